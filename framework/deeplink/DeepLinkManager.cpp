@@ -1,0 +1,120 @@
+#include "framework/deeplink/DeepLinkManager.h"
+
+#include <exception>
+#include <vector>
+
+#include "engine/Debug.h"
+#include "engine/World.h"
+
+namespace Framework {
+namespace {
+
+// The routes of one client.
+struct DeepLinkRegistry {
+    std::map<std::string, DeepLinkManager::Callback, std::less<>> methods;
+};
+
+DeepLinkRegistry& Registry() { return Engine::World::Current().Get<DeepLinkRegistry>(); }
+
+std::vector<std::string_view> SplitAll(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+}  // namespace
+
+void DeepLinkManager::RegisterMethod(const std::string& method, Callback callback, std::string_view callbackName) {
+    Engine::Debug::Log("[DeepLink] RegisterMethod. method=" + method + ", callback=" + std::string(callbackName));
+    auto& methods = Registry().methods;
+    if (methods.contains(method)) {
+        Engine::Debug::LogWarning("[DeepLink] Register failed. method=" + method);
+        return;
+    }
+    methods.emplace(method, std::move(callback));
+}
+
+void DeepLinkManager::UnregisterMethod(const std::string& method) {
+    Engine::Debug::Log("[DeepLink] UnregisterMethod. method=" + method);
+    Registry().methods.erase(method);
+}
+
+bool DeepLinkManager::IsRegistered(const std::string& method) { return Registry().methods.contains(method); }
+
+void DeepLinkManager::OnDeepLinkActivated(const std::string& url) {
+    Engine::Debug::Log("[DeepLink] OnDeepLinkActivated. url:" + url);
+
+    std::string_view rest = url;
+    const size_t schemeEnd = rest.find("://");
+    if (schemeEnd == std::string_view::npos) {
+        Engine::Debug::LogError("[DeepLink] is not exist scheme. url=" + url);
+        return;
+    }
+    rest.remove_prefix(schemeEnd + 3);
+
+    const size_t hostEnd = rest.find('/');
+    if (hostEnd == std::string_view::npos) {
+        Engine::Debug::LogError("[DeepLink] is not exist host. url=" + std::string(rest));
+        return;
+    }
+    rest.remove_prefix(hostEnd + 1);
+
+    std::string_view method = rest;
+    std::string_view query = rest;
+    const size_t queryStart = rest.find('?');
+    if (queryStart != std::string_view::npos) {
+        method = rest.substr(0, queryStart);
+        query = rest.substr(queryStart);
+    }
+
+    auto& methods = Registry().methods;
+    auto it = methods.find(method);
+    if (it == methods.end() || !it->second) {
+        Engine::Debug::LogError("[DeepLink] invalid method. url=" + std::string(query) +
+                                ", methodName=" + std::string(method));
+        return;
+    }
+
+    Parameters parameters;
+    if (!query.empty() && query.front() == '?') {
+        for (std::string_view piece : SplitAll(query.substr(1), '&')) {
+            const std::vector<std::string_view> pair = SplitAll(piece, '=');
+            if (pair.size() != 2) {
+                Engine::Debug::LogError("[DeepLink] invalid parameter. url=" + std::string(query) +
+                                        ", parameter=" + std::string(piece));
+                continue;
+            }
+            // A key given twice makes the link ambiguous: refuse it rather than guess a value.
+            if (!parameters.emplace(std::string(pair[0]), std::string(pair[1])).second) {
+                Engine::Debug::LogError("[DeepLink] duplicate parameter. url=" + std::string(query) +
+                                        ", parameter=" + std::string(piece));
+                return;
+            }
+        }
+    }
+
+    // A copy: the route may unregister itself while it runs.
+    Callback callback = it->second;
+    try {
+        callback(url, std::move(parameters));
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError("[DeepLink] route failed. method=" + std::string(method));
+        Engine::Debug::LogException(e);
+    } catch (...) {
+        Engine::Debug::LogError("[DeepLink] route failed. method=" + std::string(method));
+    }
+}
+
+void DeepLinkManager::StartReceive() {
+    Engine::Debug::Log("[DeepLink] StartReceive.");
+}
+
+}  // namespace Framework

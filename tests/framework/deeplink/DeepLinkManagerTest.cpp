@@ -1,0 +1,125 @@
+#include "framework/deeplink/DeepLinkManager.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "engine/Debug.h"
+#include "engine/World.h"
+
+using Framework::DeepLinkManager;
+
+namespace {
+
+struct Received {
+    std::string method;
+    std::string url;
+    DeepLinkManager::Parameters parameters;
+};
+
+class DeepLinkManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* method : {"friend", "x/friend", "room"}) {
+            std::string name = method;
+            DeepLinkManager::RegisterMethod(
+                name,
+                [this, name](const std::string& url, DeepLinkManager::Parameters parameters) {
+                    received = Received{name, url, std::move(parameters)};
+                },
+                "OnRoute");
+        }
+    }
+
+    Engine::World world;
+    Engine::World::Scope scope{world};
+    std::optional<Received> received;
+};
+
+TEST_F(DeepLinkManagerTest, ParsesLinksAsTheTableSays) {
+    struct Case {
+        const char* url;
+        const char* method;  // nullptr: nothing is called
+        DeepLinkManager::Parameters parameters;
+        const char* error;  // an error line that must appear, or nullptr for none
+    };
+    const Case cases[] = {
+        {"scheme://host/friend", "friend", {}, nullptr},
+        {"scheme://host/friend?", "friend", {}, "[DeepLink] invalid parameter. url=?, parameter="},
+        {"scheme://host/friend?a=1&&b=2", "friend", {{"a", "1"}, {"b", "2"}},
+         "[DeepLink] invalid parameter. url=?a=1&&b=2, parameter="},
+        {"scheme://host/friend?a=1=2", "friend", {}, "[DeepLink] invalid parameter. url=?a=1=2, parameter=a=1=2"},
+        {"scheme://host/friend?a=", "friend", {{"a", ""}}, nullptr},
+        {"scheme://host/friend?=v", "friend", {{"", "v"}}, nullptr},
+        {"scheme://host/friend?a=%41", "friend", {{"a", "%41"}}, nullptr},
+        {"scheme://host/x/friend?a=1", "x/friend", {{"a", "1"}}, nullptr},
+        {"scheme://host/room?roomid=42&_tr=3", "room", {{"roomid", "42"}, {"_tr", "3"}}, nullptr},
+        {"scheme://host/Friend", nullptr, {}, "[DeepLink] invalid method. url=Friend, methodName=Friend"},
+        {"scheme://host/nope?a=1", nullptr, {}, "[DeepLink] invalid method. url=?a=1, methodName=nope"},
+        {"scheme://host", nullptr, {}, "[DeepLink] is not exist host. url=host"},
+        {"host/friend?a=1", nullptr, {}, "[DeepLink] is not exist scheme. url=host/friend?a=1"},
+        {"", nullptr, {}, "[DeepLink] is not exist scheme. url="},
+        // A repeated key is refused as a whole, without reaching the route.
+        {"scheme://host/room?roomid=1&roomid=2", nullptr, {},
+         "[DeepLink] duplicate parameter. url=?roomid=1&roomid=2, parameter=roomid=2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        received.reset();
+        Engine::LogCapture log;
+        EXPECT_NO_THROW(DeepLinkManager::OnDeepLinkActivated(c.url));
+        EXPECT_TRUE(log.Contains(Engine::LogType::Log, std::string("[DeepLink] OnDeepLinkActivated. url:") + c.url));
+        if (c.method == nullptr) {
+            EXPECT_FALSE(received.has_value());
+        } else {
+            ASSERT_TRUE(received.has_value());
+            EXPECT_EQ(received->method, c.method);
+            EXPECT_EQ(received->url, c.url);
+            EXPECT_EQ(received->parameters, c.parameters);
+        }
+        if (c.error == nullptr) {
+            EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
+        } else {
+            EXPECT_TRUE(log.Contains(Engine::LogType::Error, c.error)) << c.error;
+        }
+    }
+}
+
+TEST_F(DeepLinkManagerTest, RegistrationKeepsTheFirstCallback) {
+    Engine::LogCapture log;
+    bool second = false;
+    DeepLinkManager::RegisterMethod("friend", [&](const std::string&, DeepLinkManager::Parameters) { second = true; },
+                                    "Other");
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "[DeepLink] RegisterMethod. method=friend, callback=Other"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "[DeepLink] Register failed. method=friend"));
+    DeepLinkManager::OnDeepLinkActivated("s://h/friend");
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(received.has_value());
+
+    DeepLinkManager::UnregisterMethod("friend");
+    DeepLinkManager::UnregisterMethod("friend");  // no error
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "[DeepLink] UnregisterMethod. method=friend"));
+    received.reset();
+    DeepLinkManager::OnDeepLinkActivated("s://h/friend");
+    EXPECT_FALSE(received.has_value());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[DeepLink] invalid method."));
+}
+
+TEST_F(DeepLinkManagerTest, AThrowingRouteIsLoggedAndDoesNotEscape) {
+    DeepLinkManager::RegisterMethod("boom", [](const std::string&, DeepLinkManager::Parameters) {
+        throw std::runtime_error("bad route");
+    });
+    Engine::LogCapture log;
+    EXPECT_NO_THROW(DeepLinkManager::OnDeepLinkActivated("s://h/boom?a=1"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[DeepLink] route failed. method=boom"));
+    EXPECT_TRUE(log.Contains("bad route"));
+}
+
+TEST_F(DeepLinkManagerTest, EachWorldHasItsOwnRoutes) {
+    Engine::World other;
+    Engine::World::Scope otherScope(other);
+    EXPECT_FALSE(DeepLinkManager::IsRegistered("friend"));
+}
+
+}  // namespace
