@@ -1,0 +1,131 @@
+#include "serialization/Packer.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "engine/World.h"
+
+namespace Framework {
+
+namespace {
+
+struct CipherContextDeleter {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
+
+void CheckKeyAndVector(Packer::ByteView key, Packer::ByteView iv) {
+    if (key.size() != static_cast<size_t>(Packer::kKeySize)) {
+        throw CryptographicError("Specified key is not a valid size for this algorithm: " +
+                                 std::to_string(key.size()) + " bytes, 32 expected.");
+    }
+    if (iv.size() != static_cast<size_t>(Packer::kBlockSize)) {
+        throw CryptographicError("Specified initialization vector (IV) does not match the block size: " +
+                                 std::to_string(iv.size()) + " bytes, 16 expected.");
+    }
+}
+
+// One unpadded AES-256-CBC pass over whole blocks; the context is freed on every path.
+Packer::ByteBuffer RunCipher(Packer::ByteView input, Packer::ByteView key, Packer::ByteView iv, bool encrypt) {
+    CipherContext ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) throw CryptographicError("The cipher could not be created.");
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1 ||
+        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
+        throw CryptographicError("The cipher could not be set up.");
+    }
+    Packer::ByteBuffer out(input.size() + Packer::kBlockSize);
+    int written = 0;
+    int last = 0;
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
+        throw CryptographicError("The cipher failed on the input.");
+    }
+    out.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
+    return out;
+}
+
+void OpenSslRandom(std::span<uint8_t> out) {
+    if (out.empty()) return;
+    if (RAND_bytes(out.data(), static_cast<int>(out.size())) != 1) {
+        throw CryptographicError("The random source failed.");
+    }
+}
+
+}  // namespace
+
+std::array<uint8_t, PackerSettings::kSaltSize> PackerSettings::DefaultSalt() {
+    return {0x4f, 0x76, 0x61, 0x6e, 0x69, 0x2d, 0x53, 0x61, 0x6c, 0x74, 0x2d, 0x30, 0x31};
+}
+std::string_view PackerSettings::DefaultSavePassword() { return "ovani-save-data"; }
+std::string_view PackerSettings::DefaultBackupPassword() { return "ovani-backup-data"; }
+std::string_view PackerSettings::DefaultMasterCachePassword() { return "ovani-master-cache"; }
+
+Packer::Packer() : random_(OpenSslRandom) {}
+Packer::Packer(RandomSource random) : random_(random ? std::move(random) : RandomSource(OpenSslRandom)) {}
+
+Packer& Packer::Instance() {
+    if (Engine::World* world = Engine::World::CurrentOrNull()) return world->Get<Packer>();
+    static Packer shared;
+    return shared;
+}
+
+Packer::ByteBuffer Packer::EncryptBuffer(ByteView data, ByteView key, ByteView iv) const {
+    CheckKeyAndVector(key, iv);
+    if (data.size() > static_cast<size_t>(INT_MAX - 2 * kBlockSize)) {
+        throw CryptographicError("The input is too large to encrypt.");
+    }
+    const size_t pad = kBlockSize - data.size() % kBlockSize;  // 1..16, a whole block when aligned
+    ByteBuffer padded(data.size() + pad);
+    std::copy(data.begin(), data.end(), padded.begin());
+    random_(std::span<uint8_t>(padded.data() + data.size(), pad - 1));
+    padded.back() = static_cast<uint8_t>(pad);
+    return RunCipher(padded, key, iv, true);
+}
+
+Packer::ByteBuffer Packer::DecryptBuffer(ByteView data, ByteView key, ByteView iv) const {
+    CheckKeyAndVector(key, iv);
+    if (data.empty() || data.size() % kBlockSize != 0 || data.size() > static_cast<size_t>(INT_MAX - kBlockSize)) {
+        throw CryptographicError("The input data is not a complete block: " + std::to_string(data.size()) +
+                                 " bytes.");
+    }
+    ByteBuffer plain = RunCipher(data, key, iv, false);
+    const uint8_t pad = plain.back();
+    if (pad == 0 || pad > kBlockSize) {
+        throw CryptographicError("Padding is invalid and cannot be removed (wrong password or damaged data).");
+    }
+    plain.resize(plain.size() - pad);
+    return plain;
+}
+
+void Packer::GenerateKeyFromPassword(std::string_view password, ByteBuffer& key, ByteBuffer& iv, int keySize,
+                                     int blockSize, int iterationCount) {
+    if (Engine::World* world = Engine::World::CurrentOrNull()) {
+        const auto salt = world->Get<PackerSettings>().salt;
+        GenerateKeyFromPassword(password, salt, key, iv, keySize, blockSize, iterationCount);
+    } else {
+        const auto salt = PackerSettings::DefaultSalt();
+        GenerateKeyFromPassword(password, salt, key, iv, keySize, blockSize, iterationCount);
+    }
+}
+
+void Packer::GenerateKeyFromPassword(std::string_view password, ByteView salt, ByteBuffer& key, ByteBuffer& iv,
+                                     int keySize, int blockSize, int iterationCount) {
+    if (keySize < 0 || blockSize < 0 || keySize > 4096 || blockSize > 4096 || iterationCount < 1) {
+        throw std::invalid_argument("GenerateKeyFromPassword: sizes must be 0..4096 and the iteration count positive.");
+    }
+    ByteBuffer stream(static_cast<size_t>(keySize) + static_cast<size_t>(blockSize));
+    if (!stream.empty() &&
+        PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                          static_cast<int>(salt.size()), iterationCount, EVP_sha1(), static_cast<int>(stream.size()),
+                          stream.data()) != 1) {
+        throw CryptographicError("The key derivation failed.");
+    }
+    key.assign(stream.begin(), stream.begin() + keySize);
+    iv.assign(stream.begin() + keySize, stream.end());
+}
+
+}  // namespace Framework

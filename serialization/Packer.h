@@ -1,0 +1,84 @@
+#pragma once
+// The encrypted envelope of the locally stored records (save file, cloud backup, master-data
+// cache): the record's MessagePack bytes, AES-256-CBC encrypted with ISO 10126 padding, key and
+// vector derived from a password by PBKDF2-HMAC-SHA1. The envelope has no header, length or
+// checksum; a wrong password or damaged bytes show up as a padding error or as a record that
+// does not decode, and both are raised to the caller.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Framework {
+
+// A failure of the cipher: a bad key or vector size, a ciphertext that is not whole blocks,
+// a padding that cannot be removed (most often a wrong password or damaged data).
+class CryptographicError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The fixed values every installation of the game must share for its stored envelopes to open.
+// They were built into the program; they are settings now, with the old values as defaults, so
+// a build can change them without touching code. One copy per client (an Engine::World service).
+struct PackerSettings {
+    static constexpr size_t kSaltSize = 13;
+    std::array<uint8_t, kSaltSize> salt = DefaultSalt();
+    // The passwords the envelope's users take from here (each user has its own).
+    std::string savePassword = std::string(DefaultSavePassword());
+    std::string backupPassword = std::string(DefaultBackupPassword());
+    std::string masterCachePassword = std::string(DefaultMasterCachePassword());
+    // Every user derives its key with this many rounds, 32 key bytes and 16 vector bytes.
+    int iterationCount = 1000;
+
+    static std::array<uint8_t, kSaltSize> DefaultSalt();
+    static std::string_view DefaultSavePassword();
+    static std::string_view DefaultBackupPassword();
+    static std::string_view DefaultMasterCachePassword();
+};
+
+class Packer {
+public:
+    using ByteBuffer = std::vector<uint8_t>;
+    using ByteView = std::span<const uint8_t>;
+    // Fills the span with random bytes (the padding's filler). Defaults to OpenSSL's RAND_bytes.
+    using RandomSource = std::function<void(std::span<uint8_t>)>;
+
+    static constexpr int kKeySize = 32;
+    static constexpr int kBlockSize = 16;
+
+    Packer();
+    explicit Packer(RandomSource random);
+
+    // The current client's Packer; off the client's thread (no world current) a shared one,
+    // which is safe since a Packer keeps no state beyond its random source.
+    static Packer& Instance();
+
+    // AES-256-CBC over the whole buffer with ISO 10126 padding: 1..16 bytes are added, the last
+    // holding their count, the others random. Throws CryptographicError on a bad key or vector.
+    ByteBuffer EncryptBuffer(ByteView data, ByteView key, ByteView iv) const;
+    // The inverse. Throws CryptographicError when the input is not a whole, non-zero number of
+    // blocks or when the last decrypted byte is not a pad count of 1..16.
+    ByteBuffer DecryptBuffer(ByteView data, ByteView key, ByteView iv) const;
+
+    // Compression hooks around the cipher; both hand back the very buffer they are given.
+    const ByteBuffer& CommpressBuffer(const ByteBuffer& bytes) const { return bytes; }
+    const ByteBuffer& ExtractBuffer(const ByteBuffer& bytes) const { return bytes; }
+
+    // PBKDF2-HMAC-SHA1 over the password's UTF-8 bytes: `key` receives the first keySize bytes of
+    // the derived stream, `iv` the next blockSize. This form takes the salt from the current
+    // client's PackerSettings (the built-in default when no client is current on this thread).
+    static void GenerateKeyFromPassword(std::string_view password, ByteBuffer& key, ByteBuffer& iv, int keySize,
+                                        int blockSize, int iterationCount);
+    static void GenerateKeyFromPassword(std::string_view password, ByteView salt, ByteBuffer& key, ByteBuffer& iv,
+                                        int keySize, int blockSize, int iterationCount);
+
+private:
+    RandomSource random_;
+};
+
+}  // namespace Framework
