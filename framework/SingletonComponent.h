@@ -1,0 +1,64 @@
+#pragma once
+// SingletonComponent<T>: the base of the scene-bound managers. One live object of each type is
+// registered (per world) for global access; the base never creates it: the object comes from a
+// scene. An empty slot, or one whose object the engine has destroyed, is filled on the next
+// Instance() read by searching the loaded scenes for the first active object of type T.
+//
+//     class TouchManager : public Framework::SingletonComponent<TouchManager> {
+//         void Awake() override { SingletonComponent::Awake(); DontDestroyOnLoad(sceneObject()); }
+//     };
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Debug.h"
+#include "engine/Object.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "framework/Singleton.h"
+
+namespace Framework {
+
+namespace detail {
+template <class T>
+struct SingletonComponentSlot {
+    Engine::Ref<T> instance;
+};
+}  // namespace detail
+
+template <class T>
+class SingletonComponent : public Engine::Component {
+public:
+    SingletonComponent() = default;
+
+    // The registered object, else the first active one found in the loaded scenes (then
+    // registered); nullptr while there is none, and every such read searches again.
+    static T* Instance() {
+        auto& slot = Engine::World::Current().Get<detail::SingletonComponentSlot<T>>();
+        if (T* t = slot.instance.get()) return t;
+        T* found = Engine::SceneObject::FindFirstObjectOfType<T>();
+        slot.instance = Engine::Ref<T>(found);
+        return found;
+    }
+
+    // Registers this object. A newcomer replaces the registered one (which is left as it is)
+    // after a warning naming the type.
+    void Awake() override {
+        auto& slot = world().template Get<detail::SingletonComponentSlot<T>>();
+        if (slot.instance != nullptr) {
+            Engine::Debug::LogWarning(detail::DottedTypeName(typeid(T)) +
+                                      " Awake 時に _instance が null ではありません。");
+        }
+        slot.instance = Engine::Ref<T>(static_cast<T*>(this));
+    }
+
+    // Empties the slot, whichever object it holds.
+    void OnDestroy() override { world().template Get<detail::SingletonComponentSlot<T>>().instance.reset(); }
+
+private:
+    Engine::World& world() const {
+        Engine::SceneObject* o = sceneObject();
+        return o ? o->world() : Engine::World::Current();
+    }
+};
+
+}  // namespace Framework

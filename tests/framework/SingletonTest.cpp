@@ -1,0 +1,123 @@
+#include "framework/Singleton.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Debug.h"
+#include "engine/FrameClock.h"
+#include "engine/PlayerLoop.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "framework/SingletonComponent.h"
+
+// A manager of its own for these tests (the real ones live in other tests of this binary).
+namespace Framework::SingletonTesting {
+class LampManager : public Framework::SingletonComponent<LampManager> {};
+}  // namespace Framework::SingletonTesting
+
+namespace {
+
+using namespace Engine;
+
+class Packer : public Framework::Singleton<Packer> {
+public:
+    using Framework::Singleton<Packer>::Dispose;
+    int state = 0;
+    int* released = nullptr;
+
+protected:
+    void Dispose(bool disposing) override {
+        if (released) ++*released;
+        Framework::Singleton<Packer>::Dispose(disposing);
+    }
+};
+
+// A manager that replaces the destruction hook without the base step.
+class ColourManager : public Framework::SingletonComponent<ColourManager> {
+public:
+    void OnDestroy() override {}
+};
+
+TEST(Singleton, LazyPerWorldAndFreshAfterDispose) {
+    World a, b;
+    World::Scope sa(a);
+    Packer& first = Packer::Instance();
+    first.state = 7;
+    EXPECT_EQ(&Packer::Instance(), &first);
+    {
+        World::Scope sb(b);
+        EXPECT_NE(&Packer::Instance(), &first);
+        EXPECT_EQ(Packer::Instance().state, 0);
+    }
+    int released = 0;
+    first.released = &released;
+    first.Dispose();
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(first.state, 7);  // still readable by whoever held it
+    Packer& second = Packer::Instance();
+    EXPECT_NE(&second, &first);
+    EXPECT_EQ(second.state, 0);
+}
+
+TEST(Singleton, DisposingAnotherObjectLeavesTheSlot) {
+    World w;
+    World::Scope s(w);
+    Packer& registered = Packer::Instance();
+    registered.state = 3;
+    Packer stray;
+    stray.Dispose();
+    EXPECT_EQ(&Packer::Instance(), &registered);
+    EXPECT_EQ(Packer::Instance().state, 3);
+}
+
+class SingletonComponentTest : public ::testing::Test {
+protected:
+    SingletonComponentTest() : scope_(world_) {}
+    void Step() { world_.Get<PlayerLoop>().Step(); }
+    World world_;
+    World::Scope scope_;
+};
+
+TEST_F(SingletonComponentTest, SecondObjectWarnsAndTakesTheSlot) {
+    using Framework::SingletonTesting::LampManager;
+    LogCapture capture;
+    EXPECT_EQ(LampManager::Instance(), nullptr);
+    auto* first = SceneObject::Create("First")->AddComponent<LampManager>();
+    EXPECT_EQ(LampManager::Instance(), first);
+    EXPECT_EQ(capture.Count(LogType::Warning), 0u);
+    auto* second = SceneObject::Create("Second")->AddComponent<LampManager>();
+    EXPECT_TRUE(capture.Contains(LogType::Warning,
+                                 "Framework.SingletonTesting.LampManager Awake 時に _instance が null ではありません。"));
+    EXPECT_EQ(LampManager::Instance(), second);
+    EXPECT_TRUE(first->isActiveAndEnabled());  // the earlier one is left as it is
+
+    // Destroying either empties the slot; the next read finds the remaining active one.
+    Destroy(first->sceneObject());
+    Step();
+    EXPECT_EQ(LampManager::Instance(), second);
+}
+
+TEST_F(SingletonComponentTest, OnlyInactiveObjectsMeanNullAndSearchRepeats) {
+    LogCapture capture;
+    SceneObject* o = SceneObject::Create("Off");
+    o->SetActive(false);
+    o->AddComponent<ColourManager>();  // asleep: not registered
+    EXPECT_EQ(ColourManager::Instance(), nullptr);
+    EXPECT_EQ(ColourManager::Instance(), nullptr);
+    o->SetActive(true);  // Awake registers it
+    auto* found = ColourManager::Instance();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->sceneObject(), o);
+}
+
+TEST_F(SingletonComponentTest, DestroyedObjectCountsAsEmptyWithoutTheBaseStep) {
+    auto* a = SceneObject::Create("A")->AddComponent<ColourManager>();
+    EXPECT_EQ(ColourManager::Instance(), a);
+    Destroy(a->sceneObject());
+    Step();
+    EXPECT_EQ(ColourManager::Instance(), nullptr);
+    auto* b = SceneObject::Create("B")->AddComponent<ColourManager>();
+    EXPECT_EQ(ColourManager::Instance(), b);
+}
+
+}  // namespace
