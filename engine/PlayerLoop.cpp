@@ -13,6 +13,8 @@ PlayerLoop::PlayerLoop(World& world)
 
 PlayerLoop::~PlayerLoop() = default;
 
+PlayerLoop& PlayerLoop::Current() { return World::Current().Get<PlayerLoop>(); }
+
 PlayerLoop::HandlerId PlayerLoop::AddHandler(LoopPhase phase, std::function<void()> handler) {
     const HandlerId id = nextId_++;
     handlers_[static_cast<int>(phase)].push_back(Handler{id, std::move(handler)});

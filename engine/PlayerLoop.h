@@ -39,6 +39,8 @@ public:
 
     explicit PlayerLoop(World& world);
     ~PlayerLoop();
+    // The current world's loop.
+    static PlayerLoop& Current();
     PlayerLoop(const PlayerLoop&) = delete;
     PlayerLoop& operator=(const PlayerLoop&) = delete;
 

@@ -1,0 +1,73 @@
+#pragma once
+// Work handed to a world's main thread from anywhere: other threads post, the loop drains the
+// queue once per frame (in post order) at the start of the frame. Send blocks a worker until the
+// main thread has run its work and hands back whatever that work threw.
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace Engine {
+
+class World;
+
+// The thread-safe half of the queue. Workers keep a shared pointer to it, so a world that goes
+// away while they still hold it leaves them with a closed channel rather than a dangling one.
+class MainThreadChannel {
+public:
+    MainThreadChannel();
+
+    // Queues the work; false (and the work is dropped) when the channel is closed.
+    bool Post(std::function<void()> fn);
+    // Runs the work on the main thread and returns after it ran; inline when called on the main
+    // thread. An exception of the work is rethrown here. Throws std::runtime_error when the
+    // channel closes before the work ran.
+    void Send(std::function<void()> fn);
+
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_.load(); }
+    std::thread::id mainThreadId() const { return mainThread_.load(); }
+    void SetMainThread(std::thread::id id) { mainThread_.store(id); }
+
+    // Runs what was queued before the call (work posted meanwhile waits for the next drain).
+    // Each item's exception is logged; the drain goes on. Returns the number of items run.
+    size_t Drain();
+    size_t pending() const;
+    bool closed() const;
+    // Drops the queued work; later posts are refused and blocked senders are released.
+    void Close();
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<std::function<void()>> items_;
+    bool closed_ = false;
+    std::atomic<std::thread::id> mainThread_;
+};
+
+// The world's queue, drained in LoopPhase::MainThreadQueue. The main thread is the one that
+// created the queue, and after that the one that steps the loop.
+class MainThreadQueue {
+public:
+    explicit MainThreadQueue(World& world);
+    ~MainThreadQueue();
+    MainThreadQueue(const MainThreadQueue&) = delete;
+    MainThreadQueue& operator=(const MainThreadQueue&) = delete;
+
+    // The current world's queue.
+    static MainThreadQueue& Current();
+
+    void Post(std::function<void()> fn) { channel_->Post(std::move(fn)); }
+    void Send(std::function<void()> fn) { channel_->Send(std::move(fn)); }
+    bool IsMainThread() const { return channel_->IsMainThread(); }
+    size_t pending() const { return channel_->pending(); }
+
+    const std::shared_ptr<MainThreadChannel>& channel() const { return channel_; }
+
+private:
+    World& world_;
+    std::shared_ptr<MainThreadChannel> channel_;
+    uint64_t handler_ = 0;
+};
+
+}  // namespace Engine

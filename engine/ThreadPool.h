@@ -1,0 +1,54 @@
+#pragma once
+// A small fixed pool of worker threads shared by the whole process (it holds no client state).
+// Work remembers the world and main-thread channel of whoever queued it, so code on a worker can
+// hop back to the right client's main thread.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Engine {
+
+class World;
+class MainThreadChannel;
+
+class ThreadPool {
+public:
+    explicit ThreadPool(size_t threads);
+    ~ThreadPool();
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    // The process's pool.
+    static ThreadPool& Shared();
+
+    // Queues work. It runs with the submitter's world current and its main-thread channel as
+    // the way back; an exception it throws is logged.
+    void QueueUserWorkItem(std::function<void()> work);
+
+    size_t threadCount() const { return workers_.size(); }
+
+    // True on one of this process's pool threads.
+    static bool IsPoolThread();
+    // On a pool thread: the channel back to the main thread of the work's submitter (may be null).
+    static std::shared_ptr<MainThreadChannel> CurrentChannel();
+
+private:
+    struct Item {
+        std::function<void()> work;
+        World* world;
+        std::shared_ptr<MainThreadChannel> channel;
+    };
+    void WorkerMain();
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<Item> items_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace Engine
