@@ -49,7 +49,8 @@ struct Mathf {
     static float Atan2(float y, float x) { return std::atan2(y, x); }
     static float Sqrt(float f) { return std::sqrt(f); }
     static float Abs(float f) { return std::fabs(f); }
-    static int Abs(int v) { return v < 0 ? -v : v; }
+    // int.MinValue has no positive counterpart; it comes back unchanged instead of overflowing.
+    static int Abs(int v) { return v < 0 ? static_cast<int>(0u - static_cast<unsigned>(v)) : v; }
     static float Min(float a, float b) { return a < b ? a : b; }
     static float Max(float a, float b) { return a > b ? a : b; }
     static int Min(int a, int b) { return a < b ? a : b; }
