@@ -54,6 +54,11 @@ struct ByteSegment {
     std::string_view view() const { return {reinterpret_cast<const char*>(data), static_cast<size_t>(count)}; }
 };
 
+// How many elements to reserve ahead for a count read from the input. The count is already
+// checked against the bytes that remain, but one byte of input can stand for a large element, so
+// the reservation stops at a modest size and longer containers grow as they are filled.
+inline size_t InitialCapacity(uint64_t count) { return count < 1024 ? static_cast<size_t>(count) : 1024; }
+
 class MessagePackBinary {
 public:
     // Grows `bytes` so that offset + appendLength fits: to the larger of twice its size and the

@@ -192,7 +192,7 @@ MsgObject ReadObject(ByteView bytes, int offset, int& readSize, int depth) {
             int header = 0;
             uint32_t n = B::ReadArrayHeader(bytes, offset, header);
             MsgArray a;
-            a.reserve(n);
+            a.reserve(InitialCapacity(n));
             int pos = offset + header;
             for (uint32_t i = 0; i < n; ++i) {
                 int size = 0;
@@ -206,7 +206,7 @@ MsgObject ReadObject(ByteView bytes, int offset, int& readSize, int depth) {
             int header = 0;
             uint32_t n = B::ReadMapHeader(bytes, offset, header);
             MsgMap m;
-            m.reserve(n);
+            m.reserve(InitialCapacity(n));
             int pos = offset + header;
             for (uint32_t i = 0; i < n; ++i) {
                 int size = 0;

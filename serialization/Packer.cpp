@@ -68,7 +68,7 @@ Packer::Packer() : random_(OpenSslRandom) {}
 Packer::Packer(RandomSource random) : random_(random ? std::move(random) : RandomSource(OpenSslRandom)) {}
 
 Packer& Packer::Instance() {
-    if (Engine::World* world = Engine::World::CurrentOrNull()) return world->Get<Packer>();
+    if (Engine::World::CurrentOrNull()) return Singleton<Packer>::Instance();
     static Packer shared;
     return shared;
 }
@@ -99,6 +99,21 @@ Packer::ByteBuffer Packer::DecryptBuffer(ByteView data, ByteView key, ByteView i
     }
     plain.resize(plain.size() - pad);
     return plain;
+}
+
+void Packer::CheckHoldsRecord(ByteView plain) {
+    if (plain.empty()) throw Ovani::MessagePack::InvalidDataError("The envelope holds no record (wrong key or damaged data).");
+    if (plain[0] == Ovani::MessagePack::MessagePackCode::Nil) {
+        throw Ovani::MessagePack::InvalidDataError("The envelope holds nil instead of a record (wrong key or damaged data).");
+    }
+}
+
+void Packer::CheckWhollyRead(ByteView plain, int readSize) {
+    if (readSize < 0 || static_cast<size_t>(readSize) != plain.size()) {
+        throw Ovani::MessagePack::InvalidDataError(
+            "The envelope holds " + std::to_string(plain.size() - static_cast<size_t>(readSize)) +
+            " bytes after its record (wrong key or damaged data).");
+    }
 }
 
 void Packer::GenerateKeyFromPassword(std::string_view password, ByteBuffer& key, ByteBuffer& iv, int keySize,

@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/Singleton.h"
+#include "serialization/resolvers/MsgPackResolver.h"
+
 namespace Framework {
 
 // A failure of the cipher: a bad key or vector size, a ciphertext that is not whole blocks,
@@ -41,7 +44,7 @@ struct PackerSettings {
     static std::string_view DefaultMasterCachePassword();
 };
 
-class Packer {
+class Packer : public Singleton<Packer> {
 public:
     using ByteBuffer = std::vector<uint8_t>;
     using ByteView = std::span<const uint8_t>;
@@ -54,8 +57,8 @@ public:
     Packer();
     explicit Packer(RandomSource random);
 
-    // The current client's Packer; off the client's thread (no world current) a shared one,
-    // which is safe since a Packer keeps no state beyond its random source.
+    // The current client's Packer (disposable like every singleton); on a thread that carries no
+    // client a shared one, which is safe since a Packer keeps no state beyond its random source.
     static Packer& Instance();
 
     // AES-256-CBC over the whole buffer with ISO 10126 padding: 1..16 bytes are added, the last
@@ -69,6 +72,47 @@ public:
     const ByteBuffer& CommpressBuffer(const ByteBuffer& bytes) const { return bytes; }
     const ByteBuffer& ExtractBuffer(const ByteBuffer& bytes) const { return bytes; }
 
+    // The record's bytes as the stored records are written (through MsgPackResolver), passed
+    // through the compression hook. Errors of the serializer reach the caller unchanged.
+    template <class T>
+    ByteBuffer SerializeObject(const T& record) const {
+        return SerializeObject(record, Serialize::Resolvers::MsgPackResolver::Instance());
+    }
+    // The sealed envelope of the record.
+    template <class T>
+    ByteBuffer SerializeObject(const T& record, ByteView key, ByteView iv) const {
+        return EncryptBuffer(SerializeObject(record), key, iv);
+    }
+    // The record read back from its bytes. The bytes must hold exactly one record: nil, nothing,
+    // or bytes after the record mean the envelope was opened with the wrong key or is damaged,
+    // and raise a MessagePackError rather than giving an empty or partial record.
+    template <class T>
+    T Deserialize(const ByteBuffer& bytes) const {
+        return Deserialize<T>(bytes, Serialize::Resolvers::MsgPackResolver::Instance());
+    }
+    // The record in a sealed envelope; a padding failure raises CryptographicError, a plaintext
+    // that is not one whole record a MessagePackError.
+    template <class T>
+    T Deserialize(ByteView bytes, ByteView key, ByteView iv) const {
+        return Deserialize<T>(DecryptBuffer(bytes, key, iv));
+    }
+
+    // The same through another resolver (tests, and records that are not stored records).
+    template <class T>
+    ByteBuffer SerializeObject(const T& record, const Ovani::MessagePack::IFormatterResolver& resolver) const {
+        ByteBuffer bytes = Ovani::MessagePack::MessagePackSerializer::Serialize(record, resolver);
+        return CommpressBuffer(bytes);
+    }
+    template <class T>
+    T Deserialize(const ByteBuffer& bytes, const Ovani::MessagePack::IFormatterResolver& resolver) const {
+        const ByteBuffer& plain = ExtractBuffer(bytes);
+        CheckHoldsRecord(plain);
+        int readSize = 0;
+        T record = resolver.GetFormatterWithVerify<T>().Deserialize(plain, 0, resolver, readSize);
+        CheckWhollyRead(plain, readSize);
+        return record;
+    }
+
     // PBKDF2-HMAC-SHA1 over the password's UTF-8 bytes: `key` receives the first keySize bytes of
     // the derived stream, `iv` the next blockSize. This form takes the salt from the current
     // client's PackerSettings (the built-in default when no client is current on this thread).
@@ -78,6 +122,10 @@ public:
                                         int keySize, int blockSize, int iterationCount);
 
 private:
+    // An empty or nil plaintext is no record: the key was wrong or the envelope is damaged.
+    static void CheckHoldsRecord(ByteView plain);
+    static void CheckWhollyRead(ByteView plain, int readSize);
+
     RandomSource random_;
 };
 

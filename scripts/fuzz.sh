@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) in a
+# build folder of their own and runs each for a short while on its seeds. A crash, a sanitizer
+# report or a failed check stops the script with the reproducer under $FUZZ_DIR/artifacts.
+#   FUZZ_DIR      build folder (default build-fuzz)
+#   FUZZ_SECONDS  run time per target (default 20)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
+FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+
+CC_BIN=$(command -v clang || command -v clang-14)
+CXX_BIN=$(command -v clang++ || command -v clang++-14)
+cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER="$CC_BIN" -DCMAKE_CXX_COMPILER="$CXX_BIN" -DOVANI_FUZZ=ON -DOVANI_BENCH=OFF
+cmake --build "$FUZZ_DIR" --target fuzz_msgpack_reader fuzz_packer_open -j "$(nproc)"
+
+mkdir -p "$FUZZ_DIR/artifacts"
+run() {
+  local target=$1 seeds=$2
+  # New inputs go to a working corpus; the seeds in the tree stay as they are.
+  local corpus="$FUZZ_DIR/corpus/$target"
+  mkdir -p "$corpus"
+  echo "== $target: ${FUZZ_SECONDS}s on fuzz/seeds/$seeds"
+  "$FUZZ_DIR/$target" -max_total_time="$FUZZ_SECONDS" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$FUZZ_DIR/artifacts/$target-" "$corpus" "fuzz/seeds/$seeds"
+}
+run fuzz_msgpack_reader reader
+run fuzz_packer_open packer

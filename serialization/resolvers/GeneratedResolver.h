@@ -1,0 +1,43 @@
+#pragma once
+// The resolver of the generated record formatters (room event payloads, stage tables and the
+// enums and arrays they use): a type table that the records' own code fills at start-up, before
+// the first serialization. It answers, once per type, the formatter the table holds for the type
+// and nothing for any other type.
+#include <memory>
+
+#include "serialization/MessagePack.h"
+
+namespace Ovani {
+
+namespace MP = Ovani::MessagePack;
+
+class GeneratedResolver final : public MP::CachingResolver {
+public:
+    static const GeneratedResolver& Instance();
+    std::string_view Name() const override { return "Ovani.GeneratedResolver"; }
+
+    template <class T>
+    static void Register(std::shared_ptr<const MP::IMessagePackFormatter<T>> formatter) {
+        if (formatter) RegisterObject(MP::TypeOf<T>(), std::move(formatter));
+    }
+    static void RegisterObject(const MP::TypeInfo& type, MP::FormatterPtr formatter);
+    // How many types the table holds.
+    static size_t Count();
+
+private:
+    MP::FormatterPtr Compute(const MP::TypeInfo& type) const override;
+};
+
+// Sets the package's default resolver, once, when the engine loads the game: the generated
+// resolver first, then the built-in, engine value and standard resolvers.
+class MessagePackResolverSetup {
+public:
+    // The engine's start-up hook, after the first scene has loaded.
+    static void OnEngineLoaded() { RegisterResolver(); }
+    // Builds the composite and makes it the default; an error is logged and the package's own
+    // default stays.
+    static void RegisterResolver();
+    static const MP::IFormatterResolver& Composite();
+};
+
+}  // namespace Ovani
