@@ -8,8 +8,9 @@ using Engine::Vector3;
 
 namespace {
 constexpr float kNotFound = 3.4028235e38f;
-// Finite input flattens long before this; non-finite input would otherwise never stop splitting.
-constexpr int kMaxSubdivisionDepth = 40;
+// Finite input flattens long before this (a piece is then 1/65536 of its segment); the cap keeps
+// huge coordinates, whose rounding never lets chord and polygon agree, from splitting without end.
+constexpr int kMaxSubdivisionDepth = 16;
 
 struct Cubic {
     Vector3 q0, q1, q2, q3;
@@ -165,7 +166,9 @@ float BezierCurveHigh::SubdivideLengthAt(const Vector3& P0, const Vector3& P1, c
     float chord = (P3 - P0).magnitude();
     float polygon = (P1 - P0).magnitude() + (P2 - P1).magnitude() + (P3 - P2).magnitude();
     float diff = chord - polygon;
-    if (diff * diff < 0.001f || depth >= kMaxSubdivisionDepth) return (chord + polygon) / 2.0f;
+    // A non-finite polygon never flattens: report its length as it stands (NaN or infinity).
+    if (!std::isfinite(diff) || diff * diff < 0.001f || depth >= kMaxSubdivisionDepth)
+        return (chord + polygon) / 2.0f;
     Vector3 a = Mid(P0, P1), b = Mid(P1, P2), c = Mid(P2, P3);
     Vector3 d = Mid(a, b), e = Mid(b, c);
     Vector3 m = Mid(d, e);
@@ -181,9 +184,9 @@ uint32_t BezierCurveHigh::CountSubdivideVertsAt(const Vector3& P0, const Vector3
                                                 const Vector3& P3, int depth) {
     float t_c = 0.0f;
     const Vector3 direction = P3 - P0;
-    if ((DistanceSquaredBetweenLineAndPoint(P0, direction, P1, t_c) < 1e-6f &&
-         DistanceSquaredBetweenLineAndPoint(P0, direction, P2, t_c) < 1e-6f) ||
-        depth >= kMaxSubdivisionDepth)
+    const float d1 = DistanceSquaredBetweenLineAndPoint(P0, direction, P1, t_c);
+    const float d2 = DistanceSquaredBetweenLineAndPoint(P0, direction, P2, t_c);
+    if ((d1 < 1e-6f && d2 < 1e-6f) || !std::isfinite(d1) || !std::isfinite(d2) || depth >= kMaxSubdivisionDepth)
         return 1;
     Vector3 a = Mid(P0, P1), b = Mid(P1, P2), c = Mid(P2, P3);
     Vector3 d = Mid(a, b), e = Mid(b, c);

@@ -1,0 +1,53 @@
+#pragma once
+// Lays the particles of a particle system out on the floor every frame: the outline of a square,
+// a circle, a line along z or a swelling spiral, one particle per point.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Vector.h"
+
+namespace Effect::InGame {
+
+class VfxObject {
+public:
+    VfxObject() = default;
+    // Sizes the system for the sum of the counts: that many particles at most, emitted per second.
+    VfxObject(Engine::SceneObject* obj, const std::vector<int>& counts);
+
+    void GetParticles();
+    void CreateLine(const std::vector<int>& counts, int kind, float length, float split, int axis);
+    void Stop();
+
+    static std::vector<Engine::Vector3> SquareCalc(int ucnt);
+    static std::vector<Engine::Vector3> CircleCalc(int ucnt);
+    static std::vector<Engine::Vector3> LineCalc(int ucnt, float length, float split);
+    static std::vector<Engine::Vector3> SpiralCalc(int itemCount, float length, int dem, float gap);
+
+    Engine::Ref<Engine::SceneObject> Object;
+    Engine::Ref<Engine::ParticleSystem> Ps;
+    int Count = 0;
+    std::vector<Engine::Particle> Particles;
+};
+
+class GenerateFloorObjectsParticles : public Engine::Component {
+public:
+    Engine::Ref<Engine::SceneObject> Obj;
+    std::vector<int> RunningCount;
+    int Kind = 0;
+    float zLength = 0.0f;
+    float Gap = 0.0f;
+    int Axis = 0;
+
+    VfxObject vfx;
+
+    void Awake() override;
+    void Update() override;
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override {
+        auto copy = ctx.Copy(*this);
+        ctx.Remap(copy->Obj);
+        return copy;
+    }
+};
+
+}  // namespace Effect::InGame

@@ -1,0 +1,112 @@
+#pragma once
+// Growth of objects from a tenth of their scale, particles held on a turning ring, and an object
+// circling on a randomised path while its height follows a sine table.
+#include <memory>
+#include <vector>
+
+#include "engine/Cancellation.h"
+#include "engine/Component.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Quaternion.h"
+#include "engine/Task.h"
+#include "engine/Vector.h"
+#include "framework/effects/EffectTick.h"
+
+namespace Effect::InGame {
+
+class GrowTarget {
+public:
+    GrowTarget() { Reset(); }
+    void Reset();
+    // True while still growing.
+    bool ScaleGrows();
+    float TimeProgressRate() const;
+
+    Engine::Ref<Engine::SceneObject> Obj;
+    Engine::Vector3 InitialScale;
+    float TargetTime = 0;
+    Engine::Vector3 growScale;
+    float startTime = 0;
+};
+
+class GraduallyGrows : public Engine::Component {
+public:
+    GraduallyGrows();
+    float second = 1;
+    std::vector<Engine::Ref<Engine::SceneObject>> targetObjects;
+    std::unique_ptr<Engine::CancellationTokenSource> cts;
+    std::vector<GrowTarget> tObj;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    bool running() const { return task_.valid() && !task_.IsCompleted(); }
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+
+private:
+    Engine::Task<void> Tasks(Engine::CancellationToken token);
+    Engine::Task<void> task_;
+};
+
+class ParticleSpiralMove : public Engine::Component {
+public:
+    float speed = 1;
+    float radius = 2;
+    Engine::Vector3 targetPosition{0, 3, 0};
+    float split = 0;
+    Engine::Vector3 defPosition;
+    float intervalSeconds = 0.016666668f;
+    Engine::Ref<Engine::ParticleSystem> ps;
+    std::vector<Engine::Particle> particles;
+
+    void Start() override;
+    void OnEnable() override;
+    void CreatePs();
+    void MoveMain();
+    Engine::Vector3 MvCircle(float height, int i) const;
+    static Engine::Quaternion MvDirection(const Engine::Vector3& a, const Engine::Vector3& b);
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+
+private:
+    Ovani::EffectTick tick_;
+};
+
+class RandomAggregation : public Engine::Component {
+public:
+    struct MoveLineAnime {
+        static constexpr float _RADIAN = 0.017453292f;
+        static std::vector<float> GetBrake(int frame, float distance, float arc, float speed);
+        static std::vector<float> GetAccel(int frame, float distance, float arc, float speed);
+    };
+
+    float speed = 1;
+    float speedRandomMin = 0, speedRandomMax = 1;
+    float radiusRandomMin = 0, radiusRandomMax = 1;
+    float yDistanceRandomMin = 0, ydistanceRandomMax = 1;
+    float radius = 2;
+    float yDistance = 100;
+    float ySpeed = 0.2f;
+    float yArc = 360;
+    int lineFrame = 120;
+    float intervalSeconds = 0.016666668f;
+    float speedRandom = 0, radiusRandom = 0, yDistanceRandom = 0;
+    std::vector<float> yPosition;
+    int yIndex = 0;
+    Engine::Vector3 defPosition;
+
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
+    void MoveMain();
+    Engine::Vector3 MvCircle(const Engine::Vector3& pos) const;
+    void MvPosition(int pos);
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
+
+private:
+    bool subscribed_ = false;
+    bool passedOnce_ = false;
+    double lastPass_ = 0.0;
+    bool warned_ = false;
+};
+
+}  // namespace Effect::InGame

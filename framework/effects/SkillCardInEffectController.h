@@ -1,0 +1,24 @@
+#pragma once
+// Tilts the particle element of the skill-card entrance effect; called from the effect's own
+// animation bindings.
+#include "engine/Component.h"
+#include "engine/Quaternion.h"
+#include "engine/Transform.h"
+
+namespace Ovani {
+
+class SkillCardInEffectController : public Engine::Component {
+public:
+    Engine::Ref<Engine::Transform> particle;
+
+    void SetParticleAngleZ(float angleZ) {
+        if (Engine::Transform* t = particle.get()) t->set_localRotation(Engine::Quaternion::Euler(0.0f, 0.0f, angleZ));
+    }
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override {
+        auto copy = ctx.Copy(*this);
+        ctx.Remap(copy->particle);
+        return copy;
+    }
+};
+
+}  // namespace Ovani

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/FrameClock.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Playable.h"
+#include "engine/PlayerLoop.h"
+#include "engine/Renderer.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "engine/Templates.h"
+#include "engine/World.h"
+
+using namespace Engine;
+
+namespace {
+
+class StandInTest : public ::testing::Test {
+protected:
+    StandInTest() : scope_(world_) {
+        world_.Get<PlayerLoop>().SetTimeSource(std::make_unique<FixedFrameTimeSource>(0.1));
+        world_.Get<SceneManager>();
+    }
+    void Step(int frames = 1) { world_.Get<PlayerLoop>().Run(frames); }
+    World world_;
+    World::Scope scope_;
+};
+
+struct Journal : PlayableBehaviour {
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    void OnGraphStart(Playable&) override { log->push_back(id + ":start"); }
+    void OnGraphStop(Playable&) override { log->push_back(id + ":stop"); }
+    void OnBehaviourPlay(Playable&, const FrameData&) override { log->push_back(id + ":play"); }
+    void OnBehaviourPause(Playable&, const FrameData&) override { log->push_back(id + ":pause"); }
+};
+
+struct JournalAsset : PlayableAsset {
+    std::vector<std::string>* log;
+    std::string id;
+    JournalAsset(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+    Playable CreatePlayable(PlayableGraph& graph, SceneObject*) override {
+        Playable p = ScriptPlayable<Journal>::Create(graph);
+        p.GetBehaviour<Journal>()->log = log;
+        p.GetBehaviour<Journal>()->id = id;
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST_F(StandInTest, ParticleSystemEndsAfterDurationPlusLifetimeUnlessLooping) {
+    auto* obj = SceneObject::Create("Fx");
+    obj->SetActive(false);
+    auto* ps = obj->AddComponent<ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.duration = 1.0f;
+    ps->main.startLifetime = 0.5f;
+    ps->emission.rateOverTime = 10.0f;
+    obj->SetActive(true);  // plays on awake
+    EXPECT_TRUE(ps->isPlaying());
+    Step(5);
+    EXPECT_EQ(ps->particleCount(), 5);  // 10 per second for 0.5 s, none died yet (lifetime 0.5)
+    Step(9);                             // 1.4 s
+    EXPECT_TRUE(ps->IsAlive());
+    EXPECT_FALSE(ps->isEmitting());
+    Step(2);  // past 1.5 s
+    EXPECT_FALSE(ps->IsAlive());
+    EXPECT_FALSE(ps->isPlaying());
+
+    ps->main.loop = true;
+    ps->Play();
+    Step(40);
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_LE(ps->particleCount(), 6);  // lifetime 0.5 s at 10 per second
+}
+
+TEST_F(StandInTest, ParticleBufferReadAndWrittenBack) {
+    auto* obj = SceneObject::Create("Fx");
+    auto* ps = obj->AddComponent<ParticleSystem>();
+    ps->main.maxParticles = 4;
+    ps->Emit(10);
+    EXPECT_EQ(ps->particleCount(), 4);
+    std::vector<Particle> buffer(3);
+    EXPECT_EQ(ps->GetParticles(buffer), 3);
+    buffer[1].position = {1, 2, 3};
+    ps->SetParticles(buffer, 2);
+    EXPECT_EQ(ps->particleCount(), 2);
+    std::vector<Particle> back(8);
+    ASSERT_EQ(ps->GetParticles(back), 2);
+    EXPECT_EQ(back[1].position, Vector3(1, 2, 3));
+    ps->SetParticles(std::vector<Particle>(9));
+    EXPECT_EQ(ps->particleCount(), 4);  // never above the limit
+}
+
+TEST_F(StandInTest, RendererMaterialIsOwnCopyAlsoForClones) {
+    auto shared = std::make_shared<Material>("Fade", std::vector<std::string>{"_Transparency"});
+    auto* obj = SceneObject::Create("Shape");
+    auto* r = obj->AddComponent<MeshRenderer>();
+    r->set_sharedMaterial(shared);
+    EXPECT_TRUE(shared->HasProperty("_Transparency"));
+    EXPECT_FALSE(shared->HasProperty("_Color"));
+    auto own = r->material();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(r->material(), own);
+    own->SetFloat("_Transparency", 0.25f);
+    EXPECT_EQ(shared->GetFloat("_Transparency"), 0.0f);
+
+    auto* copy = Instantiate(obj);
+    auto* cr = copy->GetComponent<MeshRenderer>();
+    ASSERT_NE(cr, nullptr);
+    auto theirs = cr->material();
+    EXPECT_NE(theirs, own);
+    theirs->SetFloat("_Transparency", 0.75f);
+    EXPECT_EQ(own->GetFloat("_Transparency"), 0.25f);
+    EXPECT_EQ(own->mainTextureScale(), Vector2(1, 1));
+}
+
+TEST_F(StandInTest, MeshNormalsFromTriangles) {
+    Mesh mesh;
+    mesh.SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}});
+    mesh.SetTriangles({0, 1, 2});
+    mesh.RecalculateNormals();
+    ASSERT_EQ(mesh.normals.size(), 3u);
+    EXPECT_EQ(mesh.normals[0], Vector3(0, 1, 0));  // clockwise seen from above faces up
+    mesh.Clear();
+    EXPECT_EQ(mesh.vertexCount(), 0);
+    EXPECT_EQ(mesh.clearCount, 1);
+}
+
+TEST_F(StandInTest, DirectorDrivesClipLifecycle) {
+    std::vector<std::string> log;
+    auto timeline = std::make_shared<TimelineAsset>();
+    timeline->clips.push_back({0.2, 0.3, std::make_shared<JournalAsset>(&log, "a")});
+    timeline->clips.push_back({0.4, 0.4, std::make_shared<JournalAsset>(&log, "b")});
+    auto* obj = SceneObject::Create("Director");
+    obj->SetActive(false);
+    auto* director = obj->AddComponent<PlayableDirector>();
+    director->playableAsset = timeline;
+    obj->SetActive(true);
+    EXPECT_NEAR(director->duration(), 0.8, 1e-9);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:start", "b:start"}));
+    log.clear();
+    Step(3);  // 0.3: a active
+    EXPECT_EQ(log, (std::vector<std::string>{"a:play"}));
+    log.clear();
+    Step(2);  // 0.4: b starts while a still runs; 0.5: a has ended
+    EXPECT_EQ(log, (std::vector<std::string>{"b:play", "a:pause"}));
+    log.clear();
+    Step(4);  // past the end: wrap mode None stops
+    EXPECT_EQ(log, (std::vector<std::string>{"b:pause", "a:stop", "b:stop"}));
+    EXPECT_FALSE(director->graphBuilt());
+}
+
+TEST_F(StandInTest, AnimatorStateTimeAndClips) {
+    auto controller = std::make_shared<RuntimeAnimatorController>();
+    controller->animationClips = {std::make_shared<AnimationClip>("Idle", 2.0f, true),
+                                  std::make_shared<AnimationClip>("Jump", 0.5f)};
+    auto* obj = SceneObject::Create("Model");
+    auto* animator = obj->AddComponent<Animator>();
+    animator->runtimeAnimatorController = controller;
+    animator->Play("Jump");
+    Step(2);
+    auto info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("Jump"));
+    EXPECT_NEAR(info.normalizedTime, 0.4f, 1e-5f);
+    Step(5);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+    animator->Play("Nope");
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Jump"));
+}
