@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/World.h"
 
@@ -115,6 +116,11 @@ void DeepLinkManager::OnDeepLinkActivated(const std::string& url) {
 
 void DeepLinkManager::StartReceive() {
     Engine::Debug::Log("[DeepLink] StartReceive.");
+    Engine::ApplicationState& app = Engine::Application::state();
+    app.deepLinkActivated += &DeepLinkManager::OnDeepLinkActivated;
+    // The link the app was launched with, if any, is handled before returning.
+    const std::string launchUrl = app.absoluteURL();
+    if (!launchUrl.empty()) OnDeepLinkActivated(launchUrl);
 }
 
 }  // namespace Framework

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/World.h"
 
@@ -114,6 +115,32 @@ TEST_F(DeepLinkManagerTest, AThrowingRouteIsLoggedAndDoesNotEscape) {
     EXPECT_NO_THROW(DeepLinkManager::OnDeepLinkActivated("s://h/boom?a=1"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[DeepLink] route failed. method=boom"));
     EXPECT_TRUE(log.Contains("bad route"));
+}
+
+TEST_F(DeepLinkManagerTest, StartReceiveHandlesTheLaunchLinkThenLaterOnes) {
+    Engine::ApplicationState& app = Engine::Application::state();
+    app.ActivateDeepLink("scheme://host/room?roomid=7");  // the app was opened through this link
+    ASSERT_FALSE(received.has_value());
+    Engine::LogCapture log;
+    DeepLinkManager::StartReceive();
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "[DeepLink] StartReceive."));
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->method, "room");
+    EXPECT_EQ(received->parameters, (DeepLinkManager::Parameters{{"roomid", "7"}}));
+
+    received.reset();
+    app.ActivateDeepLink("scheme://host/friend?usercode=aeaaaaaaaaaaa");
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->method, "friend");
+    // A malformed link arriving while running is refused without escaping into the engine.
+    received.reset();
+    EXPECT_NO_THROW(app.ActivateDeepLink("scheme://host/room?roomid=1&roomid=2"));
+    EXPECT_FALSE(received.has_value());
+}
+
+TEST_F(DeepLinkManagerTest, StartReceiveWithoutALaunchLinkCallsNothing) {
+    DeepLinkManager::StartReceive();
+    EXPECT_FALSE(received.has_value());
 }
 
 TEST_F(DeepLinkManagerTest, EachWorldHasItsOwnRoutes) {

@@ -1,0 +1,36 @@
+#pragma once
+// The server's clock as the game follows it. The last server time is kept at the game's time
+// zone and advanced by the engine's real time since start-up, so a change of the device clock
+// does not move it. Until the first server time arrives it runs from the device's local time at
+// the moment the manager was made. One per world.
+#include <cstdint>
+#include <functional>
+
+#include "engine/DateTime.h"
+#include "framework/Singleton.h"
+
+namespace App {
+
+// A plain singleton of the current world: Instance() makes it on first use.
+class SystemTimeManager : public Framework::Singleton<SystemTimeManager> {
+public:
+    SystemTimeManager();
+
+    // `time`: the server's time in Unix seconds.
+    void SetSystemTime(uint64_t time);
+    // The current game time, at the offset of the last stored time.
+    Engine::DateTimeOffset GetTime() const;
+
+    // The real seconds since start-up; the world's frame clock unless replaced (tests).
+    void SetRealtimeSource(std::function<float()> source);
+
+private:
+    float Realtime() const;
+
+    Engine::World& world_;
+    std::function<float()> realtime_;
+    Engine::DateTimeOffset systemTime_;
+    float initializedProcessTime_ = 0.0f;
+};
+
+}  // namespace App

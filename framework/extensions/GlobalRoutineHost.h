@@ -1,0 +1,9 @@
+#pragma once
+// A component with no behaviour of its own, kept because scenes and templates carry it.
+#include "engine/Component.h"
+
+// Hosts routines that outlive the objects that started them.
+class GlobalRoutineHost : public Engine::Component {
+public:
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
+};

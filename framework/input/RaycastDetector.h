@@ -1,0 +1,31 @@
+#pragma once
+// An invisible UI element that only takes part in UI raycasts, so a screen can mark an area as
+// "over the UI" for the touch manager. Its area is a screen rectangle in pixels.
+#include "engine/Component.h"
+#include "engine/MathsGeometry.h"
+#include "engine/UiRaycast.h"
+
+namespace Framework::UI {
+
+class RaycastDetector : public Engine::Component {
+public:
+    RaycastDetector() = default;
+    explicit RaycastDetector(Engine::Rect screenRect) : screenRect_(screenRect) {}
+    ~RaycastDetector() override;
+
+    Engine::Rect screenRect() const { return screenRect_; }
+    void set_screenRect(const Engine::Rect& rect);
+    // Draw order among UI elements: higher is on top.
+    int order = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Unregister();
+    Engine::Rect screenRect_;
+    Engine::UiRaycaster::Handle handle_ = 0;
+    Engine::UiRaycaster* raycaster_ = nullptr;
+};
+
+}  // namespace Framework::UI

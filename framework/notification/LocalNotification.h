@@ -1,0 +1,82 @@
+#pragma once
+// The device's local notifications for one enumeration of notification names. Each member's
+// value + 1 is its platform id; all of them go through one channel. What is scheduled lives in
+// the device's notification centre, not here.
+//
+// The fire moment is compared with the server-synchronised game time, not the device clock, and
+// handed to the platform as the clock time at the game's zone (UTC+9) with no zone attached.
+// This header reaches into the application's time services; it is instantiated by application
+// code, which links them.
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "app/CommonDefine.h"
+#include "app/SystemTimeManager.h"
+#include "engine/DateTime.h"
+#include "engine/Notifications.h"
+
+namespace Framework {
+
+template <class TIdEnum>
+class LocalNotification {
+    static_assert(std::is_enum_v<TIdEnum>, "notification ids are an enumeration");
+
+public:
+    // Identifies the channel to the platform; not a secret.
+    static constexpr const char* ChannelId = "LKtPy4K7n85uBcG8";
+
+    static void Initialize(const std::string& title, const std::string& description) {
+        Engine::NotificationChannel channel;
+        channel.id = ChannelId;
+        channel.name = title;
+        channel.description = description;
+        channel.importance = 4;  // high
+        channel.canBypassDnd = false;
+        channel.canShowBadge = false;
+        channel.enableLights = false;
+        channel.enableVibration = false;
+        channel.lockScreenVisibility = 0;
+        Center().RegisterNotificationChannel(channel);
+    }
+
+    // Scheduled ones first, then those already shown.
+    static void Clear() {
+        Center().CancelAllScheduledNotifications();
+        Center().CancelAllDisplayedNotifications();
+    }
+
+    static void ClearReceived() { Center().CancelAllDisplayedNotifications(); }
+
+    // Only a notification still waiting to fire counts.
+    static bool IsScheduled(TIdEnum notifyId) {
+        return Center().CheckScheduledNotificationStatus(CreateId(notifyId)) == Engine::NotificationStatus::Scheduled;
+    }
+
+    // `time`: the fire moment in Unix seconds (UTC). A notification already scheduled is neither
+    // replaced nor moved; a moment earlier than the game time is skipped.
+    static void AddSchedule(TIdEnum notifyId, const std::string& title, const std::string& text, int badge,
+                            int64_t time) {
+        if (IsScheduled(notifyId)) return;
+        const int id = CreateId(notifyId);
+        const Engine::DateTimeOffset now = App::SystemTimeManager::Instance().GetTime();
+        const Engine::DateTimeOffset fireAt =
+            Engine::DateTimeOffset::FromUnixTimeSeconds(time).ToOffset(App::CommonDefine::OvaniTimeZone);
+        if (fireAt < now) return;
+
+        Engine::Notification notification;
+        notification.title = title;
+        notification.text = text;
+        notification.smallIcon = "icon_0";
+        notification.largeIcon = "icon_0";
+        notification.number = badge;
+        notification.fireTime = Engine::DateTime(fireAt.ClockDateTime().Ticks(), Engine::DateTimeKind::Unspecified);
+        Center().SendNotificationWithExplicitID(notification, ChannelId, id);
+    }
+
+private:
+    static int CreateId(TIdEnum id) { return static_cast<int>(id) + 1; }
+    static Engine::NotificationCenter& Center() { return Engine::NotificationCenter::Current(); }
+};
+
+}  // namespace Framework

@@ -1,0 +1,24 @@
+#pragma once
+// A camera image effect that draws the rendered image through a colour-filter material; the
+// battle changes the filter colour.
+#include <memory>
+
+#include "engine/Camera.h"
+#include "engine/Color.h"
+#include "engine/Material.h"
+
+namespace Framework::Utility {
+
+class ColorFilterController : public Engine::Component, public Engine::ImageEffect {
+public:
+    std::shared_ptr<Engine::Material> colorFilterMaterial;
+
+    // Sets the material's "_Color"; the next images are drawn through it.
+    void UpdateColor(const Engine::Color& color);
+
+    void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
+                       const std::shared_ptr<Engine::RenderTexture>& destination) override;
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
+};
+
+}  // namespace Framework::Utility

@@ -1,0 +1,23 @@
+#pragma once
+// A viewing aid: shows the camera's depth through a material made from the given shader.
+#include <memory>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Material.h"
+
+namespace Framework::Utility {
+
+class DepthDisplayController : public Engine::Component, public Engine::ImageEffect {
+public:
+    // The shader's name (shaders are assets outside the program).
+    std::string depthDisplayShader;
+    std::shared_ptr<Engine::Material> depthDisplayMaterial;
+
+    void Start() override;
+    void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
+                       const std::shared_ptr<Engine::RenderTexture>& destination) override;
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
+};
+
+}  // namespace Framework::Utility

@@ -1,0 +1,31 @@
+#pragma once
+// Captures one frame of a camera into a screen-sized texture when asked (beginCapture).
+#include <memory>
+
+#include "engine/Camera.h"
+#include "engine/RenderTexture.h"
+
+namespace Framework::Utility {
+
+class OffScreenRenderController : public Engine::Component, public Engine::CameraCallbacks {
+public:
+    const std::shared_ptr<Engine::RenderTexture>& RenderTexture() const { return renderTexture; }
+
+    bool beginCapture = false;
+    bool isCapture = false;
+    Engine::Ref<Engine::Camera> targetCamera;
+
+    void Awake() override;
+    void Update() override;
+    void OnPostRender() override;
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override {
+        auto copy = ctx.Copy(*this);
+        ctx.Remap(copy->targetCamera);
+        return copy;
+    }
+
+private:
+    std::shared_ptr<Engine::RenderTexture> renderTexture;
+};
+
+}  // namespace Framework::Utility

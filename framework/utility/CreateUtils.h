@@ -1,0 +1,13 @@
+#pragma once
+// A component whose start and per-frame steps are empty, kept because scenes carry it.
+#include "engine/Component.h"
+
+namespace Framework::Utility {
+
+class CreateUtils : public Engine::Component {
+public:
+    void Start() override {}
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
+};
+
+}  // namespace Framework::Utility

@@ -1,0 +1,103 @@
+#include "engine/Camera.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/PlayerLoop.h"
+#include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+
+using Engine::Camera;
+using Engine::Vector3;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class CameraTest : public ::testing::Test {
+protected:
+    Camera* Make(const char* name, Vector3 position, Engine::Quaternion rotation) {
+        auto* object = Engine::SceneObject::Create(name);
+        object->transform()->set_position(position);
+        object->transform()->set_rotation(rotation);
+        return object->AddComponent<Camera>();
+    }
+    Engine::World world;
+    Engine::World::Scope scope{world};
+};
+
+TEST_F(CameraTest, PerspectiveConversionsRoundTrip) {
+    Engine::Screen::SetResolution(1920, 1080);
+    Camera* cam = Make("Main", Vector3(1, 2, -10), Engine::Quaternion::Euler(0, 30, 0));
+    EXPECT_NEAR(cam->aspect(), 1920.0f / 1080.0f, 1e-6f);
+    const Vector3 points[] = {{0, 0, 0}, {3, -1, 5}, {-2, 4, 20}};
+    for (const Vector3& p : points) {
+        const Vector3 screen = cam->WorldToScreenPoint(p);
+        ExpectNear(cam->ScreenToWorldPoint(screen), p);
+        const Engine::Ray ray = cam->ScreenPointToRay(screen);
+        // The ray passes through the point.
+        const Vector3 toPoint = p - ray.origin();
+        ExpectNear(ray.direction(), toPoint.normalized(), 1e-4f);
+    }
+    // The centre of the screen is straight ahead, at the given depth.
+    const Vector3 ahead = cam->transform()->position() + cam->transform()->forward() * 7.0f;
+    ExpectNear(cam->WorldToScreenPoint(ahead), Vector3(960, 540, 7));
+    ExpectNear(cam->ViewportToWorldPoint(Vector3(0.5f, 0.5f, 7)), ahead);
+    // The top edge of the view is fieldOfView / 2 above the axis.
+    const Engine::Ray top = cam->ViewportPointToRay(Vector3(0.5f, 1.0f, 0));
+    const float angle = std::acos(Vector3::Dot(top.direction(), cam->transform()->forward())) * 57.29578f;
+    EXPECT_NEAR(angle, 30.0f, 1e-3f);
+}
+
+TEST_F(CameraTest, OrthographicRaysAreParallel) {
+    Engine::Screen::SetResolution(1080, 1920);
+    Camera* cam = Make("Ortho", Vector3(0, 10, 0), Engine::Quaternion::Euler(90, 0, 0));
+    cam->orthographic = true;
+    cam->orthographicSize = 5.0f;
+    const Engine::Ray centre = cam->ScreenPointToRay(Vector3(540, 960, 0));
+    const Engine::Ray top = cam->ScreenPointToRay(Vector3(540, 1920, 0));
+    ExpectNear(centre.direction(), Vector3(0, -1, 0), 1e-5f);
+    ExpectNear(top.direction(), Vector3(0, -1, 0), 1e-5f);
+    ExpectNear(top.origin(), Vector3(0, 10 - cam->nearClipPlane, 5));
+    ExpectNear(cam->WorldToScreenPoint(Vector3(0, 0, 5)), Vector3(540, 1920, 10));
+}
+
+TEST_F(CameraTest, TargetTextureAndViewportRectSetThePixelRect) {
+    Camera* cam = Make("Rt", Vector3(), Engine::Quaternion::identity());
+    cam->targetTexture = std::make_shared<Engine::RenderTexture>(256, 128, 24);
+    cam->rect = Engine::Rect(0.5f, 0.0f, 0.5f, 1.0f);
+    EXPECT_EQ(cam->pixelRect(), Engine::Rect(128, 0, 128, 128));
+    EXPECT_FLOAT_EQ(cam->aspect(), 1.0f);
+    ExpectNear(cam->ViewportToScreenPoint(Vector3(0.5f, 0.5f, 1)), Vector3(192, 64, 1));
+}
+
+TEST_F(CameraTest, CameraListMainAndRenderOrder) {
+    Camera* a = Make("A", Vector3(), Engine::Quaternion::identity());
+    Camera* b = Make("B", Vector3(), Engine::Quaternion::identity());
+    b->sceneObject()->set_tag("MainCamera");
+    a->depth = 5;
+    b->depth = -1;
+    EXPECT_EQ(Camera::allCamerasCount(), 2);
+    EXPECT_EQ(Camera::main(), b);
+    b->set_enabled(false);
+    EXPECT_EQ(Camera::allCamerasCount(), 1);
+    EXPECT_EQ(Camera::main(), nullptr);
+    b->set_enabled(true);
+
+    world.Get<Engine::PlayerLoop>().Step();
+    EXPECT_EQ(a->renderCount(), 1);
+    EXPECT_EQ(b->renderCount(), 1);
+    a->sceneObject()->SetActive(false);
+    world.Get<Engine::PlayerLoop>().Step();
+    EXPECT_EQ(a->renderCount(), 1);
+    EXPECT_EQ(b->renderCount(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Graphics.h"
+#include "engine/QualitySettings.h"
+#include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+#include "framework/rendering/BloomFilterController.h"
+#include "framework/rendering/CameraExtension.h"
+#include "framework/rendering/ColorFilterController.h"
+#include "framework/rendering/DepthDisplayController.h"
+#include "framework/rendering/OffScreenRenderController.h"
+#include "framework/rendering/QualitySettingParameters.h"
+
+using namespace Framework::Utility;
+
+namespace {
+
+class RenderingTest : public ::testing::Test {
+protected:
+    Engine::GraphicsLog& log() { return Engine::Graphics::log(); }
+    Engine::RenderTexturePool& pool() { return world.Get<Engine::RenderTexturePool>(); }
+
+    Engine::World world;
+    Engine::World::Scope scope{world};
+};
+
+struct BlitShape {
+    int sourceW, sourceH;  // 0: none
+    int destW, destH;      // 0: the screen / caller's destination
+    int pass;
+    bool operator==(const BlitShape&) const = default;
+};
+
+std::vector<BlitShape> Shapes(const Engine::GraphicsLog& log, const std::shared_ptr<Engine::RenderTexture>& dest) {
+    std::vector<BlitShape> out;
+    for (const auto& b : log.blits) {
+        BlitShape s{};
+        if (b.source) {
+            s.sourceW = b.source->width();
+            s.sourceH = b.source->height();
+        }
+        if (b.destination && b.destination != dest) {
+            s.destW = b.destination->width();
+            s.destH = b.destination->height();
+        }
+        s.pass = b.pass;
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST_F(RenderingTest, BloomLevelsAndPasses) {
+    struct Case {
+        const char* name;
+        int width, height, iteration;
+        std::vector<BlitShape> blits;
+    };
+    const Case cases[] = {
+        {"64 x 64, three levels", 64, 64, 3,
+         {{64, 64, 16, 16, 0}, {16, 16, 8, 8, 1}, {8, 8, 4, 4, 1}, {4, 4, 8, 8, 2}, {8, 8, 16, 16, 2}, {16, 16, 0, 0, 3}}},
+        {"default iteration: one level, no up-sampling", 1080, 1920, 1, {{1080, 1920, 270, 480, 0}, {270, 480, 0, 0, 3}}},
+        {"narrower than 8 pixels: straight to the final pass", 7, 64, 2, {{7, 64, 0, 0, 3}}},
+        // The size is checked before it is halved, so the last level may be 2 pixels wide.
+        {"levels stop once the size to halve is under 4", 32, 32, 5,
+         {{32, 32, 8, 8, 0}, {8, 8, 4, 4, 1}, {4, 4, 2, 2, 1}, {2, 2, 4, 4, 2}, {4, 4, 8, 8, 2}, {8, 8, 0, 0, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().Clear();
+        auto* bloom = Engine::SceneObject::Create("Bloom")->AddComponent<BloomFilterController>();
+        bloom->iteration = c.iteration;
+        bloom->threshold = 0.7f;
+        bloom->intensity = 2.0f;
+        bloom->material = std::make_shared<Engine::Material>("Hidden/Bloom");
+        bloom->Start();
+        ASSERT_EQ(bloom->renderTextures.size(), static_cast<size_t>(c.iteration));
+
+        auto source = std::make_shared<Engine::RenderTexture>(c.width, c.height, 24, Engine::RenderTextureFormat::ARGBHalf);
+        auto destination = std::make_shared<Engine::RenderTexture>(c.width, c.height, 0);
+        const size_t heldBefore = pool().heldCount();
+        bloom->OnRenderImage(source, destination);
+
+        EXPECT_EQ(Shapes(log(), destination), c.blits);
+        EXPECT_EQ(log().blits.back().destination, destination);
+        for (const auto& b : log().blits) {
+            EXPECT_EQ(b.material, bloom->material);
+            if (auto rt = std::dynamic_pointer_cast<Engine::RenderTexture>(b.destination); rt && rt != destination) {
+                EXPECT_EQ(rt->depth(), 0);
+                EXPECT_EQ(rt->format(), Engine::RenderTextureFormat::ARGBHalf);
+            }
+        }
+        EXPECT_EQ(bloom->material->GetVector("_FilterParams"), Engine::Vector4(0.7f, 2.0f, 0, 0));
+        // Every level is given back; the source is the camera's and stays.
+        EXPECT_EQ(pool().heldCount(), heldBefore);
+    }
+}
+
+TEST_F(RenderingTest, ColorFilterAndDepthDisplayDrawThroughTheirMaterials) {
+    Engine::Screen::SetResolution(320, 240);
+    auto* object = Engine::SceneObject::Create("Camera");
+    auto* camera = object->AddComponent<Engine::Camera>();
+    auto* filter = object->AddComponent<ColorFilterController>();
+    filter->colorFilterMaterial = std::make_shared<Engine::Material>("Hidden/ColorFilter");
+    filter->UpdateColor(Engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(filter->colorFilterMaterial->GetColor("_Color"), Engine::Color(1, 0, 0, 1));
+    auto* depth = object->AddComponent<DepthDisplayController>();
+    depth->depthDisplayShader = "Hidden/DepthDisplay";
+    depth->Start();
+    EXPECT_EQ(static_cast<int>(camera->depthTextureMode) & static_cast<int>(Engine::DepthTextureMode::Depth), 1);
+    ASSERT_NE(depth->depthDisplayMaterial, nullptr);
+    EXPECT_EQ(depth->depthDisplayMaterial->shaderName, "Hidden/DepthDisplay");
+
+    camera->Render();
+    ASSERT_EQ(log().blits.size(), 2u);
+    EXPECT_EQ(log().blits[0].material, filter->colorFilterMaterial);
+    EXPECT_EQ(log().blits[0].pass, -1);  // all passes
+    EXPECT_EQ(log().blits[0].source->width(), 320);
+    EXPECT_EQ(log().blits[1].material, depth->depthDisplayMaterial);
+    EXPECT_EQ(log().blits[1].source, log().blits[0].destination);
+    EXPECT_EQ(log().blits[1].destination, nullptr);  // the screen
+    EXPECT_EQ(pool().heldCount(), 0u);
+}
+
+TEST_F(RenderingTest, OffScreenCaptureOfOneFrame) {
+    Engine::Screen::SetResolution(640, 360);
+    auto* object = Engine::SceneObject::Create("Capture");
+    auto* camera = object->AddComponent<Engine::Camera>();
+    auto* capture = object->AddComponent<OffScreenRenderController>();
+    ASSERT_NE(capture->RenderTexture(), nullptr);
+    EXPECT_EQ(capture->RenderTexture()->width(), 640);
+    EXPECT_EQ(capture->RenderTexture()->height(), 360);
+    EXPECT_EQ(capture->RenderTexture()->depth(), 24);
+    EXPECT_FALSE(capture->RenderTexture()->enableRandomWrite);
+    EXPECT_EQ(capture->targetCamera.get(), camera);
+
+    capture->Update();
+    camera->Render();
+    EXPECT_TRUE(log().blits.empty());  // nothing asked
+
+    capture->beginCapture = true;
+    capture->Update();
+    EXPECT_EQ(camera->targetTexture, capture->RenderTexture());
+    EXPECT_TRUE(capture->isCapture);
+    EXPECT_FALSE(capture->beginCapture);
+    camera->Render();
+    EXPECT_EQ(camera->targetTexture, nullptr);
+    EXPECT_FALSE(capture->isCapture);
+    ASSERT_EQ(log().blits.size(), 1u);
+    EXPECT_EQ(log().blits[0].source, nullptr);
+    EXPECT_EQ(log().blits[0].destination, capture->RenderTexture());
+}
+
+TEST_F(RenderingTest, QualityWidthsByLevel) {
+    using Q = QualitySettingParameters;
+    struct Case {
+        int level;
+        int card, appearance, home, sprite, buddy, gacha;
+    };
+    for (const Case& c : {Case{0, 512, 640, 1440, 1024, 512, 1280}, Case{1, 1024, 1024, 2048, 1024, 1024, 2048},
+                          Case{2, 1024, 1024, 2048, 1024, 1024, 2048}}) {
+        SCOPED_TRACE(c.level);
+        Engine::QualitySettings::SetQualityLevel(c.level);
+        EXPECT_EQ(Q::CardIllustRenderTextureWidth(), c.card);
+        EXPECT_EQ(Q::CardAppearanceIllustRenderTextureWidth(), c.appearance);
+        EXPECT_EQ(Q::Home3dRenderTextureWidth(), c.home);
+        EXPECT_EQ(Q::SpriteAnimationRenderTextureWidth(), c.sprite);
+        EXPECT_EQ(Q::BuddyAIRenderTextureWidth(), c.buddy);
+        EXPECT_EQ(Q::GatchaRenderTextureWidth(), c.gacha);
+    }
+}
+
+TEST_F(RenderingTest, CullingMaskBits) {
+    auto* camera = Engine::SceneObject::Create("Camera")->AddComponent<Engine::Camera>();
+    CameraExtension::CulllingMaskFlagSet(*camera, 0b0101);
+    CameraExtension::CulllingMaskFlagOff(*camera, 0b1010);  // bits not set: unchanged
+    EXPECT_EQ(camera->cullingMask, 0b0101);
+    CameraExtension::CulllingMaskFlagOn(*camera, 0b0011);
+    EXPECT_EQ(camera->cullingMask, 0b0111);
+    CameraExtension::CulllingMaskFlagOff(*camera, 0b0001);
+    EXPECT_EQ(camera->cullingMask, 0b0110);
+}
+
+}  // namespace
