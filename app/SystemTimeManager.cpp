@@ -1,6 +1,6 @@
 #include "app/SystemTimeManager.h"
 
-#include <algorithm>
+#include <string>
 
 #include "app/CommonDefine.h"
 #include "engine/Debug.h"
@@ -15,9 +15,15 @@ SystemTimeManager::SystemTimeManager() : world_(Engine::World::Current()) {
 }
 
 void SystemTimeManager::SetSystemTime(uint64_t time) {
-    // Far beyond any date the calendar can hold; keeps the conversion defined.
-    const auto seconds = static_cast<int64_t>(std::min<uint64_t>(time, 253402300799ull));
-    systemTime_ = Engine::DateTimeOffset::FromUnixTimeSeconds(seconds).ToOffset(CommonDefine::OvaniTimeZone);
+    // The reply comes from outside: a time past the calendar's end is refused and the last good
+    // time kept, rather than thrown into the reply handler.
+    constexpr uint64_t kLastCalendarSecond = 253402300799ull;  // 9999-12-31 23:59:59 UTC
+    if (time > kLastCalendarSecond - 9 * 3600) {
+        Engine::Debug::LogError("[Http] server time out of range: " + std::to_string(time));
+        return;
+    }
+    systemTime_ = Engine::DateTimeOffset::FromUnixTimeSeconds(static_cast<int64_t>(time))
+                      .ToOffset(CommonDefine::OvaniTimeZone);
     initializedProcessTime_ = Realtime();
     Engine::Debug::Log("日付を設定しました: " + systemTime_.ToString());
 }

@@ -16,7 +16,8 @@ class SystemTimeManager : public Framework::Singleton<SystemTimeManager> {
 public:
     SystemTimeManager();
 
-    // `time`: the server's time in Unix seconds.
+    // `time`: the server's time in Unix seconds. A time the calendar cannot hold at the game's
+    // zone is refused with an error line; the last good time stays.
     void SetSystemTime(uint64_t time);
     // The current game time, at the offset of the last stored time.
     Engine::DateTimeOffset GetTime() const;

@@ -6,25 +6,24 @@ RaycastDetector::~RaycastDetector() { Unregister(); }
 
 void RaycastDetector::set_screenRect(const Engine::Rect& rect) {
     screenRect_ = rect;
-    if (raycaster_) raycaster_->SetRect(handle_, rect);
+    if (Engine::UiRaycaster* raycaster = Raycaster()) raycaster->SetRect(handle_, rect);
 }
 
 void RaycastDetector::OnEnable() {
-    if (raycaster_) return;
-    raycaster_ = &Engine::UiRaycaster::Current();
+    if (world_) return;
+    world_ = &Engine::World::Current();
     Engine::UiRaycaster::Target target;
     target.object = this;
     target.screenRect = screenRect_;
     target.order = order;
-    handle_ = raycaster_->Register(std::move(target));
+    handle_ = world_->Get<Engine::UiRaycaster>().Register(std::move(target));
 }
 
 void RaycastDetector::OnDisable() { Unregister(); }
 
 void RaycastDetector::Unregister() {
-    if (!raycaster_) return;
-    raycaster_->Unregister(handle_);
-    raycaster_ = nullptr;
+    if (Engine::UiRaycaster* raycaster = Raycaster()) raycaster->Unregister(handle_);
+    world_ = nullptr;
     handle_ = 0;
 }
 

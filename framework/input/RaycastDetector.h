@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/MathsGeometry.h"
 #include "engine/UiRaycast.h"
+#include "engine/World.h"
 
 namespace Framework::UI {
 
@@ -23,9 +24,11 @@ public:
 
 private:
     void Unregister();
+    Engine::UiRaycaster* Raycaster() const { return world_ ? world_->Find<Engine::UiRaycaster>() : nullptr; }
     Engine::Rect screenRect_;
+    // The raycaster is looked up again each time: at teardown it may already be gone.
+    Engine::World* world_ = nullptr;
     Engine::UiRaycaster::Handle handle_ = 0;
-    Engine::UiRaycaster* raycaster_ = nullptr;
 };
 
 }  // namespace Framework::UI

@@ -5,6 +5,7 @@
 #include "app/CommonDefine.h"
 #include "app/SystemTimeManager.h"
 #include "engine/DateTime.h"
+#include "engine/Debug.h"
 #include "engine/Notifications.h"
 #include "engine/World.h"
 
@@ -144,6 +145,18 @@ TEST(SystemTimeManager, ServerTimeZeroReadsAsNineInTheMorningAtGameZone) {
     EXPECT_EQ(time.GetTime().ClockDateTime().Ticks(), Engine::DateTime(1970, 1, 1, 9, 0, 0).Ticks());
     realtime = 7.5f;
     EXPECT_EQ(time.GetTime().ToUnixTimeMilliseconds(), 2500);
+}
+
+TEST(SystemTimeManager, AServerTimePastTheCalendarIsRefused) {
+    Engine::World world;
+    Engine::World::Scope scope(world);
+    auto& time = App::SystemTimeManager::Instance();
+    time.SetRealtimeSource([] { return 0.0f; });
+    time.SetSystemTime(1000);
+    Engine::LogCapture log;
+    time.SetSystemTime(~0ull);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Http] server time out of range: 18446744073709551615"));
+    EXPECT_EQ(time.GetTime().ToUnixTimeSeconds(), 1000);
 }
 
 TEST(SystemTimeManager, BeforeTheFirstServerTimeItRunsFromTheDeviceTime) {
