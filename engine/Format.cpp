@@ -376,6 +376,9 @@ std::string ApplyCustom(Decimal d, std::string_view f, bool signWanted) {
                 // Placeholder intIndex of intPlaceholders takes the digit aligned to it.
                 int remainingPlaceholders = info.intPlaceholders - intIndex;
                 int take = intIndex == 0 ? intLen - (info.intPlaceholders - 1) : (intLen - intPos) - (remainingPlaceholders - 1);
+                // Placeholders the analysis did not count (after an exponent) take nothing.
+                if (remainingPlaceholders <= 0) take = 0;
+                take = std::min(take, intLen - intPos);
                 if (take > 0) {
                     out += intDigits.substr(static_cast<size_t>(intPos), static_cast<size_t>(take));
                     intPos += take;

@@ -27,7 +27,10 @@ nlohmann::json FloatToJson(float v) {
 
 bool FloatFromJson(const nlohmann::json& j, float& out) {
     if (j.is_number()) {
-        out = static_cast<float>(j.get<double>());
+        double d = j.get<double>();
+        // Beyond a float's range is not something this store wrote.
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+        out = static_cast<float>(d);
         return true;
     }
     if (j.is_string()) {

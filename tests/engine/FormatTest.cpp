@@ -15,7 +15,7 @@ enum class Colour { Red = 2 };
 TEST(FormatTest, CompositeItems) {
     struct Case {
         std::string got;
-        const char* expected;
+        std::string expected;
     };
     const Case cases[] = {
         {Format("{0}", 5), "5"},
@@ -39,7 +39,7 @@ TEST(FormatTest, CompositeItems) {
         {Format("{0}", TimeSpan(1, 2, 3)), "01:02:03"},
         {Format("{0:yyyy/MM/dd HH:mm}", DateTime(2024, 3, 5, 7, 8, 9)), "2024/03/05 07:08"},
         {Format("残り{0}回", 3), "残り3回"},
-        {Format("{0}", Vector2(1.0f, 2.5f)), Vector2(1.0f, 2.5f).ToString().c_str()},
+        {Format("{0}", Vector2(1.0f, 2.5f)), Vector2(1.0f, 2.5f).ToString()},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
 }

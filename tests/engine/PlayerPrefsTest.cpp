@@ -102,6 +102,7 @@ TEST_F(PlayerPrefsTest, CorruptFileIsReportedAndKeptUntilTheNextSave) {
         R"({"version":1,"entries":[{"k":"a","t":"int","v":1},{"k":"a","t":"int","v":2}]})",
         R"({"version":1,"entries":[{"k":{"hex":"6"},"t":"int","v":1}]})",
         R"({"version":1,"entries":[{"k":"a","t":"colour","v":1}]})",
+        R"({"version":1,"entries":[{"k":"a","t":"float","v":1e300}]})",
         R"({"version":99,"entries":[]})",
         "[]",
         "",
