@@ -1,4 +1,5 @@
 // ovani-client: boots one client world and its frame loop and runs it headless.
+#include <random>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "framework/threading/EventDispatcher.h"
 #include "framework/threading/TaskUtil.h"
@@ -140,6 +142,8 @@ int main(int argc, char** argv) {
 
     Engine::World world;
     Engine::World::Scope scope(world);
+    // Like a device build, each run starts from its own seed; tests and rooms seed explicitly.
+    world.Get<Engine::Random>().InitState(static_cast<int>(std::random_device{}()));
     Engine::ApplicationState& app = world.Get<Engine::ApplicationState>();
     if (!options.dataRoot.empty()) app.SetRoot(options.dataRoot);
     {
