@@ -1,4 +1,5 @@
 #include "serialization/Lz4Block.h"
+#include "serialization/MessagePack.h"
 
 #include <gtest/gtest.h>
 
@@ -175,4 +176,22 @@ TEST(Lz4BlockTest, DamagedOrForgedWrapsAreRejectedBeforeAllocation) {
         EXPECT_THROW(Lz4Block::Unwrap(c.bytes), MessagePackError) << c.name;
     }
     EXPECT_EQ(Lz4Block::Unwrap(FromHex("c70663d20000000000")), ByteBuffer{}) << "the empty run's block";
+}
+
+TEST(Lz4BlockTest, TheLz4SerializerWrapsLongPayloadsAndReadsBothForms) {
+    using Ovani::MessagePack::LZ4MessagePackSerializer;
+    using Ovani::MessagePack::MessagePackSerializer;
+    const std::vector<int32_t> longPayload(100, 1000);  // 1 + 2 + 100 * 3 bytes
+    const std::vector<int32_t> shortPayload{1, 2, 3};
+
+    const ByteBuffer wrapped = LZ4MessagePackSerializer::Serialize(longPayload);
+    EXPECT_TRUE(Lz4Block::IsWrapped(wrapped));
+    EXPECT_LT(wrapped.size(), MessagePackSerializer::Serialize(longPayload).size());
+    EXPECT_EQ(LZ4MessagePackSerializer::Deserialize<std::vector<int32_t>>(wrapped), longPayload);
+
+    const ByteBuffer plain = LZ4MessagePackSerializer::Serialize(shortPayload);
+    EXPECT_EQ(ToHex(plain), "93010203");
+    EXPECT_EQ(LZ4MessagePackSerializer::Deserialize<std::vector<int32_t>>(plain), shortPayload);
+    EXPECT_EQ(LZ4MessagePackSerializer::Deserialize<std::vector<int32_t>>(MessagePackSerializer::Serialize(longPayload)),
+              longPayload);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ExternalTool.h"
@@ -307,4 +308,31 @@ TEST(PackerTest, InstanceIsPerClientAndDisposable) {
     const KeyAndVector k = Derive("pw");
     EXPECT_EQ(Packer::Instance().DecryptBuffer(Packer::Instance().EncryptBuffer(Sequence(5), k.key, k.iv), k.key, k.iv),
               Sequence(5));
+}
+
+namespace {
+// Used by the threads test only, so that its formatter is first looked up there.
+struct ThreadedRecord {
+    std::string name;
+    uint64_t value = 0;
+    OVANI_RECORD(ThreadedRecord, Field("name", &ThreadedRecord::name), Field("value", &ThreadedRecord::value));
+    friend bool operator==(const ThreadedRecord&, const ThreadedRecord&) = default;
+};
+}  // namespace
+
+TEST(PackerRecordTest, WorkerThreadsSealAndOpenAtTheSameTime) {
+    const KeyAndVector k = DefaultSaveKey();
+    std::vector<std::thread> threads;
+    std::vector<int> failures(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                const ThreadedRecord record{"worker-" + std::to_string(t), static_cast<uint64_t>(i) << 40};
+                const Bytes sealed = Packer::Instance().SerializeObject(record, k.key, k.iv);
+                if (!(Packer::Instance().Deserialize<ThreadedRecord>(sealed, k.key, k.iv) == record)) ++failures[t];
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failures, std::vector<int>(8, 0));
 }

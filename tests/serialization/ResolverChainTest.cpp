@@ -249,3 +249,42 @@ TEST(DefaultResolverTest, TheEngineLoadCompositePutsTheGeneratedTableFirst) {
     EXPECT_EQ(ToHex(plain), "05");
     EXPECT_EQ(MP::LZ4MessagePackSerializer::Deserialize<int32_t>(plain), 5);
 }
+
+namespace {
+
+struct ThreadedSave {
+    List<uint32_t> ids;
+    Dictionary<uint64_t, bool> flags;
+    std::optional<Engine::DateTime> savedAt;
+    OVANI_RECORD(ThreadedSave, Field("ids", &ThreadedSave::ids), Field("flags", &ThreadedSave::flags),
+                 Field("savedAt", &ThreadedSave::savedAt));
+};
+
+}  // namespace
+
+TEST(MsgPackResolverTest, FirstUseFromManyThreadsAgreesOnOneFormatterAndOneForm) {
+    ThreadedSave s;
+    s.ids = {1, 2, 3};
+    s.flags[9] = true;
+    s.savedAt = Engine::DateTime(1970, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc);
+    std::vector<std::string> results(8);
+    std::vector<const void*> formatters(8);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            formatters[i] = R::MsgPackResolver::Instance().GetFormatter<ThreadedSave>();
+            results[i] = PackHex(s);
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (int i = 1; i < 8; ++i) {
+        EXPECT_EQ(formatters[i], formatters[0]);
+        EXPECT_EQ(results[i], results[0]);
+    }
+    EXPECT_EQ(results[0], "83" + StrHex("ids") + "93010203" + StrHex("flags") + "8109c3" + StrHex("savedAt") + "d6ff00000000");
+    ThreadedSave back = UnpackHex<ThreadedSave>(results[0]);
+    EXPECT_EQ(back.ids, s.ids);
+    EXPECT_TRUE(back.flags.at(9));
+    ASSERT_TRUE(back.savedAt.has_value());
+    EXPECT_EQ(back.savedAt->Ticks(), s.savedAt->Ticks());
+}
