@@ -49,7 +49,10 @@ void Renderer::set_sharedMaterials(std::vector<std::shared_ptr<Material>> m) {
 Renderer::Renderer(const Renderer& other)
     : Component(other),
       sortingOrder(other.sortingOrder),
+      shadowCastingMode(other.shadowCastingMode),
       receiveShadows(other.receiveShadows),
+      lightmapIndex(other.lightmapIndex),
+      lightmapScaleOffset(other.lightmapScaleOffset),
       shared_(other.shared_),
       instanced_(other.shared_.size(), false),
       propertyBlock_(other.propertyBlock_) {}

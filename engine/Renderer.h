@@ -1,16 +1,22 @@
 #pragma once
 // Renderers as logic sees them: an enabled flag (a disabled renderer hides its object), its
-// materials, and the few settings scripts change (trail widths, line points). Nothing is drawn.
+// materials, and the few settings scripts change (trail widths, line points, shadows, the baked
+// lightmap assignment). Nothing is drawn.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
+#include "engine/Texture2D.h"
 #include "engine/Vector.h"
+#include "engine/World.h"
 
 namespace Engine {
+
+enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
 class Renderer : public Component {
 public:
@@ -32,7 +38,12 @@ public:
     void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
 
     int sortingOrder = 0;
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     bool receiveShadows = true;
+    // Which baked lightmap (an index into LightmapSettings) and which part of it: xy scale, zw
+    // offset. -1: none.
+    int lightmapIndex = -1;
+    Vector4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
 
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
@@ -50,6 +61,13 @@ public:
 
 class MeshRenderer : public Renderer {
 public:
+    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
+};
+
+// Skinning is not computed; the renderer keeps its mesh for logic that reads it.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
@@ -93,6 +111,25 @@ public:
 
 private:
     std::vector<Vector3> positions_;
+};
+
+// One baked lightmap: its colour and, when baked directionally, its direction texture.
+struct LightmapData {
+    std::shared_ptr<Texture2D> lightmapColor;
+    std::shared_ptr<Texture2D> lightmapDir;
+};
+
+// The lightmaps of the loaded scenes, which renderers name by lightmapIndex; one set per world.
+class LightmapState {
+public:
+    std::vector<LightmapData> lightmaps;
+};
+
+struct LightmapSettings {
+    static const std::vector<LightmapData>& lightmaps() { return World::Current().Get<LightmapState>().lightmaps; }
+    static void set_lightmaps(std::vector<LightmapData> maps) {
+        World::Current().Get<LightmapState>().lightmaps = std::move(maps);
+    }
 };
 
 }  // namespace Engine

@@ -7,7 +7,6 @@ namespace Ovani {
 using Engine::Vector3;
 
 namespace {
-constexpr float kNotFound = 3.4028235e38f;
 // Finite input flattens long before this (a piece is then 1/65536 of its segment); the cap keeps
 // huge coordinates, whose rounding never lets chord and polygon agree, from splitting without end.
 constexpr int kMaxSubdivisionDepth = 16;
@@ -84,7 +83,7 @@ bool BezierCurveHigh::ResetTimes(std::span<const float> times) {
     return true;
 }
 
-Vector3 BezierCurveHigh::SegmentPoint(int i, float u) const {
+CubicPolynomial BezierCurveHigh::SegmentCubic(int i) const {
     const Vector3& q0 = Positions[i];
     const Vector3& q1 = Controls[2 * i];
     const Vector3& q2 = Controls[2 * i + 1];
@@ -92,33 +91,13 @@ Vector3 BezierCurveHigh::SegmentPoint(int i, float u) const {
     Vector3 L = q1 * 3.0f - q0 * 3.0f;
     Vector3 K = q2 * 3.0f - q1 * 6.0f + q0 * 3.0f;
     Vector3 J = q3 - q2 * 3.0f + q1 * 3.0f - q0;
-    return q0 + (L + (K + J * u) * u) * u;
+    return {q0, L, K, J};
 }
-Vector3 BezierCurveHigh::SegmentVelocity(int i, float u) const {
-    const Vector3& q0 = Positions[i];
-    const Vector3& q1 = Controls[2 * i];
-    const Vector3& q2 = Controls[2 * i + 1];
-    const Vector3& q3 = Positions[i + 1];
-    Vector3 L = q1 * 3.0f - q0 * 3.0f;
-    Vector3 K = q2 * 3.0f - q1 * 6.0f + q0 * 3.0f;
-    Vector3 J = q3 - q2 * 3.0f + q1 * 3.0f - q0;
-    return L + (K * 2.0f + J * (3.0f * u)) * u;
-}
-Vector3 BezierCurveHigh::SegmentAcceleration(int i, float u) const {
-    const Vector3& q0 = Positions[i];
-    const Vector3& q1 = Controls[2 * i];
-    const Vector3& q2 = Controls[2 * i + 1];
-    const Vector3& q3 = Positions[i + 1];
-    Vector3 K = q2 * 3.0f - q1 * 6.0f + q0 * 3.0f;
-    Vector3 J = q3 - q2 * 3.0f + q1 * 3.0f - q0;
-    return K * 2.0f + J * (6.0f * u);
-}
+Vector3 BezierCurveHigh::SegmentPoint(int i, float u) const { return SegmentCubic(i).Point(u); }
+Vector3 BezierCurveHigh::SegmentVelocity(int i, float u) const { return SegmentCubic(i).Velocity(u); }
+Vector3 BezierCurveHigh::SegmentAcceleration(int i, float u) const { return SegmentCubic(i).Acceleration(u); }
 
-int BezierCurveHigh::SegmentAt(float t) const {
-    int i = 0;
-    while (i < Segments() - 1 && !(t < Times[i + 1])) ++i;
-    return i;
-}
+int BezierCurveHigh::SegmentAt(float t) const { return TimedCubicSegments::SegmentAt(KeyTimes(), Segments(), t); }
 
 Vector3 BezierCurveHigh::Evaluate(float t) const {
     if (Count < 2) return Vector3::zero();
@@ -212,39 +191,15 @@ float BezierCurveHigh::DistanceSquaredBetweenLineAndPoint(const Vector3& lineOri
 }
 
 float BezierCurveHigh::ArcLength(float t1, float t2) const {
-    if (Count < 2 || t1 >= t2) return 0.0f;
-    const float last = Times[Count - 1];
-    if (t1 < Times[0]) t1 = Times[0];
-    if (t2 > last) t2 = last;
-    if (t1 >= last) return 0.0f;
-    int i = SegmentAt(t1);
-    int j = 0;
-    while (j < Segments() - 1 && !(t2 <= Times[j + 1])) ++j;
-    const float u1 = LocalParameter(i, t1);
-    const float u2 = LocalParameter(j, t2);
-    if (i == j) return SegmentArcLength(static_cast<uint32_t>(i), u1, u2);
-    float length = SegmentArcLength(static_cast<uint32_t>(i), u1, 1.0f);
-    for (int k = i + 1; k < j; ++k) length += Lengths[k];
-    return length + SegmentArcLength(static_cast<uint32_t>(j), 0.0f, u2);
+    return TimedCubicSegments::ArcLength(KeyTimes(), Lengths, t1, t2, [this](int i, float u1, float u2) {
+        return SegmentArcLength(static_cast<uint32_t>(i), u1, u2);
+    });
 }
 
 float BezierCurveHigh::FindParameterByDistance(float t1, float s) const {
-    if (Count < 2) return kNotFound;
-    const float T = Times[Count - 1];
-    if (s >= ArcLength(t1, T)) return T;
-    if (s <= 0.0f) return t1;
-    float t = (T - Times[0]) * s / TotalLength + t1;
-    float lo = t1, hi = T;
-    for (int iteration = 0; iteration < 32; ++iteration) {
-        float f = ArcLength(t1, t) - s;
-        if (std::fabs(f) < 0.001f) return t;
-        float v = Velocity(t).magnitude();
-        if (f < 0.0f) lo = t;
-        else hi = t;
-        if (((t - lo) * v - f) * ((t - hi) * v - f) > -0.001f) t = (lo + hi) / 2.0f;
-        else t = t - f / v;
-    }
-    return kNotFound;
+    return TimedCubicSegments::FindParameterByDistance(
+        KeyTimes(), TotalLength, t1, s, [this](float a, float b) { return ArcLength(a, b); },
+        [this](float t) { return Velocity(t).magnitude(); });
 }
 
 }  // namespace Ovani

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Maths.h"
+#include "framework/curves/TimedCubicSegments.h"
 
 namespace Ovani {
 
@@ -44,8 +45,10 @@ protected:
 private:
     void Adopt(std::span<const Vector3> positions, std::vector<Vector3> controls, std::span<const float> times);
     int Segments() const { return static_cast<int>(Count) - 1; }
-    float LocalParameter(int i, float t) const { return (t - Times[i]) / (Times[i + 1] - Times[i]); }
+    std::span<const float> KeyTimes() const { return {Times.data(), Count}; }
+    float LocalParameter(int i, float t) const { return TimedCubicSegments::LocalParameter(Times, i, t); }
     int SegmentAt(float t) const;
+    CubicPolynomial SegmentCubic(int i) const;
     Vector3 SegmentPoint(int i, float u) const;
     Vector3 SegmentVelocity(int i, float u) const;
     Vector3 SegmentAcceleration(int i, float u) const;

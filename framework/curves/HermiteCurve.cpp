@@ -9,7 +9,6 @@ namespace Ovani {
 using Engine::Vector3;
 
 namespace {
-constexpr float kNotFound = 3.4028235e38f;
 constexpr float kAbscissae[5] = {0.0f, 0.5384693f, -0.5384693f, 0.9061798f, -0.9061798f};
 constexpr float kWeights[5] = {0.5688889f, 0.4786287f, 0.4786287f, 0.2369269f, 0.2369269f};
 }  // namespace
@@ -159,41 +158,25 @@ bool HermiteCurve::ResetTimes(std::span<const float> times) {
     return true;
 }
 
-Vector3 HermiteCurve::SegmentPoint(int i, float u) const {
+CubicPolynomial HermiteCurve::SegmentCubic(int i) const {
     const Vector3& p0 = Positions[i];
     const Vector3& p1 = Positions[i + 1];
     const Vector3& S = InTangents[i];
     const Vector3& E = OutTangents[i];
     Vector3 A = p0 * 2.0f - p1 * 2.0f + S + E;
     Vector3 B = p0 * -3.0f + p1 * 3.0f - S * 2.0f - E;
-    return p0 + (S + (B + A * u) * u) * u;
+    return {p0, S, B, A};
 }
-Vector3 HermiteCurve::SegmentVelocity(int i, float u) const {
-    const Vector3& p0 = Positions[i];
-    const Vector3& p1 = Positions[i + 1];
-    const Vector3& S = InTangents[i];
-    const Vector3& E = OutTangents[i];
-    Vector3 A = p0 * 2.0f - p1 * 2.0f + S + E;
-    Vector3 B = p0 * -3.0f + p1 * 3.0f - S * 2.0f - E;
-    return S + (B * 2.0f + A * (3.0f * u)) * u;
-}
-Vector3 HermiteCurve::SegmentAcceleration(int i, float u) const {
-    const Vector3& p0 = Positions[i];
-    const Vector3& p1 = Positions[i + 1];
-    const Vector3& S = InTangents[i];
-    const Vector3& E = OutTangents[i];
-    Vector3 A = p0 * 2.0f - p1 * 2.0f + S + E;
-    Vector3 B = p0 * -3.0f + p1 * 3.0f - S * 2.0f - E;
-    return B * 2.0f + A * (6.0f * u);
-}
-float HermiteCurve::LocalParameter(int i, float t) const { return (t - Times[i]) / (Times[i + 1] - Times[i]); }
+Vector3 HermiteCurve::SegmentPoint(int i, float u) const { return SegmentCubic(i).Point(u); }
+Vector3 HermiteCurve::SegmentVelocity(int i, float u) const { return SegmentCubic(i).Velocity(u); }
+Vector3 HermiteCurve::SegmentAcceleration(int i, float u) const { return SegmentCubic(i).Acceleration(u); }
+float HermiteCurve::LocalParameter(int i, float t) const { return TimedCubicSegments::LocalParameter(Times, i, t); }
 
 Vector3 HermiteCurve::Evaluate(float t) const {
     if (Count < 2) return Vector3::zero();
     if (t <= Times[0]) return Positions[0];
     if (t >= Times[Count - 1]) return Positions[Count - 1];
-    int i = 0;
-    while (i < Segments() - 1 && !(t < Times[i + 1])) ++i;
+    int i = TimedCubicSegments::SegmentAt(KeyTimes(), Segments(), t);
     return SegmentPoint(i, LocalParameter(i, t));
 }
 
@@ -201,8 +184,7 @@ Vector3 HermiteCurve::Velocity(float t) const {
     if (Count < 2) return Vector3::zero();
     if (t <= Times[0]) return InTangents[0];
     if (t >= Times[Count - 1]) return OutTangents[Count - 2];
-    int i = 0;
-    while (i < Segments() - 1 && !(t < Times[i + 1])) ++i;
+    int i = TimedCubicSegments::SegmentAt(KeyTimes(), Segments(), t);
     return SegmentVelocity(i, LocalParameter(i, t));
 }
 
@@ -210,8 +192,7 @@ Vector3 HermiteCurve::Acceleration(float t) const {
     if (Count < 2) return Vector3::zero();
     if (t <= Times[0]) t = 0.0f;
     else if (t > Times[Count - 1]) t = Times[Count - 1];
-    int i = 0;
-    while (i < Segments() - 1 && !(t <= Times[i + 1])) ++i;
+    int i = TimedCubicSegments::SegmentEndingAt(KeyTimes(), Segments(), t);
     return SegmentAcceleration(i, LocalParameter(i, t));
 }
 
@@ -234,40 +215,14 @@ float HermiteCurve::SegmentArcLength(int i, float u1, float u2) const {
 }
 
 float HermiteCurve::ArcLength(float t1, float t2) const {
-    if (Count < 2 || t1 >= t2) return 0.0f;
-    const float last = Times[Count - 1];
-    if (t1 < Times[0]) t1 = Times[0];
-    if (t2 > last) t2 = last;
-    if (t1 >= last) return 0.0f;
-    int i = 0;
-    while (i < Segments() - 1 && !(t1 < Times[i + 1])) ++i;
-    int j = 0;
-    while (j < Segments() - 1 && !(t2 <= Times[j + 1])) ++j;
-    const float u1 = LocalParameter(i, t1);
-    const float u2 = LocalParameter(j, t2);
-    if (i == j) return SegmentArcLength(i, u1, u2);
-    float length = SegmentArcLength(i, u1, 1.0f);
-    for (int k = i + 1; k < j; ++k) length += Lengths[k];
-    return length + SegmentArcLength(j, 0.0f, u2);
+    return TimedCubicSegments::ArcLength(KeyTimes(), Lengths, t1, t2,
+                                         [this](int i, float u1, float u2) { return SegmentArcLength(i, u1, u2); });
 }
 
 float HermiteCurve::FindParameterByDistance(float t1, float s) const {
-    if (Count < 2) return kNotFound;
-    const float T = Times[Count - 1];
-    if (s >= ArcLength(t1, T)) return T;
-    if (s <= 0.0f) return t1;
-    float t = (T - Times[0]) * s / TotalLength + t1;
-    float lo = t1, hi = T;
-    for (int iteration = 0; iteration < 32; ++iteration) {
-        float f = ArcLength(t1, t) - s;
-        if (std::fabs(f) < 0.001f) return t;
-        float v = Velocity(t).magnitude();
-        if (f < 0.0f) lo = t;
-        else hi = t;
-        if (((t - lo) * v - f) * ((t - hi) * v - f) > -0.001f) t = (lo + hi) / 2.0f;
-        else t = t - f / v;
-    }
-    return kNotFound;
+    return TimedCubicSegments::FindParameterByDistance(
+        KeyTimes(), TotalLength, t1, s, [this](float a, float b) { return ArcLength(a, b); },
+        [this](float t) { return Velocity(t).magnitude(); });
 }
 
 bool HermiteCurve::RefreshCurveSegmentArcLengths() {

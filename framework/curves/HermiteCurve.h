@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Maths.h"
+#include "framework/curves/TimedCubicSegments.h"
 
 namespace Ovani {
 
@@ -57,6 +58,8 @@ private:
                           Vector3 inTangent, Vector3 outTangent);
     void Adopt(std::span<const Vector3> positions, std::span<const float> times, std::vector<Vector3> in,
                std::vector<Vector3> out);
+    CubicPolynomial SegmentCubic(int i) const;
+    std::span<const float> KeyTimes() const { return {Times.data(), Count}; }
     Vector3 SegmentPoint(int i, float u) const;
     Vector3 SegmentVelocity(int i, float u) const;
     Vector3 SegmentAcceleration(int i, float u) const;

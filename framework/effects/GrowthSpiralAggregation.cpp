@@ -35,8 +35,6 @@ bool GrowTarget::ScaleGrows() {
     return !(growScale == InitialScale);
 }
 
-GraduallyGrows::GraduallyGrows() : cts(std::make_unique<Engine::CancellationTokenSource>()) {}
-
 void GraduallyGrows::Awake() {
     tObj.clear();
     for (const auto& ref : targetObjects) {
@@ -57,8 +55,7 @@ void GraduallyGrows::OnEnable() {
     }
     // One routine per component: a routine still running picks up the reset targets.
     if (running()) return;
-    task_ = Tasks(cts->Token());
-    task_.Forget("[GraduallyGrows] ");
+    KeepRoutine(Tasks(cts->Token()), "[GraduallyGrows] ");
 }
 
 Engine::Task<void> GraduallyGrows::Tasks(Engine::CancellationToken token) {
@@ -115,7 +112,13 @@ Quaternion ParticleSpiralMove::MvDirection(const Vector3& a, const Vector3& b) {
 
 void ParticleSpiralMove::MoveMain() {
     Engine::ParticleSystem* system = ps.get();
-    if (!system || particles.empty()) return;
+    if (!system) return;
+    if (particles.empty()) {
+        // The ring is split by the buffer length: a system without room for particles has no ring.
+        if (!warned_) Engine::Debug::LogWarning("ParticleSpiralMove: the particle system holds no particles; nothing moves.");
+        warned_ = true;
+        return;
+    }
     const int n = system->GetParticles(particles);
     split = 360.0f / static_cast<float>(particles.size());
     for (int i = 0; i < n; ++i) {
@@ -197,8 +200,9 @@ void RandomAggregation::MoveMain() {
 
 Vector3 RandomAggregation::MvCircle(const Vector3& /*pos*/) const {
     const float t = Engine::Time::time();
-    return transform()->localRotation() *
-           Vector3(radius * std::sin(t * speed), yPosition[static_cast<size_t>(yIndex)], radius * std::cos(t * speed));
+    const float height =
+        yIndex >= 0 && static_cast<size_t>(yIndex) < yPosition.size() ? yPosition[static_cast<size_t>(yIndex)] : 0.0f;
+    return transform()->localRotation() * Vector3(radius * std::sin(t * speed), height, radius * std::cos(t * speed));
 }
 
 }  // namespace Effect::InGame

@@ -10,6 +10,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Task.h"
 #include "engine/Vector.h"
+#include "framework/effects/EffectRoutine.h"
 #include "framework/effects/EffectTick.h"
 
 namespace Effect::InGame {
@@ -29,23 +30,19 @@ public:
     float startTime = 0;
 };
 
-class GraduallyGrows : public Engine::Component {
+class GraduallyGrows : public Engine::Component, public Ovani::EffectRoutine {
 public:
-    GraduallyGrows();
     float second = 1;
     std::vector<Engine::Ref<Engine::SceneObject>> targetObjects;
-    std::unique_ptr<Engine::CancellationTokenSource> cts;
     std::vector<GrowTarget> tObj;
 
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    bool running() const { return task_.valid() && !task_.IsCompleted(); }
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
 
 private:
     Engine::Task<void> Tasks(Engine::CancellationToken token);
-    Engine::Task<void> task_;
 };
 
 class ParticleSpiralMove : public Engine::Component {
@@ -69,6 +66,7 @@ public:
 
 private:
     Ovani::EffectTick tick_;
+    bool warned_ = false;
 };
 
 class RandomAggregation : public Engine::Component {

@@ -160,8 +160,6 @@ void FallObjects::Initializer() {
 
 // ---- RandomFallObjectGenerator ----
 
-RandomFallObjectGenerator::RandomFallObjectGenerator() : cts(std::make_unique<Engine::CancellationTokenSource>()) {}
-
 void RandomFallObjectGenerator::CreateFallObject() {
     auto f = std::make_unique<FallObjects>();
     f->GlobalEndTime = lifeTime;
@@ -180,6 +178,14 @@ void RandomFallObjectGenerator::CreateFallObject() {
         Engine::Debug::LogWarning("RandomFallObjectGenerator: lifeTime must be greater than 0; no objects are made.");
         return;
     }
+    if (reSpawnTimingSpliter == 0.0f || easeInOutTimingSpliter == 0.0f) {
+        // The respawn height and the fade bands divide the fall by these: with zero the clones
+        // would respawn at every tick and never become visible.
+        Engine::Debug::LogWarning(
+            "RandomFallObjectGenerator: reSpawnTimingSpliter and easeInOutTimingSpliter must not be 0; no objects are "
+            "made.");
+        return;
+    }
     fallObject->InitializeInstance(targetTemplates);
 }
 
@@ -190,8 +196,7 @@ void RandomFallObjectGenerator::DestroyInstances() {
 }
 
 void RandomFallObjectGenerator::StartTasks() {
-    task_ = Tasks(cts->Token());
-    task_.Forget("[RandomFallObjectGenerator] ");
+    KeepRoutine(Tasks(cts->Token()), "[RandomFallObjectGenerator] ");
 }
 
 void RandomFallObjectGenerator::Awake() { CreateFallObject(); }

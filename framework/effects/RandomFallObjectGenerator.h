@@ -11,6 +11,7 @@
 #include "engine/Material.h"
 #include "engine/Task.h"
 #include "engine/Vector.h"
+#include "framework/effects/EffectRoutine.h"
 
 namespace Effect::InGame {
 
@@ -58,10 +59,8 @@ public:
     void Initializer();
 };
 
-class RandomFallObjectGenerator : public Engine::Component {
+class RandomFallObjectGenerator : public Engine::Component, public Ovani::EffectRoutine {
 public:
-    RandomFallObjectGenerator();
-
     std::vector<Engine::Ref<Engine::SceneObject>> targetTemplates;
     int instanceMax = 30;
     float lifeTime = 10;
@@ -76,7 +75,6 @@ public:
     int loopLimit = 0;
 
     std::unique_ptr<FallObjects> fallObject;
-    std::unique_ptr<Engine::CancellationTokenSource> cts;
     int loopCount = 0;
 
     void ReStart();
@@ -87,14 +85,12 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    bool running() const { return task_.valid() && !task_.IsCompleted(); }
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
 
 private:
     void CreateFallObject();
     void StartTasks();
     Engine::Task<void> Tasks(Engine::CancellationToken token);
-    Engine::Task<void> task_;
 };
 
 }  // namespace Effect::InGame

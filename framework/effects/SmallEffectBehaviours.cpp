@@ -76,34 +76,45 @@ void ChildScaleTile::Update() {
     }
 }
 
-void FX_BetweenColor::Awake() {
-    startColor = Vivid(startColor);
-    endColor = Vivid(endColor);
+void TickedColorSpin::Awake() {
     rend = OwnMaterial(*this);
     rot = Quaternion::AngleAxis(rotateSpeed, Vector3::right());
 }
 
-void FX_BetweenColor::OnEnable() {
+void TickedColorSpin::OnEnable() {
     tick_.Start(waitSecond, [this] { Tick(); });
 }
 
-void FX_BetweenColor::Tick() {
-    const float a = std::sin(SceneTime() * timeSpeed);
-    if (rend && rend->HasProperty(propertyName))
-        rend->SetColor(propertyName, Color::Lerp(startColor, endColor, std::fabs(a)));
+void TickedColorSpin::Tick() {
+    ApplyColor();
     transform()->set_rotation(transform()->rotation() * rot);
 }
 
-std::unique_ptr<Engine::Component> FX_BetweenColor::Clone(Engine::CloneContext& ctx) const {
+void TickedColorSpin::CopySettingsTo(TickedColorSpin& copy) const {
+    copy.set_enabled(enabled());
+    copy.timeSpeed = timeSpeed;
+    copy.rotateSpeed = rotateSpeed;
+    copy.waitSecond = waitSecond;
+}
+
+void FX_BetweenColor::Awake() {
+    startColor = Vivid(startColor);
+    endColor = Vivid(endColor);
+    TickedColorSpin::Awake();
+}
+
+void FX_BetweenColor::ApplyColor() {
+    const float a = std::sin(SceneTime() * timeSpeed);
+    if (rend && rend->HasProperty(propertyName))
+        rend->SetColor(propertyName, Color::Lerp(startColor, endColor, std::fabs(a)));
+}
+
+std::unique_ptr<Engine::Component> FX_BetweenColor::Clone(Engine::CloneContext&) const {
     auto copy = std::make_unique<FX_BetweenColor>();
-    copy->set_enabled(enabled());
-    copy->timeSpeed = timeSpeed;
+    CopySettingsTo(*copy);
     copy->startColor = startColor;
     copy->endColor = endColor;
-    copy->rotateSpeed = rotateSpeed;
     copy->propertyName = propertyName;
-    copy->waitSecond = waitSecond;
-    (void)ctx;
     return copy;
 }
 
@@ -114,32 +125,18 @@ void FX_ChangeMaterial::OnEnable() {
         if (auto* r = b->GetComponent<Engine::Renderer>()) r->set_material(mat_01);
 }
 
-void FX_ShiftColor::Awake() {
-    rend = OwnMaterial(*this);
-    rot = Quaternion::AngleAxis(rotateSpeed, Vector3::right());
-}
-
-void FX_ShiftColor::OnEnable() {
-    tick_.Start(waitSecond, [this] { Tick(); });
-}
-
-void FX_ShiftColor::Tick() {
+void FX_ShiftColor::ApplyColor() {
     const float x = (SceneTime() + hueOffset) * timeSpeed;
     float hue = x - std::floor(x);
     if (hue >= 1.0f) hue = 0.0f;
     // Not clamped: the channels reach 2 for the glow.
     if (rend) rend->set_color(Color::HSVToRGB(hue, 0.8f, 2.0f, true));
-    transform()->set_rotation(transform()->rotation() * rot);
 }
 
-std::unique_ptr<Engine::Component> FX_ShiftColor::Clone(Engine::CloneContext& ctx) const {
+std::unique_ptr<Engine::Component> FX_ShiftColor::Clone(Engine::CloneContext&) const {
     auto copy = std::make_unique<FX_ShiftColor>();
-    copy->set_enabled(enabled());
-    copy->timeSpeed = timeSpeed;
+    CopySettingsTo(*copy);
     copy->hueOffset = hueOffset;
-    copy->rotateSpeed = rotateSpeed;
-    copy->waitSecond = waitSecond;
-    (void)ctx;
     return copy;
 }
 

@@ -62,13 +62,12 @@ public:
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
-class FX_BetweenColor : public Engine::Component {
+// The colour-cycling behaviours: on each timer tick (every waitSecond) a new colour on the
+// renderer's own material, and a turn of rotateSpeed degrees about the x axis.
+class TickedColorSpin : public Engine::Component {
 public:
     float timeSpeed = 1;
-    Engine::Color startColor = Engine::Color::white();
-    Engine::Color endColor = Engine::Color::white();
     float rotateSpeed = 1;  // degrees per tick
-    std::string propertyName = "_Color";
     std::shared_ptr<Engine::Material> rend;
     Engine::Quaternion rot = Engine::Quaternion::identity();
     float waitSecond = 0.016666668f;
@@ -76,10 +75,28 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Tick();
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+
+protected:
+    virtual void ApplyColor() = 0;
+    // The settings a copy takes (the material and turn are made again at its Awake; the tick
+    // belongs to one component).
+    void CopySettingsTo(TickedColorSpin& copy) const;
 
 private:
     Ovani::EffectTick tick_;
+};
+
+class FX_BetweenColor : public TickedColorSpin {
+public:
+    Engine::Color startColor = Engine::Color::white();
+    Engine::Color endColor = Engine::Color::white();
+    std::string propertyName = "_Color";
+
+    void Awake() override;
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+
+protected:
+    void ApplyColor() override;
 };
 
 class FX_ChangeMaterial : public Engine::Component {
@@ -90,22 +107,14 @@ public:
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
-class FX_ShiftColor : public Engine::Component {
+class FX_ShiftColor : public TickedColorSpin {
 public:
-    float timeSpeed = 1;
     float hueOffset = 0;
-    float rotateSpeed = 1;
-    std::shared_ptr<Engine::Material> rend;
-    Engine::Quaternion rot = Engine::Quaternion::identity();
-    float waitSecond = 0.016666668f;
 
-    void Awake() override;
-    void OnEnable() override;
-    void Tick();
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
 
-private:
-    Ovani::EffectTick tick_;
+protected:
+    void ApplyColor() override;
 };
 
 class RandomRotation : public Engine::Component {

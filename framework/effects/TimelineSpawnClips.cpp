@@ -1,42 +1,27 @@
 #include "framework/effects/TimelineSpawnClips.h"
 
-#include "engine/Debug.h"
-#include "engine/Layers.h"
-#include "engine/Quaternion.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
+#include "framework/extensions/SceneObjectExtension.h"
 
 namespace Ovani {
 
-namespace {
-
-// A copy of the template under parent (a root when none) at the given local pose, unit scale.
-Engine::SceneObject* InstantiateWithParent(const Engine::SceneObject* source, Engine::SceneObject* parent,
-                                           const Engine::Vector3& localPosition, const Engine::Vector3& localEuler) {
-    Engine::SceneObject* copy = parent ? Engine::Instantiate(source, parent, false) : Engine::Instantiate(source);
-    if (!copy) return nullptr;
-    Engine::Transform* t = copy->transform();
-    t->set_localPosition(localPosition);
-    t->set_localRotation(Engine::Quaternion::Euler(localEuler));
-    t->set_localScale(Engine::Vector3::one());
+Engine::SceneObject* InstantiateClipBehaviour::Spawn(Engine::Playable& playable, const Engine::Vector3& localScale) {
+    const Engine::PlayableGraph* graph = playable.GetGraph();
+    if (!graph || !graph->isPlayingInGame || createdObject != nullptr) return nullptr;
+    const Engine::SceneObject* source = template_.get();
+    if (!source) return nullptr;
+    // An unbound parent leaves the copy at the scene root rather than losing it.
+    Engine::SceneObject* parent = parentObject.get();
+    Engine::SceneObject* copy = SceneObjectExtension::InstantiateWithParentWithScale(
+        source, parent ? parent->transform() : nullptr, offsetPosition, offsetRotaion, localScale);
+    createdObject = copy;
+    if (copy && !layerName.empty()) SceneObjectExtension::SetLayer(copy, layerName, true);
     return copy;
 }
 
-void SetLayerRecursively(Engine::SceneObject* obj, int layer) {
-    obj->set_layer(layer);
-    for (size_t i = 0; i < obj->childCount(); ++i) SetLayerRecursively(obj->GetChild(i), layer);
-}
-
-}  // namespace
-
 void InstantiateClipBehaviour::OnBehaviourPlay(Engine::Playable& playable, const Engine::FrameData&) {
-    const Engine::PlayableGraph* graph = playable.GetGraph();
-    if (!graph || !graph->isPlayingInGame || createdObject != nullptr) return;
-    const Engine::SceneObject* source = template_.get();
-    if (!source) return;
-    Engine::SceneObject* copy = InstantiateWithParent(source, parentObject.get(), offsetPosition, offsetRotaion);
-    createdObject = copy;
-    if (copy && !layerName.empty()) SetLayerRecursively(copy, Engine::LayerMask::NameToLayer(layerName));
+    Spawn(playable, Engine::Vector3::one());
 }
 
 void InstantiateClipBehaviour::OnBehaviourPause(Engine::Playable&, const Engine::FrameData&) {
@@ -56,17 +41,8 @@ Engine::Playable InstantiateClipAsset::CreatePlayable(Engine::PlayableGraph& gra
 }
 
 void VfxEntryClipBehaviour::OnBehaviourPlay(Engine::Playable& playable, const Engine::FrameData&) {
-    const Engine::PlayableGraph* graph = playable.GetGraph();
-    if (!graph || !graph->isPlayingInGame || createdObject != nullptr) return;
-    const Engine::SceneObject* source = template_.get();
-    if (!source) return;
-    // An unbound parent leaves the effect at the scene root rather than losing it.
-    Engine::SceneObject* copy = InstantiateWithParent(source, parentObject.get(), offsetPosition, offsetRotaion);
-    createdObject = copy;
-    if (!copy) return;
-    copy->transform()->set_localScale(scale);
-    if (!layerName.empty()) SetLayerRecursively(copy, Engine::LayerMask::NameToLayer(layerName));
-    particleSystem = copy->GetComponent<Engine::ParticleSystem>();
+    if (Engine::SceneObject* copy = Spawn(playable, scale))
+        particleSystem = copy->GetComponent<Engine::ParticleSystem>();
 }
 
 void VfxEntryClipBehaviour::OnBehaviourPause(Engine::Playable& playable, const Engine::FrameData& frame) {

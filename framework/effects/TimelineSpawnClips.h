@@ -26,6 +26,11 @@ public:
     Engine::SceneObject* CreatedObject() const { return createdObject.get(); }
 
 protected:
+    // Makes the copy when the graph plays in game and none is alive: under the parent at the
+    // offsets with the given local scale, on the clip's layer when it names one. The copy, or
+    // nullptr when none was made.
+    Engine::SceneObject* Spawn(Engine::Playable& playable, const Engine::Vector3& localScale);
+
     Engine::Ref<Engine::SceneObject> parentObject;
     Engine::Ref<Engine::SceneObject> template_;
     std::string layerName;

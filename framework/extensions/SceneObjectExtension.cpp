@@ -61,12 +61,23 @@ void SceneObjectExtension::SetLayerNumberActiveObject(Engine::SceneObject* self,
     ForActiveSubtree(self, bChild, layerNumber);
 }
 
-Engine::SceneObject* SceneObjectExtension::InstantiateWithParentWithScale(Engine::SceneObject* self,
+void SceneObjectExtension::SetShadowPrameter(Engine::SceneObject* self, Engine::ShadowCastingMode cast, bool receive) {
+    if (!self) return;
+    auto apply = [&](Engine::Renderer* r) {
+        r->shadowCastingMode = cast;
+        r->receiveShadows = receive;
+    };
+    for (auto* r : self->GetComponentsInChildren<Engine::MeshRenderer>()) apply(r);
+    for (auto* r : self->GetComponentsInChildren<Engine::SkinnedMeshRenderer>()) apply(r);
+}
+
+Engine::SceneObject* SceneObjectExtension::InstantiateWithParentWithScale(const Engine::SceneObject* self,
                                                                           Engine::Transform* parent,
                                                                           const Engine::Vector3& positionOffset,
                                                                           const Engine::Vector3& rotationOffset,
                                                                           const Engine::Vector3& localScale) {
     Engine::SceneObject* copy = Engine::Instantiate(self, parent, false);
+    if (!copy) return nullptr;
     Engine::Transform* t = copy->transform();
     t->set_localPosition(positionOffset);
     t->set_localRotation(Engine::Quaternion::Euler(rotationOffset));

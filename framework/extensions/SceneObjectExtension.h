@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Quaternion.h"
+#include "engine/Renderer.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
@@ -33,18 +34,25 @@ struct SceneObjectExtension {
     static void SetLayerActiveObject(Engine::SceneObject* self, std::string_view layerName, bool bChild);
     static void SetLayerNumberActiveObject(Engine::SceneObject* self, int layerNumber, bool bChild);
 
-    // A copy attached under `parent` keeping local values: local position positionOffset, local
-    // rotation the Euler rotation of rotationOffset (degrees), local scale localScale.
-    static Engine::SceneObject* InstantiateWithParentWithScale(Engine::SceneObject* self, Engine::Transform* parent,
+    // Every mesh renderer, then every skinned mesh renderer, of the subtree (active objects) casts
+    // and receives shadows as given.
+    static void SetShadowPrameter(Engine::SceneObject* self, Engine::ShadowCastingMode cast, bool receive);
+
+    // A copy attached under `parent` (a root when none) keeping local values: local position
+    // positionOffset, local rotation the Euler rotation of rotationOffset (degrees), local scale
+    // localScale.
+    static Engine::SceneObject* InstantiateWithParentWithScale(const Engine::SceneObject* self,
+                                                               Engine::Transform* parent,
                                                                const Engine::Vector3& positionOffset,
                                                                const Engine::Vector3& rotationOffset,
                                                                const Engine::Vector3& localScale);
-    static Engine::SceneObject* InstantiateWithParent(Engine::SceneObject* self, Engine::Transform* parent,
+    static Engine::SceneObject* InstantiateWithParent(const Engine::SceneObject* self, Engine::Transform* parent,
                                                       const Engine::Vector3& positionOffset,
                                                       const Engine::Vector3& rotationOffset) {
         return InstantiateWithParentWithScale(self, parent, positionOffset, rotationOffset, Engine::Vector3::one());
     }
-    static Engine::SceneObject* InstantiateWithParentObject(Engine::SceneObject* self, Engine::Transform* parent,
+    static Engine::SceneObject* InstantiateWithParentObject(const Engine::SceneObject* self,
+                                                            Engine::Transform* parent,
                                                             const Engine::Vector3& positionOffset,
                                                             const Engine::Vector3& rotationOffset) {
         return InstantiateWithParent(self, parent, positionOffset, rotationOffset);

@@ -92,16 +92,10 @@ std::vector<Vector3> BSplineCurve::Evaluate() {
     if (UsesUniformPath()) {
         const int segments = count - degree;
         const int k = FitDividedCount(segments);
-        const float step = 1.0f / static_cast<float>(k);
-        result.reserve(static_cast<size_t>(dividedCount) + 1);
-        auto sample = [&](int i, float u) {
+        return SampleSegments(segments, k, [&](int i, float u) {
             return degree == 2 ? CalcurateUniformBSplinePointWithDegree2(i, u)
                                : CalcurateUniformBSplinePointWithDegree3(i, u);
-        };
-        for (int i = 0; i < segments; ++i)
-            for (int j = 0; j < k; ++j) result.push_back(sample(i, j * step));
-        result.push_back(sample(segments - 1, 1.0f));
-        return result;
+        });
     }
     const float start = knots.at(degree);
     const float end = knots.at(count);

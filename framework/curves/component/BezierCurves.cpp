@@ -75,18 +75,8 @@ std::vector<Vector3> BezierCurve::EvaluateWith(Sample&& sample) {
         throw CurveError(Messages::kHandleCountDoesNotFit);
     const int segments = static_cast<int>(P.size()) - 1 + (closed ? 1 : 0);
     const int k = FitDividedCount(segments);
-    if (k == 1) {
-        std::vector<Vector3> copy(P);
-        if (closed) copy.push_back(P[0]);
-        return copy;
-    }
-    std::vector<Vector3> result;
-    result.reserve(static_cast<size_t>(dividedCount) + 1);
-    const float step = 1.0f / static_cast<float>(k);
-    for (int s = 0; s < segments; ++s)
-        for (int j = 0; j < k; ++j) result.push_back(sample(s, j * step));
-    result.push_back(sample(segments - 1, 1.0f));
-    return result;
+    if (k == 1) return Corners();
+    return SampleSegments(segments, k, sample);
 }
 
 std::vector<Vector3> BezierCurve::Evaluate() {

@@ -21,4 +21,10 @@ int CurveBase::FitDividedCount(int segments) {
     return dividedCount / segments;
 }
 
+std::vector<Vector3> CurveBase::Corners() const {
+    std::vector<Vector3> copy(*points);
+    if (closed) copy.push_back((*points)[0]);
+    return copy;
+}
+
 }  // namespace Curve

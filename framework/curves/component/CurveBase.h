@@ -60,6 +60,20 @@ protected:
     // Cuts the curve into `segments` pieces with the same number of samples each: adjusts and
     // writes back dividedCount, and returns the samples per segment.
     int FitDividedCount(int segments);
+    // k samples of each of `segments` pieces, at u = 0, 1/k, ..., then the end (u = 1) of the
+    // last piece. sample(segment, u) gives a point.
+    template <class Sample>
+    std::vector<Vector3> SampleSegments(int segments, int k, const Sample& sample) const {
+        std::vector<Vector3> result;
+        result.reserve(static_cast<size_t>(dividedCount) + 1);
+        const float step = 1.0f / static_cast<float>(k);
+        for (int s = 0; s < segments; ++s)
+            for (int j = 0; j < k; ++j) result.push_back(sample(s, j * step));
+        result.push_back(sample(segments - 1, 1.0f));
+        return result;
+    }
+    // One sample a segment: the points themselves, the first again at the end when closed.
+    std::vector<Vector3> Corners() const;
 
     std::optional<std::vector<Vector3>> points;
 };

@@ -28,22 +28,11 @@ std::vector<Vector3> HermiteCurve::Evaluate() {
     const int count = static_cast<int>(P.size());
     const int segments = count - 1 + (closed ? 1 : 0);
     const int k = FitDividedCount(segments);
-    if (k == 1) {
-        std::vector<Vector3> copy(P);
-        if (closed) copy.push_back(P[0]);
-        return copy;
-    }
-    std::vector<Vector3> result;
-    result.reserve(static_cast<size_t>(dividedCount) + 1);
-    const float step = 1.0f / static_cast<float>(k);
-    for (int s = 0; s < segments; ++s) {
+    if (k == 1) return Corners();
+    return SampleSegments(segments, k, [&](int s, float u) {
         const int e = (s + 1) % count;
-        for (int j = 0; j < k; ++j) result.push_back(CubicHermiteCurve(P[s], vectors[s], P[e], vectors[e], j * step));
-    }
-    const int last = segments - 1;
-    const int e = (last + 1) % count;
-    result.push_back(CubicHermiteCurve(P[last], vectors[last], P[e], vectors[e], 1.0f));
-    return result;
+        return CubicHermiteCurve(P[s], vectors[s], P[e], vectors[e], u);
+    });
 }
 
 Vector3 CatmullRomSplineCurve::CatmullRom(float t, const Vector3& p0, const Vector3& p1, const Vector3& p2,

@@ -8,6 +8,7 @@
 #include "engine/Event.h"
 #include "engine/Layers.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -140,6 +141,27 @@ TEST_F(ExtensionsTest, ComponentSearches) {
     EXPECT_EQ(results, (std::vector<Marker*>{onSelf, onChild, onChild}));
     EXPECT_EQ(SceneObjectExtension::GetComponentInChildren<Marker>(std::vector<SceneObject*>{a, b1, b}), onChild);
     EXPECT_EQ(SceneObjectExtension::GetComponentInChildren<Other>(std::vector<SceneObject*>{root}), nullptr);
+}
+
+TEST_F(ExtensionsTest, ShadowSettingsReachMeshAndSkinnedRenderersOfTheActiveSubtree) {
+    SceneObjectExtension::SetShadowPrameter(nullptr, Engine::ShadowCastingMode::Off, false);  // nothing
+    auto* mesh = root->AddComponent<Engine::MeshRenderer>();
+    auto* skinned = b1->AddComponent<Engine::SkinnedMeshRenderer>();
+    auto* line = b->AddComponent<Engine::LineRenderer>();      // neither kind: left alone
+    auto* hidden = a1->AddComponent<Engine::MeshRenderer>();   // under an inactive object
+    SceneObjectExtension::SetShadowPrameter(root, Engine::ShadowCastingMode::TwoSided, false);
+    for (Engine::Renderer* r : std::vector<Engine::Renderer*>{mesh, skinned}) {
+        EXPECT_EQ(r->shadowCastingMode, Engine::ShadowCastingMode::TwoSided);
+        EXPECT_FALSE(r->receiveShadows);
+    }
+    for (Engine::Renderer* r : std::vector<Engine::Renderer*>{line, hidden}) {
+        EXPECT_EQ(r->shadowCastingMode, Engine::ShadowCastingMode::On);
+        EXPECT_TRUE(r->receiveShadows);
+    }
+    SceneObjectExtension::SetShadowPrameter(b, Engine::ShadowCastingMode::ShadowsOnly, true);
+    EXPECT_EQ(skinned->shadowCastingMode, Engine::ShadowCastingMode::ShadowsOnly);
+    EXPECT_TRUE(skinned->receiveShadows);
+    EXPECT_EQ(mesh->shadowCastingMode, Engine::ShadowCastingMode::TwoSided);  // above b
 }
 
 TEST(ArrayExtension, IndicesSwapAndTryGetValue) {

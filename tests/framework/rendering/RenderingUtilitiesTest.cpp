@@ -5,14 +5,18 @@
 
 #include "engine/Camera.h"
 #include "engine/Graphics.h"
+#include "engine/Object.h"
 #include "engine/QualitySettings.h"
+#include "engine/Renderer.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
+#include "engine/Templates.h"
 #include "engine/World.h"
 #include "framework/rendering/BloomFilterController.h"
 #include "framework/rendering/CameraExtension.h"
 #include "framework/rendering/ColorFilterController.h"
 #include "framework/rendering/DepthDisplayController.h"
+#include "framework/rendering/LightmapSnapshot.h"
 #include "framework/rendering/OffScreenRenderController.h"
 #include "framework/rendering/QualitySettingParameters.h"
 
@@ -153,6 +157,67 @@ TEST_F(RenderingTest, OffScreenCaptureOfOneFrame) {
     ASSERT_EQ(log().blits.size(), 1u);
     EXPECT_EQ(log().blits[0].source, nullptr);
     EXPECT_EQ(log().blits[0].destination, capture->RenderTexture());
+}
+
+TEST_F(RenderingTest, LightmapSnapshotRecordsTheSubtreeAndRestoresItOnTheCopy) {
+    // stage (mesh)  > tree (skinned), hidden (inactive, mesh)
+    auto* stage = Engine::SceneObject::Create("Stage");
+    auto* ground = stage->AddComponent<Engine::MeshRenderer>();
+    auto* tree = stage->CreateChild("Tree")->AddComponent<Engine::SkinnedMeshRenderer>();
+    Engine::SceneObject* hiddenObject = stage->CreateChild("Hidden");
+    auto* hidden = hiddenObject->AddComponent<Engine::MeshRenderer>();
+    hiddenObject->SetActive(false);
+    ground->lightmapIndex = 2;
+    ground->lightmapScaleOffset = {0.5f, 0.5f, 0.25f, 0.0f};
+    tree->lightmapIndex = 0;
+    tree->lightmapScaleOffset = {0.125f, 0.25f, 0.0f, 0.75f};
+    hidden->lightmapIndex = 1;
+
+    auto* snapshot = stage->AddComponent<LightmapSnapshot>();
+    snapshot->lightmapParameters.resize(5);  // replaced, not appended to
+    snapshot->Setup();
+    ASSERT_EQ(snapshot->lightmapParameters.size(), 2u);
+    EXPECT_EQ(snapshot->lightmapParameters[0].renderer.get(), ground);
+    EXPECT_EQ(snapshot->lightmapParameters[0].lightmapIndex, 2);
+    EXPECT_EQ(snapshot->lightmapParameters[0].scaleOffset, Engine::Vector4(0.5f, 0.5f, 0.25f, 0.0f));
+    EXPECT_EQ(snapshot->lightmapParameters[1].renderer.get(), tree);
+    EXPECT_EQ(snapshot->lightmapParameters[1].lightmapIndex, 0);
+
+    // A copy made at run time whose renderers lost the baked assignment gets it back at start,
+    // on its own renderers.
+    Engine::SceneObject* copy = Engine::Instantiate(stage);
+    auto* copyGround = copy->GetComponent<Engine::MeshRenderer>();
+    auto* copyTree = copy->GetComponentInChildren<Engine::SkinnedMeshRenderer>();
+    for (Engine::Renderer* r : std::vector<Engine::Renderer*>{copyGround, copyTree}) {
+        r->lightmapIndex = -1;
+        r->lightmapScaleOffset = Engine::Vector4::zero();
+    }
+    ground->lightmapIndex = 7;
+    auto* copySnapshot = copy->GetComponent<LightmapSnapshot>();
+    ASSERT_NE(copySnapshot, nullptr);
+    EXPECT_EQ(copySnapshot->lightmapParameters[0].renderer.get(), copyGround);
+    copySnapshot->Start();
+    EXPECT_EQ(copyGround->lightmapIndex, 2);
+    EXPECT_EQ(copyGround->lightmapScaleOffset, Engine::Vector4(0.5f, 0.5f, 0.25f, 0.0f));
+    EXPECT_EQ(copyTree->lightmapIndex, 0);
+    EXPECT_EQ(copyTree->lightmapScaleOffset, Engine::Vector4(0.125f, 0.25f, 0.0f, 0.75f));
+    EXPECT_EQ(ground->lightmapIndex, 7);  // the original is not touched
+
+    // The lightmaps the indices name belong to this client's world only.
+    Engine::LightmapSettings::set_lightmaps({{}, {}, {std::make_shared<Engine::Texture2D>(4, 4), nullptr}});
+    EXPECT_EQ(Engine::LightmapSettings::lightmaps().size(), 3u);
+    {
+        Engine::World other;
+        Engine::World::Scope otherScope{other};
+        EXPECT_TRUE(Engine::LightmapSettings::lightmaps().empty());
+    }
+    EXPECT_NE(Engine::LightmapSettings::lightmaps()[2].lightmapColor, nullptr);
+
+    // A renderer gone since Setup is passed over; the rest are still restored.
+    Engine::DestroyImmediate(copyGround);
+    copyTree->lightmapIndex = -1;
+    copySnapshot->Start();
+    EXPECT_EQ(copyTree->lightmapIndex, 0);
 }
 
 TEST_F(RenderingTest, QualityWidthsByLevel) {
