@@ -28,6 +28,16 @@ public:
     Engine::Ref<Engine::ParticleSystem> Ps;
     int Count = 0;
     std::vector<Engine::Particle> Particles;
+
+private:
+    static void AppendSquare(std::vector<Engine::Vector3>& out, int ucnt, size_t cap);
+    static void AppendCircle(std::vector<Engine::Vector3>& out, int ucnt, size_t cap);
+    static void AppendLine(std::vector<Engine::Vector3>& out, float length, float split, size_t cap);
+    static void AppendSpiral(std::vector<Engine::Vector3>& out, int itemCount, float length, int dem, float gap,
+                             size_t cap);
+
+    std::vector<Engine::Vector3> points_;  // reused every frame
+    bool warnedLineGap_ = false;
 };
 
 class GenerateFloorObjectsParticles : public Engine::Component {

@@ -99,6 +99,14 @@ void SwayControl::CreateSwayRot() {
 }
 
 void SwayControl::CreateSwayScl(QuickValFixScl fix) {
+    if (SclCorrection == 0.0f) {
+        // A divisor of zero would blow the scale up to infinity: the scale rests instead.
+        if (!warnedSclCorrection_)
+            Engine::Debug::LogWarning("RandomSway: sclCorrect must not be 0; the scale does not sway.");
+        warnedSclCorrection_ = true;
+        Scale = Vector3::zero();
+        return;
+    }
     Scale = MoveSway(BaseScl + RndScl, BaseSclSpeed + RndSpeed, TypeScl, fix) / SclCorrection;
 }
 

@@ -64,6 +64,9 @@ public:
     void SetQuickValue(float rndMax, Engine::Vector3& basePos, Engine::Vector3& baseRot, Engine::Vector3& basePosSpeed,
                        Engine::Vector3& baseRotSpeed, Engine::Vector3& baseScl, Engine::Vector3& baseSclSpeed,
                        float& sclCorrect, QuickVal quick, QuickValFixScl fix);
+
+private:
+    bool warnedSclCorrection_ = false;
 };
 
 class RandomSway : public Engine::Component {
