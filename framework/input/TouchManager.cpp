@@ -83,12 +83,27 @@ void TouchManager::InputPass(float deltaTime) {
     mousePosition = current;
 }
 
+void TouchManager::Clear() {
+    if (inEventPass) {
+        clearPending = true;
+        return;
+    }
+    touchLists.clear();
+}
+
 void TouchManager::EventPass(float deltaTime) {
-    // Listeners must not add or remove records while this walk runs.
+    // Listeners may not add records while this walk runs; a Clear from one ends the walk.
+    inEventPass = true;
     for (auto& [fingerId, record] : touchLists) {
         const TouchGesture gesture = record.Update(deltaTime);
         if (gesture != TouchGesture::None && !OnTouchEvent.empty()) OnTouchEvent(record);
         record.Gesture = TouchGesture::None;
+        if (clearPending) break;
+    }
+    inEventPass = false;
+    if (clearPending) {
+        clearPending = false;
+        touchLists.clear();
     }
 }
 

@@ -28,8 +28,10 @@ public:
     Engine::Vector3 GetPositionRate(Engine::Vector3 touchPosition) const;
     // True when an event system exists and some UI element is under the point.
     bool IsOnUI(Engine::Vector2 position) const;
-    // Forgets every record; the rest of a touch in progress is silent.
-    void Clear() { touchLists.clear(); }
+    // Forgets every record; the rest of a touch in progress is silent. Called by a listener
+    // during the event walk, it takes effect when the walk ends, so the walk never reads a
+    // freed record.
+    void Clear();
 
     // --- settings (editable on the scene object) ---
     float flickDistance = 20.0f;  // in pixels of the base resolution's height
@@ -54,6 +56,8 @@ private:
     bool isTouchSupported = false;
     std::map<int, TouchParameter> touchLists;
     bool isBeginDrag = false;
+    bool inEventPass = false;
+    bool clearPending = false;
     Engine::Vector3 mousePosition;
     Engine::Vector3 mouseBeganPosition;
 };

@@ -190,6 +190,18 @@ TEST_F(TouchManagerTest, ClearDuringATouchSilencesTheRestOfIt) {
     EXPECT_NE(manager->GetTouchParameter(0), nullptr);
 }
 
+TEST_F(TouchManagerTest, ClearFromAListenerTakesEffectAfterTheEventWalk) {
+    input().set_multiTouchEnabled(true);
+    manager->OnTouchEvent += [this](TouchParameter&) { manager->Clear(); };
+    input().AddTouch(0, TouchPhase::Began, {0, 0});
+    input().AddTouch(1, TouchPhase::Began, {10, 10});
+    Frame();
+    // The walk stopped at the first listener's Clear: one event, no record left.
+    EXPECT_EQ(Gestures(), std::vector<TouchGesture>{TouchGesture::Began});
+    EXPECT_EQ(manager->GetTouchParameter(0), nullptr);
+    EXPECT_EQ(manager->GetTouchParameter(1), nullptr);
+}
+
 TEST_F(TouchManagerTest, OnlyTheFirstFingerIsTrackedWithMultiTouchOff) {
     input().AddTouch(3, TouchPhase::Began, {10, 10});
     input().AddTouch(4, TouchPhase::Began, {20, 20});
