@@ -179,7 +179,8 @@ float EasingLerps::EaseOutBack(float time, float a, float b, float d, float s) {
 }
 float EasingLerps::EaseInOutBack(float time, float a, float b, float d, float s) {
     float u = time / (d * 0.5f);
-    float s2 = static_cast<float>(static_cast<double>(s) * 1.525);
+    // Single precision throughout: s' is 2.5949095f, not the double product rounded once.
+    float s2 = s * 1.525f;
     if (u < 1.0f) return b / 2.0f * (u * u * ((s2 + 1.0f) * u - s2)) + a;
     u -= 2.0f;
     return b / 2.0f * (u * u * ((s2 + 1.0f) * u + s2) + 2.0f) + a;

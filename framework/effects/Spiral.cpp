@@ -1,5 +1,7 @@
 #include "framework/effects/Spiral.h"
 
+#include "engine/Debug.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +29,13 @@ void Spiral::Refresh() {
 }
 
 void Spiral::BuildScaffold() {
+    if (sides <= 0) {
+        // The ring angle is 2π / sides: no sides, no ribbon.
+        Engine::Debug::LogWarning("Spiral: sides must be at least 1; the ribbon is left empty");
+        radiusSurfaceVertices.clear();
+        vertices.clear();
+        return;
+    }
     const int rings = std::max(0, Engine::Mathf::CeilToInt(length * static_cast<float>(sides + 2)));
     radiusSurfaceVertices.assign(static_cast<size_t>(rings), Vector3::zero());
     vertices.assign(static_cast<size_t>(rings) * 4, Vector3::zero());
@@ -98,6 +107,13 @@ void SpiralPlotter::Awake() {
 SpiralPlacementModel SpiralPlotter::GetSpiralPlacement(float q) const {
     const float L = mappedLength;
     const float S = mappedSlice;
+    if (S <= 0.0f) {
+        // A slice of no length is a point at the end of the mapped length.
+        Engine::Debug::LogWarning("SpiralPlotter: mappedSlice must be above 0; markers go to the ends");
+        const float end = (L * q < L) ? 0.0f : 1.0f;
+        if (const Spiral* s = spiral.get()) return s->GetPlacementAlongLength(end);
+        return SpiralPlacementModel(Vector3::one(), Vector3::one());
+    }
     const float fraction = (L * q < L - S) ? 0.0f : (L * q - (L - S)) / S;
     if (const Spiral* s = spiral.get()) return s->GetPlacementAlongLength(fraction);
     return SpiralPlacementModel(Vector3::one(), Vector3::one());

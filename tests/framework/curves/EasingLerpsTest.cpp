@@ -97,6 +97,8 @@ TEST(EasingLerps, ExactCases) {
     EXPECT_EQ(EasingLerps::EasingLerp(Type::Elastic, IO::EaseOut, 0, 3, 5, 2), 3.0f);
     EXPECT_EQ(EasingLerps::EasingLerp(Type::Bounce, IO::EaseOut, 1, 0, 1, 1),
               7.5625f * (1 - 0.95454544f) * (1 - 0.95454544f) + 0.984375f);
+    // In-out Back uses s' = 2.5949095f (the single-precision product), giving exactly this float.
+    EXPECT_EQ(EasingLerps::EasingLerp(Type::Back, IO::EaseInOut, 0.25f, 0, 1, 1), -0.09968183934688568f);
     EXPECT_EQ(EasingLerps::EasingLerp(Type::Quad, IO::EaseIn, 2, 0, 1, 1), 4.0f);  // not clamped
     EXPECT_TRUE(std::isnan(EasingLerps::EasingLerp(Type::Circ, IO::EaseIn, 2, 0, 1, 1)));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EffectFixture.h"
+#include "engine/Debug.h"
 #include "engine/Animator.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
@@ -152,4 +153,25 @@ TEST_F(EffectTest, SpiralPlotterMapsSlicesAndPlacesMarkers) {
     mapped->mappedSlice = 10;
     ExpectVec(mapped->GetSpiralPlacement(0.85f).position, spiral->GetPlacementAlongLength(0).position);
     ExpectVec(mapped->GetSpiralPlacement(0.95f).position, spiral->GetPlacementAlongLength(0.5f).position);
+}
+
+TEST_F(EffectTest, SpiralWithoutSidesOrSliceWarnsInsteadOfDividingByZero) {
+    Engine::LogCapture log;
+    SceneObject* obj = Dormant("spiral");
+    obj->AddComponent<MeshFilter>();
+    auto* spiral = obj->AddComponent<Ovani::Spiral>();
+    spiral->sides = 0;
+    auto* plotter = obj->AddComponent<Ovani::SpiralPlotter>();
+    obj->SetActive(true);
+    EXPECT_TRUE(spiral->radiusSurfaceVertices.empty());
+    EXPECT_TRUE(spiral->triangles.empty());
+    EXPECT_TRUE(log.Contains("sides must be at least 1"));
+
+    spiral->sides = 45;
+    spiral->OnValidate();
+    plotter->mappedLength = 100;
+    plotter->mappedSlice = 0;
+    ExpectVec(plotter->GetSpiralPlacement(0.5f).position, spiral->GetPlacementAlongLength(0).position);
+    ExpectVec(plotter->GetSpiralPlacement(1.0f).position, spiral->GetPlacementAlongLength(1).position);
+    EXPECT_TRUE(log.Contains("mappedSlice must be above 0"));
 }
