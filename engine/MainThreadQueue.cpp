@@ -1,46 +1,52 @@
 #include "engine/MainThreadQueue.h"
 
-#include <condition_variable>
-#include <exception>
 #include <stdexcept>
+#include <utility>
 
-#include "engine/Debug.h"
 #include "engine/PlayerLoop.h"
 #include "engine/World.h"
 
 namespace Engine {
 namespace {
 
-// One blocking call's completion: set by the main thread after the work ran, or by the guard
-// when the work is dropped unrun (closed queue), so the caller never waits forever.
-struct SendState {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool done = false;
-    bool dropped = false;
-    std::exception_ptr error;
-
-    void Finish(bool wasDropped, std::exception_ptr e) {
-        {
-            std::lock_guard lock(mutex);
-            if (done) return;
-            done = true;
-            dropped = wasDropped;
-            error = std::move(e);
-        }
-        cv.notify_all();
-    }
-};
-
+// Releases the sender when the work is destroyed unrun (a closed queue drops it).
 struct SendGuard {
-    explicit SendGuard(std::shared_ptr<SendState> s) : state(std::move(s)) {}
+    explicit SendGuard(std::shared_ptr<SendCompletion> s) : completion(std::move(s)) {}
     SendGuard(const SendGuard&) = delete;
     SendGuard& operator=(const SendGuard&) = delete;
-    ~SendGuard() { state->Finish(true, nullptr); }
-    std::shared_ptr<SendState> state;
+    ~SendGuard() { completion->Finish(true); }
+    std::shared_ptr<SendCompletion> completion;
 };
 
 }  // namespace
+
+void SendCompletion::Finish(bool dropped, std::exception_ptr error) {
+    {
+        std::lock_guard lock(mutex_);
+        if (done_) return;
+        done_ = true;
+        dropped_ = dropped;
+        error_ = std::move(error);
+    }
+    cv_.notify_all();
+}
+
+void SendCompletion::Run(const std::function<void()>& fn) {
+    std::exception_ptr error;
+    try {
+        if (fn) fn();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    Finish(false, std::move(error));
+}
+
+void SendCompletion::Wait(const char* droppedMessage) {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [&] { return done_; });
+    if (dropped_) throw std::runtime_error(droppedMessage);
+    if (error_) std::rethrow_exception(error_);
+}
 
 MainThreadChannel::MainThreadChannel() : mainThread_(std::this_thread::get_id()) {}
 
@@ -62,23 +68,12 @@ void MainThreadChannel::Send(std::function<void()> fn) {
         if (fn) fn();
         return;
     }
-    auto state = std::make_shared<SendState>();
+    auto completion = std::make_shared<SendCompletion>();
     {
-        auto guard = std::make_shared<SendGuard>(state);
-        Post([guard, fn = std::move(fn)] {
-            std::exception_ptr error;
-            try {
-                if (fn) fn();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            guard->state->Finish(false, std::move(error));
-        });
+        auto guard = std::make_shared<SendGuard>(completion);
+        Post([guard, fn = std::move(fn)] { guard->completion->Run(fn); });
     }
-    std::unique_lock lock(state->mutex);
-    state->cv.wait(lock, [&] { return state->done; });
-    if (state->dropped) throw std::runtime_error("the main thread's queue closed before the work ran");
-    if (state->error) std::rethrow_exception(state->error);
+    completion->Wait("the main thread's queue closed before the work ran");
 }
 
 size_t MainThreadChannel::Drain() {
@@ -92,14 +87,7 @@ size_t MainThreadChannel::Drain() {
         std::function<void()> fn = std::move(batch.front());
         batch.pop_front();
         ++ran;
-        if (!fn) continue;
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-        } catch (...) {
-            Debug::LogError("unhandled non-standard exception in main-thread work");
-        }
+        if (fn) RunLogged(fn, "main-thread work");
     }
     return ran;
 }

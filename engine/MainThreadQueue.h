@@ -3,7 +3,9 @@
 // queue once per frame (in post order) at the start of the frame. Send blocks a worker until the
 // main thread has run its work and hands back whatever that work threw.
 #include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,6 +14,26 @@
 namespace Engine {
 
 class World;
+
+// One blocking hand-over of work to a main thread. The worker waits until the main thread has
+// run the work, or until the queue dropped it unrun, so a closing queue never leaves it hanging.
+class SendCompletion {
+public:
+    // The first call counts; later ones are ignored.
+    void Finish(bool dropped, std::exception_ptr error = nullptr);
+    // On the main thread: runs the work and finishes with what it threw.
+    void Run(const std::function<void()>& fn);
+    // Blocks until Finish. Rethrows the work's exception; throws std::runtime_error with the
+    // message when the work was dropped.
+    void Wait(const char* droppedMessage);
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    bool dropped_ = false;
+    std::exception_ptr error_;
+};
 
 // The thread-safe half of the queue. Workers keep a shared pointer to it, so a world that goes
 // away while they still hold it leaves them with a closed channel rather than a dangling one.

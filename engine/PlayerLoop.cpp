@@ -2,11 +2,22 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 
 #include "engine/Debug.h"
 #include "engine/World.h"
 
 namespace Engine {
+
+void RunLogged(const std::function<void()>& fn, std::string_view where) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogError("unhandled non-standard exception in " + std::string(where));
+    }
+}
 
 PlayerLoop::PlayerLoop(World& world)
     : world_(world), source_(std::make_unique<FixedFrameTimeSource>(1.0 / 60.0)) {}
@@ -44,14 +55,7 @@ void PlayerLoop::RunPhase(LoopPhase phase) {
     for (size_t i = 0; i < count; ++i) {
         // Copy: a handler may add handlers and so reallocate the list.
         std::function<void()> fn = list[i].fn;
-        if (!fn) continue;
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-        } catch (...) {
-            Debug::LogError("unhandled non-standard exception in the player loop");
-        }
+        if (fn) RunLogged(fn, "the player loop");
     }
     std::erase_if(list, [](const Handler& h) { return !h.fn; });
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/FrameClock.h"
@@ -14,6 +15,10 @@
 namespace Engine {
 
 class World;
+
+// Runs fn and logs whatever it throws, so one failing handler or work item never ends the pass
+// that runs it. `where` names the pass in the message for a non-standard exception.
+void RunLogged(const std::function<void()>& fn, std::string_view where);
 
 enum class LoopPhase {
     MainThreadQueue,

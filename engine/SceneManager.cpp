@@ -661,13 +661,15 @@ void SceneManager::Destroy(Object* obj, float seconds) {
 
 void SceneManager::DestroyImmediate(Object* obj) {
     if (!obj || !obj->isAlive()) return;
+    // Tearing down what a running hook still stands on would pull it from under that hook.
+    auto defer = [this](Object* target, const std::string& busy) {
+        Debug::LogWarning(busy + " runs; it goes in the destroy pass instead.");
+        Destroy(target, 0.0f);
+    };
     if (auto* o = dynamic_cast<SceneObject*>(obj)) {
         if (o->dying_) return;
         if (SubtreeBusy(o)) {
-            Debug::LogWarning("'" + o->name() +
-                              "' cannot be destroyed immediately while a hook of its own runs; it goes in the "
-                              "destroy pass instead.");
-            Destroy(o, 0.0f);
+            defer(o, "'" + o->name() + "' cannot be destroyed immediately while a hook of its own");
             return;
         }
         DestroyObjectNow(o);
@@ -679,10 +681,7 @@ void SceneManager::DestroyImmediate(Object* obj) {
             return;
         }
         if (c->inHook()) {
-            Debug::LogWarning("A component of '" + c->name() +
-                              "' cannot be destroyed immediately while its own hook runs; it goes in the destroy "
-                              "pass instead.");
-            Destroy(c, 0.0f);
+            defer(c, "A component of '" + c->name() + "' cannot be destroyed immediately while its own hook");
             return;
         }
         DestroyComponentNow(c);
@@ -817,35 +816,22 @@ void SceneManager::RunStartPass() {
     }
 }
 
-void SceneManager::RunFixedUpdate() {
+void SceneManager::RunFrameHook(bool Component::*wants, void (Component::*hook)()) {
     ++iterating_;
+    // Components registered during the pass wait for the next one.
     const size_t n = registry_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
-        if (c && c->live_ && c->started_ && c->wantsFixedUpdate_) CallHook(c, &Component::FixedUpdate);
+        if (c && c->live_ && c->started_ && c->*wants) CallHook(c, hook);
     }
     --iterating_;
 }
 
-void SceneManager::RunUpdate() {
-    ++iterating_;
-    const size_t n = registry_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
-        if (c && c->live_ && c->started_ && c->wantsUpdate_) CallHook(c, &Component::Update);
-    }
-    --iterating_;
-}
+void SceneManager::RunFixedUpdate() { RunFrameHook(&Component::wantsFixedUpdate_, &Component::FixedUpdate); }
 
-void SceneManager::RunLateUpdate() {
-    ++iterating_;
-    const size_t n = registry_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
-        if (c && c->live_ && c->started_ && c->wantsLateUpdate_) CallHook(c, &Component::LateUpdate);
-    }
-    --iterating_;
-}
+void SceneManager::RunUpdate() { RunFrameHook(&Component::wantsUpdate_, &Component::Update); }
+
+void SceneManager::RunLateUpdate() { RunFrameHook(&Component::wantsLateUpdate_, &Component::LateUpdate); }
 
 void SceneManager::RunFixedContinuations() { RunRoutines(kFixedPass); }
 
@@ -1169,7 +1155,10 @@ SceneObject* SceneManager::CopyNode(const SceneObject& original, Scene& scene, S
         const Component* source = original.components_[i].get();
         std::unique_ptr<Component> copy = source->Clone(ctx);
         // A subclass without a Clone of its own would come back as its base, losing what it adds.
-        if (copy && typeid(*copy) != typeid(*source)) copy.reset();
+        if (copy) {
+            const Component& made = *copy;
+            if (typeid(made) != typeid(*source)) copy.reset();
+        }
         if (!copy) {
             Debug::LogWarning("A component of '" + original.name() + "' (" + ReadableTypeName(typeid(*source)) +
                               ") cannot be copied; the copy goes without it.");

@@ -183,6 +183,8 @@ private:
     void Unregister(Component* c);
     void CompactRegistry();
     void CallHook(Component* c, void (Component::*hook)());
+    // One per-frame hook over the registry, for the started live components that want it.
+    void RunFrameHook(bool Component::*wants, void (Component::*hook)());
     template <class F>
     void Guarded(Component* c, F&& f);
     void AwakeComponent(Component* c);

@@ -1,6 +1,7 @@
 #include "engine/Task.h"
 
 #include <string_view>
+#include <utility>
 
 #include "engine/Debug.h"
 #include "engine/FrameClock.h"
@@ -28,13 +29,22 @@ class TaskScheduler {
 public:
     explicit TaskScheduler(World& world) : world_(world) {}
     ~TaskScheduler() {
-        // Waits still pending when the world goes are abandoned with their frames: resuming or
-        // destroying them now could run game code against services already torn down.
+        // Waits still pending when the world goes are destroyed with their frames, never resumed:
+        // the rest of their task would run against services already torn down. A node lives in
+        // its frame, so the handles are taken before the first frame goes.
+        std::vector<std::coroutine_handle<>> doomed;
         if (PlayerLoop* loop = world_.Find<PlayerLoop>()) {
             for (auto& list : lists_) {
                 if (list.handler) loop->RemoveHandler(list.handler);
             }
         }
+        for (auto& list : lists_) {
+            for (WaitNode* node : list.nodes) doomed.push_back(node->handle);
+            for (WaitNode* node : list.added) doomed.push_back(node->handle);
+            list.nodes.clear();
+            list.added.clear();
+        }
+        for (std::coroutine_handle<> h : doomed) h.destroy();
     }
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
@@ -108,6 +118,26 @@ private:
     World& world_;
     PhaseList lists_[static_cast<int>(LoopPhase::Count)];
 };
+
+// A resumption handed to a queue. Run, it resumes the frame; dropped unrun (the queue closed
+// with its world), it destroys the frame so the suspended task does not leak.
+class QueuedResume {
+public:
+    explicit QueuedResume(std::coroutine_handle<> h) : handle_(h) {}
+    QueuedResume(const QueuedResume&) = delete;
+    QueuedResume& operator=(const QueuedResume&) = delete;
+    ~QueuedResume() {
+        if (handle_) handle_.destroy();
+    }
+    void Resume() { std::exchange(handle_, nullptr).resume(); }
+
+private:
+    std::coroutine_handle<> handle_;
+};
+
+bool PostResume(MainThreadChannel& channel, std::coroutine_handle<> h) {
+    return channel.Post([r = std::make_shared<QueuedResume>(h)] { r->Resume(); });
+}
 
 }  // namespace
 
@@ -190,8 +220,8 @@ std::coroutine_handle<> TaskStateBase::Complete(std::exception_ptr failure) noex
         }
         if (w.channel && !w.channel->IsMainThread()) {
             // Ended off the awaiter's main thread: its rest runs there. A closed channel means
-            // the world has gone; the frame is abandoned with it.
-            w.channel->Post([h = w.handle] { h.resume(); });
+            // the world has gone, and the refused resumption destroys the frame.
+            PostResume(*w.channel, w.handle);
             continue;
         }
         if (haveInline) inlineNext.resume();
@@ -199,6 +229,20 @@ std::coroutine_handle<> TaskStateBase::Complete(std::exception_ptr failure) noex
         haveInline = true;
     }
     return inlineNext;
+}
+
+void TaskStateBase::Abandon() noexcept {
+    std::vector<TaskWaiter> ws;
+    std::vector<std::function<void()>> cbs;
+    {
+        std::lock_guard lock(mutex);
+        if (done()) return;
+        ws.swap(waiters);
+        cbs.swap(callbacks);
+    }
+    cbs.clear();
+    // Each awaiting frame is suspended on this task; destroying it abandons its own task in turn.
+    for (auto& w : ws) w.handle.destroy();
 }
 
 void TaskStateBase::Finish(std::exception_ptr failure) noexcept {
@@ -215,6 +259,16 @@ void Schedule(LoopPhase phase, WaitNode* node) {
 
 namespace {
 struct Combined {
+    Combined() = default;
+    Combined(const Combined&) = delete;
+    Combined& operator=(const Combined&) = delete;
+    // The children's hooks hold this: once the last is dropped unrun (the children were
+    // abandoned), the combined task can never end either.
+    ~Combined() {
+        if (all) all->Abandon();
+        if (any) any->Abandon();
+    }
+
     std::mutex mutex;
     size_t remaining = 0;
     std::vector<std::shared_ptr<TaskStateBase>> states;
@@ -336,7 +390,9 @@ bool MainThreadSwitch::await_ready() {
 }
 
 void MainThreadSwitch::await_suspend(std::coroutine_handle<> h) {
-    channel->Post([h] { h.resume(); });
+    // A closed channel destroys the frame, and this awaiter with it: post through a local copy.
+    std::shared_ptr<MainThreadChannel> target = channel;
+    detail::PostResume(*target, h);
 }
 
 size_t PendingFrameWaits() {

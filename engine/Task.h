@@ -13,7 +13,8 @@
 //   other failure with the prefix; a failure nobody looked at is logged when the task is dropped.
 // - Tasks and waits belong to one world's main thread; SwitchToThreadPool/SwitchToMainThread move
 //   a task between the pool and that thread. Waits still pending when their world goes are
-//   abandoned with their frames (never resumed into a half torn-down world).
+//   destroyed with their frames: never resumed into a half torn-down world, no completion hooks
+//   run, and the tasks awaiting them are destroyed the same way. Their Task handles stay Pending.
 // - A lambda coroutine reads its captures through the lambda object: keep that object alive until
 //   the task ends, or pass what it needs as parameters (parameters are copied into the frame).
 #include <atomic>
@@ -80,6 +81,9 @@ struct TaskStateBase {
     std::coroutine_handle<> Complete(std::exception_ptr failure) noexcept;
     // Complete, then resume the returned waiter.
     void Finish(std::exception_ptr failure) noexcept;
+    // The task will never end (its frame or its last source is gone): the awaiting frames are
+    // destroyed without resuming and the hooks dropped unrun. The status stays Pending.
+    void Abandon() noexcept;
     void RethrowIfFailed() {
         observed.store(true);
         if (error) std::rethrow_exception(error);
@@ -104,6 +108,15 @@ struct TaskState<void> : TaskStateBase {};
 template <class T>
 struct PromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    bool ended = false;  // reached its final suspend: the state completes after the frame goes
+
+    PromiseBase() = default;
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+    // A frame destroyed while still suspended (its world went) takes its awaiters with it.
+    ~PromiseBase() {
+        if (!ended) state->Abandon();
+    }
 
     std::suspend_never initial_suspend() noexcept { return {}; }
 
@@ -113,6 +126,7 @@ struct PromiseBase {
         std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
             std::shared_ptr<TaskState<T>> s = h.promise().state;
             std::exception_ptr failure = s->error;
+            h.promise().ended = true;
             h.destroy();  // the frame goes before anyone resumes: it holds nothing past its end
             return s->Complete(std::move(failure));
         }

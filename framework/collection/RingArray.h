@@ -1,6 +1,7 @@
 #pragma once
 // The framework's fixed-capacity double-ended ring (the master-data loader's queues, the pooling
-// priority queue's per-priority queues).
+// priority queue's per-priority queues, and the flow systems' run queues under the sequence
+// library's name).
 // The capacity is a power of two so that every position is a mask; elements are addressed by a
 // virtual index counted from the front. Removing only moves the counters: a slot keeps its old
 // value until an add overwrites it. Nothing allocates after construction.

@@ -3,11 +3,12 @@
 // (as a flow) completes once the last of them has finished. Its slots are fixed at construction.
 #include <vector>
 
+#include "framework/sequence/FixedFlowGroup.h"
 #include "framework/sequence/FlowSystem.h"
 
 namespace KORVA::Sequence::Flow {
 
-class FlowGroup : public FlowSystem {
+class FlowGroup : public FixedFlowGroup<FlowSystem> {
 public:
     explicit FlowGroup(std::vector<std::shared_ptr<IFlow>> flows, EntryCallback entry = {},
                        ExecuteCallback execute = {}, ExitCallback exit = {});
@@ -16,10 +17,6 @@ public:
 
     // Starts every slot, with the parent's current UserParameter.
     void Entry(FlowSystemBase& parent) override;
-
-    // Refused from outside: the group starts its own flows.
-    void RunFlow(int flowIndex, ObjectRef userParameter = {}) override;
-    void RegisterFlow(int flowIndex, std::shared_ptr<IFlow> flow) override;
 };
 
 }  // namespace KORVA::Sequence::Flow

@@ -1,13 +1,10 @@
 #include "framework/sequence/FlowQueueGroup.h"
 
-#include "engine/Debug.h"
-
 namespace KORVA::Sequence::Flow {
 
 FlowQueueGroup::FlowQueueGroup(std::vector<std::shared_ptr<IFlow>> flows, EntryCallback entry,
                                ExecuteCallback execute, ExitCallback exit)
-    : FlowSystemBase(static_cast<int>(flows.size()), 1, std::move(entry), std::move(execute), std::move(exit)) {
-    for (size_t i = 0; i < flows.size(); ++i) FlowSystemBase::RegisterFlow(static_cast<int>(i), std::move(flows[i]));
+    : FixedFlowGroup(std::move(flows), 1, std::move(entry), std::move(execute), std::move(exit)) {
     runFlow = GetRunner();
     runFlow->SetFlow(*this, 0);
 }
@@ -50,12 +47,6 @@ void FlowQueueGroup::Execute() {
         }
         return;
     }
-}
-
-void FlowQueueGroup::RunFlow(int, ObjectRef) { Engine::Debug::LogWarning("invalid operation. RunFlow."); }
-
-void FlowQueueGroup::RegisterFlow(int, std::shared_ptr<IFlow>) {
-    Engine::Debug::LogWarning("invalid operation. RegisterFlow.");
 }
 
 void FlowQueueGroup::OnClear() {

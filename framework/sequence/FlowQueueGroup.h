@@ -4,11 +4,12 @@
 // again starts over at slot 0.
 #include <vector>
 
+#include "framework/sequence/FixedFlowGroup.h"
 #include "framework/sequence/FlowSystemBase.h"
 
 namespace KORVA::Sequence::Flow {
 
-class FlowQueueGroup : public FlowSystemBase {
+class FlowQueueGroup : public FixedFlowGroup<FlowSystemBase> {
 public:
     explicit FlowQueueGroup(std::vector<std::shared_ptr<IFlow>> flows, EntryCallback entry = {},
                             ExecuteCallback execute = {}, ExitCallback exit = {});
@@ -21,10 +22,6 @@ public:
 
     int RunFlowCount() const override { return FlowCount() - runFlowIndex; }
     void Execute() override;
-
-    // Refused from outside: the group runs its own flows.
-    void RunFlow(int flowIndex, ObjectRef userParameter = {}) override;
-    void RegisterFlow(int flowIndex, std::shared_ptr<IFlow> flow) override;
 
     int RunFlowIndex() const { return runFlowIndex; }
 

@@ -1,9 +1,5 @@
 #include "framework/sequence/FlowQueueSystem.h"
 
-#include <string>
-
-#include "engine/Debug.h"
-
 namespace KORVA::Sequence::Flow {
 
 FlowQueueSystem::FlowQueueSystem(int flowCount, int runFlowCapacity, EntryCallback entry, ExecuteCallback execute,
@@ -12,15 +8,7 @@ FlowQueueSystem::FlowQueueSystem(int flowCount, int runFlowCapacity, EntryCallba
       runFlows(runFlowCapacity) {}
 
 void FlowQueueSystem::RunFlow(int flowIndex, ObjectRef userParameter) {
-    if (!IsValidFlowIndex(flowIndex)) {
-        Engine::Debug::LogError("RunFlow: no flow slot " + std::to_string(flowIndex) + ".");
-        return;
-    }
-    FlowRunner* runner = GetRunner();
-    if (!runner) return;
-    runner->SetUserParameter(std::move(userParameter));
-    runner->SetFlow(*this, flowIndex);
-    runFlows.AddBack(runner, false);
+    if (FlowRunner* runner = StartRunner(flowIndex, std::move(userParameter))) runFlows.AddBack(runner, false);
 }
 
 void FlowQueueSystem::Execute() {
@@ -41,15 +29,6 @@ bool FlowQueueSystem::IsRunning(int index) const {
     return runFlows.Length() > 0 && runFlows[0] != nullptr && runFlows[0]->IsEqualIndex(index);
 }
 
-void FlowQueueSystem::OnClear() {
-    for (int i = 0; i < runFlows.Length(); ++i) {
-        FlowRunner* runner = runFlows[i];
-        if (!runner) continue;
-        runFlows[i] = nullptr;
-        runner->Clear(*this);
-        ReturnRunner(runner);
-    }
-    runFlows.Clear();
-}
+void FlowQueueSystem::OnClear() { ClearRuns(runFlows); }
 
 }  // namespace KORVA::Sequence::Flow

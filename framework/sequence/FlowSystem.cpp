@@ -12,20 +12,12 @@ FlowSystem::FlowSystem(int flowCount, int runFlowCapacity, EntryCallback entry, 
       runFlows(runFlowCapacity) {}
 
 void FlowSystem::RunFlow(int flowIndex, ObjectRef userParameter) {
-    if (!IsValidFlowIndex(flowIndex)) {
-        Engine::Debug::LogError("RunFlow: no flow slot " + std::to_string(flowIndex) + ".");
-        return;
-    }
-    if (runFlows.Length() >= runFlows.Capacity()) {
+    if (IsValidFlowIndex(flowIndex) && runFlows.Length() >= runFlows.Capacity()) {
         Engine::Debug::LogWarning("RunFlow: every run slot is in use; flow " + std::to_string(flowIndex) +
                                   " is not started.");
         return;
     }
-    FlowRunner* runner = GetRunner();
-    if (!runner) return;
-    runner->SetFlow(*this, flowIndex);
-    runner->SetUserParameter(std::move(userParameter));
-    runFlows.AddBack(runner, false);
+    if (FlowRunner* runner = StartRunner(flowIndex, std::move(userParameter))) runFlows.AddBack(runner, false);
 }
 
 void FlowSystem::Execute() {
@@ -59,14 +51,7 @@ void FlowSystem::Execute() {
 }
 
 void FlowSystem::OnClear() {
-    for (int i = 0; i < runFlows.Length(); ++i) {
-        FlowRunner* runner = runFlows[i];
-        if (!runner) continue;
-        runFlows[i] = nullptr;
-        runner->Clear(*this);
-        ReturnRunner(runner);
-    }
-    runFlows.Clear();
+    ClearRuns(runFlows);
     compactionTarget = -1;
 }
 

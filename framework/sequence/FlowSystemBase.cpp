@@ -74,6 +74,29 @@ void FlowSystemBase::ReturnRunner(FlowRunner* runner) {
     if (runner) runnerCaches.push_back(runner);
 }
 
+FlowSystemBase::FlowRunner* FlowSystemBase::StartRunner(int flowIndex, ObjectRef userParameter) {
+    if (!IsValidFlowIndex(flowIndex)) {
+        Engine::Debug::LogError("RunFlow: no flow slot " + std::to_string(flowIndex) + ".");
+        return nullptr;
+    }
+    FlowRunner* runner = GetRunner();
+    if (!runner) return nullptr;
+    runner->SetFlow(*this, flowIndex);
+    runner->SetUserParameter(std::move(userParameter));
+    return runner;
+}
+
+void FlowSystemBase::ClearRuns(Collections::RingArray<FlowRunner*>& runs) {
+    for (int i = 0; i < runs.Length(); ++i) {
+        FlowRunner* runner = runs[i];
+        if (!runner) continue;
+        runs[i] = nullptr;
+        runner->Clear(*this);
+        ReturnRunner(runner);
+    }
+    runs.Clear();
+}
+
 void FlowSystemBase::FlowRunner::SetFlow(FlowSystemBase& system, int flowIndex) {
     flow = system.IsValidFlowIndex(flowIndex) ? system.flows[static_cast<size_t>(flowIndex)].get() : nullptr;
     index = flowIndex;

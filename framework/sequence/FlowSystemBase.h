@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/sequence/FlowCallbackBase.h"
+#include "framework/sequence/RingArray.h"
 #include "framework/sequence/Sequence.h"
 
 namespace KORVA::Sequence::Flow {
@@ -83,6 +84,11 @@ protected:
     }
     // A free runner, or null (reported) when every runner is in use.
     FlowRunner* GetRunner();
+    // A free runner set up for a run of the slot, or null (reported) for a slot outside the table
+    // or when every runner is in use.
+    FlowRunner* StartRunner(int flowIndex, ObjectRef userParameter);
+    // Clears every run in the ring (see Clear) and hands its runner back; the ring ends empty.
+    void ClearRuns(Collections::RingArray<FlowRunner*>& runs);
     void ReturnRunner(FlowRunner* runner);
     int FreeRunnerCount() const { return static_cast<int>(runnerCaches.size()); }
 

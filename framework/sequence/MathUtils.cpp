@@ -1,20 +1,12 @@
 #include "framework/sequence/MathUtils.h"
 
+#include "framework/utility/MathUtils.h"
+
 namespace KORVA::Sequence::Utils {
 
-bool MathUtils::IsPow2(int v) { return v >= 1 && (v & (v - 1)) == 0; }
+bool MathUtils::IsPow2(int v) { return Framework::Utility::MathUtils::IsPow2(v); }
 
-int MathUtils::CeilToPow2(int v) {
-    if (v < 1) return 1;
-    // Unsigned, so that a value above 2^30 wraps instead of overflowing.
-    uint32_t w = static_cast<uint32_t>(v) - 1u;
-    w |= w >> 1;
-    w |= w >> 2;
-    w |= w >> 4;
-    w |= w >> 8;
-    w |= w >> 16;
-    return static_cast<int>(w + 1u);
-}
+int MathUtils::CeilToPow2(int v) { return Framework::Utility::MathUtils::CeilToPow2(v); }
 
 int MathUtils::RepeatPow2(int v, int max) {
     return static_cast<int>(static_cast<uint32_t>(v) & (static_cast<uint32_t>(max) - 1u));

@@ -3,9 +3,8 @@
 //   StateCallbackBase<>   three callbacks taking the machine; Execute answers End.
 //   StateCallbackBase<P>  the same with a stored parameter handed to every callback.
 #include <cstdint>
-#include <functional>
-#include <utility>
 
+#include "framework/sequence/CallbackSequence.h"
 #include "framework/sequence/Sequence.h"
 
 namespace KORVA::Sequence::Fsm {
@@ -26,63 +25,6 @@ public:
 };
 
 template <class ParameterType = void>
-class StateCallbackBase : public IState {
-public:
-    using EntryCallback = std::function<void(FsmSystem& fsm, ParameterType parameter)>;
-    using ExecuteCallback = std::function<void(FsmSystem& fsm, ParameterType parameter)>;
-    using ExitCallback = std::function<void(FsmSystem& fsm, ParameterType parameter)>;
-
-    explicit StateCallbackBase(ParameterType parameter, EntryCallback entry = {}, ExecuteCallback execute = {},
-                               ExitCallback exit = {})
-        : entry(std::move(entry)), execute(std::move(execute)), exit(std::move(exit)), parameter(std::move(parameter)) {}
-
-    void Entry(FsmSystem& fsm) final { Entry(fsm, parameter); }
-    FsmStatus Execute(FsmSystem& fsm) final { return Execute(fsm, parameter); }
-    void Exit(FsmSystem& fsm) final { Exit(fsm, parameter); }
-
-    virtual void Entry(FsmSystem& fsm, ParameterType p) {
-        if (entry) entry(fsm, std::move(p));
-    }
-    virtual FsmStatus Execute(FsmSystem& fsm, ParameterType p) {
-        if (execute) execute(fsm, std::move(p));
-        return FsmStatus::End;
-    }
-    virtual void Exit(FsmSystem& fsm, ParameterType p) {
-        if (exit) exit(fsm, std::move(p));
-    }
-
-protected:
-    EntryCallback entry;
-    ExecuteCallback execute;
-    ExitCallback exit;
-    ParameterType parameter;
-};
-
-template <>
-class StateCallbackBase<void> : public IState {
-public:
-    using EntryCallback = std::function<void(FsmSystem& fsm)>;
-    using ExecuteCallback = std::function<void(FsmSystem& fsm)>;
-    using ExitCallback = std::function<void(FsmSystem& fsm)>;
-
-    explicit StateCallbackBase(EntryCallback entry = {}, ExecuteCallback execute = {}, ExitCallback exit = {})
-        : entry(std::move(entry)), execute(std::move(execute)), exit(std::move(exit)) {}
-
-    void Entry(FsmSystem& fsm) override {
-        if (entry) entry(fsm);
-    }
-    FsmStatus Execute(FsmSystem& fsm) override {
-        if (execute) execute(fsm);
-        return FsmStatus::End;
-    }
-    void Exit(FsmSystem& fsm) override {
-        if (exit) exit(fsm);
-    }
-
-protected:
-    EntryCallback entry;
-    ExecuteCallback execute;
-    ExitCallback exit;
-};
+using StateCallbackBase = CallbackSequence<IState, FsmSystem, FsmStatus, FsmStatus::End, false, ParameterType>;
 
 }  // namespace KORVA::Sequence::Fsm

@@ -1,39 +1,18 @@
 #include "framework/threading/EventDispatcher.h"
 
-#include <condition_variable>
 #include <deque>
-#include <exception>
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/MainThreadQueue.h"
 
 namespace Ovani::Utility {
 
 namespace {
 
-// One blocking call: finished after its action ran (or when the dispatcher goes unrun).
-struct BlockingCall {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool done = false;
-    bool dropped = false;
-    std::exception_ptr error;
-
-    void Finish(bool wasDropped, std::exception_ptr e) {
-        {
-            std::lock_guard lock(mutex);
-            if (done) return;
-            done = true;
-            dropped = wasDropped;
-            error = std::move(e);
-        }
-        cv.notify_all();
-    }
-};
-
 struct Item {
     EventDispatcher::EventDelegate action;
-    std::shared_ptr<BlockingCall> call;  // set for RunEventBlocking
+    std::shared_ptr<Engine::SendCompletion> call;  // set for RunEventBlocking
 };
 
 }  // namespace
@@ -54,7 +33,7 @@ EventDispatcher::~EventDispatcher() {
         left.swap(core_->events);
     }
     for (auto& item : left) {
-        if (item.call) item.call->Finish(true, nullptr);
+        if (item.call) item.call->Finish(true);
     }
 }
 
@@ -75,16 +54,13 @@ void EventDispatcher::RunEventBlocking(EventDelegate eventDelegate) {
         if (eventDelegate) eventDelegate();
         return;
     }
-    auto call = std::make_shared<BlockingCall>();
+    auto call = std::make_shared<Engine::SendCompletion>();
     {
         std::lock_guard lock(core_->mutex);
         if (core_->closed) throw std::runtime_error("the event dispatcher has shut down");
         core_->events.push_back(Item{std::move(eventDelegate), call});
     }
-    std::unique_lock lock(call->mutex);
-    call->cv.wait(lock, [&] { return call->done; });
-    if (call->dropped) throw std::runtime_error("the event dispatcher shut down before the action ran");
-    if (call->error) std::rethrow_exception(call->error);
+    call->Wait("the event dispatcher shut down before the action ran");
 }
 
 void EventDispatcher::ReceiveEvent() {
@@ -98,13 +74,7 @@ void EventDispatcher::ReceiveEvent() {
             core_->events.pop_front();
         }
         if (item.call) {
-            std::exception_ptr error;
-            try {
-                if (item.action) item.action();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            item.call->Finish(false, std::move(error));
+            item.call->Run(item.action);
             continue;
         }
         if (item.action) item.action();  // its exception ends this drain

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,30 +12,18 @@
 #include "engine/Task.h"
 #include "engine/ThreadPool.h"
 #include "engine/World.h"
+#include "LoopFixture.h"
 
 using namespace Engine;
 
 namespace {
 
-// Steps the loop until done() holds; false when that takes more than a few seconds.
-template <class F>
-bool StepUntil(PlayerLoop& loop, F done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        loop.Step();
-        std::this_thread::yield();
-    }
-    return true;
-}
+using loop_test::StepUntil;
 
-class MainThreadQueueTest : public ::testing::Test {
+class MainThreadQueueTest : public loop_test::LoopTest {
 protected:
-    MainThreadQueueTest() : scope_(world_) { queue_ = &world_.Get<MainThreadQueue>(); }
-    PlayerLoop& loop() { return world_.Get<PlayerLoop>(); }
+    MainThreadQueueTest() { queue_ = &world_.Get<MainThreadQueue>(); }
 
-    World world_;
-    World::Scope scope_;
     MainThreadQueue* queue_;
 };
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Debug.h"
 #include "engine/FrameClock.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/PlayerLoop.h"
 #include "engine/World.h"
 
@@ -362,4 +364,66 @@ TEST(TaskWorlds, WaitWithoutWorldFaultsTheTask) {
     auto t = []() -> Task<void> { co_await NextFrame(); }();
     ASSERT_TRUE(t.IsFaulted());
     EXPECT_THROW(t.Result(), std::logic_error);
+}
+
+namespace {
+
+// Counts the live copies of itself, so a test sees whether the frames that own one were freed.
+struct FrameOwned {
+    explicit FrameOwned(int& live) : live_(&live) { ++*live_; }
+    FrameOwned(const FrameOwned& o) : live_(o.live_) { ++*live_; }
+    ~FrameOwned() { --*live_; }
+    int* live_;
+};
+
+Task<void> HeldDelay([[maybe_unused]] FrameOwned owned, int& resumed) {
+    co_await Delay(10.0);
+    ++resumed;
+}
+
+Task<void> AwaitsHeld(FrameOwned owned, int& resumed) {
+    co_await HeldDelay(owned, resumed);
+    ++resumed;
+}
+
+Task<void> AwaitsBoth(FrameOwned owned, int& resumed) {
+    co_await WhenAll(HeldDelay(owned, resumed), HeldDelay(owned, resumed));
+    ++resumed;
+}
+
+Task<void> AwaitsSource([[maybe_unused]] FrameOwned owned, Task<void> source, int& resumed) {
+    co_await source;
+    ++resumed;
+}
+
+}  // namespace
+
+TEST(TaskWorlds, PendingTasksAreFreedWithTheirWorldWithoutResumingOrHooks) {
+    LogCapture logs;
+    int live = 0;
+    int resumed = 0;
+    int hooks = 0;
+    std::vector<Task<void>> tasks;
+    TaskCompletionSource<void> source;
+    {
+        World world;
+        World::Scope scope(world);
+        world.Get<PlayerLoop>().Step();
+        // A frame wait, a task awaiting one, a task awaiting a combination of them, and a task
+        // whose resumption was posted to the main thread but never drained.
+        tasks.push_back(HeldDelay(FrameOwned(live), resumed));
+        tasks.push_back(AwaitsHeld(FrameOwned(live), resumed));
+        tasks.push_back(AwaitsBoth(FrameOwned(live), resumed));
+        tasks.push_back(AwaitsSource(FrameOwned(live), source.task(), resumed));
+        for (auto& t : tasks) t.OnCompleted([&hooks] { ++hooks; });
+        world.Get<PlayerLoop>().Step();
+        std::thread([&source] { source.SetResult(); }).join();
+        ASSERT_GT(live, 0);
+        EXPECT_EQ(world.Get<MainThreadQueue>().pending(), 1u);
+    }
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(hooks, 0);
+    for (auto& t : tasks) EXPECT_EQ(t.Status(), TaskStatus::Pending);
+    EXPECT_EQ(logs.Entries().size(), 0u);
 }

@@ -21,12 +21,6 @@
 using namespace SequenceTest;
 using Framework::Flow::ApiRequestFlow;
 using Framework::Flow::AsyncTaskFlow;
-using KORVA::Sequence::Flow::CommonFlow;
-using KORVA::Sequence::Flow::FlowQueueSystem;
-using KORVA::Sequence::Fsm::CommonState;
-using KORVA::Sequence::Fsm::FlowState;
-using KORVA::Sequence::Fsm::FsmStatus;
-using KORVA::Sequence::Fsm::FsmSystem;
 
 namespace {
 
@@ -57,15 +51,12 @@ struct FakeRequest {
     bool succeeded = false;
 };
 
-class AsyncFlowTest : public ::testing::Test {
+class AsyncFlowTest : public WorldTest {
 protected:
     void SetUp() override {
         FakeRequest::sent = 0;
         FakeRequest::sendCompletes = false;
     }
-    Engine::World world;
-    Engine::World::Scope scope{world};
-    Trace trace;
 };
 
 TEST_F(AsyncFlowTest, AsyncStepWaitsForItsTask) {

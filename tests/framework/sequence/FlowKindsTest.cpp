@@ -19,9 +19,7 @@
 #include "framework/sequence/SequenceTestFlows.h"
 
 using namespace SequenceTest;
-using KORVA::Sequence::Flow::CommonFlow;
 using KORVA::Sequence::Flow::EnumeratorFlow;
-using KORVA::Sequence::Flow::FlowQueueSystem;
 using KORVA::Sequence::Flow::WaitFlow;
 using KORVA::Sequence::Flow::WaitTimeFlow;
 
@@ -37,7 +35,7 @@ private:
 };
 
 // Steps one flow in a queue of its own, one pass per frame on a stepped clock.
-class FlowKindsTest : public ::testing::Test {
+class FlowKindsTest : public WorldTest {
 protected:
     void Run(std::shared_ptr<KORVA::Sequence::IFlow> flow) {
         queue.RegisterFlow(0, std::move(flow));
@@ -51,8 +49,6 @@ protected:
     }
     Engine::FrameClock& clock() { return world.Get<Engine::FrameClock>(); }
 
-    Engine::World world;
-    Engine::World::Scope scope{world};
     FlowQueueSystem queue{1, 2};
     std::vector<std::string> log;
 };

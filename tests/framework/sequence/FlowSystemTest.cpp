@@ -15,7 +15,6 @@ using namespace SequenceTest;
 using KORVA::Sequence::ObjectRef;
 using KORVA::Sequence::Flow::FlowGroup;
 using KORVA::Sequence::Flow::FlowQueueGroup;
-using KORVA::Sequence::Flow::FlowQueueSystem;
 using KORVA::Sequence::Flow::FlowSystem;
 
 namespace {

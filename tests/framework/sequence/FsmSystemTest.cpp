@@ -16,12 +16,7 @@
 
 using namespace SequenceTest;
 using KORVA::Sequence::EnumType;
-using KORVA::Sequence::Flow::FlowQueueSystem;
 using KORVA::Sequence::Flow::FsmFlow;
-using KORVA::Sequence::Fsm::CommonState;
-using KORVA::Sequence::Fsm::FlowState;
-using KORVA::Sequence::Fsm::FsmStatus;
-using KORVA::Sequence::Fsm::FsmSystem;
 using KORVA::Sequence::Fsm::ImmediateNextState;
 using KORVA::Sequence::Fsm::IState;
 using KORVA::Sequence::Fsm::WaitTimeState;

@@ -1,19 +1,33 @@
 #pragma once
 // Flows for the sequence tests that write what happens to them into a shared trace:
 // "A<" entry, "A" one execute step, "A>" exit. Each step answers the next status of its script;
-// after the script it completes.
+// after the script it completes. Also the names and the world fixture the test files share.
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/World.h"
+#include "framework/sequence/CommonFlow.h"
+#include "framework/sequence/CommonState.h"
+#include "framework/sequence/FlowQueueSystem.h"
+#include "framework/sequence/FlowState.h"
 #include "framework/sequence/FlowSystemBase.h"
+#include "framework/sequence/FsmSystem.h"
 
 namespace SequenceTest {
 
 using KORVA::Sequence::FlowStatus;
+using KORVA::Sequence::Flow::CommonFlow;
+using KORVA::Sequence::Flow::FlowQueueSystem;
 using KORVA::Sequence::Flow::FlowSystemBase;
+using KORVA::Sequence::Fsm::CommonState;
+using KORVA::Sequence::Fsm::FlowState;
+using KORVA::Sequence::Fsm::FsmStatus;
+using KORVA::Sequence::Fsm::FsmSystem;
 
 struct Trace {
     std::vector<std::string> events;
@@ -53,6 +67,14 @@ private:
     std::string name_;
     Trace& trace_;
     std::deque<FlowStatus> script_;
+};
+
+// A world of the test's own, current while the test runs, and a trace.
+class WorldTest : public ::testing::Test {
+protected:
+    Engine::World world;
+    Engine::World::Scope scope{world};
+    Trace trace;
 };
 
 constexpr FlowStatus End = FlowStatus::End;

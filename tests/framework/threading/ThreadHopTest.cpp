@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/AssetBundle.h"
+#include "engine/LoopFixture.h"
 #include "engine/PlayerLoop.h"
 #include "engine/Task.h"
 #include "engine/ThreadPool.h"
@@ -18,23 +19,11 @@ using namespace Framework::Utility::Tasks;
 
 namespace {
 
-template <class F>
-bool StepUntil(Engine::PlayerLoop& loop, F done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        loop.Step();
-        std::this_thread::yield();
-    }
-    return true;
-}
+using loop_test::StepUntil;
 
-class ThreadHopTest : public ::testing::Test {
+class ThreadHopTest : public loop_test::LoopTest {
 protected:
-    ThreadHopTest() : scope_(world_) { AwaitableMainThreadDispatcher::InitializeContext(); }
-    Engine::PlayerLoop& loop() { return world_.Get<Engine::PlayerLoop>(); }
-    Engine::World world_;
-    Engine::World::Scope scope_;
+    ThreadHopTest() { AwaitableMainThreadDispatcher::InitializeContext(); }
 };
 
 struct HopTrace {
