@@ -998,6 +998,10 @@ void SceneManager::StepRoutine(RoutineState& r) {
     r.running = false;
 }
 
+namespace {
+constexpr double kWaitTolerance = 1e-6;
+}  // namespace
+
 void SceneManager::RunRoutines(int kind) {
     const uint64_t serial = ++passSerial_;
     const int64_t now = frame();
@@ -1025,11 +1029,13 @@ void SceneManager::RunRoutines(int kind) {
                     case W::Frame:
                         ready = true;
                         break;
+                    // The wait is a float, the clock a double: without the tolerance a 1/60 s
+                    // wait at 60 frames a second would take two frames.
                     case W::Seconds:
-                        ready = scaledTime() >= r->until;
+                        ready = scaledTime() + kWaitTolerance >= r->until;
                         break;
                     case W::Realtime:
-                        ready = realTime() >= r->until;
+                        ready = realTime() + kWaitTolerance >= r->until;
                         break;
                     case W::Operation:
                         ready = static_cast<AsyncOperation*>(r->instruction.get())->isDone();

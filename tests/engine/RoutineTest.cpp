@@ -47,6 +47,21 @@ TEST_F(RoutineTest, FirstStepRunsAtOnceThenOncePerFrame) {
     EXPECT_EQ(steps, 5);
 }
 
+Enumerator EveryFrameOfSixty(int* steps) {
+    for (;;) {
+        ++*steps;
+        co_yield std::make_shared<WaitForSeconds>(1.0f / 60.0f);
+    }
+}
+
+TEST_F(RoutineTest, AWaitOfOneFrameLengthEndsEveryFrame) {
+    // 1/60 as a float is a hair above the clock's 1/60 s frame.
+    int steps = 0;
+    host_->StartCoroutine(EveryFrameOfSixty(&steps));
+    Step(60);
+    EXPECT_EQ(steps, 61);
+}
+
 TEST_F(RoutineTest, StopsWithOwnerDeactivationNotWithDisabledComponent) {
     int steps = 0;
     auto handle = host_->StartCoroutine(Counter(&log_, &steps));

@@ -21,11 +21,7 @@ protected:
         world_.Get<Engine::SceneManager>();
         Engine::Random::Current().InitState(12345);
     }
-    // Destroying the objects cancels the effects' routines; one more frame lets their waits see it.
-    ~EffectTest() override {
-        world_.Get<Engine::SceneManager>().Shutdown();
-        Step(2);
-    }
+    ~EffectTest() override { world_.Get<Engine::SceneManager>().Shutdown(); }
     Engine::PlayerLoop& loop() { return world_.Get<Engine::PlayerLoop>(); }
     Engine::FrameClock& clock() { return world_.Get<Engine::FrameClock>(); }
     void Step(int frames = 1) { loop().Run(frames); }

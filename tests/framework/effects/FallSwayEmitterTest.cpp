@@ -404,10 +404,11 @@ TEST_F(EffectTest, ShapeEmitterDefaultsEmitForThreeSeconds) {
     obj->SetActive(true);
     Step(200);
     EXPECT_FALSE(emitter->emitting());
-    // One shape per wait of 1/60 s (a wait takes one or two frames), over 3 s.
+    // One shape per wait of 1/60 s, which at 60 frames a second ends every frame, over 3 s,
+    // plus the first shape and those of the frames that straddle the start and the end.
     const size_t shapes = emitter->ObjectList.size();
-    EXPECT_GE(shapes, 90u);
-    EXPECT_LE(shapes, 182u);
+    EXPECT_GE(shapes, 180u);
+    EXPECT_LE(shapes, 184u);
     for (const auto& shape : emitter->ObjectList) {
         const Vector3 p = shape->InstObject->transform()->position();
         EXPECT_LE(std::fabs(p.x), 20.0f);
