@@ -24,6 +24,8 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "framework/threading/EventDispatcher.h"
+#include "serialization/MessagePackSerializer.h"
+#include "serialization/resolvers/GeneratedResolver.h"
 #include "framework/threading/TaskUtil.h"
 
 namespace {
@@ -140,6 +142,8 @@ public:
 int main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
 
+    // Before the world exists: a world takes the declared load hooks when it starts.
+    Ovani::MessagePackResolverSetup::InstallLoadHook();
     Engine::World world;
     Engine::World::Scope scope(world);
     // Like a device build, each run starts from its own seed; tests and rooms seed explicitly.
@@ -190,6 +194,10 @@ int main(int argc, char** argv) {
                 byFrames ? "fixed 1/60 s frames" : "wall clock, 60 fps", app.root().string().c_str());
     std::printf("ovani-client: root scene \"%s\" loaded, root object updated %lld times\n",
                 scenes.GetActiveScene().name().c_str(), root ? root->updates : 0LL);
+    const bool composite = &Ovani::MessagePack::MessagePackSerializer::DefaultResolver() ==
+                           &Ovani::MessagePackResolverSetup::Composite();
+    std::printf("ovani-client: serializer default resolver: %s\n",
+                composite ? "generated formatters first, then the standard ones" : "standard only");
     scenes.Shutdown();
     return app.quitRequested() ? app.exitCode() : 0;
 }

@@ -3,12 +3,14 @@
 // records' resolver chain serves (enum, list, array, dictionary, slim map, date, duration,
 // nested record), once keyed by field name and once by member key.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/DateTime.h"
 #include "serialization/MessagePack.h"
+#include "serialization/RecordCodec.h"
 
 namespace FuzzRecords {
 
@@ -52,6 +54,28 @@ struct Keyed {
     MP::Dictionary<std::string, bool> flags;
     OVANI_KEYED_RECORD(Keyed, Field("id", &Keyed::id, Key("i")), Field("name", &Keyed::name, Key("n")),
                        Field("grid", &Keyed::grid, Key("g")), Field("flags", &Keyed::flags, Key("f")));
+};
+
+// An API record through the record codec that holds its own kind twice over, so that input
+// can nest it as deep as it likes.
+struct Chain : Framework::IPackable, Framework::IUnpackable<Chain> {
+    uint32_t id = 0;
+    std::string name;
+    std::shared_ptr<Chain> next;
+    std::vector<Chain> children;
+    static constexpr auto kCodec = Framework::Serialize::MakeRecordCodec<Chain>(
+        Framework::Serialize::K(1, &Chain::id), Framework::Serialize::K(2, &Chain::name),
+        Framework::Serialize::K(3, &Chain::next), Framework::Serialize::K(4, &Chain::children));
+    void Pack(Framework::MsgPackWriter& w) const override { kCodec.Pack(*this, w); }
+    Chain& Unpack(Framework::MsgPackReader& r) override {
+        kCodec.Unpack(*this, r);
+        return *this;
+    }
+};
+
+// An engine value of three float components.
+struct Point3 {
+    float x = 0, y = 0, z = 0;
 };
 
 }  // namespace FuzzRecords

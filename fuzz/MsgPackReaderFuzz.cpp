@@ -68,6 +68,27 @@ void TypedReads(ByteView input) {
     attempt([](auto& r) { r.ReadArrayHeader(); });
     attempt([](auto& r) { r.ReadMapHeader(); });
     attempt([](auto& r) { r.ReadNextBlock(); });
+    attempt([](auto& r) { r.template ReadEngineType<FuzzRecords::Point3>(); });
+}
+
+// An API record through the record codec; what reads once must write and read again to the
+// same bytes.
+void CodecRecord(ByteView input) {
+    try {
+        Framework::MsgPackReader reader(input);
+        FuzzRecords::Chain first;
+        first.Unpack(reader);
+        Framework::MsgPackWriter w1;
+        first.Pack(w1);
+        const ByteBuffer written = w1.ToArray();
+        Framework::MsgPackReader again(written);
+        FuzzRecords::Chain second;
+        second.Unpack(again);
+        Framework::MsgPackWriter w2;
+        second.Pack(w2);
+        Check(w2.ToArray() == written);
+    } catch (const MessagePackError&) {
+    }
 }
 
 // The stored records' read through their resolver chain. What reads once must write and read
@@ -104,5 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Lz4Payload(input);
     StoredRecord<FuzzRecords::FieldNamed>(input);
     StoredRecord<FuzzRecords::Keyed>(input);
+    CodecRecord(input);
     return 0;
 }

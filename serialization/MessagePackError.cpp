@@ -8,6 +8,9 @@ InvalidCodeError::InvalidCodeError(uint8_t code)
 
 OverflowError::OverflowError() : MessagePackError("Arithmetic operation resulted in an overflow.") {}
 
+ArgumentNullError::ArgumentNullError(std::string_view parameter)
+    : InvalidDataError("Value cannot be null. (Parameter '" + std::string(parameter) + "')") {}
+
 FormatterNotRegisteredError::FormatterNotRegisteredError(std::string_view typeName, std::string_view resolverName)
     : MessagePackError(std::string(typeName) + " is not registered in this resolver. resolver:" + std::string(resolverName)) {}
 

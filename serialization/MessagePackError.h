@@ -42,6 +42,12 @@ public:
     using MessagePackError::MessagePackError;
 };
 
+// A nil where a value must be present: a dictionary key. "Value cannot be null. (Parameter '<name>')".
+class ArgumentNullError : public InvalidDataError {
+public:
+    explicit ArgumentNullError(std::string_view parameter);
+};
+
 // No formatter for a type in the resolver used: "<type> is not registered in this resolver. resolver:<name>".
 class FormatterNotRegisteredError : public MessagePackError {
 public:

@@ -2,6 +2,7 @@
 // The program's MessagePack cursor over a caller-owned input. Each read consumes one item and
 // advances offset(); a read that meets a form it does not accept throws and leaves offset()
 // where it was. Every length and count is checked against the input before use.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -48,16 +49,21 @@ public:
     template <Ovani::MessagePack::EngineValueType T>
     T ReadEngineType() {
         using Traits = Ovani::MessagePack::EngineValueTraits<T>;
-        int start = offset_;
-        int n = ReadArrayHeader();
-        if (n != static_cast<int>(Traits::Count)) {
+        // A component that fails to read must not leave the cursor inside the value.
+        const int start = offset_;
+        try {
+            int n = ReadArrayHeader();
+            if (n != static_cast<int>(Traits::Count)) {
+                throw Ovani::MessagePack::InvalidDataError("engine value of " + std::to_string(Traits::Count) +
+                                                           " components stored with " + std::to_string(n));
+            }
+            std::array<float, Traits::Count> c{};
+            for (float& f : c) f = ReadFloat();
+            return Traits::Make(c);
+        } catch (...) {
             offset_ = start;
-            throw Ovani::MessagePack::InvalidDataError("engine value of " + std::to_string(Traits::Count) +
-                                                       " components stored with " + std::to_string(n));
+            throw;
         }
-        std::array<float, Traits::Count> c{};
-        for (float& f : c) f = ReadFloat();
-        return Traits::Make(c);
     }
 
     int offset() const { return offset_; }

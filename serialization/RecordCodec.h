@@ -25,6 +25,7 @@
 
 #include "serialization/MsgPackReader.h"
 #include "serialization/MsgPackWriter.h"
+#include "serialization/ReadDepthGuard.h"
 
 namespace Framework {
 
@@ -251,6 +252,9 @@ public:
     }
 
     void Unpack(T& record, MsgPackReader& r) const {
+        // A record may hold its own kind (through a shared record or a list); each record read
+        // is one level, so input nested without end is rejected instead of exhausting the stack.
+        Ovani::MessagePack::ReadDepthGuard depth;
         int pairs = r.ReadMapHeader();
         for (int i = 0; i < pairs; ++i) {
             RecordKey key = RecordKeys::Read(r);

@@ -15,6 +15,7 @@
 #include "serialization/EngineValueTraits.h"
 #include "serialization/Formatter.h"
 #include "serialization/MsgObject.h"
+#include "serialization/ReadDepthGuard.h"
 
 namespace Ovani::MessagePack {
 
@@ -79,28 +80,6 @@ public:
 };
 
 // --- absent values ---
-
-// Counts how deep typed reads have descended through nullable values, the only way a typed read
-// can recurse without bound (a record that holds itself, an older list whose items are again an
-// older list); beyond kMaxDepth the input is rejected.
-class ReadDepthGuard {
-public:
-    ReadDepthGuard() {
-        if (++Depth() > kMaxDepth) {
-            --Depth();
-            throw InvalidDataError("MessagePack data nests deeper than " + std::to_string(kMaxDepth) + " levels");
-        }
-    }
-    ~ReadDepthGuard() { --Depth(); }
-    ReadDepthGuard(const ReadDepthGuard&) = delete;
-    ReadDepthGuard& operator=(const ReadDepthGuard&) = delete;
-
-private:
-    static int& Depth() {
-        thread_local int depth = 0;
-        return depth;
-    }
-};
 
 // A value that may be absent: nil, or the value through the resolver's formatter of T.
 template <class T>
@@ -295,8 +274,21 @@ int WritePlainMap(ByteBuffer& bytes, int offset, const Map& value, const IFormat
     return pos - offset;
 }
 
-// Reads a map header and its pairs; nil is an empty map. A repeated key fails when
-// `rejectDuplicates` is set and keeps the last value otherwise.
+// Whether a nil item could stand for a key of type K: keys that are strings, records or
+// nullables could be read from nil (a string as the empty one), numbers and enums never.
+template <class K>
+inline constexpr bool NilCouldBeKeyV = !std::is_arithmetic_v<K> && !std::is_enum_v<K>;
+
+// A dictionary refuses a nil key rather than file its entry under whatever nil reads as.
+template <class K>
+void RefuseNilKey(ByteView bytes, int offset) {
+    if constexpr (NilCouldBeKeyV<K>) {
+        if (MessagePackBinary::IsNil(bytes, offset)) throw ArgumentNullError("key");
+    }
+}
+
+// Reads a map header and its pairs; nil is an empty map. A nil key fails; a repeated key fails
+// when `rejectDuplicates` is set and keeps the last value otherwise.
 template <class Map>
 Map ReadPlainMap(ByteView bytes, int offset, const IFormatterResolver& r, int& readSize, bool rejectDuplicates) {
     using K = typename Map::key_type;
@@ -313,6 +305,7 @@ Map ReadPlainMap(ByteView bytes, int offset, const IFormatterResolver& r, int& r
     Map out;
     out.reserve(InitialCapacity(n));
     for (uint32_t i = 0; i < n; ++i) {
+        RefuseNilKey<K>(bytes, pos);
         K k = kf.Deserialize(bytes, pos, r, size);
         pos += size;
         V v = vf.Deserialize(bytes, pos, r, size);

@@ -48,6 +48,8 @@ private:
         std::optional<std::vector<K>> keys;
         std::optional<std::vector<V>> values;
         bool hasCount = false, hasKeys = false, hasValues = false;
+        // Index of the first key slot that was nil (the key formatter may have read it as a value).
+        std::optional<size_t> firstNilKey;
         for (uint32_t i = 0; i < pairs; ++i) {
             if (B::GetMessagePackType(bytes, pos) != MP::MessagePackType::String) return std::nullopt;
             std::string_view key = B::ReadStringSegment(bytes, pos, size).view();
@@ -58,6 +60,7 @@ private:
             } else if (key == "keySlots") {
                 keys = keysFormatter.Deserialize(bytes, pos, r, size);
                 hasKeys = true;
+                if constexpr (MP::NilCouldBeKeyV<K>) firstNilKey = FirstNilSlot(bytes, pos);
             } else if (key == "valueSlots") {
                 values = valuesFormatter.Deserialize(bytes, pos, r, size);
                 hasValues = true;
@@ -74,11 +77,45 @@ private:
             throw MP::InvalidDataError("older dictionary record counts " + std::to_string(n) + " entries but holds " +
                                        std::to_string(keys->size()) + " keys and " + std::to_string(values->size()) + " values");
         }
+        if (firstNilKey && *firstNilKey < n) throw MP::ArgumentNullError("key");
         MP::Dictionary<K, V> out;
         out.reserve(n);
         for (size_t i = 0; i < n; ++i) out.insert_or_assign((*keys)[i], (*values)[i]);
         readSize = pos - offset;
         return out;
+    }
+
+    // The index of the first nil among the key slots at `offset`, which have already been read
+    // once: a plain array, or the older list record whose "_items" holds them (the last
+    // "_items" counts, as when the record is read).
+    static std::optional<size_t> FirstNilSlot(MP::ByteView bytes, int offset) {
+        using B = MP::MessagePackBinary;
+        int size = 0;
+        switch (B::GetMessagePackType(bytes, offset)) {
+            case MP::MessagePackType::Array: {
+                uint32_t n = B::ReadArrayHeader(bytes, offset, size);
+                int pos = offset + size;
+                for (uint32_t i = 0; i < n; ++i) {
+                    if (B::IsNil(bytes, pos)) return i;
+                    pos += B::ReadNextBlock(bytes, pos);
+                }
+                return std::nullopt;
+            }
+            case MP::MessagePackType::Map: {
+                uint32_t pairs = B::ReadMapHeader(bytes, offset, size);
+                int pos = offset + size;
+                std::optional<size_t> found;
+                for (uint32_t i = 0; i < pairs; ++i) {
+                    bool items = B::GetMessagePackType(bytes, pos) == MP::MessagePackType::String &&
+                                 B::ReadStringSegment(bytes, pos, size).view() == "_items";
+                    pos += B::ReadNextBlock(bytes, pos);
+                    if (items) found = FirstNilSlot(bytes, pos);
+                    pos += B::ReadNextBlock(bytes, pos);
+                }
+                return found;
+            }
+            default: return std::nullopt;
+        }
     }
 };
 

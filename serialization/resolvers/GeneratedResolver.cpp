@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/Debug.h"
+#include "engine/SceneManager.h"
 
 namespace Ovani {
 namespace {
@@ -54,6 +55,10 @@ const MP::IFormatterResolver& MessagePackResolverSetup::Composite() {
         {&GeneratedResolver::Instance(), &MP::BuiltinResolver(), &MP::EngineValueResolver(), &MP::StandardResolver()},
         "Ovani.MessagePackResolverSetup.Composite");
     return composite;
+}
+
+void MessagePackResolverSetup::InstallLoadHook() {
+    static const Engine::RuntimeInitializeOnLoad hook(Engine::LoadHookTiming::AfterSceneLoad, &OnEngineLoaded);
 }
 
 void MessagePackResolverSetup::RegisterResolver() {

@@ -34,6 +34,11 @@ class MessagePackResolverSetup {
 public:
     // The engine's start-up hook, after the first scene has loaded.
     static void OnEngineLoaded() { RegisterResolver(); }
+    // Declares OnEngineLoaded as a load hook that runs after the first scene load. The client
+    // calls it once at start-up, before it makes its worlds (a world takes the declared hooks
+    // when it is made); further calls change nothing. A declaration object inside this library
+    // would be dropped by the linker, as nothing refers to it, hence the explicit call.
+    static void InstallLoadHook();
     // Builds the composite and makes it the default; an error is logged and the package's own
     // default stays.
     static void RegisterResolver();

@@ -201,6 +201,31 @@ TEST(MsgPackDictionaryFormatterTest, EveryOtherMapIsReadPlainly) {
     ExpectFails<Dictionary<uint64_t, int32_t>>("a161", "not a map");
 }
 
+TEST(MsgPackDictionaryFormatterTest, ANilKeyIsRefusedNotFiledUnderTheEmptyString) {
+    using Named = Dictionary<std::string, int32_t>;
+    // A plain map {nil: 1}, through the game's, the package's and the slim map formatters.
+    std::string plain = "82" + StrHex("a") + "00" + "c0" + "01";
+    ExpectFails<Named>(plain, "plain map");
+    {
+        int readSize = 0;
+        EXPECT_THROW(UnpackHex<Named>(plain, readSize, MP::StandardResolver()), MP::ArgumentNullError);
+    }
+    ExpectFails<DictionarySlim<std::string, int32_t>>(plain, "slim map");
+    // An empty string is a key like any other.
+    EXPECT_EQ(UnpackHex<Named>("81" "a0" "01"), (Named{{"", 1}}));
+    // In the older slot record a nil key counts within the entry count and not beyond it.
+    const std::string others = "'a': 0, 'b': 0, 'c': 0, 'd': 0, 'e': 0, 'f': 0, 'g': 0, 'h': 0";
+    ExpectFails<Named>(PyHex("{'count': 2, 'keySlots': ['x', None], 'valueSlots': [1, 2], " + others + "}"), "slot");
+    ExpectFails<Named>(PyHex("{'count': 2, 'keySlots': {'_items': ['x', None, 'y'], '_size': 3}, 'valueSlots': [1, 2], " +
+                             others + "}"),
+                       "slot of an older list");
+    EXPECT_EQ(UnpackHex<Named>(PyHex("{'count': 1, 'keySlots': ['x', None], 'valueSlots': [1, 2], " + others + "}")),
+              (Named{{"x", 1}}));
+    // Strings elsewhere keep reading nil as the empty string.
+    EXPECT_EQ((UnpackHex<Dictionary<uint64_t, std::string>>("8101c0")), (Dictionary<uint64_t, std::string>{{1, ""}}));
+    EXPECT_EQ(UnpackHex<List<std::string>>("91c0"), (List<std::string>{""}));
+}
+
 TEST(MsgPackDateTimeFormatterTest, WritesTheTimestampExtension) {
     using Engine::DateTime;
     using Engine::DateTimeKind;

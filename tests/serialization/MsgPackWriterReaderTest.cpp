@@ -310,4 +310,13 @@ TEST(MsgPackWriterTest, EngineTypesAreFixarraysOfFloat32) {
     V3 back = r.ReadEngineType<V3>();
     EXPECT_EQ(back.z, 3.0f);
     EXPECT_THROW(MsgPackReader(c).ReadEngineType<V3>(), Ovani::MessagePack::MessagePackError);
+    // Whatever fails, the cursor stays on the value, so a caller can read it another way.
+    for (const char* hex : {"94ca3f800000ca00000000ca00000000ca3f800000", "93ca3f800000a178ca40400000",
+                            "93ca3f800000ca40000000", "93ca3f800000ca4000", "a178", ""}) {
+        SCOPED_TRACE(hex);
+        Bytes bad = FromHex(hex);
+        MsgPackReader br(bad);
+        EXPECT_THROW(br.ReadEngineType<V3>(), Ovani::MessagePack::MessagePackError);
+        EXPECT_EQ(br.offset(), 0);
+    }
 }

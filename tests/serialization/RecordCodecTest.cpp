@@ -50,6 +50,26 @@ struct Present : IPackable, IUnpackable<Present> {
     Present& Unpack(MsgPackReader& r) override { kCodec.Unpack(*this, r); return *this; }
 };
 
+// Records that hold their own kind, the shape through which outside input could nest without end.
+struct Node : IPackable, IUnpackable<Node> {
+    uint32_t Value = 0;
+    std::shared_ptr<Node> Next;
+    std::vector<Node> Children;
+    static constexpr auto kCodec = MakeRecordCodec<Node>(K(1, &Node::Value), K(2, &Node::Next), K(3, &Node::Children));
+    void Pack(MsgPackWriter& w) const override { kCodec.Pack(*this, w); }
+    Node& Unpack(MsgPackReader& r) override { kCodec.Unpack(*this, r); return *this; }
+};
+
+// `depth` records nested through `key` ("2": the shared record, "3": a one-element list), the
+// innermost holding Value 7.
+std::string NestedNodes(int depth, char key) {
+    std::string open = key == '2' ? "81a132" : "81a13391";
+    std::string hex;
+    hex.reserve(static_cast<size_t>(depth) * open.size() + 8);
+    for (int i = 1; i < depth; ++i) hex += open;
+    return hex + "81a13107";
+}
+
 std::string Packed(const IPackable& record) {
     MsgPackWriter w;
     record.Pack(w);
@@ -167,4 +187,28 @@ TEST(RecordCodecTest, KeysAreMatchedByTheirBytes) {
     EXPECT_EQ(k61.text(), "61");
     EXPECT_EQ(k0.number, 0);
     EXPECT_TRUE(nil.nil);
+}
+
+TEST(RecordCodecTest, NestingIsLimitedForRecordsThatHoldTheirOwnKind) {
+    for (char key : {'2', '3'}) {
+        SCOPED_TRACE(key);
+        // Well within the limit: read whole, down to the innermost value.
+        Node shallow = Unpacked<Node>(NestedNodes(50, key));
+        const Node* n = &shallow;
+        for (int i = 1; i < 50; ++i) {
+            n = key == '2' ? n->Next.get() : (n->Children.empty() ? nullptr : &n->Children[0]);
+            ASSERT_NE(n, nullptr) << "level " << i;
+        }
+        EXPECT_EQ(n->Value, 7u);
+        // Far beyond it: rejected with the layer's error, not a stack overflow.
+        Bytes deep = FromHex(NestedNodes(200000, key));
+        MsgPackReader r(deep);
+        Node root;
+        EXPECT_THROW(root.Unpack(r), Ovani::MessagePack::InvalidDataError);
+        // The failed read leaves no depth behind: the next read nests as deep as the first.
+        EXPECT_EQ(Unpacked<Node>(NestedNodes(100, key)).Value, 0u);
+        Bytes over = FromHex(NestedNodes(101, key));
+        MsgPackReader r2(over);
+        EXPECT_THROW(Node().Unpack(r2), Ovani::MessagePack::InvalidDataError);
+    }
 }
