@@ -1,6 +1,7 @@
 #include "engine/DateTime.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -398,6 +399,11 @@ struct Cursor {
         size_t start = pos;
         int64_t v = 0;
         while (!AtEnd() && pos - start < maxDigits && s[pos] >= '0' && s[pos] <= '9') {
+            // No calendar field or fraction needs more than 18 digits; more cannot be a valid value.
+            if (v > (INT64_MAX - 9) / 10) {
+                pos = start;
+                return false;
+            }
             v = v * 10 + (s[pos] - '0');
             ++pos;
         }
@@ -621,6 +627,8 @@ bool ParseCustom(std::string_view text, std::string_view f, Parsed& p, DateTimeS
     auto digits = [&](size_t n, size_t maxDigits, int& out) {
         int64_t v;
         if (!c.Digits(n, maxDigits, v)) return false;
+        // A value past int is past every field's range: refuse it rather than wrap it.
+        if (v > INT32_MAX) return false;
         out = static_cast<int>(v);
         return true;
     };

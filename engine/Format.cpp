@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/Text.h"
@@ -186,13 +187,14 @@ std::optional<Standard> ParseStandard(std::string_view f) {
     char c = f[0];
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return std::nullopt;
     if (f.size() == 1) return Standard{c, -1};
-    int p = 0;
+    // Checked before it can overflow: any number of digits may follow the letter.
+    int64_t p = 0;
     for (size_t i = 1; i < f.size(); ++i) {
         if (f[i] < '0' || f[i] > '9') return std::nullopt;
         p = p * 10 + (f[i] - '0');
         if (p > 999'999'999) BadFormat();
     }
-    return Standard{c, p};
+    return Standard{c, static_cast<int>(p)};
 }
 
 // ---- custom numeric patterns ------------------------------------------------------------------

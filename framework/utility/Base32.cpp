@@ -45,6 +45,12 @@ std::vector<CodePoint> SplitUtf8(std::string_view text) {
                 }
                 value = (value << 6) | (cont & 0x3F);
             }
+            // Overlong forms, surrogates and values past U+10FFFF are malformed too: an overlong
+            // form must not sneak an ASCII letter past the check.
+            static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+            if (ok && (value < kMinimum[need] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)) {
+                ok = false;
+            }
             if (ok) {
                 length = need + 1;
             } else {

@@ -233,6 +233,9 @@ TEST_F(DateTimeTest, ParseExactPatterns) {
         {"20241305", "yyyyMMdd", {}},
         {"2024-03-05", "yyyy/MM/dd", {}},
         {"13:00 PM", "hh:mm tt", {}},
+        // Years too long for any field: refused, not wrapped round to 2024.
+        {"4294969320-01-01", "yyyyyyyyyy-MM-dd", {}},
+        {"18446744073709553640-01-01", "yyyyyyyyyyyyyyyyyyyy-MM-dd", {}},
     };
     for (const Case& c : bad) {
         DateTime got;

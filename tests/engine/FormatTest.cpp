@@ -49,6 +49,9 @@ TEST(FormatTest, BadCompositeFormatsThrow) {
         EXPECT_THROW(Format(bad, 1), FormatException) << bad;
     EXPECT_THROW(Format("{0:Q}", 1), FormatException);
     EXPECT_THROW(Format("{0:D}", 1.5), FormatException);  // D is for integers only
+    // Precisions past the limit throw however many digits they have, never wrap round.
+    EXPECT_THROW(Format("{0:D4294967296}", 7), FormatException);
+    EXPECT_THROW(Format("{0:F4294967298}", 1.23456), FormatException);
 }
 
 TEST(FormatTest, IntegerPatterns) {

@@ -82,6 +82,9 @@ TEST(Base32, IllegalCharactersAreRefusedWithTheCharacter) {
         {"my\xEF\xBC\xA1", "\xEF\xBC\xA1"},  // a full-width letter
         {"my\xC3", "\xEF\xBF\xBD"},           // a truncated UTF-8 sequence at the end
         {"\xFF\xFE", "\xEF\xBF\xBD"},
+        {"\xC1\x81" "b", "\xEF\xBF\xBD"},          // 'A' in an overlong form
+        {"\xC0\xA0" "ab", "\xEF\xBF\xBD"},         // a space in an overlong form
+        {"ab\xED\xA0\x80", "\xEF\xBF\xBD"},       // a lone surrogate
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
