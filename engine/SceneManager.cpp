@@ -18,6 +18,12 @@
 
 namespace Engine {
 
+namespace {
+// Delays are floats, the clock a double: a delay of n frames' length must end after n frames,
+// not n + 1, so due times are compared with this tolerance.
+constexpr double kWaitTolerance = 1e-6;
+}  // namespace
+
 // ---- state of routines and delayed calls ----
 
 struct RoutineState {
@@ -697,7 +703,7 @@ void SceneManager::RunDestroyPass() {
     for (int round = 0; round < 8; ++round) {
         std::vector<DestroyRequest> due;
         std::vector<DestroyRequest> later;
-        for (auto& r : destroyQueue_) (r.due <= now ? due : later).push_back(std::move(r));
+        for (auto& r : destroyQueue_) (r.due <= now + kWaitTolerance ? due : later).push_back(std::move(r));
         destroyQueue_ = std::move(later);
         if (due.empty()) break;
         for (auto& r : due) {
@@ -998,10 +1004,6 @@ void SceneManager::StepRoutine(RoutineState& r) {
     r.running = false;
 }
 
-namespace {
-constexpr double kWaitTolerance = 1e-6;
-}  // namespace
-
 void SceneManager::RunRoutines(int kind) {
     const uint64_t serial = ++passSerial_;
     const int64_t now = frame();
@@ -1029,8 +1031,6 @@ void SceneManager::RunRoutines(int kind) {
                     case W::Frame:
                         ready = true;
                         break;
-                    // The wait is a float, the clock a double: without the tolerance a 1/60 s
-                    // wait at 60 frames a second would take two frames.
                     case W::Seconds:
                         ready = scaledTime() + kWaitTolerance >= r->until;
                         break;
@@ -1103,7 +1103,7 @@ void SceneManager::RunInvokes() {
         }
         if (f <= s->frame) continue;
         // A repeating call catches up on the periods a long frame covered.
-        while (!s->cancelled && s->due <= now) {
+        while (!s->cancelled && s->due <= now + kWaitTolerance) {
             std::function<void()> fn = s->fn;
             if (s->rate > 0.0f) {
                 s->due += s->rate;

@@ -297,13 +297,23 @@ bool SceneObject::Walk(const std::function<bool(SceneObject&)>& visitor, bool in
 void SceneObject::ForEachLoadedComponent(const std::function<bool(Component*)>& visitor, bool includeInactive) {
     SceneManager& m = SceneManager::Current();
     bool go = true;
+    // By handle, like Walk: a visitor (a pause or quit hook, say) may destroy objects or add and
+    // remove components while the walk runs.
     auto visitScene = [&](Scene& scene) {
-        for (SceneObject* root : scene.GetRootGameObjects()) {
+        std::vector<Ref<SceneObject>> roots;
+        for (SceneObject* root : scene.GetRootGameObjects()) roots.emplace_back(root);
+        for (const Ref<SceneObject>& ref : roots) {
             if (!go) return;
+            SceneObject* root = ref.get();
+            if (!root) continue;
             go = root->Walk(
                 [&](SceneObject& o) {
-                    for (auto& c : o.components_) {
-                        if (!visitor(c.get())) return false;
+                    std::vector<Ref<Component>> components;
+                    components.reserve(o.components_.size());
+                    for (auto& c : o.components_) components.emplace_back(c.get());
+                    for (const Ref<Component>& c : components) {
+                        Component* component = c.get();
+                        if (component && !visitor(component)) return false;
                     }
                     return true;
                 },

@@ -347,7 +347,14 @@ bool DelayWait::Poll(FrameClock& clock) {
         canceled = true;
         return true;
     }
-    elapsed += ignoreTimeScale ? clock.unscaledDeltaTime() : clock.deltaTime();
+    if (!ignoreTimeScale) {
+        elapsed += clock.deltaTime();  // the fixed step inside fixed steps
+    } else if (clock.inFixedTimeStep()) {
+        // Polled once per fixed step: count the real time one step stands for, not the frame's.
+        if (clock.timeScale() > 0.0f) elapsed += clock.fixedDeltaTime() / clock.timeScale();
+    } else {
+        elapsed += clock.unscaledDeltaTime();
+    }
     return elapsed >= seconds;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Debug.h"
 #include "engine/FrameClock.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/PlayerLoop.h"
 #include "engine/World.h"
 
@@ -28,6 +29,8 @@ constexpr double kSlack = 1e-7;
 class TimerService {
 public:
     explicit TimerService(World& world) : world_(world) {
+        // Work posted from other threads runs before due timers: the queue's handler comes first.
+        world.Get<MainThreadQueue>();
         handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [this] { Run(); });
     }
     ~TimerService() {

@@ -287,3 +287,35 @@ TEST_F(ObjectTest, RefEqualityAndCasts) {
     EXPECT_TRUE(x == empty);  // destroyed equals null
     EXPECT_TRUE(x.wasAssigned());
 }
+
+namespace {
+// On pause, destroys another root object at once and adds components to its own object.
+class PauseMeddler : public Component {
+public:
+    void OnApplicationPause(bool) override {
+        ++pauses;
+        if (Object* v = victim.get()) DestroyImmediate(v);
+        for (int i = 0; i < 16; ++i) sceneObject()->AddComponent<Component>();
+    }
+    Ref<SceneObject> victim;
+    int pauses = 0;
+};
+class PauseCounter : public Component {
+public:
+    void OnApplicationPause(bool) override { ++pauses; }
+    int pauses = 0;
+};
+}  // namespace
+
+TEST_F(ObjectTest, APauseHookMayDestroyObjectsAndAddComponentsWhileTheWalkRuns) {
+    SceneObject* a = SceneObject::Create("A");
+    SceneObject* b = SceneObject::Create("B");
+    auto* meddler = a->AddComponent<PauseMeddler>();
+    auto* after = a->AddComponent<PauseCounter>();  // not the last one once the hook adds more
+    b->AddComponent<PauseCounter>();
+    meddler->victim = b;
+    world_.Get<SceneManager>().SendApplicationPause(true);
+    EXPECT_EQ(meddler->pauses, 1);
+    EXPECT_EQ(after->pauses, 1);  // components added during the walk wait for the next one
+    EXPECT_EQ(meddler->victim, nullptr);
+}

@@ -244,13 +244,14 @@ TEST_F(RoutineTest, InvokeAndInvokeRepeating) {
     Step(2);  // t = 3/60
     EXPECT_EQ(once, 0);
     EXPECT_EQ(repeated, 2);
-    Step();  // t = 4/60 > 0.055
+    Step();  // t = 4/60 > 0.055, and the third period of 1/30 s has come
     EXPECT_EQ(once, 1);
+    EXPECT_EQ(repeated, 3);
     EXPECT_FALSE(host_->IsInvoking("Once"));
     host_->CancelInvoke("Tick");
     EXPECT_FALSE(host_->IsInvoking());
     Step(4);
-    EXPECT_EQ(repeated, 2);
+    EXPECT_EQ(repeated, 3);
 
     // A rate that would repeat without end in one frame is refused.
     host_->InvokeRepeating("Spin", [] {}, 0.0f, 0.0f);

@@ -199,6 +199,26 @@ TEST_F(TaskTest, DelayHonoursTimeScaleUnlessUnscaled) {
     }
 }
 
+// In the fixed phase a delay is polled once per fixed step: with 1/30 s frames and 1/60 s steps,
+// one second is still 30 frames, scaled or not.
+TEST_F(TaskTest, FixedPhaseDelayCountsEachStepOnce) {
+    for (bool unscaled : {false, true}) {
+        World w;
+        World::Scope s(w);
+        w.Get<PlayerLoop>().SetTimeSource(std::make_unique<FixedFrameTimeSource>(1.0 / 30.0));
+        w.Get<PlayerLoop>().Step();
+        const double start = Time::clock().realtimeSinceStartup();
+        double end = -1.0;
+        auto body = [&]() -> Task<void> {
+            co_await Delay(1.0, unscaled, {}, LoopPhase::FixedContinuations);
+            end = Time::clock().realtimeSinceStartup();
+        };
+        auto t = body();
+        w.Get<PlayerLoop>().Run(60);
+        EXPECT_NEAR(end - start, 1.0, 1.0 / 30.0 + 1e-9) << "unscaled " << unscaled;
+    }
+}
+
 TEST_F(TaskTest, CancelledDelayThrowsOrEndsQuietly) {
     CancellationTokenSource cts;
     int64_t end = -1;
