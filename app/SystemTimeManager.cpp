@@ -1,5 +1,7 @@
 #include "app/SystemTimeManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/CommonDefine.h"
@@ -29,7 +31,20 @@ void SystemTimeManager::SetSystemTime(uint64_t time) {
 }
 
 Engine::DateTimeOffset SystemTimeManager::GetTime() const {
-    const float elapsed = Realtime() - initializedProcessTime_;
+    const double elapsed = Realtime() - initializedProcessTime_;
+    if (std::isnan(elapsed)) return systemTime_;
+    // A server time accepted near the calendar's end keeps running with real time, and GetTime is
+    // read all through the game: past the end it stays at the last representable moment rather
+    // than throwing from every caller. The comparison is in whole milliseconds, as AddSeconds
+    // rounds, so it is exact.
+    constexpr int64_t kTicksPerMs = Engine::TimeSpan::TicksPerMillisecond;
+    const int64_t clock = systemTime_.Ticks();
+    const int64_t utc = systemTime_.UtcTicks();
+    const int64_t roomAhead = Engine::DateTime::MaxTicks - std::max(clock, utc);
+    const int64_t roomBehind = std::min(clock, utc) - Engine::DateTime::MinTicks;
+    const double millis = std::trunc(elapsed * 1000.0 + (elapsed >= 0 ? 0.5 : -0.5));
+    if (millis > static_cast<double>(roomAhead / kTicksPerMs)) return systemTime_.AddTicks(roomAhead);
+    if (millis < -static_cast<double>(roomBehind / kTicksPerMs)) return systemTime_.AddTicks(-roomBehind);
     return systemTime_.AddSeconds(elapsed);
 }
 

@@ -19,7 +19,8 @@ public:
     // `time`: the server's time in Unix seconds. A time the calendar cannot hold at the game's
     // zone is refused with an error line; the last good time stays.
     void SetSystemTime(uint64_t time);
-    // The current game time, at the offset of the last stored time.
+    // The current game time, at the offset of the last stored time; it stops at the calendar's
+    // last moment instead of running past it.
     Engine::DateTimeOffset GetTime() const;
 
     // The real seconds since start-up; the world's frame clock unless replaced (tests).

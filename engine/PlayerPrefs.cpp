@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -107,45 +109,56 @@ void PlayerPrefsStore::EnsureLoaded() {
     loadFailed_ = false;
     dirty_ = false;
     values_.clear();
-    std::ifstream in(path(), std::ios::binary);
-    if (!in) return;  // nothing saved yet
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path(), ec).type() == std::filesystem::file_type::not_found)
+        return;  // nothing saved yet
     std::map<std::string, Value> read;
     std::string problem;
-    try {
-        nlohmann::json doc = nlohmann::json::parse(buffer.str());
-        if (!doc.is_object() || !doc.contains("version") || !doc["version"].is_number_integer() ||
-            doc["version"].get<int64_t>() != kFormatVersion)
-            throw std::runtime_error("unknown version");
-        if (!doc.contains("entries") || !doc["entries"].is_array()) throw std::runtime_error("no entries list");
-        size_t index = 0;
-        for (const nlohmann::json& entry : doc["entries"]) {
-            std::string key;
-            if (!entry.is_object() || !entry.contains("k") || !TextFromJson(entry["k"], key) || !entry.contains("t") ||
-                !entry["t"].is_string() || !entry.contains("v"))
-                throw std::runtime_error("bad entry " + std::to_string(index));
-            if (read.count(key)) throw std::runtime_error("duplicate key in entry " + std::to_string(index));
-            const std::string& type = entry["t"].get_ref<const std::string&>();
-            const nlohmann::json& v = entry["v"];
-            if (type == "int" && v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX &&
-                !(v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))) {
-                read[key] = static_cast<int32_t>(v.get<int64_t>());
-            } else if (type == "float") {
-                float f;
-                if (!FloatFromJson(v, f)) throw std::runtime_error("bad float in entry " + std::to_string(index));
-                read[key] = f;
-            } else if (type == "string") {
-                std::string text;
-                if (!TextFromJson(v, text)) throw std::runtime_error("bad string in entry " + std::to_string(index));
-                read[key] = std::move(text);
-            } else {
-                throw std::runtime_error("bad entry " + std::to_string(index));
+    errno = 0;
+    std::ifstream in(path(), std::ios::binary);
+    // There but not openable (permissions, a broken link, an I/O error) is as unreadable as a
+    // damaged file: saving over it without keeping it aside would lose what it holds.
+    if (!in) {
+        problem = std::string("cannot open it: ") + (errno ? std::strerror(errno) : "unknown error");
+    } else {
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        try {
+            nlohmann::json doc = nlohmann::json::parse(buffer.str());
+            if (!doc.is_object() || !doc.contains("version") || !doc["version"].is_number_integer() ||
+                doc["version"].get<int64_t>() != kFormatVersion)
+                throw std::runtime_error("unknown version");
+            if (!doc.contains("entries") || !doc["entries"].is_array()) throw std::runtime_error("no entries list");
+            size_t index = 0;
+            for (const nlohmann::json& entry : doc["entries"]) {
+                std::string key;
+                if (!entry.is_object() || !entry.contains("k") || !TextFromJson(entry["k"], key) ||
+                    !entry.contains("t") || !entry["t"].is_string() || !entry.contains("v"))
+                    throw std::runtime_error("bad entry " + std::to_string(index));
+                if (read.count(key)) throw std::runtime_error("duplicate key in entry " + std::to_string(index));
+                const std::string& type = entry["t"].get_ref<const std::string&>();
+                const nlohmann::json& v = entry["v"];
+                if (type == "int" && v.is_number_integer() && v.get<int64_t>() >= INT32_MIN &&
+                    v.get<int64_t>() <= INT32_MAX &&
+                    !(v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))) {
+                    read[key] = static_cast<int32_t>(v.get<int64_t>());
+                } else if (type == "float") {
+                    float f;
+                    if (!FloatFromJson(v, f)) throw std::runtime_error("bad float in entry " + std::to_string(index));
+                    read[key] = f;
+                } else if (type == "string") {
+                    std::string text;
+                    if (!TextFromJson(v, text))
+                        throw std::runtime_error("bad string in entry " + std::to_string(index));
+                    read[key] = std::move(text);
+                } else {
+                    throw std::runtime_error("bad entry " + std::to_string(index));
+                }
+                ++index;
             }
-            ++index;
+        } catch (const std::exception& e) {
+            problem = e.what();
         }
-    } catch (const std::exception& e) {
-        problem = e.what();
     }
     if (!problem.empty()) {
         loadFailed_ = true;

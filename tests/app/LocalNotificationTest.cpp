@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/CommonDefine.h"
 #include "app/SystemTimeManager.h"
 #include "engine/DateTime.h"
@@ -157,6 +159,42 @@ TEST(SystemTimeManager, AServerTimePastTheCalendarIsRefused) {
     time.SetSystemTime(~0ull);
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Http] server time out of range: 18446744073709551615"));
     EXPECT_EQ(time.GetTime().ToUnixTimeSeconds(), 1000);
+}
+
+TEST(SystemTimeManager, TheLastAcceptedServerTimeStopsAtTheCalendarsEnd) {
+    Engine::World world;
+    Engine::World::Scope scope(world);
+    float realtime = 0.0f;
+    auto& time = App::SystemTimeManager::Instance();
+    time.SetRealtimeSource([&] { return realtime; });
+    constexpr uint64_t kLastAccepted = 253402268399ull;  // 9999-12-31 23:59:59 at the game's zone
+    Engine::LogCapture log;
+    time.SetSystemTime(kLastAccepted);
+    time.SetSystemTime(kLastAccepted + 1);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Http] server time out of range: 253402268400"));
+    EXPECT_EQ(time.GetTime().ToUnixTimeSeconds(), static_cast<int64_t>(kLastAccepted));
+    realtime = 0.5f;
+    EXPECT_EQ(time.GetTime().ToUnixTimeMilliseconds(), static_cast<int64_t>(kLastAccepted) * 1000 + 500);
+    for (float later : {1.0f, 3600.0f, 1e9f, INFINITY}) {
+        realtime = later;
+        Engine::DateTimeOffset now;
+        ASSERT_NO_THROW(now = time.GetTime()) << later;
+        EXPECT_EQ(now.ClockDateTime().Ticks(), Engine::DateTime::MaxTicks) << later;
+        EXPECT_EQ(now.Offset().Ticks(), App::CommonDefine::OvaniTimeZone.Ticks()) << later;
+    }
+}
+
+TEST(SystemTimeManager, AClockSourceRunningBackwardsStopsAtTheCalendarsStart) {
+    Engine::World world;
+    Engine::World::Scope scope(world);
+    auto& clock = world.Get<Engine::SystemClock>();
+    clock.SetLocalOffset(Engine::TimeSpan::Zero());
+    clock.SetFixed(Engine::DateTime(1, 1, 1, 0, 0, 1, Engine::DateTimeKind::Utc));
+    auto& time = App::SystemTimeManager::Instance();
+    time.SetRealtimeSource([] { return -5.0f; });
+    Engine::DateTimeOffset now;
+    ASSERT_NO_THROW(now = time.GetTime());
+    EXPECT_EQ(now.UtcTicks(), Engine::DateTime::MinTicks);
 }
 
 TEST(SystemTimeManager, BeforeTheFirstServerTimeItRunsFromTheDeviceTime) {

@@ -1,5 +1,9 @@
 #include "engine/PlayerPrefs.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,6 +131,50 @@ TEST_F(PlayerPrefsTest, CorruptFileIsReportedAndKeptUntilTheNextSave) {
         device->Get<PlayerPrefsStore>().Reload();
         EXPECT_FALSE(device->Get<PlayerPrefsStore>().loadFailed());
         EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
+    }
+}
+
+// Files that are there but cannot be opened, even by root: a socket (open gives ENXIO) and a
+// link to nothing. They are no more "nothing saved" than a damaged file is.
+TEST_F(PlayerPrefsTest, AFileThatCannotBeOpenedIsReportedAndKeptAside) {
+    const std::filesystem::path aside = PrefsFile().string() + ".corrupt";
+    enum class Kind { Socket, BrokenLink };
+    for (Kind kind : {Kind::Socket, Kind::BrokenLink}) {
+        std::error_code ec;
+        std::filesystem::remove(aside, ec);
+        std::filesystem::remove(PrefsFile(), ec);
+        std::filesystem::create_directories(PrefsFile().parent_path());
+        int listener = -1;
+        if (kind == Kind::Socket) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string where = PrefsFile().string();
+            ASSERT_LT(where.size(), sizeof(address.sun_path));
+            where.copy(address.sun_path, where.size());
+            listener = socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        } else {
+            std::filesystem::create_symlink(root_ / "nowhere", PrefsFile());
+        }
+        {
+            auto device = Device();
+            World::Scope scope(*device);
+            LogCapture log;
+            EXPECT_EQ(PlayerPrefs::GetInt("a", -1), -1);
+            EXPECT_TRUE(device->Get<PlayerPrefsStore>().loadFailed());
+            EXPECT_TRUE(log.Contains(LogType::Error, "[PlayerPrefs]"));
+            EXPECT_TRUE(PlayerPrefs::Save());  // nothing changed: left alone
+            EXPECT_FALSE(std::filesystem::exists(aside));
+            PlayerPrefs::SetInt("a", 5);
+            ASSERT_TRUE(PlayerPrefs::Save());
+            const auto kept = std::filesystem::symlink_status(aside).type();
+            EXPECT_EQ(kept, kind == Kind::Socket ? std::filesystem::file_type::socket
+                                                 : std::filesystem::file_type::symlink);
+            device->Get<PlayerPrefsStore>().Reload();
+            EXPECT_FALSE(device->Get<PlayerPrefsStore>().loadFailed());
+            EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
+        }
+        if (listener >= 0) close(listener);
     }
 }
 

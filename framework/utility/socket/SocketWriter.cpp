@@ -79,6 +79,7 @@ void SocketWriter::Awake() {
 void SocketWriter::StartWorker() {
     std::lock_guard lock(mutex_);
     if (thread_.joinable() || terminated_) return;
+    workerDone_ = false;
     thread_ = std::thread(&SocketWriter::Run, this, hostname, portno);
 }
 
@@ -98,11 +99,19 @@ size_t SocketWriter::pendingCount() const {
 void SocketWriter::Terminate() {
     std::thread worker;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         terminated_ = true;
         flagRequestKill_ = true;
         wake_.notify_all();
         worker = std::move(thread_);
+        if (worker.joinable()) {
+            // Texts already queued still go out to a peer that takes them, for one retry wait.
+            // One that accepts but never reads fills the kernel's buffers and leaves the worker
+            // blocked in send: shutting the socket down makes that send fail at once. The worker
+            // closes its socket only under this lock, so the descriptor cannot have been reused.
+            wake_.wait_for(lock, kRetryWait, [this] { return workerDone_; });
+            if (socket_ >= 0) shutdown(socket_, SHUT_RDWR);
+        }
     }
     if (worker.joinable()) worker.join();
 }
@@ -112,7 +121,30 @@ void SocketWriter::Pause() {
     wake_.wait_for(lock, kRetryWait, [this] { return flagRequestKill_.load(); });
 }
 
+bool SocketWriter::Adopt(int fd) {
+    std::lock_guard lock(mutex_);
+    if (flagRequestKill_) {
+        close(fd);
+        return false;
+    }
+    socket_ = fd;
+    return true;
+}
+
+void SocketWriter::Release(int fd) {
+    std::lock_guard lock(mutex_);
+    if (socket_ == fd) socket_ = -1;
+    close(fd);
+}
+
 void SocketWriter::Run(std::string host, int port) {
+    Work(std::move(host), port);
+    std::lock_guard lock(mutex_);
+    workerDone_ = true;
+    wake_.notify_all();
+}
+
+void SocketWriter::Work(std::string host, int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -121,30 +153,24 @@ void SocketWriter::Run(std::string host, int port) {
         return;
     }
     while (!flagRequestKill_) {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
         if (fd < 0) {
             Pause();
             continue;
         }
-        bool connected = false;
-        while (!connected) {
-            connected = ConnectWithTimeout(fd, address);
-            if (!connected) {
-                // A refused socket cannot be reused for another attempt.
-                close(fd);
-                fd = -1;
-                Pause();
-            }
-            if (flagRequestKill_) {
-                if (fd >= 0) close(fd);
-                return;
-            }
-            if (!connected) {
-                fd = socket(AF_INET, SOCK_STREAM, 0);
-                if (fd < 0) break;
-            }
+        if (!Adopt(fd)) return;
+        if (!ConnectWithTimeout(fd, address)) {
+            // A refused socket cannot be reused for another attempt.
+            Release(fd);
+            Pause();
+            continue;
         }
-        if (!connected) continue;
+        // A stop asked for while connecting may have found the socket not yet connected, where
+        // shutting it down has no sure effect; past this check Terminate's shutdown reaches it.
+        if (flagRequestKill_) {
+            Release(fd);
+            return;
+        }
 
         while (true) {
             std::string text;
@@ -159,7 +185,7 @@ void SocketWriter::Run(std::string host, int port) {
             }
             if (!have) {
                 if (flagRequestKill_) {
-                    close(fd);
+                    Release(fd);
                     return;
                 }
                 {
@@ -167,11 +193,11 @@ void SocketWriter::Run(std::string host, int port) {
                     wake_.wait_for(lock, kRetryWait, [this] { return flagRequestKill_.load() || !pooledLogs_.empty(); });
                 }
                 if (StillConnected(fd)) continue;
-                close(fd);
+                Release(fd);
                 break;
             }
             if (!SendAll(fd, text)) {
-                close(fd);
+                Release(fd);
                 break;
             }
         }

@@ -32,6 +32,8 @@ public:
     void Send(const std::string& str);
 
     // Stops the worker and waits for it (at most one 300 ms wait or one connection attempt).
+    // Queued texts still go out during that wait; a send then held up by a peer that does not
+    // read is cut off, and what has not gone out is lost.
     void Terminate();
 
     size_t pendingCount() const;
@@ -47,14 +49,21 @@ public:
 private:
     void StartWorker();
     void Run(std::string host, int port);
+    void Work(std::string host, int port);
     // Waits up to 300 ms, returning early when asked to stop.
     void Pause();
+    // The worker's socket is published under mutex_ so that Terminate can shut it down; false when
+    // a stop was asked for first (the socket is then closed here).
+    bool Adopt(int fd);
+    void Release(int fd);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::string> pooledLogs_;
     std::atomic<bool> flagRequestKill_{false};
     bool terminated_ = false;
+    int socket_ = -1;
+    bool workerDone_ = false;
     std::thread thread_;
 };
 

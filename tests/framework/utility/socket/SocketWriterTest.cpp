@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -42,6 +45,29 @@ public:
     }
     int port() const { return port_; }
     void Listen() { ASSERT_EQ(listen(fd_, 4), 0); }
+
+    // A small receive window, fixed before listening so that accepted connections inherit it.
+    void LimitReceiveBuffer(int bytes) { setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes)); }
+
+    // Accepts the writer's connection (within five seconds) without reading from it.
+    bool Accept() {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 5000) != 1) return false;
+        client_ = accept(fd_, nullptr, nullptr);
+        return client_ >= 0;
+    }
+
+    // Bytes that have arrived and wait unread.
+    int Unread() const {
+        int n = 0;
+        if (client_ >= 0) ioctl(client_, FIONREAD, &n);
+        return n;
+    }
+
+    void Disconnect() {
+        if (client_ >= 0) close(client_);
+        client_ = -1;
+    }
 
     // Reads until `bytes` have arrived or five seconds have passed.
     std::string Read(size_t bytes) {
@@ -119,6 +145,29 @@ TEST_F(SocketWriterTest, ANameInsteadOfAnAddressIsRefused) {
     SocketWriter* writer = SocketWriter::Create(parent, "localhost", 9);
     writer->Terminate();
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[SocketWriter] invalid endpoint localhost:9"));
+}
+
+TEST_F(SocketWriterTest, TerminateCutsOffASendToAPeerThatNeverReads) {
+    LoopbackServer server;
+    server.LimitReceiveBuffer(4096);
+    server.Listen();
+    SocketWriter* writer = SocketWriter::Create(parent, "127.0.0.1", server.port());
+    ASSERT_TRUE(server.Accept());
+    // Far more than the kernel holds for an unread connection, so the worker stays inside send.
+    writer->Send(std::string(32u << 20, 'x'));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((writer->pendingCount() != 0 || server.Unread() == 0) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(writer->pendingCount(), 0u);
+    ASSERT_GT(server.Unread(), 0);
+
+    auto stopped = std::async(std::launch::async, [writer] { writer->Terminate(); });
+    const bool returned = stopped.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    // Closing our end releases a worker that is still stuck, so a failure does not hang the run.
+    if (!returned) server.Disconnect();
+    stopped.get();
+    EXPECT_TRUE(returned) << "Terminate waited on a blocked send";
+    EXPECT_FALSE(writer->isRunning());
 }
 
 TEST_F(SocketWriterTest, DestroyingTheObjectStopsTheWorker) {
