@@ -1,6 +1,6 @@
 #pragma once
 // The game's fixed settings shared across screens.
-#include "engine/DateTime.h"
+#include "engine/text/DateTime.h"
 
 namespace App {
 

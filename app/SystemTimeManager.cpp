@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/CommonDefine.h"
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/core/World.h"
 
 namespace App {
 

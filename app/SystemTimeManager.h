@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/DateTime.h"
+#include "engine/text/DateTime.h"
 #include "framework/Singleton.h"
 
 namespace App {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/PlayerLoop.h"
-#include "engine/Task.h"
-#include "engine/World.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/loop/Task.h"
+#include "engine/core/World.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/FrameClock.h"
-#include "engine/PlayerLoop.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/scene/Component.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/core/World.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace Framework {
 

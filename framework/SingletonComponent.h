@@ -9,11 +9,11 @@
 //     };
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Debug.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/core/World.h"
 #include "framework/Singleton.h"
 
 namespace Framework {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DateTime.h"
+#include "engine/text/DateTime.h"
 #include "serialization/MessagePack.h"
 #include "serialization/RecordCodec.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace Framework {
 

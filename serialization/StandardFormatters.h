@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/DateTime.h"
+#include "engine/text/DateTime.h"
 #include "serialization/Collections.h"
 #include "serialization/EngineValueTraits.h"
 #include "serialization/Formatter.h"

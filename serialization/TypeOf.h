@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/DateTime.h"
+#include "engine/text/DateTime.h"
 #include "serialization/Collections.h"
 #include "serialization/Formatter.h"
 #include "serialization/Record.h"

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/Maths.h"
+#include "engine/math/Maths.h"
 #include "framework/curves/TimedCubicSegments.h"
 
 namespace Ovani {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace Ovani {
 

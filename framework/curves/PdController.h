@@ -3,7 +3,7 @@
 // controller integrated in fixed sub-steps (semi-implicit Euler).
 #include <cstddef>
 
-#include "engine/Maths.h"
+#include "engine/math/Maths.h"
 
 namespace Ovani {
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/Maths.h"
+#include "engine/math/Maths.h"
 
 namespace Ovani {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <span>
 
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 
 namespace Ovani {
 

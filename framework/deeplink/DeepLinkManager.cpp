@@ -3,9 +3,9 @@
 #include <exception>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/World.h"
+#include "engine/device/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
 
 namespace Framework {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Animator.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SceneObject.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Ovani {
 

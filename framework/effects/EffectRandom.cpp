@@ -1,6 +1,6 @@
 #include "framework/effects/EffectRandom.h"
 
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 
 namespace Ovani::EffectRandom {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The current world's shared random generator, as the effect scripts draw from it.
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 
 namespace Ovani::EffectRandom {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/Cancellation.h"
-#include "engine/Task.h"
+#include "engine/core/Cancellation.h"
+#include "engine/loop/Task.h"
 
 namespace Ovani {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Timer.h"
+#include "engine/loop/Timer.h"
 
 namespace Ovani {
 

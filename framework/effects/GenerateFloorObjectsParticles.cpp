@@ -5,9 +5,9 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/Debug.h"
-#include "engine/Mathf.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Debug.h"
+#include "engine/math/Mathf.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Effect::InGame {
 

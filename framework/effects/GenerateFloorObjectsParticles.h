@@ -3,9 +3,9 @@
 // a circle, a line along z or a swelling spiral, one particle per point.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/math/Vector.h"
 
 namespace Effect::InGame {
 

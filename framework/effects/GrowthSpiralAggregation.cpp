@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/effects/EffectRandom.h"
 #include "framework/effects/TimeSpanExt.h"
 

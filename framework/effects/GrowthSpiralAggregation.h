@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Cancellation.h"
-#include "engine/Component.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Quaternion.h"
-#include "engine/Task.h"
-#include "engine/Vector.h"
+#include "engine/core/Cancellation.h"
+#include "engine/scene/Component.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/math/Quaternion.h"
+#include "engine/loop/Task.h"
+#include "engine/math/Vector.h"
 #include "framework/effects/EffectRoutine.h"
 #include "framework/effects/EffectTick.h"
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Cancellation.h"
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/Task.h"
-#include "engine/Vector.h"
+#include "engine/core/Cancellation.h"
+#include "engine/scene/Component.h"
+#include "engine/render/Material.h"
+#include "engine/loop/Task.h"
+#include "engine/math/Vector.h"
 #include "framework/effects/EffectRoutine.h"
 
 namespace Effect::InGame {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/Mathf.h"
-#include "engine/Screen.h"
-#include "engine/SceneObject.h"
-#include "engine/Templates.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/math/Mathf.h"
+#include "engine/device/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Transform.h"
 #include "framework/effects/EffectRandom.h"
 
 namespace Ovani {

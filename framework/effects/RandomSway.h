@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Quaternion.h"
-#include "engine/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 
 namespace Ovani {
 

@@ -1,7 +1,7 @@
 #include "framework/effects/RoutineHandler.h"
 
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace Ovani {
 

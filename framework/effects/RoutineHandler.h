@@ -4,7 +4,7 @@
 // started them.
 #include <memory>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Ovani {
 

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "engine/FrameClock.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Quaternion.h"
-#include "engine/SceneObject.h"
-#include "engine/Templates.h"
-#include "engine/Transform.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/math/Quaternion.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Transform.h"
 #include "framework/effects/EffectRandom.h"
 #include "framework/effects/RoutineHandler.h"
 

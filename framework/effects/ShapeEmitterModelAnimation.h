@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Enumerator.h"
-#include "engine/Vector.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Enumerator.h"
+#include "engine/math/Vector.h"
 #include "framework/effects/EffectGeneralPurpose.h"
 
 namespace Effect {

@@ -1,9 +1,9 @@
 #pragma once
 // Tilts the particle element of the skill-card entrance effect; called from the effect's own
 // animation bindings.
-#include "engine/Component.h"
-#include "engine/Quaternion.h"
-#include "engine/Transform.h"
+#include "engine/scene/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/scene/Transform.h"
 
 namespace Ovani {
 

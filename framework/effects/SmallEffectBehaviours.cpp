@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/FrameClock.h"
-#include "engine/Mathf.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/math/Mathf.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/effects/EffectGeneralPurpose.h"
 #include "framework/effects/EffectRandom.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/Quaternion.h"
-#include "engine/Renderer.h"
-#include "engine/Vector.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/render/Material.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Renderer.h"
+#include "engine/math/Vector.h"
 #include "framework/effects/EffectTick.h"
 
 namespace Effect::InGame {

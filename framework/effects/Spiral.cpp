@@ -1,13 +1,13 @@
 #include "framework/effects/Spiral.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Mathf.h"
-#include "engine/Renderer.h"
-#include "engine/SceneObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Ovani {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Mesh.h"
-#include "engine/Transform.h"
-#include "engine/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Transform.h"
+#include "engine/math/Vector.h"
 
 namespace Ovani {
 

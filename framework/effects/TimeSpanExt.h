@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/Cancellation.h"
-#include "engine/Task.h"
+#include "engine/core/Cancellation.h"
+#include "engine/loop/Task.h"
 
 namespace Effect {
 

@@ -1,7 +1,7 @@
 #include "framework/effects/TimelineSpawnClips.h"
 
-#include "engine/Templates.h"
-#include "engine/Transform.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Transform.h"
 #include "framework/extensions/SceneObjectExtension.h"
 
 namespace Ovani {

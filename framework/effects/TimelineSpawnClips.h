@@ -4,10 +4,10 @@
 // stopping its particles before it goes.
 #include <string>
 
-#include "engine/ParticleSystem.h"
-#include "engine/Playable.h"
-#include "engine/SceneObject.h"
-#include "engine/Vector.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/anim/Playable.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/math/Vector.h"
 
 namespace Ovani {
 

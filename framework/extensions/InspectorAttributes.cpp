@@ -1,7 +1,7 @@
 #include "framework/extensions/InspectorAttributes.h"
 
-#include "engine/Random.h"
-#include "engine/World.h"
+#include "engine/math/Random.h"
+#include "engine/core/World.h"
 
 namespace {
 struct PulldownSourceTable {

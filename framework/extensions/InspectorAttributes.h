@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 
 // Shows a text field as a pull-down of `names`.
 struct PulldownAttribute {

@@ -1,6 +1,6 @@
 #pragma once
 // Counts of a multicast callback; an absent one is a null pointer.
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 struct MulticastDelegateExtensions {
     template <class Sig>

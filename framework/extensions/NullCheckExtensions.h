@@ -5,7 +5,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 namespace Framework::NullCheck {
 

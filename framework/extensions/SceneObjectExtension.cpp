@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/Layers.h"
-#include "engine/Templates.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Templates.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Quaternion.h"
-#include "engine/Renderer.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/math/Vector.h"
 #include "framework/extensions/RequireComponent.h"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 // The controller's state of the last frame: raw axes and the four fire buttons.
 #include <cstdint>
 
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 
 namespace Framework::Peripheral {
 

@@ -1,7 +1,7 @@
 #include "framework/input/PeripheralManager.h"
 
-#include "engine/Input.h"
-#include "engine/SceneObject.h"
+#include "engine/device/Input.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Framework::Peripheral {
 

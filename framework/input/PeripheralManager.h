@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/SingletonComponent.h"
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 #include "framework/input/JoyStickParameter.h"
 
 namespace Framework::Peripheral {

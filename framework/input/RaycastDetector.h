@@ -1,10 +1,10 @@
 #pragma once
 // An invisible UI element that only takes part in UI raycasts, so a screen can mark an area as
 // "over the UI" for the touch manager. Its area is a screen rectangle in pixels.
-#include "engine/Component.h"
-#include "engine/MathsGeometry.h"
-#include "engine/UiRaycast.h"
-#include "engine/World.h"
+#include "engine/scene/Component.h"
+#include "engine/math/MathsGeometry.h"
+#include "engine/device/UiRaycast.h"
+#include "engine/core/World.h"
 
 namespace Framework::UI {
 

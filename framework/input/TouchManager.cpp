@@ -1,11 +1,11 @@
 #include "framework/input/TouchManager.h"
 
-#include "engine/FrameClock.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/SceneObject.h"
-#include "engine/UiRaycast.h"
-#include "engine/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/device/UiRaycast.h"
+#include "engine/core/World.h"
 
 namespace Framework::Touch {
 namespace {

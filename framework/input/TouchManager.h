@@ -7,8 +7,8 @@
 #include <map>
 
 #include "framework/SingletonComponent.h"
-#include "engine/Event.h"
-#include "engine/Vector.h"
+#include "engine/core/Event.h"
+#include "engine/math/Vector.h"
 #include "framework/input/TouchParameter.h"
 
 namespace Framework::Touch {

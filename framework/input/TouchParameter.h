@@ -3,7 +3,7 @@
 // touch, so a listener that keeps a reference sees it change.
 #include <cstdint>
 
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 
 namespace Framework::Touch {
 

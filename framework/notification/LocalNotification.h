@@ -13,8 +13,8 @@
 
 #include "app/CommonDefine.h"
 #include "app/SystemTimeManager.h"
-#include "engine/DateTime.h"
-#include "engine/Notifications.h"
+#include "engine/text/DateTime.h"
+#include "engine/device/Notifications.h"
 
 namespace Framework {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Material.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 
 namespace Framework::Utility {
 

@@ -2,7 +2,7 @@
 // Switches bits of a camera's culling mask (which layers it draws).
 #include <cstdint>
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 
 struct CameraExtension {
     static void CulllingMaskFlagOn(Engine::Camera& camera, int32_t flags) { camera.cullingMask |= flags; }

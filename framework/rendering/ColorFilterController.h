@@ -3,9 +3,9 @@
 // battle changes the filter colour.
 #include <memory>
 
-#include "engine/Camera.h"
-#include "engine/Color.h"
-#include "engine/Material.h"
+#include "engine/render/Camera.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
 
 namespace Framework::Utility {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/Material.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 
 namespace Framework::Utility {
 

@@ -1,6 +1,6 @@
 #include "framework/rendering/LightmapSnapshot.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Framework::Utility {
 

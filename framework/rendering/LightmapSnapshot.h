@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Renderer.h"
-#include "engine/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/render/Renderer.h"
+#include "engine/math/Vector.h"
 
 namespace Framework::Utility {
 

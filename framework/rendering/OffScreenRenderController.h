@@ -2,8 +2,8 @@
 // Captures one frame of a camera into a screen-sized texture when asked (beginCapture).
 #include <memory>
 
-#include "engine/Camera.h"
-#include "engine/RenderTexture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 
 namespace Framework::Utility {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Render-texture widths in pixels by the current quality level: level 0 saves memory.
-#include "engine/QualitySettings.h"
+#include "engine/render/QualitySettings.h"
 
 struct QualitySettingParameters {
     static int CardIllustRenderTextureWidth() { return Low() ? 512 : 1024; }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace Framework::Flow {
 

@@ -12,7 +12,7 @@
 #include <exception>
 #include <functional>
 
-#include "engine/Task.h"
+#include "engine/loop/Task.h"
 #include "framework/sequence/EnumeratorFlow.h"
 
 namespace Framework::Flow {

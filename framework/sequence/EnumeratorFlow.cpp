@@ -1,7 +1,7 @@
 #include "framework/sequence/EnumeratorFlow.h"
 
-#include "engine/Component.h"
-#include "engine/FrameClock.h"
+#include "engine/scene/Component.h"
+#include "engine/loop/FrameClock.h"
 
 namespace KORVA::Sequence::Flow {
 

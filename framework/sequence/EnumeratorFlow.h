@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Enumerator.h"
+#include "engine/core/Enumerator.h"
 #include "framework/sequence/FlowCallbackBase.h"
 
 namespace Engine {

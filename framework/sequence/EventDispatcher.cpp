@@ -1,6 +1,6 @@
 #include "framework/sequence/EventDispatcher.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace KORVA::Sequence::Systems {
 

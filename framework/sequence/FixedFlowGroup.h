@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "framework/sequence/FlowSystemBase.h"
 
 namespace KORVA::Sequence::Flow {

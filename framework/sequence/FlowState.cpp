@@ -1,6 +1,6 @@
 #include "framework/sequence/FlowState.h"
 
-#include "engine/FrameClock.h"
+#include "engine/loop/FrameClock.h"
 #include "framework/sequence/FsmSystem.h"
 
 namespace KORVA::Sequence::Fsm {

@@ -3,7 +3,7 @@
 // the instance lives in the current Engine::World, so several clients in one process each have
 // their own. It is created on the first Instance() read on that world's main thread and lives as
 // long as the world; there is no way to drop it.
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace KORVA::Sequence::Systems {
 

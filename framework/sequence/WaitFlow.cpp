@@ -1,6 +1,6 @@
 #include "framework/sequence/WaitFlow.h"
 
-#include "engine/FrameClock.h"
+#include "engine/loop/FrameClock.h"
 
 namespace KORVA::Sequence::Flow {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/AssetBundle.h"
+#include "engine/assets/AssetBundle.h"
 
 namespace Framework::Utility::Tasks {
 

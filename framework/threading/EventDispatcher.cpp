@@ -4,7 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "engine/MainThreadQueue.h"
+#include "engine/loop/MainThreadQueue.h"
 
 namespace Ovani::Utility {
 

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "engine/Cancellation.h"
-#include "engine/Task.h"
+#include "engine/core/Cancellation.h"
+#include "engine/loop/Task.h"
 
 namespace Framework::Threading {
 

@@ -4,7 +4,7 @@
 // holds one count until the releaser goes out of scope (or is disposed).
 #include <utility>
 
-#include "engine/Task.h"
+#include "engine/loop/Task.h"
 #include "framework/threading/SemaphoreSlim.h"
 
 namespace Ovani::Utility {

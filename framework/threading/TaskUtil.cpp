@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/MainThreadQueue.h"
-#include "engine/ThreadPool.h"
-#include "engine/World.h"
+#include "engine/loop/MainThreadQueue.h"
+#include "engine/loop/ThreadPool.h"
+#include "engine/core/World.h"
 
 namespace Framework::Utility::Tasks {
 

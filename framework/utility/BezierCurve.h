@@ -1,7 +1,7 @@
 #pragma once
 // The quadratic and cubic Bezier point formulas for curved moves (items, bullets, enemies, the
 // ball's return). t is not clamped: values outside 0..1 extrapolate.
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 
 namespace Framework::Utility {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A component whose start and per-frame steps are empty, kept because scenes carry it.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Framework::Utility {
 

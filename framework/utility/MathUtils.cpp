@@ -4,8 +4,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "engine/Camera.h"
-#include "engine/MathsGeometry.h"
+#include "engine/render/Camera.h"
+#include "engine/math/MathsGeometry.h"
 
 namespace Framework::Utility {
 

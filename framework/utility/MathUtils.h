@@ -2,7 +2,7 @@
 // Stateless maths of the battle plane (XZ, y up) and small integer helpers.
 #include <cstdint>
 
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 
 namespace Engine {
 class Camera;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace Ovani::Utility {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/DateTime.h"
+#include "engine/text/DateTime.h"
 
 namespace Framework::Utility {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/DateTime.h"
+#include "engine/text/DateTime.h"
 #include "serialization/Record.h"
 #include "serialization/StandardFormatters.h"
 

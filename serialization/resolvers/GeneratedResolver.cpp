@@ -3,8 +3,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "engine/Debug.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/SceneManager.h"
 
 namespace Ovani {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "serialization/resolvers/ReflectionResolvers.h"
 
 namespace Framework::Serialize::Resolvers {

@@ -6,10 +6,10 @@
 
 #include "app/CommonDefine.h"
 #include "app/SystemTimeManager.h"
-#include "engine/DateTime.h"
-#include "engine/Debug.h"
-#include "engine/Notifications.h"
-#include "engine/World.h"
+#include "engine/text/DateTime.h"
+#include "engine/core/Debug.h"
+#include "engine/device/Notifications.h"
+#include "engine/core/World.h"
 
 namespace {
 

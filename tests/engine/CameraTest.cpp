@@ -1,14 +1,14 @@
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/PlayerLoop.h"
-#include "engine/SceneObject.h"
-#include "engine/Screen.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/device/Screen.h"
+#include "engine/scene/Transform.h"
+#include "engine/core/World.h"
 
 using Engine::Camera;
 using Engine::Vector3;

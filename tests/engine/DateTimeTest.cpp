@@ -1,10 +1,10 @@
-#include "engine/DateTime.h"
+#include "engine/text/DateTime.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 namespace {

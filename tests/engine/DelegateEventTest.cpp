@@ -1,5 +1,5 @@
-#include "engine/Delegate.h"
-#include "engine/Event.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Event.h"
 
 #include <gtest/gtest.h>
 

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/FrameClock.h"
-#include "engine/Material.h"
-#include "engine/Mesh.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Playable.h"
-#include "engine/PlayerLoop.h"
-#include "engine/Renderer.h"
-#include "engine/SceneManager.h"
-#include "engine/SceneObject.h"
-#include "engine/Templates.h"
-#include "engine/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/anim/Playable.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/core/World.h"
 
 using namespace Engine;
 

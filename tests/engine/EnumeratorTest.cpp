@@ -1,6 +1,6 @@
-#include "engine/Cancellation.h"
-#include "engine/Enumerator.h"
-#include "engine/FrameClock.h"
+#include "engine/core/Cancellation.h"
+#include "engine/core/Enumerator.h"
+#include "engine/loop/FrameClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "engine/Format.h"
+#include "engine/text/Format.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 
 namespace Engine {
 namespace {

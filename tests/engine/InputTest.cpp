@@ -1,13 +1,13 @@
-#include "engine/Input.h"
+#include "engine/device/Input.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/Debug.h"
-#include "engine/Notifications.h"
-#include "engine/PlayerLoop.h"
-#include "engine/Texture2D.h"
-#include "engine/UiRaycast.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/device/Notifications.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/render/Texture2D.h"
+#include "engine/device/UiRaycast.h"
+#include "engine/core/World.h"
 
 namespace {
 

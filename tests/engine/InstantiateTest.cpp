@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ObjectFixture.h"
-#include "engine/Debug.h"
-#include "engine/Templates.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Templates.h"
 
 using namespace Engine;
 using namespace testing_objects;

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/PlayerLoop.h"
-#include "engine/World.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/core/World.h"
 
 namespace loop_test {
 

@@ -1,4 +1,4 @@
-#include "engine/MainThreadQueue.h"
+#include "engine/loop/MainThreadQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/PlayerLoop.h"
-#include "engine/Task.h"
-#include "engine/ThreadPool.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/loop/Task.h"
+#include "engine/loop/ThreadPool.h"
+#include "engine/core/World.h"
 #include "LoopFixture.h"
 
 using namespace Engine;

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/AnimationCurve.h"
-#include "engine/Debug.h"
-#include "engine/Half.h"
-#include "engine/Mathf.h"
-#include "engine/Matrix4x4.h"
-#include "engine/Quaternion.h"
-#include "engine/Vector.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/core/Debug.h"
+#include "engine/math/Half.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 
 namespace Engine {
 namespace {

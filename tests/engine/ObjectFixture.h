@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/FrameClock.h"
-#include "engine/PlayerLoop.h"
-#include "engine/SceneManager.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/scene/Component.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/core/World.h"
 
 namespace testing_objects {
 

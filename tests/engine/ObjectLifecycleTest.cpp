@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ObjectFixture.h"
-#include "engine/Debug.h"
-#include "engine/Layers.h"
-#include "engine/Templates.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Templates.h"
 
 using namespace Engine;
 using namespace testing_objects;

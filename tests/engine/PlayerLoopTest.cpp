@@ -1,4 +1,4 @@
-#include "engine/PlayerLoop.h"
+#include "engine/loop/PlayerLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/core/World.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "engine/PlayerPrefs.h"
+#include "engine/device/PlayerPrefs.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,10 +12,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/World.h"
+#include "engine/device/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 namespace {

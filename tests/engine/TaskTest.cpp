@@ -1,4 +1,4 @@
-#include "engine/Task.h"
+#include "engine/loop/Task.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/PlayerLoop.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/MainThreadQueue.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/core/World.h"
 
 using namespace Engine;
 

@@ -1,11 +1,11 @@
-#include "engine/Text.h"
+#include "engine/text/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/Exceptions.h"
-#include "engine/OrderedDictionary.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/OrderedDictionary.h"
 
 namespace Engine {
 namespace {

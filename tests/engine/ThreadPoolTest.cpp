@@ -1,4 +1,4 @@
-#include "engine/ThreadPool.h"
+#include "engine/loop/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/Debug.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/MainThreadQueue.h"
+#include "engine/core/World.h"
 
 using namespace Engine;
 

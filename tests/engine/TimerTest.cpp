@@ -1,14 +1,14 @@
-#include "engine/Timer.h"
+#include "engine/loop/Timer.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/PlayerLoop.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/core/World.h"
 
 using namespace Engine;
 

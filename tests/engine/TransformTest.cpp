@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectFixture.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 using namespace Engine;
 using namespace testing_objects;

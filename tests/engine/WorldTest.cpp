@@ -1,5 +1,5 @@
-#include "engine/Debug.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 

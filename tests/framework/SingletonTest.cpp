@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/PlayerLoop.h"
-#include "engine/SceneManager.h"
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/core/World.h"
 #include "framework/SingletonComponent.h"
 
 // A manager of its own for these tests (the real ones live in other tests of this binary).

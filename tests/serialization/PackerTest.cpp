@@ -9,7 +9,7 @@
 
 #include "ExternalTool.h"
 #include "PythonMsgpack.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "serialization/MsgPackReader.h"
 
 using Framework::CryptographicError;

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "FormatterTestSupport.h"
-#include "engine/Debug.h"
-#include "engine/Vector.h"
+#include "engine/core/Debug.h"
+#include "engine/math/Vector.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 #include "serialization/resolvers/ReflectionResolvers.h"
 #include "serialization/resolvers/SocketResolver.h"

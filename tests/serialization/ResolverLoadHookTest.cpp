@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "engine/FrameClock.h"
-#include "engine/PlayerLoop.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/core/World.h"
 #include "serialization/MessagePack.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 

@@ -1,6 +1,6 @@
 #include "framework/curves/component/BSplineCurves.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace Curve {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/math/Vector.h"
 
 namespace Curve {
 

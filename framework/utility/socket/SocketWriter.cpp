@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <chrono>
 
-#include "engine/Debug.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Framework::Utility::Socket {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Engine {
 class SceneObject;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 using Engine::Vector3;
 using Ovani::PdController;

@@ -5,9 +5,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/World.h"
+#include "engine/device/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
 
 using Framework::DeepLinkManager;
 

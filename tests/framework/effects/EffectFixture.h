@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "engine/FrameClock.h"
-#include "engine/PlayerLoop.h"
-#include "engine/Random.h"
-#include "engine/SceneManager.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/math/Random.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/core/World.h"
 
 namespace effects_test {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "EffectFixture.h"
-#include "engine/Debug.h"
-#include "engine/Animator.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
+#include "engine/core/Debug.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "framework/effects/EffectGeneralPurpose.h"
 #include "framework/effects/RoutineHandler.h"
 #include "framework/effects/SkillCardInEffectController.h"

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "EffectFixture.h"
-#include "engine/Debug.h"
-#include "engine/Layers.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Playable.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/Layers.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/anim/Playable.h"
 #include "framework/effects/GenerateFloorObjectsParticles.h"
 #include "framework/effects/TimelineSpawnClips.h"
 

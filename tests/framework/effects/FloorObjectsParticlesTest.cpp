@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EffectFixture.h"
-#include "engine/Debug.h"
-#include "engine/ParticleSystem.h"
+#include "engine/core/Debug.h"
+#include "engine/render/ParticleSystem.h"
 #include "framework/effects/GenerateFloorObjectsParticles.h"
 
 using namespace Engine;

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "EffectFixture.h"
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Quaternion.h"
-#include "engine/Task.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/math/Quaternion.h"
+#include "engine/loop/Task.h"
 #include "framework/effects/GrowthSpiralAggregation.h"
 #include "framework/effects/TimeSpanExt.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "EffectFixture.h"
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/Material.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "framework/effects/RandomFallObjectGenerator.h"
 
 using namespace Engine;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "EffectFixture.h"
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/Quaternion.h"
-#include "engine/Screen.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/math/Quaternion.h"
+#include "engine/device/Screen.h"
 #include "framework/effects/RandomSway.h"
 
 using namespace Engine;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "EffectFixture.h"
-#include "engine/Debug.h"
-#include "engine/Material.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
+#include "engine/core/Debug.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "framework/effects/GrowthSpiralAggregation.h"
 #include "framework/effects/SmallEffectBehaviours.h"
 

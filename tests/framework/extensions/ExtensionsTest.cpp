@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Event.h"
-#include "engine/Layers.h"
-#include "engine/Random.h"
-#include "engine/Renderer.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/Event.h"
+#include "engine/scene/Layers.h"
+#include "engine/math/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/core/World.h"
 #include "framework/extensions/ArrayExtension.h"
 #include "framework/extensions/DictionaryExtensions.h"
 #include "framework/extensions/GlobalRoutineHost.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Input.h"
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/device/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/core/World.h"
 
 using Framework::Peripheral::JoyStickParameter;
 using Framework::Peripheral::PeripheralManager;

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/FrameClock.h"
-#include "engine/Input.h"
-#include "engine/SceneObject.h"
-#include "engine/Screen.h"
-#include "engine/UiRaycast.h"
-#include "engine/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/device/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/device/Screen.h"
+#include "engine/device/UiRaycast.h"
+#include "engine/core/World.h"
 #include "framework/input/RaycastDetector.h"
 
 using Engine::TouchPhase;

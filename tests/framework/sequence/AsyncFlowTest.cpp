@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/PlayerLoop.h"
-#include "engine/Task.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/loop/Task.h"
+#include "engine/core/World.h"
 #include "framework/sequence/ApiRequestFlow.h"
 #include "framework/sequence/AsyncTaskFlow.h"
 #include "framework/sequence/CommonFlow.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Enumerator.h"
-#include "engine/FrameClock.h"
-#include "engine/PlayerLoop.h"
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Enumerator.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/core/World.h"
 #include "framework/sequence/CommonFlow.h"
 #include "framework/sequence/EnumeratorFlow.h"
 #include "framework/sequence/FlowQueueSystem.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "framework/sequence/FlowGroup.h"
 #include "framework/sequence/FlowQueueGroup.h"
 #include "framework/sequence/FlowQueueSystem.h"

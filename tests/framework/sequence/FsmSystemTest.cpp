@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/FrameClock.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/core/World.h"
 #include "framework/sequence/CommonState.h"
 #include "framework/sequence/FlowQueueSystem.h"
 #include "framework/sequence/FlowState.h"

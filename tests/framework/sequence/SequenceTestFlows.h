@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "framework/sequence/CommonFlow.h"
 #include "framework/sequence/CommonState.h"
 #include "framework/sequence/FlowQueueSystem.h"

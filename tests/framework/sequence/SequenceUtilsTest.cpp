@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "framework/sequence/ArrayExtensions.h"
 #include "framework/sequence/EventDispatcher.h"
 #include "framework/sequence/MathUtils.h"

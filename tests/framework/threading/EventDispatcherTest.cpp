@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 using Ovani::Utility::EventDispatcher;
 

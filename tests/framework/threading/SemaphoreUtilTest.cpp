@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlayerLoop.h"
-#include "engine/World.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/core/World.h"
 
 using Framework::Threading::SemaphoreSlim;
 using Ovani::Utility::SemaphoreUtil;

@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/AssetBundle.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/LoopFixture.h"
-#include "engine/PlayerLoop.h"
-#include "engine/Task.h"
-#include "engine/ThreadPool.h"
-#include "engine/World.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/loop/Task.h"
+#include "engine/loop/ThreadPool.h"
+#include "engine/core/World.h"
 #include "framework/threading/AssetBundleCreateRequestAwaiter.h"
 #include "framework/threading/TaskUtil.h"
 

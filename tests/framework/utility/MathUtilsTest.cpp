@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/Camera.h"
-#include "engine/SceneObject.h"
-#include "engine/Screen.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/device/Screen.h"
+#include "engine/scene/Transform.h"
+#include "engine/core/World.h"
 #include "framework/utility/BezierCurve.h"
 #include "framework/utility/EasingRate.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 using Ovani::Utility::QRUtils;
 

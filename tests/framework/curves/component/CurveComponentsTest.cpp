@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "framework/curves/component/BSplineCurves.h"
 #include "framework/curves/component/BezierCurves.h"
 #include "framework/curves/component/SimpleCurves.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/Debug.h"
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/core/World.h"
 
 using Framework::Utility::Socket::SocketWriter;
 

@@ -1,0 +1,160 @@
+#pragma once
+// Timeline stand-in: a director plays a timeline of clips on the scaled clock and drives the
+// clips' run-time behaviours through their lifecycle (graph start and stop, clip play and pause,
+// frame preparation and processing). Clips create their behaviour from their asset when the
+// director builds its graph. Only timing is real; nothing is animated.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+class PlayableGraph;
+class PlayableBehaviour;
+
+struct FrameData {
+    float deltaTime = 0.0f;
+    float weight = 1.0f;
+};
+
+// A node of the graph carrying one behaviour.
+class Playable {
+public:
+    Playable() = default;
+    Playable(PlayableGraph* graph, std::shared_ptr<PlayableBehaviour> behaviour)
+        : graph_(graph), behaviour_(std::move(behaviour)) {}
+    bool IsValid() const { return graph_ != nullptr; }
+    PlayableGraph* GetGraph() const { return graph_; }
+    int GetInputCount() const { return 0; }
+    template <class T>
+    T* GetBehaviour() const {
+        return dynamic_cast<T*>(behaviour_.get());
+    }
+    const std::shared_ptr<PlayableBehaviour>& behaviour() const { return behaviour_; }
+
+    double time = 0.0;
+    double duration = 0.0;
+
+private:
+    PlayableGraph* graph_ = nullptr;
+    std::shared_ptr<PlayableBehaviour> behaviour_;
+};
+
+class PlayableBehaviour {
+public:
+    virtual ~PlayableBehaviour() = default;
+    virtual void OnPlayableCreate(Playable&) {}
+    virtual void OnGraphStart(Playable&) {}
+    virtual void OnGraphStop(Playable&) {}
+    virtual void OnBehaviourPlay(Playable&, const FrameData&) {}
+    virtual void OnBehaviourPause(Playable&, const FrameData&) {}
+    virtual void PrepareFrame(Playable&, const FrameData&) {}
+    virtual void ProcessFrame(Playable&, const FrameData&, Object* /*playerData*/) {}
+};
+
+// Makes a node whose behaviour is a new T.
+template <class T>
+struct ScriptPlayable {
+    static Playable Create(PlayableGraph& graph) {
+        auto behaviour = std::make_shared<T>();
+        Playable p(&graph, behaviour);
+        behaviour->OnPlayableCreate(p);
+        return p;
+    }
+};
+
+class PlayableGraph {
+public:
+    // False while the editor previews a timeline: clips then must not touch the scene.
+    bool isPlayingInGame = true;
+    // The table of bound objects that exposed references resolve against.
+    std::map<std::string, Ref<Object>> references;
+
+    Object* GetReferenceValue(const std::string& name) const {
+        auto it = references.find(name);
+        return it == references.end() ? nullptr : it->second.get();
+    }
+};
+
+// A reference stored in an asset and resolved against the graph that plays it.
+template <class T>
+struct ExposedReference {
+    std::string exposedName;
+    Ref<T> defaultValue;
+    T* Resolve(const PlayableGraph& graph) const {
+        if (!exposedName.empty()) {
+            if (Object* o = graph.GetReferenceValue(exposedName)) return dynamic_cast<T*>(o);
+        }
+        return defaultValue.get();
+    }
+};
+
+class PlayableAsset {
+public:
+    virtual ~PlayableAsset() = default;
+    // `owner` is the object that plays the timeline.
+    virtual Playable CreatePlayable(PlayableGraph& graph, SceneObject* owner) = 0;
+};
+
+struct TimelineClip {
+    double start = 0.0;
+    double duration = 1.0;
+    std::shared_ptr<PlayableAsset> asset;
+    double end() const { return start + duration; }
+};
+
+class TimelineAsset : public Object {
+public:
+    std::vector<TimelineClip> clips;
+    double duration() const;
+};
+
+enum class PlayState { Paused, Playing };
+enum class DirectorWrapMode { Hold, Loop, None };
+
+class PlayableDirector : public Component {
+public:
+    std::shared_ptr<TimelineAsset> playableAsset;
+    DirectorWrapMode extrapolationMode = DirectorWrapMode::None;
+    bool playOnAwake = true;
+    // Builds the graph as the editor's preview would: clips are told the game is not running.
+    bool editorPreview = false;
+
+    double time() const { return time_; }
+    void set_time(double t) { time_ = t; }
+    double duration() const { return playableAsset ? playableAsset->duration() : 0.0; }
+    PlayState state() const { return state_; }
+    bool graphBuilt() const { return graph_ != nullptr; }
+    PlayableGraph* graph() const { return graph_.get(); }
+
+    // Binds an object to an exposed name (also after the graph is built).
+    void SetReferenceValue(const std::string& name, Object* value);
+
+    void Play();
+    void Pause();
+    // Pauses the active clips, stops the graph and rewinds.
+    void Stop();
+    // Advances by the given seconds, activating and deactivating clips on the way.
+    void Advance(double seconds);
+    const std::vector<Playable>& playables() const { return playables_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void Build();
+    void Sync(float deltaTime);
+    std::unique_ptr<PlayableGraph> graph_;
+    std::map<std::string, Ref<Object>> bindings_;
+    std::vector<Playable> playables_;
+    std::vector<bool> active_;
+    double time_ = 0.0;
+    PlayState state_ = PlayState::Paused;
+};
+
+}  // namespace Engine

@@ -1,0 +1,36 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/World.h"
+
+namespace Engine {
+namespace {
+// Instance ids count per world so that every client numbers its objects alike.
+struct ObjectIds {
+    int next = 1;
+};
+
+// Objects made outside any world (plain data in tools) have id 0.
+int NextInstanceId() {
+    if (World* w = World::CurrentOrNull()) return w->Get<ObjectIds>().next++;
+    return 0;
+}
+}  // namespace
+
+Object::Object(std::string name)
+    : life_(std::make_shared<detail::ObjectLife>()), name_(std::move(name)), instanceId_(NextInstanceId()) {
+    life_->object = this;
+}
+
+Object::Object(const Object& other) : Object(other.name_) {}
+
+Object::~Object() { Kill(); }
+
+void Object::Kill() {
+    if (life_) life_->object = nullptr;
+}
+
+void Object::OnObjectDestroyed() { Kill(); }
+
+std::string Object::ToString() const { return name_; }
+
+}  // namespace Engine

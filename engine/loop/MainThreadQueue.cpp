@@ -1,0 +1,129 @@
+#include "engine/loop/MainThreadQueue.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/loop/PlayerLoop.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+namespace {
+
+// Releases the sender when the work is destroyed unrun (a closed queue drops it).
+struct SendGuard {
+    explicit SendGuard(std::shared_ptr<SendCompletion> s) : completion(std::move(s)) {}
+    SendGuard(const SendGuard&) = delete;
+    SendGuard& operator=(const SendGuard&) = delete;
+    ~SendGuard() { completion->Finish(true); }
+    std::shared_ptr<SendCompletion> completion;
+};
+
+}  // namespace
+
+void SendCompletion::Finish(bool dropped, std::exception_ptr error) {
+    {
+        std::lock_guard lock(mutex_);
+        if (done_) return;
+        done_ = true;
+        dropped_ = dropped;
+        error_ = std::move(error);
+    }
+    cv_.notify_all();
+}
+
+void SendCompletion::Run(const std::function<void()>& fn) {
+    std::exception_ptr error;
+    try {
+        if (fn) fn();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    Finish(false, std::move(error));
+}
+
+void SendCompletion::Wait(const char* droppedMessage) {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [&] { return done_; });
+    if (dropped_) throw std::runtime_error(droppedMessage);
+    if (error_) std::rethrow_exception(error_);
+}
+
+MainThreadChannel::MainThreadChannel() : mainThread_(std::this_thread::get_id()) {}
+
+bool MainThreadChannel::Post(std::function<void()> fn) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!closed_) {
+            items_.push_back(std::move(fn));
+            return true;
+        }
+    }
+    // Destroy the refused work outside the lock: its destructor may release a blocked sender.
+    fn = nullptr;
+    return false;
+}
+
+void MainThreadChannel::Send(std::function<void()> fn) {
+    if (IsMainThread()) {
+        if (fn) fn();
+        return;
+    }
+    auto completion = std::make_shared<SendCompletion>();
+    {
+        auto guard = std::make_shared<SendGuard>(completion);
+        Post([guard, fn = std::move(fn)] { guard->completion->Run(fn); });
+    }
+    completion->Wait("the main thread's queue closed before the work ran");
+}
+
+size_t MainThreadChannel::Drain() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(items_);
+    }
+    size_t ran = 0;
+    while (!batch.empty()) {
+        std::function<void()> fn = std::move(batch.front());
+        batch.pop_front();
+        ++ran;
+        if (fn) RunLogged(fn, "main-thread work");
+    }
+    return ran;
+}
+
+size_t MainThreadChannel::pending() const {
+    std::lock_guard lock(mutex_);
+    return items_.size();
+}
+
+bool MainThreadChannel::closed() const {
+    std::lock_guard lock(mutex_);
+    return closed_;
+}
+
+void MainThreadChannel::Close() {
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        dropped.swap(items_);
+    }
+    dropped.clear();
+}
+
+MainThreadQueue::MainThreadQueue(World& world) : world_(world), channel_(std::make_shared<MainThreadChannel>()) {
+    handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [channel = channel_] {
+        channel->SetMainThread(std::this_thread::get_id());
+        channel->Drain();
+    });
+}
+
+MainThreadQueue::~MainThreadQueue() {
+    channel_->Close();
+    if (PlayerLoop* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
+}
+
+MainThreadQueue& MainThreadQueue::Current() { return World::Current().Get<MainThreadQueue>(); }
+
+}  // namespace Engine

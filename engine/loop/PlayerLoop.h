@@ -1,0 +1,80 @@
+#pragma once
+// The frame, in one fixed order:
+//   1 clock  2 main-thread queue  3 input  4 start pass + fixed steps (FixedUpdate, physics,
+//   fixed continuations)  5 start pass + Update + update continuations  6 LateUpdate + late
+//   continuations  7 destroy pass  8 rendering  9 end of frame, then scene load completion.
+// Subsystems attach handlers to phases; within a phase handlers run in the order they were added.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/loop/FrameClock.h"
+
+namespace Engine {
+
+class World;
+
+// Runs fn and logs whatever it throws, so one failing handler or work item never ends the pass
+// that runs it. `where` names the pass in the message for a non-standard exception.
+void RunLogged(const std::function<void()>& fn, std::string_view where);
+
+enum class LoopPhase {
+    MainThreadQueue,
+    Input,
+    StartPass,  // runs before the fixed steps and again before Update
+    FixedUpdate,
+    Physics,
+    FixedContinuations,
+    Update,
+    UpdateContinuations,
+    LateUpdate,
+    LateContinuations,
+    DestroyPass,
+    Render,
+    EndOfFrame,
+    SceneLoading,
+    Count
+};
+
+class PlayerLoop {
+public:
+    using HandlerId = uint64_t;
+
+    explicit PlayerLoop(World& world);
+    ~PlayerLoop();
+    // The current world's loop.
+    static PlayerLoop& Current();
+    PlayerLoop(const PlayerLoop&) = delete;
+    PlayerLoop& operator=(const PlayerLoop&) = delete;
+
+    HandlerId AddHandler(LoopPhase phase, std::function<void()> handler);
+    void RemoveHandler(HandlerId id);
+
+    // Fixed steps in tests; the wall clock (with the target frame rate) in the client.
+    void SetTimeSource(std::unique_ptr<FrameTimeSource> source);
+
+    // Steps one frame with this loop's world current.
+    void Step();
+    void Run(int64_t frames);
+    // Steps until the clock's realtimeSinceStartup has advanced by the given seconds.
+    void RunFor(double seconds);
+
+    LoopPhase currentPhase() const { return phase_; }
+    World& world() const { return world_; }
+
+private:
+    void RunPhase(LoopPhase phase);
+    struct Handler {
+        HandlerId id;
+        std::function<void()> fn;
+    };
+    World& world_;
+    std::unique_ptr<FrameTimeSource> source_;
+    std::vector<Handler> handlers_[static_cast<int>(LoopPhase::Count)];
+    HandlerId nextId_ = 1;
+    LoopPhase phase_ = LoopPhase::EndOfFrame;
+};
+
+}  // namespace Engine

@@ -1,0 +1,104 @@
+#include "engine/loop/Timer.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/MainThreadQueue.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+struct Timer::Entry {
+    std::function<void()> callback;
+    double due = 0.0;       // real seconds; negative: not armed
+    double period = 0.0;    // 0: once
+    bool disposed = false;
+};
+
+namespace {
+
+// A long stall must not turn into an unbounded burst of ticks.
+constexpr int kMaxCatchUp = 100;
+// Times are whole milliseconds summed in seconds: allow for the rounding of those sums.
+constexpr double kSlack = 1e-7;
+
+class TimerService {
+public:
+    explicit TimerService(World& world) : world_(world) {
+        // Work posted from other threads runs before due timers: the queue's handler comes first.
+        world.Get<MainThreadQueue>();
+        handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [this] { Run(); });
+    }
+    ~TimerService() {
+        if (PlayerLoop* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
+    }
+    TimerService(const TimerService&) = delete;
+    TimerService& operator=(const TimerService&) = delete;
+
+    void Add(const std::shared_ptr<Timer::Entry>& e) {
+        if (std::find(entries_.begin(), entries_.end(), e) == entries_.end()) entries_.push_back(e);
+    }
+    double now() { return world_.Get<FrameClock>().realtimeSinceStartup(); }
+
+private:
+    void Run() {
+        const double t = now();
+        // Timers made or changed by a callback are looked at from the next frame.
+        std::vector<std::shared_ptr<Timer::Entry>> batch = entries_;
+        for (auto& e : batch) {
+            int ticks = 0;
+            while (!e->disposed && e->due >= 0.0 && e->due <= t + kSlack) {
+                if (e->period > 0.0) {
+                    e->due += e->period;
+                    if (++ticks >= kMaxCatchUp) e->due = std::max(e->due, t + e->period);
+                } else {
+                    e->due = -1.0;
+                }
+                try {
+                    if (e->callback) e->callback();
+                } catch (const std::exception& ex) {
+                    Debug::LogException(ex);
+                } catch (...) {
+                    Debug::LogError("unhandled non-standard exception in a timer callback");
+                }
+            }
+        }
+        std::erase_if(entries_, [](const auto& e) { return e->disposed || e->due < 0.0; });
+    }
+
+    World& world_;
+    std::vector<std::shared_ptr<Timer::Entry>> entries_;
+    PlayerLoop::HandlerId handler_ = 0;
+};
+
+}  // namespace
+
+Timer::Timer(std::function<void()> callback, int64_t dueMs, int64_t periodMs) : entry_(std::make_shared<Entry>()) {
+    entry_->callback = std::move(callback);
+    Change(dueMs, periodMs);
+}
+
+Timer::~Timer() { Dispose(); }
+
+bool Timer::Change(int64_t dueMs, int64_t periodMs) {
+    if (entry_->disposed) return false;
+    if (dueMs < -1 || periodMs < -1) throw std::out_of_range("timer times must be -1 or more");
+    TimerService& service = World::Current().Get<TimerService>();
+    entry_->period = periodMs > 0 ? periodMs / 1000.0 : 0.0;
+    entry_->due = dueMs >= 0 ? service.now() + dueMs / 1000.0 : -1.0;
+    if (entry_->due >= 0.0) service.Add(entry_);
+    return true;
+}
+
+void Timer::Dispose() {
+    if (!entry_) return;
+    entry_->disposed = true;
+}
+
+bool Timer::disposed() const { return entry_->disposed; }
+
+}  // namespace Engine

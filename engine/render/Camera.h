@@ -1,0 +1,96 @@
+#pragma once
+// Cameras with real projection maths (orthographic and perspective; left-handed world, the
+// camera looking along its +Z) and headless rendering: in the loop's render phase the enabled
+// cameras, lowest depth first, run their callbacks and image effects, which record their blits.
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/MathsGeometry.h"
+#include "engine/render/RenderTexture.h"
+
+namespace Engine {
+
+// A component on a camera's object that post-processes the camera's image: it must write
+// `destination` (null: the screen) from `source`.
+class ImageEffect {
+public:
+    virtual ~ImageEffect() = default;
+    virtual void OnRenderImage(const std::shared_ptr<RenderTexture>& source,
+                               const std::shared_ptr<RenderTexture>& destination) = 0;
+};
+
+// Hooks around a camera's render, for components on its object.
+class CameraCallbacks {
+public:
+    virtual ~CameraCallbacks() = default;
+    virtual void OnPreRender() {}
+    virtual void OnPostRender() {}
+};
+
+enum class DepthTextureMode : int { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
+constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
+    return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
+}
+
+class Camera : public Component {
+public:
+    Camera() = default;
+    Camera(const Camera& other) = default;
+
+    // The first enabled camera tagged "MainCamera", or nullptr.
+    static Camera* main();
+    // Enabled cameras on active objects of the current world.
+    static std::vector<Camera*> allCameras();
+    static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
+
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    float depth = 0.0f;
+    int cullingMask = -1;
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
+    // Normalised viewport rectangle.
+    Rect rect = Rect(0.0f, 0.0f, 1.0f, 1.0f);
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    // Width over height of the pixel rectangle unless set.
+    float aspect() const;
+    void set_aspect(float value) { aspect_ = value; }
+    void ResetAspect() { aspect_ = 0.0f; }
+    Rect pixelRect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    Matrix4x4 projectionMatrix() const;
+    Matrix4x4 worldToCameraMatrix() const;
+
+    Ray ScreenPointToRay(const Vector3& position) const;
+    Ray ViewportPointToRay(const Vector3& position) const;
+    // z: distance from the camera along its forward axis.
+    Vector3 WorldToScreenPoint(const Vector3& position) const;
+    Vector3 WorldToViewportPoint(const Vector3& position) const;
+    Vector3 ScreenToWorldPoint(const Vector3& position) const;
+    Vector3 ViewportToWorldPoint(const Vector3& position) const;
+    Vector3 ScreenToViewportPoint(const Vector3& position) const;
+    Vector3 ViewportToScreenPoint(const Vector3& position) const;
+
+    // Renders now: pre-render hooks, post-render hooks, then the image effects in component order.
+    void Render();
+    int renderCount() const { return renderCount_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
+
+private:
+    // Near- and far-plane points under a viewport point.
+    void ViewportPoints(float vx, float vy, Vector3& nearPoint, Vector3& farPoint) const;
+    float aspect_ = 0.0f;
+    int renderCount_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,84 @@
+#pragma once
+// A material as a property store: the shader's name, named floats, colours, vectors and textures
+// (with offset and scale), keywords. Values are stored and read back; nothing is drawn.
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+
+// Per-renderer overrides set without copying the material.
+class MaterialPropertyBlock {
+public:
+    void SetFloat(const std::string& name, float value) { floats[name] = value; }
+    void SetColor(const std::string& name, const Color& value) { colors[name] = value; }
+    void SetVector(const std::string& name, const Vector4& value) { vectors[name] = value; }
+    void Clear() {
+        floats.clear();
+        colors.clear();
+        vectors.clear();
+    }
+    bool isEmpty() const { return floats.empty() && colors.empty() && vectors.empty(); }
+
+    std::map<std::string, float> floats;
+    std::map<std::string, Color> colors;
+    std::map<std::string, Vector4> vectors;
+};
+
+class Material : public Object {
+public:
+    // `properties` are the names the shader declares: HasProperty knows them before any is set.
+    explicit Material(std::string shaderName = "Standard", std::vector<std::string> properties = {});
+    Material(const Material& other) : Object(other), shaderName(other.shaderName), store_(other.store_) {}
+
+    std::string shaderName;
+
+    bool HasProperty(std::string_view name) const;
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
+    void SetColor(const std::string& name, const Color& value);
+    Color GetColor(const std::string& name) const;
+    void SetVector(const std::string& name, const Vector4& value);
+    Vector4 GetVector(const std::string& name) const;
+    void SetTexture(const std::string& name, const std::string& texture);
+    std::string GetTexture(const std::string& name) const;
+    void SetTextureOffset(const std::string& name, const Vector2& offset);
+    Vector2 GetTextureOffset(const std::string& name) const;
+    void SetTextureScale(const std::string& name, const Vector2& scale);
+    Vector2 GetTextureScale(const std::string& name) const;
+
+    // "_Color" and "_MainTex", as the standard shaders name them.
+    Color color() const { return GetColor("_Color"); }
+    void set_color(const Color& c) { SetColor("_Color", c); }
+    Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
+    void set_mainTextureScale(const Vector2& s) { SetTextureScale("_MainTex", s); }
+    Vector2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
+    void set_mainTextureOffset(const Vector2& o) { SetTextureOffset("_MainTex", o); }
+
+    void EnableKeyword(const std::string& keyword) { store_.keywords.insert(keyword); }
+    void DisableKeyword(const std::string& keyword) { store_.keywords.erase(keyword); }
+    bool IsKeywordEnabled(const std::string& keyword) const { return store_.keywords.count(keyword) != 0; }
+
+    int renderQueue = 2000;
+
+private:
+    struct Store {
+        std::set<std::string, std::less<>> declared;
+        std::map<std::string, float, std::less<>> floats;
+        std::map<std::string, Color, std::less<>> colors;
+        std::map<std::string, Vector4, std::less<>> vectors;
+        std::map<std::string, std::string, std::less<>> textures;
+        std::map<std::string, Vector2, std::less<>> offsets;
+        std::map<std::string, Vector2, std::less<>> scales;
+        std::set<std::string> keywords;
+    };
+    Store store_;
+};
+
+}  // namespace Engine

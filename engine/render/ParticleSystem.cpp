@@ -1,0 +1,107 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/loop/FrameClock.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+void ParticleSystem::Play() {
+    if (playing_ && !paused_) return;
+    if (!paused_) {
+        time_ = 0.0f;
+        delayLeft_ = main.startDelay.constant();
+        emitCarry_ = 0.0f;
+    }
+    playing_ = true;
+    paused_ = false;
+    emitting_ = true;
+}
+
+void ParticleSystem::Pause() {
+    if (!playing_) return;
+    paused_ = true;
+}
+
+void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
+    emitting_ = false;
+    paused_ = false;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) particles_.clear();
+    // Without emission the system plays on while its particles live out their lifetime.
+    playing_ = !particles_.empty();
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Spawn(int count) {
+    const Vector3 origin = sceneObject() ? transform()->position() : Vector3::zero();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
+        Particle p;
+        p.position = origin;
+        p.startLifetime = main.startLifetime.constant();
+        p.remainingLifetime = p.startLifetime;
+        p.startSize = main.startSize.constant();
+        p.startColor = main.startColor;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Emit(int count) { Spawn(count); }
+
+void ParticleSystem::Simulate(float dt) {
+    if (paused_ || dt <= 0.0f) return;
+    for (Particle& p : particles_) {
+        p.position += p.velocity * dt;
+        p.remainingLifetime -= dt;
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.remainingLifetime <= 0.0f; }),
+                     particles_.end());
+    if (!playing_) return;
+    if (delayLeft_ > 0.0f) {
+        delayLeft_ -= dt;
+        if (delayLeft_ > 0.0f) return;
+        dt = -delayLeft_;
+        delayLeft_ = 0.0f;
+    }
+    if (emitting_) {
+        float run = dt;
+        if (!main.loop && time_ + run > main.duration) run = std::max(0.0f, main.duration - time_);
+        if (emission.enabled) {
+            emitCarry_ += emission.rateOverTime.constant() * run;
+            const int whole = static_cast<int>(std::floor(emitCarry_));
+            emitCarry_ -= static_cast<float>(whole);
+            Spawn(whole);
+        }
+    }
+    time_ += dt;
+    if (!main.loop && time_ >= main.duration) emitting_ = false;
+    if (!main.loop && time_ >= main.duration + main.startLifetime.constant()) {
+        // The last particle that could have been born has lived its lifetime.
+        particles_.clear();
+        playing_ = false;
+    } else if (!emitting_ && main.loop && particles_.empty()) {
+        playing_ = false;  // stopped by hand and burnt out
+    }
+}
+
+int ParticleSystem::GetParticles(std::vector<Particle>& buffer) const {
+    const size_t n = std::min(buffer.size(), particles_.size());
+    std::copy_n(particles_.begin(), n, buffer.begin());
+    return static_cast<int>(n);
+}
+
+void ParticleSystem::SetParticles(const std::vector<Particle>& buffer, int size) {
+    const int n = std::clamp(size, 0, std::min(static_cast<int>(buffer.size()), main.maxParticles));
+    particles_.assign(buffer.begin(), buffer.begin() + n);
+}
+
+void ParticleSystem::OnEnable() {
+    if (main.playOnAwake && !playing_) Play();
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+}  // namespace Engine

@@ -1,0 +1,101 @@
+#pragma once
+// A particle system that simulates only what game logic reads back: its main-module settings,
+// whether it is playing and alive, and a buffer of particles (position, rotation, lifetime) that
+// scripts can read and rewrite. Nothing is drawn.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+
+// A value given as a constant or as a range of two constants; a lone constant is both ends.
+struct MinMaxCurve {
+    enum class Mode { Constant, TwoConstants };
+    MinMaxCurve() = default;
+    MinMaxCurve(float constant) : mode(Mode::Constant), constantMin(constant), constantMax(constant) {}  // NOLINT
+    MinMaxCurve(float min, float max) : mode(Mode::TwoConstants), constantMin(min), constantMax(max) {}
+    float constant() const { return constantMax; }
+
+    Mode mode = Mode::Constant;
+    float constantMin = 0.0f;
+    float constantMax = 0.0f;
+};
+
+struct Particle {
+    Vector3 position;
+    Vector3 velocity;
+    Vector3 rotation3D;  // Euler degrees
+    float startLifetime = 0.0f;
+    float remainingLifetime = 0.0f;
+    float startSize = 1.0f;
+    Color startColor = Color::white();
+};
+
+enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
+
+class ParticleSystem : public Component {
+public:
+    struct MainModule {
+        float duration = 5.0f;
+        bool loop = true;
+        bool playOnAwake = true;
+        MinMaxCurve startDelay = 0.0f;
+        MinMaxCurve startLifetime = 5.0f;
+        MinMaxCurve startSpeed = 5.0f;
+        MinMaxCurve startSize = 1.0f;
+        Color startColor = Color::white();
+        int maxParticles = 1000;
+    };
+    struct EmissionModule {
+        bool enabled = true;
+        MinMaxCurve rateOverTime = 10.0f;
+    };
+
+    MainModule main;
+    EmissionModule emission;
+
+    bool isPlaying() const { return playing_; }
+    bool isPaused() const { return paused_; }
+    bool isEmitting() const { return playing_ && emitting_; }
+    bool isStopped() const { return !playing_ && !paused_ && particles_.empty(); }
+    // Still playing, or particles left. A system that does not loop ends after start delay,
+    // duration and start lifetime.
+    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    // Seconds since the last Play, without the start delay.
+    float time() const { return time_; }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+
+    void Play();
+    void Pause();
+    void Stop(ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Clear();
+    // Adds particles now (up to maxParticles) at the system's position.
+    void Emit(int count);
+    // Advances the simulation; the loop calls it every frame with the scaled frame time.
+    void Simulate(float seconds);
+
+    // Copies the live particles into `buffer` (as many as fit) and returns how many.
+    int GetParticles(std::vector<Particle>& buffer) const;
+    // Replaces the live particles by the first `size` of `buffer` (at most maxParticles).
+    void SetParticles(const std::vector<Particle>& buffer, int size);
+    void SetParticles(const std::vector<Particle>& buffer) { SetParticles(buffer, static_cast<int>(buffer.size())); }
+
+    void OnEnable() override;
+    void Update() override;
+    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
+
+private:
+    void Spawn(int count);
+    std::vector<Particle> particles_;
+    float time_ = 0.0f;
+    float delayLeft_ = 0.0f;
+    float emitCarry_ = 0.0f;
+    bool playing_ = false;
+    bool paused_ = false;
+    bool emitting_ = false;
+};
+
+}  // namespace Engine

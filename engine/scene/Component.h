@@ -1,0 +1,213 @@
+#pragma once
+// Engine::Component: the script-component base. A component lives on one SceneObject, which owns
+// it. Its hooks run only while it is enabled on an active object, in this order:
+//   Awake, OnEnable  inside AddComponent / Instantiate when the object is active, else at the
+//                    object's first activation (Awake runs even when the component is disabled)
+//   Start            once, in the start pass before the component's first FixedUpdate/Update
+//   FixedUpdate, Update, LateUpdate   every step, components in creation order
+//   OnDisable        when disabled or its object goes inactive (and before OnDestroy)
+//   OnDestroy        in the destroy pass; a component that never woke gets none
+// A hook that throws is logged as unhandled and the loop goes on.
+//
+// Routines (StartCoroutine) run their first step at once and then resume in the loop's passes;
+// they stop when the component is destroyed or its object goes inactive, not when the component
+// is merely disabled. Invoke/InvokeRepeating call back after scaled seconds.
+//
+// To make a component copyable by Instantiate with references into the copied tree remapped,
+// override Clone:
+//     std::unique_ptr<Component> Clone(CloneContext& ctx) const override {
+//         auto copy = ctx.Copy(*this);
+//         ctx.Remap(copy->target_);
+//         return copy;
+//     }
+// A component without an override is left out of the copy, with a warning in the log; so is a
+// subclass that only inherits its base's Clone (the copy would lose what the subclass adds).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Cancellation.h"
+#include "engine/core/Enumerator.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class SceneManager;
+class CloneContext;
+struct RoutineState;
+
+// Handle of a started routine; yielding it waits for the routine to end.
+class Coroutine : public YieldInstruction {
+public:
+    bool isDone() const { return done_; }
+
+private:
+    friend class SceneManager;
+    friend class Component;
+    bool done_ = false;
+    uint64_t id_ = 0;
+};
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    // A component bears its object's name.
+    const std::string& name() const;
+    void set_name(std::string name);
+
+    SceneObject* sceneObject() const { return owner_; }
+    SceneObject* gameObject() const { return owner_; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool value);
+    // Enabled on an object active in the hierarchy, and awake.
+    bool isActiveAndEnabled() const;
+
+    // Components on the same object and around it (see SceneObject).
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    bool TryGetComponent(T*& out) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    // --- hooks (public so tests and owners may call them directly, as the editor would) ---
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    // The loop calls these only on classes that declare them (AddComponent looks), so a
+    // component without a step costs nothing per frame.
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // --- routines ---
+    // Starts a routine and runs its first step now. On an inactive object it is refused with an
+    // error in the log and the returned handle is already done.
+    std::shared_ptr<Coroutine> StartCoroutine(Enumerator routine);
+    // Starting a routine that was stopped before resumes it after its last wait.
+    std::shared_ptr<Coroutine> StartCoroutine(std::shared_ptr<Enumerator> routine);
+    void StopCoroutine(const std::shared_ptr<Coroutine>& routine);
+    void StopCoroutine(const std::shared_ptr<Enumerator>& routine);
+    void StopAllCoroutines();
+
+    // Calls fn after `seconds` of scaled time (at the earliest in the next frame's update pass).
+    void Invoke(std::string name, std::function<void()> fn, float seconds);
+    void Invoke(std::function<void()> fn, float seconds) { Invoke(std::string(), std::move(fn), seconds); }
+    // Calls fn after `time`, then every `repeatRate` seconds. A rate of zero or less would call
+    // back without end within one frame; it is refused with an error.
+    void InvokeRepeating(std::string name, std::function<void()> fn, float time, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view name) const;
+
+    // Cancelled when this component is destroyed.
+    CancellationToken destroyToken();
+
+    // The copy Instantiate makes of this component (see the header comment).
+    virtual std::unique_ptr<Component> Clone(CloneContext& ctx) const;
+
+    // --- state the loop reads ---
+    bool awakened() const { return awakened_; }
+    bool started() const { return started_; }
+    uint64_t creationOrder() const { return creationOrder_; }
+    bool inHook() const { return hookDepth_ > 0; }
+
+    std::string ToString() const override;
+
+protected:
+    // A copy is a new, unattached component with the same enabled flag.
+    Component(const Component& other);
+
+private:
+    friend class SceneObject;
+    friend class SceneManager;
+    friend class CloneContext;
+
+    SceneObject* owner_ = nullptr;
+    SceneManager* manager_ = nullptr;
+    std::unique_ptr<CancellationTokenSource> destroySource_;
+    uint64_t creationOrder_ = 0;
+    size_t registryIndex_ = SIZE_MAX;
+    int hookDepth_ = 0;
+    bool enabled_ = true;
+    bool awakened_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool live_ = false;  // OnEnable delivered, OnDisable not yet
+    bool isTransform_ = false;
+    bool wantsFixedUpdate_ = true;
+    bool wantsUpdate_ = true;
+    bool wantsLateUpdate_ = true;
+};
+
+// Carries the old-to-new map while Instantiate copies a tree.
+class CloneContext {
+public:
+    // The plain copy of a component (its copy constructor).
+    template <class D>
+    std::unique_ptr<D> Copy(const D& source) const {
+        return std::unique_ptr<D>(new D(source));
+    }
+    // After the whole tree is copied, points `ref` at the copy of what it names when that lies
+    // inside the copied tree; a reference outside it stays as it is.
+    template <class T>
+    void Remap(Ref<T>& ref) {
+        fixups_.push_back([this, &ref] {
+            if (T* old = ref.get()) {
+                if (Object* mapped = MapObject(old)) ref = Ref<T>(dynamic_cast<T*>(mapped));
+            }
+        });
+    }
+    template <class T>
+    void Remap(std::vector<Ref<T>>& refs) {
+        fixups_.push_back([this, &refs] {
+            for (auto& ref : refs) {
+                if (T* old = ref.get()) {
+                    if (Object* mapped = MapObject(old)) ref = Ref<T>(dynamic_cast<T*>(mapped));
+                }
+            }
+        });
+    }
+    // The copy of an original object of the tree, or nullptr when it is not part of it.
+    Object* MapObject(const Object* original) const;
+    template <class T>
+    T* Map(T* original) const {
+        Object* m = MapObject(original);
+        return m ? dynamic_cast<T*>(m) : original;
+    }
+
+private:
+    friend class SceneManager;
+    void Add(const Object* original, Object* copy);
+    void RunFixups();
+    std::unordered_map<const Object*, Object*> map_;
+    std::vector<std::function<void()>> fixups_;
+};
+
+}  // namespace Engine
+
+#include "engine/scene/SceneObject.h"

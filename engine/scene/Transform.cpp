@@ -1,0 +1,285 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+Transform::Transform() = default;
+Transform::~Transform() = default;
+
+Transform* Transform::parent() const {
+    SceneObject* o = sceneObject();
+    return (o && o->parent()) ? o->parent()->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (SceneObject* o = sceneObject()) o->SetParent(parent ? parent->sceneObject() : nullptr, worldPositionStays);
+}
+
+Transform* Transform::root() const {
+    SceneObject* o = sceneObject();
+    return o ? o->root()->transform() : const_cast<Transform*>(this);
+}
+
+int Transform::childCount() const {
+    SceneObject* o = sceneObject();
+    return o ? static_cast<int>(o->childCount()) : 0;
+}
+
+Transform* Transform::GetChild(int index) const {
+    SceneObject* o = sceneObject();
+    if (!o || index < 0) return nullptr;
+    SceneObject* c = o->GetChild(static_cast<size_t>(index));
+    return c ? c->transform() : nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    SceneObject* o = sceneObject();
+    return o ? static_cast<int>(o->GetSiblingIndex()) : 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (SceneObject* o = sceneObject()) o->SetSiblingIndex(index < 0 ? 0 : static_cast<size_t>(index));
+}
+
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+void Transform::SetAsLastSibling() {
+    if (SceneObject* o = sceneObject()) o->SetAsLastSibling();
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    SceneObject* o = sceneObject();
+    return o && ancestor && o->IsChildOf(ancestor->sceneObject());
+}
+
+void Transform::DetachChildren() {
+    SceneObject* o = sceneObject();
+    if (!o) return;
+    while (o->childCount() > 0) o->GetChild(0)->SetParent(nullptr, true);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    SceneObject* o = sceneObject();
+    SceneObject* f = o ? o->FindChild(path) : nullptr;
+    return f ? f->transform() : nullptr;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 m = Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
+    for (const Transform* p = parent(); p; p = p->parent()) {
+        m = Matrix4x4::TRS(p->localPosition(), p->localRotation_, p->localScale_) * m;
+    }
+    return m;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+Vector3 Transform::position() const {
+    const Transform* p = parent();
+    if (!p) return localPosition();
+    return p->TransformPoint(localPosition());
+}
+
+void Transform::set_position(const Vector3& pos) {
+    const Transform* p = parent();
+    set_localPosition(p ? p->InverseTransformPoint(pos) : pos);
+}
+
+Quaternion Transform::rotation() const {
+    Quaternion q = localRotation_;
+    for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+    return q;
+}
+
+void Transform::set_rotation(const Quaternion& q) {
+    const Transform* p = parent();
+    set_localRotation(p ? Quaternion::Inverse(p->rotation()) * q : q);
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (const Transform* p = parent(); p; p = p->parent()) s = Vector3::Scale(p->localScale_, s);
+    return s;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    set_position(p);
+    set_rotation(q);
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    set_localPosition(p);
+    set_localRotation(q);
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    // Scale, rotate, translate, then the same for each ancestor.
+    Vector3 v = p;
+    for (const Transform* t = this; t; t = t->parent()) {
+        v = t->localRotation_ * Vector3::Scale(t->localScale_, v) + t->localPosition();
+    }
+    return v;
+}
+
+Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    Vector3 r = v;
+    for (const Transform* t = this; t; t = t->parent()) r = t->localRotation_ * Vector3::Scale(t->localScale_, r);
+    return r;
+}
+
+namespace {
+Vector3 InverseScale(const Vector3& s, const Vector3& v) {
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+}  // namespace
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    const Transform* par = parent();
+    Vector3 v = par ? par->InverseTransformPoint(p) : p;
+    return InverseScale(localScale_, Quaternion::Inverse(localRotation_) * (v - localPosition()));
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    const Transform* par = parent();
+    Vector3 r = par ? par->InverseTransformVector(v) : v;
+    return InverseScale(localScale_, Quaternion::Inverse(localRotation_) * r);
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    const Vector3 dir = worldPosition - position();
+    // Looking at its own position leaves the rotation as it is.
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    set_rotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
+
+void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
+    const Quaternion e = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self) {
+        set_localRotation(localRotation_ * e);
+    } else {
+        set_rotation(e * rotation());
+    }
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
+    if (relativeTo == Space::Self) {
+        set_localRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    } else {
+        set_rotation(Quaternion::AngleAxis(angle, axis) * rotation());
+    }
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+    const Quaternion q = Quaternion::AngleAxis(angle, axis);
+    set_position(point + q * (position() - point));
+    set_rotation(q * rotation());
+}
+
+void Transform::Translate(const Vector3& translation, Space relativeTo) {
+    if (relativeTo == Space::World) {
+        set_position(position() + translation);
+    } else {
+        set_position(position() + TransformDirection(translation));
+    }
+}
+
+void Transform::Translate(const Vector3& translation, const Transform* relativeTo) {
+    if (relativeTo) {
+        set_position(position() + relativeTo->TransformDirection(translation));
+    } else {
+        set_position(position() + translation);
+    }
+}
+
+void Transform::CopyPoseFrom(const Transform& other) {
+    set_localPosition(other.localPosition());
+    localRotation_ = other.localRotation_;
+    localScale_ = other.localScale_;
+    hasChanged_ = true;
+}
+
+std::unique_ptr<Component> Transform::Clone(CloneContext& ctx) const { return ctx.Copy(*this); }
+
+// ---- RectTransform ----
+
+RectTransform::RectTransform() = default;
+RectTransform::~RectTransform() = default;
+
+Rect RectTransform::parentRect() const {
+    if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->rect();
+    return {};
+}
+
+Vector2 RectTransform::anchorReference() const {
+    const Rect pr = parentRect();
+    // The pivot's place between the anchors, in the parent's rectangle.
+    const float ax = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
+    const float ay = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
+    return {pr.x + pr.width * ax, pr.y + pr.height * ay};
+}
+
+Vector3 RectTransform::localPosition() const {
+    const Vector2 ref = anchorReference();
+    return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z_};
+}
+
+void RectTransform::set_localPosition(const Vector3& p) {
+    const Vector2 ref = anchorReference();
+    anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
+    z_ = p.z;
+    set_hasChanged(true);
+}
+
+Rect RectTransform::rect() const {
+    const Rect pr = parentRect();
+    const float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+    const float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+    return {-pivot_.x * w, -pivot_.y * h, w, h};
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
+
+void RectTransform::set_offsetMin(const Vector2& v) {
+    const Vector2 offset = v - offsetMin();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+}
+
+void RectTransform::set_offsetMax(const Vector2& v) {
+    const Vector2 offset = v - offsetMax();
+    sizeDelta_ += offset;
+    anchoredPosition_ += Vector2::Scale(offset, pivot_);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const Rect pr = parentRect();
+    if (axis == 0) {
+        sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+    } else {
+        sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+    }
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    const Rect r = rect();
+    corners[0] = TransformPoint({r.xMin(), r.yMin(), 0.0f});
+    corners[1] = TransformPoint({r.xMin(), r.yMax(), 0.0f});
+    corners[2] = TransformPoint({r.xMax(), r.yMax(), 0.0f});
+    corners[3] = TransformPoint({r.xMax(), r.yMin(), 0.0f});
+}
+
+std::unique_ptr<Component> RectTransform::Clone(CloneContext& ctx) const { return ctx.Copy(*this); }
+
+}  // namespace Engine

@@ -1,0 +1,174 @@
+#pragma once
+// Engine::Transform: an object's pose relative to its parent (local position, rotation, scale),
+// and the world pose derived through the hierarchy. Left-handed, Y up, Z forward. The hierarchy
+// itself (parent, ordered children) is the SceneObject's; the calls here forward to it.
+// RectTransform adds the UI layout values: anchors, pivot, size and the anchored position.
+#include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/math/MathsGeometry.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+public:
+    Transform();
+    ~Transform() override;
+
+    // --- local pose ---
+    virtual Vector3 localPosition() const { return localPosition_; }
+    virtual void set_localPosition(const Vector3& p) {
+        localPosition_ = p;
+        hasChanged_ = true;
+    }
+    Quaternion localRotation() const { return localRotation_; }
+    void set_localRotation(const Quaternion& q) {
+        localRotation_ = q;
+        hasChanged_ = true;
+    }
+    Vector3 localScale() const { return localScale_; }
+    void set_localScale(const Vector3& s) {
+        localScale_ = s;
+        hasChanged_ = true;
+    }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void set_localEulerAngles(const Vector3& euler) { set_localRotation(Quaternion::Euler(euler)); }
+
+    // --- world pose ---
+    Vector3 position() const;
+    void set_position(const Vector3& p);
+    Quaternion rotation() const;
+    void set_rotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void set_eulerAngles(const Vector3& euler) { set_rotation(Quaternion::Euler(euler)); }
+    // The world scale as far as a scale survives rotation (exact without skewed parents).
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    void set_forward(const Vector3& v) { set_rotation(Quaternion::LookRotation(v)); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    void set_right(const Vector3& v) { set_rotation(Quaternion::FromToRotation(Vector3::right(), v)); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    void set_up(const Vector3& v) { set_rotation(Quaternion::FromToRotation(Vector3::up(), v)); }
+
+    // Local to world: a point (position, rotation, scale), a direction (rotation only), a
+    // vector (rotation and scale).
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;
+    Vector3 TransformVector(const Vector3& v) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up());
+    // Euler degrees, Z then X then Y; about the local axes (Self) or the world axes.
+    void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
+    void Rotate(float x, float y, float z, Space relativeTo = Space::Self) { Rotate(Vector3(x, y, z), relativeTo); }
+    void Rotate(const Vector3& axis, float angle, Space relativeTo);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+    void Translate(float x, float y, float z, Space relativeTo = Space::Self) {
+        Translate(Vector3(x, y, z), relativeTo);
+    }
+    void Translate(const Vector3& translation, const Transform* relativeTo);
+
+    // --- hierarchy (the SceneObject's) ---
+    Transform* parent() const;
+    void set_parent(Transform* parent) { SetParent(parent, true); }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* ancestor) const;
+    void DetachChildren();
+    // A descendant by relative path ("a/b/c"), inactive ones included; nullptr when none.
+    Transform* Find(std::string_view path) const;
+
+    // Set by every pose change; cleared only by its users.
+    bool hasChanged() const { return hasChanged_; }
+    void set_hasChanged(bool value) { hasChanged_ = value; }
+
+    std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
+
+protected:
+    Transform(const Transform& other) = default;
+    // Copies the pose of another transform (used when the kind of transform is swapped).
+    void CopyPoseFrom(const Transform& other);
+
+private:
+    friend class SceneObject;
+    friend class SceneManager;
+    friend class CloneContext;
+    Vector3 localPosition_{};
+    Quaternion localRotation_ = Quaternion::identity();
+    Vector3 localScale_ = Vector3::one();
+    bool hasChanged_ = true;
+};
+
+// A transform laid out in its parent's rectangle. The anchored position is kept, so a parent
+// that changes size moves its children with their anchors; the local position is derived from it.
+class RectTransform : public Transform {
+public:
+    RectTransform();
+    ~RectTransform() override;
+
+    Vector3 localPosition() const override;
+    void set_localPosition(const Vector3& p) override;
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    void set_anchorMin(const Vector2& v) { anchorMin_ = v; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    void set_anchorMax(const Vector2& v) { anchorMax_ = v; }
+    Vector2 pivot() const { return pivot_; }
+    void set_pivot(const Vector2& v) { pivot_ = v; }
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void set_sizeDelta(const Vector2& v) { sizeDelta_ = v; }
+    Vector2 anchoredPosition() const { return anchoredPosition_; }
+    void set_anchoredPosition(const Vector2& v) { anchoredPosition_ = v; }
+    Vector3 anchoredPosition3D() const { return {anchoredPosition_.x, anchoredPosition_.y, z_}; }
+    void set_anchoredPosition3D(const Vector3& v) {
+        anchoredPosition_ = {v.x, v.y};
+        z_ = v.z;
+    }
+    // Edges relative to the anchors: lower-left and upper-right corners.
+    Vector2 offsetMin() const;
+    void set_offsetMin(const Vector2& v);
+    Vector2 offsetMax() const;
+    void set_offsetMax(const Vector2& v);
+
+    // The rectangle in this transform's own space (its pivot at the origin).
+    Rect rect() const;
+    void SetSizeWithCurrentAnchors(int axis, float size);  // axis 0 horizontal, 1 vertical
+    // Corners in world space: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(Vector3 corners[4]) const;
+
+    std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
+
+private:
+    // The parent's rectangle, or an empty one at the origin when the parent is not a rect.
+    Rect parentRect() const;
+    Vector2 anchorReference() const;
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100.0f, 100.0f};
+    Vector2 anchoredPosition_{};
+    float z_ = 0.0f;
+};
+
+}  // namespace Engine
