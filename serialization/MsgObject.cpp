@@ -1,7 +1,10 @@
 #include "serialization/MsgObject.h"
 
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <string_view>
+#include <unordered_set>
 
 namespace Ovani::MessagePack {
 
@@ -160,6 +163,62 @@ int MsgObject::Serialize(ByteBuffer& bytes, int offset, const MsgObject& v) {
 
 namespace {
 
+// A hash consistent with operator==: equal values have equal kinds and equal contents.
+size_t KeyHash(const MsgObject& v) {
+    using K = MsgObject::Kind;
+    size_t h = static_cast<size_t>(v.kind()) * 0x9e3779b97f4a7c15ull;
+    switch (v.kind()) {
+        case K::Nil: return h;
+        case K::Boolean: return h ^ std::hash<bool>()(v.Get<bool>());
+        case K::String: return h ^ std::hash<std::string_view>()(v.Get<std::string>());
+        case K::Single: return h ^ std::hash<float>()(v.Get<float>());
+        case K::Double: return h ^ std::hash<double>()(v.Get<double>());
+        case K::UInt64: return h ^ std::hash<uint64_t>()(v.Get<uint64_t>());
+        case K::Char: return h ^ std::hash<uint32_t>()(v.Get<char16_t>());
+        case K::Binary: {
+            const ByteBuffer& b = v.Get<ByteBuffer>();
+            return h ^ std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+        }
+        case K::Timestamp: return h ^ std::hash<int64_t>()(v.Get<Timestamp>().seconds);
+        case K::Array: return h ^ v.AsArray().size();
+        case K::Map: return h ^ v.AsMap().size();
+        default: return h ^ std::hash<int64_t>()(v.AsInt64());  // the other integer kinds
+    }
+}
+
+// Whether the key of entry `last` repeats the key of an earlier entry. Short maps compare
+// directly; longer ones keep a hash set of entry indices, so a long map costs no more than
+// linear time.
+class RepeatedKeyCheck {
+public:
+    explicit RepeatedKeyCheck(const MsgMap& map) : map_(map), set_(0, Hash{&map}, Equal{&map}) {}
+    bool Repeats(size_t last) {
+        if (last < kLinear) {
+            for (size_t i = 0; i < last; ++i) {
+                if (map_[i].key == map_[last].key) return true;
+            }
+            return false;
+        }
+        if (last == kLinear) {
+            for (size_t i = 0; i < kLinear; ++i) set_.insert(i);
+        }
+        return !set_.insert(last).second;
+    }
+
+private:
+    static constexpr size_t kLinear = 16;
+    struct Hash {
+        const MsgMap* map;
+        size_t operator()(size_t i) const { return KeyHash((*map)[i].key); }
+    };
+    struct Equal {
+        const MsgMap* map;
+        bool operator()(size_t a, size_t b) const { return (*map)[a].key == (*map)[b].key; }
+    };
+    const MsgMap& map_;
+    std::unordered_set<size_t, Hash, Equal> set_;
+};
+
 MsgObject ReadObject(ByteView bytes, int offset, int& readSize, int depth) {
     namespace C = MessagePackCode;
     using B = MessagePackBinary;
@@ -207,6 +266,7 @@ MsgObject ReadObject(ByteView bytes, int offset, int& readSize, int depth) {
             uint32_t n = B::ReadMapHeader(bytes, offset, header);
             MsgMap m;
             m.reserve(InitialCapacity(n));
+            RepeatedKeyCheck repeated(m);
             int pos = offset + header;
             for (uint32_t i = 0; i < n; ++i) {
                 int size = 0;
@@ -215,6 +275,12 @@ MsgObject ReadObject(ByteView bytes, int offset, int& readSize, int depth) {
                 MsgObject value = ReadObject(bytes, pos, size, depth + 1);
                 pos += size;
                 m.push_back({std::move(key), std::move(value)});
+                // A map is a dictionary: one entry per key. A repeated key is damaged data, as
+                // for the typed dictionaries, not a second entry.
+                if (repeated.Repeats(m.size() - 1)) {
+                    throw InvalidDataError("An item with the same key has already been added. Key: " +
+                                           m.back().key.ToDebugString());
+                }
             }
             readSize = pos - offset;
             return MsgObject(std::move(m));

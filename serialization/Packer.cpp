@@ -62,7 +62,9 @@ std::array<uint8_t, PackerSettings::kSaltSize> PackerSettings::DefaultSalt() {
 }
 std::string_view PackerSettings::DefaultSavePassword() { return "ovani-save-data"; }
 std::string_view PackerSettings::DefaultBackupPassword() { return "ovani-backup-data"; }
-std::string_view PackerSettings::DefaultMasterCachePassword() { return "ovani-master-cache"; }
+// The master cache password has a fixed form of 15 characters; caches sealed with another
+// length are not ours.
+std::string_view PackerSettings::DefaultMasterCachePassword() { return "ovani-mst-cache"; }
 
 Packer::Packer() : random_(OpenSslRandom) {}
 Packer::Packer(RandomSource random) : random_(random ? std::move(random) : RandomSource(OpenSslRandom)) {}

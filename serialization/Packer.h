@@ -2,8 +2,11 @@
 // The encrypted envelope of the locally stored records (save file, cloud backup, master-data
 // cache): the record's MessagePack bytes, AES-256-CBC encrypted with ISO 10126 padding, key and
 // vector derived from a password by PBKDF2-HMAC-SHA1. The envelope has no header, length or
-// checksum; a wrong password or damaged bytes show up as a padding error or as a record that
-// does not decode, and both are raised to the caller.
+// checksum, and so no integrity check: a wrong password or damaged bytes most often show up as
+// a padding error or as a record that does not decode (both raised to the caller), but a damaged
+// block can also open into a different record that decodes well. CBC confines the damage to the
+// damaged block and the one after it. Stored files that must detect damage (the save slots) keep
+// their own digest beside the envelope.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -85,13 +88,15 @@ public:
     }
     // The record read back from its bytes. The bytes must hold exactly one record: nil, nothing,
     // or bytes after the record mean the envelope was opened with the wrong key or is damaged,
-    // and raise a MessagePackError rather than giving an empty or partial record.
+    // and raise a MessagePackError rather than giving an empty or partial record. This catches
+    // much damage but not all: bytes that still form one whole record open into that record.
     template <class T>
     T Deserialize(const ByteBuffer& bytes) const {
         return Deserialize<T>(bytes, Serialize::Resolvers::MsgPackResolver::Instance());
     }
     // The record in a sealed envelope; a padding failure raises CryptographicError, a plaintext
-    // that is not one whole record a MessagePackError.
+    // that is not one whole record a MessagePackError. A damaged envelope whose padding and
+    // record still read opens into a different record without an error (no integrity check).
     template <class T>
     T Deserialize(ByteView bytes, ByteView key, ByteView iv) const {
         return Deserialize<T>(DecryptBuffer(bytes, key, iv));

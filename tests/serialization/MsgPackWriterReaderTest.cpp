@@ -271,6 +271,43 @@ TEST(MsgPackReaderTest, UnpackKeepsTheWidthOfEachForm) {
     EXPECT_EQ(m.Find("b")->Get<Ovani::MessagePack::Timestamp>().seconds, 1);
 }
 
+TEST(MsgPackReaderTest, AnUntypedMapWithARepeatedKeyIsAnError) {
+    struct Case {
+        std::string hex;
+        bool repeated;
+    };
+    // Twenty pairs with distinct keys 0..19, then the same with key 19 given twice: the long
+    // form checks its keys through a hash set rather than pair by pair.
+    std::string distinct = "de0014", twice = "de0014";
+    for (int i = 0; i < 20; ++i) {
+        distinct += ToHex(Bytes{static_cast<uint8_t>(i)}) + "c0";
+        twice += ToHex(Bytes{static_cast<uint8_t>(i == 0 ? 19 : i)}) + "c0";
+    }
+    const Case cases[] = {
+        {"82a16101a16102", true},        // {"a": 1, "a": 2}
+        {"82a16101a16201", false},       // {"a": 1, "b": 1}
+        {"830101020203c0", false},
+        {"8301010201cc0102", true},      // 1 as fixint and as uint 8: both read as the byte kind
+        {"8201c0d20000000102", false},   // 1 as byte and as int 32 are different keys, as read
+        {"82c001c002", true},            // nil twice
+        {"82910101910102", true},        // [1] twice
+        {distinct, false},
+        {twice, true},
+        {"9182a16101a16102", true},      // inside an array too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        Bytes bytes = FromHex(c.hex);
+        if (c.repeated) {
+            EXPECT_THROW(MsgPackReader(bytes).Unpack(), Ovani::MessagePack::InvalidDataError);
+        } else {
+            MsgPackReader r(bytes);
+            EXPECT_NO_THROW(r.Unpack());
+            EXPECT_TRUE(r.AtEnd());
+        }
+    }
+}
+
 TEST(MsgPackWriterTest, ThreadBufferGrowsByDoublingAndIsKeptForTheNextWriter) {
     std::thread([] {
         {

@@ -148,6 +148,13 @@ TEST(PackerTest, EnvelopeSealedByOpensslWithTheDefaultsOpensWithDefaultSettings)
     EXPECT_EQ(Bytes(raw.begin(), raw.begin() + static_cast<long>(plain.size())), plain);
 }
 
+TEST(PackerTest, TheMasterCachePasswordHasItsFixedLength) {
+    // Caches are sealed with a 15-character password; a setting of another length is a build error
+    // that would leave every cached table unreadable by other builds.
+    EXPECT_EQ(PackerSettings::DefaultMasterCachePassword().size(), 15u);
+    EXPECT_EQ(PackerSettings().masterCachePassword, PackerSettings::DefaultMasterCachePassword());
+}
+
 TEST(PackerTest, TruncatedDamagedOrWronglyKeyedCiphertextFailsCleanly) {
     const KeyAndVector k = Derive("ovani-save-data");
     const Packer packer;
@@ -263,6 +270,25 @@ TEST(PackerRecordTest, EveryFlippedByteAndEveryTruncationIsRejected) {
                                                             k.key, k.iv))
             << "cut to " << cut;
     }
+}
+
+TEST(PackerRecordTest, ADamagedBlockInsideAStringOpensIntoADifferentRecord) {
+    // The envelope has no integrity check. Damage to a ciphertext block garbles that block and
+    // flips the same bit in the next; inside a long string both still read, and the envelope
+    // opens into another record without an error. Files that must notice keep a digest.
+    SaveLikeRecord record = kFixtureRecord;
+    record.userName = std::string(64, 'a');
+    const KeyAndVector k = DefaultSaveKey();
+    const Packer packer;
+    Bytes sealed = packer.SerializeObject(record, k.key, k.iv);
+    // Plaintext bytes 12..75 are the name's text, so blocks 2 and 3 (bytes 32..63) lie inside it.
+    sealed[32 + 5] ^= 0x01;
+    const SaveLikeRecord opened = packer.Deserialize<SaveLikeRecord>(sealed, k.key, k.iv);
+    EXPECT_NE(opened.userName, record.userName);
+    EXPECT_EQ(opened.userName.size(), record.userName.size());
+    EXPECT_EQ(opened.userName[48 - 12 + 5], 'a' ^ 0x01);
+    EXPECT_EQ(opened.level, record.level);
+    EXPECT_EQ(opened.coins, record.coins);
 }
 
 TEST(PackerRecordTest, APlaintextThatIsNotOneWholeRecordIsAnErrorNotAnEmptyRecord) {
