@@ -3,6 +3,7 @@
 // one item at an offset of an input. Every read checks the input's bounds and every count
 // read from it before anything is allocated, and throws a MessagePackError on bad input.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,6 +59,96 @@ struct ByteSegment {
 // checked against the bytes that remain, but one byte of input can stand for a large element, so
 // the reservation stops at a modest size and longer containers grow as they are filled.
 inline size_t InitialCapacity(uint64_t count) { return count < 1024 ? static_cast<size_t>(count) : 1024; }
+
+// Item encoders that write at a pointer the caller has made room at (see MsgPackWriter::Reserve)
+// and return the end of what they wrote. They choose the same forms as MessagePackBinary.
+namespace Encode {
+
+inline constexpr size_t kMaxScalar = 9;  // the longest integer or float item
+inline constexpr size_t kMaxHeader = 5;  // the longest string, bin, array or map header
+
+inline uint8_t* BE16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v >> 8);
+    p[1] = static_cast<uint8_t>(v);
+    return p + 2;
+}
+inline uint8_t* BE32(uint8_t* p, uint32_t v) {
+    v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
+    return p + 4;
+}
+inline uint8_t* BE64(uint8_t* p, uint64_t v) {
+    v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+    return p + 8;
+}
+inline uint8_t* Code(uint8_t* p, uint8_t code) {
+    *p = code;
+    return p + 1;
+}
+// Smallest form for the value; non-negative values in the unsigned forms.
+inline uint8_t* UInt(uint8_t* p, uint64_t v) {
+    if (v <= 0x7f) return Code(p, static_cast<uint8_t>(v));
+    if (v <= 0xff) {
+        p[0] = MessagePackCode::UInt8;
+        p[1] = static_cast<uint8_t>(v);
+        return p + 2;
+    }
+    if (v <= 0xffff) return BE16(Code(p, MessagePackCode::UInt16), static_cast<uint16_t>(v));
+    if (v <= 0xffffffffull) return BE32(Code(p, MessagePackCode::UInt32), static_cast<uint32_t>(v));
+    return BE64(Code(p, MessagePackCode::UInt64), v);
+}
+inline uint8_t* Int(uint8_t* p, int64_t v) {
+    if (v >= 0) return UInt(p, static_cast<uint64_t>(v));
+    if (v >= -32) return Code(p, static_cast<uint8_t>(v));
+    if (v >= -128) {
+        p[0] = MessagePackCode::Int8;
+        p[1] = static_cast<uint8_t>(v);
+        return p + 2;
+    }
+    if (v >= -32768) return BE16(Code(p, MessagePackCode::Int16), static_cast<uint16_t>(v));
+    if (v >= -2147483648LL) return BE32(Code(p, MessagePackCode::Int32), static_cast<uint32_t>(v));
+    return BE64(Code(p, MessagePackCode::Int64), static_cast<uint64_t>(v));
+}
+inline uint8_t* Bool(uint8_t* p, bool v) { return Code(p, v ? MessagePackCode::True : MessagePackCode::False); }
+inline uint8_t* Float32(uint8_t* p, float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    return BE32(Code(p, MessagePackCode::Float32), u);
+}
+inline uint8_t* Float64(uint8_t* p, double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    return BE64(Code(p, MessagePackCode::Float64), u);
+}
+// fixstr up to 31 bytes, then str 8, 16 and 32.
+inline uint8_t* StrHeader(uint8_t* p, uint32_t n) {
+    if (n <= 31) return Code(p, static_cast<uint8_t>(MessagePackCode::MinFixStr + n));
+    if (n <= 0xff) {
+        p[0] = MessagePackCode::Str8;
+        p[1] = static_cast<uint8_t>(n);
+        return p + 2;
+    }
+    if (n <= 0xffff) return BE16(Code(p, MessagePackCode::Str16), static_cast<uint16_t>(n));
+    return BE32(Code(p, MessagePackCode::Str32), n);
+}
+inline uint8_t* Str(uint8_t* p, std::string_view s) {
+    p = StrHeader(p, static_cast<uint32_t>(s.size()));
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+}
+inline uint8_t* ArrayHeader(uint8_t* p, uint32_t n) {
+    if (n <= 15) return Code(p, static_cast<uint8_t>(MessagePackCode::MinFixArray + n));
+    if (n <= 0xffff) return BE16(Code(p, MessagePackCode::Array16), static_cast<uint16_t>(n));
+    return BE32(Code(p, MessagePackCode::Array32), n);
+}
+inline uint8_t* MapHeader(uint8_t* p, uint32_t n) {
+    if (n <= 15) return Code(p, static_cast<uint8_t>(MessagePackCode::MinFixMap + n));
+    if (n <= 0xffff) return BE16(Code(p, MessagePackCode::Map16), static_cast<uint16_t>(n));
+    return BE32(Code(p, MessagePackCode::Map32), n);
+}
+
+}  // namespace Encode
 
 class MessagePackBinary {
 public:

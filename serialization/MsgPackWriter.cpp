@@ -36,19 +36,27 @@ MsgPackWriter::~MsgPackWriter() {
     if (ownsThreadBuffer_) Local().inUse = false;
 }
 
-void MsgPackWriter::Write(uint8_t v) { offset_ += MessagePackBinary::WriteUInt64(*buffer_, offset_, v); }
-void MsgPackWriter::Write(uint16_t v) { offset_ += MessagePackBinary::WriteUInt64(*buffer_, offset_, v); }
+MsgPackWriter::MsgPackWriter(ByteBuffer& target, int offset) : buffer_(&target), offset_(offset) {
+    MessagePackBinary::EnsureCapacity(target, offset, 0);
+}
+
+void MsgPackWriter::Grow(size_t n) { MessagePackBinary::EnsureCapacity(*buffer_, offset_, static_cast<int>(n)); }
+
+namespace E = Ovani::MessagePack::Encode;
+
+void MsgPackWriter::Write(uint8_t v) { Commit(E::UInt(Reserve(E::kMaxScalar), v)); }
+void MsgPackWriter::Write(uint16_t v) { Commit(E::UInt(Reserve(E::kMaxScalar), v)); }
 void MsgPackWriter::Write(char16_t v) { Write(static_cast<uint16_t>(v)); }
-void MsgPackWriter::Write(uint32_t v) { offset_ += MessagePackBinary::WriteUInt64(*buffer_, offset_, v); }
-void MsgPackWriter::Write(uint64_t v) { offset_ += MessagePackBinary::WriteUInt64(*buffer_, offset_, v); }
-void MsgPackWriter::Write(int8_t v) { offset_ += MessagePackBinary::WriteInt64(*buffer_, offset_, v); }
-void MsgPackWriter::Write(int16_t v) { offset_ += MessagePackBinary::WriteInt64(*buffer_, offset_, v); }
-void MsgPackWriter::Write(int32_t v) { offset_ += MessagePackBinary::WriteInt64(*buffer_, offset_, v); }
-void MsgPackWriter::Write(int64_t v) { offset_ += MessagePackBinary::WriteInt64(*buffer_, offset_, v); }
-void MsgPackWriter::WriteNil() { offset_ += MessagePackBinary::WriteNil(*buffer_, offset_); }
-void MsgPackWriter::Write(bool v) { offset_ += MessagePackBinary::WriteBoolean(*buffer_, offset_, v); }
-void MsgPackWriter::Write(float v) { offset_ += MessagePackBinary::WriteSingle(*buffer_, offset_, v); }
-void MsgPackWriter::Write(double v) { offset_ += MessagePackBinary::WriteDouble(*buffer_, offset_, v); }
+void MsgPackWriter::Write(uint32_t v) { Commit(E::UInt(Reserve(E::kMaxScalar), v)); }
+void MsgPackWriter::Write(uint64_t v) { Commit(E::UInt(Reserve(E::kMaxScalar), v)); }
+void MsgPackWriter::Write(int8_t v) { Commit(E::Int(Reserve(E::kMaxScalar), v)); }
+void MsgPackWriter::Write(int16_t v) { Commit(E::Int(Reserve(E::kMaxScalar), v)); }
+void MsgPackWriter::Write(int32_t v) { Commit(E::Int(Reserve(E::kMaxScalar), v)); }
+void MsgPackWriter::Write(int64_t v) { Commit(E::Int(Reserve(E::kMaxScalar), v)); }
+void MsgPackWriter::WriteNil() { Commit(E::Code(Reserve(1), Ovani::MessagePack::MessagePackCode::Nil)); }
+void MsgPackWriter::Write(bool v) { Commit(E::Bool(Reserve(1), v)); }
+void MsgPackWriter::Write(float v) { Commit(E::Float32(Reserve(5), v)); }
+void MsgPackWriter::Write(double v) { Commit(E::Float64(Reserve(9), v)); }
 void MsgPackWriter::Write(std::span<const uint8_t> bytes) { offset_ += MessagePackBinary::WriteBytes(*buffer_, offset_, bytes); }
 
 void MsgPackWriter::Write(const std::optional<ByteBuffer>& bytes) {
@@ -57,14 +65,12 @@ void MsgPackWriter::Write(const std::optional<ByteBuffer>& bytes) {
 }
 
 void MsgPackWriter::WriteArrayHeader(int count) {
-    offset_ += MessagePackBinary::WriteArrayHeader(*buffer_, offset_, static_cast<uint32_t>(count));
+    Commit(E::ArrayHeader(Reserve(E::kMaxHeader), static_cast<uint32_t>(count)));
 }
 
-void MsgPackWriter::WriteMapHeader(int count) {
-    offset_ += MessagePackBinary::WriteMapHeader(*buffer_, offset_, static_cast<uint32_t>(count));
-}
+void MsgPackWriter::WriteMapHeader(int count) { Commit(E::MapHeader(Reserve(E::kMaxHeader), static_cast<uint32_t>(count))); }
 
-void MsgPackWriter::Write(std::string_view utf8) { offset_ += MessagePackBinary::WriteString(*buffer_, offset_, utf8); }
+void MsgPackWriter::Write(std::string_view utf8) { Commit(E::Str(Reserve(E::kMaxHeader + utf8.size()), utf8)); }
 
 void MsgPackWriter::Write(const std::optional<std::string>& utf8) {
     if (!utf8) WriteNil();

@@ -2,6 +2,11 @@
 // The program's thin MessagePack writer. Every hand-written record writes itself through it.
 // Writers on one thread share that thread's buffer (4096 bytes at first, grown by doubling,
 // never shrunk), so a record costs one copy, made by ToArray.
+//
+// Besides the virtual operations, Reserve and Commit let a caller encode several items straight
+// into the buffer with the encoders of MessagePackBinary.h (one room check for a whole key and
+// value): the record codec writes that way, so a derived writer sees only what is written through
+// the virtual operations.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,6 +25,9 @@ public:
     using ByteBuffer = Ovani::MessagePack::ByteBuffer;
 
     MsgPackWriter();
+    // Writes into `target` from `offset` on (growing it by the same rule), as a formatter writes
+    // into the buffer it is handed; offset() and Written() then count from the start of `target`.
+    MsgPackWriter(ByteBuffer& target, int offset);
     virtual ~MsgPackWriter();
     MsgPackWriter(const MsgPackWriter&) = delete;
     MsgPackWriter& operator=(const MsgPackWriter&) = delete;
@@ -62,6 +70,14 @@ public:
         for (float f : c) Write(f);
     }
 
+    // Room for `n` more bytes at the write position; the pointer stays valid until the next
+    // write. Commit then moves the position to the end of what was encoded there.
+    uint8_t* Reserve(size_t n) {
+        if (static_cast<size_t>(offset_) + n > buffer_->size()) Grow(n);
+        return buffer_->data() + offset_;
+    }
+    void Commit(const uint8_t* end) { offset_ = static_cast<int>(end - buffer_->data()); }
+
     int offset() const { return offset_; }
     // The bytes written so far (valid until the next write).
     std::span<const uint8_t> Written() const;
@@ -73,6 +89,8 @@ protected:
     void Advance(int n) { offset_ += n; }
 
 private:
+    void Grow(size_t n);
+
     ByteBuffer* buffer_;
     ByteBuffer own_;  // used when another writer on this thread holds the thread's buffer
     bool ownsThreadBuffer_ = false;

@@ -122,6 +122,11 @@ constexpr BaseMembers<B> Base() {
 template <class T>
 concept HasRecordMembers = requires { T::OvaniRecordMembers(); };
 
+// Declared with OVANI_PACKABLE (Packable.h): a decimal-key record that writes itself through
+// its own Pack and Unpack, never through the field-name formatters.
+template <class T>
+concept HasPackableMembers = requires { typename T::OvaniPackableType; };
+
 // KeyedContract on T's own declaration.
 template <class T>
 constexpr bool IsKeyedContract() {

@@ -63,4 +63,32 @@ void RecordKeys::Write(MsgPackWriter& writer, int n) {
     else writer.Write(std::to_string(n));
 }
 
+namespace detail {
+
+ReadKey ReadRecordKey(MsgPackReader& r) {
+    RecordKey key = RecordKeys::Read(r);
+    if (key.nil) return {};
+    if (key.number > 0) return {key.number, false};
+    const std::string_view text = key.text();
+    bool digits = !text.empty();
+    int number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') digits = false;
+    }
+    // Keys above the shared table ("61", ...) still name fields; a leading zero names none.
+    if (digits && text.size() <= 6 && text[0] != '0') {
+        for (char c : text) number = number * 10 + (c - '0');
+    }
+    return {number, !digits};
+}
+
+void ThrowFieldNameMap(std::string_view recordName) {
+    throw Ovani::MessagePack::InvalidDataError(
+        "record " + std::string(recordName) +
+        " is read by decimal keys, but the map's keys are all names: a record of the field-name form (OVANI_RECORD) "
+        "read as one of the decimal-key form (OVANI_PACKABLE)");
+}
+
+}  // namespace detail
+
 }  // namespace Framework::Serialize

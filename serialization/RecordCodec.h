@@ -1,17 +1,22 @@
 #pragma once
-// The record codec of the API, master and socket records: each record writes itself as one
+// The record codec of the API, master and room-event records: each record writes itself as one
 // MessagePack map whose keys are the decimal strings "1", "2", ... numbering its fields, and
 // reads itself back from one, in any key order, skipping keys it does not know.
 //
-// A record declares its codec once, next to its fields, and gets Pack and Unpack from it:
+// Records declare themselves with OVANI_PACKABLE (Packable.h), which builds on this codec; a
+// record needs a codec of its own only for a field option the declaration has no room for:
 //
-//   struct Master : Framework::IPackable, Framework::IUnpackable<Master> {
-//       std::string Name; uint32_t Size = 0;
-//       static constexpr auto kCodec = Framework::Serialize::MakeRecordCodec<Master>(
-//           Framework::Serialize::K(1, &Master::Name), Framework::Serialize::K(2, &Master::Size));
+//   struct Present : Framework::IPackable, Framework::IUnpackable<Present> {
+//       uint32_t ReceivedAt = 0;
+//       static constexpr auto kCodec = Framework::Serialize::MakeRecordCodec<Present>(
+//           Framework::Serialize::K(5, &Present::ReceivedAt, Framework::Serialize::FieldOption::NilKeepsCurrent));
 //       void Pack(Framework::MsgPackWriter& w) const override { kCodec.Pack(*this, w); }
-//       Master& Unpack(Framework::MsgPackReader& r) override { kCodec.Unpack(*this, r); return *this; }
+//       Present& Unpack(Framework::MsgPackReader& r) override { kCodec.Unpack(*this, r); return *this; }
 //   };
+//
+// Every key's bytes are encoded once, when the codec is made; writing a field is one room check
+// for its key and value. Reading takes the one- and two-digit keys inline.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -21,11 +26,13 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "serialization/MsgPackReader.h"
 #include "serialization/MsgPackWriter.h"
 #include "serialization/ReadDepthGuard.h"
+#include "serialization/Record.h"
 
 namespace Framework {
 
@@ -89,16 +96,33 @@ enum class FieldOption : uint32_t {
     NilKeepsCurrent = 1,  // a nil value leaves the field as it is
 };
 
+// A field key as written: its string header and decimal digits (keys up to 999999).
+struct KeyBytes {
+    std::array<uint8_t, 8> bytes{};
+    uint8_t size = 0;
+    static constexpr KeyBytes Of(int key) {
+        KeyBytes k;
+        char digits[8] = {};
+        int n = 0;
+        for (int v = key; v > 0 && n < 7; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+        k.bytes[0] = static_cast<uint8_t>(0xa0 + n);
+        for (int i = 0; i < n; ++i) k.bytes[static_cast<size_t>(1 + i)] = static_cast<uint8_t>(digits[n - 1 - i]);
+        k.size = static_cast<uint8_t>(n + 1);
+        return k;
+    }
+};
+
 template <class T, class M>
 struct CodecField {
     int key;
     M T::*ptr;
     FieldOption option;
+    KeyBytes keyBytes;
 };
 
 template <class T, class M>
 constexpr CodecField<T, M> K(int key, M T::*ptr, FieldOption option = FieldOption::None) {
-    return {key, ptr, option};
+    return {key, ptr, option, KeyBytes::Of(key)};
 }
 
 namespace detail {
@@ -137,14 +161,32 @@ bool IsAbsent(const M& v) {
     }
 }
 
+// Values written in at most kMaxScalar bytes.
+template <class M>
+inline constexpr bool IsScalar = std::is_arithmetic_v<M> || std::is_enum_v<M>;
+
+template <class M>
+uint8_t* EncodeScalar(uint8_t* p, const M& v) {
+    namespace E = Ovani::MessagePack::Encode;
+    if constexpr (std::is_same_v<M, bool>) return E::Bool(p, v);
+    else if constexpr (std::is_enum_v<M>) return E::UInt(p, static_cast<uint32_t>(v));  // written unsigned
+    else if constexpr (std::is_same_v<M, float>) return E::Float32(p, v);
+    else if constexpr (std::is_same_v<M, double>) return E::Float64(p, v);
+    else if constexpr (std::is_signed_v<M>) return E::Int(p, v);
+    else return E::UInt(p, v);
+}
+
+// Writes the key and the value; scalars and strings with one room check.
+template <class M>
+void WriteKeyed(MsgPackWriter& w, const KeyBytes& key, const M& v);
+
 template <class M>
 void WriteValue(MsgPackWriter& w, const M& v) {
     using Ovani::MessagePack::MsgArray;
     using Ovani::MessagePack::MsgObject;
-    if constexpr (std::is_same_v<M, bool>) w.Write(v);
-    else if constexpr (std::is_enum_v<M>) w.Write(static_cast<uint32_t>(v));
-    else if constexpr (std::is_integral_v<M>) w.Write(v);
-    else if constexpr (std::is_same_v<M, std::string>) w.Write(std::string_view(v));
+    namespace E = Ovani::MessagePack::Encode;
+    if constexpr (IsScalar<M> && !std::is_same_v<M, long double>) w.Commit(EncodeScalar(w.Reserve(E::kMaxScalar), v));
+    else if constexpr (std::is_same_v<M, std::string>) w.Commit(E::Str(w.Reserve(E::kMaxHeader + v.size()), v));
     else if constexpr (std::is_same_v<M, std::optional<std::string>>) w.Write(v);
     else if constexpr (std::is_same_v<M, std::vector<uint8_t>>) w.Write(std::span<const uint8_t>(v));
     else if constexpr (IsOptional<M>::value) WriteValue(w, *v);
@@ -169,6 +211,25 @@ void WriteValue(MsgPackWriter& w, const M& v) {
     }
 }
 
+template <class M>
+void WriteKeyed(MsgPackWriter& w, const KeyBytes& key, const M& v) {
+    namespace E = Ovani::MessagePack::Encode;
+    if constexpr (IsScalar<M> && !std::is_same_v<M, long double>) {
+        uint8_t* p = w.Reserve(sizeof key.bytes + E::kMaxScalar);
+        std::memcpy(p, key.bytes.data(), sizeof key.bytes);  // a whole word; only key.size counts
+        w.Commit(EncodeScalar(p + key.size, v));
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        uint8_t* p = w.Reserve(sizeof key.bytes + E::kMaxHeader + v.size());
+        std::memcpy(p, key.bytes.data(), sizeof key.bytes);
+        w.Commit(E::Str(p + key.size, v));
+    } else {
+        uint8_t* p = w.Reserve(sizeof key.bytes);
+        std::memcpy(p, key.bytes.data(), sizeof key.bytes);
+        w.Commit(p + key.size);
+        WriteValue(w, v);
+    }
+}
+
 // Reads a value that is not nil (the caller has handled nil).
 template <class M>
 void ReadValue(MsgPackReader& r, M& v) {
@@ -180,11 +241,16 @@ void ReadValue(MsgPackReader& r, M& v) {
         v = static_cast<M>(n);
     } else if constexpr (std::is_same_v<M, uint64_t>) v = r.ReadUInt64();
     else if constexpr (std::is_same_v<M, int64_t>) v = r.ReadInt64();
+    else if constexpr (std::is_same_v<M, float>) v = r.ReadFloat();
+    else if constexpr (std::is_same_v<M, double>) v = r.ReadDouble();
     else if constexpr (std::is_integral_v<M>) {
         int32_t n = r.ReadInt32();
         if (n < std::numeric_limits<M>::min() || n > std::numeric_limits<M>::max()) throw Ovani::MessagePack::OverflowError();
         v = static_cast<M>(n);
-    } else if constexpr (std::is_same_v<M, std::string>) v = r.ReadString().value_or(std::string());
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        const ByteSegment text = r.ReadStringSegment();
+        v.assign(reinterpret_cast<const char*>(text.data), static_cast<size_t>(text.count));
+    }
     else if constexpr (std::is_same_v<M, std::optional<std::string>>) v = r.ReadString();
     else if constexpr (std::is_same_v<M, std::vector<uint8_t>>) v = r.ReadBytes().value_or(std::vector<uint8_t>());
     else if constexpr (IsOptional<M>::value) {
@@ -226,25 +292,73 @@ void ReadNil(M& v) {
     else v = M{};
 }
 
+// The key of one map pair: its number (0 for none), and whether it is a string that is not a
+// decimal number (the key of a record of the field-name form).
+struct ReadKey {
+    int number = 0;
+    bool foreign = false;
+};
+
+// Reads one map key; "1".."99" inline, the rest through RecordKeys.
+ReadKey ReadRecordKey(MsgPackReader& r);
+
+inline ReadKey ReadRecordKeyInline(MsgPackReader& r) {
+    const auto bytes = r.bytes();
+    const size_t at = static_cast<size_t>(r.offset());
+    if (at + 3 <= bytes.size()) {
+        const uint8_t* p = bytes.data() + at;
+        if (p[0] == 0xa1 && p[1] >= '1' && p[1] <= '9') {
+            r.set_offset(r.offset() + 2);
+            return {p[1] - '0', false};
+        }
+        if (p[0] == 0xa2 && p[1] >= '1' && p[1] <= '9' && p[2] >= '0' && p[2] <= '9') {
+            r.set_offset(r.offset() + 3);
+            return {(p[1] - '0') * 10 + (p[2] - '0'), false};
+        }
+    }
+    return ReadRecordKey(r);
+}
+
+// A map of a record read by the wrong form: every key is a field name. Raised rather than
+// leaving every field at its default.
+[[noreturn]] void ThrowFieldNameMap(std::string_view recordName);
+
+template <class T>
+std::string_view RecordName() {
+    std::string_view p = __PRETTY_FUNCTION__;
+    size_t start = p.find("T = ");
+    if (start == std::string_view::npos) return p;
+    start += 4;
+    return p.substr(start, p.find_first_of(";]", start) - start);
+}
+
 }  // namespace detail
 
 template <class T, class... Fields>
 class RecordCodec {
 public:
-    constexpr explicit RecordCodec(Fields... fields) : fields_(fields...) {}
+    constexpr explicit RecordCodec(Fields... fields) : fields_(fields...) {
+        slot_.fill(kNoSlot);
+        int index = 0;
+        ((fields.key > 0 && fields.key < kSlotKeys && slot_[static_cast<size_t>(fields.key)] == kNoSlot
+              ? (slot_[static_cast<size_t>(fields.key)] = static_cast<uint8_t>(index), 0)
+              : 0,
+          ++index),
+         ...);
+    }
 
     void Pack(const T& record, MsgPackWriter& w) const {
+        namespace E = Ovani::MessagePack::Encode;
         int count = 0;
         std::apply([&](const auto&... f) { ((count += detail::IsAbsent(record.*(f.ptr)) ? 0 : 1), ...); }, fields_);
-        w.WriteMapHeader(count);
+        w.Commit(E::MapHeader(w.Reserve(E::kMaxHeader), static_cast<uint32_t>(count)));
         std::apply(
             [&](const auto&... f) {
                 (
                     [&] {
                         const auto& v = record.*(f.ptr);
                         if (detail::IsAbsent(v)) return;
-                        RecordKeys::Write(w, f.key);
-                        detail::WriteValue(w, v);
+                        detail::WriteKeyed(w, f.keyBytes, v);
                     }(),
                     ...);
             },
@@ -255,26 +369,55 @@ public:
         // A record may hold its own kind (through a shared record or a list); each record read
         // is one level, so input nested without end is rejected instead of exhausting the stack.
         Ovani::MessagePack::ReadDepthGuard depth;
-        int pairs = r.ReadMapHeader();
+        const int pairs = r.ReadMapHeader();
+        int known = 0, foreign = 0;
         for (int i = 0; i < pairs; ++i) {
-            RecordKey key = RecordKeys::Read(r);
-            bool known = false;
-            if (key.number > 0) {
-                std::apply([&](const auto&... f) { ((known = known || ReadField(f, key.number, record, r)), ...); }, fields_);
-            } else if (!key.nil) {
-                int number = ParseNumber(key.text());
-                if (number > 0) {
-                    std::apply([&](const auto&... f) { ((known = known || ReadField(f, number, record, r)), ...); }, fields_);
+            const detail::ReadKey key = detail::ReadRecordKeyInline(r);
+            bool found = false;
+            if (key.number > 0 && key.number < kSlotKeys) {
+                const uint8_t slot = slot_[static_cast<size_t>(key.number)];
+                if (slot != kNoSlot) {
+                    kReaders[slot](*this, record, r);
+                    found = true;
                 }
+            } else if (key.number > 0) {
+                std::apply([&](const auto&... f) { ((found = found || ReadField(f, key.number, record, r)), ...); }, fields_);
             }
-            if (!known) r.ReadNextBlock();
+            if (found) ++known;
+            else r.ReadNextBlock();
+            if (key.foreign) ++foreign;
         }
+        // Unknown keys are skipped, but a map whose keys are all field names is a record of the
+        // save form read as a decimal-key record: every field would silently stay at its default.
+        if (pairs > 0 && known == 0 && foreign == pairs) detail::ThrowFieldNameMap(detail::RecordName<T>());
     }
 
 private:
+    // Keys below kSlotKeys find their field through slot_, one table look-up and one call; the
+    // rest (and repeated keys in a hand-made codec) through a walk over the fields.
+    static constexpr int kSlotKeys = 64;
+    static constexpr uint8_t kNoSlot = 0xff;
+    static_assert(sizeof...(Fields) < kNoSlot, "too many fields for one record");
+
+    using FieldReader = void (*)(const RecordCodec&, T&, MsgPackReader&);
+    template <size_t I>
+    static void ReadFieldAt(const RecordCodec& codec, T& record, MsgPackReader& r) {
+        ReadValueOf(std::get<I>(codec.fields_), record, r);
+    }
+    template <size_t... I>
+    static constexpr std::array<FieldReader, sizeof...(Fields)> MakeReaders(std::index_sequence<I...>) {
+        return {&ReadFieldAt<I>...};
+    }
+    static constexpr std::array<FieldReader, sizeof...(Fields)> kReaders = MakeReaders(std::index_sequence_for<Fields...>{});
+
     template <class F>
     static bool ReadField(const F& f, int number, T& record, MsgPackReader& r) {
         if (f.key != number) return false;
+        ReadValueOf(f, record, r);
+        return true;
+    }
+    template <class F>
+    static void ReadValueOf(const F& f, T& record, MsgPackReader& r) {
         auto& v = record.*(f.ptr);
         if (r.IsNil()) {
             r.SkipNil();
@@ -282,26 +425,36 @@ private:
         } else {
             detail::ReadValue(r, v);
         }
-        return true;
-    }
-    // Keys above the shared table ("61", ...) still name fields.
-    static int ParseNumber(std::string_view s) {
-        if (s.empty() || s.size() > 6 || s[0] == '0') return 0;
-        int n = 0;
-        for (char c : s) {
-            if (c < '0' || c > '9') return 0;
-            n = n * 10 + (c - '0');
-        }
-        return n;
     }
 
     std::tuple<Fields...> fields_;
+    std::array<uint8_t, kSlotKeys> slot_{};
 };
 
 template <class T, class... Fields>
 constexpr RecordCodec<T, Fields...> MakeRecordCodec(Fields... fields) {
     return RecordCodec<T, Fields...>(fields...);
 }
+
+namespace detail {
+
+// Makes the codec of T from the fields OVANI_PACKABLE lists.
+template <class T>
+struct MakeCodecOf {
+    template <class... Fields>
+    constexpr RecordCodec<T, Fields...> operator()(Fields... fields) const {
+        return RecordCodec<T, Fields...>(fields...);
+    }
+};
+
+// T is declared with OVANI_PACKABLE itself and not also with OVANI_RECORD: one record, one form.
+template <class T>
+constexpr bool DeclaredPackable() {
+    return Ovani::MessagePack::HasPackableMembers<T> && std::is_same_v<typename T::OvaniPackableType, T> &&
+           !Ovani::MessagePack::HasRecordMembers<T>;
+}
+
+}  // namespace detail
 
 }  // namespace Serialize
 }  // namespace Framework
