@@ -76,13 +76,17 @@ public:
     const ByteBuffer& ExtractBuffer(const ByteBuffer& bytes) const { return bytes; }
 
     // The record's bytes as the stored records are written (through MsgPackResolver), passed
-    // through the compression hook. Errors of the serializer reach the caller unchanged.
+    // through the compression hook. Errors of the serializer reach the caller unchanged. These
+    // forms take the save records (OVANI_RECORD); a decimal-key record (OVANI_PACKABLE) is not
+    // one, and is sealed as the bytes of its own Pack with EncryptBuffer.
     template <class T>
+        requires(!Ovani::MessagePack::HasPackableMembers<T>)
     ByteBuffer SerializeObject(const T& record) const {
         return SerializeObject(record, Serialize::Resolvers::MsgPackResolver::Instance());
     }
     // The sealed envelope of the record.
     template <class T>
+        requires(!Ovani::MessagePack::HasPackableMembers<T>)
     ByteBuffer SerializeObject(const T& record, ByteView key, ByteView iv) const {
         return EncryptBuffer(SerializeObject(record), key, iv);
     }
@@ -91,6 +95,7 @@ public:
     // and raise a MessagePackError rather than giving an empty or partial record. This catches
     // much damage but not all: bytes that still form one whole record open into that record.
     template <class T>
+        requires(!Ovani::MessagePack::HasPackableMembers<T>)
     T Deserialize(const ByteBuffer& bytes) const {
         return Deserialize<T>(bytes, Serialize::Resolvers::MsgPackResolver::Instance());
     }
@@ -98,6 +103,7 @@ public:
     // that is not one whole record a MessagePackError. A damaged envelope whose padding and
     // record still read opens into a different record without an error (no integrity check).
     template <class T>
+        requires(!Ovani::MessagePack::HasPackableMembers<T>)
     T Deserialize(ByteView bytes, ByteView key, ByteView iv) const {
         return Deserialize<T>(DecryptBuffer(bytes, key, iv));
     }

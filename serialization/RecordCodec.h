@@ -450,8 +450,11 @@ struct MakeCodecOf {
 // T is declared with OVANI_PACKABLE itself and not also with OVANI_RECORD: one record, one form.
 template <class T>
 constexpr bool DeclaredPackable() {
-    return Ovani::MessagePack::HasPackableMembers<T> && std::is_same_v<typename T::OvaniPackableType, T> &&
-           !Ovani::MessagePack::HasRecordMembers<T>;
+    if constexpr (Ovani::MessagePack::HasPackableMembers<T>) {
+        return std::is_same_v<typename T::OvaniPackableType, T> && !Ovani::MessagePack::HasRecordMembers<T>;
+    } else {
+        return false;
+    }
 }
 
 }  // namespace detail

@@ -30,6 +30,21 @@ inline std::string_view ReflectionFieldName(std::string_view name) {
     return name;
 }
 
+// Whether a map key is a decimal number, the key form of the OVANI_PACKABLE records.
+inline bool IsDecimalKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (char c : key) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+[[noreturn]] inline void ThrowDecimalKeyMap(const std::string& recordName) {
+    throw MP::InvalidDataError("record " + recordName +
+                               " is read by field names, but the map's keys are all decimal numbers: a record of the "
+                               "decimal-key form (OVANI_PACKABLE) read as one of the field-name form (OVANI_RECORD)");
+}
+
 template <class T>
 class MemberCodec {
 public:
@@ -191,6 +206,7 @@ T ReadRecord(const MemberTable<T>& table, MP::ByteView bytes, int offset, const 
     uint32_t pairs = B::ReadMapHeader(bytes, offset, size);
     int pos = offset + size;
     T object{};
+    uint32_t known = 0, decimal = 0;
     for (uint32_t i = 0; i < pairs; ++i) {
         const MemberCodec<T>* codec = nullptr;
         if (B::IsNil(bytes, pos)) {
@@ -199,10 +215,19 @@ T ReadRecord(const MemberTable<T>& table, MP::ByteView bytes, int offset, const 
             MP::ByteSegment key = B::ReadStringSegment(bytes, pos, size);
             pos += size;
             codec = table.Find(key.view());
+            if (IsDecimalKey(key.view())) ++decimal;
         }
-        if (codec) pos += codec->Read(bytes, pos, object, r);
-        else pos += B::ReadNextBlock(bytes, pos);
+        if (codec) {
+            pos += codec->Read(bytes, pos, object, r);
+            ++known;
+        } else {
+            pos += B::ReadNextBlock(bytes, pos);
+        }
     }
+    // Unknown keys are skipped, but a map keyed only "1", "2", ... is a record of the decimal-key
+    // form (API, master data, room events) read by field names: every member would silently stay
+    // at its default. No member name is a number, so this never meets a record of this form.
+    if (pairs > 0 && known == 0 && decimal == pairs) ThrowDecimalKeyMap(MP::TypeOf<T>().name);
     readSize = pos - offset;
     return object;
 }
@@ -210,6 +235,7 @@ T ReadRecord(const MemberTable<T>& table, MP::ByteView bytes, int offset, const 
 template <class T>
 class ReflectionObjectFormatter final : public MP::IMessagePackFormatter<T> {
     static_assert(MP::IsKeyedContract<T>(), "the keyed record formatter serves KeyedContract records only");
+    static_assert(!MP::HasPackableMembers<T>, "an OVANI_PACKABLE record is written by its own Pack, not by field names");
 
 public:
     // Builds the type's member table on first use (an integer member key fails here).
@@ -227,6 +253,8 @@ private:
 
 template <class T>
 class ReflectionContractlessObjectFormatterAllowPrivate final : public MP::IMessagePackFormatter<T> {
+    static_assert(!MP::HasPackableMembers<T>, "an OVANI_PACKABLE record is written by its own Pack, not by field names");
+
 public:
     ReflectionContractlessObjectFormatterAllowPrivate() : table_(ContractlessMemberTable<T>()) {}
     int Serialize(MP::ByteBuffer& bytes, int offset, const T& value, const MP::IFormatterResolver& r) const override {

@@ -1,11 +1,13 @@
 #pragma once
 // The resolver of the generated record formatters (room event payloads, stage tables and the
 // enums and arrays they use): a type table that the records' own code fills at start-up, before
-// the first serialization. It answers, once per type, the formatter the table holds for the type
+// the first serialization. Records declared with OVANI_PACKABLE enter it through RegisterPackable,
+// called from the one .cpp of their family. It answers, once per type, the formatter the table holds for the type
 // and nothing for any other type.
 #include <memory>
 
 #include "serialization/MessagePack.h"
+#include "serialization/formatters/PackableFormatter.h"
 
 namespace Ovani {
 
@@ -19,6 +21,12 @@ public:
     template <class T>
     static void Register(std::shared_ptr<const MP::IMessagePackFormatter<T>> formatter) {
         if (formatter) RegisterObject(MP::TypeOf<T>(), std::move(formatter));
+    }
+    // The formatters of records declared with OVANI_PACKABLE (room event payloads and what they
+    // carry): the record's own Pack and Unpack, from its one member list.
+    template <class... T>
+    static void RegisterPackable() {
+        (Register<T>(std::make_shared<Framework::Serialize::Formatters::PackableFormatter<T>>()), ...);
     }
     static void RegisterObject(const MP::TypeInfo& type, MP::FormatterPtr formatter);
     // How many types the table holds.
