@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -29,14 +30,30 @@ void CheckKeyAndVector(Packer::ByteView key, Packer::ByteView iv) {
     }
 }
 
-// One unpadded AES-256-CBC pass over whole blocks; the context is freed on every path.
-Packer::ByteBuffer RunCipher(Packer::ByteView input, Packer::ByteView key, Packer::ByteView iv, bool encrypt) {
+struct CipherDeleter {
+    void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+};
+
+// The cipher's implementation, looked up once for the process rather than on every set-up.
+const EVP_CIPHER* Aes256Cbc() {
+    static const std::unique_ptr<EVP_CIPHER, CipherDeleter> fetched(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+    return fetched ? fetched.get() : EVP_aes_256_cbc();
+}
+
+// An unpadded AES-256-CBC context; freed on every path.
+CipherContext NewCipher(Packer::ByteView key, Packer::ByteView iv, bool encrypt) {
     CipherContext ctx(EVP_CIPHER_CTX_new());
     if (!ctx) throw CryptographicError("The cipher could not be created.");
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1 ||
+    if (EVP_CipherInit_ex(ctx.get(), Aes256Cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1 ||
         EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
         throw CryptographicError("The cipher could not be set up.");
     }
+    return ctx;
+}
+
+// One unpadded AES-256-CBC pass over whole blocks.
+Packer::ByteBuffer RunCipher(Packer::ByteView input, Packer::ByteView key, Packer::ByteView iv, bool encrypt) {
+    CipherContext ctx = NewCipher(key, iv, encrypt);
     Packer::ByteBuffer out(input.size() + Packer::kBlockSize);
     int written = 0;
     int last = 0;
@@ -50,9 +67,26 @@ Packer::ByteBuffer RunCipher(Packer::ByteView input, Packer::ByteView key, Packe
 
 void OpenSslRandom(std::span<uint8_t> out) {
     if (out.empty()) return;
-    if (RAND_bytes(out.data(), static_cast<int>(out.size())) != 1) {
-        throw CryptographicError("The random source failed.");
+    // The padding asks for at most 15 bytes per envelope; a call into the generator costs more
+    // than sealing a small envelope, so each thread draws a few hundred bytes at a time.
+    struct Pool {
+        std::array<uint8_t, 512> bytes;
+        size_t used = 512;
+    };
+    thread_local Pool pool;
+    if (out.size() > pool.bytes.size()) {
+        if (RAND_bytes(out.data(), static_cast<int>(out.size())) != 1) throw CryptographicError("The random source failed.");
+        return;
     }
+    if (pool.bytes.size() - pool.used < out.size()) {
+        if (RAND_bytes(pool.bytes.data(), static_cast<int>(pool.bytes.size())) != 1) {
+            throw CryptographicError("The random source failed.");
+        }
+        pool.used = 0;
+    }
+    // Each byte is handed out once.
+    std::copy_n(pool.bytes.begin() + static_cast<long>(pool.used), out.size(), out.begin());
+    pool.used += out.size();
 }
 
 }  // namespace
@@ -80,12 +114,26 @@ Packer::ByteBuffer Packer::EncryptBuffer(ByteView data, ByteView key, ByteView i
     if (data.size() > static_cast<size_t>(INT_MAX - 2 * kBlockSize)) {
         throw CryptographicError("The input is too large to encrypt.");
     }
-    const size_t pad = kBlockSize - data.size() % kBlockSize;  // 1..16, a whole block when aligned
-    ByteBuffer padded(data.size() + pad);
-    std::copy(data.begin(), data.end(), padded.begin());
-    random_(std::span<uint8_t>(padded.data() + data.size(), pad - 1));
-    padded.back() = static_cast<uint8_t>(pad);
-    return RunCipher(padded, key, iv, true);
+    const size_t tail = data.size() % kBlockSize;
+    const size_t whole = data.size() - tail;
+    const size_t pad = kBlockSize - tail;  // 1..16, a whole block when aligned
+    // The whole blocks are encrypted straight from the caller's bytes; only the last block, the
+    // tail and its padding, is put together apart, so the plaintext is never copied.
+    std::array<uint8_t, kBlockSize> last{};
+    std::copy(data.begin() + static_cast<long>(whole), data.end(), last.begin());
+    random_(std::span<uint8_t>(last.data() + tail, pad - 1));
+    last.back() = static_cast<uint8_t>(pad);
+
+    CipherContext ctx = NewCipher(key, iv, true);
+    ByteBuffer out(whole + kBlockSize);
+    int written = 0, lastWritten = 0, final = 0;
+    if ((whole > 0 && EVP_CipherUpdate(ctx.get(), out.data(), &written, data.data(), static_cast<int>(whole)) != 1) ||
+        EVP_CipherUpdate(ctx.get(), out.data() + written, &lastWritten, last.data(), kBlockSize) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), out.data() + written + lastWritten, &final) != 1 ||
+        static_cast<size_t>(written + lastWritten + final) != out.size()) {
+        throw CryptographicError("The cipher failed on the input.");
+    }
+    return out;
 }
 
 Packer::ByteBuffer Packer::DecryptBuffer(ByteView data, ByteView key, ByteView iv) const {
