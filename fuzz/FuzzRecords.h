@@ -10,7 +10,7 @@
 
 #include "engine/text/DateTime.h"
 #include "serialization/MessagePack.h"
-#include "serialization/RecordCodec.h"
+#include "serialization/Packable.h"
 
 namespace FuzzRecords {
 
@@ -59,18 +59,11 @@ struct Keyed {
 // An API record through the record codec that holds its own kind twice over, so that input
 // can nest it as deep as it likes.
 struct Chain : Framework::IPackable, Framework::IUnpackable<Chain> {
-    uint32_t id = 0;
-    std::string name;
-    std::shared_ptr<Chain> next;
-    std::vector<Chain> children;
-    static constexpr auto kCodec = Framework::Serialize::MakeRecordCodec<Chain>(
-        Framework::Serialize::K(1, &Chain::id), Framework::Serialize::K(2, &Chain::name),
-        Framework::Serialize::K(3, &Chain::next), Framework::Serialize::K(4, &Chain::children));
-    void Pack(Framework::MsgPackWriter& w) const override { kCodec.Pack(*this, w); }
-    Chain& Unpack(Framework::MsgPackReader& r) override {
-        kCodec.Unpack(*this, r);
-        return *this;
-    }
+    OVANI_PACKABLE(Chain,
+        (1, uint32_t, id),
+        (2, std::string, name),
+        (3, std::shared_ptr<Chain>, next),
+        (4, std::vector<Chain>, children))
 };
 
 // An engine value of three float components.

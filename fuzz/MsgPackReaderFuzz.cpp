@@ -13,6 +13,8 @@
 #include "serialization/MsgPackReader.h"
 #include "serialization/resolvers/MsgPackResolver.h"
 
+OVANI_PACKABLE_DEFINE(FuzzRecords::Chain)
+
 namespace {
 
 using Ovani::MessagePack::ByteBuffer;

@@ -1,7 +1,8 @@
-// The record codec of the API, master and socket records: maps keyed "1", "2", ... in field order.
+// The record codec of the API, master and room-event records: maps keyed "1", "2", ... in field order.
 #include <gtest/gtest.h>
 
 #include "PythonMsgpack.h"
+#include "serialization/Packable.h"
 #include "serialization/RecordCodec.h"
 
 using Framework::IPackable;
@@ -18,20 +19,18 @@ namespace {
 enum class ItemCategory : int32_t { None = 0, Card = 3 };
 
 struct Player : IPackable, IUnpackable<Player> {
-    uint64_t Id = 0;
-    std::string Name;
-    static constexpr auto kCodec = MakeRecordCodec<Player>(K(1, &Player::Id), K(2, &Player::Name));
-    void Pack(MsgPackWriter& w) const override { kCodec.Pack(*this, w); }
-    Player& Unpack(MsgPackReader& r) override { kCodec.Unpack(*this, r); return *this; }
+    OVANI_PACKABLE(Player, (1, uint64_t, Id), (2, std::string, Name))
 };
+OVANI_PACKABLE_DEFINE(Player)
 
 struct JoinRequest : IPackable, IUnpackable<JoinRequest> {
-    std::optional<Player> Room;  // left out with its key when absent
-    Player Member;
-    static constexpr auto kCodec = MakeRecordCodec<JoinRequest>(K(1, &JoinRequest::Room), K(2, &JoinRequest::Member));
-    void Pack(MsgPackWriter& w) const override { kCodec.Pack(*this, w); }
-    JoinRequest& Unpack(MsgPackReader& r) override { kCodec.Unpack(*this, r); return *this; }
+    OVANI_PACKABLE(JoinRequest,
+        (1, std::optional<Player>, Room),  // left out with its key when absent
+        (2, Player, Member))
 };
+OVANI_PACKABLE_DEFINE(JoinRequest)
+
+// A field option has no place in the declaration list: such a record keeps a codec of its own.
 
 struct Present : IPackable, IUnpackable<Present> {
     uint32_t Count = 0;
@@ -52,13 +51,9 @@ struct Present : IPackable, IUnpackable<Present> {
 
 // Records that hold their own kind, the shape through which outside input could nest without end.
 struct Node : IPackable, IUnpackable<Node> {
-    uint32_t Value = 0;
-    std::shared_ptr<Node> Next;
-    std::vector<Node> Children;
-    static constexpr auto kCodec = MakeRecordCodec<Node>(K(1, &Node::Value), K(2, &Node::Next), K(3, &Node::Children));
-    void Pack(MsgPackWriter& w) const override { kCodec.Pack(*this, w); }
-    Node& Unpack(MsgPackReader& r) override { kCodec.Unpack(*this, r); return *this; }
+    OVANI_PACKABLE(Node, (1, uint32_t, Value), (2, std::shared_ptr<Node>, Next), (3, std::vector<Node>, Children))
 };
+OVANI_PACKABLE_DEFINE(Node)
 
 // `depth` records nested through `key` ("2": the shared record, "3": a one-element list), the
 // innermost holding Value 7.
