@@ -149,8 +149,7 @@ TEST(PackerTest, EnvelopeSealedByOpensslWithTheDefaultsOpensWithDefaultSettings)
 }
 
 TEST(PackerTest, TheMasterCachePasswordHasItsFixedLength) {
-    // Caches are sealed with a 15-character password; a setting of another length is a build error
-    // that would leave every cached table unreadable by other builds.
+    // The master cache password has a fixed form of 15 characters; the setting keeps its default.
     EXPECT_EQ(PackerSettings::DefaultMasterCachePassword().size(), 15u);
     EXPECT_EQ(PackerSettings().masterCachePassword, PackerSettings::DefaultMasterCachePassword());
 }
