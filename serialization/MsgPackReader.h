@@ -34,26 +34,12 @@ public:
     // Steps over one byte (the nil a caller has just tested for).
     void SkipNil();
     int ReadMapHeader() {
-        if (Left() >= 1) {
-            const uint8_t c = bytes_[static_cast<size_t>(offset_)];
-            const size_t n = c & 0x0fu;
-            if ((c & 0xf0u) == 0x80u && 2 * n <= Left() - 1) {
-                ++offset_;
-                return static_cast<int>(n);
-            }
-        }
-        return ReadMapHeaderChecked();
+        int n;
+        return TryReadFixHeader(Ovani::MessagePack::MessagePackCode::MinFixMap, 2, n) ? n : ReadMapHeaderChecked();
     }
     int ReadArrayHeader() {
-        if (Left() >= 1) {
-            const uint8_t c = bytes_[static_cast<size_t>(offset_)];
-            const size_t n = c & 0x0fu;
-            if ((c & 0xf0u) == 0x90u && n <= Left() - 1) {
-                ++offset_;
-                return static_cast<int>(n);
-            }
-        }
-        return ReadArrayHeaderChecked();
+        int n;
+        return TryReadFixHeader(Ovani::MessagePack::MessagePackCode::MinFixArray, 1, n) ? n : ReadArrayHeaderChecked();
     }
     int32_t ReadInt32() {
         int32_t v;
@@ -82,24 +68,12 @@ public:
         return ReadBooleanChecked();
     }
     float ReadFloat() {
-        if (Left() >= 5 && bytes_[static_cast<size_t>(offset_)] == Ovani::MessagePack::MessagePackCode::Float32) {
-            const uint32_t u = BigEndian32(Here() + 1);
-            offset_ += 5;
-            float f;
-            std::memcpy(&f, &u, 4);
-            return f;
-        }
-        return ReadFloatChecked();
+        float f;
+        return TryReadFloat(Ovani::MessagePack::MessagePackCode::Float32, f) ? f : ReadFloatChecked();
     }
     double ReadDouble() {
-        if (Left() >= 9 && bytes_[static_cast<size_t>(offset_)] == Ovani::MessagePack::MessagePackCode::Float64) {
-            const uint64_t u = BigEndian64(Here() + 1);
-            offset_ += 9;
-            double d;
-            std::memcpy(&d, &u, 8);
-            return d;
-        }
-        return ReadDoubleChecked();
+        double d;
+        return TryReadFloat(Ovani::MessagePack::MessagePackCode::Float64, d) ? d : ReadDoubleChecked();
     }
     // No string for nil.
     std::optional<std::string> ReadString();
@@ -175,6 +149,34 @@ private:
         return __builtin_bswap64(v);
     }
     static uint16_t BigEndian16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+    // A float 32 (F = float) or float 64 (F = double) item.
+    template <class F>
+    bool TryReadFloat(uint8_t code, F& out) {
+        constexpr size_t n = sizeof(F);
+        if (Left() < n + 1 || bytes_[static_cast<size_t>(offset_)] != code) return false;
+        if constexpr (n == 4) {
+            const uint32_t u = BigEndian32(Here() + 1);
+            std::memcpy(&out, &u, n);
+        } else {
+            const uint64_t u = BigEndian64(Here() + 1);
+            std::memcpy(&out, &u, n);
+        }
+        offset_ += static_cast<int>(n + 1);
+        return true;
+    }
+
+    // A fixmap or fixarray header (`base` is its first code) whose count the rest of the input
+    // can hold, at `perElement` bytes at least per element.
+    bool TryReadFixHeader(uint8_t base, size_t perElement, int& count) {
+        if (Left() < 1) return false;
+        const uint8_t c = bytes_[static_cast<size_t>(offset_)];
+        const size_t n = c & 0x0fu;
+        if ((c & 0xf0u) != base || perElement * n > Left() - 1) return false;
+        ++offset_;
+        count = static_cast<int>(n);
+        return true;
+    }
 
     // An integer in a form that the read of T accepts (signed forms only for a signed T, no form
     // wider than T) and a value that fits T; false leaves the cursor and lets the checked reader

@@ -33,6 +33,7 @@
 #include "serialization/MsgPackWriter.h"
 #include "serialization/ReadDepthGuard.h"
 #include "serialization/Record.h"
+#include "serialization/TypeName.h"
 
 namespace Framework {
 
@@ -323,15 +324,6 @@ inline ReadKey ReadRecordKeyInline(MsgPackReader& r) {
 // leaving every field at its default.
 [[noreturn]] void ThrowFieldNameMap(std::string_view recordName);
 
-template <class T>
-std::string_view RecordName() {
-    std::string_view p = __PRETTY_FUNCTION__;
-    size_t start = p.find("T = ");
-    if (start == std::string_view::npos) return p;
-    start += 4;
-    return p.substr(start, p.find_first_of(";]", start) - start);
-}
-
 }  // namespace detail
 
 template <class T, class... Fields>
@@ -389,7 +381,7 @@ public:
         }
         // Unknown keys are skipped, but a map whose keys are all field names is a record of the
         // save form read as a decimal-key record: every field would silently stay at its default.
-        if (pairs > 0 && known == 0 && foreign == pairs) detail::ThrowFieldNameMap(detail::RecordName<T>());
+        if (pairs > 0 && known == 0 && foreign == pairs) detail::ThrowFieldNameMap(Ovani::MessagePack::detail::RawTypeName<T>());
     }
 
 private:

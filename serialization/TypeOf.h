@@ -23,6 +23,7 @@
 #include "serialization/Formatter.h"
 #include "serialization/Record.h"
 #include "serialization/StandardFormatters.h"
+#include "serialization/TypeName.h"
 #include "serialization/formatters/MsgPackDateTimeFormatter.h"
 #include "serialization/formatters/MsgPackDictionaryFormatter.h"
 #include "serialization/formatters/MsgPackEnumFormatter.h"
@@ -32,16 +33,6 @@
 namespace Ovani::MessagePack {
 
 namespace detail {
-
-template <class T>
-std::string_view RawTypeName() {
-    std::string_view p = __PRETTY_FUNCTION__;
-    size_t start = p.find("T = ");
-    if (start == std::string_view::npos) return p;
-    start += 4;
-    size_t end = p.find_first_of(";]", start);
-    return p.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
 
 template <class T>
 struct VectorElement {};

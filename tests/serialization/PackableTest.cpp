@@ -1,8 +1,6 @@
 // Records declared with OVANI_PACKABLE: members, keys with gaps and defaults from one list.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "PythonMsgpack.h"
 #include "serialization/MessagePack.h"
 #include "serialization/Packable.h"
@@ -149,44 +147,43 @@ TEST(PackableTest, FloatsAndKeysPastTheTableRoundTripAndPythonReadsThem) {
 }
 
 TEST(PackableTest, ARecordOfTheOtherFormFailsInsteadOfReadingDefaults) {
+    enum class Form { Decimal, FieldNames };
     struct Case {
+        Form reader;
         const char* what;
         const char* hex;
         bool fails;
     };
-    // Decimal-key records read these maps through Unpack.
-    const Case decimalReads[] = {
-        {"field names only", "82a24964 07a44e616d65a161", true},
-        {"one field name", "81a17801", true},
-        {"a known key among names", "82a24964 07a13109", false},
-        {"an unknown decimal key", "81a13378", false},
-        {"a nil key and a name", "82c001a17801", false},
-        {"no pairs", "80", false},
-    };
-    for (const Case& c : decimalReads) {
-        SCOPED_TRACE(c.what);
-        std::string hex = c.hex;
-        hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
-        auto bytes = OvaniTest::FromHex(hex);
-        Framework::MsgPackReader r(bytes);
-        Card card;
-        if (c.fails) EXPECT_THROW(card.Unpack(r), MP::InvalidDataError);
-        else EXPECT_NO_THROW(card.Unpack(r));
-    }
-    // Field-name records read these maps through the save records' resolver.
-    const Case nameReads[] = {
-        {"decimal keys only", "82a13107a132a161", true},
-        {"one decimal key", "81a13907", true},
-        {"a known name among numbers", "82a13107a2496409", false},
-        {"an unknown name", "81a17801", false},
-        {"no pairs", "80", false},
+    const Case cases[] = {
+        // A decimal-key record reads these through Unpack.
+        {Form::Decimal, "field names only", "82a2496407a44e616d65a161", true},
+        {Form::Decimal, "one field name", "81a17801", true},
+        {Form::Decimal, "a known key among names", "82a2496407a13109", false},
+        {Form::Decimal, "an unknown decimal key", "81a13378", false},
+        {Form::Decimal, "a nil key and a name", "82c001a17801", false},
+        {Form::Decimal, "no pairs", "80", false},
+        // A field-name record reads these through the save records' resolver.
+        {Form::FieldNames, "decimal keys only", "82a13107a132a161", true},
+        {Form::FieldNames, "one decimal key", "81a13907", true},
+        {Form::FieldNames, "a known name among numbers", "82a13107a2496409", false},
+        {Form::FieldNames, "an unknown name", "81a17801", false},
+        {Form::FieldNames, "no pairs", "80", false},
     };
     const auto& resolver = Framework::Serialize::Resolvers::MsgPackResolver::Instance();
-    for (const Case& c : nameReads) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto bytes = OvaniTest::FromHex(c.hex);
-        if (c.fails) EXPECT_THROW(MP::MessagePackSerializer::Deserialize<SavedCard>(bytes, resolver), MP::InvalidDataError);
-        else EXPECT_NO_THROW(MP::MessagePackSerializer::Deserialize<SavedCard>(bytes, resolver));
+        const auto bytes = OvaniTest::FromHex(c.hex);
+        auto read = [&] {
+            if (c.reader == Form::FieldNames) {
+                MP::MessagePackSerializer::Deserialize<SavedCard>(bytes, resolver);
+            } else {
+                Framework::MsgPackReader r(bytes);
+                Card card;
+                card.Unpack(r);
+            }
+        };
+        if (c.fails) EXPECT_THROW(read(), MP::InvalidDataError);
+        else EXPECT_NO_THROW(read());
     }
     // What the Packable record writes, the save form refuses, and the other way round.
     Card card;
