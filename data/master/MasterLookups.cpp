@@ -1,0 +1,206 @@
+// The lookups of the card, card-growth, skill, special-move and ability tables.
+#include <algorithm>
+#include <string>
+
+#include "data/master/MasterDataManager.h"
+#include "engine/core/Debug.h"
+
+namespace Ovani::Master {
+
+namespace {
+
+template <class T>
+std::nullptr_t Miss(const char* what, const char* parameter, uint32_t argument) {
+    Engine::Debug::LogError(std::string("[Master] 該当する") + what + "がありません " + parameter + ": " +
+                            std::to_string(argument));
+    return nullptr;
+}
+
+template <class Map>
+auto Find(const Map& map, uint32_t key) -> typename Map::mapped_type {
+    auto it = map.find(key);
+    return it == map.end() ? typename Map::mapped_type() : it->second;
+}
+
+}  // namespace
+
+#define OVANI_KEYED(Type, table, what, parameter)                               \
+    if (auto found = Find(*tables_.table, parameter)) return found;              \
+    return Miss<Type>(what, #parameter, parameter)
+
+Rec<Card> MasterDataManager::GetCard(uint32_t id) const { OVANI_KEYED(Card, cards, "Card", id); }
+
+std::string MasterDataManager::GetSeriesName(uint32_t id) const {
+    if (auto found = Find(*tables_.series, id)) return found->Name;
+    Miss<Series>("Series", "id", id);
+    return std::string();
+}
+
+ListTable<CardLevel> MasterDataManager::GetCardLevels(uint32_t rarity) const {
+    auto levels = Find(indices_.inner_card_rarity_levels, rarity);
+    if (!levels) return Miss<CardLevel>("CardLevel", "rarity", rarity);
+    auto sorted = std::make_shared<RecordList<CardLevel>>();
+    sorted->reserve(levels->size());
+    for (const auto& entry : *levels) sorted->push_back(entry.second);
+    std::stable_sort(sorted->begin(), sorted->end(), [](const auto& a, const auto& b) { return a->Level < b->Level; });
+    return sorted;
+}
+
+Rec<CardLevel> MasterDataManager::GetCardLevel(uint32_t rarity, uint32_t level) const {
+    auto levels = Find(indices_.inner_card_rarity_levels, rarity);
+    if (levels) {
+        if (auto found = Find(*levels, level)) return found;
+    }
+    return Miss<CardLevel>("CardLevel", "rarity", rarity);
+}
+
+Rec<CardMaxLevel> MasterDataManager::GetCardMaxLevel(uint32_t rarity) const {
+    OVANI_KEYED(CardMaxLevel, card_max_levels, "CardMaxLevel", rarity);
+}
+
+Rec<CardGrade> MasterDataManager::GetCardGrade(uint32_t groupId) const {
+    OVANI_KEYED(CardGrade, card_grades, "CardGrade", groupId);
+}
+
+ListTable<CardGradeBonus> MasterDataManager::GetCardGradeBonuses(uint32_t groupId) const {
+    if (auto found = Find(indices_.inner_GroupId_CardGradeBonuses, groupId)) return found;
+    return Miss<CardGradeBonus>("CardGradeBonuses", "groupId", groupId);
+}
+
+Rec<CardAddExpBonus> MasterDataManager::GetCardAddExpBonus(uint32_t id) const {
+    for (const auto& row : *tables_.card_add_exp_bonuses) {
+        if (row->Id == id) return row;
+    }
+    return nullptr;
+}
+
+ListTable<CardAddExpCostItemSet> MasterDataManager::GetCardAddExpCostItemSets(uint32_t itemSetId) const {
+    if (auto found = Find(indices_.inner_itemSetId_CardAddExpCostItemSets, itemSetId)) return found;
+    return Miss<CardAddExpCostItemSet>("CardAddExpCostItemSets", "itemSetId", itemSetId);
+}
+
+std::shared_ptr<const RecordDictionary<CardSkillLevelUpTrade>> MasterDataManager::GetCardSkillLevelUpTrades(
+    uint32_t groupId) const {
+    if (auto found = Find(indices_.inner_GroupId_SkillLevel_CardSkillLevelUpTrades, groupId)) return found;
+    return Miss<CardSkillLevelUpTrade>("CardSkillLevelUpTrades", "groupId", groupId);
+}
+
+ListTable<CardSkillLevelUpCostItemSet> MasterDataManager::GetCardSkillLevelUpCostItemSets(uint32_t itemSetId) const {
+    if (auto found = Find(indices_.inner_itemSetId_CardSkillLevelUpCostItemSets, itemSetId)) return found;
+    return Miss<CardSkillLevelUpCostItemSet>("CardSkillLevelUpCostItemSets", "itemSetId", itemSetId);
+}
+
+ListTable<CardAddGradeTrade> MasterDataManager::GetCardAddGradeTrades(uint32_t groupId) const {
+    if (auto found = Find(indices_.inner_GroupId_CardAddGradeTrades, groupId)) return found;
+    return Miss<CardAddGradeTrade>("CardAddGradeTrades", "groupId", groupId);
+}
+
+Rec<CardAddGradeCostItemSet> MasterDataManager::GetCardAddGradeCostItemSet(uint32_t itemSetId) const {
+    OVANI_KEYED(CardAddGradeCostItemSet, card_add_grade_cost_item_sets, "CardAddGradeCostItemSet", itemSetId);
+}
+
+Rec<CardSellTrade> MasterDataManager::GetCardCardSellTrade(uint32_t sellTradeId) const {
+    OVANI_KEYED(CardSellTrade, card_sell_trades, "CardSellTrade", sellTradeId);
+}
+
+ListTable<CardSellTradeItemSet> MasterDataManager::GetCardSellTradeItemSets(uint32_t sellTradeItemSetId) const {
+    if (auto found = Find(indices_.inner_itemSetId_CardSellTradeItemSets, sellTradeItemSetId)) return found;
+    return Miss<CardSellTradeItemSet>("CardSellTradeItemSets", "sellTradeItemSetId", sellTradeItemSetId);
+}
+
+Rec<KizunaSeason> MasterDataManager::GetKizunaSeason(uint32_t sceasonId) const {
+    for (const auto& row : *tables_.kizuna_seasons) {
+        if (row->Season == sceasonId) return row;
+    }
+    return Miss<KizunaSeason>("KizunaSeason", "sceasonId", sceasonId);
+}
+
+ListTable<KizunaReward> MasterDataManager::GetKizunaRewardsForSeasonID(uint32_t checkSceasonId) const {
+    auto rewards = std::make_shared<RecordList<KizunaReward>>();
+    for (const auto& row : *tables_.kizuna_rewards) {
+        if (row->SeasonId == checkSceasonId) rewards->push_back(row);
+    }
+    if (rewards->empty()) return Miss<KizunaReward>("KizunaReward", "checkSceasonId", checkSceasonId);
+    std::stable_sort(rewards->begin(), rewards->end(),
+                     [](const auto& a, const auto& b) { return a->ReceivePoint < b->ReceivePoint; });
+    return rewards;
+}
+
+Rec<GradeMaxReward> MasterDataManager::GetGradeMaxReward(ItemCategory itemCategory, uint32_t rarity) const {
+    for (const auto& row : *tables_.grade_max_rewards) {
+        if (row->ItemCategory == itemCategory && row->Rarity == rarity) return row;
+    }
+    return nullptr;
+}
+
+Rec<Ability> MasterDataManager::GetAbility(uint32_t abilityId) const {
+    OVANI_KEYED(Ability, abilities, "Ability", abilityId);
+}
+
+Rec<AbilityCategory> MasterDataManager::GetAbilityCategory(uint32_t abilityCategoryId) const {
+    OVANI_KEYED(AbilityCategory, ability_categories, "AbilityCategory", abilityCategoryId);
+}
+
+Rec<AbilityFilterCategory> MasterDataManager::GetAbilityFilterCategory(uint32_t abilityFilterCategoryId) const {
+    OVANI_KEYED(AbilityFilterCategory, ability_filter_categories, "AbilityFilterCategory", abilityFilterCategoryId);
+}
+
+RecordList<AbilityFilterCategory> MasterDataManager::GetAllAbilityFilterCategory(bool isCharmCategoryOnly) const {
+    RecordList<AbilityFilterCategory> result;
+    for (const auto& entry : *tables_.ability_filter_categories) {
+        if (isCharmCategoryOnly && entry.second->IsHideCharmFilter) continue;
+        result.push_back(entry.second);
+    }
+    std::stable_sort(result.begin(), result.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
+    return result;
+}
+
+ListTable<Ability> MasterDataManager::GetCardAbilities(uint32_t id) const {
+    return Find(indices_.inner_card_abilities, id);
+}
+
+ListTable<AbilityEffect> MasterDataManager::GetAbilityEffect(uint32_t abilityId) const {
+    return Find(indices_.inner_ability_abilityEffects, abilityId);
+}
+
+Rec<SpecialMove> MasterDataManager::GetSpecialMove(uint32_t id, uint32_t skillLevel) const {
+    auto levels = Find(indices_.inner_card_skillLevel_specialMoves, id);
+    return levels ? Find(*levels, skillLevel) : nullptr;
+}
+
+void MasterDataManager::GetSpecialMoveEffect(uint32_t specialMoveId, RecordList<SpecialMoveEffect>& result) const {
+    result.clear();
+    for (const auto& row : *tables_.special_move_effect_sets) {
+        if (row->SpecialMoveId != specialMoveId) continue;
+        if (auto effect = Find(*tables_.special_move_effects, row->SpecialMoveEffectId)) result.push_back(effect);
+    }
+}
+
+ListTable<PlayerSkill> MasterDataManager::GetPlayerSkill(uint32_t id, uint32_t skillLevel) const {
+    auto levels = Find(indices_.inner_card_skillLevel_playerSkill, id);
+    return levels ? Find(*levels, skillLevel) : nullptr;
+}
+
+Rec<PlayerSkill> MasterDataManager::GetPlayerSkill(uint32_t playerSkillId) const {
+    OVANI_KEYED(PlayerSkill, player_skills, "PlayerSkill", playerSkillId);
+}
+
+Rec<PlayerSkillCategory> MasterDataManager::GetPlayerSkillCategory(uint32_t playerSkillCategoryId) const {
+    OVANI_KEYED(PlayerSkillCategory, player_skill_categories, "PlayerSkillCategory", playerSkillCategoryId);
+}
+
+Rec<PlayerSkillEffect> MasterDataManager::GetPlayerSkillEffect(uint32_t playerSkillEffectId) const {
+    return Find(*tables_.player_skill_effects, playerSkillEffectId);
+}
+
+void MasterDataManager::GetPlayerSkillEffect(uint32_t playerSkillId, RecordList<PlayerSkillEffect>& result) const {
+    result.clear();
+    for (const auto& entry : *tables_.player_skill_effect_sets) {
+        if (entry.second->SkillId != playerSkillId) continue;
+        if (auto effect = GetPlayerSkillEffect(entry.second->SkillEffectId)) result.push_back(effect);
+    }
+}
+
+#undef OVANI_KEYED
+
+}  // namespace Ovani::Master
