@@ -132,30 +132,38 @@ Engine::Task<bool> MasterDataManager::UpdateOldDataBinaryAsync(std::string urlEn
 
 Engine::Task<void> MasterDataManager::DownloadOne(std::shared_ptr<DownloadRun> run, size_t index) {
     const Master master = run->entries[index].Master;
-    try {
-        std::optional<Bytes> body;
-        {
-            auto slot = co_await Ovani::Utility::SemaphoreUtil::LockAsync(run->semaphore);
-            if (!run->failed) {
-                UriParts url = ResolveUriReference(run->domain, master.Path);
-                RequireSecureTransport(url);
-                body = co_await fetcher_->Fetch(url.ToString(), master.Name);
-            }
-        }
-        if (!body) {
-            run->failed = true;
+    // A failure is marked before the slot is given up, so no table still waiting for a slot is
+    // requested after it; the first error is reported once every started download has ended.
+    auto fail = [&run](std::exception_ptr error) {
+        run->failed = true;
+        if (error && !run->error) run->error = std::move(error);
+    };
+    std::optional<Bytes> body;
+    {
+        auto slot = co_await Ovani::Utility::SemaphoreUtil::LockAsync(run->semaphore);
+        if (run->failed) co_return;
+        try {
+            UriParts url = ResolveUriReference(run->domain, master.Path);
+            RequireSecureTransport(url);
+            body = co_await fetcher_->Fetch(url.ToString(), master.Name);
+        } catch (...) {
+            fail(std::current_exception());
             co_return;
         }
-        co_await SetMasterDataAsync(master.Name, master.Hash, std::move(*body));
-        run->stored[index] = true;
-        run->loadedSize += master.Size;
-        if (run->progress) run->progress(run->loadedSize);
-    } catch (...) {
-        // The tables still waiting for a slot are not requested; the first error is reported
-        // once every started download has ended.
-        run->failed = true;
-        if (!run->error) run->error = std::current_exception();
+        if (!body) {
+            fail(nullptr);
+            co_return;
+        }
     }
+    try {
+        co_await SetMasterDataAsync(master.Name, master.Hash, std::move(*body));
+    } catch (...) {
+        fail(std::current_exception());
+        co_return;
+    }
+    run->stored[index] = true;
+    run->loadedSize += master.Size;
+    if (run->progress) run->progress(run->loadedSize);
 }
 
 Engine::Task<void> MasterDataManager::SetMasterDataAsync(std::string databaseName, std::string hash, Bytes dataByte) {

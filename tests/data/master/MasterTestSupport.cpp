@@ -39,3 +39,35 @@ std::string RunPython(const std::string& script) {
 }
 
 }  // namespace master_test
+
+#include "MasterFakes.h"
+
+namespace master_test {
+
+TempFolder::TempFolder() {
+    char pattern[] = "/tmp/ovani-master-data-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made) throw std::runtime_error("no temporary folder");
+    path_ = made;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace master_test
+
+namespace master_test {
+
+Bytes ReadBinary(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBinary(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace master_test

@@ -63,3 +63,8 @@ std::string RunPython(const std::string& script);
 std::string RunCommand(const std::string& command);
 
 }  // namespace master_test
+
+namespace master_test {
+Bytes ReadBinary(const std::string& path);
+void WriteBinary(const std::string& path, const Bytes& bytes);
+}  // namespace master_test
