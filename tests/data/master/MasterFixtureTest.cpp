@@ -47,9 +47,10 @@ TEST(MasterFixtureTest, SealedTableFilesOpenWithIndependentTools) {
         master_test::WriteBinary(folder.path() + "/" + t.name + ".bin", t.body);
         list += "('" + t.name + "','" + t.hash + "'," + std::to_string(t.size) + "),";
     }
+    const std::string key = Options().downloadKey;
     const std::string script =
         "import base64, hashlib, msgpack, subprocess\n"
-        "key = " + std::string("'") + Hex(Bytes(Options().downloadKey.begin(), Options().downloadKey.end())) + "'\n"
+        "key = '" + Hex(Bytes(key.begin(), key.end())) + "'\n"
         "for name, listed, size in [" + list + "]:\n"
         "    body = open('" + folder.path() + "/' + name + '.bin', 'rb').read()\n"
         "    assert hashlib.sha256(body).hexdigest() == listed and len(body) == size, name\n"
