@@ -236,6 +236,7 @@ MasterDataManager::CacheSecret MasterDataManager::CurrentCacheSecret() const {
     s.password = packer.masterCachePassword;
     s.salt.assign(packer.salt.begin(), packer.salt.end());
     s.iterations = packer.iterationCount;
+    s.packer = &Framework::Packer::Instance();
     return s;
 }
 
@@ -259,7 +260,7 @@ std::optional<MasterDataManager::Bytes> MasterDataManager::Deserialize(std::stri
         return std::nullopt;
     }
     // The packer keeps no state a worker could race on; its instance is only the random filler.
-    Framework::Packer& packer = Framework::Packer::Instance();
+    const Framework::Packer& packer = *secret.packer;
     Bytes plain = packer.DecryptBuffer(dataByte, keyByte, initVecByte);
     std::optional<Bytes> repacked = table->parse(tables_, plain, saveFlag);
     if (!saveFlag || !repacked) return std::nullopt;

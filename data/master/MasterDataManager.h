@@ -26,6 +26,9 @@
 #include "engine/loop/Task.h"
 #include "framework/SingletonComponent.h"
 
+namespace Framework {
+class Packer;
+}
 namespace Framework::Flow {
 class AsyncTaskFlow;
 }
@@ -193,11 +196,13 @@ public:
     std::vector<BallSkillID> GetBallSkillIDList() const { return {}; }
 
 private:
-    // What a parse on a worker needs of the client's settings, read on the main thread.
+    // What a parse on a worker needs of the client, taken on the main thread: a worker never
+    // creates a world service.
     struct CacheSecret {
         std::string password;
         std::vector<uint8_t> salt;
         int iterations = 1000;
+        const Framework::Packer* packer = nullptr;
     };
     struct DownloadRun;
 

@@ -276,6 +276,18 @@ TEST_F(MasterCycleTest, TableFilesComeOnlyOverHttpsOrFromThisMachine) {
     EXPECT_FALSE(Cached("cards"));
 }
 
+TEST_F(MasterCycleTest, DeletingTheCacheMakesTheNextStartDownloadEverything) {
+    Prepare(m());
+    ASSERT_TRUE(Download(m()));
+    m().DeleteCache();
+    EXPECT_FALSE(Cached("cards") || Cached("card_levels") || Cached("special_moves"));
+    MasterDataManager& next = Restart();
+    Prepare(next);
+    EXPECT_EQ(next.oldDataBinaries().size(), 4u);
+    next.Terminate();
+    EXPECT_TRUE(next.oldDataBinaries().empty() && next.dataBinaries().empty());
+}
+
 TEST_F(MasterCycleTest, AnEmptyListDownloadsNothingAndSucceeds) {
     list_->reply->Masters.clear();
     int completed = 0;
