@@ -190,6 +190,18 @@ struct Client {
     }
 };
 
+// Records per second of both sides and the ratio (above 1: ours is faster).
+void Report(benchmark::State& state, size_t rowsPerRun, std::chrono::steady_clock::duration oursTime,
+            std::chrono::steady_clock::duration floorTime) {
+    const double rows = static_cast<double>(state.iterations()) * static_cast<double>(rowsPerRun);
+    const double ours = std::chrono::duration<double>(oursTime).count();
+    const double floor = std::chrono::duration<double>(floorTime).count();
+    state.counters["rows"] = static_cast<double>(rowsPerRun);
+    state.counters["ours_records_per_s"] = ours > 0 ? rows / ours : 0;
+    state.counters["msgpackcxx_records_per_s"] = floor > 0 ? rows / floor : 0;
+    state.counters["ratio_ours_to_msgpackcxx"] = ours > 0 ? floor / ours : 0;
+}
+
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
 // Cache files to tables and indices (key derivation and decryption included), beside decryption
@@ -217,13 +229,7 @@ void BM_MasterLoadFromCache_SideBySide(benchmark::State& state) {
         oursTime += t1 - t0;
         floorTime += t2 - t1;
     }
-    const double rows = static_cast<double>(state.iterations()) * static_cast<double>(client.rows);
-    const double ours = std::chrono::duration<double>(oursTime).count();
-    const double floor = std::chrono::duration<double>(floorTime).count();
-    state.counters["rows"] = static_cast<double>(client.rows);
-    state.counters["ours_records_per_s"] = ours > 0 ? rows / ours : 0;
-    state.counters["msgpackcxx_records_per_s"] = floor > 0 ? rows / floor : 0;
-    state.counters["ratio_ours_to_msgpackcxx"] = ours > 0 ? floor / ours : 0;
+    Report(state, client.rows, oursTime, floorTime);
 }
 BENCHMARK(BM_MasterLoadFromCache_SideBySide)->Unit(benchmark::kMillisecond);
 
@@ -246,12 +252,7 @@ void BM_MasterTypedParse_SideBySide(benchmark::State& state) {
         oursTime += t1 - t0;
         floorTime += t2 - t1;
     }
-    const double rows = static_cast<double>(state.iterations()) * static_cast<double>(client.rows);
-    const double ours = std::chrono::duration<double>(oursTime).count();
-    const double floor = std::chrono::duration<double>(floorTime).count();
-    state.counters["ours_records_per_s"] = ours > 0 ? rows / ours : 0;
-    state.counters["msgpackcxx_records_per_s"] = floor > 0 ? rows / floor : 0;
-    state.counters["ratio_ours_to_msgpackcxx"] = ours > 0 ? floor / ours : 0;
+    Report(state, client.rows, oursTime, floorTime);
 }
 BENCHMARK(BM_MasterTypedParse_SideBySide)->Unit(benchmark::kMillisecond);
 

@@ -161,10 +161,11 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
     return out;
 }
 
-std::string Sha256Hex(std::span<const uint8_t> bytes) {
+namespace {
+std::string DigestHex(const EVP_MD* md, const void* data, size_t size) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    EVP_Digest(data, size, digest, &length, md, nullptr);
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (unsigned int i = 0; i < length; ++i) {
@@ -173,6 +174,11 @@ std::string Sha256Hex(std::span<const uint8_t> bytes) {
     }
     return out;
 }
+}  // namespace
+
+std::string Sha256Hex(std::span<const uint8_t> bytes) { return DigestHex(EVP_sha256(), bytes.data(), bytes.size()); }
+
+std::string Md5Hex(std::string_view text) { return DigestHex(EVP_md5(), text.data(), text.size()); }
 
 std::string UriParts::host() const {
     std::string h = authority;

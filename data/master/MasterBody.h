@@ -14,8 +14,9 @@ namespace Ovani::Master {
 std::vector<uint8_t> Base64Decode(std::span<const uint8_t> text);
 std::string Base64Encode(std::span<const uint8_t> bytes);
 
-// Lower-case hex of the SHA-256 of the bytes.
+// Lower-case hex of the SHA-256 of the bytes; of the MD5 of the text (the cache's file names).
 std::string Sha256Hex(std::span<const uint8_t> bytes);
+std::string Md5Hex(std::string_view text);
 
 // An absolute URI split into its parts (RFC 3986 section 3).
 struct UriParts {

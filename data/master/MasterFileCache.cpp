@@ -1,26 +1,12 @@
-#include <openssl/evp.h>
-
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "data/master/MasterBody.h"
 #include "data/master/MasterSources.h"
 #include "engine/core/Debug.h"
 
 namespace Ovani::Master {
-
-std::string Md5Hex(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
-}
 
 MasterFileCache::MasterFileCache(std::string root) : root_(std::move(root)) {}
 

@@ -61,7 +61,4 @@ private:
     std::string root_;
 };
 
-// Lower-case hex of the MD5 of the bytes of the text.
-std::string Md5Hex(std::string_view text);
-
 }  // namespace Ovani::Master

@@ -79,30 +79,22 @@ struct PlayerSkillSet : Framework::IPackable, Framework::IUnpackable<PlayerSkill
         (7, uint32_t, Skill2Id))
 };
 
+// The parameters of a skill action, the same fields under the same keys in the player-skill
+// and the special-move effects.
+#define OVANI_SKILL_ACTION_FIELDS                                                                     \
+    (5, uint32_t, Power), (6, uint32_t, Time), (7, uint32_t, CriticalRate), (8, int32_t, Param1),     \
+    (9, int32_t, Param2), (10, int32_t, Param3), (11, int32_t, Param4), (12, int32_t, Param5),        \
+    (13, int32_t, Param6), (14, int32_t, Param7), (15, int32_t, Param8), (16, int32_t, Param9),       \
+    (17, int32_t, Param10), (18, int32_t, ResourceId), (19, int32_t, SizeX), (20, int32_t, SizeY),    \
+    (21, int32_t, SizeZ), (22, int32_t, SkillClass)
+
 struct PlayerSkillEffect : Framework::IPackable, Framework::IUnpackable<PlayerSkillEffect> {
     OVANI_PACKABLE(PlayerSkillEffect,
         (1, uint32_t, Id),
         (2, uint32_t, BehaviorType),
         (3, CardAttribute, Attribute),
         (4, uint32_t, EffectType),
-        (5, uint32_t, Power),
-        (6, uint32_t, Time),
-        (7, uint32_t, CriticalRate),
-        (8, int32_t, Param1),
-        (9, int32_t, Param2),
-        (10, int32_t, Param3),
-        (11, int32_t, Param4),
-        (12, int32_t, Param5),
-        (13, int32_t, Param6),
-        (14, int32_t, Param7),
-        (15, int32_t, Param8),
-        (16, int32_t, Param9),
-        (17, int32_t, Param10),
-        (18, int32_t, ResourceId),
-        (19, int32_t, SizeX),
-        (20, int32_t, SizeY),
-        (21, int32_t, SizeZ),
-        (22, int32_t, SkillClass))
+        OVANI_SKILL_ACTION_FIELDS)
 };
 
 struct PlayerSkillEffectSet : Framework::IPackable, Framework::IUnpackable<PlayerSkillEffectSet> {
@@ -125,24 +117,7 @@ struct SpecialMoveEffect : Framework::IPackable, Framework::IUnpackable<SpecialM
         (1, uint32_t, Id),
         (2, uint32_t, BehaviorType),
         (3, CardAttribute, Attribute),
-        (5, uint32_t, Power),
-        (6, uint32_t, Time),
-        (7, uint32_t, CriticalRate),
-        (8, int32_t, Param1),
-        (9, int32_t, Param2),
-        (10, int32_t, Param3),
-        (11, int32_t, Param4),
-        (12, int32_t, Param5),
-        (13, int32_t, Param6),
-        (14, int32_t, Param7),
-        (15, int32_t, Param8),
-        (16, int32_t, Param9),
-        (17, int32_t, Param10),
-        (18, int32_t, ResourceId),
-        (19, int32_t, SizeX),
-        (20, int32_t, SizeY),
-        (21, int32_t, SizeZ),
-        (22, int32_t, SkillClass),
+        OVANI_SKILL_ACTION_FIELDS,
         (23, uint32_t, EffectType))
 };
 

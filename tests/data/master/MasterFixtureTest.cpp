@@ -14,17 +14,9 @@ namespace {
 
 using namespace Ovani::Master;
 using master_test::Bytes;
+using master_test::FromHex;
+using master_test::Hex;
 using master_test::TempFolder;
-
-std::string Hex(const Bytes& b) {
-    static const char* h = "0123456789abcdef";
-    std::string s;
-    for (uint8_t c : b) {
-        s += h[c >> 4];
-        s += h[c & 15];
-    }
-    return s;
-}
 
 OvaniFixtures::MasterFixtureOptions Options() {
     OvaniFixtures::MasterFixtureOptions o;

@@ -6,6 +6,22 @@
 
 namespace master_test {
 
+std::string Hex(const Bytes& b) {
+    static const char* h = "0123456789abcdef";
+    std::string s;
+    for (uint8_t c : b) {
+        s += h[c >> 4];
+        s += h[c & 15];
+    }
+    return s;
+}
+
+Bytes FromHex(const std::string& hex) {
+    Bytes out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
 std::string RunCommand(const std::string& command) {
     std::string output;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");

@@ -57,6 +57,9 @@ T Make(F fill) {
     return t;
 }
 
+std::string Hex(const Bytes& bytes);
+Bytes FromHex(const std::string& hex);
+
 // Runs a python script with /usr/bin/python3 and returns what it printed; fails the test on a
 // non-zero exit.
 std::string RunPython(const std::string& script);
