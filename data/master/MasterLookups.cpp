@@ -9,7 +9,6 @@ namespace Ovani::Master {
 
 namespace {
 
-template <class T>
 std::nullptr_t Miss(const char* what, const char* parameter, uint32_t argument) {
     Engine::Debug::LogError(std::string("[Master] 該当する") + what + "がありません " + parameter + ": " +
                             std::to_string(argument));
@@ -24,21 +23,25 @@ auto Find(const Map& map, uint32_t key) -> typename Map::mapped_type {
 
 }  // namespace
 
-#define OVANI_KEYED(Type, table, what, parameter)                               \
-    if (auto found = Find(*tables_.table, parameter)) return found;              \
-    return Miss<Type>(what, #parameter, parameter)
+// A probe of a table, or of an index, that logs its miss.
+#define OVANI_KEYED(table, what, parameter)                          \
+    if (auto found = Find(*tables_.table, parameter)) return found; \
+    return Miss(what, #parameter, parameter)
+#define OVANI_INDEXED(index, what, parameter)                        \
+    if (auto found = Find(indices_.index, parameter)) return found; \
+    return Miss(what, #parameter, parameter)
 
-Rec<Card> MasterDataManager::GetCard(uint32_t id) const { OVANI_KEYED(Card, cards, "Card", id); }
+Rec<Card> MasterDataManager::GetCard(uint32_t id) const { OVANI_KEYED(cards, "Card", id); }
 
 std::string MasterDataManager::GetSeriesName(uint32_t id) const {
     if (auto found = Find(*tables_.series, id)) return found->Name;
-    Miss<Series>("Series", "id", id);
+    Miss("Series", "id", id);
     return std::string();
 }
 
 ListTable<CardLevel> MasterDataManager::GetCardLevels(uint32_t rarity) const {
     auto levels = Find(indices_.inner_card_rarity_levels, rarity);
-    if (!levels) return Miss<CardLevel>("CardLevel", "rarity", rarity);
+    if (!levels) return Miss("CardLevel", "rarity", rarity);
     auto sorted = std::make_shared<RecordList<CardLevel>>();
     sorted->reserve(levels->size());
     for (const auto& entry : *levels) sorted->push_back(entry.second);
@@ -51,20 +54,19 @@ Rec<CardLevel> MasterDataManager::GetCardLevel(uint32_t rarity, uint32_t level) 
     if (levels) {
         if (auto found = Find(*levels, level)) return found;
     }
-    return Miss<CardLevel>("CardLevel", "rarity", rarity);
+    return Miss("CardLevel", "rarity", rarity);
 }
 
 Rec<CardMaxLevel> MasterDataManager::GetCardMaxLevel(uint32_t rarity) const {
-    OVANI_KEYED(CardMaxLevel, card_max_levels, "CardMaxLevel", rarity);
+    OVANI_KEYED(card_max_levels, "CardMaxLevel", rarity);
 }
 
 Rec<CardGrade> MasterDataManager::GetCardGrade(uint32_t groupId) const {
-    OVANI_KEYED(CardGrade, card_grades, "CardGrade", groupId);
+    OVANI_KEYED(card_grades, "CardGrade", groupId);
 }
 
 ListTable<CardGradeBonus> MasterDataManager::GetCardGradeBonuses(uint32_t groupId) const {
-    if (auto found = Find(indices_.inner_GroupId_CardGradeBonuses, groupId)) return found;
-    return Miss<CardGradeBonus>("CardGradeBonuses", "groupId", groupId);
+    OVANI_INDEXED(inner_GroupId_CardGradeBonuses, "CardGradeBonuses", groupId);
 }
 
 Rec<CardAddExpBonus> MasterDataManager::GetCardAddExpBonus(uint32_t id) const {
@@ -75,44 +77,39 @@ Rec<CardAddExpBonus> MasterDataManager::GetCardAddExpBonus(uint32_t id) const {
 }
 
 ListTable<CardAddExpCostItemSet> MasterDataManager::GetCardAddExpCostItemSets(uint32_t itemSetId) const {
-    if (auto found = Find(indices_.inner_itemSetId_CardAddExpCostItemSets, itemSetId)) return found;
-    return Miss<CardAddExpCostItemSet>("CardAddExpCostItemSets", "itemSetId", itemSetId);
+    OVANI_INDEXED(inner_itemSetId_CardAddExpCostItemSets, "CardAddExpCostItemSets", itemSetId);
 }
 
 std::shared_ptr<const RecordDictionary<CardSkillLevelUpTrade>> MasterDataManager::GetCardSkillLevelUpTrades(
     uint32_t groupId) const {
-    if (auto found = Find(indices_.inner_GroupId_SkillLevel_CardSkillLevelUpTrades, groupId)) return found;
-    return Miss<CardSkillLevelUpTrade>("CardSkillLevelUpTrades", "groupId", groupId);
+    OVANI_INDEXED(inner_GroupId_SkillLevel_CardSkillLevelUpTrades, "CardSkillLevelUpTrades", groupId);
 }
 
 ListTable<CardSkillLevelUpCostItemSet> MasterDataManager::GetCardSkillLevelUpCostItemSets(uint32_t itemSetId) const {
-    if (auto found = Find(indices_.inner_itemSetId_CardSkillLevelUpCostItemSets, itemSetId)) return found;
-    return Miss<CardSkillLevelUpCostItemSet>("CardSkillLevelUpCostItemSets", "itemSetId", itemSetId);
+    OVANI_INDEXED(inner_itemSetId_CardSkillLevelUpCostItemSets, "CardSkillLevelUpCostItemSets", itemSetId);
 }
 
 ListTable<CardAddGradeTrade> MasterDataManager::GetCardAddGradeTrades(uint32_t groupId) const {
-    if (auto found = Find(indices_.inner_GroupId_CardAddGradeTrades, groupId)) return found;
-    return Miss<CardAddGradeTrade>("CardAddGradeTrades", "groupId", groupId);
+    OVANI_INDEXED(inner_GroupId_CardAddGradeTrades, "CardAddGradeTrades", groupId);
 }
 
 Rec<CardAddGradeCostItemSet> MasterDataManager::GetCardAddGradeCostItemSet(uint32_t itemSetId) const {
-    OVANI_KEYED(CardAddGradeCostItemSet, card_add_grade_cost_item_sets, "CardAddGradeCostItemSet", itemSetId);
+    OVANI_KEYED(card_add_grade_cost_item_sets, "CardAddGradeCostItemSet", itemSetId);
 }
 
 Rec<CardSellTrade> MasterDataManager::GetCardCardSellTrade(uint32_t sellTradeId) const {
-    OVANI_KEYED(CardSellTrade, card_sell_trades, "CardSellTrade", sellTradeId);
+    OVANI_KEYED(card_sell_trades, "CardSellTrade", sellTradeId);
 }
 
 ListTable<CardSellTradeItemSet> MasterDataManager::GetCardSellTradeItemSets(uint32_t sellTradeItemSetId) const {
-    if (auto found = Find(indices_.inner_itemSetId_CardSellTradeItemSets, sellTradeItemSetId)) return found;
-    return Miss<CardSellTradeItemSet>("CardSellTradeItemSets", "sellTradeItemSetId", sellTradeItemSetId);
+    OVANI_INDEXED(inner_itemSetId_CardSellTradeItemSets, "CardSellTradeItemSets", sellTradeItemSetId);
 }
 
 Rec<KizunaSeason> MasterDataManager::GetKizunaSeason(uint32_t sceasonId) const {
     for (const auto& row : *tables_.kizuna_seasons) {
         if (row->Season == sceasonId) return row;
     }
-    return Miss<KizunaSeason>("KizunaSeason", "sceasonId", sceasonId);
+    return Miss("KizunaSeason", "sceasonId", sceasonId);
 }
 
 ListTable<KizunaReward> MasterDataManager::GetKizunaRewardsForSeasonID(uint32_t checkSceasonId) const {
@@ -120,7 +117,7 @@ ListTable<KizunaReward> MasterDataManager::GetKizunaRewardsForSeasonID(uint32_t 
     for (const auto& row : *tables_.kizuna_rewards) {
         if (row->SeasonId == checkSceasonId) rewards->push_back(row);
     }
-    if (rewards->empty()) return Miss<KizunaReward>("KizunaReward", "checkSceasonId", checkSceasonId);
+    if (rewards->empty()) return Miss("KizunaReward", "checkSceasonId", checkSceasonId);
     std::stable_sort(rewards->begin(), rewards->end(),
                      [](const auto& a, const auto& b) { return a->ReceivePoint < b->ReceivePoint; });
     return rewards;
@@ -134,15 +131,15 @@ Rec<GradeMaxReward> MasterDataManager::GetGradeMaxReward(ItemCategory itemCatego
 }
 
 Rec<Ability> MasterDataManager::GetAbility(uint32_t abilityId) const {
-    OVANI_KEYED(Ability, abilities, "Ability", abilityId);
+    OVANI_KEYED(abilities, "Ability", abilityId);
 }
 
 Rec<AbilityCategory> MasterDataManager::GetAbilityCategory(uint32_t abilityCategoryId) const {
-    OVANI_KEYED(AbilityCategory, ability_categories, "AbilityCategory", abilityCategoryId);
+    OVANI_KEYED(ability_categories, "AbilityCategory", abilityCategoryId);
 }
 
 Rec<AbilityFilterCategory> MasterDataManager::GetAbilityFilterCategory(uint32_t abilityFilterCategoryId) const {
-    OVANI_KEYED(AbilityFilterCategory, ability_filter_categories, "AbilityFilterCategory", abilityFilterCategoryId);
+    OVANI_KEYED(ability_filter_categories, "AbilityFilterCategory", abilityFilterCategoryId);
 }
 
 RecordList<AbilityFilterCategory> MasterDataManager::GetAllAbilityFilterCategory(bool isCharmCategoryOnly) const {
@@ -182,11 +179,11 @@ ListTable<PlayerSkill> MasterDataManager::GetPlayerSkill(uint32_t id, uint32_t s
 }
 
 Rec<PlayerSkill> MasterDataManager::GetPlayerSkill(uint32_t playerSkillId) const {
-    OVANI_KEYED(PlayerSkill, player_skills, "PlayerSkill", playerSkillId);
+    OVANI_KEYED(player_skills, "PlayerSkill", playerSkillId);
 }
 
 Rec<PlayerSkillCategory> MasterDataManager::GetPlayerSkillCategory(uint32_t playerSkillCategoryId) const {
-    OVANI_KEYED(PlayerSkillCategory, player_skill_categories, "PlayerSkillCategory", playerSkillCategoryId);
+    OVANI_KEYED(player_skill_categories, "PlayerSkillCategory", playerSkillCategoryId);
 }
 
 Rec<PlayerSkillEffect> MasterDataManager::GetPlayerSkillEffect(uint32_t playerSkillEffectId) const {
@@ -202,5 +199,6 @@ void MasterDataManager::GetPlayerSkillEffect(uint32_t playerSkillId, RecordList<
 }
 
 #undef OVANI_KEYED
+#undef OVANI_INDEXED
 
 }  // namespace Ovani::Master
