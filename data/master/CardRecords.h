@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/master/MasterEnums.h"
+#include "data/master/MasterItemSet.h"
 #include "serialization/Packable.h"
 
 namespace Ovani::Master {
@@ -77,13 +78,6 @@ struct CardAddExpTrade : Framework::IPackable, Framework::IUnpackable<CardAddExp
     }
 };
 
-// The five-field item rows (one item paid or received) share their shape, not their tables.
-#define OVANI_MASTER_ITEM_SET(Type)                                                                   \
-    struct Type : Framework::IPackable, Framework::IUnpackable<Type> {                                \
-        OVANI_PACKABLE(Type,                                                                          \
-            (1, uint32_t, Id), (2, uint32_t, ItemSetId), (3, ::Ovani::Master::ItemCategory, ItemCategory),             \
-            (4, uint32_t, ItemId), (5, uint64_t, Count))                                              \
-    };
 OVANI_MASTER_ITEM_SET(CardAddExpCostItemSet)
 OVANI_MASTER_ITEM_SET(CardAddGradeCostItemSet)
 OVANI_MASTER_ITEM_SET(CardSkillLevelUpCostItemSet)

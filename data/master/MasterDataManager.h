@@ -195,6 +195,102 @@ public:
     std::vector<PlayerSkillID> GetPlayerSkillIDList() const { return {}; }
     std::vector<BallSkillID> GetBallSkillIDList() const { return {}; }
 
+    // ----- quests, waves and stages -----
+
+    RecordList<QuestWave> GetQuestWaveList(uint32_t questId) const;
+    Rec<QuestWave> GetQuestWave(uint32_t waveId) const;
+    // By the wave the route leaves from, not by the route's own id; one row.
+    Rec<QuestWaveRoute> GetQuestWaveRoutes(uint32_t waveId) const;
+    Rec<QuestOpeningSetting> GetQuestOpeningSetting(uint32_t questId) const;
+    Rec<QuestOpeningPartyPattern> GetQuestOpeningPartyPattern(uint32_t id) const;
+    Rec<QuestOpeningTalkPattern> GetQuestOpeningTalkPattern(uint32_t id) const;
+    Rec<FieldSetting> GetFieldSetting(uint32_t id) const;
+    Rec<FieldItemSetting> GetFieldItemSetting(uint32_t id) const;
+    Rec<BackWallDamageSetting> GetBackWallDamageSetting(uint32_t id) const;
+    Rec<SupportItem> GetSupportItem(uint32_t supportItemId) const;
+    RecordList<QuestSupportItem> GetQuestSupportItemList(uint32_t patternID) const;
+    Rec<QuestDetail> GetQuestDetail(uint32_t questDetailId) const;
+    Rec<GimmickDetail> GetGimmickDetail(uint32_t gimmickId) const;
+    RecordList<GimmickDetail> GetAllGimmmickDetail() const;
+    Rec<QuestClearPreCondition> GetQuestClearPreCondition(uint32_t questId) const;
+
+    // ----- story (no lookup here logs) -----
+
+    RecordList<StoryPart> GetStoryPartList() const;
+    Rec<StoryPart> GetStoryPart(uint32_t partID) const;
+    Rec<StoryPart> GetStoryPartForChapterGroupId(uint32_t chapterGroupId) const;
+    Rec<StoryChapter> GetStoryChapter(uint32_t chapterID) const;
+    Rec<StoryChapter> GetStoryChapterForSectionGroupId(uint32_t sectionGroupId) const;
+    RecordList<StoryChapter> GetStoryChapterList(uint32_t groupID) const;
+    int32_t GetChapterQuestCount(uint32_t sectionGroupId) const;
+    Rec<StorySection> GetStorySection(uint32_t storySectionId) const;
+    RecordList<StorySection> GetStorySectionList(uint32_t groupID) const;
+    Rec<Scenario> GetScenario(uint32_t storyQuestId) const;
+    RecordList<Scenario> GetScenarios() const;
+    RecordList<ScenarioFirstClearRewardItemSet> GetScenarioFirstClearRewardList(uint32_t firstClearRewardItemSetId) const;
+    RecordList<ChapterCompleteRewardItemSet> GetChapterCompleteRewardList(uint32_t chapterCompleteRewardItemSetId) const;
+
+    // ----- enemies -----
+
+    Rec<Enemy> GetEnemy(uint32_t objectID) const;
+    Rec<EnemyParameter> GetEnemyParameter(uint32_t enemyParameterID) const;
+    Rec<EnemyObstacle> GetEnemyObstacle(uint32_t enemyObstacleID) const;
+    Rec<EnemyTurnSkill> GetEnemyTurnSkill(uint32_t enemyTurnSkillID) const;
+    Rec<EnemyTurnSkillInfo> GetEnemyTurnSkillInfo(uint32_t enemySkillID) const;
+    Rec<EnemyType> GetEnemyType(uint32_t getEnemyType) const;
+
+    // ----- charms -----
+
+    Rec<Charm> GetCharm(uint32_t id) const;
+    TableView<RecordDictionary<Charm>, false> GetCharmValues() const {
+        return TableView<RecordDictionary<Charm>, false>(tables_.charms);
+    }
+    ListTable<CharmAbilitySet> GetCharmAbilitySets(uint32_t charmId) const;
+    Rec<CharmGrade> GetCharmGrade(uint32_t charmRarity) const;
+    Rec<CharmSellTrade> GetCharmSellTrade(uint32_t sellTradeId) const;
+    ListTable<CharmSellTradeItemSet> GetCharmSellTradeItemSets(uint32_t sellTradeItemSetId) const;
+    ListTable<CharmAddGradeTrade> GetCharmAddGradeTrades(uint32_t groupId) const;
+    Rec<CharmAddGradeCostItemSet> GetCharmAddGradeCostItemSet(uint32_t itemSetId) const;
+
+    // ----- items and the special box (nothing here logs) -----
+
+    Rec<Item> GetItem(ItemCategory itemCategory, uint32_t itemiId) const;
+    Rec<SpecialBox> GetSpecialBox(uint32_t specialBoxId) const;
+    // The boxes of a group, highest rarity first (equal rarities in table order).
+    RecordList<SpecialBox> GetSpecialBoxGroupArray(uint32_t groupId) const;
+    RecordList<SpecialBoxItemGroup> GetSpecialBoxItemGroups(uint32_t specialBoxId) const;
+    RecordList<SpecialBoxItem> GetSpecialBoxItem(uint32_t specialBoxItemGroupId) const;
+    // Every item a box may give, each (category, id) once, as the row met first.
+    RecordList<SpecialBoxItem> SpecialBoxItemLotteryItemList(uint32_t specialBoxId) const;
+
+    // ----- constants, ranks, titles, missions, login bonuses, stamina items -----
+
+    Rec<CommonConstant> GetCommonConstant(const std::string& keyName) const;
+    // The highest rank whose threshold the experience has reached; below the first threshold
+    // the first rank, and 0 with no ranks loaded.
+    uint32_t GetPlayerRankIndex(uint64_t playerExp) const;
+    uint32_t MaxPlayerRank() const;
+    Rec<PlayerRank> GetPlayerRank(uint32_t playerRankId) const;
+    Rec<ProfileTitle> GetProfileTitle(uint32_t profileTitleId) const;
+    RecordList<ProfileTitle> GetAllProfileTitles() const;
+    Rec<Mission> GetMission(uint32_t missionId) const;
+    Rec<LoginBonus> GetLoginBonus(uint32_t loginBonusId) const;
+    RecordList<LoginBonusItem> GetLoginBonusItems(uint32_t loginBonusId) const;
+    Rec<LoginBonusItem> GetLoginBonusItem(uint32_t loginBonusItemId) const;
+    Rec<StaminaRecoveryItem> GetStaminaRecoveryItem(uint32_t id) const;
+
+    // ----- quest rewards and costs -----
+
+    Rec<QuestClearTimeReward> GetQuestClearTimeReward(uint32_t timeRewardId) const;
+    ListTable<QuestFirstClearRewardItemSet> GetQuestFirstClearRewardList(uint32_t questFirstClearRewardItemSetId) const;
+    ListTable<QuestBonusRewardLottery> GetQuestBonusRewardLotteries(uint32_t groupdId) const;
+    // The caller's own list; a set without rows logs and gives an empty list, never nothing.
+    ListTable<QuestConsumeItemSet> GetConsumeItemSetList(uint32_t consumeItemSetId) const;
+    Rec<QuestMainRewardIcon> GetQuestMainRewardIcon(uint32_t questId) const;
+    Rec<QuestGroupMainRewardIcon> GetQuestGroupMainRewardIcon(uint32_t groupId) const;
+    Rec<QuestGroupSRankCompleteRewardItemSet> GetQuestGroupSRankCompleteRewardItemSet(
+        uint32_t sRankCompleteRewardItemSetId) const;
+
 private:
     // What a parse on a worker needs of the client, taken on the main thread: a worker never
     // creates a world service.

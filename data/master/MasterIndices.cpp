@@ -6,8 +6,8 @@ namespace Ovani::Master {
 
 namespace {
 
-template <class V>
-V& Slot(IndexMap<V>& index, uint32_t key) {
+template <class V, class K>
+V& Slot(IndexMap<V, K>& index, K key) {
     auto it = index.find(key);
     if (it != index.end()) return *it->second;
     auto made = std::make_shared<V>();
@@ -36,8 +36,8 @@ void JoinList(IndexMap<RecordList<Target>>& index, const RecordList<Row>& rows, 
 }
 
 // The first row of each pair of keys.
-template <class T, class OuterOf, class InnerOf>
-void FirstRowWins(IndexMap<RecordDictionary<T>>& index, const RecordList<T>& rows, OuterOf outerOf, InnerOf innerOf) {
+template <class T, class K, class OuterOf, class InnerOf>
+void FirstRowWins(IndexMap<RecordDictionary<T>, K>& index, const RecordList<T>& rows, OuterOf outerOf, InnerOf innerOf) {
     index.clear();
     for (const auto& row : rows) Slot(index, outerOf(*row)).emplace(innerOf(*row), row);
 }
@@ -81,6 +81,8 @@ void MasterIndices::Build(const MasterTables& t) {
     SkillSetPair(*this, t);
     GroupList(inner_itemSetId_CardAddExpCostItemSets, *t.card_add_exp_cost_item_sets,
               [](const CardAddExpCostItemSet& r) { return r.ItemSetId; });
+    FirstRowWins(inner_itemCategory_itemId_item, *t.items, [](const Item& r) { return r.ItemCategory; },
+                 [](const Item& r) { return r.ItemId; });
     FirstRowWins(inner_GroupId_SkillLevel_CardSkillLevelUpTrades, *t.card_skill_level_up_trades,
                  [](const CardSkillLevelUpTrade& r) { return r.GroupId; },
                  [](const CardSkillLevelUpTrade& r) { return r.CurrentSkillLevel; });
@@ -92,6 +94,16 @@ void MasterIndices::Build(const MasterTables& t) {
               [](const CardSellTradeItemSet& r) { return r.ItemSetId; });
     GroupList(inner_GroupId_CardGradeBonuses, *t.card_grade_bonuses, [](const CardGradeBonus& r) { return r.GroupId; });
     SortByGrade(inner_GroupId_CardGradeBonuses);
+    GroupList(inner_CharmId_CharmAbilitySets, *t.charm_ability_sets, [](const CharmAbilitySet& r) { return r.CharmId; });
+    SortByGrade(inner_CharmId_CharmAbilitySets);
+    GroupList(inner_ItemSetId_QuestFirstClearRewardItems, *t.quest_first_clear_reward_item_sets,
+              [](const QuestFirstClearRewardItemSet& r) { return r.ItemSetId; });
+    GroupList(inner_itemSetId_CharmSellTradeItemSets, *t.charm_sell_trade_item_sets,
+              [](const CharmSellTradeItemSet& r) { return r.ItemSetId; });
+    GroupList(inner_GroupId_CharmAddGradeTrades, *t.charm_add_grade_trades,
+              [](const CharmAddGradeTrade& r) { return r.GroupId; });
+    GroupList(inner_GroupId_QuestBonusRewardLottery, *t.quest_bonus_reward_lotteries,
+              [](const QuestBonusRewardLottery& r) { return r.GroupId; });
     FirstRowWins(inner_card_rarity_levels, *t.card_levels, [](const CardLevel& r) { return r.Rarity; },
                  [](const CardLevel& r) { return r.Level; });
 }

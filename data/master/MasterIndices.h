@@ -12,8 +12,8 @@
 
 namespace Ovani::Master {
 
-template <class V>
-using IndexMap = tsl::ordered_map<uint32_t, std::shared_ptr<V>>;
+template <class V, class K = uint32_t>
+using IndexMap = tsl::ordered_map<K, std::shared_ptr<V>>;
 
 struct MasterIndices {
     IndexMap<RecordDictionary<CardLevel>> inner_card_rarity_levels;
@@ -27,6 +27,12 @@ struct MasterIndices {
     IndexMap<RecordList<CardAddGradeTrade>> inner_GroupId_CardAddGradeTrades;
     IndexMap<RecordList<CardSellTradeItemSet>> inner_itemSetId_CardSellTradeItemSets;
     IndexMap<RecordList<CardGradeBonus>> inner_GroupId_CardGradeBonuses;
+    IndexMap<RecordDictionary<Item>, ItemCategory> inner_itemCategory_itemId_item;
+    IndexMap<RecordList<CharmAbilitySet>> inner_CharmId_CharmAbilitySets;
+    IndexMap<RecordList<QuestFirstClearRewardItemSet>> inner_ItemSetId_QuestFirstClearRewardItems;
+    IndexMap<RecordList<CharmSellTradeItemSet>> inner_itemSetId_CharmSellTradeItemSets;
+    IndexMap<RecordList<CharmAddGradeTrade>> inner_GroupId_CharmAddGradeTrades;
+    IndexMap<RecordList<QuestBonusRewardLottery>> inner_GroupId_QuestBonusRewardLottery;
 
     // Rebuilds every index from the tables as they are now. The outer maps are cleared and
     // reused; everything inside them is new.

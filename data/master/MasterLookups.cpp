@@ -3,33 +3,10 @@
 #include <string>
 
 #include "data/master/MasterDataManager.h"
+#include "data/master/MasterLookupSupport.h"
 #include "engine/core/Debug.h"
 
 namespace Ovani::Master {
-
-namespace {
-
-std::nullptr_t Miss(const char* what, const char* parameter, uint32_t argument) {
-    Engine::Debug::LogError(std::string("[Master] 該当する") + what + "がありません " + parameter + ": " +
-                            std::to_string(argument));
-    return nullptr;
-}
-
-template <class Map>
-auto Find(const Map& map, uint32_t key) -> typename Map::mapped_type {
-    auto it = map.find(key);
-    return it == map.end() ? typename Map::mapped_type() : it->second;
-}
-
-}  // namespace
-
-// A probe of a table, or of an index, that logs its miss.
-#define OVANI_KEYED(table, what, parameter)                          \
-    if (auto found = Find(*tables_.table, parameter)) return found; \
-    return Miss(what, #parameter, parameter)
-#define OVANI_INDEXED(index, what, parameter)                        \
-    if (auto found = Find(indices_.index, parameter)) return found; \
-    return Miss(what, #parameter, parameter)
 
 Rec<Card> MasterDataManager::GetCard(uint32_t id) const { OVANI_KEYED(cards, "Card", id); }
 

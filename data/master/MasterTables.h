@@ -11,6 +11,13 @@
 
 #include "data/master/CardRecords.h"
 #include "data/master/SkillRecords.h"
+#include "data/master/CharmRecords.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/HomeRecords.h"
+#include "data/master/QuestRecords.h"
+#include "data/master/RewardRecords.h"
+#include "data/master/ShopRecords.h"
+#include "data/master/StoryRecords.h"
 
 namespace Ovani::Master {
 
@@ -76,6 +83,59 @@ struct MasterTables {
     ListTable<SpecialMoveEffectSet> special_move_effect_sets = EmptyTable<RecordList<SpecialMoveEffectSet>>();
     DictionaryTable<SpecialMoveEffect> special_move_effects = EmptyTable<RecordDictionary<SpecialMoveEffect>>();
     DictionaryTable<SpecialMove> special_moves = EmptyTable<RecordDictionary<SpecialMove>>();
+
+    // Quests, stories, enemies, charms, items, constants, missions, login bonuses and rewards.
+    DictionaryTable<CommonConstant, std::string> common_constants = EmptyTable<RecordDictionary<CommonConstant, std::string>>();
+    DictionaryTable<EnemyObstacle> enemy_obstacles = EmptyTable<RecordDictionary<EnemyObstacle>>();
+    DictionaryTable<EnemyParameter> enemy_parameters = EmptyTable<RecordDictionary<EnemyParameter>>();
+    DictionaryTable<EnemyTurnSkill> enemy_turn_skills = EmptyTable<RecordDictionary<EnemyTurnSkill>>();
+    DictionaryTable<EnemyTurnSkillInfo> enemy_turn_skill_infos = EmptyTable<RecordDictionary<EnemyTurnSkillInfo>>();
+    DictionaryTable<Enemy> enemies = EmptyTable<RecordDictionary<Enemy>>();
+    DictionaryTable<EnemyType> enemy_types = EmptyTable<RecordDictionary<EnemyType>>();
+    DictionaryTable<GimmickDetail> gimmick_details = EmptyTable<RecordDictionary<GimmickDetail>>();
+    ListTable<Item> items = EmptyTable<RecordList<Item>>();
+    DictionaryTable<LoginBonus> login_bonuses = EmptyTable<RecordDictionary<LoginBonus>>();
+    DictionaryTable<LoginBonusItem> login_bonus_items = EmptyTable<RecordDictionary<LoginBonusItem>>();
+    DictionaryTable<Mission> missions = EmptyTable<RecordDictionary<Mission>>();
+    DictionaryTable<PlayerRank> player_ranks = EmptyTable<RecordDictionary<PlayerRank>>();
+    ListTable<QuestBonusRewardLottery> quest_bonus_reward_lotteries = EmptyTable<RecordList<QuestBonusRewardLottery>>();
+    DictionaryTable<QuestClearPreCondition> quest_clear_pre_conditions = EmptyTable<RecordDictionary<QuestClearPreCondition>>();
+    DictionaryTable<QuestClearTimeReward> quest_clear_time_rewards = EmptyTable<RecordDictionary<QuestClearTimeReward>>();
+    ListTable<QuestFirstClearRewardItemSet> quest_first_clear_reward_item_sets = EmptyTable<RecordList<QuestFirstClearRewardItemSet>>();
+    ListTable<QuestGroupSRankCompleteRewardItemSet> quest_group_s_rank_complete_reward_item_set = EmptyTable<RecordList<QuestGroupSRankCompleteRewardItemSet>>();
+    DictionaryTable<QuestRewardBase> quest_reward_bases = EmptyTable<RecordDictionary<QuestRewardBase>>();
+    DictionaryTable<QuestWaveRoute> quest_wave_routes = EmptyTable<RecordDictionary<QuestWaveRoute>>();
+    DictionaryTable<QuestWave> quest_waves = EmptyTable<RecordDictionary<QuestWave>>();
+    DictionaryTable<QuestSupportItem> quest_support_items = EmptyTable<RecordDictionary<QuestSupportItem>>();
+    DictionaryTable<QuestDetail> quest_details = EmptyTable<RecordDictionary<QuestDetail>>();
+    DictionaryTable<SpecialBoxItemGroup> special_box_item_groups = EmptyTable<RecordDictionary<SpecialBoxItemGroup>>();
+    DictionaryTable<SpecialBoxItem> special_box_items = EmptyTable<RecordDictionary<SpecialBoxItem>>();
+    DictionaryTable<SpecialBox> special_boxes = EmptyTable<RecordDictionary<SpecialBox>>();
+    DictionaryTable<StoryChapter> story_chapters = EmptyTable<RecordDictionary<StoryChapter>>();
+    ListTable<ScenarioFirstClearRewardItemSet> scenario_first_clear_reward_item_sets = EmptyTable<RecordList<ScenarioFirstClearRewardItemSet>>();
+    DictionaryTable<StoryPart> story_parts = EmptyTable<RecordDictionary<StoryPart>>();
+    DictionaryTable<StorySection> story_sections = EmptyTable<RecordDictionary<StorySection>>();
+    DictionaryTable<Scenario> scenarios = EmptyTable<RecordDictionary<Scenario>>();
+    ListTable<ChapterCompleteRewardItemSet> chapter_complete_reward_item_sets = EmptyTable<RecordList<ChapterCompleteRewardItemSet>>();
+    DictionaryTable<Charm> charms = EmptyTable<RecordDictionary<Charm>>();
+    ListTable<CharmAbilitySet> charm_ability_sets = EmptyTable<RecordList<CharmAbilitySet>>();
+    ListTable<CharmAddGradeTrade> charm_add_grade_trades = EmptyTable<RecordList<CharmAddGradeTrade>>();
+    DictionaryTable<CharmAddGradeCostItemSet> charm_add_grade_cost_item_sets = EmptyTable<RecordDictionary<CharmAddGradeCostItemSet>>();
+    DictionaryTable<CharmGrade> charm_grades = EmptyTable<RecordDictionary<CharmGrade>>();
+    DictionaryTable<CharmSellTrade> charm_sell_trades = EmptyTable<RecordDictionary<CharmSellTrade>>();
+    ListTable<CharmSellTradeItemSet> charm_sell_trade_item_sets = EmptyTable<RecordList<CharmSellTradeItemSet>>();
+    DictionaryTable<SupportItem> support_items = EmptyTable<RecordDictionary<SupportItem>>();
+    DictionaryTable<StaminaRecoveryItem> stamina_recovery_item = EmptyTable<RecordDictionary<StaminaRecoveryItem>>();
+    DictionaryTable<QuestOpeningSetting> quest_opening_settings = EmptyTable<RecordDictionary<QuestOpeningSetting>>();
+    DictionaryTable<QuestOpeningPartyPattern> quest_opening_party_patterns = EmptyTable<RecordDictionary<QuestOpeningPartyPattern>>();
+    DictionaryTable<QuestOpeningTalkPattern> quest_opening_talk_patterns = EmptyTable<RecordDictionary<QuestOpeningTalkPattern>>();
+    ListTable<QuestConsumeItemSet> quest_consume_item_sets = EmptyTable<RecordList<QuestConsumeItemSet>>();
+    DictionaryTable<QuestMainRewardIcon> quest_main_reward_icon = EmptyTable<RecordDictionary<QuestMainRewardIcon>>();
+    DictionaryTable<QuestGroupMainRewardIcon> quest_group_main_reward_icon = EmptyTable<RecordDictionary<QuestGroupMainRewardIcon>>();
+    DictionaryTable<FieldSetting> field_settings = EmptyTable<RecordDictionary<FieldSetting>>();
+    DictionaryTable<FieldItemSetting> field_item_settings = EmptyTable<RecordDictionary<FieldItemSetting>>();
+    DictionaryTable<BackWallDamageSetting> back_wall_damage_settings = EmptyTable<RecordDictionary<BackWallDamageSetting>>();
+    DictionaryTable<ProfileTitle> profile_titles = EmptyTable<RecordDictionary<ProfileTitle>>();
 };
 
 }  // namespace Ovani::Master

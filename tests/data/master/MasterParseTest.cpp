@@ -103,14 +103,14 @@ TEST(MasterRegistryTest, NamesEveryServerTableOnceAndFindsOnlyExactBuiltNames) {
         EXPECT_EQ(t.status == TableStatus::Built, t.parse != nullptr) << t.name;
         built += t.status == TableStatus::Built;
     }
-    EXPECT_EQ(built, 33);
+    EXPECT_EQ(built, 84);
     EXPECT_EQ(tables[0].name, "ability_effect_sets");
     EXPECT_EQ(tables[33].name, "login_bonus_item");
     EXPECT_EQ(tables[83].name, "profile_titles");
     EXPECT_NE(MasterRegistry::Find("cards"), nullptr);
     EXPECT_EQ(MasterRegistry::Find("Cards"), nullptr);
     EXPECT_EQ(MasterRegistry::Find("login_bonus_items"), nullptr);
-    EXPECT_EQ(MasterRegistry::Find("enemies"), nullptr);  // listed, not read yet
+    EXPECT_NE(MasterRegistry::Find("login_bonus_item"), nullptr);
 }
 
 using MasterParseTest = MasterTest;
@@ -178,7 +178,7 @@ TEST_F(MasterParseTest, FailuresLeaveThePreviousTableInPlace) {
 TEST_F(MasterParseTest, UnknownNamesWarnAndStoreNothing) {
     const Bytes key(32, 7), iv(16, 9);
     Bytes sealed = Framework::Packer::Instance().EncryptBuffer(Array(CardOf(1)), key, iv);
-    for (const char* name : {"login_bonus_items", "Cards", "enemies"}) {
+    for (const char* name : {"login_bonus_items", "Cards", "quests"}) {
         Engine::LogCapture log;
         EXPECT_FALSE(m().Deserialize(name, sealed, key, iv, true).has_value());
         auto entries = log.Entries();
