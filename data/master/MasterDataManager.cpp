@@ -1,0 +1,287 @@
+#include "data/master/MasterDataManager.h"
+
+#include <algorithm>
+
+#include "data/master/MasterBody.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/device/Application.h"
+#include "framework/sequence/AsyncTaskFlow.h"
+#include "framework/threading/SemaphoreSlim.h"
+#include "framework/threading/SemaphoreUtil.h"
+#include "framework/threading/TaskUtil.h"
+#include "serialization/Packer.h"
+
+namespace Ovani::Master {
+
+using Framework::Utility::Tasks::TaskUtil;
+
+std::string_view MasterSettings::DefaultDownloadKey() { return "ovani-master-download-key-000001"; }
+
+MasterDataManager::MasterDataManager() {
+    // Raising the event never meets an empty handler list.
+    OnCompleteDLMasterData += Engine::Delegate<void()>([] {});
+}
+
+MasterDataManager::~MasterDataManager() = default;
+
+IMasterCacheStore& MasterDataManager::cacheStore() {
+    if (!cache_) cache_ = std::make_shared<MasterFileCache>(Engine::Application::persistentDataPath());
+    return *cache_;
+}
+
+// ----- load cycle -----
+
+Engine::Task<bool> MasterDataManager::GetMasterDataList() {
+    if (!listSource_) throw std::logic_error("MasterDataManager has no master list source");
+    masterList_.reset();
+    std::optional<MasterListReply> reply = co_await listSource_->RequestMasterList(Language::Ja);
+    masterList_ = std::move(reply);
+    co_return masterList_.has_value();
+}
+
+Engine::Task<void> MasterDataManager::LoadDataBinary() {
+    if (!masterList_) throw std::logic_error("LoadDataBinary needs a master list reply");
+    co_await LoadDataBinaryAsync(masterList_->Masters);
+    Engine::Debug::Log("Finish LoadDataBinaryAsync");
+    allDLSize_ = CalcOldDataBinarySize();
+}
+
+Engine::Task<void> MasterDataManager::LoadDataBinaryAsync(const std::vector<Master>& masters) {
+    dataBinaries_.clear();
+    oldDataBinaries_.clear();
+    IMasterCacheStore& store = cacheStore();
+    // Every file is read before either list is used; a file that cannot be read is a table to
+    // download, whatever the reason.
+    for (const Master& master : masters) {
+        DataBinaryInfo info;
+        info.Master = master;
+        try {
+            info.Binary = store.Load(master.Name);
+        } catch (const std::exception& e) {
+            Engine::Debug::LogWarning("[Master] the cache file of " + master.Name + " could not be read: " + e.what());
+            info.Binary.reset();
+        }
+        bool upToDate = false;
+        if (info.Binary && info.Binary->size() >= HashSize) {
+            std::string_view stored(reinterpret_cast<const char*>(info.Binary->data() + info.Binary->size() - HashSize),
+                                    HashSize);
+            upToDate = stored == master.Hash;
+        }
+        (upToDate ? dataBinaries_ : oldDataBinaries_).push_back(std::move(info));
+    }
+    co_return;
+}
+
+int64_t MasterDataManager::CalcOldDataBinarySize() const {
+    int64_t sum = 0;
+    for (const DataBinaryInfo& info : oldDataBinaries_) sum += info.Master.Size;
+    return sum;
+}
+
+struct MasterDataManager::DownloadRun {
+    Framework::Threading::SemaphoreSlim semaphore{MaxParallelSendAPIRequest};
+    UriParts domain;
+    std::vector<DataBinaryInfo> entries;
+    std::vector<bool> stored;
+    bool failed = false;
+    int64_t loadedSize = 0;
+    std::exception_ptr error;
+    std::function<void(int64_t)> progress;
+};
+
+Engine::Task<bool> MasterDataManager::DownloadMaster() {
+    if (!masterList_) throw std::logic_error("DownloadMaster needs a master list reply");
+    downloadedSize_ = 0;
+    auto beforeLoaded = std::make_shared<int64_t>(0);
+    bool result = co_await UpdateOldDataBinaryAsync(masterList_->MasterEndpoint, [this, beforeLoaded](int64_t loaded) {
+        downloadedSize_ += loaded - *beforeLoaded;
+        *beforeLoaded = loaded;
+    });
+    Engine::Debug::Log(std::string("Finish UpdateOldDataBinaryAsync success: ") + (result ? "True" : "False"));
+    OnCompleteDLMasterData.Invoke();
+    co_return result;
+}
+
+Engine::Task<bool> MasterDataManager::UpdateOldDataBinaryAsync(std::string urlEndpoint,
+                                                                std::function<void(int64_t)> progress) {
+    if (!fetcher_) throw std::logic_error("MasterDataManager has no file fetcher");
+    auto run = std::make_shared<DownloadRun>();
+    run->domain = ParseAbsoluteUri(urlEndpoint);
+    RequireSecureTransport(run->domain);
+    run->entries = oldDataBinaries_;
+    run->stored.assign(run->entries.size(), false);
+    run->progress = std::move(progress);
+
+    std::vector<Engine::Task<void>> tasks;
+    tasks.reserve(run->entries.size());
+    for (size_t i = 0; i < run->entries.size(); ++i) tasks.push_back(DownloadOne(run, i));
+    // Every started download ends before the step does, whatever the others did.
+    co_await Engine::WhenAll(tasks);
+
+    // What was not stored stays waiting for the next download.
+    std::vector<DataBinaryInfo> remaining;
+    for (size_t i = 0; i < run->entries.size(); ++i) {
+        if (!run->stored[i]) remaining.push_back(std::move(run->entries[i]));
+    }
+    oldDataBinaries_ = std::move(remaining);
+    if (run->error) std::rethrow_exception(run->error);
+    if (run->failed) Engine::Debug::LogWarning("マスタデータダウンロードがキャンセルされました");
+    co_return !run->failed;
+}
+
+Engine::Task<void> MasterDataManager::DownloadOne(std::shared_ptr<DownloadRun> run, size_t index) {
+    const Master master = run->entries[index].Master;
+    // A failure is marked before the slot is given up, so no table still waiting for a slot is
+    // requested after it; the first error is reported once every started download has ended.
+    auto fail = [&run](std::exception_ptr error) {
+        run->failed = true;
+        if (error && !run->error) run->error = std::move(error);
+    };
+    std::optional<Bytes> body;
+    {
+        auto slot = co_await Ovani::Utility::SemaphoreUtil::LockAsync(run->semaphore);
+        if (run->failed) co_return;
+        try {
+            UriParts url = ResolveUriReference(run->domain, master.Path);
+            RequireSecureTransport(url);
+            body = co_await fetcher_->Fetch(url.ToString(), master.Name);
+        } catch (...) {
+            fail(std::current_exception());
+            co_return;
+        }
+        if (!body) {
+            fail(nullptr);
+            co_return;
+        }
+    }
+    try {
+        co_await SetMasterDataAsync(master.Name, master.Hash, std::move(*body));
+    } catch (...) {
+        fail(std::current_exception());
+        co_return;
+    }
+    run->stored[index] = true;
+    run->loadedSize += master.Size;
+    if (run->progress) run->progress(run->loadedSize);
+}
+
+Engine::Task<void> MasterDataManager::SetMasterDataAsync(std::string databaseName, std::string hash, Bytes dataByte) {
+    const MasterSettings& settings = Engine::World::Current().Get<MasterSettings>();
+    if (settings.verifyBodyHash && Sha256Hex(dataByte) != hash) {
+        throw MasterDataError("the downloaded table " + databaseName + " does not match its listed hash");
+    }
+    Bytes decoded = Base64Decode(dataByte);
+    if (decoded.size() < 16) throw MasterDataError("the downloaded table " + databaseName + " is shorter than its IV");
+    ByteView iv(decoded.data(), 16);
+    ByteView cipher(decoded.data() + 16, decoded.size() - 16);
+    ByteView key(reinterpret_cast<const uint8_t*>(settings.downloadKey.data()), settings.downloadKey.size());
+    std::optional<Bytes> cacheBytes = Deserialize(databaseName, cipher, key, iv, true);
+    if (cacheBytes) co_await SaveAsync(databaseName, hash, std::move(*cacheBytes));
+    Engine::Debug::Log("サーバーからマスターデータ( " + databaseName + " )をダウンロードしました。");
+}
+
+Engine::Task<void> MasterDataManager::SaveAsync(std::string databaseName, std::string hash, Bytes dataByte) {
+    dataByte.insert(dataByte.end(), hash.begin(), hash.end());
+    cacheStore().Write(databaseName, dataByte);  // a failed write is reported by the store
+    co_return;
+}
+
+Engine::Task<void> MasterDataManager::DeserializeDataBinariesAsync() {
+    const CacheSecret secret = CurrentCacheSecret();
+    std::vector<DataBinaryInfo> work = std::move(dataBinaries_);
+    dataBinaries_.clear();
+    std::vector<std::pair<size_t, std::string>> damaged;
+
+    co_await TaskUtil::SwitchToThreadPoolAsync();
+    for (size_t i = 0; i < work.size(); ++i) {
+        // Each table on its own: one damaged file costs only that table.
+        try {
+            if (!work[i].Binary) throw MasterDataError("no cache bytes");
+            DeserializeCached(work[i].Master.Name, *work[i].Binary, secret);
+        } catch (const std::exception& e) {
+            damaged.emplace_back(i, e.what());
+        }
+    }
+    co_await TaskUtil::SwitchToMainThreadAsync();
+
+    for (auto& [i, what] : damaged) {
+        DataBinaryInfo& info = work[i];
+        Engine::Debug::LogWarning("[Master] the cache file of " + info.Master.Name +
+                                  " cannot be read and is downloaded again: " + what);
+        cacheStore().Remove(info.Master.Name);
+        info.Binary.reset();
+        oldDataBinaries_.push_back(std::move(info));
+    }
+    if (!damaged.empty()) allDLSize_ = CalcOldDataBinarySize();
+    Engine::Debug::Log("Finish DeserializeDataBinariesAsync");
+}
+
+std::unique_ptr<Framework::Flow::AsyncTaskFlow> MasterDataManager::CreateDeserializeFlow() {
+    return std::make_unique<Framework::Flow::AsyncTaskFlow>([this] { return DeserializeDataBinariesAsync(); });
+}
+
+void MasterDataManager::DeleteCache() { cacheStore().Clear(); }
+
+void MasterDataManager::Terminate() {
+    dataBinaries_.clear();
+    oldDataBinaries_.clear();
+}
+
+// ----- parse -----
+
+MasterDataManager::CacheSecret MasterDataManager::CurrentCacheSecret() const {
+    const Framework::PackerSettings& packer = Engine::World::Current().Get<Framework::PackerSettings>();
+    CacheSecret s;
+    s.password = packer.masterCachePassword;
+    s.salt.assign(packer.salt.begin(), packer.salt.end());
+    s.iterations = packer.iterationCount;
+    s.packer = &Framework::Packer::Instance();
+    return s;
+}
+
+void MasterDataManager::DeriveCacheKey(const CacheSecret& secret, Bytes& key, Bytes& iv) const {
+    Framework::Packer::GenerateKeyFromPassword(secret.password, secret.salt, key, iv, Framework::Packer::kKeySize,
+                                               Framework::Packer::kBlockSize, secret.iterations);
+}
+
+std::optional<MasterDataManager::Bytes> MasterDataManager::Deserialize(std::string_view databaseName, ByteView dataByte,
+                                                                       ByteView keyByte, ByteView initVecByte,
+                                                                       bool saveFlag) {
+    return Deserialize(databaseName, dataByte, keyByte, initVecByte, saveFlag, CurrentCacheSecret());
+}
+
+std::optional<MasterDataManager::Bytes> MasterDataManager::Deserialize(std::string_view databaseName, ByteView dataByte,
+                                                                       ByteView keyByte, ByteView initVecByte,
+                                                                       bool saveFlag, const CacheSecret& secret) {
+    const MasterTableInfo* table = MasterRegistry::Find(databaseName);
+    if (!table) {
+        Engine::Debug::LogWarning("未対応のデータベース名です。[ " + std::string(databaseName) + " ]");
+        return std::nullopt;
+    }
+    // The packer keeps no state a worker could race on; its instance is only the random filler.
+    const Framework::Packer& packer = *secret.packer;
+    Bytes plain = packer.DecryptBuffer(dataByte, keyByte, initVecByte);
+    std::optional<Bytes> repacked = table->parse(tables_, plain, saveFlag);
+    if (!saveFlag || !repacked) return std::nullopt;
+    Bytes key, iv;
+    DeriveCacheKey(secret, key, iv);
+    return packer.EncryptBuffer(*repacked, key, iv);
+}
+
+void MasterDataManager::Deserialize(std::string_view databaseName, ByteView allBytes) {
+    DeserializeCached(databaseName, allBytes, CurrentCacheSecret());
+}
+
+void MasterDataManager::DeserializeCached(std::string_view databaseName, ByteView allBytes, const CacheSecret& secret) {
+    Bytes key, iv;
+    DeriveCacheKey(secret, key, iv);
+    ByteView body = allBytes.size() >= HashSize ? allBytes.first(allBytes.size() - HashSize) : ByteView();
+    Deserialize(databaseName, body, key, iv, false, secret);
+}
+
+// ----- derived indices -----
+
+void MasterDataManager::CreateInnterMaster() { indices_.Build(tables_); }
+
+}  // namespace Ovani::Master

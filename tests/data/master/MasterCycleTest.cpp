@@ -1,0 +1,378 @@
+// The master load cycle against in-memory stand-ins of the list request and the content server,
+// serving what the fixture builder made, with the cache in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "MasterFakes.h"
+#include "MasterTestSupport.h"
+#include "data/master/MasterBody.h"
+#include "engine/core/Debug.h"
+#include "fixtures/master/MasterFixtureBuilder.h"
+#include "serialization/MsgPackReader.h"
+
+namespace {
+
+using namespace Ovani::Master;
+using master_test::Bytes;
+using master_test::FakeFileServer;
+using master_test::FakeListSource;
+using master_test::MemoryCacheStore;
+using master_test::TempFolder;
+using OvaniFixtures::MasterFixtureTable;
+
+const char* kEndpoint = "https://master.test/v1/";
+
+OvaniFixtures::MasterFixtureOptions Options() {
+    OvaniFixtures::MasterFixtureOptions o;
+    o.downloadKey = std::string(MasterSettings::DefaultDownloadKey());
+    return o;
+}
+
+MasterFixtureTable FixtureTable(const std::string& name) {
+    std::ifstream in(std::string(OVANI_FIXTURES_DIR) + "/master/tables/" + name + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return OvaniFixtures::BuildMasterTable(text.str(), Options());
+}
+
+// The list reply as the request pipeline reads it: a map whose "1" is the entries and "2" the
+// endpoint, other keys skipped.
+MasterListReply ReadReply(const Bytes& bytes) {
+    Framework::MsgPackReader r(bytes);
+    MasterListReply reply;
+    for (int n = r.ReadMapHeader(); n > 0; --n) {
+        std::string key = r.ReadString().value_or("");
+        if (key == "1") {
+            for (int k = r.ReadArrayHeader(); k > 0; --k) {
+                Master m;
+                m.Unpack(r);
+                reply.Masters.push_back(m);
+            }
+        } else if (key == "2") {
+            reply.MasterEndpoint = r.ReadString().value_or("");
+        } else {
+            r.ReadNextBlock();
+        }
+    }
+    return reply;
+}
+
+class MasterCycleTest : public master_test::MasterTest {
+protected:
+    MasterCycleTest() {
+        tables_ = {FixtureTable("cards"), FixtureTable("card_levels"), FixtureTable("special_moves"),
+                   OvaniFixtures::BuildMasterTable(
+                       R"({"table": "mystery_table", "keys": {"Id": 1}, "rows": [{"Id": 1}]})", Options())};
+        Attach(m());
+        Publish();
+    }
+
+    void Attach(MasterDataManager& manager) {
+        manager.SetListSource(list_);
+        manager.SetFileFetcher(server_);
+        manager.SetCacheStore(std::make_shared<MasterFileCache>(folder_.path()));
+    }
+    // A second client start on the same data folder.
+    MasterDataManager& Restart() {
+        auto* next = Engine::SceneObject::Create("Master again")->AddComponent<MasterDataManager>();
+        Attach(*next);
+        return *next;
+    }
+
+    void Publish() {
+        list_->reply = ReadReply(OvaniFixtures::MasterListReplyBytes(tables_, kEndpoint));
+        server_->files.clear();
+        for (const auto& t : tables_) server_->files[std::string(kEndpoint) + t.path] = t.body;
+    }
+    void Change(const std::string& name, const std::string& json) {
+        for (auto& t : tables_) {
+            if (t.name == name) t = OvaniFixtures::BuildMasterTable(json, Options());
+        }
+        Publish();
+    }
+    std::string UrlOf(const std::string& name) const { return std::string(kEndpoint) + "tables/" + name + ".bin"; }
+
+    // List, cache check and the parse of the cached tables; the download is left to the test.
+    void Prepare(MasterDataManager& manager) {
+        auto listed = manager.GetMasterDataList();
+        Run(listed);
+        ASSERT_TRUE(listed.Result());
+        Run(manager.LoadDataBinary());
+        auto parse = manager.DeserializeDataBinariesAsync();
+        Run(parse);
+        parse.Result();
+    }
+    bool Download(MasterDataManager& manager) {
+        auto done = manager.DownloadMaster();
+        Run(done);
+        return done.Result();
+    }
+    bool Cached(const std::string& name) const {
+        return std::filesystem::exists(MasterFileCache(folder_.path()).PathOf(name));
+    }
+
+    TempFolder folder_;
+    std::shared_ptr<FakeListSource> list_ = std::make_shared<FakeListSource>();
+    std::shared_ptr<FakeFileServer> server_ = std::make_shared<FakeFileServer>();
+    std::vector<MasterFixtureTable> tables_;
+};
+
+TEST_F(MasterCycleTest, FirstRunDownloadsAndCachesThenTheNextStartParsesTheCacheOnAWorker) {
+    int completed = 0;
+    m().OnCompleteDLMasterData += Engine::Delegate<void()>([&] { ++completed; });
+    Prepare(m());
+    EXPECT_EQ(list_->languages, (std::vector<Language>{Language::Ja}));
+    EXPECT_EQ(m().oldDataBinaries().size(), 4u);
+    int64_t total = 0;
+    for (const auto& t : tables_) total += t.size;
+    EXPECT_EQ(m().AllDLSize(), total);
+
+    Engine::LogCapture log;
+    EXPECT_TRUE(Download(m()));
+    EXPECT_EQ(m().DownloadedSize(), m().AllDLSize());
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(server_->requested.size(), 4u);
+    EXPECT_TRUE(Cached("cards") && Cached("card_levels") && Cached("special_moves"));
+    EXPECT_FALSE(Cached("mystery_table"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "未対応のデータベース名です。[ mystery_table ]"));
+    EXPECT_TRUE(log.Contains("サーバーからマスターデータ( mystery_table )をダウンロードしました。"));
+    EXPECT_TRUE(log.Contains("Finish UpdateOldDataBinaryAsync success: True"));
+    EXPECT_TRUE(m().oldDataBinaries().empty());
+    ASSERT_NE(m().GetCard(2001), nullptr);
+    EXPECT_EQ(m().GetCard(2001)->Name, "星の魔導士");
+
+    // Next start: the three known tables come from the cache, parsed off the main thread; only
+    // the table this client cannot read is fetched again.
+    server_->requested.clear();
+    MasterDataManager& next = Restart();
+    auto listed = next.GetMasterDataList();
+    Run(listed);
+    Run(next.LoadDataBinary());
+    EXPECT_EQ(next.dataBinaries().size(), 3u);
+    ASSERT_EQ(next.oldDataBinaries().size(), 1u);
+    EXPECT_EQ(next.AllDLSize(), tables_[3].size);
+    auto parse = next.DeserializeDataBinariesAsync();
+    EXPECT_FALSE(parse.IsCompleted());  // it left the main thread
+    Run(parse);
+    parse.Result();
+    EXPECT_TRUE(next.dataBinaries().empty());
+    EXPECT_EQ(next.GetCard(1001)->Subname, "はじまりの剣");
+    EXPECT_TRUE(Download(next));
+    EXPECT_EQ(server_->requested, (std::vector<std::string>{UrlOf("mystery_table")}));
+    next.CreateInnterMaster();
+    EXPECT_EQ(next.GetSpecialMove(1001, 1), nullptr);  // player_skill_sets was not listed
+    EXPECT_EQ(next.GetCardLevels(3)->size(), 3u);
+}
+
+TEST_F(MasterCycleTest, AChangedHashDownloadsOnlyThatTable) {
+    Prepare(m());
+    ASSERT_TRUE(Download(m()));
+    Change("card_levels", R"({"table": "card_levels", "keys": {"Id": 1, "Rarity": 2, "Level": 3, "Exp": 4},
+                              "rows": [{"Id": 9, "Rarity": 5, "Level": 1, "Exp": 0}]})");
+    server_->requested.clear();
+    MasterDataManager& next = Restart();
+    Prepare(next);
+    EXPECT_TRUE(Download(next));
+    EXPECT_EQ(server_->requested, (std::vector<std::string>{UrlOf("card_levels"), UrlOf("mystery_table")}));
+    next.CreateInnterMaster();
+    EXPECT_EQ(next.GetCardLevel(5, 1)->Id, 9u);
+    EXPECT_NE(next.GetCard(1002), nullptr);  // from the cache
+}
+
+TEST_F(MasterCycleTest, ADamagedCacheFileIsDeletedAndDownloadedAgainWhileTheOthersParse) {
+    Prepare(m());
+    ASSERT_TRUE(Download(m()));
+    // Flip a byte of the encrypted part; the hash trailer still matches the list.
+    const std::string path = MasterFileCache(folder_.path()).PathOf("cards");
+    Bytes file = master_test::ReadBinary(path);
+    file[5] ^= 0x5a;
+    master_test::WriteBinary(path, file);
+
+    server_->requested.clear();
+    MasterDataManager& next = Restart();
+    Engine::LogCapture log;
+    Prepare(next);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "the cache file of cards cannot be read"));
+    EXPECT_FALSE(Cached("cards"));
+    EXPECT_EQ(next.GetCard(1001), nullptr);
+    EXPECT_EQ(next.tables().special_moves->size(), 3u);  // the others parsed
+    EXPECT_EQ(next.AllDLSize(), int64_t{tables_[0].size} + tables_[3].size);
+    EXPECT_TRUE(Download(next));
+    EXPECT_EQ(server_->requested, (std::vector<std::string>{UrlOf("mystery_table"), UrlOf("cards")}));
+    EXPECT_TRUE(Cached("cards"));
+    EXPECT_NE(next.GetCard(1001), nullptr);
+}
+
+TEST_F(MasterCycleTest, ABodylessReplyStopsTheWaitingTablesAndARetryRetriesThem) {
+    tables_ = {FixtureTable("cards"),         FixtureTable("card_levels"), FixtureTable("special_moves"),
+               FixtureTable("player_skills"), FixtureTable("abilities"),   FixtureTable("series")};
+    Publish();
+    server_->bodyless.insert(UrlOf("cards"));
+    int completed = 0;
+    m().OnCompleteDLMasterData += Engine::Delegate<void()>([&] { ++completed; });
+    Prepare(m());
+    Engine::LogCapture log;
+    EXPECT_FALSE(Download(m()));
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "マスタデータダウンロードがキャンセルされました"));
+    EXPECT_TRUE(log.Contains("Finish UpdateOldDataBinaryAsync success: False"));
+    EXPECT_EQ(server_->maxInFlight, 4);
+    // The four that had a slot finished; the three under way were stored and counted.
+    EXPECT_EQ(server_->requested.size(), 4u);
+    EXPECT_TRUE(Cached("card_levels") && Cached("special_moves") && Cached("player_skills"));
+    EXPECT_EQ(m().DownloadedSize(), int64_t{tables_[1].size} + tables_[2].size + tables_[3].size);
+    std::vector<std::string> waiting;
+    for (const auto& info : m().oldDataBinaries()) waiting.push_back(info.Master.Name);
+    EXPECT_EQ(waiting, (std::vector<std::string>{"cards", "abilities", "series"}));
+
+    server_->bodyless.clear();
+    server_->requested.clear();
+    EXPECT_TRUE(Download(m()));
+    EXPECT_EQ(server_->requested,
+              (std::vector<std::string>{UrlOf("cards"), UrlOf("abilities"), UrlOf("series")}));
+    EXPECT_TRUE(m().oldDataBinaries().empty());
+    EXPECT_TRUE(Download(m()));  // nothing left: sends nothing
+    EXPECT_EQ(server_->requested.size(), 3u);
+}
+
+TEST_F(MasterCycleTest, AnErrorWaitsForTheStartedDownloadsThenReachesTheCaller) {
+    // The server sends a body that is not the listed one.
+    server_->files[UrlOf("cards")] = tables_[1].body;
+    int completed = 0;
+    m().OnCompleteDLMasterData += Engine::Delegate<void()>([&] { ++completed; });
+    Prepare(m());
+    auto done = m().DownloadMaster();
+    Run(done);
+    EXPECT_THROW(done.Result(), MasterDataError);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(server_->inFlight, 0);
+    EXPECT_FALSE(Cached("cards"));
+    EXPECT_TRUE(Cached("card_levels") && Cached("special_moves"));
+    EXPECT_EQ(m().GetCard(1001), nullptr);
+    ASSERT_EQ(m().oldDataBinaries().size(), 1u);
+    EXPECT_EQ(m().oldDataBinaries()[0].Master.Name, "cards");
+}
+
+TEST_F(MasterCycleTest, TableFilesComeOnlyOverHttpsOrFromThisMachine) {
+    for (const char* endpoint : {"http://master.example/", "ftp://master.test/", "master.test/v1", "file:///tmp/",
+                                 "http://127.example.com/"}) {
+        list_->reply->MasterEndpoint = endpoint;
+        Prepare(m());
+        auto done = m().DownloadMaster();
+        Run(done);
+        EXPECT_THROW(done.Result(), MasterDataError) << endpoint;
+        EXPECT_TRUE(server_->requested.empty()) << endpoint;
+        EXPECT_EQ(m().oldDataBinaries().size(), 4u);
+    }
+    // A listed path may be absolute, but is held to the same rule.
+    Publish();
+    list_->reply->Masters[0].Path = "http://elsewhere.example/cards.bin";
+    Prepare(m());
+    auto done = m().DownloadMaster();
+    Run(done);
+    EXPECT_THROW(done.Result(), MasterDataError);
+    EXPECT_FALSE(Cached("cards"));
+}
+
+TEST_F(MasterCycleTest, DeletingTheCacheMakesTheNextStartDownloadEverything) {
+    Prepare(m());
+    ASSERT_TRUE(Download(m()));
+    m().DeleteCache();
+    EXPECT_FALSE(Cached("cards") || Cached("card_levels") || Cached("special_moves"));
+    MasterDataManager& next = Restart();
+    Prepare(next);
+    EXPECT_EQ(next.oldDataBinaries().size(), 4u);
+    next.Terminate();
+    EXPECT_TRUE(next.oldDataBinaries().empty() && next.dataBinaries().empty());
+}
+
+TEST_F(MasterCycleTest, AnEmptyListDownloadsNothingAndSucceeds) {
+    list_->reply->Masters.clear();
+    int completed = 0;
+    m().OnCompleteDLMasterData += Engine::Delegate<void()>([&] { ++completed; });
+    Engine::LogCapture log;
+    Prepare(m());
+    EXPECT_EQ(m().AllDLSize(), 0);
+    EXPECT_TRUE(log.Contains("Finish DeserializeDataBinariesAsync"));
+    EXPECT_TRUE(Download(m()));
+    EXPECT_TRUE(server_->requested.empty());
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(MasterCycleTest, AFailedListRequestIsReportedToTheCaller) {
+    list_->reply.reset();
+    auto listed = m().GetMasterDataList();
+    Run(listed);
+    EXPECT_FALSE(listed.Result());
+    EXPECT_FALSE(m().masterList().has_value());
+}
+
+// Which list each cached table lands in, by what its file holds.
+TEST_F(MasterCycleTest, TheCacheCheckSortsByTheHashTrailer) {
+    auto store = std::make_shared<MemoryCacheStore>();
+    m().SetCacheStore(store);
+    const std::string hash(64, 'a');
+    const std::string wide = std::string(63, 'a') + "é";  // 64 characters, 65 bytes
+    auto withTrailer = [](const std::string& trailer) {
+        Bytes b(32 + trailer.size(), 1);
+        std::copy(trailer.begin(), trailer.end(), b.begin() + 32);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string listed;
+        std::optional<Bytes> file;
+        bool unreadable;
+        bool fromCache;
+    };
+    const Case cases[] = {
+        {"no_file", hash, std::nullopt, false, false},
+        {"short_file", hash, Bytes(63, 'a'), false, false},
+        {"matching", hash, withTrailer(hash), false, true},
+        {"only_trailer", hash, Bytes(hash.begin(), hash.end()), false, true},
+        {"other_hash", hash, withTrailer(std::string(64, 'b')), false, false},
+        {"case_differs", hash, withTrailer(std::string(64, 'A')), false, false},
+        {"unreadable", hash, withTrailer(hash), true, false},
+        {"wide_hash", wide, withTrailer(wide), false, false},
+        {"no_hash_listed", "", Bytes(70, 'a'), false, false},
+    };
+    std::vector<Master> masters;
+    for (const Case& c : cases) {
+        masters.push_back(Master{});
+        masters.back().Name = c.name;
+        masters.back().Hash = c.listed;
+        masters.back().Size = 1;
+        if (c.file) store->files[c.name] = *c.file;
+        if (c.unreadable) store->unreadable.insert(c.name);
+    }
+    // Far more tables than any fixed ring would hold: all of them take part.
+    for (int i = 0; i < 300; ++i) {
+        masters.push_back(Master{});
+        masters.back().Name = "extra_" + std::to_string(i);
+        masters.back().Size = 2;
+    }
+    Run(m().LoadDataBinaryAsync(masters));
+    std::set<std::string> fromCache;
+    for (const auto& info : m().dataBinaries()) fromCache.insert(info.Master.Name);
+    for (const Case& c : cases) EXPECT_EQ(fromCache.count(c.name) == 1, c.fromCache) << c.name;
+    EXPECT_EQ(m().oldDataBinaries().size(), masters.size() - 2);
+    EXPECT_EQ(m().CalcOldDataBinarySize(), 7 + 600);
+}
+
+TEST(MasterFileCacheTest, FilesLiveUnderHashedNames) {
+    TempFolder folder;
+    MasterFileCache cache(folder.path());
+    EXPECT_EQ(cache.PathOf("cards"), folder.path() + "/data/" + Md5Hex("Master") + "/" + Md5Hex("cards") + ".dat");
+    EXPECT_EQ(Md5Hex("Master"), master_test::RunCommand("printf Master | md5sum | cut -c1-32").substr(0, 32));
+    EXPECT_FALSE(cache.Load("cards").has_value());
+    ASSERT_TRUE(cache.Write("cards", Bytes{1, 2, 3}));
+    EXPECT_EQ(*cache.Load("cards"), (Bytes{1, 2, 3}));
+    cache.Write("../../escape", Bytes{4});
+    EXPECT_TRUE(std::filesystem::exists(cache.PathOf("../../escape")));
+    cache.Clear();
+    EXPECT_FALSE(std::filesystem::exists(cache.Folder()));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// A world with its loop and a master data manager in a scene, and the small helpers the master
+// tests share: record arrays sealed under a key, python as the independent decoder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/master/MasterDataManager.h"
+#include "engine/LoopFixture.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/threading/TaskUtil.h"
+#include "serialization/MsgPackWriter.h"
+#include "serialization/Packer.h"
+
+namespace master_test {
+
+using Bytes = std::vector<uint8_t>;
+
+class MasterTest : public loop_test::LoopTest {
+protected:
+    MasterTest() {
+        Framework::Utility::Tasks::AwaitableMainThreadDispatcher::InitializeContext();
+        manager_ = Engine::SceneObject::Create("Master")->AddComponent<Ovani::Master::MasterDataManager>();
+    }
+    Ovani::Master::MasterDataManager& m() { return *manager_; }
+
+    // Parses a plain record array into the table as a download would (without storing).
+    void Load(const std::string& table, const Bytes& plain) {
+        const Bytes key(32, 7), iv(16, 9);
+        Bytes sealed = Framework::Packer::Instance().EncryptBuffer(plain, key, iv);
+        m().Deserialize(table, sealed, key, iv, false);
+    }
+
+    template <class T>
+    void Run(const Engine::Task<T>& task) {
+        ASSERT_TRUE(loop_test::StepUntil(loop(), [&] { return task.IsCompleted(); }));
+    }
+
+    Ovani::Master::MasterDataManager* manager_ = nullptr;
+};
+
+// A record array of the given records.
+template <class... R>
+Bytes Array(const R&... records) {
+    Framework::MsgPackWriter w;
+    w.WriteArrayHeader(static_cast<int>(sizeof...(R)));
+    (records.Pack(w), ...);
+    return w.ToArray();
+}
+
+template <class T, class F>
+T Make(F fill) {
+    T t;
+    fill(t);
+    return t;
+}
+
+std::string Hex(const Bytes& bytes);
+Bytes FromHex(const std::string& hex);
+
+// Runs a python script with /usr/bin/python3 and returns what it printed; fails the test on a
+// non-zero exit.
+std::string RunPython(const std::string& script);
+std::string RunCommand(const std::string& command);
+
+}  // namespace master_test
+
+namespace master_test {
+Bytes ReadBinary(const std::string& path);
+void WriteBinary(const std::string& path, const Bytes& bytes);
+}  // namespace master_test
