@@ -157,6 +157,13 @@ TEST_F(MasterCacheFileTest, CacheFilesOpenWithIndependentTools) {
     EXPECT_EQ(m().GetAbilityEffect(20)->front()->Param2, -1);
     EXPECT_EQ(m().GetSeriesName(2), "星降る塔");
     EXPECT_EQ(m().GetCardGradeBonuses(1)->front()->Grade, 10u);
+    // ... and every other table of the set: a quest's waves and routes, items, charms, rewards.
+    EXPECT_EQ(m().GetQuestWaveList(1).size(), 2u);
+    EXPECT_EQ(m().GetQuestWaveRoutes(1)->NextQuestWaveId, 2u);
+    EXPECT_EQ(m().GetItem(Ovani::Master::ItemCategory::Coin, 1)->Name, "Name 1");
+    EXPECT_EQ(m().GetCharmAbilitySets(1)->size(), 2u);
+    EXPECT_EQ(m().GetQuestFirstClearRewardList(2)->front()->Count, 200u);
+    EXPECT_EQ(m().GetPlayerRankIndex(100), 2u);
 }
 
 }  // namespace
