@@ -159,10 +159,15 @@ TEST_F(MasterCacheFileTest, CacheFilesOpenWithIndependentTools) {
     EXPECT_EQ(m().GetCardGradeBonuses(1)->front()->Grade, 10u);
     // ... and every other table of the set: a quest's waves and routes, items, charms, rewards.
     EXPECT_EQ(m().GetQuestWaveList(1).size(), 2u);
+    ASSERT_TRUE(m().GetQuestWaveRoutes(1));
     EXPECT_EQ(m().GetQuestWaveRoutes(1)->NextQuestWaveId, 2u);
+    ASSERT_TRUE(m().GetItem(Ovani::Master::ItemCategory::Coin, 1));
     EXPECT_EQ(m().GetItem(Ovani::Master::ItemCategory::Coin, 1)->Name, "Name 1");
+    ASSERT_TRUE(m().GetCharmAbilitySets(1));
     EXPECT_EQ(m().GetCharmAbilitySets(1)->size(), 2u);
-    EXPECT_EQ(m().GetQuestFirstClearRewardList(2)->front()->Count, 200u);
+    auto firstClear = m().GetQuestFirstClearRewardList(1);
+    ASSERT_TRUE(firstClear);
+    EXPECT_EQ(firstClear->back()->Count, 200u);
     EXPECT_EQ(m().GetPlayerRankIndex(100), 2u);
 }
 
