@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <type_traits>
 
 #include "app/sound/SoundAssetManager.h"
 #include "engine/core/Debug.h"
@@ -176,8 +177,11 @@ void SoundObject::UpdateParameters(float deltaTime) {
 
 // --- players ---
 
-SoundObjectPtr SoundPlayerBase::PlayBasePan(const std::string& cueName, float pan, float volume, float pitch,
-                                            float effectLevel) {
+// The common start: the cue from the sound asset manager, a playback on this player, and the
+// object tracked only when the middleware gave it a valid playback.
+template <class Object>
+std::shared_ptr<Object> SoundPlayerBase::StartObject(const std::string& cueName, float pan, float volume, float pitch,
+                                                     float effectLevel) {
     SoundAssetManager* assets = SoundAssetManager::Instance();
     if (!assets) return nullptr;
     const SoundCueInfo* cue = assets->GetCueInfo(cueName);
@@ -185,10 +189,15 @@ SoundObjectPtr SoundPlayerBase::PlayBasePan(const std::string& cueName, float pa
     Engine::AudioEngine::Current().lastCueStarted = cueName;
     SetCue(cue->Acb, cueName);
     const Engine::PlaybackId id = Start();
-    auto so = std::make_shared<SoundObject>(cueName, id, this, 0);
+    auto so = std::make_shared<Object>(cueName, id, this, 0);
     if (const Engine::CueInfo* info = cue->Acb ? cue->Acb->Find(cueName) : nullptr) {
-        so->SamplingRate = info->samplingRate;
         so->Length = LengthOf(*info);
+        if constexpr (std::is_same_v<Object, SoundObjectBGM>) {
+            // A BGM keeps the default sampling rate; its timing asks the playback for its own.
+            if (info->hasUserData) so->UserData = info->userData;
+        } else {
+            so->SamplingRate = info->samplingRate;
+        }
     }
     if (so->IsValid()) {
         so->Pan = pan;
@@ -200,28 +209,14 @@ SoundObjectPtr SoundPlayerBase::PlayBasePan(const std::string& cueName, float pa
     return so;
 }
 
+SoundObjectPtr SoundPlayerBase::PlayBasePan(const std::string& cueName, float pan, float volume, float pitch,
+                                            float effectLevel) {
+    return StartObject<SoundObject>(cueName, pan, volume, pitch, effectLevel);
+}
+
 SoundObjectBGMPtr SoundPlayerBase::PlayBGMBasePan(const std::string& cueName, float pan, float volume, float pitch,
                                                   float effectLevel) {
-    SoundAssetManager* assets = SoundAssetManager::Instance();
-    if (!assets) return nullptr;
-    const SoundCueInfo* cue = assets->GetCueInfo(cueName);
-    if (!cue) return nullptr;
-    Engine::AudioEngine::Current().lastCueStarted = cueName;
-    SetCue(cue->Acb, cueName);
-    const Engine::PlaybackId id = Start();
-    auto so = std::make_shared<SoundObjectBGM>(cueName, id, this, 0);
-    if (const Engine::CueInfo* info = cue->Acb ? cue->Acb->Find(cueName) : nullptr) {
-        if (info->hasUserData) so->UserData = info->userData;
-        so->Length = LengthOf(*info);
-    }
-    if (so->IsValid()) {
-        so->Pan = pan;
-        so->Pitch = pitch;
-        so->EffectLevel = effectLevel;
-        so->Volume = volume;
-        soundObjectLists.push_back(so);
-    }
-    return so;
+    return StartObject<SoundObjectBGM>(cueName, pan, volume, pitch, effectLevel);
 }
 
 void SoundPlayerBase::StopBase(const SoundObjectPtr& so, bool isForce) {

@@ -54,6 +54,12 @@ public:
     void SetPan(float pan) { Set3dPan(pan * 30.0f, 1.0f); }
     void UpdatePlayback(float deltaTime);
 
+protected:
+    template <class Object>
+    std::shared_ptr<Object> StartObject(const std::string& cueName, float pan, float volume, float pitch,
+                                        float effectLevel);
+
+public:
     // SE and Bgs: the control parameter, then a start at pan 0 and volume 1, applied at once.
     SoundObjectPtr PlayWithControl(const std::string& cueName, uint32_t controlId, float value);
 };

@@ -470,6 +470,26 @@ HandlePtr AssetManager::Instantiate(AssetKey key, const Engine::InstantiationPar
         std::move(plain), std::move(onDestroyed));
 }
 
+namespace {
+
+Engine::InstantiationParameters UnderParent(Engine::SceneObject* parent, bool instantiateInWorldSpace) {
+    Engine::InstantiationParameters p;
+    p.parent = parent;
+    p.instantiateInWorldSpace = instantiateInWorldSpace;
+    return p;
+}
+
+Engine::InstantiationParameters AtPose(const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                                       Engine::SceneObject* parent) {
+    Engine::InstantiationParameters p = UnderParent(parent, false);
+    p.setPositionRotation = true;
+    p.position = position;
+    p.rotation = rotation;
+    return p;
+}
+
+}  // namespace
+
 HandlePtr AssetManager::InstantiateAsync(std::string_view path, InstanceCallback callback,
                                          HandleImpl::Callback onDestroyed) {
     return Instantiate(AddressKey(path), {}, std::move(callback), std::move(onDestroyed));
@@ -477,20 +497,14 @@ HandlePtr AssetManager::InstantiateAsync(std::string_view path, InstanceCallback
 HandlePtr AssetManager::InstantiateAsync(std::string_view path, Engine::SceneObject* parent,
                                          bool instantiateInWorldSpace, InstanceCallback callback,
                                          HandleImpl::Callback onDestroyed) {
-    Engine::InstantiationParameters p;
-    p.parent = parent;
-    p.instantiateInWorldSpace = instantiateInWorldSpace;
-    return Instantiate(AddressKey(path), p, std::move(callback), std::move(onDestroyed));
+    return Instantiate(AddressKey(path), UnderParent(parent, instantiateInWorldSpace), std::move(callback),
+                       std::move(onDestroyed));
 }
 HandlePtr AssetManager::InstantiateAsync(std::string_view path, const Engine::Vector3& position,
                                          const Engine::Quaternion& rotation, Engine::SceneObject* parent,
                                          InstanceCallback callback, HandleImpl::Callback onDestroyed) {
-    Engine::InstantiationParameters p;
-    p.parent = parent;
-    p.setPositionRotation = true;
-    p.position = position;
-    p.rotation = rotation;
-    return Instantiate(AddressKey(path), p, std::move(callback), std::move(onDestroyed));
+    return Instantiate(AddressKey(path), AtPose(position, rotation, parent), std::move(callback),
+                       std::move(onDestroyed));
 }
 HandlePtr AssetManager::InstantiateAsync(const Engine::AssetReference& reference, InstanceCallback callback,
                                          HandleImpl::Callback onDestroyed) {
@@ -499,20 +513,14 @@ HandlePtr AssetManager::InstantiateAsync(const Engine::AssetReference& reference
 HandlePtr AssetManager::InstantiateAsync(const Engine::AssetReference& reference, Engine::SceneObject* parent,
                                          bool instantiateInWorldSpace, InstanceCallback callback,
                                          HandleImpl::Callback onDestroyed) {
-    Engine::InstantiationParameters p;
-    p.parent = parent;
-    p.instantiateInWorldSpace = instantiateInWorldSpace;
-    return Instantiate(AssetKey::Of(reference), p, std::move(callback), std::move(onDestroyed));
+    return Instantiate(AssetKey::Of(reference), UnderParent(parent, instantiateInWorldSpace), std::move(callback),
+                       std::move(onDestroyed));
 }
 HandlePtr AssetManager::InstantiateAsync(const Engine::AssetReference& reference, const Engine::Vector3& position,
                                          const Engine::Quaternion& rotation, Engine::SceneObject* parent,
                                          InstanceCallback callback, HandleImpl::Callback onDestroyed) {
-    Engine::InstantiationParameters p;
-    p.parent = parent;
-    p.setPositionRotation = true;
-    p.position = position;
-    p.rotation = rotation;
-    return Instantiate(AssetKey::Of(reference), p, std::move(callback), std::move(onDestroyed));
+    return Instantiate(AssetKey::Of(reference), AtPose(position, rotation, parent), std::move(callback),
+                       std::move(onDestroyed));
 }
 
 bool AssetManager::IsExist(std::string_view path) const { return KeyTest(AssetKey::Of(PathToAddress(path))); }

@@ -168,36 +168,29 @@ public:
     T* GetBulletResource(Ovani::PlayerSkillID skill, Ovani::ObjectID object, Ovani::BulletResourceSize size,
                          uint32_t resourceID, int32_t index, const Engine::Vector3& position,
                          const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
-        const Engine::AssetReference* ref =
-            BulletResourceReference(Member::PlayerSkill, static_cast<int32_t>(skill), object, size, resourceID, index,
-                                    doErrorIfNotFound);
-        return ref ? GetSceneObject<T>(*ref, position, rotation, doErrorIfNotFound) : nullptr;
+        return BulletResource<T>(Member::PlayerSkill, static_cast<int32_t>(skill), object, size, resourceID, index,
+                                 position, rotation, doErrorIfNotFound);
     }
     template <class T>
     T* GetBulletResource(Ovani::ObjectID enemy, Ovani::ObjectID object, Ovani::BulletResourceSize size,
                          uint32_t resourceID, int32_t index, const Engine::Vector3& position,
                          const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
-        const Engine::AssetReference* ref =
-            BulletResourceReference(Member::EnemyExtra, static_cast<int32_t>(enemy), object, size, resourceID, index,
-                                    doErrorIfNotFound);
-        return ref ? GetSceneObject<T>(*ref, position, rotation, doErrorIfNotFound) : nullptr;
+        return BulletResource<T>(Member::EnemyExtra, static_cast<int32_t>(enemy), object, size, resourceID, index,
+                                 position, rotation, doErrorIfNotFound);
     }
     template <class T>
     T* GetBulletResource(Ovani::EnemySkillID skill, Ovani::ObjectID object, Ovani::BulletResourceSize size,
                          uint32_t resourceID, int32_t index, const Engine::Vector3& position,
                          const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
-        const Engine::AssetReference* ref =
-            BulletResourceReference(Member::EnemySkill, static_cast<int32_t>(skill), object, size, resourceID, index,
-                                    doErrorIfNotFound);
-        return ref ? GetSceneObject<T>(*ref, position, rotation, doErrorIfNotFound) : nullptr;
+        return BulletResource<T>(Member::EnemySkill, static_cast<int32_t>(skill), object, size, resourceID, index,
+                                 position, rotation, doErrorIfNotFound);
     }
     template <class T>
     T* GetBulletResource(Ovani::BallSkillID skill, Ovani::ObjectID object, uint32_t resourceID, int32_t index,
                          const Engine::Vector3& position, const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
-        const Engine::AssetReference* ref =
-            BulletResourceReference(Member::BallSkill, static_cast<int32_t>(skill), object,
-                                    Ovani::BulletResourceSize::None, resourceID, index, doErrorIfNotFound);
-        return ref ? GetSceneObject<T>(*ref, position, rotation, doErrorIfNotFound) : nullptr;
+        return BulletResource<T>(Member::BallSkill, static_cast<int32_t>(skill), object,
+                                 Ovani::BulletResourceSize::None, resourceID, index, position, rotation,
+                                 doErrorIfNotFound);
     }
     // The reference at `index` of the resource table's entity, or none with a code 1..5.
     const Engine::AssetReference* getSceneObjectRefFromBulletResourceTable(const Engine::AssetReference& tableRef,
@@ -217,6 +210,14 @@ private:
         return o ? o->GetComponent<T>() : nullptr;
     }
     enum class Member { PlayerSkill, EnemyExtra, EnemySkill, BallSkill };
+    template <class T>
+    T* BulletResource(Member member, int32_t owner, Ovani::ObjectID object, Ovani::BulletResourceSize size,
+                      uint32_t resourceID, int32_t index, const Engine::Vector3& position,
+                      const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
+        const Engine::AssetReference* ref =
+            BulletResourceReference(member, owner, object, size, resourceID, index, doErrorIfNotFound);
+        return ref ? GetSceneObject<T>(*ref, position, rotation, doErrorIfNotFound) : nullptr;
+    }
 
     Engine::SceneObject* GetFree(PoolType type, const Engine::AssetReference& ref, const Engine::Vector3& position,
                                  const Engine::Quaternion& rotation, bool doErrorIfNotFound, Accessor access);
