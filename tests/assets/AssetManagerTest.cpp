@@ -301,3 +301,42 @@ TEST_F(AssetManagerTest, FailedConnectionLeavesCataloguesAndOneRemoteAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Ovani::AssetSystem;
+
+class AssetManagerLimitsTest : public asset_test::AssetTest {};
+
+TEST_F(AssetManagerLimitsTest, DownloadsRespectTheRequestLimitAndHandlesOutliveTheManager) {
+    AssetManager& m = StartManager();
+    auto service = m.SetServiceAsync(asset_test::kHost, false);
+    ASSERT_TRUE(StepUntil([&] { return service->IsDone(); }));
+    service->Dispose();
+    package().SetMaxConcurrentWebRequests(0);
+    EXPECT_EQ(package().maxConcurrentWebRequests(), 1) << "never below one request";
+    auto download = m.DownloadAsync("Default");
+    size_t most = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        most = std::max(most, transport_->pendingCount());
+        return download->IsDone();
+    }));
+    EXPECT_EQ(most, 1u);
+    EXPECT_EQ(download->Error(), ErrorCode::None);
+    download->Dispose();
+
+    // Pending handles whose completion the manager would have run complete, with an error, when
+    // it goes.
+    auto refused = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("missing");
+    auto empty = m.ClearCacheAsync();
+    bool called = false;
+    auto waiting = m.SetServiceAsync(asset_test::kHost, false, [&](Handle&) { called = true; });
+    Engine::DestroyImmediate(m.sceneObject());
+    EXPECT_TRUE(refused->IsDone());
+    EXPECT_EQ(refused->Error(), ErrorCode::IsNotExistFile);
+    EXPECT_TRUE(waiting->IsDone());
+    EXPECT_TRUE(called);
+    EXPECT_NE(waiting->Error(), ErrorCode::None);
+}
+
+}  // namespace
