@@ -94,6 +94,31 @@ TEST_F(CueSoundControllerTest, DecrypterKeyReachesTheMiddlewareButNoLog) {
     for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find(other->DecrypterKey), std::string::npos);
 }
 
+TEST_F(CueSoundControllerTest, BandpassSweepAndControlsReachThePlayback) {
+    SoundBandpassFilterParameter instant(240.0f, 2400.0f, 0.0f);
+    EXPECT_NEAR(instant.CofLow.CurrentRate, 1.0f / 3.0f, 1e-5f);
+    EXPECT_NEAR(instant.CofHigh.CurrentRate, 2.0f / 3.0f, 1e-5f);
+    EXPECT_FALSE(instant.Update(0.1f)) << "no timer, nothing to advance";
+
+    auto se = controller_->PlaySELoop("se_sys_cancel", 0.0f, 0.0f, 1.0f);
+    ASSERT_NE(se, nullptr);
+    se->BandpassFilterParameter(240.0f, 2400.0f, 0.05f);
+    Frames(1);
+    const float first = Record(se)->applied.bandpassLow;
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 1.0f / 3.0f);
+    ASSERT_TRUE(StepUntil([&] { return se->bandpassFilterParameter == nullptr; }, 10)) << "an ended sweep is dropped";
+    EXPECT_NEAR(Record(se)->applied.bandpassLow, 1.0f / 3.0f, 1e-5f) << "its last frame applies the end";
+    Frames(1);
+    EXPECT_FALSE(Record(se)->applied.bandpass) << "later updates leave the filter at its default";
+
+    EXPECT_EQ(controller_->PlaySEWithControl("not_loaded", 3, 0.7f), nullptr);
+    EXPECT_FLOAT_EQ(controller_->playerSE->parameters().controlsById.at(3), 0.7f);
+    auto withControl = controller_->PlayBgsWithControl("se_sys_cancel", 5, 0.25f);
+    ASSERT_NE(withControl, nullptr);
+    EXPECT_FLOAT_EQ(Record(withControl)->applied.controlsById.at(5), 0.25f);
+}
+
 TEST(TimingStringTest, ParsingStopsAtTheFirstBadPiece) {
     struct Case {
         std::optional<std::string> text;
