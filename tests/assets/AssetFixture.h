@@ -12,6 +12,7 @@
 #include "assets/AssetSystem/AssetManager.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/ContentTransport.h"
+#include "engine/assets/FrameSteps.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/loop/FrameClock.h"
@@ -59,15 +60,9 @@ protected:
 
     template <class F>
     bool StepUntil(F done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            loop().Step();
-        }
-        return done();
+        return frame_steps::StepUntil(loop(), done, maxFrames);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) loop().Step();
-    }
+    void Frames(int n) { frame_steps::Frames(loop(), n); }
 
     // Operations made and not released, besides the initialisation the manager keeps.
     size_t LiveOps() { return package().liveOperationCount() - 1; }

@@ -14,6 +14,7 @@
 #include "app/sound/CueSoundController.h"
 #include "app/sound/SoundAssetManager.h"
 #include "engine/assets/ContentTransport.h"
+#include "engine/assets/FrameSteps.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/loop/FrameClock.h"
@@ -58,15 +59,9 @@ protected:
     }
     template <class F>
     bool StepUntil(F done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            loop().Step();
-        }
-        return done();
+        return frame_steps::StepUntil(loop(), done, maxFrames);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) loop().Step();
-    }
+    void Frames(int n) { frame_steps::Frames(loop(), n); }
     using Status = Framework::Sound::SoundAssetManager::Status;
     bool Reach(Status s) {
         return StepUntil([&] { return assets_->status() == s; });
