@@ -1,12 +1,14 @@
 #include "assets/ObjectPool/ObjectPoolManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <typeinfo>
 
 #include "assets/AssetSystem/AssetManager.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
+#include "engine/text/DateTime.h"
 #include "engine/text/Format.h"
 
 namespace Framework::Utility::ObjectPool {
@@ -341,6 +343,25 @@ bool ObjectPoolManager::UnLock(std::atomic<int32_t>& word) { return word.exchang
 bool ObjectPoolManager::IsLocked(std::atomic<int32_t>& word) {
     std::atomic_thread_fence(std::memory_order_seq_cst);
     return word.load() == 1;
+}
+
+std::optional<ObjectPoolManager::Stopwatch> ObjectPoolManager::StartStopwatch(std::function<double()> clock) {
+    if (!kDevelopmentBuild) return std::nullopt;
+    if (!clock) {
+        clock = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    }
+    Stopwatch watch{std::move(clock), 0.0};
+    watch.start = watch.seconds();
+    return watch;
+}
+
+void ObjectPoolManager::StopStopwatchAndLog(const std::optional<Stopwatch>& stopwatch, const std::string& title) {
+    if (!kDevelopmentBuild || !stopwatch) return;
+    const double elapsed = stopwatch->seconds() - stopwatch->start;
+    const Engine::TimeSpan span(static_cast<int64_t>(elapsed * Engine::TimeSpan::TicksPerSecond));
+    Debug::Log(Format(title + ": {0}", span.ToString()));
 }
 
 // --- tables ---

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -125,6 +127,15 @@ public:
     static bool TryLock(std::atomic<int32_t>& word);
     static bool UnLock(std::atomic<int32_t>& word);
     static bool IsLocked(std::atomic<int32_t>& word);
+
+    // Load timings, logged in development builds only ("title: elapsed"); the clock is
+    // injectable so tests need no wall time.
+    struct Stopwatch {
+        std::function<double()> seconds;
+        double start = 0.0;
+    };
+    static std::optional<Stopwatch> StartStopwatch(std::function<double()> clock = {});
+    static void StopStopwatchAndLog(const std::optional<Stopwatch>& stopwatch, const std::string& title);
 
     // --- tables and ids ---
     template <class TTable>

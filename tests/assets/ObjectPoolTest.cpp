@@ -255,3 +255,21 @@ TEST(PoolLockTest, LockWords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PoolStopwatchTest, LogsElapsedTimeOnlyInDevelopmentBuilds) {
+    double now = 10.0;
+    auto watch = Framework::Utility::ObjectPool::ObjectPoolManager::StartStopwatch([&] { return now; });
+    now = 11.5;
+    Engine::LogCapture log;
+    Framework::Utility::ObjectPool::ObjectPoolManager::StopStopwatchAndLog(watch, "LoadSkills");
+#ifdef NDEBUG
+    EXPECT_FALSE(watch.has_value());
+    EXPECT_TRUE(log.Entries().empty());
+#else
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "LoadSkills: 00:00:01.5000000"));
+#endif
+}
+
+}  // namespace
