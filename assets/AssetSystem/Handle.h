@@ -1,0 +1,111 @@
+#pragma once
+// Handles of the asset service: every request returns its own, which the caller polls, awaits
+// or waits on once per frame, reads an asset or an error from, and disposes to give the asset
+// back. Errors are carried, never thrown.
+#include <any>
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani::AssetSystem {
+
+enum class ErrorCode : int32_t {
+    None = 0,
+    KeyIsNull = 1,
+    IsNotExistFile = 2,
+    Exception = 3,
+    UnknownFailed = 4,
+    ResultIsNull = 5,
+    NullOperation = 6,
+    InvalidOperation = 7,
+    CreateOperationHandleFailed = 8,
+    IsExistUsingHandle = 9,
+    FailedClearCache = 10,
+};
+std::string ToString(ErrorCode code);
+
+namespace detail {
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class U>
+struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {
+    using element = U;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Engine::Ref<U>> : std::true_type {
+    using element = U;
+};
+}  // namespace detail
+
+class Handle {
+public:
+    virtual ~Handle() = default;
+
+    virtual bool IsDone() const = 0;
+    virtual bool IsDisposed() const = 0;
+    // The loaded asset (std::shared_ptr<Engine::Object>), the instance (Ref<SceneObject>), the
+    // operation's result, a union's member list (std::vector<std::shared_ptr<Handle>>) or none.
+    virtual std::any Result() const = 0;
+    virtual float Progress() const = 0;
+    virtual ErrorCode Error() const = 0;
+    virtual void Dispose() = 0;
+
+    // True while not done: a per-frame routine waiting on the handle goes on until it is done.
+    bool MoveNext() const { return !IsDone(); }
+
+    // Result as T when it is one, else T's empty value. Assets convert to shared_ptr of their
+    // class, instances to Ref<...> or a raw pointer of a component-free object type.
+    template <class T>
+    T GetResult() const {
+        return Convert<T>(Result());
+    }
+    template <class T>
+    static T Convert(const std::any& value) {
+        if (const T* direct = std::any_cast<T>(&value)) return *direct;
+        if constexpr (detail::IsSharedPtr<T>::value) {
+            using U = typename detail::IsSharedPtr<T>::element;
+            if constexpr (std::is_base_of_v<Engine::Object, U>) {
+                if (const auto* o = std::any_cast<std::shared_ptr<Engine::Object>>(&value))
+                    return std::dynamic_pointer_cast<U>(*o);
+            }
+            return nullptr;
+        } else if constexpr (detail::IsRef<T>::value) {
+            using U = typename detail::IsRef<T>::element;
+            if (const auto* r = std::any_cast<Engine::Ref<Engine::SceneObject>>(&value))
+                return Engine::RefCast<U>(*r);
+            return {};
+        } else if constexpr (std::is_same_v<T, Engine::SceneObject*>) {
+            if (const auto* r = std::any_cast<Engine::Ref<Engine::SceneObject>>(&value)) return r->get();
+            return nullptr;
+        } else {
+            return T{};
+        }
+    }
+
+    struct Awaiter {
+        Handle* handle;
+        bool await_ready() const { return handle->IsDone(); }
+        void await_suspend(std::coroutine_handle<> continuation) { handle->AddContinuation(continuation); }
+        void await_resume() const {}
+    };
+    Awaiter GetAwaiter() { return Awaiter{this}; }
+    Awaiter operator co_await() { return Awaiter{this}; }
+
+protected:
+    virtual void AddContinuation(std::coroutine_handle<> continuation) = 0;
+};
+
+using HandlePtr = std::shared_ptr<Handle>;
+
+inline Handle::Awaiter operator co_await(const HandlePtr& handle) { return Handle::Awaiter{handle.get()}; }
+
+}  // namespace Ovani::AssetSystem

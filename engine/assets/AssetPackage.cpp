@@ -1,0 +1,533 @@
+#include "engine/assets/AssetPackage.h"
+
+#include <openssl/evp.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/assets/AssetTypes.h"
+#include "engine/assets/ContentTransport.h"
+#include "engine/core/World.h"
+#include "engine/device/Application.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+
+namespace Engine {
+
+namespace {
+
+std::string Sha256Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 15]);
+    }
+    return out;
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+std::runtime_error Error(const std::string& why) { return std::runtime_error(why); }
+
+int64_t FrameNow() { return Time::frameCount(); }
+
+}  // namespace
+
+DataAssetFactories& DataAssetFactories::Current() { return World::Current().Get<DataAssetFactories>(); }
+
+// --- cache ---
+
+std::filesystem::path AssetCache::PathOf(const BundleInfo& bundle) const {
+    return folder_ / (bundle.id + "_" + bundle.sha256 + ".bundle");
+}
+
+bool AssetCache::Has(const BundleInfo& bundle) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathOf(bundle), ec);
+}
+
+bool AssetCache::ClearAll() {
+    std::error_code ec;
+    if (!std::filesystem::exists(folder_, ec)) return true;
+    bool ok = true;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_, ec)) {
+        if (entry.is_regular_file(ec) && !std::filesystem::remove(entry.path(), ec)) ok = false;
+    }
+    return ok;
+}
+
+std::vector<std::string> AssetCache::List() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!std::filesystem::exists(folder_, ec)) return out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        const size_t cut = name.rfind('_');
+        if (entry.is_regular_file(ec) && cut != std::string::npos) out.push_back(name.substr(0, cut));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// --- operations ---
+
+struct AssetOperation::Work {
+    // Runs in the update pass from the frame after the call; true when the operation ended
+    // (it then set status, result and exception).
+    std::function<bool(AssetOperation&)> poll;
+    std::function<float()> percent;
+};
+
+float AssetOperation::PercentComplete() const {
+    if (IsDone()) return 1.0f;
+    return work_ && work_->percent ? work_->percent() : 0.0f;
+}
+
+struct AssetPackage::BundleFetch {
+    std::shared_ptr<const BundleInfo> bundle;
+    bool started = false;
+    bool done = false;
+    bool ok = false;
+    std::string error;
+    int64_t received = 0;
+};
+
+AssetPackage::AssetPackage(World& world) : world_(world), cache_({}) {
+    World::Scope scope(world_);
+    packagedCatalogue_ = std::filesystem::path(Application::streamingAssetsPath()) / "aa" / "catalog.json";
+    cache_.set_folder(std::filesystem::path(Application::temporaryCachePath()) / "AssetBundles");
+    handler_ = world_.Get<PlayerLoop>().AddHandler(LoopPhase::Update, [this] { Pump(); });
+}
+
+AssetPackage::~AssetPackage() {
+    if (PlayerLoop* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
+}
+
+AssetPackage& AssetPackage::Current() { return World::Current().Get<AssetPackage>(); }
+
+void AssetPackage::SetFault(const std::string& key, AssetFault fault, int frames) {
+    if (fault == AssetFault::None) {
+        faults_.erase(key);
+    } else {
+        faults_[key] = Fault{fault, frames};
+    }
+}
+
+AssetOperationPtr AssetPackage::Make(const std::string& name, const std::string& key, bool faultable) {
+    Fault fault;
+    if (faultable) {
+        if (auto it = faults_.find(key); it != faults_.end()) fault = it->second;
+    }
+    if (fault.kind == AssetFault::Throw) throw Error("injected failure for " + key);
+    if (fault.kind == AssetFault::NullOperation) return nullptr;
+    auto op = std::make_shared<AssetOperation>();
+    op->debugName_ = name + (key.empty() ? "" : ", " + key);
+    op->key_ = key;
+    op->work_ = std::make_shared<AssetOperation::Work>();
+    op->startFrame_ = FrameNow();
+    op->notBeforeFrame_ = op->startFrame_ + 1 + (fault.kind == AssetFault::Delay ? fault.frames : 0);
+    if (fault.kind == AssetFault::InvalidOperation) {
+        op->valid_ = false;
+        return op;
+    }
+    op->hang_ = fault.kind == AssetFault::Hang;
+    if (fault.kind == AssetFault::Fail) {
+        op->work_->poll = [](AssetOperation& o) {
+            o.status_ = AsyncOperationStatus::Failed;
+            o.exception_ = std::make_exception_ptr(Error("injected failure for " + o.key_));
+            return true;
+        };
+    } else if (fault.kind == AssetFault::NullResult) {
+        op->work_->poll = [](AssetOperation& o) {
+            o.status_ = AsyncOperationStatus::Succeeded;
+            return true;
+        };
+    }
+    live_.push_back(op);
+    pending_.push_back(op);
+    return op;
+}
+
+void AssetPackage::Fail(AssetOperation& op, const std::string& why) {
+    op.status_ = AsyncOperationStatus::Failed;
+    op.exception_ = std::make_exception_ptr(Error(why));
+}
+
+void AssetPackage::Pump() {
+    const int64_t now = FrameNow();
+    StartQueuedFetches();
+    // A completion may make new operations; they wait for a later frame.
+    std::vector<AssetOperationPtr> round = pending_;
+    for (const AssetOperationPtr& op : round) {
+        if (!op->valid_ || op->IsDone() || op->hang_ || now < op->notBeforeFrame_) continue;
+        bool finished = true;
+        try {
+            finished = op->work_->poll ? op->work_->poll(*op) : true;
+        } catch (...) {
+            op->status_ = AsyncOperationStatus::Failed;
+            op->exception_ = std::current_exception();
+            finished = true;
+        }
+        if (!finished) continue;
+        if (op->status_ == AsyncOperationStatus::None) op->status_ = AsyncOperationStatus::Succeeded;
+        Complete(*op);
+    }
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [](const AssetOperationPtr& o) { return !o->valid_ || o->IsDone(); }),
+                   pending_.end());
+}
+
+void AssetPackage::Complete(AssetOperation& op) {
+    std::vector<AssetOperation::Callback> callbacks = std::move(op.completed_);
+    op.completed_.clear();
+    for (auto& cb : callbacks) {
+        if (cb) RunLogged([&] { cb(op); }, "asset operation completion");
+    }
+}
+
+void AssetPackage::Release(const AssetOperationPtr& op) {
+    if (!op || !op->valid_) return;
+    op->valid_ = false;
+    op->result_.reset();
+    live_.erase(std::remove(live_.begin(), live_.end(), op), live_.end());
+    std::vector<AssetOperation::Callback> callbacks = std::move(op->destroyed_);
+    op->destroyed_.clear();
+    for (auto& cb : callbacks) {
+        if (cb) RunLogged([&] { cb(*op); }, "asset operation release");
+    }
+}
+
+void AssetPackage::ReleaseInstance(const AssetOperationPtr& op) {
+    if (!op || !op->valid_) return;
+    if (const auto* instance = std::any_cast<Ref<SceneObject>>(&op->result_)) {
+        if (SceneObject* o = instance->get(); o && !o->isDestroying()) Destroy(o);
+    }
+    Release(op);
+}
+
+std::vector<std::string> AssetPackage::LiveOperations() const {
+    std::vector<std::string> out;
+    for (const auto& op : live_) out.push_back(op->debugName_);
+    return out;
+}
+
+// --- locators ---
+
+void AssetPackage::AddResourceLocator(std::shared_ptr<ResourceLocationMap> locator) {
+    if (locator) locators_.push_back(std::move(locator));
+}
+
+void AssetPackage::RemoveResourceLocator(const std::shared_ptr<ResourceLocationMap>& locator) {
+    locators_.erase(std::remove(locators_.begin(), locators_.end(), locator), locators_.end());
+}
+
+const ResourceLocation* AssetPackage::Locate(const std::string& key) const {
+    const ResourceLocation* found = nullptr;
+    for (const auto& locator : locators_) {
+        if (locator->Locate(key, found)) return found;
+    }
+    return nullptr;
+}
+
+AssetOperationPtr AssetPackage::InitializeAsync() {
+    AssetOperationPtr op = Make("InitializationOperation", {}, false);
+    const std::filesystem::path path = packagedCatalogue_;
+    op->work_->poll = [this, path](AssetOperation& o) {
+        std::string text;
+        if (!ReadFile(path, text)) {
+            Fail(o, "no packaged catalogue at " + path.string());
+            return true;
+        }
+        auto map = ResourceLocationMap::Parse(text, path.parent_path().string() + "/", true, "default");
+        AddResourceLocator(map);
+        o.result_ = map;
+        return true;
+    };
+    return op;
+}
+
+AssetOperationPtr AssetPackage::LoadContentCatalogAsync(const std::string& url) {
+    AssetOperationPtr op = Make("ContentCatalogProvider", url, true);
+    if (!op || !op->valid_ || op->work_->poll) return op;
+    struct State {
+        bool started = false, done = false;
+        FetchResult result;
+        int64_t received = 0, total = 0;
+    };
+    auto state = std::make_shared<State>();
+    op->work_->percent = [state] { return state->total > 0 ? float(state->received) / float(state->total) : 0.0f; };
+    op->work_->poll = [this, state, url](AssetOperation& o) {
+        if (!state->started) {
+            state->started = true;
+            if (!transport_) {
+                Fail(o, "no content transport");
+                return true;
+            }
+            transport_->Fetch(
+                url, [state](int64_t r, int64_t t) { state->received = r, state->total = t; },
+                [state](const FetchResult& r) {
+                    state->result = r;
+                    state->done = true;
+                });
+            return false;
+        }
+        if (!state->done) return false;
+        if (!state->result.ok) {
+            Fail(o, "catalogue " + url + " failed: " + state->result.error);
+            return true;
+        }
+        std::string base = url.substr(0, url.find_first_of("?#"));
+        base = base.substr(0, base.rfind('/') + 1);
+        o.result_ = ResourceLocationMap::Parse(state->result.body, base, false, url);
+        return true;
+    };
+    return op;
+}
+
+// --- bundles ---
+
+std::shared_ptr<AssetPackage::BundleFetch> AssetPackage::Acquire(const std::shared_ptr<const BundleInfo>& bundle) {
+    const std::string id = bundle->id + "_" + bundle->sha256;
+    if (auto it = fetches_.find(id); it != fetches_.end() && !(it->second->done && !it->second->ok))
+        return it->second;
+    auto fetch = std::make_shared<BundleFetch>();
+    fetch->bundle = bundle;
+    if (bundle->local || cache_.Has(*bundle)) {
+        fetch->done = fetch->ok = true;
+        fetch->received = bundle->size;
+        return fetch;
+    }
+    fetches_[id] = fetch;
+    fetchQueue_.push_back(fetch);
+    StartQueuedFetches();
+    return fetch;
+}
+
+void AssetPackage::StartQueuedFetches() {
+    while (activeFetches_ < maxWebRequests_ && !fetchQueue_.empty()) {
+        std::shared_ptr<BundleFetch> fetch = fetchQueue_.front();
+        fetchQueue_.erase(fetchQueue_.begin());
+        fetch->started = true;
+        if (!transport_) {
+            fetch->done = true;
+            fetch->error = "no content transport";
+            continue;
+        }
+        ++activeFetches_;
+        std::weak_ptr<BundleFetch> weak = fetch;
+        transport_->Fetch(
+            fetch->bundle->url,
+            [weak](int64_t received, int64_t) {
+                if (auto f = weak.lock()) f->received = received;
+            },
+            [this, fetch](const FetchResult& r) {
+                --activeFetches_;
+                fetch->done = true;
+                const BundleInfo& b = *fetch->bundle;
+                if (!r.ok) {
+                    fetch->error = "bundle " + b.id + " failed: " + r.error;
+                } else if (static_cast<int64_t>(r.body.size()) != b.size || Sha256Hex(r.body) != b.sha256) {
+                    fetch->error = "bundle " + b.id + " does not match its catalogue entry (size or SHA-256)";
+                } else {
+                    std::error_code ec;
+                    std::filesystem::create_directories(cache_.folder(), ec);
+                    const std::filesystem::path target = cache_.PathOf(b);
+                    const std::filesystem::path temp = target.string() + ".part";
+                    {
+                        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+                        out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
+                    }
+                    std::filesystem::rename(temp, target, ec);
+                    if (ec) {
+                        fetch->error = "cannot cache bundle " + b.id + ": " + ec.message();
+                    } else {
+                        fetch->ok = true;
+                        fetch->received = b.size;
+                    }
+                }
+                if (!fetch->ok) fetch->received = 0;
+                StartQueuedFetches();
+            });
+    }
+}
+
+AssetOperationPtr AssetPackage::GetDownloadSizeAsync(const std::string& key) {
+    AssetOperationPtr op = Make("GetDownloadSize", key, true);
+    if (!op || !op->valid_ || op->work_->poll) return op;
+    op->work_->poll = [this, key](AssetOperation& o) {
+        const ResourceLocation* location = Locate(key);
+        if (!location) {
+            Fail(o, "no location for key " + key);
+            return true;
+        }
+        int64_t size = 0;
+        for (const auto& b : location->AllBundles()) {
+            if (!b->local && !cache_.Has(*b)) size += b->size;
+        }
+        o.result_ = size;
+        return true;
+    };
+    return op;
+}
+
+AssetOperationPtr AssetPackage::DownloadDependenciesAsync(const std::string& key) {
+    AssetOperationPtr op = Make("DownloadDependencies", key, true);
+    if (!op || !op->valid_ || op->work_->poll) return op;
+    auto fetches = std::make_shared<std::vector<std::shared_ptr<BundleFetch>>>();
+    auto started = std::make_shared<bool>(false);
+    op->work_->percent = [fetches] {
+        int64_t total = 0, done = 0;
+        for (const auto& f : *fetches) {
+            total += f->bundle->size;
+            done += std::min(f->received, f->bundle->size);
+        }
+        return total > 0 ? float(double(done) / double(total)) : 0.0f;
+    };
+    op->work_->poll = [this, key, fetches, started](AssetOperation& o) {
+        if (!*started) {
+            *started = true;
+            const ResourceLocation* location = Locate(key);
+            if (!location) {
+                Fail(o, "no location for key " + key);
+                return true;
+            }
+            for (const auto& b : location->AllBundles()) fetches->push_back(Acquire(b));
+        }
+        for (const auto& f : *fetches) {
+            if (!f->done) return false;
+        }
+        for (const auto& f : *fetches) {
+            if (!f->ok) {
+                Fail(o, f->error);
+                return true;
+            }
+        }
+        return true;
+    };
+    return op;
+}
+
+std::shared_ptr<Object> AssetPackage::ReadAsset(const ResourceLocation& location, const std::string& type) {
+    if (location.type == "group") throw Error("a download group is not an asset");
+    if (!type.empty() && type != location.type)
+        throw Error("asset " + location.primaryKey + " is a " + location.type + ", not a " + type);
+    const BundleInfo& b = *location.bundle;
+    std::string bytes;
+    const std::filesystem::path path = b.local ? std::filesystem::path(b.url) : cache_.PathOf(b);
+    if (!ReadFile(path, bytes)) throw Error("bundle " + b.id + " cannot be read");
+    // A packaged bundle is trusted as shipped; a cached one was checked when it arrived.
+    const nlohmann::json doc = nlohmann::json::parse(bytes);
+    const auto& assets = doc.at("assets");
+    auto it = assets.find(location.internalId);
+    if (it == assets.end()) throw Error("bundle " + b.id + " has no asset " + location.internalId);
+    const std::string kind = it->value("type", std::string());
+    if (kind != location.type) throw Error("asset " + location.internalId + " is stored as " + kind);
+    const std::string name = location.internalId.substr(location.internalId.rfind('/') + 1);
+    if (kind == "template") {
+        const std::string address = it->at("template").get<std::string>();
+        if (!Templates::Current().Contains(address)) throw Error("no template registered at " + address);
+        return std::make_shared<PrefabAsset>(name, address);
+    }
+    if (kind == "text") return std::make_shared<TextAsset>(name, it->at("text").get<std::string>());
+    const std::string className = it->at("class").get<std::string>();
+    const DataAssetFactories::Factory* factory = world_.Get<DataAssetFactories>().Find(className);
+    if (!factory) throw Error("no data asset class " + className);
+    std::shared_ptr<DataAsset> made = (*factory)(name, it->at("value").dump());
+    if (!made) throw Error("data asset " + location.internalId + " could not be made");
+    return made;
+}
+
+AssetOperationPtr AssetPackage::LoadAssetAsync(const std::string& key, const std::string& type) {
+    AssetOperationPtr op = Make("LoadAsset", key, true);
+    if (!op || !op->valid_ || op->work_->poll) return op;
+    auto fetches = std::make_shared<std::vector<std::shared_ptr<BundleFetch>>>();
+    auto started = std::make_shared<bool>(false);
+    op->work_->poll = [this, key, type, fetches, started](AssetOperation& o) {
+        const ResourceLocation* location = Locate(key);
+        if (!location) {
+            Fail(o, "no location for key " + key);
+            return true;
+        }
+        if (!*started) {
+            *started = true;
+            if (location->type == "group") {
+                Fail(o, "a download group is not an asset");
+                return true;
+            }
+            for (const auto& b : location->AllBundles()) fetches->push_back(Acquire(b));
+        }
+        for (const auto& f : *fetches) {
+            if (!f->done) return false;
+            if (!f->ok) {
+                Fail(o, f->error);
+                return true;
+            }
+        }
+        o.result_ = ReadAsset(*location, type);
+        return true;
+    };
+    return op;
+}
+
+AssetOperationPtr AssetPackage::InstantiateAsync(const std::string& key, const InstantiationParameters& parameters) {
+    AssetOperationPtr op = Make("Instantiate", key, true);
+    if (!op || !op->valid_) return op;
+    op->isInstance_ = true;
+    if (op->work_->poll) return op;
+    Ref<SceneObject> parent(parameters.parent);
+    auto load = std::make_shared<AssetOperationPtr>();
+    op->work_->poll = [this, key, parameters, parent, load](AssetOperation& o) {
+        if (!*load) {
+            *load = LoadAssetAsync(key, "template");
+            return false;
+        }
+        if (!(*load)->IsDone()) return false;
+        AssetOperationPtr inner = *load;
+        std::shared_ptr<PrefabAsset> prefab;
+        if (const auto* asset = std::any_cast<std::shared_ptr<Object>>(&inner->Result()))
+            prefab = std::dynamic_pointer_cast<PrefabAsset>(*asset);
+        const bool failed = inner->Status() == AsyncOperationStatus::Failed;
+        o.exception_ = inner->OperationException();
+        Release(inner);
+        if (failed) {
+            o.status_ = AsyncOperationStatus::Failed;
+            return true;
+        }
+        if (!prefab) return true;  // succeeded without a result
+        if (parameters.parent && !parent.get()) throw Error("the parent was destroyed before the instance was made");
+        SceneObject* made = nullptr;
+        if (parameters.setPositionRotation) {
+            made = parent.get() ? Instantiate(prefab->templateAddress(), parameters.position, parameters.rotation,
+                                              parent.get())
+                                : Instantiate(prefab->templateAddress(), parameters.position, parameters.rotation);
+        } else if (parent.get()) {
+            made = Instantiate(prefab->templateAddress(), parent.get(), parameters.instantiateInWorldSpace);
+        } else {
+            made = Instantiate(prefab->templateAddress());
+        }
+        if (made) o.result_ = Ref<SceneObject>(made);
+        return true;
+    };
+    return op;
+}
+
+}  // namespace Engine

@@ -1,0 +1,24 @@
+#pragma once
+// An editor-made reference to one asset: its runtime key is a catalogue key (a GUID string in
+// the shipped data). A reference whose key is empty is "not set"; one whose key is not a plain
+// key (a path separator run, a parent step) can never name a catalogue entry and is invalid.
+#include <string>
+#include <utility>
+
+namespace Engine {
+
+class AssetReference {
+public:
+    AssetReference() = default;
+    explicit AssetReference(std::string runtimeKey) : runtimeKey_(std::move(runtimeKey)) {}
+
+    const std::string& RuntimeKey() const { return runtimeKey_; }
+    bool RuntimeKeyIsValid() const;
+
+    bool operator==(const AssetReference& other) const = default;
+
+private:
+    std::string runtimeKey_;
+};
+
+}  // namespace Engine

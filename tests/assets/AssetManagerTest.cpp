@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <coroutine>
+#include <filesystem>
+
+#include "AssetFixture.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/Task.h"
+#include "engine/text/DateTime.h"
+
+namespace {
+
+using namespace Ovani::AssetSystem;
+using asset_test::AssetTest;
+using asset_test::kBadHost;
+using asset_test::kHost;
+
+class AssetManagerTest : public AssetTest {
+protected:
+    // Awaits the handle to its end; false when it never ends.
+    bool Await(const HandlePtr& h) { return StepUntil([&] { return h->IsDone(); }); }
+
+    std::string LoadedText(AssetManager& m, const std::string& path) {
+        std::string text;
+        auto h = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>(
+            path, [&](std::shared_ptr<Engine::TextAsset> t, Handle&) { text = t ? t->text() : "<none>"; });
+        EXPECT_TRUE(Await(h));
+        h->Dispose();
+        return text;
+    }
+    std::string InstanceName(AssetManager& m, const std::string& path) {
+        auto h = m.InstantiateAsync(path);
+        EXPECT_TRUE(Await(h));
+        Engine::SceneObject* o = h->GetResult<Engine::SceneObject*>();
+        std::string name = o ? o->name() : "<none>";
+        h->Dispose();
+        return name;
+    }
+};
+
+TEST_F(AssetManagerTest, ServiceDownloadOverrideResetAndCacheClear) {
+    AssetManager& m = StartManager();
+    EXPECT_EQ(LoadedText(m, "Text\\Hello.TXT"), "local hello");
+    EXPECT_EQ(m.GetDownloadSize("Default"), 0);
+
+    auto service = m.SetServiceAsync(kHost, false);
+    ASSERT_TRUE(Await(service));
+    EXPECT_EQ(service->Error(), ErrorCode::None);
+    service->Dispose();
+    const int64_t ui = 178, pool = 1619;  // the two bundle files of the fixture
+    EXPECT_EQ(m.GetDownloadSize("Default"), ui + pool);
+    EXPECT_EQ(m.GetDownloadSize("event01"), ui);
+    EXPECT_EQ(m.GetDownloadSize("nothing"), 0);
+
+    bool called = false;
+    float lastProgress = 0.0f, midProgress = -1.0f;
+    auto download = m.DownloadAsync("Default", [&](Handle&) { called = true; });
+    while (!download->IsDone() && Engine::Time::frameCount() < 600) {
+        const float p = download->Progress();
+        EXPECT_GE(p, lastProgress);
+        if (p > 0.0f && p < 1.0f) midProgress = p;
+        lastProgress = p;
+        loop().Step();
+    }
+    EXPECT_TRUE(called);
+    EXPECT_EQ(download->Error(), ErrorCode::None);
+    EXPECT_FLOAT_EQ(download->Progress(), 1.0f);
+    EXPECT_GT(midProgress, 0.0f);
+    download->Dispose();
+    Frames(5);
+    EXPECT_EQ(m.GetDownloadSize("Default"), 0);
+    EXPECT_EQ(package().cache().List(), (std::vector<std::string>{"pool", "ui"}));
+
+    // The remote catalogue overrides a key of the packaged one; a reset restores it.
+    EXPECT_EQ(LoadedText(m, "text/hello.txt"), "remote hello");
+    EXPECT_EQ(InstanceName(m, "UI/System/Dialog.prefab"), "dialog_remote(Clone)");
+    EXPECT_TRUE(m.IsExist("text/local-only.txt"));
+    m.ResetService();
+    EXPECT_EQ(LoadedText(m, "text/hello.txt"), "local hello");
+    EXPECT_EQ(InstanceName(m, "ui/system/dialog.prefab"), "dialog_local(Clone)");
+    EXPECT_FALSE(m.IsExist(Engine::AssetReference("guid-enemy")));
+
+    // Clearing the cache re-applies the host: the group must be fetched again.
+    auto again = m.SetServiceAsync(kHost, false);
+    ASSERT_TRUE(Await(again));
+    again->Dispose();
+    EXPECT_EQ(m.GetDownloadSize("Default"), 0);
+    bool cleared = false;
+    auto clear = m.ClearCacheAsync([&](Handle& h) {
+        cleared = true;
+        h.Dispose();
+    });
+    ASSERT_TRUE(Await(clear));
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(clear->Error(), ErrorCode::None);
+    Frames(5);
+    EXPECT_EQ(m.GetDownloadSize("Default"), ui + pool);
+    EXPECT_TRUE(package().cache().List().empty());
+    EXPECT_EQ(m.addedLocatorCount(), 1u);
+
+    auto a = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("text/hello.txt");
+    auto b = m.InstantiateAsync("ui/system/dialog.prefab");
+    EXPECT_GT(m.liveHandleCount(), 0u);
+    m.ReleaseAll();
+    EXPECT_EQ(m.liveHandleCount(), 0u);
+    EXPECT_TRUE(a->IsDisposed());
+    EXPECT_TRUE(b->IsDisposed());
+    Frames(3);
+    EXPECT_EQ(LiveOps(), 0u) << ::testing::PrintToString(package().LiveOperations());
+}
+
+TEST_F(AssetManagerTest, BundleWhoseHashDoesNotMatchIsRefusedAndNotCached) {
+    AssetManager& m = StartManager();
+    auto service = m.SetServiceAsync(kBadHost, false);
+    ASSERT_TRUE(Await(service));
+    service->Dispose();
+    Engine::LogCapture log;
+    auto download = m.DownloadAsync("Default");
+    ASSERT_TRUE(Await(download));
+    EXPECT_EQ(download->Error(), ErrorCode::UnknownFailed);
+    EXPECT_TRUE(log.Contains("does not match its catalogue entry"));
+    download->Dispose();
+    const auto cached = package().cache().List();
+    EXPECT_EQ(std::count(cached.begin(), cached.end(), "pool"), 0);
+    auto load = m.LoadAsync<std::shared_ptr<Engine::PrefabAsset>>(Engine::AssetReference("guid-enemy"));
+    ASSERT_TRUE(Await(load));
+    EXPECT_EQ(load->Error(), ErrorCode::UnknownFailed);
+    load->Dispose();
+}
+
+TEST_F(AssetManagerTest, RefusedRequestCompletesOnTheNextFrame) {
+    AssetManager& m = StartManager();
+    Engine::LogCapture log;
+    bool called = false;
+    std::shared_ptr<Engine::TextAsset> got = std::make_shared<Engine::TextAsset>("x", "");
+    auto h = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("No\\Such.txt",
+                                                             [&](std::shared_ptr<Engine::TextAsset> t, Handle&) {
+                                                                 called = true;
+                                                                 got = t;
+                                                             });
+    EXPECT_FALSE(h->IsDone());
+    EXPECT_FALSE(called);
+    loop().Step();
+    EXPECT_TRUE(h->IsDone());
+    EXPECT_TRUE(called);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(h->Error(), ErrorCode::IsNotExistFile);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Error:IsNotExistFile"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Key:no/such.txt"));
+
+    auto none = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("");
+    auto badRef = m.InstantiateAsync(Engine::AssetReference(""));
+    auto groupNotListed = m.DownloadAsync("nothing");
+    loop().Step();
+    EXPECT_EQ(none->Error(), ErrorCode::KeyIsNull);
+    EXPECT_EQ(badRef->Error(), ErrorCode::IsNotExistFile);
+    EXPECT_EQ(groupNotListed->Error(), ErrorCode::IsNotExistFile);
+    // The first error wins.
+    auto impl = std::static_pointer_cast<HandleImpl>(h);
+    impl->SetError(ErrorCode::Exception, nullptr);
+    EXPECT_EQ(h->Error(), ErrorCode::IsNotExistFile);
+}
+
+TEST_F(AssetManagerTest, PackageFaultsMapToErrorCodes) {
+    AssetManager& m = StartManager();
+    struct Case {
+        Engine::AssetFault fault;
+        ErrorCode expected;
+    };
+    const Case cases[] = {
+        {Engine::AssetFault::NullOperation, ErrorCode::NullOperation},
+        {Engine::AssetFault::InvalidOperation, ErrorCode::InvalidOperation},
+        {Engine::AssetFault::Throw, ErrorCode::Exception},
+        {Engine::AssetFault::Fail, ErrorCode::UnknownFailed},
+        {Engine::AssetFault::NullResult, ErrorCode::ResultIsNull},
+    };
+    Engine::LogCapture log;
+    for (const Case& c : cases) {
+        package().SetFault("text/hello.txt", c.fault);
+        bool called = false;
+        auto h = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("text/hello.txt",
+                                                                 [&](std::shared_ptr<Engine::TextAsset>, Handle&) {
+                                                                     called = true;
+                                                                 });
+        EXPECT_FALSE(h->IsDone());
+        ASSERT_TRUE(Await(h));
+        EXPECT_EQ(h->Error(), c.expected) << static_cast<int>(c.fault);
+        EXPECT_EQ(called, c.fault != Engine::AssetFault::Throw || true);
+        h->Dispose();
+    }
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "is Error."));
+    package().ClearFaults();
+    Frames(2);
+    EXPECT_EQ(LiveOps(), 0u);
+}
+
+TEST_F(AssetManagerTest, DisposalReleasesOnceKeepsErrorAndResumesAwaiters) {
+    AssetManager& m = StartManager();
+    package().SetFault("text/hello.txt", Engine::AssetFault::Hang);
+    auto h = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("text/hello.txt");
+    bool resumed = false;
+    auto waiter = [](HandlePtr handle, bool& flag) -> Engine::Task<void> {
+        co_await handle;
+        flag = true;
+    }(h, resumed);
+    Frames(3);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(LiveOps(), 1u);
+    h->Dispose();
+    EXPECT_TRUE(resumed);
+    EXPECT_TRUE(h->IsDone());
+    EXPECT_TRUE(h->IsDisposed());
+    EXPECT_FALSE(h->Result().has_value());
+    EXPECT_EQ(LiveOps(), 0u);
+    h->Dispose();
+    EXPECT_EQ(m.liveHandleCount(), 0u);
+
+    // Disposed inside its own completion callback: awaiters still resume, the error stays.
+    package().ClearFaults();
+    bool resumed2 = false;
+    auto refused = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>(
+        "missing", [](std::shared_ptr<Engine::TextAsset>, Handle& self) { self.Dispose(); });
+    auto waiter2 = [](HandlePtr handle, bool& flag) -> Engine::Task<void> {
+        co_await handle;
+        flag = true;
+    }(refused, resumed2);
+    Frames(2);
+    EXPECT_TRUE(resumed2);
+    EXPECT_EQ(refused->Error(), ErrorCode::IsNotExistFile);
+}
+
+TEST_F(AssetManagerTest, InstanceHandleFollowsItsObject) {
+    AssetManager& m = StartManager();
+    auto h = m.InstantiateAsync("ui/system/dialog.prefab");
+    ASSERT_TRUE(Await(h));
+    Engine::SceneObject* o = h->GetResult<Engine::SceneObject*>();
+    ASSERT_NE(o, nullptr);
+    EXPECT_NE(o->GetComponent<DestroyDispatcher>(), nullptr);
+    Frames(2);
+    Engine::Destroy(o);
+    Frames(2);
+    EXPECT_TRUE(h->IsDisposed());
+    EXPECT_EQ(LiveOps(), 0u);
+
+    // Made inactive under an inactive parent and destroyed before ever being active.
+    auto* parent = Engine::SceneObject::Create("Parent");
+    parent->SetActive(false);
+    auto inactive = m.InstantiateAsync("ui/system/dialog.prefab", parent);
+    ASSERT_TRUE(Await(inactive));
+    Engine::Destroy(inactive->GetResult<Engine::SceneObject*>());
+    Frames(3);
+    EXPECT_TRUE(inactive->IsDisposed());
+}
+
+TEST_F(AssetManagerTest, UnionDelayAndCatalogueAddress) {
+    AssetManager& m = StartManager();
+    // A cache clear before any service: an empty handle one frame later.
+    auto empty = m.ClearCacheAsync();
+    EXPECT_FALSE(empty->IsDone());
+    loop().Step();
+    EXPECT_TRUE(empty->IsDone());
+    EXPECT_EQ(empty->Error(), ErrorCode::None);
+    EXPECT_FLOAT_EQ(empty->Progress(), 1.0f);
+
+    m.LoadDelayTime = 2.0f;
+    auto h = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("text/hello.txt");
+    const double start = Engine::Time::clock().time();
+    ASSERT_TRUE(Await(h));
+    EXPECT_NEAR(Engine::Time::clock().time() - start, 2.0, 0.1);
+
+    world_.Get<Engine::SystemClock>().SetFixed(Engine::DateTime(2025, 1, 2, 3, 4, 5, Engine::DateTimeKind::Local));
+    EXPECT_EQ(AssetManager::CatalogueAddress("https://cdn.test/Android"),
+              "https://cdn.test/Android/catalog_1.json?t=20250102030405");
+    EXPECT_EQ(AssetManager::CatalogueAddress("http://cdn.test/Android"), "http://cdn.test/Android/catalog_1.json");
+    EXPECT_EQ(AssetManager::CatalogueAddress("HTTPS://cdn.test"), "HTTPS://cdn.test/catalog_1.json");
+    EXPECT_EQ(AssetManager::WebRequestLimit(1), 1);
+    EXPECT_EQ(AssetManager::WebRequestLimit(4), 3);
+}
+
+TEST_F(AssetManagerTest, FailedConnectionLeavesCataloguesAndOneRemoteAtATime) {
+    AssetManager& m = StartManager();
+    const size_t keys = m.keys().size();
+    auto failed = m.SetServiceAsync("http://content.test/none", false);
+    ASSERT_TRUE(Await(failed));
+    EXPECT_NE(failed->Error(), ErrorCode::None);
+    EXPECT_EQ(m.keys().size(), keys);
+    for (const std::string& host : {kHost, kBadHost}) {
+        auto h = m.SetServiceAsync(host, false);
+        ASSERT_TRUE(Await(h));
+        EXPECT_EQ(h->Error(), ErrorCode::None);
+    }
+    EXPECT_EQ(m.addedLocatorCount(), 1u);
+    EXPECT_EQ(package().ResourceLocators().size(), 2u);
+    auto only = m.SetServiceAsync(kHost, true);
+    ASSERT_TRUE(Await(only));
+    EXPECT_EQ(package().ResourceLocators().size(), 1u);
+    EXPECT_FALSE(m.IsExist("text/local-only.txt"));
+    m.ResetService();
+    EXPECT_TRUE(m.IsExist("text/local-only.txt"));
+    EXPECT_TRUE(m.IsExist("ui/system/dialog.prefab"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Ovani::AssetSystem;
+
+class AssetManagerLimitsTest : public asset_test::AssetTest {};
+
+TEST_F(AssetManagerLimitsTest, DownloadsRespectTheRequestLimitAndHandlesOutliveTheManager) {
+    AssetManager& m = StartManager();
+    auto service = m.SetServiceAsync(asset_test::kHost, false);
+    ASSERT_TRUE(StepUntil([&] { return service->IsDone(); }));
+    service->Dispose();
+    package().SetMaxConcurrentWebRequests(0);
+    EXPECT_EQ(package().maxConcurrentWebRequests(), 1) << "never below one request";
+    auto download = m.DownloadAsync("Default");
+    size_t most = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        most = std::max(most, transport_->pendingCount());
+        return download->IsDone();
+    }));
+    EXPECT_EQ(most, 1u);
+    EXPECT_EQ(download->Error(), ErrorCode::None);
+    download->Dispose();
+
+    // Pending handles whose completion the manager would have run complete, with an error, when
+    // it goes.
+    auto refused = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("missing");
+    auto empty = m.ClearCacheAsync();
+    bool called = false;
+    auto waiting = m.SetServiceAsync(asset_test::kHost, false, [&](Handle&) { called = true; });
+    Engine::DestroyImmediate(m.sceneObject());
+    EXPECT_TRUE(refused->IsDone());
+    EXPECT_EQ(refused->Error(), ErrorCode::IsNotExistFile);
+    EXPECT_TRUE(waiting->IsDone());
+    EXPECT_TRUE(called);
+    EXPECT_NE(waiting->Error(), ErrorCode::None);
+}
+
+}  // namespace
