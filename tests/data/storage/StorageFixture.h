@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/loop/Task.h"
 
 namespace storage_test {
 
