@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "data/master/schedules/GachaSchedules.h"
 #include "data/master/schedules/HomeSchedules.h"
 #include "data/master/schedules/QuestSchedules.h"
 #include "data/master/schedules/RegularEventSchedules.h"
+#include "data/master/schedules/ShopSchedules.h"
 #include "data/user/UserDataMasterSource.h"
 #include "data/user/UserDataSerializedObject.h"
 #include "data/user/UserRecords.h"
@@ -306,6 +308,14 @@ public:
     void RemoveOnChangeKizunaInfoAction(const Engine::Delegate<KizunaAction>& d) { onKizuna_.Remove(d); }
 
     // ----- daily schedules -----
+    // The replies of the six daily schedule requests, each handed to its setter.
+    void ApplyQuestDailySchedule(const Master::QuestDailyScheduleResponse& reply);
+    void ApplyGachaDailySchedule(const Master::GachaDailyScheduleResponse& reply);
+    void ApplyRegularEventDailySchedule(const Master::RegularEventDailyScheduleResponse& reply);
+    void ApplyShopDailySchedule(const Master::ShopDailyScheduleResponse& reply);
+    void ApplyBannerDailySchedule(const Master::BannerDailyScheduleResponse& reply);
+    void ApplyHomeDailySchedule(const Master::HomeDailyScheduleResponse& reply);
+
     void SetQuestDailySchedule(std::vector<Master::QuestGroupSchedule> schedules, std::vector<Master::QuestGroup> groups,
                                std::vector<Master::Quest> quests);
     const Master::Quest* GetQuest(uint32_t questId) const;
@@ -315,6 +325,41 @@ public:
     // The groups of a category by DisplayPriority descending, ties by Id; none for a category
     // without groups.
     std::optional<std::vector<const Master::QuestGroup*>> GetModeSelectQuestGroupList(int32_t questCategory) const;
+
+    void SetGachaDailySchedule(std::vector<Master::GachaEvent> events, std::vector<Master::Gacha> gachas,
+                               std::vector<Master::GachaTrade> trades, std::vector<Master::GachaPickup> pickups,
+                               std::vector<Master::GachaGainItemSet> gainItemSets);
+    // Clears the list and fills it with the open events by DisplayPriority descending; before the
+    // first gacha schedule the caller's list is left as it is.
+    void GetGachaEventList(std::vector<Master::GachaEvent>& list) const;
+    const Master::Gacha* GetGacha(uint32_t groupId) const;
+    const std::vector<Master::GachaTrade>* GetGachaTrades(uint32_t groupId) const;
+    const std::vector<Master::GachaPickup>* GetGachaPickups(uint32_t groupId) const;
+    bool IsSetPickUp(uint32_t groupId) const { return GetGachaPickups(groupId) != nullptr; }
+    const std::vector<Master::GachaGainItemSet>& GachaGainItemSets() const { return gachaGainItemSets_; }
+
+    void SetBoxGachaDailySchedule(std::vector<Master::BoxGachaSchedule> schedules, std::vector<Master::BoxGacha> boxGachas,
+                                  std::vector<Master::BoxGachaStep> steps, std::vector<Master::BoxGachaLottery> lotteries,
+                                  std::vector<Master::BoxGachaTrade> trades);
+    const Master::BoxGacha* GetBoxGacha(uint32_t id) const;
+    const Master::BoxGachaSchedule* GetBoxGachaSchedule(uint32_t boxGachaId, uint32_t time) const;
+    const std::vector<Master::BoxGachaTrade>* GetBoxGachaTrades(uint32_t groupId) const;
+    const std::vector<Master::BoxGachaStep>* GetBoxGachaSteps(uint32_t boxGachaId) const;
+    const std::vector<Master::BoxGachaLottery>* GetBoxGachaLotteries(uint32_t stepId) const;
+
+    void SetShopDailySchedule(std::vector<Master::ShopCategory> categories, std::vector<Master::ShopTrade> trades,
+                              std::vector<Master::ShopTradeEvent> tradeEvents, std::vector<Master::ShopCostItemSet> costSets,
+                              std::vector<Master::ShopGainItemSet> gainSets);
+    // Clears the list; when a shop schedule is held, the open pages not paid in gacha points, by
+    // DisplayPriority descending.
+    void GetShopCategoryList(std::vector<Master::ShopCategory>& list) const;
+    // Clears the list and fills it with the page's open offers in reply order.
+    void GetShopTradeEventList(uint32_t shopCategoryId, std::vector<Master::ShopTradeEvent>& list) const;
+    const Master::ShopCategory* GetShopCategory(uint32_t id) const;
+    const Master::ShopTradeEvent* GetShopTradeEvent(uint32_t id) const;
+    const Master::ShopTrade* GetShopTrade(uint32_t id) const;
+    const Master::ShopCostItemSet* GetShopCostItemSet(uint32_t itemSetId) const;
+    const Master::ShopGainItemSet* GetShopGainItemSet(uint32_t itemSetId) const;
 
     void SetBannerDailySchedule(std::vector<Master::HomeBanner> homeBanners, std::vector<Master::ShopBanner> shopBanners);
     std::vector<Master::HomeBanner> GetHomeBannes() const;
@@ -401,6 +446,24 @@ private:
     std::vector<Master::QuestGroup> questGroupRows_;
     std::vector<Master::Quest> questRows_;
     std::map<int32_t, std::vector<const Master::QuestGroup*>> groupsByCategory_;
+    bool hasGachaSchedule_ = false;
+    std::vector<Master::GachaEvent> gachaEvents_;
+    std::map<uint32_t, Master::Gacha> gachasByGroup_;
+    std::map<uint32_t, std::vector<Master::GachaTrade>> gachaTrades_;
+    std::map<uint32_t, std::vector<Master::GachaPickup>> gachaPickups_;
+    std::vector<Master::GachaGainItemSet> gachaGainItemSets_;
+    std::vector<Master::BoxGachaSchedule> boxGachaSchedules_;
+    std::map<uint32_t, Master::BoxGacha> boxGachaRows_;
+    std::map<uint32_t, std::vector<Master::BoxGachaStep>> boxGachaSteps_;
+    std::map<uint32_t, std::vector<Master::BoxGachaLottery>> boxGachaLotteries_;
+    std::map<uint32_t, std::vector<Master::BoxGachaTrade>> boxGachaTrades_;
+    bool hasShopSchedule_ = false;
+    std::map<uint32_t, Master::ShopCategory> shopCategories_;
+    std::map<uint32_t, Master::ShopTrade> shopTradeRows_;
+    std::map<uint32_t, Master::ShopTradeEvent> shopTradeEvents_;
+    std::map<uint32_t, std::vector<Master::ShopTradeEvent>> shopEventsByCategory_;
+    std::map<uint32_t, Master::ShopCostItemSet> shopCostSets_;
+    std::map<uint32_t, Master::ShopGainItemSet> shopGainSets_;
     std::vector<Master::HomeBanner> homeBanners_;
     std::vector<Master::ShopBanner> shopBanners_;
     std::optional<std::vector<Master::HomeUiSetting>> homeSettings_;

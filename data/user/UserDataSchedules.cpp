@@ -199,3 +199,180 @@ std::vector<Master::RegularEventRewardBonusCard> UserDataManager::GetRegularEven
 }
 
 }  // namespace Ovani::Utility
+
+namespace Ovani::Utility {
+
+namespace {
+
+// Rows grouped by a key, each group in reply order.
+template <class R, class K>
+std::map<uint32_t, std::vector<R>> GroupBy(const std::vector<R>& rows, K key) {
+    std::map<uint32_t, std::vector<R>> out;
+    for (const auto& r : rows) out[key(r)].push_back(r);
+    return out;
+}
+
+// One row per key: the first of the reply wins.
+template <class R, class K>
+std::map<uint32_t, R> IndexBy(const std::vector<R>& rows, K key) {
+    std::map<uint32_t, R> out;
+    for (const auto& r : rows) out.emplace(key(r), r);
+    return out;
+}
+
+template <class M>
+auto Find(const M& map, uint32_t key) -> const typename M::mapped_type* {
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void UserDataManager::ApplyQuestDailySchedule(const Master::QuestDailyScheduleResponse& reply) {
+    SetQuestDailySchedule(reply.QuestGroupSchedules, reply.QuestGroups, reply.Quests);
+}
+
+void UserDataManager::ApplyGachaDailySchedule(const Master::GachaDailyScheduleResponse& reply) {
+    SetGachaDailySchedule(reply.GachaEvents, reply.Gachas, reply.GachaTrades, reply.GachaPickups, reply.GachaGainItemSets);
+    SetBoxGachaDailySchedule(reply.BoxGachaSchedules, reply.BoxGachas, reply.BoxGachaSteps, reply.BoxGachaLotteries,
+                             reply.BoxGachaTrades);
+}
+
+void UserDataManager::ApplyRegularEventDailySchedule(const Master::RegularEventDailyScheduleResponse& reply) {
+    SetRegularEventDailySchedule(reply.RegularEventSchedules, reply.RegularEvents, reply.RegularEventWarmupRounds,
+                                 reply.RegularEventItems, reply.RegularEventRewardBonusCards, reply.RegularEventPickUpCards);
+}
+
+void UserDataManager::ApplyShopDailySchedule(const Master::ShopDailyScheduleResponse& reply) {
+    SetShopDailySchedule(reply.ShopCategories, reply.ShopTrades, reply.ShopTradeEvents, reply.ShopCostItemSets,
+                         reply.ShopGainItemSets);
+}
+
+void UserDataManager::ApplyBannerDailySchedule(const Master::BannerDailyScheduleResponse& reply) {
+    SetBannerDailySchedule(reply.HomeBanners, reply.ShopBanners);
+}
+
+void UserDataManager::ApplyHomeDailySchedule(const Master::HomeDailyScheduleResponse& reply) {
+    SetHomeDailySchedule(reply.HomeUiSettings, reply.HomeAdventureGroups, reply.LoadingTipsGroups, reply.LoadingTips);
+}
+
+void UserDataManager::SetGachaDailySchedule(std::vector<Master::GachaEvent> events, std::vector<Master::Gacha> gachas,
+                                            std::vector<Master::GachaTrade> trades,
+                                            std::vector<Master::GachaPickup> pickups,
+                                            std::vector<Master::GachaGainItemSet> gainItemSets) {
+    gachaEvents_ = std::move(events);
+    gachasByGroup_ = IndexBy(gachas, [](const Master::Gacha& g) { return g.GroupId; });
+    gachaTrades_ = GroupBy(trades, [](const Master::GachaTrade& t) { return t.GroupId; });
+    gachaPickups_ = GroupBy(pickups, [](const Master::GachaPickup& p) { return p.GroupId; });
+    gachaGainItemSets_ = std::move(gainItemSets);
+    hasGachaSchedule_ = true;
+}
+
+void UserDataManager::GetGachaEventList(std::vector<Master::GachaEvent>& list) const {
+    if (!hasGachaSchedule_) return;
+    list.clear();
+    const uint32_t now = Now();
+    for (const auto& e : gachaEvents_) {
+        if (Holds(e, now)) list.push_back(e);
+    }
+    // Compared as values: a difference of priorities far apart would overflow 32 bits.
+    std::sort(list.begin(), list.end(), [](const Master::GachaEvent& a, const Master::GachaEvent& b) {
+        return a.DisplayPriority > b.DisplayPriority;
+    });
+}
+
+const Master::Gacha* UserDataManager::GetGacha(uint32_t groupId) const { return Find(gachasByGroup_, groupId); }
+const std::vector<Master::GachaTrade>* UserDataManager::GetGachaTrades(uint32_t groupId) const {
+    return Find(gachaTrades_, groupId);
+}
+const std::vector<Master::GachaPickup>* UserDataManager::GetGachaPickups(uint32_t groupId) const {
+    return Find(gachaPickups_, groupId);
+}
+
+void UserDataManager::SetBoxGachaDailySchedule(std::vector<Master::BoxGachaSchedule> schedules,
+                                               std::vector<Master::BoxGacha> boxGachas,
+                                               std::vector<Master::BoxGachaStep> steps,
+                                               std::vector<Master::BoxGachaLottery> lotteries,
+                                               std::vector<Master::BoxGachaTrade> trades) {
+    boxGachaSchedules_ = std::move(schedules);
+    boxGachaRows_ = IndexBy(boxGachas, [](const Master::BoxGacha& b) { return b.Id; });
+    boxGachaSteps_ = GroupBy(steps, [](const Master::BoxGachaStep& s) { return s.BoxGachaId; });
+    for (auto& [id, list] : boxGachaSteps_) {
+        std::stable_sort(list.begin(), list.end(), [](const Master::BoxGachaStep& a, const Master::BoxGachaStep& b) {
+            return a.StepNumber < b.StepNumber;
+        });
+    }
+    boxGachaLotteries_ = GroupBy(lotteries, [](const Master::BoxGachaLottery& l) { return l.BoxGachaStepId; });
+    boxGachaTrades_ = GroupBy(trades, [](const Master::BoxGachaTrade& t) { return t.GroupId; });
+    for (auto& [id, list] : boxGachaTrades_) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Master::BoxGachaTrade& a, const Master::BoxGachaTrade& b) { return a.Count < b.Count; });
+    }
+}
+
+const Master::BoxGacha* UserDataManager::GetBoxGacha(uint32_t id) const { return Find(boxGachaRows_, id); }
+
+const Master::BoxGachaSchedule* UserDataManager::GetBoxGachaSchedule(uint32_t boxGachaId, uint32_t time) const {
+    for (const auto& s : boxGachaSchedules_) {
+        if (s.BoxGachaId == boxGachaId && Holds(s, time)) return &s;
+    }
+    return nullptr;
+}
+
+const std::vector<Master::BoxGachaTrade>* UserDataManager::GetBoxGachaTrades(uint32_t groupId) const {
+    return Find(boxGachaTrades_, groupId);
+}
+const std::vector<Master::BoxGachaStep>* UserDataManager::GetBoxGachaSteps(uint32_t boxGachaId) const {
+    return Find(boxGachaSteps_, boxGachaId);
+}
+const std::vector<Master::BoxGachaLottery>* UserDataManager::GetBoxGachaLotteries(uint32_t stepId) const {
+    return Find(boxGachaLotteries_, stepId);
+}
+
+void UserDataManager::SetShopDailySchedule(std::vector<Master::ShopCategory> categories,
+                                           std::vector<Master::ShopTrade> trades,
+                                           std::vector<Master::ShopTradeEvent> tradeEvents,
+                                           std::vector<Master::ShopCostItemSet> costSets,
+                                           std::vector<Master::ShopGainItemSet> gainSets) {
+    shopCategories_ = IndexBy(categories, [](const Master::ShopCategory& c) { return c.Id; });
+    shopTradeRows_ = IndexBy(trades, [](const Master::ShopTrade& t) { return t.Id; });
+    shopTradeEvents_ = IndexBy(tradeEvents, [](const Master::ShopTradeEvent& e) { return e.Id; });
+    shopEventsByCategory_ = GroupBy(tradeEvents, [](const Master::ShopTradeEvent& e) { return e.ShopCategoryId; });
+    shopCostSets_ = IndexBy(costSets, [](const Master::ShopCostItemSet& c) { return c.ItemSetId; });
+    shopGainSets_ = IndexBy(gainSets, [](const Master::ShopGainItemSet& g) { return g.ItemSetId; });
+    hasShopSchedule_ = true;
+}
+
+void UserDataManager::GetShopCategoryList(std::vector<Master::ShopCategory>& list) const {
+    list.clear();
+    if (!hasShopSchedule_) return;
+    const uint32_t now = Now();
+    for (const auto& [id, c] : shopCategories_) {
+        if (Holds(c, now) && c.DisplayCostItemCategory != Master::ShopCategory::kGachaPointItemCategory) list.push_back(c);
+    }
+    std::sort(list.begin(), list.end(), [](const Master::ShopCategory& a, const Master::ShopCategory& b) {
+        return a.DisplayPriority > b.DisplayPriority;
+    });
+}
+
+void UserDataManager::GetShopTradeEventList(uint32_t shopCategoryId, std::vector<Master::ShopTradeEvent>& list) const {
+    list.clear();
+    const auto* events = Find(shopEventsByCategory_, shopCategoryId);
+    if (!events) return;
+    const uint32_t now = Now();
+    for (const auto& e : *events) {
+        if (Holds(e, now)) list.push_back(e);
+    }
+}
+
+const Master::ShopCategory* UserDataManager::GetShopCategory(uint32_t id) const { return Find(shopCategories_, id); }
+const Master::ShopTradeEvent* UserDataManager::GetShopTradeEvent(uint32_t id) const { return Find(shopTradeEvents_, id); }
+const Master::ShopTrade* UserDataManager::GetShopTrade(uint32_t id) const { return Find(shopTradeRows_, id); }
+const Master::ShopCostItemSet* UserDataManager::GetShopCostItemSet(uint32_t itemSetId) const {
+    return Find(shopCostSets_, itemSetId);
+}
+const Master::ShopGainItemSet* UserDataManager::GetShopGainItemSet(uint32_t itemSetId) const {
+    return Find(shopGainSets_, itemSetId);
+}
+
+}  // namespace Ovani::Utility

@@ -3,6 +3,7 @@
 // talk scenes and loading tips, and the banners of the home and shop carousels.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "serialization/Packable.h"
 
@@ -37,6 +38,19 @@ struct HomeBanner : Framework::IPackable, Framework::IUnpackable<HomeBanner> {
 struct ShopBanner : Framework::IPackable, Framework::IUnpackable<ShopBanner> {
     OVANI_PACKABLE(ShopBanner, (1, uint32_t, Id), (2, uint32_t, StartAt), (3, uint32_t, EndAt), (4, uint32_t, Priority),
                    (5, std::string, Description))
+};
+
+// The reply of "/home/daily_schedule".
+struct HomeDailyScheduleResponse : Framework::IPackable, Framework::IUnpackable<HomeDailyScheduleResponse> {
+    OVANI_PACKABLE(HomeDailyScheduleResponse, (1, std::vector<HomeUiSetting>, HomeUiSettings),
+                   (2, std::vector<HomeAdventureGroup>, HomeAdventureGroups),
+                   (3, std::vector<LoadingTipsGroup>, LoadingTipsGroups), (4, std::vector<LoadingTip>, LoadingTips))
+};
+
+// The reply of "/banner/daily_schedule".
+struct BannerDailyScheduleResponse : Framework::IPackable, Framework::IUnpackable<BannerDailyScheduleResponse> {
+    OVANI_PACKABLE(BannerDailyScheduleResponse, (1, std::vector<HomeBanner>, HomeBanners),
+                   (2, std::vector<ShopBanner>, ShopBanners))
 };
 
 }  // namespace Ovani::Master

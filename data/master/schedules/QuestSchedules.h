@@ -3,6 +3,7 @@
 // windows in which each group is open. The user data keeps them; master data never holds them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "serialization/Packable.h"
 
@@ -30,6 +31,12 @@ struct QuestGroup : Framework::IPackable, Framework::IUnpackable<QuestGroup> {
 struct QuestGroupSchedule : Framework::IPackable, Framework::IUnpackable<QuestGroupSchedule> {
     OVANI_PACKABLE(QuestGroupSchedule, (1, uint32_t, Id), (2, uint32_t, QuestGroupId), (3, uint32_t, StartAt),
                    (4, uint32_t, EndAt), (5, uint32_t, DailyClearLimit))
+};
+
+// The reply of "/quest/daily_schedule".
+struct QuestDailyScheduleResponse : Framework::IPackable, Framework::IUnpackable<QuestDailyScheduleResponse> {
+    OVANI_PACKABLE(QuestDailyScheduleResponse, (1, std::vector<QuestGroupSchedule>, QuestGroupSchedules),
+                   (2, std::vector<QuestGroup>, QuestGroups), (3, std::vector<Quest>, Quests))
 };
 
 }  // namespace Ovani::Master

@@ -2,6 +2,7 @@
 // The records of the regular event daily schedule reply.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "serialization/Packable.h"
 
@@ -37,6 +38,17 @@ struct RegularEventPickUpCard : Framework::IPackable, Framework::IUnpackable<Reg
 struct RegularEventRewardBonusCard : Framework::IPackable, Framework::IUnpackable<RegularEventRewardBonusCard> {
     OVANI_PACKABLE(RegularEventRewardBonusCard, (1, uint32_t, Id), (2, uint32_t, RegularEventId), (3, uint32_t, CardId),
                    (4, uint32_t, BonusRate))
+};
+
+// The reply of "/regular_event/daily_schedule".
+struct RegularEventDailyScheduleResponse : Framework::IPackable,
+                                           Framework::IUnpackable<RegularEventDailyScheduleResponse> {
+    OVANI_PACKABLE(RegularEventDailyScheduleResponse, (1, std::vector<RegularEventSchedule>, RegularEventSchedules),
+                   (2, std::vector<RegularEvent>, RegularEvents),
+                   (3, std::vector<RegularEventWarmupRound>, RegularEventWarmupRounds),
+                   (4, std::vector<RegularEventItem>, RegularEventItems),
+                   (5, std::vector<RegularEventRewardBonusCard>, RegularEventRewardBonusCards),
+                   (6, std::vector<RegularEventPickUpCard>, RegularEventPickUpCards))
 };
 
 }  // namespace Ovani::Master
