@@ -90,6 +90,14 @@ void PlainWrite(const std::string& path, const Bytes& bytes) {
     ::close(fd);
 }
 
+// Mean milliseconds of both sides and how far ours is from the floor.
+void ReportPair(benchmark::State& state, Clock::duration ours, Clock::duration floor) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+    state.counters["plain_ms"] = std::chrono::duration<double, std::milli>(floor).count() / n;
+    state.counters["ratio_plain_to_ours"] = std::chrono::duration<double>(floor) / std::chrono::duration<double>(ours);
+}
+
 Bytes PlainRead(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -125,10 +133,7 @@ void BM_SaveSlot_SideBySide(benchmark::State& state) {
         ours += t1 - t0;
         floor += t2 - t1;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
-    state.counters["plain_ms"] = std::chrono::duration<double, std::milli>(floor).count() / n;
-    state.counters["ratio_plain_to_ours"] = std::chrono::duration<double>(floor) / std::chrono::duration<double>(ours);
+    ReportPair(state, ours, floor);
     state.counters["slot_bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_SaveSlot_SideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -147,10 +152,7 @@ void BM_LoadSlot_SideBySide(benchmark::State& state) {
         ours += t1 - t0;
         floor += t2 - t1;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
-    state.counters["plain_ms"] = std::chrono::duration<double, std::milli>(floor).count() / n;
-    state.counters["ratio_plain_to_ours"] = std::chrono::duration<double>(floor) / std::chrono::duration<double>(ours);
+    ReportPair(state, ours, floor);
 }
 BENCHMARK(BM_LoadSlot_SideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 

@@ -18,6 +18,13 @@ bool Contains(const List& list, const Id& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
+// The first row whose field equals the value, or null.
+template <class R, class M, class V>
+const R* FirstWhere(const std::vector<R>& rows, M R::*field, const V& value) {
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const R& r) { return r.*field == value; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
 }  // namespace
 
 // ----- saved state -----
@@ -249,10 +256,9 @@ void UserDataManager::SetUserItems(const std::vector<UserItem>& items) {
 }
 
 uint64_t UserDataManager::ItemCount(uint32_t category, uint32_t itemId) const {
-    for (const auto& item : items_) {
-        if (item.ItemCategory == category && item.ItemId == itemId) return item.Count;
-    }
-    return 0;
+    auto it = std::find_if(items_.begin(), items_.end(),
+                           [&](const UserItem& i) { return i.ItemCategory == category && i.ItemId == itemId; });
+    return it == items_.end() ? 0 : it->Count;
 }
 
 void UserDataManager::SetUserDecks(const std::vector<UserDeckInfo>& decks) {
@@ -293,31 +299,19 @@ bool UserDataManager::IsFriend(std::string_view userId) const {
 }
 
 const UserQuest* UserDataManager::GetUserQuest(uint32_t questId) const {
-    for (const auto& q : quests_) {
-        if (q.QuestId == questId) return &q;
-    }
-    return nullptr;
+    return FirstWhere(quests_, &UserQuest::QuestId, questId);
 }
 
 const UserQuestGroup* UserDataManager::GetUserQusetGroup(uint32_t questGroupId) const {
-    for (const auto& g : questGroups_) {
-        if (g.QuestGroupId == questGroupId) return &g;
-    }
-    return nullptr;
+    return FirstWhere(questGroups_, &UserQuestGroup::QuestGroupId, questGroupId);
 }
 
 const UserScenario* UserDataManager::GetUserScenario(uint32_t scenarioId) const {
-    for (const auto& s : scenarios_) {
-        if (s.ScenarioId == scenarioId) return &s;
-    }
-    return nullptr;
+    return FirstWhere(scenarios_, &UserScenario::ScenarioId, scenarioId);
 }
 
 const UserBoxGacha* UserDataManager::GetUserBoxGacha(uint32_t boxGachaId) const {
-    for (const auto& b : boxGachas_) {
-        if (b.BoxGachaId == boxGachaId) return &b;
-    }
-    return nullptr;
+    return FirstWhere(boxGachas_, &UserBoxGacha::BoxGachaId, boxGachaId);
 }
 
 std::vector<UserBoxGachaDrawHistory> UserDataManager::GetUserBoxGachaDrawHistoryList(uint32_t stepId) const {
