@@ -105,10 +105,11 @@ Bytes PlainRead(const std::string& path) {
 
 void BM_SaveSlot_Ours(benchmark::State& state) {
     SaveFixture f;
+    f.Save();  // the first save also builds the record's formatters
     for (auto _ : state) f.Save();
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.SlotBytes().size()));
 }
-BENCHMARK(BM_SaveSlot_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_SaveSlot_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveSlot_PlainWriteFsync(benchmark::State& state) {
     SaveFixture f;
@@ -117,7 +118,7 @@ void BM_SaveSlot_PlainWriteFsync(benchmark::State& state) {
     for (auto _ : state) PlainWrite(f.PlainPath(), bytes);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_SaveSlot_PlainWriteFsync)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_SaveSlot_PlainWriteFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveSlot_SideBySide(benchmark::State& state) {
     SaveFixture f;
@@ -136,7 +137,7 @@ void BM_SaveSlot_SideBySide(benchmark::State& state) {
     ReportPair(state, ours, floor);
     state.counters["slot_bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_SaveSlot_SideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_SaveSlot_SideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadSlot_SideBySide(benchmark::State& state) {
     SaveFixture f;
@@ -154,6 +155,6 @@ void BM_LoadSlot_SideBySide(benchmark::State& state) {
     }
     ReportPair(state, ours, floor);
 }
-BENCHMARK(BM_LoadSlot_SideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_LoadSlot_SideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

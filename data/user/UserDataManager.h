@@ -325,6 +325,12 @@ public:
     // The groups of a category by DisplayPriority descending, ties by Id; none for a category
     // without groups.
     std::optional<std::vector<const Master::QuestGroup*>> GetModeSelectQuestGroupList(int32_t questCategory) const;
+    // Over the group's quests and the player's quest records. A group without quests is not new
+    // and counts as all cleared (and all cleared with rank S).
+    bool IsNewQuestGroup(uint32_t questGroupId) const;
+    bool IsALLClearQuestGroup(uint32_t questGroupId) const;
+    bool IsALLClearRankSQuestGroup(uint32_t questGroupId) const;
+    bool IsCategoryNewQuest(int32_t questCategory) const;
 
     void SetGachaDailySchedule(std::vector<Master::GachaEvent> events, std::vector<Master::Gacha> gachas,
                                std::vector<Master::GachaTrade> trades, std::vector<Master::GachaPickup> pickups,

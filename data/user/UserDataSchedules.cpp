@@ -91,6 +91,33 @@ std::optional<std::vector<const Master::QuestGroup*>> UserDataManager::GetModeSe
     return out;
 }
 
+bool UserDataManager::IsNewQuestGroup(uint32_t questGroupId) const {
+    const auto quests = GetQuestList(questGroupId);
+    return std::any_of(quests.begin(), quests.end(), [&](const Master::Quest* q) { return !GetUserQuest(q->Id); });
+}
+
+bool UserDataManager::IsALLClearQuestGroup(uint32_t questGroupId) const {
+    const auto quests = GetQuestList(questGroupId);
+    return std::all_of(quests.begin(), quests.end(), [&](const Master::Quest* q) {
+        const UserQuest* mine = GetUserQuest(q->Id);
+        return mine && mine->ClearCount != 0;
+    });
+}
+
+bool UserDataManager::IsALLClearRankSQuestGroup(uint32_t questGroupId) const {
+    const auto quests = GetQuestList(questGroupId);
+    return std::all_of(quests.begin(), quests.end(), [&](const Master::Quest* q) {
+        const UserQuest* mine = GetUserQuest(q->Id);
+        return mine && mine->BestClearRank == QuestClearRank::SRank;
+    });
+}
+
+bool UserDataManager::IsCategoryNewQuest(int32_t questCategory) const {
+    const auto groups = GetModeSelectQuestGroupList(questCategory);
+    return groups && std::any_of(groups->begin(), groups->end(),
+                                 [&](const Master::QuestGroup* g) { return IsNewQuestGroup(g->Id); });
+}
+
 void UserDataManager::SetBannerDailySchedule(std::vector<Master::HomeBanner> homeBanners,
                                              std::vector<Master::ShopBanner> shopBanners) {
     homeBanners_ = std::move(homeBanners);

@@ -152,6 +152,40 @@ TEST_F(DailyScheduleTest, RepliesAreKeptSortedAndAnswerOverInclusiveWindows) {
     EXPECT_FALSE(u.IsOpenRegularEvent(100));
     EXPECT_TRUE(u.IsOpenRegularEvent(200));
 
+    // Quest progress against the player's records: group 10 has quests 101-103, group 40 none.
+    auto record = [](uint32_t quest, uint32_t clears, QuestClearRank rank) {
+        UserQuest q;
+        q.QuestId = quest;
+        q.ClearCount = clears;
+        q.BestClearRank = rank;
+        return q;
+    };
+    struct Progress {
+        std::vector<UserQuest> records;
+        bool isNew, allClear, allS, categoryNew;
+    } progress[] = {
+        {{}, true, false, false, true},
+        {{record(101, 1, QuestClearRank::SRank), record(102, 0, QuestClearRank::NoRank)}, true, false, false, true},
+        {{record(101, 1, QuestClearRank::SRank), record(102, 2, QuestClearRank::ARank), record(103, 1, QuestClearRank::SRank)},
+         false, true, false, true},  // group 20's quest 200 is still new, so category 1 is too
+        {{record(101, 1, QuestClearRank::SRank), record(102, 2, QuestClearRank::SRank), record(103, 1, QuestClearRank::SRank),
+          record(200, 0, QuestClearRank::NoRank)},
+         false, true, true, false},
+    };
+    for (const auto& p : progress) {
+        SCOPED_TRACE(p.records.size());
+        u.SetUserQuests(p.records);
+        EXPECT_EQ(u.IsNewQuestGroup(10), p.isNew);
+        EXPECT_EQ(u.IsALLClearQuestGroup(10), p.allClear);
+        EXPECT_EQ(u.IsALLClearRankSQuestGroup(10), p.allS);
+        EXPECT_EQ(u.IsCategoryNewQuest(1), p.categoryNew);
+    }
+    EXPECT_FALSE(u.IsNewQuestGroup(40));
+    EXPECT_TRUE(u.IsALLClearQuestGroup(40));
+    EXPECT_TRUE(u.IsALLClearRankSQuestGroup(40));
+    EXPECT_FALSE(u.IsCategoryNewQuest(2));
+    EXPECT_FALSE(u.IsCategoryNewQuest(9));
+
     // A new reply replaces its whole family.
     u.ApplyQuestDailySchedule({});
     EXPECT_EQ(u.GetQuest(101), nullptr);
