@@ -14,6 +14,9 @@ namespace {
 constexpr const char* kLog = "[SaveData] ";
 }
 
+// The password and salt are settings with the values every installation shares as defaults. A key
+// shipped inside the client is no secret: it keeps the slot from being read in passing, not from
+// its owner. What protects the account UUID in the slot is the private save folder (0700/0600).
 void SaveDataManager::SaveKey(Bytes& key, Bytes& iv) {
     const auto& settings = Engine::World::Current().Get<Framework::PackerSettings>();
     Framework::Packer::GenerateKeyFromPassword(settings.savePassword, settings.salt, key, iv, Framework::Packer::kKeySize,
