@@ -137,13 +137,17 @@ bool UserDataManager::IsNewAcquiredCharm(std::string_view id) const { return Con
 
 void UserDataManager::AddNewAcquiredUserCardIds(const std::vector<std::string>& ids) {
     for (const auto& id : ids) {
-        if (!Contains(saved_.NewAcquiredUserCardIds, id)) saved_.NewAcquiredUserCardIds.push_back(id), saved_.Dirty = true;
+        if (Contains(saved_.NewAcquiredUserCardIds, id)) continue;
+        saved_.NewAcquiredUserCardIds.push_back(id);
+        saved_.Dirty = true;
     }
 }
 
 void UserDataManager::AddNewAcquiredUserCharmIds(const std::vector<std::string>& ids) {
     for (const auto& id : ids) {
-        if (!Contains(saved_.NewAcquiredUserCharmIds, id)) saved_.NewAcquiredUserCharmIds.push_back(id), saved_.Dirty = true;
+        if (Contains(saved_.NewAcquiredUserCharmIds, id)) continue;
+        saved_.NewAcquiredUserCharmIds.push_back(id);
+        saved_.Dirty = true;
     }
 }
 

@@ -74,10 +74,18 @@ TEST_F(UserDataManagerTest, SavedStateSurvivesTheNextStart) {
         u.SetDisplayedMissionIds({9, 3, 9});
         u.SetDisplayedMissionIds({1, 3});
         EXPECT_EQ(u.DisplayedMissionIds(), (std::vector<uint64_t>{1, 3, 9}));
+        u.AddNewAcquiredUserCardIds({"c1", "c2", "c1"});
+        u.AddNewAcquiredUserCharmIds({"h1"});
+        EXPECT_TRUE(s.client.Await(u.SetAndSaveNewAcquiredProfileTitleIds({5, 6})));
+        EXPECT_TRUE(s.client.Await(u.RemoveAllNewAquiredUserCharmIds()));
         EXPECT_TRUE(s.client.Await(SaveDataManager::Instance().SaveAsync(SaveMode::CheckDirty)));
     }
     UserSession next(root_);
     ASSERT_TRUE(next.loaded);
+    EXPECT_EQ(next.user().SavedData().NewAcquiredUserCardIds, (std::vector<std::string>{"c1", "c2"}));
+    EXPECT_TRUE(next.user().IsNewAcquiredCard("c2"));
+    EXPECT_FALSE(next.user().IsNewAcquiredCharm("h1"));
+    EXPECT_TRUE(next.user().IsNewAcquiredProfileTitle(6));
     auto& u = next.user();
     EXPECT_EQ(u.MyCode(), 123456789012ull);
     EXPECT_TRUE(u.IsSignupComplete());
