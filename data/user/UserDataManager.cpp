@@ -393,6 +393,40 @@ std::vector<UserPresentBox> UserDataManager::GetReceivedPresentBoxList() const {
     return out;
 }
 
+ClientUserLoginBonus::ClientUserLoginBonus(const UserLoginBonusInfo& info, const IUserDataMasterSource* master)
+    : bonusId_(info.LoginBonusId) {
+    if (!master) return;
+    if (auto type = master->GetLoginBonusType(bonusId_)) bonusType_ = static_cast<int32_t>(*type);
+    items_ = master->GetLoginBonusItems(bonusId_);
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const LoginBonusItemRow& a, const LoginBonusItemRow& b) { return a.Idx < b.Idx; });
+    for (const auto& item : items_) {
+        // Idx counts from 1; a row numbered 0 is day one as well, never a wrapped index.
+        if (item.Id == info.LoginBonusItemId) currentIndex_ = item.Idx > 0 ? item.Idx - 1 : 0;
+    }
+}
+
+bool ClientUserLoginBonus::ShouldShow() const {
+    switch (static_cast<LoginBonusType>(bonusType_)) {
+        case LoginBonusType::Permanet:
+        case LoginBonusType::Event:
+            return BonusCount() >= 1 && BonusCount() <= 16;
+        case LoginBonusType::Special:
+            return BonusCount() == 1;
+        default:
+            return false;
+    }
+}
+
+std::vector<ClientUserLoginBonus> UserDataManager::LoginBonuses() const {
+    std::vector<ClientUserLoginBonus> out;
+    for (const auto& info : loginBonuses_) {
+        ClientUserLoginBonus bonus(info, master_);
+        if (bonus.ShouldShow()) out.push_back(std::move(bonus));
+    }
+    return out;
+}
+
 std::optional<ClientUserSpecialBox> UserDataManager::GetClientUserSpecialBox() const {
     if (!specialBox_) return std::nullopt;
     return ClientUserSpecialBox(*specialBox_, master_ ? master_->GetSpecialBoxRequiredPoint(specialBox_->CurrentSpecialBoxId) : 0);

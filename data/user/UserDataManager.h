@@ -66,6 +66,29 @@ struct ClientUserSpecialBox {
     }
 };
 
+// The player's state in one login bonus campaign, joined with the campaign's rows.
+class ClientUserLoginBonus {
+public:
+    ClientUserLoginBonus(const UserLoginBonusInfo& info, const IUserDataMasterSource* master);
+    uint32_t BonusId() const { return bonusId_; }
+    // 0 when the campaign has no row.
+    int32_t BonusType() const { return bonusType_; }
+    // Ordered by Idx.
+    const std::vector<LoginBonusItemRow>& BonusItems() const { return items_; }
+    uint32_t BonusCount() const { return static_cast<uint32_t>(items_.size()); }
+    // Idx - 1 of today's item, 0 when no item of the campaign is today's.
+    uint32_t CurrentBonusIndex() const { return currentIndex_; }
+    bool HasNextBonus() const { return currentIndex_ + 1 < BonusCount(); }
+    // Permanet and Event campaigns with 1 to 16 days, Special ones with exactly one; never Apology.
+    bool ShouldShow() const;
+
+private:
+    uint32_t bonusId_;
+    int32_t bonusType_ = 0;
+    std::vector<LoginBonusItemRow> items_;
+    uint32_t currentIndex_ = 0;
+};
+
 class UserDataManager : public Framework::Singleton<UserDataManager> {
 public:
     using Seconds = std::chrono::seconds;
@@ -240,6 +263,9 @@ public:
 
     void SetLoginBonusInfo(const std::vector<UserLoginBonusInfo>& list) { loginBonuses_ = list; }
     const std::vector<UserLoginBonusInfo>& LoginBonusInfos() const { return loginBonuses_; }
+    // The day's campaigns that are to be shown, in the order the reply gave them.
+    std::vector<ClientUserLoginBonus> LoginBonuses() const;
+    bool ShouldShowLoginBonus() const { return !LoginBonuses().empty(); }
 
     const UserSpecialBox* userSpecialBox() const { return specialBox_.get(); }
     void SetUserSpecialBox(const UserSpecialBox& box) { specialBox_ = std::make_shared<UserSpecialBox>(box); }

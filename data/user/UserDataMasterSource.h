@@ -20,6 +20,19 @@ struct PlayerRankRow {
 // Mission types the user data counts by.
 enum class MissionType : int32_t { Challenge = 1, Weekly = 2, Event = 3, EventDaily = 4 };
 
+enum class LoginBonusType : int32_t { Permanet = 1, Event = 2, Special = 3, Apology = 4 };
+
+// One day's reward of a login bonus campaign.
+struct LoginBonusItemRow {
+    uint32_t Id = 0;
+    uint32_t LoginBonusId = 0;
+    uint32_t Idx = 0;
+    uint32_t ItemCategory = 0;
+    uint32_t ItemId = 0;
+    uint64_t Count = 0;
+    uint32_t Grade = 0;
+};
+
 class IUserDataMasterSource {
 public:
     virtual ~IUserDataMasterSource() = default;
@@ -32,6 +45,9 @@ public:
     virtual std::optional<MissionType> GetMissionType(uint64_t missionId) const = 0;
     // The ReceivePoint of each bond reward of the season, ascending.
     virtual std::vector<uint32_t> GetKizunaRewardPoints(uint32_t seasonId) const = 0;
+    // The campaign's type (none without a row) and its day rewards in any order.
+    virtual std::optional<LoginBonusType> GetLoginBonusType(uint32_t loginBonusId) const = 0;
+    virtual std::vector<LoginBonusItemRow> GetLoginBonusItems(uint32_t loginBonusId) const = 0;
     // The points that complete a special box (0 when unknown).
     virtual uint32_t GetSpecialBoxRequiredPoint(uint32_t specialBoxId) const = 0;
 };

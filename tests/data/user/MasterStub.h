@@ -15,6 +15,8 @@ public:
     std::map<uint64_t, Ovani::Utility::MissionType> missions;
     std::map<uint32_t, std::vector<uint32_t>> kizunaRewards;
     std::map<uint32_t, uint32_t> specialBoxes;
+    std::map<uint32_t, Ovani::Utility::LoginBonusType> loginBonusTypes;
+    std::vector<Ovani::Utility::LoginBonusItemRow> loginBonusItems;
 
     uint32_t GetPlayerRankIndex(uint64_t exp) const override {
         uint32_t rank = ranks.front().Rank;
@@ -43,6 +45,18 @@ public:
     std::vector<uint32_t> GetKizunaRewardPoints(uint32_t season) const override {
         auto it = kizunaRewards.find(season);
         return it == kizunaRewards.end() ? std::vector<uint32_t>{} : it->second;
+    }
+    std::optional<Ovani::Utility::LoginBonusType> GetLoginBonusType(uint32_t id) const override {
+        auto it = loginBonusTypes.find(id);
+        if (it == loginBonusTypes.end()) return std::nullopt;
+        return it->second;
+    }
+    std::vector<Ovani::Utility::LoginBonusItemRow> GetLoginBonusItems(uint32_t id) const override {
+        std::vector<Ovani::Utility::LoginBonusItemRow> out;
+        for (const auto& i : loginBonusItems) {
+            if (i.LoginBonusId == id) out.push_back(i);
+        }
+        return out;
     }
     uint32_t GetSpecialBoxRequiredPoint(uint32_t id) const override {
         auto it = specialBoxes.find(id);

@@ -335,3 +335,45 @@ TEST_F(UserDataManagerTest, PresentsMissionsBondsAndSpecialBox) {
     EXPECT_EQ(u.GetClientUserSpecialBox()->SpecialPointRatio(), 0.0f);
     EXPECT_EQ(u.GetClientUserSpecialBox()->RemainPointToComplete(), 0u);
 }
+
+TEST_F(UserDataManagerTest, LoginBonusesShownByTypeAndDayCount) {
+    UserSession s(root_);
+    auto& u = s.user();
+    using T = LoginBonusType;
+    // Campaign id -> (type, number of days); days are listed out of order on purpose.
+    const std::vector<std::tuple<uint32_t, T, uint32_t>> campaigns = {
+        {1, T::Permanet, 7}, {2, T::Event, 16}, {3, T::Event, 17}, {4, T::Special, 1},
+        {5, T::Special, 2},  {6, T::Apology, 1}, {7, T::Permanet, 0}};
+    for (auto [id, type, days] : campaigns) {
+        s.master.loginBonusTypes[id] = type;
+        for (uint32_t d = days; d >= 1; --d) {
+            LoginBonusItemRow row;
+            row.Id = id * 100 + d;
+            row.LoginBonusId = id;
+            row.Idx = d;
+            s.master.loginBonusItems.push_back(row);
+        }
+    }
+    std::vector<UserLoginBonusInfo> infos;
+    for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        UserLoginBonusInfo info;
+        info.LoginBonusId = id;
+        info.LoginBonusItemId = id * 100 + 3;  // day three where there is one
+        infos.push_back(info);
+    }
+    EXPECT_FALSE(u.ShouldShowLoginBonus());
+    u.SetLoginBonusInfo(infos);
+    std::vector<uint32_t> shown;
+    for (const auto& b : u.LoginBonuses()) shown.push_back(b.BonusId());
+    EXPECT_EQ(shown, (std::vector<uint32_t>{1, 2, 4})) << "1-16 days for Permanet/Event, one for Special, never Apology";
+    EXPECT_TRUE(u.ShouldShowLoginBonus());
+
+    const ClientUserLoginBonus week(infos[0], &s.master);
+    EXPECT_EQ(week.BonusCount(), 7u);
+    EXPECT_EQ(week.BonusItems().front().Idx, 1u) << "days ordered by Idx";
+    EXPECT_EQ(week.CurrentBonusIndex(), 2u);
+    EXPECT_TRUE(week.HasNextBonus());
+    const ClientUserLoginBonus special(infos[3], &s.master);
+    EXPECT_EQ(special.CurrentBonusIndex(), 0u) << "no day of the campaign is today's";
+    EXPECT_FALSE(special.HasNextBonus());
+}
