@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "StorageFixture.h"
@@ -29,11 +31,13 @@ class KillingBackend : public IFileBackend {
 public:
     explicit KillingBackend(int killAfter) : killAfter_(killAfter) {}
     int operations() const { return done_; }
+    std::thread::id writerThread;
 
     bool CreateDirectories(const std::filesystem::path& d, mode_t m, std::string& e) override {
         return Step(e) && real_.CreateDirectories(d, m, e);
     }
     int OpenForWrite(const std::filesystem::path& f, mode_t m, std::string& e) override {
+        writerThread = std::this_thread::get_id();
         return Step(e) ? real_.OpenForWrite(f, m, e) : -1;
     }
     bool Write(int fd, std::span<const uint8_t> b, std::string& e) override {
@@ -246,6 +250,24 @@ TEST_F(SaveDataManagerTest, SavesAskedForDuringAWriteAreServedByOneFollowUpWrite
     Session next(root_);
     EXPECT_TRUE(next.data.IsGameStarted);
     EXPECT_EQ(next.data.ContinueCount, 77u) << "the follow-up wrote the newest state";
+}
+
+TEST_F(SaveDataManagerTest, TheRecordIsCopiedWhenAskedAndWrittenOffTheMainThread) {
+    KillingBackend watching(-1);
+    {
+        Session s(root_, &watching);
+        s.data = State(1);
+        auto save = s.manager.SaveAsync(SaveMode::ForceSave);
+        // A change made while the write runs (and not saved) must not reach this write.
+        s.data.ContinueCount = 999;
+        s.data.GameID = "changed";
+        ASSERT_TRUE(s.client.StepUntil([&] { return save.IsCompleted(); }));
+        EXPECT_TRUE(save.Result());
+        EXPECT_NE(watching.writerThread, std::this_thread::get_id());
+        EXPECT_NE(watching.writerThread, std::thread::id());
+    }
+    Session next(root_);
+    EXPECT_EQ(next.data, State(1));
 }
 
 TEST_F(SaveDataManagerTest, AFailedWriteIsFalseAndLeavesTheRecordDirty) {
