@@ -36,12 +36,6 @@ const std::filesystem::path& Root(FileUtil::FolderPathType type) {
     return s.roots[static_cast<size_t>(type)];
 }
 
-void Post(FileUtil::StorageMessage message) {
-    FileUtilState& s = State();
-    if (!s.channel) return;
-    s.channel->Post([&s, message] { s.messages.Invoke(message); });
-}
-
 }  // namespace
 
 void FileUtil::Initialize() {
@@ -121,33 +115,55 @@ std::optional<Bytes> FileUtil::LoadFile(FolderPathType type, std::string_view fo
     }
 }
 
-bool FileUtil::WriteFile(FolderPathType type, std::string_view folderName, std::string_view fileName,
-                         std::span<const uint8_t> data, bool checkError) {
-    const std::filesystem::path folder = GetFolderPath(type, folderName);
+FileUtil::WriteTarget FileUtil::PrepareWrite(FolderPathType type, std::string_view folderName,
+                                             std::string_view fileName) {
+    FileUtilState& s = State();
+    WriteTarget t;
+    t.backend = &Backend();
+    t.folder = GetFolderPath(type, folderName);
+    t.file = GetFilePath(type, folderName, fileName);
+    t.folderMode = FolderMode(type);
+    t.fileMode = FileMode(type);
+    t.freeSpace = s.freeSpace ? s.freeSpace : [](const std::filesystem::path& p) { return FileUtilPlugin::GetFreeSpace(p); };
+    t.channel = s.channel;
+    t.messages = &s.messages;
+    return t;
+}
+
+bool FileUtil::WriteTarget::Write(std::span<const uint8_t> data, bool checkError) const {
+    auto post = [this](StorageMessage message) {
+        if (!channel || !messages) return;
+        channel->Post([events = messages, message] { events->Invoke(message); });
+    };
     if (checkError) {
-        FileUtilState& s = State();
-        int64_t free = s.freeSpace ? s.freeSpace(folder) : FileUtilPlugin::GetFreeSpace(Root(type));
+        // The folder may not exist yet; its storage root does.
+        int64_t free = freeSpace(std::filesystem::exists(folder) ? folder : folder.parent_path());
         if (free >= 0 && static_cast<uint64_t>(free) < data.size()) {
             Engine::Debug::LogWarning("[FileUtil] not enough free storage to write " + std::to_string(data.size()) +
                                       " bytes");
-            Post(StorageMessage::LowStorage);
+            post(StorageMessage::LowStorage);
             return false;
         }
     }
     std::string error;
     bool ok = false;
     try {
-        ok = Backend().CreateDirectories(folder, FolderMode(type), error) &&
-             WriteFileAtomically(Backend(), GetFilePath(type, folderName, fileName), data, FileMode(type), error);
+        ok = backend->CreateDirectories(folder, folderMode, error) &&
+             WriteFileAtomically(*backend, file, data, fileMode, error);
     } catch (const std::exception& e) {
         error = e.what();
         ok = false;
     }
     if (!ok) {
         Engine::Debug::LogWarning("[FileUtil] write failed: " + error);
-        if (checkError) Post(StorageMessage::WriteError);
+        if (checkError) post(StorageMessage::WriteError);
     }
     return ok;
+}
+
+bool FileUtil::WriteFile(FolderPathType type, std::string_view folderName, std::string_view fileName,
+                         std::span<const uint8_t> data, bool checkError) {
+    return PrepareWrite(type, folderName, fileName).Write(data, checkError);
 }
 
 Engine::Task<std::optional<Bytes>> FileUtil::LoadFileAsync(FolderPathType type, std::string folderName,
@@ -167,8 +183,9 @@ Engine::Task<std::optional<Bytes>> FileUtil::LoadFileAsync(FolderPathType type, 
 
 Engine::Task<bool> FileUtil::WriteFileAsync(FolderPathType type, std::string folderName, std::string fileName,
                                             Bytes data, bool checkError) {
+    const WriteTarget target = PrepareWrite(type, folderName, fileName);
     co_await Engine::SwitchToThreadPool();
-    bool ok = WriteFile(type, folderName, fileName, data, checkError);
+    bool ok = target.Write(data, checkError);
     co_await Engine::SwitchToMainThread();
     co_return ok;
 }

@@ -16,6 +16,10 @@
 #include "engine/core/Event.h"
 #include "engine/loop/Task.h"
 
+namespace Engine {
+class MainThreadChannel;
+}
+
 namespace Ovani::Utility {
 
 class FileUtil {
@@ -49,7 +53,21 @@ public:
     // is also told: too little free space (nothing is written) or a failed write.
     static Engine::Task<bool> WriteFileAsync(FolderPathType type, std::string folderName, std::string fileName,
                                              Bytes data, bool checkError);
-    // The same on the calling thread (the save slots are written from the thread pool).
+    // Everything one write needs, taken from the client on its main thread, so that the thread
+    // pool that runs the write never reads the client's services (they are not thread-safe).
+    struct WriteTarget {
+        IFileBackend* backend = nullptr;
+        std::filesystem::path folder, file;
+        mode_t folderMode = 0755, fileMode = 0644;
+        std::function<int64_t(const std::filesystem::path&)> freeSpace;
+        std::shared_ptr<Engine::MainThreadChannel> channel;
+        Engine::Event<void(StorageMessage)>* messages = nullptr;
+        // Any thread. See WriteFileAsync.
+        bool Write(std::span<const uint8_t> data, bool checkError) const;
+    };
+    static WriteTarget PrepareWrite(FolderPathType type, std::string_view folderName, std::string_view fileName);
+
+    // The same on the calling thread, which must be the main thread.
     static std::optional<Bytes> LoadFile(FolderPathType type, std::string_view folderName, std::string_view fileName);
     static bool WriteFile(FolderPathType type, std::string_view folderName, std::string_view fileName,
                           std::span<const uint8_t> data, bool checkError);

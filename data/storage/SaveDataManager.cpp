@@ -29,17 +29,27 @@ void SaveDataManager::Initialize(UserDataSerializedObject& userData) {
     userData_ = &userData;
     *userData_ = UserDataSerializedObject{};
     SaveKey(key_, iv_);
-    // Created here, on the main thread, so the pool only ever reads it.
-    (void)Framework::Packer::Instance();
     generation_ = 0;
     currentSlot_ = -1;
     report_ = {};
 }
 
+// What the pool needs for one slot write, taken on the main thread.
+struct SaveDataManager::SlotWrite {
+    FileUtil::WriteTarget target;
+    const Framework::Packer* packer;
+    Bytes key, iv;
+};
+
 std::string SaveDataManager::DigestOf(uint64_t generation, const UserDataSerializedObject& userData) {
+    return DigestOf(generation, userData, Framework::Packer::Instance());
+}
+
+std::string SaveDataManager::DigestOf(uint64_t generation, const UserDataSerializedObject& userData,
+                                      const Framework::Packer& packer) {
     Bytes input(8);
     for (int i = 0; i < 8; ++i) input[static_cast<size_t>(i)] = static_cast<uint8_t>(generation >> (56 - 8 * i));
-    Bytes packed = Framework::Packer::Instance().SerializeObject(userData);
+    Bytes packed = packer.SerializeObject(userData);
     input.insert(input.end(), packed.begin(), packed.end());
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
@@ -54,8 +64,12 @@ std::string SaveDataManager::DigestOf(uint64_t generation, const UserDataSeriali
 }
 
 Bytes SaveDataManager::Seal(SaveData record, const Bytes& key, const Bytes& iv) {
-    record.Digest = DigestOf(record.Generation, record.UserData);
-    return Framework::Packer::Instance().SerializeObject(record, key, iv);
+    return Seal(std::move(record), key, iv, Framework::Packer::Instance());
+}
+
+Bytes SaveDataManager::Seal(SaveData record, const Bytes& key, const Bytes& iv, const Framework::Packer& packer) {
+    record.Digest = DigestOf(record.Generation, record.UserData, packer);
+    return packer.SerializeObject(record, key, iv);
 }
 
 SaveDataManager::SaveData SaveDataManager::Open(const Bytes& sealed, const Bytes& key, const Bytes& iv) {
@@ -126,11 +140,10 @@ Engine::Task<bool> SaveDataManager::SaveAsync(SaveMode mode) {
     return done.task();
 }
 
-bool SaveDataManager::WriteSlot(SaveData snapshot, int slot, Bytes key, Bytes iv) {
+bool SaveDataManager::WriteSlot(SaveData snapshot, const SlotWrite& job) {
     try {
-        Bytes sealed = Seal(std::move(snapshot), key, iv);
-        return FileUtil::WriteFile(FileUtil::FolderPathType::SaveData, "", kSlotNames[static_cast<size_t>(slot)], sealed,
-                                   true);
+        Bytes sealed = Seal(std::move(snapshot), job.key, job.iv, *job.packer);
+        return job.target.Write(sealed, true);
     } catch (const std::exception& e) {
         Engine::Debug::LogError(std::string(kLog) + "the save record could not be written: " + e.what());
         return false;
@@ -148,9 +161,12 @@ Engine::Task<void> SaveDataManager::RunWriter() {
         std::vector<Engine::TaskCompletionSource<bool>> waiters = std::move(current_);
         current_.clear();
         const uint64_t generation = snapshot.Generation;
+        const SlotWrite job{FileUtil::PrepareWrite(FileUtil::FolderPathType::SaveData, "",
+                                                   kSlotNames[static_cast<size_t>(target)]),
+                            &Framework::Packer::Instance(), key_, iv_};
 
         co_await Engine::SwitchToThreadPool();
-        bool ok = WriteSlot(std::move(snapshot), target, key_, iv_);
+        bool ok = WriteSlot(std::move(snapshot), job);
         co_await Engine::SwitchToMainThread();
 
         if (ok) {

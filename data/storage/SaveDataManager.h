@@ -24,6 +24,10 @@
 #include "framework/Singleton.h"
 #include "serialization/Record.h"
 
+namespace Framework {
+class Packer;
+}
+
 namespace Ovani::Utility {
 
 enum class SaveMode { CheckDirty = 0, ForceSave = 1 };
@@ -72,15 +76,20 @@ public:
 
     // The sealed bytes of a record and the record of sealed bytes (with its digest checked);
     // Open throws on a damaged slot.
+    // (Any thread, given the client's Packer; the short forms take the current client's.)
     static Bytes Seal(SaveData record, const Bytes& key, const Bytes& iv);
+    static Bytes Seal(SaveData record, const Bytes& key, const Bytes& iv, const Framework::Packer& packer);
     static SaveData Open(const Bytes& sealed, const Bytes& key, const Bytes& iv);
     static std::string DigestOf(uint64_t generation, const UserDataSerializedObject& userData);
+    static std::string DigestOf(uint64_t generation, const UserDataSerializedObject& userData,
+                                const Framework::Packer& packer);
     // The key and vector of the save envelope under the current client's settings.
     static void SaveKey(Bytes& key, Bytes& iv);
 
 private:
     Engine::Task<void> RunWriter();
-    static bool WriteSlot(SaveData snapshot, int slot, Bytes key, Bytes iv);
+    struct SlotWrite;
+    static bool WriteSlot(SaveData snapshot, const SlotWrite& job);
 
     UserDataSerializedObject* userData_ = nullptr;
     Bytes key_, iv_;
