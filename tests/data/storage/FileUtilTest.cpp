@@ -85,6 +85,9 @@ TEST_F(FileUtilTest, WritesReadBackAndTheSaveFolderIsPrivate) {
     EXPECT_TRUE(client.Await(FileUtil::WriteFileAsync(Type::SaveData, "slot", "a", Bytes{9}, false)));
     EXPECT_EQ(client.Await(FileUtil::LoadFileAsync(Type::SaveData, "slot", "a")), std::optional<Bytes>(Bytes{9}));
     EXPECT_EQ(client.Await(FileUtil::LoadFileAsync(Type::SaveData, "slot", "missing")), std::nullopt);
+    // A path that cannot be read as a file gives nothing too, not an exception.
+    std::filesystem::create_directories(FileUtil::GetFilePath(Type::SaveData, "slot", "folder"));
+    EXPECT_EQ(client.Await(FileUtil::LoadFileAsync(Type::SaveData, "slot", "folder")), std::nullopt);
 
     // A save folder left open by an older build is made private again.
     ::chmod(FileUtil::GetRootPath(Type::SaveData).c_str(), 0755);
