@@ -429,7 +429,8 @@ std::vector<ClientUserLoginBonus> UserDataManager::LoginBonuses() const {
 
 std::optional<ClientUserSpecialBox> UserDataManager::GetClientUserSpecialBox() const {
     if (!specialBox_) return std::nullopt;
-    return ClientUserSpecialBox(*specialBox_, master_ ? master_->GetSpecialBoxRequiredPoint(specialBox_->CurrentSpecialBoxId) : 0);
+    auto row = master_ ? master_->GetSpecialBox(specialBox_->CurrentSpecialBoxId) : std::nullopt;
+    return ClientUserSpecialBox(*specialBox_, row.value_or(SpecialBoxRow{}));
 }
 
 // ----- bonds -----

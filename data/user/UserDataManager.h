@@ -42,27 +42,34 @@ struct ItemCategoryNumber {
     static constexpr uint32_t CharmBox = 15;
 };
 
-// The special box a player is filling, with the points still missing.
+// The special box a player is filling, joined with its master row (an unknown box needs 0 points
+// and has no name).
 struct ClientUserSpecialBox {
-    explicit ClientUserSpecialBox(const UserSpecialBox& record, uint32_t requiredPoint)
+    ClientUserSpecialBox(const UserSpecialBox& record, const SpecialBoxRow& box)
         : SpecialBoxId(record.CurrentSpecialBoxId),
+          SpecialBoxName(box.Name),
+          SpecialBoxResourceId(box.ResourceId),
           CurrentSpecialPoint(record.CurrentSpecialPoint),
           ActivatedAt(record.ActivatedAt),
-          RequiredPoint(requiredPoint) {}
+          RequiredPoint(box.RequiredPoint) {}
     uint32_t SpecialBoxId;
+    std::string SpecialBoxName;
+    uint32_t SpecialBoxResourceId;
     uint32_t CurrentSpecialPoint;
-    uint32_t ActivatedAt;
+    uint32_t ActivatedAt;  // Unix seconds (UTC)
     uint32_t RequiredPoint;
-    bool IsCompleted() const { return RequiredPoint > 0 && CurrentSpecialPoint >= RequiredPoint; }
+    bool IsCompleted() const { return CurrentSpecialPoint >= RequiredPoint; }
     // Points beyond the requirement leave nothing to go (not a wrapped-around huge number).
     uint32_t RemainPointToComplete() const {
         return CurrentSpecialPoint >= RequiredPoint ? 0 : RequiredPoint - CurrentSpecialPoint;
     }
-    // 0 for a box that needs no points (rather than a division by zero), at most 1.
+    // 0 for a box that needs no points, rather than a division by zero.
     float SpecialPointRatio() const {
-        if (RequiredPoint == 0) return 0.0f;
-        return CurrentSpecialPoint >= RequiredPoint ? 1.0f
-                                                    : static_cast<float>(CurrentSpecialPoint) / static_cast<float>(RequiredPoint);
+        return RequiredPoint == 0 ? 0.0f : static_cast<float>(CurrentSpecialPoint) / static_cast<float>(RequiredPoint);
+    }
+    bool IsCoolTime(uint32_t now) const { return now < ActivatedAt; }
+    std::chrono::seconds GetCoolTime(uint32_t now) const {
+        return std::chrono::seconds(IsCoolTime(now) ? ActivatedAt - now : 0);
     }
 };
 

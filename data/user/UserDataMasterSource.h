@@ -33,6 +33,13 @@ struct LoginBonusItemRow {
     uint32_t Grade = 0;
 };
 
+// What the special box view reads of a box.
+struct SpecialBoxRow {
+    uint32_t RequiredPoint = 0;
+    uint32_t ResourceId = 0;
+    std::string Name;
+};
+
 class IUserDataMasterSource {
 public:
     virtual ~IUserDataMasterSource() = default;
@@ -48,8 +55,7 @@ public:
     // The campaign's type (none without a row) and its day rewards in any order.
     virtual std::optional<LoginBonusType> GetLoginBonusType(uint32_t loginBonusId) const = 0;
     virtual std::vector<LoginBonusItemRow> GetLoginBonusItems(uint32_t loginBonusId) const = 0;
-    // The points that complete a special box (0 when unknown).
-    virtual uint32_t GetSpecialBoxRequiredPoint(uint32_t specialBoxId) const = 0;
+    virtual std::optional<SpecialBoxRow> GetSpecialBox(uint32_t specialBoxId) const = 0;
 };
 
 }  // namespace Ovani::Utility

@@ -14,7 +14,7 @@ public:
     std::map<std::string, std::string, std::less<>> constants = {{"gift_receiving_period", "30"}};
     std::map<uint64_t, Ovani::Utility::MissionType> missions;
     std::map<uint32_t, std::vector<uint32_t>> kizunaRewards;
-    std::map<uint32_t, uint32_t> specialBoxes;
+    std::map<uint32_t, Ovani::Utility::SpecialBoxRow> specialBoxes;
     std::map<uint32_t, Ovani::Utility::LoginBonusType> loginBonusTypes;
     std::vector<Ovani::Utility::LoginBonusItemRow> loginBonusItems;
 
@@ -58,9 +58,10 @@ public:
         }
         return out;
     }
-    uint32_t GetSpecialBoxRequiredPoint(uint32_t id) const override {
+    std::optional<Ovani::Utility::SpecialBoxRow> GetSpecialBox(uint32_t id) const override {
         auto it = specialBoxes.find(id);
-        return it == specialBoxes.end() ? 0 : it->second;
+        if (it == specialBoxes.end()) return std::nullopt;
+        return it->second;
     }
 };
 

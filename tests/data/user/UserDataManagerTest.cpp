@@ -318,18 +318,26 @@ TEST_F(UserDataManagerTest, PresentsMissionsBondsAndSpecialBox) {
     EXPECT_EQ(u.KizunaSeasonId(), 202101u);
 
     // Special box: more points than needed leave 0 to go; a box needing none has ratio 0.
-    s.master.specialBoxes = {{1, 500}, {2, 0}};
+    s.master.specialBoxes = {{1, {500, 11, "金の箱"}}, {2, {0, 12, "空"}}};
     UserSpecialBox sb;
     sb.CurrentSpecialBoxId = 1;
     sb.CurrentSpecialPoint = 650;
+    sb.ActivatedAt = s.now + 60;
     u.SetUserSpecialBox(sb);
-    EXPECT_EQ(u.GetClientUserSpecialBox()->RemainPointToComplete(), 0u);
-    EXPECT_EQ(u.GetClientUserSpecialBox()->SpecialPointRatio(), 1.0f);
-    EXPECT_TRUE(u.GetClientUserSpecialBox()->IsCompleted());
+    auto special = *u.GetClientUserSpecialBox();
+    EXPECT_EQ((std::tuple{special.SpecialBoxName, special.SpecialBoxResourceId}), (std::tuple{std::string("金の箱"), 11u}));
+    EXPECT_EQ(special.RemainPointToComplete(), 0u);
+    EXPECT_FLOAT_EQ(special.SpecialPointRatio(), 1.3f);
+    EXPECT_TRUE(special.IsCompleted());
+    EXPECT_TRUE(special.IsCoolTime(s.now));
+    EXPECT_EQ(special.GetCoolTime(s.now).count(), 60);
+    EXPECT_FALSE(special.IsCoolTime(s.now + 60));
+    EXPECT_EQ(special.GetCoolTime(s.now + 61).count(), 0);
     sb.CurrentSpecialPoint = 125;
     u.SetUserSpecialBox(sb);
     EXPECT_EQ(u.GetClientUserSpecialBox()->RemainPointToComplete(), 375u);
     EXPECT_FLOAT_EQ(u.GetClientUserSpecialBox()->SpecialPointRatio(), 0.25f);
+    EXPECT_FALSE(u.GetClientUserSpecialBox()->IsCompleted());
     sb.CurrentSpecialBoxId = 2;
     u.SetUserSpecialBox(sb);
     EXPECT_EQ(u.GetClientUserSpecialBox()->SpecialPointRatio(), 0.0f);
