@@ -8,11 +8,11 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
-#include <boost/asio/ssl/host_name_verification.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include <array>
 #include <atomic>
@@ -66,6 +66,8 @@ namespace {
 
 struct Connection {
     std::string key;
+    // Held so that the context's address, part of the key, stays unique while the connection waits.
+    std::shared_ptr<ssl::context> trust;
     std::unique_ptr<beast::tcp_stream> tcp;
     std::unique_ptr<beast::ssl_stream<beast::tcp_stream>> tls;
     beast::flat_buffer buffer;
@@ -164,6 +166,12 @@ struct Op : std::enable_shared_from_this<Op> {
         return otherwise;
     }
 
+    // Kept-alive connections are shared only between calls with the same trust settings.
+    std::string PoolKey() const {
+        if (!url.secure()) return url.Authority();
+        return url.Authority() + "+tls@" + std::to_string(reinterpret_cast<uintptr_t>(ctx.get()));
+    }
+
     void Start() {
         started = true;
         if (canceled) return Finish(HttpError::Canceled, "canceled");
@@ -176,7 +184,7 @@ struct Op : std::enable_shared_from_this<Op> {
         msg.keep_alive(req.keepAlive);
         msg.body() = req.body;
         if (req.method == HttpMethod::Post || !req.body.empty()) msg.prepare_payload();
-        auto it = impl->idle.find(url.Authority() + (url.secure() ? "+tls" : ""));
+        auto it = impl->idle.find(PoolKey());
         if (it != impl->idle.end()) {
             conn = std::move(it->second);
             impl->idle.erase(it);
@@ -190,7 +198,8 @@ struct Op : std::enable_shared_from_this<Op> {
     void Connect() {
         reused = false;
         conn = std::make_unique<Connection>();
-        conn->key = url.Authority() + (url.secure() ? "+tls" : "");
+        conn->key = PoolKey();
+        conn->trust = ctx;
         if (url.secure()) conn->tls = std::make_unique<beast::ssl_stream<beast::tcp_stream>>(impl->io, *ctx);
         else conn->tcp = std::make_unique<beast::tcp_stream>(impl->io);
         resolver.emplace(impl->io);
@@ -217,11 +226,22 @@ struct Op : std::enable_shared_from_this<Op> {
         if (!SSL_set_tlsext_host_name(native, url.host.c_str())) {
             return Finish(HttpError::Tls, "cannot set the server name");
         }
+        // OpenSSL checks the name itself during the handshake: an address literal against the
+        // certificate's IP entries, any other host against its DNS names.
+        X509_VERIFY_PARAM* param = SSL_get0_param(native);
+        X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+        const bool named = X509_VERIFY_PARAM_set1_ip_asc(param, url.host.c_str()) == 1 ||
+                           X509_VERIFY_PARAM_set1_host(param, url.host.c_str(), url.host.size()) == 1;
+        if (!named) return Finish(HttpError::Tls, "cannot set the host name to verify");
         conn->tls->set_verify_mode(ssl::verify_peer);
-        conn->tls->set_verify_callback(ssl::host_name_verification(url.host));
         Expire(conn->lowest(), req.connectTimeoutMs);
         conn->tls->async_handshake(ssl::stream_base::client, [self = shared_from_this()](beast::error_code ec) {
-            if (ec) return self->Finish(self->Map(ec, HttpError::Tls), ec.message());
+            if (ec) {
+                const long verify = SSL_get_verify_result(self->conn->tls->native_handle());
+                std::string why = ec.message();
+                if (verify != X509_V_OK) why += std::string(": ") + X509_verify_cert_error_string(verify);
+                return self->Finish(self->Map(ec, HttpError::Tls), why);
+            }
             self->Write();
         });
     }
