@@ -55,26 +55,26 @@ ApiResponse ApiResponse::Decode(std::span<const uint8_t> bytes) {
 
 std::vector<uint8_t> ApiResponse::Encode() const {
     using namespace Protocol;
-    Framework::MsgPackWriter w;
-    w.WriteMapHeader(5);
-    w.Write(kKeyStatus);
-    w.Write(status);
-    w.Write(kKeyData);
-    if (data.empty()) {
-        w.WriteNil();
-    } else {
-        // The data item goes in as it is: read it back as a value tree and write that.
-        Framework::MsgPackReader r(data);
-        w.Write(r.Unpack());
-    }
-    w.Write(kKeyNotifies);
-    w.WriteArrayHeader(static_cast<int>(notifies.size()));
-    for (int32_t n : notifies) w.Write(n);
-    w.Write(kKeyRedirectUrl);
-    w.Write(std::string_view(redirect_url));
-    w.Write(kKeyMessage);
-    w.Write(std::string_view(message));
-    return w.ToArray();
+    Framework::MsgPackWriter head;
+    head.WriteMapHeader(5);
+    head.Write(kKeyStatus);
+    head.Write(status);
+    head.Write(kKeyData);
+    std::vector<uint8_t> out = head.ToArray();
+    // The data item goes in byte for byte, whatever it holds.
+    if (data.empty()) out.push_back(0xc0);
+    else out.insert(out.end(), data.begin(), data.end());
+    Framework::MsgPackWriter tail;
+    tail.Write(kKeyNotifies);
+    tail.WriteArrayHeader(static_cast<int>(notifies.size()));
+    for (int32_t n : notifies) tail.Write(n);
+    tail.Write(kKeyRedirectUrl);
+    tail.Write(std::string_view(redirect_url));
+    tail.Write(kKeyMessage);
+    tail.Write(std::string_view(message));
+    const std::vector<uint8_t> rest = tail.ToArray();
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
 }
 
 }  // namespace Ovani::Network
