@@ -216,6 +216,9 @@ struct Op : std::enable_shared_from_this<Op> {
         conn->lowest().async_connect(results, [self = shared_from_this()](beast::error_code ec, const tcp::endpoint&) {
             if (ec) return self->Finish(self->Map(ec, HttpError::Connect), ec.message());
             self->impl->opened.fetch_add(1);
+            // Requests are small and wait for their answer: never hold a segment back.
+            beast::error_code ignored;
+            self->conn->lowest().socket().set_option(tcp::no_delay(true), ignored);
             self->OnConnected();
         });
     }
