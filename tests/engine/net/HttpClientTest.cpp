@@ -74,6 +74,25 @@ TEST_F(HttpClientTest, GetAndPostReachTheServerAndCompleteOnTheLoop) {
     EXPECT_EQ(server_.connectionCount(), 1u);
 }
 
+TEST_F(HttpClientTest, AKeptConnectionTheServerClosedIsReplacedOnce) {
+    int served = 0;
+    server_.Route("/once", [&](const ServerRequest&) {
+        ServerReply out;
+        out.body = Bytes(std::to_string(++served));
+        out.dropAfter = true;
+        return out;
+    });
+    HttpRequest get;
+    get.url = server_.baseUrl() + "/once";
+    EXPECT_EQ(Text(Run(get).body), "1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the close arrive
+    HttpResponse second = Run(get);
+    ASSERT_TRUE(second.ok()) << second.errorMessage;
+    EXPECT_EQ(Text(second.body), "2");
+    EXPECT_EQ(client().connectionsOpened(), 2u);
+    EXPECT_EQ(server_.requestCount(), 2u);  // the stale connection carried nothing
+}
+
 TEST_F(HttpClientTest, DownloadsToAFileWithProgress) {
     std::string big(100000, 'x');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
