@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "GameApiServer.h"
 #include "engine/core/World.h"
@@ -74,7 +75,11 @@ void BM_ApiRequest_PipelineVsBareBeast(benchmark::State& state) {
         r->body.GachaId = 3;
         r->body.Count = 10;
         r->Send();
-        while (!r->IsCompleted()) loop.Step();
+        // Frames step back to back, giving the processor up between them as a paced loop would.
+        while (!r->IsCompleted()) {
+            loop.Step();
+            std::this_thread::yield();
+        }
         return r->IsSucceeded();
     };
     if (!once()) {
