@@ -1,0 +1,117 @@
+#pragma once
+// The client's HTTP/1.1 layer: GET and POST to memory or to a file, with connect and inactivity
+// time-outs, cancellation, kept-alive connections and a limit on calls in flight. The network
+// runs on a thread of its own; every completion (and progress report) is handed to the world's
+// main-thread queue, so callers never block a frame and never see another thread.
+//
+// TLS always verifies the certificate chain and the host name, against the system's CAs plus,
+// only when a setting names one, an extra CA file (a test CA). Plain http is refused for any
+// host that is not this machine.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class World;
+
+enum class HttpMethod { Get, Post };
+
+enum class HttpError {
+    None,
+    InvalidUrl,   // the address does not parse
+    InsecureUrl,  // plain http to a host that is not loopback
+    Resolve,
+    Connect,
+    Tls,          // handshake or certificate verification failed
+    Timeout,      // connect or inactivity time-out
+    Canceled,
+    Protocol,     // the peer broke HTTP, or closed early
+    TooLarge,     // the body passed the request's limit
+    File,         // the download file could not be written
+};
+const char* HttpErrorName(HttpError error);
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+};
+
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    std::string url;
+    std::vector<HttpHeader> headers;
+    std::vector<uint8_t> body;
+    // 0 turns a time-out off.
+    int64_t connectTimeoutMs = 10000;
+    int64_t inactivityTimeoutMs = 30000;
+    // When set, the body goes to this file (written to a ".part" beside it, renamed at the end)
+    // and the response's body stays empty.
+    std::string downloadPath;
+    // Bytes received so far and the announced total (0 when unknown); on the main thread.
+    std::function<void(uint64_t, uint64_t)> onProgress;
+    bool keepAlive = true;
+    uint64_t bodyLimit = 64ull << 20;  // memory bodies only
+};
+
+struct HttpResponse {
+    HttpError error = HttpError::None;
+    std::string errorMessage;
+    int status = 0;
+    std::vector<HttpHeader> headers;
+    std::vector<uint8_t> body;
+
+    // Transport succeeded (any HTTP status).
+    bool ok() const { return error == HttpError::None; }
+    // The value of a header (case-insensitive name), or null.
+    const std::string* Header(std::string_view name) const;
+};
+
+struct HttpClientSettings {
+    size_t maxConcurrent = 4;
+    // PEM file of an extra CA to trust beside the system's; empty for none.
+    std::string trustedCaFile;
+};
+
+class HttpCall {
+public:
+    virtual ~HttpCall() = default;
+    // Ends the call with HttpError::Canceled (its completion still comes, on the main thread);
+    // nothing when it has already ended.
+    virtual void Cancel() = 0;
+};
+
+class HttpClient {
+public:
+    using Completion = std::function<void(HttpResponse)>;
+
+    explicit HttpClient(World& world);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The current world's client.
+    static HttpClient& Current();
+
+    // Applies to calls started afterwards.
+    void Configure(HttpClientSettings settings);
+
+    // Starts the call (or queues it behind the concurrency limit). The completion runs exactly
+    // once on the main thread, also for refused addresses and cancellations.
+    std::shared_ptr<HttpCall> Send(HttpRequest request, Completion onComplete);
+
+    // Calls in flight and waiting, connections opened so far (kept-alive ones are reused).
+    size_t active() const;
+    size_t queued() const;
+    uint64_t connectionsOpened() const;
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,42 @@
+#include "PipelineFixture.h"
+
+#include "serialization/MsgPackWriter.h"
+
+namespace pipeline_test {
+
+OVANI_PACKABLE_DEFINE(TimeReply)
+OVANI_PACKABLE_DEFINE(GachaPullBody)
+OVANI_PACKABLE_DEFINE(GachaPullReply)
+OVANI_PACKABLE_DEFINE(TestItem)
+OVANI_PACKABLE_DEFINE(ItemListReply)
+OVANI_PACKABLE_DEFINE(TestMaster)
+
+std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::vector<uint8_t> Pack(const Framework::IPackable& record) {
+    Framework::MsgPackWriter w;
+    record.Pack(w);
+    return w.ToArray();
+}
+
+PipelineTest::PipelineTest() {
+    auto source = std::make_unique<Engine::FixedFrameTimeSource>(0.0);
+    time_ = source.get();
+    loop().SetTimeSource(std::move(source));
+    auto& m = manager();
+    m.settings().apiBaseUrl = server_.baseUrl();
+    m.settings().storeUrl = "https://store.example/app";
+    m.SetDialogs(dialogs_);
+    m.SetReboot(reboot_);
+    m.SetUnixClock([] { return uint64_t(1767225600); });
+}
+
+PipelineTest::~PipelineTest() { manager().Cleanup(); }
+
+void PipelineTest::Advance(double seconds, double step) {
+    time_->set_delta(step);
+    for (double t = 0; t < seconds - 1e-9; t += step) loop().Step();
+    time_->set_delta(0.0);
+}
+
+}  // namespace pipeline_test

@@ -1,0 +1,170 @@
+// Time-outs on the frame clock, the one shared retry dialog, resends that keep their request id,
+// and the 180-second rule.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "PipelineFixture.h"
+#include "engine/core/Debug.h"
+#include "serialization/MsgPackWriter.h"
+
+using namespace pipeline_test;
+using Kind = Ovani::Network::RecordingConnectionDialogs::Kind;
+
+namespace {
+
+class RetryTest : public PipelineTest {
+protected:
+    void Hang(const std::string& path) {
+        OvaniTest::GameApiServer::Script hang;
+        hang.hang = true;
+        server_.Push(path, hang);
+    }
+    Engine::LogCapture log_;
+};
+
+TEST_F(RetryTest, TwoTimeOutsShareOneDialogAndOkResendsBothOnce) {
+    std::atomic<int> pulls{0};
+    server_.SetEffect("/gacha/pull", [&](const OvaniTest::ServerRequest&) -> std::optional<std::vector<uint8_t>> {
+        GachaPullReply reply;
+        reply.Pulled = static_cast<uint32_t>(++pulls);
+        return Pack(reply);
+    });
+    Hang("/gacha/pull");
+    Hang("/system/time");
+    auto pull = std::make_shared<GachaPullRequest>();
+    pull->body.GachaId = 7;
+    pull->body.Count = 10;
+    pull->Send();
+    auto time = SendNew<SystemTimeRequest>();
+    ASSERT_TRUE(StepUntil([&] { return server_.captured().size() == 2; }));
+    Advance(4.9, 0.1);
+    EXPECT_EQ(dialogs_->shown().size(), 0u);  // not yet: 5000 ms
+    Advance(0.2, 0.1);
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].kind, Kind::Retry);
+    EXPECT_EQ(dialogs_->shown()[0].message, "通信エラーが発生しました\nリトライしますか？");
+    EXPECT_EQ(manager().retryingCount(), 2u);
+    EXPECT_FALSE(pull->IsCompleted());
+    EXPECT_FALSE(time->IsCompleted());
+    EXPECT_TRUE(log_.Contains(Engine::LogType::Warning, "[Http] タイムアウトしました"));
+
+    ASSERT_TRUE(dialogs_->PressOk(Kind::Retry));
+    ASSERT_TRUE(StepUntil([&] { return pull->IsCompleted() && time->IsCompleted(); }));
+    EXPECT_TRUE(pull->IsSucceeded());
+    EXPECT_TRUE(time->IsSucceeded());
+    EXPECT_EQ(pull->ResponseData.Pulled, 1u);
+    EXPECT_EQ(pulls.load(), 1);  // the effect ran once
+    const auto all = server_.captured();
+    ASSERT_EQ(all.size(), 4u);
+    for (const std::string path : {"/gacha/pull", "/system/time"}) {
+        std::vector<std::string> ids;
+        for (const auto& c : all) {
+            if (c.path == path) ids.push_back(*c.Header("X-Korva-Request-Id"));
+        }
+        ASSERT_EQ(ids.size(), 2u);
+        EXPECT_EQ(ids[0], ids[1]) << path;
+        EXPECT_EQ(ids[0].size(), 32u);
+    }
+    EXPECT_NE(*all[0].Header("X-Korva-Request-Id"), *all[1].Header("X-Korva-Request-Id"));
+    EXPECT_FALSE(all[0].repeated);
+    EXPECT_TRUE(all[2].repeated);
+    EXPECT_EQ(dialogs_->shown().size(), 1u);
+}
+
+TEST_F(RetryTest, CancelAsksForTheRebootAndTheRequestWaitsForTheCleanup) {
+    Hang("/system/time");
+    auto time = SendNew<SystemTimeRequest>();
+    ASSERT_TRUE(StepUntil([&] { return server_.captured().size() == 1; }));
+    Advance(6.0);
+    ASSERT_TRUE(dialogs_->PressCancel());
+    EXPECT_EQ(reboot_->reboots, 1);
+    loop().Run(3);
+    EXPECT_FALSE(time->IsCompleted());
+    EXPECT_EQ(server_.captured().size(), 1u);
+    manager().Cleanup();
+    EXPECT_TRUE(time->IsCompleted());
+    EXPECT_FALSE(time->IsSucceeded());
+}
+
+TEST_F(RetryTest, ARetryOfARequestFirstSent180SecondsBeforeIsFatal) {
+    // Failing after 180 s.
+    Hang("/system/time");
+    auto slow = std::make_shared<SystemTimeRequest>();
+    slow->Timeout = 200000;
+    slow->Send();
+    ASSERT_TRUE(StepUntil([&] { return server_.captured().size() == 1; }));
+    Advance(201.0);
+    EXPECT_FALSE(dialogs_->IsOpen(Kind::Retry));
+    ASSERT_TRUE(dialogs_->IsOpen(Kind::Fatal));
+    EXPECT_EQ(dialogs_->shown().back().message, "通信エラーが発生しました\nタイトルへ戻ります");
+    manager().Cleanup();
+    EXPECT_TRUE(slow->IsCompleted());
+
+    // OK pressed after the dialog stood for three minutes: no resend.
+    Hang("/system/time");
+    auto late = SendNew<SystemTimeRequest>();
+    ASSERT_TRUE(StepUntil([&] { return server_.captured().size() == 2; }));
+    Advance(6.0);
+    ASSERT_TRUE(dialogs_->IsOpen(Kind::Retry));
+    Advance(180.0, 10.0);
+    ASSERT_TRUE(dialogs_->PressOk(Kind::Retry));
+    EXPECT_TRUE(dialogs_->IsOpen(Kind::Fatal));
+    loop().Run(3);
+    EXPECT_EQ(server_.captured().size(), 2u);
+    EXPECT_FALSE(late->IsCompleted());
+}
+
+TEST_F(RetryTest, ErrorHandleTypesOnAnUnusableReply) {
+    struct Case {
+        Ovani::ErrorHandleType type;
+        std::optional<Kind> dialog;
+        bool completed;
+        int errorCalls;
+    };
+    const std::vector<Case> cases = {
+        {Ovani::ErrorHandleType::ConfirmRetry, Kind::Retry, false, 0},
+        {Ovani::ErrorHandleType::ForceRetry, Kind::ForceRetry, false, 0},
+        {Ovani::ErrorHandleType::Terminate, Kind::Fatal, false, 0},
+        {Ovani::ErrorHandleType::Nothing, std::nullopt, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        OvaniTest::GameApiServer::Script broken;
+        broken.httpStatus = 500;
+        server_.Push("/system/time", broken);
+        const size_t shown = dialogs_->shown().size();
+        auto r = std::make_shared<SystemTimeRequest>();
+        r->ErrorHandle = c.type;
+        int errors = 0;
+        std::optional<Ovani::ErrorStatus> arg = Ovani::ErrorStatus::Success;
+        r->onError += [&](std::optional<Ovani::ErrorStatus> s) {
+            ++errors;
+            arg = s;
+        };
+        r->Send();
+        ASSERT_TRUE(StepUntil([&] { return r->IsCompleted() || dialogs_->shown().size() > shown; }));
+        loop().Run(2);
+        EXPECT_EQ(r->IsCompleted(), c.completed);
+        EXPECT_FALSE(r->IsSucceeded());
+        EXPECT_EQ(errors, c.errorCalls);
+        if (c.errorCalls) {
+            EXPECT_EQ(arg, std::nullopt);
+        }
+        if (c.dialog) {
+            ASSERT_EQ(dialogs_->shown().size(), shown + 1);
+            EXPECT_EQ(dialogs_->shown().back().kind, *c.dialog);
+        } else {
+            EXPECT_EQ(dialogs_->shown().size(), shown);
+        }
+        if (c.type == Ovani::ErrorHandleType::ForceRetry) {
+            // OK resends; the second answer is good.
+            ASSERT_TRUE(dialogs_->PressOk(Kind::ForceRetry));
+            ASSERT_TRUE(StepUntil([&] { return r->IsCompleted(); }));
+            EXPECT_TRUE(r->IsSucceeded());
+        }
+        manager().Cleanup();
+    }
+}
+
+}  // namespace
