@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/master/MasterEnums.h"
 #include "serialization/Packable.h"
 
 namespace Ovani::Master {
@@ -26,9 +27,6 @@ struct LoadingTipsGroup : Framework::IPackable, Framework::IUnpackable<LoadingTi
 struct LoadingTip : Framework::IPackable, Framework::IUnpackable<LoadingTip> {
     OVANI_PACKABLE(LoadingTip, (1, uint32_t, Id), (2, std::string, Title))
 };
-
-// What a tap on a home banner does (with Param1 as its argument).
-enum class InfoType : int32_t { Notice = 1, Gacha = 2, Event = 3, Url = 4, Shop = 5, Stage = 6, Story = 7 };
 
 struct HomeBanner : Framework::IPackable, Framework::IUnpackable<HomeBanner> {
     OVANI_PACKABLE(HomeBanner, (1, uint32_t, Id), (2, Master::InfoType, InfoType), (3, uint32_t, StartAt), (4, uint32_t, EndAt),
