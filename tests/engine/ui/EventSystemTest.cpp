@@ -1,0 +1,229 @@
+#include <string>
+#include <vector>
+
+#include "engine/device/Input.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiFixture.h"
+
+using namespace Engine;
+
+namespace {
+
+// Writes every pointer event it gets into a journal, as "name:event".
+class Probe : public Component,
+              public IPointerDownHandler,
+              public IPointerUpHandler,
+              public IPointerClickHandler,
+              public IInitializePotentialDragHandler,
+              public IBeginDragHandler,
+              public IDragHandler,
+              public IEndDragHandler {
+public:
+    explicit Probe(std::vector<std::string>* j, bool drags = true) : journal(j), drags(drags) {}
+    void OnPointerDown(PointerEventData&) override { Note("down"); }
+    void OnPointerUp(PointerEventData&) override { Note("up"); }
+    void OnPointerClick(PointerEventData&) override { Note("click"); }
+    void OnInitializePotentialDrag(PointerEventData&) override { Note("potential"); }
+    void OnBeginDrag(PointerEventData&) override { Note("begin"); }
+    void OnDrag(PointerEventData& e) override { Note("drag " + std::to_string(int(e.delta.x))); }
+    void OnEndDrag(PointerEventData&) override { Note("end"); }
+    void Note(const std::string& what) { journal->push_back(name() + ":" + what); }
+    std::vector<std::string>* journal;
+    bool drags;
+};
+
+class EventSystemTest : public ui_test::UiTest {
+protected:
+    EventSystemTest() { EventSystem::current(); }
+    std::string TopAt(Vector2 p) {
+        Canvas::ForceUpdateCanvases();
+        auto hits = EventSystem::current().RaycastAll(p);
+        return hits.empty() ? "(none)" : hits.front().gameObject->name();
+    }
+    void Touch(TouchPhase phase, Vector2 p) {
+        world_.Get<InputState>().AddTouch(0, phase, p);
+        Step();
+    }
+    std::vector<std::string> journal_;
+};
+
+TEST_F(EventSystemTest, HitTestingTable) {
+    SceneObject* canvas = MakeCanvas();
+    ImageBox(canvas, "Back", {0, 0}, {1080, 1920});
+    Image* a = ImageBox(canvas, "A", {0, 0}, {400, 400});
+    Image* b = ImageBox(canvas, "B", {100, 0}, {400, 400});  // overlaps A on the right
+    SceneObject* groupNode = Box(canvas, "Group", {0, 500}, {400, 400});
+    auto* group = groupNode->AddComponent<CanvasGroup>();
+    ImageBox(groupNode, "InGroup", {0, 0}, {400, 400});
+    SceneObject* maskNode = Box(canvas, "Masked", {0, -500}, {200, 200});
+    maskNode->AddComponent<Mask>();
+    ImageBox(maskNode, "Wide", {0, 0}, {600, 100});  // sticks out of its mask
+    auto* button = Box(canvas, "Button", {0, 800}, {300, 100})->AddComponent<Image>();
+    button->sceneObject()->AddComponent<Button>()->set_interactable(false);
+
+    const Vector2 overlap{540 + 150, 960}, aOnly{540 - 150, 960}, inGroup{540, 1460}, maskIn{540, 460},
+        maskOut{540 + 250, 460}, onButton{540, 1760};
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        Vector2 point;
+        const char* top;
+    };
+    const Case cases[] = {
+        {"later sibling on top", [] {}, overlap, "B"},
+        {"only the lower one there", [] {}, aOnly, "A"},
+        {"raycast target off lets through", [&] { b->raycastTarget = false; }, overlap, "A"},
+        {"disabled graphic lets through", [&] { b->raycastTarget = true; b->set_enabled(false); }, overlap, "A"},
+        {"inactive node lets through", [&] { b->set_enabled(true); b->sceneObject()->SetActive(false); }, overlap, "A"},
+        {"group that blocks", [] {}, inGroup, "InGroup"},
+        {"transparent group still blocks", [&] { group->set_alpha(0); }, inGroup, "InGroup"},
+        {"group that lets through", [&] { group->set_blocksRaycasts(false); }, inGroup, "Back"},
+        {"inside its mask", [] {}, maskIn, "Wide"},
+        {"outside its mask", [] {}, maskOut, "Back"},
+        {"non-interactable button still covers", [] {}, onButton, "Button"},
+        {"A moved last draws on top", [&] { b->sceneObject()->SetActive(true); a->sceneObject()->SetAsLastSibling(); },
+         overlap, "A"},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        EXPECT_EQ(TopAt(c.point), c.top) << c.what;
+    }
+
+    // A canvas of higher sorting order is on top of the other.
+    SceneObject* popup = MakeCanvas("Popup");
+    popup->GetComponent<Canvas>()->sortingOrder = 10;
+    ImageBox(popup, "Cover", {0, 0}, {100, 100});
+    EXPECT_EQ(TopAt({540, 960}), "Cover");
+    popup->GetComponent<Canvas>()->sortingOrder = -1;
+    EXPECT_EQ(TopAt({540, 960}), "A");
+}
+
+TEST_F(EventSystemTest, ClickOnlyWhenReleasedOnThePressedObject) {
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* x = ImageBox(canvas, "X", {-200, 0}, {200, 200})->sceneObject();
+    x->AddComponent<Probe>(&journal_);
+    ImageBox(x, "Label", {0, 0}, {100, 50});  // bubbles to X
+    SceneObject* y = ImageBox(canvas, "Y", {200, 0}, {200, 200})->sceneObject();
+    y->AddComponent<Probe>(&journal_);
+
+    Touch(TouchPhase::Began, {340, 960});  // on X's label
+    Touch(TouchPhase::Ended, {340, 960});
+    EXPECT_EQ(journal_, (std::vector<std::string>{"X:down", "X:potential", "X:up", "X:click"}));
+    journal_.clear();
+
+    // Released over Y: up, no click; Y gets nothing. The move begins a drag of X.
+    EventSystem::current().PointerPress(0, {340, 960});
+    EventSystem::current().PointerRelease(0, {740, 960});
+    EXPECT_EQ(journal_, (std::vector<std::string>{"X:down", "X:potential", "X:begin", "X:drag 400", "X:up", "X:end"}));
+    journal_.clear();
+
+    // Press and release in one frame count as a tap.
+    world_.Get<InputState>().AddTouch(0, TouchPhase::Began, {740, 960});
+    world_.Get<InputState>().AddTouch(0, TouchPhase::Ended, {740, 960});
+    Step();
+    EXPECT_EQ(journal_, (std::vector<std::string>{"Y:down", "Y:potential", "Y:up", "Y:click"}));
+}
+
+TEST_F(EventSystemTest, DragsBeginAfterTheThresholdAndCancelTheClickOfAnotherHandler) {
+    SceneObject* canvas = MakeCanvas();
+    // A drag handler (like a scroll view) with a button inside it.
+    SceneObject* view = ImageBox(canvas, "View", {0, 0}, {600, 600})->sceneObject();
+    view->AddComponent<Probe>(&journal_);
+    SceneObject* item = ImageBox(view, "Item", {0, 0}, {200, 100})->sceneObject();
+    auto* button = item->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+
+    Touch(TouchPhase::Began, {540, 960});
+    Touch(TouchPhase::Moved, {545, 960});  // below the 10 px threshold
+    EXPECT_EQ(journal_, (std::vector<std::string>{"View:potential"}));
+    Touch(TouchPhase::Moved, {560, 960});
+    Touch(TouchPhase::Moved, {600, 960});
+    Touch(TouchPhase::Ended, {600, 960});
+    EXPECT_EQ(journal_, (std::vector<std::string>{"View:potential", "View:begin", "View:drag 15", "View:drag 40", "View:end"}));
+    EXPECT_EQ(clicks, 0);
+
+    journal_.clear();
+    Touch(TouchPhase::Began, {540, 960});
+    Touch(TouchPhase::Ended, {540, 960});
+    EXPECT_EQ(clicks, 1);
+
+    // A button that is not interactable (itself or through its group) swallows the click.
+    button->set_interactable(false);
+    Touch(TouchPhase::Began, {540, 960});
+    Touch(TouchPhase::Ended, {540, 960});
+    button->set_interactable(true);
+    view->AddComponent<CanvasGroup>()->set_interactable(false);
+    Touch(TouchPhase::Began, {540, 960});
+    Touch(TouchPhase::Ended, {540, 960});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(std::find(journal_.begin(), journal_.end(), "View:click") == journal_.end());
+}
+
+TEST_F(EventSystemTest, ControlsFollowThePointer) {
+    SceneObject* canvas = MakeCanvas();
+    auto* toggleNode = ImageBox(canvas, "Toggle", {0, 400}, {100, 100})->sceneObject();
+    auto* toggle = toggleNode->AddComponent<Toggle>();
+    auto* check = ImageBox(toggleNode, "Check", {0, 0}, {50, 50});
+    check->raycastTarget = false;
+    toggle->graphic = check;
+    std::vector<bool> seen;
+    toggle->onValueChanged.AddListener([&](bool v) { seen.push_back(v); });
+    Touch(TouchPhase::Began, {540, 1360});
+    Touch(TouchPhase::Ended, {540, 1360});
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(check->enabled());
+    EXPECT_EQ(seen, std::vector<bool>{false});
+
+    // A slider of 0..100 whole numbers over a 400 px track: press at a quarter, drag to the end.
+    SceneObject* sliderNode = ImageBox(canvas, "Slider", {0, 0}, {400, 40})->sceneObject();
+    auto* slider = sliderNode->AddComponent<Slider>();
+    slider->set_maxValue(100);
+    slider->set_wholeNumbers(true);
+    SceneObject* fill = sliderNode->CreateChild("Fill");
+    fill->rectTransform()->set_anchorMin({0, 0});
+    fill->rectTransform()->set_sizeDelta({0, 0});
+    slider->fillRect = fill->rectTransform();
+    std::vector<float> values;
+    slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+    Touch(TouchPhase::Began, {340 + 100.4f, 960});
+    Touch(TouchPhase::Moved, {340 + 500, 960});
+    Touch(TouchPhase::Ended, {340 + 500, 960});
+    EXPECT_EQ(values, (std::vector<float>{25, 100}));
+    EXPECT_FLOAT_EQ(fill->rectTransform()->anchorMax().x, 1.0f);
+    slider->SetValueWithoutNotify(30.6f);
+    EXPECT_FLOAT_EQ(slider->value(), 31);
+    EXPECT_EQ(values.size(), 2u);
+
+    // An input field: focus by tap, per-character validation, a limit in UTF-16 units.
+    SceneObject* fieldNode = ImageBox(canvas, "Field", {0, -400}, {400, 80})->sceneObject();
+    auto* field = fieldNode->AddComponent<InputField>();
+    field->characterLimit = 4;
+    field->onValidateInput = [](const std::string&, int, char32_t c) -> char32_t { return c == 'x' ? 0 : c; };
+    std::vector<std::string> changes;
+    field->onValueChanged.AddListener([&](std::string t) { changes.push_back(t); });
+    field->Type("ab");
+    EXPECT_EQ(field->text(), "");  // not focused yet
+    Touch(TouchPhase::Began, {540, 560});
+    Touch(TouchPhase::Ended, {540, 560});
+    ASSERT_TRUE(field->isFocused());
+    field->Type("axあ😀b");  // x refused; the emoji takes two units, which leaves no room for b
+    EXPECT_EQ(field->text(), "aあ😀");
+    field->Type("c");
+    EXPECT_EQ(field->text(), "aあ😀");
+    field->Backspace();  // a whole character
+    field->Type("bc");
+    EXPECT_EQ(field->text(), "aあbc");
+    field->set_text("123456");
+    EXPECT_EQ(field->text(), "1234");
+    std::string ended;
+    field->onEndEdit.AddListener([&](std::string t) { ended = t; });
+    Touch(TouchPhase::Began, {540, 1360});  // tapping elsewhere ends the edit
+    Touch(TouchPhase::Ended, {540, 1360});
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, "1234");
+    EXPECT_EQ(changes.back(), "1234");
+}
+
+}  // namespace
