@@ -13,6 +13,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Snapshot.h"
 
 namespace Engine {
 
@@ -277,6 +278,11 @@ std::string UiDriver::Dump(SceneObject* root) const {
     }
     for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) DumpNode(*c->sceneObject(), 0, out);
     return out;
+}
+
+bool UiDriver::SaveSnapshot(const std::string& path, float scale) const {
+    World::Scope scope(world_);
+    return CanvasSnapshot::Render(scale).WritePng(path);
 }
 
 }  // namespace Engine

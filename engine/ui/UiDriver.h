@@ -60,6 +60,8 @@ public:
     Vector2 CenterOf(SceneObject* node) const;
     // One line per visible node: indentation, name, and what it shows.
     std::string Dump(SceneObject* root = nullptr) const;
+    // A PNG of the screen as it stands (see CanvasSnapshot); false when it cannot be written.
+    bool SaveSnapshot(const std::string& path, float scale = 0.5f) const;
 
 private:
     SceneObject* Resolve(std::string_view path) const;
