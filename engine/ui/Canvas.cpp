@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
 
 namespace Engine {
@@ -50,6 +51,12 @@ Camera* Canvas::eventCamera() const {
     const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
     if (root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
     return root->worldCamera.get();
+}
+
+void Canvas::OnEnable() {
+    World& world = World::Current();
+    world.Get<CanvasPass>();
+    world.Get<EventSystem>();
 }
 
 void Canvas::UpdateLayout() {

@@ -40,6 +40,9 @@ public:
     // Root canvases of the current world, in draw order (the first is drawn first, lowest).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
 
+    // A canvas brings the per-frame canvas pass and the world's event system with it, so that a
+    // screen needs nothing else to take touches.
+    void OnEnable() override;
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
