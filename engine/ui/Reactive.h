@@ -204,35 +204,36 @@ private:
 
 // ---- pointer triggers ----
 
-class ObservablePointerDownTrigger : public Component, public IPointerDownHandler {
+// The stream a pointer trigger feeds; it completes when the trigger goes.
+class ObservablePointerTriggerBase : public Component {
 public:
-    Observable<PointerEventData> OnPointerDownAsObservable() { return subject_.AsObservable(); }
-    void OnPointerDown(PointerEventData& e) override { subject_.OnNext(e); }
     void OnDestroy() override { subject_.OnCompleted(); }
+
+protected:
+    Observable<PointerEventData> stream() { return subject_.AsObservable(); }
+    void Push(const PointerEventData& e) { subject_.OnNext(e); }
+
+private:
+    Subject<PointerEventData> subject_;
+};
+
+class ObservablePointerDownTrigger : public ObservablePointerTriggerBase, public IPointerDownHandler {
+public:
+    Observable<PointerEventData> OnPointerDownAsObservable() { return stream(); }
+    void OnPointerDown(PointerEventData& e) override { Push(e); }
     std::unique_ptr<Component> Clone(CloneContext&) const override { return std::make_unique<ObservablePointerDownTrigger>(); }
-
-private:
-    Subject<PointerEventData> subject_;
 };
-class ObservablePointerUpTrigger : public Component, public IPointerUpHandler {
+class ObservablePointerUpTrigger : public ObservablePointerTriggerBase, public IPointerUpHandler {
 public:
-    Observable<PointerEventData> OnPointerUpAsObservable() { return subject_.AsObservable(); }
-    void OnPointerUp(PointerEventData& e) override { subject_.OnNext(e); }
-    void OnDestroy() override { subject_.OnCompleted(); }
+    Observable<PointerEventData> OnPointerUpAsObservable() { return stream(); }
+    void OnPointerUp(PointerEventData& e) override { Push(e); }
     std::unique_ptr<Component> Clone(CloneContext&) const override { return std::make_unique<ObservablePointerUpTrigger>(); }
-
-private:
-    Subject<PointerEventData> subject_;
 };
-class ObservablePointerClickTrigger : public Component, public IPointerClickHandler {
+class ObservablePointerClickTrigger : public ObservablePointerTriggerBase, public IPointerClickHandler {
 public:
-    Observable<PointerEventData> OnPointerClickAsObservable() { return subject_.AsObservable(); }
-    void OnPointerClick(PointerEventData& e) override { subject_.OnNext(e); }
-    void OnDestroy() override { subject_.OnCompleted(); }
+    Observable<PointerEventData> OnPointerClickAsObservable() { return stream(); }
+    void OnPointerClick(PointerEventData& e) override { Push(e); }
     std::unique_ptr<Component> Clone(CloneContext&) const override { return std::make_unique<ObservablePointerClickTrigger>(); }
-
-private:
-    Subject<PointerEventData> subject_;
 };
 
 // Streams of a node's pointer events; the trigger component is added when the node has none.
