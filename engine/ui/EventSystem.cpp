@@ -35,12 +35,20 @@ void Collect(SceneObject& node, const Camera* camera, Vector2 point, int& depth,
 
 EventSystem::EventSystem(World& world) : world_(world) {
     world.Get<InputState>();  // its input phase first: the events read this frame's state
-    world.Get<UiRaycaster>().set_eventSystemPresent(true);
+    auto& raycaster = world.Get<UiRaycaster>();
+    raycaster.set_eventSystemPresent(true);
+    // Code that asks the device-level raycaster "is the finger on the UI" sees the canvases too:
+    // one target over everything, refined by this event system's own hit test.
+    UiRaycaster::Target everything;
+    everything.screenRect = Rect(-1e7f, -1e7f, 2e7f, 2e7f);
+    everything.filter = [this](Vector2 p) { return !RaycastAll(p).empty(); };
+    raycasterHandle_ = raycaster.Register(std::move(everything));
     handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::Input, [this] { Process(); });
 }
 
 EventSystem::~EventSystem() {
     if (auto* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
+    if (auto* raycaster = world_.Find<UiRaycaster>()) raycaster->Unregister(raycasterHandle_);
 }
 
 EventSystem& EventSystem::current() { return World::Current().Get<EventSystem>(); }

@@ -202,6 +202,7 @@ private:
 
     World& world_;
     PlayerLoop::HandlerId handler_ = 0;
+    uint64_t raycasterHandle_ = 0;
     std::map<int, Pointer> pointers_;
     Ref<SceneObject> selected_;
     bool mouseWasHeld_ = false;

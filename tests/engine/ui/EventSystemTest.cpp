@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/device/Input.h"
+#include "engine/device/UiRaycast.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiFixture.h"
@@ -97,6 +98,13 @@ TEST_F(EventSystemTest, HitTestingTable) {
     EXPECT_EQ(TopAt({540, 960}), "Cover");
     popup->GetComponent<Canvas>()->sortingOrder = -1;
     EXPECT_EQ(TopAt({540, 960}), "A");
+
+    // The device-level "is it on the UI" question sees the canvases.
+    group->set_blocksRaycasts(true);
+    Destroy(canvas->FindChild("Back"));
+    Step();
+    EXPECT_FALSE(UiRaycaster::Current().RaycastAll({540, 960}).empty());
+    EXPECT_TRUE(UiRaycaster::Current().RaycastAll({10, 10}).empty());
 }
 
 TEST_F(EventSystemTest, ClickOnlyWhenReleasedOnThePressedObject) {
