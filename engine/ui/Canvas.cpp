@@ -103,6 +103,20 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     return roots;
 }
 
+std::vector<Canvas*> Canvas::SortingCanvasesInDrawOrder() {
+    std::vector<Canvas*> list;
+    for (Canvas* c : SceneObject::FindObjectsOfType<Canvas>()) {
+        if (c->enabled() && c->isSortingRoot()) list.push_back(c);
+    }
+    auto key = [](Canvas* c) {
+        const Canvas* root = c->rootCanvas();
+        return std::pair<int, int>(root->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0,
+                                   c->sortingOrder);
+    };
+    std::stable_sort(list.begin(), list.end(), [&](Canvas* a, Canvas* b) { return key(a) < key(b); });
+    return list;
+}
+
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : RootCanvasesInDrawOrder()) {
         c->UpdateLayout();

@@ -39,6 +39,11 @@ public:
     static void ForceUpdateCanvases();
     // Root canvases of the current world, in draw order (the first is drawn first, lowest).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    // Root canvases and nested canvases that override sorting, in draw order: each draws its
+    // subtree except nested sorting canvases, which draw in their own place of this list.
+    static std::vector<Canvas*> SortingCanvasesInDrawOrder();
+    // Starts its own place in the draw order.
+    bool isSortingRoot() const { return isRootCanvas() || overrideSorting; }
 
     // A canvas brings the per-frame canvas pass and the world's event system with it, so that a
     // screen needs nothing else to take touches.

@@ -12,6 +12,11 @@
 namespace Engine {
 
 namespace {
+bool StartsOwnSorting(const SceneObject& node) {
+    auto* c = node.GetComponent<Canvas>();
+    return c && c->enabled() && c->overrideSorting && !c->isRootCanvas();
+}
+
 void Collect(SceneObject& node, const Camera* camera, Vector2 point, int& depth, std::vector<RaycastResult>& out) {
     if (!node.activeInHierarchy()) return;
     for (size_t i = 0; i < node.componentCount(); ++i) {
@@ -29,7 +34,10 @@ void Collect(SceneObject& node, const Camera* camera, Vector2 point, int& depth,
             out.push_back(r);
         }
     }
-    for (size_t i = 0; i < node.childCount(); ++i) Collect(*node.GetChild(i), camera, point, depth, out);
+    for (size_t i = 0; i < node.childCount(); ++i) {
+        SceneObject& child = *node.GetChild(i);
+        if (!StartsOwnSorting(child)) Collect(child, camera, point, depth, out);
+    }
 }
 }  // namespace
 
@@ -56,7 +64,7 @@ EventSystem& EventSystem::current() { return World::Current().Get<EventSystem>()
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 point) const {
     std::vector<RaycastResult> out;
     int depth = 0;
-    for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) Collect(*c->sceneObject(), c->eventCamera(), point, depth, out);
+    for (Canvas* c : Canvas::SortingCanvasesInDrawOrder()) Collect(*c->sceneObject(), c->eventCamera(), point, depth, out);
     std::reverse(out.begin(), out.end());
     return out;
 }

@@ -250,7 +250,12 @@ struct SnapshotPainter {
         if (auto* s = node.GetComponent<Selectable>(); s && rt) Outline(r, clip, Color(1, 1, 1, 0.6f * alpha));
         if (auto* m = node.GetComponent<Mask>(); m && m->enabled() && rt)
             clip = {std::max(clip.x0, r.xMin()), std::max(clip.y0, r.yMin()), std::min(clip.x1, r.xMax()), std::min(clip.y1, r.yMax())};
-        for (size_t i = 0; i < node.childCount(); ++i) Node(*node.GetChild(i), cam, alpha, clip);
+        for (size_t i = 0; i < node.childCount(); ++i) {
+            SceneObject& child = *node.GetChild(i);
+            auto* nested = child.GetComponent<Canvas>();
+            if (nested && nested->enabled() && nested->overrideSorting) continue;  // drawn in its own place
+            Node(child, cam, alpha, clip);
+        }
     }
 };
 
@@ -259,7 +264,11 @@ CanvasSnapshot CanvasSnapshot::Render(float scale) {
     CanvasSnapshot img(static_cast<int>(std::lround(screen.width() * scale)), static_cast<int>(std::lround(screen.height() * scale)));
     Canvas::ForceUpdateCanvases();
     SnapshotPainter p{img, scale};
-    for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) p.Node(*c->sceneObject(), c->eventCamera(), 1.0f, {-1e9f, -1e9f, 1e9f, 1e9f});
+    for (Canvas* c : Canvas::SortingCanvasesInDrawOrder()) {
+        SceneObject* parent = c->sceneObject()->parent();
+        const float alpha = parent ? EffectiveGroupState(*parent).alpha : 1.0f;
+        p.Node(*c->sceneObject(), c->eventCamera(), alpha, {-1e9f, -1e9f, 1e9f, 1e9f});
+    }
     return img;
 }
 

@@ -150,3 +150,46 @@ TEST_F(CanvasLayoutTest, LayoutGroupsPlaceChildrenInChildOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasLayoutTest, GroupsReachDownTheTreeAndWritesAreCounted) {
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* outer = canvas->CreateChild("Outer");
+    SceneObject* inner = outer->CreateChild("Inner");
+    SceneObject* leaf = inner->CreateChild("Leaf");
+    auto* og = outer->AddComponent<CanvasGroup>();
+    auto* ig = inner->AddComponent<CanvasGroup>();
+    og->set_alpha(0.5f);
+    ig->set_alpha(0.5f);
+    og->set_interactable(false);
+    GroupState s = EffectiveGroupState(*leaf);
+    EXPECT_FLOAT_EQ(s.alpha, 0.25f);
+    EXPECT_FALSE(s.interactable);
+    EXPECT_TRUE(s.blocksRaycasts);
+    ig->ignoreParentGroups = true;  // the outer group no longer reaches the leaf
+    s = EffectiveGroupState(*leaf);
+    EXPECT_FLOAT_EQ(s.alpha, 0.5f);
+    EXPECT_TRUE(s.interactable);
+    og->set_enabled(false);
+    ig->ignoreParentGroups = false;
+    EXPECT_FLOAT_EQ(EffectiveGroupState(*leaf).alpha, 0.5f);
+    og->set_alpha(3.0f);
+    EXPECT_FLOAT_EQ(og->alpha(), 1.0f);
+    EXPECT_EQ(og->alphaWrites, 2);
+    EXPECT_EQ(og->interactableWrites, 1);
+
+    auto* image = leaf->AddComponent<Image>();
+    const float fills[][2] = {{0.3f, 0.3f}, {1.5f, 1.0f}, {-0.2f, 0.0f}};
+    for (auto& f : fills) {
+        image->set_fillAmount(f[0]);
+        EXPECT_FLOAT_EQ(image->fillAmount(), f[1]);
+    }
+    EXPECT_EQ(image->fillAmountWrites, 3);
+    image->set_sprite(MakeSprite("icon", {64, 32}));
+    image->SetNativeSize();
+    EXPECT_EQ(leaf->rectTransform()->rect().width, 64);
+    EXPECT_EQ(image->spriteWrites, 1);
+}
+
+}  // namespace

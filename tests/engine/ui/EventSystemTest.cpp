@@ -98,6 +98,15 @@ TEST_F(EventSystemTest, HitTestingTable) {
     EXPECT_EQ(TopAt({540, 960}), "Cover");
     popup->GetComponent<Canvas>()->sortingOrder = -1;
     EXPECT_EQ(TopAt({540, 960}), "A");
+    // A nested canvas that overrides sorting draws in its own place, above a later sibling.
+    SceneObject* nested = Box(canvas, "Nested", {0, 0}, {100, 100});
+    nested->SetAsFirstSibling();
+    nested->AddComponent<Canvas>();
+    ImageBox(nested, "Badge", {0, 0}, {50, 50});
+    EXPECT_EQ(TopAt({540, 960}), "A");
+    nested->GetComponent<Canvas>()->overrideSorting = true;
+    nested->GetComponent<Canvas>()->sortingOrder = 1;
+    EXPECT_EQ(TopAt({540, 960}), "Badge");
 
     // The device-level "is it on the UI" question sees the canvases.
     group->set_blocksRaycasts(true);
