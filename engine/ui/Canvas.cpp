@@ -22,6 +22,17 @@ public:
         world.Get<SceneManager>();  // its passes first: the layout follows LateUpdate
         handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::LateUpdate, [] { Canvas::ForceUpdateCanvases(); });
     }
+    // Live canvases in the order they were enabled: the per-frame passes walk these instead of
+    // every component of every loaded scene.
+    std::vector<Ref<Canvas>> canvases;
+    std::vector<Canvas*> Live() {
+        std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
+        std::vector<Canvas*> out;
+        out.reserve(canvases.size());
+        for (const auto& c : canvases)
+            if (c->isActiveAndEnabled()) out.push_back(c.get());
+        return out;
+    }
     ~CanvasPass() {
         if (auto* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
     }
@@ -55,8 +66,16 @@ Camera* Canvas::eventCamera() const {
 
 void Canvas::OnEnable() {
     World& world = World::Current();
-    world.Get<CanvasPass>();
+    auto& pass = world.Get<CanvasPass>();
+    if (std::none_of(pass.canvases.begin(), pass.canvases.end(), [this](const Ref<Canvas>& c) { return c.get() == this; }))
+        pass.canvases.push_back(this);
     world.Get<EventSystem>();
+}
+
+void Canvas::OnDisable() {
+    World* world = World::CurrentOrNull();  // none while a world is torn down
+    if (auto* pass = world ? world->Find<CanvasPass>() : nullptr)
+        std::erase_if(pass->canvases, [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
 }
 
 void Canvas::UpdateLayout() {
@@ -92,8 +111,8 @@ void Canvas::UpdateLayout() {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : SceneObject::FindObjectsOfType<Canvas>()) {
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    for (Canvas* c : World::Current().Get<CanvasPass>().Live()) {
+        if (c->isRootCanvas()) roots.push_back(c);
     }
     auto key = [](const Canvas* c) {
         // Camera canvases draw under overlays; then by sorting order.
@@ -105,8 +124,8 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
 
 std::vector<Canvas*> Canvas::SortingCanvasesInDrawOrder() {
     std::vector<Canvas*> list;
-    for (Canvas* c : SceneObject::FindObjectsOfType<Canvas>()) {
-        if (c->enabled() && c->isSortingRoot()) list.push_back(c);
+    for (Canvas* c : World::Current().Get<CanvasPass>().Live()) {
+        if (c->isSortingRoot()) list.push_back(c);
     }
     auto key = [](Canvas* c) {
         const Canvas* root = c->rootCanvas();

@@ -48,6 +48,7 @@ public:
     // A canvas brings the per-frame canvas pass and the world's event system with it, so that a
     // screen needs nothing else to take touches.
     void OnEnable() override;
+    void OnDisable() override;
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
