@@ -5,6 +5,7 @@
 #include "engine/device/UiRaycast.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiDriver.h"
 #include "engine/ui/UiFixture.h"
 
 using namespace Engine;
@@ -241,6 +242,57 @@ TEST_F(EventSystemTest, ControlsFollowThePointer) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, "1234");
     EXPECT_EQ(changes.back(), "1234");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventSystemTest, ToggleGroupsAndDropdowns) {
+    SceneObject* canvas = MakeCanvas();
+    auto* groupNode = Box(canvas, "Tabs", {0, 0}, {600, 100});
+    auto* group = groupNode->AddComponent<ToggleGroup>();
+    std::vector<Toggle*> tabs;
+    for (int i = 0; i < 3; ++i) {
+        auto* t = ImageBox(groupNode, "Tab" + std::to_string(i), {-200.0f + 200 * i, 0}, {180, 100})->sceneObject()->AddComponent<Toggle>();
+        t->SetIsOnWithoutNotify(i == 0);
+        t->set_group(group);
+        tabs.push_back(t);
+    }
+    std::vector<std::string> changes;
+    for (int i = 0; i < 3; ++i)
+        tabs[i]->onValueChanged.AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+    UiDriver ui(world_);
+    ASSERT_TRUE(ui.Tap(tabs[2]->sceneObject()));
+    EXPECT_EQ(changes, (std::vector<std::string>{"0-", "2+"}));
+    ASSERT_TRUE(ui.Tap(tabs[2]->sceneObject()));  // the group keeps one on
+    EXPECT_TRUE(tabs[2]->isOn());
+    EXPECT_EQ(group->ActiveToggles(), std::vector<Toggle*>{tabs[2]});
+    group->allowSwitchOff = true;
+    ASSERT_TRUE(ui.Tap(tabs[2]->sceneObject()));
+    EXPECT_FALSE(group->AnyTogglesOn());
+
+    auto* ddNode = ImageBox(canvas, "Quality", {0, -300}, {300, 80})->sceneObject();
+    auto* dd = ddNode->AddComponent<Dropdown>();
+    dd->captionText = Box(ddNode, "Caption", {}, {300, 80})->AddComponent<Text>();
+    dd->captionText->raycastTarget = false;
+    dd->AddOptions({"低", "中", "高"});
+    EXPECT_EQ(ui.TextOf(ddNode), "低");
+    std::vector<int> values;
+    dd->onValueChanged.AddListener([&](int v) { values.push_back(v); });
+    dd->Select(2);  // not open: nothing
+    EXPECT_EQ(dd->value(), 0);
+    ASSERT_TRUE(ui.Tap(ddNode));
+    EXPECT_TRUE(dd->IsExpanded());
+    dd->Select(7);  // clamped to the last option
+    EXPECT_FALSE(dd->IsExpanded());
+    EXPECT_EQ(values, std::vector<int>{2});
+    EXPECT_EQ(ui.TextOf(ddNode), "高");
+    dd->SetValueWithoutNotify(1);
+    EXPECT_EQ(ui.TextOf(ddNode), "中");
+    EXPECT_EQ(values.size(), 1u);
+    dd->ClearOptions();
+    EXPECT_EQ(ui.TextOf(ddNode), "");
 }
 
 }  // namespace
