@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/device/Input.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiFixture.h"
@@ -145,6 +146,39 @@ TEST_F(UiDriverTest, LongPressAndDragInjectRealTouches) {
     int frames = 0;
     EXPECT_TRUE(ui.RunUntil([&] { return ++frames == 5; }));
     EXPECT_FALSE(ui.RunUntil([] { return false; }, 3));
+}
+
+}  // namespace
+
+namespace {
+
+// Screens copy live templates (list cells, dialogs): the copy's references point into the copy.
+TEST_F(UiDriverTest, CopiesOfUiTreesReferToTheirOwnParts) {
+    SceneObject* canvas = MakeCanvas();
+    Image* row = ImageBox(canvas, "Row", {0, 0}, {400, 100});
+    auto* toggle = row->sceneObject()->AddComponent<Toggle>();
+    Image* check = ImageBox(row->sceneObject(), "Check", {0, 0}, {40, 40});
+    toggle->graphic = check;
+    int originalClicks = 0;
+    toggle->onValueChanged.AddListener([&](bool) { ++originalClicks; });
+    auto* group = row->sceneObject()->AddComponent<CanvasGroup>();
+    group->set_alpha(0.5f);
+
+    SceneObject* copy = Instantiate(row->sceneObject(), canvas, false);
+    copy->rectTransform()->set_anchoredPosition({0, 300});
+    auto* copied = copy->GetComponent<Toggle>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->graphic.get(), copy->FindChild("Check")->GetComponent<Image>());
+    EXPECT_EQ(copied->onValueChanged.listenerCount(), 0u);  // listeners belong to the original
+    EXPECT_FLOAT_EQ(copy->GetComponent<CanvasGroup>()->alpha(), 0.5f);
+    EXPECT_EQ(copy->GetComponent<CanvasGroup>()->alphaWrites, 0);
+
+    UiDriver ui(world_);
+    ASSERT_TRUE(ui.Tap(copy));
+    EXPECT_FALSE(copied->isOn());
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(originalClicks, 0);
+    EXPECT_FALSE(copy->FindChild("Check")->GetComponent<Image>()->enabled());
 }
 
 }  // namespace
