@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/device/Input.h"
@@ -17,14 +18,75 @@ bool StartsOwnSorting(const SceneObject& node) {
     return c && c->enabled() && c->overrideSorting && !c->isRootCanvas();
 }
 
-void Collect(SceneObject& node, const Camera* camera, Vector2 point, int& depth, std::vector<RaycastResult>& out) {
-    if (!node.activeInHierarchy()) return;
-    for (size_t i = 0; i < node.componentCount(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(node.GetComponentAt(i));
-        if (!g || !g->enabled()) continue;
-        ++depth;
-        if (!g->raycastTarget) continue;
-        if (g->Raycast(point, camera)) {
+// One hit test walks down a canvas once, carrying what Graphic::Raycast would otherwise look up
+// through the parents for every graphic: the ray in the parent's space, the parent's rectangle,
+// whether a canvas group above lets raycasts through, and the raycast filters above.
+struct Collector {
+    Vector2 point;
+    const Camera* camera;
+    Vector3 worldOrigin, worldDirection;
+    int depth = 0;
+    std::vector<const ICanvasRaycastFilter*> filters;
+    std::vector<RaycastResult> out;
+
+    Collector(Vector2 p, const Camera* cam) : point(p), camera(cam) {
+        const Ray ray = cam ? cam->ScreenPointToRay({p.x, p.y, 0.0f}) : Ray({p.x, p.y, -100.0f}, Vector3::forward());
+        worldOrigin = ray.origin();
+        worldDirection = ray.direction();
+    }
+
+    // The ray from the parent's space into the node's: undo its position, rotation and scale.
+    static void IntoLocal(const Transform& t, const Vector3& localPos, Vector3& o, Vector3& d) {
+        o = o - localPos;
+        const Quaternion q = t.localRotation();
+        if (!(q.x == 0 && q.y == 0 && q.z == 0)) {
+            const Quaternion inv = Quaternion::Inverse(q);
+            o = inv * o;
+            d = inv * d;
+        }
+        const Vector3 s = t.localScale();
+        auto div = [](float v, float k) { return k != 0 ? v / k : 0.0f; };
+        o = {div(o.x, s.x), div(o.y, s.y), div(o.z, s.z)};
+        d = {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+    }
+
+    void Walk(SceneObject& node, Vector3 o, Vector3 d, const Rect& parentRect, bool groupsBlock) {
+        if (!node.activeInHierarchy()) return;
+        RectTransform* rt = node.rectTransform();
+        Transform* t = node.transform();
+        const Vector3 localPos = rt ? rt->LocalPositionFor(parentRect) : t->localPosition();
+        IntoLocal(*t, localPos, o, d);
+        const Rect rect = rt ? rt->RectFor(parentRect) : Rect();
+
+        const size_t filtersBefore = filters.size();
+        bool ownGroupsBlock = false, ignoreParents = false;
+        for (size_t i = 0; i < node.componentCount(); ++i) {
+            Component* c = node.GetComponentAt(i);
+            if (!c->enabled()) continue;
+            if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+                ownGroupsBlock = ownGroupsBlock || !g->blocksRaycasts();
+                ignoreParents = ignoreParents || g->ignoreParentGroups;
+            } else if (auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c)) {
+                filters.push_back(f);
+            }
+        }
+        const bool blocked = ownGroupsBlock || (!ignoreParents && groupsBlock);
+
+        Vector2 local;
+        const bool planeHit = std::fabs(d.z) > 1e-12f;
+        if (planeHit) {
+            const float k = -o.z / d.z;
+            local = {o.x + d.x * k, o.y + d.y * k};
+        }
+        for (size_t i = 0; i < node.componentCount(); ++i) {
+            auto* g = dynamic_cast<Graphic*>(node.GetComponentAt(i));
+            if (!g || !g->enabled()) continue;
+            ++depth;
+            if (!g->raycastTarget || blocked || !rt) continue;
+            if (!planeHit || !rect.Contains(local)) continue;
+            bool valid = true;
+            for (const ICanvasRaycastFilter* f : filters) valid = valid && f->IsRaycastLocationValid(point, camera);
+            if (!valid) continue;
             RaycastResult r;
             r.gameObject = &node;
             r.graphic = g;
@@ -33,12 +95,34 @@ void Collect(SceneObject& node, const Camera* camera, Vector2 point, int& depth,
             r.screenPosition = point;
             out.push_back(r);
         }
+        for (size_t i = 0; i < node.childCount(); ++i) {
+            SceneObject& child = *node.GetChild(i);
+            if (!StartsOwnSorting(child)) Walk(child, o, d, rect, blocked);
+        }
+        filters.resize(filtersBefore);
     }
-    for (size_t i = 0; i < node.childCount(); ++i) {
-        SceneObject& child = *node.GetChild(i);
-        if (!StartsOwnSorting(child)) Collect(child, camera, point, depth, out);
+
+    // A sorting canvas that is not a root starts with what lies above it.
+    void Start(SceneObject& canvasNode) {
+        SceneObject* parent = canvasNode.parent();
+        if (!parent) {
+            Walk(canvasNode, worldOrigin, worldDirection, Rect(), false);
+            return;
+        }
+        for (SceneObject* o = parent; o; o = o->parent()) {
+            for (size_t i = 0; i < o->componentCount(); ++i) {
+                Component* c = o->GetComponentAt(i);
+                if (!c->enabled() || dynamic_cast<CanvasGroup*>(c)) continue;
+                if (auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c)) filters.push_back(f);
+            }
+        }
+        const RectTransform* prt = parent->rectTransform();
+        const Transform* pt = parent->transform();
+        Walk(canvasNode, pt->InverseTransformPoint(worldOrigin), pt->InverseTransformVector(worldDirection),
+             prt ? prt->rect() : Rect(), !EffectiveGroupState(*parent).blocksRaycasts);
+        filters.clear();
     }
-}
+};
 }  // namespace
 
 EventSystem::EventSystem(World& world) : world_(world) {
@@ -64,7 +148,13 @@ EventSystem& EventSystem::current() { return World::Current().Get<EventSystem>()
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 point) const {
     std::vector<RaycastResult> out;
     int depth = 0;
-    for (Canvas* c : Canvas::SortingCanvasesInDrawOrder()) Collect(*c->sceneObject(), c->eventCamera(), point, depth, out);
+    for (Canvas* c : Canvas::SortingCanvasesInDrawOrder()) {
+        Collector collector(point, c->eventCamera());
+        collector.depth = depth;
+        collector.Start(*c->sceneObject());
+        depth = collector.depth;
+        out.insert(out.end(), collector.out.begin(), collector.out.end());
+    }
     std::reverse(out.begin(), out.end());
     return out;
 }

@@ -157,10 +157,16 @@ void RebuildLayouts(SceneObject& root) {
     if (!root.activeInHierarchy()) return;
     for (size_t i = 0; i < root.childCount(); ++i) RebuildLayouts(*root.GetChild(i));
     RectTransform* rt = root.rectTransform();
-    if (!rt) return;
-    LayoutGroup* group = root.GetComponent<LayoutGroup>();
-    if (group && !group->enabled()) group = nullptr;
-    if (auto* fitter = root.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled() && group) {
+    if (!rt || root.componentCount() < 2) return;  // only its transform: nothing to lay out
+    LayoutGroup* group = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    for (size_t i = 0; i < root.componentCount(); ++i) {
+        Component* c = root.GetComponentAt(i);
+        if (!c->enabled()) continue;
+        if (!group) group = dynamic_cast<LayoutGroup*>(c);
+        if (!fitter) fitter = dynamic_cast<ContentSizeFitter*>(c);
+    }
+    if (fitter && group) {
         if (fitter->horizontalFit != ContentSizeFitter::FitMode::Unconstrained)
             rt->SetSizeWithCurrentAnchors(0, group->PreferredSize(0));
         if (fitter->verticalFit != ContentSizeFitter::FitMode::Unconstrained)
