@@ -64,6 +64,12 @@ TEST_F(EventSystemTest, HitTestingTable) {
     auto* button = Box(canvas, "Button", {0, 800}, {300, 100})->AddComponent<Image>();
     button->sceneObject()->AddComponent<Button>()->set_interactable(false);
 
+    // A turned and scaled panel: its 200 x 60 image covers 90 x 300 on screen.
+    SceneObject* turn = Box(canvas, "Turn", {300, -700}, {10, 10});
+    turn->rectTransform()->set_localEulerAngles({0, 0, 90});
+    turn->rectTransform()->set_localScale({1.5f, 1.5f, 1});
+    ImageBox(turn, "Turned", {0, 0}, {200, 60});
+
     const Vector2 overlap{540 + 150, 960}, aOnly{540 - 150, 960}, inGroup{540, 1460}, maskIn{540, 460},
         maskOut{540 + 250, 460}, onButton{540, 1760};
     struct Case {
@@ -84,12 +90,21 @@ TEST_F(EventSystemTest, HitTestingTable) {
         {"inside its mask", [] {}, maskIn, "Wide"},
         {"outside its mask", [] {}, maskOut, "Back"},
         {"non-interactable button still covers", [] {}, onButton, "Button"},
+        {"inside a turned, scaled image", [] {}, {840, 380}, "Turned"},
+        {"beside it", [] {}, {900, 260}, "Back"},
         {"A moved last draws on top", [&] { b->sceneObject()->SetActive(true); a->sceneObject()->SetAsLastSibling(); },
          overlap, "A"},
     };
     for (const Case& c : cases) {
         c.set();
         EXPECT_EQ(TopAt(c.point), c.top) << c.what;
+        // The one-pass hit test agrees with each graphic's own raycast.
+        const auto hits = EventSystem::current().RaycastAll(c.point);
+        for (Image* img : canvas->GetComponentsInChildren<Image>()) {
+            if (!img->raycastTarget || !img->enabled()) continue;
+            const bool listed = std::any_of(hits.begin(), hits.end(), [&](const RaycastResult& r) { return r.graphic.get() == img; });
+            EXPECT_EQ(listed, img->Raycast(c.point, nullptr)) << c.what << ": " << img->name();
+        }
     }
 
     // A canvas of higher sorting order is on top of the other.
