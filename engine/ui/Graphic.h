@@ -8,6 +8,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/MathsGeometry.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -42,6 +43,8 @@ public:
     void set_color(const Color& c);
     int colorWrites = 0;
     bool raycastTarget = true;
+    // The material it is drawn with (none: the default UI material); screens set its properties.
+    std::shared_ptr<Material> material;
 
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
