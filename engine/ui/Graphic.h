@@ -57,6 +57,12 @@ private:
     Color color_ = Color(1, 1, 1, 1);
 };
 
+// A graphic that only takes part in raycasts (a tap area, a screen guard): it draws nothing.
+class NonDrawingGraphic : public Graphic {
+public:
+    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
+};
+
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 

@@ -217,7 +217,7 @@ struct SnapshotPainter {
         const Rect r = rt ? RectTransformUtility::ScreenRect(*rt, cam) : Rect();
         for (size_t i = 0; i < node.componentCount() && rt; ++i) {
             auto* g = dynamic_cast<Graphic*>(node.GetComponentAt(i));
-            if (!g || !g->enabled()) continue;
+            if (!g || !g->enabled() || dynamic_cast<NonDrawingGraphic*>(g)) continue;
             Color c = g->color();
             c.a *= alpha;
             if (auto* t = dynamic_cast<Text*>(g)) {

@@ -107,6 +107,13 @@ TEST_F(EventSystemTest, HitTestingTable) {
         }
     }
 
+    // A screen guard that draws nothing still swallows touches.
+    SceneObject* guard = Box(canvas, "ScreenGuard", {0, 0}, {1080, 1920});
+    guard->AddComponent<NonDrawingGraphic>();
+    EXPECT_EQ(TopAt(overlap), "ScreenGuard");
+    guard->SetActive(false);
+    EXPECT_EQ(TopAt(overlap), "A");
+
     // A canvas of higher sorting order is on top of the other.
     SceneObject* popup = MakeCanvas("Popup");
     popup->GetComponent<Canvas>()->sortingOrder = 10;

@@ -47,6 +47,9 @@ TEST_F(SnapshotTest, PaintsBoxesTextsGroupsAndMasks) {
     label->fontSize = 8;
     label->set_color(Color(0, 0, 0, 1));
 
+    // A tap area draws nothing.
+    Box(canvas, "TapArea", {0, 0}, {200, 100})->AddComponent<NonDrawingGraphic>()->set_color(Color(1, 0, 1, 1));
+
     CanvasSnapshot shot = CanvasSnapshot::Render();
     ASSERT_EQ(shot.width(), 200);
     ASSERT_EQ(shot.height(), 100);
