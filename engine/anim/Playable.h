@@ -67,8 +67,43 @@ struct ScriptPlayable {
     }
 };
 
+struct AnimationGraphNodes;
+class AnimationPlayableOutput;
+struct PlayableHandle;
+
+enum class DirectorUpdateMode { DSPClock = 0, GameTime = 1, UnscaledGameTime = 2, Manual = 3 };
+
+// A graph of playables. The director's timeline graph uses only the reference table; animation
+// graphs (made with Create) hold clip and mixer nodes and outputs, and advance by themselves on
+// the scaled clock while playing unless set to manual, in which case only Evaluate moves them.
 class PlayableGraph {
 public:
+    PlayableGraph();
+    ~PlayableGraph();
+    PlayableGraph(const PlayableGraph&) = delete;
+    PlayableGraph& operator=(const PlayableGraph&) = delete;
+
+    // A graph of the current world that the loop advances (after Update) while it plays.
+    static std::shared_ptr<PlayableGraph> Create(std::string name = {});
+    const std::string& name() const { return name_; }
+    bool IsValid() const { return !destroyed_; }
+    // Destroys every node and output; handles to them read invalid from now on.
+    void Destroy();
+    void Play() { playing_ = !destroyed_; }
+    void Stop() { playing_ = false; }
+    bool IsPlaying() const { return playing_; }
+    DirectorUpdateMode GetTimeUpdateMode() const { return mode_; }
+    void SetTimeUpdateMode(DirectorUpdateMode mode) { mode_ = mode; }
+    // Advances the playables reachable from the outputs by dt, even when stopped.
+    void Evaluate(float deltaTime = 0.0f);
+    int GetPlayableCount() const;
+    int GetOutputCount() const;
+    bool Connect(const PlayableHandle& source, int sourcePort, const PlayableHandle& destination, int destinationPort);
+    void Disconnect(const PlayableHandle& destination, int port);
+    void DestroyPlayable(const PlayableHandle& playable);
+
+    AnimationGraphNodes& nodes() const { return *nodes_; }
+
     // False while the editor previews a timeline: clips then must not touch the scene.
     bool isPlayingInGame = true;
     // The table of bound objects that exposed references resolve against.
@@ -78,6 +113,13 @@ public:
         auto it = references.find(name);
         return it == references.end() ? nullptr : it->second.get();
     }
+
+private:
+    std::string name_;
+    std::unique_ptr<AnimationGraphNodes> nodes_;
+    DirectorUpdateMode mode_ = DirectorUpdateMode::GameTime;
+    bool playing_ = false;
+    bool destroyed_ = false;
 };
 
 // A reference stored in an asset and resolved against the graph that plays it.

@@ -218,16 +218,19 @@ Rect RectTransform::parentRect() const {
     return {};
 }
 
-Vector2 RectTransform::anchorReference() const {
-    const Rect pr = parentRect();
+Vector2 RectTransform::anchorReference() const { return AnchorReferenceIn(parentRect()); }
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
     // The pivot's place between the anchors, in the parent's rectangle.
     const float ax = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
     const float ay = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
     return {pr.x + pr.width * ax, pr.y + pr.height * ay};
 }
 
-Vector3 RectTransform::localPosition() const {
-    const Vector2 ref = anchorReference();
+Vector3 RectTransform::localPosition() const { return LocalPositionFor(parentRect()); }
+
+Vector3 RectTransform::LocalPositionFor(const Rect& parentRect) const {
+    const Vector2 ref = AnchorReferenceIn(parentRect);
     return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, z_};
 }
 
@@ -238,8 +241,9 @@ void RectTransform::set_localPosition(const Vector3& p) {
     set_hasChanged(true);
 }
 
-Rect RectTransform::rect() const {
-    const Rect pr = parentRect();
+Rect RectTransform::rect() const { return RectFor(parentRect()); }
+
+Rect RectTransform::RectFor(const Rect& pr) const {
     const float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
     const float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
     return {-pivot_.x * w, -pivot_.y * h, w, h};

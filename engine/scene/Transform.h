@@ -153,6 +153,10 @@ public:
 
     // The rectangle in this transform's own space (its pivot at the origin).
     Rect rect() const;
+    // What rect() and localPosition() give inside a parent rectangle of this size, for passes
+    // that walk down the tree and already know it (a UI hit test, a layout).
+    Rect RectFor(const Rect& parentRect) const;
+    Vector3 LocalPositionFor(const Rect& parentRect) const;
     void SetSizeWithCurrentAnchors(int axis, float size);  // axis 0 horizontal, 1 vertical
     // Corners in world space: lower-left, upper-left, upper-right, lower-right.
     void GetWorldCorners(Vector3 corners[4]) const;
@@ -163,6 +167,7 @@ private:
     // The parent's rectangle, or an empty one at the origin when the parent is not a rect.
     Rect parentRect() const;
     Vector2 anchorReference() const;
+    Vector2 AnchorReferenceIn(const Rect& parentRect) const;
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};

@@ -1,0 +1,330 @@
+#include "engine/anim/AnimationPlayables.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+
+namespace Engine {
+
+namespace {
+// Advances the world's playing animation graphs once a frame, after Update.
+class GraphRunner {
+public:
+    explicit GraphRunner(World& world) : world_(world) {
+        handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::UpdateContinuations, [this] { Run(); });
+    }
+    ~GraphRunner() {
+        if (auto* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
+    }
+    void Add(const std::shared_ptr<PlayableGraph>& g) { graphs_.push_back(g); }
+
+private:
+    void Run() {
+        std::erase_if(graphs_, [](const std::weak_ptr<PlayableGraph>& w) {
+            auto g = w.lock();
+            return !g || !g->IsValid();
+        });
+        const auto snapshot = graphs_;
+        const FrameClock& clock = world_.Get<FrameClock>();
+        for (const auto& w : snapshot) {
+            auto g = w.lock();
+            if (!g || !g->IsPlaying()) continue;
+            switch (g->GetTimeUpdateMode()) {
+                case DirectorUpdateMode::GameTime:
+                    g->Evaluate(clock.deltaTime());
+                    break;
+                case DirectorUpdateMode::UnscaledGameTime:
+                case DirectorUpdateMode::DSPClock:
+                    g->Evaluate(clock.unscaledDeltaTime());
+                    break;
+                case DirectorUpdateMode::Manual:
+                    break;
+            }
+        }
+    }
+    World& world_;
+    PlayerLoop::HandlerId handler_ = 0;
+    std::vector<std::weak_ptr<PlayableGraph>> graphs_;
+};
+}  // namespace
+
+// ---- PlayableGraph (animation part) ----
+
+PlayableGraph::PlayableGraph() : nodes_(std::make_unique<AnimationGraphNodes>()) {}
+PlayableGraph::~PlayableGraph() = default;
+
+std::shared_ptr<PlayableGraph> PlayableGraph::Create(std::string name) {
+    auto g = std::make_shared<PlayableGraph>();
+    g->name_ = std::move(name);
+    World::Current().Get<GraphRunner>().Add(g);
+    return g;
+}
+
+void PlayableGraph::Destroy() {
+    for (auto& n : nodes_->nodes) {
+        if (n.alive) ++n.generation;
+        n.alive = false;
+    }
+    for (auto& o : nodes_->outputs) {
+        if (o.alive) ++o.generation;
+        o.alive = false;
+    }
+    playing_ = false;
+    destroyed_ = true;
+}
+
+int PlayableGraph::GetPlayableCount() const {
+    return static_cast<int>(std::count_if(nodes_->nodes.begin(), nodes_->nodes.end(), [](auto& n) { return n.alive; }));
+}
+int PlayableGraph::GetOutputCount() const {
+    return static_cast<int>(std::count_if(nodes_->outputs.begin(), nodes_->outputs.end(), [](auto& o) { return o.alive; }));
+}
+
+bool PlayableGraph::Connect(const PlayableHandle& source, int, const PlayableHandle& destination, int port) {
+    auto* dst = nodes_->Get(destination);
+    if (!dst || !nodes_->Get(source) || port < 0) return false;
+    if (static_cast<size_t>(port) >= dst->inputs.size()) {
+        dst->inputs.resize(static_cast<size_t>(port) + 1);
+        dst->weights.resize(static_cast<size_t>(port) + 1, 0.0f);
+        dst->masks.resize(static_cast<size_t>(port) + 1);
+        dst->additive.resize(static_cast<size_t>(port) + 1, false);
+    }
+    if (nodes_->Get(dst->inputs[static_cast<size_t>(port)])) return false;  // the port is taken
+    dst->inputs[static_cast<size_t>(port)] = source;
+    return true;
+}
+
+void PlayableGraph::Disconnect(const PlayableHandle& destination, int port) {
+    auto* dst = nodes_->Get(destination);
+    if (!dst || port < 0 || static_cast<size_t>(port) >= dst->inputs.size()) return;
+    dst->inputs[static_cast<size_t>(port)] = PlayableHandle::Null();
+}
+
+void PlayableGraph::DestroyPlayable(const PlayableHandle& h) {
+    auto* n = nodes_->Get(h);
+    if (!n) return;
+    n->alive = false;
+    ++n->generation;
+    n->inputs.clear();
+    n->clip.reset();
+}
+
+void PlayableGraph::Evaluate(float dt) {
+    if (destroyed_) return;
+    static thread_local uint64_t passCounter = 0;
+    const uint64_t pass = ++passCounter;
+    std::vector<uint64_t> seen(nodes_->nodes.size(), 0);
+    for (auto& o : nodes_->outputs) {
+        if (o.alive) nodes_->Advance(*this, o.source, dt, pass, seen);
+    }
+}
+
+// ---- nodes ----
+
+AnimationGraphNodes::Node* AnimationGraphNodes::Get(const PlayableHandle& h) {
+    if (!h.graph || h.index >= nodes.size()) return nullptr;
+    Node& n = nodes[h.index];
+    return n.alive && n.generation == h.generation ? &n : nullptr;
+}
+
+PlayableHandle AnimationGraphNodes::Add(PlayableGraph& graph, Kind kind, int inputs) {
+    if (!graph.IsValid()) return {};
+    Node n;
+    n.kind = kind;
+    n.alive = true;
+    n.inputs.resize(static_cast<size_t>(std::max(0, inputs)));
+    n.weights.resize(n.inputs.size(), 0.0f);
+    n.masks.resize(n.inputs.size());
+    n.additive.resize(n.inputs.size(), false);
+    // Slots are not reused: a stale handle never names a newcomer.
+    nodes.push_back(std::move(n));
+    return {&graph, static_cast<uint32_t>(nodes.size() - 1), nodes.back().generation};
+}
+
+void AnimationGraphNodes::Advance(PlayableGraph& graph, const PlayableHandle& h, double dt, uint64_t pass,
+                                  std::vector<uint64_t>& seen) {
+    Node* n = Get(h);
+    if (!n || seen[h.index] == pass) return;
+    seen[h.index] = pass;
+    if (n->state != PlayState::Playing) return;  // a paused node holds its subtree
+    const double step = dt * n->speed;
+    n->time += step;
+    if (n->time >= n->duration) n->done = true;
+    const auto inputs = n->inputs;  // a copy: the vector may move as nodes are visited
+    for (const PlayableHandle& in : inputs) Advance(graph, in, step, pass, seen);
+}
+
+// ---- handles ----
+
+#define OVANI_NODE_OR(ret)                                            \
+    AnimationGraphNodes::Node* n = graph ? graph->nodes().Get(*this) : nullptr; \
+    if (!n) return ret
+
+bool PlayableHandle::IsValid() const { return graph && graph->nodes().Get(*this) != nullptr; }
+void PlayableHandle::Destroy() const {
+    if (graph) graph->DestroyPlayable(*this);
+}
+double PlayableHandle::GetTime() const {
+    OVANI_NODE_OR(0.0);
+    return n->time;
+}
+void PlayableHandle::SetTime(double t) const {
+    OVANI_NODE_OR();
+    n->time = t;
+    n->done = t >= n->duration;
+}
+double PlayableHandle::GetDuration() const {
+    OVANI_NODE_OR(0.0);
+    return n->duration;
+}
+void PlayableHandle::SetDuration(double d) const {
+    OVANI_NODE_OR();
+    n->duration = d;
+}
+double PlayableHandle::GetSpeed() const {
+    OVANI_NODE_OR(1.0);
+    return n->speed;
+}
+void PlayableHandle::SetSpeed(double s) const {
+    OVANI_NODE_OR();
+    n->speed = s;
+}
+PlayState PlayableHandle::GetPlayState() const {
+    OVANI_NODE_OR(PlayState::Paused);
+    return n->state;
+}
+void PlayableHandle::Play() const {
+    OVANI_NODE_OR();
+    n->state = PlayState::Playing;
+}
+void PlayableHandle::Pause() const {
+    OVANI_NODE_OR();
+    n->state = PlayState::Paused;
+}
+bool PlayableHandle::IsDone() const {
+    OVANI_NODE_OR(false);
+    return n->done;
+}
+void PlayableHandle::SetDone(bool done) const {
+    OVANI_NODE_OR();
+    n->done = done;
+}
+int PlayableHandle::GetInputCount() const {
+    OVANI_NODE_OR(0);
+    return static_cast<int>(n->inputs.size());
+}
+void PlayableHandle::SetInputCount(int count) const {
+    OVANI_NODE_OR();
+    const size_t c = static_cast<size_t>(std::max(0, count));
+    n->inputs.resize(c);
+    n->weights.resize(c, 0.0f);
+    n->masks.resize(c);
+    n->additive.resize(c, false);
+}
+PlayableHandle PlayableHandle::GetInput(int port) const {
+    OVANI_NODE_OR(PlayableHandle::Null());
+    if (port < 0 || static_cast<size_t>(port) >= n->inputs.size()) return PlayableHandle::Null();
+    return n->inputs[static_cast<size_t>(port)];
+}
+float PlayableHandle::GetInputWeight(int port) const {
+    OVANI_NODE_OR(0.0f);
+    if (port < 0 || static_cast<size_t>(port) >= n->weights.size()) return 0.0f;
+    return n->weights[static_cast<size_t>(port)];
+}
+void PlayableHandle::SetInputWeight(int port, float weight) const {
+    OVANI_NODE_OR();
+    if (port < 0 || static_cast<size_t>(port) >= n->weights.size()) return;
+    n->weights[static_cast<size_t>(port)] = weight;
+}
+
+AnimationClipPlayable AnimationClipPlayable::Create(PlayableGraph& graph, std::shared_ptr<AnimationClip> clip) {
+    AnimationClipPlayable p(graph.nodes().Add(graph, AnimationGraphNodes::Kind::Clip, 0));
+    if (auto* n = graph.nodes().Get(p)) {
+        if (clip) n->duration = clip->length;
+        n->clip = std::move(clip);
+    }
+    return p;
+}
+std::shared_ptr<AnimationClip> AnimationClipPlayable::GetAnimationClip() const {
+    OVANI_NODE_OR(nullptr);
+    return n->clip;
+}
+
+AnimationMixerPlayable AnimationMixerPlayable::Create(PlayableGraph& graph, int inputCount) {
+    return AnimationMixerPlayable(graph.nodes().Add(graph, AnimationGraphNodes::Kind::Mixer, inputCount));
+}
+
+AnimationLayerMixerPlayable AnimationLayerMixerPlayable::Create(PlayableGraph& graph, int inputCount) {
+    return AnimationLayerMixerPlayable(graph.nodes().Add(graph, AnimationGraphNodes::Kind::LayerMixer, inputCount));
+}
+void AnimationLayerMixerPlayable::SetLayerMaskFromAvatarMask(int layer, std::shared_ptr<AvatarMask> mask) const {
+    OVANI_NODE_OR();
+    if (layer < 0 || static_cast<size_t>(layer) >= n->masks.size()) return;
+    n->masks[static_cast<size_t>(layer)] = std::move(mask);
+}
+std::shared_ptr<AvatarMask> AnimationLayerMixerPlayable::GetLayerMask(int layer) const {
+    OVANI_NODE_OR(nullptr);
+    if (layer < 0 || static_cast<size_t>(layer) >= n->masks.size()) return nullptr;
+    return n->masks[static_cast<size_t>(layer)];
+}
+void AnimationLayerMixerPlayable::SetLayerAdditive(int layer, bool additive) const {
+    OVANI_NODE_OR();
+    if (layer < 0 || static_cast<size_t>(layer) >= n->additive.size()) return;
+    n->additive[static_cast<size_t>(layer)] = additive;
+}
+bool AnimationLayerMixerPlayable::IsLayerAdditive(int layer) const {
+    OVANI_NODE_OR(false);
+    if (layer < 0 || static_cast<size_t>(layer) >= n->additive.size()) return false;
+    return n->additive[static_cast<size_t>(layer)];
+}
+
+#undef OVANI_NODE_OR
+
+// ---- outputs ----
+
+AnimationPlayableOutput AnimationPlayableOutput::Create(PlayableGraph& graph, std::string name, Animator* target) {
+    AnimationPlayableOutput out;
+    if (!graph.IsValid()) return out;
+    AnimationGraphNodes::Output o;
+    o.alive = true;
+    o.name = std::move(name);
+    o.target = target;
+    graph.nodes().outputs.push_back(std::move(o));
+    out.graph_ = &graph;
+    out.index_ = static_cast<uint32_t>(graph.nodes().outputs.size() - 1);
+    out.generation_ = graph.nodes().outputs.back().generation;
+    return out;
+}
+
+namespace {
+AnimationGraphNodes::Output* OutputOf(PlayableGraph* g, uint32_t index, uint32_t generation) {
+    if (!g || index >= g->nodes().outputs.size()) return nullptr;
+    auto& o = g->nodes().outputs[index];
+    return o.alive && o.generation == generation ? &o : nullptr;
+}
+}  // namespace
+
+bool AnimationPlayableOutput::IsOutputValid() const { return OutputOf(graph_, index_, generation_) != nullptr; }
+const std::string& AnimationPlayableOutput::GetName() const {
+    static const std::string kNone;
+    auto* o = OutputOf(graph_, index_, generation_);
+    return o ? o->name : kNone;
+}
+Animator* AnimationPlayableOutput::GetTarget() const {
+    auto* o = OutputOf(graph_, index_, generation_);
+    return o ? o->target.get() : nullptr;
+}
+void AnimationPlayableOutput::SetTarget(Animator* target) const {
+    if (auto* o = OutputOf(graph_, index_, generation_)) o->target = target;
+}
+PlayableHandle AnimationPlayableOutput::GetSourcePlayable() const {
+    auto* o = OutputOf(graph_, index_, generation_);
+    return o ? o->source : PlayableHandle::Null();
+}
+void AnimationPlayableOutput::SetSourcePlayable(const PlayableHandle& source) const {
+    if (auto* o = OutputOf(graph_, index_, generation_)) o->source = source;
+}
+
+}  // namespace Engine

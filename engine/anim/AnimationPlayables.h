@@ -1,0 +1,129 @@
+#pragma once
+// Animation playables on a PlayableGraph: clip nodes (time, duration, speed, play state, done),
+// mixers with weighted inputs, a layer mixer whose layers may carry a body mask or be additive,
+// and outputs that drive an Animator. Handles are small values (graph, index, generation): one
+// whose node was destroyed reads invalid and its calls do nothing.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Playable.h"
+
+namespace Engine {
+
+class AvatarMask : public Object {
+public:
+    explicit AvatarMask(std::string name = {}) : Object(std::move(name)) {}
+    std::vector<std::string> activeParts;
+};
+
+struct PlayableHandle {
+    PlayableGraph* graph = nullptr;
+    uint32_t index = 0;
+    uint32_t generation = 0;
+
+    static PlayableHandle Null() { return {}; }
+    bool IsValid() const;
+    bool IsNull() const { return graph == nullptr; }
+    void Destroy() const;
+
+    double GetTime() const;
+    void SetTime(double t) const;
+    double GetDuration() const;
+    void SetDuration(double d) const;
+    double GetSpeed() const;
+    void SetSpeed(double s) const;
+    PlayState GetPlayState() const;
+    void Play() const;
+    void Pause() const;
+    bool IsDone() const;
+    void SetDone(bool done) const;
+    int GetInputCount() const;
+    void SetInputCount(int count) const;
+    PlayableHandle GetInput(int port) const;
+    float GetInputWeight(int port) const;
+    void SetInputWeight(int port, float weight) const;
+    bool operator==(const PlayableHandle& o) const = default;
+};
+
+class AnimationClipPlayable : public PlayableHandle {
+public:
+    AnimationClipPlayable() = default;
+    explicit AnimationClipPlayable(PlayableHandle h) : PlayableHandle(h) {}
+    // An empty clip playable when clip is null.
+    static AnimationClipPlayable Create(PlayableGraph& graph, std::shared_ptr<AnimationClip> clip);
+    std::shared_ptr<AnimationClip> GetAnimationClip() const;
+};
+
+class AnimationMixerPlayable : public PlayableHandle {
+public:
+    AnimationMixerPlayable() = default;
+    explicit AnimationMixerPlayable(PlayableHandle h) : PlayableHandle(h) {}
+    static AnimationMixerPlayable Create(PlayableGraph& graph, int inputCount = 0);
+};
+
+class AnimationLayerMixerPlayable : public PlayableHandle {
+public:
+    AnimationLayerMixerPlayable() = default;
+    explicit AnimationLayerMixerPlayable(PlayableHandle h) : PlayableHandle(h) {}
+    static AnimationLayerMixerPlayable Create(PlayableGraph& graph, int inputCount = 0);
+    void SetLayerMaskFromAvatarMask(int layer, std::shared_ptr<AvatarMask> mask) const;
+    std::shared_ptr<AvatarMask> GetLayerMask(int layer) const;
+    void SetLayerAdditive(int layer, bool additive) const;
+    bool IsLayerAdditive(int layer) const;
+};
+
+class AnimationPlayableOutput {
+public:
+    AnimationPlayableOutput() = default;
+    static AnimationPlayableOutput Create(PlayableGraph& graph, std::string name, Animator* target);
+    bool IsOutputValid() const;
+    const std::string& GetName() const;
+    Animator* GetTarget() const;
+    void SetTarget(Animator* target) const;
+    PlayableHandle GetSourcePlayable() const;
+    void SetSourcePlayable(const PlayableHandle& source) const;
+
+private:
+    PlayableGraph* graph_ = nullptr;
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
+};
+
+// Node storage of a graph.
+struct AnimationGraphNodes {
+    enum class Kind { Clip, Mixer, LayerMixer };
+    struct Node {
+        Kind kind = Kind::Clip;
+        uint32_t generation = 1;
+        bool alive = false;
+        double time = 0;
+        double duration = std::numeric_limits<double>::infinity();
+        double speed = 1;
+        PlayState state = PlayState::Playing;
+        bool done = false;
+        std::shared_ptr<AnimationClip> clip;
+        std::vector<PlayableHandle> inputs;
+        std::vector<float> weights;
+        std::vector<std::shared_ptr<AvatarMask>> masks;
+        std::vector<bool> additive;
+    };
+    struct Output {
+        uint32_t generation = 1;
+        bool alive = false;
+        std::string name;
+        Ref<Animator> target;
+        PlayableHandle source;
+    };
+    std::vector<Node> nodes;
+    std::vector<Output> outputs;
+
+    Node* Get(const PlayableHandle& h);
+    PlayableHandle Add(PlayableGraph& graph, Kind kind, int inputs);
+    void Advance(PlayableGraph& graph, const PlayableHandle& h, double dt, uint64_t pass, std::vector<uint64_t>& seen);
+};
+
+}  // namespace Engine

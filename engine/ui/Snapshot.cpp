@@ -1,0 +1,297 @@
+#include "engine/ui/Snapshot.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/device/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+namespace {
+// 5 x 7 glyphs, one byte a row (bit 4 is the left column).
+struct Glyph {
+    char c;
+    uint8_t rows[7];
+};
+constexpr Glyph kGlyphs[] = {
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {' ', {0, 0, 0, 0, 0, 0, 0}},                      {'.', {0, 0, 0, 0, 0, 0x0C, 0x0C}},
+    {',', {0, 0, 0, 0, 0x0C, 0x04, 0x08}},             {':', {0, 0x0C, 0x0C, 0, 0x0C, 0x0C, 0}},
+    {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0, 0x04}},    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0, 0x04}},
+    {'-', {0, 0, 0, 0x1F, 0, 0, 0}},                   {'+', {0, 0x04, 0x04, 0x1F, 0x04, 0x04, 0}},
+    {'/', {0, 0x01, 0x02, 0x04, 0x08, 0x10, 0}},       {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}},
+    {'(', {0x02, 0x04, 0x08, 0x08, 0x08, 0x04, 0x02}}, {')', {0x08, 0x04, 0x02, 0x02, 0x02, 0x04, 0x08}},
+    {'=', {0, 0, 0x1F, 0, 0x1F, 0, 0}},                {'_', {0, 0, 0, 0, 0, 0, 0x1F}},
+    {'\'', {0x04, 0x04, 0x08, 0, 0, 0, 0}},            {'"', {0x0A, 0x0A, 0, 0, 0, 0, 0}},
+    {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}}, {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}},
+    {'#', {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A}}, {'*', {0, 0x04, 0x15, 0x0E, 0x15, 0x04, 0}},
+};
+constexpr uint8_t kUnknown[7] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F};
+
+const uint8_t* GlyphFor(char32_t c) {
+    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+    for (const Glyph& g : kGlyphs)
+        if (static_cast<char32_t>(static_cast<unsigned char>(g.c)) == c) return g.rows;
+    return kUnknown;
+}
+
+std::vector<char32_t> Decode(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (int k = 1; k < n && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += static_cast<size_t>(n);
+    }
+    return out;
+}
+
+void PutU32(std::vector<uint8_t>& v, uint32_t x) {
+    v.push_back(static_cast<uint8_t>(x >> 24));
+    v.push_back(static_cast<uint8_t>(x >> 16));
+    v.push_back(static_cast<uint8_t>(x >> 8));
+    v.push_back(static_cast<uint8_t>(x));
+}
+
+void Chunk(std::vector<uint8_t>& out, const char type[5], const std::vector<uint8_t>& data) {
+    PutU32(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
+    PutU32(out, static_cast<uint32_t>(crc));
+}
+
+struct ClipRect {
+    float x0, y0, x1, y1;
+};
+}  // namespace
+
+std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> raw;
+    raw.reserve(static_cast<size_t>(height) * (static_cast<size_t>(width) * 4 + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // no filter
+        const auto* row = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+        raw.insert(raw.end(), row, row + static_cast<size_t>(width) * 4);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6);
+    packed.resize(packedSize);
+
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    PutU32(ihdr, static_cast<uint32_t>(width));
+    PutU32(ihdr, static_cast<uint32_t>(height));
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter choice, no interlace
+    Chunk(png, "IHDR", ihdr);
+    Chunk(png, "IDAT", packed);
+    Chunk(png, "IEND", {});
+    return png;
+}
+
+CanvasSnapshot::CanvasSnapshot(int w, int h)
+    : width_(std::max(1, w)), height_(std::max(1, h)), rgba_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {
+    for (size_t i = 0; i < rgba_.size(); i += 4) {
+        rgba_[i] = rgba_[i + 1] = rgba_[i + 2] = 32;  // a dark background
+        rgba_[i + 3] = 255;
+    }
+}
+
+Color32 CanvasSnapshot::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color32(0, 0, 0, 0);
+    const size_t i = (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return Color32(rgba_[i], rgba_[i + 1], rgba_[i + 2], rgba_[i + 3]);
+}
+
+struct SnapshotPainter {
+    CanvasSnapshot& img;
+    float scale;
+
+    void Blend(int x, int y, const Color& c) {
+        if (x < 0 || y < 0 || x >= img.width_ || y >= img.height_ || c.a <= 0) return;
+        const size_t i = (static_cast<size_t>(img.height_ - 1 - y) * static_cast<size_t>(img.width_) + static_cast<size_t>(x)) * 4;
+        const float a = std::clamp(c.a, 0.0f, 1.0f);
+        const float src[3] = {c.r, c.g, c.b};
+        for (int k = 0; k < 3; ++k) {
+            const float dst = img.rgba_[i + k] / 255.0f;
+            const float v = std::clamp(src[k], 0.0f, 1.0f) * a + dst * (1 - a);
+            img.rgba_[i + k] = static_cast<uint8_t>(std::lround(v * 255.0f));
+        }
+    }
+    // Fills screen rectangle r (in screen points) inside the clip; `checker` paints every other
+    // 8-pixel square darker.
+    void Fill(const Rect& r, const ClipRect& clip, const Color& c, bool checker) {
+        const int x0 = static_cast<int>(std::floor(std::max(r.xMin(), clip.x0) * scale));
+        const int x1 = static_cast<int>(std::ceil(std::min(r.xMax(), clip.x1) * scale));
+        const int y0 = static_cast<int>(std::floor(std::max(r.yMin(), clip.y0) * scale));
+        const int y1 = static_cast<int>(std::ceil(std::min(r.yMax(), clip.y1) * scale));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                Color p = c;
+                if (checker && ((x / 8 + y / 8) % 2 == 1)) p = Color(c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a);
+                Blend(x, y, p);
+            }
+        }
+    }
+    void Outline(const Rect& r, const ClipRect& clip, const Color& c) {
+        const float t = 1.0f / scale;
+        Fill(Rect(r.x, r.y, r.width, t), clip, c, false);
+        Fill(Rect(r.x, r.yMax() - t, r.width, t), clip, c, false);
+        Fill(Rect(r.x, r.y, t, r.height), clip, c, false);
+        Fill(Rect(r.xMax() - t, r.y, t, r.height), clip, c, false);
+    }
+    void DrawText(const Text& text, const Rect& r, const ClipRect& clip, const Color& c) {
+        const float px = std::max(1.0f, std::round(static_cast<float>(text.fontSize) * scale / 8.0f));  // one font pixel
+        const float unit = px / scale;  // in screen points
+        std::vector<std::vector<char32_t>> lines(1);
+        for (char32_t ch : Decode(text.visibleText())) {
+            if (ch == '\n') {
+                lines.emplace_back();
+            } else {
+                lines.back().push_back(ch);
+            }
+        }
+        const float lineH = 8 * unit, charW = 6 * unit;
+        const int a = static_cast<int>(text.alignment);
+        const float blockH = lineH * static_cast<float>(lines.size());
+        float top = r.yMax();
+        if (a / 3 == 1) top = r.center().y + blockH / 2;
+        if (a / 3 == 2) top = r.yMin() + blockH;
+        for (size_t li = 0; li < lines.size(); ++li) {
+            const float w = charW * static_cast<float>(lines[li].size());
+            float left = r.xMin();
+            if (a % 3 == 1) left = r.center().x - w / 2;
+            if (a % 3 == 2) left = r.xMax() - w;
+            const float rowTop = top - lineH * static_cast<float>(li);
+            for (size_t ci = 0; ci < lines[li].size(); ++ci) {
+                const uint8_t* g = GlyphFor(lines[li][ci]);
+                for (int gy = 0; gy < 7; ++gy) {
+                    for (int gx = 0; gx < 5; ++gx) {
+                        if (!(g[gy] & (0x10 >> gx))) continue;
+                        Fill(Rect(left + (static_cast<float>(ci) * 6 + gx) * unit, rowTop - (gy + 1) * unit, unit, unit),
+                             clip, c, false);
+                    }
+                }
+            }
+        }
+    }
+    void Node(SceneObject& node, const Camera* cam, float parentAlpha, ClipRect clip) {
+        if (!node.activeInHierarchy()) return;
+        float alpha = parentAlpha;
+        for (CanvasGroup* g : node.GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            alpha = g->ignoreParentGroups ? g->alpha() : alpha * g->alpha();
+        }
+        RectTransform* rt = node.rectTransform();
+        const Rect r = rt ? RectTransformUtility::ScreenRect(*rt, cam) : Rect();
+        for (size_t i = 0; i < node.componentCount() && rt; ++i) {
+            auto* g = dynamic_cast<Graphic*>(node.GetComponentAt(i));
+            if (!g || !g->enabled() || dynamic_cast<NonDrawingGraphic*>(g)) continue;
+            Color c = g->color();
+            c.a *= alpha;
+            if (auto* t = dynamic_cast<Text*>(g)) {
+                DrawText(*t, r, clip, c);
+            } else if (auto* im = dynamic_cast<Image*>(g)) {
+                bool checker = false;
+                if (im->sprite()) {
+                    Color sc;
+                    if (SpriteColor(*im->sprite(), sc)) {
+                        c = Color(c.r * sc.r, c.g * sc.g, c.b * sc.b, c.a * sc.a);
+                    } else {
+                        checker = true;
+                    }
+                }
+                Rect fr = r;
+                if (im->type == ImageType::Filled) {
+                    if (im->fillMethod == FillMethod::Vertical) {
+                        fr.height *= im->fillAmount();
+                        if (im->fillOrigin == 1) fr.y = r.yMax() - fr.height;
+                    } else {
+                        fr.width *= im->fillAmount();
+                        if (im->fillOrigin == 1) fr.x = r.xMax() - fr.width;
+                    }
+                }
+                if (auto* m = node.GetComponent<Mask>(); !m || m->showMaskGraphic) Fill(fr, clip, c, checker);
+            } else {
+                Fill(r, clip, c, true);
+            }
+        }
+        if (auto* s = node.GetComponent<Selectable>(); s && rt) Outline(r, clip, Color(1, 1, 1, 0.6f * alpha));
+        if (auto* m = node.GetComponent<Mask>(); m && m->enabled() && rt)
+            clip = {std::max(clip.x0, r.xMin()), std::max(clip.y0, r.yMin()), std::min(clip.x1, r.xMax()), std::min(clip.y1, r.yMax())};
+        for (size_t i = 0; i < node.childCount(); ++i) {
+            SceneObject& child = *node.GetChild(i);
+            auto* nested = child.GetComponent<Canvas>();
+            if (nested && nested->enabled() && nested->overrideSorting) continue;  // drawn in its own place
+            Node(child, cam, alpha, clip);
+        }
+    }
+};
+
+CanvasSnapshot CanvasSnapshot::Render(float scale) {
+    const ScreenState& screen = World::Current().Get<ScreenState>();
+    CanvasSnapshot img(static_cast<int>(std::lround(screen.width() * scale)), static_cast<int>(std::lround(screen.height() * scale)));
+    Canvas::ForceUpdateCanvases();
+    SnapshotPainter p{img, scale};
+    for (Canvas* c : Canvas::SortingCanvasesInDrawOrder()) {
+        SceneObject* parent = c->sceneObject()->parent();
+        const float alpha = parent ? EffectiveGroupState(*parent).alpha : 1.0f;
+        p.Node(*c->sceneObject(), c->eventCamera(), alpha, {-1e9f, -1e9f, 1e9f, 1e9f});
+    }
+    return img;
+}
+
+CanvasSnapshot CanvasSnapshot::Render(Canvas& canvas, float scale) {
+    const ScreenState& screen = World::Current().Get<ScreenState>();
+    CanvasSnapshot img(static_cast<int>(std::lround(screen.width() * scale)), static_cast<int>(std::lround(screen.height() * scale)));
+    canvas.rootCanvas()->UpdateLayout();
+    SnapshotPainter p{img, scale};
+    p.Node(*canvas.sceneObject(), canvas.eventCamera(), 1.0f, {-1e9f, -1e9f, 1e9f, 1e9f});
+    return img;
+}
+
+std::vector<uint8_t> CanvasSnapshot::EncodePng() const { return EncodePngRgba(width_, height_, rgba_); }
+
+bool CanvasSnapshot::WritePng(const std::string& path) const {
+    const auto png = EncodePng();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) {
+        Debug::LogError("Snapshot: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine

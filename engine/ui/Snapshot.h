@@ -1,0 +1,44 @@
+#pragma once
+// A picture of the canvases, for looking at a screen and for keeping one when a test fails:
+// boxes of images in their colour times their sprite's colour (a checker where the sprite has no
+// readable pixels), raw images as a checker, texts in a small built-in 5 x 7 font, canvas-group
+// alpha and masks applied; controls get a thin outline. Encoded as PNG (RGBA, zlib).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace Engine {
+
+class Canvas;
+
+class CanvasSnapshot {
+public:
+    // Every root canvas of the current world in draw order, at screen size times scale.
+    static CanvasSnapshot Render(float scale = 1.0f);
+    // One canvas only.
+    static CanvasSnapshot Render(Canvas& canvas, float scale = 1.0f);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // x from the left, y from the bottom, as screen points are.
+    Color32 At(int x, int y) const;
+    const std::vector<uint8_t>& rgba() const { return rgba_; }
+
+    std::vector<uint8_t> EncodePng() const;
+    // False (with an error in the log) when the file cannot be written.
+    bool WritePng(const std::string& path) const;
+
+private:
+    friend struct SnapshotPainter;
+    CanvasSnapshot(int w, int h);
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> rgba_;  // rows top first
+};
+
+// PNG of an RGBA image, rows top first.
+std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace Engine

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationPlayables.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/MoviePlayer.h"
+#include "engine/loop/Task.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiFixture.h"
+
+using namespace Engine;
+
+namespace {
+
+// Notes each event it receives with the clock's time.
+class EventLog : public Component, public IAnimationEventReceiver {
+public:
+    void OnAnimationEvent(const AnimationEvent& e) override { seen.push_back({e.functionName, Time::time()}); }
+    std::vector<std::pair<std::string, float>> seen;
+    int count(const std::string& name) const {
+        int n = 0;
+        for (auto& s : seen) n += s.first == name;
+        return n;
+    }
+    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
+};
+
+class AnimationTest : public ui_test::UiTest {
+protected:
+    static std::shared_ptr<AnimationClip> Clip(const std::string& name, float length, bool loop = false) {
+        return std::make_shared<AnimationClip>(name, length, loop);
+    }
+};
+
+TEST_F(AnimationTest, ClipEventsFireOnceAtTheirTimes) {
+    auto in = Clip("In", 1.0f);
+    for (float t : {0.0f, 0.5f, 1.0f}) in->AddEvent(t, "at" + std::to_string(int(t * 10)));
+    auto loop = Clip("Loop", 1.0f, true);
+    loop->AddEvent(0.25f, "lap");
+
+    SceneObject* obj = SceneObject::Create(scene(), "Animated");
+    auto* log = obj->AddComponent<EventLog>();
+    auto* anim = obj->AddComponent<Animation>();
+    anim->playAutomatically = false;
+    anim->AddClip(in, "In");
+    anim->AddClip(loop, "Loop");
+    ASSERT_TRUE(anim->Play("In"));
+    const float start = Time::time();
+    Step(120);
+    ASSERT_EQ(log->seen.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const float at = start + 0.5f * static_cast<float>(i);
+        EXPECT_GE(log->seen[i].second, at - 1e-4f) << log->seen[i].first;
+        EXPECT_LE(log->seen[i].second, at + 1.0f / 60.0f + 1e-4f) << log->seen[i].first;
+    }
+    EXPECT_FALSE(anim->isPlaying());  // once: stopped at its end and rewound
+    EXPECT_EQ(anim->state("In")->time, 0);
+
+    // A loop sends its event once a lap: 0.25, 1.25 and 2.25 within 2.4 s.
+    anim->Play("Loop");
+    Step(144);
+    EXPECT_EQ(log->count("lap"), 3);
+    EXPECT_TRUE(anim->IsPlaying("Loop"));
+
+    // The animator sends its clip's events the same way.
+    auto controller = std::make_shared<RuntimeAnimatorController>();
+    auto attack = Clip("Attack", 0.5f);
+    attack->AddEvent(0.3f, "hit");
+    controller->animationClips = {Clip("Idle", 1.0f, true), attack};
+    auto* animator = obj->AddComponent<Animator>();
+    animator->runtimeAnimatorController = controller;
+    animator->Play("Attack");
+    Step(60);
+    EXPECT_EQ(log->count("hit"), 1);
+}
+
+TEST_F(AnimationTest, CrossFadeEndsAtItsLength) {
+    SceneObject* obj = SceneObject::Create(scene(), "Animated");
+    auto* anim = obj->AddComponent<Animation>();
+    anim->playAutomatically = false;
+    anim->AddClip(Clip("Walk", 1.0f, true), "Walk");
+    anim->AddClip(Clip("Run", 1.0f, true), "Run");
+    anim->Play("Walk");
+    Step(10);
+    anim->CrossFade("Run", 0.3f);
+    Step(9);  // half-way
+    EXPECT_TRUE(anim->IsPlaying("Walk"));
+    EXPECT_TRUE(anim->IsPlaying("Run"));
+    EXPECT_NEAR(anim->state("Run")->weight, 0.5f, 1e-3f);
+    EXPECT_NEAR(anim->state("Walk")->weight + anim->state("Run")->weight, 1.0f, 1e-3f);
+    Step(9);  // 0.3 s
+    EXPECT_FALSE(anim->IsPlaying("Walk"));
+    EXPECT_FLOAT_EQ(anim->state("Run")->weight, 1.0f);
+    EXPECT_NEAR(anim->state("Run")->time, 0.3f, 1e-3f);
+}
+
+TEST_F(AnimationTest, LegacyPlayerRulesAndTracks) {
+    SceneObject* obj = SceneObject::Create(scene(), "Panel");
+    SceneObject* badge = obj->CreateChild("Badge");
+    badge->SetActive(false);
+    auto in = Clip("In", 0.5f);
+    // The badge appears half-way through the clip.
+    in->tracks.push_back({"Badge", "m_IsActive", AnimationCurve({Keyframe(0, 0), Keyframe(0.25f, 0), Keyframe(0.2501f, 1)}),
+                          [](SceneObject& o, float v) { o.SetActive(v > 0.5f); }});
+    auto* anim = obj->AddComponent<Animation>();
+    anim->clip = in;
+    anim->playAutomatically = true;
+    obj->SetActive(false);
+    obj->SetActive(true);  // plays the default clip on enable
+    EXPECT_TRUE(anim->isPlaying());
+    EXPECT_FALSE(anim->Play(""));
+    EXPECT_FALSE(anim->Play("Nope"));
+    EXPECT_TRUE(anim->isPlaying());  // an unknown name stops nothing either
+    Step(10);
+    EXPECT_FALSE(badge->activeSelf());
+    Step(10);
+    EXPECT_TRUE(badge->activeSelf());
+    Step(20);
+    EXPECT_FALSE(anim->isPlaying());
+
+    // Sample applies the state's current time without advancing.
+    badge->SetActive(false);
+    anim->Play("In");
+    anim->state("In")->time = 0.4f;
+    anim->Sample();
+    EXPECT_TRUE(badge->activeSelf());
+    EXPECT_FLOAT_EQ(anim->state("In")->time, 0.4f);
+    anim->Stop();
+    EXPECT_EQ(anim->state("In")->time, 0);
+    EXPECT_FALSE(anim->isPlaying());
+
+    // A zero-length clip has stopped by the next frame; speed scales the clock.
+    anim->AddClip(Clip("Flash", 0.0f), "Flash");
+    anim->Play("Flash");
+    Step(1);
+    EXPECT_FALSE(anim->isPlaying());
+    anim->state("In")->speed = 2;
+    anim->Play("In");
+    Step(15);
+    EXPECT_FALSE(anim->isPlaying());
+}
+
+Task<void> WaitForState(Animator* animator, int64_t& endedFrame) {
+    co_await WaitUntil([animator] { return !animator->IsPlayingState(); });
+    endedFrame = Time::frameCount();
+}
+
+TEST_F(AnimationTest, AWaitOnAnAnimatorStateEndsWhenItsClipEnds) {
+    auto controller = std::make_shared<RuntimeAnimatorController>();
+    controller->animationClips = {Clip("Idle", 1.0f, true), Clip("Jump", 0.5f)};
+    controller->parameters = {AnimatorControllerParameter::Make("Jump", AnimatorControllerParameterType::Trigger),
+                              AnimatorControllerParameter::Make("Speed", AnimatorControllerParameterType::Float)};
+    AnimatorStateTransition jump;
+    jump.from = "Idle";
+    jump.to = "Jump";
+    AnimatorCondition onJump;
+    onJump.parameter = "Jump";
+    jump.conditions.push_back(onJump);
+    AnimatorStateTransition back;
+    back.from = "Jump";
+    back.to = "Idle";
+    back.hasExitTime = true;
+    controller->transitions = {jump, back};
+    SceneObject* obj = SceneObject::Create(scene(), "Hero");
+    auto* animator = obj->AddComponent<Animator>();
+    animator->runtimeAnimatorController = controller;
+    animator->Play("Idle");
+    EXPECT_EQ(animator->parameterCount(), 2);
+
+    animator->SetTrigger("Jump");
+    Step();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Jump"));
+    EXPECT_FALSE(animator->GetBool("Jump"));  // used up by its transition
+    EXPECT_EQ(animator->triggerLog(), std::vector<std::string>{"Jump"});
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().shortNameHash, Animator::StringToHash("Jump"));
+
+    // With the exit transition removed, a wait on the state ends with the clip.
+    controller->transitions.pop_back();
+    animator->Play("Jump");
+    const int64_t started = Time::frameCount();
+    int64_t ended = -1;
+    Task<void> wait = WaitForState(animator, ended);
+    Step(29);
+    EXPECT_FALSE(wait.IsCompleted());  // 29/60 s of 0.5 s
+    Step(2);
+    EXPECT_TRUE(wait.IsCompleted());
+    EXPECT_EQ(ended - started, 30);
+
+    // An untaken trigger stays set until reset.
+    animator->SetTrigger("Other");
+    EXPECT_TRUE(animator->GetBool("Other"));
+    animator->ResetTrigger("Other");
+    EXPECT_FALSE(animator->GetBool("Other"));
+}
+
+TEST_F(AnimationTest, PlayableGraphAdvancesClipsThroughMixers) {
+    auto graph = PlayableGraph::Create("Hero");
+    auto clip = Clip("Attack", 0.5f);
+    AnimationClipPlayable a = AnimationClipPlayable::Create(*graph, clip);
+    AnimationClipPlayable b = AnimationClipPlayable::Create(*graph, nullptr);
+    AnimationMixerPlayable mixer = AnimationMixerPlayable::Create(*graph, 2);
+    AnimationLayerMixerPlayable layers = AnimationLayerMixerPlayable::Create(*graph, 2);
+    ASSERT_TRUE(graph->Connect(a, 0, mixer, 0));
+    ASSERT_TRUE(graph->Connect(b, 0, mixer, 1));
+    EXPECT_FALSE(graph->Connect(b, 0, mixer, 1));  // the port is taken
+    ASSERT_TRUE(graph->Connect(mixer, 0, layers, 0));
+    mixer.SetInputWeight(0, 0.25f);
+    EXPECT_FLOAT_EQ(mixer.GetInputWeight(0), 0.25f);
+    auto mask = std::make_shared<AvatarMask>("UpperBody");
+    layers.SetLayerMaskFromAvatarMask(1, mask);
+    EXPECT_EQ(layers.GetLayerMask(1), mask);
+    SceneObject* obj = SceneObject::Create(scene(), "Hero");
+    auto output = AnimationPlayableOutput::Create(*graph, "Hero", obj->AddComponent<Animator>());
+    output.SetSourcePlayable(layers);
+    EXPECT_DOUBLE_EQ(a.GetDuration(), 0.5);
+
+    Step(6);  // not playing yet
+    EXPECT_DOUBLE_EQ(a.GetTime(), 0);
+    graph->Play();
+    a.SetSpeed(2);
+    Step(6);
+    EXPECT_NEAR(a.GetTime(), 0.2, 1e-6);
+    EXPECT_NEAR(b.GetTime(), 0.1, 1e-6);
+    mixer.Pause();  // holds its inputs
+    Step(6);
+    EXPECT_NEAR(a.GetTime(), 0.2, 1e-6);
+    mixer.Play();
+    graph->SetTimeUpdateMode(DirectorUpdateMode::Manual);
+    Step(6);
+    EXPECT_NEAR(a.GetTime(), 0.2, 1e-6);
+    graph->Evaluate(0.2f);
+    EXPECT_NEAR(a.GetTime(), 0.6, 1e-6);
+    EXPECT_TRUE(a.IsDone());
+
+    graph->Disconnect(mixer, 0);
+    a.Destroy();
+    EXPECT_FALSE(a.IsValid());
+    EXPECT_DOUBLE_EQ(a.GetTime(), 0);  // a stale handle reads neutral values
+    EXPECT_TRUE(mixer.GetInput(0).IsNull());
+    graph->Destroy();
+    EXPECT_FALSE(b.IsValid());
+    EXPECT_FALSE(output.IsOutputValid());
+}
+
+TEST_F(AnimationTest, MoviePlayerReportsStatusesOnRealTime) {
+    world_.Get<MovieLibrary>().Register("opening.usm", {90, 30000, 1000});  // 3 s at 30 fps
+    SceneObject* obj = SceneObject::Create(scene(), "Movie");
+    auto* movie = obj->AddComponent<MovieController>();
+    movie->moviePath = "opening.usm";
+    std::vector<MovieStatus> seen;
+    movie->player().statusChanged.Add([&](MovieStatus s) { seen.push_back(s); });
+    Step(5);
+    EXPECT_EQ(seen, (std::vector<MovieStatus>{MovieStatus::Dechead, MovieStatus::WaitPrep, MovieStatus::Prep,
+                                              MovieStatus::Ready, MovieStatus::Playing}));
+    MovieInfo info;
+    ASSERT_TRUE(movie->player().GetMovieInfo(info));
+    EXPECT_EQ(info.totalFrames, 90u);
+    Step(120);  // 2 s of play
+    FrameInfo frame;
+    ASSERT_TRUE(movie->player().GetFrameInfo(frame));
+    EXPECT_EQ(frame.frameNo, 60);
+    EXPECT_FLOAT_EQ(float(frame.frameNo) / float(frame.framerateN) / float(frame.framerateD) * 1000000.0f, 2.0f);
+    Step(61);
+    EXPECT_EQ(movie->player().status(), MovieStatus::PlayEnd);
+
+    // Stopped before its end: StopProcessing, Stop, and no PlayEnd.
+    seen.clear();
+    movie->Play();
+    Step(30);
+    movie->Stop();
+    Step(200);
+    EXPECT_EQ(seen.back(), MovieStatus::Stop);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), MovieStatus::PlayEnd), 0);
+    EXPECT_EQ(seen[seen.size() - 2], MovieStatus::StopProcessing);
+
+    movie->moviePath = "missing.usm";
+    movie->Play();
+    EXPECT_EQ(movie->player().status(), MovieStatus::Error);
+}
+
+}  // namespace
