@@ -40,7 +40,6 @@ class SceneObject;
 class Transform;
 class SceneManager;
 class CloneContext;
-struct RoutineState;
 
 // Handle of a started routine; yielding it waits for the routine to end.
 class Coroutine : public YieldInstruction {
@@ -48,7 +47,7 @@ public:
     bool isDone() const { return done_; }
 
 private:
-    friend class SceneManager;
+    friend class RoutineScheduler;
     friend class Component;
     bool done_ = false;
     uint64_t id_ = 0;
@@ -146,6 +145,7 @@ private:
     friend class SceneObject;
     friend class SceneManager;
     friend class CloneContext;
+    friend class HookGuard;
 
     SceneObject* owner_ = nullptr;
     SceneManager* manager_ = nullptr;
