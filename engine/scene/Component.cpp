@@ -11,6 +11,7 @@ Component::Component() = default;
 
 Component::Component(const Component& other)
     : Object(other),
+      copier_(other.copier_),
       enabled_(other.enabled_),
       wantsFixedUpdate_(other.wantsFixedUpdate_),
       wantsUpdate_(other.wantsUpdate_),
@@ -114,7 +115,7 @@ CancellationToken Component::destroyToken() {
     return destroySource_->Token();
 }
 
-std::unique_ptr<Component> Component::Clone(CloneContext& /*ctx*/) const { return nullptr; }
+std::unique_ptr<Component> Component::Clone(CloneContext& /*ctx*/) const { return CopyOfClass(); }
 
 std::string Component::ToString() const { return name() + " (Component)"; }
 

@@ -13,15 +13,19 @@
 // they stop when the component is destroyed or its object goes inactive, not when the component
 // is merely disabled. Invoke/InvokeRepeating call back after scaled seconds.
 //
-// To make a component copyable by Instantiate with references into the copied tree remapped,
-// override Clone:
+// Instantiate copies a component through its class's copy constructor (AddComponent notes it), so
+// a copyable component needs nothing more; its references keep pointing where the original's do.
+// To remap references into the copied tree, or to copy a class that cannot be copied, override
+// Clone:
 //     std::unique_ptr<Component> Clone(CloneContext& ctx) const override {
 //         auto copy = ctx.Copy(*this);
 //         ctx.Remap(copy->target_);
 //         return copy;
 //     }
-// A component without an override is left out of the copy, with a warning in the log; so is a
-// subclass that only inherits its base's Clone (the copy would lose what the subclass adds).
+// A subclass that only inherits its base's Clone is copied through its own copy constructor
+// instead (the base's copy would lose what the subclass adds), with a warning that the base's
+// remapping is not applied. A component that can be copied neither way is left out of the copy,
+// with a warning in the log.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,8 +130,11 @@ public:
     // Cancelled when this component is destroyed.
     CancellationToken destroyToken();
 
-    // The copy Instantiate makes of this component (see the header comment).
+    // The copy Instantiate makes of this component (see the header comment): by default the copy
+    // constructor of the class it was added as, else nullptr.
     virtual std::unique_ptr<Component> Clone(CloneContext& ctx) const;
+    // The plain copy through the class's copy constructor, or nullptr when it has none.
+    std::unique_ptr<Component> CopyOfClass() const { return copier_ ? copier_(*this) : nullptr; }
 
     // --- state the loop reads ---
     bool awakened() const { return awakened_; }
@@ -147,8 +154,11 @@ private:
     friend class CloneContext;
     friend class HookGuard;
 
+    using Copier = std::unique_ptr<Component> (*)(const Component&);
+
     SceneObject* owner_ = nullptr;
     SceneManager* manager_ = nullptr;
+    Copier copier_ = nullptr;
     std::unique_ptr<CancellationTokenSource> destroySource_;
     uint64_t creationOrder_ = 0;
     size_t registryIndex_ = SIZE_MAX;

@@ -64,10 +64,18 @@ SceneObject* SceneManager::CopyNode(const SceneObject& original, Scene& scene, S
     for (size_t i = 1; i < original.components_.size(); ++i) {
         const Component* source = original.components_[i].get();
         std::unique_ptr<Component> copy = source->Clone(ctx);
-        // A subclass without a Clone of its own would come back as its base, losing what it adds.
+        // A subclass without a Clone of its own comes back as its base, losing what it adds: its
+        // own copy constructor does better.
         if (copy) {
             const Component& made = *copy;
-            if (typeid(made) != typeid(*source)) copy.reset();
+            if (typeid(made) != typeid(*source)) {
+                copy = source->CopyOfClass();
+                if (copy) {
+                    Debug::LogWarning("A component of '" + original.name() + "' (" +
+                                      ReadableTypeName(typeid(*source)) +
+                                      ") inherits its Clone; it is copied whole, without the remapping of that Clone.");
+                }
+            }
         }
         if (!copy) {
             Debug::LogWarning("A component of '" + original.name() + "' (" + ReadableTypeName(typeid(*source)) +

@@ -262,13 +262,15 @@ TEST_F(ObjectTest, StepsDeclaredPrivateOrInheritedStillRun) {
     EXPECT_EQ(a->lates, 2);
     EXPECT_EQ(b->updates, 2);
     // Copies keep stepping too. The subclass has no Clone of its own: copying it as its base
-    // would lose what it adds, so it is left out with a warning.
+    // would lose what it adds, so its own copy constructor makes the copy, with a warning that
+    // the inherited Clone was passed over.
     LogCapture capture;
     SceneObject* copy = Instantiate(o);
     Step();
-    ASSERT_EQ(copy->GetComponents<PrivateSteps>().size(), 1u);
+    ASSERT_EQ(copy->GetComponents<PrivateSteps>().size(), 2u);
     EXPECT_EQ(copy->GetComponent<PrivateSteps>()->updates, 3);
-    EXPECT_EQ(copy->GetComponent<InheritsSteps>(), nullptr);
+    ASSERT_NE(copy->GetComponent<InheritsSteps>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<InheritsSteps>()->updates, 3);
     EXPECT_TRUE(capture.Contains(LogType::Warning, "InheritsSteps"));
 }
 
