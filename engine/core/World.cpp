@@ -2,9 +2,10 @@
 
 namespace Engine {
 namespace {
-thread_local World* g_current = nullptr;
 std::atomic<size_t> g_nextSlot{0};
 }  // namespace
+
+constinit thread_local World* World::current_ = nullptr;
 
 size_t detail::NextServiceSlot() { return g_nextSlot.fetch_add(1, std::memory_order_relaxed); }
 
@@ -68,13 +69,9 @@ void World::Destroy(size_t slot) {
     doomed.reset();
 }
 
-World& World::Current() {
-    if (!g_current) throw std::logic_error("no Engine::World is current on this thread");
-    return *g_current;
-}
-World* World::CurrentOrNull() { return g_current; }
+void World::ThrowNoCurrent() { throw std::logic_error("no Engine::World is current on this thread"); }
 
-World::Scope::Scope(World& world) : previous_(g_current) { g_current = &world; }
-World::Scope::~Scope() { g_current = previous_; }
+World::Scope::Scope(World& world) : previous_(current_) { current_ = &world; }
+World::Scope::~Scope() { current_ = previous_; }
 
 }  // namespace Engine

@@ -38,8 +38,11 @@ public:
     World& operator=(const World&) = delete;
 
     // The world being stepped on this thread. Throws when none is set.
-    static World& Current();
-    static World* CurrentOrNull();
+    static World& Current() {
+        if (!current_) ThrowNoCurrent();
+        return *current_;
+    }
+    static World* CurrentOrNull() { return current_; }
 
     // Makes a world current for a scope; restores the previous one on exit.
     class Scope {
@@ -75,6 +78,9 @@ public:
     }
 
 private:
+    [[noreturn]] static void ThrowNoCurrent();
+    static constinit thread_local World* current_;
+
     static constexpr size_t kChunkBits = 6;
     static constexpr size_t kChunkSize = size_t{1} << kChunkBits;
     static constexpr size_t kMaxChunks = 256;

@@ -161,7 +161,7 @@ private:
     Copier copier_ = nullptr;
     std::unique_ptr<CancellationTokenSource> destroySource_;
     uint64_t creationOrder_ = 0;
-    size_t registryIndex_ = SIZE_MAX;
+    size_t listIndex_[4] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};  // place in each registry list
     int hookDepth_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;

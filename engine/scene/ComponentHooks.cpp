@@ -19,23 +19,35 @@ void SceneManager::CallHook(Component* c, void (Component::*hook)()) {
 
 
 void SceneManager::Register(Component* c) {
-    c->registryIndex_ = registry_.size();
-    registry_.push_back(c);
+    const bool on[kRegistryLists] = {true, c->wantsFixedUpdate_, c->wantsUpdate_, c->wantsLateUpdate_};
+    for (int l = 0; l < kRegistryLists; ++l) {
+        if (!on[l]) continue;
+        c->listIndex_[l] = lists_[l].items.size();
+        lists_[l].items.push_back(c);
+    }
 }
 
 void SceneManager::Unregister(Component* c) {
-    if (c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c) {
-        registry_[c->registryIndex_] = nullptr;
-        ++registryHoles_;
+    for (int l = 0; l < kRegistryLists; ++l) {
+        ComponentList& list = lists_[l];
+        const size_t at = c->listIndex_[l];
+        if (at < list.items.size() && list.items[at] == c) {
+            list.items[at] = nullptr;
+            ++list.holes;
+        }
+        c->listIndex_[l] = SIZE_MAX;
     }
-    c->registryIndex_ = SIZE_MAX;
 }
 
 void SceneManager::CompactRegistry() {
-    if (iterating_ > 0 || registryHoles_ == 0) return;
-    std::erase(registry_, nullptr);
-    for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
-    registryHoles_ = 0;
+    if (iterating_ > 0) return;
+    for (int l = 0; l < kRegistryLists; ++l) {
+        ComponentList& list = lists_[l];
+        if (list.holes == 0) continue;
+        std::erase(list.items, nullptr);
+        for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->listIndex_[l] = i;
+        list.holes = 0;
+    }
 }
 
 void SceneManager::OnComponentAttached(Component* c) {

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/scene/Component.h"
+#include "engine/scene/HookGuard.h"
 #include "engine/scene/Routines.h"
 
 namespace Engine {
@@ -22,22 +23,30 @@ void SceneManager::RunStartPass() {
     }
 }
 
-void SceneManager::RunFrameHook(bool Component::*wants, void (Component::*hook)()) {
+template <class Call>
+void SceneManager::RunFrameHook(int list, Call call) {
     ++iterating_;
-    // Components registered during the pass wait for the next one.
-    const size_t n = registry_.size();
+    // Components registered during the pass wait for the next one; the list may grow meanwhile.
+    std::vector<Component*>& items = lists_[list].items;
+    const size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
-        if (c && c->live_ && c->started_ && c->*wants) CallHook(c, hook);
+        Component* c = items[i];
+        if (c && c->live_ && c->started_) HookGuard::Run(c, [c, &call] { call(c); });
     }
     --iterating_;
 }
 
-void SceneManager::RunFixedUpdate() { RunFrameHook(&Component::wantsFixedUpdate_, &Component::FixedUpdate); }
+void SceneManager::RunFixedUpdate() {
+    RunFrameHook(kFixedUpdaters, [](Component* c) { c->FixedUpdate(); });
+}
 
-void SceneManager::RunUpdate() { RunFrameHook(&Component::wantsUpdate_, &Component::Update); }
+void SceneManager::RunUpdate() {
+    RunFrameHook(kUpdaters, [](Component* c) { c->Update(); });
+}
 
-void SceneManager::RunLateUpdate() { RunFrameHook(&Component::wantsLateUpdate_, &Component::LateUpdate); }
+void SceneManager::RunLateUpdate() {
+    RunFrameHook(kLateUpdaters, [](Component* c) { c->LateUpdate(); });
+}
 
 void SceneManager::RunFixedContinuations() { routines_->Run(RoutineScheduler::Pass::Fixed); }
 
@@ -50,7 +59,7 @@ void SceneManager::RunEndOfFrame() { routines_->Run(RoutineScheduler::Pass::EndO
 
 size_t SceneManager::liveComponentCount() const {
     size_t n = 0;
-    for (Component* c : registry_) n += (c && c->live_) ? 1 : 0;
+    for (Component* c : lists_[kAllComponents].items) n += (c && c->live_) ? 1 : 0;
     return n;
 }
 

@@ -190,8 +190,9 @@ private:
     void Unregister(Component* c);
     void CompactRegistry();
     void CallHook(Component* c, void (Component::*hook)());
-    // One per-frame hook over the registry, for the started live components that want it.
-    void RunFrameHook(bool Component::*wants, void (Component::*hook)());
+    // One per-frame hook over its list, for the started live components on it.
+    template <class Call>
+    void RunFrameHook(int list, Call call);
     void AwakeComponent(Component* c);
     void MakeLive(Component* c);
     void MakeNotLive(Component* c);
@@ -245,8 +246,15 @@ private:
     int nextSceneHandle_ = 1;
     std::vector<PendingOp> pending_;
 
-    std::vector<Component*> registry_;
-    size_t registryHoles_ = 0;
+    // Every attached component, and for each per-frame hook the components whose class declares
+    // it, in creation order: a pass walks only its own list. Destroyed ones leave holes that are
+    // closed when no pass is walking.
+    enum RegistryList { kAllComponents, kFixedUpdaters, kUpdaters, kLateUpdaters, kRegistryLists };
+    struct ComponentList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    ComponentList lists_[kRegistryLists];
     int iterating_ = 0;
     std::vector<Ref<Component>> startQueue_;
     std::vector<DestroyRequest> destroyQueue_;
