@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,31 @@ void BM_LoopFrame1000Components(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopFrame1000Components);
 
+// Runs ours and the floor one after the other in every iteration; reports each one's
+// nanoseconds per unit (`units` per iteration) and ours over the floor (lower is better).
+template <class Ours, class Floor>
+void SideBySide(benchmark::State& state, int64_t units, const char* oursName, Ours ours, const char* floorName,
+                Floor floor) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, floorTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ours();
+        auto t1 = Clock::now();
+        floor();
+        auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        floorTime += t2 - t1;
+    }
+    const double total = static_cast<double>(state.iterations()) * static_cast<double>(units);
+    const double oursNs = std::chrono::duration<double, std::nano>(oursTime).count();
+    const double floorNs = std::chrono::duration<double, std::nano>(floorTime).count();
+    state.counters[oursName] = benchmark::Counter(total > 0 ? oursNs / total : 0);
+    state.counters[floorName] = benchmark::Counter(total > 0 ? floorNs / total : 0);
+    state.counters["ratio_ours_to_floor"] = benchmark::Counter(floorNs > 0 ? oursNs / floorNs : 0);
+    state.SetItemsProcessed(state.iterations() * units);
+}
+
 // --- nearly empty components beside a plain loop of virtual calls ---
 
 class Ticker : public Engine::Component {
@@ -53,7 +79,6 @@ public:
 class Idle : public Engine::Component {};
 
 void BM_LoopFrameBesidePlainLoop(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const int n = static_cast<int>(state.range(0));
     constexpr int kPerObject = 10;
     Engine::World world;
@@ -69,55 +94,35 @@ void BM_LoopFrameBesidePlainLoop(benchmark::State& state) {
     }
     loop.Step();  // the start pass
 
-    Clock::duration frameTime{}, plainTime{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        loop.Step();
-        auto t1 = Clock::now();
-        for (Engine::Component* c : plain) c->Update();
-        benchmark::ClobberMemory();
-        auto t2 = Clock::now();
-        frameTime += t1 - t0;
-        plainTime += t2 - t1;
-    }
-    const double calls = static_cast<double>(state.iterations()) * n;
-    const double frameNs = std::chrono::duration<double, std::nano>(frameTime).count();
-    const double plainNs = std::chrono::duration<double, std::nano>(plainTime).count();
-    state.counters["frame_ns_per_component"] = benchmark::Counter(calls > 0 ? frameNs / calls : 0);
-    state.counters["plain_ns_per_call"] = benchmark::Counter(calls > 0 ? plainNs / calls : 0);
-    state.counters["ratio_frame_to_plain"] = benchmark::Counter(plainNs > 0 ? frameNs / plainNs : 0);
-    state.SetItemsProcessed(state.iterations() * n);
+    SideBySide(
+        state, n, "frame_ns_per_component", [&] { loop.Step(); }, "plain_ns_per_call",
+        [&] {
+            for (Engine::Component* c : plain) c->Update();
+            benchmark::ClobberMemory();
+        });
 }
 BENCHMARK(BM_LoopFrameBesidePlainLoop)->Arg(100)->Arg(1000)->Arg(10000);
 
 // --- Time::deltaTime beside reading the clock it stands for ---
 
 void BM_DeltaTimeBesideDirectRead(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     constexpr int kReads = 1000;
     Engine::World world;
     Engine::World::Scope scope(world);
     world.Get<Engine::PlayerLoop>().Step();
     Engine::FrameClock* clock = &world.Get<Engine::FrameClock>();
-    Clock::duration oursTime{}, directTime{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < kReads; ++i) benchmark::DoNotOptimize(Engine::Time::deltaTime());
-        auto t1 = Clock::now();
-        for (int i = 0; i < kReads; ++i) {
-            benchmark::DoNotOptimize(clock);
-            benchmark::DoNotOptimize(clock->deltaTime());
-        }
-        auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        directTime += t2 - t1;
-    }
-    const double reads = static_cast<double>(state.iterations()) * kReads;
-    const double oursNs = std::chrono::duration<double, std::nano>(oursTime).count();
-    const double directNs = std::chrono::duration<double, std::nano>(directTime).count();
-    state.counters["deltaTime_ns"] = benchmark::Counter(reads > 0 ? oursNs / reads : 0);
-    state.counters["direct_ns"] = benchmark::Counter(reads > 0 ? directNs / reads : 0);
-    state.counters["ratio_deltaTime_to_direct"] = benchmark::Counter(directNs > 0 ? oursNs / directNs : 0);
+    SideBySide(
+        state, kReads, "deltaTime_ns",
+        [&] {
+            for (int i = 0; i < kReads; ++i) benchmark::DoNotOptimize(Engine::Time::deltaTime());
+        },
+        "direct_ns",
+        [&] {
+            for (int i = 0; i < kReads; ++i) {
+                benchmark::DoNotOptimize(clock);
+                benchmark::DoNotOptimize(clock->deltaTime());
+            }
+        });
 }
 BENCHMARK(BM_DeltaTimeBesideDirectRead);
 

@@ -71,6 +71,15 @@ void SceneManager::AwakeComponent(Component* c) {
     if (c->enabled_ && c->owner_->activeInHierarchy_) MakeLive(c);
 }
 
+void SceneManager::WakeOrEnable(Component* c) {
+    if (!c || c->isTransform_) return;
+    if (!c->awakened_) {
+        AwakeComponent(c);
+    } else if (c->enabled_) {
+        MakeLive(c);
+    }
+}
+
 void SceneManager::MakeLive(Component* c) {
     if (c->live_ || !c->awakened_ || c->isTransform_ || c->owner_->dying_) return;
     c->live_ = true;
@@ -102,13 +111,7 @@ void SceneManager::UpdateActiveState(SceneObject* o, bool parentActive) {
         } else {
             for (auto& r : comps) {
                 if (!self || !o->activeInHierarchy_) break;
-                Component* c = r.get();
-                if (!c || c->isTransform_) continue;
-                if (!c->awakened_) {
-                    AwakeComponent(c);
-                } else if (c->enabled_) {
-                    MakeLive(c);
-                }
+                WakeOrEnable(r.get());
             }
         }
     } else {
@@ -139,13 +142,7 @@ void SceneManager::FinishActivation(SceneObject* root) {
             for (auto& c : o.components_) comps.emplace_back(c.get());
             for (auto& r : comps) {
                 if (!o.activeInHierarchy_) break;
-                Component* c = r.get();
-                if (!c || c->isTransform_) continue;
-                if (!c->awakened_) {
-                    AwakeComponent(c);
-                } else if (c->enabled_) {
-                    MakeLive(c);
-                }
+                WakeOrEnable(r.get());
             }
             return true;
         },
@@ -193,22 +190,22 @@ bool SceneManager::SubtreeBusy(SceneObject* o) const {
     return busy;
 }
 
-void SceneManager::SendApplicationPause(bool paused) {
+template <class Hook>
+void SceneManager::SendToLive(Hook hook) {
     SceneObject::ForEachLoadedComponent(
         [&](Component* c) {
-            if (c->live_) HookGuard::Run(c, [c, paused] { c->OnApplicationPause(paused); });
+            if (c->live_) HookGuard::Run(c, [c, &hook] { hook(c); });
             return true;
         },
         false);
 }
 
+void SceneManager::SendApplicationPause(bool paused) {
+    SendToLive([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
 void SceneManager::SendApplicationFocus(bool focused) {
-    SceneObject::ForEachLoadedComponent(
-        [&](Component* c) {
-            if (c->live_) HookGuard::Run(c, [c, focused] { c->OnApplicationFocus(focused); });
-            return true;
-        },
-        false);
+    SendToLive([focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 void SceneManager::SendApplicationQuit() {

@@ -193,7 +193,12 @@ private:
     // One per-frame hook over its list, for the started live components on it.
     template <class Call>
     void RunFrameHook(int list, Call call);
+    // A hook on every live component of the loaded scenes.
+    template <class Hook>
+    void SendToLive(Hook hook);
     void AwakeComponent(Component* c);
+    // On activation: Awake for one that never woke, else OnEnable when it is enabled.
+    void WakeOrEnable(Component* c);
     void MakeLive(Component* c);
     void MakeNotLive(Component* c);
     void OnComponentAttached(Component* c);
