@@ -75,12 +75,15 @@ void PlayerLoop::RunPhase(LoopPhase phase) {
     phase_ = phase;
     const int p = static_cast<int>(phase);
     auto& list = handlers_[p];
-    // Handlers added while the phase runs start with the next run of the phase.
-    running_[p] = true;
-    for (const Handler& h : list) {
+    // Handlers added while the phase runs start with the next run of the phase. A handler that
+    // steps the loop again runs the phase inside this run: the list changes only when the
+    // outermost run ends.
+    ++running_[p];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Handler& h = list[i];
         if (!h.removed && h.fn) RunLogged(h.fn, "the player loop");
     }
-    running_[p] = false;
+    if (--running_[p] > 0) return;
     std::erase_if(list, [](const Handler& h) { return h.removed; });
     auto added = std::move(added_[p]);
     added_[p].clear();

@@ -90,7 +90,7 @@ private:
     std::vector<Handler> handlers_[kPhases];
     // Added while their phase runs: they join it when that run ends.
     std::vector<Handler> added_[kPhases];
-    bool running_[kPhases] = {};
+    int running_[kPhases] = {};  // depth of the phase's runs now under way
     HandlerId nextId_ = 1;
     LoopPhase phase_ = LoopPhase::EndOfFrame;
 };
