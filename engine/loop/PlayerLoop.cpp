@@ -53,6 +53,7 @@ void PlayerLoop::RemoveHandler(HandlerId id) {
             // During the phase's run the handler may be the one running: only mark it then.
             if (running_[p]) {
                 it->removed = true;
+                removals_[p] = true;
             } else {
                 list.erase(it);
             }
@@ -84,10 +85,15 @@ void PlayerLoop::RunPhase(LoopPhase phase) {
         if (!h.removed && h.fn) RunLogged(h.fn, "the player loop");
     }
     if (--running_[p] > 0) return;
-    std::erase_if(list, [](const Handler& h) { return h.removed; });
-    auto added = std::move(added_[p]);
-    added_[p].clear();
-    for (auto& h : added) Insert(list, std::move(h));
+    if (removals_[p]) {
+        removals_[p] = false;
+        std::erase_if(list, [](const Handler& h) { return h.removed; });
+    }
+    if (!added_[p].empty()) {
+        auto added = std::move(added_[p]);
+        added_[p].clear();
+        for (auto& h : added) Insert(list, std::move(h));
+    }
 }
 
 void PlayerLoop::Step() {

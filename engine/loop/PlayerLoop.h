@@ -90,7 +90,8 @@ private:
     std::vector<Handler> handlers_[kPhases];
     // Added while their phase runs: they join it when that run ends.
     std::vector<Handler> added_[kPhases];
-    int running_[kPhases] = {};  // depth of the phase's runs now under way
+    int running_[kPhases] = {};
+    bool removals_[kPhases] = {};  // a handler was marked removed during a run  // depth of the phase's runs now under way
     HandlerId nextId_ = 1;
     LoopPhase phase_ = LoopPhase::EndOfFrame;
 };

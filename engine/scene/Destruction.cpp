@@ -88,6 +88,10 @@ void SceneManager::DestroyImmediate(Object* obj) {
 }
 
 void SceneManager::RunDestroyPass() {
+    if (destroyQueue_.empty()) {
+        CompactRegistry();
+        return;
+    }
     const double now = scaledTime();
     // OnDestroy hooks may destroy more; a few rounds take those within this pass.
     for (int round = 0; round < 8; ++round) {

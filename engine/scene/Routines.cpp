@@ -182,6 +182,8 @@ void RoutineScheduler::Step(Routine& r) {
 }
 
 void RoutineScheduler::Run(Pass kind) {
+    // With nothing waiting no wait can begin between passes, so the serial may stand still.
+    if (routines_.empty()) return;
     const uint64_t serial = ++passSerial_;
     const int64_t now = frame();
     const size_t n = routines_.size();
@@ -267,6 +269,7 @@ bool RoutineScheduler::HasInvoke(const Component* owner, const std::string_view*
 }
 
 void RoutineScheduler::RunInvokes() {
+    if (invokes_.empty()) return;
     const double now = scaledTime();
     const int64_t f = frame();
     const size_t n = invokes_.size();

@@ -203,6 +203,7 @@ void SceneManager::RunLoadHooks(LoadHookTiming timing) {
 }
 
 void SceneManager::RunSceneLoading() {
+    if (pending_.empty() && unloadedScenes_.empty()) return;
     const int64_t now = frame();
     std::vector<PendingOp> due;
     std::vector<PendingOp> later;
