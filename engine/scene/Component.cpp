@@ -19,7 +19,7 @@ Component::Component(const Component& other)
 
 Component::~Component() {
     Kill();
-    if (manager_ && !manager_->tearingDown_) manager_->Unregister(this);
+    if (manager_ && !manager_->tearingDown_) manager_->registry_.Remove(this);
     // At world teardown nothing may run any more: waiters on the token are left as they are.
     if (destroySource_ && !(manager_ && manager_->tearingDown_)) destroySource_->Cancel();
 }

@@ -153,6 +153,7 @@ private:
     friend class SceneManager;
     friend class CloneContext;
     friend class HookGuard;
+    friend class ComponentRegistry;
 
     using Copier = std::unique_ptr<Component> (*)(const Component&);
 

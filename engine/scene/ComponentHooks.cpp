@@ -1,11 +1,11 @@
-// The life hooks of components: the registry the frame passes walk, Awake/OnEnable/OnDisable as
-// objects are attached, enabled and activated, and activation scopes that hold them back until a
-// tree is complete.
+// The life hooks of components: Awake/OnEnable/OnDisable as objects are attached, enabled and
+// activated, and activation scopes that hold them back until a tree is complete.
 #include "engine/scene/SceneManager.h"
 
 #include <unordered_set>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/SceneObject.h"
 
@@ -18,41 +18,9 @@ void SceneManager::CallHook(Component* c, void (Component::*hook)()) {
 }
 
 
-void SceneManager::Register(Component* c) {
-    const bool on[kRegistryLists] = {true, c->wantsFixedUpdate_, c->wantsUpdate_, c->wantsLateUpdate_};
-    for (int l = 0; l < kRegistryLists; ++l) {
-        if (!on[l]) continue;
-        c->listIndex_[l] = lists_[l].items.size();
-        lists_[l].items.push_back(c);
-    }
-}
-
-void SceneManager::Unregister(Component* c) {
-    for (int l = 0; l < kRegistryLists; ++l) {
-        ComponentList& list = lists_[l];
-        const size_t at = c->listIndex_[l];
-        if (at < list.items.size() && list.items[at] == c) {
-            list.items[at] = nullptr;
-            ++list.holes;
-        }
-        c->listIndex_[l] = SIZE_MAX;
-    }
-}
-
-void SceneManager::CompactRegistry() {
-    if (iterating_ > 0) return;
-    for (int l = 0; l < kRegistryLists; ++l) {
-        ComponentList& list = lists_[l];
-        if (list.holes == 0) continue;
-        std::erase(list.items, nullptr);
-        for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->listIndex_[l] = i;
-        list.holes = 0;
-    }
-}
-
 void SceneManager::OnComponentAttached(Component* c) {
     c->creationOrder_ = nextCreationOrder_++;
-    Register(c);
+    registry_.Add(c);
     SceneObject* o = c->owner_;
     if (!o->activeInHierarchy_ || o->dying_) return;
     if (activationSuspended()) {

@@ -89,7 +89,7 @@ void SceneManager::DestroyImmediate(Object* obj) {
 
 void SceneManager::RunDestroyPass() {
     if (destroyQueue_.empty()) {
-        CompactRegistry();
+        registry_.Compact();
         return;
     }
     const double now = scaledTime();
@@ -113,7 +113,7 @@ void SceneManager::RunDestroyPass() {
             }
         }
     }
-    CompactRegistry();
+    registry_.Compact();
 }
 
 void SceneManager::DestroyObjectNow(SceneObject* o) {

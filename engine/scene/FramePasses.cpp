@@ -3,6 +3,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Routines.h"
 
@@ -23,29 +24,24 @@ void SceneManager::RunStartPass() {
     }
 }
 
-template <class Call>
-void SceneManager::RunFrameHook(int list, Call call) {
-    ++iterating_;
-    // Components registered during the pass wait for the next one; the list may grow meanwhile.
-    std::vector<Component*>& items = lists_[list].items;
-    const size_t n = items.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = items[i];
-        if (c && c->live_ && c->started_) HookGuard::Run(c, [c, &call] { call(c); });
-    }
-    --iterating_;
+namespace {
+// One step of a component, guarded like every hook.
+template <class Step>
+auto Guarded(Step step) {
+    return [step](Component* c) { HookGuard::Run(c, [c, &step] { step(c); }); };
 }
+}  // namespace
 
 void SceneManager::RunFixedUpdate() {
-    RunFrameHook(kFixedUpdaters, [](Component* c) { c->FixedUpdate(); });
+    registry_.ForEachStepping(ComponentRegistry::kFixedUpdaters, Guarded([](Component* c) { c->FixedUpdate(); }));
 }
 
 void SceneManager::RunUpdate() {
-    RunFrameHook(kUpdaters, [](Component* c) { c->Update(); });
+    registry_.ForEachStepping(ComponentRegistry::kUpdaters, Guarded([](Component* c) { c->Update(); }));
 }
 
 void SceneManager::RunLateUpdate() {
-    RunFrameHook(kLateUpdaters, [](Component* c) { c->LateUpdate(); });
+    registry_.ForEachStepping(ComponentRegistry::kLateUpdaters, Guarded([](Component* c) { c->LateUpdate(); }));
 }
 
 void SceneManager::RunFixedContinuations() { routines_->Run(RoutineScheduler::Pass::Fixed); }
@@ -57,11 +53,7 @@ void SceneManager::RunUpdateContinuations() {
 
 void SceneManager::RunEndOfFrame() { routines_->Run(RoutineScheduler::Pass::EndOfFrame); }
 
-size_t SceneManager::liveComponentCount() const {
-    size_t n = 0;
-    for (Component* c : lists_[kAllComponents].items) n += (c && c->live_) ? 1 : 0;
-    return n;
-}
+size_t SceneManager::liveComponentCount() const { return registry_.liveCount(); }
 
 size_t SceneManager::routineCount() const { return routines_->count(); }
 

@@ -325,7 +325,7 @@ void SceneManager::Shutdown() {
     destroyQueue_.clear();
     startQueue_.clear();
     unloadedScenes_.clear();
-    CompactRegistry();
+    registry_.Compact();
 }
 
 // ---- hierarchy plumbing ----

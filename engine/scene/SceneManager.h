@@ -16,7 +16,8 @@
 // frame waits and before handlers added without a rank, whichever service was made first.
 //
 // The work is in rooms of its own: SceneLoading.cpp (scenes, load hooks, scene events),
-// ComponentHooks.cpp (registry, Awake/OnEnable/OnDisable, activation), Destruction.cpp,
+// ComponentRegistry.* (the component lists the passes walk), ComponentHooks.cpp
+// (Awake/OnEnable/OnDisable, activation), Destruction.cpp,
 // FramePasses.cpp, Routines.* (routines and invokes) and Copies.cpp (Instantiate's copies); this
 // class ties them to the loop.
 // Load hooks run once, when the world's first scene load completes: "before" hooks ahead of
@@ -32,6 +33,7 @@
 
 #include "engine/core/Enumerator.h"
 #include "engine/core/Object.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
@@ -185,14 +187,8 @@ private:
         double due = 0.0;
     };
 
-    // registry and hooks
-    void Register(Component* c);
-    void Unregister(Component* c);
-    void CompactRegistry();
+    // hooks
     void CallHook(Component* c, void (Component::*hook)());
-    // One per-frame hook over its list, for the started live components on it.
-    template <class Call>
-    void RunFrameHook(int list, Call call);
     // A hook on every live component of the loaded scenes.
     template <class Hook>
     void SendToLive(Hook hook);
@@ -251,16 +247,7 @@ private:
     int nextSceneHandle_ = 1;
     std::vector<PendingOp> pending_;
 
-    // Every attached component, and for each per-frame hook the components whose class declares
-    // it, in creation order: a pass walks only its own list. Destroyed ones leave holes that are
-    // closed when no pass is walking.
-    enum RegistryList { kAllComponents, kFixedUpdaters, kUpdaters, kLateUpdaters, kRegistryLists };
-    struct ComponentList {
-        std::vector<Component*> items;
-        size_t holes = 0;
-    };
-    ComponentList lists_[kRegistryLists];
-    int iterating_ = 0;
+    ComponentRegistry registry_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<DestroyRequest> destroyQueue_;
 
