@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/core/World.h"
+#include "engine/text/SystemClock.h"
 
 namespace App {
 

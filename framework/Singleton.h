@@ -11,10 +11,13 @@
 //     using Framework::Singleton<Packer>::Dispose;
 // so that callers can still write packer.Dispose().
 //
-// Instance() takes no lock. Reading an existing instance from a worker thread that carries the
-// world (the thread pool does) is fine; the first read of a type must not race with another.
+// Instance() is safe from any thread that carries the world (the thread pool does): reading an
+// existing instance is one atomic load; the first read of a type, and a read racing a Dispose,
+// take the slot's lock, so racing first reads still make one instance.
+#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -26,7 +29,9 @@ namespace Framework {
 namespace detail {
 template <class T>
 struct SingletonSlot {
-    std::shared_ptr<T> instance;
+    std::atomic<T*> instance{nullptr};
+    std::mutex mutex;  // guards `owned` and the changes of `instance`
+    std::shared_ptr<T> owned;
 };
 
 // Disposed instances are kept until the world ends: a caller may still hold the object it just
@@ -35,11 +40,17 @@ struct SingletonSlot {
 class RetiredSingletons {
 public:
     void Retire(std::shared_ptr<void> instance) {
-        if (instance) retired_.push_back(std::move(instance));
+        if (!instance) return;
+        std::lock_guard lock(mutex_);
+        retired_.push_back(std::move(instance));
     }
-    size_t count() const { return retired_.size(); }
+    size_t count() const {
+        std::lock_guard lock(mutex_);
+        return retired_.size();
+    }
 
 private:
+    mutable std::mutex mutex_;
     std::vector<std::shared_ptr<void>> retired_;
 };
 
@@ -58,8 +69,12 @@ public:
     // Never null: creates the instance when the slot is empty.
     static T& Instance() {
         auto& slot = Engine::World::Current().Get<detail::SingletonSlot<T>>();
-        if (!slot.instance) slot.instance = std::make_shared<T>();
-        return *slot.instance;
+        if (T* existing = slot.instance.load(std::memory_order_acquire)) return *existing;
+        std::lock_guard lock(slot.mutex);
+        if (T* raced = slot.instance.load(std::memory_order_acquire)) return *raced;
+        slot.owned = std::make_shared<T>();
+        slot.instance.store(slot.owned.get(), std::memory_order_release);
+        return *slot.owned;
     }
 
     // Runs Dispose(true), so an override releases its resources.
@@ -73,9 +88,15 @@ protected:
         Engine::World* world = Engine::World::CurrentOrNull();
         if (!world) return;
         auto* slot = world->Find<detail::SingletonSlot<T>>();
-        if (!slot || slot->instance.get() != this) return;
-        world->Get<detail::RetiredSingletons>().Retire(std::move(slot->instance));
-        slot->instance.reset();
+        if (!slot) return;
+        std::shared_ptr<T> retired;
+        {
+            std::lock_guard lock(slot->mutex);
+            if (slot->owned.get() != this) return;
+            retired = std::move(slot->owned);
+            slot->instance.store(nullptr, std::memory_order_release);
+        }
+        world->Get<detail::RetiredSingletons>().Retire(std::move(retired));
     }
 };
 

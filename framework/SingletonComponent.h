@@ -3,6 +3,8 @@
 // registered (per world) for global access; the base never creates it: the object comes from a
 // scene. An empty slot, or one whose object the engine has destroyed, is filled on the next
 // Instance() read by searching the loaded scenes for the first active object of type T.
+// Like the scene objects it hands out, it belongs to the main thread; workers use a plain
+// Singleton or hop back with the main-thread queue.
 //
 //     class TouchManager : public Framework::SingletonComponent<TouchManager> {
 //         void Awake() override { SingletonComponent::Awake(); DontDestroyOnLoad(sceneObject()); }

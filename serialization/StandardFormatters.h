@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Guid.h"
 #include "engine/text/DateTime.h"
 #include "serialization/Collections.h"
 #include "serialization/EngineValueTraits.h"

@@ -2,25 +2,76 @@
 
 namespace Engine {
 namespace {
-thread_local World* g_current = nullptr;
-}
+std::atomic<size_t> g_nextSlot{0};
+}  // namespace
+
+constinit thread_local World* World::current_ = nullptr;
+
+size_t detail::NextServiceSlot() { return g_nextSlot.fetch_add(1, std::memory_order_relaxed); }
 
 World::World() = default;
 
 World::~World() {
     Scope scope(*this);  // services may look up their world while they are torn down
-    for (auto it = services_.rbegin(); it != services_.rend(); ++it) it->ptr.reset();
-    services_.clear();
-    index_.clear();
+    // Newest first; one made by a dying service's destructor is taken in the same sweep.
+    for (;;) {
+        Entry last{};
+        {
+            std::lock_guard lock(writers_);
+            if (services_.empty()) break;
+            last = std::move(services_.back());
+            services_.pop_back();
+            SlotFor(last.slot).store(nullptr, std::memory_order_release);
+        }
+        last.ptr.reset();
+    }
+    for (auto& chunk : chunks_) delete chunk.load(std::memory_order_relaxed);
 }
 
-World& World::Current() {
-    if (!g_current) throw std::logic_error("no Engine::World is current on this thread");
-    return *g_current;
+std::atomic<void*>& World::SlotFor(size_t slot) {
+    const size_t index = slot >> kChunkBits;
+    if (index >= kMaxChunks) throw std::length_error("Engine::World: too many service types");
+    Chunk* chunk = chunks_[index].load(std::memory_order_acquire);
+    if (!chunk) {
+        chunk = new Chunk();
+        chunks_[index].store(chunk, std::memory_order_release);  // under writers_: no other writer
+    }
+    return chunk->slots[slot & (kChunkSize - 1)];
 }
-World* World::CurrentOrNull() { return g_current; }
 
-World::Scope::Scope(World& world) : previous_(g_current) { g_current = &world; }
-World::Scope::~Scope() { g_current = previous_; }
+void* World::Create(size_t slot, Factory make) {
+    std::lock_guard lock(writers_);
+    std::atomic<void*>& cell = SlotFor(slot);
+    if (void* raced = cell.load(std::memory_order_acquire)) return raced;
+    std::shared_ptr<void> made = make(*this);
+    // A constructor may itself have created other services (or, wrongly, this one).
+    if (void* raced = cell.load(std::memory_order_acquire)) return raced;
+    void* raw = made.get();
+    services_.push_back(Entry{slot, std::move(made)});
+    cell.store(raw, std::memory_order_release);
+    return raw;
+}
+
+void World::Destroy(size_t slot) {
+    std::shared_ptr<void> doomed;
+    {
+        std::lock_guard lock(writers_);
+        if (!Load(slot)) return;
+        SlotFor(slot).store(nullptr, std::memory_order_release);
+        for (auto it = services_.begin(); it != services_.end(); ++it) {
+            if (it->slot == slot) {
+                doomed = std::move(it->ptr);
+                services_.erase(it);
+                break;
+            }
+        }
+    }
+    doomed.reset();
+}
+
+void World::ThrowNoCurrent() { throw std::logic_error("no Engine::World is current on this thread"); }
+
+World::Scope::Scope(World& world) : previous_(current_) { current_ = &world; }
+World::Scope::~Scope() { current_ = previous_; }
 
 }  // namespace Engine

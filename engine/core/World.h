@@ -3,14 +3,32 @@
 // that the game keeps "static" live here as services, so several clients can share a process.
 // The loop sets the world it steps as current; code that needs its client's state asks
 // World::Current().
+//
+// Threads: Find and Get of a service that exists are safe from any thread and take no lock (each
+// service type has a fixed slot, read with one atomic load). Creating a service is serialised
+// by a lock of the world, so a first use on a worker cannot corrupt the table, but services are
+// meant to be made by the thread that steps the world. Reset and the world's end belong to that
+// thread too: nothing else may still be using the service they destroy.
+#include <atomic>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
-#include <typeindex>
-#include <unordered_map>
-#include <utility>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
+
+namespace detail {
+// A process-wide small number for each service type, handed out at the type's first use.
+size_t NextServiceSlot();
+template <class T>
+size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+}
+}  // namespace detail
 
 class World {
 public:
@@ -20,8 +38,11 @@ public:
     World& operator=(const World&) = delete;
 
     // The world being stepped on this thread. Throws when none is set.
-    static World& Current();
-    static World* CurrentOrNull();
+    static World& Current() {
+        if (!current_) ThrowNoCurrent();
+        return *current_;
+    }
+    static World* CurrentOrNull() { return current_; }
 
     // Makes a world current for a scope; restores the previous one on exit.
     class Scope {
@@ -39,46 +60,60 @@ public:
     // else T(). Services are destroyed in reverse order of creation with the world.
     template <class T>
     T& Get() {
-        if (T* existing = Find<T>()) return *existing;
-        std::shared_ptr<T> made;
-        if constexpr (std::is_constructible_v<T, World&>) {
-            made = std::make_shared<T>(*this);
-        } else {
-            made = std::make_shared<T>();
-        }
-        // A constructor may itself have created other services (or, wrongly, this one).
-        if (T* raced = Find<T>()) return *raced;
-        T* raw = made.get();
-        index_[std::type_index(typeid(T))] = services_.size();
-        services_.push_back({std::type_index(typeid(T)), std::move(made)});
-        return *raw;
+        const size_t slot = detail::ServiceSlot<T>();
+        if (void* existing = Load(slot)) return *static_cast<T*>(existing);
+        return *static_cast<T*>(Create(slot, &Make<T>));
     }
 
     // The service of type T if it exists, else nullptr.
     template <class T>
     T* Find() const {
-        auto it = index_.find(std::type_index(typeid(T)));
-        if (it == index_.end() || !services_[it->second].ptr) return nullptr;
-        return static_cast<T*>(services_[it->second].ptr.get());
+        return static_cast<T*>(Load(detail::ServiceSlot<T>()));
     }
 
     // Destroys the service of type T now (a later Get makes a new one).
     template <class T>
     void Reset() {
-        auto it = index_.find(std::type_index(typeid(T)));
-        if (it == index_.end()) return;
-        std::shared_ptr<void> doomed = std::move(services_[it->second].ptr);
-        services_[it->second].ptr.reset();
-        doomed.reset();
+        Destroy(detail::ServiceSlot<T>());
     }
 
 private:
+    [[noreturn]] static void ThrowNoCurrent();
+    static constinit thread_local World* current_;
+
+    static constexpr size_t kChunkBits = 6;
+    static constexpr size_t kChunkSize = size_t{1} << kChunkBits;
+    static constexpr size_t kMaxChunks = 256;
+    struct Chunk {
+        std::atomic<void*> slots[kChunkSize] = {};
+    };
     struct Entry {
-        std::type_index type;
+        size_t slot;
         std::shared_ptr<void> ptr;
     };
-    std::vector<Entry> services_;
-    std::unordered_map<std::type_index, size_t> index_;
+    using Factory = std::shared_ptr<void> (*)(World&);
+
+    template <class T>
+    static std::shared_ptr<void> Make(World& world) {
+        if constexpr (std::is_constructible_v<T, World&>) {
+            return std::static_pointer_cast<void>(std::make_shared<T>(world));
+        } else {
+            (void)world;
+            return std::static_pointer_cast<void>(std::make_shared<T>());
+        }
+    }
+
+    void* Load(size_t slot) const noexcept {
+        const Chunk* chunk = chunks_[slot >> kChunkBits].load(std::memory_order_acquire);
+        return chunk ? chunk->slots[slot & (kChunkSize - 1)].load(std::memory_order_acquire) : nullptr;
+    }
+    std::atomic<void*>& SlotFor(size_t slot);
+    void* Create(size_t slot, Factory make);
+    void Destroy(size_t slot);
+
+    std::atomic<Chunk*> chunks_[kMaxChunks] = {};
+    std::recursive_mutex writers_;  // creation, Reset and teardown; never taken by a read
+    std::vector<Entry> services_;   // creation order, under writers_
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/text/SystemClock.h"
 
 namespace Engine {
 

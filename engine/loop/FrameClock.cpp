@@ -45,6 +45,5 @@ void FrameClock::BeginFixedStep() {
 
 void FrameClock::EndFixedStep() { inFixedTimeStep_ = false; }
 
-FrameClock& Time::clock() { return World::Current().Get<FrameClock>(); }
 
 }  // namespace Engine

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace Engine {
+#include "engine/core/World.h"
 
-class World;
+namespace Engine {
 
 // Seconds of real time since the previous frame.
 class FrameTimeSource {
@@ -88,7 +88,7 @@ private:
 
 // The current world's clock, as the game code reads it.
 struct Time {
-    static FrameClock& clock();
+    static FrameClock& clock() { return World::Current().Get<FrameClock>(); }
     static float deltaTime() { return clock().deltaTime(); }
     static float unscaledDeltaTime() { return clock().unscaledDeltaTime(); }
     static float timeScale() { return clock().timeScale(); }

@@ -116,7 +116,7 @@ MainThreadQueue::MainThreadQueue(World& world) : world_(world), channel_(std::ma
     handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [channel = channel_] {
         channel->SetMainThread(std::this_thread::get_id());
         channel->Drain();
-    });
+    }, LoopRank::PostedWork);
 }
 
 MainThreadQueue::~MainThreadQueue() {

@@ -26,18 +26,43 @@ PlayerLoop::~PlayerLoop() = default;
 
 PlayerLoop& PlayerLoop::Current() { return World::Current().Get<PlayerLoop>(); }
 
-PlayerLoop::HandlerId PlayerLoop::AddHandler(LoopPhase phase, std::function<void()> handler) {
+PlayerLoop::HandlerId PlayerLoop::AddHandler(LoopPhase phase, std::function<void()> handler, int rank) {
     const HandlerId id = nextId_++;
-    handlers_[static_cast<int>(phase)].push_back(Handler{id, std::move(handler)});
+    const int p = static_cast<int>(phase);
+    Handler h{id, rank, std::move(handler)};
+    if (running_[p]) {
+        added_[p].push_back(std::move(h));
+    } else {
+        Insert(handlers_[p], std::move(h));
+    }
     return id;
 }
 
+void PlayerLoop::Insert(std::vector<Handler>& list, Handler handler) {
+    auto at = std::upper_bound(list.begin(), list.end(), handler.rank,
+                               [](int rank, const Handler& h) { return rank < h.rank; });
+    list.insert(at, std::move(handler));
+}
+
 void PlayerLoop::RemoveHandler(HandlerId id) {
-    for (auto& list : handlers_) {
-        auto it = std::find_if(list.begin(), list.end(), [id](const Handler& h) { return h.id == id; });
+    auto matches = [id](const Handler& h) { return h.id == id; };
+    for (int p = 0; p < kPhases; ++p) {
+        auto& list = handlers_[p];
+        auto it = std::find_if(list.begin(), list.end(), matches);
         if (it != list.end()) {
-            // Removal during the phase's own run only blanks the slot; RunPhase compacts afterwards.
-            it->fn = nullptr;
+            // During the phase's run the handler may be the one running: only mark it then.
+            if (running_[p]) {
+                it->removed = true;
+                removals_[p] = true;
+            } else {
+                list.erase(it);
+            }
+            return;
+        }
+        auto& added = added_[p];
+        auto jt = std::find_if(added.begin(), added.end(), matches);
+        if (jt != added.end()) {
+            added.erase(jt);
             return;
         }
     }
@@ -49,15 +74,26 @@ void PlayerLoop::SetTimeSource(std::unique_ptr<FrameTimeSource> source) {
 
 void PlayerLoop::RunPhase(LoopPhase phase) {
     phase_ = phase;
-    auto& list = handlers_[static_cast<int>(phase)];
-    // Handlers added while the phase runs start with the next run of the phase.
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        // Copy: a handler may add handlers and so reallocate the list.
-        std::function<void()> fn = list[i].fn;
-        if (fn) RunLogged(fn, "the player loop");
+    const int p = static_cast<int>(phase);
+    auto& list = handlers_[p];
+    // Handlers added while the phase runs start with the next run of the phase. A handler that
+    // steps the loop again runs the phase inside this run: the list changes only when the
+    // outermost run ends.
+    ++running_[p];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Handler& h = list[i];
+        if (!h.removed && h.fn) RunLogged(h.fn, "the player loop");
     }
-    std::erase_if(list, [](const Handler& h) { return !h.fn; });
+    if (--running_[p] > 0) return;
+    if (removals_[p]) {
+        removals_[p] = false;
+        std::erase_if(list, [](const Handler& h) { return h.removed; });
+    }
+    if (!added_[p].empty()) {
+        auto added = std::move(added_[p]);
+        added_[p].clear();
+        for (auto& h : added) Insert(list, std::move(h));
+    }
 }
 
 void PlayerLoop::Step() {

@@ -56,7 +56,8 @@ public:
         node->tick = list.runs;
         node->startReal = clock.realtimeSinceStartup();
         if (!list.handler) {
-            list.handler = world_.Get<PlayerLoop>().AddHandler(phase, [this, phase] { Run(phase); });
+            list.handler =
+                world_.Get<PlayerLoop>().AddHandler(phase, [this, phase] { Run(phase); }, LoopRank::TaskWaits);
         }
         (list.running ? list.added : list.nodes).push_back(node);
     }

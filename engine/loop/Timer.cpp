@@ -29,9 +29,9 @@ constexpr double kSlack = 1e-7;
 class TimerService {
 public:
     explicit TimerService(World& world) : world_(world) {
-        // Work posted from other threads runs before due timers: the queue's handler comes first.
-        world.Get<MainThreadQueue>();
-        handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [this] { Run(); });
+        // Work posted from other threads runs before due timers: the rank puts the queue first.
+        handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [this] { Run(); },
+                                                      LoopRank::Timers);
     }
     ~TimerService() {
         if (PlayerLoop* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);

@@ -11,6 +11,7 @@ Component::Component() = default;
 
 Component::Component(const Component& other)
     : Object(other),
+      copier_(other.copier_),
       enabled_(other.enabled_),
       wantsFixedUpdate_(other.wantsFixedUpdate_),
       wantsUpdate_(other.wantsUpdate_),
@@ -18,7 +19,7 @@ Component::Component(const Component& other)
 
 Component::~Component() {
     Kill();
-    if (manager_ && !manager_->tearingDown_) manager_->Unregister(this);
+    if (manager_ && !manager_->tearingDown_) manager_->registry_.Remove(this);
     // At world teardown nothing may run any more: waiters on the token are left as they are.
     if (destroySource_ && !(manager_ && manager_->tearingDown_)) destroySource_->Cancel();
 }
@@ -114,7 +115,7 @@ CancellationToken Component::destroyToken() {
     return destroySource_->Token();
 }
 
-std::unique_ptr<Component> Component::Clone(CloneContext& /*ctx*/) const { return nullptr; }
+std::unique_ptr<Component> Component::Clone(CloneContext& /*ctx*/) const { return CopyOfClass(); }
 
 std::string Component::ToString() const { return name() + " (Component)"; }
 

@@ -13,15 +13,19 @@
 // they stop when the component is destroyed or its object goes inactive, not when the component
 // is merely disabled. Invoke/InvokeRepeating call back after scaled seconds.
 //
-// To make a component copyable by Instantiate with references into the copied tree remapped,
-// override Clone:
+// Instantiate copies a component through its class's copy constructor (AddComponent notes it), so
+// a copyable component needs nothing more; its references keep pointing where the original's do.
+// To remap references into the copied tree, or to copy a class that cannot be copied, override
+// Clone:
 //     std::unique_ptr<Component> Clone(CloneContext& ctx) const override {
 //         auto copy = ctx.Copy(*this);
 //         ctx.Remap(copy->target_);
 //         return copy;
 //     }
-// A component without an override is left out of the copy, with a warning in the log; so is a
-// subclass that only inherits its base's Clone (the copy would lose what the subclass adds).
+// A subclass that only inherits its base's Clone is copied through its own copy constructor
+// instead (the base's copy would lose what the subclass adds), with a warning that the base's
+// remapping is not applied. A component that can be copied neither way is left out of the copy,
+// with a warning in the log.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,7 +44,6 @@ class SceneObject;
 class Transform;
 class SceneManager;
 class CloneContext;
-struct RoutineState;
 
 // Handle of a started routine; yielding it waits for the routine to end.
 class Coroutine : public YieldInstruction {
@@ -48,7 +51,7 @@ public:
     bool isDone() const { return done_; }
 
 private:
-    friend class SceneManager;
+    friend class RoutineScheduler;
     friend class Component;
     bool done_ = false;
     uint64_t id_ = 0;
@@ -127,8 +130,11 @@ public:
     // Cancelled when this component is destroyed.
     CancellationToken destroyToken();
 
-    // The copy Instantiate makes of this component (see the header comment).
+    // The copy Instantiate makes of this component (see the header comment): by default the copy
+    // constructor of the class it was added as, else nullptr.
     virtual std::unique_ptr<Component> Clone(CloneContext& ctx) const;
+    // The plain copy through the class's copy constructor, or nullptr when it has none.
+    std::unique_ptr<Component> CopyOfClass() const { return copier_ ? copier_(*this) : nullptr; }
 
     // --- state the loop reads ---
     bool awakened() const { return awakened_; }
@@ -146,12 +152,17 @@ private:
     friend class SceneObject;
     friend class SceneManager;
     friend class CloneContext;
+    friend class HookGuard;
+    friend class ComponentRegistry;
+
+    using Copier = std::unique_ptr<Component> (*)(const Component&);
 
     SceneObject* owner_ = nullptr;
     SceneManager* manager_ = nullptr;
+    Copier copier_ = nullptr;
     std::unique_ptr<CancellationTokenSource> destroySource_;
     uint64_t creationOrder_ = 0;
-    size_t registryIndex_ = SIZE_MAX;
+    size_t listIndex_[4] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};  // place in each registry list
     int hookDepth_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;

@@ -6,11 +6,20 @@
 //   FixedUpdate          FixedUpdate in creation order
 //   FixedContinuations   routines waiting for the fixed step
 //   Update               Update in creation order
-//   UpdateContinuations  routines waiting a frame, seconds, an operation, a condition; Invoke
+//   UpdateContinuations  due Invoke calls, then routines waiting a frame, seconds, an operation,
+//                        a condition
 //   LateUpdate           LateUpdate in creation order
 //   DestroyPass          objects marked by Destroy whose time has come
 //   EndOfFrame           routines waiting for the end of the frame
 //   SceneLoading         loads and unloads asked for in an earlier frame complete
+// Each pass runs at the rank LoopRank::ObjectPasses of its phase: after posted work, before task
+// frame waits and before handlers added without a rank, whichever service was made first.
+//
+// The work is in rooms of its own: SceneLoading.cpp (scenes, load hooks, scene events),
+// ComponentRegistry.* (the component lists the passes walk), ComponentHooks.cpp
+// (Awake/OnEnable/OnDisable, activation), Destruction.cpp,
+// FramePasses.cpp, Routines.* (routines and invokes) and Copies.cpp (Instantiate's copies); this
+// class ties them to the loop.
 // Load hooks run once, when the world's first scene load completes: "before" hooks ahead of
 // building its objects, "after" hooks once they exist and are awake, before its first frame.
 #include <cstdint>
@@ -24,6 +33,7 @@
 
 #include "engine/core/Enumerator.h"
 #include "engine/core/Object.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
@@ -35,8 +45,7 @@ class Coroutine;
 class CloneContext;
 struct Vector3;
 struct Quaternion;
-struct RoutineState;
-struct InvokeState;
+class RoutineScheduler;
 
 // A pending scene load or unload; done in the frame's scene pass.
 class SceneLoadOperation : public AsyncOperation {
@@ -178,16 +187,14 @@ private:
         double due = 0.0;
     };
 
-    // registry and hooks
-    void Register(Component* c);
-    void Unregister(Component* c);
-    void CompactRegistry();
+    // hooks
     void CallHook(Component* c, void (Component::*hook)());
-    // One per-frame hook over the registry, for the started live components that want it.
-    void RunFrameHook(bool Component::*wants, void (Component::*hook)());
-    template <class F>
-    void Guarded(Component* c, F&& f);
+    // A hook on every live component of the loaded scenes.
+    template <class Hook>
+    void SendToLive(Hook hook);
     void AwakeComponent(Component* c);
+    // On activation: Awake for one that never woke, else OnEnable when it is enabled.
+    void WakeOrEnable(Component* c);
     void MakeLive(Component* c);
     void MakeNotLive(Component* c);
     void OnComponentAttached(Component* c);
@@ -213,24 +220,21 @@ private:
                           Object** found = nullptr);
     SceneObject* CopyNode(const SceneObject& original, Scene& scene, SceneObject* parent, CloneContext& ctx);
 
-    // routines
+    // routines and invokes (Routines.h)
     std::shared_ptr<Coroutine> StartRoutine(Component* owner, std::shared_ptr<Enumerator> e);
-    void StepRoutine(RoutineState& r);
-    void StopRoutine(RoutineState& r);
     void StopRoutinesOf(Component* owner);
     void StopRoutine(Component* owner, uint64_t id);
     void StopRoutine(Component* owner, const Enumerator* e);
-    void RunRoutines(int kind);
     void AddInvoke(Component* owner, std::string name, std::function<void()> fn, float time, float rate);
     void CancelInvokes(Component* owner, const std::string_view* name);
     bool HasInvoke(const Component* owner, const std::string_view* name) const;
-    void RunInvokes();
 
     void CompleteLoad(PendingOp& p);
     void CompleteUnload(PendingOp& p);
     // A single-mode load picks its own active scene afterwards; an unload picks the first left.
     void UnloadNow(Scene& scene, bool pickNewActive = true);
     void RunLoadHooks(LoadHookTiming timing);
+    void TakeDeclaredLoadHooks();
     void SetActive(Scene* scene);
 
     World& world_;
@@ -243,16 +247,11 @@ private:
     int nextSceneHandle_ = 1;
     std::vector<PendingOp> pending_;
 
-    std::vector<Component*> registry_;
-    size_t registryHoles_ = 0;
-    int iterating_ = 0;
+    ComponentRegistry registry_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<DestroyRequest> destroyQueue_;
 
-    std::vector<std::unique_ptr<RoutineState>> routines_;
-    uint64_t nextRoutineId_ = 1;
-    uint64_t passSerial_ = 0;
-    std::vector<std::unique_ptr<InvokeState>> invokes_;
+    std::unique_ptr<RoutineScheduler> routines_;
 
     int suspend_ = 0;
     std::vector<Ref<SceneObject>> deferred_;

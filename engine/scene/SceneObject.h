@@ -169,6 +169,12 @@ T* SceneObject::AddComponent(Args&&... args) {
     if constexpr (requires { &T::LateUpdate; }) {
         base.wantsLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     }
+    // Instantiate's default copy.
+    if constexpr (std::is_copy_constructible_v<T>) {
+        base.copier_ = [](const Component& c) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(c));
+        };
+    }
     return static_cast<T*>(Attach(std::move(made)));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Calendar time as the game code knows it: 100 ns ticks since 0001-01-01 (proleptic Gregorian),
 // a kind on DateTime, a fixed offset on DateTimeOffset, TimeSpan durations, the custom and
-// standard format patterns of the invariant culture, and Guid. "Now" comes from the current
-// world's SystemClock so tests decide what time it is and what the device's zone is.
+// standard format patterns of the invariant culture. "Now" comes from the current world's
+// SystemClock (engine/text/SystemClock.h) so tests decide what time it is and what the device's
+// zone is.
 #include <array>
 #include <compare>
 #include <cstdint>
@@ -294,77 +295,9 @@ private:
     int16_t offsetMinutes_ = 0;
 };
 
-// What time it is and what the device's zone is, per world. The client reads the wall clock and
-// the machine's offset; tests set a fixed time and advance it.
-class SystemClock {
-public:
-    SystemClock();
-
-    DateTime UtcNow() const;
-    DateTime Now() const;  // local, Kind Local
-    TimeSpan LocalOffset() const { return localOffset_; }
-
-    // A source of UTC ticks (called on every UtcNow); empty restores the wall clock.
-    void SetSource(std::function<int64_t()> utcTicks) { source_ = std::move(utcTicks); }
-    // Stops the clock at the given instant (its kind is honoured: Local and Unspecified are
-    // taken as local time); Advance moves a stopped clock.
-    void SetFixed(DateTime utc);
-    void Advance(TimeSpan span);
-    // The device's offset from UTC; the machine's own by default.
-    void SetLocalOffset(TimeSpan offset) { localOffset_ = offset; }
-
-    // The current world's clock, or nullptr when no world is current.
-    static SystemClock* Current();
-    // The wall clock's UTC ticks and the machine's offset, for when no world is current.
-    static int64_t WallUtcTicks();
-    static TimeSpan MachineLocalOffset();
-
-private:
-    std::function<int64_t()> source_;
-    std::optional<int64_t> fixed_;
-    TimeSpan localOffset_;
-};
-
-// The local offset the conversions use: the current world's, else the machine's.
-TimeSpan CurrentLocalOffset();
-
-class Guid {
-public:
-    constexpr Guid() = default;
-    // The 16 bytes in .NET's ToByteArray order (first three fields little-endian).
-    explicit Guid(const std::array<uint8_t, 16>& bytes);
-    // 32 hex digits, or 36 with hyphens ("D"), optionally in braces or parentheses; either case.
-    // FormatException otherwise.
-    explicit Guid(std::string_view text);
-
-    static constexpr Guid Empty() { return Guid(); }
-    static Guid NewGuid();  // version 4, from the current world's GuidSource
-    static Guid Parse(std::string_view text) { return Guid(text); }
-    static bool TryParse(std::string_view text, Guid& result);
-
-    std::array<uint8_t, 16> ToByteArray() const;
-    // "D" (default): 8-4-4-4-12 lower-case; "N": 32 digits; "B": {D}; "P": (D).
-    std::string ToString(std::string_view format = "D") const;
-
-    bool operator==(const Guid&) const = default;
-    auto operator<=>(const Guid&) const = default;
-
-private:
-    // Kept in text order (big-endian fields) so that comparison follows the text.
-    std::array<uint8_t, 16> text_{};
-};
-
-// Random bytes for Guid::NewGuid, per world: the operating system's generator unless a test
-// seeds it (then the sequence is reproducible).
-class GuidSource {
-public:
-    GuidSource() = default;
-    void Fill(uint8_t* out, size_t count);
-    void Seed(uint64_t seed);
-
-private:
-    bool seeded_ = false;
-    uint64_t state_ = 0;
-};
-
 }  // namespace Engine
+
+// The clock and Guid have files of their own; code that reached them through this header still
+// does.
+#include "engine/core/Guid.h"
+#include "engine/text/SystemClock.h"

@@ -13,9 +13,10 @@ struct TimeSpanExt {
     static std::chrono::milliseconds FromSeconds(double seconds) {
         return std::chrono::milliseconds(std::llround(seconds * 1000.0));
     }
-    // A delay of the span in game time; a cancelled token ends it.
+    // A timer delay of the span: real time, so pause and slow motion do not hold it back. A
+    // cancelled token ends it.
     static Engine::DelayWait GetAwaiter(std::chrono::milliseconds span, Engine::CancellationToken token = {}) {
-        return Engine::Delay(static_cast<double>(span.count()) / 1000.0, false, std::move(token));
+        return Engine::Delay(static_cast<double>(span.count()) / 1000.0, true, std::move(token));
     }
 };
 

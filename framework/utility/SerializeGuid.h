@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/text/DateTime.h"
+#include "engine/core/Guid.h"
 
 namespace Framework::Utility {
 

@@ -7,6 +7,7 @@
 #include "app/CommonDefine.h"
 #include "app/SystemTimeManager.h"
 #include "engine/text/DateTime.h"
+#include "engine/text/SystemClock.h"
 #include "engine/core/Debug.h"
 #include "engine/device/Notifications.h"
 #include "engine/core/World.h"

@@ -1,5 +1,8 @@
 #include "engine/text/DateTime.h"
 
+#include "engine/core/Guid.h"
+#include "engine/text/SystemClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -35,7 +35,19 @@ private:
     Journal* journal_;
 };
 
-class NotCopyable : public Component {};
+// Copyable without a Clone of its own: copied through its copy constructor, references as they
+// stand.
+class Plain : public Component {
+public:
+    int hits = 0;
+    Ref<SceneObject> seen;
+};
+
+// Neither copyable nor with a Clone.
+class NotCopyable : public Component {
+public:
+    std::unique_ptr<int> owned = std::make_unique<int>(1);
+};
 
 class InstantiateTest : public ObjectTest {};
 
@@ -58,6 +70,10 @@ TEST_F(InstantiateTest, DeepCopyRemapsInnerReferencesAndNamesTheClone) {
     link->list = {leaf->transform(), other->transform()};
     link->value = 42;
     root->AddComponent<NotCopyable>();
+    auto* plain = root->AddComponent<Plain>();
+    plain->hits = 7;
+    plain->seen = leaf;
+    plain->set_enabled(false);
     Take();
 
     SceneObject* copy = Instantiate(root);
@@ -77,7 +93,15 @@ TEST_F(InstantiateTest, DeepCopyRemapsInnerReferencesAndNamesTheClone) {
     EXPECT_EQ(copyLink->list[1].get(), other->transform());
     EXPECT_EQ(link->inner.get(), leaf);  // the original is untouched
     EXPECT_EQ(copy->GetComponent<NotCopyable>(), nullptr);
-    EXPECT_TRUE(capture.Contains(LogType::Warning, "cannot be copied"));
+    EXPECT_TRUE(capture.Contains(LogType::Warning, "NotCopyable) cannot be copied"));
+    auto* plainCopy = copy->GetComponent<Plain>();
+    ASSERT_NE(plainCopy, nullptr);
+    EXPECT_NE(plainCopy, plain);
+    EXPECT_EQ(plainCopy->hits, 7);
+    EXPECT_FALSE(plainCopy->enabled());
+    EXPECT_EQ(plainCopy->seen.get(), leaf);  // a plain copy keeps the original's references
+    EXPECT_EQ(copy->componentCount(), 3u);  // transform, Linker, Plain; NotCopyable left out
+    EXPECT_EQ(capture.Count(LogType::Warning), 1u);
     // Hooks ran once the whole tree existed.
     EXPECT_EQ(Take(), (Journal{"Awake Root(Clone) children=1"}));
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "ObjectFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Layers.h"
@@ -262,13 +266,15 @@ TEST_F(ObjectTest, StepsDeclaredPrivateOrInheritedStillRun) {
     EXPECT_EQ(a->lates, 2);
     EXPECT_EQ(b->updates, 2);
     // Copies keep stepping too. The subclass has no Clone of its own: copying it as its base
-    // would lose what it adds, so it is left out with a warning.
+    // would lose what it adds, so its own copy constructor makes the copy, with a warning that
+    // the inherited Clone was passed over.
     LogCapture capture;
     SceneObject* copy = Instantiate(o);
     Step();
-    ASSERT_EQ(copy->GetComponents<PrivateSteps>().size(), 1u);
+    ASSERT_EQ(copy->GetComponents<PrivateSteps>().size(), 2u);
     EXPECT_EQ(copy->GetComponent<PrivateSteps>()->updates, 3);
-    EXPECT_EQ(copy->GetComponent<InheritsSteps>(), nullptr);
+    ASSERT_NE(copy->GetComponent<InheritsSteps>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<InheritsSteps>()->updates, 3);
     EXPECT_TRUE(capture.Contains(LogType::Warning, "InheritsSteps"));
 }
 
@@ -318,4 +324,68 @@ TEST_F(ObjectTest, APauseHookMayDestroyObjectsAndAddComponentsWhileTheWalkRuns) 
     EXPECT_EQ(meddler->pauses, 1);
     EXPECT_EQ(after->pauses, 1);  // components added during the walk wait for the next one
     EXPECT_EQ(meddler->victim, nullptr);
+}
+
+namespace {
+// Each declares only some of the steps; the trace shows which pass reached whom, in what order.
+struct StepTrace {
+    std::vector<std::string> lines;
+};
+class UpdateOnly : public Component {
+public:
+    StepTrace* trace = nullptr;
+    std::string id;
+    std::function<void()> onUpdate;
+    void Update() override {
+        trace->lines.push_back(id + ":Update");
+        if (onUpdate) onUpdate();
+    }
+};
+class LateOnly : public Component {
+public:
+    StepTrace* trace = nullptr;
+    std::string id;
+    void LateUpdate() override { trace->lines.push_back(id + ":LateUpdate"); }
+};
+class FixedAndLate : public Component {
+public:
+    StepTrace* trace = nullptr;
+    std::string id;
+    void FixedUpdate() override { trace->lines.push_back(id + ":FixedUpdate"); }
+    void LateUpdate() override { trace->lines.push_back(id + ":LateUpdate"); }
+};
+template <class T>
+T* Stepper(StepTrace& trace, const std::string& id) {
+    auto* c = SceneObject::Create(id)->AddComponent<T>();
+    c->trace = &trace;
+    c->id = id;
+    return c;
+}
+}  // namespace
+
+// Every pass walks the components of its own step in creation order; one destroyed by an
+// earlier component's step in the same pass is skipped, and the order holds once the lists have
+// closed their holes.
+TEST_F(ObjectTest, EachStepPassWalksItsOwnComponentsInCreationOrder) {
+    StepTrace t;
+    auto* u1 = Stepper<UpdateOnly>(t, "u1");
+    Stepper<FixedAndLate>(t, "f1");
+    Stepper<LateOnly>(t, "l1");
+    auto* u2 = Stepper<UpdateOnly>(t, "u2");
+    Stepper<UpdateOnly>(t, "u3");
+    Step();
+    t.lines.clear();
+    u1->onUpdate = [&] {
+        u1->onUpdate = nullptr;
+        DestroyImmediate(u2->sceneObject());
+    };
+    Step();
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"f1:FixedUpdate", "u1:Update", "u3:Update", "f1:LateUpdate",
+                                                 "l1:LateUpdate"}));
+    Stepper<FixedAndLate>(t, "f2");
+    Step();
+    t.lines.clear();
+    Step();
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"f1:FixedUpdate", "f2:FixedUpdate", "u1:Update", "u3:Update",
+                                                 "f1:LateUpdate", "l1:LateUpdate", "f2:LateUpdate"}));
 }

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
 namespace {
 struct Counter {
     int value = 0;
@@ -41,4 +47,73 @@ TEST(Debug, CaptureRecordsLevels) {
     EXPECT_TRUE(capture.Contains(Engine::LogType::Warning, "[Http] "));
     EXPECT_TRUE(capture.Contains(Engine::LogType::Exception, "boom"));
     EXPECT_EQ(capture.Count(Engine::LogType::Log), 1u);
+}
+
+namespace {
+template <int N>
+struct Numbered {
+    int value = N;
+};
+
+template <int... N>
+void CreateNumbered(Engine::World& world, std::integer_sequence<int, N...>) {
+    (world.Get<Numbered<N>>(), ...);
+}
+
+struct Teardown {
+    std::vector<std::string>* trace = nullptr;
+    std::string name;
+    ~Teardown() { trace->push_back(name); }
+};
+struct First : Teardown {};
+struct Second : Teardown {};
+struct Third : Teardown {};
+}  // namespace
+
+// Workers read services while the owning thread keeps creating new ones (which grows the
+// world's table). Run under ThreadSanitizer this shows any unsynchronised read.
+TEST(WorldThreads, ReadsOnWorkersStaySoundWhileTheOwnerCreatesServices) {
+    Engine::World world;
+    Engine::World::Scope scope(world);
+    world.Get<Counter>().value = 5;
+    std::atomic<bool> stop{false};
+    std::atomic<int> started{0};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i) {
+        readers.emplace_back([&] {
+            Engine::World::Scope on(world);
+            bool counted = false;
+            while (!stop.load()) {
+                if (Engine::World::Current().Get<Counter>().value != 5) ++wrong;
+                if (auto* n = world.Find<Numbered<7>>(); n && n->value != 7) ++wrong;
+                if (!counted) {
+                    counted = true;
+                    ++started;
+                }
+            }
+        });
+    }
+    while (started.load() < 4) std::this_thread::yield();
+    CreateNumbered(world, std::make_integer_sequence<int, 160>{});
+    stop = true;
+    for (auto& t : readers) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(world.Find<Numbered<159>>()->value, 159);
+}
+
+TEST(World, TeardownIsNewestFirstAndResetServicesRejoinAsNew) {
+    std::vector<std::string> trace;
+    {
+        Engine::World world;
+        world.Get<First>() = First{{&trace, "first"}};
+        world.Get<Second>() = Second{{&trace, "second"}};
+        world.Get<Third>() = Third{{&trace, "third"}};
+        trace.clear();  // the temporaries above
+        world.Reset<First>();
+        EXPECT_EQ(world.Find<First>(), nullptr);
+        world.Get<First>().trace = &trace;
+        world.Find<First>()->name = "first again";
+    }
+    EXPECT_EQ(trace, (std::vector<std::string>{"first", "first again", "third", "second"}));
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "engine/core/Debug.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
@@ -68,6 +72,50 @@ TEST(Singleton, DisposingAnotherObjectLeavesTheSlot) {
     stray.Dispose();
     EXPECT_EQ(&Packer::Instance(), &registered);
     EXPECT_EQ(Packer::Instance().state, 3);
+}
+
+class Ledger : public Framework::Singleton<Ledger> {
+public:
+    using Framework::Singleton<Ledger>::Dispose;
+    Ledger() { ++made; }
+    static inline std::atomic<int> made{0};
+    const int mark = 42;
+};
+
+// Racing first reads on several threads make one instance; reads racing a Dispose on the
+// owning thread see either the old instance (kept alive) or a fresh one, never a torn slot.
+TEST(SingletonThreads, RacingFirstReadsMakeOneAndDisposeRacesReadsSafely) {
+    World w;
+    World::Scope s(w);
+    Ledger::made = 0;
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::atomic<int> read{0};
+    std::vector<Ledger*> first(6, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < first.size(); ++i) {
+        threads.emplace_back([&, i] {
+            World::Scope on(w);
+            ++ready;
+            while (!go.load()) std::this_thread::yield();
+            first[i] = &Ledger::Instance();
+            ++read;
+            while (!stop.load()) {
+                if (Ledger::Instance().mark != 42) ++wrong;
+            }
+        });
+    }
+    while (ready.load() < static_cast<int>(first.size())) std::this_thread::yield();
+    go = true;
+    while (read.load() < static_cast<int>(first.size())) std::this_thread::yield();
+    for (int i = 0; i < 50; ++i) Ledger::Instance().Dispose();
+    stop = true;
+    for (auto& t : threads) t.join();
+    for (Ledger* p : first) EXPECT_EQ(p, first[0]);
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GE(Ledger::made.load(), 2);
 }
 
 class SingletonComponentTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include "FormatterTestSupport.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Guid.h"
 #include "engine/math/Vector.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 #include "serialization/resolvers/ReflectionResolvers.h"

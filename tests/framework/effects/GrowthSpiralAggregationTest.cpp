@@ -45,6 +45,19 @@ TEST_F(GrowthSpiralAggregationTest, SpanWaitsItsWholeMilliseconds) {
     EXPECT_TRUE(task.IsCompleted());
 }
 
+// The span is a timer delay in real time: paused or slowed game time does not stretch it.
+TEST_F(GrowthSpiralAggregationTest, SpanWaitsRealTimeWhateverTheTimeScale) {
+    for (float scale : {0.0f, 0.5f, 1.0f, 3.0f}) {
+        clock().set_timeScale(scale);
+        int resumed = 0;
+        Task<void> task = WaitSpan(TimeSpanExt::FromSeconds(1.0 / 60.0), resumed);
+        Step();
+        EXPECT_EQ(resumed, 0) << "time scale " << scale;
+        Step();
+        EXPECT_EQ(resumed, 1) << "time scale " << scale;
+    }
+}
+
 // Each tick moves the scale toward full by frame time x the time since the reset over the growth
 // time. The observed ticks are checked against that recurrence, computed here on its own.
 TEST_F(GrowthSpiralAggregationTest, GrowthFollowsItsProgressRate) {

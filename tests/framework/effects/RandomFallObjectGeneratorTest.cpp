@@ -185,6 +185,19 @@ TEST_F(FallGeneratorTest, InactiveGeneratorCountsButDoesNotMove) {
     EXPECT_NE(o.currentPosition, before);
 }
 
+// The tick waits real time: pause and slow motion keep it at one tick per 17 ms.
+TEST_F(FallGeneratorTest, TicksKeepRealTimeWhateverTheTimeScale) {
+    SceneObject* leaf = MakeTemplate(10);
+    auto* gen = MakeGenerator(leaf, 2, [](RandomFallObjectGenerator&) {});
+    Step(4);
+    for (float scale : {0.0f, 0.5f, 2.0f}) {
+        clock().set_timeScale(scale);
+        const int ticks = gen->loopCount;
+        Step(60);
+        EXPECT_NEAR(gen->loopCount - ticks, 30, 1) << "time scale " << scale;
+    }
+}
+
 // A restart while running replaces the clones and the routine instead of leaving the old ones
 // behind or running two routines side by side.
 TEST_F(FallGeneratorTest, RestartReplacesTheGeneration) {

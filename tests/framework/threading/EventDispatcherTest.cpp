@@ -6,9 +6,11 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/loop/ThreadPool.h"
 
 using Ovani::Utility::EventDispatcher;
 
@@ -154,4 +156,41 @@ TEST(EventDispatcher, InstanceIsPerWorld) {
     }
     Engine::World::Scope s(b);
     EXPECT_NE(&EventDispatcher::Instance(), da);
+}
+
+namespace {
+template <int N>
+struct Bystander {
+    int n = N;
+};
+template <int... N>
+void MakeBystanders(Engine::World& world, std::integer_sequence<int, N...>) {
+    (world.Get<Bystander<N>>(), ...);
+}
+}  // namespace
+
+// Pool work posts through the world's dispatcher while the main thread keeps creating other
+// services; every post arrives. Under ThreadSanitizer this shows an unsynchronised service read.
+TEST(EventDispatcher, PoolWorkPostsWhileTheMainThreadCreatesServices) {
+    Engine::World world;
+    Engine::World::Scope scope(world);
+    EventDispatcher& d = EventDispatcher::Instance();
+    Engine::ThreadPool pool(4);
+    constexpr int kItems = 8;
+    constexpr int kPosts = 200;
+    std::atomic<int> begun{0};
+    std::atomic<int> finished{0};
+    int ran = 0;  // main thread only
+    for (int i = 0; i < kItems; ++i) {
+        pool.QueueUserWorkItem([&] {
+            ++begun;
+            for (int k = 0; k < kPosts; ++k) EventDispatcher::Instance().RunEvent([&ran] { ++ran; });
+            ++finished;
+        });
+    }
+    while (begun.load() == 0) std::this_thread::yield();
+    MakeBystanders(world, std::make_integer_sequence<int, 120>{});
+    EXPECT_TRUE(DrainUntil(d, [&] { return finished.load() == kItems && d.pendingCount() == 0; }));
+    d.ReceiveEvent();
+    EXPECT_EQ(ran, kItems * kPosts);
 }

@@ -1,0 +1,60 @@
+// The per-frame object passes: Start for newly enabled components, then FixedUpdate, Update and
+// LateUpdate over the components that declare them, in creation order.
+#include "engine/scene/SceneManager.h"
+
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/HookGuard.h"
+#include "engine/scene/Routines.h"
+
+namespace Engine {
+
+void SceneManager::RunStartPass() {
+    if (startQueue_.empty()) return;
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (auto& r : queue) {
+        Component* c = r.get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        // One disabled meanwhile is queued again when it is enabled.
+        if (c->started_ || !c->live_) continue;
+        c->started_ = true;
+        CallHook(c, &Component::Start);
+    }
+}
+
+namespace {
+// One step of a component, guarded like every hook.
+template <class Step>
+auto Guarded(Step step) {
+    return [step](Component* c) { HookGuard::Run(c, [c, &step] { step(c); }); };
+}
+}  // namespace
+
+void SceneManager::RunFixedUpdate() {
+    registry_.ForEachStepping(ComponentRegistry::kFixedUpdaters, Guarded([](Component* c) { c->FixedUpdate(); }));
+}
+
+void SceneManager::RunUpdate() {
+    registry_.ForEachStepping(ComponentRegistry::kUpdaters, Guarded([](Component* c) { c->Update(); }));
+}
+
+void SceneManager::RunLateUpdate() {
+    registry_.ForEachStepping(ComponentRegistry::kLateUpdaters, Guarded([](Component* c) { c->LateUpdate(); }));
+}
+
+void SceneManager::RunFixedContinuations() { routines_->Run(RoutineScheduler::Pass::Fixed); }
+
+void SceneManager::RunUpdateContinuations() {
+    routines_->RunInvokes();
+    routines_->Run(RoutineScheduler::Pass::Update);
+}
+
+void SceneManager::RunEndOfFrame() { routines_->Run(RoutineScheduler::Pass::EndOfFrame); }
+
+size_t SceneManager::liveComponentCount() const { return registry_.liveCount(); }
+
+size_t SceneManager::routineCount() const { return routines_->count(); }
+
+}  // namespace Engine
