@@ -48,6 +48,12 @@ public:
     static constexpr int INSTALLER_CONCURRENCY = 2;
     static constexpr const char* BUILTIN_SHEET = "sound_all_buildin";
 
+    SoundAssetManager() = default;
+    // Its running installers are owned, one download each: a copy of the manager would have to
+    // share or restart them, so the manager is never copied.
+    SoundAssetManager(const SoundAssetManager&) = delete;
+    SoundAssetManager& operator=(const SoundAssetManager&) = delete;
+
     enum class Status : int32_t {
         Invalid = 0,
         Initialize = 1,
