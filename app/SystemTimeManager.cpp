@@ -9,7 +9,7 @@
 #include "engine/loop/FrameClock.h"
 #include "engine/core/World.h"
 
-namespace App {
+namespace Ovani {
 
 SystemTimeManager::SystemTimeManager() : world_(Engine::World::Current()) {
     const Engine::SystemClock& clock = world_.Get<Engine::SystemClock>();
@@ -55,4 +55,4 @@ float SystemTimeManager::Realtime() const {
     return static_cast<float>(world_.Get<Engine::FrameClock>().realtimeSinceStartup());
 }
 
-}  // namespace App
+}  // namespace Ovani
