@@ -2,7 +2,7 @@
 // The game's fixed settings shared across screens.
 #include "engine/text/DateTime.h"
 
-namespace App {
+namespace Ovani {
 
 struct CommonDefine {
     // The game's time zone: every day boundary, schedule and notification time is read at UTC+9,
@@ -10,4 +10,4 @@ struct CommonDefine {
     static constexpr Engine::TimeSpan OvaniTimeZone = Engine::TimeSpan(9 * Engine::TimeSpan::TicksPerHour);
 };
 
-}  // namespace App
+}  // namespace Ovani

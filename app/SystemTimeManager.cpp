@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/text/SystemClock.h"
 
-namespace App {
+namespace Ovani {
 
 SystemTimeManager::SystemTimeManager() : world_(Engine::World::Current()) {
     const Engine::SystemClock& clock = world_.Get<Engine::SystemClock>();
@@ -56,4 +56,4 @@ float SystemTimeManager::Realtime() const {
     return static_cast<float>(world_.Get<Engine::FrameClock>().realtimeSinceStartup());
 }
 
-}  // namespace App
+}  // namespace Ovani

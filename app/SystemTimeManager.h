@@ -9,7 +9,7 @@
 #include "engine/text/DateTime.h"
 #include "framework/Singleton.h"
 
-namespace App {
+namespace Ovani {
 
 // A plain singleton of the current world: Instance() makes it on first use.
 class SystemTimeManager : public Framework::Singleton<SystemTimeManager> {
@@ -35,4 +35,4 @@ private:
     float initializedProcessTime_ = 0.0f;
 };
 
-}  // namespace App
+}  // namespace Ovani

@@ -51,8 +51,20 @@ def engine_rank(rel: str):
     return ENGINE.index(parts[1]) if parts[1] in ENGINE else -1
 
 
+def cmake_layers():
+    """The layers as CMakeLists.txt declares them, as (name, folder) pairs."""
+    text = (ROOT / "CMakeLists.txt").read_text(encoding="utf-8")
+    declared = re.search(r"^set\(OVANI_LAYERS\s+([^)]*)\)", text, re.MULTILINE)
+    if not declared:
+        return None
+    folders = dict(re.findall(r"^set\(OVANI_LAYER_DIR_(\w+)\s+(\S+)\)", text, re.MULTILINE))
+    return [(name, folders.get(name, name)) for name in declared.group(1).split()]
+
+
 def main() -> int:
     errors = []
+    if cmake_layers() != LAYERS:
+        errors.append(f"CMakeLists.txt declares the layers {cmake_layers()}, this check knows {LAYERS}")
     for path in sorted(ROOT.rglob("*")):
         if path.suffix not in (".h", ".hpp", ".cpp", ".cc"):
             continue

@@ -1,13 +1,31 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Does its own set-up on a fresh Debian machine.
+#   1. the layer check; the build, every header on its own, the benchmark smoke run, the
+#      fuzz targets and the tests;
+#   2. the whole suite again under the address and undefined-behaviour sanitizers;
+#   3. the threading tests (threads, tasks, timers, queues, dispatchers) under the thread
+#      sanitizer;
+#   4. on every run, pass or fail, what the main build cost (scripts/build-cost.py).
+# Settings:
+#   JOBS        parallel build and test jobs (default: the number of cores)
+#   BUILD_DIR   main build folder (default build); the sanitizer builds sit beside it in
+#               $BUILD_DIR-asan and $BUILD_DIR-tsan
+#   SANITIZE    0 leaves out steps 2 and 3 (default 1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+JOBS=${JOBS:-$(nproc)}
+export JOBS
 BUILD_DIR=${BUILD_DIR:-build}
+SANITIZE=${SANITIZE:-1}
 WERROR=OFF
 [ "${CI:-}" = "true" ] && WERROR=ON
+trap 'python3 scripts/build-cost.py "$BUILD_DIR" 15 || true' EXIT
+
+python3 scripts/check-layers.py
 cmake -S . -B "$BUILD_DIR" -G Ninja -DOVANI_WERROR=$WERROR
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "$JOBS"
+cmake --build "$BUILD_DIR" -j "$JOBS" --target check-headers
 # The benchmarks must keep building and running; one short pass proves that.
 if [ -x "$BUILD_DIR/ovani-bench" ]; then
   "$BUILD_DIR/ovani-bench" --benchmark_min_time=0.01 > "$BUILD_DIR/bench-smoke.txt"
@@ -15,4 +33,29 @@ fi
 if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
 fi
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+
+[ "$SANITIZE" = "0" ] && exit 0
+# Sanitizer builds leave warnings to the main build: at -O1 with instrumentation the compiler
+# warns about things the main build has already proved harmless.
+SANITIZER_FLAGS=(-G Ninja -DOVANI_BENCH=OFF -DOVANI_TEST_PCH=ON -DOVANI_WERROR=OFF)
+
+echo "== address and undefined-behaviour sanitizers: every test"
+ASAN_DIR="$BUILD_DIR-asan"
+cmake -S . -B "$ASAN_DIR" "${SANITIZER_FLAGS[@]}" -DOVANI_SANITIZE=address,undefined
+cmake --build "$ASAN_DIR" -j "$JOBS"
+ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1 \
+UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS"
+
+echo "== thread sanitizer: threads, tasks, timers, queues and dispatchers"
+TSAN_DIR="$BUILD_DIR-tsan"
+TSAN_BINARIES=(engine_tests framework_tests)
+# Whole suites whose name speaks of concurrency; a new suite of that kind joins by its name.
+TSAN_FILTER='*Thread*.*:*Task*.*:*Timer*.*:*Queue*.*:*Dispatcher*.*:*Semaphore*.*'
+cmake -S . -B "$TSAN_DIR" "${SANITIZER_FLAGS[@]}" -DOVANI_SANITIZE=thread
+cmake --build "$TSAN_DIR" -j "$JOBS" --target "${TSAN_BINARIES[@]}"
+for binary in "${TSAN_BINARIES[@]}"; do
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" \
+    "$TSAN_DIR/$binary" --gtest_filter="$TSAN_FILTER" --gtest_brief=1
+done

@@ -4,17 +4,16 @@
 // the device's notification centre, not here.
 //
 // The fire moment is compared with the server-synchronised game time, not the device clock, and
-// handed to the platform as the clock time at the game's zone (UTC+9) with no zone attached.
-// This header reaches into the application's time services; it is instantiated by application
-// code, which links them.
+// handed to the platform as the clock time at the game's zone with no zone attached. Both come
+// from the world's NotificationClock, where the application installs its server clock.
 #include <cstdint>
 #include <string>
 #include <type_traits>
 
-#include "app/CommonDefine.h"
-#include "app/SystemTimeManager.h"
-#include "engine/text/DateTime.h"
+#include "engine/core/World.h"
 #include "engine/device/Notifications.h"
+#include "engine/text/DateTime.h"
+#include "framework/notification/NotificationClock.h"
 
 namespace Framework {
 
@@ -59,9 +58,9 @@ public:
                             int64_t time) {
         if (IsScheduled(notifyId)) return;
         const int id = CreateId(notifyId);
-        const Engine::DateTimeOffset now = App::SystemTimeManager::Instance().GetTime();
-        const Engine::DateTimeOffset fireAt =
-            Engine::DateTimeOffset::FromUnixTimeSeconds(time).ToOffset(App::CommonDefine::OvaniTimeZone);
+        const NotificationClock& clock = Engine::World::Current().Get<NotificationClock>();
+        const Engine::DateTimeOffset now = clock.GetTime();
+        const Engine::DateTimeOffset fireAt = Engine::DateTimeOffset::FromUnixTimeSeconds(time).ToOffset(clock.TimeZone());
         if (fireAt < now) return;
 
         Engine::Notification notification;

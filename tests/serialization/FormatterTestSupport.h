@@ -2,6 +2,8 @@
 // Small helpers for the formatter tests: write a value through a resolver as hex, read hex back.
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "PythonMsgpack.h"
 #include "serialization/MessagePack.h"
 #include "serialization/resolvers/MsgPackResolver.h"

@@ -88,7 +88,12 @@ std::vector<std::string> PythonDecode(const std::vector<Bytes>& items) {
         std::ofstream out(dataPath);
         for (const Bytes& b : items) out << ToHex(b) << "\n";
     }
-    std::string script = std::string(kCanonical) + "for line in open('" + dataPath + R"PY(').read().split('\n')[:-1]:
+    // Appended piece by piece: GCC 12 reports a false array-bounds overflow on a chain of + that
+    // starts from a temporary string.
+    std::string script = kCanonical;
+    script += "for line in open('";
+    script += dataPath;
+    script += R"PY(').read().split('\n')[:-1]:
     try:
         print(canon(msgpack.unpackb(binascii.unhexlify(line), raw=False, strict_map_key=False, timestamp=0)))
     except Exception as e:
@@ -100,7 +105,10 @@ std::vector<std::string> PythonDecode(const std::vector<Bytes>& items) {
 }
 
 std::vector<Bytes> PythonEncode(const std::string& listExpression) {
-    std::string script = std::string(kCanonical) + "for v, single in (" + listExpression + R"PY():
+    std::string script = kCanonical;
+    script += "for v, single in (";
+    script += listExpression;
+    script += R"PY():
     print(binascii.hexlify(msgpack.packb(v, use_bin_type=True, use_single_float=single)).decode())
 )PY";
     std::vector<Bytes> out;

@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <memory>
+#include <vector>
 
-#include "app/CommonDefine.h"
-#include "app/SystemTimeManager.h"
-#include "engine/text/DateTime.h"
-#include "engine/text/SystemClock.h"
-#include "engine/core/Debug.h"
-#include "engine/device/Notifications.h"
 #include "engine/core/World.h"
+#include "engine/device/Notifications.h"
+#include "engine/text/DateTime.h"
+#include "framework/notification/NotificationClock.h"
 
 namespace {
 
@@ -20,19 +18,29 @@ using Notifications = Framework::LocalNotification<NotifyId>;
 // 2024-03-01 22:30:00 UTC.
 constexpr int64_t kServerNow = 1709332200;
 
+// The game's clock as the application would install it: a time of its own, far from the
+// device's, and a zone of UTC+9.
+class FakeGameClock final : public Framework::INotificationClock {
+public:
+    Engine::DateTimeOffset GetTime() const override { return now; }
+    Engine::TimeSpan TimeZone() const override { return zone; }
+    Engine::DateTimeOffset now = Engine::DateTimeOffset::FromUnixTimeSeconds(kServerNow);
+    Engine::TimeSpan zone = Engine::TimeSpan::FromHours(9);
+};
+
 class LocalNotificationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& time = App::SystemTimeManager::Instance();
-        time.SetRealtimeSource([this] { return realtime; });
-        time.SetSystemTime(kServerNow);
+        world.Get<Engine::SystemClock>().SetFixed(Engine::DateTime(2030, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc));
+        world.Get<Engine::SystemClock>().SetLocalOffset(Engine::TimeSpan::FromHours(-5));
+        world.Get<Framework::NotificationClock>().Install(clock);
         Notifications::Initialize("Stamina", "Stamina is full");
     }
     Engine::NotificationCenter& center() { return Engine::NotificationCenter::Current(); }
 
     Engine::World world;
     Engine::World::Scope scope{world};
-    float realtime = 100.0f;
+    std::shared_ptr<FakeGameClock> clock = std::make_shared<FakeGameClock>();
 };
 
 TEST_F(LocalNotificationTest, InitializeRegistersTheOneChannel) {
@@ -65,13 +73,25 @@ TEST_F(LocalNotificationTest, ScheduleDecisionsAgainstServerTime) {
     }
 }
 
-TEST_F(LocalNotificationTest, GameTimeFollowsRealTimeNotTheDeviceClock) {
-    world.Get<Engine::SystemClock>().SetFixed(Engine::DateTime(2030, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc));
-    realtime += 10.0f;  // ten real seconds since the server time was stored
+TEST_F(LocalNotificationTest, TheInstalledClockDecidesNotTheDeviceClock) {
+    // The device is in 2030; the game clock has moved on ten seconds since the server time.
+    clock->now = Engine::DateTimeOffset::FromUnixTimeSeconds(kServerNow + 10).ToOffset(clock->zone);
     Notifications::AddSchedule(NotifyId::StaminaRecover, "t", "x", 1, kServerNow + 9);
     EXPECT_FALSE(Notifications::IsScheduled(NotifyId::StaminaRecover));
     Notifications::AddSchedule(NotifyId::StaminaRecover, "t", "x", 1, kServerNow + 10);
     EXPECT_TRUE(Notifications::IsScheduled(NotifyId::StaminaRecover));
+}
+
+TEST_F(LocalNotificationTest, WithoutAnInstalledClockTheDeviceTimeAndZoneAreUsed) {
+    world.Get<Framework::NotificationClock>().Install(nullptr);
+    const int64_t deviceNow = Engine::DateTimeOffset(Engine::DateTime(2030, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc))
+                                  .ToUnixTimeSeconds();
+    Notifications::AddSchedule(NotifyId::StaminaRecover, "t", "x", 1, deviceNow - 1);
+    EXPECT_FALSE(Notifications::IsScheduled(NotifyId::StaminaRecover));
+    Notifications::AddSchedule(NotifyId::StaminaRecover, "t", "x", 1, deviceNow + 3600);
+    ASSERT_TRUE(Notifications::IsScheduled(NotifyId::StaminaRecover));
+    // 01:00 UTC is handed over as 20:00 of the day before at the device's UTC-5.
+    EXPECT_EQ(center().Find(1)->notification.fireTime.Ticks(), Engine::DateTime(2029, 12, 31, 20, 0, 0).Ticks());
 }
 
 TEST_F(LocalNotificationTest, NotificationContentAndUnzonedFireTime) {
@@ -135,79 +155,6 @@ TEST_F(LocalNotificationTest, FiredNotificationIsNoLongerScheduled) {
 TEST_F(LocalNotificationTest, UnavailablePlatformCountsAsNotScheduled) {
     center().set_available(false);
     EXPECT_FALSE(Notifications::IsScheduled(NotifyId::StaminaRecover));
-}
-
-TEST(SystemTimeManager, ServerTimeZeroReadsAsNineInTheMorningAtGameZone) {
-    Engine::World world;
-    Engine::World::Scope scope(world);
-    float realtime = 5.0f;
-    auto& time = App::SystemTimeManager::Instance();
-    time.SetRealtimeSource([&] { return realtime; });
-    time.SetSystemTime(0);
-    EXPECT_EQ(time.GetTime().Offset().Ticks(), App::CommonDefine::OvaniTimeZone.Ticks());
-    EXPECT_EQ(time.GetTime().ClockDateTime().Ticks(), Engine::DateTime(1970, 1, 1, 9, 0, 0).Ticks());
-    realtime = 7.5f;
-    EXPECT_EQ(time.GetTime().ToUnixTimeMilliseconds(), 2500);
-}
-
-TEST(SystemTimeManager, AServerTimePastTheCalendarIsRefused) {
-    Engine::World world;
-    Engine::World::Scope scope(world);
-    auto& time = App::SystemTimeManager::Instance();
-    time.SetRealtimeSource([] { return 0.0f; });
-    time.SetSystemTime(1000);
-    Engine::LogCapture log;
-    time.SetSystemTime(~0ull);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Http] server time out of range: 18446744073709551615"));
-    EXPECT_EQ(time.GetTime().ToUnixTimeSeconds(), 1000);
-}
-
-TEST(SystemTimeManager, TheLastAcceptedServerTimeStopsAtTheCalendarsEnd) {
-    Engine::World world;
-    Engine::World::Scope scope(world);
-    float realtime = 0.0f;
-    auto& time = App::SystemTimeManager::Instance();
-    time.SetRealtimeSource([&] { return realtime; });
-    constexpr uint64_t kLastAccepted = 253402268399ull;  // 9999-12-31 23:59:59 at the game's zone
-    Engine::LogCapture log;
-    time.SetSystemTime(kLastAccepted);
-    time.SetSystemTime(kLastAccepted + 1);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Http] server time out of range: 253402268400"));
-    EXPECT_EQ(time.GetTime().ToUnixTimeSeconds(), static_cast<int64_t>(kLastAccepted));
-    realtime = 0.5f;
-    EXPECT_EQ(time.GetTime().ToUnixTimeMilliseconds(), static_cast<int64_t>(kLastAccepted) * 1000 + 500);
-    for (float later : {1.0f, 3600.0f, 1e9f, INFINITY}) {
-        realtime = later;
-        Engine::DateTimeOffset now;
-        ASSERT_NO_THROW(now = time.GetTime()) << later;
-        EXPECT_EQ(now.ClockDateTime().Ticks(), Engine::DateTime::MaxTicks) << later;
-        EXPECT_EQ(now.Offset().Ticks(), App::CommonDefine::OvaniTimeZone.Ticks()) << later;
-    }
-}
-
-TEST(SystemTimeManager, AClockSourceRunningBackwardsStopsAtTheCalendarsStart) {
-    Engine::World world;
-    Engine::World::Scope scope(world);
-    auto& clock = world.Get<Engine::SystemClock>();
-    clock.SetLocalOffset(Engine::TimeSpan::Zero());
-    clock.SetFixed(Engine::DateTime(1, 1, 1, 0, 0, 1, Engine::DateTimeKind::Utc));
-    auto& time = App::SystemTimeManager::Instance();
-    time.SetRealtimeSource([] { return -5.0f; });
-    Engine::DateTimeOffset now;
-    ASSERT_NO_THROW(now = time.GetTime());
-    EXPECT_EQ(now.UtcTicks(), Engine::DateTime::MinTicks);
-}
-
-TEST(SystemTimeManager, BeforeTheFirstServerTimeItRunsFromTheDeviceTime) {
-    Engine::World world;
-    Engine::World::Scope scope(world);
-    auto& clock = world.Get<Engine::SystemClock>();
-    clock.SetLocalOffset(Engine::TimeSpan::FromHours(2));
-    clock.SetFixed(Engine::DateTime(2024, 5, 1, 12, 0, 0, Engine::DateTimeKind::Utc));
-    auto& time = App::SystemTimeManager::Instance();
-    time.SetRealtimeSource([] { return 3.0f; });
-    EXPECT_EQ(time.GetTime().Offset().Ticks(), Engine::TimeSpan::FromHours(2).Ticks());
-    EXPECT_EQ(time.GetTime().UtcTicks(), Engine::DateTime(2024, 5, 1, 12, 0, 3).Ticks());
 }
 
 }  // namespace
