@@ -36,22 +36,6 @@ protected:
 
     Ovani::Network::HttpConnectionManager& pipeline() { return world_.Get<Ovani::Network::HttpConnectionManager>(); }
 
-    // List, cache check and the parse of the cached tables; the download is the test's.
-    void Prepare(MasterDataManager& manager) {
-        auto listed = manager.GetMasterDataList();
-        Run(listed);
-        ASSERT_TRUE(listed.Result());
-        Run(manager.LoadDataBinary());
-        auto parse = manager.DeserializeDataBinariesAsync();
-        Run(parse);
-        parse.Result();
-    }
-    bool Download(MasterDataManager& manager) {
-        auto done = manager.DownloadMaster();
-        Run(done);
-        manager.CreateInnterMaster();
-        return done.Result();
-    }
     std::vector<std::string> Requested() const {
         auto r = stand_.requested();
         std::sort(r.begin(), r.end());
@@ -60,8 +44,9 @@ protected:
     bool Cached(const std::string& name) const {
         return std::filesystem::exists(MasterFileCache(folder_.path()).PathOf(name));
     }
-    // A card, a skill and a quest's waves answer.
-    static void ExpectLookupsAnswer(const MasterDataManager& manager) {
+    // After the indices are built, a card, a skill and a quest's waves answer.
+    static void ExpectLookupsAnswer(MasterDataManager& manager) {
+        manager.CreateInnterMaster();
         ASSERT_NE(manager.GetCard(2001), nullptr);
         EXPECT_EQ(manager.GetCard(2001)->Name, "星の魔導士");
         ASSERT_NE(manager.GetSpecialMove(1001, 1), nullptr);
@@ -141,7 +126,6 @@ TEST_F(MasterLoopbackTest, RetryConfirmedAfterAServerErrorCompletesTheSameCycle)
     const auto requested = stand_.requested();
     EXPECT_EQ(std::count(requested.begin(), requested.end(), "cards"), 2);
     EXPECT_EQ(reboot_->reboots, 0);
-    m().CreateInnterMaster();
     ExpectLookupsAnswer(m());
 }
 
