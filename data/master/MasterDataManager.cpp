@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/master/MasterBody.h"
+#include "data/master/MasterNetworkSources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
@@ -25,6 +26,16 @@ MasterDataManager::MasterDataManager() {
 
 MasterDataManager::~MasterDataManager() = default;
 
+IMasterListSource& MasterDataManager::listSource() {
+    if (!listSource_) listSource_ = std::make_shared<ApiMasterListSource>();
+    return *listSource_;
+}
+
+IMasterFileFetcher& MasterDataManager::fileFetcher() {
+    if (!fetcher_) fetcher_ = std::make_shared<ApiMasterFileFetcher>();
+    return *fetcher_;
+}
+
 IMasterCacheStore& MasterDataManager::cacheStore() {
     if (!cache_) cache_ = std::make_shared<MasterFileCache>(Engine::Application::persistentDataPath());
     return *cache_;
@@ -33,9 +44,9 @@ IMasterCacheStore& MasterDataManager::cacheStore() {
 // ----- load cycle -----
 
 Engine::Task<bool> MasterDataManager::GetMasterDataList() {
-    if (!listSource_) throw std::logic_error("MasterDataManager has no master list source");
+    IMasterListSource& source = listSource();
     masterList_.reset();
-    std::optional<MasterListReply> reply = co_await listSource_->RequestMasterList(Language::Ja);
+    std::optional<MasterListReply> reply = co_await source.RequestMasterList(Language::Ja);
     masterList_ = std::move(reply);
     co_return masterList_.has_value();
 }
@@ -105,7 +116,7 @@ Engine::Task<bool> MasterDataManager::DownloadMaster() {
 
 Engine::Task<bool> MasterDataManager::UpdateOldDataBinaryAsync(std::string urlEndpoint,
                                                                 std::function<void(int64_t)> progress) {
-    if (!fetcher_) throw std::logic_error("MasterDataManager has no file fetcher");
+    fileFetcher();  // the default is made here, on the main thread, before any download starts
     auto run = std::make_shared<DownloadRun>();
     run->domain = ParseAbsoluteUri(urlEndpoint);
     RequireSecureTransport(run->domain);

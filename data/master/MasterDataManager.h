@@ -91,11 +91,14 @@ public:
     MasterDataManager();
     ~MasterDataManager() override;
 
-    // The seams of the cycle. The cache store defaults to the files under the application's
-    // persistent data folder.
+    // The seams of the cycle. The list source and the file fetcher default to the game API
+    // pipeline (the world's connection manager), the cache store to the files under the
+    // application's persistent data folder.
     void SetListSource(std::shared_ptr<IMasterListSource> source) { listSource_ = std::move(source); }
     void SetFileFetcher(std::shared_ptr<IMasterFileFetcher> fetcher) { fetcher_ = std::move(fetcher); }
     void SetCacheStore(std::shared_ptr<IMasterCacheStore> store) { cache_ = std::move(store); }
+    IMasterListSource& listSource();
+    IMasterFileFetcher& fileFetcher();
     IMasterCacheStore& cacheStore();
 
     // ----- load cycle -----

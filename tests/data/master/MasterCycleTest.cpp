@@ -94,21 +94,6 @@ protected:
     }
     std::string UrlOf(const std::string& name) const { return std::string(kEndpoint) + "tables/" + name + ".bin"; }
 
-    // List, cache check and the parse of the cached tables; the download is left to the test.
-    void Prepare(MasterDataManager& manager) {
-        auto listed = manager.GetMasterDataList();
-        Run(listed);
-        ASSERT_TRUE(listed.Result());
-        Run(manager.LoadDataBinary());
-        auto parse = manager.DeserializeDataBinariesAsync();
-        Run(parse);
-        parse.Result();
-    }
-    bool Download(MasterDataManager& manager) {
-        auto done = manager.DownloadMaster();
-        Run(done);
-        return done.Result();
-    }
     bool Cached(const std::string& name) const {
         return std::filesystem::exists(MasterFileCache(folder_.path()).PathOf(name));
     }

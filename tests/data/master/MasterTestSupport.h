@@ -38,6 +38,22 @@ protected:
         ASSERT_TRUE(loop_test::StepUntil(loop(), [&] { return task.IsCompleted(); }));
     }
 
+    // List, cache check and the parse of the cached tables; the download is left to the test.
+    void Prepare(Ovani::Master::MasterDataManager& manager) {
+        auto listed = manager.GetMasterDataList();
+        Run(listed);
+        ASSERT_TRUE(listed.Result());
+        Run(manager.LoadDataBinary());
+        auto parse = manager.DeserializeDataBinariesAsync();
+        Run(parse);
+        parse.Result();
+    }
+    bool Download(Ovani::Master::MasterDataManager& manager) {
+        auto done = manager.DownloadMaster();
+        Run(done);
+        return done.Result();
+    }
+
     Ovani::Master::MasterDataManager* manager_ = nullptr;
 };
 
