@@ -1,6 +1,6 @@
 #pragma once
 // A world with a 1/60 s loop, its folders under a fresh temporary root, the packaged catalogue
-// and the content server of tests/fixtures/assets (read in-process, or over loopback HTTP), the
+// and the content server of tests/fixtures/assets (read in-process, or over loopback HTTP or HTTPS), the
 // fixture templates, and an AssetManager.
 #include <gtest/gtest.h>
 
@@ -44,9 +44,12 @@ protected:
             package().SetTransport(transport_);
         } else {
             const OvaniTest::StaticMount good{"/content/remote/Android/", fixtures / "remote/Android"};
+            if (kind == ContentKind::Https) certificates_ = std::make_unique<OvaniTest::TestCertificates>();
             http_ = std::make_unique<content_test::HttpContent>(
-                world_, std::vector<OvaniTest::StaticMount>{
-                            good, {"/content/remote-bad/Android/", fixtures / "remote-bad/Android"}});
+                world_,
+                std::vector<OvaniTest::StaticMount>{good,
+                                                    {"/content/remote-bad/Android/", fixtures / "remote-bad/Android"}},
+                certificates_.get());
             // The larger bundle comes later, so a download is seen part-way as it is in the field.
             http_->Delay(good, good.prefix + "bundles/pool.bundle", 50);
             host_ = http_->baseUrl() + "/content/remote/Android";
@@ -94,7 +97,8 @@ protected:
     Engine::World::Scope scope_;
     std::filesystem::path root_;
     std::shared_ptr<Engine::FileTransport> transport_;  // File only
-    std::unique_ptr<content_test::HttpContent> http_;    // Http only
+    std::unique_ptr<OvaniTest::TestCertificates> certificates_;  // Https only
+    std::unique_ptr<content_test::HttpContent> http_;             // Http and Https
     std::string host_ = kHost, badHost_ = kBadHost;
     Ovani::AssetSystem::AssetManager* manager_ = nullptr;
 };

@@ -41,12 +41,14 @@ protected:
     }
 };
 
-// The same cases over the in-process folder and over loopback HTTP.
+// The same cases over the in-process folder and over loopback HTTP and HTTPS (where the
+// catalogue address carries a time query the server must ignore).
 class AssetContentTest : public AssetManagerTest, public ::testing::WithParamInterface<ContentKind> {
 protected:
     AssetContentTest() : AssetManagerTest(GetParam()) {}
 };
-INSTANTIATE_TEST_SUITE_P(Transports, AssetContentTest, ::testing::Values(ContentKind::File, ContentKind::Http),
+INSTANTIATE_TEST_SUITE_P(Transports, AssetContentTest,
+                         ::testing::Values(ContentKind::File, ContentKind::Http, ContentKind::Https),
                          content_test::ContentKindName);
 
 TEST_P(AssetContentTest, ServiceDownloadOverrideResetAndCacheClear) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "LoopbackServer.h"
 #include "StaticFiles.h"
+#include "TestCertificates.h"
 #include "engine/assets/HttpContentTransport.h"
 #include "engine/core/World.h"
 #include "engine/loop/MainThreadQueue.h"
@@ -22,26 +24,45 @@
 
 namespace content_test {
 
-// Where a content test gets its bytes: a folder read in-process or a loopback HTTP server.
-enum class ContentKind { File, Http };
+// Where a content test gets its bytes: a folder read in-process, or a loopback server over
+// plain HTTP or over TLS with a test CA.
+enum class ContentKind { File, Http, Https };
 
 inline std::string ContentKindName(const ::testing::TestParamInfo<ContentKind>& info) {
-    return info.param == ContentKind::File ? "File" : "Http";
+    switch (info.param) {
+        case ContentKind::File: return "File";
+        case ContentKind::Http: return "Http";
+        case ContentKind::Https: return "Https";
+    }
+    return "Unknown";
+}
+
+inline std::optional<OvaniTest::TlsIdentity> IdentityOf(const OvaniTest::TestCertificates* certificates) {
+    if (!certificates) return std::nullopt;
+    return OvaniTest::TlsIdentity{certificates->serverCert(), certificates->serverKey()};
 }
 
 class HttpContent {
 public:
-    HttpContent(Engine::World& world, std::vector<OvaniTest::StaticMount> mounts)
+    // With certificates the server speaks TLS and the world's client trusts their CA.
+    HttpContent(Engine::World& world, std::vector<OvaniTest::StaticMount> mounts,
+                const OvaniTest::TestCertificates* certificates = nullptr)
         : loop_(world.Get<Engine::PlayerLoop>()),
           client_(world.Get<Engine::HttpClient>()),
           channel_(world.Get<Engine::MainThreadQueue>().channel()),
+          server_(IdentityOf(certificates)),
           transport_(std::make_shared<Engine::HttpContentTransport>(client_)) {
+        if (certificates) {
+            Engine::HttpClientSettings settings;
+            settings.trustedCaFile = certificates->caFile();
+            client_.Configure(settings);
+        }
         OvaniTest::MountStaticFolders(server_, mounts);
         pacer_ = loop_.AddHandler(Engine::LoopPhase::EndOfFrame, [this] { WaitForNetwork(); });
     }
     ~HttpContent() { loop_.RemoveHandler(pacer_); }
 
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" or "https://127.0.0.1:<port>"
     std::string baseUrl() const { return server_.baseUrl(); }
     // Answers this request path with the status and no body from now on.
     void SetStatus(const std::string& path, int status) {
