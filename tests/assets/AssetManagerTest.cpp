@@ -14,9 +14,12 @@ using namespace Ovani::AssetSystem;
 using asset_test::AssetTest;
 using asset_test::kBadHost;
 using asset_test::kHost;
+using content_test::ContentKind;
 
 class AssetManagerTest : public AssetTest {
 protected:
+    explicit AssetManagerTest(ContentKind kind = ContentKind::File) : AssetTest(kind) {}
+
     // Awaits the handle to its end; false when it never ends.
     bool Await(const HandlePtr& h) { return StepUntil([&] { return h->IsDone(); }); }
 
@@ -38,12 +41,22 @@ protected:
     }
 };
 
-TEST_F(AssetManagerTest, ServiceDownloadOverrideResetAndCacheClear) {
+// The same cases over the in-process folder and over loopback HTTP and HTTPS (where the
+// catalogue address carries a time query the server must ignore).
+class AssetContentTest : public AssetManagerTest, public ::testing::WithParamInterface<ContentKind> {
+protected:
+    AssetContentTest() : AssetManagerTest(GetParam()) {}
+};
+INSTANTIATE_TEST_SUITE_P(Transports, AssetContentTest,
+                         ::testing::Values(ContentKind::File, ContentKind::Http, ContentKind::Https),
+                         content_test::ContentKindName);
+
+TEST_P(AssetContentTest, ServiceDownloadOverrideResetAndCacheClear) {
     AssetManager& m = StartManager();
     EXPECT_EQ(LoadedText(m, "Text\\Hello.TXT"), "local hello");
     EXPECT_EQ(m.GetDownloadSize("Default"), 0);
 
-    auto service = m.SetServiceAsync(kHost, false);
+    auto service = m.SetServiceAsync(host(), false);
     ASSERT_TRUE(Await(service));
     EXPECT_EQ(service->Error(), ErrorCode::None);
     service->Dispose();
@@ -81,7 +94,7 @@ TEST_F(AssetManagerTest, ServiceDownloadOverrideResetAndCacheClear) {
     EXPECT_FALSE(m.IsExist(Engine::AssetReference("guid-enemy")));
 
     // Clearing the cache re-applies the host: the group must be fetched again.
-    auto again = m.SetServiceAsync(kHost, false);
+    auto again = m.SetServiceAsync(host(), false);
     ASSERT_TRUE(Await(again));
     again->Dispose();
     EXPECT_EQ(m.GetDownloadSize("Default"), 0);
@@ -109,9 +122,9 @@ TEST_F(AssetManagerTest, ServiceDownloadOverrideResetAndCacheClear) {
     EXPECT_EQ(LiveOps(), 0u) << ::testing::PrintToString(package().LiveOperations());
 }
 
-TEST_F(AssetManagerTest, BundleWhoseHashDoesNotMatchIsRefusedAndNotCached) {
+TEST_P(AssetContentTest, BundleWhoseHashDoesNotMatchIsRefusedAndNotCached) {
     AssetManager& m = StartManager();
-    auto service = m.SetServiceAsync(kBadHost, false);
+    auto service = m.SetServiceAsync(badHost(), false);
     ASSERT_TRUE(Await(service));
     service->Dispose();
     Engine::LogCapture log;

@@ -9,9 +9,12 @@ using Framework::Sound::Catalog;
 using Framework::Sound::SoundAssetManager;
 using sound_test::kBase;
 using Status = SoundAssetManager::Status;
+using content_test::ContentKind;
 
 class SoundAssetManagerTest : public sound_test::SoundTest {
 protected:
+    explicit SoundAssetManagerTest(ContentKind kind = ContentKind::File) : SoundTest(kind) {}
+
     uint32_t LocalCrc(const std::string& name) {
         const Catalog c = Catalog::FromJson(ReadFile(SoundFolder() / "LocalSoundAssets.json"));
         for (const auto& a : c.assets) {
@@ -21,7 +24,15 @@ protected:
     }
 };
 
-TEST_F(SoundAssetManagerTest, WrongCrcIsAnErrorKeepsTheOldCrcAndAFixedCatalogueReachesReady) {
+// The same cases over the in-process folder and over loopback HTTP.
+class SoundContentTest : public SoundAssetManagerTest, public ::testing::WithParamInterface<ContentKind> {
+protected:
+    SoundContentTest() : SoundAssetManagerTest(GetParam()) {}
+};
+INSTANTIATE_TEST_SUITE_P(Transports, SoundContentTest, ::testing::Values(ContentKind::File, ContentKind::Http),
+                         content_test::ContentKindName);
+
+TEST_P(SoundContentTest, WrongCrcIsAnErrorKeepsTheOldCrcAndAFixedCatalogueReachesReady) {
     const Catalog good = Catalog::FromJson(ReadFile(fixtures_ / "server/SoundAssets.json"));
     // On the device: an old copy of se_extra.acb, the current bgm_main.awb, and a file the
     // server no longer lists.
@@ -35,7 +46,7 @@ TEST_F(SoundAssetManagerTest, WrongCrcIsAnErrorKeepsTheOldCrcAndAFixedCatalogueR
     assets_->Initialize(false);
     EXPECT_EQ(assets_->status(), Status::DownloadCatalogReady);
     Engine::LogCapture log;
-    assets_->DownloadCatalog(kBase + "server-bad/");
+    assets_->DownloadCatalog(base() + "server-bad/");
     ASSERT_TRUE(Reach(Status::DownloadAssetsReady));
     EXPECT_FALSE(std::filesystem::exists(SoundFolder() / "gone.acb"));
     EXPECT_EQ(assets_->queuedCount(), 3u) << "bgm_main.acb, se_extra.acb and the size-0 movie";
@@ -49,7 +60,7 @@ TEST_F(SoundAssetManagerTest, WrongCrcIsAnErrorKeepsTheOldCrcAndAFixedCatalogueR
 
     assets_->Cleanup();
     EXPECT_EQ(assets_->status(), Status::DownloadCatalogReady);
-    assets_->DownloadCatalog(kBase + "server/");
+    assets_->DownloadCatalog(base() + "server/");
     StepUntil([&] { return assets_->status() != Status::DownloadCatalog; });
     if (assets_->status() == Status::DownloadAssetsReady) assets_->DownloadAssets();
     ASSERT_TRUE(Reach(Status::LoadResidentAssetsReady));
@@ -69,8 +80,8 @@ TEST_F(SoundAssetManagerTest, WrongCrcIsAnErrorKeepsTheOldCrcAndAFixedCatalogueR
 
     // A second sync with everything in place fetches nothing.
     assets_->Cleanup();
-    transport_->SetStatus("server/bgm_main.acb", 500);
-    assets_->DownloadCatalog(kBase + "server/");
+    SetStatus("server/bgm_main.acb", 500);
+    assets_->DownloadCatalog(base() + "server/");
     ASSERT_TRUE(Reach(Status::LoadResidentAssetsReady));
     EXPECT_EQ(assets_->TotalDownloadSize, 0);
 }
