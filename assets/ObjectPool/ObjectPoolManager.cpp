@@ -296,6 +296,7 @@ void ObjectPoolManager::ResetAll() {
     ClearPoolOf(false, permanentPool_);
     ClearPoolOf(false, temporaryPool_);
     UnloadAssetAll();
+    ResetPreloadRecords();
 }
 
 void ObjectPoolManager::UnloadAssetAll() {
