@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -141,6 +142,8 @@ public:
     };
     static std::optional<Stopwatch> StartStopwatch(std::function<double()> clock = {});
     static void StopStopwatchAndLog(const std::optional<Stopwatch>& stopwatch, const std::string& title);
+    // "ObjectPool: Exception [type] is thrown: message".
+    static void LogPoolException(const std::exception_ptr& e);
 
     // --- battle preload plan and waves (assets/Preload/) ---
     // Every load is counted against the call that made it, so a roll-back or an unload gives

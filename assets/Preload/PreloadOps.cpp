@@ -1,6 +1,5 @@
 #include "assets/Preload/PreloadOps.h"
 
-#include <typeinfo>
 
 #include "engine/core/Debug.h"
 #include "engine/text/Format.h"
@@ -59,14 +58,21 @@ std::string Name(Ovani::EnemySkillID id) {
     return id == Ovani::EnemySkillID::None ? "None" : std::to_string(static_cast<int32_t>(id));
 }
 
-void LogException(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        Debug::LogError(Format("ObjectPool: Exception [{0}] is thrown: {1}", typeid(ex).name(), ex.what()));
-    } catch (...) {
-        Debug::LogError("ObjectPool: Exception [unknown] is thrown: ");
+void LogException(const std::exception_ptr& e) { ObjectPoolManager::LogPoolException(e); }
+
+const Engine::AssetReference* ObjectReference(ObjectPoolManager& m, Ovani::ObjectID id, const std::string& missing,
+                                              const std::string& badReference) {
+    if (!m.cachedObjectTable) throw std::runtime_error("ObjectTable is not loaded");
+    const Ovani::ObjectTableEntity* e = m.cachedObjectTable->GetEntity(id);
+    if (!e) {
+        Debug::LogError(Format(missing, Name(id)));
+        return nullptr;
     }
+    if (!m.VerifyAssetReference(e->AssetReference, true)) {
+        Debug::LogError(Format(badReference, Name(id)));
+        return nullptr;
+    }
+    return &e->AssetReference;
 }
 
 namespace {
@@ -105,19 +111,12 @@ Engine::Task<std::shared_ptr<Engine::Object>> AcquireTable(ObjectPoolManager& m,
 
 Engine::Task<void> AcquireObjectById(ObjectPoolManager& m, LedgerPtr ledger, Ovani::ObjectID id, PoolType type,
                                      const char* where) {
-    if (!m.cachedObjectTable) throw std::runtime_error("ObjectTable is not loaded");
-    const Ovani::ObjectTableEntity* e = m.cachedObjectTable->GetEntity(id);
-    if (!e) {
-        Debug::LogError(Format(std::string("ObjectPool: ") + where + ": ObjectID.{0}がデーブルに存在しません。", Name(id)));
-        co_return;
-    }
-    if (!m.VerifyAssetReference(e->AssetReference, true)) {
-        Debug::LogError(Format(std::string("ObjectPool: ") + where +
-                                   ": ObjectTable内のObjectID.{0}のAssetReferenceが不正です。ご確認下さい。",
-                               Name(id)));
-        co_return;
-    }
-    co_await AcquireObject(m, std::move(ledger), e->AssetReference, type);
+    const std::string prefix = std::string("ObjectPool: ") + where;
+    const Engine::AssetReference* ref =
+        ObjectReference(m, id, prefix + ": ObjectID.{0}がデーブルに存在しません。",
+                        prefix + ": ObjectTable内のObjectID.{0}のAssetReferenceが不正です。ご確認下さい。");
+    if (!ref) co_return;
+    co_await AcquireObject(m, std::move(ledger), *ref, type);
 }
 
 Engine::Task<void> AcquireEffect(ObjectPoolManager& m, LedgerPtr ledger, Ovani::EffectID id, PoolType type) {
@@ -162,18 +161,10 @@ Engine::Task<void> AcquireBulletResourceTable(ObjectPoolManager& m, LedgerPtr le
 void StartExtraObjects(ObjectPoolManager& m, const std::vector<Ovani::ExtraObject>& objects,
                        const std::vector<Ovani::EffectID>& effects, const LedgerPtr& ledger, PoolType type,
                        const char* missing, const char* badReference, std::vector<Engine::Task<void>>& tasks) {
-    if (!m.cachedObjectTable) throw std::runtime_error("ObjectTable is not loaded");
     for (const Ovani::ExtraObject& x : objects) {
-        const Ovani::ObjectTableEntity* e = m.cachedObjectTable->GetEntity(x.ObjectID);
-        if (!e) {
-            Debug::LogError(Format(missing, Name(x.ObjectID)));
-            continue;
-        }
-        if (!m.VerifyAssetReference(e->AssetReference, true)) {
-            Debug::LogError(Format(badReference, Name(x.ObjectID)));
-            continue;
-        }
-        tasks.push_back(AcquireObject(m, ledger, e->AssetReference, type));
+        const Engine::AssetReference* ref = ObjectReference(m, x.ObjectID, missing, badReference);
+        if (!ref) continue;
+        tasks.push_back(AcquireObject(m, ledger, *ref, type));
         for (const Engine::AssetReference* t :
              {&x.AssetAttributeEffectTableSmall, &x.AssetAttributeEffectTableMedium, &x.AssetAttributeEffectTableLarge}) {
             if (m.VerifyAssetReference(*t, false)) tasks.push_back(AcquireBulletResourceTable(m, ledger, *t, type));

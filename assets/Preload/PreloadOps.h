@@ -53,6 +53,11 @@ std::string Name(Ovani::EnemySkillID id);
 
 void LogException(const std::exception_ptr& e);
 
+// The object asset of an id of the object table, or none after logging `missing` (no entry) or
+// `badReference` (an entry whose reference does not verify); both take the id's name as {0}.
+const Engine::AssetReference* ObjectReference(ObjectPoolManager& m, Ovani::ObjectID id, const std::string& missing,
+                                              const std::string& badReference);
+
 // One counted load of the object asset into the ledger (nothing when it fails to load).
 Engine::Task<void> AcquireObject(ObjectPoolManager& m, LedgerPtr ledger, Engine::AssetReference ref, PoolType type,
                                  Ovani::EffectID effect = Ovani::EffectID::Invalid);

@@ -50,7 +50,7 @@ std::vector<Id> StillRecorded(const std::vector<Id>& ids, const std::map<Id, Led
 // The loads of the given player skills, each into the ledger `ledgerOf` gives for it.
 Engine::Task<void> LoadPlayerSkillsImpl(ObjectPoolManager& m, std::vector<PlayerSkillID> ids, PoolType type,
                                         std::function<LedgerPtr(PlayerSkillID)> ledgerOf) {
-    if (!m.cachedPlayerSkillTable || !m.cachedObjectTable) throw std::runtime_error("skill tables are not loaded");
+    if (!m.cachedPlayerSkillTable) throw std::runtime_error("skill tables are not loaded");
     std::vector<Engine::Task<void>> tasks;
     for (PlayerSkillID id : ids) {
         const Ovani::PlayerSkillTableEntity* skill = m.cachedPlayerSkillTable->GetEntity(id);
@@ -60,16 +60,11 @@ Engine::Task<void> LoadPlayerSkillsImpl(ObjectPoolManager& m, std::vector<Player
         }
         LedgerPtr ledger = ledgerOf(id);
         for (const Ovani::PlayerSkillBullet& bullet : skill->Bullets) {
-            const Ovani::ObjectTableEntity* e = m.cachedObjectTable->GetEntity(bullet.ObjectID);
-            if (!e) {
-                Debug::LogError(Format("ObjectPool: LoadPlayerSkills: ObjectID.{0}がデーブルに存在しません。", Name(bullet.ObjectID)));
-                continue;
-            }
-            if (!m.VerifyAssetReference(e->AssetReference, true)) {
-                Debug::LogError(Format("ObjectPool: LoadPlayerSkills: ObjectTableのObjectID.{0}をご確認下さい。", Name(bullet.ObjectID)));
-                continue;
-            }
-            tasks.push_back(AcquireObject(m, ledger, e->AssetReference, type));
+            const Engine::AssetReference* ref =
+                ObjectReference(m, bullet.ObjectID, "ObjectPool: LoadPlayerSkills: ObjectID.{0}がデーブルに存在しません。",
+                                "ObjectPool: LoadPlayerSkills: ObjectTableのObjectID.{0}をご確認下さい。");
+            if (!ref) continue;
+            tasks.push_back(AcquireObject(m, ledger, *ref, type));
             for (const Engine::AssetReference* t : {&bullet.AssetBulletEffectTableSmall, &bullet.AssetBulletEffectTableMedium,
                                                     &bullet.AssetBulletEffectTableLarge}) {
                 if (m.VerifyAssetReference(*t, false)) tasks.push_back(AcquireBulletResourceTable(m, ledger, *t, type));
@@ -139,7 +134,7 @@ Engine::Task<void> LoadBallSkills(ObjectPoolManager& m, std::vector<BallSkillID>
     auto fresh = std::make_shared<std::map<BallSkillID, LedgerPtr>>();
     try {
         ReleaseRecords(m, records.ballSkills, dropped);
-        if (!m.cachedBallSkillTable || !m.cachedObjectTable) throw std::runtime_error("ball skill tables are not loaded");
+        if (!m.cachedBallSkillTable) throw std::runtime_error("ball skill tables are not loaded");
         auto ledgerOf = FreshLedgers(records, fresh);
         std::vector<Engine::Task<void>> tasks;
         for (BallSkillID id : added) {
@@ -150,18 +145,11 @@ Engine::Task<void> LoadBallSkills(ObjectPoolManager& m, std::vector<BallSkillID>
             }
             LedgerPtr ledger = ledgerOf(id);
             for (const Ovani::BallSkillBall& ball : skill->Balls) {
-                const Ovani::ObjectTableEntity* e = m.cachedObjectTable->GetEntity(ball.ObjectID);
-                if (!e) {
-                    Debug::LogError(Format("ObjectPool: LoadBallSkills: ObjectID.{0}がデーブルに存在しません。", Name(ball.ObjectID)));
-                    continue;
-                }
-                if (!m.VerifyAssetReference(e->AssetReference, true)) {
-                    Debug::LogError(Format(
-                        "ObjectPool: LoadBallSkills: ObjectTable内のObjectID.{0}のAssetReferenceが不正です。ご確認下さい。",
-                        Name(ball.ObjectID)));
-                    continue;
-                }
-                tasks.push_back(AcquireObject(m, ledger, e->AssetReference, type));
+                const Engine::AssetReference* ref = ObjectReference(
+                    m, ball.ObjectID, "ObjectPool: LoadBallSkills: ObjectID.{0}がデーブルに存在しません。",
+                    "ObjectPool: LoadBallSkills: ObjectTable内のObjectID.{0}のAssetReferenceが不正です。ご確認下さい。");
+                if (!ref) continue;
+                tasks.push_back(AcquireObject(m, ledger, *ref, type));
                 if (m.VerifyAssetReference(ball.AssetBallEffectTable, false)) {
                     tasks.push_back(AcquireBulletResourceTable(m, ledger, ball.AssetBallEffectTable, type));
                 }

@@ -41,21 +41,13 @@ Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, std::vector<Obj
                                            LedgerPtr waveLedger, std::function<LedgerPtr(ObjectID)> residentLedgerOf) {
     auto watch = ObjectPoolManager::StartStopwatch();
     try {
-        if (!m.cachedObjectTable) throw std::runtime_error("ObjectTable is not loaded");
         std::vector<Engine::Task<void>> tasks;
         for (ObjectID id : objectIDs) {
-            const Ovani::ObjectTableEntity* e = m.cachedObjectTable->GetEntity(id);
-            if (!e) {
-                Debug::LogError(Format("ObjectPool: LoadEnemiesAndObstacles: ObjectID.{0}がデーブルに存在しません。", Name(id)));
-                continue;
-            }
-            if (!m.VerifyAssetReference(e->AssetReference, true)) {
-                Debug::LogError(Format(
-                    "ObjectPool: LoadEnemiesAndObstacles: ObjectTable内のObjectID.{0}のAssetReferenceが不正です。ご確認下さい。",
-                    Name(id)));
-                continue;
-            }
-            tasks.push_back(AcquireObject(m, waveLedger, e->AssetReference, type));
+            const Engine::AssetReference* ref = ObjectReference(
+                m, id, "ObjectPool: LoadEnemiesAndObstacles: ObjectID.{0}がデーブルに存在しません。",
+                "ObjectPool: LoadEnemiesAndObstacles: ObjectTable内のObjectID.{0}のAssetReferenceが不正です。ご確認下さい。");
+            if (!ref) continue;
+            tasks.push_back(AcquireObject(m, waveLedger, *ref, type));
         }
         if (doLoadExtra) {
             // An id that becomes resident has its extra data loaded once and counted with the

@@ -287,6 +287,16 @@ TEST_F(PreloadTest, WaitsForTheStartupTablesAndGivesUpAfterFiveMinutes) {
     EXPECT_FALSE(called);
     EXPECT_EQ(pools_->skillsLoadCounter, 0) << "the counter was never raised";
 
+    // A reset cancels the waits; nothing is left running or counted.
+    pools_->Initialize();
+    auto cancelled = pools_->LoadSkills({PlayerSkillID(4)}, {}, [&] { called = true; });
+    Frames(2);
+    pools_->ResetAll();
+    ASSERT_TRUE(StepUntil([&] { return cancelled.IsCompleted(); }, 5));
+    EXPECT_FALSE(cancelled.IsCompletedSuccessfully());
+    EXPECT_FALSE(called);
+    pools_->Initialize();
+
     // With the tables there, a wave without an item is decoded through the director.
     std::vector<uint32_t> decoded;
     pools_->waveItemSource = [&](uint32_t id) {
