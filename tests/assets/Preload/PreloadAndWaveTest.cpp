@@ -353,3 +353,26 @@ TEST_F(PreloadTest, PreloadIsLoadedOnceAndSharedIdsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PreloadTest, LoadsOfOneStepRunTogether) {
+    Run(pools_->LoadAllStartupObjects(false));
+    // Three slow assets in three different records: skills, a ball and a player.
+    package().SetFault("obj-skill-bullet-b", Engine::AssetFault::Delay, 30);
+    package().SetFault("obj-ball", Engine::AssetFault::Delay, 30);
+    package().SetFault("obj-player-m", Engine::AssetFault::Delay, 30);
+    FakeBattle battle(*pools_);
+    auto task = battle.SceneRoot({PlayerSkillID(5)}, {BallSkillID(1)}, {PlayerID(1)});
+    int frames = 0;
+    while (!task.IsCompleted() && frames < 200) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_GE(frames, 30) << "the delays took effect";
+    EXPECT_LT(frames, 45) << "about as long as the slowest asset, not the sum";
+    EXPECT_EQ(battle.done, 2);
+}
+
+}  // namespace
