@@ -73,7 +73,7 @@ void AppSoundManager::Awake() {
 
 void AppSoundManager::OnDestroy() {
     SingletonComponent::OnDestroy();
-    if (soundController && soundController->playerBGM) StopBGM(0.0f);
+    if (soundController && soundController->playerBGM) StopBGM(0.0f);  // a destroyed controller reads as none
 }
 
 AppSoundManager::SoundObjectBGMPtr AppSoundManager::PlayBGM(const std::string& cueName, bool loop, float fadeTime) {

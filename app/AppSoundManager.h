@@ -60,8 +60,8 @@ public:
         return std::make_shared<const TempoHandler>(std::move(handler));
     }
 
-    // Set on the scene object, not made by code.
-    Framework::Sound::CueSoundController* soundController = nullptr;
+    // Set on the scene object, not made by code; it may go before this manager does.
+    Engine::Ref<Framework::Sound::CueSoundController> soundController;
     // The application's settings (the application object sets it); defaults when none.
     const GameSettings* settings = nullptr;
     SoundObjectBGMPtr currentBGMObject;

@@ -17,7 +17,7 @@ class AppSoundManagerTest : public sound_test::SoundTest {
 protected:
     void SetUp() override {
         sound_ = controller_->sceneObject()->AddComponent<AppSoundManager>();
-        sound_->soundController = controller_;
+        sound_->soundController = Engine::Ref<Framework::Sound::CueSoundController>(controller_);
         controller_->DecrypterKey = "1234567890123456";
         AppSoundManager::Initialize();
         ASSERT_TRUE(AppSoundManager::IsInit());
@@ -119,6 +119,14 @@ TEST_F(AppSoundManagerTest, MasterVolumesComeFromTheSettings) {
     sound_->settings = nullptr;
     sound_->SetupMasterVolume();
     EXPECT_FLOAT_EQ(sound_->MasterSEVolume(), 1.0f) << "no settings: the defaults";
+}
+
+TEST_F(AppSoundManagerTest, AControllerThatGoesFirstIsLeftAlone) {
+    ASSERT_NE(sound_->PlayBGM(BGMID::bgm_title, true, 0.0f), nullptr);
+    Engine::DestroyImmediate(controller_);
+    EXPECT_FALSE(sound_->soundController);
+    Engine::DestroyImmediate(sound_);  // stops the current BGM only when the controller is there
+    EXPECT_EQ(AppSoundManager::Instance(), nullptr);
 }
 
 TEST(AppSoundManagerInit, WithoutAControllerInitializeOnlyLogs) {
