@@ -60,6 +60,13 @@ Engine::Task<void> CommonObject::LoadRemoteAssetsAsync() {
 void CommonObject::ReloadLocalAssets() { ReloadLocalAssetsAsync().Forget("CommonObject.ReloadLocalAssets"); }
 void CommonObject::LoadRemoteAssets() { LoadRemoteAssetsAsync().Forget("CommonObject.LoadRemoteAssets"); }
 
+float CommonObject::GetLoadProgressOfGameSceneRoot() const {
+    if (!isGameSceneRootCurrent || !isGameSceneRootCurrent()) return 0.0f;
+    const float p = LoadProgressOfGameSceneRoot * 0.3f + LoadProgressOfGameScene * 0.2f +
+                    LoadProgressOfGameManager * 0.3f + LoadProgressOfObjectPool * 0.2f;
+    return p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
+}
+
 void CommonObject::ResetLoadProgressOfGameSceneRoot() {
     LoadProgressOfGameSceneRoot = LoadProgressOfGameScene = LoadProgressOfGameManager = LoadProgressOfObjectPool = 0.0f;
 }

@@ -3,6 +3,7 @@
 // and the reboot reload together, and the four battle-load progress values the battle writes and
 // the battle loading screen combines.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/loop/Task.h"
@@ -41,6 +42,11 @@ public:
     // Loads the remote texts.
     void LoadRemoteAssets();
     void ResetLoadProgressOfGameSceneRoot();
+    // The battle loading screen's combined progress: Clamp01(root 0.3 + scene 0.2 + director 0.3
+    // + pools 0.2) in single precision while the battle's root scene is current, else 0.
+    float GetLoadProgressOfGameSceneRoot() const;
+    // Whether the current scene is the battle's root scene (the transition manager answers).
+    std::function<bool()> isGameSceneRootCurrent;
 
     // The tasks behind the two reloads (tests await them).
     Engine::Task<void> ReloadLocalAssetsAsync();

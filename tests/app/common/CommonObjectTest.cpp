@@ -86,6 +86,21 @@ TEST_F(CommonObjectTest, AFailedReloadIsLoggedAndStillEndsItsCount) {
     EXPECT_EQ(log_.back(), "effects.Load") << "the steps after the failure do not run";
 }
 
+TEST_F(CommonObjectTest, CombinedBattleLoadProgressWeighsTheFourValuesInTheBattleOnly) {
+    bool inBattle = false;
+    common_->isGameSceneRootCurrent = [&] { return inBattle; };
+    common_->LoadProgressOfGameSceneRoot = 1.0f;
+    common_->LoadProgressOfObjectPool = 0.5f;
+    EXPECT_EQ(common_->GetLoadProgressOfGameSceneRoot(), 0.0f) << "another scene";
+    inBattle = true;
+    EXPECT_FLOAT_EQ(common_->GetLoadProgressOfGameSceneRoot(), 0.4f);
+    common_->LoadProgressOfGameScene = common_->LoadProgressOfGameManager = 1.0f;
+    common_->LoadProgressOfObjectPool = 3.0f;
+    EXPECT_EQ(common_->GetLoadProgressOfGameSceneRoot(), 1.0f) << "limited to 1";
+    common_->ResetLoadProgressOfGameSceneRoot();
+    EXPECT_EQ(common_->GetLoadProgressOfGameSceneRoot(), 0.0f);
+}
+
 class Parked : public Engine::Component {};
 
 TEST(ObjectCacheQueue, AFullCacheDestroysWhatItIsGivenAndHandsBackOldestFirst) {
