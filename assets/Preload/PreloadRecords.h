@@ -46,6 +46,9 @@ struct PreloadRecords {
     std::vector<std::weak_ptr<PoolLedger>> issued;
 
     LedgerPtr NewLedger() {
+        if (issued.size() >= 64) {  // forget the ledgers nobody holds any more
+            std::erase_if(issued, [](const std::weak_ptr<PoolLedger>& w) { return w.expired(); });
+        }
         auto l = std::make_shared<PoolLedger>();
         issued.push_back(l);
         return l;
