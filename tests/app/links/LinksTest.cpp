@@ -122,6 +122,14 @@ TEST_F(LinksTest, StaminaNotificationFollowsPauseAndResume) {
     param.StaminaRecoverTime = 1709332200 + 60;
     manager->OnApplicationQuit();
     EXPECT_TRUE(scheduled());
+    manager->OnApplicationPause(false);
+    Engine::DestroyImmediate(host);
+    EXPECT_TRUE(scheduled()) << "a manager that goes while not scheduled schedules";
+}
+
+TEST_F(LinksTest, AManagerLeftAtTheWorldsEndDoesNotFail) {
+    auto* host = Engine::SceneObject::Create("Notifications");
+    host->AddComponent<NotificationManager>();
 }
 
 class Room : public IRoomFacts {
