@@ -56,4 +56,37 @@ float SystemTimeManager::Realtime() const {
     return static_cast<float>(world_.Get<Engine::FrameClock>().realtimeSinceStartup());
 }
 
+namespace {
+
+// 05:00 of the clock date of `t`, at the game's zone.
+Engine::DateTimeOffset ResetOf(const Engine::DateTime& date) {
+    return Engine::DateTimeOffset(date.AddHours(SystemTimeManager::DATE_CHANGE_HOUR), CommonDefine::OvaniTimeZone);
+}
+
+}  // namespace
+
+bool SystemTimeManager::CheckDateChange() {
+    const Engine::TimeSpan resetHour(DATE_CHANGE_HOUR, 0, 0);
+    Engine::DateTime boundary = systemTime_.Date();
+    if (systemTime_.TimeOfDay() >= resetHour) boundary = boundary.AddDays(1);
+    const Engine::DateTimeOffset next = ResetOf(boundary);
+    const Engine::DateTimeOffset now = GetTime();
+    Engine::Debug::Log("[Http] 日付変更のチェックを行います now: " + now.ToString() + " next: " + next.ToString());
+    if (now < next) return false;
+    Engine::Debug::Log("[Http] 日付変更を検知しました");
+    if (fatalError_) {
+        fatalError_("日付が変わりました\nタイトルへ戻ります", "日付更新");
+    } else {
+        Engine::Debug::LogError("[Http] 日付が変わりました (no fatal error handler)");
+    }
+    return true;
+}
+
+Engine::DateTimeOffset SystemTimeManager::GetNearToResetTime() const {
+    const Engine::DateTimeOffset now = GetTime();
+    const Engine::DateTime today = now.Date();
+    if (now.Hour() < DATE_CHANGE_HOUR) return ResetOf(today);
+    return ResetOf(today.AddDays(1));
+}
+
 }  // namespace Ovani

@@ -5,6 +5,7 @@
 // the moment the manager was made. One per world.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/text/DateTime.h"
 #include "framework/Singleton.h"
@@ -26,6 +27,21 @@ public:
     // The real seconds since start-up; the world's frame clock unless replaced (tests).
     void SetRealtimeSource(std::function<float()> source);
 
+    // The hour of the daily reset at the game's time zone.
+    static constexpr int DATE_CHANGE_HOUR = 5;
+
+    // True once the game day has changed since the last server time (the first 05:00 at the
+    // game's zone strictly after it has been reached); the fatal error, which sends the player
+    // back to the title, has then been raised.
+    bool CheckDateChange();
+    // The next daily reset, 05:00 at the game's zone.
+    Engine::DateTimeOffset GetNearToResetTime() const;
+
+    // Where a day change is reported: the HTTP connection manager's fatal error (message, title,
+    // no store link), which shows the one-button dialog that reboots to the title.
+    using FatalErrorHandler = std::function<void(const std::string& message, const std::string& title)>;
+    void SetFatalErrorHandler(FatalErrorHandler handler) { fatalError_ = std::move(handler); }
+
 private:
     float Realtime() const;
 
@@ -33,6 +49,7 @@ private:
     std::function<float()> realtime_;
     Engine::DateTimeOffset systemTime_;
     float initializedProcessTime_ = 0.0f;
+    FatalErrorHandler fatalError_;
 };
 
 }  // namespace Ovani

@@ -28,7 +28,13 @@ constexpr bool kDevelopmentBuild = true;
 
 bool HasBit(PoolType type, int bit) { return (static_cast<int32_t>(type) & bit) != 0; }
 
-void LogExceptionOf(const std::exception_ptr& e) {
+void LogExceptionOf(const std::exception_ptr& e) { ObjectPoolManager::LogPoolException(e); }
+
+int32_t Num(auto id) { return static_cast<int32_t>(id); }
+
+}  // namespace
+
+void ObjectPoolManager::LogPoolException(const std::exception_ptr& e) {
     try {
         std::rethrow_exception(e);
     } catch (const std::exception& ex) {
@@ -37,10 +43,6 @@ void LogExceptionOf(const std::exception_ptr& e) {
         Debug::LogError("ObjectPool: Exception [unknown] is thrown: ");
     }
 }
-
-int32_t Num(auto id) { return static_cast<int32_t>(id); }
-
-}  // namespace
 
 bool SmartHandle::Release() {
     if (referenceCounter_.fetch_sub(1) - 1 == 0) {
@@ -296,6 +298,7 @@ void ObjectPoolManager::ResetAll() {
     ClearPoolOf(false, permanentPool_);
     ClearPoolOf(false, temporaryPool_);
     UnloadAssetAll();
+    ResetPreloadRecords();
 }
 
 void ObjectPoolManager::UnloadAssetAll() {

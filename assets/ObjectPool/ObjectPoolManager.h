@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -25,9 +26,14 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/SingletonComponent.h"
 
+namespace Ovani {
+class IWaveItem;
+}
+
 namespace Framework::Utility::ObjectPool {
 
 using Ovani::AssetSystem::HandlePtr;
+struct PreloadRecords;
 
 enum class PoolType : int32_t { Invalid = 0, Permanent = 1, Temporary = 2, Both = 3 };
 
@@ -136,6 +142,34 @@ public:
     };
     static std::optional<Stopwatch> StartStopwatch(std::function<double()> clock = {});
     static void StopStopwatchAndLog(const std::optional<Stopwatch>& stopwatch, const std::string& title);
+    // "ObjectPool: Exception [type] is thrown: message".
+    static void LogPoolException(const std::exception_ptr& e);
+
+    // --- battle preload plan and waves (assets/Preload/) ---
+    // Every load is counted against the call that made it, so a roll-back or an unload gives
+    // back exactly what was taken and nothing another record still holds.
+    Engine::Task<void> LoadAllStartupObjects(bool isLocalAssetOnly);
+    bool IsLoadedAllStartupObjects() const { return IsStartupTablesLoaded && IsPreloadObjectsLoaded; }
+    Engine::Task<void> LoadStartupTables();
+    Engine::Task<void> LoadPreloadObjects(bool isLocalAssetOnly, PoolType poolType);
+    void UnloadPreloadObjects(PoolType poolType);
+    Engine::Task<void> LoadSkills(std::vector<Ovani::PlayerSkillID> playerSkillIDs,
+                                  std::vector<Ovani::BallSkillID> ballSkillIDs, std::function<void()> callbackLoaded);
+    bool IsLoadedSelectedSkills() const;
+    Engine::Task<void> LoadPlayers(std::vector<Ovani::PlayerID> playerIDs, std::function<void()> callbackLoaded);
+    Engine::Task<void> LoadPlayers(std::vector<Ovani::ObjectID> playerObjectIDs, PoolType poolType,
+                                   std::function<void()> callbackLoaded);
+    void UnloadPlayers(PoolType poolType);
+    Engine::Task<void> LoadWave(uint32_t waveId, std::shared_ptr<Ovani::IWaveItem> waveItem,
+                                bool doLoadEnemyExtraAndSkillTableData,
+                                std::optional<std::vector<Ovani::ObjectID>> residentEnemyExtraDataIDs,
+                                std::function<void()> callbackLoaded);
+    bool IsLoadedWave(uint32_t waveID) const;
+    void UnloadWaveFIFO();
+    void UnloadAllWaves();
+    // The battle director's wave controller: decodes a wave the caller did not pass.
+    std::function<std::shared_ptr<Ovani::IWaveItem>(uint32_t waveId)> waveItemSource;
+    PreloadRecords& preloadRecords();
 
     // --- tables and ids ---
     template <class TTable>
@@ -252,8 +286,11 @@ private:
                                                           Ovani::BulletResourceSize size, uint32_t resourceID,
                                                           int32_t index, bool doErrorIfNotFound) const;
 
+    void ResetPreloadRecords();
+
     HandleMap loadedSceneObjectHandles_;
     HandleMap loadedTableHandles_;
+    std::shared_ptr<PreloadRecords> preloadRecords_;
     Pool permanentPool_, temporaryPool_;
 };
 

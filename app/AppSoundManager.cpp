@@ -1,0 +1,144 @@
+#include "app/AppSoundManager.h"
+
+#include <algorithm>
+
+#include "app/settings/GameSettings.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani {
+
+namespace {
+
+template <class Id>
+struct Named {
+    Id id;
+    const char* name;
+};
+
+constexpr Named<BGMID> kBgmNames[] = {
+    {BGMID::Invalid, "Invalid"},
+    {BGMID::bgm_home_noon, "bgm_home_noon"},
+    {BGMID::bgm_home_night, "bgm_home_night"},
+    {BGMID::bgm_title, "bgm_title"},
+    {BGMID::bgm_gacha, "bgm_gacha"},
+    {BGMID::bgm_home_noon_xmas, "bgm_home_noon_xmas"},
+    {BGMID::bgm_home_night_xmas, "bgm_home_night_xmas"},
+    {BGMID::bgm_stg_clear, "bgm_stg_clear"},
+};
+
+constexpr Named<SoundID> kSoundNames[] = {
+    {SoundID::Invalid, "Invalid"},
+    {SoundID::se_sys_tap01, "se_sys_tap01"},
+    {SoundID::se_sys_cancel, "se_sys_cancel"},
+    {SoundID::se_sys_tap02, "se_sys_tap02"},
+    {SoundID::manga_read_start, "manga_read_start"},
+    {SoundID::manga_read_end, "manga_read_end"},
+    {SoundID::ingame_tutorial_dialog_in, "ingame_tutorial_dialog_in"},
+    {SoundID::ingame_tutorial_dialog_out, "ingame_tutorial_dialog_out"},
+};
+
+template <class Id, size_t N>
+std::string NameIn(const Named<Id> (&names)[N], Id id) {
+    for (const auto& n : names) {
+        if (n.id == id) return n.name;
+    }
+    return std::to_string(static_cast<int32_t>(id));
+}
+
+}  // namespace
+
+std::string CueNameOf(BGMID id) { return NameIn(kBgmNames, id); }
+std::string CueNameOf(SoundID id) { return NameIn(kSoundNames, id); }
+
+bool AppSoundManager::IsInit() {
+    AppSoundManager* self = Instance();
+    return self && self->soundController && self->soundController->IsInit;
+}
+
+void AppSoundManager::Initialize() {
+    AppSoundManager* self = Instance();
+    if (!self || !self->soundController) {
+        Engine::Debug::LogError("[Sound] 初期化できません");
+        return;
+    }
+    self->soundController->Initialize();
+    self->HookTempoEvents();
+}
+
+void AppSoundManager::Awake() {
+    SingletonComponent::Awake();
+    if (sceneObject()) Engine::DontDestroyOnLoad(sceneObject());
+}
+
+void AppSoundManager::OnDestroy() {
+    SingletonComponent::OnDestroy();
+    if (soundController && soundController->playerBGM) StopBGM(0.0f);  // a destroyed controller reads as none
+}
+
+AppSoundManager::SoundObjectBGMPtr AppSoundManager::PlayBGM(const std::string& cueName, bool loop, float fadeTime) {
+    currentBGMObject = soundController->PlayBGM(cueName, loop, fadeTime);
+    return currentBGMObject;
+}
+
+void AppSoundManager::StopBGM(float fadeTime) {
+    if (currentBGMObject) soundController->StopBGM(currentBGMObject->CueName(), fadeTime);
+}
+
+float AppSoundManager::GetCurrentBGMVolume() const {
+    return currentBGMObject ? soundController->GetBGMVolume(currentBGMObject->CueName()) : 0.0f;
+}
+
+void AppSoundManager::StopSEAll(float) { soundController->StopSEAll(0.0f); }
+void AppSoundManager::StopBgsAll(float) { soundController->StopBgsAll(0.0f); }
+
+std::optional<float> AppSoundManager::SEControl(const std::string& controlName) const {
+    auto it = seCategoryControls_.find(controlName);
+    if (it == seCategoryControls_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<Framework::Sound::BGMTiming> AppSoundManager::JustTiming(const SoundObjectBGMPtr& so) const {
+    if (!soundController) return std::nullopt;
+    return soundController->JustTiming(so);
+}
+
+float AppSoundManager::MusicalTime(const SoundObjectBGMPtr& so) const {
+    return soundController ? soundController->MusicalTime(so) : 0.0f;
+}
+
+void AppSoundManager::HookTempoEvents() {
+    if (!soundController) return;
+    // The controller raises one event; subscribers are walked over a copy so that one may add
+    // or remove subscriptions (its own included) while it is called.
+    soundController->OnTempoEvent = [this](Framework::Sound::SoundParameter& p, Framework::Sound::CallBackTiming t) {
+        const std::vector<TempoCallback> snapshot = tempoCallbacks_;
+        for (const TempoCallback& c : snapshot) {
+            if (c && *c) (*c)(p, t);
+        }
+    };
+}
+
+void AppSoundManager::AddTempoEvent(const TempoCallback& callback) {
+    if (!callback) return;
+    HookTempoEvents();
+    tempoCallbacks_.push_back(callback);
+}
+
+void AppSoundManager::RemoveTempoEvent(const TempoCallback& callback) {
+    auto it = std::find(tempoCallbacks_.rbegin(), tempoCallbacks_.rend(), callback);
+    if (it != tempoCallbacks_.rend()) tempoCallbacks_.erase(std::next(it).base());
+}
+
+void AppSoundManager::ClearTempoEvent() { tempoCallbacks_.clear(); }
+
+void AppSoundManager::SetupMasterVolume() {
+    const GameSettings defaults;
+    const GameSettings& s = settings ? *settings : defaults;
+    soundController->MasterBGMVolume = s.MasterBGMVolume;
+    soundController->MasterSEVolume = s.MasterSEVolume;
+    soundController->MasterVoiceVolume = s.MasterVoiceVolume;
+    soundController->MasterBgsVolume = s.MasterBgsVolume;
+}
+
+}  // namespace Ovani

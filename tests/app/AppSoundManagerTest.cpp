@@ -1,0 +1,145 @@
+#include "app/AppSoundManager.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings/GameSettings.h"
+#include "engine/core/Debug.h"
+#include "sound/SoundFixture.h"
+
+namespace {
+
+using Ovani::AppSoundManager;
+using Ovani::BGMID;
+using Ovani::SoundID;
+using Framework::Sound::CallBackTiming;
+
+class AppSoundManagerTest : public sound_test::SoundTest {
+protected:
+    void SetUp() override {
+        sound_ = controller_->sceneObject()->AddComponent<AppSoundManager>();
+        sound_->soundController = Engine::Ref<Framework::Sound::CueSoundController>(controller_);
+        controller_->DecrypterKey = "1234567890123456";
+        AppSoundManager::Initialize();
+        ASSERT_TRUE(AppSoundManager::IsInit());
+        assets_->Initialize(false);
+        ASSERT_TRUE(StepUntil([&] { return assets_->GetCueInfo("bgm_title") != nullptr; }));
+    }
+    AppSoundManager* sound_ = nullptr;
+};
+
+TEST_F(AppSoundManagerTest, CueNamesComeFromMemberNamesAndUnknownValuesPlayNothing) {
+    EXPECT_EQ(Ovani::CueNameOf(BGMID::bgm_title), "bgm_title");
+    EXPECT_EQ(Ovani::CueNameOf(SoundID::se_sys_tap01), "se_sys_tap01");
+    EXPECT_EQ(Ovani::CueNameOf(static_cast<SoundID>(123456)), "123456");
+    EXPECT_EQ(sound_->PlaySEOneShot(static_cast<SoundID>(123456), 1.0f), nullptr);
+    EXPECT_NE(sound_->PlaySEOneShot(SoundID::se_sys_tap01, 1.0f), nullptr);
+    EXPECT_TRUE(sound_->IsPlaySE(SoundID::se_sys_tap01));
+}
+
+TEST_F(AppSoundManagerTest, StopBgmFadesTheLastStartedCueWhichStaysCurrent) {
+    auto bgm = sound_->PlayBGM(BGMID::bgm_title, true, 0.0f);
+    ASSERT_NE(bgm, nullptr);
+    EXPECT_EQ(sound_->currentBGMObject, bgm);
+    EXPECT_TRUE(sound_->IsPlayBGM(BGMID::bgm_title));
+    EXPECT_FLOAT_EQ(sound_->GetCurrentBGMVolume(), 1.0f);
+    sound_->StopBGM(0.5f);
+    EXPECT_EQ(controller_->playerBGM->fadeOutTime(), 500);
+    ASSERT_TRUE(StepUntil([&] { return !sound_->IsPlayBGM("bgm_title"); }));
+    EXPECT_EQ(sound_->currentBGMObject, bgm) << "stopping does not forget the current cue";
+    EXPECT_FLOAT_EQ(sound_->GetCurrentBGMVolume(), 0.0f);
+
+    // A failed start is remembered as none.
+    EXPECT_EQ(sound_->PlayBGM("no_such_cue", true, 0.0f), nullptr);
+    EXPECT_EQ(sound_->currentBGMObject, nullptr);
+    sound_->StopBGM(1.0f);  // nothing to stop
+}
+
+TEST_F(AppSoundManagerTest, NullObjectsAreIgnoredAndStopAllDropsTheFade) {
+    EXPECT_FALSE(sound_->IsPlayVoice(nullptr));
+    sound_->StopSE(nullptr);
+    sound_->StopVoice(nullptr);
+    sound_->StopBgs(nullptr);
+    sound_->SetSEPan(nullptr, 0.5f);
+    sound_->SetSEVolume(nullptr, 0.5f);
+
+    auto se = sound_->PlaySEOneShotPan(SoundID::se_sys_tap01, 0.5f, 0.0f, 1.0f);
+    ASSERT_NE(se, nullptr);
+    controller_->playerSE->SetFadeOutTime(700);
+    sound_->StopSEAll(2.0f);
+    EXPECT_FALSE(sound_->IsPlaySE(SoundID::se_sys_tap01));
+    EXPECT_EQ(controller_->playerSE->fadeOutTime(), 700) << "stopped at once: the 2 s never reach the player";
+
+    sound_->SetSEControl("reverb_amount", 0.25f);
+    EXPECT_EQ(sound_->SEControl("reverb_amount"), 0.25f);
+    EXPECT_FALSE(sound_->SEControl("other").has_value());
+}
+
+TEST_F(AppSoundManagerTest, TempoSubscriptionsCountEachAddAndSurviveChangesInsideACall) {
+    int a = 0, b = 0;
+    auto callbackA = AppSoundManager::MakeTempoCallback([&](auto&, CallBackTiming t) {
+        if (t == CallBackTiming::Beat) ++a;
+    });
+    AppSoundManager::TempoCallback callbackB;
+    callbackB = AppSoundManager::MakeTempoCallback([&](auto&, CallBackTiming t) {
+        if (t != CallBackTiming::Beat) return;
+        ++b;
+        sound_->RemoveTempoEvent(callbackB);  // once only
+    });
+    sound_->AddTempoEvent(callbackA);
+    sound_->AddTempoEvent(callbackA);
+    sound_->AddTempoEvent(callbackB);
+    ASSERT_NE(sound_->PlayBGM(BGMID::bgm_title, true, 0.0f), nullptr);
+    Frames(2);  // the first beat
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 1);
+    sound_->RemoveTempoEvent(callbackA);
+    Frames(30);  // the second beat
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 1);
+    sound_->ClearTempoEvent();
+    Frames(30);
+    EXPECT_EQ(a, 3);
+}
+
+TEST_F(AppSoundManagerTest, MasterVolumesComeFromTheSettings) {
+    Ovani::GameSettings settings;
+    settings.MasterBGMVolume = 0.1f;
+    settings.MasterSEVolume = 0.2f;
+    settings.MasterVoiceVolume = 0.3f;
+    settings.MasterBgsVolume = 0.4f;
+    sound_->settings = &settings;
+    sound_->SetupMasterVolume();
+    EXPECT_FLOAT_EQ(sound_->MasterBGMVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(sound_->MasterSEVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(sound_->MasterVoiceVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(sound_->MasterBgsVolume(), 0.4f);
+    auto se = sound_->PlaySEOneShot(SoundID::se_sys_tap01, 1.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(audio().Find(se->playback)->applied.volume, 0.2f);
+    sound_->settings = nullptr;
+    sound_->SetupMasterVolume();
+    EXPECT_FLOAT_EQ(sound_->MasterSEVolume(), 1.0f) << "no settings: the defaults";
+}
+
+TEST_F(AppSoundManagerTest, AControllerThatGoesFirstIsLeftAlone) {
+    ASSERT_NE(sound_->PlayBGM(BGMID::bgm_title, true, 0.0f), nullptr);
+    Engine::DestroyImmediate(controller_);
+    EXPECT_FALSE(sound_->soundController);
+    Engine::DestroyImmediate(sound_);  // stops the current BGM only when the controller is there
+    EXPECT_EQ(AppSoundManager::Instance(), nullptr);
+}
+
+TEST(AppSoundManagerInit, WithoutAControllerInitializeOnlyLogs) {
+    Engine::World world;
+    Engine::World::Scope scope(world);
+    Engine::LogCapture log;
+    AppSoundManager::Initialize();
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Sound] 初期化できません"));
+    auto* host = Engine::SceneObject::Create("Sound");
+    host->AddComponent<AppSoundManager>();
+    AppSoundManager::Initialize();
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 2u);
+    EXPECT_FALSE(AppSoundManager::IsInit());
+}
+
+}  // namespace
