@@ -1,0 +1,171 @@
+#include "data/storage/SaveDataManager.h"
+
+#include <openssl/evp.h>
+
+#include "data/storage/FileUtil.h"
+#include "data/user/UserDataManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "serialization/Packer.h"
+
+namespace Ovani::Utility {
+
+namespace {
+constexpr const char* kLog = "[SaveData] ";
+}
+
+// The password and salt are settings with the values every installation shares as defaults. A key
+// shipped inside the client is no secret: it keeps the slot from being read in passing, not from
+// its owner. What protects the account UUID in the slot is the private save folder (0700/0600).
+void SaveDataManager::SaveKey(Bytes& key, Bytes& iv) {
+    const auto& settings = Engine::World::Current().Get<Framework::PackerSettings>();
+    Framework::Packer::GenerateKeyFromPassword(settings.savePassword, settings.salt, key, iv, Framework::Packer::kKeySize,
+                                               Framework::Packer::kBlockSize, settings.iterationCount);
+}
+
+void SaveDataManager::Initialize() { Initialize(UserDataManager::Instance().SavedData()); }
+
+void SaveDataManager::Initialize(UserDataSerializedObject& userData) {
+    userData_ = &userData;
+    *userData_ = UserDataSerializedObject{};
+    SaveKey(key_, iv_);
+    // Created here, on the main thread, so the pool only ever reads it.
+    (void)Framework::Packer::Instance();
+    generation_ = 0;
+    currentSlot_ = -1;
+    report_ = {};
+}
+
+std::string SaveDataManager::DigestOf(uint64_t generation, const UserDataSerializedObject& userData) {
+    Bytes input(8);
+    for (int i = 0; i < 8; ++i) input[static_cast<size_t>(i)] = static_cast<uint8_t>(generation >> (56 - 8 * i));
+    Bytes packed = Framework::Packer::Instance().SerializeObject(userData);
+    input.insert(input.end(), packed.begin(), packed.end());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(input.data(), input.size(), digest, &size, EVP_sha256(), nullptr);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 15]);
+    }
+    return hex;
+}
+
+Bytes SaveDataManager::Seal(SaveData record, const Bytes& key, const Bytes& iv) {
+    record.Digest = DigestOf(record.Generation, record.UserData);
+    return Framework::Packer::Instance().SerializeObject(record, key, iv);
+}
+
+SaveDataManager::SaveData SaveDataManager::Open(const Bytes& sealed, const Bytes& key, const Bytes& iv) {
+    SaveData record = Framework::Packer::Instance().Deserialize<SaveData>(sealed, key, iv);
+    if (record.Digest != DigestOf(record.Generation, record.UserData)) {
+        throw std::runtime_error("the record does not match its digest");
+    }
+    return record;
+}
+
+bool SaveDataManager::Load() {
+    if (!userData_) {
+        Engine::Debug::LogError(std::string(kLog) + "Load before Initialize");
+        return false;
+    }
+    std::optional<SaveData> best;
+    int bestSlot = -1;
+    uint64_t highest = 0;
+    for (int slot = 0; slot < 2; ++slot) {
+        SlotReport& r = report_[static_cast<size_t>(slot)];
+        r = {};
+        auto bytes = FileUtil::LoadFile(FileUtil::FolderPathType::SaveData, "", kSlotNames[static_cast<size_t>(slot)]);
+        if (!bytes) continue;
+        try {
+            SaveData record = Open(*bytes, key_, iv_);
+            r.status = SlotStatus::Good;
+            r.generation = record.Generation;
+            if (!best || record.Generation > best->Generation) {
+                best = std::move(record);
+                bestSlot = slot;
+            }
+        } catch (const std::exception& e) {
+            r.status = SlotStatus::Damaged;
+            r.error = e.what();
+            Engine::Debug::LogWarning(std::string(kLog) + "slot " + kSlotNames[static_cast<size_t>(slot)] +
+                                      " is damaged and is not used: " + e.what());
+        }
+        highest = std::max(highest, r.generation);
+    }
+    if (!best) {
+        *userData_ = UserDataSerializedObject{};
+        generation_ = highest;
+        currentSlot_ = -1;
+        return false;
+    }
+    *userData_ = std::move(best->UserData);
+    userData_->Dirty = false;
+    generation_ = best->Generation;
+    currentSlot_ = bestSlot;
+    return true;
+}
+
+Engine::Task<bool> SaveDataManager::SaveAsync(SaveMode mode) {
+    if (!userData_) {
+        Engine::Debug::LogError(std::string(kLog) + "SaveAsync before Initialize");
+        return Engine::FromResult(false);
+    }
+    if (mode == SaveMode::CheckDirty && !userData_->Dirty) return Engine::FromResult(true);
+    Engine::TaskCompletionSource<bool> done;
+    if (writing_) {
+        Engine::Debug::LogWarning(std::string(kLog) + kOverlapWarning);
+        next_.push_back(done);
+        return done.task();
+    }
+    current_.push_back(done);
+    writing_ = true;
+    RunWriter().Forget(kLog);
+    return done.task();
+}
+
+bool SaveDataManager::WriteSlot(SaveData snapshot, int slot, Bytes key, Bytes iv) {
+    try {
+        Bytes sealed = Seal(std::move(snapshot), key, iv);
+        return FileUtil::WriteFile(FileUtil::FolderPathType::SaveData, "", kSlotNames[static_cast<size_t>(slot)], sealed,
+                                   true);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(std::string(kLog) + "the save record could not be written: " + e.what());
+        return false;
+    }
+}
+
+Engine::Task<void> SaveDataManager::RunWriter() {
+    while (true) {
+        // On the main thread: a copy of the record as it is now.
+        SaveData snapshot;
+        snapshot.Generation = generation_ + 1;
+        snapshot.UserData = *userData_;
+        userData_->Dirty = false;
+        const int target = currentSlot_ < 0 ? 0 : 1 - currentSlot_;
+        std::vector<Engine::TaskCompletionSource<bool>> waiters = std::move(current_);
+        current_.clear();
+        const uint64_t generation = snapshot.Generation;
+
+        co_await Engine::SwitchToThreadPool();
+        bool ok = WriteSlot(std::move(snapshot), target, key_, iv_);
+        co_await Engine::SwitchToMainThread();
+
+        if (ok) {
+            generation_ = generation;
+            currentSlot_ = target;
+        } else {
+            // The newest good slot is untouched; the next write tries the same target again.
+            userData_->Dirty = true;
+        }
+        for (auto& w : waiters) w.TrySetResult(ok);
+        if (next_.empty()) break;
+        current_ = std::move(next_);
+        next_.clear();
+    }
+    writing_ = false;
+}
+
+}  // namespace Ovani::Utility

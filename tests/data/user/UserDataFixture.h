@@ -1,0 +1,30 @@
+#pragma once
+// A client with its save set up over a temporary device root, the master stub and a settable
+// server clock.
+#include "../storage/StorageFixture.h"
+#include "MasterStub.h"
+#include "data/storage/FileUtil.h"
+#include "data/storage/SaveDataManager.h"
+#include "data/user/UserDataManager.h"
+
+namespace user_test {
+
+struct UserSession {
+    storage_test::Client client;
+    uint32_t now = 1'700'000'000;
+    MasterStub master;
+    bool loaded = false;
+
+    explicit UserSession(const std::filesystem::path& root) : client(root) {
+        Ovani::Utility::FileUtil::Initialize();
+        Ovani::Utility::SaveDataManager::Instance().Initialize();
+        loaded = Ovani::Utility::SaveDataManager::Instance().Load();
+        user().SetTimeSource([this] { return now; });
+        user().SetMasterSource(&master);
+    }
+    Ovani::Utility::UserDataManager& user() { return Ovani::Utility::UserDataManager::Instance(); }
+};
+
+class UserDataTest : public storage_test::StorageTest {};
+
+}  // namespace user_test
