@@ -44,8 +44,11 @@ enum class CardAddExpBonusType : int32_t { Normal = 0, Good = 1, Great = 2 };
 
 enum class SourceType : int32_t { Gacha = 1, WarmupStage = 2, MainStage = 3, ExtraStage = 4 };
 
-// Named like the shop page record; the record lives in its own family and names this one fully.
+// Named like the shop page record (Master::ShopCategory of the shop schedule), so it lives in a
+// namespace of its own: Master::ShopEnums::ShopCategory.
+namespace ShopEnums {
 enum class ShopCategory : int32_t { Normal = 1, GachaPoint = 2 };
+}
 
 enum class LoginBonusType : int32_t { Permanet = 1, Event = 2, Special = 3, Apology = 4 };
 
@@ -91,7 +94,7 @@ enum class ProfileTitleType : int32_t { Normal = 1, Special = 2 };
 
 enum class ProfileTitleGrade : int32_t { None = 0, Low = 1, Middle = 2, High = 3, Highest = 4 };
 
-enum class InfoType : int32_t { None = 0, Notice = 1, Gacha = 2, Event = 3, Url = 4, Shop = 5, Stage = 6, Story = 7 };
+// InfoType (what a home banner does) is declared with the banner record in the home schedule.
 
 enum class ConstantValueType : int32_t { String = 1, Integer = 2 };
 

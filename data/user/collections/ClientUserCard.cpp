@@ -1,0 +1,266 @@
+#include "data/user/collections/ClientUserCard.h"
+
+#include <algorithm>
+
+#include "data/master/MasterDataManager.h"
+#include "data/user/collections/SortSupport.h"
+#include "data/user/collections/UserCardUtil.h"
+#include "engine/core/Debug.h"
+
+namespace Ovani::Utility {
+
+ClientUserCard::ClientUserCard(const UserCard& card, const Master::MasterDataManager* master, std::string_view myId)
+    : UserCardId(card.Id),
+      UserId(card.UserId),
+      CardID(card.CardId),
+      Exp(card.Exp),
+      SkillLevel(card.SkillLevel),
+      Grade(card.Grade),
+      IsProtected(card.IsProtected),
+      isMine(!card.UserId.empty() && card.UserId == myId),
+      Sequence(card.Sequence) {
+    auto row = master ? master->GetCard(card.CardId) : nullptr;
+    if (!row) {
+        Engine::Debug::LogError("[UserData] card " + std::to_string(card.CardId) + " has no master row");
+        return;
+    }
+    Name = row->Name;
+    Subname = row->Subname;
+    SeriesId = row->SeriesId;
+    SeriesName = master->GetSeriesName(row->SeriesId);
+    Rarity = row->Rarity;
+    Attribute = row->Attribute;
+    Personality = row->Personality;
+    SkillLevelUpTradeGroupId = row->SkillLevelUpTradeGroupId;
+    AddGradeTradeGroupId = row->AddGradeTradeGroupId;
+    SellTradeId = row->SellTradeId;
+    BaseAttack = row->BaseAttack;
+    BaseBallTime = row->BaseBallTime;
+    BaseHp = row->BaseHp;
+
+    ClientUserCardLevel lv;
+    UserCardUtil::CalculateLevel(*master, Rarity, Exp, lv);
+    Level = lv.level;
+    MaxLevel = lv.maxLevel;
+    NextLevelExp = lv.nextLevelExp;
+    NextLevelRemainingExp = lv.nextLevelRemainingExp;
+    MaxLevelRemainingExp = lv.maxLevelRemainingExp;
+    Attack = UserCardUtil::CalculateAttack(Level, Rarity, Personality, BaseAttack);
+    BallTime = UserCardUtil::CalculateBallTime(Level, Rarity, Personality, BaseBallTime);
+    Hp = UserCardUtil::CalculateHp(Level, Rarity, Personality, BaseHp);
+
+    auto cap = master->GetCardGrade(Rarity);
+    MaxGrade = cap ? cap->MaxGrade : 0;
+    ClientUserCardGradeBonus bonus;
+    bonus.Initialize(master->GetCardGradeBonuses(row->GradeBonusGroupId).get(), MaxGrade, Grade);
+    Bonus = bonus.Bonus;
+    CharmSlotCount = bonus.CharmSlotCount;
+    MaxCharmSlotCount = bonus.MaxCharmSlotCount;
+
+    if (auto list = master->GetCardAbilities(card.CardId)) {
+        for (const auto& ability : *list) {
+            if (!ability) continue;
+            abilities.push_back(ability);
+            auto category = master->GetAbilityCategory(ability->CategoryId);
+            abilityCategories.push_back(category);
+            abilityFilterCategories.push_back(category ? master->GetAbilityFilterCategory(category->FilterCategoryId) : nullptr);
+        }
+    }
+    specialMove = master->GetSpecialMove(card.CardId, SkillLevel);
+    if (auto skills = master->GetPlayerSkill(card.CardId, SkillLevel)) {
+        for (const auto& skill : *skills) {
+            if (!skill) continue;
+            playerSkills.push_back(skill);
+            playerSkillCategories[skill->Id] = master->GetPlayerSkillCategory(skill->PlayerSkillCategoryId);
+        }
+    }
+    for (const std::string* keyword : {&row->SearchKeyword1, &row->SearchKeyword2, &row->SearchKeyword3,
+                                       &row->SearchKeyword4, &row->SearchKeyword5}) {
+        if (!keyword->empty()) searchKeywords.push_back(UserCardUtil::ConvertSearchKeyword(*keyword));
+    }
+}
+
+float ClientUserCard::BallTimeSec() const { return UserCardUtil::BallTimeSec(BallTime); }
+
+Master::Rec<Master::AbilityCategory> ClientUserCard::GetAbilityCategory(uint32_t abilityCategoryId) const {
+    for (const auto& c : abilityCategories) {
+        if (c && c->Id == abilityCategoryId) return c;
+    }
+    return nullptr;
+}
+
+Master::Rec<Master::AbilityFilterCategory> ClientUserCard::GetAbilityFilterCategory(uint32_t abilityCategoryId) const {
+    for (size_t i = 0; i < abilityCategories.size(); ++i) {
+        if (abilityCategories[i] && abilityCategories[i]->Id == abilityCategoryId) return abilityFilterCategories[i];
+    }
+    return nullptr;
+}
+
+uint32_t ClientUserCard::SortAbilityCategoryId() const {
+    if (sortDataIndex < 0 || static_cast<size_t>(sortDataIndex) >= abilities.size()) return 0;
+    return abilities[static_cast<size_t>(sortDataIndex)]->CategoryId;
+}
+
+bool ClientUserCard::HasAbilityFilterCategory(uint32_t filterCategoryId) const {
+    for (const auto& f : abilityFilterCategories) {
+        if (f && f->Id == filterCategoryId) return true;
+    }
+    return false;
+}
+
+bool PassesCardConditions(const CardFilterConditions& filter, const ClientUserCard& card) {
+    if (!filter.FilterCardAttributes.empty() &&
+        std::find(filter.FilterCardAttributes.begin(), filter.FilterCardAttributes.end(), card.Attribute) ==
+            filter.FilterCardAttributes.end()) {
+        return false;
+    }
+    for (uint32_t id : filter.FilterCardAbilityIds) {
+        if (!card.HasAbilityFilterCategory(id)) return false;
+    }
+    if (!filter.FilterCardRarities.empty() &&
+        std::find(filter.FilterCardRarities.begin(), filter.FilterCardRarities.end(), card.Rarity) ==
+            filter.FilterCardRarities.end()) {
+        return false;
+    }
+    if (!PassesFlag(filter.FilterCardGradeFlag, card.Grade >= card.MaxGrade)) return false;
+    if (!PassesFlag(filter.FilterCardCharmFlag, card.CharmSlotCount > 0)) return false;
+    return filter.FilterCardSeriesId == 0 || filter.FilterCardSeriesId == card.SeriesId;
+}
+
+void AppendAbilityEntries(const ClientUserCardPtr& card, std::vector<ClientUserCardPtr>& out) {
+    out.push_back(card);
+    for (size_t k = 1; k < card->abilities.size(); ++k) {
+        auto copy = std::make_shared<ClientUserCard>(*card);
+        copy->sortDataIndex = static_cast<int32_t>(k);
+        out.push_back(std::move(copy));
+    }
+}
+
+// ----- the player's list -----
+
+ClientUserCardList::ClientUserCardList(const std::vector<UserCard>& cards, const Master::MasterDataManager* master,
+                                       std::string_view myId, const std::unordered_set<std::string>& deckCardIds,
+                                       std::shared_ptr<ClientUserCardListFilterSortSettingList> settings, EventSource events)
+    : settings_(std::move(settings)), events_(std::move(events)) {
+    if (!settings_) settings_ = std::make_shared<ClientUserCardListFilterSortSettingList>();
+    all_.reserve(cards.size());
+    byId_.reserve(cards.size());
+    for (const auto& record : cards) {
+        auto view = std::make_shared<ClientUserCard>(record, master, myId);
+        view->isDeckSet = deckCardIds.count(view->UserCardId) != 0;
+        all_.push_back(view);
+    }
+    for (const auto& view : all_) byId_.emplace(view->UserCardId, view);  // the first of a repeated id wins
+    for (int32_t t = 0; t < static_cast<int32_t>(ClientUserCardListType::Count); ++t) {
+        FilterAndSortList(static_cast<ClientUserCardListType>(t));
+    }
+}
+
+ClientUserCardPtr ClientUserCardList::GetCard(std::string_view userCardId) const {
+    auto it = byId_.find(userCardId);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+void ClientUserCardList::GetCards(uint32_t cardId, std::vector<ClientUserCardPtr>& cards) const {
+    cards.clear();
+    for (const auto& card : all_) {
+        if (card->CardID == cardId) cards.push_back(card);
+    }
+}
+
+const DisplayClientUserCardList* ClientUserCardList::GetCardList(ClientUserCardListType type) const {
+    const auto i = static_cast<size_t>(type);
+    if (i >= display_.size()) {
+        Engine::Debug::LogError("[UserData] no card list of type " + std::to_string(static_cast<int32_t>(type)));
+        return nullptr;
+    }
+    return &display_[i];
+}
+
+void ClientUserCardList::FilterAndSortList(ClientUserCardListType type) {
+    const auto i = static_cast<size_t>(type);
+    auto setting = settings_->GetFilterSortSetting(type);
+    if (i >= display_.size() || !setting) return;
+    const EventBonusInfo events = events_ ? events_() : EventBonusInfo{};
+    DisplayClientUserCardList list = Filter(all_, setting->FilterSetting, events);
+    Sort(list.cards_, setting->SortSetting, events);
+    display_[i] = std::move(list);
+}
+
+DisplayClientUserCardList ClientUserCardList::Filter(const std::vector<ClientUserCardPtr>& cards,
+                                                     const ClientUserCardListFilterSetting& filter, const EventBonusInfo& events) {
+    DisplayClientUserCardList out;
+    const std::string keyword = UserCardUtil::ConvertSearchKeyword(filter.FilterCardName);
+    std::unordered_set<std::string_view> extra;
+    if (filter.ExtraSelectUserCardIds) extra.insert(filter.ExtraSelectUserCardIds->begin(), filter.ExtraSelectUserCardIds->end());
+    for (const auto& card : cards) {
+        bool keep = extra.count(card->UserCardId) != 0;
+        if (!keep) {
+            keep = PassesCardConditions(filter, *card) && PassesFlag(filter.FilterCardLockFlag, card->IsProtected) &&
+                   PassesFlag(filter.FilterCardEventFlag, events.bonusRateByCardId.count(card->CardID) != 0);
+            if (keep && !keyword.empty()) {
+                keep = std::any_of(card->searchKeywords.begin(), card->searchKeywords.end(),
+                                   [&](const std::string& k) { return k.find(keyword) != std::string::npos; });
+            }
+        }
+        if (keep) out.cards_.push_back(card);
+    }
+    out.uniqueCount_ = static_cast<int32_t>(out.cards_.size());
+    return out;
+}
+
+namespace {
+
+int64_t CardKey(const ClientUserCard& c, ClientUserCardListSortType type, const EventBonusInfo& events) {
+    switch (type) {
+        case ClientUserCardListSortType::Ability: return c.SortAbilityCategoryId();
+        case ClientUserCardListSortType::Level: return c.Level;
+        case ClientUserCardListSortType::HP: return c.Hp;
+        case ClientUserCardListSortType::BallTime: return c.BallTime;
+        case ClientUserCardListSortType::Attack: return c.Attack;
+        case ClientUserCardListSortType::Bonus: return c.Bonus;
+        case ClientUserCardListSortType::Attribute: return static_cast<int32_t>(c.Attribute);
+        case ClientUserCardListSortType::Rarity: return c.Rarity;
+        case ClientUserCardListSortType::Grade: return c.Grade;
+        case ClientUserCardListSortType::SeriesId: return c.SeriesId;
+        case ClientUserCardListSortType::Get: return static_cast<int64_t>(c.Sequence);
+        case ClientUserCardListSortType::Event: {
+            auto it = events.bonusRateByCardId.find(c.CardID);
+            return it == events.bonusRateByCardId.end() ? 0 : it->second;
+        }
+        case ClientUserCardListSortType::SkillLevel: return c.SkillLevel;
+        default: return 0;  // a number that names no sort: the tie-breaks alone decide
+    }
+}
+
+// Attribute ascending, rarity, series ascending, level, grade, acquisition descending.
+bool TieLess(const ClientUserCard& a, const ClientUserCard& b) {
+    if (a.Attribute != b.Attribute) return static_cast<int32_t>(a.Attribute) < static_cast<int32_t>(b.Attribute);
+    if (a.Rarity != b.Rarity) return a.Rarity > b.Rarity;
+    if (a.SeriesId != b.SeriesId) return a.SeriesId < b.SeriesId;
+    if (a.Level != b.Level) return a.Level > b.Level;
+    if (a.Grade != b.Grade) return a.Grade > b.Grade;
+    return a.Sequence > b.Sequence;
+}
+
+}  // namespace
+
+void ClientUserCardList::Sort(std::vector<ClientUserCardPtr>& entries, ClientUserCardListSortSetting& sort,
+                              const EventBonusInfo& events) {
+    if (sort.SortType == ClientUserCardListSortType::Event && !events.isOpen) {
+        sort.SortType = ClientUserCardListSortType::Attribute;  // nothing to rank by: the stored sort falls back
+    }
+    if (sort.SortType == ClientUserCardListSortType::Ability) {
+        std::vector<ClientUserCardPtr> expanded;
+        expanded.reserve(entries.size() * 2);
+        for (const auto& card : entries) AppendAbilityEntries(card, expanded);
+        entries = std::move(expanded);
+    }
+    const bool descending = sort.SortOrder == ListSortOrder::Descending;
+    const bool tieBreaks = sort.SortType != ClientUserCardListSortType::Event;
+    const auto type = sort.SortType;
+    SortByKey(entries, [&](const ClientUserCardPtr& c) { return CardKey(*c, type, events); }, descending,
+              [&](const ClientUserCardPtr& a, const ClientUserCardPtr& b) { return tieBreaks && TieLess(*a, *b); });
+}
+
+}  // namespace Ovani::Utility

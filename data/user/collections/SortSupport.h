@@ -1,0 +1,29 @@
+#pragma once
+// The sort every list uses: each entry's key is computed once, keys are compared as values (never
+// by subtracting them, which misorders values far apart), the order decides the key's direction
+// only, and equal keys fall to the list's own tie-breaks; entries equal in all keep their order.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace Ovani::Utility {
+
+template <class T, class KeyOf, class TieLess>
+void SortByKey(std::vector<T>& entries, KeyOf keyOf, bool descending, TieLess tieLess) {
+    struct Keyed {
+        int64_t key;
+        size_t index;
+    };
+    std::vector<Keyed> keyed(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) keyed[i] = {static_cast<int64_t>(keyOf(entries[i])), i};
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return descending ? a.key > b.key : a.key < b.key;
+        return tieLess(entries[a.index], entries[b.index]);
+    });
+    std::vector<T> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& k : keyed) sorted.push_back(std::move(entries[k.index]));
+    entries = std::move(sorted);
+}
+
+}  // namespace Ovani::Utility
