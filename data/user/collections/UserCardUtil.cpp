@@ -170,20 +170,22 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// The next code point; a malformed byte is taken as itself so that nothing is lost.
+constexpr char32_t kRawByte = 0x80000000u;
+
+// The next code point; a malformed byte comes back marked kRawByte and is kept as it is.
 char32_t NextCodePoint(std::string_view s, size_t& i) {
     const auto b = static_cast<unsigned char>(s[i]);
     size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
     if (len == 0 || i + len > s.size()) {
         ++i;
-        return b;
+        return kRawByte | b;
     }
     char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
     for (size_t k = 1; k < len; ++k) {
         const auto cont = static_cast<unsigned char>(s[i + k]);
         if ((cont >> 6) != 0x2) {
             ++i;
-            return b;
+            return kRawByte | b;
         }
         c = (c << 6) | (cont & 0x3F);
     }
@@ -198,6 +200,10 @@ std::string UserCardUtil::ConvertSearchKeyword(std::string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         char32_t c = NextCodePoint(text, i);
+        if (c & kRawByte) {
+            out.push_back(static_cast<char>(c & 0xFF));
+            continue;
+        }
         if (c == U' ' || c == U'\t' || c == 0x3000) continue;
         if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;         // full-width ASCII
         if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
