@@ -127,14 +127,7 @@ bool PassesCardConditions(const CardFilterConditions& filter, const ClientUserCa
     return filter.FilterCardSeriesId == 0 || filter.FilterCardSeriesId == card.SeriesId;
 }
 
-void AppendAbilityEntries(const ClientUserCardPtr& card, std::vector<ClientUserCardPtr>& out) {
-    out.push_back(card);
-    for (size_t k = 1; k < card->abilities.size(); ++k) {
-        auto copy = std::make_shared<ClientUserCard>(*card);
-        copy->sortDataIndex = static_cast<int32_t>(k);
-        out.push_back(std::move(copy));
-    }
-}
+void AppendAbilityEntries(const ClientUserCardPtr& card, std::vector<ClientUserCardPtr>& out) { AppendAbilityCopies(card, out); }
 
 // ----- the player's list -----
 

@@ -158,14 +158,7 @@ DisplayClientUserCharmList ClientUserCharmList::FilterAndSort(const std::vector<
     const auto type = setting.SortSetting.SortType;
     if (type == ClientUserCharmListSortType::Ability) {
         std::vector<ClientUserCharmPtr> expanded;
-        for (const auto& charm : out.charms_) {
-            expanded.push_back(charm);
-            for (size_t k = 1; k < charm->abilities.size(); ++k) {
-                auto copy = std::make_shared<ClientUserCharm>(*charm);
-                copy->sortDataIndex = static_cast<int32_t>(k);
-                expanded.push_back(std::move(copy));
-            }
-        }
+        for (const auto& charm : out.charms_) AppendAbilityCopies(charm, expanded);
         out.charms_ = std::move(expanded);
     }
     SortByKey(out.charms_, [&](const ClientUserCharmPtr& c) { return CharmKey(*c, type); },

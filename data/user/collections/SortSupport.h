@@ -4,6 +4,7 @@
 // only, and equal keys fall to the list's own tie-breaks; entries equal in all keep their order.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Ovani::Utility {
@@ -24,6 +25,18 @@ void SortByKey(std::vector<T>& entries, KeyOf keyOf, bool descending, TieLess ti
     sorted.reserve(entries.size());
     for (const auto& k : keyed) sorted.push_back(std::move(entries[k.index]));
     entries = std::move(sorted);
+}
+
+// One entry per ability for an Ability sort: the view itself (index 0) and a copy per further
+// ability naming it by sortDataIndex. A view without abilities stays once.
+template <class View>
+void AppendAbilityCopies(const std::shared_ptr<const View>& view, std::vector<std::shared_ptr<const View>>& out) {
+    out.push_back(view);
+    for (size_t k = 1; k < view->abilities.size(); ++k) {
+        auto copy = std::make_shared<View>(*view);
+        copy->sortDataIndex = static_cast<int32_t>(k);
+        out.push_back(std::move(copy));
+    }
 }
 
 }  // namespace Ovani::Utility

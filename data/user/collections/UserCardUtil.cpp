@@ -107,10 +107,19 @@ uint32_t CeilToU32(float value) {
     return static_cast<uint32_t>(c);
 }
 
-bool PersonalityUsable(uint32_t personality, const char* stat) {
-    if (personality != 0) return true;
-    Engine::Debug::LogError(std::string("[UserData] card personality 0: no growth for ") + stat);
-    return false;
+// base + rarity × (level − 1) × 5 × factor ÷ personality; a personality of 0 (broken master data)
+// gives no growth rather than an infinity whose conversion is undefined.
+uint32_t DividedGrowth(uint32_t level, uint32_t rarity, uint32_t personality, uint32_t base, float factor, const char* stat) {
+    float term = 0.0f;
+    if (personality != 0) {
+        term = GrowthBase(level, rarity);
+        term = term * 5.0f;
+        term = term * factor;
+        term = term / static_cast<float>(personality);
+    } else {
+        Engine::Debug::LogError(std::string("[UserData] card personality 0: no growth for ") + stat);
+    }
+    return CeilToU32(term + static_cast<float>(base));
 }
 
 }  // namespace
@@ -124,25 +133,11 @@ uint32_t UserCardUtil::CalculateAttack(uint32_t level, uint32_t rarity, uint32_t
 }
 
 uint32_t UserCardUtil::CalculateBallTime(uint32_t level, uint32_t rarity, uint32_t personality, uint32_t baseBallTime) {
-    float term = 0.0f;
-    if (PersonalityUsable(personality, "ball time")) {
-        term = GrowthBase(level, rarity);
-        term = term * 5.0f;
-        term = term * 200.0f;
-        term = term / static_cast<float>(personality);
-    }
-    return CeilToU32(term + static_cast<float>(baseBallTime));
+    return DividedGrowth(level, rarity, personality, baseBallTime, 200.0f, "ball time");
 }
 
 uint32_t UserCardUtil::CalculateHp(uint32_t level, uint32_t rarity, uint32_t personality, uint32_t baseHp) {
-    float term = 0.0f;
-    if (PersonalityUsable(personality, "HP")) {
-        term = GrowthBase(level, rarity);
-        term = term * 5.0f;
-        term = term * 12000.0f;
-        term = term / static_cast<float>(personality);
-    }
-    return CeilToU32(term + static_cast<float>(baseHp));
+    return DividedGrowth(level, rarity, personality, baseHp, 12000.0f, "HP");
 }
 
 float UserCardUtil::BallTimeSec(uint32_t ballTime) {

@@ -30,32 +30,35 @@ void CollectDeckIds(const UserDataManager& user, std::unordered_set<std::string>
     }
 }
 
+// The ids of the next list that the previous one lacks (none for the first build).
+template <class List, class Get, class IdOf>
+std::vector<std::string> Added(const std::shared_ptr<List>& previous, const std::shared_ptr<List>& next, Get get, IdOf idOf) {
+    std::vector<std::string> added;
+    if (!previous) return added;
+    for (const auto& view : next->GetAll()) {
+        if (!get(*previous, idOf(*view))) added.push_back(idOf(*view));
+    }
+    return added;
+}
+
 }  // namespace
 
 void UserCollections::RebuildCardList() {
     CollectDeckIds(user_, deckCardIds_, deckCharmIds_);
     auto next = std::make_shared<ClientUserCardList>(user_.UserCards(), master(), user_.MyId(), deckCardIds_, cardSettings_,
                                                      [this] { return CurrentEventBonus(); });
-    if (cards_) {
-        std::vector<std::string> added;
-        for (const auto& card : next->GetAll()) {
-            if (!cards_->GetCard(card->UserCardId)) added.push_back(card->UserCardId);
-        }
-        if (!added.empty()) user_.AddNewAcquiredUserCardIds(added);
-    }
+    auto added = Added(cards_, next, [](const ClientUserCardList& l, const std::string& id) { return l.GetCard(id); },
+                       [](const ClientUserCard& c) { return c.UserCardId; });
+    if (!added.empty()) user_.AddNewAcquiredUserCardIds(added);
     cards_ = std::move(next);
 }
 
 void UserCollections::RebuildCharmList() {
     CollectDeckIds(user_, deckCardIds_, deckCharmIds_);
     auto next = std::make_shared<ClientUserCharmList>(user_.UserCharms(), master(), deckCharmIds_, charmSettings_);
-    if (charms_) {
-        std::vector<std::string> added;
-        for (const auto& charm : next->GetAll()) {
-            if (!charms_->GetCharm(charm->UserCharmId)) added.push_back(charm->UserCharmId);
-        }
-        if (!added.empty()) user_.AddNewAcquiredUserCharmIds(added);
-    }
+    auto added = Added(charms_, next, [](const ClientUserCharmList& l, const std::string& id) { return l.GetCharm(id); },
+                       [](const ClientUserCharm& c) { return c.UserCharmId; });
+    if (!added.empty()) user_.AddNewAcquiredUserCharmIds(added);
     charms_ = std::move(next);
 }
 

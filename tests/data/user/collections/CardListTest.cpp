@@ -97,13 +97,7 @@ TEST_P(CardListTest, FilterAndSort) {
     EXPECT_EQ(Ids(list.GetCardList(ClientUserCardListType::DeckForm)->CardList()), "c2 c1 c3 c4 c5 c6 c7 c8");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CardListTest, ::testing::ValuesIn(kCardCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (auto& ch : n) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, CardListTest, ::testing::ValuesIn(kCardCases), CaseName);
 
 using CardViewTest = CollectionTest;
 
@@ -263,13 +257,7 @@ TEST_P(CharmListTest, FilterAndSort) {
     EXPECT_EQ(list.GetCharmList(ClientUserCharmListType::GradeUp)->UniqueCount(), c.unique);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CharmListTest, ::testing::ValuesIn(kCharmCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (auto& ch : n) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, CharmListTest, ::testing::ValuesIn(kCharmCases), CaseName);
 
 TEST_F(CardViewTest, CharmViewsTakeTheCurrentAbilitySet) {
     user().SetUserCharms(FixtureCharms());

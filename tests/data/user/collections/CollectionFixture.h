@@ -19,6 +19,7 @@
 //   m4    202    2      1     2 locked 20   (rarity)
 //   m5    203    3      2     3    -
 //   m6    202    2      0     5    20
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,19 @@ protected:
 
     uint32_t now = 1'700'000'000;
 };
+
+// The test name of a table row: its name with every other character made '_'.
+struct CaseNameOf {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        std::string n = info.param.name;
+        for (auto& ch : n) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return n;
+    }
+};
+inline constexpr CaseNameOf CaseName{};
 
 template <class List>
 std::string Ids(const List& list) {

@@ -63,13 +63,7 @@ const FriendCase kFriendCases[] = {
     {"ability chosen last desc", UserFriendListSortType::Ability, Order::Descending, {200}, "f4 f1 f2 f4' f1'", 3},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, FriendListTest, ::testing::ValuesIn(kFriendCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (auto& ch : n) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, FriendListTest, ::testing::ValuesIn(kFriendCases), CaseName);
 
 TEST_F(CollectionTest, FriendListsReadTheirSourceAndFilter) {
     user().SetFriendData({Friend("f1", 1, 101)});
