@@ -107,14 +107,13 @@ void BM_CardFilterAndSort_SideBySide(benchmark::State& state) {
     size_t shown = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        ClientUserCardListSortSetting sort;
-        sort.SortType = type;
-        sort.SortOrder = ListSortOrder::Descending;
-        DisplayClientUserCardList list = ClientUserCardList::Filter(cards, filter, events);
-        std::vector<ClientUserCardPtr> entries = list.CardList();
-        ClientUserCardList::Sort(entries, sort, events);
-        benchmark::DoNotOptimize(entries.data());
-        shown = entries.size();
+        ClientUserCardListFilterSortSetting setting;
+        setting.FilterSetting = filter;
+        setting.SortSetting.SortType = type;
+        setting.SortSetting.SortOrder = ListSortOrder::Descending;
+        DisplayClientUserCardList list = ClientUserCardList::FilterAndSort(cards, setting, events);
+        benchmark::DoNotOptimize(list.CardList().data());
+        shown = list.CardList().size();
         auto t1 = Clock::now();
         auto copy = keyed;
         std::stable_sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -175,9 +175,7 @@ void ClientUserCardList::FilterAndSortList(ClientUserCardListType type) {
     auto setting = settings_->GetFilterSortSetting(type);
     if (i >= display_.size() || !setting) return;
     const EventBonusInfo events = events_ ? events_() : EventBonusInfo{};
-    DisplayClientUserCardList list = Filter(all_, setting->FilterSetting, events);
-    Sort(list.cards_, setting->SortSetting, events);
-    display_[i] = std::move(list);
+    display_[i] = FilterAndSort(all_, *setting, events);
 }
 
 DisplayClientUserCardList ClientUserCardList::Filter(const std::vector<ClientUserCardPtr>& cards,
@@ -226,15 +224,14 @@ int64_t CardKey(const ClientUserCard& c, ClientUserCardListSortType type, const 
     }
 }
 
-// Attribute ascending, rarity, series ascending, level, grade, acquisition descending.
-bool TieLess(const ClientUserCard& a, const ClientUserCard& b) {
-    if (a.Attribute != b.Attribute) return static_cast<int32_t>(a.Attribute) < static_cast<int32_t>(b.Attribute);
-    if (a.Rarity != b.Rarity) return a.Rarity > b.Rarity;
-    if (a.SeriesId != b.SeriesId) return a.SeriesId < b.SeriesId;
-    if (a.Level != b.Level) return a.Level > b.Level;
-    if (a.Grade != b.Grade) return a.Grade > b.Grade;
-    return a.Sequence > b.Sequence;
-}
+// A card's sort key and its tie-breaks side by side, so that the sort reads no card.
+struct PackedCard {
+    int64_t key;
+    uint64_t sequence;
+    int32_t attribute;
+    uint32_t rarity, series, level, grade;
+    uint32_t index;
+};
 
 }  // namespace
 
@@ -251,9 +248,36 @@ void ClientUserCardList::Sort(std::vector<ClientUserCardPtr>& entries, ClientUse
     }
     const bool descending = sort.SortOrder == ListSortOrder::Descending;
     const bool tieBreaks = sort.SortType != ClientUserCardListSortType::Event;
-    const auto type = sort.SortType;
-    SortByKey(entries, [&](const ClientUserCardPtr& c) { return CardKey(*c, type, events); }, descending,
-              [&](const ClientUserCardPtr& a, const ClientUserCardPtr& b) { return tieBreaks && TieLess(*a, *b); });
+    std::vector<PackedCard> packed(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ClientUserCard& c = *entries[i];
+        packed[i] = {CardKey(c, sort.SortType, events), c.Sequence, static_cast<int32_t>(c.Attribute), c.Rarity, c.SeriesId,
+                     c.Level, c.Grade, static_cast<uint32_t>(i)};
+    }
+    // Ties: attribute and series ascending, rarity, level, grade and acquisition descending,
+    // whatever the order; the event sort has none.
+    std::stable_sort(packed.begin(), packed.end(), [&](const PackedCard& a, const PackedCard& b) {
+        if (a.key != b.key) return descending ? a.key > b.key : a.key < b.key;
+        if (!tieBreaks) return false;
+        if (a.attribute != b.attribute) return a.attribute < b.attribute;
+        if (a.rarity != b.rarity) return a.rarity > b.rarity;
+        if (a.series != b.series) return a.series < b.series;
+        if (a.level != b.level) return a.level > b.level;
+        if (a.grade != b.grade) return a.grade > b.grade;
+        return a.sequence > b.sequence;
+    });
+    std::vector<ClientUserCardPtr> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& p : packed) sorted.push_back(std::move(entries[p.index]));
+    entries = std::move(sorted);
+}
+
+DisplayClientUserCardList ClientUserCardList::FilterAndSort(const std::vector<ClientUserCardPtr>& cards,
+                                                            ClientUserCardListFilterSortSetting& setting,
+                                                            const EventBonusInfo& events) {
+    DisplayClientUserCardList list = Filter(cards, setting.FilterSetting, events);
+    Sort(list.cards_, setting.SortSetting, events);
+    return list;
 }
 
 }  // namespace Ovani::Utility

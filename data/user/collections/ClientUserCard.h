@@ -55,6 +55,8 @@ struct ClientUserCard {
     Master::RecordList<Master::AbilityCategory> abilityCategories;
     Master::RecordList<Master::AbilityFilterCategory> abilityFilterCategories;
     int32_t sortDataIndex = 0;
+    // The entries an Ability sort adds for the further abilities, made once (see AppendAbilityCopies).
+    mutable std::vector<std::shared_ptr<const ClientUserCard>> abilityCopies;
     Master::Rec<Master::SpecialMove> specialMove;
     Master::RecordList<Master::PlayerSkill> playerSkills;
     std::map<uint32_t, Master::Rec<Master::PlayerSkillCategory>> playerSkillCategories;
@@ -128,6 +130,9 @@ public:
     // The filter and the sort alone, over any cards (the display lists use them).
     static DisplayClientUserCardList Filter(const std::vector<ClientUserCardPtr>& cards,
                                             const ClientUserCardListFilterSetting& filter, const EventBonusInfo& events);
+    // Both, as a display list does them.
+    static DisplayClientUserCardList FilterAndSort(const std::vector<ClientUserCardPtr>& cards,
+                                                   ClientUserCardListFilterSortSetting& setting, const EventBonusInfo& events);
     // Sorts the entries; with Event and no open event, the setting's type becomes Attribute.
     static void Sort(std::vector<ClientUserCardPtr>& entries, ClientUserCardListSortSetting& sort, const EventBonusInfo& events);
 

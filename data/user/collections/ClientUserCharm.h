@@ -39,6 +39,8 @@ struct ClientUserCharm {
     Master::RecordList<Master::Ability> abilities;
     Master::RecordList<Master::AbilityCategory> abilityCategories;
     int32_t sortDataIndex = 0;
+    // The entries an Ability sort adds for the further abilities, made once (see AppendAbilityCopies).
+    mutable std::vector<std::shared_ptr<const ClientUserCharm>> abilityCopies;
     // The charm's ability-set rows grouped by grade, groups in master order.
     std::vector<Master::RecordList<Master::CharmAbilitySet>> abilitySetGroups;
 

@@ -28,15 +28,22 @@ void SortByKey(std::vector<T>& entries, KeyOf keyOf, bool descending, TieLess ti
 }
 
 // One entry per ability for an Ability sort: the view itself (index 0) and a copy per further
-// ability naming it by sortDataIndex. A view without abilities stays once.
+// ability naming it by sortDataIndex. A view without abilities stays once. The copies are made
+// the first time and kept with the view (views never change), so a screen re-sorting by ability
+// does not copy its cards again.
 template <class View>
 void AppendAbilityCopies(const std::shared_ptr<const View>& view, std::vector<std::shared_ptr<const View>>& out) {
     out.push_back(view);
-    for (size_t k = 1; k < view->abilities.size(); ++k) {
-        auto copy = std::make_shared<View>(*view);
-        copy->sortDataIndex = static_cast<int32_t>(k);
-        out.push_back(std::move(copy));
+    if (view->abilities.size() < 2) return;
+    if (view->abilityCopies.empty()) {
+        for (size_t k = 1; k < view->abilities.size(); ++k) {
+            auto copy = std::make_shared<View>(*view);
+            copy->sortDataIndex = static_cast<int32_t>(k);
+            copy->abilityCopies.clear();
+            view->abilityCopies.push_back(std::move(copy));
+        }
     }
+    out.insert(out.end(), view->abilityCopies.begin(), view->abilityCopies.end());
 }
 
 }  // namespace Ovani::Utility
