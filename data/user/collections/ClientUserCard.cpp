@@ -19,7 +19,8 @@ ClientUserCard::ClientUserCard(const UserCard& card, const Master::MasterDataMan
       IsProtected(card.IsProtected),
       isMine(!card.UserId.empty() && card.UserId == myId),
       Sequence(card.Sequence) {
-    auto row = master ? master->GetCard(card.CardId) : nullptr;
+    if (!master) return;  // the list that builds it reports the missing master once
+    auto row = master->GetCard(card.CardId);
     if (!row) {
         Engine::Debug::LogError("[UserData] card " + std::to_string(card.CardId) + " has no master row");
         return;

@@ -15,7 +15,8 @@ ClientUserCharm::ClientUserCharm(const UserCharm& charm, const Master::MasterDat
       Grade(charm.Grade),
       IsProtected(charm.IsProtected),
       Sequence(charm.Sequence) {
-    auto row = master ? master->GetCharm(charm.CharmId) : nullptr;
+    if (!master) return;  // the list that builds it reports the missing master once
+    auto row = master->GetCharm(charm.CharmId);
     if (!row) {
         Engine::Debug::LogError("[UserData] charm " + std::to_string(charm.CharmId) + " has no master row");
         return;

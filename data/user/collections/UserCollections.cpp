@@ -2,6 +2,7 @@
 
 #include "data/master/MasterDataManager.h"
 #include "data/user/UserDataManager.h"
+#include "engine/core/Debug.h"
 
 namespace Ovani::Utility {
 
@@ -11,7 +12,9 @@ UserCollections& UserDataManager::Collections() {
 }
 
 const Master::MasterDataManager* UserCollections::master() const {
-    return hasMaster_ ? master_ : Master::MasterDataManager::Instance();
+    const Master::MasterDataManager* m = hasMaster_ ? master_ : Master::MasterDataManager::Instance();
+    if (!m) Engine::Debug::LogWarning("[UserData] no master data: collections carry the user records only");
+    return m;
 }
 
 namespace {

@@ -277,3 +277,40 @@ TEST_F(CardViewTest, CharmViewsTakeTheCurrentAbilitySet) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace coll_test;
+using namespace Ovani::Utility;
+
+TEST_F(CollectionTest, SignInLeavesEveryCollectionCurrent) {
+    UserSignInResponse reply;
+    reply.Account = std::make_shared<UserAccount>();
+    reply.Account->Id = "me";
+    reply.UserCards = FixtureCards();
+    reply.UserCharms = FixtureCharms();
+    UserDeckInfo deck;
+    deck.DeckIndex = 0;
+    UserDeckCardSlot slot;
+    slot.UserCardId = "c7";
+    slot.CharmSlots = {"m6"};
+    deck.CardSlots = {slot};
+    reply.UserDecks = {deck};
+    UserItem coin;
+    coin.ItemCategory = 4;
+    coin.Count = 12;
+    reply.UserItems = {coin};
+    user().ApplySignIn(reply);
+
+    ASSERT_TRUE(coll().clientUserCardList());
+    EXPECT_EQ(coll().clientUserCardList()->HolderCardCount(), 8);
+    EXPECT_TRUE(coll().clientUserCardList()->GetCard("c7")->IsDeckSet());
+    EXPECT_TRUE(coll().clientUserCharmList()->GetCharm("m6")->IsCardSet);
+    EXPECT_EQ(coll().clientUserItemList().GetItem(ItemCategory::Coin, 0)->Count, 12u);
+    EXPECT_FALSE(user().IsNewAcquiredCard("c1"));
+    EXPECT_FALSE(user().IsNewAcquiredCharm("m1"));
+    EXPECT_EQ(Ids(coll().clientUserCardList()->GetCardList(ClientUserCardListType::MyCardForm)->CardList()),
+              "c2 c1 c3 c4 c5 c6 c7 c8");
+}
+
+}  // namespace
