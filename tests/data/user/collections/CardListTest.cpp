@@ -314,3 +314,24 @@ TEST_F(CollectionTest, SignInLeavesEveryCollectionCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+using coll_test::CollectionTest;
+
+TEST_F(CollectionTest, GradeBonusFromTheMaster) {
+    Ovani::Utility::ClientUserCardGradeBonus bonus;
+    bonus.Initialize(m(), 101, 3);
+    EXPECT_EQ(bonus.Bonus, 18u);
+    EXPECT_EQ(bonus.CharmSlotCount, 2u);
+    EXPECT_EQ(bonus.MaxBonus, 18u);  // rarity 5's maximum grade 3 + 5 + 10
+    EXPECT_EQ(bonus.MaxCharmSlotCount, 2u);
+    bonus.Initialize(m(), 101, 0);
+    EXPECT_EQ(bonus.Bonus, 0u);
+    EXPECT_EQ(bonus.MaxBonus, 18u);
+    bonus.Initialize(m(), 999, 2);  // no card row: the grade alone
+    EXPECT_EQ(bonus.Bonus, 2u);
+    EXPECT_EQ(bonus.MaxCharmSlotCount, 0u);
+}
+
+}  // namespace
