@@ -103,8 +103,8 @@ uint32_t ClientUserCard::SortAbilityCategoryId() const {
 }
 
 bool ClientUserCard::HasAbilityFilterCategory(uint32_t filterCategoryId) const {
-    for (const auto& f : abilityFilterCategories) {
-        if (f && f->Id == filterCategoryId) return true;
+    for (const auto& c : abilityCategories) {
+        if (c && c->FilterCategoryId == filterCategoryId) return true;
     }
     return false;
 }

@@ -30,8 +30,8 @@ int64_t SharedCardKey(const ClientUserCard& c, SortType type) {
 // Whether the ability an entry stands for belongs to one of the chosen filter categories.
 bool InChosenCategory(const ClientUserCard& c, const std::vector<uint32_t>& chosen) {
     const auto i = static_cast<size_t>(c.sortDataIndex);
-    if (chosen.empty() || i >= c.abilityFilterCategories.size() || !c.abilityFilterCategories[i]) return false;
-    return std::find(chosen.begin(), chosen.end(), c.abilityFilterCategories[i]->Id) != chosen.end();
+    if (chosen.empty() || i >= c.abilityCategories.size() || !c.abilityCategories[i]) return false;
+    return std::find(chosen.begin(), chosen.end(), c.abilityCategories[i]->FilterCategoryId) != chosen.end();
 }
 
 // The Ability order of the rental and friend lists: entries of a chosen filter category first,
