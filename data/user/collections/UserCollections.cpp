@@ -49,7 +49,10 @@ std::vector<std::string> Added(const std::shared_ptr<List>& previous, const std:
 void UserCollections::RebuildCardList() {
     CollectDeckIds(user_, deckCardIds_, deckCharmIds_);
     auto next = std::make_shared<ClientUserCardList>(user_.UserCards(), master(), user_.MyId(), deckCardIds_, cardSettings_,
-                                                     [this] { return CurrentEventBonus(); });
+                                                     [weak = weak_from_this()] {
+                                                         auto self = weak.lock();
+                                                         return self ? self->CurrentEventBonus() : EventBonusInfo{};
+                                                     });
     auto added = Added(cards_, next, [](const ClientUserCardList& l, const std::string& id) { return l.GetCard(id); },
                        [](const ClientUserCard& c) { return c.UserCardId; });
     if (!added.empty()) user_.AddNewAcquiredUserCardIds(added);

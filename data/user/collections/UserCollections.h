@@ -21,7 +21,9 @@ namespace Ovani::Utility {
 
 class UserDataManager;
 
-class UserCollections {
+// Made by the user data and owned by it (shared, so that a list a screen still holds can tell the
+// collections are gone).
+class UserCollections : public std::enable_shared_from_this<UserCollections> {
 public:
     explicit UserCollections(UserDataManager& user) : user_(user) {}
 
