@@ -137,46 +137,23 @@ ClientUserCardList::ClientUserCardList(const std::vector<UserCard>& cards, const
                                        std::shared_ptr<ClientUserCardListFilterSortSettingList> settings, EventSource events)
     : settings_(std::move(settings)), events_(std::move(events)) {
     if (!settings_) settings_ = std::make_shared<ClientUserCardListFilterSortSettingList>();
-    all_.reserve(cards.size());
-    byId_.reserve(cards.size());
     for (const auto& record : cards) {
         auto view = std::make_shared<ClientUserCard>(record, master, myId);
         view->isDeckSet = deckCardIds.count(view->UserCardId) != 0;
-        all_.push_back(view);
+        Add(std::move(view));
     }
-    for (const auto& view : all_) byId_.emplace(view->UserCardId, view);  // the first of a repeated id wins
+    Index();
     for (int32_t t = 0; t < static_cast<int32_t>(ClientUserCardListType::Count); ++t) {
         FilterAndSortList(static_cast<ClientUserCardListType>(t));
     }
 }
 
-ClientUserCardPtr ClientUserCardList::GetCard(std::string_view userCardId) const {
-    auto it = byId_.find(userCardId);
-    return it == byId_.end() ? nullptr : it->second;
-}
-
-void ClientUserCardList::GetCards(uint32_t cardId, std::vector<ClientUserCardPtr>& cards) const {
-    cards.clear();
-    for (const auto& card : all_) {
-        if (card->CardID == cardId) cards.push_back(card);
-    }
-}
-
-const DisplayClientUserCardList* ClientUserCardList::GetCardList(ClientUserCardListType type) const {
-    const auto i = static_cast<size_t>(type);
-    if (i >= display_.size()) {
-        Engine::Debug::LogError("[UserData] no card list of type " + std::to_string(static_cast<int32_t>(type)));
-        return nullptr;
-    }
-    return &display_[i];
-}
-
 void ClientUserCardList::FilterAndSortList(ClientUserCardListType type) {
-    const auto i = static_cast<size_t>(type);
+    auto* slot = Slot(type);
     auto setting = settings_->GetFilterSortSetting(type);
-    if (i >= display_.size() || !setting) return;
+    if (!slot || !setting) return;
     const EventBonusInfo events = events_ ? events_() : EventBonusInfo{};
-    display_[i] = FilterAndSort(all_, *setting, events);
+    *slot = FilterAndSort(all(), *setting, events);
 }
 
 DisplayClientUserCardList ClientUserCardList::Filter(const std::vector<ClientUserCardPtr>& cards,

@@ -15,6 +15,7 @@
 #include "data/master/MasterTables.h"
 #include "data/user/UserRecords.h"
 #include "data/user/collections/FilterSortSettings.h"
+#include "data/user/collections/ViewList.h"
 
 namespace Ovani::Master {
 class MasterDataManager;
@@ -107,7 +108,8 @@ struct EventBonusInfo {
     std::unordered_map<uint32_t, uint32_t> bonusRateByCardId;
 };
 
-class ClientUserCardList {
+class ClientUserCardList : public ViewList<ClientUserCard, DisplayClientUserCardList, ClientUserCardListType,
+                                           &ClientUserCard::UserCardId, &ClientUserCard::CardID> {
 public:
     using EventSource = std::function<EventBonusInfo()>;
 
@@ -117,14 +119,13 @@ public:
                        const std::unordered_set<std::string>& deckCardIds,
                        std::shared_ptr<ClientUserCardListFilterSortSettingList> settings, EventSource events);
 
-    ClientUserCardPtr GetCard(std::string_view userCardId) const;
+    ClientUserCardPtr GetCard(std::string_view userCardId) const { return Find(userCardId); }
     // Empties the list and fills it with the cards of that master id, in list order.
-    void GetCards(uint32_t cardId, std::vector<ClientUserCardPtr>& cards) const;
-    std::vector<ClientUserCardPtr> GetAll() const { return all_; }
+    void GetCards(uint32_t cardId, std::vector<ClientUserCardPtr>& cards) const { FindByMaster(cardId, cards); }
     // None (and an error log) for a number that names no list.
-    const DisplayClientUserCardList* GetCardList(ClientUserCardListType type) const;
+    const DisplayClientUserCardList* GetCardList(ClientUserCardListType type) const { return DisplayOf(type); }
     void FilterAndSortList(ClientUserCardListType type);
-    int32_t HolderCardCount() const { return static_cast<int32_t>(all_.size()); }
+    int32_t HolderCardCount() const { return static_cast<int32_t>(all().size()); }
     int32_t holderCardCount() const { return HolderCardCount(); }
 
     // The filter and the sort alone, over any cards (the display lists use them).
@@ -137,9 +138,6 @@ public:
     static void Sort(std::vector<ClientUserCardPtr>& entries, ClientUserCardListSortSetting& sort, const EventBonusInfo& events);
 
 private:
-    std::vector<ClientUserCardPtr> all_;
-    std::unordered_map<std::string_view, ClientUserCardPtr> byId_;
-    std::array<DisplayClientUserCardList, static_cast<size_t>(ClientUserCardListType::Count)> display_;
     std::shared_ptr<ClientUserCardListFilterSortSettingList> settings_;
     EventSource events_;
 };

@@ -82,44 +82,22 @@ ClientUserCharmList::ClientUserCharmList(const std::vector<UserCharm>& charms, c
                                          std::shared_ptr<ClientUserCharmListFilterSortSettingList> settings)
     : settings_(std::move(settings)) {
     if (!settings_) settings_ = std::make_shared<ClientUserCharmListFilterSortSettingList>();
-    all_.reserve(charms.size());
     for (const auto& record : charms) {
         auto view = std::make_shared<ClientUserCharm>(record, master);
         view->IsCardSet = deckCharmIds.count(view->UserCharmId) != 0;
-        all_.push_back(view);
+        Add(std::move(view));
     }
-    for (const auto& view : all_) byId_.emplace(view->UserCharmId, view);
+    Index();
     for (int32_t t = 0; t < static_cast<int32_t>(ClientUserCharmListType::Count); ++t) {
         FilterAndSortList(static_cast<ClientUserCharmListType>(t));
     }
 }
 
-ClientUserCharmPtr ClientUserCharmList::GetCharm(std::string_view userCharmId) const {
-    auto it = byId_.find(userCharmId);
-    return it == byId_.end() ? nullptr : it->second;
-}
-
-void ClientUserCharmList::GetCharms(uint32_t charmId, std::vector<ClientUserCharmPtr>& charms) const {
-    charms.clear();
-    for (const auto& charm : all_) {
-        if (charm->CharmId == charmId) charms.push_back(charm);
-    }
-}
-
-const DisplayClientUserCharmList* ClientUserCharmList::GetCharmList(ClientUserCharmListType type) const {
-    const auto i = static_cast<size_t>(type);
-    if (i >= display_.size()) {
-        Engine::Debug::LogError("[UserData] no charm list of type " + std::to_string(static_cast<int32_t>(type)));
-        return nullptr;
-    }
-    return &display_[i];
-}
-
 void ClientUserCharmList::FilterAndSortList(ClientUserCharmListType type) {
-    const auto i = static_cast<size_t>(type);
+    auto* slot = Slot(type);
     auto setting = settings_->GetFilterSortSetting(type);
-    if (i >= display_.size() || !setting) return;
-    display_[i] = FilterAndSort(all_, *setting);
+    if (!slot || !setting) return;
+    *slot = FilterAndSort(all(), *setting);
 }
 
 namespace {

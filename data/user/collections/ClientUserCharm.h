@@ -13,6 +13,7 @@
 #include "data/master/MasterTables.h"
 #include "data/user/UserRecords.h"
 #include "data/user/collections/FilterSortSettings.h"
+#include "data/user/collections/ViewList.h"
 
 namespace Ovani::Master {
 class MasterDataManager;
@@ -66,28 +67,25 @@ private:
     int32_t uniqueCount_ = 0;
 };
 
-class ClientUserCharmList {
+class ClientUserCharmList : public ViewList<ClientUserCharm, DisplayClientUserCharmList, ClientUserCharmListType,
+                                            &ClientUserCharm::UserCharmId, &ClientUserCharm::CharmId> {
 public:
     // deckCharmIds: the charms standing in a charm slot of some deck card.
     ClientUserCharmList(const std::vector<UserCharm>& charms, const Master::MasterDataManager* master,
                         const std::unordered_set<std::string>& deckCharmIds,
                         std::shared_ptr<ClientUserCharmListFilterSortSettingList> settings);
 
-    ClientUserCharmPtr GetCharm(std::string_view userCharmId) const;
-    void GetCharms(uint32_t charmId, std::vector<ClientUserCharmPtr>& charms) const;
-    std::vector<ClientUserCharmPtr> GetAll() const { return all_; }
-    const DisplayClientUserCharmList* GetCharmList(ClientUserCharmListType type) const;
+    ClientUserCharmPtr GetCharm(std::string_view userCharmId) const { return Find(userCharmId); }
+    void GetCharms(uint32_t charmId, std::vector<ClientUserCharmPtr>& charms) const { FindByMaster(charmId, charms); }
+    const DisplayClientUserCharmList* GetCharmList(ClientUserCharmListType type) const { return DisplayOf(type); }
     void FilterAndSortList(ClientUserCharmListType type);
-    int32_t HolderCharmCount() const { return static_cast<int32_t>(all_.size()); }
+    int32_t HolderCharmCount() const { return static_cast<int32_t>(all().size()); }
     int32_t holderCharmCount() const { return HolderCharmCount(); }
 
     static DisplayClientUserCharmList FilterAndSort(const std::vector<ClientUserCharmPtr>& charms,
                                                     const ClientUserCharmListFilterSortSetting& setting);
 
 private:
-    std::vector<ClientUserCharmPtr> all_;
-    std::unordered_map<std::string_view, ClientUserCharmPtr> byId_;
-    std::array<DisplayClientUserCharmList, static_cast<size_t>(ClientUserCharmListType::Count)> display_;
     std::shared_ptr<ClientUserCharmListFilterSortSettingList> settings_;
 };
 
