@@ -84,10 +84,7 @@ ClientUserCard::ClientUserCard(const UserCard& card, const Master::MasterDataMan
 float ClientUserCard::BallTimeSec() const { return UserCardUtil::BallTimeSec(BallTime); }
 
 Master::Rec<Master::AbilityCategory> ClientUserCard::GetAbilityCategory(uint32_t abilityCategoryId) const {
-    for (const auto& c : abilityCategories) {
-        if (c && c->Id == abilityCategoryId) return c;
-    }
-    return nullptr;
+    return FindAbilityCategory(*this, abilityCategoryId);
 }
 
 Master::Rec<Master::AbilityFilterCategory> ClientUserCard::GetAbilityFilterCategory(uint32_t abilityCategoryId) const {
@@ -97,16 +94,10 @@ Master::Rec<Master::AbilityFilterCategory> ClientUserCard::GetAbilityFilterCateg
     return nullptr;
 }
 
-uint32_t ClientUserCard::SortAbilityCategoryId() const {
-    if (sortDataIndex < 0 || static_cast<size_t>(sortDataIndex) >= abilities.size()) return 0;
-    return abilities[static_cast<size_t>(sortDataIndex)]->CategoryId;
-}
+uint32_t ClientUserCard::SortAbilityCategoryId() const { return SortAbilityCategoryIdOf(*this); }
 
 bool ClientUserCard::HasAbilityFilterCategory(uint32_t filterCategoryId) const {
-    for (const auto& c : abilityCategories) {
-        if (c && c->FilterCategoryId == filterCategoryId) return true;
-    }
-    return false;
+    return HasAbilityFilterCategoryOf(*this, filterCategoryId);
 }
 
 bool PassesCardConditions(const CardFilterConditions& filter, const ClientUserCard& card) {

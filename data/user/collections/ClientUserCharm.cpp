@@ -59,22 +59,13 @@ ClientUserCharm::ClientUserCharm(const UserCharm& charm, const Master::MasterDat
 }
 
 Master::Rec<Master::AbilityCategory> ClientUserCharm::GetAbilityCategory(uint32_t abilityCategoryId) const {
-    for (const auto& c : abilityCategories) {
-        if (c && c->Id == abilityCategoryId) return c;
-    }
-    return nullptr;
+    return FindAbilityCategory(*this, abilityCategoryId);
 }
 
-uint32_t ClientUserCharm::SortAbilityCategoryId() const {
-    if (sortDataIndex < 0 || static_cast<size_t>(sortDataIndex) >= abilities.size()) return 0;
-    return abilities[static_cast<size_t>(sortDataIndex)]->CategoryId;
-}
+uint32_t ClientUserCharm::SortAbilityCategoryId() const { return SortAbilityCategoryIdOf(*this); }
 
 bool ClientUserCharm::HasAbilityFilterCategory(uint32_t filterCategoryId) const {
-    for (const auto& c : abilityCategories) {
-        if (c && c->FilterCategoryId == filterCategoryId) return true;
-    }
-    return false;
+    return HasAbilityFilterCategoryOf(*this, filterCategoryId);
 }
 
 ClientUserCharmList::ClientUserCharmList(const std::vector<UserCharm>& charms, const Master::MasterDataManager* master,

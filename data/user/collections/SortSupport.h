@@ -27,6 +27,29 @@ void SortByKey(std::vector<T>& entries, KeyOf keyOf, bool descending, TieLess ti
     entries = std::move(sorted);
 }
 
+// The ability lookups cards and charms share (over their abilities and abilityCategories).
+template <class View, class Category = typename decltype(View::abilityCategories)::value_type>
+Category FindAbilityCategory(const View& view, uint32_t abilityCategoryId) {
+    for (const auto& c : view.abilityCategories) {
+        if (c && c->Id == abilityCategoryId) return c;
+    }
+    return nullptr;
+}
+// The category id of the ability an entry stands for (0 without abilities).
+template <class View>
+uint32_t SortAbilityCategoryIdOf(const View& view) {
+    const auto i = static_cast<size_t>(view.sortDataIndex);
+    if (view.sortDataIndex < 0 || i >= view.abilities.size()) return 0;
+    return view.abilities[i]->CategoryId;
+}
+template <class View>
+bool HasAbilityFilterCategoryOf(const View& view, uint32_t filterCategoryId) {
+    for (const auto& c : view.abilityCategories) {
+        if (c && c->FilterCategoryId == filterCategoryId) return true;
+    }
+    return false;
+}
+
 // One entry per ability for an Ability sort: the view itself (index 0) and a copy per further
 // ability naming it by sortDataIndex. A view without abilities stays once. The copies are made
 // the first time and kept with the view (views never change), so a screen re-sorting by ability
