@@ -1,5 +1,8 @@
 #include "app/links/NotificationManager.h"
 
+#include <memory>
+
+#include "app/ServerNotificationClock.h"
 #include "engine/core/World.h"
 #include "framework/notification/LocalNotification.h"
 
@@ -16,6 +19,8 @@ NotificationManager::ScheduleStaminaRecoverParam& NotificationManager::ScheduleS
 
 void NotificationManager::Awake() {
     SingletonComponent::Awake();
+    // Notifications fire at server time, handed to the device at the game's zone.
+    Engine::World::Current().Get<Framework::NotificationClock>().Install(std::make_shared<ServerNotificationClock>());
     Notifications::Initialize(kTitle, kTitle);
     _isScheduled = false;
     Notifications::Clear();

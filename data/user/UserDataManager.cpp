@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "data/storage/SaveDataManager.h"
+#include "data/user/collections/UserCollections.h"
 #include "engine/core/Debug.h"
 
 namespace Ovani::Utility {
@@ -256,6 +257,7 @@ void UserDataManager::SetUserItems(const std::vector<UserItem>& items) {
     for (const auto& item : items) {
         if (item.Count != 0) items_.push_back(item);  // an item held zero times is not held
     }
+    Collections().RebuildItemList();
     onItems_.Invoke();
 }
 
@@ -275,6 +277,17 @@ void UserDataManager::SetUserDecks(const std::vector<UserDeckInfo>& decks) {
         decks_[deck.DeckIndex] = std::make_shared<UserDeckInfo>(deck);
     }
     originalDecks_ = decks_;
+    Collections().RebuildDeckMembership();
+}
+
+void UserDataManager::SetUserCards(const std::vector<UserCard>& cards) {
+    cards_ = cards;
+    Collections().RebuildCardList();
+}
+
+void UserDataManager::SetUserCharms(const std::vector<UserCharm>& charms) {
+    charms_ = charms;
+    Collections().RebuildCharmList();
 }
 
 bool UserDataManager::SetUserDeck(const UserDeckInfo& deck) {
@@ -285,6 +298,7 @@ bool UserDataManager::SetUserDeck(const UserDeckInfo& deck) {
     auto shared = std::make_shared<UserDeckInfo>(deck);
     decks_[deck.DeckIndex] = shared;
     originalDecks_[deck.DeckIndex] = shared;
+    Collections().RebuildDeckMembership();
     return true;
 }
 
@@ -295,6 +309,7 @@ bool UserDataManager::DeleteUserDeck(uint32_t deckIndex) {
     }
     decks_[deckIndex].reset();
     originalDecks_[deckIndex].reset();
+    Collections().RebuildDeckMembership();
     return true;
 }
 

@@ -28,6 +28,8 @@
 
 namespace Ovani::Utility {
 
+class UserCollections;
+
 enum class SchemeMethodType : int32_t { None = 0, Room = 1, Friend = 2 };
 // Other numbers from a link are kept as they are.
 enum class DeepLinkTrackTag : int32_t { Unknown = 0, Qr = 1, Line = 2, Twitter = 3, CopiedLink = 4 };
@@ -208,9 +210,10 @@ public:
     const std::vector<UserItem>& UserItems() const { return items_; }
     void SetUserItems(const std::vector<UserItem>& items);
     const std::vector<UserCard>& UserCards() const { return cards_; }
-    void SetUserCards(const std::vector<UserCard>& cards) { cards_ = cards; }
+    // Replacing cards, charms, items or decks rebuilds the client collections.
+    void SetUserCards(const std::vector<UserCard>& cards);
     const std::vector<UserCharm>& UserCharms() const { return charms_; }
-    void SetUserCharms(const std::vector<UserCharm>& charms) { charms_ = charms; }
+    void SetUserCharms(const std::vector<UserCharm>& charms);
     // Nine places by DeckIndex; an empty pointer is no deck. The original array shares the
     // objects: screens edit a deck in place before they send the update.
     const std::array<std::shared_ptr<UserDeckInfo>, kDeckCount>& UserDeckArray() const { return decks_; }
@@ -286,6 +289,9 @@ public:
     std::vector<UserKizunaReward> KizunaPoints() const { return kizuna_ ? kizuna_->KizunaPoints : std::vector<UserKizunaReward>{}; }
     bool TryGetKizunaInfo(uint32_t seasonId, int& viewKizunaPoint, int& unReceivedRentalReward,
                           bool& unReceivedKizunaReward, bool& isComplete) const;
+
+    // The card, charm and item lists with their filter and sort settings.
+    UserCollections& Collections();
 
     // ----- player values -----
     std::string MyId() const { return account_ ? account_->Id : std::string(); }
@@ -444,6 +450,7 @@ private:
     std::vector<UserItem> items_;
     std::vector<UserCard> cards_;
     std::vector<UserCharm> charms_;
+    std::shared_ptr<UserCollections> collections_;
     std::array<std::shared_ptr<UserDeckInfo>, kDeckCount> decks_{};
     std::array<std::shared_ptr<UserDeckInfo>, kDeckCount> originalDecks_{};
     std::shared_ptr<UserMyCard> myCard_;

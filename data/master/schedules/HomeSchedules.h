@@ -29,7 +29,7 @@ struct LoadingTip : Framework::IPackable, Framework::IUnpackable<LoadingTip> {
 };
 
 struct HomeBanner : Framework::IPackable, Framework::IUnpackable<HomeBanner> {
-    OVANI_PACKABLE(HomeBanner, (1, uint32_t, Id), (2, Master::InfoType, InfoType), (3, uint32_t, StartAt), (4, uint32_t, EndAt),
+    OVANI_PACKABLE(HomeBanner, (1, uint32_t, Id), (2, ::Ovani::Master::InfoType, InfoType), (3, uint32_t, StartAt), (4, uint32_t, EndAt),
                    (5, uint32_t, Priority), (6, std::string, Param1), (7, std::string, Description))
 };
 

@@ -1,0 +1,135 @@
+// What a card screen does on every change of its filter or sort: filter and sort 2,000 held cards
+// under each sort type. Beside it in the same loop, the floor: std::stable_sort of the same
+// entries by a key computed beforehand. The counter floor_over_ours is the floor's time over
+// ours (1: ours costs no more than the bare sort).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "data/user/collections/ClientUserCard.h"
+
+namespace {
+
+using namespace Ovani::Utility;
+
+constexpr size_t kCards = 2000;
+
+// A deterministic collection: a few attributes, rarities and series, spread levels, grades and
+// sequences, zero to three abilities.
+std::vector<ClientUserCardPtr> MakeCards() {
+    std::vector<Ovani::Master::Rec<Ovani::Master::Ability>> abilities;
+    for (uint32_t i = 0; i < 12; ++i) {
+        auto a = std::make_shared<Ovani::Master::Ability>();
+        a->Id = i + 1;
+        a->CategoryId = 10 + i % 6;
+        abilities.push_back(a);
+    }
+    uint64_t seed = 88172645463325252ull;
+    auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return static_cast<uint32_t>(seed);
+    };
+    std::vector<ClientUserCardPtr> cards;
+    for (size_t i = 0; i < kCards; ++i) {
+        auto c = std::make_shared<ClientUserCard>();
+        c->UserCardId = "uc" + std::to_string(i);
+        c->CardID = 100000 + next() % 400;
+        c->Attribute = static_cast<Ovani::Master::CardAttribute>(2 + next() % 5);
+        c->Rarity = 1 + next() % 6;
+        c->SeriesId = next() % 40;
+        c->Level = 1 + next() % 80;
+        c->Grade = next() % 6;
+        c->SkillLevel = 1 + next() % 10;
+        c->Attack = next() % 20000;
+        c->Hp = next() % 90000;
+        c->BallTime = 100 + next() % 900;
+        c->Bonus = next() % 60;
+        c->Sequence = i * 7 + next() % 5;
+        for (uint32_t k = next() % 4; k > 0; --k) c->abilities.push_back(abilities[next() % abilities.size()]);
+        cards.push_back(std::move(c));
+    }
+    return cards;
+}
+
+int64_t FloorKey(const ClientUserCard& c, ClientUserCardListSortType type) {
+    switch (type) {
+        case ClientUserCardListSortType::Level: return c.Level;
+        case ClientUserCardListSortType::HP: return c.Hp;
+        case ClientUserCardListSortType::BallTime: return c.BallTime;
+        case ClientUserCardListSortType::Attack: return c.Attack;
+        case ClientUserCardListSortType::Bonus: return c.Bonus;
+        case ClientUserCardListSortType::Rarity: return c.Rarity;
+        case ClientUserCardListSortType::Grade: return c.Grade;
+        case ClientUserCardListSortType::SeriesId: return c.SeriesId;
+        case ClientUserCardListSortType::Get: return static_cast<int64_t>(c.Sequence);
+        case ClientUserCardListSortType::SkillLevel: return c.SkillLevel;
+        default: return static_cast<int32_t>(c.Attribute);
+    }
+}
+
+void BM_CardFilterAndSort_SideBySide(benchmark::State& state) {
+    const auto type = static_cast<ClientUserCardListSortType>(state.range(0));
+    const auto cards = MakeCards();
+    ClientUserCardListFilterSetting filter;
+    filter.FilterCardRarities = {2, 3, 4, 5, 6};  // a condition in force, most cards pass
+    EventBonusInfo events;
+    events.isOpen = true;
+    for (uint32_t id = 100000; id < 100400; id += 3) events.bonusRateByCardId.emplace(id, id % 50);
+
+    // The floor sorts the entries our filter keeps (and, for Ability, the copies), by a key
+    // computed before the clock starts.
+    std::vector<ClientUserCardPtr> kept = ClientUserCardList::Filter(cards, filter, events).CardList();
+    if (type == ClientUserCardListSortType::Ability) {
+        std::vector<ClientUserCardPtr> expanded;
+        for (const auto& c : kept) AppendAbilityEntries(c, expanded);
+        kept = std::move(expanded);
+    }
+    std::vector<std::pair<int64_t, uint32_t>> keyed;
+    for (uint32_t i = 0; i < kept.size(); ++i) {
+        const auto& c = *kept[i];
+        int64_t key = FloorKey(c, type);
+        if (type == ClientUserCardListSortType::Ability) key = c.SortAbilityCategoryId();
+        if (type == ClientUserCardListSortType::Event) {
+            auto it = events.bonusRateByCardId.find(c.CardID);
+            key = it == events.bonusRateByCardId.end() ? 0 : it->second;
+        }
+        keyed.emplace_back(key, i);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, floorTime{};
+    size_t shown = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ClientUserCardListFilterSortSetting setting;
+        setting.FilterSetting = filter;
+        setting.SortSetting.SortType = type;
+        setting.SortSetting.SortOrder = ListSortOrder::Descending;
+        DisplayClientUserCardList list = ClientUserCardList::FilterAndSort(cards, setting, events);
+        benchmark::DoNotOptimize(list.CardList().data());
+        shown = list.CardList().size();
+        auto t1 = Clock::now();
+        auto copy = keyed;
+        std::stable_sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        benchmark::DoNotOptimize(copy.data());
+        auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        floorTime += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double ours = std::chrono::duration<double>(oursTime).count();
+    const double floor = std::chrono::duration<double>(floorTime).count();
+    state.counters["entries"] = static_cast<double>(shown);
+    state.counters["ours_us_per_call"] = ours * 1e6 / n;
+    state.counters["floor_us_per_call"] = floor * 1e6 / n;
+    state.counters["floor_over_ours"] = ours > 0 ? floor / ours : 0;
+}
+BENCHMARK(BM_CardFilterAndSort_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,145 @@
+#pragma once
+// The client view of a card, its display lists and the player's card list. A view is built once
+// from the user record and the master rows and never changes afterwards: a rebuild of the list
+// makes new views, so one a screen took earlier keeps the values it was built with.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "data/master/MasterTables.h"
+#include "data/user/UserRecords.h"
+#include "data/user/collections/FilterSortSettings.h"
+#include "data/user/collections/ViewList.h"
+
+namespace Ovani::Master {
+class MasterDataManager;
+}
+
+namespace Ovani::Utility {
+
+struct ClientUserCard {
+    // Builds the view of any player's card; isMine is whether its owner is myId. Without the
+    // card's master row (or without a master at all) the master fields stay empty and an error
+    // is logged.
+    ClientUserCard(const UserCard& card, const Master::MasterDataManager* master, std::string_view myId);
+    ClientUserCard() = default;
+
+    std::string UserCardId;
+    std::string UserId;
+    uint32_t CardID = 0;
+    std::string Name, Subname, SeriesName;
+    uint32_t SeriesId = 0;
+    uint32_t Rarity = 0;
+    Master::CardAttribute Attribute = Master::CardAttribute::None;
+    uint32_t Personality = 0;
+    uint64_t Exp = 0;
+    uint32_t Level = 0, MaxLevel = 0;
+    uint64_t NextLevelExp = 0, NextLevelRemainingExp = 0, MaxLevelRemainingExp = 0;
+    uint32_t SkillLevel = 0, SkillLevelUpTradeGroupId = 0, AddGradeTradeGroupId = 0, SellTradeId = 0;
+    uint32_t Grade = 0, MaxGrade = 0;
+    uint32_t Bonus = 0, CharmSlotCount = 0, MaxCharmSlotCount = 0;
+    bool IsProtected = false;
+    bool isDeckSet = false;
+    bool isMine = false;
+    uint32_t Attack = 0, Hp = 0, BallTime = 0;
+    uint32_t BaseAttack = 0, BaseBallTime = 0, BaseHp = 0;
+    uint64_t Sequence = 0;
+    Master::RecordList<Master::Ability> abilities;
+    // The category and filter category of each ability, by the ability's place (none when the
+    // master has no row).
+    Master::RecordList<Master::AbilityCategory> abilityCategories;
+    Master::RecordList<Master::AbilityFilterCategory> abilityFilterCategories;
+    int32_t sortDataIndex = 0;
+    // The entries an Ability sort adds for the further abilities, made once (see AppendAbilityCopies).
+    mutable std::vector<std::shared_ptr<const ClientUserCard>> abilityCopies;
+    Master::Rec<Master::SpecialMove> specialMove;
+    Master::RecordList<Master::PlayerSkill> playerSkills;
+    std::map<uint32_t, Master::Rec<Master::PlayerSkillCategory>> playerSkillCategories;
+    // The card's search keywords in the normalised form of UserCardUtil::ConvertSearchKeyword.
+    std::vector<std::string> searchKeywords;
+
+    bool IsMaxLevel() const { return Level == MaxLevel; }
+    bool IsDeckSet() const { return isDeckSet; }
+    bool IsMine() const { return isMine; }
+    int32_t SortDataIndex() const { return sortDataIndex; }
+    const Master::RecordList<Master::Ability>& Abilities() const { return abilities; }
+    float BallTimeSec() const;
+    // The category of one of the card's abilities by category id, or none.
+    Master::Rec<Master::AbilityCategory> GetAbilityCategory(uint32_t abilityCategoryId) const;
+    // The filter category of that ability category, or none.
+    Master::Rec<Master::AbilityFilterCategory> GetAbilityFilterCategory(uint32_t abilityCategoryId) const;
+    // The category id of the ability an entry stands for (0 without abilities).
+    uint32_t SortAbilityCategoryId() const;
+    // True when some ability of the card belongs to the filter category.
+    bool HasAbilityFilterCategory(uint32_t filterCategoryId) const;
+};
+
+using ClientUserCardPtr = std::shared_ptr<const ClientUserCard>;
+
+// The conditions every card-showing list shares: attribute, ability filter categories (all),
+// rarity, grade at its maximum, open charm slots, series.
+bool PassesCardConditions(const CardFilterConditions& filter, const ClientUserCard& card);
+
+// One entry per ability for the Ability sort: the card itself (index 0) and a copy per further
+// ability. A card without abilities stays once.
+void AppendAbilityEntries(const ClientUserCardPtr& card, std::vector<ClientUserCardPtr>& out);
+
+class DisplayClientUserCardList {
+public:
+    enum class ViewStatusType : int32_t { Level = 0, Rarity = 1, Grade = 2, SkillLv = 3, Hp = 4, BallTime = 5, Attack = 6, Event = 7 };
+    const std::vector<ClientUserCardPtr>& CardList() const { return cards_; }
+    int32_t UniqueCount() const { return uniqueCount_; }
+
+private:
+    friend class ClientUserCardList;
+    std::vector<ClientUserCardPtr> cards_;
+    int32_t uniqueCount_ = 0;
+};
+
+// What the event filter and sort read of the regular event open now.
+struct EventBonusInfo {
+    bool isOpen = false;
+    std::unordered_map<uint32_t, uint32_t> bonusRateByCardId;
+};
+
+class ClientUserCardList : public ViewList<ClientUserCard, DisplayClientUserCardList, ClientUserCardListType,
+                                           &ClientUserCard::UserCardId, &ClientUserCard::CardID> {
+public:
+    using EventSource = std::function<EventBonusInfo()>;
+
+    // The views of the given records in their order; isDeckSet from deckCardIds. The display
+    // lists are then filtered and sorted with the stored settings.
+    ClientUserCardList(const std::vector<UserCard>& cards, const Master::MasterDataManager* master, std::string_view myId,
+                       const std::unordered_set<std::string>& deckCardIds,
+                       std::shared_ptr<ClientUserCardListFilterSortSettingList> settings, EventSource events);
+
+    ClientUserCardPtr GetCard(std::string_view userCardId) const { return Find(userCardId); }
+    // Empties the list and fills it with the cards of that master id, in list order.
+    void GetCards(uint32_t cardId, std::vector<ClientUserCardPtr>& cards) const { FindByMaster(cardId, cards); }
+    // None (and an error log) for a number that names no list.
+    const DisplayClientUserCardList* GetCardList(ClientUserCardListType type) const { return DisplayOf(type); }
+    void FilterAndSortList(ClientUserCardListType type);
+    int32_t HolderCardCount() const { return static_cast<int32_t>(all().size()); }
+    int32_t holderCardCount() const { return HolderCardCount(); }
+
+    // The filter and the sort alone, over any cards (the display lists use them).
+    static DisplayClientUserCardList Filter(const std::vector<ClientUserCardPtr>& cards,
+                                            const ClientUserCardListFilterSetting& filter, const EventBonusInfo& events);
+    // Both, as a display list does them.
+    static DisplayClientUserCardList FilterAndSort(const std::vector<ClientUserCardPtr>& cards,
+                                                   ClientUserCardListFilterSortSetting& setting, const EventBonusInfo& events);
+    // Sorts the entries; with Event and no open event, the setting's type becomes Attribute.
+    static void Sort(std::vector<ClientUserCardPtr>& entries, ClientUserCardListSortSetting& sort, const EventBonusInfo& events);
+
+private:
+    std::shared_ptr<ClientUserCardListFilterSortSettingList> settings_;
+    EventSource events_;
+};
+
+}  // namespace Ovani::Utility
