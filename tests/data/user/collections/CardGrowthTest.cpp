@@ -17,7 +17,11 @@ using Ovani::Utility::ClientUserCardLevel;
 using Ovani::Utility::UserCardUtil;
 
 std::vector<std::vector<uint64_t>> ReadCsv(const std::string& name) {
-    std::ifstream in(std::string(OVANI_FIXTURES_DIR) + "/user/collections/" + name);
+    // Appended piece by piece: GCC 12 misreads the chained concatenation as out of bounds.
+    std::string path = OVANI_FIXTURES_DIR;
+    path += "/user/collections/";
+    path += name;
+    std::ifstream in(path);
     EXPECT_TRUE(in.good()) << name;
     std::vector<std::vector<uint64_t>> rows;
     std::string line;
