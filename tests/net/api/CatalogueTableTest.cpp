@@ -1,0 +1,229 @@
+// Each request of the catalogue sent once against its fixture answer: the body the server saw,
+// decoded by python3-msgpack, and the request's effect on the user data (or none, for those
+// whose effect comes back through notifies).
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ApiFixture.h"
+#include "net/api/Deck/DeckRequests.h"
+#include "net/api/Friend/FriendRequests.h"
+#include "net/api/System/ServerAddresses.h"
+#include "net/api/User/UserDataRequests.h"
+#include "serialization/MsgPackWriter.h"
+#include "serialization/PythonMsgpack.h"
+
+namespace api_test {
+namespace {
+
+using namespace Ovani::Api;
+using Ovani::Network::GameRequestCore;
+using Ovani::Utility::UserDataManager;
+
+struct Row {
+    const char* path;
+    std::function<std::shared_ptr<GameRequestCore>(ApiTest&)> send;
+    std::string body;  // python's reading of the body; "" for none
+    std::function<void(const UserDataManager&, const GameRequestCore&)> check;
+};
+
+class CatalogueTest : public ApiTest {
+public:
+    template <class R, class Fill>
+    static std::function<std::shared_ptr<GameRequestCore>(ApiTest&)> Send(Fill fill) {
+        return [fill](ApiTest& t) -> std::shared_ptr<GameRequestCore> { return static_cast<CatalogueTest&>(t).Run<R>(fill); };
+    }
+    template <class R>
+    static std::function<std::shared_ptr<GameRequestCore>(ApiTest&)> Send() {
+        return Send<R>([](R&) {});
+    }
+};
+
+template <class R>
+const R& As(const GameRequestCore& r) {
+    return dynamic_cast<const R&>(r);
+}
+
+void NoEffect(const UserDataManager&, const GameRequestCore&) {}
+
+TEST_F(CatalogueTest, EachRequestSendsItsKeyMapAndAppliesItsReply) {
+    // A player already signed in, so that "unchanged" can be told from "replaced".
+    Ovani::Utility::UserAccount account;
+    account.Id = "U-0001";
+    account.Name = "前の名前";
+    user().SetUserAccount(account);
+    Ovani::Utility::UserDeckInfo deck;
+    deck.DeckIndex = 4;
+    deck.UserDeckId = "D-5";
+    ASSERT_TRUE(user().SetUserDeck(deck));
+    auto crash = std::make_shared<System::RecordingCrashReporter>();
+    System::ServerAddresses::Instance().SetCrashReporter(crash);
+
+    using namespace User;
+    using namespace Friend;
+    using namespace Deck;
+    const std::vector<Row> rows = {
+        {"/user/validate_name", Send<UserValidateNameRequest>([](auto& r) { r.body.Name = "ボール"; }), "{str:1:str:ボール}",
+         [](auto&, auto& r) { EXPECT_TRUE(As<UserValidateNameRequest>(r).ResponseData.Valid); }},
+        {"/user/rename", Send<UserRenameRequest>([](auto& r) { r.body.Name = "新しい名前"; }), "{str:1:str:新しい名前}",
+         [&](auto& u, auto&) {
+             EXPECT_EQ(u.PlayerUserAccount()->Name, "新しい名前");
+             EXPECT_EQ(crash->metadata["user_name"], "新しい名前");
+         }},
+        {"/user_profile/title_update", Send<UserProfileTitleUpdateRequest>([](auto& r) { r.body.ProfileTitleId = 8; }),
+         "{str:1:int:8}", [](auto& u, auto&) { EXPECT_EQ(u.PlayerUserProfile()->ProfileTitleId, 8u); }},
+        {"/user_item/list", Send<UserItemGetListRequest>(), "",
+         [](auto& u, auto&) { ASSERT_EQ(u.UserItems().size(), 2u); EXPECT_EQ(u.UserItems()[0].Count, 300u); }},
+        {"/user_charm/list", Send<UserCharmGetListRequest>(), "", [](auto& u, auto&) { EXPECT_TRUE(u.UserCharms().empty()); }},
+        {"/user_my_card/get", Send<UserMyCardGetRequest>(), "", [](auto& u, auto&) {
+             ASSERT_NE(u.userMyCard(), nullptr);
+             EXPECT_EQ(u.userMyCard()->CharmSlots, (std::vector<std::string>{"M-1", ""}));
+         }},
+        {"/user_rental_card/get_list", Send<UserRentalCardGetListRequest>(), "", [](auto& u, auto&) {
+             ASSERT_EQ(u.userRentalCardList().size(), 1u);
+             EXPECT_EQ(u.userRentalCardList()[0].Card.Card.CardId, 2001u);
+             EXPECT_EQ(u.userRentalCardList()[0].Type, Ovani::Utility::RentalCardType::Friend);  // default kept
+         }},
+        {"/user_rental_reward/list", Send<UserRentalRewardGetListRequest>(), "",
+         [](auto& u, auto&) { EXPECT_EQ(u.RewardReceivableFriendIds().size(), 2u); }},
+        {"/user_present_box/list", Send<UserPresentBoxGetListRequest>(), "", [](auto& u, auto&) {
+             ASSERT_EQ(u.GetALLPresentBoxList().size(), 1u);
+             EXPECT_EQ(u.GetALLPresentBoxList()[0].State, Ovani::Utility::PresentBoxState::Unreceived);
+         }},
+        {"/user_special_box/get", Send<UserSpecialBoxGetRequest>(), "",
+         [](auto& u, auto&) { ASSERT_NE(u.userSpecialBox(), nullptr); EXPECT_EQ(u.userSpecialBox()->CurrentSpecialPoint, 40u); }},
+        {"/user_kizuna_reward/get_info", Send<UserKizunaRewardGetInfoRequest>(), "",
+         [](auto& u, auto&) { EXPECT_EQ(u.KizunaSeasonId(), 5u); EXPECT_EQ(u.KizunaLastReceivedPoint(), 100u); }},
+        {"/user_shop_trade_history/list", Send<UserShopTradeHistoryGetListRequest>(), "",
+         [](auto& u, auto&) { EXPECT_EQ(u.GetShopTradeCount(31, 3), 2u); }},
+        {"/user_quest/list", Send<UserQuestGetListRequest>(), "",
+         [](auto& u, auto&) { ASSERT_NE(u.GetUserQuest(102), nullptr); EXPECT_EQ(u.GetUserQuest(102)->ClearCount, 4u); }},
+        {"/user_scenario/list", Send<UserScenarioGetListRequest>(), "",
+         [](auto& u, auto&) { ASSERT_NE(u.GetUserScenario(7), nullptr); EXPECT_EQ(u.GetUserScenario(7)->ClearCount, 2u); }},
+        {"/user_card/list", Send<UserCardGetListRequest>(), "", [](auto& u, auto&) {
+             EXPECT_EQ(u.UserCards().size(), 2u);
+             EXPECT_EQ(u.MaxGradeCardIds(), (std::vector<std::string>{"C-2"}));
+         }},
+        {"/user_mission/receive", Send<UserMissionReceiveRequest>([](auto& r) { r.body.MissionIds = {11, 12}; }),
+         "{str:1:[int:11,int:12]}", NoEffect},
+        {"/user_card/sell", Send<UserCardSellRequest>([](auto& r) { r.body.UserCardIds = {"C-7"}; }), "{str:1:[str:C-7]}",
+         NoEffect},
+        {"/user_charm/sell", Send<UserCharmSellRequest>([](auto& r) { r.body.UserCharmIds = {"M-7", "M-8"}; }),
+         "{str:1:[str:M-7,str:M-8]}", NoEffect},
+        {"/user_charm/protect", Send<UserCharmProtectRequest>([](auto& r) { r.body.UserCharmId = "M-1"; r.body.IsProtect = true; }),
+         "{str:1:str:M-1,str:2:true}", NoEffect},
+        {"/user_card/protect", Send<UserCardProtectRequest>([](auto& r) { r.body.UserCardId = "C-1"; }),
+         "{str:1:str:C-1,str:2:false}", NoEffect},
+        {"/user_box/expand_card", Send<UserItemExpandCardRequest>([](auto& r) { r.body.Times = 2; }), "{str:1:int:2}", NoEffect},
+        {"/user_box/expand_charm", Send<UserItemExpandCharmRequest>([](auto& r) { r.body.Times = 1; }), "{str:1:int:1}", NoEffect},
+        {"/user_my_card/update",
+         Send<UserMyCardUpdateRequest>([](auto& r) { r.body.UserCardId = "C-1"; r.body.CharmSlots = {"M-1", "", ""}; }),
+         "{str:1:str:C-1,str:2:[str:M-1,str:,str:]}", NoEffect},
+        {"/user_stamina/recover_with_item",
+         Send<UserStaminaRecoverWithItemRequest>([](auto& r) { r.body.StaminaRecoveryItemId = 3; r.body.Count = 2; }),
+         "{str:1:int:3,str:2:int:2}", NoEffect},
+        {"/user_stamina/recover_with_crystal", Send<UserStaminaRecoverWithCrystalRequest>(), "", NoEffect},
+        {"/user_scenario/start_scenario", Send<UserScenarioStartScenarioRequest>([](auto& r) { r.body.ScenarioId = 7; }),
+         "{str:1:int:7}", NoEffect},
+        {"/user_friend/list", Send<FriendGetListRequest>(), "{}",
+         [](auto& u, auto&) { ASSERT_EQ(u.FriendInfoList().size(), 1u); EXPECT_EQ(u.FriendInfoList()[0].Name, "フレンド"); }},
+        {"/user_friend/request_list", Send<FriendGetRequestListRequest>(), "", [](auto& u, auto&) {
+             EXPECT_EQ(u.SendRequestFriendInfos().size(), 1u);
+             EXPECT_EQ(u.ReceivedRequestFriendInfos().size(), 2u);
+         }},
+        {"/user_friend/delete", Send<FriendDeleteRequest>([](auto& r) { r.body.UserId = "U-0002"; }), "{str:1:str:U-0002}",
+         [](auto& u, auto&) { EXPECT_TRUE(u.FriendInfoList().empty()); }},
+        {"/user_friend/search", Send<FriendSearchRequest>([](auto& r) { r.body.UserCode = 120034568; }),
+         "{str:1:int:120034568}", [](auto& u, auto& r) {
+             ASSERT_NE(As<FriendSearchRequest>(r).ResponseData.Result, nullptr);
+             EXPECT_EQ(As<FriendSearchRequest>(r).ResponseData.Result->UserId, "U-0009");
+             EXPECT_TRUE(u.FriendInfoList().empty());  // a search changes nothing
+         }},
+        {"/user_friend/request", Send<FriendRequestRequest>([](auto& r) { r.body.UserId = "U-0009"; }), "{str:1:str:U-0009}",
+         [](auto& u, auto&) { EXPECT_EQ(u.SendRequestFriendInfos().size(), 2u); }},
+        {"/user_friend/delete_request", Send<FriendDeleteRequestRequest>([](auto& r) { r.body.UserId = "U-0003"; }),
+         "{str:1:str:U-0003}", [](auto& u, auto&) { EXPECT_EQ(u.SendRequestFriendInfos().size(), 1u); }},
+        {"/user_friend/accept", Send<FriendAcceptRequest>([](auto& r) { r.body.UserId = "U-0004"; }), "{str:1:str:U-0004}",
+         [](auto& u, auto&) {
+             EXPECT_EQ(u.FriendInfoList().size(), 2u);
+             EXPECT_TRUE(u.IsFriend("U-0004"));
+             EXPECT_EQ(u.ReceivedRequestFriendInfos().size(), 1u);
+         }},
+        {"/user_friend/reject", Send<FriendRejectRequest>([](auto& r) { r.body.UserIds = {"U-0005"}; }),
+         "{str:1:[str:U-0005]}", [](auto& u, auto&) { EXPECT_TRUE(u.ReceivedRequestFriendInfos().empty()); }},
+        {"/deck/create", Send<DeckCreateRequest>([](auto& r) { r.body.DeckIndex = 1; r.body.DeckName = "攻め"; }),
+         "{str:1:int:1,str:2:str:攻め,str:3:[]}", [](auto& u, auto&) {
+             ASSERT_NE(u.UserDeckArray()[1], nullptr);
+             EXPECT_EQ(u.UserDeckArray()[1]->DeckName, "攻め");
+         }},
+        {"/deck/update", Send<DeckUpdateRequest>([](auto& r) { r.body.DeckIndex = 1; r.body.DeckName = "守り"; }),
+         "{str:1:int:1,str:2:str:守り,str:3:[]}",
+         [](auto& u, auto&) { EXPECT_EQ(u.UserDeckArray()[1]->DeckName, "守り"); }},
+        {"/deck/rename", Send<DeckRenameRequest>([](auto& r) { r.body.DeckIndex = 1; r.body.DeckName = "改名"; }),
+         "{str:1:int:1,str:2:str:改名}", [](auto& u, auto& r) {
+             EXPECT_EQ(u.UserDeckArray()[1]->DeckName, "守り");  // the caller puts it in place
+             EXPECT_EQ(As<DeckRenameRequest>(r).ResponseData.UserDeck->DeckName, "改名");
+         }},
+        {"/deck/delete", Send<DeckDeleteRequest>([](auto& r) { r.body.DeckIndex = 4; }), "{str:1:int:4}",
+         [](auto& u, auto&) { EXPECT_EQ(u.UserDeckArray()[4], nullptr); }},
+    };
+
+    std::vector<OvaniTest::Bytes> bodies;
+    std::vector<std::string> expected;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        const size_t before = server_.captured().size();
+        auto r = row.send(*this);
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->IsSucceeded());
+        EXPECT_EQ(r->ApiName(), row.path);
+        row.check(user(), *r);
+        const auto captured = server_.captured();
+        ASSERT_EQ(captured.size(), before + 1);
+        if (row.body.empty()) {
+            EXPECT_TRUE(captured.back().body.empty());
+        } else {
+            bodies.push_back(captured.back().body);
+            expected.push_back(row.body);
+        }
+    }
+    EXPECT_EQ(OvaniTest::PythonDecode(bodies), expected);
+}
+
+TEST_F(CatalogueTest, RepliesMissingKeysKeepDefaultsAndLeaveSingleRecordsAlone) {
+    Ovani::Utility::UserAccount account;
+    account.Id = "U-0001";
+    account.Name = "前の名前";
+    user().SetUserAccount(account);
+    Framework::MsgPackWriter w;
+    w.WriteMapHeader(0);
+    for (const char* path : {"/user/rename", "/user_profile/title_update", "/user/validate_name", "/deck/create",
+                             "/user_card/list"}) {
+        OvaniTest::GameApiServer::Script script;
+        script.data = w.ToArray();
+        server_.Push(path, script);
+    }
+    ASSERT_TRUE(Run<User::UserRenameRequest>()->IsSucceeded());
+    EXPECT_EQ(user().PlayerUserAccount()->Name, "前の名前");
+    ASSERT_TRUE(Run<User::UserProfileTitleUpdateRequest>()->IsSucceeded());
+    EXPECT_EQ(user().PlayerUserProfile(), nullptr);
+    auto valid = Run<User::UserValidateNameRequest>();
+    ASSERT_TRUE(valid->IsSucceeded());
+    EXPECT_FALSE(valid->ResponseData.Valid);  // a missing verdict is no
+    ASSERT_TRUE(Run<Deck::DeckCreateRequest>()->IsSucceeded());
+    for (const auto& d : user().UserDeckArray()) EXPECT_EQ(d, nullptr);
+    ASSERT_TRUE(Run<User::UserCardGetListRequest>()->IsSucceeded());
+    EXPECT_TRUE(user().UserCards().empty());
+}
+
+TEST_F(CatalogueTest, RenameForAnotherAccountIsIgnored) {
+    Ovani::Utility::UserAccount account;
+    account.Id = "U-0042";
+    account.Name = "別人";
+    user().SetUserAccount(account);
+    ASSERT_TRUE(Run<User::UserRenameRequest>([](auto& r) { r.body.Name = "x"; })->IsSucceeded());
+    EXPECT_EQ(user().PlayerUserAccount()->Name, "別人");
+}
+
+}  // namespace
+}  // namespace api_test
