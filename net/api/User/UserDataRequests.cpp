@@ -20,6 +20,9 @@ OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserShopTradeHistoryGetListResponse)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserQuestGetListResponse)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserScenarioGetListResponse)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserCardGetListResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserCharmMaxGradedResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserStaminaGetResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserGetResponse)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::MissionIdsBody)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserCardIdsBody)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserCharmIdsBody)
@@ -72,6 +75,16 @@ void UserShopTradeHistoryGetListRequest::ResponseCallback() {
 }
 void UserQuestGetListRequest::ResponseCallback() { Data().SetUserQuests(ResponseData.UserQuests); }
 void UserScenarioGetListRequest::ResponseCallback() { Data().SetUserScenarios(ResponseData.UserScenarios); }
+
+void UserCharmMaxGradedRequest::ResponseCallback() { Data().SetMaxGradeCharmIds(ResponseData.MaxGradedCharmIds); }
+void UserStaminaGetRequest::ResponseCallback() {
+    if (ResponseData.UserStamina) Data().InitializeStamina(*ResponseData.UserStamina, Data().Now());
+}
+
+void UserGetRequest::ResponseCallback() {
+    if (ResponseData.UserAccount) Data().SetUserAccount(*ResponseData.UserAccount);
+    if (ResponseData.UserProfile) Data().SetUserProfile(*ResponseData.UserProfile);
+}
 
 void UserCardGetListRequest::ResponseCallback() {
     Data().SetUserCards(ResponseData.UserCards);

@@ -64,6 +64,20 @@ OVANI_USER_LIST_REQUEST(UserQuestGetList, "/user_quest/list", NoBody, std::vecto
 OVANI_USER_LIST_REQUEST(UserScenarioGetList, "/user_scenario/list", NoBody, std::vector<U::UserScenario>,
                         UserScenarios)
 
+OVANI_USER_LIST_REQUEST(UserCharmMaxGraded, "/user_charm/max_graded", NoBody, std::vector<std::string>,
+                        MaxGradedCharmIds)
+OVANI_USER_LIST_REQUEST(UserStaminaGet, "/user_stamina/get", NoBody, std::shared_ptr<U::UserStamina>, UserStamina)
+
+struct UserGetResponse : Framework::IPackable, Framework::IUnpackable<UserGetResponse> {
+    OVANI_PACKABLE(UserGetResponse, (1, std::shared_ptr<U::UserAccount>, UserAccount),
+                   (2, std::shared_ptr<U::UserProfile>, UserProfile))
+};
+OVANI_API_REQUEST(UserGet, "/user/get", NoBody, UserGetResponse)
+class UserGetRequest : public UserGetRequestBase {
+protected:
+    void ResponseCallback() override;
+};
+
 struct UserCardGetListResponse : Framework::IPackable, Framework::IUnpackable<UserCardGetListResponse> {
     OVANI_PACKABLE(UserCardGetListResponse, (1, std::vector<U::UserCard>, UserCards),
                    (2, std::vector<std::string>, MaxGradedCardIds))
