@@ -6,7 +6,10 @@
 #include <functional>
 
 #include "ApiFixture.h"
+#include "net/api/Card/CardRequests.h"
 #include "net/api/Deck/DeckRequests.h"
+#include "net/api/Gacha/GachaRequests.h"
+#include "net/api/Game/GameRequests.h"
 #include "net/api/Friend/FriendRequests.h"
 #include "net/api/System/ServerAddresses.h"
 #include "net/api/User/UserDataRequests.h"
@@ -27,6 +30,11 @@ struct Row {
     std::function<void(const UserDataManager&, const GameRequestCore&)> check;
 };
 
+template <class R>
+const R& As(const GameRequestCore& r) {
+    return dynamic_cast<const R&>(r);
+}
+
 class CatalogueTest : public ApiTest {
 public:
     template <class R, class Fill>
@@ -37,12 +45,31 @@ public:
     static std::function<std::shared_ptr<GameRequestCore>(ApiTest&)> Send() {
         return Send<R>([](R&) {});
     }
-};
 
-template <class R>
-const R& As(const GameRequestCore& r) {
-    return dynamic_cast<const R&>(r);
-}
+    // Sends each row once, checks its effect, then decodes every body in one python run.
+    void RunRows(const std::vector<Row>& rows) {
+        std::vector<OvaniTest::Bytes> bodies;
+        std::vector<std::string> expected;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.path);
+            const size_t before = server_.captured().size();
+            auto r = row.send(*this);
+            ASSERT_NE(r, nullptr);
+            ASSERT_TRUE(r->IsSucceeded());
+            EXPECT_EQ(r->ApiName(), row.path);
+            row.check(user(), *r);
+            const auto captured = server_.captured();
+            ASSERT_EQ(captured.size(), before + 1);
+            if (row.body.empty()) {
+                EXPECT_TRUE(captured.back().body.empty());
+            } else {
+                bodies.push_back(captured.back().body);
+                expected.push_back(row.body);
+            }
+        }
+        EXPECT_EQ(OvaniTest::PythonDecode(bodies), expected);
+    }
+};
 
 void NoEffect(const UserDataManager&, const GameRequestCore&) {}
 
@@ -168,26 +195,7 @@ TEST_F(CatalogueTest, EachRequestSendsItsKeyMapAndAppliesItsReply) {
          [](auto& u, auto&) { EXPECT_EQ(u.UserDeckArray()[4], nullptr); }},
     };
 
-    std::vector<OvaniTest::Bytes> bodies;
-    std::vector<std::string> expected;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.path);
-        const size_t before = server_.captured().size();
-        auto r = row.send(*this);
-        ASSERT_NE(r, nullptr);
-        ASSERT_TRUE(r->IsSucceeded());
-        EXPECT_EQ(r->ApiName(), row.path);
-        row.check(user(), *r);
-        const auto captured = server_.captured();
-        ASSERT_EQ(captured.size(), before + 1);
-        if (row.body.empty()) {
-            EXPECT_TRUE(captured.back().body.empty());
-        } else {
-            bodies.push_back(captured.back().body);
-            expected.push_back(row.body);
-        }
-    }
-    EXPECT_EQ(OvaniTest::PythonDecode(bodies), expected);
+    RunRows(rows);
 }
 
 TEST_F(CatalogueTest, RepliesMissingKeysKeepDefaultsAndLeaveSingleRecordsAlone) {
@@ -223,6 +231,143 @@ TEST_F(CatalogueTest, RenameForAnotherAccountIsIgnored) {
     user().SetUserAccount(account);
     ASSERT_TRUE(Run<User::UserRenameRequest>([](auto& r) { r.body.Name = "x"; })->IsSucceeded());
     EXPECT_EQ(user().PlayerUserAccount()->Name, "別人");
+}
+
+// Requests whose reply is for the caller (result screens, room joining, links) and leaves the
+// user data to the notifies.
+TEST_F(CatalogueTest, ReplyOnlyRequestsReadTheirRecords) {
+    using namespace Gacha;
+    using namespace Card;
+    using namespace Game;
+    using Ovani::ItemCategory;
+    const std::vector<Row> rows = {
+        {"/gacha/emission_rate", Send<GachaEmissionRateRequest>([](auto& r) { r.body.GachaEventId = 2; r.body.GachaId = 3; }),
+         "{str:1:int:2,str:2:int:3}", [](auto&, auto& r) {
+             const auto& info = As<GachaEmissionRateRequest>(r).ResponseData.EmissionRateInfo;
+             ASSERT_EQ(info.LotteryInfo.size(), 2u);
+             EXPECT_TRUE(info.LotteryInfo[0].Pickup);
+             EXPECT_FALSE(info.LotteryInfo[1].Pickup);
+             EXPECT_EQ(info.RarityInfo.at(0).Percent, "3.000%");
+         }},
+        {"/box_gacha/pull", Send<BoxGachaPullRequest>([](auto& r) {
+             r.body = {};
+             r.body.BoxGachaScheduleId = 1;
+             r.body.BoxGachaId = 7;
+             r.body.BoxGachaTradeId = 2;
+             r.body.DrawCount = 10;
+             r.body.StepNumber = 1;
+         }),
+         "{str:1:int:1,str:2:int:7,str:3:int:2,str:4:int:10,str:5:int:1}", [](auto&, auto& r) {
+             const auto& items = As<BoxGachaPullRequest>(r).ResponseData.AcquiredItems;
+             ASSERT_EQ(items.size(), 2u);
+             EXPECT_EQ(items[0].FieldId(), "2");
+             EXPECT_EQ(items[0].Item->ItemCategory, ItemCategory::Coin);
+             EXPECT_EQ(items[1].FieldId(), "3");
+             EXPECT_EQ(items[1].UserCharm->CharmId, 502u);
+         }},
+        {"/box_gacha/proceed_step",
+         Send<BoxGachaProceedStepRequest>([](auto& r) { r.body.BoxGachaScheduleId = 1; r.body.BoxGachaId = 7; r.body.NextStepNumber = 2; }),
+         "{str:1:int:1,str:2:int:7,str:3:int:2}", NoEffect},
+        {"/shop/trade", Send<ShopTradeRequest>([](auto& r) { r.body.ShopTradeEventId = 3; r.body.ShopTradeId = 31; r.body.TradeCount = 1; }),
+         "{str:1:int:3,str:2:int:31,str:3:int:1}", [](auto&, auto& r) {
+             const auto& items = As<ShopTradeRequest>(r).ResponseData.AcquiredItems;
+             ASSERT_EQ(items.size(), 1u);
+             EXPECT_EQ(items[0].FieldId(), "1");
+             EXPECT_EQ(items[0].UserCard->CardId, 1005u);
+         }},
+        {"/user_special_box/open", Send<UserSpecialBoxOpenRequest>(), "",
+         [](auto&, auto& r) { EXPECT_EQ(As<UserSpecialBoxOpenRequest>(r).ResponseData.AcquiredItems.at(0).Item->Count, 50u); }},
+        {"/user_rental_reward/receive", Send<UserRentalRewardReceiveRequest>([](auto& r) { r.body.UserId = "U-0002"; }),
+         "{str:1:str:U-0002}", [](auto&, auto& r) {
+             ASSERT_NE(As<UserRentalRewardReceiveRequest>(r).ResponseData.RewardItem, nullptr);
+             EXPECT_EQ(As<UserRentalRewardReceiveRequest>(r).ResponseData.RewardItem->Count, 10u);
+         }},
+        {"/user_kizuna_reward/receive", Send<UserKizunaRewardReceiveRequest>(), "",
+         [](auto&, auto& r) { EXPECT_EQ(As<UserKizunaRewardReceiveRequest>(r).ResponseData.RewardItems.size(), 2u); }},
+        {"/user_card/add_exp", Send<UserCardAddExpRequest>([](auto& r) {
+             r.body.UserCardId = "C-1";
+             r.body.Trades = {Trade{}};
+             r.body.Trades[0].TradeId = 9;
+             r.body.Trades[0].Count = 3;
+         }),
+         "{str:1:str:C-1,str:2:[{str:1:int:9,str:2:int:3}]}", [](auto& u, auto& r) {
+             EXPECT_EQ(As<UserCardAddExpRequest>(r).ResponseData.UserCard->Exp, 400u);
+             EXPECT_EQ(As<UserCardAddExpRequest>(r).ResponseData.BonusIds, (std::vector<uint32_t>{2, 5}));
+             EXPECT_TRUE(u.UserCards().empty());  // the card list follows by notify
+         }},
+        {"/user_card/skill_level_up", Send<UserCardSkillLevelUpRequest>([](auto& r) { r.body.UserCardId = "C-1"; r.body.TradeId = 4; }),
+         "{str:1:str:C-1,str:2:int:4}", NoEffect},
+        {"/user_card/add_grade", Send<UserCardAddGradeRequest>([](auto& r) { r.body.UserCardId = "C-1"; r.body.SourceUserCardIds = {"C-5"}; }),
+         "{str:1:str:C-1,str:2:[],str:3:[str:C-5]}",
+         [](auto&, auto& r) { EXPECT_EQ(As<UserCardAddGradeRequest>(r).ResponseData.UserCard->Grade, 3u); }},
+        {"/user_charm/add_grade", Send<UserCharmAddGradeRequest>([](auto& r) { r.body.UserCharmId = "M-1"; r.body.SourceUserCharmIds = {"M-2"}; }),
+         "{str:1:str:M-1,str:2:[str:M-2],str:3:[]}",
+         [](auto&, auto& r) { EXPECT_EQ(As<UserCharmAddGradeRequest>(r).ResponseData.UserCharm->Grade, 2u); }},
+        {"/game/game_info", Send<GameGameInfoRequest>([](auto& r) { r.body.GameId = "G-77"; }), "{str:1:str:G-77}",
+         [](auto&, auto& r) { EXPECT_EQ(As<GameGameInfoRequest>(r).ResponseData.UserGameInfo->ContinueCount, 2u); }},
+        {"/game/retire", Send<GameRetireRequest>([](auto& r) { r.body.GameId = "G-77"; }), "{str:1:str:G-77}", NoEffect},
+        {"/game/continue", Send<GameContinueRequest>([](auto& r) { r.body.GameId = "G-77"; r.body.ContinueCount = 3; }),
+         "{str:1:str:G-77,str:2:int:3}",
+         [](auto&, auto& r) { EXPECT_EQ(As<GameContinueRequest>(r).ResponseData.ContinueCount, 3u); }},
+        {"/game/continue_for_guest", Send<GameContinueForGuestRequest>([](auto& r) { r.body.GameId = "G-77"; r.body.ContinueCount = 1; }),
+         "{str:1:str:G-77,str:2:int:1}",
+         [](auto&, auto& r) { EXPECT_EQ(r.ErrorHandle, Ovani::ErrorHandleType::Nothing); (void)As<GameContinueForGuestRequest>(r); }},
+        {"/game/get_room", Send<GameGetRoomRequest>([](auto& r) { r.body.RoomId = "R-1"; }), "{str:1:str:R-1}", [](auto&, auto& r) {
+             const auto& room = As<GameGetRoomRequest>(r).ResponseData.Room;
+             ASSERT_NE(room, nullptr);
+             EXPECT_EQ(room->HostUserId, "U-0002");
+             EXPECT_TRUE(room->Private);
+         }},
+        {"/game/issue_room_id", Send<GameIssueRoomIdRequest>(), "",
+         [](auto&, auto& r) { EXPECT_EQ(As<GameIssueRoomIdRequest>(r).ResponseData.RoomId, "R-2"); }},
+        {"/game/search_room", Send<GameSearchRoomRequest>([](auto& r) { r.body.StageId = 101; }), "{str:1:int:101}",
+         [](auto&, auto& r) { EXPECT_EQ(As<GameSearchRoomRequest>(r).ResponseData.RoomId, "R-3"); }},
+        {"/deep_link/verify_signed_uri", Send<DeepLinkVerifySignedUriRequest>([](auto& r) { r.body.Uri = "https://link.example/x"; }),
+         "{str:1:str:https://link.example/x}",
+         [](auto&, auto& r) { EXPECT_TRUE(As<DeepLinkVerifySignedUriRequest>(r).ResponseData.Valid); }},
+        {"/deep_link/build_signed_uri", Send<DeepLinkBuildSignedUriRequest>([](auto& r) {
+             r.body.Path = "/room";
+             r.body.Params = {UriParameter{}};
+             r.body.Params[0].Key = "id";
+             r.body.Params[0].Value = "R-2";
+         }),
+         "{str:1:[{str:1:str:id,str:2:str:R-2}],str:2:str:/room}", [](auto&, auto& r) {
+             const auto& reply = As<DeepLinkBuildSignedUriRequest>(r).ResponseData;
+             EXPECT_EQ(reply.QrUri, "https://link.example/qr/R-2");
+             EXPECT_EQ(reply.TwitterUri, "");  // absent: empty
+         }},
+    };
+    RunRows(rows);
+}
+
+TEST_F(CatalogueTest, GachaPullReadsEveryKindOfReward) {
+    const auto data = OvaniTest::PythonEncode(
+        "[({'1': [{'1': {'1': 'C-3', '2': 'U-0001', '3': 1007}}, {'2': {'1': 5, '2': 1, '3': 1}}], "
+        "'2': [{'3': {'1': 'M-4', '2': 'U-0001', '3': 503}}], '3': {'2': {'1': 3, '2': 1, '3': 10}}, "
+        "'4': [{'1': 1, '2': 1007}]}, False), ({'1': [{'1': {'1': 'C-3'}, '2': {'1': 5}}, {}]}, False)]");
+    ASSERT_EQ(data.size(), 2u);
+    OvaniTest::GameApiServer::Script script;
+    script.data = data[0];
+    server_.Push("/gacha/pull", script);
+    auto r = Run<Gacha::GachaPullRequest>([](auto& q) { q.body.GachaEventId = 1; q.body.GachaId = 2; q.body.GachaTradeId = 3; });
+    ASSERT_TRUE(r && r->IsSucceeded());
+    const auto& reply = r->ResponseData;
+    ASSERT_EQ(reply.AcquiredItems.size(), 2u);
+    EXPECT_EQ(reply.AcquiredItems[0].FieldId(), "1");
+    EXPECT_EQ(reply.AcquiredItems[1].FieldId(), "2");
+    EXPECT_EQ(reply.OmakeAcquiredItems.at(0).FieldId(), "3");
+    ASSERT_NE(reply.AcquiredGachaPoint, nullptr);
+    EXPECT_EQ(reply.AcquiredGachaPoint->Item->ItemCategory, Ovani::ItemCategory::StarPoint);
+    ASSERT_EQ(reply.NewItems.size(), 1u);
+    EXPECT_EQ(reply.NewItems[0].ItemId, 1007u);
+
+    // A reward naming two kinds, or none, is no reward the screens may show.
+    script.data = data[1];
+    server_.Push("/gacha/pull", script);
+    r = Run<Gacha::GachaPullRequest>();
+    ASSERT_TRUE(r && r->IsSucceeded());
+    EXPECT_EQ(r->ResponseData.AcquiredItems.at(0).FieldId(), "");
+    EXPECT_EQ(r->ResponseData.AcquiredItems.at(1).FieldId(), "");
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#include "net/api/Game/GameRequests.h"
+
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::GameIdBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::GameInfoResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::ContinueBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::ContinueResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::Room)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::RoomIdBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::GetRoomResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::RoomIdResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::SearchRoomBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::UriBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::ValidResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::UriParameter)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::BuildSignedUriBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::BuildSignedUriResponse)
