@@ -64,6 +64,17 @@ struct ShopTradeBody : Framework::IPackable, Framework::IUnpackable<ShopTradeBod
 };
 OVANI_API_REQUEST_PLAIN(ShopTrade, "/shop/trade", ShopTradeBody, AcquiredItemsResponse)
 
+struct PresentBoxIdsBody : Framework::IPackable, Framework::IUnpackable<PresentBoxIdsBody> {
+    OVANI_PACKABLE(PresentBoxIdsBody, (1, std::vector<std::string>, UserPresentBoxIds))
+};
+using PresentList = std::vector<Ovani::Utility::UserPresentBox>;
+// Received, and refused as already received or as expired: the screen tells the player which.
+struct PresentBoxReceiveResponse : Framework::IPackable, Framework::IUnpackable<PresentBoxReceiveResponse> {
+    OVANI_PACKABLE(PresentBoxReceiveResponse, (1, PresentList, Receives), (2, AcquiredItemList, AcquiredItems),
+                   (3, PresentList, Receiveds), (4, PresentList, Expireds))
+};
+OVANI_API_REQUEST_PLAIN(UserPresentBoxReceive, "/user_present_box/receive", PresentBoxIdsBody, PresentBoxReceiveResponse)
+
 OVANI_API_REQUEST_PLAIN(UserSpecialBoxOpen, "/user_special_box/open", Ovani::Network::NoBody, AcquiredItemsResponse)
 
 struct UserIdBody : Framework::IPackable, Framework::IUnpackable<UserIdBody> {

@@ -3,6 +3,7 @@
 // and finding or making a room; and the signed links that lead into a room or a friend page.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,28 @@
 #include "serialization/Packable.h"
 
 namespace Ovani::Api::Game {
+
+struct UseItem : Framework::IPackable, Framework::IUnpackable<UseItem> {
+    OVANI_PACKABLE(UseItem, (1, uint64_t, ItemId), (2, bool, IsItem))
+};
+// A solo battle sends no room; a battle without a rental card sends neither the card nor its
+// slot. Keys 5 to 7 are left out (not sent as nil) when unset, so this body packs itself.
+struct GameStartBody {
+    uint32_t QuestId = 0;
+    std::vector<std::string> UserIds;
+    std::vector<std::string> UserDeckCardIds;
+    std::vector<UseItem> UseItems;
+    std::optional<std::string> RoomId;
+    std::shared_ptr<Ovani::Utility::UserRentalCard> UserRentalCard;
+    std::optional<uint32_t> RentalCardIndex;
+
+    void Pack(Framework::MsgPackWriter& writer) const;
+};
+struct GameIdResponse : Framework::IPackable, Framework::IUnpackable<GameIdResponse> {
+    OVANI_PACKABLE(GameIdResponse, (1, std::string, GameId))
+};
+// The caller keeps the game id of a solo battle in the save.
+OVANI_API_REQUEST_PLAIN(GameGameStart, "/game/game_start", GameStartBody, GameIdResponse)
 
 struct GameIdBody : Framework::IPackable, Framework::IUnpackable<GameIdBody> {
     OVANI_PACKABLE(GameIdBody, (1, std::string, GameId))

@@ -1,40 +1,23 @@
 #include "net/api/Login/LoginManager.h"
 
 #include "data/user/UserDataManager.h"
+#include "net/api/Common/RequestFlow.h"
 
 namespace Ovani::Api::Login {
 
 using Utility::UserDataManager;
 
-namespace {
-
-template <class Request>
-std::shared_ptr<Framework::Flow::ApiRequestFlow<Request>> MakeFlow(std::function<void(Request&)> fill,
-                                                                  LoginManager::OnComplete onComplete) {
-    using Flow = Framework::Flow::ApiRequestFlow<Request>;
-    return std::make_shared<Flow>(
-        [fill = std::move(fill)](typename Flow::FlowSystemBase&, Request* request) {
-            if (fill) fill(*request);
-        },
-        typename Flow::ExecuteCallback{},
-        [onComplete = std::move(onComplete)](typename Flow::FlowSystemBase&, Request* request) {
-            if (onComplete) onComplete(request->IsSucceeded());
-        });
-}
-
-}  // namespace
-
 bool LoginManager::InitializeUUID() { return UserDataManager::Instance().InitializeUUID(); }
 
 std::shared_ptr<Framework::Flow::ApiRequestFlow<User::UserAuthorizeRequest>> LoginManager::CreateAuthorizeFlow(
     OnComplete onComplete) {
-    return MakeFlow<User::UserAuthorizeRequest>(
+    return MakeRequestFlow<User::UserAuthorizeRequest>(
         [](User::UserAuthorizeRequest& r) { r.body.UUID = UserDataManager::Instance().UUID(); }, std::move(onComplete));
 }
 
 std::shared_ptr<Framework::Flow::ApiRequestFlow<User::UserSignUpRequest>> LoginManager::CreateSignUpFlow(
     OnComplete onComplete) {
-    return MakeFlow<User::UserSignUpRequest>(
+    return MakeRequestFlow<User::UserSignUpRequest>(
         [this](User::UserSignUpRequest& r) {
             const auto& user = UserDataManager::Instance();
             r.body.Name = user.TutorialUserName;
@@ -50,7 +33,7 @@ std::shared_ptr<Framework::Flow::ApiRequestFlow<User::UserSignUpRequest>> LoginM
 
 std::shared_ptr<Framework::Flow::ApiRequestFlow<User::UserSignInRequest>> LoginManager::CreateSignInFlow(
     OnComplete onComplete) {
-    return MakeFlow<User::UserSignInRequest>(
+    return MakeRequestFlow<User::UserSignInRequest>(
         [](User::UserSignInRequest& r) { r.body.BinaryType = Ovani::BinaryType::Jp; }, std::move(onComplete));
 }
 

@@ -14,7 +14,7 @@ namespace Ovani::Api::Login {
 class LoginManager : public Framework::Singleton<LoginManager> {
 public:
     // Called at the flow's end with whether the request succeeded.
-    using OnComplete = std::function<void(bool succeeded)>;
+    using OnComplete = std::function<void(bool succeeded)>;  // same as OnRequestComplete
 
     // Makes an account UUID from the secure random source when none is saved.
     bool InitializeUUID();

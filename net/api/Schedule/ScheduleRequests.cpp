@@ -10,6 +10,10 @@ namespace Ovani::Api::Schedule {
 #define OVANI_DAILY_SCHEDULE_APPLY(Family)                                                    \
     void Family##DailyScheduleRequest::ResponseCallback() {                                   \
         Utility::UserDataManager::Instance().Apply##Family##DailySchedule(ResponseData);      \
+    }                                                                                         \
+    std::shared_ptr<Framework::Flow::ApiRequestFlow<Family##DailyScheduleRequest>>            \
+        Create##Family##DailyScheduleFlow(OnRequestComplete onComplete) {                     \
+        return MakeRequestFlow<Family##DailyScheduleRequest>({}, std::move(onComplete));      \
     }
 OVANI_DAILY_SCHEDULE_APPLY(Quest)
 OVANI_DAILY_SCHEDULE_APPLY(Gacha)

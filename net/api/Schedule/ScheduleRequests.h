@@ -10,19 +10,24 @@
 #include "data/master/schedules/RegularEventSchedules.h"
 #include "data/master/schedules/ShopSchedules.h"
 #include "data/master/schedules/TutorialGacha.h"
+#include "net/api/Common/RequestFlow.h"
 #include "net/pipeline/ApiRequest.h"
 #include "serialization/Packable.h"
 
 namespace Ovani::Api::Schedule {
 
 // One daily schedule request per family: the reply goes to the user data's Apply<Family>.
+// Create<Family>DailyScheduleFlow gives the flow step that sends it, for the title's and the
+// day change's sequences.
 #define OVANI_DAILY_SCHEDULE_REQUEST(Family, Path)                                                       \
     OVANI_API_REQUEST(Family##DailySchedule, Path, Ovani::Network::NoBody,                               \
                       Ovani::Master::Family##DailyScheduleResponse)                                      \
     class Family##DailyScheduleRequest : public Family##DailyScheduleRequestBase {                       \
     protected:                                                                                           \
         void ResponseCallback() override;                                                                \
-    };
+    };                                                                                                   \
+    std::shared_ptr<Framework::Flow::ApiRequestFlow<Family##DailyScheduleRequest>>                       \
+        Create##Family##DailyScheduleFlow(OnRequestComplete onComplete = {});
 
 OVANI_DAILY_SCHEDULE_REQUEST(Quest, "/quest/daily_schedule")
 OVANI_DAILY_SCHEDULE_REQUEST(Gacha, "/gacha/daily_schedule")

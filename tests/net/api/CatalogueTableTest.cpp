@@ -303,6 +303,36 @@ TEST_F(CatalogueTest, ReplyOnlyRequestsReadTheirRecords) {
         {"/user_charm/add_grade", Send<UserCharmAddGradeRequest>([](auto& r) { r.body.UserCharmId = "M-1"; r.body.SourceUserCharmIds = {"M-2"}; }),
          "{str:1:str:M-1,str:2:[str:M-2],str:3:[]}",
          [](auto&, auto& r) { EXPECT_EQ(As<UserCharmAddGradeRequest>(r).ResponseData.UserCharm->Grade, 2u); }},
+        {"/user_present_box/receive", Send<UserPresentBoxReceiveRequest>([](auto& r) { r.body.UserPresentBoxIds = {"P-1", "P-0"}; }),
+         "{str:1:[str:P-1,str:P-0]}", [](auto& u, auto& r) {
+             const auto& reply = As<UserPresentBoxReceiveRequest>(r).ResponseData;
+             EXPECT_EQ(reply.Receives.size(), 1u);
+             EXPECT_EQ(reply.AcquiredItems.size(), 1u);
+             EXPECT_TRUE(reply.Receiveds.empty());  // absent: empty
+             EXPECT_EQ(reply.Expireds.size(), 1u);
+             EXPECT_TRUE(u.GetALLPresentBoxList().empty());  // the list follows by notify
+         }},
+        {"/game/game_start", Send<GameGameStartRequest>([](auto& r) {
+             r.body.QuestId = 101;
+             r.body.UserIds = {"U-0001"};
+             r.body.UserDeckCardIds = {"C-1", ""};
+             r.body.UseItems = {UseItem{}};
+             r.body.UseItems[0].ItemId = 12;
+             r.body.UseItems[0].IsItem = true;
+         }),
+         "{str:1:int:101,str:2:[str:U-0001],str:3:[str:C-1,str:],str:4:[{str:1:int:12,str:2:true}]}",
+         [](auto&, auto& r) { EXPECT_EQ(As<GameGameStartRequest>(r).ResponseData.GameId, "G-78"); }},
+        {"/game/game_start", Send<GameGameStartRequest>([](auto& r) {
+             r.body.QuestId = 101;
+             r.body.RoomId = "R-2";
+             r.body.UserRentalCard = std::make_shared<Ovani::Utility::UserRentalCard>();
+             r.body.UserRentalCard->PlayerName = "フレンド";
+             r.body.RentalCardIndex = 0;
+         }),
+         "{str:1:int:101,str:2:[],str:3:[],str:4:[],str:5:str:R-2,str:6:{str:1:{str:1:str:,str:2:str:,str:3:{str:1:str:,"
+         "str:2:str:,str:3:int:0,str:4:int:0,str:5:int:0,str:6:int:0,str:7:false,str:8:int:0},str:4:[]},str:2:int:1,"
+         "str:3:str:フレンド,str:4:int:0,str:5:false,str:6:int:0,str:7:false,str:8:int:0,str:9:int:0},str:7:int:0}",
+         NoEffect},
         {"/game/game_info", Send<GameGameInfoRequest>([](auto& r) { r.body.GameId = "G-77"; }), "{str:1:str:G-77}",
          [](auto&, auto& r) { EXPECT_EQ(As<GameGameInfoRequest>(r).ResponseData.UserGameInfo->ContinueCount, 2u); }},
         {"/game/retire", Send<GameRetireRequest>([](auto& r) { r.body.GameId = "G-77"; }), "{str:1:str:G-77}", NoEffect},

@@ -42,12 +42,22 @@ TEST_F(ApiTest, StartupSequenceFillsTheUserDataAndSendsTheCatalogueBodies) {
     EXPECT_TRUE(authorized);
     EXPECT_TRUE(signedIn);
 
-    EXPECT_TRUE(Run<Schedule::QuestDailyScheduleRequest>()->IsSucceeded());
-    EXPECT_TRUE(Run<Schedule::GachaDailyScheduleRequest>()->IsSucceeded());
-    EXPECT_TRUE(Run<Schedule::RegularEventDailyScheduleRequest>()->IsSucceeded());
-    EXPECT_TRUE(Run<Schedule::ShopDailyScheduleRequest>()->IsSucceeded());
-    EXPECT_TRUE(Run<Schedule::BannerDailyScheduleRequest>()->IsSucceeded());
-    EXPECT_TRUE(Run<Schedule::HomeDailyScheduleRequest>()->IsSucceeded());
+    // The six schedules as the title queues them, one after another.
+    int schedules = 0;
+    auto count = [&](bool ok) { schedules += ok ? 1 : 100; };
+    KORVA::Sequence::Flow::FlowQueueSystem daily(6, 6);
+    daily.RegisterFlow(0, Schedule::CreateQuestDailyScheduleFlow(count));
+    daily.RegisterFlow(1, Schedule::CreateGachaDailyScheduleFlow(count));
+    daily.RegisterFlow(2, Schedule::CreateRegularEventDailyScheduleFlow(count));
+    daily.RegisterFlow(3, Schedule::CreateShopDailyScheduleFlow(count));
+    daily.RegisterFlow(4, Schedule::CreateBannerDailyScheduleFlow(count));
+    daily.RegisterFlow(5, Schedule::CreateHomeDailyScheduleFlow(count));
+    for (int i = 0; i < 6; ++i) daily.RunFlow(i);
+    ASSERT_TRUE(client_.StepUntil([&] {
+        daily.Execute();
+        return schedules >= 6;
+    }));
+    EXPECT_EQ(schedules, 6);
     EXPECT_TRUE(Run<User::UserMissionGetListRequest>()->IsSucceeded());
 
     // The entry point's addresses, the version and the time.
@@ -78,6 +88,9 @@ TEST_F(ApiTest, StartupSequenceFillsTheUserDataAndSendsTheCatalogueBodies) {
     // The schedules are in: quest 101 belongs to group 10, whose window holds server time 1000.
     ASSERT_NE(user().GetQuest(101), nullptr);
     EXPECT_NE(user().GetQuestGroupSchedule(10, now_), nullptr);
+    std::vector<Ovani::Master::GachaEvent> events;
+    user().GetGachaEventList(events);
+    EXPECT_FALSE(events.empty());
     // The mission list replaced the sign-in's one mission with the list reply's two.
     ASSERT_EQ(user().GetUserMissionList().size(), 2u);
     EXPECT_EQ(user().GetUserMissionList()[1].MissionId, 12u);
