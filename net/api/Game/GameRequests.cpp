@@ -2,6 +2,13 @@
 
 OVANI_PACKABLE_DEFINE(Ovani::Api::Game::UseItem)
 OVANI_PACKABLE_DEFINE(Ovani::Api::Game::GameIdResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::PlayerInfo)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::GameInfoForResult)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::KizunaPoint)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::KizunaPointInfo)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::GameResultInfo)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::GameFinishBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Game::GameFinishResponse)
 OVANI_PACKABLE_DEFINE(Ovani::Api::Game::GameIdBody)
 OVANI_PACKABLE_DEFINE(Ovani::Api::Game::GameInfoResponse)
 OVANI_PACKABLE_DEFINE(Ovani::Api::Game::ContinueBody)

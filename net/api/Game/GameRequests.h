@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/user/UserRecords.h"
+#include "net/api/Common/CommonRecords.h"
 #include "net/pipeline/ApiRequest.h"
 #include "serialization/Packable.h"
 
@@ -34,6 +35,41 @@ struct GameIdResponse : Framework::IPackable, Framework::IUnpackable<GameIdRespo
 };
 // The caller keeps the game id of a solo battle in the save.
 OVANI_API_REQUEST_PLAIN(GameGameStart, "/game/game_start", GameStartBody, GameIdResponse)
+
+// The result of one finished battle, for the result screens.
+struct PlayerInfo : Framework::IPackable, Framework::IUnpackable<PlayerInfo> {
+    OVANI_PACKABLE(PlayerInfo, (1, std::string, UserId), (2, std::string, UserName))
+};
+struct GameInfoForResult : Framework::IPackable, Framework::IUnpackable<GameInfoForResult> {
+    OVANI_PACKABLE(GameInfoForResult, (1, uint32_t, QuestId), (2, std::vector<PlayerInfo>, PlayerInfos),
+                   (3, std::vector<Ovani::Utility::UserCard>, UserCards))
+};
+struct KizunaPoint : Framework::IPackable, Framework::IUnpackable<KizunaPoint> {
+    OVANI_PACKABLE(KizunaPoint, (1, std::string, FriendUserId), (2, uint32_t, BeforePoint), (3, uint32_t, AfterPoint))
+};
+struct KizunaPointInfo : Framework::IPackable, Framework::IUnpackable<KizunaPointInfo> {
+    OVANI_PACKABLE(KizunaPointInfo, (1, std::vector<KizunaPoint>, KizunaPoints), (2, uint32_t, SeasonTotalKizunaPoint))
+};
+using Rewards = std::vector<Common::AcquiredItem>;
+struct GameResultInfo : Framework::IPackable, Framework::IUnpackable<GameResultInfo> {
+    OVANI_PACKABLE(GameResultInfo, (1, std::shared_ptr<GameInfoForResult>, GameInfo), (2, Rewards, QuestRewardBase),
+                   (3, Rewards, QuestRewards), (4, Rewards, EnemyDrops), (5, uint32_t, ClearTime),
+                   (6, Rewards, QuestFirstClearRewards), (7, Rewards, QuestBonusRewards),
+                   (8, std::shared_ptr<Ovani::Api::Game::KizunaPointInfo>, KizunaPointInfo), (9, Rewards, SRankCompleteRewards),
+                   (10, Rewards, ExQuestTicketRewards), (11, std::vector<Ovani::Utility::UserFriendInfo>, UserInfos),
+                   (12, Rewards, ClearTimeBonusAdditionalRewards), (13, Rewards, SupportItemAdditionalRewards),
+                   (14, Rewards, RegularEventBonusCardAdditionalRewards), (15, uint32_t, EarnedStarPoint),
+                   (16, Rewards, ChapterCompleteRewards))
+};
+struct GameFinishBody : Framework::IPackable, Framework::IUnpackable<GameFinishBody> {
+    OVANI_PACKABLE(GameFinishBody, (1, std::string, GameId), (2, std::vector<std::vector<uint64_t>>, EnemyDropIds),
+                   (3, uint32_t, ClearTime), (4, std::vector<std::string>, ClearPlayerIds))
+};
+struct GameFinishResponse : Framework::IPackable, Framework::IUnpackable<GameFinishResponse> {
+    OVANI_PACKABLE(GameFinishResponse, (1, std::string, GameId), (2, std::shared_ptr<GameResultInfo>, GameResult))
+};
+// The caller keeps the result for the result screen; the quests follow through notifies.
+OVANI_API_REQUEST_PLAIN(GameGameFinish, "/game/game_finish", GameFinishBody, GameFinishResponse)
 
 struct GameIdBody : Framework::IPackable, Framework::IUnpackable<GameIdBody> {
     OVANI_PACKABLE(GameIdBody, (1, std::string, GameId))

@@ -333,6 +333,24 @@ TEST_F(CatalogueTest, ReplyOnlyRequestsReadTheirRecords) {
          "str:2:str:,str:3:int:0,str:4:int:0,str:5:int:0,str:6:int:0,str:7:false,str:8:int:0},str:4:[]},str:2:int:1,"
          "str:3:str:フレンド,str:4:int:0,str:5:false,str:6:int:0,str:7:false,str:8:int:0,str:9:int:0},str:7:int:0}",
          NoEffect},
+        {"/game/game_finish", Send<GameGameFinishRequest>([](auto& r) {
+             r.body.GameId = "G-78";
+             r.body.EnemyDropIds = {{1, 2}, {}};
+             r.body.ClearTime = 83000;
+             r.body.ClearPlayerIds = {"U-0001", "U-0002"};
+         }),
+         "{str:1:str:G-78,str:2:[[int:1,int:2],[]],str:3:int:83000,str:4:[str:U-0001,str:U-0002]}", [](auto&, auto& r) {
+             const auto& result = As<GameGameFinishRequest>(r).ResponseData.GameResult;
+             ASSERT_NE(result, nullptr);
+             ASSERT_NE(result->GameInfo, nullptr);
+             EXPECT_EQ(result->GameInfo->PlayerInfos.at(0).UserName, "テストユーザー");
+             EXPECT_EQ(result->QuestRewardBase.size(), 2u);
+             EXPECT_EQ(result->QuestRewardBase[0].Item->ItemCategory, Ovani::ItemCategory::UserExp);
+             EXPECT_EQ(result->KizunaPointInfo->KizunaPoints.at(0).AfterPoint, 25u);
+             EXPECT_EQ(result->UserInfos.size(), 2u);  // a room battle
+             EXPECT_EQ(result->EarnedStarPoint, 12u);
+             EXPECT_TRUE(result->ChapterCompleteRewards.empty());
+         }},
         {"/game/game_info", Send<GameGameInfoRequest>([](auto& r) { r.body.GameId = "G-77"; }), "{str:1:str:G-77}",
          [](auto&, auto& r) { EXPECT_EQ(As<GameGameInfoRequest>(r).ResponseData.UserGameInfo->ContinueCount, 2u); }},
         {"/game/retire", Send<GameRetireRequest>([](auto& r) { r.body.GameId = "G-77"; }), "{str:1:str:G-77}", NoEffect},
