@@ -23,6 +23,7 @@ OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserCardGetListResponse)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserCharmMaxGradedResponse)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserStaminaGetResponse)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserGetResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserBoxGachaGetListResponse)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::MissionIdsBody)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserCardIdsBody)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserCharmIdsBody)
@@ -84,6 +85,11 @@ void UserStaminaGetRequest::ResponseCallback() {
 void UserGetRequest::ResponseCallback() {
     if (ResponseData.UserAccount) Data().SetUserAccount(*ResponseData.UserAccount);
     if (ResponseData.UserProfile) Data().SetUserProfile(*ResponseData.UserProfile);
+}
+
+void UserBoxGachaGetListRequest::ResponseCallback() {
+    Data().SetUserBoxGachas(ResponseData.UserBoxGachas);
+    Data().SetUserBoxGachaDrawHistories(ResponseData.DrawHistories);
 }
 
 void UserCardGetListRequest::ResponseCallback() {

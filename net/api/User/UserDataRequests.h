@@ -78,6 +78,16 @@ protected:
     void ResponseCallback() override;
 };
 
+struct UserBoxGachaGetListResponse : Framework::IPackable, Framework::IUnpackable<UserBoxGachaGetListResponse> {
+    OVANI_PACKABLE(UserBoxGachaGetListResponse, (1, std::vector<U::UserBoxGacha>, UserBoxGachas),
+                   (2, std::vector<U::UserBoxGachaDrawHistory>, DrawHistories))
+};
+OVANI_API_REQUEST(UserBoxGachaGetList, "/user_box_gacha/list", NoBody, UserBoxGachaGetListResponse)
+class UserBoxGachaGetListRequest : public UserBoxGachaGetListRequestBase {
+protected:
+    void ResponseCallback() override;
+};
+
 struct UserCardGetListResponse : Framework::IPackable, Framework::IUnpackable<UserCardGetListResponse> {
     OVANI_PACKABLE(UserCardGetListResponse, (1, std::vector<U::UserCard>, UserCards),
                    (2, std::vector<std::string>, MaxGradedCardIds))

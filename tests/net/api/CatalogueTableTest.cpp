@@ -127,6 +127,12 @@ TEST_F(CatalogueTest, EachRequestSendsItsKeyMapAndAppliesItsReply) {
          [](auto& u, auto&) { ASSERT_NE(u.GetUserQuest(102), nullptr); EXPECT_EQ(u.GetUserQuest(102)->ClearCount, 4u); }},
         {"/user_scenario/list", Send<UserScenarioGetListRequest>(), "",
          [](auto& u, auto&) { ASSERT_NE(u.GetUserScenario(7), nullptr); EXPECT_EQ(u.GetUserScenario(7)->ClearCount, 2u); }},
+        {"/user_box_gacha/list", Send<UserBoxGachaGetListRequest>(), "", [](auto& u, auto&) {
+             ASSERT_NE(u.GetUserBoxGacha(7), nullptr);
+             EXPECT_EQ(u.GetUserBoxGacha(7)->CurrentStep, 2u);
+             ASSERT_EQ(u.GetUserBoxGachaDrawHistoryList(2).size(), 1u);
+             EXPECT_EQ(u.GetUserBoxGachaDrawHistoryList(2)[0].DrawCount, 3u);
+         }},
         {"/user_card/list", Send<UserCardGetListRequest>(), "", [](auto& u, auto&) {
              EXPECT_EQ(u.UserCards().size(), 2u);
              EXPECT_EQ(u.MaxGradeCardIds(), (std::vector<std::string>{"C-2"}));
