@@ -12,6 +12,7 @@
 #include "net/api/Game/GameRequests.h"
 #include "net/api/Friend/FriendRequests.h"
 #include "net/api/System/ServerAddresses.h"
+#include "net/api/System/SystemRequests.h"
 #include "net/api/User/UserDataRequests.h"
 #include "serialization/MsgPackWriter.h"
 #include "serialization/PythonMsgpack.h"
@@ -339,6 +340,8 @@ TEST_F(CatalogueTest, ReplyOnlyRequestsReadTheirRecords) {
          "str:2:str:,str:3:int:0,str:4:int:0,str:5:int:0,str:6:int:0,str:7:false,str:8:int:0},str:4:[]},str:2:int:1,"
          "str:3:str:フレンド,str:4:int:0,str:5:false,str:6:int:0,str:7:false,str:8:int:0,str:9:int:0},str:7:int:0}",
          NoEffect},
+        {"/tutorial/start", Send<System::TutorialStartRequest>([](auto& r) { r.body.InstallId = "install-1"; r.body.InstallTime = 1234; }),
+         "{str:1:str:install-1,str:2:int:1234}", NoEffect},
         {"/game/game_finish", Send<GameGameFinishRequest>([](auto& r) {
              r.body.GameId = "G-78";
              r.body.EnemyDropIds = {{1, 2}, {}};
