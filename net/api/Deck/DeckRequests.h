@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/user/UserRecords.h"
+#include "net/api/Common/HandledRequest.h"
 #include "net/pipeline/ApiRequest.h"
 #include "serialization/Packable.h"
 
@@ -26,22 +27,10 @@ struct DeckResponse : Framework::IPackable, Framework::IUnpackable<DeckResponse>
     OVANI_PACKABLE(DeckResponse, (1, std::shared_ptr<Ovani::Utility::UserDeckInfo>, UserDeck))
 };
 
-OVANI_API_REQUEST(DeckCreate, "/deck/create", DeckBody, DeckResponse)
-class DeckCreateRequest : public DeckCreateRequestBase {
-protected:
-    void ResponseCallback() override;
-};
-OVANI_API_REQUEST(DeckUpdate, "/deck/update", DeckBody, DeckResponse)
-class DeckUpdateRequest : public DeckUpdateRequestBase {
-protected:
-    void ResponseCallback() override;
-};
+OVANI_API_REQUEST_HANDLED(DeckCreate, "/deck/create", DeckBody, DeckResponse)
+OVANI_API_REQUEST_HANDLED(DeckUpdate, "/deck/update", DeckBody, DeckResponse)
 // The slot is emptied once the server has deleted the deck.
-OVANI_API_REQUEST(DeckDelete, "/deck/delete", DeckIndexBody, Ovani::Network::NoReply)
-class DeckDeleteRequest : public DeckDeleteRequestBase {
-protected:
-    void ResponseCallback() override;
-};
+OVANI_API_REQUEST_HANDLED(DeckDelete, "/deck/delete", DeckIndexBody, Ovani::Network::NoReply)
 // The caller puts the renamed deck in place.
 OVANI_API_REQUEST_PLAIN(DeckRename, "/deck/rename", DeckRenameBody, DeckResponse)
 

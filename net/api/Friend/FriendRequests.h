@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/user/UserRecords.h"
+#include "net/api/Common/HandledRequest.h"
 #include "net/pipeline/ApiRequest.h"
 #include "serialization/Packable.h"
 
@@ -47,21 +48,13 @@ struct SearchResponse : Framework::IPackable, Framework::IUnpackable<SearchRespo
     OVANI_PACKABLE(SearchResponse, (1, std::shared_ptr<Ovani::Utility::UserFriendInfo>, Result))
 };
 
-#define OVANI_FRIEND_REQUEST(Name, Path, BodyType, ReplyType)     \
-    OVANI_API_REQUEST(Name, Path, BodyType, ReplyType)             \
-    class Name##Request : public Name##RequestBase {               \
-    protected:                                                     \
-        void ResponseCallback() override;                          \
-    };
-
-OVANI_FRIEND_REQUEST(FriendGetList, "/user_friend/list", EmptyBody, FriendsResponse)
-OVANI_FRIEND_REQUEST(FriendGetRequestList, "/user_friend/request_list", Ovani::Network::NoBody, RequestListResponse)
-OVANI_FRIEND_REQUEST(FriendDelete, "/user_friend/delete", UserIdBody, FriendsResponse)
-OVANI_FRIEND_REQUEST(FriendRequest, "/user_friend/request", UserIdBody, SentRequestsResponse)
-OVANI_FRIEND_REQUEST(FriendDeleteRequest, "/user_friend/delete_request", UserIdBody, SentRequestsResponse)
-OVANI_FRIEND_REQUEST(FriendAccept, "/user_friend/accept", UserIdBody, AcceptResponse)
-OVANI_FRIEND_REQUEST(FriendReject, "/user_friend/reject", UserIdsBody, ReceivedRequestsResponse)
-#undef OVANI_FRIEND_REQUEST
+OVANI_API_REQUEST_HANDLED(FriendGetList, "/user_friend/list", EmptyBody, FriendsResponse)
+OVANI_API_REQUEST_HANDLED(FriendGetRequestList, "/user_friend/request_list", Ovani::Network::NoBody, RequestListResponse)
+OVANI_API_REQUEST_HANDLED(FriendDelete, "/user_friend/delete", UserIdBody, FriendsResponse)
+OVANI_API_REQUEST_HANDLED(FriendRequest, "/user_friend/request", UserIdBody, SentRequestsResponse)
+OVANI_API_REQUEST_HANDLED(FriendDeleteRequest, "/user_friend/delete_request", UserIdBody, SentRequestsResponse)
+OVANI_API_REQUEST_HANDLED(FriendAccept, "/user_friend/accept", UserIdBody, AcceptResponse)
+OVANI_API_REQUEST_HANDLED(FriendReject, "/user_friend/reject", UserIdsBody, ReceivedRequestsResponse)
 OVANI_API_REQUEST_PLAIN(FriendSearch, "/user_friend/search", UserCodeBody, SearchResponse)
 
 }  // namespace Ovani::Api::Friend

@@ -10,6 +10,7 @@
 #include "data/master/schedules/RegularEventSchedules.h"
 #include "data/master/schedules/ShopSchedules.h"
 #include "data/master/schedules/TutorialGacha.h"
+#include "net/api/Common/HandledRequest.h"
 #include "net/api/Common/RequestFlow.h"
 #include "net/pipeline/ApiRequest.h"
 #include "serialization/Packable.h"
@@ -20,12 +21,8 @@ namespace Ovani::Api::Schedule {
 // Create<Family>DailyScheduleFlow gives the flow step that sends it, for the title's and the
 // day change's sequences.
 #define OVANI_DAILY_SCHEDULE_REQUEST(Family, Path)                                                       \
-    OVANI_API_REQUEST(Family##DailySchedule, Path, Ovani::Network::NoBody,                               \
-                      Ovani::Master::Family##DailyScheduleResponse)                                      \
-    class Family##DailyScheduleRequest : public Family##DailyScheduleRequestBase {                       \
-    protected:                                                                                           \
-        void ResponseCallback() override;                                                                \
-    };                                                                                                   \
+    OVANI_API_REQUEST_HANDLED(Family##DailySchedule, Path, Ovani::Network::NoBody,                       \
+                              Ovani::Master::Family##DailyScheduleResponse)                              \
     std::shared_ptr<Framework::Flow::ApiRequestFlow<Family##DailyScheduleRequest>>                       \
         Create##Family##DailyScheduleFlow(OnRequestComplete onComplete = {});
 

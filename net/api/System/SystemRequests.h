@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "net/api/Common/HandledRequest.h"
 #include "net/pipeline/ApiRequest.h"
 #include "serialization/Packable.h"
 
@@ -33,11 +34,7 @@ protected:
 struct SystemVersionResponse : Framework::IPackable, Framework::IUnpackable<SystemVersionResponse> {
     OVANI_PACKABLE(SystemVersionResponse, (1, uint32_t, DataLockVersion), (2, uint32_t, TermVersion))
 };
-OVANI_API_REQUEST(SystemVersion, "/system/version", Ovani::Network::NoBody, SystemVersionResponse)
-class SystemVersionRequest : public SystemVersionRequestBase {
-protected:
-    void ResponseCallback() override;
-};
+OVANI_API_REQUEST_HANDLED(SystemVersion, "/system/version", Ovani::Network::NoBody, SystemVersionResponse)
 
 struct SystemTimeResponse : Framework::IPackable, Framework::IUnpackable<SystemTimeResponse> {
     OVANI_PACKABLE(SystemTimeResponse, (1, std::optional<uint64_t>, Time))

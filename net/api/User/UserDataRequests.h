@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/user/UserRecords.h"
+#include "net/api/Common/HandledRequest.h"
 #include "net/pipeline/ApiRequest.h"
 #include "serialization/Packable.h"
 
@@ -21,11 +22,7 @@ namespace U = Ovani::Utility;
     struct Name##Response : Framework::IPackable, Framework::IUnpackable<Name##Response> {             \
         OVANI_PACKABLE(Name##Response, (1, FieldType, Field))                                          \
     };                                                                                                 \
-    OVANI_API_REQUEST(Name, Path, BodyType, Name##Response)                                            \
-    class Name##Request : public Name##RequestBase {                                                   \
-    protected:                                                                                         \
-        void ResponseCallback() override;                                                              \
-    };
+    OVANI_API_REQUEST_HANDLED(Name, Path, BodyType, Name##Response)
 
 struct NameBody : Framework::IPackable, Framework::IUnpackable<NameBody> {
     OVANI_PACKABLE(NameBody, (1, std::string, Name))
@@ -72,31 +69,19 @@ struct UserGetResponse : Framework::IPackable, Framework::IUnpackable<UserGetRes
     OVANI_PACKABLE(UserGetResponse, (1, std::shared_ptr<U::UserAccount>, UserAccount),
                    (2, std::shared_ptr<U::UserProfile>, UserProfile))
 };
-OVANI_API_REQUEST(UserGet, "/user/get", NoBody, UserGetResponse)
-class UserGetRequest : public UserGetRequestBase {
-protected:
-    void ResponseCallback() override;
-};
+OVANI_API_REQUEST_HANDLED(UserGet, "/user/get", NoBody, UserGetResponse)
 
 struct UserBoxGachaGetListResponse : Framework::IPackable, Framework::IUnpackable<UserBoxGachaGetListResponse> {
     OVANI_PACKABLE(UserBoxGachaGetListResponse, (1, std::vector<U::UserBoxGacha>, UserBoxGachas),
                    (2, std::vector<U::UserBoxGachaDrawHistory>, DrawHistories))
 };
-OVANI_API_REQUEST(UserBoxGachaGetList, "/user_box_gacha/list", NoBody, UserBoxGachaGetListResponse)
-class UserBoxGachaGetListRequest : public UserBoxGachaGetListRequestBase {
-protected:
-    void ResponseCallback() override;
-};
+OVANI_API_REQUEST_HANDLED(UserBoxGachaGetList, "/user_box_gacha/list", NoBody, UserBoxGachaGetListResponse)
 
 struct UserCardGetListResponse : Framework::IPackable, Framework::IUnpackable<UserCardGetListResponse> {
     OVANI_PACKABLE(UserCardGetListResponse, (1, std::vector<U::UserCard>, UserCards),
                    (2, std::vector<std::string>, MaxGradedCardIds))
 };
-OVANI_API_REQUEST(UserCardGetList, "/user_card/list", NoBody, UserCardGetListResponse)
-class UserCardGetListRequest : public UserCardGetListRequestBase {
-protected:
-    void ResponseCallback() override;
-};
+OVANI_API_REQUEST_HANDLED(UserCardGetList, "/user_card/list", NoBody, UserCardGetListResponse)
 
 // Requests whose effect on the user data comes back through the reply's notifies.
 struct MissionIdsBody : Framework::IPackable, Framework::IUnpackable<MissionIdsBody> {

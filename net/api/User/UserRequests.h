@@ -8,6 +8,7 @@
 
 #include "data/user/UserRecords.h"
 #include "engine/loop/Task.h"
+#include "net/api/Common/HandledRequest.h"
 #include "net/pipeline/ApiRequest.h"
 #include "net/pipeline/SharedEnums.h"
 #include "serialization/Packable.h"
@@ -51,19 +52,11 @@ protected:
 struct UserSignInBody : Framework::IPackable, Framework::IUnpackable<UserSignInBody> {
     OVANI_PACKABLE(UserSignInBody, (1, Ovani::BinaryType, BinaryType, Ovani::BinaryType::Jp))
 };
-OVANI_API_REQUEST(UserSignIn, "/user/sign_in", UserSignInBody, Ovani::Utility::UserSignInResponse)
-class UserSignInRequest : public UserSignInRequestBase {
-protected:
-    void ResponseCallback() override;
-};
+OVANI_API_REQUEST_HANDLED(UserSignIn, "/user/sign_in", UserSignInBody, Ovani::Utility::UserSignInResponse)
 
 struct UserMissionGetListResponse : Framework::IPackable, Framework::IUnpackable<UserMissionGetListResponse> {
     OVANI_PACKABLE(UserMissionGetListResponse, (1, std::vector<Ovani::Utility::UserMission>, Missions))
 };
-OVANI_API_REQUEST(UserMissionGetList, "/user_mission/list", Ovani::Network::NoBody, UserMissionGetListResponse)
-class UserMissionGetListRequest : public UserMissionGetListRequestBase {
-protected:
-    void ResponseCallback() override;
-};
+OVANI_API_REQUEST_HANDLED(UserMissionGetList, "/user_mission/list", Ovani::Network::NoBody, UserMissionGetListResponse)
 
 }  // namespace Ovani::Api::User
