@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ApiFixture.h"
+#include "engine/core/Debug.h"
 #include "framework/sequence/FlowQueueSystem.h"
 #include "net/api/Login/LoginManager.h"
 #include "net/api/Schedule/ScheduleRequests.h"
@@ -18,6 +19,7 @@ namespace {
 using namespace Ovani::Api;
 
 TEST_F(ApiTest, StartupSequenceFillsTheUserDataAndSendsTheCatalogueBodies) {
+    Engine::LogCapture log;
     uint64_t serverTime = 0;
     System::SetSystemTimeSink([&](uint64_t t) { serverTime = t; });
     auto& login = Login::LoginManager::Instance();
@@ -126,6 +128,9 @@ TEST_F(ApiTest, StartupSequenceFillsTheUserDataAndSendsTheCatalogueBodies) {
     EXPECT_EQ(decoded[1], expected[4].second);
     // Only the authorisation carries no token; every request after it does.
     EXPECT_EQ(captured[3].Header("X-Korva-Token"), nullptr);
+    // Neither the account UUID nor the token reaches the log.
+    EXPECT_FALSE(log.Contains(uuid));
+    EXPECT_FALSE(log.Contains("tok-7f3a9c"));
     ASSERT_NE(captured[4].Header("X-Korva-Token"), nullptr);
     EXPECT_EQ(*captured[4].Header("X-Korva-Token"), "tok-7f3a9c");
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ApiFixture.h"
+#include "engine/core/Debug.h"
 #include "net/api/Schedule/ScheduleRequests.h"
 #include "net/api/System/ServerAddresses.h"
 #include "net/api/System/SystemRequests.h"
@@ -79,7 +80,12 @@ TEST_F(ApiTest, EntrypointLeavesRefusedAddressesOutAndAppliesTheRest) {
     reply.WebUrlHelp = "https://web.example/help";
     reply.WebUrlNews = "http://web.example/news";
     reply.AssetVersion = "4.0.0";
+    Engine::LogCapture log;
     EXPECT_EQ(System::ApplyEntrypoint(reply), 4);
+    // Refusals name the kind of address only, never the address itself.
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 4u);
+    EXPECT_FALSE(log.Contains("steal"));
+    EXPECT_FALSE(log.Contains("sound.example"));
 
     EXPECT_EQ(addresses.assetUrl, "https://assets.example/v4?sig=secret");
     EXPECT_EQ(addresses.soundUrl, "");
