@@ -284,6 +284,7 @@ public:
     // Bonds.
     void SetKizunaRewardGetInfo(const UserKizunaInfo& info);
     void SetUserRentalRewardList(const std::vector<std::string>& friendIds);
+    const std::vector<std::string>& RewardReceivableFriendIds() const { return rewardReceivableFriends_; }
     uint32_t KizunaSeasonId() const { return kizuna_ ? kizuna_->SeasonId : kDefaultKizunaSeasonId; }
     uint32_t KizunaLastReceivedPoint() const { return kizuna_ ? kizuna_->LastReceivedPoint : 0; }
     std::vector<UserKizunaReward> KizunaPoints() const { return kizuna_ ? kizuna_->KizunaPoints : std::vector<UserKizunaReward>{}; }

@@ -1,0 +1,29 @@
+#include "net/api/Notify/NotifyRefetcher.h"
+
+#include "net/api/Friend/FriendRequests.h"
+#include "net/api/User/UserDataRequests.h"
+#include "net/api/User/UserRequests.h"
+
+namespace Ovani::Api::Notify {
+
+std::shared_ptr<Network::GameRequestCore> CatalogueNotifyRefetcher::CreateRefetch(NotifyId id) {
+    switch (id) {
+        case NotifyId::UpdateUser: return std::make_shared<User::UserGetRequest>();
+        case NotifyId::UpdateUserItem: return std::make_shared<User::UserItemGetListRequest>();
+        case NotifyId::UpdateUserCard: return std::make_shared<User::UserCardGetListRequest>();
+        case NotifyId::UpdateUserStamina: return std::make_shared<User::UserStaminaGetRequest>();
+        case NotifyId::UpdateUserPresentBox: return std::make_shared<User::UserPresentBoxGetListRequest>();
+        case NotifyId::UpdateUserSpecialBox: return std::make_shared<User::UserSpecialBoxGetRequest>();
+        case NotifyId::UpdateUserCharm: return std::make_shared<User::UserCharmGetListRequest>();
+        case NotifyId::FriendReloadList: return std::make_shared<Friend::FriendGetListRequest>();
+        case NotifyId::UpdateUserMyCard: return std::make_shared<User::UserMyCardGetRequest>();
+        case NotifyId::UpdateUserKizunaReward: return std::make_shared<User::UserKizunaRewardGetInfoRequest>();
+        case NotifyId::UpdateMaxGradeCharm: return std::make_shared<User::UserCharmMaxGradedRequest>();
+        case NotifyId::UpdateUserRentalReward: return std::make_shared<User::UserRentalRewardGetListRequest>();
+        case NotifyId::UpdateUserShopTradeHistory: return std::make_shared<User::UserShopTradeHistoryGetListRequest>();
+        case NotifyId::UpdateMission: return std::make_shared<User::UserMissionGetListRequest>();
+        default: return nullptr;
+    }
+}
+
+}  // namespace Ovani::Api::Notify
