@@ -160,11 +160,7 @@ TEST_F(MasterLookupTest, SortedAndGatheredLookups) {
 
 // Every miss answers nothing; those that log write exactly the one line of their kind.
 TEST_F(MasterLookupTest, MissesAnswerNothingWithAtMostOneErrorLine) {
-    struct Case {
-        std::function<bool()> missed;
-        const char* line;  // nullptr: no line at all
-    };
-    const Case cases[] = {
+    const std::vector<master_test::MissCase> cases = {
         {[&] { return !m().GetCard(4); }, "[Master] 該当するCardがありません id: 4"},
         {[&] { return m().GetSeriesName(3).empty(); }, "[Master] 該当するSeriesがありません id: 3"},
         {[&] { return !m().GetCardLevels(9); }, "[Master] 該当するCardLevelがありません rarity: 9"},
@@ -201,18 +197,7 @@ TEST_F(MasterLookupTest, MissesAnswerNothingWithAtMostOneErrorLine) {
         {[&] { return !m().GetPlayerSkill(1, 9); }, nullptr},
         {[&] { return !m().GetPlayerSkillEffect(1); }, nullptr},
     };
-    for (const Case& c : cases) {
-        Engine::LogCapture log;
-        EXPECT_TRUE(c.missed()) << (c.line ? c.line : "");
-        auto entries = log.Entries();
-        if (!c.line) {
-            EXPECT_TRUE(entries.empty()) << entries.front().message;
-            continue;
-        }
-        ASSERT_EQ(entries.size(), 1u) << c.line;
-        EXPECT_EQ(entries[0].type, Engine::LogType::Error);
-        EXPECT_EQ(entries[0].message, c.line);
-    }
+    master_test::ExpectMisses(cases);
 }
 
 TEST_F(MasterLookupTest, RebuildsGiveTheSameContentAndLeaveEarlierViewsAlone) {

@@ -169,11 +169,7 @@ TEST(QuestClearTimeRewardTest, ClearTimesRankByInclusiveLimits) {
 }
 
 TEST_F(MasterTableLookupTest, MissesLogTheirLineOnceOrNothing) {
-    struct Case {
-        std::function<bool()> missed;
-        const char* line;  // nullptr: no line at all
-    };
-    const Case cases[] = {
+    const std::vector<master_test::MissCase> cases = {
         {[&] { return !m().GetQuestWave(8); }, "[Master] 該当するQuestWaveがありません waveId: 8"},
         {[&] { return !m().GetQuestWaveRoutes(5); }, "[Master] 該当するQuestWaveRouteがありません waveId: 5"},
         {[&] { return !m().GetQuestOpeningSetting(1); }, nullptr},
@@ -203,18 +199,7 @@ TEST_F(MasterTableLookupTest, MissesLogTheirLineOnceOrNothing) {
         {[&] { return !m().GetQuestMainRewardIcon(1); }, nullptr},
         {[&] { return !m().GetQuestGroupSRankCompleteRewardItemSet(5); }, nullptr},
     };
-    for (const Case& c : cases) {
-        Engine::LogCapture log;
-        EXPECT_TRUE(c.missed()) << (c.line ? c.line : "");
-        auto entries = log.Entries();
-        if (!c.line) {
-            EXPECT_TRUE(entries.empty()) << entries.front().message;
-            continue;
-        }
-        ASSERT_EQ(entries.size(), 1u) << c.line;
-        EXPECT_EQ(entries[0].type, Engine::LogType::Error);
-        EXPECT_EQ(entries[0].message, c.line);
-    }
+    master_test::ExpectMisses(cases);
 }
 
 TEST(MasterTableRecordTest, SignedParametersAndPartialMapsReadAsWritten) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "engine/core/Debug.h"
+
 namespace master_test {
 
 std::string Hex(const Bytes& b) {
@@ -84,6 +86,21 @@ Bytes ReadBinary(const std::string& path) {
 void WriteBinary(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ExpectMisses(const std::vector<MissCase>& cases) {
+    for (const MissCase& c : cases) {
+        Engine::LogCapture log;
+        EXPECT_TRUE(c.missed()) << (c.line ? c.line : "");
+        auto entries = log.Entries();
+        if (!c.line) {
+            EXPECT_TRUE(entries.empty()) << entries.front().message;
+            continue;
+        }
+        ASSERT_EQ(entries.size(), 1u) << c.line;
+        EXPECT_EQ(entries[0].type, Engine::LogType::Error);
+        EXPECT_EQ(entries[0].message, c.line);
+    }
 }
 
 }  // namespace master_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,14 @@ Bytes FromHex(const std::string& hex);
 // non-zero exit.
 std::string RunPython(const std::string& script);
 std::string RunCommand(const std::string& command);
+
+// A lookup that must miss, and the one error line it must log (nullptr: no line at all).
+struct MissCase {
+    std::function<bool()> missed;
+    const char* line;
+};
+// Runs each case under a log capture and checks its answer and its line.
+void ExpectMisses(const std::vector<MissCase>& cases);
 
 }  // namespace master_test
 
