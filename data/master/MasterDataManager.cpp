@@ -105,10 +105,14 @@ Engine::Task<bool> MasterDataManager::DownloadMaster() {
     if (!masterList_) throw std::logic_error("DownloadMaster needs a master list reply");
     downloadedSize_ = 0;
     auto beforeLoaded = std::make_shared<int64_t>(0);
-    bool result = co_await UpdateOldDataBinaryAsync(masterList_->MasterEndpoint, [this, beforeLoaded](int64_t loaded) {
+    std::function<void(int64_t)> progress = [this, beforeLoaded](int64_t loaded) {
         downloadedSize_ += loaded - *beforeLoaded;
         *beforeLoaded = loaded;
-    });
+    };
+    // The call is its own statement: GCC 12 destroys some temporaries of a full-expression that
+    // holds co_await twice, which freed the progress callback's captures twice here.
+    Engine::Task<bool> download = UpdateOldDataBinaryAsync(masterList_->MasterEndpoint, std::move(progress));
+    bool result = co_await download;
     Engine::Debug::Log(std::string("Finish UpdateOldDataBinaryAsync success: ") + (result ? "True" : "False"));
     OnCompleteDLMasterData.Invoke();
     co_return result;
