@@ -93,6 +93,14 @@ Engine::Task<void> OutGameTransitionView::FadeIn() { return PlayFade(fadeInAnima
 
 // ---- LoadingWindowManager: set-up ----
 
+LoadingWindowManager* LoadingWindowManager::Create(Engine::SceneObject* host, Engine::AssetReference rootAsset) {
+    auto* list = host->AddComponent<AssetSystem::AssetInstanceController>(std::vector<AssetSystem::InstanceParameter>{
+        {std::string(RootTag), host, std::move(rootAsset)}});
+    auto* manager = host->AddComponent<LoadingWindowManager>();
+    manager->assetInstanceCtrl = list;
+    return manager;
+}
+
 void LoadingWindowManager::Awake() {
     SingletonComponent::Awake();
     if (sceneObject()) Engine::DontDestroyOnLoad(sceneObject());

@@ -11,6 +11,16 @@
 
 namespace Ovani {
 
+TouchEffectManager* TouchEffectManager::Create(Engine::SceneObject* host, Engine::AssetReference effectAsset) {
+    auto* list = host->AddComponent<AssetSystem::AssetInstanceController>(std::vector<AssetSystem::InstanceParameter>{
+        {std::string(EffectTag), host, std::move(effectAsset)}});
+    auto* scaler = host->AddComponent<Engine::CanvasScaler>();
+    auto* manager = host->AddComponent<TouchEffectManager>();
+    manager->assetInstanceCtrl = list;
+    manager->canvasScaler = scaler;
+    return manager;
+}
+
 void TouchEffectManager::Awake() {
     SingletonComponent::Awake();
     if (sceneObject()) Engine::DontDestroyOnLoad(sceneObject());
