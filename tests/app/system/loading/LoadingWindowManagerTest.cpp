@@ -4,6 +4,7 @@
 
 #include "LoadingFixture.h"
 #include "app/common/CommonObject.h"
+#include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/device/Screen.h"
@@ -133,6 +134,19 @@ TEST_F(LoadingWindowTest, SpinnerNestsAndHoldsOneBackKeyDisable) {
     loading_->ShowLoading();
     EXPECT_EQ(backKeyAdds_, 2) << "a fresh first show disables again";
     EXPECT_TRUE(SpinnerUp());
+    loading_->HideLoading();
+
+    // Without hooks of its own the spinner holds the back-key service.
+    auto* keys = Engine::SceneObject::Create("BackKey")->AddComponent<Ovani::BackKeyActionManager>();
+    loading_->backKey = {};
+    keys->AddInvalid();  // someone else's disable
+    loading_->ShowLoading();
+    loading_->ShowLoading();
+    EXPECT_EQ(keys->invalidCount(), 2);
+    loading_->HideLoading();
+    EXPECT_EQ(keys->invalidCount(), 2);
+    loading_->HideLoading();
+    EXPECT_EQ(keys->invalidCount(), 1) << "the other disable stays";
 }
 
 TEST_F(LoadingWindowTest, CombinedProgressWeighsTheFourLoadSteps) {
