@@ -26,11 +26,22 @@ TitleComicPartsView* TitleComicFullScreenController::MakePage(bool picture) {
 void TitleComicFullScreenController::Initialize() {
     SetCanvasGroupShown(canvasGroup.get(), false);
     TitleUIPageScrollRect* pager = comicScrollRect.get();
-    if (leftButton && pager) leftButton->SetOnClickAction([pager] { pager->PrevList(); });
-    if (rightButton && pager) rightButton->SetOnClickAction([pager] { pager->NextList(); });
-    if (centerButton) centerButton->SetOnClickAction([this] { OnClickMenu(); });
+    // Held weakly: a button may outlive the pager or the viewer in a scene torn down piecemeal.
+    Engine::Ref<TitleUIPageScrollRect> weakPager = comicScrollRect;
+    Engine::Ref<TitleComicFullScreenController> self(this);
+    if (leftButton) leftButton->SetOnClickAction([weakPager] {
+        if (weakPager) weakPager->PrevList();
+    });
+    if (rightButton) rightButton->SetOnClickAction([weakPager] {
+        if (weakPager) weakPager->NextList();
+    });
+    if (centerButton) centerButton->SetOnClickAction([self] {
+        if (self) self->OnClickMenu();
+    });
     if (!pager) return;
-    pager->ActionIsPageChange.AddListener([this](int index) { ActionIsPageChangeComic(index); });
+    pager->ActionIsPageChange.AddListener([self](int index) {
+        if (self) self->ActionIsPageChangeComic(index);
+    });
 
     // The template itself is not a page.
     if (partsView) partsView->sceneObject()->SetActive(false);
