@@ -16,6 +16,8 @@ TitleComicPartsView* TitleComicFullScreenController::MakePage(bool picture) {
     if (!partsView || !pager || !pager->content) return nullptr;
     Engine::SceneObject* copy = Engine::Instantiate(partsView->sceneObject(), pager->content->sceneObject(), false);
     if (!copy) return nullptr;
+    // Named by index for a scripted player ("Page0" is the closing page).
+    copy->set_name("Page" + std::to_string(pager->PageMax()));
     copy->SetActive(true);
     auto* page = copy->GetComponent<TitleComicPartsView>();
     if (page) page->ShowPicture(picture);

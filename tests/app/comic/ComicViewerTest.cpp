@@ -47,6 +47,7 @@ TEST_F(ComicViewerTest, BuildsTheClosingPageThenThePicturesLastToFirstAndOpensOn
     ASSERT_EQ(pager_->PageMax(), 4);
     EXPECT_EQ(pager_->PageIndex(), 3);
     EXPECT_EQ(Counter(), "1/4");
+    for (int index = 0; index < 4; ++index) EXPECT_EQ(Page(index)->name(), "Page" + std::to_string(index));
     auto* closing = Page(0)->GetComponent<TitleComicPartsView>();
     EXPECT_EQ(closing->comicRoot->alpha(), 0.0f);
     EXPECT_FALSE(closing->comicRoot->blocksRaycasts());
