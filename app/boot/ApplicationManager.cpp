@@ -9,6 +9,7 @@
 
 #include "app/AppSoundManager.h"
 #include "app/links/NotificationManager.h"
+#include "app/system/dialog/SystemDialogManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
@@ -27,7 +28,7 @@ using Engine::Debug;
 using Utility::UserDataManager;
 
 // Spaces removed and ASCII letters lower-cased, as the table's patterns are compared.
-std::string WithoutSpacesLower(std::string_view text) { return Engine::ToLower(Engine::Replace(text, " ", "")); }
+std::string WithoutSpacesLower(std::string_view text) { return Engine::Strings::ToLower(Engine::Strings::Replace(text, " ", "")); }
 
 const char* TypeName(Engine::LogType type) {
     switch (type) {
@@ -203,16 +204,16 @@ void ApplicationManager::OvaniLogHandler::LogFormat(Engine::LogType type, std::s
 ApplicationManager::QualityLevel ApplicationManager::MatchQualityTable(std::string_view table,
                                                                        std::string_view graphicsDeviceName) {
     const std::string device = WithoutSpacesLower(graphicsDeviceName);
-    const std::vector<std::string> lines = Engine::Split(table, '\n');
+    const std::vector<std::string> lines = Engine::Strings::Split(table, '\n');
     for (size_t i = 1; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::vector<std::string> fields = Engine::Split(line, ',');
+        const std::vector<std::string> fields = Engine::Strings::Split(line, ',');
         if (fields.size() < 2) continue;
         const std::string pattern = WithoutSpacesLower(fields[0]);
         if (!pattern.empty() && pattern != device) continue;
         Debug::Log(Engine::Format("Matched GPU name: {0}\nApply quality level: {1}", fields[0], fields[1]));
-        const std::string level = WithoutSpacesLower(Engine::Trim(fields[1]));
+        const std::string level = WithoutSpacesLower(Engine::Strings::Trim(fields[1]));
         if (level == "low") return QualityLevel::Low;
         if (level == "middle") return QualityLevel::Middle;
         if (level == "high") return QualityLevel::High;
@@ -257,18 +258,19 @@ void ApplicationManager::ConfirmPendingDeepLink() {
         user.ResetSchemeParam();
         return;
     }
-    if (!hooks.openOkCancelDialog) {
-        Debug::LogWarning("ApplicationManager: no dialog to confirm the deep link; it stays pending");
-        return;
-    }
     Engine::Ref<ApplicationManager> self(this);
-    hooks.openOkCancelDialog(
-        TITLE_CHECK_SCHEME, MSG_CHECK_SCHEME,
-        [self] {
-            // The link stays pending: the next pass through the start-up flow acts on it.
-            if (ApplicationManager* m = self.get(); m && m->hooks.rebootToTitle) m->hooks.rebootToTitle();
-        },
-        [] { UserDataManager::Instance().ResetSchemeParam(); });
+    // The link stays pending on OK: the next pass through the start-up flow acts on it.
+    std::function<void()> onOk = [self] {
+        if (ApplicationManager* m = self.get(); m && m->hooks.rebootToTitle) m->hooks.rebootToTitle();
+    };
+    std::function<void()> onCancel = [] { UserDataManager::Instance().ResetSchemeParam(); };
+    if (hooks.openOkCancelDialog) {
+        hooks.openOkCancelDialog(TITLE_CHECK_SCHEME, MSG_CHECK_SCHEME, std::move(onOk), std::move(onCancel));
+    } else if (SystemDialogManager* dialogs = SystemDialogManager::Instance()) {
+        dialogs->CreateOkCancelDialog(TITLE_CHECK_SCHEME, MSG_CHECK_SCHEME, std::move(onOk), std::move(onCancel), true);
+    } else {
+        Debug::LogWarning("ApplicationManager: no dialog to confirm the deep link; it stays pending");
+    }
 }
 
 void ApplicationManager::OnApplicationFocus(bool focused) {
