@@ -143,7 +143,14 @@ BackupManager* BackupManager::Instance() {
 }
 
 void BackupManager::Dispose() {
-    if (BackupSlot* slot = Engine::World::Current().Find<BackupSlot>()) slot->instance.reset();
+    BackupSlot* slot = Engine::World::Current().Find<BackupSlot>();
+    if (!slot || !slot->instance) return;
+    // A transfer's waits and dialogs still point at the manager: it goes once they have ended.
+    if (slot->instance->IsRunning()) {
+        Engine::Debug::LogWarning(std::string(kLog) + "the transfer is still open; the manager stays");
+        return;
+    }
+    slot->instance.reset();
 }
 
 BackupManager::BackupManager(BackupEnvironment environment, std::shared_ptr<IBackupUi> ui)
@@ -212,6 +219,10 @@ Engine::Task<void> BackupManager::RunBackup() {
         }
         // Taken now: the account must not change between the login and the upload.
         const KORVABackupData record{user.UUID(), user.MyCode()};
+        if (!environment_.webView) {
+            Fail(BackupFailure::Login);
+            co_return;
+        }
         const PlatformError login = co_await platform_->Login(*environment_.webView);
         if (login == PlatformError::Canceled) {
             Finish();
@@ -242,6 +253,10 @@ Engine::Task<void> BackupManager::RunBackup() {
 
 Engine::Task<void> BackupManager::RunRestore() {
     try {
+        if (!environment_.webView) {
+            Fail(BackupFailure::Login);
+            co_return;
+        }
         const PlatformError login = co_await platform_->Login(*environment_.webView);
         if (login == PlatformError::Canceled) {
             Finish();

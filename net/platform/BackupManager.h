@@ -120,7 +120,8 @@ public:
     static Engine::Task<void> Init();
     // The current client's manager, or null before Init.
     static BackupManager* Instance();
-    // Drops the current client's manager (its screens go with the app's scene).
+    // Drops the current client's manager (its screens go with the app's scene); a manager whose
+    // transfer is still open stays.
     static void Dispose();
 
     explicit BackupManager(BackupEnvironment environment, std::shared_ptr<IBackupUi> ui);
