@@ -153,6 +153,9 @@ public:
     static bool IsWellFormedUUID(const std::string& uuid);
 
 private:
+    // The platform login; false when it did not end logged in (the transfer has then ended or
+    // shows its failure).
+    Engine::Task<bool> LogIn();
     Engine::Task<void> RunBackup();
     Engine::Task<void> RunRestore();
     void Fail(BackupFailure failure);
