@@ -71,8 +71,26 @@ std::shared_ptr<CommonFlow<>> Step(CommonFlow<>::EntryCallback entry, CommonFlow
 
 }  // namespace
 
+namespace {
+// The game's download service behind the scene's seam.
+class DownloadManagerPort : public IStartupDownload {
+public:
+    void InitDownload(const std::string& label, bool onlyMaster) override {
+        DownloadManager::Instance().InitDownload(label, onlyMaster);
+    }
+    void StartDownload() override { DownloadManager::Instance().StartDownload(); }
+    bool IsBusy() const override { return DownloadManager::Instance().IsBusy(); }
+    int64_t TotalSize() const override { return DownloadManager::Instance().TotalSize(); }
+};
+}  // namespace
+
 InitializeUserScene::Services InitializeUserScene::Services::Defaults() {
     Services s;
+    s.download = std::make_shared<DownloadManagerPort>();
+    s.registerDownloadListener = [](InitializeUserScene& scene) { DownloadManager::Instance().RegisterListener(&scene); };
+    s.unregisterDownloadListener = [](InitializeUserScene& scene) {
+        DownloadManager::Instance().UnregisterListener(&scene);
+    };
     s.resetObjectPools = [] {
         if (auto* pools = Framework::Utility::ObjectPool::ObjectPoolManager::Instance()) pools->ResetAll();
     };
@@ -171,7 +189,7 @@ void InitializeUserScene::CreateUser() { _main->SetState(MainIndex::CreateUser);
 
 // --- download notifications ---
 
-void InitializeUserScene::OnDLError(DownloadFailure failure) {
+void InitializeUserScene::OnDLError(DLError failure) {
     switch (failure) {
         case DownloadFailure::MasterInitFailed:
         case DownloadFailure::AssetInitFailed:

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/download/DownloadManager.h"
 #include "engine/core/Object.h"
 #include "engine/loop/Task.h"
 #include "engine/scene/Component.h"
@@ -25,19 +26,10 @@ class AssetInstanceController;
 
 namespace Ovani::NewUser {
 
-// Why the start-up download stopped, as the download service reports it.
-enum class DownloadFailure : int32_t {
-    None = 0,
-    MasterInitFailed = 1,
-    AssetInitFailed = 2,
-    SoundInitFailed = 3,
-    MasterDLFailed = 4,
-    AssetDLFailed = 5,
-    SoundDLFailed = 6,
-};
+using DownloadFailure = ::Ovani::DLError;
 
-// The scene's hold on the start-up download service: the two phases and their progress. The
-// service calls the scene back through the scene's On... download operations.
+// The scene's hold on the start-up download service (DownloadManager unless a test fakes it):
+// the two phases and their progress. The service calls the scene back as its listener.
 class IStartupDownload {
 public:
     virtual ~IStartupDownload() = default;
@@ -47,7 +39,7 @@ public:
     virtual int64_t TotalSize() const = 0;
 };
 
-class InitializeUserScene : public Engine::Component {
+class InitializeUserScene : public Engine::Component, public DownloadManager::IListener {
 public:
     enum class Error : int32_t { None = 0, RequestError = 1, DLInitFailed = 2, DLFailed = 3, DLOutOfDiskSpace = 4 };
 
@@ -113,7 +105,7 @@ public:
     // Everything the scene reaches outside itself. Defaults() wires the game's services; a test
     // or a host replaces what it fakes. An empty hook does nothing (a predicate answers "done").
     struct Services {
-        IStartupDownload* download = nullptr;
+        std::shared_ptr<IStartupDownload> download;
         // Registers and unregisters the scene with the download service.
         std::function<void(InitializeUserScene&)> registerDownloadListener;
         std::function<void(InitializeUserScene&)> unregisterDownloadListener;
@@ -168,12 +160,12 @@ public:
     static std::function<void()>& ChangeSceneHandler();
 
     // Download notifications.
-    void OnDLError(DownloadFailure failure);
-    void OnStartInitDL() {}
-    void OnFinishInitDL(int64_t) {}
-    void OnStartDL();
-    void OnUpdateDL(float progress);
-    void OnFinishDL();
+    void OnDLError(DLError error) override;
+    void OnStartInitDL() override {}
+    void OnFinishInitDL(int64_t) override {}
+    void OnStartDL() override;
+    void OnUpdateDL(float progress) override;
+    void OnFinishDL() override;
 
     MainIndex CurrentState() const { return static_cast<MainIndex>(_main ? _main->CurrentState() : 0); }
     bool IsSecondVisit() const;

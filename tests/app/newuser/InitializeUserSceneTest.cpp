@@ -226,3 +226,20 @@ TEST_F(NewUserTest, ChangeSceneGoesThroughTheInstalledSwitcher) {
 
 }  // namespace
 }  // namespace newuser_test
+
+namespace newuser_test {
+namespace {
+
+TEST_F(NewUserTest, SceneListensToTheDownloadServiceWhileItLives) {
+    auto services = FakeServices();
+    const auto defaults = InitializeUserScene::Services::Defaults();
+    services.registerDownloadListener = defaults.registerDownloadListener;
+    services.unregisterDownloadListener = defaults.unregisterDownloadListener;
+    MakeScene(services);
+    EXPECT_EQ(Ovani::DownloadManager::Instance().listenerCount(), 1u);
+    Engine::DestroyImmediate(scene_->sceneObject());
+    EXPECT_EQ(Ovani::DownloadManager::Instance().listenerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace newuser_test

@@ -114,7 +114,7 @@ protected:
     // The scene's services: everything records into log_.
     InitializeUserScene::Services FakeServices(bool withListener = true) {
         InitializeUserScene::Services s;
-        s.download = &download_;
+        s.download = std::shared_ptr<Ovani::NewUser::IStartupDownload>(&download_, [](auto*) {});
         s.destroyFactories = [this] { log_.push_back("DestroyFactory"); };
         s.resetObjectPools = [this] { log_.push_back("ResetObjectPool"); };
         s.deserializeMaster = [this] {
