@@ -1,6 +1,7 @@
 #include "app/newuser/InitializeUserUIManager.h"
 
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "app/AppSoundManager.h"
@@ -271,6 +272,7 @@ void InitializeUserUIManager::FitCanvas(int screenWidth, int screenHeight) {
 void InitializeUserUIManager::Start() {
     if (services_.enableTouchEffect) services_.enableTouchEffect();
     FitCanvas(Engine::Screen::width(), Engine::Screen::height());
+    if (auto* canvas = sceneObject()->GetComponent<Engine::Canvas>()) canvas->UpdateLayout();
 
     if (auto* d = nameInputDialog.get()) {
         d->Initialize();
@@ -512,29 +514,51 @@ void InitializeUserUIManager::OnFinishMovie() {
 
 namespace {
 
-template <class T>
-T* AddUi(Engine::SceneObject* parent, const std::string& name, Engine::SceneObject** out = nullptr) {
-    Engine::SceneObject* o = parent->CreateChild(name);
-    if (out) *out = o;
-    return o->AddComponent<T>();
+// Fills the parent's rectangle.
+Engine::SceneObject* Stretch(Engine::SceneObject* o) {
+    auto* rect = o->rectTransform();
+    rect->set_anchorMin({0, 0});
+    rect->set_anchorMax({1, 1});
+    rect->set_sizeDelta({0, 0});
+    rect->set_anchoredPosition({0, 0});
+    return o;
 }
 
-Engine::Button* AddButton(Engine::SceneObject* parent, const std::string& name, const std::string& label) {
-    Engine::SceneObject* o = parent->CreateChild(name);
+// A box of the given size at an offset from the parent's centre.
+Engine::SceneObject* Place(Engine::SceneObject* o, Engine::Vector2 position, Engine::Vector2 size) {
+    auto* rect = o->rectTransform();
+    rect->set_sizeDelta(size);
+    rect->set_anchoredPosition(position);
+    return o;
+}
+
+template <class T>
+T* AddUi(Engine::SceneObject* parent, const std::string& name, Engine::Vector2 position = {0, 0},
+         Engine::Vector2 size = {800, 100}) {
+    Engine::SceneObject* o = Place(parent->CreateChild(name), position, size);
+    auto* component = o->AddComponent<T>();
+    if constexpr (std::is_base_of_v<Engine::Text, T>) component->raycastTarget = false;
+    return component;
+}
+
+Engine::Button* AddButton(Engine::SceneObject* parent, const std::string& name, const std::string& label,
+                          Engine::Vector2 position, Engine::Vector2 size = {300, 100}) {
+    Engine::SceneObject* o = Place(parent->CreateChild(name), position, size);
     auto* image = o->AddComponent<Engine::Image>();
     auto* button = o->AddComponent<Engine::Button>();
     button->targetGraphic = Engine::Ref<Engine::Graphic>(image);
-    Engine::SceneObject* text = o->CreateChild(name + "Label");
-    text->AddComponent<Engine::Text>()->set_text(label);
+    auto* text = Stretch(o->CreateChild(name + "Label"))->AddComponent<Engine::Text>();
+    text->raycastTarget = false;
+    text->set_text(label);
     return button;
 }
 
 template <class D>
 D* AddDialog(Engine::SceneObject* stash, const std::string& name) {
-    Engine::SceneObject* o = stash->CreateChild(name);
+    Engine::SceneObject* o = Stretch(stash->CreateChild(name));
     auto* d = o->AddComponent<D>();
     d->root = Engine::Ref<Engine::CanvasGroup>(o->AddComponent<Engine::CanvasGroup>());
-    Engine::SceneObject* guard = o->CreateChild(name + "TouchGuard");
+    Engine::SceneObject* guard = Stretch(o->CreateChild(name + "TouchGuard"));
     d->touchGuard = Engine::Ref<Engine::Image>(guard->AddComponent<Engine::Image>());
     return d;
 }
@@ -545,58 +569,66 @@ InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene) {
     Engine::SceneObject* rootObject = Engine::SceneObject::CreateUI(scene, "InitializeUserUI");
     rootObject->AddComponent<Engine::Canvas>();
     auto* scaler = rootObject->AddComponent<Engine::CanvasScaler>();
-    Engine::SceneObject* safe = rootObject->CreateChild("SafeArea");
-    Engine::SceneObject* stash = safe->CreateChild("StashDialog");
+    Engine::SceneObject* safe = Stretch(rootObject->CreateChild("SafeArea"));
+    Engine::SceneObject* stash = Stretch(safe->CreateChild("StashDialog"));
     stash->SetActive(false);
-    Engine::SceneObject* active = safe->CreateChild("ActiveDialog");
 
     auto* input = AddDialog<InitializeUserNameInputDialogController>(stash, "NameInputDialog");
-    input->inputField = Engine::Ref<Engine::InputField>(AddUi<Engine::InputField>(input->sceneObject(), "NameInputField"));
-    input->okButton = Engine::Ref<Engine::Button>(AddButton(input->sceneObject(), "NameInputOKButton", "OK"));
+    input->inputField = Engine::Ref<Engine::InputField>(AddUi<Engine::InputField>(input->sceneObject(), "NameInputField", {0, 50}));
+    input->inputField->targetGraphic =
+        Engine::Ref<Engine::Graphic>(input->inputField->sceneObject()->AddComponent<Engine::Image>());
+    input->inputField->textComponent = Engine::Ref<Engine::Text>(
+        Stretch(input->inputField->sceneObject()->CreateChild("NameInputText"))->AddComponent<Engine::Text>());
+    input->inputField->textComponent->raycastTarget = false;
+    input->okButton = Engine::Ref<Engine::Button>(AddButton(input->sceneObject(), "NameInputOKButton", "OK", {0, -200}));
 
     auto* confirm = AddDialog<InitializeUserNameDialogController>(stash, "NameConfirmDialog");
-    confirm->nameText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(confirm->sceneObject(), "NameConfirmText"));
-    confirm->okButton = Engine::Ref<Engine::Button>(AddButton(confirm->sceneObject(), "NameConfirmOKButton", "OK"));
+    confirm->nameText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(confirm->sceneObject(), "NameConfirmText", {0, 100}));
+    confirm->okButton = Engine::Ref<Engine::Button>(AddButton(confirm->sceneObject(), "NameConfirmOKButton", "OK", {180, -200}));
     confirm->cancelButton =
-        Engine::Ref<Engine::Button>(AddButton(confirm->sceneObject(), "NameConfirmCancelButton", "キャンセル"));
+        Engine::Ref<Engine::Button>(AddButton(confirm->sceneObject(), "NameConfirmCancelButton", "キャンセル", {-180, -200}));
 
     auto* error = AddDialog<InitializeUserErrorNameDialogController>(stash, "ErrorNameDialog");
-    AddUi<Engine::Text>(error->sceneObject(), "ErrorNameText")->set_text("この名前は使用できません");
-    error->okButton = Engine::Ref<Engine::Button>(AddButton(error->sceneObject(), "ErrorNameOKButton", "OK"));
+    AddUi<Engine::Text>(error->sceneObject(), "ErrorNameText", {0, 100})->set_text("この名前は使用できません");
+    error->okButton = Engine::Ref<Engine::Button>(AddButton(error->sceneObject(), "ErrorNameOKButton", "OK", {0, -200}));
 
     auto* download = AddDialog<InitializeUserDownloadDialogController>(stash, "DownloadDialog");
-    download->sizeText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(download->sceneObject(), "DownloadSizeText"));
-    download->okButton = Engine::Ref<Engine::Button>(AddButton(download->sceneObject(), "DownloadOKButton", "OK"));
+    download->sizeText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(download->sceneObject(), "DownloadSizeText", {0, 100}));
+    download->okButton = Engine::Ref<Engine::Button>(AddButton(download->sceneObject(), "DownloadOKButton", "OK", {0, -200}));
 
-    Engine::SceneObject* comicObject = safe->CreateChild("Comic");
+    Engine::SceneObject* comicObject = Stretch(safe->CreateChild("Comic"));
     auto* comicCtrl = comicObject->AddComponent<NewUserComicController>();
     comicCtrl->root = Engine::Ref<Engine::CanvasGroup>(comicObject->AddComponent<Engine::CanvasGroup>());
-    Engine::SceneObject* progress = comicObject->CreateChild("ComicProgress");
+    Engine::SceneObject* progress = Place(comicObject->CreateChild("ComicProgress"), {0, -700}, {800, 60});
     comicCtrl->progressArea = Engine::Ref<Engine::SceneObject>(progress);
     auto* bar = AddUi<Engine::Image>(progress, "ComicProgressBar");
     bar->type = Engine::ImageType::Filled;
     comicCtrl->progressBar = Engine::Ref<Engine::Image>(bar);
     comicCtrl->progressText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(progress, "ComicProgressText"));
-    comicCtrl->nextButton = Engine::Ref<Engine::Button>(AddButton(comicObject, "ComicNextButton", "次へ"));
+    comicCtrl->nextButton = Engine::Ref<Engine::Button>(AddButton(comicObject, "ComicNextButton", "次へ", {350, -800}));
+    // Dialogs show above the comic.
+    Engine::SceneObject* active = Stretch(safe->CreateChild("ActiveDialog"));
 
-    Engine::SceneObject* maskObject = rootObject->CreateChild("ScreenMask");
+    Engine::SceneObject* maskObject = Stretch(rootObject->CreateChild("ScreenMask"));
     auto* mask = maskObject->AddComponent<NewUserScreenMaskController>();
     mask->root = Engine::Ref<Engine::CanvasGroup>(maskObject->AddComponent<Engine::CanvasGroup>());
     maskObject->AddComponent<Engine::Image>();
 
-    Engine::SceneObject* movieObject = rootObject->CreateChild("Movie");
+    Engine::SceneObject* movieObject = Stretch(rootObject->CreateChild("Movie"));
     auto* movieCtrl = movieObject->AddComponent<InitializeUserMovieController>();
     movieCtrl->root = Engine::Ref<Engine::CanvasGroup>(movieObject->AddComponent<Engine::CanvasGroup>());
-    Engine::SceneObject* screen = movieObject->CreateChild("MovieScreen");
+    Engine::SceneObject* screen = Stretch(movieObject->CreateChild("MovieScreen"));
     screen->AddComponent<Engine::RawImage>();
     auto* player = screen->AddComponent<Engine::MovieController>();
     player->moviePath = "movie/opening.usm";
     player->playOnStart = false;
     movieCtrl->movieComponent = Engine::Ref<Engine::MovieController>(player);
-    movieCtrl->movieTap = Engine::Ref<Engine::Button>(AddButton(movieObject, "MovieTapArea", ""));
-    Engine::SceneObject* skipObject = movieObject->CreateChild("MovieSkip");
+    auto* tap = AddButton(movieObject, "MovieTapArea", "", {0, 0});
+    Stretch(tap->sceneObject());
+    movieCtrl->movieTap = Engine::Ref<Engine::Button>(tap);
+    Engine::SceneObject* skipObject = Stretch(movieObject->CreateChild("MovieSkip"));
     movieCtrl->skipButtonGroup = Engine::Ref<Engine::CanvasGroup>(skipObject->AddComponent<Engine::CanvasGroup>());
-    movieCtrl->skipButton = Engine::Ref<Engine::Button>(AddButton(skipObject, "MovieSkipButton", "スキップ"));
+    movieCtrl->skipButton = Engine::Ref<Engine::Button>(AddButton(skipObject, "MovieSkipButton", "スキップ", {380, 850}));
 
     auto* manager = rootObject->AddComponent<InitializeUserUIManager>();
     manager->canvasScaler = Engine::Ref<Engine::CanvasScaler>(scaler);

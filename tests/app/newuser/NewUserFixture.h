@@ -111,6 +111,11 @@ protected:
         Ovani::AdUtility::InstallIdSource() = [this] { return user().InstallID(); };
     }
 
+    // A save the account started ends before the device folder goes.
+    ~NewUserTest() override {
+        FramesUntil([] { return !Ovani::Utility::SaveDataManager::Instance().IsSaving(); });
+    }
+
     // The scene's services: everything records into log_.
     InitializeUserScene::Services FakeServices(bool withListener = true) {
         InitializeUserScene::Services s;
