@@ -44,10 +44,8 @@ protected:
 
     // Builds the manager (with its overlay list) and, unless told, waits for it.
     LoadingWindowManager& StartLoading(bool wait = true) {
-        auto* host = Engine::SceneObject::Create("LoadingWindowManager");
-        auto* list = InstanceList(host, "loading_root", "loading-root");
-        loading_ = host->AddComponent<LoadingWindowManager>();
-        loading_->assetInstanceCtrl = list;
+        loading_ = LoadingWindowManager::Create(Engine::SceneObject::Create("LoadingWindowManager"),
+                                                Engine::AssetReference("loading-root"));
         loading_->backKey.addInvalid = [this] { ++backKeyAdds_; };
         loading_->backKey.removeInvalid = [this] { ++backKeyRemoves_; };
         if (wait) {
@@ -239,6 +237,21 @@ TEST_F(LoadingWindowTest, OutGameCoverGoesUpBeforeItsFadeAndDownAfterIt) {
     const float last = view->material()->GetFloat("Time");
     Frames(3);
     EXPECT_EQ(view->material()->GetFloat("Time"), last) << "left alone between fades";
+}
+
+TEST_F(LoadingWindowTest, DestroyingTheManagerEndsItsRefreshAndItsWaits) {
+    auto* common = Engine::SceneObject::Create("CommonObject")->AddComponent<Ovani::CommonObject>();
+    common->isGameSceneRootCurrent = [] { return true; };
+    StartLoading();
+    EXPECT_EQ(LoadingWindowManager::Instance(), loading_);
+    Engine::Task<void> show = loading_->ShowOutToIn();
+    loading_->ShowOutToInProgress();
+    Engine::Destroy(loading_->sceneObject());
+    Frames(2);
+    EXPECT_TRUE(show.IsCanceled());
+    EXPECT_EQ(LoadingWindowManager::Instance(), nullptr);
+    common->LoadProgressOfGameSceneRoot = 1.0f;
+    Frames(20);  // the timer went with the object: nothing runs on a dead manager
 }
 
 class TipsTest : public LoadingWindowTest {
