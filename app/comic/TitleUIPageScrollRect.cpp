@@ -2,16 +2,9 @@
 
 #include <cmath>
 
-#include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
-#include "framework/utility/EasingID.h"
-#include "framework/utility/EasingRate.h"
 
 namespace Ovani {
-
-namespace {
-float SineOut(float rate) { return Framework::Utility::EasingRate::Get(Framework::EasingID::EaseOut, rate); }
-}  // namespace
 
 TitleUIPageScrollRect::TitleUIPageScrollRect() {
     // The pager places the content itself: the scroll view only follows the finger.
@@ -193,7 +186,7 @@ void TitleUIPageScrollRect::NextList() {
 
 void TitleUIPageScrollRect::OnInitializePotentialDrag(Engine::PointerEventData& e) {
     ScrollRect::OnInitializePotentialDrag(e);
-    if (scroll_.running) {
+    if (scroll_.tween.running()) {
         StopScrollAnimation();
         SortingItem();
     }
@@ -231,8 +224,7 @@ void TitleUIPageScrollRect::OnEndDrag(Engine::PointerEventData& e) {
 }
 
 void TitleUIPageScrollRect::StartScrollAnimation(float targetX) {
-    scroll_ = {};
-    scroll_.running = true;
+    scroll_.tween.Start();
     scroll_.startX = ContentX();
     scroll_.distance = targetX - scroll_.startX;
     // The first step belongs to the frame the snap starts in.
@@ -240,17 +232,14 @@ void TitleUIPageScrollRect::StartScrollAnimation(float targetX) {
 }
 
 void TitleUIPageScrollRect::StepScrollAnimation() {
-    if (!scroll_.running) return;
-    const int64_t frame = Engine::Time::frameCount();
-    if (scroll_.lastFrame == frame) return;
-    scroll_.lastFrame = frame;
-    scroll_.elapsed += Engine::Time::deltaTime();
-    if (scroll_.elapsed <= scrollAnimationLength) {
-        const float rate = scrollAnimationLength > 0 ? scroll_.elapsed / scrollAnimationLength : 1.0f;
-        SetContentX(scroll_.startX + scroll_.distance * SineOut(rate));
+    if (!scroll_.tween.Advance()) return;
+    const float elapsed = scroll_.tween.elapsed();
+    if (elapsed <= scrollAnimationLength) {
+        const float rate = scrollAnimationLength > 0 ? elapsed / scrollAnimationLength : 1.0f;
+        SetContentX(scroll_.startX + scroll_.distance * FrameTween::SineOut(rate));
         return;
     }
-    scroll_.running = false;
+    scroll_.tween.Stop();
     SortingItem();
 }
 

@@ -257,6 +257,38 @@ TEST_F(ComicViewerTest, TwoTapsOnTheCentreWithinTheFadeEndWhereTheyBegan) {
     EXPECT_FALSE(menu->blocksRaycasts());
 }
 
+TEST_F(ComicViewerTest, APressDuringASnapStopsItAndCentresTheNewPage) {
+    Build(3);
+    pager_->PrevList();
+    Step(2);
+    ASSERT_TRUE(pager_->isScrollAnimating());
+    UiDriver ui(world_);
+    auto& input = world_.Get<InputState>();
+    const Vector2 at = ui.CenterOf(ui.Find("Canvas/ComicViewer/Pager"));
+    input.AddTouch(0, TouchPhase::Began, at);
+    Step();
+    EXPECT_FALSE(pager_->isScrollAnimating());
+    EXPECT_EQ(pager_->PageIndex(), 2);
+    EXPECT_EQ(ContentX(), pager_->contentCenterPositionX());
+    input.AddTouch(0, TouchPhase::Ended, at);
+    Step();
+}
+
+TEST_F(ComicViewerTest, TheClosingPagesButtonIsTheOneThatTakesTaps) {
+    Build(2);
+    int next = 0;
+    viewer_->LastPageButton()->SetOnClickAction([&] { ++next; });
+    pager_->InitPage(0);
+    Step();
+    UiDriver ui(world_);
+    ASSERT_TRUE(ui.Tap(viewer_->LastPageButton()->sceneObject()));
+    EXPECT_EQ(next, 1);
+    // The picture pages' copies of the button are hidden and take nothing.
+    auto* picture = Page(1)->GetComponent<TitleComicPartsView>();
+    pager_->InitPage(1);
+    EXPECT_FALSE(ui.CanTap(picture->nextButton->sceneObject()));
+}
+
 TEST_F(ComicViewerTest, RemoveAllForgetsThePages) {
     Build(2);
     pager_->RemoveAll();
