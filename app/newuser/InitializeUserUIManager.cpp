@@ -5,6 +5,11 @@
 #include <utility>
 
 #include "app/AppSoundManager.h"
+#include "app/scene/TransitionManager.h"
+#include "app/system/backkey/BackKeyActionManager.h"
+#include "app/system/dialog/SystemDialogManager.h"
+#include "app/system/loading/LoadingWindowManager.h"
+#include "app/system/touch/TouchEffectManager.h"
 #include "engine/anim/MoviePlayer.h"
 #include "engine/core/Debug.h"
 #include "engine/device/Screen.h"
@@ -30,41 +35,23 @@ void SetGroup(Engine::CanvasGroup* group, float alpha, bool blocks) {
     group->set_interactable(blocks);
 }
 
-Engine::Task<void> Frames(int frames) {
-    for (int i = 0; i < frames; ++i) co_await Engine::NextFrame();
-}
-
 }  // namespace
 
 // --- dialogs ---
 
 void NewUserDialogController::Initialize() {
     shown_ = false;
-    if (auto* o = sceneObject()) o->SetActive(false);
+    TitleBaseDialogController::Initialize();
 }
 
 void NewUserDialogController::Show() {
     shown_ = true;
-    if (auto* o = sceneObject()) o->SetActive(true);
-    SetGroup(root.get(), 1.0f, true);
-    SetTouchGuardTransparent(false);
+    TitleBaseDialogController::Show();
 }
 
 Engine::Task<void> NewUserDialogController::Hide() {
     shown_ = false;
-    // The out-animation: the dialog stops taking taps at once and is gone when it ends.
-    if (auto* group = root.get()) group->set_interactable(false);
-    co_await Frames(hideFrames);
-    SetGroup(root.get(), 0.0f, false);
-    if (auto* o = sceneObject(); o && !shown_) o->SetActive(false);
-}
-
-void NewUserDialogController::SetTouchGuardTransparent(bool transparent) {
-    if (auto* guard = touchGuard.get()) {
-        auto c = guard->color();
-        c.a = transparent ? 0.0f : 0.5f;
-        guard->set_color(c);
-    }
+    return TitleBaseDialogController::Hide();
 }
 
 void InitializeUserNameInputDialogController::InitializeInput() {
@@ -243,10 +230,32 @@ InitializeUserUIManager::Services InitializeUserUIManager::Services::Defaults() 
     s.fatalError = [](const std::string& message, const std::string& title) {
         Network::HttpConnectionManager::Current().FatalError(message, title, false);
     };
-    // Until a system dialog service is installed, the API layer's fatal dialog serves: it has
-    // one button, and its OK goes back to the title through the reboot.
-    s.showOneButtonDialog = [](const std::string& title, const std::string& message, std::function<void()>) {
-        Network::HttpConnectionManager::Current().FatalError(message, title, false);
+    s.enableTouchEffect = [] {
+        if (auto* touch = TouchEffectManager::Instance()) touch->set_Enable(true);
+    };
+    s.waitTipsFadeIn = []() -> Engine::Task<void> {
+        if (auto* loading = LoadingWindowManager::Instance()) co_await loading->TipsTransitionFadeIn();
+    };
+    s.enableBackKey = [] {
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveInvalid();
+    };
+    s.pushBackKey = [](const Engine::Delegate<void()>& action) {
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->SetOverrideAction(action);
+    };
+    s.removeBackKey = [](const Engine::Delegate<void()>& action) {
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveOverrideAction(action);
+    };
+    s.showOneButtonDialog = [](const std::string& title, const std::string& message, std::function<void()> onOk) {
+        if (auto* dialogs = SystemDialogManager::Instance()) {
+            dialogs->CreateOkDialog(title, message, std::move(onOk));
+        } else {
+            // Without the system dialogs the API layer's one-button dialog serves, and its OK
+            // goes back to the title as well.
+            Network::HttpConnectionManager::Current().FatalError(message, title, false);
+        }
+    };
+    s.reboot = [] {
+        if (auto* transitions = TransitionManager::Instance()) transitions->TransitionScene(SceneID::RebootScene);
     };
     return s;
 }
@@ -320,22 +329,24 @@ void InitializeUserUIManager::PlaySe(const std::string& cue) {
     if (services_.playSe) services_.playSe(cue, 1.0f);
 }
 
-void InitializeUserUIManager::PushBackKey(std::function<void()> action) {
+void InitializeUserUIManager::PushBackKey(Engine::Delegate<void()> action) {
     RemoveBackKey();
-    if (services_.pushBackKey) backKeyOverride_ = services_.pushBackKey(std::move(action));
+    if (services_.pushBackKey) services_.pushBackKey(action);
+    backKeyOverride_ = std::move(action);
 }
 
 void InitializeUserUIManager::RemoveBackKey() {
-    if (backKeyOverride_ >= 0 && services_.removeBackKey) services_.removeBackKey(backKeyOverride_);
-    backKeyOverride_ = -1;
+    if (backKeyOverride_ && services_.removeBackKey) services_.removeBackKey(*backKeyOverride_);
+    backKeyOverride_.reset();
 }
 
 void InitializeUserUIManager::ShowDialog(NewUserDialogController& dialog) {
     if (!activeDialogControllers.empty()) {
-        if (auto* top = activeDialogControllers.back().get()) top->SetTouchGuardTransparent(true);
+        if (auto* top = activeDialogControllers.back().get()) top->SetTouchGuardVisible(false);
     }
     activeDialogControllers.emplace_back(&dialog);
     if (auto* parent = activeDialog.get()) dialog.sceneObject()->SetParent(parent, false);
+    dialog.SetTouchGuardVisible(true);
     dialog.Show();
 }
 
@@ -343,8 +354,8 @@ Engine::Task<void> InitializeUserUIManager::HideDialog(NewUserDialogController& 
     Engine::Ref<NewUserDialogController> ref(&dialog);
     std::erase_if(activeDialogControllers, [&](const Engine::Ref<NewUserDialogController>& r) { return r.get() == &dialog; });
     if (!activeDialogControllers.empty()) {
-        dialog.SetTouchGuardTransparent(true);
-        if (auto* top = activeDialogControllers.back().get()) top->SetTouchGuardTransparent(false);
+        dialog.SetTouchGuardVisible(false);
+        if (auto* top = activeDialogControllers.back().get()) top->SetTouchGuardVisible(true);
     }
     co_await dialog.Hide();
     auto* d = ref.get();
@@ -420,10 +431,10 @@ void InitializeUserUIManager::OnValidateText(InitializeUserScene&, bool valid) {
         if (!d) return;
         if (auto* t = d->nameText.get(); t && input && input->inputField.get()) t->set_text(input->inputField->text());
         ShowDialog(*d);
-        PushBackKey([this] { OnClickNameCancel(); });
+        PushBackKey(Engine::Delegate<void()>(this, &InitializeUserUIManager::OnClickNameCancel));
     } else if (auto* d = errorNameDialog.get()) {
         ShowDialog(*d);
-        PushBackKey([this] { OnClickErrorNameOK(); });
+        PushBackKey(Engine::Delegate<void()>(this, &InitializeUserUIManager::OnClickErrorNameOK));
     }
 }
 
@@ -557,9 +568,11 @@ template <class D>
 D* AddDialog(Engine::SceneObject* stash, const std::string& name) {
     Engine::SceneObject* o = Stretch(stash->CreateChild(name));
     auto* d = o->AddComponent<D>();
-    d->root = Engine::Ref<Engine::CanvasGroup>(o->AddComponent<Engine::CanvasGroup>());
+    d->canvasGroup = Engine::Ref<Engine::CanvasGroup>(o->AddComponent<Engine::CanvasGroup>());
     Engine::SceneObject* guard = Stretch(o->CreateChild(name + "TouchGuard"));
-    d->touchGuard = Engine::Ref<Engine::Image>(guard->AddComponent<Engine::Image>());
+    auto* guardImage = guard->AddComponent<Engine::Image>();
+    guardImage->set_color(Engine::Color(0, 0, 0, 0.5f));
+    d->touchGuard = Engine::Ref<Engine::Graphic>(guardImage);
     return d;
 }
 

@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/newuser/InitializeUserScene.h"
+#include "app/title/widgets/TitleBaseDialogController.h"
 #include "engine/core/Cancellation.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
 #include "engine/loop/Task.h"
 #include "engine/scene/Component.h"
@@ -36,20 +39,13 @@ class Text;
 
 namespace Ovani::NewUser {
 
-// A dialog of the new-user screens: shown at once with its touch guard behind it, hidden over
-// a few frames (its out-animation) as an awaitable step.
-class NewUserDialogController : public Engine::Component {
+// A dialog of the new-user screens on the title's dialog base; it knows whether it is shown.
+class NewUserDialogController : public TitleBaseDialogController {
 public:
-    Engine::Ref<Engine::CanvasGroup> root;
-    Engine::Ref<Engine::Image> touchGuard;
-    int hideFrames = 6;
-
-    void Initialize();
-    void Show();
-    Engine::Task<void> Hide();
+    void Initialize() override;
+    void Show() override;
+    Engine::Task<void> Hide() override;
     bool IsShown() const { return shown_; }
-    // A transparent guard still catches taps but is not seen (a dialog above draws its own).
-    void SetTouchGuardTransparent(bool transparent);
 
 private:
     bool shown_ = false;
@@ -170,9 +166,9 @@ public:
         // Waits for the loading window's fade-in that uncovers the scene.
         std::function<Engine::Task<void>()> waitTipsFadeIn;
         std::function<void()> enableBackKey;
-        // Pushes a back-key action; the returned id withdraws it.
-        std::function<int(std::function<void()> action)> pushBackKey;
-        std::function<void(int id)> removeBackKey;
+        // Pushes a back-key override and withdraws it (the same action names the same override).
+        std::function<void(const Engine::Delegate<void()>& action)> pushBackKey;
+        std::function<void(const Engine::Delegate<void()>& action)> removeBackKey;
         // The API layer's fatal error: a one-button dialog whose OK returns to the title.
         std::function<void(const std::string& message, const std::string& title)> fatalError;
         // A one-button system dialog.
@@ -242,7 +238,7 @@ private:
     void ShowDialog(NewUserDialogController& dialog);
     Engine::Task<void> HideDialog(NewUserDialogController& dialog);
     void PlaySe(const std::string& cue);
-    void PushBackKey(std::function<void()> action);
+    void PushBackKey(Engine::Delegate<void()> action);
     void RemoveBackKey();
     // Starts a handler's sequence; it ends on its own, and is dropped with the screens.
     void Run(Engine::Task<void> task);
@@ -258,7 +254,7 @@ private:
     Engine::Ref<InitializeUserScene> scene_;
     std::vector<Engine::Ref<NewUserDialogController>> activeDialogControllers;
     std::vector<Engine::Task<void>> running_;
-    int backKeyOverride_ = -1;
+    std::optional<Engine::Delegate<void()>> backKeyOverride_;
 };
 
 }  // namespace Ovani::NewUser

@@ -43,13 +43,11 @@ protected:
         s.playBgm = [this](const std::string& cue, bool, float) { sounds_.push_back("bgm:" + cue); };
         s.stopBgm = [this](float) { sounds_.push_back("stop-bgm"); };
         s.enableBackKey = [this] { ++backKeyEnables_; };
-        s.pushBackKey = [this](std::function<void()> action) {
-            backKey_ = std::move(action);
-            return ++backKeyIds_;
+        s.pushBackKey = [this](const Engine::Delegate<void()>& action) {
+            backKey_ = [action] { action.Invoke(); };
+            ++backKeyIds_;
         };
-        s.removeBackKey = [this](int id) {
-            if (id == backKeyIds_) backKey_ = nullptr;
-        };
+        s.removeBackKey = [this](const Engine::Delegate<void()>&) { backKey_ = nullptr; };
         s.fatalError = [this](const std::string& message, const std::string& title) {
             dialogs_log_.push_back(title + "|" + message);
         };
