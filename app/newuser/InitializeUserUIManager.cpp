@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/AppSoundManager.h"
+#include "app/comic/ComicViewerFactory.h"
 #include "app/scene/TransitionManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogManager.h"
@@ -82,29 +83,7 @@ void InitializeUserDownloadDialogController::SetDownloadSize(int64_t size) {
     if (auto* t = sizeText.get()) t->set_text(DownloadSizeLabel(size));
 }
 
-// --- comic and mask ---
-
-void NewUserComicController::Initialize() {
-    shown_ = false;
-    if (auto* area = progressArea.get()) area->SetActive(true);
-    if (auto* b = nextButton.get()) b->set_interactable(false);
-    if (auto* o = sceneObject()) o->SetActive(false);
-}
-
-void NewUserComicController::Show() {
-    shown_ = true;
-    if (auto* o = sceneObject()) o->SetActive(true);
-    SetGroup(root.get(), 1.0f, true);
-}
-
-std::string NewUserComicController::ProgressLabel(float progress) {
-    return Engine::ToString(static_cast<int>(std::floor(progress * 100.0f))) + "%";
-}
-
-void NewUserComicController::SetProgress(float progress) {
-    if (auto* bar = progressBar.get()) bar->set_fillAmount(progress);
-    if (auto* t = progressText.get()) t->set_text(ProgressLabel(progress));
-}
+// --- mask ---
 
 void NewUserScreenMaskController::Initialize() {
     SetGroup(root.get(), 0.0f, false);
@@ -303,7 +282,11 @@ void InitializeUserUIManager::Start() {
     }
     if (auto* c = comic.get()) {
         c->Initialize();
-        if (auto* b = c->nextButton.get()) b->onClick.AddListener([this] { OnClickComicNext(); });
+        c->SetVisibleProgress(true);
+        if (auto* b = c->LastPageButton()) {
+            b->SetInteractable(false);
+            b->SetOnClickAction([this] { OnClickComicNext(); });
+        }
     }
     if (auto* m = screenMask.get()) m->Initialize();
     if (auto* m = movie.get()) {
@@ -390,13 +373,20 @@ void InitializeUserUIManager::OnStandbyComics(InitializeUserScene&, bool isDownl
     if (!isDownloadable) Run(OpenComicWithoutDownload());
 }
 
+std::string InitializeUserUIManager::ProgressLabel(float progress) {
+    return Engine::ToString(static_cast<int>(std::floor(progress * 100.0f))) + "%";
+}
+
 void InitializeUserUIManager::OnUpdateDL(InitializeUserScene&, float progress) {
-    if (auto* c = comic.get()) c->SetProgress(progress);
+    auto* c = comic.get();
+    if (!c) return;
+    if (auto* bar = c->ProgressBar()) bar->set_fillAmount(progress);
+    if (auto* t = c->ProgressText()) t->set_text(ProgressLabel(progress));
 }
 
 void InitializeUserUIManager::OnFinishDL(InitializeUserScene&) {
     if (auto* c = comic.get()) {
-        if (auto* b = c->nextButton.get()) b->set_interactable(true);
+        if (auto* b = c->LastPageButton()) b->SetInteractable(true);
     }
 }
 
@@ -480,9 +470,9 @@ Engine::Task<void> InitializeUserUIManager::NameOK() {
 Engine::Task<void> InitializeUserUIManager::OpenComicWithoutDownload() {
     if (auto* m = screenMask.get()) co_await m->Show();
     if (auto* c = comic.get()) {
-        if (auto* bar = c->progressBar.get()) bar->set_fillAmount(1.0f);
-        if (auto* t = c->progressText.get()) t->set_text("100%");
-        if (auto* b = c->nextButton.get()) b->set_interactable(true);
+        if (auto* bar = c->ProgressBar()) bar->set_fillAmount(1.0f);
+        if (auto* t = c->ProgressText()) t->set_text("100%");
+        if (auto* b = c->LastPageButton()) b->SetInteractable(true);
         c->Show();
     }
     if (auto* m = screenMask.get()) co_await m->Hide();
@@ -498,8 +488,8 @@ Engine::Task<void> InitializeUserUIManager::DownloadOK() {
     PlaySe("manga_read_start");
     if (auto* m = screenMask.get()) co_await m->Show();
     if (auto* c = comic.get()) {
-        if (auto* bar = c->progressBar.get()) bar->set_fillAmount(0.0f);
-        if (auto* t = c->progressText.get()) t->set_text("0%");
+        if (auto* bar = c->ProgressBar()) bar->set_fillAmount(0.0f);
+        if (auto* t = c->ProgressText()) t->set_text("0%");
         c->Show();
     }
     if (auto* m = screenMask.get()) co_await m->Hide();
@@ -508,9 +498,10 @@ Engine::Task<void> InitializeUserUIManager::DownloadOK() {
 
 void InitializeUserUIManager::OnClickComicNext() {
     auto* c = comic.get();
-    if (!c || !c->nextButton.get() || !c->nextButton->interactable()) return;
+    auto* next = c ? c->LastPageButton() : nullptr;
+    if (!next || !next->Interactable()) return;
     // One movie per comic: the button goes off once pressed.
-    c->nextButton->set_interactable(false);
+    next->SetInteractable(false);
     PlaySe(kTap);
     PlaySe("manga_read_end");
     if (services_.stopBgm) services_.stopBgm(0.0f);
@@ -578,7 +569,8 @@ D* AddDialog(Engine::SceneObject* stash, const std::string& name) {
 
 }  // namespace
 
-InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene) {
+InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene,
+                                                       std::vector<std::shared_ptr<Engine::Sprite>> comicPictures) {
     Engine::SceneObject* rootObject = Engine::SceneObject::CreateUI(scene, "InitializeUserUI");
     rootObject->AddComponent<Engine::Canvas>();
     auto* scaler = rootObject->AddComponent<Engine::CanvasScaler>();
@@ -609,16 +601,7 @@ InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene) {
     download->sizeText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(download->sceneObject(), "DownloadSizeText", {0, 100}));
     download->okButton = Engine::Ref<Engine::Button>(AddButton(download->sceneObject(), "DownloadOKButton", "OK", {0, -200}));
 
-    Engine::SceneObject* comicObject = Stretch(safe->CreateChild("Comic"));
-    auto* comicCtrl = comicObject->AddComponent<NewUserComicController>();
-    comicCtrl->root = Engine::Ref<Engine::CanvasGroup>(comicObject->AddComponent<Engine::CanvasGroup>());
-    Engine::SceneObject* progress = Place(comicObject->CreateChild("ComicProgress"), {0, -700}, {800, 60});
-    comicCtrl->progressArea = Engine::Ref<Engine::SceneObject>(progress);
-    auto* bar = AddUi<Engine::Image>(progress, "ComicProgressBar");
-    bar->type = Engine::ImageType::Filled;
-    comicCtrl->progressBar = Engine::Ref<Engine::Image>(bar);
-    comicCtrl->progressText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(progress, "ComicProgressText"));
-    comicCtrl->nextButton = Engine::Ref<Engine::Button>(AddButton(comicObject, "ComicNextButton", "次へ", {350, -800}));
+    TitleComicFullScreenController* comicCtrl = CreateComicViewer(safe, std::move(comicPictures));
     // Dialogs show above the comic.
     Engine::SceneObject* active = Stretch(safe->CreateChild("ActiveDialog"));
 
@@ -652,7 +635,7 @@ InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene) {
     manager->nameDialog = Engine::Ref<InitializeUserNameDialogController>(confirm);
     manager->errorNameDialog = Engine::Ref<InitializeUserErrorNameDialogController>(error);
     manager->downloadDialog = Engine::Ref<InitializeUserDownloadDialogController>(download);
-    manager->comic = Engine::Ref<NewUserComicController>(comicCtrl);
+    manager->comic = Engine::Ref<TitleComicFullScreenController>(comicCtrl);
     manager->screenMask = Engine::Ref<NewUserScreenMaskController>(mask);
     manager->movie = Engine::Ref<InitializeUserMovieController>(movieCtrl);
     return manager;

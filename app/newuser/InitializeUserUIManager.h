@@ -6,8 +6,9 @@
 // its dialog has finished hiding.
 //
 // Objects the scripted player taps by name: NameInputField, NameInputOKButton,
-// NameConfirmOKButton, NameConfirmCancelButton, ErrorNameOKButton, DownloadOKButton,
-// ComicNextButton, MovieTapArea, MovieSkipButton.
+// NameConfirmOKButton, NameConfirmCancelButton, ErrorNameOKButton, DownloadOKButton, the comic
+// viewer's RightButton (next page) and its closing page's NextButton, MovieTapArea,
+// MovieSkipButton.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/comic/TitleComicFullScreenController.h"
 #include "app/newuser/InitializeUserScene.h"
 #include "app/title/widgets/TitleBaseDialogController.h"
 #include "engine/core/Cancellation.h"
@@ -33,6 +35,7 @@ class InputField;
 class MovieController;
 class RectTransform;
 class Scene;
+class Sprite;
 class SceneObject;
 class Text;
 }  // namespace Engine
@@ -77,26 +80,6 @@ public:
     Engine::Ref<Engine::Button> okButton;
     void SetDownloadSize(int64_t size);
     static std::string DownloadSizeLabel(int64_t size);
-};
-
-// The comic shown while the download runs: its pages are pictures of the content; the screens
-// drive only its progress and its last-page button.
-class NewUserComicController : public Engine::Component {
-public:
-    Engine::Ref<Engine::CanvasGroup> root;
-    Engine::Ref<Engine::Image> progressBar;
-    Engine::Ref<Engine::Text> progressText;
-    Engine::Ref<Engine::SceneObject> progressArea;
-    Engine::Ref<Engine::Button> nextButton;
-
-    void Initialize();
-    void Show();
-    bool IsShown() const { return shown_; }
-    void SetProgress(float progress);
-    static std::string ProgressLabel(float progress);
-
-private:
-    bool shown_ = false;
 };
 
 // A full-screen cover for cross-fades; showing and hiding take a few frames.
@@ -182,7 +165,10 @@ public:
 
     // Builds the screens' objects (the editor's layout) under a new root in the scene and
     // returns the manager on it.
-    static InitializeUserUIManager* Build(Engine::Scene& scene);
+    static InitializeUserUIManager* Build(Engine::Scene& scene,
+                                          std::vector<std::shared_ptr<Engine::Sprite>> comicPictures = {});
+    // The comic's progress text: the floor of the percentage and "%".
+    static std::string ProgressLabel(float progress);
 
     InitializeUserUIManager();
 
@@ -227,7 +213,7 @@ public:
     Engine::Ref<InitializeUserNameDialogController> nameDialog;
     Engine::Ref<InitializeUserErrorNameDialogController> errorNameDialog;
     Engine::Ref<InitializeUserDownloadDialogController> downloadDialog;
-    Engine::Ref<NewUserComicController> comic;
+    Engine::Ref<TitleComicFullScreenController> comic;
     Engine::Ref<NewUserScreenMaskController> screenMask;
     Engine::Ref<InitializeUserMovieController> movie;
 

@@ -20,7 +20,6 @@ namespace {
 
 using Ovani::NewUser::InitializeUserDownloadDialogController;
 using Ovani::NewUser::InitializeUserUIManager;
-using Ovani::NewUser::NewUserComicController;
 using Error = InitializeUserScene::Error;
 
 std::vector<uint8_t> ValidReply(bool valid) {
@@ -81,7 +80,7 @@ protected:
         Frame();
         return r;
     }
-    bool Interactable(Engine::Button* b) const { return b->interactable(); }
+    bool ComicShown() const { return ui_->comic->canvasGroup->alpha() == 1.0f; }
 
     InitializeUserUIManager* ui_ = nullptr;
     std::vector<std::string> sounds_;
@@ -123,13 +122,13 @@ TEST_F(NewUserScreensTest, PlayerTapsFromNameEntryThroughDownloadAndSkippedMovie
 
     ASSERT_TRUE(Tap("DownloadOKButton"));
     ASSERT_TRUE(FramesUntil([&] { return Logged("StartDownload"); }));
-    EXPECT_TRUE(ui_->comic->IsShown());
-    ASSERT_TRUE(FramesUntil([&] { return ui_->comic->nextButton->interactable(); }));
-    EXPECT_EQ(ui_->comic->progressText->text(), "100%");
-    EXPECT_FLOAT_EQ(ui_->comic->progressBar->fillAmount(), 1.0f);
+    EXPECT_TRUE(ComicShown());
+    ASSERT_TRUE(FramesUntil([&] { return ui_->comic->LastPageButton()->Interactable(); }));
+    EXPECT_EQ(ui_->comic->ProgressText()->text(), "100%");
+    EXPECT_FLOAT_EQ(ui_->comic->ProgressBar()->fillAmount(), 1.0f);
 
     client_.world().Get<Engine::MovieLibrary>().Register("movie/opening.usm", {120, 30000, 1000});
-    ASSERT_TRUE(Tap("ComicNextButton"));
+    ASSERT_TRUE(Tap("NextButton"));
     auto* movie = ui_->movie.get();
     ASSERT_TRUE(FramesUntil([&] { return movie->movieComponent->player().status() == Engine::MovieStatus::Playing; }));
     EXPECT_FALSE(movie->IsSkipVisible());
@@ -171,14 +170,14 @@ TEST_F(NewUserScreensTest, NothingToDownloadOpensTheComicReadyAndTheMovieEndFini
     ASSERT_TRUE(Tap("NameInputOKButton"));
     ASSERT_TRUE(FramesUntil([&] { return ui_->nameDialog->IsShown(); }));
     ASSERT_TRUE(Tap("NameConfirmOKButton"));
-    ASSERT_TRUE(FramesUntil([&] { return ui_->comic->IsShown() && !ui_->screenMask->sceneObject()->activeSelf(); }));
+    ASSERT_TRUE(FramesUntil([&] { return ComicShown() && !ui_->screenMask->sceneObject()->activeSelf(); }));
     EXPECT_FALSE(ui_->downloadDialog->IsShown());
-    EXPECT_EQ(ui_->comic->progressText->text(), "100%");
-    EXPECT_TRUE(ui_->comic->nextButton->interactable());
+    EXPECT_EQ(ui_->comic->ProgressText()->text(), "100%");
+    EXPECT_TRUE(ui_->comic->LastPageButton()->Interactable());
 
     client_.world().Get<Engine::MovieLibrary>().Register("movie/opening.usm", {60, 30000, 1000});
     clock_->set_delta(1.0 / 60.0);
-    ASSERT_TRUE(Tap("ComicNextButton"));
+    ASSERT_TRUE(Tap("NextButton"));
     ASSERT_TRUE(FramesUntil([&] { return Logged("ChangeToOutGame"); }));
     for (int i = 0; i < 200; ++i) Frame();
     EXPECT_EQ(ui_->movie->finishCount(), 1);
@@ -258,7 +257,7 @@ TEST(NewUserLabels, DownloadSizeAndProgressTexts) {
         EXPECT_EQ(InitializeUserDownloadDialogController::DownloadSizeLabel(size), label) << size;
     }
     const std::pair<float, const char*> progress[] = {{0.0f, "0%"}, {0.5f, "50%"}, {0.999f, "99%"}, {1.0f, "100%"}};
-    for (const auto& [p, label] : progress) EXPECT_EQ(NewUserComicController::ProgressLabel(p), label) << p;
+    for (const auto& [p, label] : progress) EXPECT_EQ(InitializeUserUIManager::ProgressLabel(p), label) << p;
 }
 
 TEST_F(NewUserScreensTest, CanvasMatchesWidthOnTallScreensAndInsetsTheSafeArea) {
