@@ -6,6 +6,7 @@
 
 #include "app/AppSoundManager.h"
 #include "app/comic/ComicViewerFactory.h"
+#include "app/movie/MovieControllers.h"
 #include "app/scene/TransitionManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogManager.h"
@@ -615,7 +616,8 @@ InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene,
     movieCtrl->root = Engine::Ref<Engine::CanvasGroup>(movieObject->AddComponent<Engine::CanvasGroup>());
     Engine::SceneObject* screen = Stretch(movieObject->CreateChild("MovieScreen"));
     screen->AddComponent<Engine::RawImage>();
-    auto* player = screen->AddComponent<Engine::MovieController>();
+    // The movie file comes with the sound download.
+    auto* player = screen->AddComponent<Framework::Movie::MovieControllerForUI>();
     player->moviePath = "movie/opening.usm";
     player->playOnStart = false;
     movieCtrl->movieComponent = Engine::Ref<Engine::MovieController>(player);

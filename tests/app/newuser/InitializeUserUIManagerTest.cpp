@@ -127,7 +127,7 @@ TEST_F(NewUserScreensTest, PlayerTapsFromNameEntryThroughDownloadAndSkippedMovie
     EXPECT_EQ(ui_->comic->ProgressText()->text(), "100%");
     EXPECT_FLOAT_EQ(ui_->comic->ProgressBar()->fillAmount(), 1.0f);
 
-    client_.world().Get<Engine::MovieLibrary>().Register("movie/opening.usm", {120, 30000, 1000});
+    client_.world().Get<Engine::MovieLibrary>().Register(ui_->movie->movieComponent->moviePath, {120, 30000, 1000});
     ASSERT_TRUE(Tap("NextButton"));
     auto* movie = ui_->movie.get();
     ASSERT_TRUE(FramesUntil([&] { return movie->movieComponent->player().status() == Engine::MovieStatus::Playing; }));
@@ -175,7 +175,7 @@ TEST_F(NewUserScreensTest, NothingToDownloadOpensTheComicReadyAndTheMovieEndFini
     EXPECT_EQ(ui_->comic->ProgressText()->text(), "100%");
     EXPECT_TRUE(ui_->comic->LastPageButton()->Interactable());
 
-    client_.world().Get<Engine::MovieLibrary>().Register("movie/opening.usm", {60, 30000, 1000});
+    client_.world().Get<Engine::MovieLibrary>().Register(ui_->movie->movieComponent->moviePath, {60, 30000, 1000});
     clock_->set_delta(1.0 / 60.0);
     ASSERT_TRUE(Tap("NextButton"));
     ASSERT_TRUE(FramesUntil([&] { return Logged("ChangeToOutGame"); }));
