@@ -13,7 +13,6 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDriver.h"
-#include "serialization/MsgPackWriter.h"
 
 namespace newuser_test {
 namespace {
@@ -21,14 +20,6 @@ namespace {
 using Ovani::NewUser::InitializeUserDownloadDialogController;
 using Ovani::NewUser::InitializeUserUIManager;
 using Error = InitializeUserScene::Error;
-
-std::vector<uint8_t> ValidReply(bool valid) {
-    Framework::MsgPackWriter w;
-    w.WriteMapHeader(1);
-    w.Write(std::string_view("1"));
-    w.Write(valid);
-    return w.ToArray();
-}
 
 class NewUserScreensTest : public NewUserTest {
 protected:
