@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "NewUserFixture.h"
+#include "app/newuser/InitializeUserSceneBuilder.h"
 #include "app/newuser/InitializeUserUIManager.h"
 #include "engine/anim/MoviePlayer.h"
 #include "engine/device/Screen.h"
@@ -282,6 +283,34 @@ TEST_F(NewUserScreensTest, SkipButtonHidesThreeSecondsAfterTheLastTap) {
     EXPECT_TRUE(movie->IsSkipVisible());
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_FALSE(movie->IsSkipVisible());
+}
+
+}  // namespace
+}  // namespace newuser_test
+
+namespace newuser_test {
+namespace {
+
+TEST_F(NewUserTest, SceneLoadsWithItsScreensOnlyOnTheFirstVisit) {
+    auto& scenes = client_.world().Get<Engine::SceneManager>();
+    Ovani::NewUser::RegisterInitializeUserScene(scenes, [this](InitializeUserScene::Services& s) {
+        auto fake = FakeServices();
+        fake.findListener = s.findListener;  // the screens the scene made
+        fake.registerDownloadListener = [this](InitializeUserScene& scene) { download_.scene = &scene; };
+        s = fake;
+    });
+    scenes.LoadScene("InitializeUserScene");
+    ASSERT_TRUE(FramesUntil([] {
+        auto* ui = InitializeUserUIManager::Instance();
+        return ui && ui->nameInputDialog->IsShown();
+    }));
+
+    Ovani::Api::Login::LoginManager::Instance().TutorialCardId = 1002;
+    log_.clear();
+    scenes.LoadScene("InitializeUserScene");
+    ASSERT_TRUE(FramesUntil([&] { return Logged("ChangeToOutGame"); }));
+    EXPECT_EQ(InitializeUserUIManager::Instance(), nullptr);
+    EXPECT_TRUE(user().IsSignupComplete());
 }
 
 }  // namespace
