@@ -298,6 +298,8 @@ void InitializeUserUIManager::Start() {
 }
 
 void InitializeUserUIManager::OnDestroy() {
+    // The scene may outlive its screens for a frame; it must not call into them then.
+    if (auto* scene = scene_.get(); scene && scene->Listener() == this) scene->SetListener(nullptr);
     RemoveBackKey();
     running_.clear();
     SingletonComponent::OnDestroy();
