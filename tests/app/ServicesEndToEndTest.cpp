@@ -94,6 +94,13 @@ TEST_F(ServicesEndToEndTest, DialogBackKeyAndTransitionsWorkTogether) {
     EXPECT_EQ(transitions->CurrentSceneID(), SceneID::TitleScene);
     EXPECT_EQ(backKey->invalidCount(), 0) << "no back-key disable remains";
     EXPECT_NE(ui.FindByName("TitleScreen"), nullptr);
+    // The dialogs and the back-key root live on across single-mode loads.
+    auto* notice = dialogs->CreateOkDialog("お知らせ", "タイトルです", nullptr);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(dialogs->createdOneButtonCount(), 2u);
+    ASSERT_TRUE(UntilOpen(notice));
+    dialogs->HideDialog(notice, false).Forget();
+    EXPECT_NE(backKey->backKeyRoot(), nullptr);
 
     // To the out-game: the tips screen is up before the title screen goes, and stays up (with the
     // back key blocked) until the out-game has opened.

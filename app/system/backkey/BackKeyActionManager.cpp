@@ -132,11 +132,10 @@ void BackKeyActionManager::OnBackKeyPressed() {
         if (newest) newest();
         return;
     }
-    BackKeyRoot* root = backKeyRoot_.get();
     switch (actionType_) {
         case ActionType::None: PlayBalloon(); break;
-        case ActionType::ReturnTitle: OpenConfirmation(root ? root->ReturnTitleDialog() : nullptr); break;
-        case ActionType::ApplicationClose: OpenConfirmation(root ? root->ApplicationCloseDialog() : nullptr); break;
+        case ActionType::ReturnTitle: OpenConfirmation(Confirmation(true)); break;
+        case ActionType::ApplicationClose: OpenConfirmation(Confirmation(false)); break;
         case ActionType::CutomAction:
             if (customAction_) {
                 const Action action = customAction_;
@@ -167,28 +166,26 @@ Engine::Task<void> BackKeyActionManager::CloseConfirmation(SystemTwoButtonDialog
     if (then) then();
 }
 
-void BackKeyActionManager::OnClickReturnTitleOK() {
+SystemTwoButtonDialogController* BackKeyActionManager::Confirmation(bool returnTitle) const {
     BackKeyRoot* root = backKeyRoot_.get();
-    CloseConfirmation(root ? root->ReturnTitleDialog() : nullptr, [this] {
-        if (returnToTitle) returnToTitle();
-    }).Forget("BackKey: ");
+    if (!root) return nullptr;
+    return returnTitle ? root->ReturnTitleDialog() : root->ApplicationCloseDialog();
+}
+
+void BackKeyActionManager::OnClickReturnTitleOK() {
+    CloseConfirmation(Confirmation(true), returnToTitle).Forget("BackKey: ");
 }
 
 void BackKeyActionManager::OnClickReturnTitleCancel() {
-    BackKeyRoot* root = backKeyRoot_.get();
-    CloseConfirmation(root ? root->ReturnTitleDialog() : nullptr, nullptr).Forget("BackKey: ");
+    CloseConfirmation(Confirmation(true), nullptr).Forget("BackKey: ");
 }
 
 void BackKeyActionManager::OnClickApplicationCloseOK() {
-    BackKeyRoot* root = backKeyRoot_.get();
-    CloseConfirmation(root ? root->ApplicationCloseDialog() : nullptr, [this] {
-        if (quitApplication) quitApplication();
-    }).Forget("BackKey: ");
+    CloseConfirmation(Confirmation(false), quitApplication).Forget("BackKey: ");
 }
 
 void BackKeyActionManager::OnClickApplicationCloseCancel() {
-    BackKeyRoot* root = backKeyRoot_.get();
-    CloseConfirmation(root ? root->ApplicationCloseDialog() : nullptr, nullptr).Forget("BackKey: ");
+    CloseConfirmation(Confirmation(false), nullptr).Forget("BackKey: ");
 }
 
 void BackKeyActionManager::SetBackKeyAction(ActionType actionType, Action customAction) {

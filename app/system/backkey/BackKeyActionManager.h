@@ -124,6 +124,8 @@ private:
     void PlayBalloon();
     void HideBalloon();
     void SetGuard(bool enabled);
+    // The return-title confirmation, or the close one; none before the root is found.
+    SystemTwoButtonDialogController* Confirmation(bool returnTitle) const;
     void OpenConfirmation(SystemTwoButtonDialogController* dialog);
     Engine::Task<void> CloseConfirmation(SystemTwoButtonDialogController* dialog, std::function<void()> then);
     void OnClickReturnTitleOK();

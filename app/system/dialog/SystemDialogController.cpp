@@ -52,6 +52,11 @@ void SystemOneButtonDialogController::CancelRunning() {
         cancellationTokenSource_->Cancel();
         cancellationTokenSource_.reset();
     }
+    if (holdsDisable_ && *holdsDisable_) {
+        *holdsDisable_ = false;
+        if (BackKeyActionManager* backKey = BackKey()) backKey->RemoveInvalid();
+    }
+    holdsDisable_.reset();
 }
 
 Engine::CancellationToken SystemOneButtonDialogController::Renew() {
@@ -98,6 +103,8 @@ Engine::Task<void> SystemOneButtonDialogController::RunAnimation(Phase phase, En
     // dead dialog; the back-key disable is given back either way.
     Engine::Ref<SystemOneButtonDialogController> self(this);
     if (BackKeyActionManager* backKey = BackKey()) backKey->AddInvalid();
+    auto holds = std::make_shared<bool>(true);
+    holdsDisable_ = holds;
     if (Engine::CanvasGroup* group = canvasGroup.get()) {
         if (phase == Phase::Opening) group->set_alpha(1.0f);
         group->set_blocksRaycasts(false);
@@ -113,7 +120,10 @@ Engine::Task<void> SystemOneButtonDialogController::RunAnimation(Phase phase, En
     auto wait = Engine::WaitUntil(std::move(over));
     co_await wait;
     BackKeyActionManager* backKey = BackKey();
-    if (backKey) backKey->RemoveInvalid();
+    if (*holds) {
+        *holds = false;
+        if (backKey) backKey->RemoveInvalid();
+    }
     SystemOneButtonDialogController* d = self.get();
     if (!d || token.IsCancellationRequested()) co_return;
     if (phase == Phase::Opening) {

@@ -69,6 +69,10 @@ private:
 
     bool isShow_ = false;
     std::unique_ptr<Engine::CancellationTokenSource> cancellationTokenSource_;
+    // Whether the running open or close still holds its back-key disable. One that is cut short
+    // gives it back at once, not when its wait next looks: by then a new screen policy and a
+    // transition's own disable may stand, and the late give-back would take that one away.
+    std::shared_ptr<bool> holdsDisable_;
 };
 
 class SystemTwoButtonDialogController : public SystemOneButtonDialogController {

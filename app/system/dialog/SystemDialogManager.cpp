@@ -156,19 +156,26 @@ void SystemDialogManager::WireButtons(Dialog* dialog, std::function<void()> onOk
     }
 }
 
-SystemOneButtonDialogController* SystemDialogManager::CreateOkDialog(const std::string& title,
-                                                                     const std::string& message,
-                                                                     std::function<void()> onOkAction, bool isOpen) {
-    if (!one_.original) {
+template <class Dialog>
+Dialog* SystemDialogManager::Prepare(Kind<Dialog>& kind, const std::string& title, const std::string& message,
+                                     std::function<void()> onOkAction, std::function<void()> onCancelAction,
+                                     bool isOpen) {
+    if (!kind.original) {
         Engine::Debug::LogError("SystemDialog: not initialised; the dialog \"" + title + "\" is not shown");
         return nullptr;
     }
-    SystemOneButtonDialogController* dialog = Take(one_);
+    Dialog* dialog = Take(kind);
     prepared_.push_back(dialog);
     dialog->SetText(title, message);
-    WireButtons(dialog, std::move(onOkAction), nullptr);
+    WireButtons(dialog, std::move(onOkAction), std::move(onCancelAction));
     if (isOpen) ShowDialog(dialog);
     return dialog;
+}
+
+SystemOneButtonDialogController* SystemDialogManager::CreateOkDialog(const std::string& title,
+                                                                     const std::string& message,
+                                                                     std::function<void()> onOkAction, bool isOpen) {
+    return Prepare(one_, title, message, std::move(onOkAction), nullptr, isOpen);
 }
 
 SystemTwoButtonDialogController* SystemDialogManager::CreateOkCancelDialog(const std::string& title,
@@ -176,16 +183,7 @@ SystemTwoButtonDialogController* SystemDialogManager::CreateOkCancelDialog(const
                                                                            std::function<void()> onOkAction,
                                                                            std::function<void()> onCancelAction,
                                                                            bool isOpen) {
-    if (!two_.original) {
-        Engine::Debug::LogError("SystemDialog: not initialised; the dialog \"" + title + "\" is not shown");
-        return nullptr;
-    }
-    SystemTwoButtonDialogController* dialog = Take(two_);
-    prepared_.push_back(dialog);
-    dialog->SetText(title, message);
-    WireButtons(dialog, std::move(onOkAction), std::move(onCancelAction));
-    if (isOpen) ShowDialog(dialog);
-    return dialog;
+    return Prepare(two_, title, message, std::move(onOkAction), std::move(onCancelAction), isOpen);
 }
 
 void SystemDialogManager::ShowDialog(SystemOneButtonDialogController* dialog) {

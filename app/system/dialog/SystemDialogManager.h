@@ -78,6 +78,9 @@ private:
     template <class Dialog>
     Dialog* Take(Kind<Dialog>& kind);
     template <class Dialog>
+    Dialog* Prepare(Kind<Dialog>& kind, const std::string& title, const std::string& message,
+                    std::function<void()> onOkAction, std::function<void()> onCancelAction, bool isOpen);
+    template <class Dialog>
     void WireButtons(Dialog* dialog, std::function<void()> onOkAction, std::function<void()> onCancelAction);
     void PlaySE(SoundID sound);
     static Engine::Task<void> CloseThen(Engine::Ref<SystemDialogManager> self,

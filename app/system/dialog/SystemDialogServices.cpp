@@ -46,20 +46,22 @@ void SystemConnectionDialogs::ShowRetry(const std::string& title, const std::str
                                         Untrack(retry_, slot, std::move(onCancel))));
 }
 
-void SystemConnectionDialogs::ShowForceRetry(const std::string& title, const std::string& message,
-                                             std::function<void()> onOk) {
+void SystemConnectionDialogs::ShowOne(List& list, const std::string& title, const std::string& message,
+                                      std::function<void()> onOk) {
     SystemDialogManager* manager = Dialogs(title);
     if (!manager) return;
     auto slot = std::make_shared<Engine::Ref<SystemOneButtonDialogController>>();
-    Track(retry_, slot, manager->CreateOkDialog(title, message, Untrack(retry_, slot, std::move(onOk))));
+    Track(list, slot, manager->CreateOkDialog(title, message, Untrack(list, slot, std::move(onOk))));
+}
+
+void SystemConnectionDialogs::ShowForceRetry(const std::string& title, const std::string& message,
+                                             std::function<void()> onOk) {
+    ShowOne(retry_, title, message, std::move(onOk));
 }
 
 void SystemConnectionDialogs::ShowFatal(const std::string& title, const std::string& message,
                                         std::function<void()> onOk) {
-    SystemDialogManager* manager = Dialogs(title);
-    if (!manager) return;
-    auto slot = std::make_shared<Engine::Ref<SystemOneButtonDialogController>>();
-    Track(fatal_, slot, manager->CreateOkDialog(title, message, Untrack(fatal_, slot, std::move(onOk))));
+    ShowOne(fatal_, title, message, std::move(onOk));
 }
 
 void SystemConnectionDialogs::Close(List& list) {

@@ -39,6 +39,7 @@ private:
                                   std::function<void()> action);
     void Track(List& list, const std::shared_ptr<Engine::Ref<SystemOneButtonDialogController>>& slot,
                SystemOneButtonDialogController* dialog);
+    void ShowOne(List& list, const std::string& title, const std::string& message, std::function<void()> onOk);
     static void Close(List& list);
 
     List retry_;

@@ -164,6 +164,20 @@ TEST_F(BackKeyTest, ANewPolicyDuringAnOpenConfirmationStartsClean) {
     EXPECT_EQ(backKey->actionType(), ActionType::ApplicationClose);
 }
 
+TEST_F(BackKeyTest, AConfirmationCutShortDoesNotTakeAwayATransitionsDisable) {
+    backKey->SetBackKeyAction(ActionType::ReturnTitle);
+    ui.BackKey();
+    ASSERT_TRUE(root()->ReturnTitleDialog()->IsShow());
+    EXPECT_EQ(backKey->invalidCount(), 1) << "the opening holds one";
+    // A scene change starts while it opens: new policy, then the transition's own disable.
+    backKey->SetBackKeyAction(ActionType::None);
+    backKey->AddInvalid();
+    Frames(30);
+    EXPECT_EQ(backKey->invalidCount(), 1);
+    ui.BackKey();
+    EXPECT_TRUE(BalloonPlaying());
+}
+
 TEST_F(BackKeyTest, AWebPageForwardsItsBackPressesUntilItUnregisters) {
     WebPage page, other;
     backKey->RegisterWebView(&page);
