@@ -5,6 +5,7 @@
 
 #include "app/common/CommonObject.h"
 #include "app/system/InstanceWait.h"
+#include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/AssetSystem/AssetManager.h"
 #include "data/user/UserDataManager.h"
@@ -195,11 +196,19 @@ void LoadingWindowManager::HideLoading() {
 }
 
 void LoadingWindowManager::AddBackKeyInvalid() {
-    if (backKey.addInvalid) backKey.addInvalid();
+    if (backKey.addInvalid) {
+        backKey.addInvalid();
+    } else if (BackKeyActionManager* keys = BackKeyActionManager::Instance()) {
+        keys->AddInvalid();
+    }
 }
 
 void LoadingWindowManager::RemoveBackKeyInvalid() {
-    if (backKey.removeInvalid) backKey.removeInvalid();
+    if (backKey.removeInvalid) {
+        backKey.removeInvalid();
+    } else if (BackKeyActionManager* keys = BackKeyActionManager::Instance()) {
+        keys->RemoveInvalid();
+    }
 }
 
 // ---- battle loading screen ----

@@ -4,10 +4,15 @@
 
 #include "LoadingFixture.h"
 #include "app/common/CommonObject.h"
+#include "app/scene/SceneID.h"
+#include "app/scene/TransitionManager.h"
+#include "app/system/SystemUiTemplates.h"
+#include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/device/Screen.h"
 #include "engine/math/Random.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -133,6 +138,19 @@ TEST_F(LoadingWindowTest, SpinnerNestsAndHoldsOneBackKeyDisable) {
     loading_->ShowLoading();
     EXPECT_EQ(backKeyAdds_, 2) << "a fresh first show disables again";
     EXPECT_TRUE(SpinnerUp());
+    loading_->HideLoading();
+
+    // Without hooks of its own the spinner holds the back-key service.
+    auto* keys = Engine::SceneObject::Create("BackKey")->AddComponent<Ovani::BackKeyActionManager>();
+    loading_->backKey = {};
+    keys->AddInvalid();  // someone else's disable
+    loading_->ShowLoading();
+    loading_->ShowLoading();
+    EXPECT_EQ(keys->invalidCount(), 2);
+    loading_->HideLoading();
+    EXPECT_EQ(keys->invalidCount(), 2);
+    loading_->HideLoading();
+    EXPECT_EQ(keys->invalidCount(), 1) << "the other disable stays";
 }
 
 TEST_F(LoadingWindowTest, CombinedProgressWeighsTheFourLoadSteps) {
@@ -154,6 +172,18 @@ TEST_F(LoadingWindowTest, CombinedProgressWeighsTheFourLoadSteps) {
     common->LoadProgressOfGameSceneRoot = 1.0f;
     inBattleRoot = false;
     EXPECT_EQ(common->GetLoadProgressOfGameSceneRoot(), 0.0f) << "outside the battle's root scene";
+
+    // Without the hook the transition manager says which scene is current.
+    common->isGameSceneRootCurrent = nullptr;
+    EXPECT_EQ(common->GetLoadProgressOfGameSceneRoot(), 0.0f) << "no transition manager";
+    auto& scenes = world_.Get<Engine::SceneManager>();
+    scenes.RegisterScene(std::string(Ovani::SceneName(Ovani::SceneID::GameSceneRoot)),
+                         [](Engine::Scene& s) { s.CreateObject("BattleRoot"); });
+    auto* transitions = Ovani::SystemUiTemplates::CreateTransitionManager(scenes.GetActiveScene());
+    EXPECT_EQ(common->GetLoadProgressOfGameSceneRoot(), 0.0f) << "still the root scene";
+    ASSERT_TRUE(transitions->TransitionInGameScene());
+    ASSERT_TRUE(StepUntil([&] { return !transitions->During(); }));
+    EXPECT_EQ(common->GetLoadProgressOfGameSceneRoot(), 0.3f);
 }
 
 TEST_F(LoadingWindowTest, BattleLoadingScreenRefreshesItsBarUntilFull) {
