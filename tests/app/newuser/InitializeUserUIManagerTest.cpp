@@ -112,15 +112,19 @@ TEST_F(NewUserScreensTest, PlayerTapsFromNameEntryThroughDownloadAndSkippedMovie
     EXPECT_EQ(user().TutorialUserName, "ボール");
     EXPECT_EQ(ui_->downloadDialog->sizeText->text(), "ダウンロードサイズ：約2MB");
 
+    sounds_.clear();
     ASSERT_TRUE(Tap("DownloadOKButton"));
     ASSERT_TRUE(FramesUntil([&] { return Logged("StartDownload"); }));
+    EXPECT_EQ(sounds_, (std::vector<std::string>{"se_sys_tap01", "manga_read_start"}));
     EXPECT_TRUE(ComicShown());
     ASSERT_TRUE(FramesUntil([&] { return ui_->comic->LastPageButton()->Interactable(); }));
     EXPECT_EQ(ui_->comic->ProgressText()->text(), "100%");
     EXPECT_FLOAT_EQ(ui_->comic->ProgressBar()->fillAmount(), 1.0f);
 
     client_.world().Get<Engine::MovieLibrary>().Register(ui_->movie->movieComponent->moviePath, {120, 30000, 1000});
+    sounds_.clear();
     ASSERT_TRUE(Tap("NextButton"));
+    EXPECT_EQ(sounds_, (std::vector<std::string>{"se_sys_tap01", "manga_read_end", "stop-bgm"}));
     auto* movie = ui_->movie.get();
     ASSERT_TRUE(FramesUntil([&] { return movie->movieComponent->player().status() == Engine::MovieStatus::Playing; }));
     EXPECT_FALSE(movie->IsSkipVisible());
