@@ -7,6 +7,7 @@
 #include "app/AppSoundManager.h"
 #include "app/comic/ComicViewerFactory.h"
 #include "app/movie/MovieControllers.h"
+#include "app/title/widgets/TitleWidgetFactory.h"
 #include "app/scene/TransitionManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogManager.h"
@@ -59,7 +60,7 @@ Engine::Task<void> NewUserDialogController::Hide() {
 void InitializeUserNameInputDialogController::InitializeInput() {
     auto* field = inputField.get();
     auto* ok = okButton.get();
-    if (ok) ok->set_interactable(false);
+    if (ok) ok->SetInteractable(false);
     if (!field) return;
     // Characters outside the Basic Multilingual Plane (emoji among them) are refused; a filter
     // already set still sees what passes.
@@ -68,9 +69,9 @@ void InitializeUserNameInputDialogController::InitializeInput() {
         if (added > 0xFFFF || (added >= 0xD800 && added <= 0xDFFF)) return 0;
         return previous ? previous(text, index, added) : added;
     };
-    Engine::Ref<Engine::Button> okRef = okButton;
+    Engine::Ref<TitleUICommonButton> okRef = okButton;
     field->onValueChanged.AddListener([okRef](std::string text) {
-        if (auto* b = okRef.get()) b->set_interactable(!text.empty());
+        if (auto* b = okRef.get()) b->SetInteractable(!text.empty());
     });
 }
 
@@ -266,20 +267,20 @@ void InitializeUserUIManager::Start() {
     if (auto* d = nameInputDialog.get()) {
         d->Initialize();
         d->InitializeInput();
-        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickNameInputOK(); });
+        if (auto* b = d->okButton.get()) b->SetOnClickAction([this] { OnClickNameInputOK(); });
     }
     if (auto* d = errorNameDialog.get()) {
         d->Initialize();
-        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickErrorNameOK(); });
+        if (auto* b = d->okButton.get()) b->SetOnClickAction([this] { OnClickErrorNameOK(); });
     }
     if (auto* d = nameDialog.get()) {
         d->Initialize();
-        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickNameOK(); });
-        if (auto* b = d->cancelButton.get()) b->onClick.AddListener([this] { OnClickNameCancel(); });
+        if (auto* b = d->okButton.get()) b->SetOnClickAction([this] { OnClickNameOK(); });
+        if (auto* b = d->cancelButton.get()) b->SetOnClickAction([this] { OnClickNameCancel(); });
     }
     if (auto* d = downloadDialog.get()) {
         d->Initialize();
-        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickDownloadOK(); });
+        if (auto* b = d->okButton.get()) b->SetOnClickAction([this] { OnClickDownloadOK(); });
     }
     if (auto* c = comic.get()) {
         c->Initialize();
@@ -558,6 +559,15 @@ Engine::Button* AddButton(Engine::SceneObject* parent, const std::string& name, 
     return button;
 }
 
+TitleUICommonButton* AddTitleButton(Engine::SceneObject* parent, const std::string& name, const std::string& label,
+                                    Engine::Vector2 position, Engine::Vector2 size = {300, 100}) {
+    auto* button = CreateTitleButton(parent, name, position, size);
+    auto* text = Stretch(button->sceneObject()->CreateChild(name + "Label"))->AddComponent<Engine::Text>();
+    text->raycastTarget = false;
+    text->set_text(label);
+    return button;
+}
+
 template <class D>
 D* AddDialog(Engine::SceneObject* stash, const std::string& name) {
     Engine::SceneObject* o = Stretch(stash->CreateChild(name));
@@ -588,21 +598,21 @@ InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene,
     input->inputField->textComponent = Engine::Ref<Engine::Text>(
         Stretch(input->inputField->sceneObject()->CreateChild("NameInputText"))->AddComponent<Engine::Text>());
     input->inputField->textComponent->raycastTarget = false;
-    input->okButton = Engine::Ref<Engine::Button>(AddButton(input->sceneObject(), "NameInputOKButton", "OK", {0, -200}));
+    input->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(input->sceneObject(), "NameInputOKButton", "OK", {0, -200}));
 
     auto* confirm = AddDialog<InitializeUserNameDialogController>(stash, "NameConfirmDialog");
     confirm->nameText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(confirm->sceneObject(), "NameConfirmText", {0, 100}));
-    confirm->okButton = Engine::Ref<Engine::Button>(AddButton(confirm->sceneObject(), "NameConfirmOKButton", "OK", {180, -200}));
+    confirm->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(confirm->sceneObject(), "NameConfirmOKButton", "OK", {180, -200}));
     confirm->cancelButton =
-        Engine::Ref<Engine::Button>(AddButton(confirm->sceneObject(), "NameConfirmCancelButton", "キャンセル", {-180, -200}));
+        Engine::Ref<TitleUICommonButton>(AddTitleButton(confirm->sceneObject(), "NameConfirmCancelButton", "キャンセル", {-180, -200}));
 
     auto* error = AddDialog<InitializeUserErrorNameDialogController>(stash, "ErrorNameDialog");
     AddUi<Engine::Text>(error->sceneObject(), "ErrorNameText", {0, 100})->set_text("この名前は使用できません");
-    error->okButton = Engine::Ref<Engine::Button>(AddButton(error->sceneObject(), "ErrorNameOKButton", "OK", {0, -200}));
+    error->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(error->sceneObject(), "ErrorNameOKButton", "OK", {0, -200}));
 
     auto* download = AddDialog<InitializeUserDownloadDialogController>(stash, "DownloadDialog");
     download->sizeText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(download->sceneObject(), "DownloadSizeText", {0, 100}));
-    download->okButton = Engine::Ref<Engine::Button>(AddButton(download->sceneObject(), "DownloadOKButton", "OK", {0, -200}));
+    download->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(download->sceneObject(), "DownloadOKButton", "OK", {0, -200}));
 
     TitleComicFullScreenController* comicCtrl = CreateComicViewer(safe, std::move(comicPictures));
     // Dialogs show above the comic.

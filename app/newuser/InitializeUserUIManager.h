@@ -19,6 +19,7 @@
 #include "app/comic/TitleComicFullScreenController.h"
 #include "app/newuser/InitializeUserScene.h"
 #include "app/title/widgets/TitleBaseDialogController.h"
+#include "app/title/widgets/TitleUICommonButton.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
@@ -57,7 +58,7 @@ private:
 class InitializeUserNameInputDialogController : public NewUserDialogController {
 public:
     Engine::Ref<Engine::InputField> inputField;
-    Engine::Ref<Engine::Button> okButton;
+    Engine::Ref<TitleUICommonButton> okButton;
     // Adds the character filter (keeping one already set) and the OK rule.
     void InitializeInput();
 };
@@ -65,19 +66,19 @@ public:
 class InitializeUserNameDialogController : public NewUserDialogController {
 public:
     Engine::Ref<Engine::Text> nameText;
-    Engine::Ref<Engine::Button> okButton;
-    Engine::Ref<Engine::Button> cancelButton;
+    Engine::Ref<TitleUICommonButton> okButton;
+    Engine::Ref<TitleUICommonButton> cancelButton;
 };
 
 class InitializeUserErrorNameDialogController : public NewUserDialogController {
 public:
-    Engine::Ref<Engine::Button> okButton;
+    Engine::Ref<TitleUICommonButton> okButton;
 };
 
 class InitializeUserDownloadDialogController : public NewUserDialogController {
 public:
     Engine::Ref<Engine::Text> sizeText;
-    Engine::Ref<Engine::Button> okButton;
+    Engine::Ref<TitleUICommonButton> okButton;
     void SetDownloadSize(int64_t size);
     static std::string DownloadSizeLabel(int64_t size);
 };

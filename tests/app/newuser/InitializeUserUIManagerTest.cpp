@@ -66,7 +66,9 @@ protected:
         ASSERT_TRUE(Tap("NameInputField"));
         ui_->nameInputDialog->inputField->Type(text);
     }
+    // A player's tap comes a moment after the control appeared (its first frame has run).
     Engine::UiDriver::Result Tap(const std::string& name) {
+        Frame();
         Engine::UiDriver driver(client_.world());
         auto r = driver.Tap(name);
         Frame();
@@ -91,12 +93,12 @@ TEST_F(NewUserScreensTest, PlayerTapsFromNameEntryThroughDownloadAndSkippedMovie
 
     auto* field = ui_->nameInputDialog->inputField.get();
     auto* ok = ui_->nameInputDialog->okButton.get();
-    EXPECT_FALSE(ok->interactable());
+    EXPECT_FALSE(ok->Interactable());
     TypeName("ボ😀ール");  // a character outside the Basic Multilingual Plane is refused
     EXPECT_EQ(field->text(), "ボール");
-    EXPECT_TRUE(ok->interactable());
+    EXPECT_TRUE(ok->Interactable());
     for (int i = 0; i < 3; ++i) field->Backspace();
-    EXPECT_FALSE(ok->interactable());  // the last character deleted
+    EXPECT_FALSE(ok->Interactable());  // the last character deleted
     field->Type("ボール");
 
     server_.SetFixtureData("/user/validate_name", ValidReply(true));
