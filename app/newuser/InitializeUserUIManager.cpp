@@ -93,18 +93,23 @@ void NewUserScreenMaskController::Initialize() {
 }
 
 Engine::Task<void> NewUserScreenMaskController::Show() {
+    // The screens may go (a scene change) while a fade runs; the fade then stops.
+    Engine::Ref<NewUserScreenMaskController> self(this);
     if (auto* o = sceneObject()) o->SetActive(true);
     SetGroup(root.get(), 0.0f, true);
     for (int i = 1; i <= fadeFrames; ++i) {
         co_await Engine::NextFrame();
+        if (!self) co_return;
         if (auto* g = root.get()) g->set_alpha(static_cast<float>(i) / static_cast<float>(fadeFrames));
     }
     SetGroup(root.get(), 1.0f, true);
 }
 
 Engine::Task<void> NewUserScreenMaskController::Hide() {
+    Engine::Ref<NewUserScreenMaskController> self(this);
     for (int i = fadeFrames - 1; i >= 0; --i) {
         co_await Engine::NextFrame();
+        if (!self) co_return;
         if (auto* g = root.get()) g->set_alpha(static_cast<float>(i) / static_cast<float>(fadeFrames));
     }
     SetGroup(root.get(), 0.0f, false);
@@ -338,6 +343,8 @@ void InitializeUserUIManager::ShowDialog(NewUserDialogController& dialog) {
 }
 
 Engine::Task<void> InitializeUserUIManager::HideDialog(NewUserDialogController& dialog) {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     Engine::Ref<NewUserDialogController> ref(&dialog);
     std::erase_if(activeDialogControllers, [&](const Engine::Ref<NewUserDialogController>& r) { return r.get() == &dialog; });
     if (!activeDialogControllers.empty()) {
@@ -345,6 +352,7 @@ Engine::Task<void> InitializeUserUIManager::HideDialog(NewUserDialogController& 
         if (auto* top = activeDialogControllers.back().get()) top->SetTouchGuardVisible(true);
     }
     co_await dialog.Hide();
+    if (!self) co_return;
     auto* d = ref.get();
     if (auto* stash = stashDialog.get(); d && stash) d->sceneObject()->SetParent(stash, false);
 }
@@ -359,9 +367,12 @@ void InitializeUserUIManager::OnSceneOpen(InitializeUserScene& scene) {
 void InitializeUserUIManager::OnInitializedTutorial(InitializeUserScene&) { Run(Opening()); }
 
 Engine::Task<void> InitializeUserUIManager::Opening() {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     if (services_.stopBgm) services_.stopBgm(0.5f);
     if (services_.playBgm) services_.playBgm("bgm_home_noon", true, 0.0f);
     if (services_.waitTipsFadeIn) co_await services_.waitTipsFadeIn();
+    if (!self) co_return;
     if (auto* d = nameInputDialog.get()) ShowDialog(*d);
     if (services_.enableBackKey) services_.enableBackKey();
 }
@@ -437,18 +448,24 @@ void InitializeUserUIManager::OnValidateText(InitializeUserScene&, bool valid) {
 void InitializeUserUIManager::OnClickNameInputOK() { Run(NameInputOK()); }
 
 Engine::Task<void> InitializeUserUIManager::NameInputOK() {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     auto* d = nameInputDialog.get();
     if (!d || !d->IsShown()) co_return;
     PlaySe(kTap);
     const std::string name = d->inputField.get() ? d->inputField->text() : std::string();
     co_await HideDialog(*d);
+    if (!self) co_return;
     if (auto* scene = scene_.get()) scene->ValidateUserName(name);
 }
 
 Engine::Task<void> InitializeUserUIManager::CloseAndReturnToEntry(NewUserDialogController& dialog) {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     RemoveBackKey();
     PlaySe(kTap);
     co_await HideDialog(dialog);
+    if (!self) co_return;
     if (auto* d = nameInputDialog.get()) ShowDialog(*d);
 }
 
@@ -463,16 +480,22 @@ void InitializeUserUIManager::OnClickNameCancel() {
 void InitializeUserUIManager::OnClickNameOK() { Run(NameOK()); }
 
 Engine::Task<void> InitializeUserUIManager::NameOK() {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     auto* d = nameDialog.get();
     if (!d || !d->IsShown()) co_return;
     RemoveBackKey();
     PlaySe(kTap);
     co_await HideDialog(*d);
+    if (!self) co_return;
     if (auto* scene = scene_.get()) scene->ConfirmUserName();
 }
 
 Engine::Task<void> InitializeUserUIManager::OpenComicWithoutDownload() {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     if (auto* m = screenMask.get()) co_await m->Show();
+    if (!self) co_return;
     if (auto* c = comic.get()) {
         if (auto* bar = c->ProgressBar()) bar->set_fillAmount(1.0f);
         if (auto* t = c->ProgressText()) t->set_text("100%");
@@ -480,23 +503,29 @@ Engine::Task<void> InitializeUserUIManager::OpenComicWithoutDownload() {
         c->Show();
     }
     if (auto* m = screenMask.get()) co_await m->Hide();
+    if (!self) co_return;
 }
 
 void InitializeUserUIManager::OnClickDownloadOK() { Run(DownloadOK()); }
 
 Engine::Task<void> InitializeUserUIManager::DownloadOK() {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     auto* d = downloadDialog.get();
     if (!d || !d->IsShown()) co_return;
     PlaySe(kTap);
     co_await HideDialog(*d);
+    if (!self) co_return;
     PlaySe("manga_read_start");
     if (auto* m = screenMask.get()) co_await m->Show();
+    if (!self) co_return;
     if (auto* c = comic.get()) {
         if (auto* bar = c->ProgressBar()) bar->set_fillAmount(0.0f);
         if (auto* t = c->ProgressText()) t->set_text("0%");
         c->Show();
     }
     if (auto* m = screenMask.get()) co_await m->Hide();
+    if (!self) co_return;
     if (auto* scene = scene_.get()) scene->StartDL();
 }
 

@@ -242,6 +242,22 @@ TEST_F(NewUserScreensTest, DownloadErrorsShowTheirDialogsAndOKRebootsToTheTitle)
     }
 }
 
+TEST_F(NewUserScreensTest, ScreensGoneDuringTheComicFadeStartNothing) {
+    OpenScreens(5000);
+    server_.SetFixtureData("/user/validate_name", ValidReply(true));
+    TypeName("ボール");
+    ASSERT_TRUE(Tap("NameInputOKButton"));
+    ASSERT_TRUE(FramesUntil([&] { return ui_->nameDialog->IsShown(); }));
+    ASSERT_TRUE(Tap("NameConfirmOKButton"));
+    ASSERT_TRUE(FramesUntil([&] { return ui_->downloadDialog->IsShown(); }));
+    ASSERT_TRUE(Tap("DownloadOKButton"));
+    ASSERT_TRUE(ui_->screenMask->sceneObject()->activeSelf());  // the cross-fade runs
+    Engine::DestroyImmediate(ui_->sceneObject());
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(Logged("StartDownload"));
+    EXPECT_EQ(scene_->CurrentState(), InitializeUserScene::MainIndex::Idle);
+}
+
 TEST(NewUserLabels, DownloadSizeAndProgressTexts) {
     const std::pair<int64_t, const char*> sizes[] = {
         {1, "ダウンロードサイズ：約1MB"},
