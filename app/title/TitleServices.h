@@ -5,52 +5,31 @@
 // this seam, so that it runs headless against stand-ins and so that the battle (a higher layer)
 // is reached through an interface passed down at boot.
 //
-// Every operation has a harmless default (nothing to do, nothing to wait for), so a stand-in
-// overrides only what its test looks at.
+// The download operations default to the start-up download service and the free storage of the
+// device; every other operation has a harmless default (nothing to do, nothing to wait for), so
+// a stand-in overrides only what its test looks at.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "app/download/DownloadManager.h"
 #include "engine/loop/Task.h"
 
 namespace Ovani {
-
-// The failures the start-up download reports to its listeners.
-enum class TitleDownloadError : int32_t {
-    None = 0,
-    MasterInitFailed = 1,
-    AssetInitFailed = 2,
-    SoundInitFailed = 3,
-    MasterDLFailed = 4,
-    AssetDLFailed = 5,
-    SoundDLFailed = 6,
-};
-
-// The download notifications the title listens to (the download service's listener slots).
-class ITitleDownloadListener {
-public:
-    virtual ~ITitleDownloadListener() = default;
-    virtual void OnDLError(TitleDownloadError error) = 0;
-    virtual void OnStartInitDL() = 0;
-    virtual void OnFinishInitDL(int64_t downloadSize) = 0;
-    virtual void OnStartDL() = 0;
-    virtual void OnUpdateDL(float progress) = 0;
-    virtual void OnFinishDL() = 0;
-};
 
 class ITitleServices {
 public:
     virtual ~ITitleServices() = default;
 
     // ----- start-up download -----
-    virtual void RegisterDownloadListener(ITitleDownloadListener* /*listener*/) {}
-    virtual void UnregisterDownloadListener(ITitleDownloadListener* /*listener*/) {}
-    virtual void InitDownload(const std::string& /*label*/, bool /*onlyMaster*/) {}
-    virtual void StartDownload() {}
-    virtual bool IsDownloadBusy() const { return false; }
-    virtual int64_t DownloadTotalSize() const { return 0; }
+    virtual void RegisterDownloadListener(DownloadManager::IListener* listener);
+    virtual void UnregisterDownloadListener(DownloadManager::IListener* listener);
+    virtual void InitDownload(const std::string& label, bool onlyMaster);
+    virtual void StartDownload();
+    virtual bool IsDownloadBusy() const;
+    virtual int64_t DownloadTotalSize() const;
     // Free bytes for the application's files.
-    virtual int64_t AvailableStorageSize() const { return INT64_MAX; }
+    virtual int64_t AvailableStorageSize() const;
 
     // ----- screens and shared objects -----
     // The title scene's instance list has created all its screens.

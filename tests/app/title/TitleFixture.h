@@ -27,20 +27,20 @@ using Main = Ovani::TitleScene::MainIndex;
 class FakeServices : public Ovani::ITitleServices {
 public:
     std::vector<std::string> calls;
-    std::vector<Ovani::ITitleDownloadListener*> listeners;
+    std::vector<Ovani::DownloadManager::IListener*> listeners;
     int64_t totalSize = 0;
     int64_t freeStorage = INT64_MAX;
     bool busy = false;
     // Set to fail the next initialisation or download with this error.
-    Ovani::TitleDownloadError failInit = Ovani::TitleDownloadError::None;
-    Ovani::TitleDownloadError failDownload = Ovani::TitleDownloadError::None;
+    Ovani::DLError failInit = Ovani::DLError::None;
+    Ovani::DLError failDownload = Ovani::DLError::None;
     bool failScheduleResource = false;
     bool clearOk = true;
     bool interrupted = false;
     bool resumeFlag = false;
 
-    void RegisterDownloadListener(Ovani::ITitleDownloadListener* l) override { listeners.push_back(l); }
-    void UnregisterDownloadListener(Ovani::ITitleDownloadListener* l) override { std::erase(listeners, l); }
+    void RegisterDownloadListener(Ovani::DownloadManager::IListener* l) override { listeners.push_back(l); }
+    void UnregisterDownloadListener(Ovani::DownloadManager::IListener* l) override { std::erase(listeners, l); }
     void InitDownload(const std::string& label, bool onlyMaster) override {
         calls.push_back("InitDownload(" + label + (onlyMaster ? ",master)" : ",all)"));
         busy = true;
@@ -86,16 +86,16 @@ public:
     int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 
 private:
-    void Report(Ovani::TitleDownloadError e) {
+    void Report(Ovani::DLError e) {
         for (auto* l : std::vector(listeners)) l->OnDLError(e);
     }
     Engine::Task<void> RunInit() {
         auto* master = Ovani::Master::MasterDataManager::Instance();
         const bool listed = co_await master->GetMasterDataList();
         if (listed) co_await master->LoadDataBinary();
-        auto e = listed ? failInit : Ovani::TitleDownloadError::MasterInitFailed;
-        failInit = Ovani::TitleDownloadError::None;
-        if (e != Ovani::TitleDownloadError::None) Report(e);
+        auto e = listed ? failInit : Ovani::DLError::MasterInitFailed;
+        failInit = Ovani::DLError::None;
+        if (e != Ovani::DLError::None) Report(e);
         busy = false;
     }
     Engine::Task<void> RunDownload() {
@@ -104,10 +104,10 @@ private:
         for (auto* l : std::vector(listeners)) l->OnUpdateDL(0.5f);
         co_await Engine::NextFrame();
         auto e = failDownload;
-        failDownload = Ovani::TitleDownloadError::None;
-        if (e != Ovani::TitleDownloadError::None) Report(e);
+        failDownload = Ovani::DLError::None;
+        if (e != Ovani::DLError::None) Report(e);
         else for (auto* l : std::vector(listeners)) l->OnFinishDL();
-        if (e == Ovani::TitleDownloadError::None) totalSize = 0;
+        if (e == Ovani::DLError::None) totalSize = 0;
         busy = false;
     }
 };
