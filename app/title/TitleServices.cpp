@@ -1,6 +1,7 @@
 #include "app/title/TitleServices.h"
 
 #include "data/storage/FileUtil.h"
+#include "net/pipeline/HttpConnectionManager.h"
 
 namespace Ovani {
 
@@ -18,6 +19,10 @@ bool ITitleServices::IsDownloadBusy() const { return DownloadManager::Instance()
 int64_t ITitleServices::DownloadTotalSize() const { return DownloadManager::Instance().TotalSize(); }
 int64_t ITitleServices::AvailableStorageSize() const {
     return Utility::FileUtilPlugin::GetAvailableStorageSize(false);
+}
+
+void ITitleServices::FatalError(const std::string& message, const std::string& title) {
+    Network::HttpConnectionManager::Current().FatalError(message, title, false);
 }
 
 }  // namespace Ovani

@@ -62,6 +62,32 @@ public:
     virtual void DeleteInterruptedData() {}
     // The battle director's class-wide resume flag.
     virtual void SetStateResume(bool /*resume*/) {}
+
+    // ----- what the title screen uses -----
+    virtual void PlaySe(const std::string& /*cue*/) {}
+    virtual void PlayBgm(const std::string& /*cue*/) {}
+    virtual void StopBgm() {}
+    virtual void EnableTouchEffect() {}
+    virtual void ShowLoadingIndicator() {}
+    virtual void HideLoadingIndicator() {}
+    // The back-key stack: an override acts for the top dialog until it is removed; a disable
+    // count holds every back press while a dialog moves.
+    virtual void PushBackKeyOverride(std::function<void()> /*action*/) {}
+    virtual void RemoveBackKeyOverride() {}
+    virtual void DisableBackKey() {}
+    virtual void EnableBackKey() {}
+    // A one-button system dialog whose OK only closes it.
+    virtual void OpenOneButtonDialog(const std::string& /*title*/, const std::string& /*message*/) {}
+    // The API layer's fatal error: its OK reboots to the title.
+    virtual void FatalError(const std::string& message, const std::string& title);
+    // The account platform's data transfer (restore) dialog.
+    virtual Engine::Task<void> StartRestore() { co_return; }
+    // The address a title web dialog shows (empty: nothing to load).
+    virtual std::string WebPageAddress(int32_t /*type*/) const { return {}; }
+    virtual void ShowWebPage(const std::string& /*address*/) {}
+    virtual void HideWebPage() {}
+    // The new player's comic before the tutorial.
+    virtual void ShowComic() {}
 };
 
 }  // namespace Ovani

@@ -82,6 +82,38 @@ public:
     }
     void SetStateResume(bool resume) override { resumeFlag = resume; }
 
+    // What the screen asked for.
+    std::vector<std::string> sounds;
+    std::vector<std::pair<std::string, std::string>> oneButtonDialogs;  // title, message
+    std::vector<std::pair<std::string, std::string>> fatalErrors;      // title, message
+    std::vector<std::function<void()>> backKey;  // override stack
+    int backKeyDisable = 0;
+    int loading = 0;
+    std::vector<std::string> webPages;
+    void PlaySe(const std::string& cue) override { sounds.push_back(cue); }
+    void PlayBgm(const std::string& cue) override { sounds.push_back("bgm:" + cue); }
+    void ShowLoadingIndicator() override { ++loading; }
+    void HideLoadingIndicator() override { --loading; }
+    void PushBackKeyOverride(std::function<void()> action) override { backKey.push_back(std::move(action)); }
+    void RemoveBackKeyOverride() override {
+        if (!backKey.empty()) backKey.pop_back();
+    }
+    void DisableBackKey() override { ++backKeyDisable; }
+    void EnableBackKey() override { --backKeyDisable; }
+    void OpenOneButtonDialog(const std::string& title, const std::string& message) override {
+        oneButtonDialogs.emplace_back(title, message);
+    }
+    void FatalError(const std::string& message, const std::string& title) override {
+        fatalErrors.emplace_back(title, message);
+    }
+    std::string WebPageAddress(int32_t type) const override { return "https://web.example/page" + std::to_string(type); }
+    void ShowWebPage(const std::string& address) override { webPages.push_back(address); }
+    void ShowComic() override { calls.push_back("ShowComic"); }
+    // The back key as the player presses it: the top override acts.
+    void PressBack() {
+        if (!backKey.empty() && backKeyDisable == 0) backKey.back()();
+    }
+
     bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
     int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 
