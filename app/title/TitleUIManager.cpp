@@ -1,8 +1,12 @@
 #include "app/title/TitleUIManager.h"
 
 #include <algorithm>
+#include <map>
 
 #include "app/BuildInfo.h"
+#include "app/comic/ComicViewerFactory.h"
+#include "app/system/CanvasScale.h"
+#include "app/title/widgets/TitleWidgetFactory.h"
 #include "app/tables/TextManager.h"
 #include "app/title/TitleTexts.h"
 #include "data/user/UserDataManager.h"
@@ -13,7 +17,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "net/api/Game/GameRequests.h"
 
@@ -55,11 +58,11 @@ Engine::Text* Label(SceneObject* parent, const std::string& name, const std::str
     return t;
 }
 
-Engine::Button* MakeButton(SceneObject* parent, const std::string& name, Engine::Vector2 pos, const std::string& label) {
-    SceneObject* o = Child(parent, name, pos, {320, 110});
-    o->AddComponent<Engine::Image>();
-    Label(o, "Label", label);
-    return o->AddComponent<Engine::Button>();
+TitleUICommonButton* MakeButton(SceneObject* parent, const std::string& name, Engine::Vector2 pos,
+                                const std::string& label) {
+    TitleUICommonButton* b = CreateTitleButton(parent, name, pos, {320, 110});
+    Label(b->sceneObject(), "Label", label);
+    return b;
 }
 
 void SetLayer(Engine::CanvasGroup* group, float alpha, bool blocks) {
@@ -79,24 +82,20 @@ std::string TextOr(uint32_t id, const std::vector<std::string>& params, const st
 
 // ----- dialogs -----
 
-void TitleDialog::Initialize() {
-    shown_ = false;
-    if (auto* o = sceneObject()) o->SetActive(false);
-}
-
 void TitleDialog::Show() {
     shown_ = true;
-    if (auto* o = sceneObject()) o->SetActive(true);
+    TitleBaseDialogController::Show();
 }
 
 Engine::Task<void> TitleDialog::Hide() {
     shown_ = false;
-    if (auto* o = sceneObject()) o->SetActive(false);
-    co_return;
+    co_await TitleBaseDialogController::Hide();
 }
 
-void TitleDialog::SetGuardDimmed(bool dimmed) {
-    if (touchGuard) touchGuard->set_color(dimmed ? guardDefaultColor : guardHiddenColor);
+std::unique_ptr<Engine::Component> TitleDialog::Clone(Engine::CloneContext& ctx) const {
+    auto copy = std::make_unique<TitleDialog>(*this);
+    RemapReferences(ctx, *copy);
+    return copy;
 }
 
 // ----- the screen's parts -----
@@ -109,9 +108,10 @@ struct TitleUIManager::Parts {
     Engine::Ref<Engine::Text> userCodeText, versionText, buildDateTimeText, buildRevisionText, buildVersionText;
     Engine::Ref<Engine::Text> downloadSize, progressText;
     Engine::Ref<Engine::Image> progressBar;
-    Engine::Ref<SceneObject> comic;
+    Engine::Ref<TitleComicFullScreenController> comic;
     std::vector<Engine::Ref<TitleDialog>> dialogs;
-    std::vector<std::pair<std::string, Engine::Ref<Engine::Button>>> buttons;
+    std::vector<std::pair<std::string, Engine::Ref<TitleUICommonButton>>> buttons;
+    std::map<std::string, std::function<void()>> handlers;
 };
 
 std::string TitleUIManager::WebDialogName(WebViewType type) {
@@ -152,11 +152,13 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     SceneObject* main = Child(root, "TitleMainView");
     parts->mainview = main->AddComponent<Engine::CanvasGroup>();
     parts->contentsAnimation = main->AddComponent<Engine::Animation>();
-    SceneObject* touch = Child(main, Names::TouchArea, {0, -200}, {1080, 1100});
-    touch->AddComponent<Engine::Image>()->set_color(Engine::Color(0, 0, 0, 0));
-    parts->tapAnimation = touch->AddComponent<Engine::Animation>();
-    std::vector<std::pair<std::string, Engine::Button*>> made;
-    made.emplace_back(Names::TouchArea, touch->AddComponent<Engine::Button>());
+    std::vector<std::pair<std::string, TitleUICommonButton*>> made;
+    {
+        // The whole touch area is one title button without a look of its own.
+        TitleUICommonButton* area = CreateTitleButton(main, Names::TouchArea, {0, -200}, {1080, 1100});
+        made.emplace_back(Names::TouchArea, area);
+        parts->tapAnimation = area->sceneObject()->AddComponent<Engine::Animation>();
+    }
     made.emplace_back(Names::MenuButton, MakeButton(main, Names::MenuButton, {430, 860}, "MENU"));
     parts->userCodeText = Label(Child(main, "UserCode", {0, -820}, {900, 60}), Names::UserCodeText, "");
     parts->versionText = Label(Child(main, "Version", {0, -880}, {900, 60}), Names::VersionText, "");
@@ -167,10 +169,7 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     SceneObject* guard = layer(Names::ScreenGuard);
     parts->screenGuard = guard->AddComponent<Engine::CanvasGroup>();
 
-    SceneObject* comic = Child(root, "TitleComic");
-    comic->AddComponent<Engine::Image>();
-    made.emplace_back(Names::ComicNext, MakeButton(comic, Names::ComicNext, {380, -850}, "NEXT"));
-    parts->comic = comic;
+    parts->comic = CreateComicViewer(root, {});
 
     SceneObject* stash = Child(root, "StashDialog");
     SceneObject* active = Child(root, "ActiveDialog");
@@ -179,11 +178,10 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
 
     auto dialog = [&](const std::string& name, std::vector<std::pair<std::string, std::string>> buttons) {
         SceneObject* o = Child(stash, name);
-        auto* guardImage = o->AddComponent<Engine::Image>();
-        o->AddComponent<Engine::CanvasGroup>();
         auto* d = o->AddComponent<TitleDialog>();
-        d->touchGuard = guardImage;
-        SceneObject* frame = Child(o, "Frame", {0, 0}, {900, 1200});
+        // Instant in and out: the editor's clips are not part of the headless screen.
+        SetUpTitleDialog(*d, Engine::Color(0, 0, 0, 0.6f), 0.0f, 0.0f);
+        SceneObject* frame = Child(o->FindChild("Contents"), "Frame", {0, 0}, {900, 1200});
         frame->AddComponent<Engine::Image>();
         float x = buttons.size() > 1 ? -200.0f : 0.0f;
         float y = -450.0f;
@@ -223,7 +221,7 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     parts->progressBar = bar;
     dialog(Names::ResumeDialog, {{Names::ResumeOk, "再開する"}, {Names::ResumeCancel, "破棄する"}});
 
-    for (auto& [name, button] : made) parts->buttons.emplace_back(name, Engine::Ref<Engine::Button>(button));
+    for (auto& [name, button] : made) parts->buttons.emplace_back(name, Engine::Ref<TitleUICommonButton>(button));
 
     auto* manager = root->AddComponent<TitleUIManager>();
     manager->parts_ = parts;
@@ -235,11 +233,20 @@ void TitleUIManager::SetServices(std::shared_ptr<ITitleServices> services) {
     services_ = services ? std::move(services) : std::make_shared<ITitleServices>();
 }
 
-Engine::Button* TitleUIManager::ButtonNamed(const std::string& name) const {
+TitleUICommonButton* TitleUIManager::ButtonNamed(const std::string& name) const {
     if (!parts_) return nullptr;
+    if (name == Names::ComicNext) return parts_->comic ? parts_->comic->LastPageButton() : nullptr;
     for (const auto& [n, b] : parts_->buttons)
         if (n == name) return b.get();
     return nullptr;
+}
+
+TitleComicFullScreenController* TitleUIManager::comic() const { return parts_ ? parts_->comic.get() : nullptr; }
+
+void TitleUIManager::Press(const std::string& name) {
+    if (!parts_) return;
+    auto it = parts_->handlers.find(name);
+    if (it != parts_->handlers.end() && it->second) it->second();
 }
 
 TitleDialog* TitleUIManager::dialog(const std::string& name) const {
@@ -250,7 +257,8 @@ TitleDialog* TitleUIManager::dialog(const std::string& name) const {
 }
 
 void TitleUIManager::Bind(const std::string& name, std::function<void()> handler) {
-    if (auto* b = ButtonNamed(name)) b->onClick.AddListener(std::move(handler));
+    parts_->handlers[name] = handler;
+    if (auto* b = ButtonNamed(name)) b->SetOnClickAction(std::move(handler));
 }
 
 void TitleUIManager::BindAsync(const std::string& name, std::function<Engine::Task<void>()> handler) {
@@ -263,7 +271,7 @@ bool TitleUIManager::IsScreenGuardUp() const {
 
 bool TitleUIManager::IsComicNextEnabled() const {
     auto* b = ButtonNamed(Names::ComicNext);
-    return b && b->interactable();
+    return b && b->Interactable();
 }
 
 void TitleUIManager::ShowScreenGuard(bool blocking) { SetLayer(parts_->screenGuard.get(), 1.0f, blocking); }
@@ -282,7 +290,7 @@ void TitleUIManager::Start() {
     Bind(Names::MenuButton, [this] {
         services_->PlaySe(kTap);
         if (auto* transfer = ButtonNamed(Names::MenuTransfer))
-            transfer->set_interactable(!UserDataManager::Instance().IsSignupComplete());
+            transfer->SetInteractable(!UserDataManager::Instance().IsSignupComplete());
         ShowWithBackKey(*dialog(Names::MenuDialog), Names::MenuClose);
     });
 
@@ -350,12 +358,7 @@ void TitleUIManager::Start() {
         HideScreenGuard();
     });
 
-    // Comic and resume.
-    Bind(Names::ComicNext, [this] {
-        services_->PlaySe(kStart);
-        services_->PlaySe("manga_read_end");
-        if (title_) title_->StartTutorialInGame();
-    });
+    // Resume.
     Bind(Names::ResumeOk, [this] {
         services_->RemoveBackKeyOverride();
         services_->PlaySe(kStart);
@@ -366,8 +369,16 @@ void TitleUIManager::Start() {
 
     for (const auto& d : parts_->dialogs)
         if (d) d->Initialize();
-    if (auto* next = ButtonNamed(Names::ComicNext)) next->set_interactable(false);
-    if (parts_->comic) parts_->comic->SetActive(false);
+    if (parts_->comic) {
+        parts_->comic->Initialize();
+        parts_->comic->SetVisibleProgress(false);
+    }
+    Bind(Names::ComicNext, [this] {
+        services_->PlaySe(kStart);
+        services_->PlaySe("manga_read_end");
+        if (title_) title_->StartTutorialInGame();
+    });
+    if (auto* next = ButtonNamed(Names::ComicNext)) next->SetInteractable(false);
 
     if (parts_->buildDateTimeText) parts_->buildDateTimeText->set_text(App::BuildInfo::BUILD_TIMESTAMP);
     if (parts_->buildRevisionText) parts_->buildRevisionText->set_text(App::BuildInfo::COMMIT_HASH);
@@ -442,10 +453,10 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
 
 void TitleUIManager::ShowDialog(TitleDialog& d) {
     services_->DisableBackKey();
-    if (!activeDialogControllers_.empty()) activeDialogControllers_.back()->SetGuardDimmed(false);
+    if (!activeDialogControllers_.empty()) activeDialogControllers_.back()->SetTouchGuardVisible(false);
     activeDialogControllers_.push_back(&d);
     if (parts_ && parts_->activeDialog) d.sceneObject()->SetParent(parts_->activeDialog.get(), false);
-    d.SetGuardDimmed(true);
+    d.SetTouchGuardVisible(true);
     d.Show();
     services_->EnableBackKey();
 }
@@ -454,8 +465,8 @@ Engine::Task<void> TitleUIManager::HideDialog(TitleDialog& d) {
     services_->DisableBackKey();
     std::erase(activeDialogControllers_, &d);
     if (!activeDialogControllers_.empty()) {
-        d.SetGuardDimmed(false);
-        activeDialogControllers_.back()->SetGuardDimmed(true);
+        d.SetTouchGuardVisible(false);
+        activeDialogControllers_.back()->SetTouchGuardVisible(true);
     }
     auto guard = Engine::Ref<TitleDialog>(&d);
     co_await d.Hide();
@@ -475,7 +486,7 @@ void TitleUIManager::ShowWithBackKey(TitleDialog& d, const std::string& backButt
 }
 
 void TitleUIManager::PressBack(const std::string& buttonName) {
-    if (auto* b = ButtonNamed(buttonName)) b->onClick.Invoke();
+    Press(buttonName);
 }
 
 void TitleUIManager::CloseTop(const std::string& se) {
@@ -502,7 +513,7 @@ Engine::Task<void> TitleUIManager::OnTermsOk() {
         services_->DisableBackKey();
         services_->PlaySe("manga_read_start");
         services_->ShowComic();
-        if (parts_->comic) parts_->comic->SetActive(true);
+        if (parts_->comic) parts_->comic->Show();
     }
     if (title_) co_await title_->AgreeTerm();
 }
@@ -543,7 +554,7 @@ Engine::Task<void> TitleUIManager::OnResumeCancel() {
 void TitleUIManager::OnSceneOpen(TitleScene& title) { title_ = &title; }
 
 void TitleUIManager::OnStandbyTutorial(TitleScene&) {
-    if (auto* next = ButtonNamed(Names::ComicNext)) next->set_interactable(true);
+    if (auto* next = ButtonNamed(Names::ComicNext)) next->SetInteractable(true);
 }
 
 void TitleUIManager::OnStandbyTerms(TitleScene&) { ShowWithBackKey(*dialog(Names::TermsDialog), Names::TermsCancel); }
