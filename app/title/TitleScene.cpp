@@ -1,5 +1,6 @@
 #include "app/title/TitleScene.h"
 
+#include "app/title/AppTitleServices.h"
 #include "app/title/TitleUIManager.h"
 #include "data/master/MasterDataManager.h"
 #include "data/user/UserDataManager.h"
@@ -64,7 +65,7 @@ void TitleScene::SetChangeSceneHandler(std::function<void()> handler) {
 void TitleScene::ChangeScene() {
     auto& entry = Engine::World::Current().Get<TitleSceneEntry>();
     if (entry.handler) entry.handler();
-    else Engine::Debug::LogWarning("TitleScene.ChangeScene: no transition is wired");
+    else AppTitleServices::EnterTitleScene();
 }
 
 TitleScene::TitleScene()
