@@ -101,6 +101,8 @@ void TitleScene::Update() { _main.Execute(); }
 
 void TitleScene::OnDestroy() {
     cancel_.Cancel();
+    // The screens may already be gone in the same destroy pass: the leaving steps tell nobody.
+    _listener = nullptr;
     _main.Clear();
     if (registeredForDownloads_) services_->UnregisterDownloadListener(this);
     registeredForDownloads_ = false;

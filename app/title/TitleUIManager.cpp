@@ -89,7 +89,19 @@ void TitleDialog::Show() {
 
 Engine::Task<void> TitleDialog::Hide() {
     shown_ = false;
-    co_await TitleBaseDialogController::Hide();
+    StopContents();
+    Engine::Animation* a = contentsAnimation.get();
+    if (a && a->Play(outAnimationName)) {
+        Engine::Ref<Engine::Animation> clip(a);
+        // The wait is a statement of its own: GCC 12 destroys some temporaries of a
+        // full-expression that holds co_await twice (here the clip's reference).
+        auto wait = Engine::WaitUntil([clip] { return !clip || !clip->isPlaying(); }, destroyToken()).Quiet();
+        const bool canceled = co_await wait;
+        if (canceled) co_return;
+    }
+    // Shown again while the out clip played: it stays up.
+    if (shown_) co_return;
+    SetVisible(false);
 }
 
 std::unique_ptr<Engine::Component> TitleDialog::Clone(Engine::CloneContext& ctx) const {
@@ -196,12 +208,13 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
         parts->dialogs.emplace_back(d);
         return frame;
     };
-    dialog(Names::MenuDialog, {{Names::MenuClose, "閉じる"},
+    SceneObject* menuFrame = dialog(Names::MenuDialog, {{Names::MenuClose, "閉じる"},
                                {Names::MenuTransfer, "データ引き継ぎ"},
                                {Names::MenuHelp, "ヘルプ"},
                                {Names::MenuSupport, "お問い合わせ"},
                                {Names::MenuNews, "お知らせ"},
                                {Names::MenuCacheClear, "キャッシュクリア"}});
+    Label(Child(menuFrame, "Title", {0, 500}, {800, 80}), "TitleMenuText", "メニュー");
     dialog(Names::CacheClearDialog, {{Names::CacheClearOk, "OK"}, {Names::CacheClearCancel, "キャンセル"}});
     dialog(Names::CacheClearCompleteDialog, {{Names::CacheClearCompleteOk, "OK"}});
     dialog(Names::TermsDialog, {{Names::TermsTerms, "利用規約"},
@@ -369,6 +382,18 @@ void TitleUIManager::Start() {
 
     for (const auto& d : parts_->dialogs)
         if (d) d->Initialize();
+    // The menu's texts come from the text table when it has them.
+    if (auto* menuText = sceneObject()->FindChild("StashDialog/TitleMenuDialog/Contents/Frame/Title/TitleMenuText")) {
+        if (auto* t = menuText->GetComponent<Engine::Text>()) t->set_text(TextOr(1000201, {}, t->text()));
+    }
+    const std::pair<const char*, uint32_t> menuLabels[] = {
+        {Names::MenuTransfer, 1000202}, {Names::MenuHelp, 1000203},       {Names::MenuSupport, 1000204},
+        {Names::MenuNews, 1000205},     {Names::MenuCacheClear, 1000206}, {Names::MenuClose, 1000207}};
+    for (const auto& [button, id] : menuLabels) {
+        auto* b = ButtonNamed(button);
+        auto* label = b ? b->sceneObject()->FindChild("Label") : nullptr;
+        if (auto* t = label ? label->GetComponent<Engine::Text>() : nullptr) t->set_text(TextOr(id, {}, t->text()));
+    }
     if (parts_->comic) {
         parts_->comic->Initialize();
         parts_->comic->SetVisibleProgress(false);
@@ -413,13 +438,17 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
     try {
     SetLayer(parts_->logo.get(), 1.0f, true);
     if (parts_->logoAnimation) parts_->logoAnimation->Play();
-    co_await wait(parts_->logoAnimation);
+    // Each wait is made in a statement of its own (GCC 12 destroys temporaries of a co_await
+    // full-expression twice).
+    auto logoWait = wait(parts_->logoAnimation);
+    co_await logoWait;
     if (token.IsCancellationRequested()) co_return;
 
     SetLayer(parts_->logo.get(), 0.0f, false);
     SetLayer(parts_->notice.get(), 1.0f, true);
     if (parts_->noticeAnimation) parts_->noticeAnimation->Play();
-    co_await wait(parts_->noticeAnimation);
+    auto noticeWait = wait(parts_->noticeAnimation);
+    co_await noticeWait;
     if (token.IsCancellationRequested()) co_return;
 
     SetLayer(parts_->notice.get(), 0.0f, false);
@@ -439,7 +468,8 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
     SetLayer(parts_->mainview.get(), 1.0f, false);
     services_->StopBgm();
     services_->PlayBgm("bgm_title");
-    co_await wait(parts_->contentsAnimation);
+    auto contentsWait = wait(parts_->contentsAnimation);
+    co_await contentsWait;
     if (token.IsCancellationRequested()) co_return;
 
     if (parts_->tapAnimation) parts_->tapAnimation->Play();
@@ -462,6 +492,8 @@ void TitleUIManager::ShowDialog(TitleDialog& d) {
 }
 
 Engine::Task<void> TitleUIManager::HideDialog(TitleDialog& d) {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->DisableBackKey();
     std::erase(activeDialogControllers_, &d);
     if (!activeDialogControllers_.empty()) {
@@ -470,6 +502,7 @@ Engine::Task<void> TitleUIManager::HideDialog(TitleDialog& d) {
     }
     auto guard = Engine::Ref<TitleDialog>(&d);
     co_await d.Hide();
+    if (!self) co_return;
     if (guard && parts_ && parts_->stashDialog) d.sceneObject()->SetParent(parts_->stashDialog.get(), false);
     services_->EnableBackKey();
 }
@@ -506,8 +539,11 @@ void TitleUIManager::OnTouchToStart() {
 }
 
 Engine::Task<void> TitleUIManager::OnTermsOk() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->PlaySe(kTap);
     co_await HideDialog(*dialog(Names::TermsDialog));
+    if (!self) co_return;
     services_->RemoveBackKeyOverride();
     if (!UserDataManager::Instance().IsSignupComplete()) {
         services_->DisableBackKey();
@@ -519,39 +555,51 @@ Engine::Task<void> TitleUIManager::OnTermsOk() {
 }
 
 Engine::Task<void> TitleUIManager::OnTermsCancel() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->PlaySe(kCancel);
     co_await HideDialog(*dialog(Names::TermsDialog));
+    if (!self) co_return;
     services_->RemoveBackKeyOverride();
     ShowWithBackKey(*dialog(Names::RejectTermsDialog), Names::RejectTermsOk);
 }
 
 Engine::Task<void> TitleUIManager::OnDownloadOk() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->RemoveBackKeyOverride();
     services_->PlaySe(kTap);
     co_await HideDialog(*dialog(Names::DownloadDialog));
+    if (!self) co_return;
     if (title_) title_->StartDL();
 }
 
 Engine::Task<void> TitleUIManager::OnTransfer() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->RemoveBackKeyOverride();
     services_->PlaySe(kTap);
     HideDialog(*dialog(Names::MenuDialog)).Forget("[Title] ");
     services_->ShowLoadingIndicator();
     co_await services_->StartRestore();
+    if (!self) co_return;
     services_->HideLoadingIndicator();
 }
 
 Engine::Task<void> TitleUIManager::OnResumeCancel() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->RemoveBackKeyOverride();
     services_->PlaySe(kTap);
     co_await UserDataManager::Instance().ResetGameData();
+    if (!self) co_return;
     services_->DeleteInterruptedData();
     if (title_) title_->StartOutGame();
 }
 
 // ----- the flow's notifications -----
 
-void TitleUIManager::OnSceneOpen(TitleScene& title) { title_ = &title; }
+void TitleUIManager::OnSceneOpen(TitleScene& title) { title_ = Engine::Ref<TitleScene>(&title); }
 
 void TitleUIManager::OnStandbyTutorial(TitleScene&) {
     if (auto* next = ButtonNamed(Names::ComicNext)) next->SetInteractable(true);
@@ -620,6 +668,8 @@ void TitleUIManager::OnError(TitleScene&, TitleScene::Error error) {
 // ----- the unfinished-battle check -----
 
 Engine::Task<void> TitleUIManager::SelectTransitionScene() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     auto& user = UserDataManager::Instance();
     auto token = destroyToken();
     bool resumable = false;
@@ -627,7 +677,8 @@ Engine::Task<void> TitleUIManager::SelectTransitionScene() {
         auto request = std::make_shared<Api::Game::GameGameInfoRequest>();
         request->body.GameId = user.GameID();
         request->Send();
-        co_await request->Wait(token);
+        Engine::Task<void> answered = request->Wait(token);
+        co_await answered;
         const auto& info = request->ResponseData.UserGameInfo;
         if (request->Status != ErrorStatus::Success) {
             resumable = false;
@@ -638,6 +689,7 @@ Engine::Task<void> TitleUIManager::SelectTransitionScene() {
                     const uint32_t replyCount = info ? info->ContinueCount : 0;
                     const bool stillContinuing = !(user.ContinueCount() < replyCount);
                     co_await user.SetAndSaveContinueCount(replyCount, stillContinuing);
+                    if (!self) co_return;
                 }
             }
         } else if (user.ContinueCount() == 0) {
@@ -647,11 +699,13 @@ Engine::Task<void> TitleUIManager::SelectTransitionScene() {
     }
     if (!resumable) {
         co_await user.ResetGameData();
+        if (!self) co_return;
         services_->DeleteInterruptedData();
         if (title_) title_->StartOutGame();
         co_return;
     }
     co_await user.SetAndSaveIsGuestGame(false);
+    if (!self) co_return;
     ShowWithBackKey(*dialog(Names::ResumeDialog), Names::ResumeCancel);
 }
 

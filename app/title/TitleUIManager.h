@@ -134,7 +134,7 @@ public:
     Engine::Task<void> SelectTransitionScene();
 
     // ----- what tests and scripted players read -----
-    TitleScene* title() const { return title_; }
+    TitleScene* title() const { return title_.get(); }
     const std::vector<TitleDialog*>& activeDialogs() const { return activeDialogControllers_; }
     TitleDialog* dialog(const std::string& name) const;
     bool IsScreenGuardUp() const;
@@ -168,7 +168,7 @@ private:
 
     std::shared_ptr<ITitleServices> services_ = std::make_shared<ITitleServices>();
     std::shared_ptr<Parts> parts_;
-    TitleScene* title_ = nullptr;
+    Engine::Ref<TitleScene> title_;
     std::vector<TitleDialog*> activeDialogControllers_;
     std::unique_ptr<Engine::CancellationTokenSource> cancellationTokenSource_;
     bool touchReady_ = false;

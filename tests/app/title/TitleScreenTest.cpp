@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "TitleFixture.h"
+#include "app/title/TitleSceneBuilder.h"
 #include "app/title/TitleTexts.h"
 #include "app/title/TitleUIManager.h"
 #include "engine/device/Screen.h"
@@ -66,10 +67,8 @@ protected:
     // The screen and the flow, the way the title scene's instance list makes them.
     TitleUIManager& Open() {
         auto& scene = client_.world().Get<Engine::SceneManager>().GetActiveScene();
-        screen_ = TitleUIManager::Build(scene, services_);
-        auto* object = Engine::SceneObject::Create("TitleScene");
-        title_ = object->AddComponent<TitleScene>();
-        title_->SetServices(services_);
+        title_ = Ovani::BuildTitleScene(scene, services_);
+        screen_ = TitleUIManager::Instance();
         return *screen_;
     }
     bool WaitTouchReady() {
