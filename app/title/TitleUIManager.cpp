@@ -120,6 +120,9 @@ struct TitleUIManager::Parts {
     Engine::Ref<Engine::Text> userCodeText, versionText, buildDateTimeText, buildRevisionText, buildVersionText;
     Engine::Ref<Engine::Text> downloadSize, progressText;
     Engine::Ref<Engine::Image> progressBar;
+    Engine::Ref<Engine::CanvasGroup> mask;
+    Engine::Ref<Engine::Animation> maskAnimation;
+    Engine::Ref<Engine::RectTransform> centerRect, charactorLogoRect, tapRect;
     Engine::Ref<TitleComicFullScreenController> comic;
     std::vector<Engine::Ref<TitleDialog>> dialogs;
     std::vector<std::pair<std::string, Engine::Ref<TitleUICommonButton>>> buttons;
@@ -164,11 +167,14 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     SceneObject* main = Child(root, "TitleMainView");
     parts->mainview = main->AddComponent<Engine::CanvasGroup>();
     parts->contentsAnimation = main->AddComponent<Engine::Animation>();
+    parts->centerRect = Child(main, "Center", {0, 0}, {1080, 1920})->rectTransform();
+    parts->charactorLogoRect = Child(main, "CharactorLogo", {0, 380}, {1000, 560})->rectTransform();
     std::vector<std::pair<std::string, TitleUICommonButton*>> made;
     {
         // The whole touch area is one title button without a look of its own.
         TitleUICommonButton* area = CreateTitleButton(main, Names::TouchArea, {0, -200}, {1080, 1100});
         made.emplace_back(Names::TouchArea, area);
+        parts->tapRect = area->sceneObject()->rectTransform();
         parts->tapAnimation = area->sceneObject()->AddComponent<Engine::Animation>();
     }
     made.emplace_back(Names::MenuButton, MakeButton(main, Names::MenuButton, {430, 860}, "MENU"));
@@ -182,6 +188,10 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     parts->screenGuard = guard->AddComponent<Engine::CanvasGroup>();
 
     parts->comic = CreateComicViewer(root, {});
+    // The mask that leads a new player from the terms into the comic.
+    SceneObject* mask = layer("TitleScreenMask");
+    parts->mask = mask->AddComponent<Engine::CanvasGroup>();
+    parts->maskAnimation = mask->AddComponent<Engine::Animation>();
 
     SceneObject* stash = Child(root, "StashDialog");
     SceneObject* active = Child(root, "ActiveDialog");
@@ -311,6 +321,7 @@ void TitleUIManager::Start() {
     SetLayer(parts_->notice.get(), 0.0f, false);
     SetLayer(parts_->mainview.get(), 0.0f, false);
     HideScreenGuard();
+    SetLayer(parts_->mask.get(), 0.0f, false);
     if (parts_->logoAnimation) parts_->logoAnimation->Stop();
     if (parts_->noticeAnimation) parts_->noticeAnimation->Stop();
 
@@ -452,6 +463,7 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
     if (token.IsCancellationRequested()) co_return;
 
     SetLayer(parts_->notice.get(), 0.0f, false);
+    LayoutMainView();
     const auto& user = UserDataManager::Instance();
     if (parts_->userCodeText) {
         if (user.IsSignupComplete()) {
@@ -477,6 +489,39 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
     touchReady_ = true;
     } catch (const Engine::OperationCanceledException&) {
     }
+}
+
+void TitleUIManager::LayoutMainView() {
+    auto* logo = parts_->charactorLogoRect.get();
+    auto* center = parts_->centerRect.get();
+    auto* tap = parts_->tapRect.get();
+    if (!logo || !center || !tap) return;
+    // The tap area spans from below the character logo to the lower edge of the centre area.
+    const float a = logo->rect().height / 2.0f - logo->localPosition().y;
+    const Engine::Vector3 p = tap->localPosition();
+    tap->set_localPosition({p.x, -a, p.z});
+    tap->set_sizeDelta({tap->sizeDelta().x, center->rect().height / 2.0f - a});
+}
+
+Engine::Task<void> TitleUIManager::ShowMask() {
+    const Engine::Ref<TitleUIManager> self(this);
+    SetLayer(parts_->mask.get(), 0.0f, true);
+    Engine::Ref<Engine::Animation> anim = parts_->maskAnimation;
+    if (anim) anim->Play("In");
+    auto wait = Engine::WaitUntil([anim] { return !anim || !anim->isPlaying(); }, destroyToken()).Quiet();
+    co_await wait;
+}
+
+Engine::Task<void> TitleUIManager::HideMask() {
+    const Engine::Ref<TitleUIManager> self(this);
+    SetLayer(parts_->mask.get(), 1.0f, true);
+    Engine::Ref<Engine::Animation> anim = parts_->maskAnimation;
+    if (anim) anim->Play("Out");
+    auto wait = Engine::WaitUntil([anim] { return !anim || !anim->isPlaying(); }, destroyToken()).Quiet();
+    const bool canceled = co_await wait;
+    if (canceled || !self) co_return;
+    // The out clip ends transparent; without one the mask simply goes.
+    SetLayer(parts_->mask.get(), 0.0f, false);
 }
 
 // ----- dialog stack -----
@@ -548,8 +593,14 @@ Engine::Task<void> TitleUIManager::OnTermsOk() {
     if (!UserDataManager::Instance().IsSignupComplete()) {
         services_->DisableBackKey();
         services_->PlaySe("manga_read_start");
+        Engine::Task<void> maskIn = ShowMask();
+        co_await maskIn;
+        if (!self) co_return;
         services_->ShowComic();
         if (parts_->comic) parts_->comic->Show();
+        Engine::Task<void> maskOut = HideMask();
+        co_await maskOut;
+        if (!self) co_return;
     }
     if (title_) co_await title_->AgreeTerm();
 }

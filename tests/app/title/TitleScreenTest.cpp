@@ -109,6 +109,10 @@ TEST_F(TitleScreenTest, ReturningPlayerTapsTheTitleThroughToTheOutGame) {
     // The account's code is shown; the tall screen got the width match.
     EXPECT_EQ(ui_.TextOf(ui_.FindByName(N::UserCodeText)), Ovani::TitleTexts::UserCodeText(123456789));
     EXPECT_EQ(screen.sceneObject()->GetComponent<Engine::CanvasScaler>()->matchWidthOrHeight, 0.0f);
+    // The tap area runs from below the character logo (560 high at 380) to the centre's lower edge.
+    auto* tap = ui_.FindByName(N::TouchArea)->rectTransform();
+    EXPECT_FLOAT_EQ(tap->localPosition().y, 100.0f);
+    EXPECT_FLOAT_EQ(tap->sizeDelta().y, 1060.0f);
 }
 
 TEST_F(TitleScreenTest, ErrorsShowTheirDialogAndHandTheTouchBack) {
@@ -204,7 +208,7 @@ TEST_F(TitleScreenTest, NewPlayerRejectsThenAgreesAndReadsTheComicIntoTheTutoria
     ASSERT_TRUE(Tap(N::TouchArea));
     ASSERT_TRUE(StepUntil([&] { return Shown(N::TermsDialog); }));
     ASSERT_TRUE(Tap(N::TermsOk));
-    EXPECT_TRUE(services_->Called("ShowComic"));
+    ASSERT_TRUE(StepUntil([&] { return services_->Called("ShowComic"); }));  // behind the screen mask
     EXPECT_FALSE(screen.IsComicNextEnabled());
     ASSERT_TRUE(StepUntil([&] { return screen.IsComicNextEnabled(); }));
     EXPECT_FALSE(Shown(N::ProgressDialog));  // no progress for the master-only download
