@@ -5,6 +5,8 @@
 
 #include "app/BuildInfo.h"
 #include "app/comic/ComicViewerFactory.h"
+#include "app/links/UIWebViewContainer.h"
+#include "app/links/WebView.h"
 #include "app/system/CanvasScale.h"
 #include "app/title/widgets/TitleWidgetFactory.h"
 #include "app/tables/TextManager.h"
@@ -127,6 +129,7 @@ struct TitleUIManager::Parts {
     std::vector<Engine::Ref<TitleDialog>> dialogs;
     std::vector<std::pair<std::string, Engine::Ref<TitleUICommonButton>>> buttons;
     std::map<std::string, std::function<void()>> handlers;
+    std::map<std::string, Engine::Ref<UIWebViewContainer>> webViews;  // by web dialog name
 };
 
 std::string TitleUIManager::WebDialogName(WebViewType type) {
@@ -232,8 +235,18 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
                                 {Names::TermsOk, "同意する"},
                                 {Names::TermsCancel, "同意しない"}});
     dialog(Names::RejectTermsDialog, {{Names::RejectTermsOk, "OK"}});
-    for (auto type : {WebViewType::Legal, WebViewType::Privacy, WebViewType::Help, WebViewType::Support, WebViewType::News})
-        dialog(WebDialogName(type), {{WebDialogCloseName(type), "閉じる"}});
+    for (auto type : {WebViewType::Legal, WebViewType::Privacy, WebViewType::Help, WebViewType::Support, WebViewType::News}) {
+        SceneObject* frame = dialog(WebDialogName(type), {{WebDialogCloseName(type), "閉じる"}});
+        // The dialog's page: a web view made from its template on the first load.
+        SceneObject* content = Child(frame, "ContentRoot", {0, 50}, {860, 1000});
+        SceneObject* tmpl = content->CreateChild("WebViewTemplate");
+        tmpl->AddComponent<WebView>();
+        tmpl->SetActive(false);
+        auto* container = content->AddComponent<UIWebViewContainer>();
+        container->webViewTemplate = tmpl;
+        container->webViewRoot = content->CreateChild("WebViewRoot");
+        parts->webViews[WebDialogName(type)] = container;
+    }
     SceneObject* download =
         dialog(Names::DownloadDialog, {{Names::DownloadOk, "OK"}, {Names::DownloadCancel, "キャンセル"}});
     parts->downloadSize = Label(Child(download, "Size", {0, 100}, {800, 80}), Names::DownloadSize, "");
@@ -342,6 +355,8 @@ void TitleUIManager::Start() {
             services_->RemoveBackKeyOverride();
             auto* d = dialog(WebDialogName(type));
             services_->HideWebPage();
+            if (auto it = parts_->webViews.find(WebDialogName(type)); it != parts_->webViews.end() && it->second)
+                it->second->Hide();
             HideDialog(*d).Forget("[Title] ");
         });
     }
@@ -556,9 +571,11 @@ void TitleUIManager::ShowWithBackKey(TitleDialog& d, const std::string& backButt
     ShowDialog(d);
     // The web dialogs load their page when they come up.
     for (auto type : {WebViewType::Legal, WebViewType::Privacy, WebViewType::Help, WebViewType::Support, WebViewType::News}) {
-        if (d.sceneObject()->name() == WebDialogName(type)) {
-            services_->ShowWebPage(services_->WebPageAddress(static_cast<int32_t>(type)));
-        }
+        if (d.sceneObject()->name() != WebDialogName(type)) continue;
+        const std::string address = services_->WebPageAddress(static_cast<int32_t>(type));
+        services_->ShowWebPage(address);
+        auto it = parts_->webViews.find(WebDialogName(type));
+        if (it != parts_->webViews.end() && it->second && it->second->Load(address)) it->second->Show();
     }
     services_->PushBackKeyOverride([this, backButton] { PressBack(backButton); });
 }

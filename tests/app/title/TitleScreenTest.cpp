@@ -13,6 +13,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "app/links/UIWebViewContainer.h"
+#include "app/links/WebUrl.h"
 #include "app/title/widgets/TitleUICommonButton.h"
 #include "engine/ui/UiDriver.h"
 #include "net/api/Game/GameRequests.h"
@@ -252,8 +254,12 @@ TEST_F(TitleScreenTest, MenuDialogsStackTheirDimmingAndClearTheCache) {
     EXPECT_FALSE(Shown(N::CacheClearCompleteDialog));
 
     // The help page opens with its address; the back key closes the top dialog.
+    Ovani::WebUrl::RegisterServerAddress("https://web.example/page3");
     ASSERT_TRUE(Tap(N::MenuHelp));
     EXPECT_EQ(services_->webPages.back(), "https://web.example/page3");
+    auto* helpPage = ui_.Find("**/TitleHelpWebDialog/**/ContentRoot")->GetComponent<Ovani::UIWebViewContainer>();
+    ASSERT_NE(helpPage->webView(), nullptr);
+    EXPECT_EQ(helpPage->webView()->loads(), std::vector<std::string>{"https://web.example/page3"});
     services_->PressBack();
     Frames(1);
     EXPECT_FALSE(Shown(TitleUIManager::WebDialogName(TitleUIManager::WebViewType::Help)));
