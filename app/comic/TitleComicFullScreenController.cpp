@@ -16,6 +16,8 @@ TitleComicPartsView* TitleComicFullScreenController::MakePage(bool picture) {
     if (!partsView || !pager || !pager->content) return nullptr;
     Engine::SceneObject* copy = Engine::Instantiate(partsView->sceneObject(), pager->content->sceneObject(), false);
     if (!copy) return nullptr;
+    // Named by index for a scripted player ("Page0" is the closing page).
+    copy->set_name("Page" + std::to_string(pager->PageMax()));
     copy->SetActive(true);
     auto* page = copy->GetComponent<TitleComicPartsView>();
     if (page) page->ShowPicture(picture);
@@ -26,11 +28,22 @@ TitleComicPartsView* TitleComicFullScreenController::MakePage(bool picture) {
 void TitleComicFullScreenController::Initialize() {
     SetCanvasGroupShown(canvasGroup.get(), false);
     TitleUIPageScrollRect* pager = comicScrollRect.get();
-    if (leftButton && pager) leftButton->SetOnClickAction([pager] { pager->PrevList(); });
-    if (rightButton && pager) rightButton->SetOnClickAction([pager] { pager->NextList(); });
-    if (centerButton) centerButton->SetOnClickAction([this] { OnClickMenu(); });
+    // Held weakly: a button may outlive the pager or the viewer in a scene torn down piecemeal.
+    Engine::Ref<TitleUIPageScrollRect> weakPager = comicScrollRect;
+    Engine::Ref<TitleComicFullScreenController> self(this);
+    if (leftButton) leftButton->SetOnClickAction([weakPager] {
+        if (weakPager) weakPager->PrevList();
+    });
+    if (rightButton) rightButton->SetOnClickAction([weakPager] {
+        if (weakPager) weakPager->NextList();
+    });
+    if (centerButton) centerButton->SetOnClickAction([self] {
+        if (self) self->OnClickMenu();
+    });
     if (!pager) return;
-    pager->ActionIsPageChange.AddListener([this](int index) { ActionIsPageChangeComic(index); });
+    pager->ActionIsPageChange.AddListener([self](int index) {
+        if (self) self->ActionIsPageChangeComic(index);
+    });
 
     // The template itself is not a page.
     if (partsView) partsView->sceneObject()->SetActive(false);

@@ -1,7 +1,9 @@
 #include "app/comic/TitleUIPageScrollRect.h"
 
 #include <cmath>
+#include <string>
 
+#include "engine/core/Debug.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani {
@@ -45,9 +47,8 @@ float TitleUIPageScrollRect::PageHeight(int index) const {
 float TitleUIPageScrollRect::ContentHeight() const { return content ? content->rect().height : 0.0f; }
 
 int TitleUIPageScrollRect::Wrap(int index) const {
-    if (index < 0) return index + pageCount_;
-    if (index >= pageCount_) return index - pageCount_;
-    return index;
+    if (pageCount_ <= 0) return 0;
+    return ((index % pageCount_) + pageCount_) % pageCount_;
 }
 
 void TitleUIPageScrollRect::SetItem(Engine::SceneObject* item) {
@@ -61,6 +62,11 @@ void TitleUIPageScrollRect::SetItem(Engine::SceneObject* item) {
 
 void TitleUIPageScrollRect::InitPage(int index) {
     StopScrollAnimation();
+    if (pageCount_ > 0 && (index < 0 || index >= pageCount_)) {
+        Engine::Debug::LogWarning("TitleUIPageScrollRect: page " + std::to_string(index) + " of " +
+                                  std::to_string(pageCount_) + " is out of range");
+        index = index < 0 ? 0 : pageCount_ - 1;
+    }
     prevPageIndex_ = index;
     SortingItem();
     ActionIsPageChange.Invoke(index);

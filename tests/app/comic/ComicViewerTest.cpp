@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/comic/ComicViewerFactory.h"
+#include "engine/core/Debug.h"
 #include "engine/device/Input.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiFixture.h"
@@ -46,6 +47,7 @@ TEST_F(ComicViewerTest, BuildsTheClosingPageThenThePicturesLastToFirstAndOpensOn
     ASSERT_EQ(pager_->PageMax(), 4);
     EXPECT_EQ(pager_->PageIndex(), 3);
     EXPECT_EQ(Counter(), "1/4");
+    for (int index = 0; index < 4; ++index) EXPECT_EQ(Page(index)->name(), "Page" + std::to_string(index));
     auto* closing = Page(0)->GetComponent<TitleComicPartsView>();
     EXPECT_EQ(closing->comicRoot->alpha(), 0.0f);
     EXPECT_FALSE(closing->comicRoot->blocksRaycasts());
@@ -287,6 +289,17 @@ TEST_F(ComicViewerTest, TheClosingPagesButtonIsTheOneThatTakesTaps) {
     auto* picture = Page(1)->GetComponent<TitleComicPartsView>();
     pager_->InitPage(1);
     EXPECT_FALSE(ui.CanTap(picture->nextButton->sceneObject()));
+}
+
+TEST_F(ComicViewerTest, AnOutOfRangePageIsClampedNotReadPastTheEnd) {
+    Build(3);
+    LogCapture log;
+    pager_->InitPage(9);
+    EXPECT_EQ(pager_->PageIndex(), 3);
+    EXPECT_EQ(Counter(), "1/4");
+    pager_->InitPage(-2);
+    EXPECT_EQ(pager_->PageIndex(), 0);
+    EXPECT_EQ(log.Count(LogType::Warning), 2u);
 }
 
 TEST_F(ComicViewerTest, RemoveAllForgetsThePages) {
