@@ -202,6 +202,17 @@ TEST_F(SystemDialogSetupTest, AMissingTemplateLeavesTheServiceUninitialised) {
     EXPECT_EQ(dialogs->CreateOkDialog("t", "m", nullptr), nullptr);
 }
 
+TEST_F(SystemDialogSetupTest, TheDialogCanvasFollowsTheScaleRule) {
+    StartAll();  // 1080 x 1920
+    EXPECT_EQ(dialogs->canvasScaler->matchWidthOrHeight, 1.0f) << "562/1000 and wider: by height";
+
+    world_.Get<Engine::ScreenState>().SetResolution(1080, 1922);
+    auto* narrow = Ovani::SystemUiTemplates::CreateSystemDialogManager(scene());
+    narrow->canvasScaler->matchWidthOrHeight = 0.5f;
+    ASSERT_TRUE(StepUntil([&] { return narrow->IsInitialized(); }));
+    EXPECT_EQ(narrow->canvasScaler->matchWidthOrHeight, 0.0f) << "narrower: by width";
+}
+
 TEST_F(SystemDialogSetupTest, TheConnectionDialogsAndTheDayChangeUseTheSystemDialogs) {
     StartAll();
     Ovani::InstallSystemDialogs(world_);
