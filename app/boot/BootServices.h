@@ -1,0 +1,50 @@
+#pragma once
+// How the boot and the reboot reach the always-present services that other parts of the
+// application own (the application object, scene transitions, loading windows, system dialogs,
+// back key, touch effect, the title scene) and the services of the layers above this one (icon
+// factories, card illustrations, stamps, the room connection). Each owner fills its entry when
+// it is installed; an entry left empty is a service this build does not have: its wait passes
+// and its teardown or reload is skipped. One set per world.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Ovani::Boot {
+
+struct ServiceHooks {
+    std::function<bool()> isInitialized;  // empty: not in this build
+    std::function<void()> reload;
+    bool present() const { return static_cast<bool>(isInitialized); }
+};
+
+class BootServices {
+public:
+    static BootServices& Current();
+
+    // The engine-load hook: the quality list and the stored quality of the application object
+    // (none without one).
+    std::function<void()> createQualityList;
+    std::function<std::optional<int>()> storedQuality;
+
+    // The boot's waits and the reboot's reloads. `transition`'s readiness is "its instance exists".
+    ServiceHooks transition;
+    ServiceHooks loadingWindow;
+    ServiceHooks backKey;
+    ServiceHooks systemDialog;
+    ServiceHooks touchEffect;
+
+    // TitleScene::ChangeScene and the transition into the reboot scene.
+    std::function<void()> changeToTitle;
+    std::function<void()> changeToReboot;
+
+    // Teardown steps of services above this layer, each run only when set (and when its
+    // service exists, which the hook itself checks).
+    std::function<void()> destroyCardIcon;
+    std::function<void()> destroyItemIcon;
+    std::function<void()> unloadCardIllust;
+    std::function<void()> destroyIconSpriteLoader;
+    std::function<void()> destroyStampManager;
+    std::function<void()> disconnectNetwork;
+};
+
+}  // namespace Ovani::Boot

@@ -1,0 +1,68 @@
+#include "app/boot/RootSceneBuilder.h"
+
+#include <utility>
+
+#include "app/AppSoundManager.h"
+#include "app/boot/RootScene.h"
+#include "app/common/CommonObject.h"
+#include "app/links/Attribution.h"
+#include "app/links/NotificationManager.h"
+#include "app/sound/CueSoundController.h"
+#include "app/sound/SoundAssetManager.h"
+#include "app/tables/TextManager.h"
+#include "app/tables/UIColorManager.h"
+#include "assets/AssetSystem/AssetManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani::Boot {
+
+namespace {
+
+Engine::SceneObject* Persistent(Engine::Scene& scene, const char* name) {
+    Engine::SceneObject* o = scene.CreateObject(name);
+    Engine::DontDestroyOnLoad(o);
+    return o;
+}
+
+void Build(Engine::Scene& scene, const RootSceneOptions& options) {
+    Persistent(scene, "AssetManager")->AddComponent<AssetSystem::AssetManager>();
+
+    Engine::SceneObject* sound = Persistent(scene, "AppSoundManager");
+    auto* controller = sound->AddComponent<Framework::Sound::CueSoundController>();
+    sound->AddComponent<AppSoundManager>()->soundController = Engine::Ref<Framework::Sound::CueSoundController>(controller);
+
+    auto* soundAssets = Persistent(scene, "SoundAssetManager")->AddComponent<Framework::Sound::SoundAssetManager>();
+    if (options.soundTransport) soundAssets->transport = options.soundTransport;
+    if (!options.soundStreamingAssets.empty()) soundAssets->streamingAssetsPath = options.soundStreamingAssets;
+    if (!options.soundInstallTarget.empty()) soundAssets->installTargetPath = options.soundInstallTarget;
+
+    Engine::SceneObject* common = Persistent(scene, "CommonObject");
+    common->AddComponent<CommonObject>();
+    auto* texts = common->AddComponent<TextManager>();
+    texts->refLocalTable = Engine::AssetReference(options.textLocalTable);
+    texts->refRemoteTable = Engine::AssetReference(options.textRemoteTable);
+    auto* colors = common->AddComponent<UIColorManager>();
+    colors->refColorTable = Engine::AssetReference(options.colorTable);
+    colors->refPartsColorTable = Engine::AssetReference(options.partsColorTable);
+    colors->refFontColorTable = Engine::AssetReference(options.fontColorTable);
+    Persistent(scene, "NotificationManager")->AddComponent<NotificationManager>();
+
+    Engine::SceneObject* receiver = scene.CreateObject("AttributionCallbackReceiver");
+    auto* attribution = scene.CreateObject("AttributionObject")->AddComponent<AttributionObject>();
+
+    for (const auto& extra : options.extraObjects) extra(scene);
+
+    auto* root = scene.CreateObject("RootScene")->AddComponent<RootScene>();
+    root->attributionReceiver = Engine::Ref<Engine::SceneObject>(receiver);
+    root->attributionObject = Engine::Ref<AttributionObject>(attribution);
+}
+
+}  // namespace
+
+void RegisterRootScene(Engine::SceneManager& scenes, RootSceneOptions options) {
+    scenes.RegisterScene(kRootSceneName, [options = std::move(options)](Engine::Scene& scene) { Build(scene, options); });
+}
+
+}  // namespace Ovani::Boot

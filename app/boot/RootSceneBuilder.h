@@ -1,0 +1,35 @@
+#pragma once
+// The root scene's composition: the persistent service objects of this layer (asset service,
+// sound facade and controller, sound asset manager, shared scene objects with the text and colour
+// tables, notifications, attribution) and the RootScene component. Services that other parts of
+// the application own add their objects through `extraObjects`, which run before the RootScene
+// object is made, so that every service exists when the boot sequence starts.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class ContentTransport;
+class Scene;
+class SceneManager;
+}  // namespace Engine
+
+namespace Ovani::Boot {
+
+inline constexpr const char* kRootSceneName = "RootScene";
+
+struct RootSceneOptions {
+    // The sound installers' transport and folders; empty keeps the application's defaults.
+    std::shared_ptr<Engine::ContentTransport> soundTransport;
+    std::filesystem::path soundStreamingAssets;
+    std::filesystem::path soundInstallTarget;
+    // The asset references of the text and colour tables (the packaged content names them).
+    std::string textLocalTable, textRemoteTable, colorTable, partsColorTable, fontColorTable;
+    std::vector<std::function<void(Engine::Scene&)>> extraObjects;
+};
+
+void RegisterRootScene(Engine::SceneManager& scenes, RootSceneOptions options);
+
+}  // namespace Ovani::Boot
