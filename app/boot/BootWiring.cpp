@@ -4,8 +4,10 @@
 
 #include "app/SystemTimeManager.h"
 #include "app/boot/RebootScene.h"
+#include "app/tables/TextTables.h"
 #include "data/user/UserDataManager.h"
 #include "engine/assets/AssetPackage.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/assets/HttpContentTransport.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
@@ -43,6 +45,7 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     Wiring wiring;
     wiring.contentTransport = std::make_shared<Engine::HttpContentTransport>(http);
     world.Get<Engine::AssetPackage>().SetTransport(wiring.contentTransport);
+    RegisterTextAndColorTables(world.Get<Engine::DataAssetFactories>());
 
     auto& pipeline = world.Get<Network::HttpConnectionManager>();
     if (!options.apiBaseUrl.empty()) pipeline.settings().apiBaseUrl = options.apiBaseUrl;

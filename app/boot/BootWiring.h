@@ -1,5 +1,6 @@
 #pragma once
-// What the client wires before its root scene loads: the content road of the asset package and
+// What the client wires before its root scene loads: the readers of the app's data assets, the
+// content road of the asset package and
 // the sound installers over the world's HTTP client, the game API's address and certificate
 // trust, the server time into the game clock (and back into the request headers), the stamina
 // recount once a second, and the pipeline's reboot into the reboot scene.

@@ -1,0 +1,79 @@
+#pragma once
+// One headless client from launch on: its world and frame loop, its device folder, the servers
+// it talks to (the embedded stand-ins unless real addresses are given), the root scene and the
+// scenes around it, and a record of every scene it entered and when. The main job, the
+// end-to-end tests and the boot benchmark all run the client through this.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class World;
+}
+namespace OvaniTest {
+class EmbeddedStandIns;
+}
+
+namespace OvaniClient {
+
+struct SessionOptions {
+    // The device folder; empty makes a fresh temporary one, removed with the session.
+    std::filesystem::path dataRoot;
+    // The game API's base address; empty runs the embedded stand-ins.
+    std::string apiUrl;
+    // An extra CA to trust (PEM), for servers with a private certificate.
+    std::string caFile;
+    // The fixture data: the packaged content and, for the stand-ins, what they serve.
+    std::filesystem::path fixtures;
+    // Frames on the wall clock at 60 a second instead of a fixed 1/60 s.
+    bool wallClock = false;
+    // Seeds the random source; none seeds from the device.
+    std::optional<int> seed;
+};
+
+struct SceneVisit {
+    std::string name;
+    long long frame = 0;     // the frame in which it became the active scene
+    double realSeconds = 0;  // wall time since launch
+};
+
+class ClientSession {
+public:
+    explicit ClientSession(SessionOptions options);
+    ~ClientSession();
+    ClientSession(const ClientSession&) = delete;
+    ClientSession& operator=(const ClientSession&) = delete;
+
+    Engine::World& world();
+    // Null when the session runs against outside servers.
+    OvaniTest::EmbeddedStandIns* standIns();
+    const std::filesystem::path& dataRoot() const;
+
+    // Loads the root scene; the boot runs from the next frames.
+    void Launch();
+    // One frame (with the world current). While requests are in flight the frame waits briefly
+    // for their answers, so a count of frames does not race the network.
+    void Step();
+    // Steps until the condition holds or the frames run out; true when it held.
+    bool RunUntil(const std::function<bool()>& done, long long maxFrames);
+
+    long long frameCount() const;
+    double realSeconds() const;
+    std::string activeScene() const;
+    const std::vector<SceneVisit>& visits() const;
+    bool Reached(const std::string& scene) const;
+
+    // Runs every frame before the frame is stepped (a scripted player).
+    void SetPlayer(std::function<void(ClientSession&)> player);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace OvaniClient
