@@ -4,6 +4,7 @@
 
 #include "app/SystemTimeManager.h"
 #include "app/boot/RebootScene.h"
+#include "app/download/DownloadManager.h"
 #include "app/tables/TextTables.h"
 #include "data/user/UserDataManager.h"
 #include "engine/assets/AssetPackage.h"
@@ -25,6 +26,14 @@ class RebootIntoTitle : public Network::IRebootService {
 public:
     void RequestReboot() override { RebootScene::ChangeScene(); }
     void OpenStore(const std::string& url) override { Engine::Application::OpenURL(url); }
+};
+
+// The entry point's content addresses go to the start-up download.
+class ContentAddressesToDownload : public Api::System::IContentAddressSink {
+public:
+    void RegisterAddress(const std::string& assetUrl, const std::string& soundUrl) override {
+        DownloadManager::Instance().RegisterAddress(assetUrl, soundUrl);
+    }
 };
 
 uint64_t ServerUnixNow() {
@@ -51,6 +60,7 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     if (!options.apiBaseUrl.empty()) pipeline.settings().apiBaseUrl = options.apiBaseUrl;
     pipeline.SetReboot(std::make_shared<RebootIntoTitle>());
     pipeline.SetUnixClock(&ServerUnixNow);
+    Api::System::ServerAddresses::Instance().SetContentSink(std::make_shared<ContentAddressesToDownload>());
     Api::System::ServerAddresses::Instance().systemTimeSink = [](uint64_t time) {
         SystemTimeManager::Instance().SetSystemTime(time);
     };

@@ -12,6 +12,7 @@
 #include "app/tables/TextManager.h"
 #include "app/tables/UIColorManager.h"
 #include "assets/AssetSystem/AssetManager.h"
+#include "data/master/MasterDataManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -28,6 +29,7 @@ Engine::SceneObject* Persistent(Engine::Scene& scene, const char* name) {
 
 void Build(Engine::Scene& scene, const RootSceneOptions& options) {
     Persistent(scene, "AssetManager")->AddComponent<AssetSystem::AssetManager>();
+    Persistent(scene, "MasterDataManager")->AddComponent<Master::MasterDataManager>();
 
     Engine::SceneObject* sound = Persistent(scene, "AppSoundManager");
     auto* controller = sound->AddComponent<Framework::Sound::CueSoundController>();

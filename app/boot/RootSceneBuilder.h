@@ -1,6 +1,6 @@
 #pragma once
 // The root scene's composition: the persistent service objects of this layer (asset service,
-// sound facade and controller, sound asset manager, shared scene objects with the text and colour
+// master data, sound facade and controller, sound asset manager, shared scene objects with the text and colour
 // tables, notifications, attribution) and the RootScene component. Services that other parts of
 // the application own add their objects through `extraObjects`, which run before the RootScene
 // object is made, so that every service exists when the boot sequence starts.
