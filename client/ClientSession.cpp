@@ -125,7 +125,7 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     Ovani::Utility::EventDispatcher::Instance();  // its main thread is the first user's
 
     const Ovani::Boot::Wiring wiring = Ovani::Boot::WireServices(world, {apiUrl, s.options.caFile});
-    world.Get<Engine::AssetPackage>().SetPackagedCatalogue(s.options.fixtures / "services/packaged/catalog.json");
+    world.Get<Engine::AssetPackage>().SetPackagedCatalogue(s.options.fixtures / "client/packaged/catalog.json");
 
     Engine::SceneManager& scenes = world.Get<Engine::SceneManager>();
     Ovani::Boot::RootSceneOptions root;
@@ -136,6 +136,8 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     root.colorTable = "color-ui";
     root.partsColorTable = "color-parts";
     root.fontColorTable = "color-font";
+    root.loadingRootAsset = "loading-root";
+    root.touchEffectAsset = "touch-effect";
     Ovani::Boot::RegisterRootScene(scenes, std::move(root));
     scenes.RegisterScene(Ovani::Boot::RebootScene::kSceneName, [](Engine::Scene& scene) {
         scene.CreateObject("RebootScene")->AddComponent<Ovani::Boot::RebootScene>();

@@ -5,6 +5,9 @@
 #include "app/SystemTimeManager.h"
 #include "app/boot/RebootScene.h"
 #include "app/download/DownloadManager.h"
+#include "app/system/loading/LoadingRootTemplate.h"
+#include "app/system/loading/SpriteAsset.h"
+#include "app/system/touch/TouchEffectManager.h"
 #include "app/tables/TextTables.h"
 #include "data/user/UserDataManager.h"
 #include "engine/assets/AssetPackage.h"
@@ -15,6 +18,7 @@
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Templates.h"
 #include "net/api/System/ServerAddresses.h"
 #include "net/pipeline/HttpConnectionManager.h"
 
@@ -55,6 +59,9 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     wiring.contentTransport = std::make_shared<Engine::HttpContentTransport>(http);
     world.Get<Engine::AssetPackage>().SetTransport(wiring.contentTransport);
     RegisterTextAndColorTables(world.Get<Engine::DataAssetFactories>());
+    RegisterSpriteAssets(world.Get<Engine::DataAssetFactories>());
+    LoadingRootTemplate::Register(Engine::Templates::Current());
+    TouchEffectTemplate::Register(Engine::Templates::Current());
 
     auto& pipeline = world.Get<Network::HttpConnectionManager>();
     if (!options.apiBaseUrl.empty()) pipeline.settings().apiBaseUrl = options.apiBaseUrl;

@@ -3,14 +3,18 @@
 #include <utility>
 
 #include "app/AppSoundManager.h"
+#include "app/boot/BootServices.h"
 #include "app/boot/RootScene.h"
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
 #include "app/links/NotificationManager.h"
 #include "app/sound/CueSoundController.h"
 #include "app/sound/SoundAssetManager.h"
+#include "app/system/loading/LoadingWindowManager.h"
+#include "app/system/touch/TouchEffectManager.h"
 #include "app/tables/TextManager.h"
 #include "app/tables/UIColorManager.h"
+#include "assets/AssetSystem/AssetInstanceController.h"
 #include "assets/AssetSystem/AssetManager.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/scene/Scene.h"
@@ -25,6 +29,45 @@ Engine::SceneObject* Persistent(Engine::Scene& scene, const char* name) {
     Engine::SceneObject* o = scene.CreateObject(name);
     Engine::DontDestroyOnLoad(o);
     return o;
+}
+
+AssetSystem::AssetInstanceController* InstanceList(Engine::SceneObject* host, const char* tag,
+                                                   const std::string& asset) {
+    return host->AddComponent<AssetSystem::AssetInstanceController>(
+        std::vector<AssetSystem::InstanceParameter>{{tag, host, Engine::AssetReference(asset)}});
+}
+
+// The loading windows and the touch effect: their objects, and how the boot and the reboot see them.
+void BuildSystemUi(Engine::Scene& scene, const RootSceneOptions& options) {
+    Engine::SceneObject* loadingHost = Persistent(scene, "LoadingWindowManager");
+    auto* loadingList = InstanceList(loadingHost, "loading_root", options.loadingRootAsset);
+    loadingHost->AddComponent<LoadingWindowManager>()->assetInstanceCtrl =
+        Engine::Ref<AssetSystem::AssetInstanceController>(loadingList);
+
+    Engine::SceneObject* touchHost = Persistent(scene, "TouchEffectManager");
+    auto* touchList = InstanceList(touchHost, "touch_effect", options.touchEffectAsset);
+    auto* touch = touchHost->AddComponent<TouchEffectManager>();
+    touch->assetInstanceCtrl = Engine::Ref<AssetSystem::AssetInstanceController>(touchList);
+    touch->canvasScaler = Engine::Ref<Engine::CanvasScaler>(touchHost->AddComponent<Engine::CanvasScaler>());
+
+    // Hooks set before (a test's) are kept.
+    BootServices& services = BootServices::Current();
+    if (!services.loadingWindow.present()) {
+        services.loadingWindow.isInitialized = [] {
+            auto* loading = LoadingWindowManager::Instance();
+            return loading != nullptr && loading->IsInitialized();
+        };
+        services.loadingWindow.reload = [] {
+            if (auto* loading = LoadingWindowManager::Instance()) loading->Reload();
+        };
+    }
+    if (!services.touchEffect.present()) {
+        // The ripple is not waited for: it comes back on its own.
+        services.touchEffect.isInitialized = [] { return true; };
+        services.touchEffect.reload = [] {
+            if (auto* ripple = TouchEffectManager::Instance()) ripple->Reload();
+        };
+    }
 }
 
 void Build(Engine::Scene& scene, const RootSceneOptions& options) {
@@ -50,6 +93,7 @@ void Build(Engine::Scene& scene, const RootSceneOptions& options) {
     colors->refPartsColorTable = Engine::AssetReference(options.partsColorTable);
     colors->refFontColorTable = Engine::AssetReference(options.fontColorTable);
     Persistent(scene, "NotificationManager")->AddComponent<NotificationManager>();
+    BuildSystemUi(scene, options);
 
     Engine::SceneObject* receiver = scene.CreateObject("AttributionCallbackReceiver");
     auto* attribution = scene.CreateObject("AttributionObject")->AddComponent<AttributionObject>();

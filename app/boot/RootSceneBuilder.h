@@ -1,6 +1,6 @@
 #pragma once
 // The root scene's composition: the persistent service objects of this layer (asset service,
-// master data, sound facade and controller, sound asset manager, shared scene objects with the text and colour
+// master data, loading windows, touch effect, sound facade and controller, sound asset manager, shared scene objects with the text and colour
 // tables, notifications, attribution) and the RootScene component. Services that other parts of
 // the application own add their objects through `extraObjects`, which run before the RootScene
 // object is made, so that every service exists when the boot sequence starts.
@@ -27,6 +27,8 @@ struct RootSceneOptions {
     std::filesystem::path soundInstallTarget;
     // The asset references of the text and colour tables (the packaged content names them).
     std::string textLocalTable, textRemoteTable, colorTable, partsColorTable, fontColorTable;
+    // The object assets of the loading overlays and the touch ripple.
+    std::string loadingRootAsset, touchEffectAsset;
     std::vector<std::function<void(Engine::Scene&)>> extraObjects;
 };
 

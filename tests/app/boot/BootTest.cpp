@@ -10,6 +10,7 @@
 
 #include "../tables/ServicesFixture.h"
 #include "app/boot/BootServices.h"
+#include "app/boot/BootWiring.h"
 #include "app/boot/RebootScene.h"
 #include "app/boot/RootSceneBuilder.h"
 #include "app/boot/ScreenSetup.h"
@@ -100,6 +101,11 @@ protected:
         options.colorTable = "color-ui";
         options.partsColorTable = "color-parts";
         options.fontColorTable = "color-font";
+        options.loadingRootAsset = "loading-root";
+        options.touchEffectAsset = "touch-effect";
+        package().SetPackagedCatalogue(std::filesystem::path(OVANI_FIXTURES_DIR) / "client/packaged/catalog.json");
+        Ovani::Boot::WireServices(world_, {});
+        package().SetTransport(transport_);
         scenes().RegisterScene("TitleScene", [](Engine::Scene&) {});
         Ovani::Boot::RegisterRootScene(scenes(), options);
         Ovani::Utility::EventDispatcher::Instance();
