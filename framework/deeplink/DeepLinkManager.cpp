@@ -31,7 +31,30 @@ std::vector<std::string_view> SplitAll(std::string_view text, char separator) {
     }
 }
 
+constexpr std::string_view kMask = "***";
+
+// One key=value part of a query, masked.
+std::string RedactPiece(std::string_view piece) {
+    const size_t eq = piece.find('=');
+    if (eq == std::string_view::npos) return piece.empty() ? std::string() : std::string(kMask);
+    std::string out(piece.substr(0, eq + 1));
+    if (eq + 1 < piece.size()) out += kMask;
+    return out;
+}
+
 }  // namespace
+
+std::string DeepLinkManager::RedactForLog(std::string_view link) {
+    const size_t q = link.find('?');
+    if (q == std::string_view::npos) return std::string(link);
+    std::string out(link.substr(0, q + 1));
+    const std::vector<std::string_view> pieces = SplitAll(link.substr(q + 1), '&');
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) out += '&';
+        out += RedactPiece(pieces[i]);
+    }
+    return out;
+}
 
 void DeepLinkManager::RegisterMethod(const std::string& method, Callback callback, std::string_view callbackName) {
     Engine::Debug::Log("[DeepLink] RegisterMethod. method=" + method + ", callback=" + std::string(callbackName));
@@ -51,19 +74,19 @@ void DeepLinkManager::UnregisterMethod(const std::string& method) {
 bool DeepLinkManager::IsRegistered(const std::string& method) { return Registry().methods.contains(method); }
 
 void DeepLinkManager::OnDeepLinkActivated(const std::string& url) {
-    Engine::Debug::Log("[DeepLink] OnDeepLinkActivated. url:" + url);
+    Engine::Debug::Log("[DeepLink] OnDeepLinkActivated. url:" + RedactForLog(url));
 
     std::string_view rest = url;
     const size_t schemeEnd = rest.find("://");
     if (schemeEnd == std::string_view::npos) {
-        Engine::Debug::LogError("[DeepLink] is not exist scheme. url=" + url);
+        Engine::Debug::LogError("[DeepLink] is not exist scheme. url=" + RedactForLog(url));
         return;
     }
     rest.remove_prefix(schemeEnd + 3);
 
     const size_t hostEnd = rest.find('/');
     if (hostEnd == std::string_view::npos) {
-        Engine::Debug::LogError("[DeepLink] is not exist host. url=" + std::string(rest));
+        Engine::Debug::LogError("[DeepLink] is not exist host. url=" + RedactForLog(rest));
         return;
     }
     rest.remove_prefix(hostEnd + 1);
@@ -79,7 +102,7 @@ void DeepLinkManager::OnDeepLinkActivated(const std::string& url) {
     auto& methods = Registry().methods;
     auto it = methods.find(method);
     if (it == methods.end() || !it->second) {
-        Engine::Debug::LogError("[DeepLink] invalid method. url=" + std::string(query) +
+        Engine::Debug::LogError("[DeepLink] invalid method. url=" + RedactForLog(query) +
                                 ", methodName=" + std::string(method));
         return;
     }
@@ -89,14 +112,14 @@ void DeepLinkManager::OnDeepLinkActivated(const std::string& url) {
         for (std::string_view piece : SplitAll(query.substr(1), '&')) {
             const std::vector<std::string_view> pair = SplitAll(piece, '=');
             if (pair.size() != 2) {
-                Engine::Debug::LogError("[DeepLink] invalid parameter. url=" + std::string(query) +
-                                        ", parameter=" + std::string(piece));
+                Engine::Debug::LogError("[DeepLink] invalid parameter. url=" + RedactForLog(query) +
+                                        ", parameter=" + RedactPiece(piece));
                 continue;
             }
             // A key given twice makes the link ambiguous: refuse it rather than guess a value.
             if (!parameters.emplace(std::string(pair[0]), std::string(pair[1])).second) {
-                Engine::Debug::LogError("[DeepLink] duplicate parameter. url=" + std::string(query) +
-                                        ", parameter=" + std::string(piece));
+                Engine::Debug::LogError("[DeepLink] duplicate parameter. url=" + RedactForLog(query) +
+                                        ", parameter=" + RedactPiece(piece));
                 return;
             }
         }

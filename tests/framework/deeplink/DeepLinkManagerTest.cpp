@@ -43,34 +43,42 @@ TEST_F(DeepLinkManagerTest, ParsesLinksAsTheTableSays) {
         const char* url;
         const char* method;  // nullptr: nothing is called
         DeepLinkManager::Parameters parameters;
-        const char* error;  // an error line that must appear, or nullptr for none
+        const char* error;   // an error line that must appear, or nullptr for none
+        const char* logged;  // the link as the activation line shows it (query values masked)
     };
     const Case cases[] = {
-        {"scheme://host/friend", "friend", {}, nullptr},
-        {"scheme://host/friend?", "friend", {}, "[DeepLink] invalid parameter. url=?, parameter="},
+        {"scheme://host/friend", "friend", {}, nullptr, "scheme://host/friend"},
+        {"scheme://host/friend?", "friend", {}, "[DeepLink] invalid parameter. url=?, parameter=",
+         "scheme://host/friend?"},
         {"scheme://host/friend?a=1&&b=2", "friend", {{"a", "1"}, {"b", "2"}},
-         "[DeepLink] invalid parameter. url=?a=1&&b=2, parameter="},
-        {"scheme://host/friend?a=1=2", "friend", {}, "[DeepLink] invalid parameter. url=?a=1=2, parameter=a=1=2"},
-        {"scheme://host/friend?a=", "friend", {{"a", ""}}, nullptr},
-        {"scheme://host/friend?=v", "friend", {{"", "v"}}, nullptr},
-        {"scheme://host/friend?a=%41", "friend", {{"a", "%41"}}, nullptr},
-        {"scheme://host/x/friend?a=1", "x/friend", {{"a", "1"}}, nullptr},
-        {"scheme://host/room?roomid=42&_tr=3", "room", {{"roomid", "42"}, {"_tr", "3"}}, nullptr},
-        {"scheme://host/Friend", nullptr, {}, "[DeepLink] invalid method. url=Friend, methodName=Friend"},
-        {"scheme://host/nope?a=1", nullptr, {}, "[DeepLink] invalid method. url=?a=1, methodName=nope"},
-        {"scheme://host", nullptr, {}, "[DeepLink] is not exist host. url=host"},
-        {"host/friend?a=1", nullptr, {}, "[DeepLink] is not exist scheme. url=host/friend?a=1"},
-        {"", nullptr, {}, "[DeepLink] is not exist scheme. url="},
+         "[DeepLink] invalid parameter. url=?a=***&&b=***, parameter=", "scheme://host/friend?a=***&&b=***"},
+        {"scheme://host/friend?a=1=2", "friend", {}, "[DeepLink] invalid parameter. url=?a=***, parameter=a=***",
+         "scheme://host/friend?a=***"},
+        {"scheme://host/friend?a=", "friend", {{"a", ""}}, nullptr, "scheme://host/friend?a="},
+        {"scheme://host/friend?=v", "friend", {{"", "v"}}, nullptr, "scheme://host/friend?=***"},
+        {"scheme://host/friend?a=%41", "friend", {{"a", "%41"}}, nullptr, "scheme://host/friend?a=***"},
+        {"scheme://host/x/friend?a=1", "x/friend", {{"a", "1"}}, nullptr, "scheme://host/x/friend?a=***"},
+        {"scheme://host/room?roomid=42&_tr=3", "room", {{"roomid", "42"}, {"_tr", "3"}}, nullptr,
+         "scheme://host/room?roomid=***&_tr=***"},
+        {"scheme://host/Friend", nullptr, {}, "[DeepLink] invalid method. url=Friend, methodName=Friend",
+         "scheme://host/Friend"},
+        {"scheme://host/nope?a=1", nullptr, {}, "[DeepLink] invalid method. url=?a=***, methodName=nope",
+         "scheme://host/nope?a=***"},
+        {"scheme://host", nullptr, {}, "[DeepLink] is not exist host. url=host", "scheme://host"},
+        {"host/friend?a=1", nullptr, {}, "[DeepLink] is not exist scheme. url=host/friend?a=***",
+         "host/friend?a=***"},
+        {"", nullptr, {}, "[DeepLink] is not exist scheme. url=", ""},
         // A repeated key is refused as a whole, without reaching the route.
         {"scheme://host/room?roomid=1&roomid=2", nullptr, {},
-         "[DeepLink] duplicate parameter. url=?roomid=1&roomid=2, parameter=roomid=2"},
+         "[DeepLink] duplicate parameter. url=?roomid=***&roomid=***, parameter=roomid=***",
+         "scheme://host/room?roomid=***&roomid=***"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         received.reset();
         Engine::LogCapture log;
         EXPECT_NO_THROW(DeepLinkManager::OnDeepLinkActivated(c.url));
-        EXPECT_TRUE(log.Contains(Engine::LogType::Log, std::string("[DeepLink] OnDeepLinkActivated. url:") + c.url));
+        EXPECT_TRUE(log.Contains(Engine::LogType::Log, std::string("[DeepLink] OnDeepLinkActivated. url:") + c.logged));
         if (c.method == nullptr) {
             EXPECT_FALSE(received.has_value());
         } else {
@@ -85,6 +93,29 @@ TEST_F(DeepLinkManagerTest, ParsesLinksAsTheTableSays) {
             EXPECT_TRUE(log.Contains(Engine::LogType::Error, c.error)) << c.error;
         }
     }
+}
+
+TEST_F(DeepLinkManagerTest, NoLogLineCarriesAQueryValue) {
+    // Warnings and errors become crash-report breadcrumbs that leave the device: user codes and
+    // room ids must not be in them, whatever is wrong with the link. The route still gets them.
+    const char* links[] = {
+        "scheme://host/friend?usercode=SECRETCODE&_tr=1",
+        "scheme://host/nope?usercode=SECRETCODE",
+        "scheme://host/friend?usercode=SECRETCODE&SECRETBARE",
+        "scheme://host/room?roomid=SECRETROOM&roomid=SECRETROOM2",
+        "host/friend?usercode=SECRETCODE",
+        "scheme://host?roomid=SECRETROOM",
+        "scheme://host/friend?usercode=SECRET=CODE",
+    };
+    Engine::LogCapture log;
+    for (const char* link : links) DeepLinkManager::OnDeepLinkActivated(link);
+    DeepLinkManager::OnDeepLinkActivated("scheme://host/friend?usercode=SECRETCODE");
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->url, "scheme://host/friend?usercode=SECRETCODE");
+    EXPECT_EQ(received->parameters.at("usercode"), "SECRETCODE");
+    ASSERT_GT(log.Count(Engine::LogType::Error), 4u);
+    for (const Engine::LogEntry& e : log.Entries()) EXPECT_EQ(e.message.find("SECRET"), std::string::npos) << e.message;
+    EXPECT_TRUE(log.Contains("usercode=***"));
 }
 
 TEST_F(DeepLinkManagerTest, RegistrationKeepsTheFirstCallback) {

@@ -1,0 +1,28 @@
+#include "app/comic/TitleComicPartsView.h"
+
+namespace Ovani {
+
+namespace {
+void SetSide(Engine::CanvasGroup* group, bool shown) {
+    if (!group) return;
+    group->set_alpha(shown ? 1.0f : 0.0f);
+    group->set_blocksRaycasts(shown);
+    group->set_interactable(shown);
+}
+}  // namespace
+
+void TitleComicPartsView::ShowPicture(bool picture) {
+    SetSide(comicRoot.get(), picture);
+    SetSide(lastPageRoot.get(), !picture);
+}
+
+std::unique_ptr<Engine::Component> TitleComicPartsView::Clone(Engine::CloneContext& ctx) const {
+    auto copy = ctx.Copy(*this);
+    ctx.Remap(copy->comicRoot);
+    ctx.Remap(copy->comicPage);
+    ctx.Remap(copy->lastPageRoot);
+    ctx.Remap(copy->nextButton);
+    return copy;
+}
+
+}  // namespace Ovani

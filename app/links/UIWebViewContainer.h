@@ -1,0 +1,48 @@
+#pragma once
+// Shows a web page in the in-app web view (made from its template under webViewRoot on the
+// first load, destroyed on Hide). Only http and https addresses that a server reply gave are
+// loaded: a page address in the view can come from a link, and anything else (javascript:,
+// file:, intent:, an address from elsewhere) is refused with a warning.
+#include <functional>
+#include <string>
+
+#include "app/links/WebView.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani {
+
+class UIWebViewContainer : public Engine::Component {
+public:
+    static constexpr const char* kUserAgentSuffix = " appwebview";
+    static constexpr float kShowSeconds = 0.4f;
+
+    // Set in the editor: the web-view template (its object holds a WebView) and its parent.
+    Engine::Ref<Engine::SceneObject> webViewTemplate;
+    Engine::Ref<Engine::SceneObject> webViewRoot;
+    // Run when the page asks to close.
+    std::function<void()> ActionOnWebViewClose;
+
+    // Creates the view on first use, then loads the address. Empty addresses are ignored; an
+    // address no server reply gave is refused. True when it was loaded.
+    bool Load(const std::string& url);
+    void Show();
+    void Hide();
+    WebView* webView() const { return webViewInstance_.get(); }
+
+    // The back-key manager's side: called when the container is shown and hidden (it holds the
+    // back key while the page is up). Per world; unset hooks do nothing.
+    struct BackKeyHooks {
+        std::function<void(UIWebViewContainer*)> registerContainer;
+        std::function<void(UIWebViewContainer*)> unregisterContainer;
+    };
+    static void SetBackKeyHooks(BackKeyHooks hooks);
+
+    void OnDestroy() override;
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+
+private:
+    Engine::Ref<WebView> webViewInstance_;
+    bool registered_ = false;
+};
+
+}  // namespace Ovani
