@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "EmbeddedStandIns.h"
+#include "ScriptedPlayer.h"
+#include "app/boot/AppTitleServices.h"
 #include "app/boot/BootServices.h"
 #include "app/boot/BootWiring.h"
 #include "app/boot/RebootScene.h"
@@ -15,12 +17,16 @@
 #include "app/boot/ScreenSetup.h"
 #include "battle/standin/GameSceneRootStandIn.h"
 #include "data/master/MasterDataManager.h"
+#include "data/storage/FileUtil.h"
+#include "data/storage/SaveDataManager.h"
+#include "data/user/UserDataManager.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/loop/ThreadPool.h"
 #include "engine/math/Random.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
@@ -29,6 +35,8 @@
 #include "framework/threading/EventDispatcher.h"
 #include "framework/threading/TaskUtil.h"
 #include "outgame/standin/OutGameSceneStandIn.h"
+#include "app/title/TitleScene.h"
+#include "app/title/TitleUIManager.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 
 namespace OvaniClient {
@@ -77,12 +85,16 @@ struct ClientSession::Impl {
     std::vector<SceneVisit> visits;
     std::function<void(ClientSession&)> player;
     std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
+    long long launchFrame = 0;
     std::shared_ptr<Engine::MainThreadChannel> channel;
+    ScriptedTitlePlayer titlePlayer;
+    std::shared_ptr<Ovani::Boot::AppTitleServices> titleServices;
 
     void WaitForNetwork() {
         auto& http = world->Get<Engine::HttpClient>();
         const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        while (http.active() + http.queued() > 0 && channel->pending() == 0 &&
+        auto& pool = Engine::ThreadPool::Shared();
+        while (http.active() + http.queued() + pool.pendingCount() > 0 && channel->pending() == 0 &&
                std::chrono::steady_clock::now() < limit) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
@@ -144,17 +156,31 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     });
     Ovani::Battle::RegisterGameSceneRootStandIn(scenes);
     Ovani::OutGame::RegisterOutGameSceneStandIn(scenes);
-    if (!scenes.HasScene("TitleScene")) scenes.RegisterScene("TitleScene", [](Engine::Scene&) {});
+    // The title scene: its flow over the client's services; the scripted player answers it
+    // where this build has no title screen.
+    s.titleServices = std::make_shared<Ovani::Boot::AppTitleServices>();
+    scenes.RegisterScene("TitleScene", [this](Engine::Scene& scene) {
+        auto* title = scene.CreateObject("TitleScene")->AddComponent<Ovani::TitleScene>();
+        title->SetServices(impl_->titleServices);
+        title->SetListenerSource([this]() -> Ovani::TitleScene::IListener* {
+            if (auto* screen = Ovani::TitleUIManager::Instance()) return screen;
+            return &impl_->titlePlayer;
+        });
+    });
     Ovani::Boot::InstallRuntimeLoadHook(world);
 
     // Until the transition manager is part of this build, scene requests load the scene directly.
     Ovani::Boot::BootServices& services = world.Get<Ovani::Boot::BootServices>();
-    if (!services.changeToTitle) {
-        services.changeToTitle = [&scenes] { scenes.LoadSceneAsync("TitleScene"); };
-    }
-    if (!services.changeToReboot) {
-        services.changeToReboot = [&scenes] { scenes.LoadSceneAsync(Ovani::Boot::RebootScene::kSceneName); };
-    }
+    auto load = [&scenes](const char* name) {
+        return [&scenes, name] { scenes.LoadSceneAsync(name); };
+    };
+    Ovani::TitleScene::SetChangeSceneHandler(load("TitleScene"));
+    if (!services.changeToTitle) services.changeToTitle = [] { Ovani::TitleScene::ChangeScene(); };
+    if (!services.changeToReboot) services.changeToReboot = load(Ovani::Boot::RebootScene::kSceneName);
+    if (!services.changeToOutGame) services.changeToOutGame = load(Ovani::OutGame::kOutGameSceneName);
+    if (!services.changeToTutorialInGame) services.changeToTutorialInGame = load(Ovani::Battle::kGameSceneRootName);
+    if (!services.changeToInGame) services.changeToInGame = load(Ovani::Battle::kGameSceneRootName);
+    if (!services.changeToInitializeUser) services.changeToInitializeUser = load("InitializeUserScene");
 
     scenes.AddActiveSceneChanged([this](Engine::Scene*, Engine::Scene& next) {
         impl_->visits.push_back({next.name(), frameCount(), realSeconds()});
@@ -179,9 +205,44 @@ Engine::World& ClientSession::world() { return *impl_->world; }
 OvaniTest::EmbeddedStandIns* ClientSession::standIns() { return impl_->standIns.get(); }
 const std::filesystem::path& ClientSession::dataRoot() const { return impl_->root; }
 
+namespace {
+
+bool Await(ClientSession& session, Engine::Task<bool> task) {
+    session.RunUntil([&] { return task.IsCompleted(); }, 600);
+    return task.IsCompletedSuccessfully() && task.Result();
+}
+
+void OpenSave() {
+    Ovani::Utility::FileUtil::Initialize();
+    auto& save = Ovani::Utility::SaveDataManager::Instance();
+    save.Initialize();
+    save.Load();
+}
+
+}  // namespace
+
+bool ClientSession::SeedAccount(const std::string& uuid, uint64_t userCode, uint32_t termsVersion) {
+    Engine::World::Scope scope(*impl_->world);
+    OpenSave();
+    auto& user = Ovani::Utility::UserDataManager::Instance();
+    if (!Await(*this, user.SetAndSaveUUID(uuid)) || !Await(*this, user.SetAndSaveUserCode(userCode))) return false;
+    if (!Await(*this, user.InitInstallId())) return false;
+    user.CurrentTermVersion = termsVersion;
+    const bool agreed = Await(*this, user.AgreeTerm());
+    user.CurrentTermVersion = 0;
+    return agreed;
+}
+
+bool ClientSession::HasAccount() {
+    Engine::World::Scope scope(*impl_->world);
+    OpenSave();
+    return Ovani::Utility::UserDataManager::Instance().IsSignupComplete();
+}
+
 void ClientSession::Launch() {
     Engine::World::Scope scope(*impl_->world);
     impl_->launched = std::chrono::steady_clock::now();
+    impl_->launchFrame = static_cast<long long>(impl_->world->Get<Engine::FrameClock>().frameCount());
     impl_->world->Get<Engine::SceneManager>().LoadSceneAsync(Ovani::Boot::kRootSceneName);
 }
 
@@ -200,7 +261,7 @@ bool ClientSession::RunUntil(const std::function<bool()>& done, long long maxFra
 }
 
 long long ClientSession::frameCount() const {
-    return static_cast<long long>(impl_->world->Get<Engine::FrameClock>().frameCount());
+    return static_cast<long long>(impl_->world->Get<Engine::FrameClock>().frameCount()) - impl_->launchFrame;
 }
 
 double ClientSession::realSeconds() const {
@@ -220,6 +281,8 @@ bool ClientSession::Reached(const std::string& scene) const {
     }
     return false;
 }
+
+ScriptedTitlePlayer& ClientSession::titlePlayer() { return impl_->titlePlayer; }
 
 void ClientSession::SetPlayer(std::function<void(ClientSession&)> player) { impl_->player = std::move(player); }
 

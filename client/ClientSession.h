@@ -20,6 +20,8 @@ class EmbeddedStandIns;
 
 namespace OvaniClient {
 
+class ScriptedTitlePlayer;
+
 struct SessionOptions {
     // The device folder; empty makes a fresh temporary one, removed with the session.
     std::filesystem::path dataRoot;
@@ -37,7 +39,7 @@ struct SessionOptions {
 
 struct SceneVisit {
     std::string name;
-    long long frame = 0;     // the frame in which it became the active scene
+    long long frame = 0;     // the frame (since launch) in which it became the active scene
     double realSeconds = 0;  // wall time since launch
 };
 
@@ -53,14 +55,21 @@ public:
     OvaniTest::EmbeddedStandIns* standIns();
     const std::filesystem::path& dataRoot() const;
 
+    // Writes a save with an account into the device folder (before Launch): the player has signed
+    // up on this device and agreed to the given terms version. False when it could not be saved.
+    bool SeedAccount(const std::string& uuid, uint64_t userCode, uint32_t termsVersion);
+    // Whether the device folder's save holds an account (read before Launch).
+    bool HasAccount();
+
     // Loads the root scene; the boot runs from the next frames.
     void Launch();
-    // One frame (with the world current). While requests are in flight the frame waits briefly
-    // for their answers, so a count of frames does not race the network.
+    // One frame (with the world current). While requests or pool work are in flight the frame
+    // waits briefly for their answers, so a count of frames does not race the network.
     void Step();
     // Steps until the condition holds or the frames run out; true when it held.
     bool RunUntil(const std::function<bool()>& done, long long maxFrames);
 
+    // Frames since Launch.
     long long frameCount() const;
     double realSeconds() const;
     std::string activeScene() const;
@@ -69,6 +78,8 @@ public:
 
     // Runs every frame before the frame is stepped (a scripted player).
     void SetPlayer(std::function<void(ClientSession&)> player);
+    // The player that answers the title flow where the build has no title screen.
+    ScriptedTitlePlayer& titlePlayer();
 
     struct Impl;
 

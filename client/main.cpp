@@ -14,6 +14,7 @@
 
 #include "ClientSession.h"
 #include "EmbeddedStandIns.h"
+#include "ScriptedPlayer.h"
 #include "app/boot/RootScene.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
@@ -149,6 +150,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ovani-client: cannot start: %s\n", e.what());
         return 1;
     }
+    const bool returning = client->HasAccount();
+    std::printf("ovani-client: %s\n", returning ? "the device folder holds an account: the returning player's road"
+                                                 : "no account on this device: the new player's road");
     std::printf("ovani-client: device folder %s, game API %s\n", client->dataRoot().string().c_str(),
                 options.apiUrl.empty() ? (client->standIns()->apiBaseUrl() + " (embedded stand-ins)").c_str()
                                        : options.apiUrl.c_str());
@@ -189,6 +193,11 @@ int main(int argc, char** argv) {
         const auto& progress = client->world().Get<Ovani::Boot::BootProgress>();
         std::printf("ovani-client: boot sequence: %zu steps, title requested in frame %lld\n", progress.steps.size(),
                     progress.handOverFrame);
+    }
+    {
+        std::string seen;
+        for (const auto& e : client->titlePlayer().seen) seen += (seen.empty() ? "" : ", ") + e;
+        if (!seen.empty()) std::printf("ovani-client: the title showed the player: %s\n", seen.c_str());
     }
     if (auto* stands = client->standIns()) {
         const auto log = stands->log();

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/loop/Task.h"
+
 namespace Ovani::Boot {
 
 struct ServiceHooks {
@@ -36,6 +38,22 @@ public:
     // TitleScene::ChangeScene and the transition into the reboot scene.
     std::function<void()> changeToTitle;
     std::function<void()> changeToReboot;
+    // The other scene changes of the title and new-user flows (the transition manager's).
+    std::function<void()> changeToOutGame;
+    std::function<void()> changeToInGame;
+    std::function<void()> changeToTutorialInGame;
+    std::function<void()> changeToInitializeUser;
+    // Lifts the back-key disable a transition left (the back-key service).
+    std::function<void()> removeBackKeyInvalid;
+
+    // Creation of the icon services and the stamp service (above this layer), each only when it
+    // does not exist yet; none in this build when unset.
+    std::function<Engine::Task<void>()> createFactories;
+    std::function<Engine::Task<void>()> createStampService;
+    // The battle's suspend files and its resume flag.
+    std::function<bool()> isExistsAnyInterruptedData;
+    std::function<void()> deleteInterruptedData;
+    std::function<void(bool)> setStateResume;
 
     // Teardown steps of services above this layer, each run only when set (and when its
     // service exists, which the hook itself checks).
