@@ -70,6 +70,10 @@ void Debug::SetHandler(Handler handler) {
     std::lock_guard lock(LogMutex());
     CurrentHandler() = std::move(handler);
 }
+Debug::Handler Debug::GetHandler() {
+    std::lock_guard lock(LogMutex());
+    return CurrentHandler();
+}
 void Debug::SetFilterLevel(LogType level) {
     std::lock_guard lock(LogMutex());
     Filter() = level;

@@ -29,6 +29,8 @@ public:
 
     // Replaces the output (stderr by default); an empty handler restores stderr.
     static void SetHandler(Handler handler);
+    // The handler in place (empty: stderr), so a wrapper can pass lines on to it.
+    static Handler GetHandler();
     // Messages below this level are dropped.
     static void SetFilterLevel(LogType level);
     static LogType FilterLevel();

@@ -10,7 +10,9 @@ namespace Engine {
 class QualityState {
 public:
     int level = 2;
-    std::vector<std::string> names{"Low", "Medium", "High"};
+    std::vector<std::string> names{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+    // The highest shader detail level any shader may use (0: no limit set).
+    int globalMaximumLOD = 0;
 };
 
 struct QualitySettings {
@@ -21,6 +23,8 @@ struct QualitySettings {
         if (level >= 0 && level < static_cast<int>(state().names.size())) state().level = level;
     }
     static const std::vector<std::string>& names() { return state().names; }
+    static void SetGlobalMaximumLOD(int lod) { state().globalMaximumLOD = lod; }
+    static int GlobalMaximumLOD() { return state().globalMaximumLOD; }
 };
 
 }  // namespace Engine
