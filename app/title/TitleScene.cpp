@@ -118,16 +118,16 @@ void TitleScene::CheckRequest(bool succeeded, const std::optional<ErrorStatus>& 
     RaiseError(status == ErrorStatus::UserNotAuthorized ? Error::UserNotAuthorized : Error::RequestError);
 }
 
-void TitleScene::OnDLError(TitleDownloadError error) {
+void TitleScene::OnDLError(DLError error) {
     switch (error) {
-        case TitleDownloadError::MasterInitFailed:
-        case TitleDownloadError::AssetInitFailed:
-        case TitleDownloadError::SoundInitFailed:
+        case DLError::MasterInitFailed:
+        case DLError::AssetInitFailed:
+        case DLError::SoundInitFailed:
             RaiseError(Error::DLInitFailed);
             break;
-        case TitleDownloadError::MasterDLFailed:
-        case TitleDownloadError::AssetDLFailed:
-        case TitleDownloadError::SoundDLFailed:
+        case DLError::MasterDLFailed:
+        case DLError::AssetDLFailed:
+        case DLError::SoundDLFailed:
             RaiseError(Error::DLFailed);
             break;
         default:

@@ -18,7 +18,7 @@
 
 namespace Ovani {
 
-class TitleScene : public Engine::Component, public ITitleDownloadListener {
+class TitleScene : public Engine::Component, public DownloadManager::IListener {
 public:
     enum class MainIndex : int32_t {
         InitScene = 0,
@@ -127,7 +127,7 @@ public:
     KORVA::Sequence::Flow::FlowQueueSystem& jobs() { return *jobs_; }
 
     // ----- download notifications -----
-    void OnDLError(TitleDownloadError error) override;
+    void OnDLError(DLError error) override;
     void OnStartInitDL() override {}
     void OnFinishInitDL(int64_t /*downloadSize*/) override {}
     void OnStartDL() override;

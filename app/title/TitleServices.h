@@ -5,52 +5,31 @@
 // this seam, so that it runs headless against stand-ins and so that the battle (a higher layer)
 // is reached through an interface passed down at boot.
 //
-// Every operation has a harmless default (nothing to do, nothing to wait for), so a stand-in
-// overrides only what its test looks at.
+// The download operations default to the start-up download service and the free storage of the
+// device; every other operation has a harmless default (nothing to do, nothing to wait for), so
+// a stand-in overrides only what its test looks at.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "app/download/DownloadManager.h"
 #include "engine/loop/Task.h"
 
 namespace Ovani {
-
-// The failures the start-up download reports to its listeners.
-enum class TitleDownloadError : int32_t {
-    None = 0,
-    MasterInitFailed = 1,
-    AssetInitFailed = 2,
-    SoundInitFailed = 3,
-    MasterDLFailed = 4,
-    AssetDLFailed = 5,
-    SoundDLFailed = 6,
-};
-
-// The download notifications the title listens to (the download service's listener slots).
-class ITitleDownloadListener {
-public:
-    virtual ~ITitleDownloadListener() = default;
-    virtual void OnDLError(TitleDownloadError error) = 0;
-    virtual void OnStartInitDL() = 0;
-    virtual void OnFinishInitDL(int64_t downloadSize) = 0;
-    virtual void OnStartDL() = 0;
-    virtual void OnUpdateDL(float progress) = 0;
-    virtual void OnFinishDL() = 0;
-};
 
 class ITitleServices {
 public:
     virtual ~ITitleServices() = default;
 
     // ----- start-up download -----
-    virtual void RegisterDownloadListener(ITitleDownloadListener* /*listener*/) {}
-    virtual void UnregisterDownloadListener(ITitleDownloadListener* /*listener*/) {}
-    virtual void InitDownload(const std::string& /*label*/, bool /*onlyMaster*/) {}
-    virtual void StartDownload() {}
-    virtual bool IsDownloadBusy() const { return false; }
-    virtual int64_t DownloadTotalSize() const { return 0; }
+    virtual void RegisterDownloadListener(DownloadManager::IListener* listener);
+    virtual void UnregisterDownloadListener(DownloadManager::IListener* listener);
+    virtual void InitDownload(const std::string& label, bool onlyMaster);
+    virtual void StartDownload();
+    virtual bool IsDownloadBusy() const;
+    virtual int64_t DownloadTotalSize() const;
     // Free bytes for the application's files.
-    virtual int64_t AvailableStorageSize() const { return INT64_MAX; }
+    virtual int64_t AvailableStorageSize() const;
 
     // ----- screens and shared objects -----
     // The title scene's instance list has created all its screens.
@@ -83,6 +62,32 @@ public:
     virtual void DeleteInterruptedData() {}
     // The battle director's class-wide resume flag.
     virtual void SetStateResume(bool /*resume*/) {}
+
+    // ----- what the title screen uses -----
+    virtual void PlaySe(const std::string& /*cue*/) {}
+    virtual void PlayBgm(const std::string& /*cue*/) {}
+    virtual void StopBgm() {}
+    virtual void EnableTouchEffect() {}
+    virtual void ShowLoadingIndicator() {}
+    virtual void HideLoadingIndicator() {}
+    // The back-key stack: an override acts for the top dialog until it is removed; a disable
+    // count holds every back press while a dialog moves.
+    virtual void PushBackKeyOverride(std::function<void()> /*action*/) {}
+    virtual void RemoveBackKeyOverride() {}
+    virtual void DisableBackKey() {}
+    virtual void EnableBackKey() {}
+    // A one-button system dialog whose OK only closes it.
+    virtual void OpenOneButtonDialog(const std::string& /*title*/, const std::string& /*message*/) {}
+    // The API layer's fatal error: its OK reboots to the title.
+    virtual void FatalError(const std::string& message, const std::string& title);
+    // The account platform's data transfer (restore) dialog.
+    virtual Engine::Task<void> StartRestore() { co_return; }
+    // The address a title web dialog shows (empty: nothing to load).
+    virtual std::string WebPageAddress(int32_t /*type*/) const { return {}; }
+    virtual void ShowWebPage(const std::string& /*address*/) {}
+    virtual void HideWebPage() {}
+    // The new player's comic before the tutorial.
+    virtual void ShowComic() {}
 };
 
 }  // namespace Ovani

@@ -27,20 +27,20 @@ using Main = Ovani::TitleScene::MainIndex;
 class FakeServices : public Ovani::ITitleServices {
 public:
     std::vector<std::string> calls;
-    std::vector<Ovani::ITitleDownloadListener*> listeners;
+    std::vector<Ovani::DownloadManager::IListener*> listeners;
     int64_t totalSize = 0;
     int64_t freeStorage = INT64_MAX;
     bool busy = false;
     // Set to fail the next initialisation or download with this error.
-    Ovani::TitleDownloadError failInit = Ovani::TitleDownloadError::None;
-    Ovani::TitleDownloadError failDownload = Ovani::TitleDownloadError::None;
+    Ovani::DLError failInit = Ovani::DLError::None;
+    Ovani::DLError failDownload = Ovani::DLError::None;
     bool failScheduleResource = false;
     bool clearOk = true;
     bool interrupted = false;
     bool resumeFlag = false;
 
-    void RegisterDownloadListener(Ovani::ITitleDownloadListener* l) override { listeners.push_back(l); }
-    void UnregisterDownloadListener(Ovani::ITitleDownloadListener* l) override { std::erase(listeners, l); }
+    void RegisterDownloadListener(Ovani::DownloadManager::IListener* l) override { listeners.push_back(l); }
+    void UnregisterDownloadListener(Ovani::DownloadManager::IListener* l) override { std::erase(listeners, l); }
     void InitDownload(const std::string& label, bool onlyMaster) override {
         calls.push_back("InitDownload(" + label + (onlyMaster ? ",master)" : ",all)"));
         busy = true;
@@ -82,20 +82,52 @@ public:
     }
     void SetStateResume(bool resume) override { resumeFlag = resume; }
 
+    // What the screen asked for.
+    std::vector<std::string> sounds;
+    std::vector<std::pair<std::string, std::string>> oneButtonDialogs;  // title, message
+    std::vector<std::pair<std::string, std::string>> fatalErrors;      // title, message
+    std::vector<std::function<void()>> backKey;  // override stack
+    int backKeyDisable = 0;
+    int loading = 0;
+    std::vector<std::string> webPages;
+    void PlaySe(const std::string& cue) override { sounds.push_back(cue); }
+    void PlayBgm(const std::string& cue) override { sounds.push_back("bgm:" + cue); }
+    void ShowLoadingIndicator() override { ++loading; }
+    void HideLoadingIndicator() override { --loading; }
+    void PushBackKeyOverride(std::function<void()> action) override { backKey.push_back(std::move(action)); }
+    void RemoveBackKeyOverride() override {
+        if (!backKey.empty()) backKey.pop_back();
+    }
+    void DisableBackKey() override { ++backKeyDisable; }
+    void EnableBackKey() override { --backKeyDisable; }
+    void OpenOneButtonDialog(const std::string& title, const std::string& message) override {
+        oneButtonDialogs.emplace_back(title, message);
+    }
+    void FatalError(const std::string& message, const std::string& title) override {
+        fatalErrors.emplace_back(title, message);
+    }
+    std::string WebPageAddress(int32_t type) const override { return "https://web.example/page" + std::to_string(type); }
+    void ShowWebPage(const std::string& address) override { webPages.push_back(address); }
+    void ShowComic() override { calls.push_back("ShowComic"); }
+    // The back key as the player presses it: the top override acts.
+    void PressBack() {
+        if (!backKey.empty() && backKeyDisable == 0) backKey.back()();
+    }
+
     bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
     int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 
 private:
-    void Report(Ovani::TitleDownloadError e) {
+    void Report(Ovani::DLError e) {
         for (auto* l : std::vector(listeners)) l->OnDLError(e);
     }
     Engine::Task<void> RunInit() {
         auto* master = Ovani::Master::MasterDataManager::Instance();
         const bool listed = co_await master->GetMasterDataList();
         if (listed) co_await master->LoadDataBinary();
-        auto e = listed ? failInit : Ovani::TitleDownloadError::MasterInitFailed;
-        failInit = Ovani::TitleDownloadError::None;
-        if (e != Ovani::TitleDownloadError::None) Report(e);
+        auto e = listed ? failInit : Ovani::DLError::MasterInitFailed;
+        failInit = Ovani::DLError::None;
+        if (e != Ovani::DLError::None) Report(e);
         busy = false;
     }
     Engine::Task<void> RunDownload() {
@@ -104,10 +136,10 @@ private:
         for (auto* l : std::vector(listeners)) l->OnUpdateDL(0.5f);
         co_await Engine::NextFrame();
         auto e = failDownload;
-        failDownload = Ovani::TitleDownloadError::None;
-        if (e != Ovani::TitleDownloadError::None) Report(e);
+        failDownload = Ovani::DLError::None;
+        if (e != Ovani::DLError::None) Report(e);
         else for (auto* l : std::vector(listeners)) l->OnFinishDL();
-        if (e == Ovani::TitleDownloadError::None) totalSize = 0;
+        if (e == Ovani::DLError::None) totalSize = 0;
         busy = false;
     }
 };

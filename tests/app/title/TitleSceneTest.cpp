@@ -114,7 +114,7 @@ TEST_F(TitleTest, EveryErrorEndsInQuitJobAndItsDialogError) {
          [](TitleTest&, FakeServices&, OvaniTest::GameApiServer& s) { s.Push("/user/sign_in", Status(2070)); },
          Error::RequestError, "/system/time"},
         {"asset catalogue failed",
-         [](TitleTest&, FakeServices& f, OvaniTest::GameApiServer&) { f.failInit = Ovani::TitleDownloadError::AssetInitFailed; },
+         [](TitleTest&, FakeServices& f, OvaniTest::GameApiServer&) { f.failInit = Ovani::DLError::AssetInitFailed; },
          Error::DLInitFailed, "/user/sign_in"},
         {"the last job of the sign-in state failed",
          [](TitleTest&, FakeServices& f, OvaniTest::GameApiServer&) { f.failScheduleResource = true; },
@@ -176,7 +176,7 @@ TEST_F(TitleTest, DownloadSizeAndFreeStorageDecideTheDownload) {
 TEST_F(TitleTest, AFailedDownloadIsRetriedByTouchingAgain) {
     SeedAccount();
     services_->totalSize = 1'000;
-    services_->failDownload = Ovani::TitleDownloadError::AssetDLFailed;
+    services_->failDownload = Ovani::DLError::AssetDLFailed;
     auto& title = MakeTitle();
     recorder_.onSceneOpen = [](TitleScene& t) { t.CheckGameStart(); };
     recorder_.onDL = [](TitleScene& t, int64_t) { t.StartDL(); };
@@ -201,7 +201,7 @@ TEST_F(TitleTest, AFailedDownloadIsRetriedByTouchingAgain) {
 TEST_F(TitleTest, ErrorInTheFirstMasterStateHoldsTheTutorialBack) {
     auto& title = MakeTitle();
     ASSERT_TRUE(SettleIdle());
-    services_->failInit = Ovani::TitleDownloadError::MasterDLFailed;
+    services_->failInit = Ovani::DLError::MasterDLFailed;
     auto agreed = title.AgreeTerm();
     ASSERT_TRUE(StepUntil([&] { return !recorder_.errors.empty(); }));
     ASSERT_TRUE(SettleIdle());

@@ -1,0 +1,647 @@
+#include "app/title/TitleUIManager.h"
+
+#include <algorithm>
+
+#include "app/BuildInfo.h"
+#include "app/tables/TextManager.h"
+#include "app/title/TitleTexts.h"
+#include "data/user/UserDataManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Debug.h"
+#include "engine/device/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/Format.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "net/api/Game/GameRequests.h"
+
+namespace Ovani {
+
+using Engine::SceneObject;
+using Utility::UserDataManager;
+
+namespace {
+
+constexpr const char* kTap = "se_sys_tap01";
+constexpr const char* kCancel = "se_sys_cancel";
+constexpr const char* kStart = "se_sys_tap_vorch";
+
+void Stretch(SceneObject* o) {
+    auto* rt = o->rectTransform();
+    rt->set_anchorMin({0, 0});
+    rt->set_anchorMax({1, 1});
+    rt->set_sizeDelta({0, 0});
+}
+
+SceneObject* Child(SceneObject* parent, const std::string& name, Engine::Vector2 pos = {0, 0},
+                   Engine::Vector2 size = {0, 0}) {
+    SceneObject* o = parent->CreateChild(name);
+    if (size.x == 0 && size.y == 0) {
+        Stretch(o);
+    } else {
+        o->rectTransform()->set_anchoredPosition(pos);
+        o->rectTransform()->set_sizeDelta(size);
+    }
+    return o;
+}
+
+Engine::Text* Label(SceneObject* parent, const std::string& name, const std::string& text) {
+    SceneObject* o = Child(parent, name);
+    auto* t = o->AddComponent<Engine::Text>();
+    t->set_text(text);
+    t->raycastTarget = false;
+    return t;
+}
+
+Engine::Button* MakeButton(SceneObject* parent, const std::string& name, Engine::Vector2 pos, const std::string& label) {
+    SceneObject* o = Child(parent, name, pos, {320, 110});
+    o->AddComponent<Engine::Image>();
+    Label(o, "Label", label);
+    return o->AddComponent<Engine::Button>();
+}
+
+void SetLayer(Engine::CanvasGroup* group, float alpha, bool blocks) {
+    if (!group) return;
+    group->set_alpha(alpha);
+    group->set_blocksRaycasts(blocks);
+}
+
+std::string TextOr(uint32_t id, const std::vector<std::string>& params, const std::string& fallback) {
+    if (auto* texts = TextManager::Instance()) {
+        if (auto t = texts->GetText(id, params)) return *t;
+    }
+    return fallback;
+}
+
+}  // namespace
+
+// ----- dialogs -----
+
+void TitleDialog::Initialize() {
+    shown_ = false;
+    if (auto* o = sceneObject()) o->SetActive(false);
+}
+
+void TitleDialog::Show() {
+    shown_ = true;
+    if (auto* o = sceneObject()) o->SetActive(true);
+}
+
+Engine::Task<void> TitleDialog::Hide() {
+    shown_ = false;
+    if (auto* o = sceneObject()) o->SetActive(false);
+    co_return;
+}
+
+void TitleDialog::SetGuardDimmed(bool dimmed) {
+    if (touchGuard) touchGuard->set_color(dimmed ? guardDefaultColor : guardHiddenColor);
+}
+
+// ----- the screen's parts -----
+
+struct TitleUIManager::Parts {
+    Engine::Ref<Engine::CanvasScaler> canvasScaler;
+    Engine::Ref<Engine::CanvasGroup> logo, notice, mainview, screenGuard;
+    Engine::Ref<Engine::Animation> logoAnimation, noticeAnimation, contentsAnimation, tapAnimation;
+    Engine::Ref<SceneObject> stashDialog, activeDialog;
+    Engine::Ref<Engine::Text> userCodeText, versionText, buildDateTimeText, buildRevisionText, buildVersionText;
+    Engine::Ref<Engine::Text> downloadSize, progressText;
+    Engine::Ref<Engine::Image> progressBar;
+    Engine::Ref<SceneObject> comic;
+    std::vector<Engine::Ref<TitleDialog>> dialogs;
+    std::vector<std::pair<std::string, Engine::Ref<Engine::Button>>> buttons;
+};
+
+std::string TitleUIManager::WebDialogName(WebViewType type) {
+    switch (type) {
+        case WebViewType::Legal: return "TitleLegalWebDialog";
+        case WebViewType::Privacy: return "TitlePrivacyWebDialog";
+        case WebViewType::Help: return "TitleHelpWebDialog";
+        case WebViewType::Support: return "TitleSupportWebDialog";
+        case WebViewType::News: return "TitleNewsWebDialog";
+        default: return "TitleWebDialog";
+    }
+}
+
+std::string TitleUIManager::WebDialogCloseName(WebViewType type) {
+    std::string name = WebDialogName(type);
+    return name.substr(0, name.size() - std::string("Dialog").size()) + "CloseButton";
+}
+
+TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITitleServices> services) {
+    SceneObject* root = SceneObject::CreateUI(scene, "TitleUI");
+    root->AddComponent<Engine::Canvas>();
+    auto* scaler = root->AddComponent<Engine::CanvasScaler>();
+    auto parts = std::make_shared<Parts>();
+    parts->canvasScaler = scaler;
+
+    auto layer = [&](const std::string& name) {
+        SceneObject* o = Child(root, name);
+        o->AddComponent<Engine::Image>()->set_color(Engine::Color(0, 0, 0, 0));
+        return o;
+    };
+    SceneObject* logo = layer("TitleLogo");
+    parts->logo = logo->AddComponent<Engine::CanvasGroup>();
+    parts->logoAnimation = logo->AddComponent<Engine::Animation>();
+    SceneObject* notice = layer("TitleNotice");
+    parts->notice = notice->AddComponent<Engine::CanvasGroup>();
+    parts->noticeAnimation = notice->AddComponent<Engine::Animation>();
+
+    SceneObject* main = Child(root, "TitleMainView");
+    parts->mainview = main->AddComponent<Engine::CanvasGroup>();
+    parts->contentsAnimation = main->AddComponent<Engine::Animation>();
+    SceneObject* touch = Child(main, Names::TouchArea, {0, -200}, {1080, 1100});
+    touch->AddComponent<Engine::Image>()->set_color(Engine::Color(0, 0, 0, 0));
+    parts->tapAnimation = touch->AddComponent<Engine::Animation>();
+    std::vector<std::pair<std::string, Engine::Button*>> made;
+    made.emplace_back(Names::TouchArea, touch->AddComponent<Engine::Button>());
+    made.emplace_back(Names::MenuButton, MakeButton(main, Names::MenuButton, {430, 860}, "MENU"));
+    parts->userCodeText = Label(Child(main, "UserCode", {0, -820}, {900, 60}), Names::UserCodeText, "");
+    parts->versionText = Label(Child(main, "Version", {0, -880}, {900, 60}), Names::VersionText, "");
+    parts->buildDateTimeText = Label(Child(main, "BuildDate", {-300, -930}, {400, 40}), "TitleBuildDateTime", "");
+    parts->buildRevisionText = Label(Child(main, "BuildRevision", {0, -930}, {400, 40}), "TitleBuildRevision", "");
+    parts->buildVersionText = Label(Child(main, "BuildVersion", {300, -930}, {400, 40}), "TitleBuildVersion", "");
+
+    SceneObject* guard = layer(Names::ScreenGuard);
+    parts->screenGuard = guard->AddComponent<Engine::CanvasGroup>();
+
+    SceneObject* comic = Child(root, "TitleComic");
+    comic->AddComponent<Engine::Image>();
+    made.emplace_back(Names::ComicNext, MakeButton(comic, Names::ComicNext, {380, -850}, "NEXT"));
+    parts->comic = comic;
+
+    SceneObject* stash = Child(root, "StashDialog");
+    SceneObject* active = Child(root, "ActiveDialog");
+    parts->stashDialog = stash;
+    parts->activeDialog = active;
+
+    auto dialog = [&](const std::string& name, std::vector<std::pair<std::string, std::string>> buttons) {
+        SceneObject* o = Child(stash, name);
+        auto* guardImage = o->AddComponent<Engine::Image>();
+        o->AddComponent<Engine::CanvasGroup>();
+        auto* d = o->AddComponent<TitleDialog>();
+        d->touchGuard = guardImage;
+        SceneObject* frame = Child(o, "Frame", {0, 0}, {900, 1200});
+        frame->AddComponent<Engine::Image>();
+        float x = buttons.size() > 1 ? -200.0f : 0.0f;
+        float y = -450.0f;
+        for (const auto& [buttonName, label] : buttons) {
+            made.emplace_back(buttonName, MakeButton(frame, buttonName, {x, y}, label));
+            x += 200.0f;
+            if (x > 250.0f) {
+                x = -200.0f;
+                y += 150.0f;
+            }
+        }
+        parts->dialogs.emplace_back(d);
+        return frame;
+    };
+    dialog(Names::MenuDialog, {{Names::MenuClose, "閉じる"},
+                               {Names::MenuTransfer, "データ引き継ぎ"},
+                               {Names::MenuHelp, "ヘルプ"},
+                               {Names::MenuSupport, "お問い合わせ"},
+                               {Names::MenuNews, "お知らせ"},
+                               {Names::MenuCacheClear, "キャッシュクリア"}});
+    dialog(Names::CacheClearDialog, {{Names::CacheClearOk, "OK"}, {Names::CacheClearCancel, "キャンセル"}});
+    dialog(Names::CacheClearCompleteDialog, {{Names::CacheClearCompleteOk, "OK"}});
+    dialog(Names::TermsDialog, {{Names::TermsTerms, "利用規約"},
+                                {Names::TermsPolicy, "プライバシーポリシー"},
+                                {Names::TermsOk, "同意する"},
+                                {Names::TermsCancel, "同意しない"}});
+    dialog(Names::RejectTermsDialog, {{Names::RejectTermsOk, "OK"}});
+    for (auto type : {WebViewType::Legal, WebViewType::Privacy, WebViewType::Help, WebViewType::Support, WebViewType::News})
+        dialog(WebDialogName(type), {{WebDialogCloseName(type), "閉じる"}});
+    SceneObject* download =
+        dialog(Names::DownloadDialog, {{Names::DownloadOk, "OK"}, {Names::DownloadCancel, "キャンセル"}});
+    parts->downloadSize = Label(Child(download, "Size", {0, 100}, {800, 80}), Names::DownloadSize, "");
+    SceneObject* progress = dialog(Names::ProgressDialog, {});
+    parts->progressText = Label(Child(progress, "Percent", {0, 100}, {800, 80}), Names::ProgressText, "");
+    auto* bar = Child(progress, Names::ProgressBar, {0, 0}, {800, 40})->AddComponent<Engine::Image>();
+    bar->type = Engine::ImageType::Filled;
+    parts->progressBar = bar;
+    dialog(Names::ResumeDialog, {{Names::ResumeOk, "再開する"}, {Names::ResumeCancel, "破棄する"}});
+
+    for (auto& [name, button] : made) parts->buttons.emplace_back(name, Engine::Ref<Engine::Button>(button));
+
+    auto* manager = root->AddComponent<TitleUIManager>();
+    manager->parts_ = parts;
+    manager->SetServices(std::move(services));
+    return manager;
+}
+
+void TitleUIManager::SetServices(std::shared_ptr<ITitleServices> services) {
+    services_ = services ? std::move(services) : std::make_shared<ITitleServices>();
+}
+
+Engine::Button* TitleUIManager::ButtonNamed(const std::string& name) const {
+    if (!parts_) return nullptr;
+    for (const auto& [n, b] : parts_->buttons)
+        if (n == name) return b.get();
+    return nullptr;
+}
+
+TitleDialog* TitleUIManager::dialog(const std::string& name) const {
+    if (!parts_) return nullptr;
+    for (const auto& d : parts_->dialogs)
+        if (d && d->sceneObject() && d->sceneObject()->name() == name) return d.get();
+    return nullptr;
+}
+
+void TitleUIManager::Bind(const std::string& name, std::function<void()> handler) {
+    if (auto* b = ButtonNamed(name)) b->onClick.AddListener(std::move(handler));
+}
+
+void TitleUIManager::BindAsync(const std::string& name, std::function<Engine::Task<void>()> handler) {
+    Bind(name, [handler = std::move(handler)] { handler().Forget("[Title] "); });
+}
+
+bool TitleUIManager::IsScreenGuardUp() const {
+    return parts_ && parts_->screenGuard && parts_->screenGuard->blocksRaycasts();
+}
+
+bool TitleUIManager::IsComicNextEnabled() const {
+    auto* b = ButtonNamed(Names::ComicNext);
+    return b && b->interactable();
+}
+
+void TitleUIManager::ShowScreenGuard(bool blocking) { SetLayer(parts_->screenGuard.get(), 1.0f, blocking); }
+void TitleUIManager::HideScreenGuard() { SetLayer(parts_->screenGuard.get(), 0.0f, false); }
+
+// ----- lifecycle -----
+
+void TitleUIManager::Awake() { SingletonComponent::Awake(); }
+
+void TitleUIManager::Start() {
+    if (started_ || !parts_) return;
+    started_ = true;
+    services_->EnableTouchEffect();
+    SetCanvasScale();
+    Bind(Names::TouchArea, [this] { OnTouchToStart(); });
+    Bind(Names::MenuButton, [this] {
+        services_->PlaySe(kTap);
+        if (auto* transfer = ButtonNamed(Names::MenuTransfer))
+            transfer->set_interactable(!UserDataManager::Instance().IsSignupComplete());
+        ShowWithBackKey(*dialog(Names::MenuDialog), Names::MenuClose);
+    });
+
+    SetLayer(parts_->logo.get(), 0.0f, false);
+    SetLayer(parts_->notice.get(), 0.0f, false);
+    SetLayer(parts_->mainview.get(), 0.0f, false);
+    HideScreenGuard();
+    if (parts_->logoAnimation) parts_->logoAnimation->Stop();
+    if (parts_->noticeAnimation) parts_->noticeAnimation->Stop();
+
+    // Menu.
+    Bind(Names::MenuClose, [this] { CloseTop(kCancel); });
+    BindAsync(Names::MenuTransfer, [this] { return OnTransfer(); });
+    const std::pair<const char*, WebViewType> menuPages[] = {
+        {Names::MenuHelp, WebViewType::Help}, {Names::MenuSupport, WebViewType::Support}, {Names::MenuNews, WebViewType::News}};
+    for (const auto& [button, type] : menuPages) {
+        Bind(button, [this, type] {
+            services_->PlaySe(kTap);
+            ShowWithBackKey(*dialog(WebDialogName(type)), WebDialogCloseName(type));
+        });
+    }
+    for (auto type : {WebViewType::Legal, WebViewType::Privacy, WebViewType::Help, WebViewType::Support, WebViewType::News}) {
+        Bind(WebDialogCloseName(type), [this, type] {
+            services_->PlaySe(kTap);
+            services_->RemoveBackKeyOverride();
+            auto* d = dialog(WebDialogName(type));
+            services_->HideWebPage();
+            HideDialog(*d).Forget("[Title] ");
+        });
+    }
+    Bind(Names::MenuCacheClear, [this] {
+        services_->PlaySe(kTap);
+        ShowWithBackKey(*dialog(Names::CacheClearDialog), Names::CacheClearCancel);
+    });
+    Bind(Names::CacheClearOk, [this] {
+        services_->PlaySe(kTap);
+        services_->ShowLoadingIndicator();
+        if (title_) title_->ClearCache();
+        services_->RemoveBackKeyOverride();
+        HideDialog(*dialog(Names::CacheClearDialog)).Forget("[Title] ");
+    });
+    Bind(Names::CacheClearCancel, [this] { CloseTop(kTap); });
+    Bind(Names::CacheClearCompleteOk, [this] { CloseTop(kTap); });
+
+    // Terms.
+    Bind(Names::TermsTerms, [this] {
+        services_->PlaySe(kTap);
+        ShowWithBackKey(*dialog(WebDialogName(WebViewType::Legal)), WebDialogCloseName(WebViewType::Legal));
+    });
+    Bind(Names::TermsPolicy, [this] {
+        services_->PlaySe(kTap);
+        ShowWithBackKey(*dialog(WebDialogName(WebViewType::Privacy)), WebDialogCloseName(WebViewType::Privacy));
+    });
+    BindAsync(Names::TermsOk, [this] { return OnTermsOk(); });
+    BindAsync(Names::TermsCancel, [this] { return OnTermsCancel(); });
+    Bind(Names::RejectTermsOk, [this] {
+        CloseTop(kTap);
+        HideScreenGuard();
+    });
+
+    // Download.
+    BindAsync(Names::DownloadOk, [this] { return OnDownloadOk(); });
+    Bind(Names::DownloadCancel, [this] {
+        CloseTop(kTap);
+        HideScreenGuard();
+    });
+
+    // Comic and resume.
+    Bind(Names::ComicNext, [this] {
+        services_->PlaySe(kStart);
+        services_->PlaySe("manga_read_end");
+        if (title_) title_->StartTutorialInGame();
+    });
+    Bind(Names::ResumeOk, [this] {
+        services_->RemoveBackKeyOverride();
+        services_->PlaySe(kStart);
+        UserDataManager::Instance().ResetSchemeParam();
+        if (title_) title_->StartInGame();
+    });
+    BindAsync(Names::ResumeCancel, [this] { return OnResumeCancel(); });
+
+    for (const auto& d : parts_->dialogs)
+        if (d) d->Initialize();
+    if (auto* next = ButtonNamed(Names::ComicNext)) next->set_interactable(false);
+    if (parts_->comic) parts_->comic->SetActive(false);
+
+    if (parts_->buildDateTimeText) parts_->buildDateTimeText->set_text(App::BuildInfo::BUILD_TIMESTAMP);
+    if (parts_->buildRevisionText) parts_->buildRevisionText->set_text(App::BuildInfo::COMMIT_HASH);
+    if (parts_->buildVersionText)
+        parts_->buildVersionText->set_text(Engine::Format("{0} ({1})", std::string(App::BuildInfo::VERSION_STR), 3));
+
+    cancellationTokenSource_ = std::make_unique<Engine::CancellationTokenSource>();
+    TitleAnimation(cancellationTokenSource_->Token()).Forget("[Title] ");
+}
+
+void TitleUIManager::OnDestroy() {
+    if (cancellationTokenSource_) cancellationTokenSource_->Cancel();
+    SingletonComponent::OnDestroy();
+}
+
+void TitleUIManager::SetCanvasScale() {
+    const auto& screen = Engine::World::Current().Get<Engine::ScreenState>();
+    const TitleTexts::CanvasFit fit = TitleTexts::FitCanvas(screen.width(), screen.height());
+    if (parts_ && parts_->canvasScaler) parts_->canvasScaler->matchWidthOrHeight = fit.matchWidthOrHeight;
+    for (auto* rt : safeAreaRectTransforms) {
+        if (!rt) continue;
+        rt->set_offsetMin({rt->offsetMin().x, fit.safeAreaBottom});
+        rt->set_offsetMax({rt->offsetMax().x, fit.safeAreaTop});
+    }
+}
+
+Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken token) {
+    // A cancelled token (the screen is going) ends the animation at its next wait.
+    auto wait = [token](Engine::Ref<Engine::Animation> anim) {
+        return Engine::WaitUntil([anim] { return !anim || !anim->isPlaying(); }, token);
+    };
+    try {
+    SetLayer(parts_->logo.get(), 1.0f, true);
+    if (parts_->logoAnimation) parts_->logoAnimation->Play();
+    co_await wait(parts_->logoAnimation);
+    if (token.IsCancellationRequested()) co_return;
+
+    SetLayer(parts_->logo.get(), 0.0f, false);
+    SetLayer(parts_->notice.get(), 1.0f, true);
+    if (parts_->noticeAnimation) parts_->noticeAnimation->Play();
+    co_await wait(parts_->noticeAnimation);
+    if (token.IsCancellationRequested()) co_return;
+
+    SetLayer(parts_->notice.get(), 0.0f, false);
+    const auto& user = UserDataManager::Instance();
+    if (parts_->userCodeText) {
+        if (user.IsSignupComplete()) {
+            const std::string code = TitleTexts::UserCodeText(user.MyCode());
+            parts_->userCodeText->sceneObject()->SetActive(true);
+            parts_->userCodeText->set_text(TextOr(1000101, {code}, code));
+        } else {
+            parts_->userCodeText->sceneObject()->SetActive(false);
+        }
+    }
+    if (parts_->versionText)
+        parts_->versionText->set_text(TextOr(1000102, {App::BuildInfo::VERSION_STR}, App::BuildInfo::VERSION_STR));
+    if (parts_->contentsAnimation) parts_->contentsAnimation->Play();
+    SetLayer(parts_->mainview.get(), 1.0f, false);
+    services_->StopBgm();
+    services_->PlayBgm("bgm_title");
+    co_await wait(parts_->contentsAnimation);
+    if (token.IsCancellationRequested()) co_return;
+
+    if (parts_->tapAnimation) parts_->tapAnimation->Play();
+    SetLayer(parts_->mainview.get(), 1.0f, true);
+    touchReady_ = true;
+    } catch (const Engine::OperationCanceledException&) {
+    }
+}
+
+// ----- dialog stack -----
+
+void TitleUIManager::ShowDialog(TitleDialog& d) {
+    services_->DisableBackKey();
+    if (!activeDialogControllers_.empty()) activeDialogControllers_.back()->SetGuardDimmed(false);
+    activeDialogControllers_.push_back(&d);
+    if (parts_ && parts_->activeDialog) d.sceneObject()->SetParent(parts_->activeDialog.get(), false);
+    d.SetGuardDimmed(true);
+    d.Show();
+    services_->EnableBackKey();
+}
+
+Engine::Task<void> TitleUIManager::HideDialog(TitleDialog& d) {
+    services_->DisableBackKey();
+    std::erase(activeDialogControllers_, &d);
+    if (!activeDialogControllers_.empty()) {
+        d.SetGuardDimmed(false);
+        activeDialogControllers_.back()->SetGuardDimmed(true);
+    }
+    auto guard = Engine::Ref<TitleDialog>(&d);
+    co_await d.Hide();
+    if (guard && parts_ && parts_->stashDialog) d.sceneObject()->SetParent(parts_->stashDialog.get(), false);
+    services_->EnableBackKey();
+}
+
+void TitleUIManager::ShowWithBackKey(TitleDialog& d, const std::string& backButton) {
+    ShowDialog(d);
+    // The web dialogs load their page when they come up.
+    for (auto type : {WebViewType::Legal, WebViewType::Privacy, WebViewType::Help, WebViewType::Support, WebViewType::News}) {
+        if (d.sceneObject()->name() == WebDialogName(type)) {
+            services_->ShowWebPage(services_->WebPageAddress(static_cast<int32_t>(type)));
+        }
+    }
+    services_->PushBackKeyOverride([this, backButton] { PressBack(backButton); });
+}
+
+void TitleUIManager::PressBack(const std::string& buttonName) {
+    if (auto* b = ButtonNamed(buttonName)) b->onClick.Invoke();
+}
+
+void TitleUIManager::CloseTop(const std::string& se) {
+    if (activeDialogControllers_.empty()) return;
+    services_->PlaySe(se);
+    services_->RemoveBackKeyOverride();
+    HideDialog(*activeDialogControllers_.back()).Forget("[Title] ");
+}
+
+// ----- handlers -----
+
+void TitleUIManager::OnTouchToStart() {
+    if (!title_ || !touchReady_) return;
+    services_->PlaySe(kStart);
+    ShowScreenGuard(true);
+    title_->CheckGameStart();
+}
+
+Engine::Task<void> TitleUIManager::OnTermsOk() {
+    services_->PlaySe(kTap);
+    co_await HideDialog(*dialog(Names::TermsDialog));
+    services_->RemoveBackKeyOverride();
+    if (!UserDataManager::Instance().IsSignupComplete()) {
+        services_->DisableBackKey();
+        services_->PlaySe("manga_read_start");
+        services_->ShowComic();
+        if (parts_->comic) parts_->comic->SetActive(true);
+    }
+    if (title_) co_await title_->AgreeTerm();
+}
+
+Engine::Task<void> TitleUIManager::OnTermsCancel() {
+    services_->PlaySe(kCancel);
+    co_await HideDialog(*dialog(Names::TermsDialog));
+    services_->RemoveBackKeyOverride();
+    ShowWithBackKey(*dialog(Names::RejectTermsDialog), Names::RejectTermsOk);
+}
+
+Engine::Task<void> TitleUIManager::OnDownloadOk() {
+    services_->RemoveBackKeyOverride();
+    services_->PlaySe(kTap);
+    co_await HideDialog(*dialog(Names::DownloadDialog));
+    if (title_) title_->StartDL();
+}
+
+Engine::Task<void> TitleUIManager::OnTransfer() {
+    services_->RemoveBackKeyOverride();
+    services_->PlaySe(kTap);
+    HideDialog(*dialog(Names::MenuDialog)).Forget("[Title] ");
+    services_->ShowLoadingIndicator();
+    co_await services_->StartRestore();
+    services_->HideLoadingIndicator();
+}
+
+Engine::Task<void> TitleUIManager::OnResumeCancel() {
+    services_->RemoveBackKeyOverride();
+    services_->PlaySe(kTap);
+    co_await UserDataManager::Instance().ResetGameData();
+    services_->DeleteInterruptedData();
+    if (title_) title_->StartOutGame();
+}
+
+// ----- the flow's notifications -----
+
+void TitleUIManager::OnSceneOpen(TitleScene& title) { title_ = &title; }
+
+void TitleUIManager::OnStandbyTutorial(TitleScene&) {
+    if (auto* next = ButtonNamed(Names::ComicNext)) next->set_interactable(true);
+}
+
+void TitleUIManager::OnStandbyTerms(TitleScene&) { ShowWithBackKey(*dialog(Names::TermsDialog), Names::TermsCancel); }
+
+void TitleUIManager::OnStandbyDL(TitleScene&, int64_t downloadSize) {
+    if (parts_->downloadSize) parts_->downloadSize->set_text(TitleTexts::DownloadSizeLabel(downloadSize));
+    ShowWithBackKey(*dialog(Names::DownloadDialog), Names::DownloadCancel);
+}
+
+void TitleUIManager::OnStandbyChangeScene(TitleScene&) { SelectTransitionScene().Forget("[Title] "); }
+
+void TitleUIManager::OnStartDL(TitleScene&) {
+    if (!UserDataManager::Instance().IsSignupComplete()) return;
+    if (parts_->progressBar) parts_->progressBar->set_fillAmount(0.0f);
+    if (parts_->progressText) parts_->progressText->set_text("0%");
+    ShowDialog(*dialog(Names::ProgressDialog));
+}
+
+void TitleUIManager::OnUpdateDL(TitleScene&, float progress) {
+    if (!UserDataManager::Instance().IsSignupComplete()) return;
+    if (parts_->progressBar) parts_->progressBar->set_fillAmount(progress);
+    if (parts_->progressText) parts_->progressText->set_text(TitleTexts::ProgressPercent(progress));
+}
+
+void TitleUIManager::OnFinishDL(TitleScene&) {
+    if (!UserDataManager::Instance().IsSignupComplete()) return;
+    if (auto* d = dialog(Names::ProgressDialog); d && d->IsShown()) HideDialog(*d).Forget("[Title] ");
+}
+
+void TitleUIManager::OnClearedCache(TitleScene&, bool succeeded) {
+    services_->HideLoadingIndicator();
+    if (!succeeded) {
+        // A cache that could not be cleared is not reported as clean.
+        services_->OpenOneButtonDialog(TITLE_FAILED_CACHE_CLEAR, MSG_FAILED_CACHE_CLEAR);
+        return;
+    }
+    ShowWithBackKey(*dialog(Names::CacheClearCompleteDialog), Names::CacheClearCompleteOk);
+}
+
+void TitleUIManager::OnError(TitleScene&, TitleScene::Error error) {
+    HideScreenGuard();
+    switch (error) {
+        case TitleScene::Error::DLInitFailed:
+            services_->FatalError("通信エラーが発生しました\nタイトルへ戻ります", "通信エラー");
+            break;
+        case TitleScene::Error::DLFailed:
+            if (UserDataManager::Instance().IsSignupComplete()) {
+                if (auto* d = dialog(Names::ProgressDialog); d && d->IsShown()) HideDialog(*d).Forget("[Title] ");
+            }
+            services_->OpenOneButtonDialog(TITLE_FAILED_DOWNLOAD, MSG_FAILED_DOWNLOAD);
+            break;
+        case TitleScene::Error::DLOutOfDiskSpace:
+            services_->OpenOneButtonDialog(TITLE_CHECK_STORAGE, MSG_CHECK_STORAGE);
+            break;
+        case TitleScene::Error::UserNotAuthorized:
+            services_->OpenOneButtonDialog(TITLE_NOT_AUTHORIZED, MSG_NOT_AUTHORIZED);
+            break;
+        default:
+            break;
+    }
+}
+
+// ----- the unfinished-battle check -----
+
+Engine::Task<void> TitleUIManager::SelectTransitionScene() {
+    auto& user = UserDataManager::Instance();
+    auto token = destroyToken();
+    bool resumable = false;
+    if (!user.GameID().empty()) {
+        auto request = std::make_shared<Api::Game::GameGameInfoRequest>();
+        request->body.GameId = user.GameID();
+        request->Send();
+        co_await request->Wait(token);
+        const auto& info = request->ResponseData.UserGameInfo;
+        if (request->Status != ErrorStatus::Success) {
+            resumable = false;
+        } else if (user.IsGameStarted()) {
+            if (services_->IsExistsAnyInterruptedData()) {
+                resumable = true;
+                if (!user.IsGuestGame() && user.IsContinueState()) {
+                    const uint32_t replyCount = info ? info->ContinueCount : 0;
+                    const bool stillContinuing = !(user.ContinueCount() < replyCount);
+                    co_await user.SetAndSaveContinueCount(replyCount, stillContinuing);
+                }
+            }
+        } else if (user.ContinueCount() == 0) {
+            if (services_->IsExistsAnyInterruptedData()) services_->DeleteInterruptedData();
+            resumable = true;
+        }
+    }
+    if (!resumable) {
+        co_await user.ResetGameData();
+        services_->DeleteInterruptedData();
+        if (title_) title_->StartOutGame();
+        co_return;
+    }
+    co_await user.SetAndSaveIsGuestGame(false);
+    ShowWithBackKey(*dialog(Names::ResumeDialog), Names::ResumeCancel);
+}
+
+}  // namespace Ovani
