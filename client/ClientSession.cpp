@@ -83,11 +83,12 @@ struct ClientSession::Impl {
     std::unique_ptr<OvaniTest::EmbeddedStandIns> standIns;  // before the world: it outlives the client
     std::unique_ptr<Engine::World> world;
     std::vector<SceneVisit> visits;
-    std::function<void(ClientSession&)> player;
+    std::function<void(ClientSession&)> perFrame;
+    bool playerEnabled = true;
     std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
     long long launchFrame = 0;
     std::shared_ptr<Engine::MainThreadChannel> channel;
-    ScriptedTitlePlayer titlePlayer;
+    std::unique_ptr<ScriptedPlayer> player;
     std::shared_ptr<Ovani::Boot::AppTitleServices> titleServices;
 
     void WaitForNetwork() {
@@ -156,16 +157,12 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     });
     Ovani::Battle::RegisterGameSceneRootStandIn(scenes);
     Ovani::OutGame::RegisterOutGameSceneStandIn(scenes);
-    // The title scene: its flow over the client's services; the scripted player answers it
-    // where this build has no title screen.
+    // The title scene: its screen and its flow over the client's services.
+    s.player = std::make_unique<ScriptedPlayer>(world);
     s.titleServices = std::make_shared<Ovani::Boot::AppTitleServices>();
     scenes.RegisterScene("TitleScene", [this](Engine::Scene& scene) {
-        auto* title = scene.CreateObject("TitleScene")->AddComponent<Ovani::TitleScene>();
-        title->SetServices(impl_->titleServices);
-        title->SetListenerSource([this]() -> Ovani::TitleScene::IListener* {
-            if (auto* screen = Ovani::TitleUIManager::Instance()) return screen;
-            return &impl_->titlePlayer;
-        });
+        Ovani::TitleUIManager::Build(scene, impl_->titleServices);
+        scene.CreateObject("TitleScene")->AddComponent<Ovani::TitleScene>()->SetServices(impl_->titleServices);
     });
     Ovani::Boot::InstallRuntimeLoadHook(world);
 
@@ -181,6 +178,13 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     if (!services.changeToTutorialInGame) services.changeToTutorialInGame = load(Ovani::Battle::kGameSceneRootName);
     if (!services.changeToInGame) services.changeToInGame = load(Ovani::Battle::kGameSceneRootName);
     if (!services.changeToInitializeUser) services.changeToInitializeUser = load("InitializeUserScene");
+    // Until the system dialogs are part of this build, the scripted player reads and closes them.
+    if (!services.openOneButtonDialog) {
+        services.openOneButtonDialog = [this](const std::string& title, const std::string& message,
+                                              std::function<void()> onOk) {
+            impl_->player->OpenSystemDialog(title, message, std::move(onOk));
+        };
+    }
 
     scenes.AddActiveSceneChanged([this](Engine::Scene*, Engine::Scene& next) {
         impl_->visits.push_back({next.name(), frameCount(), realSeconds()});
@@ -248,7 +252,8 @@ void ClientSession::Launch() {
 
 void ClientSession::Step() {
     Engine::World::Scope scope(*impl_->world);
-    if (impl_->player) impl_->player(*this);
+    if (impl_->playerEnabled) impl_->player->Step();
+    if (impl_->perFrame) impl_->perFrame(*this);
     impl_->world->Get<Engine::PlayerLoop>().Step();
 }
 
@@ -282,8 +287,8 @@ bool ClientSession::Reached(const std::string& scene) const {
     return false;
 }
 
-ScriptedTitlePlayer& ClientSession::titlePlayer() { return impl_->titlePlayer; }
-
-void ClientSession::SetPlayer(std::function<void(ClientSession&)> player) { impl_->player = std::move(player); }
+ScriptedPlayer& ClientSession::player() { return *impl_->player; }
+void ClientSession::SetPlayerEnabled(bool enabled) { impl_->playerEnabled = enabled; }
+void ClientSession::SetPerFrame(std::function<void(ClientSession&)> hook) { impl_->perFrame = std::move(hook); }
 
 }  // namespace OvaniClient

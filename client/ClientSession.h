@@ -20,7 +20,7 @@ class EmbeddedStandIns;
 
 namespace OvaniClient {
 
-class ScriptedTitlePlayer;
+class ScriptedPlayer;
 
 struct SessionOptions {
     // The device folder; empty makes a fresh temporary one, removed with the session.
@@ -76,10 +76,11 @@ public:
     const std::vector<SceneVisit>& visits() const;
     bool Reached(const std::string& scene) const;
 
-    // Runs every frame before the frame is stepped (a scripted player).
-    void SetPlayer(std::function<void(ClientSession&)> player);
-    // The player that answers the title flow where the build has no title screen.
-    ScriptedTitlePlayer& titlePlayer();
+    // The scripted player taps through the screens before each frame unless switched off.
+    ScriptedPlayer& player();
+    void SetPlayerEnabled(bool enabled);
+    // Runs every frame before the frame is stepped, after the player (snapshots, checks).
+    void SetPerFrame(std::function<void(ClientSession&)> hook);
 
     struct Impl;
 

@@ -1,42 +1,51 @@
 #pragma once
-// The scripted player of the headless runs: it answers the title flow as a player at the screen
-// would (touch to start, agree to the terms, accept the download, go on to the out-game or the
-// tutorial battle, touch again after a failed download) and records what it was shown.
+// The scripted player of the headless runs: once a frame it looks at the screen and taps what a
+// player would (touch to start, agree to the terms, accept the download, read the comic on,
+// answer the system dialogs), through the UI driver, and records each tap and what it saw.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/title/TitleScene.h"
+namespace Engine {
+class World;
+class UiDriver;
+}  // namespace Engine
 
 namespace OvaniClient {
 
-class ScriptedTitlePlayer : public Ovani::TitleScene::IListener {
+class ScriptedPlayer {
 public:
-    // What the title told the player, in order ("SceneOpen", "StandbyTerms", "Error(3)", ...).
-    std::vector<std::string> seen;
-    // Touches again after an error (a failed download): the flow retries from the entry point.
-    bool retryAfterError = true;
-    int retries = 0;
+    explicit ScriptedPlayer(Engine::World& world);
+    ~ScriptedPlayer();
 
-    void OnSceneOpen(Ovani::TitleScene& title) override;
-    void OnStartJob(Ovani::TitleScene&) override { seen.push_back("StartJob"); }
-    void OnFinishJob(Ovani::TitleScene&) override { seen.push_back("FinishJob"); }
-    void OnStandbyTutorial(Ovani::TitleScene& title) override;
-    void OnStandbyBan(Ovani::TitleScene&) override { seen.push_back("StandbyBan"); }
-    void OnStandbyTerms(Ovani::TitleScene& title) override;
-    void OnStandbyDL(Ovani::TitleScene& title, int64_t downloadSize) override;
-    void OnStandbyChangeScene(Ovani::TitleScene& title) override;
-    void OnStartDL(Ovani::TitleScene&) override { seen.push_back("StartDL"); }
-    void OnUpdateDL(Ovani::TitleScene&, float progress) override { lastProgress = progress; }
-    void OnFinishDL(Ovani::TitleScene&) override { seen.push_back("FinishDL"); }
-    void OnClearedCache(Ovani::TitleScene&, bool succeeded) override {
-        seen.push_back(succeeded ? "ClearedCache" : "ClearCacheFailed");
-    }
-    void OnError(Ovani::TitleScene& title, Ovani::TitleScene::Error error) override;
+    // Looks at the screen and taps at most once.
+    void Step();
 
-    float lastProgress = 0.0f;
+    // A system dialog opened where the build has no dialog service: its OK is tapped next.
+    void OpenSystemDialog(const std::string& title, const std::string& message, std::function<void()> onOk);
+
+    // The taps made ("TitleTouchArea", "TitleTermsOkButton", "dialog 確認: OK", ...).
+    std::vector<std::string> taps;
+    // Taps that could not land, with the reason.
+    std::vector<std::string> missed;
+    // The system dialogs shown ("確認: ダウンロードに失敗しました...").
+    std::vector<std::string> dialogs;
+    // How many touches to start were made.
+    int touches = 0;
 
 private:
-    Engine::Task<void> agreeing_;
+    bool TapNamed(const char* name);
+
+    Engine::World& world_;
+    std::unique_ptr<Engine::UiDriver> ui_;
+    struct Pending {
+        std::string title;
+        std::function<void()> onOk;
+    };
+    std::vector<Pending> pending_;
+    int idleFrames_ = 0;
+    const void* comicLeftOn_ = nullptr;  // the title screen whose comic was left
 };
 
 }  // namespace OvaniClient

@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     // Each screen the run passes is written once, when its scene has run a few frames.
     size_t snapshots = 0;
     std::map<size_t, long long> pendingSnapshots;
-    client->SetPlayer([&](OvaniClient::ClientSession& c) {
+    client->SetPerFrame([&](OvaniClient::ClientSession& c) {
         if (options.snapshotDir.empty()) return;
         const auto& visits = c.visits();
         if (snapshots < visits.size() && c.frameCount() >= visits[snapshots].frame + 10) {
@@ -196,8 +196,10 @@ int main(int argc, char** argv) {
     }
     {
         std::string seen;
-        for (const auto& e : client->titlePlayer().seen) seen += (seen.empty() ? "" : ", ") + e;
-        if (!seen.empty()) std::printf("ovani-client: the title showed the player: %s\n", seen.c_str());
+        for (const auto& e : client->player().taps) seen += (seen.empty() ? "" : ", ") + e;
+        std::printf("ovani-client: the scripted player tapped: %s\n", seen.empty() ? "nothing" : seen.c_str());
+        for (const auto& d : client->player().dialogs) std::printf("  system dialog: %s\n", d.c_str());
+        for (const auto& m : client->player().missed) std::printf("  a tap missed: %s\n", m.c_str());
     }
     if (auto* stands = client->standIns()) {
         const auto log = stands->log();

@@ -2,32 +2,16 @@
 
 #include "app/boot/BootServices.h"
 #include "app/common/CommonObject.h"
-#include "app/download/DownloadManager.h"
 #include "app/links/Attribution.h"
 #include "app/links/SchemeController.h"
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "assets/AssetSystem/AssetManager.h"
-#include "data/storage/FileUtil.h"
+#include "app/AppSoundManager.h"
+#include "app/system/touch/TouchEffectManager.h"
 #include "engine/core/Debug.h"
 
 namespace Ovani::Boot {
-
-// Hands the start-up download's notifications to one title listener; the failure codes are the
-// same numbers on both sides.
-class AppTitleServices::Relay : public DownloadManager::IListener {
-public:
-    explicit Relay(ITitleDownloadListener& target) : target_(target) {}
-    void OnDLError(DLError error) override { target_.OnDLError(static_cast<TitleDownloadError>(error)); }
-    void OnStartInitDL() override { target_.OnStartInitDL(); }
-    void OnFinishInitDL(int64_t downloadSize) override { target_.OnFinishInitDL(downloadSize); }
-    void OnStartDL() override { target_.OnStartDL(); }
-    void OnUpdateDL(float progress) override { target_.OnUpdateDL(progress); }
-    void OnFinishDL() override { target_.OnFinishDL(); }
-
-private:
-    ITitleDownloadListener& target_;
-};
 
 namespace {
 
@@ -40,38 +24,6 @@ void Call(const std::function<void()>& hook, const char* what) {
 }
 
 }  // namespace
-
-AppTitleServices::AppTitleServices() = default;
-
-AppTitleServices::~AppTitleServices() {
-    if (auto* world = Engine::World::CurrentOrNull()) {
-        if (auto* download = world->Find<DownloadManager>()) {
-            for (auto& [listener, relay] : relays_) download->UnregisterListener(relay.get());
-        }
-    }
-}
-
-void AppTitleServices::RegisterDownloadListener(ITitleDownloadListener* listener) {
-    if (listener == nullptr || relays_.count(listener) != 0) return;
-    auto relay = std::make_unique<Relay>(*listener);
-    DownloadManager::Instance().RegisterListener(relay.get());
-    relays_.emplace(listener, std::move(relay));
-}
-
-void AppTitleServices::UnregisterDownloadListener(ITitleDownloadListener* listener) {
-    auto it = relays_.find(listener);
-    if (it == relays_.end()) return;
-    DownloadManager::Instance().UnregisterListener(it->second.get());
-    relays_.erase(it);
-}
-
-void AppTitleServices::InitDownload(const std::string& label, bool onlyMaster) {
-    DownloadManager::Instance().InitDownload(label, onlyMaster);
-}
-void AppTitleServices::StartDownload() { DownloadManager::Instance().StartDownload(); }
-bool AppTitleServices::IsDownloadBusy() const { return DownloadManager::Instance().IsBusy(); }
-int64_t AppTitleServices::DownloadTotalSize() const { return DownloadManager::Instance().TotalSize(); }
-int64_t AppTitleServices::AvailableStorageSize() const { return Utility::FileUtilPlugin::GetAvailableStorageSize(false); }
 
 void AppTitleServices::RefreshCachedObjects() {
     if (auto* common = CommonObject::Instance()) {
@@ -131,6 +83,37 @@ void AppTitleServices::DeleteInterruptedData() {
 }
 void AppTitleServices::SetStateResume(bool resume) {
     if (auto& hook = BootServices::Current().setStateResume) hook(resume);
+}
+
+void AppTitleServices::PlaySe(const std::string& cue) {
+    if (auto* sound = AppSoundManager::Instance(); sound != nullptr && sound->soundController) {
+        sound->PlaySEOneShotPan(cue, 0, 0, 1.0f);
+    }
+}
+void AppTitleServices::PlayBgm(const std::string& cue) {
+    if (auto* sound = AppSoundManager::Instance(); sound != nullptr && sound->soundController) {
+        sound->PlayBGM(cue, true, 0.0f);
+    }
+}
+void AppTitleServices::StopBgm() {
+    if (auto* sound = AppSoundManager::Instance(); sound != nullptr && sound->soundController) sound->StopBGM(0.0f);
+}
+void AppTitleServices::EnableTouchEffect() {
+    if (auto* ripple = TouchEffectManager::Instance()) ripple->set_Enable(true);
+}
+void AppTitleServices::ShowLoadingIndicator() {
+    if (auto* loading = LoadingWindowManager::Instance()) loading->ShowLoading();
+}
+void AppTitleServices::HideLoadingIndicator() {
+    if (auto* loading = LoadingWindowManager::Instance()) loading->HideLoading();
+}
+void AppTitleServices::OpenOneButtonDialog(const std::string& title, const std::string& message) {
+    auto& open = BootServices::Current().openOneButtonDialog;
+    if (open) {
+        open(title, message, nullptr);
+    } else {
+        Engine::Debug::LogWarning("[Boot] no system dialog in this build: " + title);
+    }
 }
 
 }  // namespace Ovani::Boot

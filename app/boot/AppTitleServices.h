@@ -1,28 +1,14 @@
 #pragma once
-// The title scene's services in the running client: the start-up download, the shared objects
-// and sound sheets, the caches, the deep-link routes and attribution over the services of this
-// layer, and the scene changes, icon services and the battle's suspend files through the boot's
-// hooks (BootServices).
-#include <map>
-#include <memory>
-
+// The title scene's services in the running client: the shared objects and sound sheets, the
+// caches, the deep-link routes and attribution, the title's sounds, ripple and spinner over the
+// services of this layer; the scene changes, system dialogs, icon services and the battle's
+// suspend files through the boot's hooks (BootServices). The start-up download is the base's.
 #include "app/title/TitleServices.h"
 
 namespace Ovani::Boot {
 
 class AppTitleServices : public ITitleServices {
 public:
-    AppTitleServices();
-    ~AppTitleServices() override;
-
-    void RegisterDownloadListener(ITitleDownloadListener* listener) override;
-    void UnregisterDownloadListener(ITitleDownloadListener* listener) override;
-    void InitDownload(const std::string& label, bool onlyMaster) override;
-    void StartDownload() override;
-    bool IsDownloadBusy() const override;
-    int64_t DownloadTotalSize() const override;
-    int64_t AvailableStorageSize() const override;
-
     void RefreshCachedObjects() override;
     bool IsRefreshingCachedObjects() const override;
     Engine::Task<void> CreateFactories() override;
@@ -41,10 +27,13 @@ public:
     void DeleteInterruptedData() override;
     void SetStateResume(bool resume) override;
 
-    class Relay;
-
-private:
-    std::map<ITitleDownloadListener*, std::unique_ptr<Relay>> relays_;
+    void PlaySe(const std::string& cue) override;
+    void PlayBgm(const std::string& cue) override;
+    void StopBgm() override;
+    void EnableTouchEffect() override;
+    void ShowLoadingIndicator() override;
+    void HideLoadingIndicator() override;
+    void OpenOneButtonDialog(const std::string& title, const std::string& message) override;
 };
 
 }  // namespace Ovani::Boot

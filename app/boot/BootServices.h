@@ -45,6 +45,9 @@ public:
     std::function<void()> changeToInitializeUser;
     // Lifts the back-key disable a transition left (the back-key service).
     std::function<void()> removeBackKeyInvalid;
+    // A one-button system dialog whose OK runs onOk (the system dialog service).
+    std::function<void(const std::string& title, const std::string& message, std::function<void()> onOk)>
+        openOneButtonDialog;
 
     // Creation of the icon services and the stamp service (above this layer), each only when it
     // does not exist yet; none in this build when unset.

@@ -44,13 +44,6 @@ std::string Errors(const Engine::LogCapture& log) {
     return out;
 }
 
-bool NoTitleError(const OvaniClient::ScriptedTitlePlayer& player) {
-    for (const auto& e : player.seen) {
-        if (e.rfind("Error(", 0) == 0) return false;
-    }
-    return true;
-}
-
 size_t Count(const std::vector<OvaniTest::EmbeddedStandIns::Logged>& log, const std::string& server) {
     size_t n = 0;
     for (const auto& r : log) n += r.server == server ? 1 : 0;
@@ -74,12 +67,11 @@ TEST(BootEndToEnd, AReturningPlayerReachesTheOutGameAndARebootComesBackWithEvery
     EXPECT_GT(Count(requests, "master"), 0u) << "a fresh folder downloads the master tables";
     EXPECT_GT(Count(requests, "asset"), 0u) << "the asset catalogue is read";
     EXPECT_GT(Count(requests, "sound"), 0u) << "the sound catalogue is read";
-    // One touch on the title; no terms (agreed) and no error on the way.
-    const auto& seen = client.titlePlayer().seen;
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "SceneOpen"), 1);
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "StandbyTerms"), 0);
-    EXPECT_EQ(client.titlePlayer().retries, 0);
-    EXPECT_TRUE(NoTitleError(client.titlePlayer())) << Errors(log);
+    // One touch on the title and, the folder being fresh, the download's OK; no terms (agreed),
+    // no system dialog and no error on the way.
+    EXPECT_EQ(client.player().taps, (std::vector<std::string>{"TitleTouchArea", "TitleDownloadOkButton"}));
+    EXPECT_TRUE(client.player().dialogs.empty());
+    EXPECT_TRUE(client.player().missed.empty());
     // The sample user holds a card and a charm whose side tables the sample master data leaves
     // out; those lookups log, nothing else may.
     EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u) << Errors(log);
@@ -115,15 +107,15 @@ TEST(BootEndToEnd, ANewPlayerAgreesToTheTermsAndReachesTheTutorialBattle) {
     client.Launch();
     ASSERT_TRUE(client.RunUntil([&] { return client.Reached("GameSceneRoot"); }, kFrameBudget))
         << "stopped in " << client.activeScene();
-    const auto& seen = client.titlePlayer().seen;
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "StandbyTerms"), 1);
+    EXPECT_EQ(client.player().taps,
+              (std::vector<std::string>{"TitleTouchArea", "TitleTermsOkButton", "TitleComicNextButton"}));
     EXPECT_EQ(client.standIns()->apiPaths(), (std::vector<std::string>{"/system/entrypoint", "/system/version",
                                                                        "/system/time", "/tutorial/start",
                                                                        "/master/all"}));
     const auto requests = client.standIns()->log();
     EXPECT_GT(Count(requests, "master"), 0u);
     EXPECT_EQ(Count(requests, "asset"), 0u) << "a new player downloads the master data only";
-    EXPECT_TRUE(NoTitleError(client.titlePlayer()));
+    EXPECT_TRUE(client.player().dialogs.empty());
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << Errors(log);
 }
 
