@@ -1,17 +1,24 @@
 #pragma once
-// An invisible UI element that only takes part in UI raycasts, so a screen can mark an area as
-// "over the UI" for the touch manager. Its area is a screen rectangle in pixels.
-#include "engine/scene/Component.h"
-#include "engine/math/MathsGeometry.h"
-#include "engine/device/UiRaycast.h"
+// An invisible UI element that only takes part in UI raycasts. On a canvas it is a graphic that
+// draws nothing: while enabled it catches every touch over its rect, so nothing under it gets the
+// touch (a button's hit area, a screen guard). Given a screen rectangle in pixels it also marks
+// that area as "over the UI" for the touch manager, canvas or not.
+#include <memory>
+
 #include "engine/core/World.h"
+#include "engine/device/UiRaycast.h"
+#include "engine/math/MathsGeometry.h"
+#include "engine/ui/Graphic.h"
 
 namespace Framework::UI {
 
-class RaycastDetector : public Engine::Component {
+class RaycastDetector : public Engine::NonDrawingGraphic {
 public:
     RaycastDetector() = default;
     explicit RaycastDetector(Engine::Rect screenRect) : screenRect_(screenRect) {}
+    // A copy starts unregistered: it registers itself when it is enabled.
+    RaycastDetector(const RaycastDetector& other)
+        : Engine::NonDrawingGraphic(other), order(other.order), screenRect_(other.screenRect_) {}
     ~RaycastDetector() override;
 
     Engine::Rect screenRect() const { return screenRect_; }
@@ -21,6 +28,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     void Unregister();

@@ -1,0 +1,136 @@
+#include "app/scene/TransitionManager.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "app/system/backkey/BackKeyActionManager.h"
+#include "app/system/loading/LoadingWindowManager.h"
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Ovani {
+
+namespace {
+BackKeyActionManager* BackKey() { return BackKeyActionManager::Instance(); }
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+}  // namespace
+
+void TransitionManager::Awake() {
+    SingletonComponent::Awake();
+    // The loading screens are the loading windows' unless something else was put in place.
+    if (!hooks_.showOutToIn) {
+        hooks_.showOutToIn = [] {
+            LoadingWindowManager* loading = LoadingWindowManager::Instance();
+            return loading ? loading->ShowOutToIn() : Engine::CompletedTask();
+        };
+    }
+    if (!hooks_.tipsTransitionFadeOut) {
+        hooks_.tipsTransitionFadeOut = [] {
+            LoadingWindowManager* loading = LoadingWindowManager::Instance();
+            return loading ? loading->TipsTransitionFadeOut() : Engine::CompletedTask();
+        };
+    }
+    if (sceneObject() && !sceneObject()->parent()) Engine::DontDestroyOnLoad(sceneObject());
+}
+
+bool TransitionManager::Accept() {
+    if (during_) return false;
+    during_ = true;
+    return true;
+}
+
+bool TransitionManager::TransitionScene(SceneID sceneID) {
+    if (!Accept()) return false;
+    LoadScene(sceneID, LoadingType::None).Forget("TransitionManager: ");
+    return true;
+}
+
+bool TransitionManager::TransitionInGameScene() {
+    if (!Accept()) return false;
+    if (BackKeyActionManager* backKey = BackKey()) backKey->SetBackKeyAction(BackKeyActionManager::ActionType::None);
+    Call(hooks_.networkBeginLoading);
+    LoadScene(SceneID::GameSceneRoot, LoadingType::OutToIn).Forget("TransitionManager: ");
+    return true;
+}
+
+bool TransitionManager::TransitionInitializeUserScene() {
+    if (!Accept()) return false;
+    Call(hooks_.networkDisconnect);
+    LoadScene(SceneID::InitializeUserScene, LoadingType::OutGame).Forget("TransitionManager: ");
+    return true;
+}
+
+bool TransitionManager::TransitionOutGameScene() {
+    if (!Accept()) return false;
+    if (BackKeyActionManager* backKey = BackKey()) {
+        backKey->SetBackKeyAction(BackKeyActionManager::ActionType::ReturnTitle);
+    }
+    Call(hooks_.raiseBattleExitFlag);
+    Call(hooks_.networkDisconnect);
+    LoadScene(SceneID::OutGameUIScene, LoadingType::OutGame).Forget("TransitionManager: ");
+    return true;
+}
+
+void TransitionManager::TearDown(SceneID leaving) {
+    switch (leaving) {
+        case SceneID::GameSceneRoot:
+            if (hooks_.disposeInGameUI && hooks_.disposeInGameUI()) Call(hooks_.unloadAllCardIllusts);
+            Call(hooks_.unloadBattleCardResources);
+            Call(hooks_.unloadComboActionIcons);
+            Call(hooks_.battleDirectorTeardown);
+            break;
+        case SceneID::OutGameUIScene:
+            if (hooks_.disposeOutGameUI && hooks_.disposeOutGameUI()) {
+                Call(hooks_.unloadAllCardIllusts);
+                Call(hooks_.unloadCardIconSprites);
+            }
+            Call(hooks_.unloadComboActionIcons);
+            break;
+        default: break;
+    }
+}
+
+Engine::Task<void> TransitionManager::LoadScene(SceneID sceneID, LoadingType loadingType) {
+    Engine::Ref<TransitionManager> self(this);
+    // A failure anywhere ends this load but must not leave every later request refused.
+    try {
+        if (BackKeyActionManager* backKey = BackKey()) backKey->AddInvalid();
+        // Every co_await here takes a named value: GCC 12 destroys some temporaries of a
+        // full-expression holding co_await twice.
+        Engine::Task<void> screen;
+        if (loadingType == LoadingType::OutToIn && hooks_.showOutToIn) {
+            screen = hooks_.showOutToIn();
+        } else if (loadingType == LoadingType::OutGame && hooks_.tipsTransitionFadeOut) {
+            screen = hooks_.tipsTransitionFadeOut();
+        }
+        if (screen.valid()) co_await screen;
+        TransitionManager* m = self.get();
+        if (!m) co_return;
+        Engine::Time::set_timeScale(1.0f);
+        m->TearDown(m->currentSceneID_);
+
+        const std::string name(SceneName(sceneID));
+        auto operation = Engine::SceneManager::Current().LoadSceneAsync(name, Engine::LoadSceneMode::Single);
+        std::function<bool()> loaded = [operation] { return operation->isDone(); };
+        auto wait = Engine::WaitUntil(std::move(loaded));
+        co_await wait;
+        m = self.get();
+        if (!m) co_return;
+        if (operation->failed()) throw std::runtime_error("the scene " + name + " could not be loaded");
+        m->during_ = false;
+        m->currentSceneID_ = sceneID;
+        if (loadingType == LoadingType::None) {
+            // A change without loading screen has nothing that lifts the block later.
+            if (BackKeyActionManager* backKey = BackKey()) backKey->ClearInvalid();
+        }
+    } catch (...) {
+        if (TransitionManager* m = self.get()) m->during_ = false;
+        throw;
+    }
+}
+
+}  // namespace Ovani
