@@ -1,0 +1,648 @@
+#include "app/newuser/InitializeUserUIManager.h"
+
+#include <cmath>
+#include <type_traits>
+#include <utility>
+
+#include "app/AppSoundManager.h"
+#include "engine/anim/MoviePlayer.h"
+#include "engine/core/Debug.h"
+#include "engine/device/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/Format.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "net/pipeline/HttpConnectionManager.h"
+
+namespace Ovani::NewUser {
+
+namespace {
+
+constexpr const char* kTap = "se_sys_tap01";
+
+void SetGroup(Engine::CanvasGroup* group, float alpha, bool blocks) {
+    if (!group) return;
+    group->set_alpha(alpha);
+    group->set_blocksRaycasts(blocks);
+    group->set_interactable(blocks);
+}
+
+Engine::Task<void> Frames(int frames) {
+    for (int i = 0; i < frames; ++i) co_await Engine::NextFrame();
+}
+
+}  // namespace
+
+// --- dialogs ---
+
+void NewUserDialogController::Initialize() {
+    shown_ = false;
+    if (auto* o = sceneObject()) o->SetActive(false);
+}
+
+void NewUserDialogController::Show() {
+    shown_ = true;
+    if (auto* o = sceneObject()) o->SetActive(true);
+    SetGroup(root.get(), 1.0f, true);
+    SetTouchGuardTransparent(false);
+}
+
+Engine::Task<void> NewUserDialogController::Hide() {
+    shown_ = false;
+    // The out-animation: the dialog stops taking taps at once and is gone when it ends.
+    if (auto* group = root.get()) group->set_interactable(false);
+    co_await Frames(hideFrames);
+    SetGroup(root.get(), 0.0f, false);
+    if (auto* o = sceneObject(); o && !shown_) o->SetActive(false);
+}
+
+void NewUserDialogController::SetTouchGuardTransparent(bool transparent) {
+    if (auto* guard = touchGuard.get()) {
+        auto c = guard->color();
+        c.a = transparent ? 0.0f : 0.5f;
+        guard->set_color(c);
+    }
+}
+
+void InitializeUserNameInputDialogController::InitializeInput() {
+    auto* field = inputField.get();
+    auto* ok = okButton.get();
+    if (ok) ok->set_interactable(false);
+    if (!field) return;
+    // Characters outside the Basic Multilingual Plane (emoji among them) are refused; a filter
+    // already set still sees what passes.
+    auto previous = field->onValidateInput;
+    field->onValidateInput = [previous](const std::string& text, int index, char32_t added) -> char32_t {
+        if (added > 0xFFFF || (added >= 0xD800 && added <= 0xDFFF)) return 0;
+        return previous ? previous(text, index, added) : added;
+    };
+    Engine::Ref<Engine::Button> okRef = okButton;
+    field->onValueChanged.AddListener([okRef](std::string text) {
+        if (auto* b = okRef.get()) b->set_interactable(!text.empty());
+    });
+}
+
+std::string InitializeUserDownloadDialogController::DownloadSizeLabel(int64_t size) {
+    const float megabytes = std::ceil(static_cast<float>(size) / 1000.0f / 1000.0f);
+    if (megabytes < 1000.0f) return "ダウンロードサイズ：約" + Engine::ToString(megabytes) + "MB";
+    return "ダウンロードサイズ：約" + Engine::ToString(megabytes * (1.0f / 1024.0f), "F02") + "GB";
+}
+
+void InitializeUserDownloadDialogController::SetDownloadSize(int64_t size) {
+    if (auto* t = sizeText.get()) t->set_text(DownloadSizeLabel(size));
+}
+
+// --- comic and mask ---
+
+void NewUserComicController::Initialize() {
+    shown_ = false;
+    if (auto* area = progressArea.get()) area->SetActive(true);
+    if (auto* b = nextButton.get()) b->set_interactable(false);
+    if (auto* o = sceneObject()) o->SetActive(false);
+}
+
+void NewUserComicController::Show() {
+    shown_ = true;
+    if (auto* o = sceneObject()) o->SetActive(true);
+    SetGroup(root.get(), 1.0f, true);
+}
+
+std::string NewUserComicController::ProgressLabel(float progress) {
+    return Engine::ToString(static_cast<int>(std::floor(progress * 100.0f))) + "%";
+}
+
+void NewUserComicController::SetProgress(float progress) {
+    if (auto* bar = progressBar.get()) bar->set_fillAmount(progress);
+    if (auto* t = progressText.get()) t->set_text(ProgressLabel(progress));
+}
+
+void NewUserScreenMaskController::Initialize() {
+    SetGroup(root.get(), 0.0f, false);
+    if (auto* o = sceneObject()) o->SetActive(false);
+}
+
+Engine::Task<void> NewUserScreenMaskController::Show() {
+    if (auto* o = sceneObject()) o->SetActive(true);
+    SetGroup(root.get(), 0.0f, true);
+    for (int i = 1; i <= fadeFrames; ++i) {
+        co_await Engine::NextFrame();
+        if (auto* g = root.get()) g->set_alpha(static_cast<float>(i) / static_cast<float>(fadeFrames));
+    }
+    SetGroup(root.get(), 1.0f, true);
+}
+
+Engine::Task<void> NewUserScreenMaskController::Hide() {
+    for (int i = fadeFrames - 1; i >= 0; --i) {
+        co_await Engine::NextFrame();
+        if (auto* g = root.get()) g->set_alpha(static_cast<float>(i) / static_cast<float>(fadeFrames));
+    }
+    SetGroup(root.get(), 0.0f, false);
+    if (auto* o = sceneObject()) o->SetActive(false);
+}
+
+// --- movie ---
+
+void InitializeUserMovieController::Initialize() {
+    SetGroup(root.get(), 0.0f, false);
+    SetGroup(skipButtonGroup.get(), 0.0f, false);
+    if (auto* m = movieComponent.get()) m->playOnStart = false;
+    if (auto* tap = movieTap.get()) tap->onClick.AddListener([this] { ShowSkip(); });
+    if (auto* skip = skipButton.get()) skip->onClick.AddListener([this] { SkipMovie(); });
+}
+
+void InitializeUserMovieController::Show() {
+    if (showSource_) showSource_->Cancel();
+    showSource_ = std::make_unique<Engine::CancellationTokenSource>();
+    finished_ = false;
+    running_.push_back(ShowRoutine(showSource_->Token()));
+}
+
+Engine::Task<void> InitializeUserMovieController::ShowRoutine(Engine::CancellationToken token) {
+    SetGroup(root.get(), 0.0f, true);
+    for (int i = 1; i <= appearFrames; ++i) {
+        co_await Engine::NextFrame();
+        if (token.IsCancellationRequested()) co_return;
+        if (auto* g = root.get()) g->set_alpha(static_cast<float>(i) / static_cast<float>(appearFrames));
+    }
+    if (token.IsCancellationRequested()) co_return;
+    auto* m = movieComponent.get();
+    if (!m) {
+        Finish();
+        co_return;
+    }
+    m->Play();
+    Engine::Ref<Engine::MovieController> ref = movieComponent;
+    const bool cancelled = co_await Engine::WaitUntil(
+                                         [ref] {
+                                             auto* c = ref.get();
+                                             return !c || c->player().status() == Engine::MovieStatus::PlayEnd ||
+                                                    c->player().status() == Engine::MovieStatus::Error;
+                                         },
+                                         token)
+                                         .Quiet();
+    if (cancelled || token.IsCancellationRequested()) co_return;
+    Finish();
+}
+
+void InitializeUserMovieController::ShowSkip() {
+    if (skipSource_) skipSource_->Cancel();
+    skipSource_ = std::make_unique<Engine::CancellationTokenSource>();
+    SetGroup(skipButtonGroup.get(), 1.0f, true);
+    running_.push_back(SkipTimer(skipSource_->Token()));
+}
+
+Engine::Task<void> InitializeUserMovieController::SkipTimer(Engine::CancellationToken token) {
+    const bool cancelled = co_await Engine::Delay(skipShowSeconds, true, token).Quiet();
+    if (cancelled) co_return;
+    SetGroup(skipButtonGroup.get(), 0.0f, false);
+}
+
+bool InitializeUserMovieController::IsSkipVisible() const {
+    auto* g = skipButtonGroup.get();
+    return g && g->alpha() > 0.0f && g->blocksRaycasts();
+}
+
+void InitializeUserMovieController::SkipMovie() {
+    if (finished_) return;
+    if (playSe) playSe(kTap);
+    // The show is cancelled first, so that a late end of the stopped movie cannot finish twice.
+    if (showSource_) showSource_->Cancel();
+    if (auto* m = movieComponent.get()) m->Stop();
+    Finish();
+}
+
+void InitializeUserMovieController::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    ++finishCount_;
+    if (ActionOnFinishMovie) ActionOnFinishMovie();
+}
+
+void InitializeUserMovieController::OnDestroy() {
+    if (showSource_) showSource_->Cancel();
+    if (skipSource_) skipSource_->Cancel();
+    running_.clear();
+}
+
+// --- the manager ---
+
+InitializeUserUIManager::Services InitializeUserUIManager::Services::Defaults() {
+    Services s;
+    s.playSe = [](const std::string& cue, float volume) {
+        if (auto* sound = AppSoundManager::Instance()) sound->PlaySEOneShot(cue, volume);
+    };
+    s.playBgm = [](const std::string& cue, bool loop, float fade) {
+        if (auto* sound = AppSoundManager::Instance()) sound->PlayBGM(cue, loop, fade);
+    };
+    s.stopBgm = [](float fade) {
+        if (auto* sound = AppSoundManager::Instance()) sound->StopBGM(fade);
+    };
+    s.fatalError = [](const std::string& message, const std::string& title) {
+        Network::HttpConnectionManager::Current().FatalError(message, title, false);
+    };
+    // Until a system dialog service is installed, the API layer's fatal dialog serves: it has
+    // one button, and its OK goes back to the title through the reboot.
+    s.showOneButtonDialog = [](const std::string& title, const std::string& message, std::function<void()>) {
+        Network::HttpConnectionManager::Current().FatalError(message, title, false);
+    };
+    return s;
+}
+
+InitializeUserUIManager::InitializeUserUIManager() : services_(Services::Defaults()) {}
+
+int InitializeUserUIManager::AspectRate(int screenWidth, int screenHeight) {
+    const float r = static_cast<float>(screenWidth) * 1000.0f / static_cast<float>(screenHeight > 0 ? screenHeight : 1);
+    return static_cast<int>(r);
+}
+
+void InitializeUserUIManager::FitCanvas(int screenWidth, int screenHeight) {
+    const bool tall = AspectRate(screenWidth, screenHeight) < TargetAspectRate;
+    if (auto* scaler = canvasScaler.get()) scaler->matchWidthOrHeight = tall ? 0.0f : 1.0f;
+    for (auto& ref : safeAreas) {
+        auto* rect = ref.get();
+        if (!rect) continue;
+        rect->set_offsetMin(Engine::Vector2(rect->offsetMin().x, tall ? SafeAreaBottom : 0.0f));
+        rect->set_offsetMax(Engine::Vector2(rect->offsetMax().x, tall ? -SafeAreaTop : 0.0f));
+    }
+}
+
+void InitializeUserUIManager::Start() {
+    if (services_.enableTouchEffect) services_.enableTouchEffect();
+    FitCanvas(Engine::Screen::width(), Engine::Screen::height());
+    if (auto* canvas = sceneObject()->GetComponent<Engine::Canvas>()) canvas->UpdateLayout();
+
+    if (auto* d = nameInputDialog.get()) {
+        d->Initialize();
+        d->InitializeInput();
+        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickNameInputOK(); });
+    }
+    if (auto* d = errorNameDialog.get()) {
+        d->Initialize();
+        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickErrorNameOK(); });
+    }
+    if (auto* d = nameDialog.get()) {
+        d->Initialize();
+        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickNameOK(); });
+        if (auto* b = d->cancelButton.get()) b->onClick.AddListener([this] { OnClickNameCancel(); });
+    }
+    if (auto* d = downloadDialog.get()) {
+        d->Initialize();
+        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickDownloadOK(); });
+    }
+    if (auto* c = comic.get()) {
+        c->Initialize();
+        if (auto* b = c->nextButton.get()) b->onClick.AddListener([this] { OnClickComicNext(); });
+    }
+    if (auto* m = screenMask.get()) m->Initialize();
+    if (auto* m = movie.get()) {
+        m->Initialize();
+        m->ActionOnFinishMovie = [this] { OnFinishMovie(); };
+        m->playSe = [this](const std::string& cue) { PlaySe(cue); };
+    }
+}
+
+void InitializeUserUIManager::OnDestroy() {
+    RemoveBackKey();
+    running_.clear();
+    SingletonComponent::OnDestroy();
+}
+
+void InitializeUserUIManager::Run(Engine::Task<void> task) {
+    if (!task.IsCompleted()) running_.push_back(std::move(task));
+    // Drop the sequences that have ended.
+    std::erase_if(running_, [](const Engine::Task<void>& t) { return t.IsCompleted(); });
+}
+
+void InitializeUserUIManager::PlaySe(const std::string& cue) {
+    if (services_.playSe) services_.playSe(cue, 1.0f);
+}
+
+void InitializeUserUIManager::PushBackKey(std::function<void()> action) {
+    RemoveBackKey();
+    if (services_.pushBackKey) backKeyOverride_ = services_.pushBackKey(std::move(action));
+}
+
+void InitializeUserUIManager::RemoveBackKey() {
+    if (backKeyOverride_ >= 0 && services_.removeBackKey) services_.removeBackKey(backKeyOverride_);
+    backKeyOverride_ = -1;
+}
+
+void InitializeUserUIManager::ShowDialog(NewUserDialogController& dialog) {
+    if (!activeDialogControllers.empty()) {
+        if (auto* top = activeDialogControllers.back().get()) top->SetTouchGuardTransparent(true);
+    }
+    activeDialogControllers.emplace_back(&dialog);
+    if (auto* parent = activeDialog.get()) dialog.sceneObject()->SetParent(parent, false);
+    dialog.Show();
+}
+
+Engine::Task<void> InitializeUserUIManager::HideDialog(NewUserDialogController& dialog) {
+    Engine::Ref<NewUserDialogController> ref(&dialog);
+    std::erase_if(activeDialogControllers, [&](const Engine::Ref<NewUserDialogController>& r) { return r.get() == &dialog; });
+    if (!activeDialogControllers.empty()) {
+        dialog.SetTouchGuardTransparent(true);
+        if (auto* top = activeDialogControllers.back().get()) top->SetTouchGuardTransparent(false);
+    }
+    co_await dialog.Hide();
+    auto* d = ref.get();
+    if (auto* stash = stashDialog.get(); d && stash) d->sceneObject()->SetParent(stash, false);
+}
+
+// --- scene listener ---
+
+void InitializeUserUIManager::OnSceneOpen(InitializeUserScene& scene) {
+    scene_ = Engine::Ref<InitializeUserScene>(&scene);
+    scene.InitTutorial();
+}
+
+void InitializeUserUIManager::OnInitializedTutorial(InitializeUserScene&) { Run(Opening()); }
+
+Engine::Task<void> InitializeUserUIManager::Opening() {
+    if (services_.stopBgm) services_.stopBgm(0.5f);
+    if (services_.playBgm) services_.playBgm("bgm_home_noon", true, 0.0f);
+    if (services_.waitTipsFadeIn) co_await services_.waitTipsFadeIn();
+    if (auto* d = nameInputDialog.get()) ShowDialog(*d);
+    if (services_.enableBackKey) services_.enableBackKey();
+}
+
+void InitializeUserUIManager::OnStandbyDL(InitializeUserScene&, int64_t downloadSize) {
+    if (auto* d = downloadDialog.get()) {
+        d->SetDownloadSize(downloadSize);
+        ShowDialog(*d);
+    }
+}
+
+void InitializeUserUIManager::OnStandbyComics(InitializeUserScene&, bool isDownloadable) {
+    if (!isDownloadable) Run(OpenComicWithoutDownload());
+}
+
+void InitializeUserUIManager::OnUpdateDL(InitializeUserScene&, float progress) {
+    if (auto* c = comic.get()) c->SetProgress(progress);
+}
+
+void InitializeUserUIManager::OnFinishDL(InitializeUserScene&) {
+    if (auto* c = comic.get()) {
+        if (auto* b = c->nextButton.get()) b->set_interactable(true);
+    }
+}
+
+void InitializeUserUIManager::OnError(InitializeUserScene&, InitializeUserScene::Error error) {
+    using E = InitializeUserScene::Error;
+    switch (error) {
+        case E::None:
+        case E::RequestError:  // the scene itself reports it
+            break;
+        case E::DLInitFailed:
+            if (services_.fatalError) services_.fatalError(MSG_COMMUNICATION_ERROR, TITLE_COMMUNICATION_ERROR);
+            break;
+        case E::DLFailed:
+        case E::DLOutOfDiskSpace: {
+            const bool failed = error == E::DLFailed;
+            auto onOk = [this] {
+                if (services_.reboot) services_.reboot();
+            };
+            if (services_.showOneButtonDialog) {
+                services_.showOneButtonDialog(failed ? TITLE_FAILED_DOWNLOAD : TITLE_CHECK_STORAGE,
+                                              failed ? MSG_FAILED_DOWNLOAD : MSG_CHECK_STORAGE, onOk);
+            }
+            break;
+        }
+    }
+}
+
+void InitializeUserUIManager::OnValidateText(InitializeUserScene&, bool valid) {
+    if (valid) {
+        auto* d = nameDialog.get();
+        auto* input = nameInputDialog.get();
+        if (!d) return;
+        if (auto* t = d->nameText.get(); t && input && input->inputField.get()) t->set_text(input->inputField->text());
+        ShowDialog(*d);
+        PushBackKey([this] { OnClickNameCancel(); });
+    } else if (auto* d = errorNameDialog.get()) {
+        ShowDialog(*d);
+        PushBackKey([this] { OnClickErrorNameOK(); });
+    }
+}
+
+// --- handlers ---
+
+void InitializeUserUIManager::OnClickNameInputOK() { Run(NameInputOK()); }
+
+Engine::Task<void> InitializeUserUIManager::NameInputOK() {
+    auto* d = nameInputDialog.get();
+    if (!d || !d->IsShown()) co_return;
+    PlaySe(kTap);
+    const std::string name = d->inputField.get() ? d->inputField->text() : std::string();
+    co_await HideDialog(*d);
+    if (auto* scene = scene_.get()) scene->ValidateUserName(name);
+}
+
+Engine::Task<void> InitializeUserUIManager::CloseAndReturnToEntry(NewUserDialogController& dialog) {
+    RemoveBackKey();
+    PlaySe(kTap);
+    co_await HideDialog(dialog);
+    if (auto* d = nameInputDialog.get()) ShowDialog(*d);
+}
+
+void InitializeUserUIManager::OnClickErrorNameOK() {
+    if (auto* d = errorNameDialog.get(); d && d->IsShown()) Run(CloseAndReturnToEntry(*d));
+}
+
+void InitializeUserUIManager::OnClickNameCancel() {
+    if (auto* d = nameDialog.get(); d && d->IsShown()) Run(CloseAndReturnToEntry(*d));
+}
+
+void InitializeUserUIManager::OnClickNameOK() { Run(NameOK()); }
+
+Engine::Task<void> InitializeUserUIManager::NameOK() {
+    auto* d = nameDialog.get();
+    if (!d || !d->IsShown()) co_return;
+    RemoveBackKey();
+    PlaySe(kTap);
+    co_await HideDialog(*d);
+    if (auto* scene = scene_.get()) scene->ConfirmUserName();
+}
+
+Engine::Task<void> InitializeUserUIManager::OpenComicWithoutDownload() {
+    if (auto* m = screenMask.get()) co_await m->Show();
+    if (auto* c = comic.get()) {
+        if (auto* bar = c->progressBar.get()) bar->set_fillAmount(1.0f);
+        if (auto* t = c->progressText.get()) t->set_text("100%");
+        if (auto* b = c->nextButton.get()) b->set_interactable(true);
+        c->Show();
+    }
+    if (auto* m = screenMask.get()) co_await m->Hide();
+}
+
+void InitializeUserUIManager::OnClickDownloadOK() { Run(DownloadOK()); }
+
+Engine::Task<void> InitializeUserUIManager::DownloadOK() {
+    auto* d = downloadDialog.get();
+    if (!d || !d->IsShown()) co_return;
+    PlaySe(kTap);
+    co_await HideDialog(*d);
+    PlaySe("manga_read_start");
+    if (auto* m = screenMask.get()) co_await m->Show();
+    if (auto* c = comic.get()) {
+        if (auto* bar = c->progressBar.get()) bar->set_fillAmount(0.0f);
+        if (auto* t = c->progressText.get()) t->set_text("0%");
+        c->Show();
+    }
+    if (auto* m = screenMask.get()) co_await m->Hide();
+    if (auto* scene = scene_.get()) scene->StartDL();
+}
+
+void InitializeUserUIManager::OnClickComicNext() {
+    auto* c = comic.get();
+    if (!c || !c->nextButton.get() || !c->nextButton->interactable()) return;
+    // One movie per comic: the button goes off once pressed.
+    c->nextButton->set_interactable(false);
+    PlaySe(kTap);
+    PlaySe("manga_read_end");
+    if (services_.stopBgm) services_.stopBgm(0.0f);
+    if (auto* m = movie.get()) m->Show();
+}
+
+void InitializeUserUIManager::OnFinishMovie() {
+    if (auto* scene = scene_.get()) scene->StartOutGameTutorial();
+}
+
+// --- layout ---
+
+namespace {
+
+// Fills the parent's rectangle.
+Engine::SceneObject* Stretch(Engine::SceneObject* o) {
+    auto* rect = o->rectTransform();
+    rect->set_anchorMin({0, 0});
+    rect->set_anchorMax({1, 1});
+    rect->set_sizeDelta({0, 0});
+    rect->set_anchoredPosition({0, 0});
+    return o;
+}
+
+// A box of the given size at an offset from the parent's centre.
+Engine::SceneObject* Place(Engine::SceneObject* o, Engine::Vector2 position, Engine::Vector2 size) {
+    auto* rect = o->rectTransform();
+    rect->set_sizeDelta(size);
+    rect->set_anchoredPosition(position);
+    return o;
+}
+
+template <class T>
+T* AddUi(Engine::SceneObject* parent, const std::string& name, Engine::Vector2 position = {0, 0},
+         Engine::Vector2 size = {800, 100}) {
+    Engine::SceneObject* o = Place(parent->CreateChild(name), position, size);
+    auto* component = o->AddComponent<T>();
+    if constexpr (std::is_base_of_v<Engine::Text, T>) component->raycastTarget = false;
+    return component;
+}
+
+Engine::Button* AddButton(Engine::SceneObject* parent, const std::string& name, const std::string& label,
+                          Engine::Vector2 position, Engine::Vector2 size = {300, 100}) {
+    Engine::SceneObject* o = Place(parent->CreateChild(name), position, size);
+    auto* image = o->AddComponent<Engine::Image>();
+    auto* button = o->AddComponent<Engine::Button>();
+    button->targetGraphic = Engine::Ref<Engine::Graphic>(image);
+    auto* text = Stretch(o->CreateChild(name + "Label"))->AddComponent<Engine::Text>();
+    text->raycastTarget = false;
+    text->set_text(label);
+    return button;
+}
+
+template <class D>
+D* AddDialog(Engine::SceneObject* stash, const std::string& name) {
+    Engine::SceneObject* o = Stretch(stash->CreateChild(name));
+    auto* d = o->AddComponent<D>();
+    d->root = Engine::Ref<Engine::CanvasGroup>(o->AddComponent<Engine::CanvasGroup>());
+    Engine::SceneObject* guard = Stretch(o->CreateChild(name + "TouchGuard"));
+    d->touchGuard = Engine::Ref<Engine::Image>(guard->AddComponent<Engine::Image>());
+    return d;
+}
+
+}  // namespace
+
+InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene) {
+    Engine::SceneObject* rootObject = Engine::SceneObject::CreateUI(scene, "InitializeUserUI");
+    rootObject->AddComponent<Engine::Canvas>();
+    auto* scaler = rootObject->AddComponent<Engine::CanvasScaler>();
+    Engine::SceneObject* safe = Stretch(rootObject->CreateChild("SafeArea"));
+    Engine::SceneObject* stash = Stretch(safe->CreateChild("StashDialog"));
+    stash->SetActive(false);
+
+    auto* input = AddDialog<InitializeUserNameInputDialogController>(stash, "NameInputDialog");
+    input->inputField = Engine::Ref<Engine::InputField>(AddUi<Engine::InputField>(input->sceneObject(), "NameInputField", {0, 50}));
+    input->inputField->targetGraphic =
+        Engine::Ref<Engine::Graphic>(input->inputField->sceneObject()->AddComponent<Engine::Image>());
+    input->inputField->textComponent = Engine::Ref<Engine::Text>(
+        Stretch(input->inputField->sceneObject()->CreateChild("NameInputText"))->AddComponent<Engine::Text>());
+    input->inputField->textComponent->raycastTarget = false;
+    input->okButton = Engine::Ref<Engine::Button>(AddButton(input->sceneObject(), "NameInputOKButton", "OK", {0, -200}));
+
+    auto* confirm = AddDialog<InitializeUserNameDialogController>(stash, "NameConfirmDialog");
+    confirm->nameText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(confirm->sceneObject(), "NameConfirmText", {0, 100}));
+    confirm->okButton = Engine::Ref<Engine::Button>(AddButton(confirm->sceneObject(), "NameConfirmOKButton", "OK", {180, -200}));
+    confirm->cancelButton =
+        Engine::Ref<Engine::Button>(AddButton(confirm->sceneObject(), "NameConfirmCancelButton", "キャンセル", {-180, -200}));
+
+    auto* error = AddDialog<InitializeUserErrorNameDialogController>(stash, "ErrorNameDialog");
+    AddUi<Engine::Text>(error->sceneObject(), "ErrorNameText", {0, 100})->set_text("この名前は使用できません");
+    error->okButton = Engine::Ref<Engine::Button>(AddButton(error->sceneObject(), "ErrorNameOKButton", "OK", {0, -200}));
+
+    auto* download = AddDialog<InitializeUserDownloadDialogController>(stash, "DownloadDialog");
+    download->sizeText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(download->sceneObject(), "DownloadSizeText", {0, 100}));
+    download->okButton = Engine::Ref<Engine::Button>(AddButton(download->sceneObject(), "DownloadOKButton", "OK", {0, -200}));
+
+    Engine::SceneObject* comicObject = Stretch(safe->CreateChild("Comic"));
+    auto* comicCtrl = comicObject->AddComponent<NewUserComicController>();
+    comicCtrl->root = Engine::Ref<Engine::CanvasGroup>(comicObject->AddComponent<Engine::CanvasGroup>());
+    Engine::SceneObject* progress = Place(comicObject->CreateChild("ComicProgress"), {0, -700}, {800, 60});
+    comicCtrl->progressArea = Engine::Ref<Engine::SceneObject>(progress);
+    auto* bar = AddUi<Engine::Image>(progress, "ComicProgressBar");
+    bar->type = Engine::ImageType::Filled;
+    comicCtrl->progressBar = Engine::Ref<Engine::Image>(bar);
+    comicCtrl->progressText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(progress, "ComicProgressText"));
+    comicCtrl->nextButton = Engine::Ref<Engine::Button>(AddButton(comicObject, "ComicNextButton", "次へ", {350, -800}));
+    // Dialogs show above the comic.
+    Engine::SceneObject* active = Stretch(safe->CreateChild("ActiveDialog"));
+
+    Engine::SceneObject* maskObject = Stretch(rootObject->CreateChild("ScreenMask"));
+    auto* mask = maskObject->AddComponent<NewUserScreenMaskController>();
+    mask->root = Engine::Ref<Engine::CanvasGroup>(maskObject->AddComponent<Engine::CanvasGroup>());
+    maskObject->AddComponent<Engine::Image>();
+
+    Engine::SceneObject* movieObject = Stretch(rootObject->CreateChild("Movie"));
+    auto* movieCtrl = movieObject->AddComponent<InitializeUserMovieController>();
+    movieCtrl->root = Engine::Ref<Engine::CanvasGroup>(movieObject->AddComponent<Engine::CanvasGroup>());
+    Engine::SceneObject* screen = Stretch(movieObject->CreateChild("MovieScreen"));
+    screen->AddComponent<Engine::RawImage>();
+    auto* player = screen->AddComponent<Engine::MovieController>();
+    player->moviePath = "movie/opening.usm";
+    player->playOnStart = false;
+    movieCtrl->movieComponent = Engine::Ref<Engine::MovieController>(player);
+    auto* tap = AddButton(movieObject, "MovieTapArea", "", {0, 0});
+    Stretch(tap->sceneObject());
+    movieCtrl->movieTap = Engine::Ref<Engine::Button>(tap);
+    Engine::SceneObject* skipObject = Stretch(movieObject->CreateChild("MovieSkip"));
+    movieCtrl->skipButtonGroup = Engine::Ref<Engine::CanvasGroup>(skipObject->AddComponent<Engine::CanvasGroup>());
+    movieCtrl->skipButton = Engine::Ref<Engine::Button>(AddButton(skipObject, "MovieSkipButton", "スキップ", {380, 850}));
+
+    auto* manager = rootObject->AddComponent<InitializeUserUIManager>();
+    manager->canvasScaler = Engine::Ref<Engine::CanvasScaler>(scaler);
+    manager->safeAreas.emplace_back(safe->rectTransform());
+    manager->stashDialog = Engine::Ref<Engine::SceneObject>(stash);
+    manager->activeDialog = Engine::Ref<Engine::SceneObject>(active);
+    manager->nameInputDialog = Engine::Ref<InitializeUserNameInputDialogController>(input);
+    manager->nameDialog = Engine::Ref<InitializeUserNameDialogController>(confirm);
+    manager->errorNameDialog = Engine::Ref<InitializeUserErrorNameDialogController>(error);
+    manager->downloadDialog = Engine::Ref<InitializeUserDownloadDialogController>(download);
+    manager->comic = Engine::Ref<NewUserComicController>(comicCtrl);
+    manager->screenMask = Engine::Ref<NewUserScreenMaskController>(mask);
+    manager->movie = Engine::Ref<InitializeUserMovieController>(movieCtrl);
+    return manager;
+}
+
+}  // namespace Ovani::NewUser
