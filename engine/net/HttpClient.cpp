@@ -175,7 +175,9 @@ struct Op : std::enable_shared_from_this<Op> {
     void Start() {
         started = true;
         if (canceled) return Finish(HttpError::Canceled, "canceled");
-        msg.method(req.method == HttpMethod::Get ? http::verb::get : http::verb::post);
+        msg.method(req.method == HttpMethod::Get    ? http::verb::get
+                   : req.method == HttpMethod::Put ? http::verb::put
+                                                   : http::verb::post);
         msg.target(url.target);
         msg.version(11);
         const bool defaultPort = url.port == (url.secure() ? 443 : 80);
@@ -183,7 +185,7 @@ struct Op : std::enable_shared_from_this<Op> {
         for (const HttpHeader& h : req.headers) msg.set(h.name, h.value);
         msg.keep_alive(req.keepAlive);
         msg.body() = req.body;
-        if (req.method == HttpMethod::Post || !req.body.empty()) msg.prepare_payload();
+        if (req.method != HttpMethod::Get || !req.body.empty()) msg.prepare_payload();
         auto it = impl->idle.find(PoolKey());
         if (it != impl->idle.end()) {
             conn = std::move(it->second);

@@ -18,7 +18,8 @@ namespace Engine {
 
 class World;
 
-enum class HttpMethod { Get, Post };
+// Put uploads to presigned storage addresses.
+enum class HttpMethod { Get, Post, Put };
 
 enum class HttpError {
     None,
