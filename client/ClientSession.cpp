@@ -10,6 +10,12 @@
 #include "EmbeddedStandIns.h"
 #include "ScriptedPlayer.h"
 #include "app/boot/AppTitleServices.h"
+#include "app/boot/SceneEntries.h"
+#include "app/scene/TransitionManager.h"
+#include "app/newuser/InitializeUserScene.h"
+#include "app/newuser/InitializeUserUIManager.h"
+#include "engine/anim/MoviePlayer.h"
+#include "net/api/Login/LoginManager.h"
 #include "app/boot/BootServices.h"
 #include "app/boot/BootWiring.h"
 #include "app/boot/RebootScene.h"
@@ -42,6 +48,9 @@
 namespace OvaniClient {
 
 namespace {
+
+// The card the out-game tutorial's gacha stand-in draws (a card of the sample master data).
+constexpr uint32_t kTutorialGachaCardId = 1001;
 
 // Wall-clock frames paced to the target rate, as a device's display would pace them.
 class PacedFrameTimeSource : public Engine::FrameTimeSource {
@@ -166,28 +175,47 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     });
     Ovani::Boot::InstallRuntimeLoadHook(world);
 
-    // Until the transition manager is part of this build, scene requests load the scene directly.
-    Ovani::Boot::BootServices& services = world.Get<Ovani::Boot::BootServices>();
-    auto load = [&scenes](const char* name) {
-        return [&scenes, name] { scenes.LoadSceneAsync(name); };
-    };
-    Ovani::TitleScene::SetChangeSceneHandler(load("TitleScene"));
-    if (!services.changeToTitle) services.changeToTitle = [] { Ovani::TitleScene::ChangeScene(); };
-    if (!services.changeToReboot) services.changeToReboot = load(Ovani::Boot::RebootScene::kSceneName);
-    if (!services.changeToOutGame) services.changeToOutGame = load(Ovani::OutGame::kOutGameSceneName);
-    if (!services.changeToTutorialInGame) services.changeToTutorialInGame = load(Ovani::Battle::kGameSceneRootName);
-    if (!services.changeToInGame) services.changeToInGame = load(Ovani::Battle::kGameSceneRootName);
-    if (!services.changeToInitializeUser) services.changeToInitializeUser = load("InitializeUserScene");
-    // Until the system dialogs are part of this build, the scripted player reads and closes them.
-    if (!services.openOneButtonDialog) {
-        services.openOneButtonDialog = [this](const std::string& title, const std::string& message,
-                                              std::function<void()> onOk) {
-            impl_->player->OpenSystemDialog(title, message, std::move(onOk));
+    // The new-user scene: its screens and its flow over the game's services.
+    scenes.RegisterScene("InitializeUserScene", [](Engine::Scene& scene) {
+        Ovani::NewUser::InitializeUserUIManager::Build(scene)->SetServices(Ovani::Boot::NewUserScreenServices());
+        auto services = Ovani::NewUser::InitializeUserScene::Services::Defaults();
+        Ovani::Boot::BootServices& boot = Ovani::Boot::BootServices::Current();
+        services.createFactories = [] () -> Engine::Task<void> {
+            auto& hook = Ovani::Boot::BootServices::Current().createFactories;
+            if (hook) co_await hook();
         };
-    }
+        services.enableBackKey = boot.removeBackKeyInvalid;
+        services.changeToOutGame = boot.changeToOutGame;
+        scene.CreateObject("InitializeUserScene")->AddComponent<Ovani::NewUser::InitializeUserScene>()->SetServices(
+            std::move(services));
+    });
+    // The movie the new-user scene plays (the movie middleware reads its header from the file).
+    world.Get<Engine::MovieLibrary>().Register("movie/opening.usm", {120, 30000, 1000});
+
+    // The stand-ins of the battle and the out-game send a new player on as their tutorials do:
+    // the tutorial battle's result to the new-user scene, the out-game tutorial (with its gacha
+    // card drawn) back to the new-user scene for the account.
+    world.Get<Ovani::Battle::GameSceneRootStandInState>().onFinished = [] {
+        if (Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) {
+            Ovani::Boot::BootServices::Current().changeToOutGame();
+        } else {
+            Ovani::NewUser::InitializeUserScene::ChangeScene();
+        }
+    };
+    world.Get<Ovani::OutGame::OutGameSceneStandInState>().onEntered = [] {
+        if (Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) return true;
+        auto& login = Ovani::Api::Login::LoginManager::Instance();
+        if (login.TutorialCardId != 0) return true;
+        auto* transitions = Ovani::TransitionManager::Instance();
+        if (transitions == nullptr || transitions->During()) return false;
+        login.TutorialCardId = kTutorialGachaCardId;
+        Ovani::NewUser::InitializeUserScene::ChangeScene();
+        return true;
+    };
 
     scenes.AddActiveSceneChanged([this](Engine::Scene*, Engine::Scene& next) {
-        impl_->visits.push_back({next.name(), frameCount(), realSeconds()});
+        impl_->visits.push_back({next.name(), frameCount(), realSeconds(),
+                                 Ovani::Utility::UserDataManager::Instance().IsSignupComplete()});
     });
 }
 
@@ -288,6 +316,13 @@ bool ClientSession::Reached(const std::string& scene) const {
 }
 
 ScriptedPlayer& ClientSession::player() { return *impl_->player; }
+bool ClientSession::ReachedSignedUp(const std::string& scene) const {
+    for (const auto& v : impl_->visits) {
+        if (v.name == scene && v.signedUp) return true;
+    }
+    return false;
+}
+
 void ClientSession::SetPlayerEnabled(bool enabled) { impl_->playerEnabled = enabled; }
 void ClientSession::SetPerFrame(std::function<void(ClientSession&)> hook) { impl_->perFrame = std::move(hook); }
 

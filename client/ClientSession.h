@@ -41,6 +41,7 @@ struct SceneVisit {
     std::string name;
     long long frame = 0;     // the frame (since launch) in which it became the active scene
     double realSeconds = 0;  // wall time since launch
+    bool signedUp = false;   // the account existed on the device when the scene was entered
 };
 
 class ClientSession {
@@ -75,6 +76,9 @@ public:
     std::string activeScene() const;
     const std::vector<SceneVisit>& visits() const;
     bool Reached(const std::string& scene) const;
+    // Entered the scene with the account in place (the out-game of a new player counts only after
+    // the account was created).
+    bool ReachedSignedUp(const std::string& scene) const;
 
     // The scripted player taps through the screens before each frame unless switched off.
     ScriptedPlayer& player();

@@ -22,8 +22,10 @@ public:
     // Looks at the screen and taps at most once.
     void Step();
 
-    // A system dialog opened where the build has no dialog service: its OK is tapped next.
-    void OpenSystemDialog(const std::string& title, const std::string& message, std::function<void()> onOk);
+    // The player's name on the name entry.
+    std::string playerName = "ボール";
+    // Skips the movie of the new-user scene (else it plays to its end).
+    bool skipMovie = true;
 
     // The taps made ("TitleTouchArea", "TitleTermsOkButton", "dialog 確認: OK", ...).
     std::vector<std::string> taps;
@@ -36,16 +38,16 @@ public:
 
 private:
     bool TapNamed(const char* name);
+    bool SystemDialogs();
+    bool TitleScreen();
+    bool NewUserScreens();
 
     Engine::World& world_;
     std::unique_ptr<Engine::UiDriver> ui_;
-    struct Pending {
-        std::string title;
-        std::function<void()> onOk;
-    };
-    std::vector<Pending> pending_;
     int idleFrames_ = 0;
-    const void* comicLeftOn_ = nullptr;  // the title screen whose comic was left
+    const void* comicLeftOn_ = nullptr;  // the screen whose comic was left
+    const void* movieTappedOn_ = nullptr;
+    const void* movieSkippedOn_ = nullptr;
 };
 
 }  // namespace OvaniClient

@@ -172,7 +172,10 @@ int main(int argc, char** argv) {
     });
 
     client->Launch();
-    const auto done = [&] { return client->Reached(options.until); };
+    // A new player's first out-game is the tutorial's; the run ends in the out-game with an account.
+    const auto done = [&] {
+        return options.until == "OutGameUIScene" ? client->ReachedSignedUp(options.until) : client->Reached(options.until);
+    };
     bool reached = false;
     if (options.seconds) {
         reached = client->RunUntil([&] { return done() || client->realSeconds() >= *options.seconds; }, 1LL << 40) &&
@@ -184,8 +187,8 @@ int main(int argc, char** argv) {
     std::printf("ovani-client: scenes reached:\n");
     long long previous = 0;
     for (const auto& visit : client->visits()) {
-        std::printf("  frame %6lld  (+%lld frames, %.3f s)  %s\n", visit.frame, visit.frame - previous,
-                    visit.realSeconds, visit.name.c_str());
+        std::printf("  frame %6lld  (+%lld frames, %.3f s)  %s%s\n", visit.frame, visit.frame - previous,
+                    visit.realSeconds, visit.name.c_str(), visit.signedUp ? "" : "  (no account yet)");
         previous = visit.frame;
     }
     {

@@ -1,10 +1,10 @@
 #pragma once
-// How the boot and the reboot reach the always-present services that other parts of the
-// application own (the application object, scene transitions, loading windows, system dialogs,
-// back key, touch effect, the title scene) and the services of the layers above this one (icon
-// factories, card illustrations, stamps, the room connection). Each owner fills its entry when
-// it is installed; an entry left empty is a service this build does not have: its wait passes
-// and its teardown or reload is skipped. One set per world.
+// How the boot and the reboot reach the always-present services (scene transitions, loading
+// windows, system dialogs, back key, touch effect, the title scene) and the services of the
+// layers above this one (icon factories, card illustrations, stamps, the room connection). The
+// root scene fills the entries of this layer's services (InstallSceneEntries); the layers above
+// fill theirs. An entry left empty is a service this build does not have: its wait passes and
+// its teardown or reload is skipped. One set per world.
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,11 +22,6 @@ struct ServiceHooks {
 class BootServices {
 public:
     static BootServices& Current();
-
-    // The engine-load hook: the quality list and the stored quality of the application object
-    // (none without one).
-    std::function<void()> createQualityList;
-    std::function<std::optional<int>()> storedQuality;
 
     // The boot's waits and the reboot's reloads. `transition`'s readiness is "its instance exists".
     ServiceHooks transition;

@@ -5,6 +5,8 @@
 #include "app/SystemTimeManager.h"
 #include "app/boot/RebootScene.h"
 #include "app/download/DownloadManager.h"
+#include "app/boot/SceneEntries.h"
+#include "app/system/SystemUiTemplates.h"
 #include "app/system/loading/LoadingRootTemplate.h"
 #include "app/system/loading/SpriteAsset.h"
 #include "app/system/touch/TouchEffectManager.h"
@@ -62,6 +64,7 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     RegisterSpriteAssets(world.Get<Engine::DataAssetFactories>());
     LoadingRootTemplate::Register(Engine::Templates::Current());
     TouchEffectTemplate::Register(Engine::Templates::Current());
+    SystemUiTemplates::Register(Engine::Templates::Current());
 
     auto& pipeline = world.Get<Network::HttpConnectionManager>();
     if (!options.apiBaseUrl.empty()) pipeline.settings().apiBaseUrl = options.apiBaseUrl;
@@ -81,6 +84,7 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
         auto& user = Utility::UserDataManager::Instance();
         if (user.IsSignupComplete()) user.Tick(static_cast<uint32_t>(ServerUnixNow()));
     });
+    InstallSceneEntries(world);
     return wiring;
 }
 

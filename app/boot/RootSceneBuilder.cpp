@@ -3,13 +3,17 @@
 #include <utility>
 
 #include "app/AppSoundManager.h"
+#include "app/boot/ApplicationManager.h"
 #include "app/boot/BootServices.h"
+#include "app/boot/RebootScene.h"
 #include "app/boot/RootScene.h"
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
 #include "app/links/NotificationManager.h"
 #include "app/sound/CueSoundController.h"
 #include "app/sound/SoundAssetManager.h"
+#include "app/system/SystemUiTemplates.h"
+#include "app/system/dialog/SystemDialogManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "app/system/touch/TouchEffectManager.h"
 #include "app/tables/TextManager.h"
@@ -37,12 +41,17 @@ AssetSystem::AssetInstanceController* InstanceList(Engine::SceneObject* host, co
         std::vector<AssetSystem::InstanceParameter>{{tag, host, Engine::AssetReference(asset)}});
 }
 
-// The loading windows and the touch effect: their objects, and how the boot and the reboot see them.
+// The scene switcher, loading windows, system dialogs, back key and touch effect: their objects,
+// and how the boot and the reboot see the loading windows and the ripple.
 void BuildSystemUi(Engine::Scene& scene, const RootSceneOptions& options) {
+    SystemUiTemplates::CreateTransitionManager(scene);
     Engine::SceneObject* loadingHost = Persistent(scene, "LoadingWindowManager");
     auto* loadingList = InstanceList(loadingHost, "loading_root", options.loadingRootAsset);
-    loadingHost->AddComponent<LoadingWindowManager>()->assetInstanceCtrl =
-        Engine::Ref<AssetSystem::AssetInstanceController>(loadingList);
+    auto* loading = loadingHost->AddComponent<LoadingWindowManager>();
+    loading->assetInstanceCtrl = Engine::Ref<AssetSystem::AssetInstanceController>(loadingList);
+    SystemUiTemplates::LinkLoadingWindows(*loading);
+    SystemUiTemplates::CreateSystemDialogManager(scene);
+    SystemUiTemplates::CreateBackKeyActionManager(scene);
 
     Engine::SceneObject* touchHost = Persistent(scene, "TouchEffectManager");
     auto* touchList = InstanceList(touchHost, "touch_effect", options.touchEffectAsset);
@@ -71,6 +80,16 @@ void BuildSystemUi(Engine::Scene& scene, const RootSceneOptions& options) {
 }
 
 void Build(Engine::Scene& scene, const RootSceneOptions& options) {
+    Engine::SceneObject* app = Persistent(scene, "ApplicationManager");
+    auto* application = app->AddComponent<ApplicationManager>();
+    app->CreateChild("QualitySettingsController")->AddComponent<QualitySettingsController>();
+    application->hooks.rebootToTitle = [] { RebootScene::ChangeScene(); };
+    application->hooks.openOkCancelDialog = [](const std::string& title, const std::string& message,
+                                               std::function<void()> onOk, std::function<void()> onCancel) {
+        if (auto* dialogs = SystemDialogManager::Instance()) {
+            dialogs->CreateOkCancelDialog(title, message, std::move(onOk), std::move(onCancel));
+        }
+    };
     Persistent(scene, "AssetManager")->AddComponent<AssetSystem::AssetManager>();
     Persistent(scene, "MasterDataManager")->AddComponent<Master::MasterDataManager>();
 

@@ -1,8 +1,9 @@
 #pragma once
-// The root scene's composition: the persistent service objects of this layer (asset service,
-// master data, loading windows, touch effect, sound facade and controller, sound asset manager, shared scene objects with the text and colour
-// tables, notifications, attribution) and the RootScene component. Services that other parts of
-// the application own add their objects through `extraObjects`, which run before the RootScene
+// The root scene's composition: the persistent service objects of this layer (application
+// object, asset service, master data, scene switcher, loading windows, system dialogs, back key,
+// touch effect, sound facade and controller, sound asset manager, shared scene objects with the
+// text and colour tables, notifications, attribution) and the RootScene component. Services of
+// the layers above add their objects through `extraObjects`, which run before the RootScene
 // object is made, so that every service exists when the boot sequence starts.
 #include <filesystem>
 #include <functional>

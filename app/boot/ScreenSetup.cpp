@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/boot/BootServices.h"
+#include "app/boot/ApplicationManager.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
@@ -32,7 +32,7 @@ int ResolutionHeightFor(int screenWidth, int screenHeight, int resolutionWidth) 
 
 void SetScreenResolution(std::optional<int> quality) {
     Engine::World& world = Engine::World::Current();
-    ScreenStatics& s = world.Get<ScreenStatics>();
+    ApplicationManager::ClassState& s = ApplicationManager::Statics();
     const int q = quality.value_or(2);
     Engine::ScreenState& screen = world.Get<Engine::ScreenState>();
     const int h = screen.height();
@@ -46,9 +46,10 @@ void SetScreenResolution(std::optional<int> quality) {
 }
 
 void OnRuntimeMethodLoad() {
-    BootServices& services = BootServices::Current();
-    if (services.createQualityList) services.createQualityList();
-    SetScreenResolution(services.storedQuality ? services.storedQuality() : std::nullopt);
+    QualitySettingsController::CreateList();
+    std::optional<int> quality;
+    if (auto* app = ApplicationManager::Instance()) quality = app->GameSettings().QualityNum;
+    SetScreenResolution(quality);
 }
 
 void InstallRuntimeLoadHook(Engine::World& world) {

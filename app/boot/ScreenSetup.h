@@ -9,21 +9,16 @@ class World;
 
 namespace Ovani::Boot {
 
-// The application's screen values (one set per world). The engine-load hook overwrites all three.
-struct ScreenStatics {
-    int FrameRate = 60;
-    int ResolutionWidth = 720;
-    int ResolutionHeight = 1280;
-};
-
 // Width for a quality; any other value keeps `current`.
 int ResolutionWidthFor(int quality, int current);
 // (H / W) x width in single precision, truncated toward zero.
 int ResolutionHeightFor(int screenWidth, int screenHeight, int resolutionWidth);
 
-// Sets the resolution, refresh and frame rate and the sleep time-out of the current world.
+// Sets the resolution, refresh and frame rate and the sleep time-out of the current world, and
+// the application object's screen values (ApplicationManager::Statics). Without a quality, 2.
 void SetScreenResolution(std::optional<int> quality);
-// The engine-load hook: the quality-level list, then SetScreenResolution with the stored quality.
+// The engine-load hook: the quality-level list, then SetScreenResolution with the quality of the
+// application object's settings (none without an application object).
 void OnRuntimeMethodLoad();
 // Registers OnRuntimeMethodLoad as a load hook of the world's scene manager (after the first
 // scene's objects exist, before its first frame).

@@ -1,6 +1,7 @@
 #include "battle/standin/GameSceneRootStandIn.h"
 
 #include "app/common/CommonObject.h"
+#include "app/system/loading/LoadingWindowManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +18,8 @@ void GameSceneRootStandIn::Awake() {
     ++State().entered;
     if (auto* common = CommonObject::Instance()) common->ResetLoadProgressOfGameSceneRoot();
     Engine::Debug::Log("[Battle] tutorial battle stand-in entered");
+    // The battle's opening takes its loading screen down.
+    if (auto* loading = LoadingWindowManager::Instance()) loading->HideOutToIn();
 }
 
 void GameSceneRootStandIn::Update() {

@@ -1,5 +1,6 @@
 #include "outgame/standin/OutGameSceneStandIn.h"
 
+#include "app/system/loading/LoadingWindowManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
@@ -10,14 +11,19 @@
 namespace Ovani::OutGame {
 
 void OutGameSceneStandIn::Update() {
-    if (seen_) return;
-    seen_ = true;
     Engine::World& world = Engine::World::Current();
     auto& state = world.Get<OutGameSceneStandInState>();
+    if (seen_) {
+        if (!handled_) handled_ = !state.onEntered || state.onEntered();
+        return;
+    }
+    seen_ = true;
     ++state.entered;
     state.enteredFrame = world.Get<Engine::FrameClock>().frameCount();
     Engine::Debug::Log("[OutGame] out-game scene stand-in entered");
-    if (state.onEntered) state.onEntered();
+    // The out-game takes the tips screen of its transition down when it first opens.
+    if (auto* loading = LoadingWindowManager::Instance()) loading->TipsTransitionFadeIn().Forget("[OutGame] ");
+    handled_ = !state.onEntered || state.onEntered();
 }
 
 void RegisterOutGameSceneStandIn(Engine::SceneManager& scenes) {

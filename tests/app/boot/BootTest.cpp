@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../tables/ServicesFixture.h"
+#include "app/boot/ApplicationManager.h"
 #include "app/boot/BootServices.h"
 #include "app/boot/BootWiring.h"
 #include "app/boot/RebootScene.h"
@@ -44,7 +45,7 @@ TEST(BootScreen, ResolutionFollowsQualityAndKeepsTheAspect) {
         Engine::World::Scope scope(world);
         world.Get<Engine::ScreenState>().SetResolution(c.w, c.h);
         Ovani::Boot::SetScreenResolution(c.quality);
-        const auto& s = world.Get<Ovani::Boot::ScreenStatics>();
+        const auto& s = Ovani::ApplicationManager::Statics();
         EXPECT_EQ(s.ResolutionWidth, c.width) << c.w << "x" << c.h;
         EXPECT_EQ(s.ResolutionHeight, c.height) << c.w << "x" << c.h;
         EXPECT_EQ(s.FrameRate, 60);

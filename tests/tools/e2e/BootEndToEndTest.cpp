@@ -1,6 +1,7 @@
 // The client from launch against the embedded stand-in servers, frames at 1/60 s.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "ScriptedPlayer.h"
 #include "app/boot/RebootScene.h"
 #include "app/boot/RootScene.h"
+#include "app/links/Attribution.h"
+#include "app/title/TitleUIManager.h"
 #include "assets/AssetSystem/AssetManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -101,22 +104,75 @@ TEST(BootEndToEnd, AReturningPlayerReachesTheOutGameAndARebootComesBackWithEvery
     EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u) << Errors(log);
 }
 
-TEST(BootEndToEnd, ANewPlayerAgreesToTheTermsAndReachesTheTutorialBattle) {
+TEST(BootEndToEnd, ANewPlayerGoesThroughTheTutorialsAndTheNewUserSceneToTheOutGame) {
     Engine::LogCapture log;
     ClientSession client(Options());
     client.Launch();
-    ASSERT_TRUE(client.RunUntil([&] { return client.Reached("GameSceneRoot"); }, kFrameBudget))
-        << "stopped in " << client.activeScene();
+    ASSERT_TRUE(client.RunUntil([&] { return client.ReachedSignedUp("OutGameUIScene"); }, 2 * kFrameBudget))
+        << "stopped in " << client.activeScene() << "\n" << Errors(log);
+    std::vector<std::string> visited;
+    for (const auto& v : client.visits()) visited.push_back(v.name);
+    EXPECT_EQ(visited, (std::vector<std::string>{"RootScene", "TitleScene", "GameSceneRoot", "InitializeUserScene",
+                                                 "OutGameUIScene", "InitializeUserScene", "OutGameUIScene"}));
+    // Terms, the master-only download and the comic on the title; the name, the download, the
+    // comic and the skipped movie in the new-user scene.
     EXPECT_EQ(client.player().taps,
-              (std::vector<std::string>{"TitleTouchArea", "TitleTermsOkButton", "TitleComicNextButton"}));
-    EXPECT_EQ(client.standIns()->apiPaths(), (std::vector<std::string>{"/system/entrypoint", "/system/version",
-                                                                       "/system/time", "/tutorial/start",
-                                                                       "/master/all"}));
-    const auto requests = client.standIns()->log();
-    EXPECT_GT(Count(requests, "master"), 0u);
-    EXPECT_EQ(Count(requests, "asset"), 0u) << "a new player downloads the master data only";
+              (std::vector<std::string>{"TitleTouchArea", "TitleTermsOkButton", "TitleComicNextButton",
+                                        "NameInputField", "NameInputOKButton", "NameConfirmOKButton",
+                                        "DownloadOKButton", "ComicNextButton", "MovieTapArea", "MovieSkipButton"}));
     EXPECT_TRUE(client.player().dialogs.empty());
-    EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << Errors(log);
+    const auto paths = client.standIns()->apiPaths();
+    const std::vector<std::string> firstVisit(paths.begin(), paths.begin() + std::min<size_t>(paths.size(), 8));
+    EXPECT_EQ(firstVisit, (std::vector<std::string>{"/system/entrypoint", "/system/version", "/system/time",
+                                                    "/tutorial/start", "/master/all", "/master/all",
+                                                    "/user/validate_name", "/home/daily_schedule"}));
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/user/sign_up"), 1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/user/sign_in"), 1);
+    // One file of each kind: the asset bundles, the cue sheets and the movie.
+    const auto requests = client.standIns()->log();
+    std::vector<std::string> content;
+    for (const auto& r : requests) {
+        if (r.server == "asset" || r.server == "sound") content.push_back(r.path);
+    }
+    EXPECT_NE(std::find(content.begin(), content.end(), "/asset/Android/bundles/ui.bundle"), content.end());
+    EXPECT_NE(std::find(content.begin(), content.end(), "/sound/bgm_main.acb"), content.end());
+    EXPECT_NE(std::find(content.begin(), content.end(), "/sound/movie/opening.usm"), content.end());
+    EXPECT_GT(Count(requests, "master"), 0u);
+
+    Engine::World::Scope scope(client.world());
+    std::vector<std::string> events;
+    for (const auto& e : Ovani::AttributionService::Current().events) events.push_back(e.name);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "first_wake_up"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "finish_tutorial"), 1);
+    EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u) << Errors(log);
+    EXPECT_FALSE(log.Contains(Engine::LogType::Error, "[Http]")) << Errors(log);
+}
+
+TEST(BootEndToEnd, AFailedBundleDownloadShowsItsDialogAndTheNextTouchRetries) {
+    Engine::LogCapture log;
+    ClientSession client(Options());
+    ASSERT_TRUE(client.SeedAccount("3f0b8e2c-1d4a-4c55-9a61-0e2d7b9c4a10", 123456789, 3));
+    client.standIns()->SetContentStatus("/asset/Android/bundles/ui.bundle", 500);
+    client.Launch();
+    ASSERT_TRUE(client.RunUntil([&] { return !client.player().dialogs.empty(); }, kFrameBudget))
+        << "stopped in " << client.activeScene();
+    EXPECT_EQ(client.player().dialogs.front(),
+              std::string("確認: ") + Ovani::TitleUIManager::MSG_FAILED_DOWNLOAD);
+    client.standIns()->SetContentStatus("/asset/Android/bundles/ui.bundle", 0);
+    ASSERT_TRUE(client.RunUntil([&] { return client.Reached("OutGameUIScene"); }, kFrameBudget))
+        << "stopped in " << client.activeScene();
+    // The dialog's OK, then a second touch on the title and its download.
+    EXPECT_EQ(client.player().touches, 2);
+    const auto& taps = client.player().taps;
+    EXPECT_EQ(std::count(taps.begin(), taps.end(), "dialog 確認: OK"), 1);
+    size_t bundleGets = 0;
+    for (const auto& r : client.standIns()->log()) {
+        if (r.path == "/asset/Android/bundles/ui.bundle") ++bundleGets;
+    }
+    EXPECT_EQ(bundleGets, 2u) << "the retry fetched the bundle again";
+    // The failed bundle is reported once, as the asset service's error; nothing else failed.
+    EXPECT_EQ(client.player().dialogs.size(), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "bundle ui failed: status 500")) << Errors(log);
 }
 
 }  // namespace

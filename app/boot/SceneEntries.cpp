@@ -1,0 +1,138 @@
+#include "app/boot/SceneEntries.h"
+
+#include "app/boot/ApplicationManager.h"
+#include "app/boot/BootServices.h"
+#include "app/boot/RebootScene.h"
+#include "app/newuser/InitializeUserScene.h"
+#include "app/scene/TransitionManager.h"
+#include "app/system/backkey/BackKeyActionManager.h"
+#include "app/system/dialog/SystemDialogManager.h"
+#include "app/system/dialog/SystemDialogServices.h"
+#include "app/system/loading/LoadingWindowManager.h"
+#include "app/system/touch/TouchEffectManager.h"
+#include "app/title/TitleScene.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+
+#include <map>
+
+namespace Ovani::Boot {
+
+namespace {
+
+template <class F>
+void Transition(const char* what, F request) {
+    auto* transitions = TransitionManager::Instance();
+    if (transitions == nullptr) {
+        Engine::Debug::LogWarning(std::string("[Boot] no transition manager for ") + what);
+        return;
+    }
+    request(*transitions);
+}
+
+void SetDefault(std::function<void()>& hook, std::function<void()> value) {
+    if (!hook) hook = std::move(value);
+}
+
+}  // namespace
+
+void InstallSceneEntries(Engine::World& world) {
+    Engine::World::Scope scope(world);
+    BootServices& s = BootServices::Current();
+
+    TitleScene::SetChangeSceneHandler([] {
+        if (auto* backKey = BackKeyActionManager::Instance()) {
+            backKey->SetBackKeyAction(BackKeyActionManager::ActionType::ApplicationClose);
+        }
+        Transition("the title", [](TransitionManager& t) { t.TransitionScene(SceneID::TitleScene); });
+    });
+    NewUser::InitializeUserScene::ChangeSceneHandler() = [] {
+        Transition("the new-user scene", [](TransitionManager& t) { t.TransitionInitializeUserScene(); });
+    };
+
+    SetDefault(s.changeToTitle, [] { TitleScene::ChangeScene(); });
+    SetDefault(s.changeToReboot,
+               [] { Transition("the reboot", [](TransitionManager& t) { t.TransitionScene(SceneID::RebootScene); }); });
+    SetDefault(s.changeToOutGame,
+               [] { Transition("the out-game", [](TransitionManager& t) { t.TransitionOutGameScene(); }); });
+    SetDefault(s.changeToInGame,
+               [] { Transition("the battle", [](TransitionManager& t) { t.TransitionInGameScene(); }); });
+    SetDefault(s.changeToTutorialInGame,
+               [] { Transition("the tutorial battle", [](TransitionManager& t) { t.TransitionInGameScene(); }); });
+    SetDefault(s.changeToInitializeUser, [] { NewUser::InitializeUserScene::ChangeScene(); });
+    SetDefault(s.removeBackKeyInvalid, [] {
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveInvalid();
+    });
+    if (!s.openOneButtonDialog) {
+        s.openOneButtonDialog = [](const std::string& title, const std::string& message, std::function<void()> onOk) {
+            if (auto* dialogs = SystemDialogManager::Instance()) {
+                dialogs->CreateOkDialog(title, message, std::move(onOk));
+            } else {
+                Engine::Debug::LogWarning("[Boot] no system dialog service for: " + title);
+            }
+        };
+    }
+    if (!s.transition.present()) s.transition.isInitialized = [] { return TransitionManager::Instance() != nullptr; };
+    if (!s.backKey.present()) {
+        s.backKey.isInitialized = [] {
+            auto* backKey = BackKeyActionManager::Instance();
+            return backKey != nullptr && backKey->IsInitialized();
+        };
+        s.backKey.reload = [] {
+            if (auto* backKey = BackKeyActionManager::Instance()) backKey->Reload();
+        };
+    }
+    if (!s.systemDialog.present()) {
+        s.systemDialog.isInitialized = [] {
+            auto* dialogs = SystemDialogManager::Instance();
+            return dialogs != nullptr && dialogs->IsInitialized();
+        };
+        s.systemDialog.reload = [] {
+            if (auto* dialogs = SystemDialogManager::Instance()) dialogs->Reload();
+        };
+    }
+    InstallSystemDialogs(world);
+}
+
+namespace {
+// The back-key overrides the new-user screens pushed, by the id handed back to them.
+struct NewUserBackKeys {
+    std::map<int, BackKeyActionManager::Action> pushed;
+    int next = 1;
+};
+}  // namespace
+
+NewUser::InitializeUserUIManager::Services NewUserScreenServices() {
+    auto s = NewUser::InitializeUserUIManager::Services::Defaults();
+    s.enableTouchEffect = [] {
+        if (auto* ripple = TouchEffectManager::Instance()) ripple->set_Enable(true);
+    };
+    s.waitTipsFadeIn = []() -> Engine::Task<void> {
+        if (auto* loading = LoadingWindowManager::Instance()) co_await loading->TipsTransitionFadeIn();
+    };
+    s.enableBackKey = [] {
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveInvalid();
+    };
+    s.pushBackKey = [](std::function<void()> action) {
+        auto& keys = Engine::World::Current().Get<NewUserBackKeys>();
+        const int id = keys.next++;
+        BackKeyActionManager::Action delegate(std::move(action));
+        keys.pushed.emplace(id, delegate);
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->SetOverrideAction(delegate);
+        return id;
+    };
+    s.removeBackKey = [](int id) {
+        auto& keys = Engine::World::Current().Get<NewUserBackKeys>();
+        auto it = keys.pushed.find(id);
+        if (it == keys.pushed.end()) return;
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveOverrideAction(it->second);
+        keys.pushed.erase(it);
+    };
+    s.showOneButtonDialog = [](const std::string& title, const std::string& message, std::function<void()> onOk) {
+        BootServices::Current().openOneButtonDialog(title, message, std::move(onOk));
+    };
+    s.reboot = [] { RebootScene::ChangeScene(); };
+    return s;
+}
+
+}  // namespace Ovani::Boot
