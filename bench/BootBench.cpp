@@ -1,4 +1,4 @@
-// Launch to the boot road's goal scene against the embedded stand-in servers, frames at 1/60 s:
+// Launch to the out-game scene against the embedded stand-in servers, frames at 1/60 s:
 // cold (a fresh device folder: every catalogue, table and file is fetched) and warm (the folder
 // of an earlier run: caches filled), each beside the floor, the same requests sent one after
 // another by a bare HTTP client with nothing else to do. Counters: frames to the goal, and
@@ -21,8 +21,9 @@
 
 namespace {
 
-// The scene the boot road ends in on this build.
-constexpr const char* kGoal = "TitleScene";
+// A returning player's road: launch, one touch on the title (and, on a cold folder, the
+// download's OK), the out-game scene.
+constexpr const char* kGoal = "OutGameUIScene";
 constexpr long long kFrameBudget = 3600;
 
 OvaniClient::SessionOptions Options(const std::filesystem::path& root) {
@@ -61,6 +62,8 @@ struct Run {
 
 Run Boot(const std::filesystem::path& root, bool withFloor) {
     OvaniClient::ClientSession client(Options(root));
+    if (!client.HasAccount() && !client.SeedAccount("3f0b8e2c-1d4a-4c55-9a61-0e2d7b9c4a10", 123456789, 3)) return {};
+    client.standIns()->ClearLog();
     const auto start = std::chrono::steady_clock::now();
     client.Launch();
     Run run;

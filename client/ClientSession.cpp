@@ -9,23 +9,20 @@
 
 #include "EmbeddedStandIns.h"
 #include "ScriptedPlayer.h"
-#include "app/boot/AppTitleServices.h"
-#include "app/boot/SceneEntries.h"
-#include "app/scene/TransitionManager.h"
-#include "app/newuser/InitializeUserScene.h"
-#include "app/newuser/InitializeUserUIManager.h"
-#include "engine/anim/MoviePlayer.h"
-#include "net/api/Login/LoginManager.h"
+#include "app/boot/AppScenes.h"
 #include "app/boot/BootServices.h"
 #include "app/boot/BootWiring.h"
 #include "app/boot/RebootScene.h"
 #include "app/boot/RootSceneBuilder.h"
 #include "app/boot/ScreenSetup.h"
+#include "app/newuser/InitializeUserScene.h"
+#include "app/scene/TransitionManager.h"
 #include "battle/standin/GameSceneRootStandIn.h"
 #include "data/master/MasterDataManager.h"
 #include "data/storage/FileUtil.h"
 #include "data/storage/SaveDataManager.h"
 #include "data/user/UserDataManager.h"
+#include "engine/anim/MoviePlayer.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
@@ -40,9 +37,8 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/threading/EventDispatcher.h"
 #include "framework/threading/TaskUtil.h"
+#include "net/api/Login/LoginManager.h"
 #include "outgame/standin/OutGameSceneStandIn.h"
-#include "app/title/TitleScene.h"
-#include "app/title/TitleUIManager.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 
 namespace OvaniClient {
@@ -98,7 +94,6 @@ struct ClientSession::Impl {
     long long launchFrame = 0;
     std::shared_ptr<Engine::MainThreadChannel> channel;
     std::unique_ptr<ScriptedPlayer> player;
-    std::shared_ptr<Ovani::Boot::AppTitleServices> titleServices;
 
     void WaitForNetwork() {
         auto& http = world->Get<Engine::HttpClient>();
@@ -161,34 +156,12 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     root.loadingRootAsset = "loading-root";
     root.touchEffectAsset = "touch-effect";
     Ovani::Boot::RegisterRootScene(scenes, std::move(root));
-    scenes.RegisterScene(Ovani::Boot::RebootScene::kSceneName, [](Engine::Scene& scene) {
-        scene.CreateObject("RebootScene")->AddComponent<Ovani::Boot::RebootScene>();
-    });
+    Ovani::Boot::RegisterAppScenes(scenes);
     Ovani::Battle::RegisterGameSceneRootStandIn(scenes);
     Ovani::OutGame::RegisterOutGameSceneStandIn(scenes);
-    // The title scene: its screen and its flow over the client's services.
-    s.player = std::make_unique<ScriptedPlayer>(world);
-    s.titleServices = std::make_shared<Ovani::Boot::AppTitleServices>();
-    scenes.RegisterScene("TitleScene", [this](Engine::Scene& scene) {
-        Ovani::TitleUIManager::Build(scene, impl_->titleServices);
-        scene.CreateObject("TitleScene")->AddComponent<Ovani::TitleScene>()->SetServices(impl_->titleServices);
-    });
     Ovani::Boot::InstallRuntimeLoadHook(world);
+    s.player = std::make_unique<ScriptedPlayer>(world);
 
-    // The new-user scene: its screens and its flow over the game's services.
-    scenes.RegisterScene("InitializeUserScene", [](Engine::Scene& scene) {
-        Ovani::NewUser::InitializeUserUIManager::Build(scene)->SetServices(Ovani::Boot::NewUserScreenServices());
-        auto services = Ovani::NewUser::InitializeUserScene::Services::Defaults();
-        Ovani::Boot::BootServices& boot = Ovani::Boot::BootServices::Current();
-        services.createFactories = [] () -> Engine::Task<void> {
-            auto& hook = Ovani::Boot::BootServices::Current().createFactories;
-            if (hook) co_await hook();
-        };
-        services.enableBackKey = boot.removeBackKeyInvalid;
-        services.changeToOutGame = boot.changeToOutGame;
-        scene.CreateObject("InitializeUserScene")->AddComponent<Ovani::NewUser::InitializeUserScene>()->SetServices(
-            std::move(services));
-    });
     // The movie the new-user scene plays (the movie middleware reads its header from the file).
     world.Get<Engine::MovieLibrary>().Register("movie/opening.usm", {120, 30000, 1000});
 

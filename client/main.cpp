@@ -16,6 +16,7 @@
 #include "EmbeddedStandIns.h"
 #include "ScriptedPlayer.h"
 #include "app/boot/RootScene.h"
+#include "app/download/DownloadManager.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/scene/Scene.h"
@@ -160,7 +161,19 @@ int main(int argc, char** argv) {
     // Each screen the run passes is written once, when its scene has run a few frames.
     size_t snapshots = 0;
     std::map<size_t, long long> pendingSnapshots;
+    int shownPercent = -1;
     client->SetPerFrame([&](OvaniClient::ClientSession& c) {
+        // The download's progress, in steps of ten per cent.
+        if (auto* download = &Ovani::DownloadManager::Instance(); download->IsBusy()) {
+            const int percent = static_cast<int>(download->CurrentProgress() * 10.0f) * 10;
+            if (percent != shownPercent && download->TotalSize() > 0) {
+                shownPercent = percent;
+                std::printf("ovani-client: download %3d%% of %lld bytes\n", percent,
+                            static_cast<long long>(download->TotalSize()));
+            }
+        } else {
+            shownPercent = -1;
+        }
         if (options.snapshotDir.empty()) return;
         const auto& visits = c.visits();
         if (snapshots < visits.size() && c.frameCount() >= visits[snapshots].frame + 10) {

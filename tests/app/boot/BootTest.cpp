@@ -65,6 +65,8 @@ TEST(BootScreen, ResolutionFollowsQualityAndKeepsTheAspect) {
 class BootTest : public services_test::ServicesTest {
 protected:
     void SetUp() override {
+        // Keep the info lines, which the application object drops in a release run.
+        Ovani::ApplicationManager::Statics().suppressLogsOnCreate = false;
         BootServices& services = BootServices::Current();
         auto hook = [this](const char* name, bool& ready) {
             Ovani::Boot::ServiceHooks h;

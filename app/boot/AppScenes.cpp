@@ -1,0 +1,45 @@
+#include "app/boot/AppScenes.h"
+
+#include <memory>
+
+#include "app/boot/AppTitleServices.h"
+#include "app/boot/BootServices.h"
+#include "app/boot/RebootScene.h"
+#include "app/boot/SceneEntries.h"
+#include "app/newuser/InitializeUserScene.h"
+#include "app/newuser/InitializeUserUIManager.h"
+#include "app/title/TitleScene.h"
+#include "app/title/TitleUIManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani::Boot {
+
+void RegisterAppScenes(Engine::SceneManager& scenes) {
+    auto titleServices = std::make_shared<AppTitleServices>();
+    scenes.RegisterScene("TitleScene", [titleServices](Engine::Scene& scene) {
+        TitleUIManager::Build(scene, titleServices);
+        scene.CreateObject("TitleScene")->AddComponent<TitleScene>()->SetServices(titleServices);
+    });
+
+    scenes.RegisterScene("InitializeUserScene", [](Engine::Scene& scene) {
+        NewUser::InitializeUserUIManager::Build(scene)->SetServices(NewUserScreenServices());
+        auto services = NewUser::InitializeUserScene::Services::Defaults();
+        BootServices& boot = BootServices::Current();
+        services.createFactories = []() -> Engine::Task<void> {
+            auto& hook = BootServices::Current().createFactories;
+            if (hook) co_await hook();
+        };
+        services.enableBackKey = boot.removeBackKeyInvalid;
+        services.changeToOutGame = boot.changeToOutGame;
+        scene.CreateObject("InitializeUserScene")->AddComponent<NewUser::InitializeUserScene>()->SetServices(
+            std::move(services));
+    });
+
+    scenes.RegisterScene(RebootScene::kSceneName, [](Engine::Scene& scene) {
+        scene.CreateObject("RebootScene")->AddComponent<RebootScene>();
+    });
+}
+
+}  // namespace Ovani::Boot
