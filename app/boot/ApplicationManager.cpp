@@ -9,6 +9,7 @@
 
 #include "app/AppSoundManager.h"
 #include "app/links/NotificationManager.h"
+#include "app/system/dialog/SystemDialogManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
@@ -17,6 +18,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Format.h"
+#include "engine/text/Text.h"
 
 namespace Ovani {
 
@@ -25,36 +27,8 @@ namespace {
 using Engine::Debug;
 using Utility::UserDataManager;
 
-std::string WithoutSpacesLower(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == ' ') continue;
-        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
-    return out;
-}
-
-std::string Trim(std::string_view text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return std::string(text.substr(begin, end - begin));
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
+// Spaces removed and ASCII letters lower-cased, as the table's patterns are compared.
+std::string WithoutSpacesLower(std::string_view text) { return Engine::Strings::ToLower(Engine::Strings::Replace(text, " ", "")); }
 
 const char* TypeName(Engine::LogType type) {
     switch (type) {
@@ -230,21 +204,20 @@ void ApplicationManager::OvaniLogHandler::LogFormat(Engine::LogType type, std::s
 ApplicationManager::QualityLevel ApplicationManager::MatchQualityTable(std::string_view table,
                                                                        std::string_view graphicsDeviceName) {
     const std::string device = WithoutSpacesLower(graphicsDeviceName);
-    const std::vector<std::string_view> lines = Split(table, '\n');
+    const std::vector<std::string> lines = Engine::Strings::Split(table, '\n');
     for (size_t i = 1; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::vector<std::string_view> fields = Split(line, ',');
+        const std::vector<std::string> fields = Engine::Strings::Split(line, ',');
         if (fields.size() < 2) continue;
         const std::string pattern = WithoutSpacesLower(fields[0]);
         if (!pattern.empty() && pattern != device) continue;
-        Debug::Log(Engine::Format("Matched GPU name: {0}\nApply quality level: {1}", std::string(fields[0]),
-                                  std::string(fields[1])));
-        const std::string level = WithoutSpacesLower(Trim(fields[1]));
+        Debug::Log(Engine::Format("Matched GPU name: {0}\nApply quality level: {1}", fields[0], fields[1]));
+        const std::string level = WithoutSpacesLower(Engine::Strings::Trim(fields[1]));
         if (level == "low") return QualityLevel::Low;
         if (level == "middle") return QualityLevel::Middle;
         if (level == "high") return QualityLevel::High;
-        Debug::LogWarning("QualitySettings: \"" + std::string(fields[1]) + "\" is not a quality level; Middle is used");
+        Debug::LogWarning("QualitySettings: \"" + fields[1] + "\" is not a quality level; Middle is used");
         return QualityLevel::Middle;
     }
     return QualityLevel::Middle;
@@ -285,18 +258,19 @@ void ApplicationManager::ConfirmPendingDeepLink() {
         user.ResetSchemeParam();
         return;
     }
-    if (!hooks.openOkCancelDialog) {
-        Debug::LogWarning("ApplicationManager: no dialog to confirm the deep link; it stays pending");
-        return;
-    }
     Engine::Ref<ApplicationManager> self(this);
-    hooks.openOkCancelDialog(
-        TITLE_CHECK_SCHEME, MSG_CHECK_SCHEME,
-        [self] {
-            // The link stays pending: the next pass through the start-up flow acts on it.
-            if (ApplicationManager* m = self.get(); m && m->hooks.rebootToTitle) m->hooks.rebootToTitle();
-        },
-        [] { UserDataManager::Instance().ResetSchemeParam(); });
+    // The link stays pending on OK: the next pass through the start-up flow acts on it.
+    std::function<void()> onOk = [self] {
+        if (ApplicationManager* m = self.get(); m && m->hooks.rebootToTitle) m->hooks.rebootToTitle();
+    };
+    std::function<void()> onCancel = [] { UserDataManager::Instance().ResetSchemeParam(); };
+    if (hooks.openOkCancelDialog) {
+        hooks.openOkCancelDialog(TITLE_CHECK_SCHEME, MSG_CHECK_SCHEME, std::move(onOk), std::move(onCancel));
+    } else if (SystemDialogManager* dialogs = SystemDialogManager::Instance()) {
+        dialogs->CreateOkCancelDialog(TITLE_CHECK_SCHEME, MSG_CHECK_SCHEME, std::move(onOk), std::move(onCancel), true);
+    } else {
+        Debug::LogWarning("ApplicationManager: no dialog to confirm the deep link; it stays pending");
+    }
 }
 
 void ApplicationManager::OnApplicationFocus(bool focused) {

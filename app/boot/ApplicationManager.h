@@ -104,8 +104,9 @@ public:
     };
     static ClassState& Statics();
 
-    // What the application object asks of services in its own layer that are built elsewhere:
-    // the system OK/Cancel dialog (opened at once) and the reboot to the title.
+    // What the application object asks of services built elsewhere: the OK/Cancel dialog
+    // (opened at once; the system dialog manager's when this is empty) and the reboot to the
+    // title (the boot installs it).
     struct Hooks {
         std::function<void(const std::string& title, const std::string& message, std::function<void()> onOk,
                            std::function<void()> onCancel)>
