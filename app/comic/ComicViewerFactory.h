@@ -1,7 +1,8 @@
 #pragma once
 // Builds the comic viewer as the scene editor lays it out, with stable node names for a scripted
 // player: "ComicViewer/Pager" (drag it), its "LeftButton", "CenterButton" and "RightButton" tap
-// zones, the pages under "Pager/Content" (the closing page's "LastPage/NextButton"),
+// zones, the pages "Pager/Content/Page0".."PageN" (Page0 is the closing page, with
+// "LastPage/NextButton"),
 // "Menu/PageInfo" and "Progress/ProgressBar", "Progress/ProgressText". Call Initialize on the
 // result to build the pages.
 #include <memory>

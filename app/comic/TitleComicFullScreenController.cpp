@@ -2,22 +2,10 @@
 
 #include <string>
 
-#include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
-#include "framework/utility/EasingID.h"
-#include "framework/utility/EasingRate.h"
 
 namespace Ovani {
-
-namespace {
-void SetGroup(Engine::CanvasGroup* group, bool shown) {
-    if (!group) return;
-    group->set_alpha(shown ? 1.0f : 0.0f);
-    group->set_blocksRaycasts(shown);
-    group->set_interactable(shown);
-}
-}  // namespace
 
 TitleUICommonButton* TitleComicFullScreenController::LastPageButton() const {
     return lastPageView_ ? lastPageView_->nextButton.get() : nullptr;
@@ -28,6 +16,8 @@ TitleComicPartsView* TitleComicFullScreenController::MakePage(bool picture) {
     if (!partsView || !pager || !pager->content) return nullptr;
     Engine::SceneObject* copy = Engine::Instantiate(partsView->sceneObject(), pager->content->sceneObject(), false);
     if (!copy) return nullptr;
+    // Named by index for a scripted player ("Page0" is the closing page).
+    copy->set_name("Page" + std::to_string(pager->PageMax()));
     copy->SetActive(true);
     auto* page = copy->GetComponent<TitleComicPartsView>();
     if (page) page->ShowPicture(picture);
@@ -36,13 +26,24 @@ TitleComicPartsView* TitleComicFullScreenController::MakePage(bool picture) {
 }
 
 void TitleComicFullScreenController::Initialize() {
-    SetGroup(canvasGroup.get(), false);
+    SetCanvasGroupShown(canvasGroup.get(), false);
     TitleUIPageScrollRect* pager = comicScrollRect.get();
-    if (leftButton && pager) leftButton->SetOnClickAction([pager] { pager->PrevList(); });
-    if (rightButton && pager) rightButton->SetOnClickAction([pager] { pager->NextList(); });
-    if (centerButton) centerButton->SetOnClickAction([this] { OnClickMenu(); });
+    // Held weakly: a button may outlive the pager or the viewer in a scene torn down piecemeal.
+    Engine::Ref<TitleUIPageScrollRect> weakPager = comicScrollRect;
+    Engine::Ref<TitleComicFullScreenController> self(this);
+    if (leftButton) leftButton->SetOnClickAction([weakPager] {
+        if (weakPager) weakPager->PrevList();
+    });
+    if (rightButton) rightButton->SetOnClickAction([weakPager] {
+        if (weakPager) weakPager->NextList();
+    });
+    if (centerButton) centerButton->SetOnClickAction([self] {
+        if (self) self->OnClickMenu();
+    });
     if (!pager) return;
-    pager->ActionIsPageChange.AddListener([this](int index) { ActionIsPageChangeComic(index); });
+    pager->ActionIsPageChange.AddListener([self](int index) {
+        if (self) self->ActionIsPageChangeComic(index);
+    });
 
     // The template itself is not a page.
     if (partsView) partsView->sceneObject()->SetActive(false);
@@ -55,16 +56,16 @@ void TitleComicFullScreenController::Initialize() {
     pager->InitPage(static_cast<int>(comicSprites.size()));
 }
 
-void TitleComicFullScreenController::Show() { SetGroup(canvasGroup.get(), true); }
+void TitleComicFullScreenController::Show() { SetCanvasGroupShown(canvasGroup.get(), true); }
 
-void TitleComicFullScreenController::Hide() { SetGroup(canvasGroup.get(), false); }
+void TitleComicFullScreenController::Hide() { SetCanvasGroupShown(canvasGroup.get(), false); }
 
 void TitleComicFullScreenController::SetVisibleProgress(bool visible) {
     if (Engine::CanvasGroup* g = progressCanvasGroup.get()) g->set_alpha(visible ? 1.0f : 0.0f);
 }
 
 void TitleComicFullScreenController::ActionIsPageChangeComic(int index) {
-    fade_.running = false;
+    fade_.tween.Stop();
     if (isViewMenu_) SetMenuView(false);
     TitleUIPageScrollRect* pager = comicScrollRect.get();
     if (!pager || !pager->content || !pageInfo) return;
@@ -83,22 +84,17 @@ void TitleComicFullScreenController::SetMenuView(bool visible) {
 }
 
 void TitleComicFullScreenController::StartMenuFade(bool in) {
-    fade_ = {};
-    fade_.running = true;
+    fade_.tween.Start();
     fade_.in = in;
     // The first step belongs to the frame the fade starts in.
     StepMenuFade();
 }
 
 void TitleComicFullScreenController::StepMenuFade() {
-    if (!fade_.running) return;
-    const int64_t frame = Engine::Time::frameCount();
-    if (fade_.lastFrame == frame) return;
-    fade_.lastFrame = frame;
+    if (!fade_.tween.Advance()) return;
     Engine::CanvasGroup* menu = menuCanvasGroup.get();
-    fade_.elapsed += Engine::Time::deltaTime();
-    if (fade_.elapsed > kMenuFadeSeconds) {
-        fade_.running = false;
+    if (fade_.tween.elapsed() > kMenuFadeSeconds) {
+        fade_.tween.Stop();
         if (menu) {
             menu->set_alpha(fade_.in ? 1.0f : 0.0f);
             // Input follows only at the end of a fade.
@@ -107,7 +103,7 @@ void TitleComicFullScreenController::StepMenuFade() {
         }
         return;
     }
-    const float e = Framework::Utility::EasingRate::Get(Framework::EasingID::EaseOut, fade_.elapsed / kMenuFadeSeconds);
+    const float e = FrameTween::SineOut(fade_.tween.elapsed() / kMenuFadeSeconds);
     if (menu) menu->set_alpha(fade_.in ? e : 1.0f - e);
 }
 

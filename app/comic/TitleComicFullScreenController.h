@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/comic/FrameTween.h"
 #include "app/comic/TitleComicPartsView.h"
 #include "app/comic/TitleUIPageScrollRect.h"
 #include "app/title/widgets/TitleUICommonButton.h"
@@ -39,7 +40,7 @@ public:
     Engine::Text* ProgressText() const { return progressText.get(); }
     Engine::Image* ProgressBar() const { return progressBar.get(); }
     bool isViewMenu() const { return isViewMenu_; }
-    bool isMenuFading() const { return fade_.running; }
+    bool isMenuFading() const { return fade_.tween.running(); }
 
     // Builds the pages; the viewer starts hidden.
     void Initialize();
@@ -52,15 +53,13 @@ public:
     void ActionIsPageChangeComic(int index);
 
     void Update() override;
-    void OnDestroy() override { fade_.running = false; }
+    void OnDestroy() override { fade_.tween.Stop(); }
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
 
 private:
     struct Fade {
-        bool running = false;
+        FrameTween tween;
         bool in = false;
-        float elapsed = 0;
-        int64_t lastFrame = -1;
     };
     void StartMenuFade(bool in);
     void StepMenuFade();

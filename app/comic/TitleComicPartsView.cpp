@@ -2,18 +2,16 @@
 
 namespace Ovani {
 
-namespace {
-void SetSide(Engine::CanvasGroup* group, bool shown) {
+void SetCanvasGroupShown(Engine::CanvasGroup* group, bool shown) {
     if (!group) return;
     group->set_alpha(shown ? 1.0f : 0.0f);
     group->set_blocksRaycasts(shown);
     group->set_interactable(shown);
 }
-}  // namespace
 
 void TitleComicPartsView::ShowPicture(bool picture) {
-    SetSide(comicRoot.get(), picture);
-    SetSide(lastPageRoot.get(), !picture);
+    SetCanvasGroupShown(comicRoot.get(), picture);
+    SetCanvasGroupShown(lastPageRoot.get(), !picture);
 }
 
 std::unique_ptr<Engine::Component> TitleComicPartsView::Clone(Engine::CloneContext& ctx) const {

@@ -7,6 +7,9 @@
 
 namespace Ovani {
 
+// A canvas group fully shown and taking input, or transparent and letting touches through.
+void SetCanvasGroupShown(Engine::CanvasGroup* group, bool shown);
+
 class TitleComicPartsView : public Engine::Component {
 public:
     Engine::Ref<Engine::CanvasGroup> comicRoot;

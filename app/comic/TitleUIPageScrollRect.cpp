@@ -1,17 +1,12 @@
 #include "app/comic/TitleUIPageScrollRect.h"
 
 #include <cmath>
+#include <string>
 
-#include "engine/loop/FrameClock.h"
+#include "engine/core/Debug.h"
 #include "engine/scene/SceneObject.h"
-#include "framework/utility/EasingID.h"
-#include "framework/utility/EasingRate.h"
 
 namespace Ovani {
-
-namespace {
-float SineOut(float rate) { return Framework::Utility::EasingRate::Get(Framework::EasingID::EaseOut, rate); }
-}  // namespace
 
 TitleUIPageScrollRect::TitleUIPageScrollRect() {
     // The pager places the content itself: the scroll view only follows the finger.
@@ -52,9 +47,8 @@ float TitleUIPageScrollRect::PageHeight(int index) const {
 float TitleUIPageScrollRect::ContentHeight() const { return content ? content->rect().height : 0.0f; }
 
 int TitleUIPageScrollRect::Wrap(int index) const {
-    if (index < 0) return index + pageCount_;
-    if (index >= pageCount_) return index - pageCount_;
-    return index;
+    if (pageCount_ <= 0) return 0;
+    return ((index % pageCount_) + pageCount_) % pageCount_;
 }
 
 void TitleUIPageScrollRect::SetItem(Engine::SceneObject* item) {
@@ -68,6 +62,11 @@ void TitleUIPageScrollRect::SetItem(Engine::SceneObject* item) {
 
 void TitleUIPageScrollRect::InitPage(int index) {
     StopScrollAnimation();
+    if (pageCount_ > 0 && (index < 0 || index >= pageCount_)) {
+        Engine::Debug::LogWarning("TitleUIPageScrollRect: page " + std::to_string(index) + " of " +
+                                  std::to_string(pageCount_) + " is out of range");
+        index = index < 0 ? 0 : pageCount_ - 1;
+    }
     prevPageIndex_ = index;
     SortingItem();
     ActionIsPageChange.Invoke(index);
@@ -193,7 +192,7 @@ void TitleUIPageScrollRect::NextList() {
 
 void TitleUIPageScrollRect::OnInitializePotentialDrag(Engine::PointerEventData& e) {
     ScrollRect::OnInitializePotentialDrag(e);
-    if (scroll_.running) {
+    if (scroll_.tween.running()) {
         StopScrollAnimation();
         SortingItem();
     }
@@ -231,8 +230,7 @@ void TitleUIPageScrollRect::OnEndDrag(Engine::PointerEventData& e) {
 }
 
 void TitleUIPageScrollRect::StartScrollAnimation(float targetX) {
-    scroll_ = {};
-    scroll_.running = true;
+    scroll_.tween.Start();
     scroll_.startX = ContentX();
     scroll_.distance = targetX - scroll_.startX;
     // The first step belongs to the frame the snap starts in.
@@ -240,17 +238,14 @@ void TitleUIPageScrollRect::StartScrollAnimation(float targetX) {
 }
 
 void TitleUIPageScrollRect::StepScrollAnimation() {
-    if (!scroll_.running) return;
-    const int64_t frame = Engine::Time::frameCount();
-    if (scroll_.lastFrame == frame) return;
-    scroll_.lastFrame = frame;
-    scroll_.elapsed += Engine::Time::deltaTime();
-    if (scroll_.elapsed <= scrollAnimationLength) {
-        const float rate = scrollAnimationLength > 0 ? scroll_.elapsed / scrollAnimationLength : 1.0f;
-        SetContentX(scroll_.startX + scroll_.distance * SineOut(rate));
+    if (!scroll_.tween.Advance()) return;
+    const float elapsed = scroll_.tween.elapsed();
+    if (elapsed <= scrollAnimationLength) {
+        const float rate = scrollAnimationLength > 0 ? elapsed / scrollAnimationLength : 1.0f;
+        SetContentX(scroll_.startX + scroll_.distance * FrameTween::SineOut(rate));
         return;
     }
-    scroll_.running = false;
+    scroll_.tween.Stop();
     SortingItem();
 }
 

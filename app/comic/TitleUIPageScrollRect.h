@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/comic/FrameTween.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace Ovani {
@@ -30,7 +31,7 @@ public:
     float contentWidth() const { return contentWidth_; }
     float contentCenterPositionX() const { return contentCenterPositionX_; }
     bool isTwoPageLayoutLeft() const { return isTwoPageLayoutLeft_; }
-    bool isScrollAnimating() const { return scroll_.running; }
+    bool isScrollAnimating() const { return scroll_.tween.running(); }
     const std::vector<Engine::Ref<Engine::RectTransform>>& pageRects() const { return pageRects_; }
 
     // Puts a page object under the content (keeping its local layout) as the next index.
@@ -55,15 +56,14 @@ public:
 
 private:
     struct Snap {
-        bool running = false;
-        float startX = 0, distance = 0, elapsed = 0;
-        int64_t lastFrame = -1;
+        FrameTween tween;
+        float startX = 0, distance = 0;
     };
     void SortingItem();
     void SetPosition(int move, bool animate);
     void StartScrollAnimation(float targetX);
     void StepScrollAnimation();
-    void StopScrollAnimation() { scroll_.running = false; }
+    void StopScrollAnimation() { scroll_.tween.Stop(); }
     void SetContentX(float x);
     float ContentX() const;
     float PageWidth(int index) const;

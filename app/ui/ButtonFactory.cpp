@@ -34,10 +34,7 @@ Engine::Image* CreateButtonNode(Engine::SceneObject* parent, const std::string& 
 
 UICommonButton* CreateCommonButton(Engine::SceneObject* parent, const std::string& name, Engine::Vector2 pos,
                                    Engine::Vector2 size) {
-    Engine::Image* hit = CreateButtonNode(parent, name, pos, size);
-    auto* button = hit->sceneObject()->AddComponent<UICommonButton>();
-    WireAnimatedButton(*button, *hit);
-    return button;
+    return CreateAnimatedButton<UICommonButton>(parent, name, pos, size);
 }
 
 }  // namespace Ovani

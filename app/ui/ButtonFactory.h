@@ -8,6 +8,7 @@
 #include "app/ui/PointerTriggerButton.h"
 #include "app/ui/UICommonButton.h"
 #include "engine/math/Vector.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Ovani {
 
@@ -22,6 +23,16 @@ void WireAnimatedButton(PointerTriggerButton& button, Engine::Image& hitArea);
 // image as its hit area; the caller adds the button component and wires it.
 Engine::Image* CreateButtonNode(Engine::SceneObject* parent, const std::string& name, Engine::Vector2 pos,
                                 Engine::Vector2 size);
+
+// A button node of type B (a PointerTriggerButton) built by CreateButtonNode and wired.
+template <class B>
+B* CreateAnimatedButton(Engine::SceneObject* parent, const std::string& name, Engine::Vector2 pos,
+                        Engine::Vector2 size) {
+    Engine::Image* hit = CreateButtonNode(parent, name, pos, size);
+    auto* button = hit->sceneObject()->template AddComponent<B>();
+    WireAnimatedButton(*button, *hit);
+    return button;
+}
 
 UICommonButton* CreateCommonButton(Engine::SceneObject* parent, const std::string& name, Engine::Vector2 pos,
                                    Engine::Vector2 size);

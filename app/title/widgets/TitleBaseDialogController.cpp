@@ -35,10 +35,10 @@ Engine::Task<void> TitleBaseDialogController::Hide() {
     Engine::Animation* a = contentsAnimation.get();
     if (a && a->Play(outAnimationName)) {
         Engine::Ref<Engine::Animation> clip(a);
-        // A dialog destroyed while its clip plays ends the wait without touching it.
-        const bool canceled = co_await Engine::WaitUntil([clip] { return !clip || !clip->isPlaying(); },
-                                                         destroyToken())
-                                  .Quiet();
+        // A dialog destroyed while its clip plays ends the wait without touching it. The wait is
+        // made before the await: GCC 12 can destroy temporaries of a co_await expression twice.
+        auto wait = Engine::WaitUntil([clip] { return !clip || !clip->isPlaying(); }, destroyToken()).Quiet();
+        const bool canceled = co_await wait;
         if (canceled) co_return;
     }
     SetVisible(false);

@@ -7,10 +7,7 @@ namespace Ovani {
 
 TitleUICommonButton* CreateTitleButton(Engine::SceneObject* parent, const std::string& name, Engine::Vector2 pos,
                                        Engine::Vector2 size) {
-    Engine::Image* hit = CreateButtonNode(parent, name, pos, size);
-    auto* button = hit->sceneObject()->AddComponent<TitleUICommonButton>();
-    WireAnimatedButton(*button, *hit);
-    return button;
+    return CreateAnimatedButton<TitleUICommonButton>(parent, name, pos, size);
 }
 
 void SetUpTitleDialog(TitleBaseDialogController& dialog, Engine::Color guardColor, float inSeconds, float outSeconds) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/comic/ComicViewerFactory.h"
+#include "engine/core/Debug.h"
 #include "engine/device/Input.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiFixture.h"
@@ -46,6 +47,7 @@ TEST_F(ComicViewerTest, BuildsTheClosingPageThenThePicturesLastToFirstAndOpensOn
     ASSERT_EQ(pager_->PageMax(), 4);
     EXPECT_EQ(pager_->PageIndex(), 3);
     EXPECT_EQ(Counter(), "1/4");
+    for (int index = 0; index < 4; ++index) EXPECT_EQ(Page(index)->name(), "Page" + std::to_string(index));
     auto* closing = Page(0)->GetComponent<TitleComicPartsView>();
     EXPECT_EQ(closing->comicRoot->alpha(), 0.0f);
     EXPECT_FALSE(closing->comicRoot->blocksRaycasts());
@@ -255,6 +257,49 @@ TEST_F(ComicViewerTest, TwoTapsOnTheCentreWithinTheFadeEndWhereTheyBegan) {
     for (size_t i = 1; i < alphas.size(); ++i) EXPECT_LE(alphas[i], alphas[i - 1]);  // one fade, no flicker
     EXPECT_EQ(menu->alpha(), 0.0f);
     EXPECT_FALSE(menu->blocksRaycasts());
+}
+
+TEST_F(ComicViewerTest, APressDuringASnapStopsItAndCentresTheNewPage) {
+    Build(3);
+    pager_->PrevList();
+    Step(2);
+    ASSERT_TRUE(pager_->isScrollAnimating());
+    UiDriver ui(world_);
+    auto& input = world_.Get<InputState>();
+    const Vector2 at = ui.CenterOf(ui.Find("Canvas/ComicViewer/Pager"));
+    input.AddTouch(0, TouchPhase::Began, at);
+    Step();
+    EXPECT_FALSE(pager_->isScrollAnimating());
+    EXPECT_EQ(pager_->PageIndex(), 2);
+    EXPECT_EQ(ContentX(), pager_->contentCenterPositionX());
+    input.AddTouch(0, TouchPhase::Ended, at);
+    Step();
+}
+
+TEST_F(ComicViewerTest, TheClosingPagesButtonIsTheOneThatTakesTaps) {
+    Build(2);
+    int next = 0;
+    viewer_->LastPageButton()->SetOnClickAction([&] { ++next; });
+    pager_->InitPage(0);
+    Step();
+    UiDriver ui(world_);
+    ASSERT_TRUE(ui.Tap(viewer_->LastPageButton()->sceneObject()));
+    EXPECT_EQ(next, 1);
+    // The picture pages' copies of the button are hidden and take nothing.
+    auto* picture = Page(1)->GetComponent<TitleComicPartsView>();
+    pager_->InitPage(1);
+    EXPECT_FALSE(ui.CanTap(picture->nextButton->sceneObject()));
+}
+
+TEST_F(ComicViewerTest, AnOutOfRangePageIsClampedNotReadPastTheEnd) {
+    Build(3);
+    LogCapture log;
+    pager_->InitPage(9);
+    EXPECT_EQ(pager_->PageIndex(), 3);
+    EXPECT_EQ(Counter(), "1/4");
+    pager_->InitPage(-2);
+    EXPECT_EQ(pager_->PageIndex(), 0);
+    EXPECT_EQ(log.Count(LogType::Warning), 2u);
 }
 
 TEST_F(ComicViewerTest, RemoveAllForgetsThePages) {

@@ -82,6 +82,23 @@ TEST_F(MovieTest, ASkippedMovieStopsAndNeverReportsItsEnd) {
     EXPECT_EQ(movie->GetTime(), 0.0f);
 }
 
+TEST_F(MovieTest, TheRendererMoviePlaysItsPathAsConfiguredUntilAskedToUseTheSoundFolder) {
+    SoundFolder("/data/RemoteSoundAssets");
+    world_.Get<MovieLibrary>().Register("movies/loop.usm", {30, 30000, 1000});
+    world_.Get<MovieLibrary>().Register("/data/RemoteSoundAssets/movies/loop.usm", {45, 30000, 1000});
+    auto* movie = SceneObject::Create("Screen")->AddComponent<Framework::Movie::MovieController>();
+    movie->moviePath = "movies/loop.usm";
+    Step(3);
+    ASSERT_EQ(movie->moviePlayer(), &movie->player());
+    EXPECT_EQ(movie->player().file(), "movies/loop.usm");
+    EXPECT_EQ(movie->GetLength(), 30u);
+    movie->ConvRemoteMovePath();
+    movie->Play();
+    Step(3);
+    EXPECT_EQ(movie->player().file(), "/data/RemoteSoundAssets/movies/loop.usm");
+    EXPECT_EQ(movie->GetLength(), 45u);
+}
+
 TEST_F(MovieTest, AMissingFileReportsErrorInsteadOfWaitingForEver) {
     LogCapture log;
     MovieControllerForUI* movie = MakeMovie("missing.usm");

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/title/widgets/TitleUICommonButton.h"
+#include "app/ui/ButtonFactory.h"
 #include "app/ui/CommonUISlider.h"
 #include "app/ui/UICommonButton.h"
 #include "engine/ui/UiDriver.h"
@@ -12,26 +13,13 @@ using namespace Ovani;
 
 namespace {
 
-std::shared_ptr<RuntimeAnimatorController> ButtonController() {
-    auto c = std::make_shared<RuntimeAnimatorController>();
-    for (const char* t : {"Normal", "Disabled", "Highlighted", "Highlighted_Out", "Pressed"})
-        c->parameters.push_back(AnimatorControllerParameter::Make(t, AnimatorControllerParameterType::Trigger));
-    return c;
-}
-
 class ButtonTest : public ui_test::UiTest {
 protected:
     template <class B>
     B* MakeButton(const std::string& name = "OkButton") {
         canvas_ = canvas_ ? canvas_ : MakeCanvas();
         ImageBox(canvas_, "Background", {0, 0}, {1080, 1920});
-        Image* hit = ImageBox(canvas_, name, {0, 0}, {300, 100});
-        SceneObject* node = hit->sceneObject();
-        auto* animator = node->AddComponent<Animator>();
-        animator->runtimeAnimatorController = ButtonController();
-        auto* button = node->AddComponent<B>();
-        button->animator = animator;
-        button->raycastDetector = hit;
+        B* button = CreateAnimatedButton<B>(canvas_, name, {0, 0}, {300, 100});
         button->SetOnClickAction([this] { ++clicks_; });
         Step();  // the button's first frame
         return button;
