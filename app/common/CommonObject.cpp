@@ -1,5 +1,6 @@
 #include "app/common/CommonObject.h"
 
+#include "app/scene/TransitionManager.h"
 #include "app/tables/TextManager.h"
 #include "app/tables/UIColorManager.h"
 #include "engine/core/Debug.h"
@@ -60,8 +61,14 @@ Engine::Task<void> CommonObject::LoadRemoteAssetsAsync() {
 void CommonObject::ReloadLocalAssets() { ReloadLocalAssetsAsync().Forget("CommonObject.ReloadLocalAssets"); }
 void CommonObject::LoadRemoteAssets() { LoadRemoteAssetsAsync().Forget("CommonObject.LoadRemoteAssets"); }
 
+bool CommonObject::IsGameSceneRootCurrent() const {
+    if (isGameSceneRootCurrent) return isGameSceneRootCurrent();
+    const TransitionManager* transitions = TransitionManager::Instance();
+    return transitions && transitions->CurrentSceneID() == SceneID::GameSceneRoot;
+}
+
 float CommonObject::GetLoadProgressOfGameSceneRoot() const {
-    if (!isGameSceneRootCurrent || !isGameSceneRootCurrent()) return 0.0f;
+    if (!IsGameSceneRootCurrent()) return 0.0f;
     const float p = LoadProgressOfGameSceneRoot * 0.3f + LoadProgressOfGameScene * 0.2f +
                     LoadProgressOfGameManager * 0.3f + LoadProgressOfObjectPool * 0.2f;
     return p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);

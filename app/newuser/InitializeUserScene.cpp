@@ -5,7 +5,10 @@
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
 #include "app/newuser/InitializeUserUIManager.h"
+#include "app/scene/TransitionManager.h"
 #include "app/sound/SoundAssetManager.h"
+#include "app/system/backkey/BackKeyActionManager.h"
+#include "app/system/loading/LoadingWindowManager.h"
 #include "assets/AssetSystem/AssetInstanceController.h"
 #include "assets/ObjectPool/ObjectPoolManager.h"
 #include "data/master/MasterDataManager.h"
@@ -114,6 +117,20 @@ InitializeUserScene::Services InitializeUserScene::Services::Defaults() {
         return (common && common->IsLoading()) || (sound && sound->IsBusy());
     };
     s.availableStorage = [] { return Utility::FileUtilPlugin::GetAvailableStorageSize(false); };
+    // No icon factories exist yet; the loading window's tips pictures are what there is to load.
+    s.createFactories = []() -> Engine::Task<void> {
+        if (auto* loading = LoadingWindowManager::Instance()) co_await loading->LoadTipsImages();
+    };
+    s.enableBackKey = [] {
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveInvalid();
+    };
+    s.changeToOutGame = [] {
+        if (auto* transitions = TransitionManager::Instance()) {
+            transitions->TransitionOutGameScene();
+        } else {
+            Engine::Debug::LogWarning("InitializeUserScene: no scene switcher for the out-game");
+        }
+    };
     s.findListener = []() -> IListener* { return InitializeUserUIManager::Instance(); };
     s.fatalError = [](const std::string& message, const std::string& title) {
         Network::HttpConnectionManager::Current().FatalError(message, title, false);
@@ -164,6 +181,8 @@ std::function<void()>& InitializeUserScene::ChangeSceneHandler() {
 void InitializeUserScene::ChangeScene() {
     if (auto& handler = ChangeSceneHandler()) {
         handler();
+    } else if (auto* transitions = TransitionManager::Instance()) {
+        transitions->TransitionInitializeUserScene();
     } else {
         Engine::Debug::LogWarning("InitializeUserScene.ChangeScene: no scene switcher");
     }

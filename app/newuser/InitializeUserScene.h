@@ -154,8 +154,8 @@ public:
     void StartDL();
     void StartOutGameTutorial();
     void CreateUser();
-    // Enters the new-user scene. The host installs the transition (the scene switcher's request
-    // for this scene with the out-game loading screen).
+    // Enters the new-user scene through the scene switcher (with the out-game loading screen),
+    // or through the handler a host or test installs in its place.
     static void ChangeScene();
     static std::function<void()>& ChangeSceneHandler();
 

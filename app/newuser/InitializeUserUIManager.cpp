@@ -5,6 +5,14 @@
 #include <utility>
 
 #include "app/AppSoundManager.h"
+#include "app/comic/ComicViewerFactory.h"
+#include "app/movie/MovieControllers.h"
+#include "app/title/widgets/TitleWidgetFactory.h"
+#include "app/scene/TransitionManager.h"
+#include "app/system/backkey/BackKeyActionManager.h"
+#include "app/system/dialog/SystemDialogManager.h"
+#include "app/system/loading/LoadingWindowManager.h"
+#include "app/system/touch/TouchEffectManager.h"
 #include "engine/anim/MoviePlayer.h"
 #include "engine/core/Debug.h"
 #include "engine/device/Screen.h"
@@ -30,47 +38,29 @@ void SetGroup(Engine::CanvasGroup* group, float alpha, bool blocks) {
     group->set_interactable(blocks);
 }
 
-Engine::Task<void> Frames(int frames) {
-    for (int i = 0; i < frames; ++i) co_await Engine::NextFrame();
-}
-
 }  // namespace
 
 // --- dialogs ---
 
 void NewUserDialogController::Initialize() {
     shown_ = false;
-    if (auto* o = sceneObject()) o->SetActive(false);
+    TitleBaseDialogController::Initialize();
 }
 
 void NewUserDialogController::Show() {
     shown_ = true;
-    if (auto* o = sceneObject()) o->SetActive(true);
-    SetGroup(root.get(), 1.0f, true);
-    SetTouchGuardTransparent(false);
+    TitleBaseDialogController::Show();
 }
 
 Engine::Task<void> NewUserDialogController::Hide() {
     shown_ = false;
-    // The out-animation: the dialog stops taking taps at once and is gone when it ends.
-    if (auto* group = root.get()) group->set_interactable(false);
-    co_await Frames(hideFrames);
-    SetGroup(root.get(), 0.0f, false);
-    if (auto* o = sceneObject(); o && !shown_) o->SetActive(false);
-}
-
-void NewUserDialogController::SetTouchGuardTransparent(bool transparent) {
-    if (auto* guard = touchGuard.get()) {
-        auto c = guard->color();
-        c.a = transparent ? 0.0f : 0.5f;
-        guard->set_color(c);
-    }
+    return TitleBaseDialogController::Hide();
 }
 
 void InitializeUserNameInputDialogController::InitializeInput() {
     auto* field = inputField.get();
     auto* ok = okButton.get();
-    if (ok) ok->set_interactable(false);
+    if (ok) ok->SetInteractable(false);
     if (!field) return;
     // Characters outside the Basic Multilingual Plane (emoji among them) are refused; a filter
     // already set still sees what passes.
@@ -79,9 +69,9 @@ void InitializeUserNameInputDialogController::InitializeInput() {
         if (added > 0xFFFF || (added >= 0xD800 && added <= 0xDFFF)) return 0;
         return previous ? previous(text, index, added) : added;
     };
-    Engine::Ref<Engine::Button> okRef = okButton;
+    Engine::Ref<TitleUICommonButton> okRef = okButton;
     field->onValueChanged.AddListener([okRef](std::string text) {
-        if (auto* b = okRef.get()) b->set_interactable(!text.empty());
+        if (auto* b = okRef.get()) b->SetInteractable(!text.empty());
     });
 }
 
@@ -95,29 +85,7 @@ void InitializeUserDownloadDialogController::SetDownloadSize(int64_t size) {
     if (auto* t = sizeText.get()) t->set_text(DownloadSizeLabel(size));
 }
 
-// --- comic and mask ---
-
-void NewUserComicController::Initialize() {
-    shown_ = false;
-    if (auto* area = progressArea.get()) area->SetActive(true);
-    if (auto* b = nextButton.get()) b->set_interactable(false);
-    if (auto* o = sceneObject()) o->SetActive(false);
-}
-
-void NewUserComicController::Show() {
-    shown_ = true;
-    if (auto* o = sceneObject()) o->SetActive(true);
-    SetGroup(root.get(), 1.0f, true);
-}
-
-std::string NewUserComicController::ProgressLabel(float progress) {
-    return Engine::ToString(static_cast<int>(std::floor(progress * 100.0f))) + "%";
-}
-
-void NewUserComicController::SetProgress(float progress) {
-    if (auto* bar = progressBar.get()) bar->set_fillAmount(progress);
-    if (auto* t = progressText.get()) t->set_text(ProgressLabel(progress));
-}
+// --- mask ---
 
 void NewUserScreenMaskController::Initialize() {
     SetGroup(root.get(), 0.0f, false);
@@ -125,18 +93,23 @@ void NewUserScreenMaskController::Initialize() {
 }
 
 Engine::Task<void> NewUserScreenMaskController::Show() {
+    // The screens may go (a scene change) while a fade runs; the fade then stops.
+    Engine::Ref<NewUserScreenMaskController> self(this);
     if (auto* o = sceneObject()) o->SetActive(true);
     SetGroup(root.get(), 0.0f, true);
     for (int i = 1; i <= fadeFrames; ++i) {
         co_await Engine::NextFrame();
+        if (!self) co_return;
         if (auto* g = root.get()) g->set_alpha(static_cast<float>(i) / static_cast<float>(fadeFrames));
     }
     SetGroup(root.get(), 1.0f, true);
 }
 
 Engine::Task<void> NewUserScreenMaskController::Hide() {
+    Engine::Ref<NewUserScreenMaskController> self(this);
     for (int i = fadeFrames - 1; i >= 0; --i) {
         co_await Engine::NextFrame();
+        if (!self) co_return;
         if (auto* g = root.get()) g->set_alpha(static_cast<float>(i) / static_cast<float>(fadeFrames));
     }
     SetGroup(root.get(), 0.0f, false);
@@ -243,10 +216,32 @@ InitializeUserUIManager::Services InitializeUserUIManager::Services::Defaults() 
     s.fatalError = [](const std::string& message, const std::string& title) {
         Network::HttpConnectionManager::Current().FatalError(message, title, false);
     };
-    // Until a system dialog service is installed, the API layer's fatal dialog serves: it has
-    // one button, and its OK goes back to the title through the reboot.
-    s.showOneButtonDialog = [](const std::string& title, const std::string& message, std::function<void()>) {
-        Network::HttpConnectionManager::Current().FatalError(message, title, false);
+    s.enableTouchEffect = [] {
+        if (auto* touch = TouchEffectManager::Instance()) touch->set_Enable(true);
+    };
+    s.waitTipsFadeIn = []() -> Engine::Task<void> {
+        if (auto* loading = LoadingWindowManager::Instance()) co_await loading->TipsTransitionFadeIn();
+    };
+    s.enableBackKey = [] {
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveInvalid();
+    };
+    s.pushBackKey = [](const Engine::Delegate<void()>& action) {
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->SetOverrideAction(action);
+    };
+    s.removeBackKey = [](const Engine::Delegate<void()>& action) {
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveOverrideAction(action);
+    };
+    s.showOneButtonDialog = [](const std::string& title, const std::string& message, std::function<void()> onOk) {
+        if (auto* dialogs = SystemDialogManager::Instance()) {
+            dialogs->CreateOkDialog(title, message, std::move(onOk));
+        } else {
+            // Without the system dialogs the API layer's one-button dialog serves, and its OK
+            // goes back to the title as well.
+            Network::HttpConnectionManager::Current().FatalError(message, title, false);
+        }
+    };
+    s.reboot = [] {
+        if (auto* transitions = TransitionManager::Instance()) transitions->TransitionScene(SceneID::RebootScene);
     };
     return s;
 }
@@ -277,24 +272,28 @@ void InitializeUserUIManager::Start() {
     if (auto* d = nameInputDialog.get()) {
         d->Initialize();
         d->InitializeInput();
-        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickNameInputOK(); });
+        if (auto* b = d->okButton.get()) b->SetOnClickAction([this] { OnClickNameInputOK(); });
     }
     if (auto* d = errorNameDialog.get()) {
         d->Initialize();
-        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickErrorNameOK(); });
+        if (auto* b = d->okButton.get()) b->SetOnClickAction([this] { OnClickErrorNameOK(); });
     }
     if (auto* d = nameDialog.get()) {
         d->Initialize();
-        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickNameOK(); });
-        if (auto* b = d->cancelButton.get()) b->onClick.AddListener([this] { OnClickNameCancel(); });
+        if (auto* b = d->okButton.get()) b->SetOnClickAction([this] { OnClickNameOK(); });
+        if (auto* b = d->cancelButton.get()) b->SetOnClickAction([this] { OnClickNameCancel(); });
     }
     if (auto* d = downloadDialog.get()) {
         d->Initialize();
-        if (auto* b = d->okButton.get()) b->onClick.AddListener([this] { OnClickDownloadOK(); });
+        if (auto* b = d->okButton.get()) b->SetOnClickAction([this] { OnClickDownloadOK(); });
     }
     if (auto* c = comic.get()) {
         c->Initialize();
-        if (auto* b = c->nextButton.get()) b->onClick.AddListener([this] { OnClickComicNext(); });
+        c->SetVisibleProgress(true);
+        if (auto* b = c->LastPageButton()) {
+            b->SetInteractable(false);
+            b->SetOnClickAction([this] { OnClickComicNext(); });
+        }
     }
     if (auto* m = screenMask.get()) m->Initialize();
     if (auto* m = movie.get()) {
@@ -305,6 +304,8 @@ void InitializeUserUIManager::Start() {
 }
 
 void InitializeUserUIManager::OnDestroy() {
+    // The scene may outlive its screens for a frame; it must not call into them then.
+    if (auto* scene = scene_.get(); scene && scene->Listener() == this) scene->SetListener(nullptr);
     RemoveBackKey();
     running_.clear();
     SingletonComponent::OnDestroy();
@@ -320,33 +321,38 @@ void InitializeUserUIManager::PlaySe(const std::string& cue) {
     if (services_.playSe) services_.playSe(cue, 1.0f);
 }
 
-void InitializeUserUIManager::PushBackKey(std::function<void()> action) {
+void InitializeUserUIManager::PushBackKey(Engine::Delegate<void()> action) {
     RemoveBackKey();
-    if (services_.pushBackKey) backKeyOverride_ = services_.pushBackKey(std::move(action));
+    if (services_.pushBackKey) services_.pushBackKey(action);
+    backKeyOverride_ = std::move(action);
 }
 
 void InitializeUserUIManager::RemoveBackKey() {
-    if (backKeyOverride_ >= 0 && services_.removeBackKey) services_.removeBackKey(backKeyOverride_);
-    backKeyOverride_ = -1;
+    if (backKeyOverride_ && services_.removeBackKey) services_.removeBackKey(*backKeyOverride_);
+    backKeyOverride_.reset();
 }
 
 void InitializeUserUIManager::ShowDialog(NewUserDialogController& dialog) {
     if (!activeDialogControllers.empty()) {
-        if (auto* top = activeDialogControllers.back().get()) top->SetTouchGuardTransparent(true);
+        if (auto* top = activeDialogControllers.back().get()) top->SetTouchGuardVisible(false);
     }
     activeDialogControllers.emplace_back(&dialog);
     if (auto* parent = activeDialog.get()) dialog.sceneObject()->SetParent(parent, false);
+    dialog.SetTouchGuardVisible(true);
     dialog.Show();
 }
 
 Engine::Task<void> InitializeUserUIManager::HideDialog(NewUserDialogController& dialog) {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     Engine::Ref<NewUserDialogController> ref(&dialog);
     std::erase_if(activeDialogControllers, [&](const Engine::Ref<NewUserDialogController>& r) { return r.get() == &dialog; });
     if (!activeDialogControllers.empty()) {
-        dialog.SetTouchGuardTransparent(true);
-        if (auto* top = activeDialogControllers.back().get()) top->SetTouchGuardTransparent(false);
+        dialog.SetTouchGuardVisible(false);
+        if (auto* top = activeDialogControllers.back().get()) top->SetTouchGuardVisible(true);
     }
     co_await dialog.Hide();
+    if (!self) co_return;
     auto* d = ref.get();
     if (auto* stash = stashDialog.get(); d && stash) d->sceneObject()->SetParent(stash, false);
 }
@@ -361,9 +367,12 @@ void InitializeUserUIManager::OnSceneOpen(InitializeUserScene& scene) {
 void InitializeUserUIManager::OnInitializedTutorial(InitializeUserScene&) { Run(Opening()); }
 
 Engine::Task<void> InitializeUserUIManager::Opening() {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     if (services_.stopBgm) services_.stopBgm(0.5f);
     if (services_.playBgm) services_.playBgm("bgm_home_noon", true, 0.0f);
     if (services_.waitTipsFadeIn) co_await services_.waitTipsFadeIn();
+    if (!self) co_return;
     if (auto* d = nameInputDialog.get()) ShowDialog(*d);
     if (services_.enableBackKey) services_.enableBackKey();
 }
@@ -379,13 +388,20 @@ void InitializeUserUIManager::OnStandbyComics(InitializeUserScene&, bool isDownl
     if (!isDownloadable) Run(OpenComicWithoutDownload());
 }
 
+std::string InitializeUserUIManager::ProgressLabel(float progress) {
+    return Engine::ToString(static_cast<int>(std::floor(progress * 100.0f))) + "%";
+}
+
 void InitializeUserUIManager::OnUpdateDL(InitializeUserScene&, float progress) {
-    if (auto* c = comic.get()) c->SetProgress(progress);
+    auto* c = comic.get();
+    if (!c) return;
+    if (auto* bar = c->ProgressBar()) bar->set_fillAmount(progress);
+    if (auto* t = c->ProgressText()) t->set_text(ProgressLabel(progress));
 }
 
 void InitializeUserUIManager::OnFinishDL(InitializeUserScene&) {
     if (auto* c = comic.get()) {
-        if (auto* b = c->nextButton.get()) b->set_interactable(true);
+        if (auto* b = c->LastPageButton()) b->SetInteractable(true);
     }
 }
 
@@ -420,10 +436,10 @@ void InitializeUserUIManager::OnValidateText(InitializeUserScene&, bool valid) {
         if (!d) return;
         if (auto* t = d->nameText.get(); t && input && input->inputField.get()) t->set_text(input->inputField->text());
         ShowDialog(*d);
-        PushBackKey([this] { OnClickNameCancel(); });
+        PushBackKey(Engine::Delegate<void()>(this, &InitializeUserUIManager::OnClickNameCancel));
     } else if (auto* d = errorNameDialog.get()) {
         ShowDialog(*d);
-        PushBackKey([this] { OnClickErrorNameOK(); });
+        PushBackKey(Engine::Delegate<void()>(this, &InitializeUserUIManager::OnClickErrorNameOK));
     }
 }
 
@@ -432,18 +448,24 @@ void InitializeUserUIManager::OnValidateText(InitializeUserScene&, bool valid) {
 void InitializeUserUIManager::OnClickNameInputOK() { Run(NameInputOK()); }
 
 Engine::Task<void> InitializeUserUIManager::NameInputOK() {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     auto* d = nameInputDialog.get();
     if (!d || !d->IsShown()) co_return;
     PlaySe(kTap);
     const std::string name = d->inputField.get() ? d->inputField->text() : std::string();
     co_await HideDialog(*d);
+    if (!self) co_return;
     if (auto* scene = scene_.get()) scene->ValidateUserName(name);
 }
 
 Engine::Task<void> InitializeUserUIManager::CloseAndReturnToEntry(NewUserDialogController& dialog) {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     RemoveBackKey();
     PlaySe(kTap);
     co_await HideDialog(dialog);
+    if (!self) co_return;
     if (auto* d = nameInputDialog.get()) ShowDialog(*d);
 }
 
@@ -458,48 +480,61 @@ void InitializeUserUIManager::OnClickNameCancel() {
 void InitializeUserUIManager::OnClickNameOK() { Run(NameOK()); }
 
 Engine::Task<void> InitializeUserUIManager::NameOK() {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     auto* d = nameDialog.get();
     if (!d || !d->IsShown()) co_return;
     RemoveBackKey();
     PlaySe(kTap);
     co_await HideDialog(*d);
+    if (!self) co_return;
     if (auto* scene = scene_.get()) scene->ConfirmUserName();
 }
 
 Engine::Task<void> InitializeUserUIManager::OpenComicWithoutDownload() {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     if (auto* m = screenMask.get()) co_await m->Show();
+    if (!self) co_return;
     if (auto* c = comic.get()) {
-        if (auto* bar = c->progressBar.get()) bar->set_fillAmount(1.0f);
-        if (auto* t = c->progressText.get()) t->set_text("100%");
-        if (auto* b = c->nextButton.get()) b->set_interactable(true);
+        if (auto* bar = c->ProgressBar()) bar->set_fillAmount(1.0f);
+        if (auto* t = c->ProgressText()) t->set_text("100%");
+        if (auto* b = c->LastPageButton()) b->SetInteractable(true);
         c->Show();
     }
     if (auto* m = screenMask.get()) co_await m->Hide();
+    if (!self) co_return;
 }
 
 void InitializeUserUIManager::OnClickDownloadOK() { Run(DownloadOK()); }
 
 Engine::Task<void> InitializeUserUIManager::DownloadOK() {
+    // The screens may go while the sequence waits; it then ends without touching them.
+    Engine::Ref<InitializeUserUIManager> self(this);
     auto* d = downloadDialog.get();
     if (!d || !d->IsShown()) co_return;
     PlaySe(kTap);
     co_await HideDialog(*d);
+    if (!self) co_return;
     PlaySe("manga_read_start");
     if (auto* m = screenMask.get()) co_await m->Show();
+    if (!self) co_return;
     if (auto* c = comic.get()) {
-        if (auto* bar = c->progressBar.get()) bar->set_fillAmount(0.0f);
-        if (auto* t = c->progressText.get()) t->set_text("0%");
+        if (auto* bar = c->ProgressBar()) bar->set_fillAmount(0.0f);
+        if (auto* t = c->ProgressText()) t->set_text("0%");
         c->Show();
     }
     if (auto* m = screenMask.get()) co_await m->Hide();
+    if (!self) co_return;
     if (auto* scene = scene_.get()) scene->StartDL();
 }
 
 void InitializeUserUIManager::OnClickComicNext() {
     auto* c = comic.get();
-    if (!c || !c->nextButton.get() || !c->nextButton->interactable()) return;
+    auto* next = c ? c->LastPageButton() : nullptr;
+    if (!next || !next->Interactable()) return;
     // One movie per comic: the button goes off once pressed.
-    c->nextButton->set_interactable(false);
+    next->SetInteractable(false);
     PlaySe(kTap);
     PlaySe("manga_read_end");
     if (services_.stopBgm) services_.stopBgm(0.0f);
@@ -553,19 +588,31 @@ Engine::Button* AddButton(Engine::SceneObject* parent, const std::string& name, 
     return button;
 }
 
+TitleUICommonButton* AddTitleButton(Engine::SceneObject* parent, const std::string& name, const std::string& label,
+                                    Engine::Vector2 position, Engine::Vector2 size = {300, 100}) {
+    auto* button = CreateTitleButton(parent, name, position, size);
+    auto* text = Stretch(button->sceneObject()->CreateChild(name + "Label"))->AddComponent<Engine::Text>();
+    text->raycastTarget = false;
+    text->set_text(label);
+    return button;
+}
+
 template <class D>
 D* AddDialog(Engine::SceneObject* stash, const std::string& name) {
     Engine::SceneObject* o = Stretch(stash->CreateChild(name));
     auto* d = o->AddComponent<D>();
-    d->root = Engine::Ref<Engine::CanvasGroup>(o->AddComponent<Engine::CanvasGroup>());
+    d->canvasGroup = Engine::Ref<Engine::CanvasGroup>(o->AddComponent<Engine::CanvasGroup>());
     Engine::SceneObject* guard = Stretch(o->CreateChild(name + "TouchGuard"));
-    d->touchGuard = Engine::Ref<Engine::Image>(guard->AddComponent<Engine::Image>());
+    auto* guardImage = guard->AddComponent<Engine::Image>();
+    guardImage->set_color(Engine::Color(0, 0, 0, 0.5f));
+    d->touchGuard = Engine::Ref<Engine::Graphic>(guardImage);
     return d;
 }
 
 }  // namespace
 
-InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene) {
+InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene,
+                                                       std::vector<std::shared_ptr<Engine::Sprite>> comicPictures) {
     Engine::SceneObject* rootObject = Engine::SceneObject::CreateUI(scene, "InitializeUserUI");
     rootObject->AddComponent<Engine::Canvas>();
     auto* scaler = rootObject->AddComponent<Engine::CanvasScaler>();
@@ -580,32 +627,23 @@ InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene) {
     input->inputField->textComponent = Engine::Ref<Engine::Text>(
         Stretch(input->inputField->sceneObject()->CreateChild("NameInputText"))->AddComponent<Engine::Text>());
     input->inputField->textComponent->raycastTarget = false;
-    input->okButton = Engine::Ref<Engine::Button>(AddButton(input->sceneObject(), "NameInputOKButton", "OK", {0, -200}));
+    input->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(input->sceneObject(), "NameInputOKButton", "OK", {0, -200}));
 
     auto* confirm = AddDialog<InitializeUserNameDialogController>(stash, "NameConfirmDialog");
     confirm->nameText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(confirm->sceneObject(), "NameConfirmText", {0, 100}));
-    confirm->okButton = Engine::Ref<Engine::Button>(AddButton(confirm->sceneObject(), "NameConfirmOKButton", "OK", {180, -200}));
+    confirm->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(confirm->sceneObject(), "NameConfirmOKButton", "OK", {180, -200}));
     confirm->cancelButton =
-        Engine::Ref<Engine::Button>(AddButton(confirm->sceneObject(), "NameConfirmCancelButton", "キャンセル", {-180, -200}));
+        Engine::Ref<TitleUICommonButton>(AddTitleButton(confirm->sceneObject(), "NameConfirmCancelButton", "キャンセル", {-180, -200}));
 
     auto* error = AddDialog<InitializeUserErrorNameDialogController>(stash, "ErrorNameDialog");
     AddUi<Engine::Text>(error->sceneObject(), "ErrorNameText", {0, 100})->set_text("この名前は使用できません");
-    error->okButton = Engine::Ref<Engine::Button>(AddButton(error->sceneObject(), "ErrorNameOKButton", "OK", {0, -200}));
+    error->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(error->sceneObject(), "ErrorNameOKButton", "OK", {0, -200}));
 
     auto* download = AddDialog<InitializeUserDownloadDialogController>(stash, "DownloadDialog");
     download->sizeText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(download->sceneObject(), "DownloadSizeText", {0, 100}));
-    download->okButton = Engine::Ref<Engine::Button>(AddButton(download->sceneObject(), "DownloadOKButton", "OK", {0, -200}));
+    download->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(download->sceneObject(), "DownloadOKButton", "OK", {0, -200}));
 
-    Engine::SceneObject* comicObject = Stretch(safe->CreateChild("Comic"));
-    auto* comicCtrl = comicObject->AddComponent<NewUserComicController>();
-    comicCtrl->root = Engine::Ref<Engine::CanvasGroup>(comicObject->AddComponent<Engine::CanvasGroup>());
-    Engine::SceneObject* progress = Place(comicObject->CreateChild("ComicProgress"), {0, -700}, {800, 60});
-    comicCtrl->progressArea = Engine::Ref<Engine::SceneObject>(progress);
-    auto* bar = AddUi<Engine::Image>(progress, "ComicProgressBar");
-    bar->type = Engine::ImageType::Filled;
-    comicCtrl->progressBar = Engine::Ref<Engine::Image>(bar);
-    comicCtrl->progressText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(progress, "ComicProgressText"));
-    comicCtrl->nextButton = Engine::Ref<Engine::Button>(AddButton(comicObject, "ComicNextButton", "次へ", {350, -800}));
+    TitleComicFullScreenController* comicCtrl = CreateComicViewer(safe, std::move(comicPictures));
     // Dialogs show above the comic.
     Engine::SceneObject* active = Stretch(safe->CreateChild("ActiveDialog"));
 
@@ -619,7 +657,8 @@ InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene) {
     movieCtrl->root = Engine::Ref<Engine::CanvasGroup>(movieObject->AddComponent<Engine::CanvasGroup>());
     Engine::SceneObject* screen = Stretch(movieObject->CreateChild("MovieScreen"));
     screen->AddComponent<Engine::RawImage>();
-    auto* player = screen->AddComponent<Engine::MovieController>();
+    // The movie file comes with the sound download.
+    auto* player = screen->AddComponent<Framework::Movie::MovieControllerForUI>();
     player->moviePath = "movie/opening.usm";
     player->playOnStart = false;
     movieCtrl->movieComponent = Engine::Ref<Engine::MovieController>(player);
@@ -639,7 +678,7 @@ InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene) {
     manager->nameDialog = Engine::Ref<InitializeUserNameDialogController>(confirm);
     manager->errorNameDialog = Engine::Ref<InitializeUserErrorNameDialogController>(error);
     manager->downloadDialog = Engine::Ref<InitializeUserDownloadDialogController>(download);
-    manager->comic = Engine::Ref<NewUserComicController>(comicCtrl);
+    manager->comic = Engine::Ref<TitleComicFullScreenController>(comicCtrl);
     manager->screenMask = Engine::Ref<NewUserScreenMaskController>(mask);
     manager->movie = Engine::Ref<InitializeUserMovieController>(movieCtrl);
     return manager;

@@ -6,16 +6,22 @@
 // its dialog has finished hiding.
 //
 // Objects the scripted player taps by name: NameInputField, NameInputOKButton,
-// NameConfirmOKButton, NameConfirmCancelButton, ErrorNameOKButton, DownloadOKButton,
-// ComicNextButton, MovieTapArea, MovieSkipButton.
+// NameConfirmOKButton, NameConfirmCancelButton, ErrorNameOKButton, DownloadOKButton, the comic
+// viewer's RightButton (next page) and its closing page's NextButton, MovieTapArea,
+// MovieSkipButton.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/comic/TitleComicFullScreenController.h"
 #include "app/newuser/InitializeUserScene.h"
+#include "app/title/widgets/TitleBaseDialogController.h"
+#include "app/title/widgets/TitleUICommonButton.h"
 #include "engine/core/Cancellation.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
 #include "engine/loop/Task.h"
 #include "engine/scene/Component.h"
@@ -30,26 +36,20 @@ class InputField;
 class MovieController;
 class RectTransform;
 class Scene;
+class Sprite;
 class SceneObject;
 class Text;
 }  // namespace Engine
 
 namespace Ovani::NewUser {
 
-// A dialog of the new-user screens: shown at once with its touch guard behind it, hidden over
-// a few frames (its out-animation) as an awaitable step.
-class NewUserDialogController : public Engine::Component {
+// A dialog of the new-user screens on the title's dialog base; it knows whether it is shown.
+class NewUserDialogController : public TitleBaseDialogController {
 public:
-    Engine::Ref<Engine::CanvasGroup> root;
-    Engine::Ref<Engine::Image> touchGuard;
-    int hideFrames = 6;
-
-    void Initialize();
-    void Show();
-    Engine::Task<void> Hide();
+    void Initialize() override;
+    void Show() override;
+    Engine::Task<void> Hide() override;
     bool IsShown() const { return shown_; }
-    // A transparent guard still catches taps but is not seen (a dialog above draws its own).
-    void SetTouchGuardTransparent(bool transparent);
 
 private:
     bool shown_ = false;
@@ -58,7 +58,7 @@ private:
 class InitializeUserNameInputDialogController : public NewUserDialogController {
 public:
     Engine::Ref<Engine::InputField> inputField;
-    Engine::Ref<Engine::Button> okButton;
+    Engine::Ref<TitleUICommonButton> okButton;
     // Adds the character filter (keeping one already set) and the OK rule.
     void InitializeInput();
 };
@@ -66,41 +66,21 @@ public:
 class InitializeUserNameDialogController : public NewUserDialogController {
 public:
     Engine::Ref<Engine::Text> nameText;
-    Engine::Ref<Engine::Button> okButton;
-    Engine::Ref<Engine::Button> cancelButton;
+    Engine::Ref<TitleUICommonButton> okButton;
+    Engine::Ref<TitleUICommonButton> cancelButton;
 };
 
 class InitializeUserErrorNameDialogController : public NewUserDialogController {
 public:
-    Engine::Ref<Engine::Button> okButton;
+    Engine::Ref<TitleUICommonButton> okButton;
 };
 
 class InitializeUserDownloadDialogController : public NewUserDialogController {
 public:
     Engine::Ref<Engine::Text> sizeText;
-    Engine::Ref<Engine::Button> okButton;
+    Engine::Ref<TitleUICommonButton> okButton;
     void SetDownloadSize(int64_t size);
     static std::string DownloadSizeLabel(int64_t size);
-};
-
-// The comic shown while the download runs: its pages are pictures of the content; the screens
-// drive only its progress and its last-page button.
-class NewUserComicController : public Engine::Component {
-public:
-    Engine::Ref<Engine::CanvasGroup> root;
-    Engine::Ref<Engine::Image> progressBar;
-    Engine::Ref<Engine::Text> progressText;
-    Engine::Ref<Engine::SceneObject> progressArea;
-    Engine::Ref<Engine::Button> nextButton;
-
-    void Initialize();
-    void Show();
-    bool IsShown() const { return shown_; }
-    void SetProgress(float progress);
-    static std::string ProgressLabel(float progress);
-
-private:
-    bool shown_ = false;
 };
 
 // A full-screen cover for cross-fades; showing and hiding take a few frames.
@@ -170,9 +150,9 @@ public:
         // Waits for the loading window's fade-in that uncovers the scene.
         std::function<Engine::Task<void>()> waitTipsFadeIn;
         std::function<void()> enableBackKey;
-        // Pushes a back-key action; the returned id withdraws it.
-        std::function<int(std::function<void()> action)> pushBackKey;
-        std::function<void(int id)> removeBackKey;
+        // Pushes a back-key override and withdraws it (the same action names the same override).
+        std::function<void(const Engine::Delegate<void()>& action)> pushBackKey;
+        std::function<void(const Engine::Delegate<void()>& action)> removeBackKey;
         // The API layer's fatal error: a one-button dialog whose OK returns to the title.
         std::function<void(const std::string& message, const std::string& title)> fatalError;
         // A one-button system dialog.
@@ -186,7 +166,10 @@ public:
 
     // Builds the screens' objects (the editor's layout) under a new root in the scene and
     // returns the manager on it.
-    static InitializeUserUIManager* Build(Engine::Scene& scene);
+    static InitializeUserUIManager* Build(Engine::Scene& scene,
+                                          std::vector<std::shared_ptr<Engine::Sprite>> comicPictures = {});
+    // The comic's progress text: the floor of the percentage and "%".
+    static std::string ProgressLabel(float progress);
 
     InitializeUserUIManager();
 
@@ -231,7 +214,7 @@ public:
     Engine::Ref<InitializeUserNameDialogController> nameDialog;
     Engine::Ref<InitializeUserErrorNameDialogController> errorNameDialog;
     Engine::Ref<InitializeUserDownloadDialogController> downloadDialog;
-    Engine::Ref<NewUserComicController> comic;
+    Engine::Ref<TitleComicFullScreenController> comic;
     Engine::Ref<NewUserScreenMaskController> screenMask;
     Engine::Ref<InitializeUserMovieController> movie;
 
@@ -242,7 +225,7 @@ private:
     void ShowDialog(NewUserDialogController& dialog);
     Engine::Task<void> HideDialog(NewUserDialogController& dialog);
     void PlaySe(const std::string& cue);
-    void PushBackKey(std::function<void()> action);
+    void PushBackKey(Engine::Delegate<void()> action);
     void RemoveBackKey();
     // Starts a handler's sequence; it ends on its own, and is dropped with the screens.
     void Run(Engine::Task<void> task);
@@ -258,7 +241,7 @@ private:
     Engine::Ref<InitializeUserScene> scene_;
     std::vector<Engine::Ref<NewUserDialogController>> activeDialogControllers;
     std::vector<Engine::Task<void>> running_;
-    int backKeyOverride_ = -1;
+    std::optional<Engine::Delegate<void()>> backKeyOverride_;
 };
 
 }  // namespace Ovani::NewUser

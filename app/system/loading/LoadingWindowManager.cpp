@@ -4,6 +4,8 @@
 #include <unordered_set>
 
 #include "app/common/CommonObject.h"
+#include "app/system/InstanceWait.h"
+#include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/AssetSystem/AssetManager.h"
 #include "data/user/UserDataManager.h"
@@ -93,6 +95,14 @@ Engine::Task<void> OutGameTransitionView::FadeIn() { return PlayFade(fadeInAnima
 
 // ---- LoadingWindowManager: set-up ----
 
+LoadingWindowManager* LoadingWindowManager::Create(Engine::SceneObject* host, Engine::AssetReference rootAsset) {
+    auto* list = host->AddComponent<AssetSystem::AssetInstanceController>(std::vector<AssetSystem::InstanceParameter>{
+        {std::string(RootTag), host, std::move(rootAsset)}});
+    auto* manager = host->AddComponent<LoadingWindowManager>();
+    manager->assetInstanceCtrl = list;
+    return manager;
+}
+
 void LoadingWindowManager::Awake() {
     SingletonComponent::Awake();
     if (sceneObject()) Engine::DontDestroyOnLoad(sceneObject());
@@ -111,13 +121,10 @@ void LoadingWindowManager::OnDestroy() {
 
 Engine::Task<void> LoadingWindowManager::CheckReload() {
     Engine::Ref<LoadingWindowManager> self(this);
-    std::function<bool()> instantiated = [self] {
-        auto* ctrl = self ? self->assetInstanceCtrl.get() : nullptr;
-        return ctrl && ctrl->HasInstances();
-    };
-    auto wait = Engine::WaitUntil(std::move(instantiated), destroyToken());
-    co_await wait;
-    Engine::SceneObject* root = assetInstanceCtrl->GetInstance(RootTag);
+    Engine::Task<Engine::SceneObject*> search =
+        WaitForTaggedInstance(assetInstanceCtrl, std::string(RootTag), destroyToken());
+    Engine::SceneObject* root = co_await search;
+    if (!self) co_return;
     if (!root) {
         Engine::Debug::LogError("LoadingWindowManager: no instance tagged loading_root");
         co_return;
@@ -189,11 +196,19 @@ void LoadingWindowManager::HideLoading() {
 }
 
 void LoadingWindowManager::AddBackKeyInvalid() {
-    if (backKey.addInvalid) backKey.addInvalid();
+    if (backKey.addInvalid) {
+        backKey.addInvalid();
+    } else if (BackKeyActionManager* keys = BackKeyActionManager::Instance()) {
+        keys->AddInvalid();
+    }
 }
 
 void LoadingWindowManager::RemoveBackKeyInvalid() {
-    if (backKey.removeInvalid) backKey.removeInvalid();
+    if (backKey.removeInvalid) {
+        backKey.removeInvalid();
+    } else if (BackKeyActionManager* keys = BackKeyActionManager::Instance()) {
+        keys->RemoveInvalid();
+    }
 }
 
 // ---- battle loading screen ----
@@ -257,54 +272,62 @@ void LoadingWindowManager::HideOutToIn() {
     StopProgressUpdate();
 }
 
-// ---- out-game cover ----
+// ---- out-game cover and tips screen ----
+
+namespace {
+
+// Marked up before its fade, so that a second put-up meanwhile does nothing.
+template <class View>
+Engine::Task<void> LayerUp(Engine::CanvasGroup* group, Engine::Ref<View> view) {
+    ShowLayer(group);
+    if (View* v = view.get()) {
+        Engine::Task<void> fade = v->FadeOut();
+        co_await fade;
+    }
+}
+
+// Taken down once its fade has played; false when the overlay went meanwhile.
+template <class View>
+Engine::Task<bool> LayerDown(Engine::Ref<Engine::CanvasGroup> group, Engine::Ref<View> view) {
+    if (View* v = view.get()) {
+        Engine::Task<void> fade = v->FadeIn();
+        co_await fade;
+    }
+    Engine::CanvasGroup* g = group.get();
+    if (!g) co_return false;
+    HideLayer(g);
+    co_return true;
+}
+
+}  // namespace
 
 Engine::Task<void> LoadingWindowManager::OutGameTransitionFadeOut() {
     LoadingRoot* root = loadingRoot_.get();
-    if (!root || IsUp(root->OutGameTransitionCanvasGroup())) co_return;
-    ShowLayer(root->OutGameTransitionCanvasGroup());
-    if (OutGameTransitionView* view = root->OutGameTransitionViewOf()) {
-        Engine::Task<void> fade = view->FadeOut();
-        co_await fade;
-    }
+    if (!root || IsUp(root->OutGameTransitionCanvasGroup())) return Engine::CompletedTask();
+    return LayerUp(root->OutGameTransitionCanvasGroup(), root->outGameTransitionView);
 }
 
 Engine::Task<void> LoadingWindowManager::OutGameTransitionFadeIn() {
     LoadingRoot* root = loadingRoot_.get();
     if (!root || !IsUp(root->OutGameTransitionCanvasGroup())) co_return;
-    Engine::Ref<LoadingRoot> rootRef(root);
-    if (OutGameTransitionView* view = root->OutGameTransitionViewOf()) {
-        Engine::Task<void> fade = view->FadeIn();
-        co_await fade;
-    }
-    if (LoadingRoot* r = rootRef.get()) HideLayer(r->OutGameTransitionCanvasGroup());
+    Engine::Task<bool> down = LayerDown(root->outGameTransitionCanvasGroup, root->outGameTransitionView);
+    co_await down;
 }
-
-// ---- tips screen ----
 
 Engine::Task<void> LoadingWindowManager::TipsTransitionFadeOut() {
     LoadingRoot* root = loadingRoot_.get();
-    if (!root || IsUp(root->TipsCanvasGroup())) co_return;
+    if (!root || IsUp(root->TipsCanvasGroup())) return Engine::CompletedTask();
     SetupTips();
-    ShowLayer(root->TipsCanvasGroup());
-    if (TipsTransitionView* view = root->TipsTransitionViewOf()) {
-        Engine::Task<void> fade = view->FadeOut();
-        co_await fade;
-    }
+    return LayerUp(root->TipsCanvasGroup(), root->tipsTransitionView);
 }
 
 Engine::Task<void> LoadingWindowManager::TipsTransitionFadeIn() {
     LoadingRoot* root = loadingRoot_.get();
     if (!root || !IsUp(root->TipsCanvasGroup())) co_return;
-    Engine::Ref<LoadingRoot> rootRef(root);
-    if (TipsTransitionView* view = root->TipsTransitionViewOf()) {
-        Engine::Task<void> fade = view->FadeIn();
-        co_await fade;
-    }
-    LoadingRoot* r = rootRef.get();
-    if (!r) co_return;
-    HideLayer(r->TipsCanvasGroup());
-    if (TipsTransitionView* view = r->TipsTransitionViewOf()) view->SetSprite(nullptr, std::string());
+    Engine::Ref<TipsTransitionView> view = root->tipsTransitionView;
+    Engine::Task<bool> down = LayerDown(root->tipsCanvasGroup, view);
+    const bool wentDown = co_await down;
+    if (wentDown && view) view->SetSprite(nullptr, std::string());
 }
 
 std::string LoadingWindowManager::TipsSpriteAddress(uint32_t tipsId) {

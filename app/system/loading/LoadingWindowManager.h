@@ -119,6 +119,10 @@ public:
     };
     BackKeyHold backKey;
 
+    // Puts the manager on host with an instance list that makes the overlay root from rootAsset
+    // (as the root scene sets it up).
+    static LoadingWindowManager* Create(Engine::SceneObject* host, Engine::AssetReference rootAsset);
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

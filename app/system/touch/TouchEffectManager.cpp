@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/system/InstanceWait.h"
 #include "engine/device/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +11,16 @@
 #include "engine/scene/Transform.h"
 
 namespace Ovani {
+
+TouchEffectManager* TouchEffectManager::Create(Engine::SceneObject* host, Engine::AssetReference effectAsset) {
+    auto* list = host->AddComponent<AssetSystem::AssetInstanceController>(std::vector<AssetSystem::InstanceParameter>{
+        {std::string(EffectTag), host, std::move(effectAsset)}});
+    auto* scaler = host->AddComponent<Engine::CanvasScaler>();
+    auto* manager = host->AddComponent<TouchEffectManager>();
+    manager->assetInstanceCtrl = list;
+    manager->canvasScaler = scaler;
+    return manager;
+}
 
 void TouchEffectManager::Awake() {
     SingletonComponent::Awake();
@@ -31,14 +42,10 @@ void TouchEffectManager::OnDestroy() {
 
 Engine::Task<void> TouchEffectManager::CheckLoad() {
     Engine::Ref<TouchEffectManager> self(this);
-    // Named, not a temporary of the co_await: GCC 12 destroys those twice.
-    std::function<bool()> instantiated = [self] {
-        auto* ctrl = self ? self->assetInstanceCtrl.get() : nullptr;
-        return ctrl && ctrl->HasInstances();
-    };
-    auto wait = Engine::WaitUntil(std::move(instantiated), destroyToken());
-    co_await wait;
-    Engine::SceneObject* effect = assetInstanceCtrl->GetInstance(EffectTag);
+    Engine::Task<Engine::SceneObject*> search =
+        WaitForTaggedInstance(assetInstanceCtrl, std::string(EffectTag), destroyToken());
+    Engine::SceneObject* effect = co_await search;
+    if (!self) co_return;
     touchEffectView_ = Engine::Ref<TouchEffectView>(effect ? effect->GetComponent<TouchEffectView>() : nullptr);
     if (TouchEffectView* view = touchEffectView_.get()) {
         if (Engine::CanvasGroup* group = view->CanvasGroup()) group->set_alpha(0.0f);

@@ -35,6 +35,10 @@ public:
     Engine::Ref<AssetSystem::AssetInstanceController> assetInstanceCtrl;
     Engine::Ref<Engine::CanvasScaler> canvasScaler;
 
+    // Puts the manager on host with an instance list that makes the ripple from effectAsset and
+    // a scaler for the effect canvas (as the root scene sets it up).
+    static TouchEffectManager* Create(Engine::SceneObject* host, Engine::AssetReference effectAsset);
+
     // Switches ripples on or off; a ripple already playing finishes.
     void set_Enable(bool value) { enable_ = value; }
     bool enable() const { return enable_; }

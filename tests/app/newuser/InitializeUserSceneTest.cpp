@@ -5,7 +5,6 @@
 
 #include "NewUserFixture.h"
 #include "data/user/UserDataManager.h"
-#include "serialization/MsgPackWriter.h"
 
 namespace newuser_test {
 namespace {
@@ -23,14 +22,6 @@ std::vector<std::string> Between(const std::vector<std::string>& log, const std:
         if (in && e == to) break;
     }
     return out;
-}
-
-std::vector<uint8_t> ValidReply(bool valid) {
-    Framework::MsgPackWriter w;
-    w.WriteMapHeader(1);
-    w.Write(std::string_view("1"));
-    w.Write(valid);
-    return w.ToArray();
 }
 
 TEST_F(NewUserTest, FirstVisitSetsUpThenNamesThenHandsOverToTheOutGameTutorial) {

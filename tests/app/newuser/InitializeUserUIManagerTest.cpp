@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "NewUserFixture.h"
+#include "app/newuser/InitializeUserSceneBuilder.h"
 #include "app/newuser/InitializeUserUIManager.h"
 #include "engine/anim/MoviePlayer.h"
 #include "engine/device/Screen.h"
@@ -13,23 +14,13 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDriver.h"
-#include "serialization/MsgPackWriter.h"
 
 namespace newuser_test {
 namespace {
 
 using Ovani::NewUser::InitializeUserDownloadDialogController;
 using Ovani::NewUser::InitializeUserUIManager;
-using Ovani::NewUser::NewUserComicController;
 using Error = InitializeUserScene::Error;
-
-std::vector<uint8_t> ValidReply(bool valid) {
-    Framework::MsgPackWriter w;
-    w.WriteMapHeader(1);
-    w.Write(std::string_view("1"));
-    w.Write(valid);
-    return w.ToArray();
-}
 
 class NewUserScreensTest : public NewUserTest {
 protected:
@@ -43,13 +34,11 @@ protected:
         s.playBgm = [this](const std::string& cue, bool, float) { sounds_.push_back("bgm:" + cue); };
         s.stopBgm = [this](float) { sounds_.push_back("stop-bgm"); };
         s.enableBackKey = [this] { ++backKeyEnables_; };
-        s.pushBackKey = [this](std::function<void()> action) {
-            backKey_ = std::move(action);
-            return ++backKeyIds_;
+        s.pushBackKey = [this](const Engine::Delegate<void()>& action) {
+            backKey_ = [action] { action.Invoke(); };
+            ++backKeyIds_;
         };
-        s.removeBackKey = [this](int id) {
-            if (id == backKeyIds_) backKey_ = nullptr;
-        };
+        s.removeBackKey = [this](const Engine::Delegate<void()>&) { backKey_ = nullptr; };
         s.fatalError = [this](const std::string& message, const std::string& title) {
             dialogs_log_.push_back(title + "|" + message);
         };
@@ -77,13 +66,15 @@ protected:
         ASSERT_TRUE(Tap("NameInputField"));
         ui_->nameInputDialog->inputField->Type(text);
     }
+    // A player's tap comes a moment after the control appeared (its first frame has run).
     Engine::UiDriver::Result Tap(const std::string& name) {
+        Frame();
         Engine::UiDriver driver(client_.world());
         auto r = driver.Tap(name);
         Frame();
         return r;
     }
-    bool Interactable(Engine::Button* b) const { return b->interactable(); }
+    bool ComicShown() const { return ui_->comic->canvasGroup->alpha() == 1.0f; }
 
     InitializeUserUIManager* ui_ = nullptr;
     std::vector<std::string> sounds_;
@@ -102,12 +93,12 @@ TEST_F(NewUserScreensTest, PlayerTapsFromNameEntryThroughDownloadAndSkippedMovie
 
     auto* field = ui_->nameInputDialog->inputField.get();
     auto* ok = ui_->nameInputDialog->okButton.get();
-    EXPECT_FALSE(ok->interactable());
+    EXPECT_FALSE(ok->Interactable());
     TypeName("ボ😀ール");  // a character outside the Basic Multilingual Plane is refused
     EXPECT_EQ(field->text(), "ボール");
-    EXPECT_TRUE(ok->interactable());
+    EXPECT_TRUE(ok->Interactable());
     for (int i = 0; i < 3; ++i) field->Backspace();
-    EXPECT_FALSE(ok->interactable());  // the last character deleted
+    EXPECT_FALSE(ok->Interactable());  // the last character deleted
     field->Type("ボール");
 
     server_.SetFixtureData("/user/validate_name", ValidReply(true));
@@ -123,15 +114,19 @@ TEST_F(NewUserScreensTest, PlayerTapsFromNameEntryThroughDownloadAndSkippedMovie
     EXPECT_EQ(user().TutorialUserName, "ボール");
     EXPECT_EQ(ui_->downloadDialog->sizeText->text(), "ダウンロードサイズ：約2MB");
 
+    sounds_.clear();
     ASSERT_TRUE(Tap("DownloadOKButton"));
     ASSERT_TRUE(FramesUntil([&] { return Logged("StartDownload"); }));
-    EXPECT_TRUE(ui_->comic->IsShown());
-    ASSERT_TRUE(FramesUntil([&] { return ui_->comic->nextButton->interactable(); }));
-    EXPECT_EQ(ui_->comic->progressText->text(), "100%");
-    EXPECT_FLOAT_EQ(ui_->comic->progressBar->fillAmount(), 1.0f);
+    EXPECT_EQ(sounds_, (std::vector<std::string>{"se_sys_tap01", "manga_read_start"}));
+    EXPECT_TRUE(ComicShown());
+    ASSERT_TRUE(FramesUntil([&] { return ui_->comic->LastPageButton()->Interactable(); }));
+    EXPECT_EQ(ui_->comic->ProgressText()->text(), "100%");
+    EXPECT_FLOAT_EQ(ui_->comic->ProgressBar()->fillAmount(), 1.0f);
 
-    client_.world().Get<Engine::MovieLibrary>().Register("movie/opening.usm", {120, 30000, 1000});
-    ASSERT_TRUE(Tap("ComicNextButton"));
+    client_.world().Get<Engine::MovieLibrary>().Register(ui_->movie->movieComponent->moviePath, {120, 30000, 1000});
+    sounds_.clear();
+    ASSERT_TRUE(Tap("NextButton"));
+    EXPECT_EQ(sounds_, (std::vector<std::string>{"se_sys_tap01", "manga_read_end", "stop-bgm"}));
     auto* movie = ui_->movie.get();
     ASSERT_TRUE(FramesUntil([&] { return movie->movieComponent->player().status() == Engine::MovieStatus::Playing; }));
     EXPECT_FALSE(movie->IsSkipVisible());
@@ -173,14 +168,14 @@ TEST_F(NewUserScreensTest, NothingToDownloadOpensTheComicReadyAndTheMovieEndFini
     ASSERT_TRUE(Tap("NameInputOKButton"));
     ASSERT_TRUE(FramesUntil([&] { return ui_->nameDialog->IsShown(); }));
     ASSERT_TRUE(Tap("NameConfirmOKButton"));
-    ASSERT_TRUE(FramesUntil([&] { return ui_->comic->IsShown() && !ui_->screenMask->sceneObject()->activeSelf(); }));
+    ASSERT_TRUE(FramesUntil([&] { return ComicShown() && !ui_->screenMask->sceneObject()->activeSelf(); }));
     EXPECT_FALSE(ui_->downloadDialog->IsShown());
-    EXPECT_EQ(ui_->comic->progressText->text(), "100%");
-    EXPECT_TRUE(ui_->comic->nextButton->interactable());
+    EXPECT_EQ(ui_->comic->ProgressText()->text(), "100%");
+    EXPECT_TRUE(ui_->comic->LastPageButton()->Interactable());
 
-    client_.world().Get<Engine::MovieLibrary>().Register("movie/opening.usm", {60, 30000, 1000});
+    client_.world().Get<Engine::MovieLibrary>().Register(ui_->movie->movieComponent->moviePath, {60, 30000, 1000});
     clock_->set_delta(1.0 / 60.0);
-    ASSERT_TRUE(Tap("ComicNextButton"));
+    ASSERT_TRUE(Tap("NextButton"));
     ASSERT_TRUE(FramesUntil([&] { return Logged("ChangeToOutGame"); }));
     for (int i = 0; i < 200; ++i) Frame();
     EXPECT_EQ(ui_->movie->finishCount(), 1);
@@ -247,6 +242,22 @@ TEST_F(NewUserScreensTest, DownloadErrorsShowTheirDialogsAndOKRebootsToTheTitle)
     }
 }
 
+TEST_F(NewUserScreensTest, ScreensGoneDuringTheComicFadeStartNothing) {
+    OpenScreens(5000);
+    server_.SetFixtureData("/user/validate_name", ValidReply(true));
+    TypeName("ボール");
+    ASSERT_TRUE(Tap("NameInputOKButton"));
+    ASSERT_TRUE(FramesUntil([&] { return ui_->nameDialog->IsShown(); }));
+    ASSERT_TRUE(Tap("NameConfirmOKButton"));
+    ASSERT_TRUE(FramesUntil([&] { return ui_->downloadDialog->IsShown(); }));
+    ASSERT_TRUE(Tap("DownloadOKButton"));
+    ASSERT_TRUE(ui_->screenMask->sceneObject()->activeSelf());  // the cross-fade runs
+    Engine::DestroyImmediate(ui_->sceneObject());
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(Logged("StartDownload"));
+    EXPECT_EQ(scene_->CurrentState(), InitializeUserScene::MainIndex::Idle);
+}
+
 TEST(NewUserLabels, DownloadSizeAndProgressTexts) {
     const std::pair<int64_t, const char*> sizes[] = {
         {1, "ダウンロードサイズ：約1MB"},
@@ -260,7 +271,7 @@ TEST(NewUserLabels, DownloadSizeAndProgressTexts) {
         EXPECT_EQ(InitializeUserDownloadDialogController::DownloadSizeLabel(size), label) << size;
     }
     const std::pair<float, const char*> progress[] = {{0.0f, "0%"}, {0.5f, "50%"}, {0.999f, "99%"}, {1.0f, "100%"}};
-    for (const auto& [p, label] : progress) EXPECT_EQ(NewUserComicController::ProgressLabel(p), label) << p;
+    for (const auto& [p, label] : progress) EXPECT_EQ(InitializeUserUIManager::ProgressLabel(p), label) << p;
 }
 
 TEST_F(NewUserScreensTest, CanvasMatchesWidthOnTallScreensAndInsetsTheSafeArea) {
@@ -294,6 +305,34 @@ TEST_F(NewUserScreensTest, SkipButtonHidesThreeSecondsAfterTheLastTap) {
     EXPECT_TRUE(movie->IsSkipVisible());
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_FALSE(movie->IsSkipVisible());
+}
+
+}  // namespace
+}  // namespace newuser_test
+
+namespace newuser_test {
+namespace {
+
+TEST_F(NewUserTest, SceneLoadsWithItsScreensOnlyOnTheFirstVisit) {
+    auto& scenes = client_.world().Get<Engine::SceneManager>();
+    Ovani::NewUser::RegisterInitializeUserScene(scenes, [this](InitializeUserScene::Services& s) {
+        auto fake = FakeServices();
+        fake.findListener = s.findListener;  // the screens the scene made
+        fake.registerDownloadListener = [this](InitializeUserScene& scene) { download_.scene = &scene; };
+        s = fake;
+    });
+    scenes.LoadScene("InitializeUserScene");
+    ASSERT_TRUE(FramesUntil([] {
+        auto* ui = InitializeUserUIManager::Instance();
+        return ui && ui->nameInputDialog->IsShown();
+    }));
+
+    Ovani::Api::Login::LoginManager::Instance().TutorialCardId = 1002;
+    log_.clear();
+    scenes.LoadScene("InitializeUserScene");
+    ASSERT_TRUE(FramesUntil([&] { return Logged("ChangeToOutGame"); }));
+    EXPECT_EQ(InitializeUserUIManager::Instance(), nullptr);
+    EXPECT_TRUE(user().IsSignupComplete());
 }
 
 }  // namespace

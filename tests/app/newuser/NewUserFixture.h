@@ -16,6 +16,7 @@
 #include "framework/sequence/AsyncTaskFlow.h"
 #include "net/api/ApiFixture.h"
 #include "net/api/Login/LoginManager.h"
+#include "serialization/MsgPackWriter.h"
 
 namespace newuser_test {
 
@@ -99,6 +100,15 @@ public:
 private:
     std::vector<std::string>& log_;
 };
+
+// The name check's reply data.
+inline std::vector<uint8_t> ValidReply(bool valid) {
+    Framework::MsgPackWriter w;
+    w.WriteMapHeader(1);
+    w.Write(std::string_view("1"));
+    w.Write(valid);
+    return w.ToArray();
+}
 
 class NewUserTest : public api_test::ApiTest {
 protected:

@@ -22,13 +22,6 @@ protected:
         EXPECT_TRUE(StepUntil([&] { return task.IsCompleted(); }, maxFrames));
         if constexpr (!std::is_void_v<T>) return task.Result();
     }
-    // A list that instantiates one tagged object asset when it first runs.
-    static Ovani::AssetSystem::AssetInstanceController* InstanceList(Engine::SceneObject* host, std::string tag,
-                                                                     std::string key) {
-        return host->AddComponent<Ovani::AssetSystem::AssetInstanceController>(
-            std::vector<Ovani::AssetSystem::InstanceParameter>{
-                {std::move(tag), host, Engine::AssetReference(std::move(key))}});
-    }
 };
 
 }  // namespace loading_test

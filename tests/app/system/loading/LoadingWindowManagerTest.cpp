@@ -4,10 +4,15 @@
 
 #include "LoadingFixture.h"
 #include "app/common/CommonObject.h"
+#include "app/scene/SceneID.h"
+#include "app/scene/TransitionManager.h"
+#include "app/system/SystemUiTemplates.h"
+#include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/device/Screen.h"
 #include "engine/math/Random.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -44,10 +49,8 @@ protected:
 
     // Builds the manager (with its overlay list) and, unless told, waits for it.
     LoadingWindowManager& StartLoading(bool wait = true) {
-        auto* host = Engine::SceneObject::Create("LoadingWindowManager");
-        auto* list = InstanceList(host, "loading_root", "loading-root");
-        loading_ = host->AddComponent<LoadingWindowManager>();
-        loading_->assetInstanceCtrl = list;
+        loading_ = LoadingWindowManager::Create(Engine::SceneObject::Create("LoadingWindowManager"),
+                                                Engine::AssetReference("loading-root"));
         loading_->backKey.addInvalid = [this] { ++backKeyAdds_; };
         loading_->backKey.removeInvalid = [this] { ++backKeyRemoves_; };
         if (wait) {
@@ -135,6 +138,19 @@ TEST_F(LoadingWindowTest, SpinnerNestsAndHoldsOneBackKeyDisable) {
     loading_->ShowLoading();
     EXPECT_EQ(backKeyAdds_, 2) << "a fresh first show disables again";
     EXPECT_TRUE(SpinnerUp());
+    loading_->HideLoading();
+
+    // Without hooks of its own the spinner holds the back-key service.
+    auto* keys = Engine::SceneObject::Create("BackKey")->AddComponent<Ovani::BackKeyActionManager>();
+    loading_->backKey = {};
+    keys->AddInvalid();  // someone else's disable
+    loading_->ShowLoading();
+    loading_->ShowLoading();
+    EXPECT_EQ(keys->invalidCount(), 2);
+    loading_->HideLoading();
+    EXPECT_EQ(keys->invalidCount(), 2);
+    loading_->HideLoading();
+    EXPECT_EQ(keys->invalidCount(), 1) << "the other disable stays";
 }
 
 TEST_F(LoadingWindowTest, CombinedProgressWeighsTheFourLoadSteps) {
@@ -156,6 +172,18 @@ TEST_F(LoadingWindowTest, CombinedProgressWeighsTheFourLoadSteps) {
     common->LoadProgressOfGameSceneRoot = 1.0f;
     inBattleRoot = false;
     EXPECT_EQ(common->GetLoadProgressOfGameSceneRoot(), 0.0f) << "outside the battle's root scene";
+
+    // Without the hook the transition manager says which scene is current.
+    common->isGameSceneRootCurrent = nullptr;
+    EXPECT_EQ(common->GetLoadProgressOfGameSceneRoot(), 0.0f) << "no transition manager";
+    auto& scenes = world_.Get<Engine::SceneManager>();
+    scenes.RegisterScene(std::string(Ovani::SceneName(Ovani::SceneID::GameSceneRoot)),
+                         [](Engine::Scene& s) { s.CreateObject("BattleRoot"); });
+    auto* transitions = Ovani::SystemUiTemplates::CreateTransitionManager(scenes.GetActiveScene());
+    EXPECT_EQ(common->GetLoadProgressOfGameSceneRoot(), 0.0f) << "still the root scene";
+    ASSERT_TRUE(transitions->TransitionInGameScene());
+    ASSERT_TRUE(StepUntil([&] { return !transitions->During(); }));
+    EXPECT_EQ(common->GetLoadProgressOfGameSceneRoot(), 0.3f);
 }
 
 TEST_F(LoadingWindowTest, BattleLoadingScreenRefreshesItsBarUntilFull) {
@@ -239,6 +267,21 @@ TEST_F(LoadingWindowTest, OutGameCoverGoesUpBeforeItsFadeAndDownAfterIt) {
     const float last = view->material()->GetFloat("Time");
     Frames(3);
     EXPECT_EQ(view->material()->GetFloat("Time"), last) << "left alone between fades";
+}
+
+TEST_F(LoadingWindowTest, DestroyingTheManagerEndsItsRefreshAndItsWaits) {
+    auto* common = Engine::SceneObject::Create("CommonObject")->AddComponent<Ovani::CommonObject>();
+    common->isGameSceneRootCurrent = [] { return true; };
+    StartLoading();
+    EXPECT_EQ(LoadingWindowManager::Instance(), loading_);
+    Engine::Task<void> show = loading_->ShowOutToIn();
+    loading_->ShowOutToInProgress();
+    Engine::Destroy(loading_->sceneObject());
+    Frames(2);
+    EXPECT_TRUE(show.IsCanceled());
+    EXPECT_EQ(LoadingWindowManager::Instance(), nullptr);
+    common->LoadProgressOfGameSceneRoot = 1.0f;
+    Frames(20);  // the timer went with the object: nothing runs on a dead manager
 }
 
 class TipsTest : public LoadingWindowTest {

@@ -17,11 +17,9 @@ protected:
 
     TouchEffectManager& StartTouch(bool touchDevice, bool wait = true) {
         input().set_touchSupported(touchDevice);
-        auto* host = Engine::SceneObject::Create("TouchEffectManager");
-        list_ = InstanceList(host, "touch_effect", "touch-effect");
-        touch_ = host->AddComponent<TouchEffectManager>();
-        touch_->assetInstanceCtrl = list_;
-        touch_->canvasScaler = host->AddComponent<Engine::CanvasScaler>();
+        touch_ = TouchEffectManager::Create(Engine::SceneObject::Create("TouchEffectManager"),
+                                            Engine::AssetReference("touch-effect"));
+        list_ = touch_->assetInstanceCtrl.get();
         if (wait) {
             EXPECT_TRUE(StepUntil([&] { return touch_->touchEffectView() != nullptr; }));
         }
