@@ -1,5 +1,6 @@
 #include "app/title/TitleScene.h"
 
+#include "app/title/AppTitleServices.h"
 #include "app/title/TitleUIManager.h"
 #include "data/master/MasterDataManager.h"
 #include "data/user/UserDataManager.h"
@@ -64,7 +65,7 @@ void TitleScene::SetChangeSceneHandler(std::function<void()> handler) {
 void TitleScene::ChangeScene() {
     auto& entry = Engine::World::Current().Get<TitleSceneEntry>();
     if (entry.handler) entry.handler();
-    else Engine::Debug::LogWarning("TitleScene.ChangeScene: no transition is wired");
+    else AppTitleServices::EnterTitleScene();
 }
 
 TitleScene::TitleScene()
@@ -100,6 +101,8 @@ void TitleScene::Update() { _main.Execute(); }
 
 void TitleScene::OnDestroy() {
     cancel_.Cancel();
+    // The screens may already be gone in the same destroy pass: the leaving steps tell nobody.
+    _listener = nullptr;
     _main.Clear();
     if (registeredForDownloads_) services_->UnregisterDownloadListener(this);
     registeredForDownloads_ = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/system/CanvasScale.h"
 #include "engine/text/Format.h"
 #include "framework/utility/Base32.h"
 
@@ -26,9 +27,7 @@ std::string ProgressPercent(float progress) {
 CanvasFit FitCanvas(int32_t screenWidth, int32_t screenHeight) {
     CanvasFit fit;
     if (screenHeight <= 0) return fit;
-    const float ratio = 1000.0f * static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-    const auto r = static_cast<int32_t>(std::trunc(ratio));
-    if (r < TargetAspectRate) {
+    if (CanvasScale::MatchFor(screenWidth, screenHeight) == 0.0f) {
         fit.matchWidthOrHeight = 0.0f;
         fit.safeAreaBottom = SafeAreaBottom;
         fit.safeAreaTop = -SafeAreaTop;

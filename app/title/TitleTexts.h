@@ -19,7 +19,6 @@ struct CanvasFit {
     float safeAreaBottom = 0.0f;      // bottom offset of every safe-area rectangle
     float safeAreaTop = 0.0f;         // top offset (negative: an inset)
 };
-constexpr int32_t TargetAspectRate = 562;
 constexpr float SafeAreaTop = 54.0f;
 constexpr float SafeAreaBottom = 34.0f;
 CanvasFit FitCanvas(int32_t screenWidth, int32_t screenHeight);

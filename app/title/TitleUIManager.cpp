@@ -1,8 +1,12 @@
 #include "app/title/TitleUIManager.h"
 
 #include <algorithm>
+#include <map>
 
 #include "app/BuildInfo.h"
+#include "app/comic/ComicViewerFactory.h"
+#include "app/system/CanvasScale.h"
+#include "app/title/widgets/TitleWidgetFactory.h"
 #include "app/tables/TextManager.h"
 #include "app/title/TitleTexts.h"
 #include "data/user/UserDataManager.h"
@@ -13,7 +17,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "net/api/Game/GameRequests.h"
 
@@ -55,11 +58,11 @@ Engine::Text* Label(SceneObject* parent, const std::string& name, const std::str
     return t;
 }
 
-Engine::Button* MakeButton(SceneObject* parent, const std::string& name, Engine::Vector2 pos, const std::string& label) {
-    SceneObject* o = Child(parent, name, pos, {320, 110});
-    o->AddComponent<Engine::Image>();
-    Label(o, "Label", label);
-    return o->AddComponent<Engine::Button>();
+TitleUICommonButton* MakeButton(SceneObject* parent, const std::string& name, Engine::Vector2 pos,
+                                const std::string& label) {
+    TitleUICommonButton* b = CreateTitleButton(parent, name, pos, {320, 110});
+    Label(b->sceneObject(), "Label", label);
+    return b;
 }
 
 void SetLayer(Engine::CanvasGroup* group, float alpha, bool blocks) {
@@ -79,24 +82,32 @@ std::string TextOr(uint32_t id, const std::vector<std::string>& params, const st
 
 // ----- dialogs -----
 
-void TitleDialog::Initialize() {
-    shown_ = false;
-    if (auto* o = sceneObject()) o->SetActive(false);
-}
-
 void TitleDialog::Show() {
     shown_ = true;
-    if (auto* o = sceneObject()) o->SetActive(true);
+    TitleBaseDialogController::Show();
 }
 
 Engine::Task<void> TitleDialog::Hide() {
     shown_ = false;
-    if (auto* o = sceneObject()) o->SetActive(false);
-    co_return;
+    StopContents();
+    Engine::Animation* a = contentsAnimation.get();
+    if (a && a->Play(outAnimationName)) {
+        Engine::Ref<Engine::Animation> clip(a);
+        // The wait is a statement of its own: GCC 12 destroys some temporaries of a
+        // full-expression that holds co_await twice (here the clip's reference).
+        auto wait = Engine::WaitUntil([clip] { return !clip || !clip->isPlaying(); }, destroyToken()).Quiet();
+        const bool canceled = co_await wait;
+        if (canceled) co_return;
+    }
+    // Shown again while the out clip played: it stays up.
+    if (shown_) co_return;
+    SetVisible(false);
 }
 
-void TitleDialog::SetGuardDimmed(bool dimmed) {
-    if (touchGuard) touchGuard->set_color(dimmed ? guardDefaultColor : guardHiddenColor);
+std::unique_ptr<Engine::Component> TitleDialog::Clone(Engine::CloneContext& ctx) const {
+    auto copy = std::make_unique<TitleDialog>(*this);
+    RemapReferences(ctx, *copy);
+    return copy;
 }
 
 // ----- the screen's parts -----
@@ -109,9 +120,10 @@ struct TitleUIManager::Parts {
     Engine::Ref<Engine::Text> userCodeText, versionText, buildDateTimeText, buildRevisionText, buildVersionText;
     Engine::Ref<Engine::Text> downloadSize, progressText;
     Engine::Ref<Engine::Image> progressBar;
-    Engine::Ref<SceneObject> comic;
+    Engine::Ref<TitleComicFullScreenController> comic;
     std::vector<Engine::Ref<TitleDialog>> dialogs;
-    std::vector<std::pair<std::string, Engine::Ref<Engine::Button>>> buttons;
+    std::vector<std::pair<std::string, Engine::Ref<TitleUICommonButton>>> buttons;
+    std::map<std::string, std::function<void()>> handlers;
 };
 
 std::string TitleUIManager::WebDialogName(WebViewType type) {
@@ -152,11 +164,13 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     SceneObject* main = Child(root, "TitleMainView");
     parts->mainview = main->AddComponent<Engine::CanvasGroup>();
     parts->contentsAnimation = main->AddComponent<Engine::Animation>();
-    SceneObject* touch = Child(main, Names::TouchArea, {0, -200}, {1080, 1100});
-    touch->AddComponent<Engine::Image>()->set_color(Engine::Color(0, 0, 0, 0));
-    parts->tapAnimation = touch->AddComponent<Engine::Animation>();
-    std::vector<std::pair<std::string, Engine::Button*>> made;
-    made.emplace_back(Names::TouchArea, touch->AddComponent<Engine::Button>());
+    std::vector<std::pair<std::string, TitleUICommonButton*>> made;
+    {
+        // The whole touch area is one title button without a look of its own.
+        TitleUICommonButton* area = CreateTitleButton(main, Names::TouchArea, {0, -200}, {1080, 1100});
+        made.emplace_back(Names::TouchArea, area);
+        parts->tapAnimation = area->sceneObject()->AddComponent<Engine::Animation>();
+    }
     made.emplace_back(Names::MenuButton, MakeButton(main, Names::MenuButton, {430, 860}, "MENU"));
     parts->userCodeText = Label(Child(main, "UserCode", {0, -820}, {900, 60}), Names::UserCodeText, "");
     parts->versionText = Label(Child(main, "Version", {0, -880}, {900, 60}), Names::VersionText, "");
@@ -167,10 +181,7 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     SceneObject* guard = layer(Names::ScreenGuard);
     parts->screenGuard = guard->AddComponent<Engine::CanvasGroup>();
 
-    SceneObject* comic = Child(root, "TitleComic");
-    comic->AddComponent<Engine::Image>();
-    made.emplace_back(Names::ComicNext, MakeButton(comic, Names::ComicNext, {380, -850}, "NEXT"));
-    parts->comic = comic;
+    parts->comic = CreateComicViewer(root, {});
 
     SceneObject* stash = Child(root, "StashDialog");
     SceneObject* active = Child(root, "ActiveDialog");
@@ -179,11 +190,10 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
 
     auto dialog = [&](const std::string& name, std::vector<std::pair<std::string, std::string>> buttons) {
         SceneObject* o = Child(stash, name);
-        auto* guardImage = o->AddComponent<Engine::Image>();
-        o->AddComponent<Engine::CanvasGroup>();
         auto* d = o->AddComponent<TitleDialog>();
-        d->touchGuard = guardImage;
-        SceneObject* frame = Child(o, "Frame", {0, 0}, {900, 1200});
+        // Instant in and out: the editor's clips are not part of the headless screen.
+        SetUpTitleDialog(*d, Engine::Color(0, 0, 0, 0.6f), 0.0f, 0.0f);
+        SceneObject* frame = Child(o->FindChild("Contents"), "Frame", {0, 0}, {900, 1200});
         frame->AddComponent<Engine::Image>();
         float x = buttons.size() > 1 ? -200.0f : 0.0f;
         float y = -450.0f;
@@ -198,12 +208,13 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
         parts->dialogs.emplace_back(d);
         return frame;
     };
-    dialog(Names::MenuDialog, {{Names::MenuClose, "閉じる"},
+    SceneObject* menuFrame = dialog(Names::MenuDialog, {{Names::MenuClose, "閉じる"},
                                {Names::MenuTransfer, "データ引き継ぎ"},
                                {Names::MenuHelp, "ヘルプ"},
                                {Names::MenuSupport, "お問い合わせ"},
                                {Names::MenuNews, "お知らせ"},
                                {Names::MenuCacheClear, "キャッシュクリア"}});
+    Label(Child(menuFrame, "Title", {0, 500}, {800, 80}), "TitleMenuText", "メニュー");
     dialog(Names::CacheClearDialog, {{Names::CacheClearOk, "OK"}, {Names::CacheClearCancel, "キャンセル"}});
     dialog(Names::CacheClearCompleteDialog, {{Names::CacheClearCompleteOk, "OK"}});
     dialog(Names::TermsDialog, {{Names::TermsTerms, "利用規約"},
@@ -223,7 +234,7 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     parts->progressBar = bar;
     dialog(Names::ResumeDialog, {{Names::ResumeOk, "再開する"}, {Names::ResumeCancel, "破棄する"}});
 
-    for (auto& [name, button] : made) parts->buttons.emplace_back(name, Engine::Ref<Engine::Button>(button));
+    for (auto& [name, button] : made) parts->buttons.emplace_back(name, Engine::Ref<TitleUICommonButton>(button));
 
     auto* manager = root->AddComponent<TitleUIManager>();
     manager->parts_ = parts;
@@ -235,11 +246,20 @@ void TitleUIManager::SetServices(std::shared_ptr<ITitleServices> services) {
     services_ = services ? std::move(services) : std::make_shared<ITitleServices>();
 }
 
-Engine::Button* TitleUIManager::ButtonNamed(const std::string& name) const {
+TitleUICommonButton* TitleUIManager::ButtonNamed(const std::string& name) const {
     if (!parts_) return nullptr;
+    if (name == Names::ComicNext) return parts_->comic ? parts_->comic->LastPageButton() : nullptr;
     for (const auto& [n, b] : parts_->buttons)
         if (n == name) return b.get();
     return nullptr;
+}
+
+TitleComicFullScreenController* TitleUIManager::comic() const { return parts_ ? parts_->comic.get() : nullptr; }
+
+void TitleUIManager::Press(const std::string& name) {
+    if (!parts_) return;
+    auto it = parts_->handlers.find(name);
+    if (it != parts_->handlers.end() && it->second) it->second();
 }
 
 TitleDialog* TitleUIManager::dialog(const std::string& name) const {
@@ -250,7 +270,8 @@ TitleDialog* TitleUIManager::dialog(const std::string& name) const {
 }
 
 void TitleUIManager::Bind(const std::string& name, std::function<void()> handler) {
-    if (auto* b = ButtonNamed(name)) b->onClick.AddListener(std::move(handler));
+    parts_->handlers[name] = handler;
+    if (auto* b = ButtonNamed(name)) b->SetOnClickAction(std::move(handler));
 }
 
 void TitleUIManager::BindAsync(const std::string& name, std::function<Engine::Task<void>()> handler) {
@@ -263,7 +284,7 @@ bool TitleUIManager::IsScreenGuardUp() const {
 
 bool TitleUIManager::IsComicNextEnabled() const {
     auto* b = ButtonNamed(Names::ComicNext);
-    return b && b->interactable();
+    return b && b->Interactable();
 }
 
 void TitleUIManager::ShowScreenGuard(bool blocking) { SetLayer(parts_->screenGuard.get(), 1.0f, blocking); }
@@ -282,7 +303,7 @@ void TitleUIManager::Start() {
     Bind(Names::MenuButton, [this] {
         services_->PlaySe(kTap);
         if (auto* transfer = ButtonNamed(Names::MenuTransfer))
-            transfer->set_interactable(!UserDataManager::Instance().IsSignupComplete());
+            transfer->SetInteractable(!UserDataManager::Instance().IsSignupComplete());
         ShowWithBackKey(*dialog(Names::MenuDialog), Names::MenuClose);
     });
 
@@ -350,12 +371,7 @@ void TitleUIManager::Start() {
         HideScreenGuard();
     });
 
-    // Comic and resume.
-    Bind(Names::ComicNext, [this] {
-        services_->PlaySe(kStart);
-        services_->PlaySe("manga_read_end");
-        if (title_) title_->StartTutorialInGame();
-    });
+    // Resume.
     Bind(Names::ResumeOk, [this] {
         services_->RemoveBackKeyOverride();
         services_->PlaySe(kStart);
@@ -366,8 +382,28 @@ void TitleUIManager::Start() {
 
     for (const auto& d : parts_->dialogs)
         if (d) d->Initialize();
-    if (auto* next = ButtonNamed(Names::ComicNext)) next->set_interactable(false);
-    if (parts_->comic) parts_->comic->SetActive(false);
+    // The menu's texts come from the text table when it has them.
+    if (auto* menuText = sceneObject()->FindChild("StashDialog/TitleMenuDialog/Contents/Frame/Title/TitleMenuText")) {
+        if (auto* t = menuText->GetComponent<Engine::Text>()) t->set_text(TextOr(1000201, {}, t->text()));
+    }
+    const std::pair<const char*, uint32_t> menuLabels[] = {
+        {Names::MenuTransfer, 1000202}, {Names::MenuHelp, 1000203},       {Names::MenuSupport, 1000204},
+        {Names::MenuNews, 1000205},     {Names::MenuCacheClear, 1000206}, {Names::MenuClose, 1000207}};
+    for (const auto& [button, id] : menuLabels) {
+        auto* b = ButtonNamed(button);
+        auto* label = b ? b->sceneObject()->FindChild("Label") : nullptr;
+        if (auto* t = label ? label->GetComponent<Engine::Text>() : nullptr) t->set_text(TextOr(id, {}, t->text()));
+    }
+    if (parts_->comic) {
+        parts_->comic->Initialize();
+        parts_->comic->SetVisibleProgress(false);
+    }
+    Bind(Names::ComicNext, [this] {
+        services_->PlaySe(kStart);
+        services_->PlaySe("manga_read_end");
+        if (title_) title_->StartTutorialInGame();
+    });
+    if (auto* next = ButtonNamed(Names::ComicNext)) next->SetInteractable(false);
 
     if (parts_->buildDateTimeText) parts_->buildDateTimeText->set_text(App::BuildInfo::BUILD_TIMESTAMP);
     if (parts_->buildRevisionText) parts_->buildRevisionText->set_text(App::BuildInfo::COMMIT_HASH);
@@ -402,13 +438,17 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
     try {
     SetLayer(parts_->logo.get(), 1.0f, true);
     if (parts_->logoAnimation) parts_->logoAnimation->Play();
-    co_await wait(parts_->logoAnimation);
+    // Each wait is made in a statement of its own (GCC 12 destroys temporaries of a co_await
+    // full-expression twice).
+    auto logoWait = wait(parts_->logoAnimation);
+    co_await logoWait;
     if (token.IsCancellationRequested()) co_return;
 
     SetLayer(parts_->logo.get(), 0.0f, false);
     SetLayer(parts_->notice.get(), 1.0f, true);
     if (parts_->noticeAnimation) parts_->noticeAnimation->Play();
-    co_await wait(parts_->noticeAnimation);
+    auto noticeWait = wait(parts_->noticeAnimation);
+    co_await noticeWait;
     if (token.IsCancellationRequested()) co_return;
 
     SetLayer(parts_->notice.get(), 0.0f, false);
@@ -428,7 +468,8 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
     SetLayer(parts_->mainview.get(), 1.0f, false);
     services_->StopBgm();
     services_->PlayBgm("bgm_title");
-    co_await wait(parts_->contentsAnimation);
+    auto contentsWait = wait(parts_->contentsAnimation);
+    co_await contentsWait;
     if (token.IsCancellationRequested()) co_return;
 
     if (parts_->tapAnimation) parts_->tapAnimation->Play();
@@ -442,23 +483,26 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
 
 void TitleUIManager::ShowDialog(TitleDialog& d) {
     services_->DisableBackKey();
-    if (!activeDialogControllers_.empty()) activeDialogControllers_.back()->SetGuardDimmed(false);
+    if (!activeDialogControllers_.empty()) activeDialogControllers_.back()->SetTouchGuardVisible(false);
     activeDialogControllers_.push_back(&d);
     if (parts_ && parts_->activeDialog) d.sceneObject()->SetParent(parts_->activeDialog.get(), false);
-    d.SetGuardDimmed(true);
+    d.SetTouchGuardVisible(true);
     d.Show();
     services_->EnableBackKey();
 }
 
 Engine::Task<void> TitleUIManager::HideDialog(TitleDialog& d) {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->DisableBackKey();
     std::erase(activeDialogControllers_, &d);
     if (!activeDialogControllers_.empty()) {
-        d.SetGuardDimmed(false);
-        activeDialogControllers_.back()->SetGuardDimmed(true);
+        d.SetTouchGuardVisible(false);
+        activeDialogControllers_.back()->SetTouchGuardVisible(true);
     }
     auto guard = Engine::Ref<TitleDialog>(&d);
     co_await d.Hide();
+    if (!self) co_return;
     if (guard && parts_ && parts_->stashDialog) d.sceneObject()->SetParent(parts_->stashDialog.get(), false);
     services_->EnableBackKey();
 }
@@ -475,7 +519,7 @@ void TitleUIManager::ShowWithBackKey(TitleDialog& d, const std::string& backButt
 }
 
 void TitleUIManager::PressBack(const std::string& buttonName) {
-    if (auto* b = ButtonNamed(buttonName)) b->onClick.Invoke();
+    Press(buttonName);
 }
 
 void TitleUIManager::CloseTop(const std::string& se) {
@@ -495,55 +539,70 @@ void TitleUIManager::OnTouchToStart() {
 }
 
 Engine::Task<void> TitleUIManager::OnTermsOk() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->PlaySe(kTap);
     co_await HideDialog(*dialog(Names::TermsDialog));
+    if (!self) co_return;
     services_->RemoveBackKeyOverride();
     if (!UserDataManager::Instance().IsSignupComplete()) {
         services_->DisableBackKey();
         services_->PlaySe("manga_read_start");
         services_->ShowComic();
-        if (parts_->comic) parts_->comic->SetActive(true);
+        if (parts_->comic) parts_->comic->Show();
     }
     if (title_) co_await title_->AgreeTerm();
 }
 
 Engine::Task<void> TitleUIManager::OnTermsCancel() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->PlaySe(kCancel);
     co_await HideDialog(*dialog(Names::TermsDialog));
+    if (!self) co_return;
     services_->RemoveBackKeyOverride();
     ShowWithBackKey(*dialog(Names::RejectTermsDialog), Names::RejectTermsOk);
 }
 
 Engine::Task<void> TitleUIManager::OnDownloadOk() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->RemoveBackKeyOverride();
     services_->PlaySe(kTap);
     co_await HideDialog(*dialog(Names::DownloadDialog));
+    if (!self) co_return;
     if (title_) title_->StartDL();
 }
 
 Engine::Task<void> TitleUIManager::OnTransfer() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->RemoveBackKeyOverride();
     services_->PlaySe(kTap);
     HideDialog(*dialog(Names::MenuDialog)).Forget("[Title] ");
     services_->ShowLoadingIndicator();
     co_await services_->StartRestore();
+    if (!self) co_return;
     services_->HideLoadingIndicator();
 }
 
 Engine::Task<void> TitleUIManager::OnResumeCancel() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     services_->RemoveBackKeyOverride();
     services_->PlaySe(kTap);
     co_await UserDataManager::Instance().ResetGameData();
+    if (!self) co_return;
     services_->DeleteInterruptedData();
     if (title_) title_->StartOutGame();
 }
 
 // ----- the flow's notifications -----
 
-void TitleUIManager::OnSceneOpen(TitleScene& title) { title_ = &title; }
+void TitleUIManager::OnSceneOpen(TitleScene& title) { title_ = Engine::Ref<TitleScene>(&title); }
 
 void TitleUIManager::OnStandbyTutorial(TitleScene&) {
-    if (auto* next = ButtonNamed(Names::ComicNext)) next->set_interactable(true);
+    if (auto* next = ButtonNamed(Names::ComicNext)) next->SetInteractable(true);
 }
 
 void TitleUIManager::OnStandbyTerms(TitleScene&) { ShowWithBackKey(*dialog(Names::TermsDialog), Names::TermsCancel); }
@@ -609,6 +668,8 @@ void TitleUIManager::OnError(TitleScene&, TitleScene::Error error) {
 // ----- the unfinished-battle check -----
 
 Engine::Task<void> TitleUIManager::SelectTransitionScene() {
+    // The screen may go (scene change, reboot) while this waits: nothing after a wait touches it then.
+    const Engine::Ref<TitleUIManager> self(this);
     auto& user = UserDataManager::Instance();
     auto token = destroyToken();
     bool resumable = false;
@@ -616,7 +677,8 @@ Engine::Task<void> TitleUIManager::SelectTransitionScene() {
         auto request = std::make_shared<Api::Game::GameGameInfoRequest>();
         request->body.GameId = user.GameID();
         request->Send();
-        co_await request->Wait(token);
+        Engine::Task<void> answered = request->Wait(token);
+        co_await answered;
         const auto& info = request->ResponseData.UserGameInfo;
         if (request->Status != ErrorStatus::Success) {
             resumable = false;
@@ -627,6 +689,7 @@ Engine::Task<void> TitleUIManager::SelectTransitionScene() {
                     const uint32_t replyCount = info ? info->ContinueCount : 0;
                     const bool stillContinuing = !(user.ContinueCount() < replyCount);
                     co_await user.SetAndSaveContinueCount(replyCount, stillContinuing);
+                    if (!self) co_return;
                 }
             }
         } else if (user.ContinueCount() == 0) {
@@ -636,11 +699,13 @@ Engine::Task<void> TitleUIManager::SelectTransitionScene() {
     }
     if (!resumable) {
         co_await user.ResetGameData();
+        if (!self) co_return;
         services_->DeleteInterruptedData();
         if (title_) title_->StartOutGame();
         co_return;
     }
     co_await user.SetAndSaveIsGuestGame(false);
+    if (!self) co_return;
     ShowWithBackKey(*dialog(Names::ResumeDialog), Names::ResumeCancel);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/title/TitleScene.h"
+#include "app/title/widgets/TitleBaseDialogController.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
@@ -23,26 +24,23 @@ class CanvasGroup;
 class CanvasScaler;
 class Image;
 class Text;
-class Button;
 class RectTransform;
 class Animation;
 }  // namespace Engine
 
 namespace Ovani {
 
-// One title dialog: its object, a touch guard that dims what lies under it, and its buttons.
-// Shown and hidden through the screen's dialog stack.
-class TitleDialog : public Engine::Component {
+class TitleUICommonButton;
+class TitleComicFullScreenController;
+
+// One title dialog: the title widgets' dialog with its touch guard, shown and hidden through the
+// screen's dialog stack.
+class TitleDialog : public TitleBaseDialogController {
 public:
-    Engine::Ref<Engine::Image> touchGuard;
-    Engine::Color guardDefaultColor{0.0f, 0.0f, 0.0f, 0.6f};
-    Engine::Color guardHiddenColor{0.0f, 0.0f, 0.0f, 0.0f};
     bool IsShown() const { return shown_; }
-    virtual void Initialize();
-    virtual void Show();
-    virtual Engine::Task<void> Hide();
-    void SetGuardDimmed(bool dimmed);
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
+    void Show() override;
+    Engine::Task<void> Hide() override;
+    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
 
 private:
     bool shown_ = false;
@@ -83,7 +81,8 @@ public:
         static constexpr const char* ResumeDialog = "TitleResumeGameDialog";
         static constexpr const char* ResumeOk = "TitleResumeOkButton";
         static constexpr const char* ResumeCancel = "TitleResumeCancelButton";
-        static constexpr const char* ComicNext = "TitleComicNextButton";
+        // The comic viewer's closing page: "LastPage/NextButton" under "ComicViewer".
+        static constexpr const char* ComicNext = "NextButton";
         static constexpr const char* ScreenGuard = "TitleScreenGuard";
         static constexpr const char* UserCodeText = "TitleUserCodeText";
         static constexpr const char* VersionText = "TitleVersionText";
@@ -135,12 +134,15 @@ public:
     Engine::Task<void> SelectTransitionScene();
 
     // ----- what tests and scripted players read -----
-    TitleScene* title() const { return title_; }
+    TitleScene* title() const { return title_.get(); }
     const std::vector<TitleDialog*>& activeDialogs() const { return activeDialogControllers_; }
     TitleDialog* dialog(const std::string& name) const;
     bool IsScreenGuardUp() const;
     bool IsTouchReady() const { return touchReady_; }
     bool IsComicNextEnabled() const;
+    TitleComicFullScreenController* comic() const;
+    // Runs the handler of the named control as a tap would (the back key acts through it).
+    void Press(const std::string& name);
     std::vector<Engine::RectTransform*> safeAreaRectTransforms;
 
     void Awake() override;
@@ -149,7 +151,7 @@ public:
 
 private:
     struct Parts;
-    Engine::Button* ButtonNamed(const std::string& name) const;
+    TitleUICommonButton* ButtonNamed(const std::string& name) const;
     void Bind(const std::string& name, std::function<void()> handler);
     void BindAsync(const std::string& name, std::function<Engine::Task<void>()> handler);
     void ShowScreenGuard(bool blocking);
@@ -166,7 +168,7 @@ private:
 
     std::shared_ptr<ITitleServices> services_ = std::make_shared<ITitleServices>();
     std::shared_ptr<Parts> parts_;
-    TitleScene* title_ = nullptr;
+    Engine::Ref<TitleScene> title_;
     std::vector<TitleDialog*> activeDialogControllers_;
     std::unique_ptr<Engine::CancellationTokenSource> cancellationTokenSource_;
     bool touchReady_ = false;

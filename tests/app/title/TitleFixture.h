@@ -111,7 +111,11 @@ public:
     void ShowComic() override { calls.push_back("ShowComic"); }
     // The back key as the player presses it: the top override acts.
     void PressBack() {
-        if (!backKey.empty() && backKeyDisable == 0) backKey.back()();
+        // A copy: the action removes itself from the stack while it runs.
+        if (!backKey.empty() && backKeyDisable == 0) {
+            auto action = backKey.back();
+            action();
+        }
     }
 
     bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }

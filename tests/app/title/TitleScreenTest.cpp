@@ -3,14 +3,17 @@
 // rules that decide the texts and the canvas fit.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "TitleFixture.h"
+#include "app/title/TitleSceneBuilder.h"
 #include "app/title/TitleTexts.h"
 #include "app/title/TitleUIManager.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Controls.h"
+#include "app/title/widgets/TitleUICommonButton.h"
 #include "engine/ui/UiDriver.h"
 #include "net/api/Game/GameRequests.h"
 #include "serialization/MsgPackWriter.h"
@@ -64,10 +67,8 @@ protected:
     // The screen and the flow, the way the title scene's instance list makes them.
     TitleUIManager& Open() {
         auto& scene = client_.world().Get<Engine::SceneManager>().GetActiveScene();
-        screen_ = TitleUIManager::Build(scene, services_);
-        auto* object = Engine::SceneObject::Create("TitleScene");
-        title_ = object->AddComponent<TitleScene>();
-        title_->SetServices(services_);
+        title_ = Ovani::BuildTitleScene(scene, services_);
+        screen_ = TitleUIManager::Instance();
         return *screen_;
     }
     bool WaitTouchReady() {
@@ -75,6 +76,7 @@ protected:
     }
     Engine::UiDriver::Result Tap(const char* name) {
         auto r = ui_.Tap(ui_.FindByName(name));
+        if (!r) std::cerr << "tap " << name << ": " << r.reason << "\n" << ui_.Dump() << "\n";
         Frames(1);
         return r;
     }
@@ -218,7 +220,7 @@ TEST_F(TitleScreenTest, MenuDialogsStackTheirDimmingAndClearTheCache) {
     ASSERT_TRUE(Tap(N::MenuButton));
     EXPECT_TRUE(Shown(N::MenuDialog));
     // An account player cannot start a data transfer from the title.
-    EXPECT_FALSE(ui_.FindByName(N::MenuTransfer)->GetComponent<Engine::Button>()->interactable());
+    EXPECT_FALSE(ui_.FindByName(N::MenuTransfer)->GetComponent<Ovani::TitleUICommonButton>()->Interactable());
     ASSERT_TRUE(Tap(N::MenuCacheClear));
     auto* menu = screen.dialog(N::MenuDialog);
     auto* clear = screen.dialog(N::CacheClearDialog);

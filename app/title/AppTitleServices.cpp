@@ -1,0 +1,175 @@
+#include "app/title/AppTitleServices.h"
+
+#include "app/AppSoundManager.h"
+#include "app/common/CommonObject.h"
+#include "app/links/Attribution.h"
+#include "app/links/SchemeController.h"
+#include "app/scene/TransitionManager.h"
+#include "app/sound/SoundAssetManager.h"
+#include "app/system/backkey/BackKeyActionManager.h"
+#include "app/system/dialog/SystemDialogManager.h"
+#include "app/system/loading/LoadingWindowManager.h"
+#include "app/system/touch/TouchEffectManager.h"
+#include "assets/AssetSystem/AssetManager.h"
+#include "engine/core/Debug.h"
+#include "net/api/System/ServerAddresses.h"
+#include "net/platform/BackupManager.h"
+
+namespace Ovani {
+
+using Framework::Sound::SoundAssetManager;
+
+void AppTitleServices::EnterTitleScene() {
+    if (auto* back = BackKeyActionManager::Instance())
+        back->SetBackKeyAction(BackKeyActionManager::ActionType::ApplicationClose);
+    if (auto* transitions = TransitionManager::Instance()) transitions->TransitionScene(SceneID::TitleScene);
+    else Engine::Debug::LogWarning("TitleScene.ChangeScene: no transition manager");
+}
+
+void AppTitleServices::RefreshCachedObjects() {
+    if (auto* common = CommonObject::Instance()) {
+        common->ReloadLocalAssets();
+        common->LoadRemoteAssets();
+    }
+    if (auto* sound = SoundAssetManager::Instance()) sound->LoadResidentAssets();
+}
+
+bool AppTitleServices::IsRefreshingCachedObjects() const {
+    const auto* sound = SoundAssetManager::Instance();
+    const auto* common = CommonObject::Instance();
+    return (sound && sound->IsBusy()) || (common && common->IsLoading());
+}
+
+Engine::Task<void> AppTitleServices::CreateFactories() {
+    if (hooks_.createFactories) co_await hooks_.createFactories();
+}
+
+Engine::Task<void> AppTitleServices::CreateScheduleResource() {
+    if (hooks_.createStampService) co_await hooks_.createStampService();
+    if (auto* loading = LoadingWindowManager::Instance()) co_await loading->LoadTipsImages();
+}
+
+void AppTitleServices::RegisterDeepLinkRoutes() { SchemeController::Initialize(); }
+
+void AppTitleServices::SendAttributionEvent(const std::string& name) { AdUtility::LogCommon(name); }
+
+Engine::Task<bool> AppTitleServices::ClearContentCaches() {
+    bool ok = true;
+    if (auto* sound = SoundAssetManager::Instance()) {
+        try {
+            sound->RemoveCacheAll();
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("[Sound] the sound caches could not be deleted: ") + e.what());
+            ok = false;
+        }
+    }
+    if (auto* assets = AssetSystem::AssetManager::Instance()) {
+        auto handle = assets->ClearCacheAsync();
+        if (handle) {
+            while (!handle->IsDone()) co_await Engine::NextFrame();
+            if (handle->Error() != AssetSystem::ErrorCode::None) {
+                Engine::Debug::LogError("[Title] the asset cache could not be cleared: " +
+                                        AssetSystem::ToString(handle->Error()));
+                ok = false;
+            }
+            handle->Dispose();
+        }
+    }
+    co_return ok;
+}
+
+void AppTitleServices::ChangeToOutGame() {
+    if (hooks_.changeToOutGame) hooks_.changeToOutGame();
+    else if (auto* transitions = TransitionManager::Instance()) transitions->TransitionOutGameScene();
+}
+
+void AppTitleServices::ChangeToInGame() {
+    if (auto* transitions = TransitionManager::Instance()) transitions->TransitionInGameScene();
+}
+
+void AppTitleServices::ChangeToTutorialInGame() { ChangeToInGame(); }
+
+void AppTitleServices::RemoveBackKeyInvalid() {
+    if (auto* back = BackKeyActionManager::Instance()) back->RemoveInvalid();
+}
+
+bool AppTitleServices::IsExistsAnyInterruptedData() const {
+    return hooks_.isExistsAnyInterruptedData && hooks_.isExistsAnyInterruptedData();
+}
+
+void AppTitleServices::DeleteInterruptedData() {
+    if (hooks_.deleteInterruptedData) hooks_.deleteInterruptedData();
+}
+
+void AppTitleServices::SetStateResume(bool resume) {
+    if (hooks_.setStateResume) hooks_.setStateResume(resume);
+}
+
+void AppTitleServices::PlaySe(const std::string& cue) {
+    if (auto* sound = AppSoundManager::Instance()) sound->PlaySEOneShot(cue, 1.0f);
+}
+
+void AppTitleServices::PlayBgm(const std::string& cue) {
+    if (auto* sound = AppSoundManager::Instance()) sound->PlayBGM(cue, true, 0.0f);
+}
+
+void AppTitleServices::StopBgm() {
+    if (auto* sound = AppSoundManager::Instance()) sound->StopBGM(0.0f);
+}
+
+void AppTitleServices::EnableTouchEffect() {
+    if (auto* touch = TouchEffectManager::Instance()) touch->set_Enable(true);
+}
+
+void AppTitleServices::ShowLoadingIndicator() {
+    if (auto* loading = LoadingWindowManager::Instance()) loading->ShowLoading();
+}
+
+void AppTitleServices::HideLoadingIndicator() {
+    if (auto* loading = LoadingWindowManager::Instance()) loading->HideLoading();
+}
+
+void AppTitleServices::PushBackKeyOverride(std::function<void()> action) {
+    Engine::Delegate<void()> d(std::move(action));
+    overrides_.push_back(d);
+    if (auto* back = BackKeyActionManager::Instance()) back->SetOverrideAction(d);
+}
+
+void AppTitleServices::RemoveBackKeyOverride() {
+    if (overrides_.empty()) return;
+    const Engine::Delegate<void()> d = overrides_.back();
+    overrides_.pop_back();
+    if (auto* back = BackKeyActionManager::Instance()) back->RemoveOverrideAction(d);
+}
+
+void AppTitleServices::DisableBackKey() {
+    if (auto* back = BackKeyActionManager::Instance()) back->AddInvalid();
+}
+
+void AppTitleServices::EnableBackKey() {
+    if (auto* back = BackKeyActionManager::Instance()) back->RemoveInvalid();
+}
+
+void AppTitleServices::OpenOneButtonDialog(const std::string& title, const std::string& message) {
+    if (auto* dialogs = SystemDialogManager::Instance()) dialogs->CreateOkDialog(title, message, {}, true);
+    else Engine::Debug::LogWarning("[Title] no system dialogs for: " + title);
+}
+
+Engine::Task<void> AppTitleServices::StartRestore() {
+    co_await Network::BackupManager::Init();
+    if (auto* backup = Network::BackupManager::Instance()) backup->StartRestore();
+}
+
+std::string AppTitleServices::WebPageAddress(int32_t type) const {
+    const auto& web = Api::System::ServerAddresses::Instance().web;
+    switch (type) {
+        case 1: return web.Legal;
+        case 2: return web.Privacy;
+        case 3: return web.Help;
+        case 4: return web.Support;
+        case 5: return web.News;
+        default: return {};
+    }
+}
+
+}  // namespace Ovani
