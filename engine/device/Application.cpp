@@ -1,5 +1,6 @@
 #include "engine/device/Application.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
@@ -52,6 +53,30 @@ void ApplicationState::Quit(int exitCode) {
     quitRequested_ = true;
     exitCode_ = exitCode;
     quitting.Invoke();
+}
+
+bool ApplicationState::IsOpenableURL(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7f) return false;  // no spaces or control characters anywhere
+    }
+    if (scheme == "https") {
+        // A host must follow; "https:/x" or "https://" alone opens nothing sensible.
+        return url.compare(colon, 3, "://") == 0 && url.size() > colon + 3 && url[colon + 3] != '/';
+    }
+    return scheme == "market" || scheme == "itms-apps";
+}
+
+bool ApplicationState::OpenURL(const std::string& url) {
+    if (!IsOpenableURL(url)) {
+        Debug::LogWarning("OpenURL refused an address that is neither https nor a store page");
+        return false;
+    }
+    openedUrls_.push_back(url);
+    return true;
 }
 
 void ApplicationState::ActivateDeepLink(const std::string& url) {

@@ -71,7 +71,11 @@ public:
     void ActivateDeepLink(const std::string& url);
     Event<void(const std::string&)> deepLinkActivated;
 
-    void OpenURL(const std::string& url) { openedUrls_.push_back(url); }
+    // Opens an address outside the app: only https and the stores' schemes ("market",
+    // "itms-apps"), since addresses reach here from servers. Anything else is refused with a
+    // warning (which does not repeat the address) and false.
+    bool OpenURL(const std::string& url);
+    static bool IsOpenableURL(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
     int targetFrameRate() const;
@@ -107,7 +111,7 @@ struct Application {
     static bool isMobilePlatform() { return state().isMobilePlatform(); }
     static bool isEditor() { return state().isEditor(); }
     static void Quit(int exitCode = 0) { state().Quit(exitCode); }
-    static void OpenURL(const std::string& url) { state().OpenURL(url); }
+    static bool OpenURL(const std::string& url) { return state().OpenURL(url); }
     static std::string absoluteURL() { return state().absoluteURL(); }
     static int targetFrameRate() { return state().targetFrameRate(); }
     static void set_targetFrameRate(int rate) { state().set_targetFrameRate(rate); }

@@ -56,9 +56,12 @@ enum class NotifyId : int32_t {
     UpdateUserItem = 2,
     UpdateUserCard = 3,
     UpdateUserStamina = 4,
+    UpdateUserQuest = 5,  // after a battle's finish: the quests' clear state
     UpdateUserPresentBox = 6,
     UpdateUserSpecialBox = 7,
+    UpdateUserScenario = 8,  // after a scenario starts
     UpdateUserCharm = 9,
+    UpdateUserBoxGacha = 10,  // after a box gacha pull or step: progress and draw history
     FriendReloadList = 11,
     UpdateUserMyCard = 12,
     UpdateUserKizunaReward = 13,

@@ -143,7 +143,14 @@ BackupManager* BackupManager::Instance() {
 }
 
 void BackupManager::Dispose() {
-    if (BackupSlot* slot = Engine::World::Current().Find<BackupSlot>()) slot->instance.reset();
+    BackupSlot* slot = Engine::World::Current().Find<BackupSlot>();
+    if (!slot || !slot->instance) return;
+    // A transfer's waits and dialogs still point at the manager: it goes once they have ended.
+    if (slot->instance->IsRunning()) {
+        Engine::Debug::LogWarning(std::string(kLog) + "the transfer is still open; the manager stays");
+        return;
+    }
+    slot->instance.reset();
 }
 
 BackupManager::BackupManager(BackupEnvironment environment, std::shared_ptr<IBackupUi> ui)
@@ -203,6 +210,23 @@ void BackupManager::Fail(BackupFailure failure) {
     ui_->ShowFailure(failure, BackupFailureMessage(failure), [this] { Finish(); });
 }
 
+Engine::Task<bool> BackupManager::LogIn() {
+    if (!environment_.webView) {
+        Fail(BackupFailure::Login);
+        co_return false;
+    }
+    const PlatformError login = co_await platform_->Login(*environment_.webView);
+    if (login == PlatformError::Canceled) {
+        Finish();  // the player closed the login page: no dialog
+        co_return false;
+    }
+    if (login != PlatformError::None) {
+        Fail(FailureOf(login));
+        co_return false;
+    }
+    co_return true;
+}
+
 Engine::Task<void> BackupManager::RunBackup() {
     try {
         auto& user = Utility::UserDataManager::Instance();
@@ -212,15 +236,7 @@ Engine::Task<void> BackupManager::RunBackup() {
         }
         // Taken now: the account must not change between the login and the upload.
         const KORVABackupData record{user.UUID(), user.MyCode()};
-        const PlatformError login = co_await platform_->Login(*environment_.webView);
-        if (login == PlatformError::Canceled) {
-            Finish();
-            co_return;
-        }
-        if (login != PlatformError::None) {
-            Fail(FailureOf(login));
-            co_return;
-        }
+        if (!co_await LogIn()) co_return;
         const KorvaPlatformClient::UrlResult target = co_await platform_->StartBackup();
         if (target.error != PlatformError::None) {
             Fail(FailureOf(target.error));
@@ -242,15 +258,7 @@ Engine::Task<void> BackupManager::RunBackup() {
 
 Engine::Task<void> BackupManager::RunRestore() {
     try {
-        const PlatformError login = co_await platform_->Login(*environment_.webView);
-        if (login == PlatformError::Canceled) {
-            Finish();
-            co_return;
-        }
-        if (login != PlatformError::None) {
-            Fail(FailureOf(login));
-            co_return;
-        }
+        if (!co_await LogIn()) co_return;
         const KorvaPlatformClient::UrlResult source = co_await platform_->StartRestore();
         if (source.error != PlatformError::None) {
             Fail(FailureOf(source.error));

@@ -120,7 +120,8 @@ public:
     static Engine::Task<void> Init();
     // The current client's manager, or null before Init.
     static BackupManager* Instance();
-    // Drops the current client's manager (its screens go with the app's scene).
+    // Drops the current client's manager (its screens go with the app's scene); a manager whose
+    // transfer is still open stays.
     static void Dispose();
 
     explicit BackupManager(BackupEnvironment environment, std::shared_ptr<IBackupUi> ui);
@@ -152,6 +153,9 @@ public:
     static bool IsWellFormedUUID(const std::string& uuid);
 
 private:
+    // The platform login; false when it did not end logged in (the transfer has then ended or
+    // shows its failure).
+    Engine::Task<bool> LogIn();
     Engine::Task<void> RunBackup();
     Engine::Task<void> RunRestore();
     void Fail(BackupFailure failure);

@@ -123,21 +123,24 @@ struct KorvaPlatformClient::State {
         co_return CallOutcome{PlatformError::None, std::move(claims)};
     }
 
-    // The string claim `name` of an answer, when it is a presigned address we may use.
-    static void TakeUrl(const CallOutcome& outcome, const char* name, UrlResult& result) {
+    // A call without parameters whose answer's claim `name` is a presigned address we may use.
+    static Engine::Task<UrlResult> CallForUrl(std::shared_ptr<State> s, std::string path, const char* name) {
+        const CallOutcome outcome = co_await s->Call(std::move(path), json::object());
+        UrlResult result;
         result.error = outcome.error;
-        if (outcome.error != PlatformError::None) return;
+        if (outcome.error != PlatformError::None) co_return result;
         if (!outcome.claims.contains(name) || !outcome.claims[name].is_string()) {
             result.error = PlatformError::BadAnswer;
-            return;
+            co_return result;
         }
         std::string url = outcome.claims[name].get<std::string>();
         if (!AllowedAddress(url)) {
             Engine::Debug::LogWarning(std::string(kLog) + "storage address refused (host " + Engine::HostForLog(url) + ")");
             result.error = PlatformError::InsecureUrl;
-            return;
+            co_return result;
         }
         result.url = std::move(url);
+        co_return result;
     }
 };
 
@@ -250,19 +253,11 @@ Engine::Task<PlatformError> KorvaPlatformClient::Login(IPlatformWebView& webView
 }
 
 Engine::Task<KorvaPlatformClient::UrlResult> KorvaPlatformClient::StartBackup() {
-    std::shared_ptr<State> s = state_;
-    const State::CallOutcome outcome = co_await s->Call(std::string(Protocol::kBackupStartPath), json::object());
-    UrlResult result;
-    State::TakeUrl(outcome, "upload_url", result);
-    co_return result;
+    return State::CallForUrl(state_, std::string(Protocol::kBackupStartPath), "upload_url");
 }
 
 Engine::Task<KorvaPlatformClient::UrlResult> KorvaPlatformClient::StartRestore() {
-    std::shared_ptr<State> s = state_;
-    const State::CallOutcome outcome = co_await s->Call(std::string(Protocol::kRestoreStartPath), json::object());
-    UrlResult result;
-    State::TakeUrl(outcome, "download_url", result);
-    co_return result;
+    return State::CallForUrl(state_, std::string(Protocol::kRestoreStartPath), "download_url");
 }
 
 Engine::Task<KorvaPlatformClient::RestoreResult> KorvaPlatformClient::CompleteRestore(std::string uuid,

@@ -26,6 +26,8 @@ OVANI_PACKABLE_DEFINE(Ovani::Api::Game::BuildSignedUriResponse)
 
 namespace Ovani::Api::Game {
 
+void GameGameFinishRequest::ResponseCallback() { GameResultStore::Instance().gameResultInfo = ResponseData.GameResult; }
+
 void GameStartBody::Pack(Framework::MsgPackWriter& w) const {
     const int count = 4 + (RoomId ? 1 : 0) + (UserRentalCard ? 1 : 0) + (RentalCardIndex ? 1 : 0);
     w.WriteMapHeader(count);

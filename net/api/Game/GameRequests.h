@@ -5,9 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/user/UserRecords.h"
+#include "framework/Singleton.h"
+#include "net/api/Common/HandledRequest.h"
 #include "net/api/Common/CommonRecords.h"
 #include "net/pipeline/ApiRequest.h"
 #include "serialization/Packable.h"
@@ -68,8 +71,16 @@ struct GameFinishBody : Framework::IPackable, Framework::IUnpackable<GameFinishB
 struct GameFinishResponse : Framework::IPackable, Framework::IUnpackable<GameFinishResponse> {
     OVANI_PACKABLE(GameFinishResponse, (1, std::string, GameId), (2, std::shared_ptr<GameResultInfo>, GameResult))
 };
-// The caller keeps the result for the result screen; the quests follow through notifies.
-OVANI_API_REQUEST_PLAIN(GameGameFinish, "/game/game_finish", GameFinishBody, GameFinishResponse)
+// The result of the last finished battle, kept until a result screen takes it. One per client.
+class GameResultStore : public Framework::Singleton<GameResultStore> {
+public:
+    std::shared_ptr<GameResultInfo> gameResultInfo;
+    // Hands the result over and forgets it, so a later screen never shows it twice.
+    std::shared_ptr<GameResultInfo> Take() { return std::exchange(gameResultInfo, nullptr); }
+};
+// Keeps the reply's result in GameResultStore (replacing any earlier one); the quests follow
+// through notifies.
+OVANI_API_REQUEST_HANDLED(GameGameFinish, "/game/game_finish", GameFinishBody, GameFinishResponse)
 
 struct GameIdBody : Framework::IPackable, Framework::IUnpackable<GameIdBody> {
     OVANI_PACKABLE(GameIdBody, (1, std::string, GameId))

@@ -12,6 +12,9 @@ std::shared_ptr<Network::GameRequestCore> CatalogueNotifyRefetcher::CreateRefetc
         case NotifyId::UpdateUserItem: return std::make_shared<User::UserItemGetListRequest>();
         case NotifyId::UpdateUserCard: return std::make_shared<User::UserCardGetListRequest>();
         case NotifyId::UpdateUserStamina: return std::make_shared<User::UserStaminaGetRequest>();
+        case NotifyId::UpdateUserQuest: return std::make_shared<User::UserQuestGetListRequest>();
+        case NotifyId::UpdateUserScenario: return std::make_shared<User::UserScenarioGetListRequest>();
+        case NotifyId::UpdateUserBoxGacha: return std::make_shared<User::UserBoxGachaGetListRequest>();
         case NotifyId::UpdateUserPresentBox: return std::make_shared<User::UserPresentBoxGetListRequest>();
         case NotifyId::UpdateUserSpecialBox: return std::make_shared<User::UserSpecialBoxGetRequest>();
         case NotifyId::UpdateUserCharm: return std::make_shared<User::UserCharmGetListRequest>();

@@ -359,6 +359,9 @@ TEST_F(CatalogueTest, ReplyOnlyRequestsReadTheirRecords) {
              EXPECT_EQ(result->UserInfos.size(), 2u);  // a room battle
              EXPECT_EQ(result->EarnedStarPoint, 12u);
              EXPECT_TRUE(result->ChapterCompleteRewards.empty());
+             // Kept for the result screen, which takes it once.
+             EXPECT_EQ(Ovani::Api::Game::GameResultStore::Instance().Take(), result);
+             EXPECT_EQ(Ovani::Api::Game::GameResultStore::Instance().gameResultInfo, nullptr);
          }},
         {"/game/game_info", Send<GameGameInfoRequest>([](auto& r) { r.body.GameId = "G-77"; }), "{str:1:str:G-77}",
          [](auto&, auto& r) { EXPECT_EQ(As<GameGameInfoRequest>(r).ResponseData.UserGameInfo->ContinueCount, 2u); }},

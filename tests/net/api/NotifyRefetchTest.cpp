@@ -14,7 +14,7 @@ using namespace Ovani::Api;
 TEST_F(ApiTest, EveryNotifyRefetchesItsListIntoTheUserData) {
     manager().SetNotifyRefetcher(std::make_shared<Notify::CatalogueNotifyRefetcher>());
     OvaniTest::GameApiServer::Script script;
-    script.notifies = {1, 2, 3, 4, 6, 7, 9, 11, 12, 13, 15, 17, 20, 21, 99};
+    script.notifies = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 20, 21, 99};
     server_.Push("/user_card/sell", script);
 
     auto r = Run<User::UserCardSellRequest>([](auto& q) { q.body.UserCardIds = {"C-9"}; });
@@ -25,7 +25,8 @@ TEST_F(ApiTest, EveryNotifyRefetchesItsListIntoTheUserData) {
     for (const auto& c : server_.captured()) paths.push_back(c.path);
     EXPECT_EQ(paths, (std::vector<std::string>{
                          "/user_card/sell", "/user/get", "/user_item/list", "/user_card/list", "/user_stamina/get",
-                         "/user_present_box/list", "/user_special_box/get", "/user_charm/list", "/user_friend/list",
+                         "/user_quest/list", "/user_present_box/list", "/user_special_box/get", "/user_scenario/list",
+                         "/user_charm/list", "/user_box_gacha/list", "/user_friend/list",
                          "/user_my_card/get", "/user_kizuna_reward/get_info", "/user_charm/max_graded",
                          "/user_rental_reward/list", "/user_shop_trade_history/list", "/user_mission/list"}));
 
@@ -44,6 +45,10 @@ TEST_F(ApiTest, EveryNotifyRefetchesItsListIntoTheUserData) {
     EXPECT_EQ(user().RewardReceivableFriendIds().size(), 2u);
     EXPECT_EQ(user().GetShopTradeCount(31, 3), 2u);
     EXPECT_EQ(user().GetUserMissionList().size(), 2u);
+    ASSERT_NE(user().GetUserQuest(102), nullptr);
+    ASSERT_NE(user().GetUserScenario(7), nullptr);
+    EXPECT_NE(user().GetUserBoxGacha(7), nullptr);
+    EXPECT_EQ(user().GetUserBoxGachaDrawHistoryList(2).size(), 1u);
 }
 
 }  // namespace

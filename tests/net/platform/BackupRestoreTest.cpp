@@ -266,5 +266,59 @@ TEST_F(PlatformTest, TransferStopsQuietlyWhenThePlayerBacksOut) {
     EXPECT_EQ(platform_.seen().tokenRequests, 0u);
 }
 
+// The stand-in is a checker in its own right: a client that sent a plain challenge, a wrong
+// verifier, another redirect address or a used code would be refused.
+TEST_F(PlatformTest, StandInRefusesWhatAFaultyClientWouldSend) {
+    auto d = MakeDevice(rootA_);
+    auto get = [&](const std::string& url) {
+        Engine::HttpRequest r;
+        r.url = url;
+        std::optional<Engine::HttpResponse> answer;
+        Engine::HttpClient::Current().Send(r, [&](Engine::HttpResponse x) { answer = std::move(x); });
+        EXPECT_TRUE(d->StepUntil([&] { return answer.has_value(); }));
+        return *answer;
+    };
+    auto post = [&](const std::string& form) {
+        Engine::HttpRequest r;
+        r.method = Engine::HttpMethod::Post;
+        r.url = platform_.baseUrl() + "/oauth/token";
+        r.headers.push_back({"Content-Type", "application/x-www-form-urlencoded"});
+        r.body.assign(form.begin(), form.end());
+        std::optional<Engine::HttpResponse> answer;
+        Engine::HttpClient::Current().Send(r, [&](Engine::HttpResponse x) { answer = std::move(x); });
+        EXPECT_TRUE(d->StepUntil([&] { return answer.has_value(); }));
+        return answer->status;
+    };
+    namespace P = KOrva::KorvaPlatform::Protocol;
+    const std::string verifier = P::RandomToken(32);
+    auto authorize = [&](const std::string& method, const std::string& challenge, const std::string& redirect) {
+        return platform_.baseUrl() + "/oauth/authorize?" +
+               P::FormEncode({{"response_type", "code"}, {"client_id", "ovani-client"}, {"redirect_uri", redirect},
+                              {"state", "s1"}, {"code_challenge", challenge}, {"code_challenge_method", method},
+                              {"login", "player-a"}});
+    };
+    const std::string redirect = "ovani-korva://oauth/callback";
+    const std::string challenge = P::CodeChallengeS256(verifier);
+
+    const auto plain = get(authorize("plain", verifier, redirect));
+    ASSERT_EQ(plain.status, 302);
+    EXPECT_NE(plain.Header("Location")->find("error=invalid_request"), std::string::npos);
+    EXPECT_EQ(get(authorize("S256", challenge, "ovani-korva://oauth/other")).status, 400);
+
+    auto codeOf = [&](const Engine::HttpResponse& r) {
+        return P::ParseForm(P::QueryOf(*r.Header("Location"))).at("code");
+    };
+    auto exchange = [&](const std::string& code, const std::string& v) {
+        return post(P::FormEncode({{"grant_type", "authorization_code"}, {"code", code}, {"redirect_uri", redirect},
+                                   {"client_id", "ovani-client"}, {"code_verifier", v}}));
+    };
+    const std::string code = codeOf(get(authorize("S256", challenge, redirect)));
+    EXPECT_EQ(exchange(code, P::RandomToken(32)), 400);  // wrong verifier: the code is spent too
+    EXPECT_EQ(exchange(code, verifier), 400);
+    const std::string fresh = codeOf(get(authorize("S256", challenge, redirect)));
+    EXPECT_EQ(exchange(fresh, verifier), 200);
+    EXPECT_EQ(exchange(fresh, verifier), 400);  // single use
+}
+
 }  // namespace
 }  // namespace platform_test
