@@ -6,7 +6,10 @@
 #include "app/newuser/InitializeUserUIManager.h"
 #include "app/system/dialog/SystemDialogController.h"
 #include "app/ui/UICommonButton.h"
+#include "app/comic/TitleComicFullScreenController.h"
 #include "app/title/TitleUIManager.h"
+#include "app/title/widgets/TitleUICommonButton.h"
+#include "engine/anim/Animation.h"
 #include "engine/anim/MoviePlayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -22,6 +25,7 @@ using N = Ovani::TitleUIManager::Names;
 // The title must rest this many frames with the touch handed back before it is touched, as a
 // player would look at the screen first.
 constexpr int kLookFrames = 2;
+constexpr int kAnswerAgainFrames = 30;
 }  // namespace
 
 ScriptedPlayer::ScriptedPlayer(Engine::World& world) : world_(world), ui_(std::make_unique<Engine::UiDriver>(world)) {}
@@ -93,28 +97,37 @@ bool ScriptedPlayer::NewUserScreens() {
         return shown.empty() ? nullptr : shown.back().get();
     };
     auto* top = shownTop();
+    // A dialog is read once its opening clip has played.
+    if (top != nullptr && top->contentsAnimation && top->contentsAnimation->isPlaying()) return true;
+    // A dialog stays on top while it closes: it is answered again only when it is still there
+    // a while later (a tap during its opening clip is not taken).
+    if (top != nullptr && top == answered_ && ++answeredFrames_ < kAnswerAgainFrames) return true;
+    answered_ = nullptr;
+    answeredFrames_ = 0;
     if (top != nullptr && top == screens->nameInputDialog.get() && top->IsShown()) {
         auto* field = screens->nameInputDialog->inputField.get();
         if (field != nullptr && field->text().empty()) {
             if (TapNamed("NameInputField")) field->Type(playerName);
             return true;
         }
-        if (screens->nameInputDialog->okButton && screens->nameInputDialog->okButton->interactable()) {
-            TapNamed("NameInputOKButton");
+        if (screens->nameInputDialog->okButton && screens->nameInputDialog->okButton->Interactable() &&
+            TapNamed("NameInputOKButton")) {
+            answered_ = top;
         }
         return true;
     }
     if (top != nullptr && top == screens->nameDialog.get() && top->IsShown()) {
-        TapNamed("NameConfirmOKButton");
+        if (TapNamed("NameConfirmOKButton")) answered_ = top;
         return true;
     }
     if (top != nullptr && top == screens->downloadDialog.get() && top->IsShown()) {
-        TapNamed("DownloadOKButton");
+        if (TapNamed("DownloadOKButton")) answered_ = top;
         return true;
     }
-    if (screens->comic && screens->comic->IsShown() && screens->comic->nextButton &&
-        screens->comic->nextButton->interactable()) {
-        if (comicLeftOn_ != screens && TapNamed("ComicNextButton")) comicLeftOn_ = screens;
+    if (auto* comic = screens->comic.get(); comic != nullptr && comic->canvasGroup &&
+                                             comic->canvasGroup->alpha() == 1.0f && comic->LastPageButton() &&
+                                             comic->LastPageButton()->Interactable()) {
+        if (comicLeftOn_ != screens && TapNamed("NextButton")) comicLeftOn_ = screens;
         return true;
     }
     auto* movie = screens->movie.get();

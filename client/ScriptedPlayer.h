@@ -48,6 +48,8 @@ private:
     const void* comicLeftOn_ = nullptr;  // the screen whose comic was left
     const void* movieTappedOn_ = nullptr;
     const void* movieSkippedOn_ = nullptr;
+    const void* answered_ = nullptr;  // the new-user dialog last answered
+    int answeredFrames_ = 0;
 };
 
 }  // namespace OvaniClient

@@ -3,9 +3,7 @@
 #include <memory>
 
 #include "app/boot/AppTitleServices.h"
-#include "app/boot/BootServices.h"
 #include "app/boot/RebootScene.h"
-#include "app/boot/SceneEntries.h"
 #include "app/newuser/InitializeUserScene.h"
 #include "app/newuser/InitializeUserUIManager.h"
 #include "app/title/TitleScene.h"
@@ -23,18 +21,12 @@ void RegisterAppScenes(Engine::SceneManager& scenes) {
         scene.CreateObject("TitleScene")->AddComponent<TitleScene>()->SetServices(titleServices);
     });
 
+    // The new-user screens and flow come with the game's services as their defaults.
     scenes.RegisterScene("InitializeUserScene", [](Engine::Scene& scene) {
-        NewUser::InitializeUserUIManager::Build(scene)->SetServices(NewUserScreenServices());
-        auto services = NewUser::InitializeUserScene::Services::Defaults();
-        BootServices& boot = BootServices::Current();
-        services.createFactories = []() -> Engine::Task<void> {
-            auto& hook = BootServices::Current().createFactories;
-            if (hook) co_await hook();
-        };
-        services.enableBackKey = boot.removeBackKeyInvalid;
-        services.changeToOutGame = boot.changeToOutGame;
-        scene.CreateObject("InitializeUserScene")->AddComponent<NewUser::InitializeUserScene>()->SetServices(
-            std::move(services));
+        NewUser::InitializeUserUIManager::Build(scene);
+        scene.CreateObject("InitializeUserScene")
+            ->AddComponent<NewUser::InitializeUserScene>()
+            ->SetServices(NewUser::InitializeUserScene::Services::Defaults());
     });
 
     scenes.RegisterScene(RebootScene::kSceneName, [](Engine::Scene& scene) {

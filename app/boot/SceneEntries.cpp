@@ -8,13 +8,9 @@
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogManager.h"
 #include "app/system/dialog/SystemDialogServices.h"
-#include "app/system/loading/LoadingWindowManager.h"
-#include "app/system/touch/TouchEffectManager.h"
 #include "app/title/TitleScene.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-
-#include <map>
 
 namespace Ovani::Boot {
 
@@ -46,9 +42,6 @@ void InstallSceneEntries(Engine::World& world) {
         }
         Transition("the title", [](TransitionManager& t) { t.TransitionScene(SceneID::TitleScene); });
     });
-    NewUser::InitializeUserScene::ChangeSceneHandler() = [] {
-        Transition("the new-user scene", [](TransitionManager& t) { t.TransitionInitializeUserScene(); });
-    };
 
     SetDefault(s.changeToTitle, [] { TitleScene::ChangeScene(); });
     SetDefault(s.changeToReboot,
@@ -92,47 +85,6 @@ void InstallSceneEntries(Engine::World& world) {
         };
     }
     InstallSystemDialogs(world);
-}
-
-namespace {
-// The back-key overrides the new-user screens pushed, by the id handed back to them.
-struct NewUserBackKeys {
-    std::map<int, BackKeyActionManager::Action> pushed;
-    int next = 1;
-};
-}  // namespace
-
-NewUser::InitializeUserUIManager::Services NewUserScreenServices() {
-    auto s = NewUser::InitializeUserUIManager::Services::Defaults();
-    s.enableTouchEffect = [] {
-        if (auto* ripple = TouchEffectManager::Instance()) ripple->set_Enable(true);
-    };
-    s.waitTipsFadeIn = []() -> Engine::Task<void> {
-        if (auto* loading = LoadingWindowManager::Instance()) co_await loading->TipsTransitionFadeIn();
-    };
-    s.enableBackKey = [] {
-        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveInvalid();
-    };
-    s.pushBackKey = [](std::function<void()> action) {
-        auto& keys = Engine::World::Current().Get<NewUserBackKeys>();
-        const int id = keys.next++;
-        BackKeyActionManager::Action delegate(std::move(action));
-        keys.pushed.emplace(id, delegate);
-        if (auto* backKey = BackKeyActionManager::Instance()) backKey->SetOverrideAction(delegate);
-        return id;
-    };
-    s.removeBackKey = [](int id) {
-        auto& keys = Engine::World::Current().Get<NewUserBackKeys>();
-        auto it = keys.pushed.find(id);
-        if (it == keys.pushed.end()) return;
-        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveOverrideAction(it->second);
-        keys.pushed.erase(it);
-    };
-    s.showOneButtonDialog = [](const std::string& title, const std::string& message, std::function<void()> onOk) {
-        BootServices::Current().openOneButtonDialog(title, message, std::move(onOk));
-    };
-    s.reboot = [] { RebootScene::ChangeScene(); };
-    return s;
 }
 
 }  // namespace Ovani::Boot
