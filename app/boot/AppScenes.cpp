@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/boot/AppTitleServices.h"
+#include "app/boot/BootServices.h"
 #include "app/boot/RebootScene.h"
 #include "app/newuser/InitializeUserScene.h"
 #include "app/newuser/InitializeUserUIManager.h"
-#include "app/title/TitleScene.h"
-#include "app/title/TitleUIManager.h"
+#include "app/title/AppTitleServices.h"
+#include "app/title/TitleSceneBuilder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -15,10 +15,18 @@
 namespace Ovani::Boot {
 
 void RegisterAppScenes(Engine::SceneManager& scenes) {
-    auto titleServices = std::make_shared<AppTitleServices>();
-    scenes.RegisterScene("TitleScene", [titleServices](Engine::Scene& scene) {
-        TitleUIManager::Build(scene, titleServices);
-        scene.CreateObject("TitleScene")->AddComponent<TitleScene>()->SetServices(titleServices);
+    // The title over the application's services; what lives in the layers above comes through
+    // the boot's hooks.
+    scenes.RegisterScene("TitleScene", [](Engine::Scene& scene) {
+        BootServices& boot = BootServices::Current();
+        TitleHooks hooks;
+        hooks.changeToOutGame = [] { BootServices::Current().changeToOutGame(); };
+        hooks.createFactories = boot.createFactories;
+        hooks.createStampService = boot.createStampService;
+        hooks.isExistsAnyInterruptedData = boot.isExistsAnyInterruptedData;
+        hooks.deleteInterruptedData = boot.deleteInterruptedData;
+        hooks.setStateResume = boot.setStateResume;
+        BuildTitleScene(scene, std::make_shared<AppTitleServices>(std::move(hooks)));
     });
 
     // The new-user screens and flow come with the game's services as their defaults.

@@ -33,16 +33,8 @@ public:
     // TitleScene::ChangeScene and the transition into the reboot scene.
     std::function<void()> changeToTitle;
     std::function<void()> changeToReboot;
-    // The other scene changes of the title and new-user flows (the transition manager's).
+    // The out-game scene's entry (its own scene class sits above this layer).
     std::function<void()> changeToOutGame;
-    std::function<void()> changeToInGame;
-    std::function<void()> changeToTutorialInGame;
-    std::function<void()> changeToInitializeUser;
-    // Lifts the back-key disable a transition left (the back-key service).
-    std::function<void()> removeBackKeyInvalid;
-    // A one-button system dialog whose OK runs onOk (the system dialog service).
-    std::function<void(const std::string& title, const std::string& message, std::function<void()> onOk)>
-        openOneButtonDialog;
 
     // Creation of the icon services and the stamp service (above this layer), each only when it
     // does not exist yet; none in this build when unset.

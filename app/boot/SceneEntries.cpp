@@ -3,11 +3,11 @@
 #include "app/boot/ApplicationManager.h"
 #include "app/boot/BootServices.h"
 #include "app/boot/RebootScene.h"
-#include "app/newuser/InitializeUserScene.h"
 #include "app/scene/TransitionManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogManager.h"
 #include "app/system/dialog/SystemDialogServices.h"
+#include "app/title/AppTitleServices.h"
 #include "app/title/TitleScene.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -36,35 +36,13 @@ void InstallSceneEntries(Engine::World& world) {
     Engine::World::Scope scope(world);
     BootServices& s = BootServices::Current();
 
-    TitleScene::SetChangeSceneHandler([] {
-        if (auto* backKey = BackKeyActionManager::Instance()) {
-            backKey->SetBackKeyAction(BackKeyActionManager::ActionType::ApplicationClose);
-        }
-        Transition("the title", [](TransitionManager& t) { t.TransitionScene(SceneID::TitleScene); });
-    });
+    TitleScene::SetChangeSceneHandler(&AppTitleServices::EnterTitleScene);
 
     SetDefault(s.changeToTitle, [] { TitleScene::ChangeScene(); });
     SetDefault(s.changeToReboot,
                [] { Transition("the reboot", [](TransitionManager& t) { t.TransitionScene(SceneID::RebootScene); }); });
     SetDefault(s.changeToOutGame,
                [] { Transition("the out-game", [](TransitionManager& t) { t.TransitionOutGameScene(); }); });
-    SetDefault(s.changeToInGame,
-               [] { Transition("the battle", [](TransitionManager& t) { t.TransitionInGameScene(); }); });
-    SetDefault(s.changeToTutorialInGame,
-               [] { Transition("the tutorial battle", [](TransitionManager& t) { t.TransitionInGameScene(); }); });
-    SetDefault(s.changeToInitializeUser, [] { NewUser::InitializeUserScene::ChangeScene(); });
-    SetDefault(s.removeBackKeyInvalid, [] {
-        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveInvalid();
-    });
-    if (!s.openOneButtonDialog) {
-        s.openOneButtonDialog = [](const std::string& title, const std::string& message, std::function<void()> onOk) {
-            if (auto* dialogs = SystemDialogManager::Instance()) {
-                dialogs->CreateOkDialog(title, message, std::move(onOk));
-            } else {
-                Engine::Debug::LogWarning("[Boot] no system dialog service for: " + title);
-            }
-        };
-    }
     if (!s.transition.present()) s.transition.isInitialized = [] { return TransitionManager::Instance() != nullptr; };
     if (!s.backKey.present()) {
         s.backKey.isInitialized = [] {
