@@ -148,13 +148,6 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     Ovani::Boot::RootSceneOptions root;
     root.soundTransport = wiring.contentTransport;
     root.soundStreamingAssets = s.options.fixtures / "sound/packaged";
-    root.textLocalTable = "text-local";
-    root.textRemoteTable = "text-remote";
-    root.colorTable = "color-ui";
-    root.partsColorTable = "color-parts";
-    root.fontColorTable = "color-font";
-    root.loadingRootAsset = "loading-root";
-    root.touchEffectAsset = "touch-effect";
     Ovani::Boot::RegisterRootScene(scenes, std::move(root));
     Ovani::Boot::RegisterAppScenes(scenes);
     Ovani::Battle::RegisterGameSceneRootStandIn(scenes);

@@ -26,10 +26,15 @@ struct RootSceneOptions {
     std::shared_ptr<Engine::ContentTransport> soundTransport;
     std::filesystem::path soundStreamingAssets;
     std::filesystem::path soundInstallTarget;
-    // The asset references of the text and colour tables (the packaged content names them).
-    std::string textLocalTable, textRemoteTable, colorTable, partsColorTable, fontColorTable;
-    // The object assets of the loading overlays and the touch ripple.
-    std::string loadingRootAsset, touchEffectAsset;
+    // The asset references of the text and colour tables and the object assets of the loading
+    // overlays and the touch ripple, as the packaged content names them.
+    std::string textLocalTable = "text-local";
+    std::string textRemoteTable = "text-remote";
+    std::string colorTable = "color-ui";
+    std::string partsColorTable = "color-parts";
+    std::string fontColorTable = "color-font";
+    std::string loadingRootAsset = "loading-root";
+    std::string touchEffectAsset = "touch-effect";
     std::vector<std::function<void(Engine::Scene&)>> extraObjects;
 };
 

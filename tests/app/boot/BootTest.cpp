@@ -99,13 +99,6 @@ protected:
         options.soundTransport = soundTransport_;
         options.soundStreamingAssets = sound / "packaged";
         options.soundInstallTarget = root_ / "install";
-        options.textLocalTable = "text-local";
-        options.textRemoteTable = "text-remote";
-        options.colorTable = "color-ui";
-        options.partsColorTable = "color-parts";
-        options.fontColorTable = "color-font";
-        options.loadingRootAsset = "loading-root";
-        options.touchEffectAsset = "touch-effect";
         package().SetPackagedCatalogue(std::filesystem::path(OVANI_FIXTURES_DIR) / "client/packaged/catalog.json");
         Ovani::Boot::WireServices(world_, {});
         package().SetTransport(transport_);
