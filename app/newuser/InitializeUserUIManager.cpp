@@ -147,10 +147,10 @@ Engine::Task<void> InitializeUserMovieController::ShowRoutine(Engine::Cancellati
         co_return;
     }
     m->Play();
-    Engine::Ref<Engine::MovieController> ref = movieComponent;
+    // Polled only while the show is not cancelled, and the show is cancelled when this goes.
     const bool cancelled = co_await Engine::WaitUntil(
-                                         [ref] {
-                                             auto* c = ref.get();
+                                         [this] {
+                                             auto* c = movieComponent.get();
                                              return !c || c->player().status() == Engine::MovieStatus::PlayEnd ||
                                                     c->player().status() == Engine::MovieStatus::Error;
                                          },
