@@ -4,6 +4,7 @@
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
 #include "app/links/SchemeController.h"
+#include "app/links/WebUrl.h"
 #include "app/scene/TransitionManager.h"
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
@@ -161,13 +162,15 @@ Engine::Task<void> AppTitleServices::StartRestore() {
 }
 
 std::string AppTitleServices::WebPageAddress(int32_t type) const {
+    // The web page addresses of the entry point; the app's own copy first, when it has one.
     const auto& web = Api::System::ServerAddresses::Instance().web;
+    auto pick = [](const std::string& app, const std::string& reply) { return app.empty() ? reply : app; };
     switch (type) {
-        case 1: return web.Legal;
-        case 2: return web.Privacy;
-        case 3: return web.Help;
-        case 4: return web.Support;
-        case 5: return web.News;
+        case 1: return pick(WebUrl::Legal(), web.Legal);
+        case 2: return pick(WebUrl::Privacy(), web.Privacy);
+        case 3: return pick(WebUrl::Help(), web.Help);
+        case 4: return pick(WebUrl::Support(), web.Support);
+        case 5: return pick(WebUrl::News(), web.News);
         default: return {};
     }
 }

@@ -5,6 +5,8 @@
 
 #include "app/BuildInfo.h"
 #include "app/comic/ComicViewerFactory.h"
+#include "app/links/UIWebViewContainer.h"
+#include "app/links/WebView.h"
 #include "app/system/CanvasScale.h"
 #include "app/title/widgets/TitleWidgetFactory.h"
 #include "app/tables/TextManager.h"
@@ -120,10 +122,14 @@ struct TitleUIManager::Parts {
     Engine::Ref<Engine::Text> userCodeText, versionText, buildDateTimeText, buildRevisionText, buildVersionText;
     Engine::Ref<Engine::Text> downloadSize, progressText;
     Engine::Ref<Engine::Image> progressBar;
+    Engine::Ref<Engine::CanvasGroup> mask;
+    Engine::Ref<Engine::Animation> maskAnimation;
+    Engine::Ref<Engine::RectTransform> centerRect, charactorLogoRect, tapRect;
     Engine::Ref<TitleComicFullScreenController> comic;
     std::vector<Engine::Ref<TitleDialog>> dialogs;
     std::vector<std::pair<std::string, Engine::Ref<TitleUICommonButton>>> buttons;
     std::map<std::string, std::function<void()>> handlers;
+    std::map<std::string, Engine::Ref<UIWebViewContainer>> webViews;  // by web dialog name
 };
 
 std::string TitleUIManager::WebDialogName(WebViewType type) {
@@ -164,11 +170,14 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     SceneObject* main = Child(root, "TitleMainView");
     parts->mainview = main->AddComponent<Engine::CanvasGroup>();
     parts->contentsAnimation = main->AddComponent<Engine::Animation>();
+    parts->centerRect = Child(main, "Center", {0, 0}, {1080, 1920})->rectTransform();
+    parts->charactorLogoRect = Child(main, "CharactorLogo", {0, 380}, {1000, 560})->rectTransform();
     std::vector<std::pair<std::string, TitleUICommonButton*>> made;
     {
         // The whole touch area is one title button without a look of its own.
         TitleUICommonButton* area = CreateTitleButton(main, Names::TouchArea, {0, -200}, {1080, 1100});
         made.emplace_back(Names::TouchArea, area);
+        parts->tapRect = area->sceneObject()->rectTransform();
         parts->tapAnimation = area->sceneObject()->AddComponent<Engine::Animation>();
     }
     made.emplace_back(Names::MenuButton, MakeButton(main, Names::MenuButton, {430, 860}, "MENU"));
@@ -182,6 +191,10 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     parts->screenGuard = guard->AddComponent<Engine::CanvasGroup>();
 
     parts->comic = CreateComicViewer(root, {});
+    // The mask that leads a new player from the terms into the comic.
+    SceneObject* mask = layer("TitleScreenMask");
+    parts->mask = mask->AddComponent<Engine::CanvasGroup>();
+    parts->maskAnimation = mask->AddComponent<Engine::Animation>();
 
     SceneObject* stash = Child(root, "StashDialog");
     SceneObject* active = Child(root, "ActiveDialog");
@@ -222,8 +235,18 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
                                 {Names::TermsOk, "同意する"},
                                 {Names::TermsCancel, "同意しない"}});
     dialog(Names::RejectTermsDialog, {{Names::RejectTermsOk, "OK"}});
-    for (auto type : {WebViewType::Legal, WebViewType::Privacy, WebViewType::Help, WebViewType::Support, WebViewType::News})
-        dialog(WebDialogName(type), {{WebDialogCloseName(type), "閉じる"}});
+    for (auto type : {WebViewType::Legal, WebViewType::Privacy, WebViewType::Help, WebViewType::Support, WebViewType::News}) {
+        SceneObject* frame = dialog(WebDialogName(type), {{WebDialogCloseName(type), "閉じる"}});
+        // The dialog's page: a web view made from its template on the first load.
+        SceneObject* content = Child(frame, "ContentRoot", {0, 50}, {860, 1000});
+        SceneObject* tmpl = content->CreateChild("WebViewTemplate");
+        tmpl->AddComponent<WebView>();
+        tmpl->SetActive(false);
+        auto* container = content->AddComponent<UIWebViewContainer>();
+        container->webViewTemplate = tmpl;
+        container->webViewRoot = content->CreateChild("WebViewRoot");
+        parts->webViews[WebDialogName(type)] = container;
+    }
     SceneObject* download =
         dialog(Names::DownloadDialog, {{Names::DownloadOk, "OK"}, {Names::DownloadCancel, "キャンセル"}});
     parts->downloadSize = Label(Child(download, "Size", {0, 100}, {800, 80}), Names::DownloadSize, "");
@@ -311,6 +334,7 @@ void TitleUIManager::Start() {
     SetLayer(parts_->notice.get(), 0.0f, false);
     SetLayer(parts_->mainview.get(), 0.0f, false);
     HideScreenGuard();
+    SetLayer(parts_->mask.get(), 0.0f, false);
     if (parts_->logoAnimation) parts_->logoAnimation->Stop();
     if (parts_->noticeAnimation) parts_->noticeAnimation->Stop();
 
@@ -331,6 +355,8 @@ void TitleUIManager::Start() {
             services_->RemoveBackKeyOverride();
             auto* d = dialog(WebDialogName(type));
             services_->HideWebPage();
+            if (auto it = parts_->webViews.find(WebDialogName(type)); it != parts_->webViews.end() && it->second)
+                it->second->Hide();
             HideDialog(*d).Forget("[Title] ");
         });
     }
@@ -452,6 +478,7 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
     if (token.IsCancellationRequested()) co_return;
 
     SetLayer(parts_->notice.get(), 0.0f, false);
+    LayoutMainView();
     const auto& user = UserDataManager::Instance();
     if (parts_->userCodeText) {
         if (user.IsSignupComplete()) {
@@ -477,6 +504,39 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
     touchReady_ = true;
     } catch (const Engine::OperationCanceledException&) {
     }
+}
+
+void TitleUIManager::LayoutMainView() {
+    auto* logo = parts_->charactorLogoRect.get();
+    auto* center = parts_->centerRect.get();
+    auto* tap = parts_->tapRect.get();
+    if (!logo || !center || !tap) return;
+    // The tap area spans from below the character logo to the lower edge of the centre area.
+    const float a = logo->rect().height / 2.0f - logo->localPosition().y;
+    const Engine::Vector3 p = tap->localPosition();
+    tap->set_localPosition({p.x, -a, p.z});
+    tap->set_sizeDelta({tap->sizeDelta().x, center->rect().height / 2.0f - a});
+}
+
+Engine::Task<void> TitleUIManager::ShowMask() {
+    const Engine::Ref<TitleUIManager> self(this);
+    SetLayer(parts_->mask.get(), 0.0f, true);
+    Engine::Ref<Engine::Animation> anim = parts_->maskAnimation;
+    if (anim) anim->Play("In");
+    auto wait = Engine::WaitUntil([anim] { return !anim || !anim->isPlaying(); }, destroyToken()).Quiet();
+    co_await wait;
+}
+
+Engine::Task<void> TitleUIManager::HideMask() {
+    const Engine::Ref<TitleUIManager> self(this);
+    SetLayer(parts_->mask.get(), 1.0f, true);
+    Engine::Ref<Engine::Animation> anim = parts_->maskAnimation;
+    if (anim) anim->Play("Out");
+    auto wait = Engine::WaitUntil([anim] { return !anim || !anim->isPlaying(); }, destroyToken()).Quiet();
+    const bool canceled = co_await wait;
+    if (canceled || !self) co_return;
+    // The out clip ends transparent; without one the mask simply goes.
+    SetLayer(parts_->mask.get(), 0.0f, false);
 }
 
 // ----- dialog stack -----
@@ -511,9 +571,11 @@ void TitleUIManager::ShowWithBackKey(TitleDialog& d, const std::string& backButt
     ShowDialog(d);
     // The web dialogs load their page when they come up.
     for (auto type : {WebViewType::Legal, WebViewType::Privacy, WebViewType::Help, WebViewType::Support, WebViewType::News}) {
-        if (d.sceneObject()->name() == WebDialogName(type)) {
-            services_->ShowWebPage(services_->WebPageAddress(static_cast<int32_t>(type)));
-        }
+        if (d.sceneObject()->name() != WebDialogName(type)) continue;
+        const std::string address = services_->WebPageAddress(static_cast<int32_t>(type));
+        services_->ShowWebPage(address);
+        auto it = parts_->webViews.find(WebDialogName(type));
+        if (it != parts_->webViews.end() && it->second && it->second->Load(address)) it->second->Show();
     }
     services_->PushBackKeyOverride([this, backButton] { PressBack(backButton); });
 }
@@ -548,8 +610,14 @@ Engine::Task<void> TitleUIManager::OnTermsOk() {
     if (!UserDataManager::Instance().IsSignupComplete()) {
         services_->DisableBackKey();
         services_->PlaySe("manga_read_start");
+        Engine::Task<void> maskIn = ShowMask();
+        co_await maskIn;
+        if (!self) co_return;
         services_->ShowComic();
         if (parts_->comic) parts_->comic->Show();
+        Engine::Task<void> maskOut = HideMask();
+        co_await maskOut;
+        if (!self) co_return;
     }
     if (title_) co_await title_->AgreeTerm();
 }

@@ -165,6 +165,9 @@ private:
     Engine::Task<void> OnTransfer();
     Engine::Task<void> OnResumeCancel();
     void OnTouchToStart();
+    void LayoutMainView();
+    Engine::Task<void> ShowMask();
+    Engine::Task<void> HideMask();
 
     std::shared_ptr<ITitleServices> services_ = std::make_shared<ITitleServices>();
     std::shared_ptr<Parts> parts_;

@@ -13,6 +13,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "app/links/UIWebViewContainer.h"
+#include "app/links/WebUrl.h"
 #include "app/title/widgets/TitleUICommonButton.h"
 #include "engine/ui/UiDriver.h"
 #include "net/api/Game/GameRequests.h"
@@ -109,6 +111,10 @@ TEST_F(TitleScreenTest, ReturningPlayerTapsTheTitleThroughToTheOutGame) {
     // The account's code is shown; the tall screen got the width match.
     EXPECT_EQ(ui_.TextOf(ui_.FindByName(N::UserCodeText)), Ovani::TitleTexts::UserCodeText(123456789));
     EXPECT_EQ(screen.sceneObject()->GetComponent<Engine::CanvasScaler>()->matchWidthOrHeight, 0.0f);
+    // The tap area runs from below the character logo (560 high at 380) to the centre's lower edge.
+    auto* tap = ui_.FindByName(N::TouchArea)->rectTransform();
+    EXPECT_FLOAT_EQ(tap->localPosition().y, 100.0f);
+    EXPECT_FLOAT_EQ(tap->sizeDelta().y, 1060.0f);
 }
 
 TEST_F(TitleScreenTest, ErrorsShowTheirDialogAndHandTheTouchBack) {
@@ -204,7 +210,7 @@ TEST_F(TitleScreenTest, NewPlayerRejectsThenAgreesAndReadsTheComicIntoTheTutoria
     ASSERT_TRUE(Tap(N::TouchArea));
     ASSERT_TRUE(StepUntil([&] { return Shown(N::TermsDialog); }));
     ASSERT_TRUE(Tap(N::TermsOk));
-    EXPECT_TRUE(services_->Called("ShowComic"));
+    ASSERT_TRUE(StepUntil([&] { return services_->Called("ShowComic"); }));  // behind the screen mask
     EXPECT_FALSE(screen.IsComicNextEnabled());
     ASSERT_TRUE(StepUntil([&] { return screen.IsComicNextEnabled(); }));
     EXPECT_FALSE(Shown(N::ProgressDialog));  // no progress for the master-only download
@@ -248,8 +254,12 @@ TEST_F(TitleScreenTest, MenuDialogsStackTheirDimmingAndClearTheCache) {
     EXPECT_FALSE(Shown(N::CacheClearCompleteDialog));
 
     // The help page opens with its address; the back key closes the top dialog.
+    Ovani::WebUrl::RegisterServerAddress("https://web.example/page3");
     ASSERT_TRUE(Tap(N::MenuHelp));
     EXPECT_EQ(services_->webPages.back(), "https://web.example/page3");
+    auto* helpPage = ui_.Find("**/TitleHelpWebDialog/**/ContentRoot")->GetComponent<Ovani::UIWebViewContainer>();
+    ASSERT_NE(helpPage->webView(), nullptr);
+    EXPECT_EQ(helpPage->webView()->loads(), std::vector<std::string>{"https://web.example/page3"});
     services_->PressBack();
     Frames(1);
     EXPECT_FALSE(Shown(TitleUIManager::WebDialogName(TitleUIManager::WebViewType::Help)));
