@@ -34,6 +34,8 @@ if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
 fi
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+# The README's main job on a fresh device folder must reach the out-game scene.
+"$BUILD_DIR/ovani-client" --headless --frames 3600 > "$BUILD_DIR/main-job.txt" 2>&1 || { cat "$BUILD_DIR/main-job.txt"; exit 1; }
 
 [ "$SANITIZE" = "0" ] && exit 0
 # Sanitizer builds leave warnings to the main build: at -O1 with instrumentation the compiler

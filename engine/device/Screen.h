@@ -19,6 +19,17 @@ public:
         width_ = width > 0 ? width : 1;
         height_ = height > 0 ? height : 1;
     }
+    // The mode a game asks for: size, full screen and refresh rate together.
+    void SetResolution(int width, int height, bool fullScreen, int refreshRate) {
+        SetResolution(width, height);
+        fullScreen_ = fullScreen;
+        refreshRate_ = refreshRate;
+    }
+    bool fullScreen() const { return fullScreen_; }
+    int refreshRate() const { return refreshRate_; }
+    // Seconds of no input before the device dims; SleepTimeout::NeverSleep keeps it awake.
+    int sleepTimeout() const { return sleepTimeout_; }
+    void set_sleepTimeout(int value) { sleepTimeout_ = value; }
     void set_dpi(float value) { dpi_ = value; }
     void set_safeArea(const Rect& rect) {
         safeArea_ = rect;
@@ -31,6 +42,14 @@ private:
     float dpi_ = 420.0f;
     Rect safeArea_;
     bool hasSafeArea_ = false;
+    bool fullScreen_ = true;
+    int refreshRate_ = 60;
+    int sleepTimeout_ = -2;  // SleepTimeout::SystemSetting
+};
+
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
 };
 
 struct Screen {

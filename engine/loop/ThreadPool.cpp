@@ -54,6 +54,7 @@ void ThreadPool::QueueUserWorkItem(std::function<void()> work) {
     {
         std::lock_guard lock(mutex_);
         items_.push_back(std::move(item));
+        pending_.fetch_add(1, std::memory_order_acq_rel);
     }
     cv_.notify_one();
 }
@@ -86,6 +87,7 @@ void ThreadPool::WorkerMain() {
             Debug::LogError("unhandled non-standard exception on a pool thread");
         }
         t_channel.reset();
+        pending_.fetch_sub(1, std::memory_order_acq_rel);
     }
 }
 

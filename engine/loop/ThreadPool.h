@@ -2,6 +2,7 @@
 // A small fixed pool of worker threads shared by the whole process (it holds no client state).
 // Work remembers the world and main-thread channel of whoever queued it, so code on a worker can
 // hop back to the right client's main thread.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -30,6 +31,8 @@ public:
     void QueueUserWorkItem(std::function<void()> work);
 
     size_t threadCount() const { return workers_.size(); }
+    // Work queued or running now, of every submitter (a headless driver waits on it).
+    size_t pendingCount() const { return pending_.load(std::memory_order_acquire); }
 
     // True on one of this process's pool threads.
     static bool IsPoolThread();
@@ -49,6 +52,7 @@ private:
     std::deque<Item> items_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
+    std::atomic<size_t> pending_{0};
 };
 
 }  // namespace Engine

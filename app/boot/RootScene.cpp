@@ -1,0 +1,132 @@
+#include "app/boot/RootScene.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "app/AppSoundManager.h"
+#include "app/BuildInfo.h"
+#include "app/boot/BootServices.h"
+#include "app/links/Attribution.h"
+#include "app/sound/SoundAssetManager.h"
+#include "assets/AssetSystem/AssetManager.h"
+#include "data/storage/FileUtil.h"
+#include "data/storage/SaveDataManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/threading/EventDispatcher.h"
+#include "serialization/resolvers/MsgPackResolver.h"
+
+namespace Ovani::Boot {
+
+namespace {
+
+void Passed(BootProgress& progress, const char* step) { progress.steps.emplace_back(step); }
+
+// A service this build does not have counts as ready: the wait still takes its frame.
+std::function<bool()> ReadyOf(const ServiceHooks& hooks) {
+    if (hooks.present()) return hooks.isInitialized;
+    return [] { return true; };
+}
+
+}  // namespace
+
+Engine::Task<void> WaitWithWatchdog(std::string name, std::function<bool()> condition) {
+    Engine::FrameClock& clock = Engine::World::Current().Get<Engine::FrameClock>();
+    const double started = clock.realtimeSinceStartup();
+    bool warned = false;
+    co_await Engine::WaitUntil([&] {
+        if (condition()) return true;
+        if (!warned && clock.realtimeSinceStartup() - started >= RootScene::kWatchdogSeconds) {
+            warned = true;
+            Engine::Debug::LogWarning("[Boot] still waiting for " + name);
+        }
+        return false;
+    });
+}
+
+void RootScene::Awake() {
+    Engine::DontDestroyOnLoad(sceneObject());
+    Engine::Time::set_timeScale(1.0f);
+}
+
+void RootScene::Start() {
+    SetupCrashReporter();
+    setup_ = SetupSystem();
+    setup_.Forget("[Boot] ");
+}
+
+void RootScene::Update() { Ovani::Utility::EventDispatcher::Instance().ReceiveEvent(); }
+
+void RootScene::SetupCrashReporter() {
+    CrashReporterSetup& crash = Engine::World::Current().Get<CrashReporterSetup>();
+    crash.appVersion = App::BuildInfo::VERSION_STR;
+    crash.releaseStage = kReleaseStage;
+    crash.configured = true;
+}
+
+Engine::Task<void> RootScene::SetupSystem() {
+    Engine::World& world = Engine::World::Current();
+    BootProgress& progress = world.Get<BootProgress>();
+    BootServices& services = BootServices::Current();
+    try {
+        progress.stage = BootProgress::Stage::Storage;
+        if (attributionReceiver) Engine::DontDestroyOnLoad(attributionReceiver.get());
+        if (attributionObject) Engine::DontDestroyOnLoad(attributionObject->sceneObject());
+        Passed(progress, "Persistent attribution");
+        Framework::Serialize::Resolvers::MsgPackResolver::RegisterMsgPackFormatter();
+        Passed(progress, "RegisterMsgPackFormatter");
+        Utility::FileUtil::Initialize();
+        Passed(progress, "FileUtil.Initialize");
+        Utility::SaveDataManager& save = Utility::SaveDataManager::Instance();
+        save.Initialize();
+        save.Load();
+        Passed(progress, "SaveDataManager.Load");
+
+        progress.stage = BootProgress::Stage::WaitServices;
+        co_await WaitWithWatchdog("AssetManager.IsInitialized", [] {
+            auto* assets = AssetSystem::AssetManager::Instance();
+            return assets != nullptr && assets->IsInitialized();
+        });
+        Passed(progress, "Wait AssetManager");
+        co_await WaitWithWatchdog("TransitionManager", ReadyOf(services.transition));
+        Passed(progress, "Wait TransitionManager");
+        co_await WaitWithWatchdog("LoadingWindowManager.IsInitialized", ReadyOf(services.loadingWindow));
+        Passed(progress, "Wait LoadingWindowManager");
+        co_await WaitWithWatchdog("BackKeyActionManager.IsInitialized", ReadyOf(services.backKey));
+        Passed(progress, "Wait BackKeyActionManager");
+        co_await WaitWithWatchdog("SystemDialogManager.IsInitialized", ReadyOf(services.systemDialog));
+        Passed(progress, "Wait SystemDialogManager");
+
+        progress.stage = BootProgress::Stage::SoundStart;
+        AppSoundManager::Initialize();
+        Passed(progress, "AppSoundManager.Initialize");
+        auto* soundAssets = Framework::Sound::SoundAssetManager::Instance();
+        if (soundAssets == nullptr) throw std::runtime_error("the root scene has no SoundAssetManager");
+        soundAssets->Initialize(false);
+        Passed(progress, "SoundAssetManager.Initialize");
+
+        progress.stage = BootProgress::Stage::WaitSound;
+        co_await WaitWithWatchdog("SoundAssetManager.IsBusy", [] {
+            auto* sound = Framework::Sound::SoundAssetManager::Instance();
+            return sound == nullptr || !sound->IsBusy();
+        });
+        Passed(progress, "Wait SoundAssetManager");
+
+        progress.stage = BootProgress::Stage::HandOver;
+        progress.handOverFrame = world.Get<Engine::FrameClock>().frameCount();
+        if (services.changeToTitle) {
+            services.changeToTitle();
+        } else {
+            Engine::Debug::LogWarning("[Boot] no title scene in this build");
+        }
+        Passed(progress, "TitleScene.ChangeScene");
+        progress.stage = BootProgress::Stage::Done;
+    } catch (...) {
+        progress.stage = BootProgress::Stage::Failed;
+        throw;
+    }
+}
+
+}  // namespace Ovani::Boot

@@ -1,0 +1,295 @@
+#include "ClientSession.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+#include "EmbeddedStandIns.h"
+#include "ScriptedPlayer.h"
+#include "app/boot/AppScenes.h"
+#include "app/boot/BootServices.h"
+#include "app/boot/BootWiring.h"
+#include "app/boot/RebootScene.h"
+#include "app/boot/RootSceneBuilder.h"
+#include "app/boot/ScreenSetup.h"
+#include "app/newuser/InitializeUserScene.h"
+#include "app/scene/TransitionManager.h"
+#include "battle/standin/GameSceneRootStandIn.h"
+#include "data/master/MasterDataManager.h"
+#include "data/storage/FileUtil.h"
+#include "data/storage/SaveDataManager.h"
+#include "data/user/UserDataManager.h"
+#include "engine/anim/MoviePlayer.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/core/World.h"
+#include "engine/device/Application.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/MainThreadQueue.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/loop/ThreadPool.h"
+#include "engine/math/Random.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/threading/EventDispatcher.h"
+#include "framework/threading/TaskUtil.h"
+#include "net/api/Login/LoginManager.h"
+#include "outgame/standin/OutGameSceneStandIn.h"
+#include "serialization/resolvers/GeneratedResolver.h"
+
+namespace OvaniClient {
+
+namespace {
+
+// The card the out-game tutorial's gacha stand-in draws (a card of the sample master data).
+constexpr uint32_t kTutorialGachaCardId = 1001;
+
+// Wall-clock frames paced to the target rate, as a device's display would pace them.
+class PacedFrameTimeSource : public Engine::FrameTimeSource {
+public:
+    explicit PacedFrameTimeSource(double fps) : period_(1.0 / fps), last_(Clock::now()), next_(last_) {}
+    double NextDelta() override {
+        next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period_));
+        const auto now = Clock::now();
+        if (next_ > now) {
+            std::this_thread::sleep_until(next_);
+        } else {
+            next_ = now;  // late: start counting again from here instead of racing to catch up
+        }
+        const auto t = Clock::now();
+        const double delta = std::chrono::duration<double>(t - last_).count();
+        last_ = t;
+        return delta;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    double period_;
+    Clock::time_point last_;
+    Clock::time_point next_;
+};
+
+std::filesystem::path FreshFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ovani-client-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary device folder");
+    return pattern;
+}
+
+}  // namespace
+
+struct ClientSession::Impl {
+    SessionOptions options;
+    bool ownsRoot = false;
+    std::filesystem::path root;
+    std::unique_ptr<OvaniTest::EmbeddedStandIns> standIns;  // before the world: it outlives the client
+    std::unique_ptr<Engine::World> world;
+    std::vector<SceneVisit> visits;
+    std::function<void(ClientSession&)> perFrame;
+    bool playerEnabled = true;
+    std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
+    long long launchFrame = 0;
+    std::shared_ptr<Engine::MainThreadChannel> channel;
+    std::unique_ptr<ScriptedPlayer> player;
+
+    void WaitForNetwork() {
+        auto& http = world->Get<Engine::HttpClient>();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        auto& pool = Engine::ThreadPool::Shared();
+        while (http.active() + http.queued() + pool.pendingCount() > 0 && channel->pending() == 0 &&
+               std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+};
+
+ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Impl>()) {
+    Impl& s = *impl_;
+    s.options = std::move(options);
+    if (s.options.dataRoot.empty()) {
+        s.root = FreshFolder();
+        s.ownsRoot = true;
+    } else {
+        s.root = s.options.dataRoot;
+        std::filesystem::create_directories(s.root);
+    }
+    std::string apiUrl = s.options.apiUrl;
+    if (apiUrl.empty()) {
+        s.standIns = std::make_unique<OvaniTest::EmbeddedStandIns>(
+            std::string(Ovani::Master::MasterSettings::DefaultDownloadKey()));
+        apiUrl = s.standIns->apiBaseUrl();
+    }
+
+    Ovani::MessagePackResolverSetup::InstallLoadHook();
+    s.world = std::make_unique<Engine::World>();
+    Engine::World& world = *s.world;
+    Engine::World::Scope scope(world);
+    world.Get<Engine::Random>().InitState(s.options.seed.value_or(static_cast<int>(std::random_device{}())));
+    world.Get<Engine::ApplicationState>().SetRoot(s.root);
+    Engine::PlayerLoop& loop = world.Get<Engine::PlayerLoop>();
+    if (s.options.wallClock) {
+        loop.SetTimeSource(std::make_unique<PacedFrameTimeSource>(60.0));
+    } else {
+        loop.SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(1.0 / 60.0));
+    }
+    s.channel = world.Get<Engine::MainThreadQueue>().channel();
+    loop.AddHandler(Engine::LoopPhase::EndOfFrame, [this] { impl_->WaitForNetwork(); });
+
+    Framework::Utility::Tasks::AwaitableMainThreadDispatcher::InitializeContext();
+    Ovani::Utility::EventDispatcher::Instance();  // its main thread is the first user's
+
+    const Ovani::Boot::Wiring wiring = Ovani::Boot::WireServices(world, {apiUrl, s.options.caFile});
+    world.Get<Engine::AssetPackage>().SetPackagedCatalogue(s.options.fixtures / "client/packaged/catalog.json");
+
+    Engine::SceneManager& scenes = world.Get<Engine::SceneManager>();
+    Ovani::Boot::RootSceneOptions root;
+    root.soundTransport = wiring.contentTransport;
+    root.soundStreamingAssets = s.options.fixtures / "sound/packaged";
+    Ovani::Boot::RegisterRootScene(scenes, std::move(root));
+    Ovani::Boot::RegisterAppScenes(scenes);
+    Ovani::Battle::RegisterGameSceneRootStandIn(scenes);
+    Ovani::OutGame::RegisterOutGameSceneStandIn(scenes);
+    Ovani::Boot::InstallRuntimeLoadHook(world);
+    s.player = std::make_unique<ScriptedPlayer>(world);
+
+    // The movie the new-user scene plays (the movie middleware reads its header from the file).
+    world.Get<Engine::MovieLibrary>().Register("movie/opening.usm", {120, 30000, 1000});
+
+    // The stand-ins of the battle and the out-game send a new player on as their tutorials do:
+    // the tutorial battle's result to the new-user scene, the out-game tutorial (with its gacha
+    // card drawn) back to the new-user scene for the account.
+    world.Get<Ovani::Battle::GameSceneRootStandInState>().onFinished = [] {
+        if (Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) {
+            Ovani::Boot::BootServices::Current().changeToOutGame();
+        } else {
+            Ovani::NewUser::InitializeUserScene::ChangeScene();
+        }
+    };
+    world.Get<Ovani::OutGame::OutGameSceneStandInState>().onEntered = [] {
+        if (Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) return true;
+        auto& login = Ovani::Api::Login::LoginManager::Instance();
+        if (login.TutorialCardId != 0) return true;
+        auto* transitions = Ovani::TransitionManager::Instance();
+        if (transitions == nullptr || transitions->During()) return false;
+        login.TutorialCardId = kTutorialGachaCardId;
+        Ovani::NewUser::InitializeUserScene::ChangeScene();
+        return true;
+    };
+
+    scenes.AddActiveSceneChanged([this](Engine::Scene*, Engine::Scene& next) {
+        impl_->visits.push_back({next.name(), frameCount(), realSeconds(),
+                                 Ovani::Utility::UserDataManager::Instance().IsSignupComplete()});
+    });
+}
+
+ClientSession::~ClientSession() {
+    Impl& s = *impl_;
+    {
+        Engine::World::Scope scope(*s.world);
+        s.world->Get<Engine::SceneManager>().Shutdown();
+    }
+    s.world.reset();
+    s.standIns.reset();
+    if (s.ownsRoot) {
+        std::error_code ec;
+        std::filesystem::remove_all(s.root, ec);
+    }
+}
+
+Engine::World& ClientSession::world() { return *impl_->world; }
+OvaniTest::EmbeddedStandIns* ClientSession::standIns() { return impl_->standIns.get(); }
+const std::filesystem::path& ClientSession::dataRoot() const { return impl_->root; }
+
+namespace {
+
+bool Await(ClientSession& session, Engine::Task<bool> task) {
+    session.RunUntil([&] { return task.IsCompleted(); }, 600);
+    return task.IsCompletedSuccessfully() && task.Result();
+}
+
+void OpenSave() {
+    Ovani::Utility::FileUtil::Initialize();
+    auto& save = Ovani::Utility::SaveDataManager::Instance();
+    save.Initialize();
+    save.Load();
+}
+
+}  // namespace
+
+bool ClientSession::SeedAccount(const std::string& uuid, uint64_t userCode, uint32_t termsVersion) {
+    Engine::World::Scope scope(*impl_->world);
+    OpenSave();
+    auto& user = Ovani::Utility::UserDataManager::Instance();
+    if (!Await(*this, user.SetAndSaveUUID(uuid)) || !Await(*this, user.SetAndSaveUserCode(userCode))) return false;
+    if (!Await(*this, user.InitInstallId())) return false;
+    user.CurrentTermVersion = termsVersion;
+    const bool agreed = Await(*this, user.AgreeTerm());
+    user.CurrentTermVersion = 0;
+    return agreed;
+}
+
+bool ClientSession::HasAccount() {
+    Engine::World::Scope scope(*impl_->world);
+    OpenSave();
+    return Ovani::Utility::UserDataManager::Instance().IsSignupComplete();
+}
+
+void ClientSession::Launch() {
+    Engine::World::Scope scope(*impl_->world);
+    impl_->launched = std::chrono::steady_clock::now();
+    impl_->launchFrame = static_cast<long long>(impl_->world->Get<Engine::FrameClock>().frameCount());
+    impl_->world->Get<Engine::SceneManager>().LoadSceneAsync(Ovani::Boot::kRootSceneName);
+}
+
+void ClientSession::Step() {
+    Engine::World::Scope scope(*impl_->world);
+    if (impl_->playerEnabled) impl_->player->Step();
+    if (impl_->perFrame) impl_->perFrame(*this);
+    impl_->world->Get<Engine::PlayerLoop>().Step();
+}
+
+bool ClientSession::RunUntil(const std::function<bool()>& done, long long maxFrames) {
+    for (long long i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+long long ClientSession::frameCount() const {
+    return static_cast<long long>(impl_->world->Get<Engine::FrameClock>().frameCount()) - impl_->launchFrame;
+}
+
+double ClientSession::realSeconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - impl_->launched).count();
+}
+
+std::string ClientSession::activeScene() const {
+    Engine::World::Scope scope(*impl_->world);
+    return impl_->world->Get<Engine::SceneManager>().GetActiveScene().name();
+}
+
+const std::vector<SceneVisit>& ClientSession::visits() const { return impl_->visits; }
+
+bool ClientSession::Reached(const std::string& scene) const {
+    for (const auto& v : impl_->visits) {
+        if (v.name == scene) return true;
+    }
+    return false;
+}
+
+ScriptedPlayer& ClientSession::player() { return *impl_->player; }
+bool ClientSession::ReachedSignedUp(const std::string& scene) const {
+    for (const auto& v : impl_->visits) {
+        if (v.name == scene && v.signedUp) return true;
+    }
+    return false;
+}
+
+void ClientSession::SetPlayerEnabled(bool enabled) { impl_->playerEnabled = enabled; }
+void ClientSession::SetPerFrame(std::function<void(ClientSession&)> hook) { impl_->perFrame = std::move(hook); }
+
+}  // namespace OvaniClient

@@ -1,0 +1,95 @@
+#pragma once
+// One headless client from launch on: its world and frame loop, its device folder, the servers
+// it talks to (the embedded stand-ins unless real addresses are given), the root scene and the
+// scenes around it, and a record of every scene it entered and when. The main job, the
+// end-to-end tests and the boot benchmark all run the client through this.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class World;
+}
+namespace OvaniTest {
+class EmbeddedStandIns;
+}
+
+namespace OvaniClient {
+
+class ScriptedPlayer;
+
+struct SessionOptions {
+    // The device folder; empty makes a fresh temporary one, removed with the session.
+    std::filesystem::path dataRoot;
+    // The game API's base address; empty runs the embedded stand-ins.
+    std::string apiUrl;
+    // An extra CA to trust (PEM), for servers with a private certificate.
+    std::string caFile;
+    // The fixture data: the packaged content and, for the stand-ins, what they serve.
+    std::filesystem::path fixtures;
+    // Frames on the wall clock at 60 a second instead of a fixed 1/60 s.
+    bool wallClock = false;
+    // Seeds the random source; none seeds from the device.
+    std::optional<int> seed;
+};
+
+struct SceneVisit {
+    std::string name;
+    long long frame = 0;     // the frame (since launch) in which it became the active scene
+    double realSeconds = 0;  // wall time since launch
+    bool signedUp = false;   // the account existed on the device when the scene was entered
+};
+
+class ClientSession {
+public:
+    explicit ClientSession(SessionOptions options);
+    ~ClientSession();
+    ClientSession(const ClientSession&) = delete;
+    ClientSession& operator=(const ClientSession&) = delete;
+
+    Engine::World& world();
+    // Null when the session runs against outside servers.
+    OvaniTest::EmbeddedStandIns* standIns();
+    const std::filesystem::path& dataRoot() const;
+
+    // Writes a save with an account into the device folder (before Launch): the player has signed
+    // up on this device and agreed to the given terms version. False when it could not be saved.
+    bool SeedAccount(const std::string& uuid, uint64_t userCode, uint32_t termsVersion);
+    // Whether the device folder's save holds an account (read before Launch).
+    bool HasAccount();
+
+    // Loads the root scene; the boot runs from the next frames.
+    void Launch();
+    // One frame (with the world current). While requests or pool work are in flight the frame
+    // waits briefly for their answers, so a count of frames does not race the network.
+    void Step();
+    // Steps until the condition holds or the frames run out; true when it held.
+    bool RunUntil(const std::function<bool()>& done, long long maxFrames);
+
+    // Frames since Launch.
+    long long frameCount() const;
+    double realSeconds() const;
+    std::string activeScene() const;
+    const std::vector<SceneVisit>& visits() const;
+    bool Reached(const std::string& scene) const;
+    // Entered the scene with the account in place (the out-game of a new player counts only after
+    // the account was created).
+    bool ReachedSignedUp(const std::string& scene) const;
+
+    // The scripted player taps through the screens before each frame unless switched off.
+    ScriptedPlayer& player();
+    void SetPlayerEnabled(bool enabled);
+    // Runs every frame before the frame is stepped, after the player (snapshots, checks).
+    void SetPerFrame(std::function<void(ClientSession&)> hook);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace OvaniClient
