@@ -10,9 +10,11 @@
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
 #include "app/links/NotificationManager.h"
+#include "app/links/UIWebViewContainer.h"
 #include "app/sound/CueSoundController.h"
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/SystemUiTemplates.h"
+#include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "app/system/touch/TouchEffectManager.h"
@@ -52,6 +54,15 @@ void BuildSystemUi(Engine::Scene& scene, const RootSceneOptions& options) {
     SystemUiTemplates::LinkLoadingWindows(*loading);
     SystemUiTemplates::CreateSystemDialogManager(scene);
     SystemUiTemplates::CreateBackKeyActionManager(scene);
+    // A page in the in-app web view takes the back key while it is up.
+    UIWebViewContainer::SetBackKeyHooks({
+        [](UIWebViewContainer* container) {
+            if (auto* backKey = BackKeyActionManager::Instance()) backKey->RegisterWebView(container);
+        },
+        [](UIWebViewContainer* container) {
+            if (auto* backKey = BackKeyActionManager::Instance()) backKey->UnregisterWebView(container);
+        },
+    });
 
     Engine::SceneObject* touchHost = Persistent(scene, "TouchEffectManager");
     auto* touchList = InstanceList(touchHost, "touch_effect", options.touchEffectAsset);

@@ -11,6 +11,9 @@
 #include "app/boot/RebootScene.h"
 #include "app/boot/RootScene.h"
 #include "app/links/Attribution.h"
+#include "app/links/UIWebViewContainer.h"
+#include "app/links/WebUrl.h"
+#include "app/system/backkey/BackKeyActionManager.h"
 #include "app/title/TitleUIManager.h"
 #include "assets/AssetSystem/AssetManager.h"
 #include "engine/core/Debug.h"
@@ -85,6 +88,29 @@ TEST(BootEndToEnd, AReturningPlayerReachesTheOutGameAndARebootComesBackWithEvery
     ASSERT_NE(assets, nullptr);
     client.RunUntil([] { return false; }, 10);
     const size_t handlesAfterBoot = assets->liveHandleCount();
+
+    {
+        // A page shown in the in-app web view holds the back key until it is hidden.
+        Ovani::WebUrl::RegisterServerAddress("https://help.example/faq");
+        Engine::SceneObject* screen = Engine::SceneObject::Create("WebViewDialog");
+        Engine::SceneObject* tmpl = screen->CreateChild("WebViewTemplate");
+        tmpl->AddComponent<Ovani::WebView>();
+        tmpl->SetActive(false);
+        auto* container = screen->AddComponent<Ovani::UIWebViewContainer>();
+        container->webViewTemplate = tmpl;
+        container->webViewRoot = screen->CreateChild("WebViewRoot");
+        ASSERT_TRUE(container->Load("https://help.example/faq"));
+        container->Show();
+        client.RunUntil([] { return false; }, 30);
+        auto* backKey = Ovani::BackKeyActionManager::Instance();
+        ASSERT_NE(backKey, nullptr);
+        EXPECT_EQ(backKey->registeredWebView(), container);
+        container->Hide();
+        client.RunUntil([] { return false; }, 30);
+        EXPECT_EQ(backKey->registeredWebView(), nullptr);
+        Engine::Destroy(screen);
+        client.RunUntil([] { return false; }, 2);
+    }
 
     const size_t visitsBefore = client.visits().size();
     Ovani::Boot::RebootScene::ChangeScene();
