@@ -164,14 +164,17 @@ int main(int argc, char** argv) {
     int shownPercent = -1;
     client->SetPerFrame([&](OvaniClient::ClientSession& c) {
         // The download's progress, in steps of ten per cent.
-        if (auto* download = &Ovani::DownloadManager::Instance(); download->IsBusy()) {
+        // Only once the sizes are known: while the catalogues are read, the sizes are being
+        // worked out and the counters still hold the previous download's bytes.
+        if (auto* download = &Ovani::DownloadManager::Instance(); download->IsBusy() && download->TotalSize() > 0) {
             const int percent = static_cast<int>(download->CurrentProgress() * 10.0f) * 10;
-            if (percent != shownPercent && download->TotalSize() > 0) {
+            if (percent != shownPercent) {
                 shownPercent = percent;
                 std::printf("ovani-client: download %3d%% of %lld bytes\n", percent,
                             static_cast<long long>(download->TotalSize()));
             }
         } else {
+            if (shownPercent >= 0) std::printf("ovani-client: download ended\n");
             shownPercent = -1;
         }
         if (options.snapshotDir.empty()) return;

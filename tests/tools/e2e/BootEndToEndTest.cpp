@@ -78,10 +78,8 @@ TEST(BootEndToEnd, AReturningPlayerReachesTheOutGameAndARebootComesBackWithEvery
     EXPECT_EQ(client.player().taps, (std::vector<std::string>{"TitleTouchArea", "TitleDownloadOkButton"}));
     EXPECT_TRUE(client.player().dialogs.empty());
     EXPECT_TRUE(client.player().missed.empty());
-    // The sample user holds a card and a charm whose side tables the sample master data leaves
-    // out; those lookups log, nothing else may.
     EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u) << Errors(log);
-    EXPECT_FALSE(log.Contains(Engine::LogType::Error, "[Http]")) << Errors(log);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << Errors(log);
 
     Engine::World::Scope scope(client.world());
     auto* assets = Ovani::AssetSystem::AssetManager::Instance();
@@ -176,7 +174,7 @@ TEST(BootEndToEnd, ANewPlayerGoesThroughTheTutorialsAndTheNewUserSceneToTheOutGa
     EXPECT_EQ(std::count(events.begin(), events.end(), "first_wake_up"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "finish_tutorial"), 1);
     EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u) << Errors(log);
-    EXPECT_FALSE(log.Contains(Engine::LogType::Error, "[Http]")) << Errors(log);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << Errors(log);
 }
 
 TEST(BootEndToEnd, AFailedBundleDownloadShowsItsDialogAndTheNextTouchRetries) {
