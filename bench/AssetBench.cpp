@@ -20,9 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assets/AssetSystem/AssetManager.h"
-#include "assets/ObjectPool/ObjectPoolManager.h"
-#include "assets/ObjectPool/PoolTables.h"
+#include "assets/assetsystem/AssetManager.h"
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "assets/objectpool/PoolTables.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/Catalogue.h"
 #include "engine/core/World.h"

@@ -21,8 +21,8 @@
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
-#include "net/pipeline/ApiRequest.h"
-#include "net/pipeline/HttpConnectionManager.h"
+#include "pipeline/ApiRequest.h"
+#include "pipeline/HttpConnectionManager.h"
 #include "serialization/Packable.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogController.h"
 #include "app/system/dialog/SystemDialogManager.h"
-#include "assets/AssetSystem/AssetManager.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"

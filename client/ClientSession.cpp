@@ -37,7 +37,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/threading/EventDispatcher.h"
 #include "framework/threading/TaskUtil.h"
-#include "net/api/Login/LoginManager.h"
+#include "net/api/login/LoginManager.h"
 #include "outgame/standin/OutGameSceneStandIn.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 

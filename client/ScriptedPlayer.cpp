@@ -8,7 +8,7 @@
 #include "app/ui/UICommonButton.h"
 #include "app/comic/TitleComicFullScreenController.h"
 #include "app/title/TitleUIManager.h"
-#include "app/title/widgets/TitleUICommonButton.h"
+#include "app/ui/dialog/TitleUICommonButton.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/MoviePlayer.h"
 #include "engine/ui/Canvas.h"

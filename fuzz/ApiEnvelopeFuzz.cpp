@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "net/pipeline/ApiResponse.h"
+#include "pipeline/ApiResponse.h"
 #include "serialization/MessagePackError.h"
 #include "serialization/MsgPackReader.h"
 #include "serialization/RecordCodec.h"

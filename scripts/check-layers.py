@@ -12,12 +12,12 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 # Top-level layers, lowest first: (name, folder). A folder listed inside another layer's
-# folder (net/pipeline inside net) belongs to its own, lower layer.
+# folder inside another layer's folder belongs to its own layer.
 LAYERS = [
     ("engine", "engine"),
     ("framework", "framework"),
     ("serialization", "serialization"),
-    ("net_pipeline", "net/pipeline"),
+    ("pipeline", "pipeline"),
     ("data", "data"),
     ("net", "net"),
     ("assets", "assets"),

@@ -21,8 +21,8 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Templates.h"
-#include "net/api/System/ServerAddresses.h"
-#include "net/pipeline/HttpConnectionManager.h"
+#include "net/api/system/ServerAddresses.h"
+#include "pipeline/HttpConnectionManager.h"
 
 namespace Ovani::Boot {
 

@@ -5,11 +5,11 @@
 #include "app/boot/RootScene.h"
 #include "app/common/CommonObject.h"
 #include "app/sound/SoundAssetManager.h"
-#include "assets/AssetSystem/AssetManager.h"
-#include "assets/ObjectPool/ObjectPoolManager.h"
+#include "assets/assetsystem/AssetManager.h"
+#include "assets/objectpool/ObjectPoolManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "net/pipeline/HttpConnectionManager.h"
+#include "pipeline/HttpConnectionManager.h"
 
 namespace Ovani::Boot {
 

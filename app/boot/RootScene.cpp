@@ -8,7 +8,7 @@
 #include "app/boot/BootServices.h"
 #include "app/links/Attribution.h"
 #include "app/sound/SoundAssetManager.h"
-#include "assets/AssetSystem/AssetManager.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "data/storage/FileUtil.h"
 #include "data/storage/SaveDataManager.h"
 #include "engine/core/Debug.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/title/widgets/TitleWidgetFactory.h"
+#include "app/ui/dialog/TitleWidgetFactory.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani {

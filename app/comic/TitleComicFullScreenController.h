@@ -10,7 +10,7 @@
 #include "app/comic/FrameTween.h"
 #include "app/comic/TitleComicPartsView.h"
 #include "app/comic/TitleUIPageScrollRect.h"
-#include "app/title/widgets/TitleUICommonButton.h"
+#include "app/ui/dialog/TitleUICommonButton.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One page of the comic viewer, made from an editor template: a picture side and a closing side
 // (with the "next" button); a page shows one of them.
-#include "app/title/widgets/TitleUICommonButton.h"
+#include "app/ui/dialog/TitleUICommonButton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/sound/SoundAssetManager.h"
-#include "assets/AssetSystem/AssetManager.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/device/Application.h"

@@ -7,7 +7,7 @@
 #include "app/AppSoundManager.h"
 #include "app/comic/ComicViewerFactory.h"
 #include "app/movie/MovieControllers.h"
-#include "app/title/widgets/TitleWidgetFactory.h"
+#include "app/ui/dialog/TitleWidgetFactory.h"
 #include "app/scene/TransitionManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogManager.h"
@@ -23,7 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
-#include "net/pipeline/HttpConnectionManager.h"
+#include "pipeline/HttpConnectionManager.h"
 
 namespace Ovani::NewUser {
 

@@ -18,8 +18,8 @@
 
 #include "app/comic/TitleComicFullScreenController.h"
 #include "app/newuser/InitializeUserScene.h"
-#include "app/title/widgets/TitleBaseDialogController.h"
-#include "app/title/widgets/TitleUICommonButton.h"
+#include "app/ui/dialog/TitleBaseDialogController.h"
+#include "app/ui/dialog/TitleUICommonButton.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"

@@ -3,7 +3,7 @@
 // instance, then takes its part by tag.
 #include <string>
 
-#include "assets/AssetSystem/AssetInstanceController.h"
+#include "assets/assetsystem/AssetInstanceController.h"
 #include "engine/core/Cancellation.h"
 #include "engine/loop/Task.h"
 

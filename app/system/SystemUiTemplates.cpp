@@ -8,7 +8,7 @@
 #include "app/system/dialog/SystemDialogManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "app/ui/UICommonButton.h"
-#include "assets/AssetSystem/AssetInstanceController.h"
+#include "assets/assetsystem/AssetInstanceController.h"
 #include "engine/anim/Animation.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"

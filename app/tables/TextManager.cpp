@@ -4,7 +4,7 @@
 
 #include "app/tables/TextTables.h"
 #include "app/tables/UIColorManager.h"
-#include "assets/AssetSystem/AssetManager.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetSystem/Handle.h"
+#include "assets/assetsystem/Handle.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/loop/Task.h"
 #include "framework/SingletonComponent.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/Tables/TableBase.h"
+#include "assets/tables/TableBase.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/math/Color.h"
 

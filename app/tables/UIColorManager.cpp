@@ -1,6 +1,6 @@
 #include "app/tables/UIColorManager.h"
 
-#include "assets/AssetSystem/AssetManager.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani {

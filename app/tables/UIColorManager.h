@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/tables/TextTables.h"
-#include "assets/AssetSystem/Handle.h"
+#include "assets/assetsystem/Handle.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"

@@ -11,9 +11,9 @@
 #include "app/system/dialog/SystemDialogManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "app/system/touch/TouchEffectManager.h"
-#include "assets/AssetSystem/AssetManager.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "engine/core/Debug.h"
-#include "net/api/System/ServerAddresses.h"
+#include "net/api/system/ServerAddresses.h"
 #include "net/platform/BackupManager.h"
 
 namespace Ovani {

@@ -10,13 +10,13 @@
 #include "framework/sequence/CommonFlow.h"
 #include "framework/sequence/CommonState.h"
 #include "framework/sequence/FlowState.h"
-#include "net/api/Common/RequestFlow.h"
-#include "net/api/Login/LoginManager.h"
-#include "net/api/Schedule/ScheduleRequests.h"
-#include "net/api/System/SystemRequests.h"
-#include "net/api/User/UserRequests.h"
-#include "net/pipeline/HttpConnectionManager.h"
-#include "net/pipeline/URLSetting.h"
+#include "net/api/common/RequestFlow.h"
+#include "net/api/login/LoginManager.h"
+#include "net/api/schedule/ScheduleRequests.h"
+#include "net/api/system/SystemRequests.h"
+#include "net/api/user/UserRequests.h"
+#include "pipeline/HttpConnectionManager.h"
+#include "pipeline/URLSetting.h"
 
 namespace Ovani {
 

@@ -14,7 +14,7 @@
 #include "engine/scene/Component.h"
 #include "framework/sequence/FlowQueueSystem.h"
 #include "framework/sequence/FsmSystem.h"
-#include "net/pipeline/ErrorStatus.h"
+#include "pipeline/ErrorStatus.h"
 
 namespace Ovani {
 

@@ -1,7 +1,7 @@
 #include "app/title/TitleServices.h"
 
 #include "data/storage/FileUtil.h"
-#include "net/pipeline/HttpConnectionManager.h"
+#include "pipeline/HttpConnectionManager.h"
 
 namespace Ovani {
 

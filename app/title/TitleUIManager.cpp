@@ -8,7 +8,7 @@
 #include "app/links/UIWebViewContainer.h"
 #include "app/links/WebView.h"
 #include "app/system/CanvasScale.h"
-#include "app/title/widgets/TitleWidgetFactory.h"
+#include "app/ui/dialog/TitleWidgetFactory.h"
 #include "app/tables/TextManager.h"
 #include "app/title/TitleTexts.h"
 #include "data/user/UserDataManager.h"
@@ -20,7 +20,7 @@
 #include "engine/text/Format.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "net/api/Game/GameRequests.h"
+#include "net/api/game/GameRequests.h"
 
 namespace Ovani {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/title/TitleScene.h"
-#include "app/title/widgets/TitleBaseDialogController.h"
+#include "app/ui/dialog/TitleBaseDialogController.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"

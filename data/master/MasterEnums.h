@@ -4,7 +4,7 @@
 // values this client does not name).
 #include <cstdint>
 
-#include "net/pipeline/SharedEnums.h"
+#include "pipeline/SharedEnums.h"
 
 namespace Ovani::Master {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "net/pipeline/MasterRequests.h"
+#include "pipeline/MasterRequests.h"
 
 namespace Ovani::Master {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/loop/Task.h"
-#include "net/pipeline/ConnectionServices.h"
+#include "pipeline/ConnectionServices.h"
 #include "net/platform/KorvaPlatformClient.h"
 #include "serialization/Record.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "assets/AssetSystem/AssetManager.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/ContentTransport.h"
 #include "engine/assets/FrameSteps.h"

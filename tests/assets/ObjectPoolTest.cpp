@@ -3,7 +3,7 @@
 #include <random>
 
 #include "AssetFixture.h"
-#include "assets/ObjectPool/ObjectPoolManager.h"
+#include "assets/objectpool/ObjectPoolManager.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Transform.h"
 

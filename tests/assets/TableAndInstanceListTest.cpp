@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "AssetFixture.h"
-#include "assets/AssetSystem/AssetInstanceController.h"
-#include "assets/Tables/TableBase.h"
+#include "assets/assetsystem/AssetInstanceController.h"
+#include "assets/tables/TableBase.h"
 #include "engine/core/Debug.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetSystem/AssetInstanceController.h"
+#include "assets/assetsystem/AssetInstanceController.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Delegate.h"
 #include "engine/loop/Task.h"

@@ -6,7 +6,7 @@
 #include "app/system/CanvasScale.h"
 #include "app/system/dialog/SystemDialogController.h"
 #include "app/ui/UICommonButton.h"
-#include "assets/AssetSystem/AssetManager.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Templates.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetSystem/Handle.h"
+#include "assets/assetsystem/Handle.h"
 #include "engine/loop/Task.h"
 #include "engine/ui/Canvas.h"
 #include "framework/SingletonComponent.h"

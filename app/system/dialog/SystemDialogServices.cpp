@@ -7,7 +7,7 @@
 #include "app/system/dialog/SystemDialogManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "net/pipeline/HttpConnectionManager.h"
+#include "pipeline/HttpConnectionManager.h"
 
 namespace Ovani {
 

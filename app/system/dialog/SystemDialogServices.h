@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "net/pipeline/ConnectionServices.h"
+#include "pipeline/ConnectionServices.h"
 
 namespace Engine {
 class World;

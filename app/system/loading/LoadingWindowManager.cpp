@@ -7,7 +7,7 @@
 #include "app/system/InstanceWait.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/loading/SpriteAsset.h"
-#include "assets/AssetSystem/AssetManager.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/math/Random.h"

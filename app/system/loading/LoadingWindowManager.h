@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/system/CanvasScale.h"
-#include "assets/AssetSystem/AssetInstanceController.h"
-#include "assets/AssetSystem/Handle.h"
+#include "assets/assetsystem/AssetInstanceController.h"
+#include "assets/assetsystem/Handle.h"
 #include "data/master/schedules/HomeSchedules.h"
 #include "engine/anim/Animation.h"
 #include "engine/loop/Task.h"

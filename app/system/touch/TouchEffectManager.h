@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/system/CanvasScale.h"
-#include "assets/AssetSystem/AssetInstanceController.h"
+#include "assets/assetsystem/AssetInstanceController.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Cancellation.h"
 #include "engine/loop/Task.h"

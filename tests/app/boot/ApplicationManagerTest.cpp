@@ -13,7 +13,7 @@
 #include "app/boot/ApplicationManager.h"
 #include "app/settings/GameSettings.h"
 #include "data/user/UserDataManager.h"
-#include "engine/LoopFixture.h"
+#include "engine/loop/LoopFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/device/Application.h"
 #include "engine/device/SystemInfo.h"

@@ -18,10 +18,10 @@
 #include "StaticFiles.h"
 #include "app/download/DownloadManager.h"
 #include "app/sound/SoundAssetManager.h"
-#include "assets/AssetSystem/AssetManager.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/MasterSources.h"
-#include "engine/LoopFixture.h"
+#include "engine/loop/LoopFixture.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/HttpContent.h"
 #include "engine/core/World.h"
@@ -30,8 +30,8 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/threading/TaskUtil.h"
-#include "net/pipeline/ConnectionServices.h"
-#include "net/pipeline/HttpConnectionManager.h"
+#include "pipeline/ConnectionServices.h"
+#include "pipeline/HttpConnectionManager.h"
 
 namespace download_test {
 

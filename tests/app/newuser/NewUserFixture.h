@@ -15,7 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/sequence/AsyncTaskFlow.h"
 #include "net/api/ApiFixture.h"
-#include "net/api/Login/LoginManager.h"
+#include "net/api/login/LoginManager.h"
 #include "serialization/MsgPackWriter.h"
 
 namespace newuser_test {

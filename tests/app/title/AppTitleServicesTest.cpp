@@ -5,9 +5,9 @@
 
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/title/AppTitleServices.h"
-#include "engine/LoopFixture.h"
+#include "engine/loop/LoopFixture.h"
 #include "engine/scene/SceneObject.h"
-#include "net/api/System/ServerAddresses.h"
+#include "net/api/system/ServerAddresses.h"
 
 namespace title_test {
 namespace {

@@ -15,9 +15,9 @@
 #include "engine/ui/Canvas.h"
 #include "app/links/UIWebViewContainer.h"
 #include "app/links/WebUrl.h"
-#include "app/title/widgets/TitleUICommonButton.h"
+#include "app/ui/dialog/TitleUICommonButton.h"
 #include "engine/ui/UiDriver.h"
-#include "net/api/Game/GameRequests.h"
+#include "net/api/game/GameRequests.h"
 #include "serialization/MsgPackWriter.h"
 
 namespace title_test {

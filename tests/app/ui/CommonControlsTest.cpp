@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "app/title/widgets/TitleUICommonButton.h"
+#include "app/ui/dialog/TitleUICommonButton.h"
 #include "app/ui/ButtonFactory.h"
 #include "app/ui/CommonUISlider.h"
 #include "app/ui/UICommonButton.h"

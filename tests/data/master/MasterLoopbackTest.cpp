@@ -12,7 +12,7 @@
 #include "MasterStandIn.h"
 #include "MasterTestSupport.h"
 #include "engine/loop/FrameClock.h"
-#include "net/pipeline/HttpConnectionManager.h"
+#include "pipeline/HttpConnectionManager.h"
 
 namespace {
 

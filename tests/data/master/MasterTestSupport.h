@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/master/MasterDataManager.h"
-#include "engine/LoopFixture.h"
+#include "engine/loop/LoopFixture.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/threading/TaskUtil.h"
 #include "serialization/MsgPackWriter.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/LoopFixture.h"
+#include "engine/loop/LoopFixture.h"
 #include "engine/assets/HttpContent.h"
 
 namespace {

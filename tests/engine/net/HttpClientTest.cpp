@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
-#include "engine/LoopFixture.h"
+#include "engine/loop/LoopFixture.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/Url.h"
 

@@ -6,7 +6,7 @@
 
 #include "LoopbackServer.h"
 #include "TestCertificates.h"
-#include "engine/LoopFixture.h"
+#include "engine/loop/LoopFixture.h"
 #include "engine/net/HttpClient.h"
 
 using namespace Engine;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/assets/AssetBundle.h"
-#include "engine/LoopFixture.h"
+#include "engine/loop/LoopFixture.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/loop/Task.h"
 #include "engine/loop/ThreadPool.h"

@@ -15,7 +15,7 @@
 #include "data/user/MasterStub.h"
 #include "data/user/UserDataManager.h"
 #include "engine/loop/FrameClock.h"
-#include "net/pipeline/HttpConnectionManager.h"
+#include "pipeline/HttpConnectionManager.h"
 
 namespace api_test {
 

@@ -6,14 +6,14 @@
 #include <functional>
 
 #include "ApiFixture.h"
-#include "net/api/Card/CardRequests.h"
-#include "net/api/Deck/DeckRequests.h"
-#include "net/api/Gacha/GachaRequests.h"
-#include "net/api/Game/GameRequests.h"
-#include "net/api/Friend/FriendRequests.h"
-#include "net/api/System/ServerAddresses.h"
-#include "net/api/System/SystemRequests.h"
-#include "net/api/User/UserDataRequests.h"
+#include "net/api/card/CardRequests.h"
+#include "net/api/deck/DeckRequests.h"
+#include "net/api/gacha/GachaRequests.h"
+#include "net/api/game/GameRequests.h"
+#include "net/api/friend/FriendRequests.h"
+#include "net/api/system/ServerAddresses.h"
+#include "net/api/system/SystemRequests.h"
+#include "net/api/user/UserDataRequests.h"
 #include "serialization/MsgPackWriter.h"
 #include "serialization/PythonMsgpack.h"
 

@@ -4,7 +4,7 @@
 
 #include "ApiFixture.h"
 #include "framework/sequence/FlowQueueSystem.h"
-#include "net/api/Login/LoginManager.h"
+#include "net/api/login/LoginManager.h"
 #include "serialization/MsgPackWriter.h"
 #include "serialization/PythonMsgpack.h"
 

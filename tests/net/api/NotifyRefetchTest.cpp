@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ApiFixture.h"
-#include "net/api/Notify/NotifyRefetcher.h"
-#include "net/api/User/UserDataRequests.h"
+#include "net/api/notify/NotifyRefetcher.h"
+#include "net/api/user/UserDataRequests.h"
 
 namespace api_test {
 namespace {

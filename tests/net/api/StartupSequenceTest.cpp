@@ -5,12 +5,12 @@
 #include "ApiFixture.h"
 #include "engine/core/Debug.h"
 #include "framework/sequence/FlowQueueSystem.h"
-#include "net/api/Login/LoginManager.h"
-#include "net/api/Schedule/ScheduleRequests.h"
-#include "net/api/System/ServerAddresses.h"
-#include "net/api/System/SystemRequests.h"
-#include "net/api/User/UserRequests.h"
-#include "net/pipeline/URLSetting.h"
+#include "net/api/login/LoginManager.h"
+#include "net/api/schedule/ScheduleRequests.h"
+#include "net/api/system/ServerAddresses.h"
+#include "net/api/system/SystemRequests.h"
+#include "net/api/user/UserRequests.h"
+#include "pipeline/URLSetting.h"
 #include "serialization/PythonMsgpack.h"
 
 namespace api_test {

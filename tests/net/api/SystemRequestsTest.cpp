@@ -3,10 +3,10 @@
 
 #include "ApiFixture.h"
 #include "engine/core/Debug.h"
-#include "net/api/Schedule/ScheduleRequests.h"
-#include "net/api/System/ServerAddresses.h"
-#include "net/api/System/SystemRequests.h"
-#include "net/pipeline/URLSetting.h"
+#include "net/api/schedule/ScheduleRequests.h"
+#include "net/api/system/ServerAddresses.h"
+#include "net/api/system/SystemRequests.h"
+#include "pipeline/URLSetting.h"
 #include "serialization/MsgPackWriter.h"
 
 namespace api_test {

@@ -20,9 +20,9 @@
 #include "data/user/UserDataManager.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/net/HttpClient.h"
-#include "net/api/User/UserRequests.h"
-#include "net/pipeline/ApiPacker.h"
-#include "net/pipeline/HttpConnectionManager.h"
+#include "net/api/user/UserRequests.h"
+#include "pipeline/ApiPacker.h"
+#include "pipeline/HttpConnectionManager.h"
 #include "net/platform/BackupManager.h"
 
 namespace platform_test {

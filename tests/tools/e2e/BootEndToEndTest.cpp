@@ -15,7 +15,7 @@
 #include "app/links/WebUrl.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/title/TitleUIManager.h"
-#include "assets/AssetSystem/AssetManager.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 

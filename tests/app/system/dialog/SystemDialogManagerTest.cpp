@@ -7,7 +7,7 @@
 #include "app/SystemTimeManager.h"
 #include "app/ui/UICommonButton.h"
 #include "engine/core/Debug.h"
-#include "net/pipeline/HttpConnectionManager.h"
+#include "pipeline/HttpConnectionManager.h"
 #include "../SystemUiFixture.h"
 
 namespace {

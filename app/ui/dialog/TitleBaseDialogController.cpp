@@ -1,0 +1,64 @@
+#include "app/ui/dialog/TitleBaseDialogController.h"
+
+namespace Ovani {
+
+void TitleBaseDialogController::StopContents() {
+    if (Engine::Animation* a = contentsAnimation.get()) a->Stop();
+}
+
+void TitleBaseDialogController::Initialize() {
+    StopContents();
+    if (Engine::Graphic* guard = touchGuard.get()) {
+        defaultTouchGuardColor_ = guard->color();
+        hideTouchGuardColor_ = defaultTouchGuardColor_;
+        hideTouchGuardColor_.a = 0.0f;
+    }
+    SetVisible(false);
+}
+
+void TitleBaseDialogController::SetVisible(bool visible) {
+    Engine::CanvasGroup* group = canvasGroup.get();
+    if (!group) return;
+    const float alpha = visible ? 1.0f : 0.0f;
+    if (group->alpha() != alpha) group->set_alpha(alpha);
+    if (group->blocksRaycasts() != visible) group->set_blocksRaycasts(visible);
+}
+
+void TitleBaseDialogController::Show() {
+    StopContents();
+    SetVisible(true);
+    if (Engine::Animation* a = contentsAnimation.get()) a->Play(inAnimationName);
+}
+
+Engine::Task<void> TitleBaseDialogController::Hide() {
+    StopContents();
+    Engine::Animation* a = contentsAnimation.get();
+    if (a && a->Play(outAnimationName)) {
+        Engine::Ref<Engine::Animation> clip(a);
+        // A dialog destroyed while its clip plays ends the wait without touching it. The wait is
+        // made before the await: GCC 12 can destroy temporaries of a co_await expression twice.
+        auto wait = Engine::WaitUntil([clip] { return !clip || !clip->isPlaying(); }, destroyToken()).Quiet();
+        const bool canceled = co_await wait;
+        if (canceled) co_return;
+    }
+    SetVisible(false);
+}
+
+void TitleBaseDialogController::SetTouchGuardVisible(bool visible) {
+    if (Engine::Graphic* guard = touchGuard.get())
+        guard->set_color(visible ? defaultTouchGuardColor_ : hideTouchGuardColor_);
+}
+
+void TitleBaseDialogController::RemapReferences(Engine::CloneContext& ctx, TitleBaseDialogController& copy) const {
+    ctx.Remap(copy.canvasGroup);
+    ctx.Remap(copy.touchGuard);
+    ctx.Remap(copy.contentsAnimation);
+}
+
+std::unique_ptr<Engine::Component> TitleBaseDialogController::Clone(Engine::CloneContext& ctx) const {
+    auto copy = ctx.Copy(*this);
+    RemapReferences(ctx, *copy);
+    return copy;
+}
+
+}  // namespace Ovani

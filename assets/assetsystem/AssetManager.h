@@ -1,0 +1,306 @@
+#pragma once
+// The single gate to assets: a default catalogue and at most one remote catalogue (the newest
+// wins for every key; the default can be restored exactly), the set of known keys, download
+// groups ("<group>$$DLTarget$$" keys) with their remaining sizes, and one handle type with error
+// codes for every request. Loads and instantiations run through one pipeline of key checks.
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "assets/assetsystem/Handle.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/assets/AssetReference.h"
+#include "engine/assets/AssetTypes.h"
+#include "framework/SingletonComponent.h"
+
+namespace Ovani::AssetSystem {
+
+class AssetManager;
+
+// The key of a request: none, an address, or an asset reference.
+struct AssetKey {
+    enum class Kind { None, Address, Reference } kind = Kind::None;
+    std::string address;
+    Engine::AssetReference reference;
+
+    static AssetKey Of(std::string a) { return AssetKey{Kind::Address, std::move(a), {}}; }
+    static AssetKey Of(const Engine::AssetReference& r) { return AssetKey{Kind::Reference, {}, r}; }
+    bool IsNone() const { return kind == Kind::None; }
+    // The package key: the address or the runtime key.
+    const std::string& PackageKey() const { return kind == Kind::Reference ? reference.RuntimeKey() : address; }
+};
+
+class HandleImpl : public Handle, public std::enable_shared_from_this<HandleImpl> {
+public:
+    using Callback = std::function<void(Handle&)>;
+
+    bool IsDone() const override { return isDone_; }
+    bool IsDisposed() const override { return isDisposed_; }
+    ErrorCode Error() const override { return error_; }
+    void Dispose() override;
+
+    virtual void SetError(ErrorCode error, const AssetKey* key, std::exception_ptr exception = nullptr);
+    void AddOnCompleted(Callback callback) {
+        if (callback) onCompleted_.push_back(std::move(callback));
+    }
+    // Runs once: pre-check, callbacks (IsDone still false), post step, then resumes awaiters.
+    void Complete();
+
+protected:
+    explicit HandleImpl(AssetManager* manager);
+    virtual void OnPreCompleted() {}
+    virtual void OnPostCompleted() {}
+    virtual void Release() = 0;
+    void AddContinuation(std::coroutine_handle<> continuation) override;
+    AssetManager* manager() const;
+    void ResumeAwaiters();
+
+    Engine::Ref<Engine::Component> manager_;
+    bool isDone_ = false;
+    bool isDisposed_ = false;
+    ErrorCode error_ = ErrorCode::None;
+    std::vector<Callback> onCompleted_;
+    std::vector<std::coroutine_handle<>> completeAwaiter_;
+};
+
+// No operation; completes one frame after it is made; carries the errors of refused requests.
+class EmptyHandle : public HandleImpl {
+public:
+    explicit EmptyHandle(AssetManager* manager);
+    std::any Result() const override { return {}; }
+    float Progress() const override { return isDone_ ? 1.0f : 0.0f; }
+
+protected:
+    void Release() override {}
+};
+
+// Completes after every member; disposing it disposes them.
+class UnionHandle : public HandleImpl {
+public:
+    explicit UnionHandle(AssetManager* manager);
+    void Add(HandlePtr member);
+    std::any Result() const override { return handles_; }
+    float Progress() const override;
+    const std::vector<HandlePtr>& members() const { return handles_; }
+
+protected:
+    void Release() override;
+
+private:
+    friend class AssetManager;
+    std::vector<HandlePtr> handles_;
+    std::deque<HandlePtr> waitings_;
+};
+
+// One package operation and its key.
+class OperationHandle : public HandleImpl {
+public:
+    std::any Result() const override;
+    float Progress() const override;
+    const Engine::AssetOperationPtr& Op() const { return op_; }
+    const AssetKey& Key() const { return key_; }
+    void SetError(ErrorCode error, const AssetKey* key, std::exception_ptr exception = nullptr) override;
+    // Stores the operation and key and listens for the operation's end.
+    void Initialize(Engine::AssetOperationPtr op, AssetKey key);
+
+protected:
+    using HandleImpl::HandleImpl;
+    void Release() override;
+    virtual void Release(const Engine::AssetOperationPtr& op);
+
+    Engine::AssetOperationPtr op_;
+    AssetKey key_;
+};
+
+class ReleaseOnlyHandle : public OperationHandle {
+public:
+    explicit ReleaseOnlyHandle(AssetManager* manager) : OperationHandle(manager) {}
+};
+
+class LoadHandle : public OperationHandle {
+public:
+    explicit LoadHandle(AssetManager* manager) : OperationHandle(manager) {}
+
+protected:
+    void OnPreCompleted() override;
+};
+
+class InstanceHandle : public OperationHandle {
+public:
+    explicit InstanceHandle(AssetManager* manager) : OperationHandle(manager) {}
+
+protected:
+    void OnPreCompleted() override;
+    void OnPostCompleted() override;
+    void Release(const Engine::AssetOperationPtr& op) override;
+};
+
+// Added to every instantiated object: its destruction disposes the instance's handle.
+class DestroyDispatcher : public Engine::Component {
+public:
+    std::vector<std::function<void()>> DestroyEvent;
+    void OnDestroy() override;
+};
+
+class AssetManager : public Framework::SingletonComponent<AssetManager> {
+public:
+    static constexpr std::string_view DownloadTargetSuffix = "$$DLTarget$$";
+
+    // Above 0: operation handles complete that many seconds after their operation.
+    float LoadDelayTime = 0.0f;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    bool IsInitialized() const;
+
+    HandlePtr SetServiceAsync(const std::string& host, bool isRemoveLocalCatalog,
+                              HandleImpl::Callback callback = nullptr);
+    void ResetService();
+    int64_t GetDownloadSize(const std::string& dlTarget) const;
+    HandlePtr DownloadAsync(const std::string& dlTarget, HandleImpl::Callback callback = nullptr);
+    HandlePtr ClearCacheAsync(HandleImpl::Callback callback = nullptr);
+    bool IsExist(std::string_view path) const;
+    bool IsExist(const Engine::AssetReference& reference) const;
+    void ReleaseAll();
+
+    // Loads by path (its address) or reference. T is the asset's shared_ptr type.
+    template <class T>
+    HandlePtr LoadAsync(std::string_view path, std::function<void(T, Handle&)> callback = nullptr,
+                        HandleImpl::Callback onDestroyed = nullptr) {
+        return Load(AddressKey(path), KindOf<T>(), Typed<T>(std::move(callback)), std::move(onDestroyed));
+    }
+    template <class T>
+    HandlePtr LoadAsync(const Engine::AssetReference& reference, std::function<void(T, Handle&)> callback = nullptr,
+                        HandleImpl::Callback onDestroyed = nullptr) {
+        return Load(AssetKey::Of(reference), KindOf<T>(), Typed<T>(std::move(callback)), std::move(onDestroyed));
+    }
+
+    using InstanceCallback = std::function<void(Engine::SceneObject*, Handle&)>;
+    HandlePtr InstantiateAsync(std::string_view path, InstanceCallback callback = nullptr,
+                               HandleImpl::Callback onDestroyed = nullptr);
+    HandlePtr InstantiateAsync(std::string_view path, Engine::SceneObject* parent, bool instantiateInWorldSpace = false,
+                               InstanceCallback callback = nullptr, HandleImpl::Callback onDestroyed = nullptr);
+    HandlePtr InstantiateAsync(std::string_view path, const Engine::Vector3& position,
+                               const Engine::Quaternion& rotation, Engine::SceneObject* parent = nullptr,
+                               InstanceCallback callback = nullptr, HandleImpl::Callback onDestroyed = nullptr);
+    HandlePtr InstantiateAsync(const Engine::AssetReference& reference, InstanceCallback callback = nullptr,
+                               HandleImpl::Callback onDestroyed = nullptr);
+    HandlePtr InstantiateAsync(const Engine::AssetReference& reference, Engine::SceneObject* parent,
+                               bool instantiateInWorldSpace = false, InstanceCallback callback = nullptr,
+                               HandleImpl::Callback onDestroyed = nullptr);
+    HandlePtr InstantiateAsync(const Engine::AssetReference& reference, const Engine::Vector3& position,
+                               const Engine::Quaternion& rotation, Engine::SceneObject* parent = nullptr,
+                               InstanceCallback callback = nullptr, HandleImpl::Callback onDestroyed = nullptr);
+
+    // Every backslash to "/", then lower case.
+    static std::string PathToAddress(std::string_view path);
+    // The catalogue address for a host (with a time stamp only for "https://" hosts).
+    static std::string CatalogueAddress(const std::string& host);
+    // The package's web-request limit for a processor count: one less, never below one.
+    static int WebRequestLimit(int processorCount) { return processorCount - 1 < 1 ? 1 : processorCount - 1; }
+
+    // Internals used by the handles and tests.
+    void ReleaseHandle(HandleImpl* handle);
+    size_t liveHandleCount() const { return handles_.size(); }
+    const std::unordered_set<std::string>& keys() const { return keys_; }
+    const std::map<std::string, int64_t>& downloadSizes() const { return downloadSizes_; }
+    const std::shared_ptr<Engine::ResourceLocationMap>& defaultLocator() const { return defaultLocator_; }
+    size_t addedLocatorCount() const { return addedLocators_.size(); }
+    void WatchInstance(std::shared_ptr<HandleImpl> handle, Engine::Ref<Engine::SceneObject> instance);
+    void CompleteLater(std::shared_ptr<HandleImpl> handle, float seconds);
+
+private:
+    friend class EmptyHandle;
+    friend class UnionHandle;
+
+    using PackageCall = std::function<Engine::AssetOperationPtr(const std::string& key)>;
+    enum class Kind { ReleaseOnly, Load, Instance };
+
+    template <class T>
+    static std::string KindOf() {
+        using U = typename detail::IsSharedPtr<T>::element;
+        if constexpr (std::is_base_of_v<Engine::PrefabAsset, U>) return "template";
+        else if constexpr (std::is_base_of_v<Engine::TextAsset, U>) return "text";
+        else if constexpr (std::is_base_of_v<Engine::DataAsset, U>) return "data";
+        else return "";
+    }
+    template <class T>
+    static HandleImpl::Callback Typed(std::function<void(T, Handle&)> callback) {
+        if (!callback) return nullptr;
+        return [callback = std::move(callback)](Handle& h) { callback(h.GetResult<T>(), h); };
+    }
+    static AssetKey AddressKey(std::string_view path);
+
+    HandlePtr Load(AssetKey key, const std::string& kind, HandleImpl::Callback callback,
+                   HandleImpl::Callback onDestroyed);
+    HandlePtr Instantiate(AssetKey key, const Engine::InstantiationParameters& parameters, InstanceCallback callback,
+                          HandleImpl::Callback onDestroyed);
+
+    bool KeyTest(const AssetKey& key) const;
+    std::shared_ptr<HandleImpl> LoadAndCheck(Kind kind, const AssetKey& key, const PackageCall& call,
+                                             HandleImpl::Callback callback, HandleImpl::Callback onDestroyed);
+    std::shared_ptr<HandleImpl> InvokeAndCheck(Kind kind, const std::function<Engine::AssetOperationPtr()>& call,
+                                               HandleImpl::Callback callback, HandleImpl::Callback onDestroyed,
+                                               const AssetKey& key);
+    std::shared_ptr<OperationHandle> CreateOperationHandle(Kind kind, Engine::AssetOperationPtr op,
+                                                           const AssetKey& key, HandleImpl::Callback callback,
+                                                           HandleImpl::Callback onDestroyed);
+    std::shared_ptr<HandleImpl> CreateErrorHandle(ErrorCode error, HandleImpl::Callback callback,
+                                                  const AssetKey* key, std::exception_ptr exception = nullptr);
+    std::shared_ptr<HandleImpl> CreateEmptyHandle(HandleImpl::Callback callback);
+    std::shared_ptr<UnionHandle> CreateUnionHandle(HandleImpl::Callback callback);
+    void ForceOperationRelease(Kind kind, const Engine::AssetOperationPtr& op);
+    std::shared_ptr<OperationHandle> MakeHandle(Kind kind);
+
+    void AddLocator(const std::shared_ptr<Engine::ResourceLocationMap>& locator);
+    void ResetLocator();
+    void ClearLocator();
+    void UpdateLocatorCache();
+    std::shared_ptr<UnionHandle> UpdateDownloadSizeAsync(HandleImpl::Callback callback);
+
+    Engine::AssetPackage& package() const;
+    int64_t frame() const;
+
+    bool isAwaken_ = false;
+    Engine::AssetOperationPtr initializeOp_;
+    std::vector<std::shared_ptr<HandleImpl>> handles_;
+    std::unordered_set<std::string> keys_;
+    std::map<std::string, int64_t> downloadSizes_;
+    std::shared_ptr<Engine::ResourceLocationMap> defaultLocator_;
+    std::unordered_map<std::string, std::vector<Engine::ResourceLocation>> removedDefaultLocations_;
+    std::vector<std::shared_ptr<Engine::ResourceLocationMap>> addedLocators_;
+    std::string lastServiceHostUrl_;
+    bool lastServiceRemoveLocalCatalog_ = false;
+
+    // Per-frame work that the original runs as routines on this object.
+    struct FrameWaiter {
+        std::weak_ptr<HandleImpl> handle;
+        int64_t frame;
+    };
+    struct TimedCompletion {
+        std::weak_ptr<HandleImpl> handle;
+        float remaining;
+    };
+    struct InstanceWatch {
+        std::weak_ptr<HandleImpl> handle;
+        Engine::Ref<Engine::SceneObject> instance;
+        int64_t frame;
+    };
+    std::vector<FrameWaiter> emptyWaits_;
+    std::vector<FrameWaiter> unionWaits_;
+    std::vector<TimedCompletion> timed_;
+    std::vector<InstanceWatch> watches_;
+};
+
+}  // namespace Ovani::AssetSystem

@@ -1,0 +1,307 @@
+#pragma once
+// The battle's owner of the scene-object assets its objects are made from. Each asset is loaded
+// once through the asset service and counted per loader; instances are handed out from a
+// permanent and a temporary pool (a released instance is reused before a new one is made) and
+// taken back when their owners release them. Tables map the battle's ids to asset references.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "assets/assetsystem/Handle.h"
+#include "assets/objectpool/PoolTables.h"
+#include "engine/assets/AssetReference.h"
+#include "engine/assets/AssetTypes.h"
+#include "engine/core/Cancellation.h"
+#include "engine/loop/Task.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/SingletonComponent.h"
+
+namespace Ovani {
+class IWaveItem;
+}
+
+namespace Framework::Utility::ObjectPool {
+
+using Ovani::AssetSystem::HandlePtr;
+struct PreloadRecords;
+
+enum class PoolType : int32_t { Invalid = 0, Permanent = 1, Temporary = 2, Both = 3 };
+
+// The contract of the root component of every pooled asset.
+class IPoolable {
+public:
+    virtual ~IPoolable() = default;
+    virtual const std::string& OriginalAssetID() const = 0;
+    virtual void SetOriginalAssetID(const std::string& key) = 0;
+    // True: a released instance goes back to its stack; false: it is destroyed on release.
+    virtual bool DoUsePool() const = 0;
+    virtual void NotifyAllocated(bool isFromPool) = 0;
+    virtual void NotifyReleased() = 0;
+};
+
+// A handle counted by the loaders that hold it; disposed when the last lets go.
+class SmartHandle {
+public:
+    explicit SmartHandle(HandlePtr handle) : handle_(std::move(handle)) {}
+    void AddReferenceCounter() { referenceCounter_.fetch_add(1); }
+    // True when this took the count to exactly zero (and disposed the handle).
+    bool Release();
+    int32_t GetReferenceCounter() const { return referenceCounter_.load(); }
+    void ForceRelease();
+    const HandlePtr& handle() const { return handle_; }
+
+private:
+    HandlePtr handle_;
+    std::atomic<int32_t> referenceCounter_{1};
+};
+
+class ObjectPoolManager : public Framework::SingletonComponent<ObjectPoolManager> {
+public:
+    static constexpr bool IS_ENABLED = true;
+    static constexpr int32_t StackCapacity = 64;
+    using Stack = std::vector<Engine::Ref<Engine::SceneObject>>;
+    using Pool = std::unordered_map<std::string, Stack>;
+    using HandleMap = std::unordered_map<std::string, std::shared_ptr<SmartHandle>>;
+
+    Engine::Ref<Engine::SceneObject> PermanentObjectRoot, TemporaryObjectRoot;
+    Engine::AssetReference refEffectTable, refObjectTable, refPlayerSkillTable, refBallSkillTable,
+        refEnemyExtraDataTable, refEnemySkillDataTable, refPreloadObjectTable, refPlayerObjectTable;
+    std::shared_ptr<Ovani::EffectTable> cachedEffectTable;
+    std::shared_ptr<Ovani::PlayerSkillTable> cachedPlayerSkillTable;
+    std::shared_ptr<Ovani::BallSkillTable> cachedBallSkillTable;
+    std::shared_ptr<Ovani::ObjectTable> cachedObjectTable;
+    std::shared_ptr<Ovani::EnemyExtraDataTable> cachedEnemyExtraDataTable;
+    std::shared_ptr<Ovani::EnemySkillDataTable> cachedEnemySkillDataTable;
+    std::shared_ptr<Ovani::PreloadObjectTable> cachedPreloadObjectTable;
+    std::shared_ptr<Ovani::PlayerObjectTable> cachedPlayerObjectTable;
+
+    std::vector<Ovani::PlayerSkillID> loadedPlayerSkillIDs;
+    std::vector<Ovani::BallSkillID> loadedBallSkillIDs;
+    std::deque<uint32_t> loadedWaveIDs;
+    std::vector<Ovani::ObjectID> loadedResidentEnemyExtraDataIDs, loadedPlayerObjectIDs, loadedPreloadObjectIDs;
+    std::vector<Ovani::EffectID> loadedPreloadEffectIDs;
+    std::set<Ovani::EffectID> loadedEffectIDs;
+    std::unique_ptr<Engine::CancellationTokenSource> DestroyCancellationTokenSource;
+    bool IsStartupTablesLoaded = false, IsPlayerSkillLoaded = false, IsBallSkillLoaded = false,
+         IsPlayersLoaded = false, IsPreloadObjectsLoaded = false;
+    std::atomic<int32_t> isLoadingSkills{0}, isLoadingWave{0};
+    int32_t skillsLoadCounter = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // --- core (by asset reference) ---
+    template <class T>
+    T* GetSceneObject(const Engine::AssetReference& ref, const Engine::Vector3& position,
+                      const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
+        return Cast<T>(GetFree(PoolType::Both, ref, position, rotation, doErrorIfNotFound, &Access<T>));
+    }
+    template <class T>
+    T* GetFreeObjectFrom(PoolType type, const Engine::AssetReference& ref, const Engine::Vector3& position,
+                         const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
+        return Cast<T>(GetFree(type, ref, position, rotation, doErrorIfNotFound, &Access<T>));
+    }
+    template <class T>
+    void FreeSceneObject(T* component, bool isPrintLog = false) {
+        FreeObject(component ? component->sceneObject() : nullptr, component, isPrintLog);
+    }
+
+    Engine::Task<std::shared_ptr<Engine::PrefabAsset>> LoadSceneObject(Engine::AssetReference ref, PoolType type,
+                                                                       bool doRefCount);
+    bool UnloadSceneObject(const Engine::AssetReference& ref, PoolType type, bool isPrintLog);
+    bool IsSceneObjectLoaded(const Engine::AssetReference& ref) const;
+    const HandleMap& GetLoadedSceneObjectHandles() const { return loadedSceneObjectHandles_; }
+    const HandleMap& GetLoadedTableHandles() const { return loadedTableHandles_; }
+    const Pool& permanentPool() const { return permanentPool_; }
+    const Pool& temporaryPool() const { return temporaryPool_; }
+
+    void Clear(PoolType type, bool isInstancesOnly);
+    void DestroyTemporaryInstances();
+    void ResetAll();
+    void Initialize();
+    bool VerifyAssetReference(const Engine::AssetReference& ref, bool isPrintLog) const;
+    static bool TryLock(std::atomic<int32_t>& word);
+    static bool UnLock(std::atomic<int32_t>& word);
+    static bool IsLocked(std::atomic<int32_t>& word);
+
+    // Load timings, logged in development builds only ("title: elapsed"); the clock is
+    // injectable so tests need no wall time.
+    struct Stopwatch {
+        std::function<double()> seconds;
+        double start = 0.0;
+    };
+    static std::optional<Stopwatch> StartStopwatch(std::function<double()> clock = {});
+    static void StopStopwatchAndLog(const std::optional<Stopwatch>& stopwatch, const std::string& title);
+    // "ObjectPool: Exception [type] is thrown: message".
+    static void LogPoolException(const std::exception_ptr& e);
+
+    // --- battle preload plan and waves (assets/preload/) ---
+    // Every load is counted against the call that made it, so a roll-back or an unload gives
+    // back exactly what was taken and nothing another record still holds.
+    Engine::Task<void> LoadAllStartupObjects(bool isLocalAssetOnly);
+    bool IsLoadedAllStartupObjects() const { return IsStartupTablesLoaded && IsPreloadObjectsLoaded; }
+    Engine::Task<void> LoadStartupTables();
+    Engine::Task<void> LoadPreloadObjects(bool isLocalAssetOnly, PoolType poolType);
+    void UnloadPreloadObjects(PoolType poolType);
+    Engine::Task<void> LoadSkills(std::vector<Ovani::PlayerSkillID> playerSkillIDs,
+                                  std::vector<Ovani::BallSkillID> ballSkillIDs, std::function<void()> callbackLoaded);
+    bool IsLoadedSelectedSkills() const;
+    Engine::Task<void> LoadPlayers(std::vector<Ovani::PlayerID> playerIDs, std::function<void()> callbackLoaded);
+    Engine::Task<void> LoadPlayers(std::vector<Ovani::ObjectID> playerObjectIDs, PoolType poolType,
+                                   std::function<void()> callbackLoaded);
+    void UnloadPlayers(PoolType poolType);
+    Engine::Task<void> LoadWave(uint32_t waveId, std::shared_ptr<Ovani::IWaveItem> waveItem,
+                                bool doLoadEnemyExtraAndSkillTableData,
+                                std::optional<std::vector<Ovani::ObjectID>> residentEnemyExtraDataIDs,
+                                std::function<void()> callbackLoaded);
+    bool IsLoadedWave(uint32_t waveID) const;
+    void UnloadWaveFIFO();
+    void UnloadAllWaves();
+    // The battle director's wave controller: decodes a wave the caller did not pass.
+    std::function<std::shared_ptr<Ovani::IWaveItem>(uint32_t waveId)> waveItemSource;
+    PreloadRecords& preloadRecords();
+
+    // --- tables and ids ---
+    template <class TTable>
+    Engine::Task<std::shared_ptr<TTable>> LoadTable(Engine::AssetReference ref) {
+        std::shared_ptr<Engine::Object> loaded = co_await LoadTableObject(std::move(ref));
+        co_return std::dynamic_pointer_cast<TTable>(loaded);
+    }
+    template <class TTable>
+    std::shared_ptr<TTable> GetTable(const Engine::AssetReference& ref) const {
+        return std::dynamic_pointer_cast<TTable>(TableObject(ref));
+    }
+    void UnloadTable(const Engine::AssetReference& ref, bool isPrintLog);
+    bool IsTableLoaded(const Engine::AssetReference& ref) const;
+
+    Engine::Task<void> LoadSceneObject(Ovani::ObjectID id, PoolType type, bool doRefCount);
+    Engine::Task<void> LoadSceneObjects(std::vector<Ovani::ObjectID> ids, PoolType type, bool doRefCount);
+    void UnloadSceneObjects(const std::vector<Ovani::ObjectID>& ids, PoolType type);
+    bool IsSceneObjectLoaded(Ovani::ObjectID id) const;
+    Engine::Task<void> LoadEffect(Ovani::EffectID id, PoolType type, bool doRefCount);
+    void UnloadEffect(Ovani::EffectID id, PoolType type);
+
+    template <class T>
+    T* GetSceneObject(Ovani::EffectID id, const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                      bool doErrorIfNotFound) {
+        const Engine::AssetReference* ref = EffectReference(id);
+        return ref ? GetSceneObject<T>(*ref, position, rotation, doErrorIfNotFound) : nullptr;
+    }
+    template <class T>
+    T* GetSceneObject(Ovani::ObjectID id, const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                      bool doErrorIfNotFound) {
+        const Engine::AssetReference* ref = ObjectReference(id);
+        return ref ? GetSceneObject<T>(*ref, position, rotation, doErrorIfNotFound) : nullptr;
+    }
+
+    Ovani::ObjectID GetBulletObjectID(Ovani::PlayerSkillID skill, int32_t index) const;
+    Ovani::ObjectID GetBulletObjectID(Ovani::ObjectID enemy, int32_t index) const;
+    Ovani::ObjectID GetBulletObjectID(Ovani::EnemySkillID skill, int32_t index) const;
+    Ovani::ObjectID GetBallObjectID(Ovani::BallSkillID skill, int32_t index, bool isPrintLog) const;
+
+    template <class T>
+    T* GetBulletResource(Ovani::PlayerSkillID skill, Ovani::ObjectID object, Ovani::BulletResourceSize size,
+                         uint32_t resourceID, int32_t index, const Engine::Vector3& position,
+                         const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
+        return BulletResource<T>(Member::PlayerSkill, static_cast<int32_t>(skill), object, size, resourceID, index,
+                                 position, rotation, doErrorIfNotFound);
+    }
+    template <class T>
+    T* GetBulletResource(Ovani::ObjectID enemy, Ovani::ObjectID object, Ovani::BulletResourceSize size,
+                         uint32_t resourceID, int32_t index, const Engine::Vector3& position,
+                         const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
+        return BulletResource<T>(Member::EnemyExtra, static_cast<int32_t>(enemy), object, size, resourceID, index,
+                                 position, rotation, doErrorIfNotFound);
+    }
+    template <class T>
+    T* GetBulletResource(Ovani::EnemySkillID skill, Ovani::ObjectID object, Ovani::BulletResourceSize size,
+                         uint32_t resourceID, int32_t index, const Engine::Vector3& position,
+                         const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
+        return BulletResource<T>(Member::EnemySkill, static_cast<int32_t>(skill), object, size, resourceID, index,
+                                 position, rotation, doErrorIfNotFound);
+    }
+    template <class T>
+    T* GetBulletResource(Ovani::BallSkillID skill, Ovani::ObjectID object, uint32_t resourceID, int32_t index,
+                         const Engine::Vector3& position, const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
+        return BulletResource<T>(Member::BallSkill, static_cast<int32_t>(skill), object,
+                                 Ovani::BulletResourceSize::None, resourceID, index, position, rotation,
+                                 doErrorIfNotFound);
+    }
+    // The reference at `index` of the resource table's entity, or none with a code 1..5.
+    const Engine::AssetReference* getSceneObjectRefFromBulletResourceTable(const Engine::AssetReference& tableRef,
+                                                                           uint32_t resourceID, int32_t index,
+                                                                           int32_t& errorCode) const;
+
+private:
+    using Accessor = IPoolable* (*)(Engine::SceneObject*, bool add);
+    template <class T>
+    static IPoolable* Access(Engine::SceneObject* o, bool add) {
+        T* c = o->GetComponent<T>();
+        if (!c && add) c = o->AddComponent<T>();
+        return c;
+    }
+    template <class T>
+    static T* Cast(Engine::SceneObject* o) {
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    enum class Member { PlayerSkill, EnemyExtra, EnemySkill, BallSkill };
+    template <class T>
+    T* BulletResource(Member member, int32_t owner, Ovani::ObjectID object, Ovani::BulletResourceSize size,
+                      uint32_t resourceID, int32_t index, const Engine::Vector3& position,
+                      const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
+        const Engine::AssetReference* ref =
+            BulletResourceReference(member, owner, object, size, resourceID, index, doErrorIfNotFound);
+        return ref ? GetSceneObject<T>(*ref, position, rotation, doErrorIfNotFound) : nullptr;
+    }
+
+    Engine::SceneObject* GetFree(PoolType type, const Engine::AssetReference& ref, const Engine::Vector3& position,
+                                 const Engine::Quaternion& rotation, bool doErrorIfNotFound, Accessor access);
+    Engine::SceneObject* TakeFrom(Pool& pool, const Engine::AssetReference& ref, const Engine::Vector3& position,
+                                  const Engine::Quaternion& rotation, Accessor access);
+    Engine::SceneObject* InstantiateWithComponent(const Engine::AssetReference& ref, const Engine::Vector3& position,
+                                                  const Engine::Quaternion& rotation, Accessor access);
+    void FreeObject(Engine::SceneObject* object, IPoolable* poolable, bool isPrintLog);
+    bool FreeBelongTo(Pool& pool, Engine::SceneObject* object, IPoolable* poolable, bool isDestroy, bool isPrintLog);
+    void AddPoolItem(const std::string& key, Pool& pool);
+    void RemovePoolItem(const std::string& key, Pool& pool, bool warn);
+    void ClearPoolOf(bool isInstancesOnly, Pool& pool);
+    void UnloadAssetAll();
+    Pool& GetPool(PoolType type) { return type == PoolType::Permanent ? permanentPool_ : temporaryPool_; }
+
+    Engine::Task<std::shared_ptr<Engine::Object>> LoadTableObject(Engine::AssetReference ref);
+    std::shared_ptr<Engine::Object> TableObject(const Engine::AssetReference& ref) const;
+    const Engine::AssetReference* EffectReference(Ovani::EffectID id) const;
+    const Engine::AssetReference* ObjectReference(Ovani::ObjectID id) const;
+    const Engine::AssetReference* BulletResourceReference(Member member, int32_t owner, Ovani::ObjectID object,
+                                                          Ovani::BulletResourceSize size, uint32_t resourceID,
+                                                          int32_t index, bool doErrorIfNotFound) const;
+
+    void ResetPreloadRecords();
+
+    HandleMap loadedSceneObjectHandles_;
+    HandleMap loadedTableHandles_;
+    std::shared_ptr<PreloadRecords> preloadRecords_;
+    Pool permanentPool_, temporaryPool_;
+};
+
+// A component base that keeps the pool key.
+class PoolableComponent : public Engine::Component, public IPoolable {
+public:
+    const std::string& OriginalAssetID() const override { return originalAssetID_; }
+    void SetOriginalAssetID(const std::string& key) override { originalAssetID_ = key; }
+
+private:
+    std::string originalAssetID_;
+};
+
+}  // namespace Framework::Utility::ObjectPool

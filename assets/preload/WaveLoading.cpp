@@ -1,0 +1,214 @@
+// Each wave's enemies, obstacles, placement objects, extra data and enemy skills, loaded into the
+// temporary pool when the wave becomes current and released oldest wave first.
+#include <stdexcept>
+
+#include "assets/preload/PreloadOps.h"
+#include "engine/core/Debug.h"
+#include "engine/text/Format.h"
+
+namespace Framework::Utility::ObjectPool {
+
+using namespace preload;
+using Engine::Debug;
+using Engine::Format;
+using Ovani::EnemySkillID;
+using Ovani::ObjectID;
+
+namespace {
+
+constexpr double kWaitLimitSeconds = 300.0;
+
+std::vector<ObjectID> WaveObjectIDs(const Ovani::IWaveItem& item) {
+    return Union(item.GetEnemyObjectIDList(),
+                 Union(item.GetEnemyObstacleObjectIDList(), item.GetPlacementObjectIDList()));
+}
+
+// The extra data of the enemies, each into the ledger `ledgerOf` gives for it.
+void StartEnemyExtraData(ObjectPoolManager& m, const std::vector<ObjectID>& ids, PoolType type,
+                         const std::function<LedgerPtr(ObjectID)>& ledgerOf, std::vector<Engine::Task<void>>& tasks) {
+    if (!m.cachedEnemyExtraDataTable) throw std::runtime_error("EnemyExtraDataTable is not loaded");
+    for (ObjectID id : ids) {
+        const Ovani::EnemyExtraDataTableEntity* e = m.cachedEnemyExtraDataTable->GetEntity(id);
+        if (!e) continue;
+        StartExtraObjects(m, e->ExtraObjects, e->EffectIDs, ledgerOf(id), type,
+                          "ObjectPool: LoadEnemiesAndObstacles: ObjectID.{0}がデーブルに存在しません。",
+                          "ObjectPool: LoadEnemiesAndObstacles: ObjectTableのObjectID.{0}をご確認下さい。", tasks);
+    }
+}
+
+Engine::Task<void> LoadEnemiesAndObstacles(ObjectPoolManager& m, std::vector<ObjectID> objectIDs, bool doLoadExtra,
+                                           std::vector<ObjectID> extraDataOnlyObjectIDs, PoolType type,
+                                           LedgerPtr waveLedger, std::function<LedgerPtr(ObjectID)> residentLedgerOf) {
+    auto watch = ObjectPoolManager::StartStopwatch();
+    try {
+        std::vector<Engine::Task<void>> tasks;
+        for (ObjectID id : objectIDs) {
+            const Engine::AssetReference* ref = ObjectReference(
+                m, id, "ObjectPool: LoadEnemiesAndObstacles: ObjectID.{0}がデーブルに存在しません。",
+                "ObjectPool: LoadEnemiesAndObstacles: ObjectTable内のObjectID.{0}のAssetReferenceが不正です。ご確認下さい。");
+            if (!ref) continue;
+            tasks.push_back(AcquireObject(m, waveLedger, *ref, type));
+        }
+        if (doLoadExtra) {
+            // An id that becomes resident has its extra data loaded once and counted with the
+            // resident list only, so the wave's release leaves it alone.
+            StartEnemyExtraData(m, Union(objectIDs, extraDataOnlyObjectIDs), type,
+                                [&](ObjectID id) { return Contains(extraDataOnlyObjectIDs, id) ? residentLedgerOf(id) : waveLedger; },
+                                tasks);
+        }
+        co_await AwaitAll(std::move(tasks));
+    } catch (...) {
+        LogException(std::current_exception());
+        throw;
+    }
+    ObjectPoolManager::StopStopwatchAndLog(watch, "ObjectPool: Stopwatch: Enemiesと、Obstaclesのロード時間");
+}
+
+Engine::Task<void> LoadEnemySkills(ObjectPoolManager& m, std::vector<EnemySkillID> ids, PoolType type, LedgerPtr ledger) {
+    auto watch = ObjectPoolManager::StartStopwatch();
+    try {
+        if (!m.cachedEnemySkillDataTable) throw std::runtime_error("EnemySkillDataTable is not loaded");
+        std::vector<Engine::Task<void>> tasks;
+        for (EnemySkillID id : ids) {
+            const Ovani::EnemySkillDataTableEntity* e = m.cachedEnemySkillDataTable->GetEntity(id);
+            if (!e) continue;
+            StartExtraObjects(m, e->SkillObjects, e->EffectIDs, ledger, type,
+                              "ObjectPool: LoadEnemySkills: ObjectID.{0}がデーブルに存在しません。",
+                              "ObjectPool: LoadEnemySkills: ObjectTableのObjectID.{0}をご確認下さい。", tasks);
+        }
+        co_await AwaitAll(std::move(tasks));
+    } catch (...) {
+        LogException(std::current_exception());
+        throw;
+    }
+    ObjectPoolManager::StopStopwatchAndLog(watch, "ObjectPool: Stopwatch: EnemySkillsのロード時間");
+}
+
+}  // namespace
+
+Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<Ovani::IWaveItem> waveItem,
+                                               bool doLoadEnemyExtraAndSkillTableData,
+                                               std::optional<std::vector<ObjectID>> residentEnemyExtraDataIDs,
+                                               std::function<void()> callbackLoaded) {
+    Engine::Ref<ObjectPoolManager> self(this);
+    const Engine::CancellationToken token =
+        DestroyCancellationTokenSource ? DestroyCancellationTokenSource->Token() : Engine::CancellationToken();
+    auto watch = StartStopwatch();
+    bool locked = false;
+    LedgerPtr ledger;
+    auto residents = std::make_shared<std::map<ObjectID, LedgerPtr>>();
+    try {
+        if (!IsStartupTablesLoaded) {
+            Debug::LogWarning("ObjectPool: LoadWave: まだStartUpTablesがロードされていません。ロード待ちします。");
+            co_await Engine::WaitUntil([this, &self] { return !self.get() || IsStartupTablesLoaded; }, token,
+                                       kWaitLimitSeconds);
+            if (!self.get()) co_return;
+        }
+        if (!TryLock(isLoadingWave)) {
+            co_await Engine::WaitUntil([this, &self] { return !self.get() || TryLock(isLoadingWave); }, token,
+                                       kWaitLimitSeconds);
+            if (!self.get()) co_return;
+        }
+        locked = true;
+        if (IsLoadedWave(waveId)) {
+            Debug::LogWarning(Format("ObjectPool: LoadWave: 既にロード済みのWave ID[{0}]です。ロード処理をスキップします。", waveId));
+            UnLock(isLoadingWave);
+            co_return;
+        }
+        if (!waveItem) {
+            Debug::LogWarning(Format("ObjectPool: LoadWave: 指定されたwaveItem[waveID: {0}]がnullなので新たにロードします。", waveId));
+            if (waveItemSource) waveItem = waveItemSource(waveId);
+            if (!waveItem) throw std::runtime_error("no wave item for wave " + std::to_string(waveId));
+        }
+        PreloadRecords& records = preloadRecords();
+        ledger = records.NewLedger();
+        std::vector<ObjectID> newResidents;
+        if (doLoadEnemyExtraAndSkillTableData && residentEnemyExtraDataIDs) {
+            newResidents = Difference(*residentEnemyExtraDataIDs, loadedResidentEnemyExtraDataIDs);
+        }
+        auto residentLedgerOf = [&records, residents](ObjectID id) {
+            LedgerPtr& l = (*residents)[id];
+            if (!l) l = records.NewLedger();
+            return l;
+        };
+        std::vector<Engine::Task<void>> tasks;
+        tasks.push_back(LoadEnemiesAndObstacles(*this, WaveObjectIDs(*waveItem), doLoadEnemyExtraAndSkillTableData,
+                                                newResidents, PoolType::Temporary, ledger, residentLedgerOf));
+        if (doLoadEnemyExtraAndSkillTableData) {
+            tasks.push_back(LoadEnemySkills(*this, waveItem->GetEnemySkillIDList(), PoolType::Temporary, ledger));
+        }
+        co_await AwaitAll(std::move(tasks));
+        if (!self.get()) co_return;
+        loadedWaveIDs.push_back(waveId);
+        preloadRecords().loadedWaveItems[waveId] = LoadedWaveItem{waveItem, doLoadEnemyExtraAndSkillTableData, ledger};
+        for (ObjectID id : newResidents) {
+            loadedResidentEnemyExtraDataIDs.push_back(id);
+            LedgerPtr& l = (*residents)[id];
+            preloadRecords().residentExtraData[id] = l ? l : preloadRecords().NewLedger();
+        }
+        locked = false;
+        if (!UnLock(isLoadingWave)) Debug::LogError("ObjectPool: LoadWave: 既にUnlockされています。要確認。");
+    } catch (...) {
+        const std::exception_ptr e = std::current_exception();
+        LogException(e);
+        if (self.get()) {
+            // A failed wave keeps nothing: what its loads took goes back now.
+            if (locked) UnLock(isLoadingWave);
+            if (ledger) Release(*this, *ledger);
+            for (auto& [id, l] : *residents) Release(*this, *l);
+        }
+        std::rethrow_exception(e);
+    }
+    if (callbackLoaded) callbackLoaded();
+    StopStopwatchAndLog(watch, "ObjectPool: Stopwatch: Enemies, Obstacles, EnemySkillsのロード時間");
+}
+
+bool ObjectPoolManager::IsLoadedWave(uint32_t waveID) const {
+    return std::find(loadedWaveIDs.begin(), loadedWaveIDs.end(), waveID) != loadedWaveIDs.end();
+}
+
+void ObjectPoolManager::UnloadWaveFIFO() {
+    try {
+        if (loadedWaveIDs.empty()) {
+            Debug::LogWarning("ObjectPool: UnloadPreviousWave: LoadされているWaveIDがありません。");
+            return;
+        }
+        const uint32_t id = loadedWaveIDs.front();
+        loadedWaveIDs.pop_front();
+        auto& items = preloadRecords().loadedWaveItems;
+        auto it = items.find(id);
+        if (it == items.end()) {
+            Debug::LogError(Format(
+                "ObjectPool: UnloadWaveFIFO: Wave ID[{0}]のロード情報(LoadedWaveItem)がありません。処理をキャンセルします。", id));
+            return;
+        }
+        LoadedWaveItem record = std::move(it->second);
+        items.erase(it);
+        if (record.loads) Release(*this, *record.loads);
+    } catch (...) {
+        LogException(std::current_exception());
+        throw;
+    }
+}
+
+void ObjectPoolManager::UnloadAllWaves() {
+    try {
+        while (!loadedWaveIDs.empty()) UnloadWaveFIFO();
+        if (!loadedResidentEnemyExtraDataIDs.empty()) {
+            auto& residents = preloadRecords().residentExtraData;
+            for (ObjectID id : loadedResidentEnemyExtraDataIDs) {
+                auto it = residents.find(id);
+                if (it == residents.end()) continue;  // its loads went with a reset
+                LedgerPtr l = it->second;
+                residents.erase(it);
+                Release(*this, *l);
+            }
+            loadedResidentEnemyExtraDataIDs.clear();
+        }
+    } catch (...) {
+        LogException(std::current_exception());
+        throw;
+    }
+}
+
+}  // namespace Framework::Utility::ObjectPool

@@ -1,0 +1,18 @@
+#include "net/api/gacha/GachaRequests.h"
+
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::AcquiredItemsResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::GachaPullBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::GachaPullResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::GachaEmissionRateRarityInfo)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::GachaEmissionRateLotteryInfo)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::GachaEmissionRateInfo)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::GachaEmissionRateBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::GachaEmissionRateResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::BoxGachaPullBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::BoxGachaProceedStepBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::ShopTradeBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::UserIdBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::RentalRewardResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::KizunaRewardResponse)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::PresentBoxIdsBody)
+OVANI_PACKABLE_DEFINE(Ovani::Api::Gacha::PresentBoxReceiveResponse)

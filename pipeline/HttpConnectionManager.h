@@ -1,0 +1,135 @@
+#pragma once
+// Sends every request, finishes it, and handles what the caller does not: the shared retry
+// dialog (and the forced one), the 180-second rule, fatal errors, redirects, maintenance, and the
+// serial queue of notify refetches. One per world.
+//
+// Time-outs run on the world's real-time clock (the frame clock's realtimeSinceStartup), so a
+// test that drives the clock decides exactly when a request times out.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/net/HttpClient.h"
+#include "pipeline/ApiProtocol.h"
+#include "pipeline/ConnectionServices.h"
+#include "pipeline/RequestBase.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani::Network {
+
+// Build settings of the game API client.
+struct ApiSettings {
+    std::string apiBaseUrl = "https://127.0.0.1";
+    // The request-hash key; the default is the build's (see Protocol::kDefaultRequestHashKey).
+    std::string requestHashKey{Protocol::kDefaultRequestHashKey};
+    uint32_t appVersion = 10000;
+    PlatformId platform = PlatformId::Android;
+    std::string userAgent = "OvaniClient/" OVANI_VERSION;
+    std::string storeUrl;
+};
+
+// The texts of the dialogs.
+namespace Texts {
+inline constexpr const char* kErrorTitle = "通信エラー";
+inline constexpr const char* kRetryMessage = "通信エラーが発生しました\nリトライしますか？";
+inline constexpr const char* kForceRetryMessage = "通信エラーが発生しました\nリトライします";
+inline constexpr const char* kFatalMessage = "通信エラーが発生しました\nタイトルへ戻ります";
+inline constexpr const char* kMaintenanceTitle = "メンテナンス";
+inline constexpr const char* kMaintenanceMessage = "ただいまメンテナンス中です\nタイトルへ戻ります";
+inline constexpr const char* kVersionUpTitle = "バージョンアップ";
+inline constexpr const char* kVersionUpMessage = "新しいバージョンが公開されています\nストアからアップデートしてください";
+inline constexpr const char* kDataUpdatedTitle = "データ更新";
+inline constexpr const char* kDataUpdatedMessage = "データが更新されました\nタイトルへ戻ります";
+}  // namespace Texts
+
+class HttpConnectionManager {
+public:
+    explicit HttpConnectionManager(Engine::World& world);
+    ~HttpConnectionManager();
+    HttpConnectionManager(const HttpConnectionManager&) = delete;
+    HttpConnectionManager& operator=(const HttpConnectionManager&) = delete;
+
+    static HttpConnectionManager& Current();
+
+    ApiSettings& settings() { return settings_; }
+    void SetDialogs(std::shared_ptr<IConnectionDialogs> dialogs) { dialogs_ = std::move(dialogs); }
+    void SetReboot(std::shared_ptr<IRebootService> reboot) { reboot_ = std::move(reboot); }
+    void SetNotifyRefetcher(std::shared_ptr<INotifyRefetcher> refetcher) { refetcher_ = std::move(refetcher); }
+    // Server-adjusted Unix seconds for the timestamp header and the maintenance time.
+    void SetUnixClock(std::function<uint64_t()> clock) { unixClock_ = std::move(clock); }
+    uint64_t UnixNow() const;
+
+    // Session state read by the headers.
+    std::string token;
+    uint32_t dataLockVersion = 0;
+    uint64_t nextMaintenanceTime = std::numeric_limits<uint64_t>::max();
+
+    void Send(std::shared_ptr<RequestBase> request);
+    // Completes the request unsucceeded at once (no dialog), e.g. one that cannot be sent.
+    void FailAtOnce(RequestBase& request);
+
+    void FatalError(const std::string& message, const std::string& title, bool openStoreURL);
+    bool IsTerminated() const { return terminated_; }
+    void Cleanup();
+
+    size_t sendingCount() const { return sending_.size(); }
+    size_t retryingCount() const { return retrying_.size(); }
+    size_t pendingNotifyCount() const { return notifies_.size() + (notifyInFlight_ ? 1 : 0); }
+
+private:
+    struct Sending {
+        std::shared_ptr<RequestBase> request;
+        std::shared_ptr<Engine::HttpCall> call;
+        double deadline = 0.0;
+        uint64_t serial = 0;
+    };
+    struct PendingNotify {
+        NotifyId id;
+        std::shared_ptr<RequestBase> owner;
+    };
+
+    double Now() const;
+    void Dispatch(const std::shared_ptr<RequestBase>& request);
+    void OnReply(RequestBase* request, uint64_t serial, Engine::HttpResponse response);
+    void OnFailure(const std::shared_ptr<RequestBase>& request, std::optional<ErrorStatus> status);
+    void Hold(const std::shared_ptr<RequestBase>& request);
+    bool PastRetryWindow(const RequestBase& request) const;
+    void ResendWaiting();
+    void CheckTimeouts();
+    void QueueNotifies(const std::shared_ptr<RequestBase>& owner, const std::vector<int32_t>& ids);
+    void PumpNotifies();
+    void NotifyDone(const std::shared_ptr<RequestBase>& owner);
+    void Complete(RequestBase& request, bool success, std::optional<ErrorStatus> status, bool notifyCaller);
+    void ReadMaintenanceHeader(const Engine::HttpResponse& response);
+
+    Engine::World& world_;
+    ApiSettings settings_;
+    std::shared_ptr<IConnectionDialogs> dialogs_;
+    std::shared_ptr<IRebootService> reboot_;
+    std::shared_ptr<INotifyRefetcher> refetcher_;
+    std::function<uint64_t()> unixClock_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    uint64_t loopHandler_ = 0;
+
+    bool terminated_ = false;
+    bool retryDialogOpen_ = false;
+    uint64_t nextSerial_ = 1;
+    std::map<RequestBase*, Sending> sending_;
+    std::vector<std::shared_ptr<RequestBase>> retrying_;
+    std::vector<std::shared_ptr<RequestBase>> held_;  // waiting for the reboot
+    std::deque<PendingNotify> notifies_;
+    std::shared_ptr<RequestBase> notifyInFlight_;
+    std::shared_ptr<RequestBase> notifyOwner_;
+    std::map<RequestBase*, std::pair<std::shared_ptr<RequestBase>, size_t>> processing_;
+};
+
+}  // namespace Ovani::Network

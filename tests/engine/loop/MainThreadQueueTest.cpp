@@ -1,0 +1,209 @@
+#include "engine/loop/MainThreadQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/loop/Task.h"
+#include "engine/loop/ThreadPool.h"
+#include "engine/core/World.h"
+#include "engine/loop/LoopFixture.h"
+
+using namespace Engine;
+
+namespace {
+
+using loop_test::StepUntil;
+
+class MainThreadQueueTest : public loop_test::LoopTest {
+protected:
+    MainThreadQueueTest() { queue_ = &world_.Get<MainThreadQueue>(); }
+
+    MainThreadQueue* queue_;
+};
+
+}  // namespace
+
+TEST_F(MainThreadQueueTest, DrainsInPostOrderAtTheStartOfTheFrame) {
+    std::vector<std::string> trace;
+    loop().AddHandler(LoopPhase::Input, [&] { trace.push_back("input"); });
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) queue_->Post([&trace, i] { trace.push_back("w" + std::to_string(i)); });
+    });
+    worker.join();
+    queue_->Post([&] {
+        trace.push_back("main");
+        // Posted during the drain: runs in the next frame's drain.
+        queue_->Post([&] { trace.push_back("later"); });
+    });
+    loop().Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"w0", "w1", "w2", "main", "input"}));
+    loop().Step();
+    EXPECT_EQ(trace.back(), "input");
+    EXPECT_EQ(trace[5], "later");
+}
+
+TEST_F(MainThreadQueueTest, SendFromWorkerReturnsAfterTheMainThreadRanIt) {
+    const std::thread::id mainId = std::this_thread::get_id();
+    std::atomic<int> runs{0};
+    std::atomic<bool> returned{false};
+    std::thread::id ranOn;
+    std::thread worker([&] {
+        queue_->Send([&] {
+            ranOn = std::this_thread::get_id();
+            ++runs;
+        });
+        EXPECT_EQ(runs.load(), 1);  // the result is there when the call returns
+        returned = true;
+    });
+    EXPECT_TRUE(StepUntil(loop(), [&] { return returned.load(); }));
+    worker.join();
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_EQ(ranOn, mainId);
+}
+
+TEST_F(MainThreadQueueTest, MainThreadExceptionReachesTheBlockedCaller) {
+    std::atomic<bool> returned{false};
+    std::string caught;
+    std::thread worker([&] {
+        try {
+            queue_->Send([] { throw std::runtime_error("no space left"); });
+        } catch (const std::runtime_error& e) {
+            caught = e.what();
+        }
+        returned = true;
+    });
+    EXPECT_TRUE(StepUntil(loop(), [&] { return returned.load(); }));
+    worker.join();
+    EXPECT_EQ(caught, "no space left");
+}
+
+TEST_F(MainThreadQueueTest, SendOnTheMainThreadRunsInline) {
+    int runs = 0;
+    queue_->Send([&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    EXPECT_THROW(queue_->Send([] { throw std::logic_error("inline"); }), std::logic_error);
+    EXPECT_EQ(queue_->pending(), 0u);
+}
+
+TEST(MainThreadQueueLife, ClosingReleasesABlockedSender) {
+    auto world = std::make_unique<World>();
+    std::shared_ptr<MainThreadChannel> channel = world->Get<MainThreadQueue>().channel();
+    std::atomic<bool> released{false};
+    std::thread worker([&] {
+        EXPECT_THROW(channel->Send([] {}), std::runtime_error);
+        released = true;
+    });
+    while (channel->pending() == 0) std::this_thread::yield();
+    world.reset();  // the queue closes with its world
+    worker.join();
+    EXPECT_TRUE(released.load());
+    EXPECT_FALSE(channel->Post([] {}));
+}
+
+namespace {
+
+Task<std::vector<std::thread::id>> Hop() {
+    std::vector<std::thread::id> ids{std::this_thread::get_id()};
+    co_await SwitchToThreadPool();
+    ids.push_back(std::this_thread::get_id());
+    co_await SwitchToThreadPool();  // never completes in place, also on a pool thread
+    ids.push_back(std::this_thread::get_id());
+    co_await SwitchToMainThread();
+    ids.push_back(std::this_thread::get_id());
+    co_await SwitchToMainThread();  // on the main thread: goes on in the same call
+    ids.push_back(std::this_thread::get_id());
+    co_return ids;
+}
+
+Task<int> EndOnPool() {
+    co_await SwitchToThreadPool();
+    co_return 7;
+}
+
+Task<void> AwaitPoolTask(std::thread::id& resumedOn, int& value) {
+    value = co_await EndOnPool();
+    resumedOn = std::this_thread::get_id();
+}
+
+}  // namespace
+
+TEST_F(MainThreadQueueTest, TaskHopsBetweenPoolAndMainThread) {
+    const std::thread::id mainId = std::this_thread::get_id();
+    auto t = Hop();
+    ASSERT_TRUE(StepUntil(loop(), [&] { return t.IsCompleted(); }));
+    auto ids = t.Result();
+    ASSERT_EQ(ids.size(), 5u);
+    EXPECT_EQ(ids[0], mainId);
+    EXPECT_NE(ids[1], mainId);
+    EXPECT_NE(ids[2], mainId);
+    EXPECT_EQ(ids[3], mainId);
+    EXPECT_EQ(ids[4], mainId);
+}
+
+TEST_F(MainThreadQueueTest, AwaiterOnMainResumesOnMainWhenTheTaskEndsOnThePool) {
+    std::thread::id resumedOn;
+    int value = 0;
+    auto t = AwaitPoolTask(resumedOn, value);
+    ASSERT_TRUE(StepUntil(loop(), [&] { return t.IsCompleted(); }));
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(resumedOn, std::this_thread::get_id());
+}
+
+TEST(MainThreadSwitchErrors, NoWorldMeansNoMainThread) {
+    auto t = []() -> Task<void> { co_await SwitchToMainThread(); }();
+    EXPECT_THROW(t.Result(), std::logic_error);
+}
+
+TEST_F(MainThreadQueueTest, CompletionFromAnotherThreadResumesTheAwaiterOnMain) {
+    TaskCompletionSource<int> source;
+    std::thread::id resumedOn;
+    int got = 0;
+    auto body = [&]() -> Task<void> {
+        got = co_await source.task();
+        resumedOn = std::this_thread::get_id();
+    };
+    auto t = body();
+    std::thread worker([&] { source.SetResult(9); });
+    worker.join();
+    EXPECT_FALSE(t.IsCompleted());  // handed to the main thread, not run on the worker
+    EXPECT_EQ(queue_->pending(), 1u);
+    loop().Step();
+    EXPECT_TRUE(t.IsCompletedSuccessfully());
+    EXPECT_EQ(got, 9);
+    EXPECT_EQ(resumedOn, std::this_thread::get_id());
+}
+
+namespace {
+Task<void> PoolAwaitsMain(TaskCompletionSource<int>& source, bool& resumedOnPool, int& got) {
+    co_await SwitchToThreadPool();
+    got = co_await source.task();
+    resumedOnPool = ThreadPool::IsPoolThread();
+    co_await SwitchToMainThread();
+}
+}  // namespace
+
+TEST_F(MainThreadQueueTest, AwaiterOnThePoolStaysOnThePoolWhenMainEndsTheTask) {
+    TaskCompletionSource<int> source;
+    bool resumedOnPool = false;
+    int got = 0;
+    auto t = PoolAwaitsMain(source, resumedOnPool, got);
+    // Give the pool time to reach the await (bounded; the result does not depend on it).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto state = source.task().state();
+    auto waiting = [&] {
+        std::lock_guard lock(state->mutex);
+        return !state->waiters.empty();
+    };
+    while (!waiting() && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    source.SetResult(4);
+    ASSERT_TRUE(StepUntil(loop(), [&] { return t.IsCompleted(); }));
+    t.Result();
+    EXPECT_EQ(got, 4);
+    EXPECT_TRUE(resumedOnPool);
+}
