@@ -52,19 +52,47 @@ void* World::Create(size_t slot, Factory make) {
     return raw;
 }
 
+std::shared_ptr<void> World::Detach(size_t slot) {
+    SlotFor(slot).store(nullptr, std::memory_order_release);
+    for (auto it = services_.begin(); it != services_.end(); ++it) {
+        if (it->slot == slot) {
+            std::shared_ptr<void> detached = std::move(it->ptr);
+            services_.erase(it);
+            return detached;
+        }
+    }
+    return nullptr;
+}
+
 void World::Destroy(size_t slot) {
     std::shared_ptr<void> doomed;
     {
         std::lock_guard lock(writers_);
         if (!Load(slot)) return;
-        SlotFor(slot).store(nullptr, std::memory_order_release);
-        for (auto it = services_.begin(); it != services_.end(); ++it) {
-            if (it->slot == slot) {
-                doomed = std::move(it->ptr);
-                services_.erase(it);
-                break;
-            }
-        }
+        doomed = Detach(slot);
+    }
+    doomed.reset();
+}
+
+void World::Install(size_t slot, std::shared_ptr<void> impl) {
+    std::shared_ptr<void> doomed;
+    {
+        std::lock_guard lock(writers_);
+        doomed = Detach(slot);
+        void* raw = impl.get();
+        if (impl) services_.push_back(Entry{slot, std::move(impl)});
+        SlotFor(slot).store(raw, std::memory_order_release);
+    }
+    doomed.reset();
+}
+
+void World::Uninstall(size_t slot, const void* expected) {
+    if (expected == nullptr || Load(slot) != expected) return;
+    std::shared_ptr<void> doomed;
+    {
+        std::lock_guard lock(writers_);
+        if (Load(slot) != expected) return;
+        doomed = Detach(slot);
     }
     doomed.reset();
 }

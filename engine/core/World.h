@@ -77,6 +77,23 @@ public:
         Destroy(detail::ServiceSlot<T>());
     }
 
+    // Ports: a lower layer declares a small interface I for what it needs of a higher one; the
+    // higher layer gives the world its implementation and the lower one asks Find<I>(), which
+    // is null when this build has none. One implementation per world, so the client worlds of
+    // one process stay apart. Providing again replaces the earlier implementation (released
+    // after the world's lock is let go); nullptr withdraws it.
+    template <class I>
+    void Provide(std::shared_ptr<I> impl) {
+        void* raw = impl.get();
+        Install(detail::ServiceSlot<I>(), raw ? std::shared_ptr<void>(std::move(impl), raw) : nullptr);
+    }
+    // Withdraws the implementation of I only while it is still `impl`, so an owner going away
+    // never takes down a successor's implementation.
+    template <class I>
+    void Withdraw(const I* impl) {
+        Uninstall(detail::ServiceSlot<I>(), static_cast<const void*>(impl));
+    }
+
 private:
     [[noreturn]] static void ThrowNoCurrent();
     static constinit thread_local World* current_;
@@ -110,6 +127,9 @@ private:
     std::atomic<void*>& SlotFor(size_t slot);
     void* Create(size_t slot, Factory make);
     void Destroy(size_t slot);
+    std::shared_ptr<void> Detach(size_t slot);  // under writers_
+    void Install(size_t slot, std::shared_ptr<void> impl);
+    void Uninstall(size_t slot, const void* expected);
 
     std::atomic<Chunk*> chunks_[kMaxChunks] = {};
     std::recursive_mutex writers_;  // creation, Reset and teardown; never taken by a read

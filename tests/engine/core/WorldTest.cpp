@@ -117,3 +117,57 @@ TEST(World, TeardownIsNewestFirstAndResetServicesRejoinAsNew) {
     }
     EXPECT_EQ(trace, (std::vector<std::string>{"first", "first again", "third", "second"}));
 }
+
+namespace {
+struct Greeter {
+    virtual ~Greeter() = default;
+    virtual std::string Greet() const = 0;
+};
+struct NamedGreeter final : Greeter {
+    explicit NamedGreeter(std::string n, int* released = nullptr) : name(std::move(n)), released(released) {}
+    ~NamedGreeter() override {
+        if (released) ++*released;
+    }
+    std::string Greet() const override { return name; }
+    std::string name;
+    int* released;
+};
+}  // namespace
+
+TEST(World, PortsArePerWorldReplacedAndWithdrawnByIdentity) {
+    Engine::World a;
+    Engine::World b;
+    EXPECT_EQ(a.Find<Greeter>(), nullptr);  // not in this build
+    int released = 0;
+    auto first = std::make_shared<NamedGreeter>("first", &released);
+    a.Provide<Greeter>(first);
+    b.Provide<Greeter>(std::make_shared<NamedGreeter>("other world"));
+    ASSERT_NE(a.Find<Greeter>(), nullptr);
+    EXPECT_EQ(a.Find<Greeter>()->Greet(), "first");
+    EXPECT_EQ(b.Find<Greeter>()->Greet(), "other world");
+
+    // A successor replaces it; the first owner's withdrawal then leaves the successor alone.
+    auto second = std::make_shared<NamedGreeter>("second", &released);
+    a.Provide<Greeter>(second);
+    EXPECT_EQ(a.Find<Greeter>()->Greet(), "second");
+    a.Withdraw<Greeter>(first.get());
+    EXPECT_EQ(a.Find<Greeter>()->Greet(), "second");
+    a.Withdraw<Greeter>(second.get());
+    EXPECT_EQ(a.Find<Greeter>(), nullptr);
+    EXPECT_EQ(released, 0);  // the owners still hold them
+    first.reset();
+    second.reset();
+    EXPECT_EQ(released, 2);
+
+    // The world keeps what it was given alive until it is withdrawn or the world ends.
+    {
+        Engine::World c;
+        c.Provide<Greeter>(std::make_shared<NamedGreeter>("kept", &released));
+        EXPECT_EQ(released, 2);
+        c.Provide<Greeter>(nullptr);
+        EXPECT_EQ(released, 3);
+        EXPECT_EQ(c.Find<Greeter>(), nullptr);
+        c.Provide<Greeter>(std::make_shared<NamedGreeter>("until the end", &released));
+    }
+    EXPECT_EQ(released, 4);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// A WebSocket connection as the real-time layer uses it: binary messages only (one byte array is
+// one message, inbound text messages are dropped), a close with or without code and reason, and
+// every notification on the main thread of the world that made it. The real connections come
+// from the network connector; tests give a world a connector of their own (an in-memory server)
+// with World::Provide<WebSocketConnector>, and code asks for the world's one through
+// WebSocketConnector::Of(world), so several client worlds of one process stay apart.
+//
+// Lifecycle: Connect starts the connection. It ends with exactly one notification, and nothing
+// comes after it (nor after the object is destroyed):
+//   - before onOpen: one onError (the address was refused, resolving, connecting, TLS or the
+//     upgrade failed, or the handshake timed out);
+//   - after onOpen: one onClosed (a close handshake, begun by either side, with the code and
+//     reason the peer sent, 1005 when it sent none) or one onError (the connection failed).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class World;
+
+enum class WebSocketState { Idle, Connecting, Open, Closing, Closed };
+
+enum class WebSocketError {
+    None,
+    InvalidUrl,   // the address does not parse, or is not ws:// or wss://
+    InsecureUrl,  // ws:// to a host that is not this machine
+    Resolve,
+    Connect,
+    Tls,          // the handshake or the certificate check failed
+    Timeout,      // connecting or the upgrade handshake took longer than its time-out
+    Upgrade,      // the server answered the upgrade with another HTTP status (upgradeStatus/Body)
+    Io,           // reading or writing the open connection failed, or it ended without a close
+    Aborted,      // the connection was torn down on this side before it could close cleanly
+    TooLarge,     // an inbound message passed maxMessageBytes
+    Protocol,     // the peer broke the WebSocket protocol
+};
+const char* WebSocketErrorName(WebSocketError error);
+
+struct WebSocketOptions {
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    // Both apply to the opening handshake only, never to the open connection.
+    int64_t connectTimeoutMs = 3000;
+    int64_t upgradeTimeoutMs = 3000;
+    size_t maxMessageBytes = size_t{1} << 20;
+    // PEM file of an extra CA to trust beside the system's (a test CA); empty for none.
+    std::string trustedCaFile;
+};
+
+class WebSocket {
+public:
+    struct Handlers {
+        std::function<void()> onOpen;
+        std::function<void(std::vector<uint8_t>)> onMessage;
+        std::function<void(uint16_t code, std::string reason)> onClosed;
+        std::function<void(WebSocketError error, std::string message)> onError;
+    };
+
+    virtual ~WebSocket() = default;
+
+    // Starts connecting; once per object.
+    virtual void Connect(Handlers handlers) = 0;
+    // Sends one binary message. False (and nothing queued) when the connection is not open.
+    virtual bool Send(std::vector<uint8_t> message) = 0;
+    // Begins the close handshake: without a code (the peer sees 1005), or with one.
+    virtual void Close() = 0;
+    virtual void Close(uint16_t code, std::string reason) = 0;
+
+    virtual WebSocketState state() const = 0;
+    // The HTTP status and body of a refused upgrade (0 and empty otherwise).
+    virtual int upgradeStatus() const = 0;
+    virtual const std::vector<uint8_t>& upgradeBody() const = 0;
+};
+
+class WebSocketConnector {
+public:
+    virtual ~WebSocketConnector() = default;
+    virtual std::unique_ptr<WebSocket> Create(WebSocketOptions options) = 0;
+
+    // The connector the world was given, else the network one (made on first use).
+    static WebSocketConnector& Of(World& world);
+};
+
+}  // namespace Engine
