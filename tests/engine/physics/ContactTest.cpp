@@ -314,4 +314,38 @@ TEST_F(ContactTest, HandlersMayChangeTheWorldWhileContactsAreDelivered) {
     EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"A:CollisionExit(-)", "A:CollisionEnter(Late)"}));
 }
 
+// The step runs in each fixed step right after the FixedUpdates, so what a FixedUpdate moved is
+// seen by that step; inside it the frame time is the fixed step.
+class Mover : public Engine::Component {
+public:
+    explicit Mover(std::vector<std::string>* trace) : trace_(trace) {}
+    void FixedUpdate() override {
+        trace_->push_back("FixedUpdate");
+        transform()->set_position(transform()->position() + Vector3(-0.3f, 0, 0));
+    }
+    void Update() override { trace_->push_back("Update"); }
+
+private:
+    std::vector<std::string>* trace_;
+};
+
+TEST_F(ContactTest, TheStepFollowsTheFixedUpdatesOfEachFixedStep) {
+    loop().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(1.0 / 30.0));  // two fixed steps a frame
+    std::vector<std::string> trace;
+    SceneObject* a = Object("A", {});
+    SceneObject* b = Object("B", {2.2f, 0, 0});
+    auto* log = Log(a);
+    Sphere(a, 1.0f);
+    Sphere(b, 1.0f);
+    b->AddComponent<Mover>(&trace);
+    float frameTime = 0;
+    log->onContact = [&](const std::string& kind, const Engine::Collision&) {
+        trace.push_back(kind);
+        frameTime = Engine::Time::deltaTime();
+    };
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"FixedUpdate", "CollisionEnter", "FixedUpdate", "CollisionStay", "Update"}));
+    EXPECT_EQ(frameTime, Engine::Time::fixedDeltaTime());
+}
+
 }  // namespace
