@@ -9,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/physics/PhysicsFixture.h"
+#include "engine/scene/Templates.h"
 
 namespace {
 
@@ -285,6 +286,22 @@ TEST_F(ContactTest, ABodyOwnsTheCollidersBelowIt) {
     EXPECT_EQ(j[0].tag, "Wall");
     ASSERT_EQ(ball->GetComponent<Engine::Collider>()->attachedRigidbody(), ball->GetComponent<Engine::Rigidbody>());
     EXPECT_EQ(inner->GetComponent<Engine::Collider>()->attachedRigidbody(), ball->GetComponent<Engine::Rigidbody>());
+}
+
+// A copy made by Instantiate (a pooled ball, say) takes part with colliders of its own.
+TEST_F(ContactTest, ACopiedObjectTakesPartWithItsOwnColliders) {
+    SceneObject* wall = Object("Wall", {0.9f, 0, 0});
+    Log(wall);
+    Box(wall, {1, 1, 1});
+    SceneObject* ball = Object("Ball", {-5, 0, 0});
+    ball->AddComponent<Engine::Rigidbody>();
+    Sphere(ball, 0.5f);
+    SceneObject* copy = Engine::Instantiate(ball, Vector3(0, 0, 0), Engine::Quaternion::identity());
+    ASSERT_NE(copy, nullptr);
+    Step();
+    EXPECT_EQ(Lines(Take()), std::vector<std::string>{"Wall:CollisionEnter(Ball(Clone))"});
+    EXPECT_NE(copy->GetComponent<Engine::Collider>(), ball->GetComponent<Engine::Collider>());
+    EXPECT_EQ(copy->GetComponent<Engine::Collider>()->attachedRigidbody(), copy->GetComponent<Engine::Rigidbody>());
 }
 
 // A handler may change the world it is told about; the step it is in is already decided.
