@@ -36,13 +36,15 @@ void ScriptedPlayer::Emit(PlayerEvent::Kind kind, std::string what, std::string 
     if (onEvent) onEvent(PlayerEvent{kind, std::move(what), std::move(detail)});
 }
 
-bool ScriptedPlayer::TapNode(Engine::SceneObject* node, const std::string& label, const std::string& screen) {
+bool ScriptedPlayer::TapNode(Engine::SceneObject* node, const std::string& label, const std::string& screen,
+                             const std::string& seenAs) {
     // Announced before the tap goes in: the tap itself runs frames, and what they bring (the
     // requests it starts, the next screen) comes after it.
     auto result = ui_->CanTap(node);
     if (result) {
-        if (std::find(seenScreens_.begin(), seenScreens_.end(), screen) == seenScreens_.end()) {
-            seenScreens_.push_back(screen);
+        const std::string& key = seenAs.empty() ? screen : seenAs;
+        if (std::find(seenScreens_.begin(), seenScreens_.end(), key) == seenScreens_.end()) {
+            seenScreens_.push_back(key);
             Emit(PlayerEvent::Kind::Screen, screen);
         }
         Emit(PlayerEvent::Kind::Tap, label);
@@ -81,7 +83,8 @@ bool ScriptedPlayer::SystemDialogs() {
         dialogs.push_back(key);
         Emit(PlayerEvent::Kind::Dialog, title, message);
         Engine::SceneObject* ok = dialog->okButton ? dialog->okButton->sceneObject() : nullptr;
-        TapNode(ok, "dialog " + title + ": OK", "SystemDialog " + title);
+        // Two dialogs with one title and different messages are two screens.
+        TapNode(ok, "dialog " + title + ": OK", "SystemDialog " + title, key);
         return true;
     }
     return false;

@@ -64,7 +64,9 @@ public:
 private:
     // Taps the node named `name` on `screen`, announcing the screen the first time.
     bool TapNamed(const char* name, const std::string& screen);
-    bool TapNode(Engine::SceneObject* node, const std::string& label, const std::string& screen);
+    // `seenAs` tells screens of one name apart (empty: the name does).
+    bool TapNode(Engine::SceneObject* node, const std::string& label, const std::string& screen,
+                 const std::string& seenAs = {});
     void Emit(PlayerEvent::Kind kind, std::string what, std::string detail = {});
     bool SystemDialogs();
     bool TitleScreen();

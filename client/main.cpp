@@ -193,6 +193,12 @@ std::string SafeFileName(std::string name) {
     return name;
 }
 
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
 // The first letter of an OS or library message in lower case ("Connection refused"), keeping
 // words in capitals ("TLS") as they are.
 std::string Sentence(std::string text) {
@@ -490,7 +496,7 @@ int main(int argc, char** argv) {
     const std::string apiForLog = Engine::UrlForLog(client->apiBaseUrl());
     trace.Note("ovani-client: device folder " + client->dataRoot().string() + ", game API " + apiForLog +
                (standIns ? " (embedded stand-ins)" : ""));
-    trace.Note(std::string("ovani-client: ") + (options.seconds ? "wall clock, at most " + std::to_string(*options.seconds) + " s"
+    trace.Note(std::string("ovani-client: ") + (options.seconds ? "wall clock, at most " + SecondsText(*options.seconds)
                                                                 : "at most " + std::to_string(options.frames) + " frames") +
                "; trace: frame, scene, event");
     harness.Emit("start", returning ? "returning player" : "new player",
@@ -530,7 +536,7 @@ int main(int argc, char** argv) {
         if (!client->player().gaveUp().empty()) why.push_back(client->player().gaveUp());
         std::string where = "stopped in " + scene + " after " + std::to_string(frames) + " frames";
         if (why.empty()) {
-            why.push_back(options.seconds ? "not within " + std::to_string(*options.seconds) + " s"
+            why.push_back(options.seconds ? "not within " + SecondsText(*options.seconds)
                                           : "not within " + std::to_string(options.frames) + " frames");
         }
         for (const auto& w : why) reason += (reason.empty() ? "" : "; ") + w;
