@@ -33,18 +33,9 @@ namespace Ovani {
 class TitleUICommonButton;
 class TitleComicFullScreenController;
 
-// One title dialog: the title widgets' dialog with its touch guard, shown and hidden through the
+// The title's dialogs: the dialog base with its touch guard, shown and hidden through the
 // screen's dialog stack.
-class TitleDialog : public TitleBaseDialogController {
-public:
-    bool IsShown() const { return shown_; }
-    void Show() override;
-    Engine::Task<void> Hide() override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
-
-private:
-    bool shown_ = false;
-};
+using TitleDialog = TitleBaseDialogController;
 
 class TitleUIManager : public Framework::SingletonComponent<TitleUIManager>, public TitleScene::IListener {
 public:
