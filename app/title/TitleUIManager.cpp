@@ -534,7 +534,9 @@ Engine::Task<void> TitleUIManager::OnTermsOk() {
     if (!self) co_return;
     services_->RemoveBackKeyOverride();
     if (!UserDataManager::Instance().IsSignupComplete()) {
+        // Held while the comic is up; an error that takes the comic down gives it back.
         services_->DisableBackKey();
+        comicHoldsBackKey_ = true;
         services_->PlaySe("manga_read_start");
         Engine::Task<void> maskIn = ShowMask();
         co_await maskIn;
@@ -636,8 +638,25 @@ void TitleUIManager::OnClearedCache(TitleScene&, bool succeeded) {
     ShowWithBackKey(*dialog(Names::CacheClearCompleteDialog), Names::CacheClearCompleteOk);
 }
 
+void TitleUIManager::CloseComic() {
+    if (!comicHoldsBackKey_) return;
+    comicHoldsBackKey_ = false;
+    if (parts_->comic) parts_->comic->Hide();
+    if (auto* next = ButtonNamed(Names::ComicNext)) next->SetInteractable(false);
+    services_->EnableBackKey();
+}
+
 void TitleUIManager::OnError(TitleScene&, TitleScene::Error error) {
     HideScreenGuard();
+    // A new player's first master step failed behind the comic: the comic would stay over the
+    // touch to start for good. It goes, and the player is told, even of a refused request that
+    // the request layer leaves to its caller.
+    const bool fromComic = comicHoldsBackKey_;
+    CloseComic();
+    if (fromComic && error == TitleScene::Error::RequestError) {
+        services_->OpenOneButtonDialog(TITLE_REQUEST_ERROR, MSG_REQUEST_ERROR);
+        return;
+    }
     switch (error) {
         case TitleScene::Error::DLInitFailed:
             services_->FatalError("通信エラーが発生しました\nタイトルへ戻ります", "通信エラー");
