@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/boot/BootServices.h"
 #include "app/boot/RebootScene.h"
 #include "app/newuser/InitializeUserScene.h"
 #include "app/newuser/InitializeUserUIManager.h"
@@ -15,19 +14,10 @@
 namespace Ovani::Boot {
 
 void RegisterAppScenes(Engine::SceneManager& scenes) {
-    // The title over the application's services; what lives in the layers above comes through
-    // the boot's hooks.
-    scenes.RegisterScene("TitleScene", [](Engine::Scene& scene) {
-        BootServices& boot = BootServices::Current();
-        TitleHooks hooks;
-        hooks.changeToOutGame = [] { BootServices::Current().changeToOutGame(); };
-        hooks.createFactories = boot.createFactories;
-        hooks.createStampService = boot.createStampService;
-        hooks.isExistsAnyInterruptedData = boot.isExistsAnyInterruptedData;
-        hooks.deleteInterruptedData = boot.deleteInterruptedData;
-        hooks.setStateResume = boot.setStateResume;
-        BuildTitleScene(scene, std::make_shared<AppTitleServices>(std::move(hooks)));
-    });
+    // The title over the application's services; what lives in the layers above it reaches
+    // through the world's ports.
+    scenes.RegisterScene("TitleScene",
+                         [](Engine::Scene& scene) { BuildTitleScene(scene, std::make_shared<AppTitleServices>()); });
 
     // The new-user screens and flow come with the game's services as their defaults.
     scenes.RegisterScene("InitializeUserScene", [](Engine::Scene& scene) {

@@ -5,6 +5,7 @@
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
 #include "app/newuser/InitializeUserUIManager.h"
+#include "app/ports/IconServices.h"
 #include "app/scene/TransitionManager.h"
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
@@ -64,10 +65,6 @@ private:
     std::function<void(bool)> done_;
 };
 
-struct ChangeSceneSlot {
-    std::function<void()> handler;
-};
-
 std::shared_ptr<CommonFlow<>> Step(CommonFlow<>::EntryCallback entry, CommonFlow<>::ExecuteCallback execute = {}) {
     return std::make_shared<CommonFlow<>>(std::move(entry), std::move(execute));
 }
@@ -117,8 +114,19 @@ InitializeUserScene::Services InitializeUserScene::Services::Defaults() {
         return (common && common->IsLoading()) || (sound && sound->IsBusy());
     };
     s.availableStorage = [] { return Utility::FileUtilPlugin::GetAvailableStorageSize(false); };
-    // No icon factories exist yet; the loading window's tips pictures are what there is to load.
+    // The icon services are the kit's (through the world's port), the tips pictures the loading
+    // window's.
+    s.destroyFactories = [] {
+        auto* icons = Engine::World::Current().Find<IIconServices>();
+        if (!icons) return;
+        icons->DestroyCardIcon();
+        icons->DestroyItemIcon();
+        icons->DestroyIconSpriteLoader();
+        icons->DestroyStampManager();
+        icons->UnloadCardIllusts();
+    };
     s.createFactories = []() -> Engine::Task<void> {
+        if (auto* icons = Engine::World::Current().Find<IIconServices>()) co_await icons->CreateFactories();
         if (auto* loading = LoadingWindowManager::Instance()) co_await loading->LoadTipsImages();
     };
     s.enableBackKey = [] {
@@ -174,14 +182,8 @@ void InitializeUserScene::OnDestroy() {
     registered_ = false;
 }
 
-std::function<void()>& InitializeUserScene::ChangeSceneHandler() {
-    return Engine::World::Current().Get<ChangeSceneSlot>().handler;
-}
-
 void InitializeUserScene::ChangeScene() {
-    if (auto& handler = ChangeSceneHandler()) {
-        handler();
-    } else if (auto* transitions = TransitionManager::Instance()) {
+    if (auto* transitions = TransitionManager::Instance()) {
         transitions->TransitionInitializeUserScene();
     } else {
         Engine::Debug::LogWarning("InitializeUserScene.ChangeScene: no scene switcher");

@@ -102,8 +102,9 @@ public:
         virtual void OnValidateText(InitializeUserScene& scene, bool valid) = 0;
     };
 
-    // Everything the scene reaches outside itself. Defaults() wires the game's services; a test
-    // or a host replaces what it fakes. An empty hook does nothing (a predicate answers "done").
+    // Everything the scene reaches outside itself. Defaults() wires the game's services (what
+    // lives in the layers above through the world's ports); a test replaces what it fakes. An
+    // empty hook does nothing (a predicate answers "done").
     struct Services {
         std::shared_ptr<IStartupDownload> download;
         // Registers and unregisters the scene with the download service.
@@ -154,10 +155,8 @@ public:
     void StartDL();
     void StartOutGameTutorial();
     void CreateUser();
-    // Enters the new-user scene through the scene switcher (with the out-game loading screen),
-    // or through the handler a host or test installs in its place.
+    // Enters the new-user scene through the scene switcher (with the out-game loading screen).
     static void ChangeScene();
-    static std::function<void()>& ChangeSceneHandler();
 
     // Download notifications.
     void OnDLError(DLError error) override;

@@ -12,8 +12,8 @@ class SceneManager;
 
 namespace Ovani::NewUser {
 
-// Fills a scene. `customize` may replace services of the scene logic before it starts (the boot
-// passes what lives in higher layers).
+// Fills a scene. `customize` may replace services of the scene logic before it starts (a test's
+// fakes).
 void BuildInitializeUserScene(Engine::Scene& scene,
                               const std::function<void(InitializeUserScene::Services&)>& customize = {});
 

@@ -32,10 +32,6 @@ using Utility::UserDataManager;
 
 namespace {
 
-struct TitleSceneEntry {
-    std::function<void()> handler;
-};
-
 constexpr const char* kDownloadLabel = "Default";
 
 }  // namespace
@@ -58,15 +54,7 @@ private:
     TitleScene& scene_;
 };
 
-void TitleScene::SetChangeSceneHandler(std::function<void()> handler) {
-    Engine::World::Current().Get<TitleSceneEntry>().handler = std::move(handler);
-}
-
-void TitleScene::ChangeScene() {
-    auto& entry = Engine::World::Current().Get<TitleSceneEntry>();
-    if (entry.handler) entry.handler();
-    else AppTitleServices::EnterTitleScene();
-}
+void TitleScene::ChangeScene() { AppTitleServices::EnterTitleScene(); }
 
 TitleScene::TitleScene()
     : services_(std::make_shared<ITitleServices>()),

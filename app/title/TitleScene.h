@@ -96,10 +96,8 @@ public:
         virtual void OnError(TitleScene& title, Error error) = 0;
     };
 
-    // Enters the title scene (back key: offer to close the application; no loading screen). A
-    // handler set for the current world replaces the transition (stand-ins, tools).
+    // Enters the title scene (back key: offer to close the application; no loading screen).
     static void ChangeScene();
-    static void SetChangeSceneHandler(std::function<void()> handler);
 
     TitleScene();
     ~TitleScene() override;
