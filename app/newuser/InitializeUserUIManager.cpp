@@ -286,7 +286,7 @@ void InitializeUserUIManager::Start() {
 
 void InitializeUserUIManager::OnDestroy() {
     // The scene may outlive its screens for a frame; it must not call into them then.
-    if (auto* scene = scene_.get(); scene && scene->Listener() == this) scene->SetListener(nullptr);
+    if (auto* scene = scene_.get(); scene && scene->listener() == this) scene->SetListener(nullptr);
     RemoveBackKey();
     running_.clear();
     SingletonComponent::OnDestroy();
