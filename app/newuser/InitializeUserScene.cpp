@@ -114,19 +114,22 @@ InitializeUserScene::Services InitializeUserScene::Services::Defaults() {
         return (common && common->IsLoading()) || (sound && sound->IsBusy());
     };
     s.availableStorage = [] { return Utility::FileUtilPlugin::GetAvailableStorageSize(false); };
-    // The icon services are the kit's (through the world's port), the tips pictures the loading
-    // window's.
+    // The icon services through the world's port, as the title reaches them; the tips pictures
+    // are the loading window's.
     s.destroyFactories = [] {
         auto* icons = Engine::World::Current().Find<IIconServices>();
         if (!icons) return;
         icons->DestroyCardIcon();
         icons->DestroyItemIcon();
+        icons->UnloadCardIllusts();
         icons->DestroyIconSpriteLoader();
         icons->DestroyStampManager();
-        icons->UnloadCardIllusts();
     };
     s.createFactories = []() -> Engine::Task<void> {
-        if (auto* icons = Engine::World::Current().Find<IIconServices>()) co_await icons->CreateFactories();
+        if (auto* icons = Engine::World::Current().Find<IIconServices>()) {
+            co_await icons->CreateFactories();
+            co_await icons->CreateStampService();
+        }
         if (auto* loading = LoadingWindowManager::Instance()) co_await loading->LoadTipsImages();
     };
     s.enableBackKey = [] {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include "ScriptedPlayer.h"
 #include "app/download/DownloadManager.h"
 #include "app/newuser/InitializeUserUIManager.h"
+#include "app/ports/IconServices.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogController.h"
 #include "app/title/TitleUIManager.h"
 #include "app/ui/UICommonButton.h"
 #include "data/storage/FileUtil.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Text.h"
@@ -150,6 +153,70 @@ TEST(TitleEndToEnd, AFailedFirstMasterStepTakesTheComicDownAndHandsTheTouchBack)
         ASSERT_EQ(p.SystemDialog(), nullptr) << p.SystemDialog()->messageText->text();
         EXPECT_EQ(p.BackKeyHolds(), holdsAtTheTitle + 1) << "the comic holds the back key while it is up";
     }
+}
+
+// The icon services as the kit layer would provide them, writing down each call with the scene
+// that was active.
+class RecordingIconServices : public Ovani::IIconServices {
+public:
+    explicit RecordingIconServices(ClientSession& client) : client_(client) {}
+    std::vector<std::string> calls;
+
+    Engine::Task<void> CreateFactories() override {
+        Note("CreateFactories");
+        co_return;
+    }
+    Engine::Task<void> CreateStampService() override {
+        Note("CreateStampService");
+        co_return;
+    }
+    void DestroyCardIcon() override { Note("DestroyCardIcon"); }
+    void DestroyItemIcon() override { Note("DestroyItemIcon"); }
+    void DestroyIconSpriteLoader() override { Note("DestroyIconSpriteLoader"); }
+    void DestroyStampManager() override { Note("DestroyStampManager"); }
+    void UnloadCardIllusts() override { Note("UnloadCardIllusts"); }
+    void UnloadCardIconSprites() override { Note("UnloadCardIconSprites"); }
+    void UnloadComboActionIcons() override { Note("UnloadComboActionIcons"); }
+
+    std::vector<std::string> In(const std::string& scene) const {
+        std::vector<std::string> out;
+        const std::string prefix = scene + ": ";
+        for (const auto& c : calls)
+            if (c.rfind(prefix, 0) == 0) out.push_back(c.substr(prefix.size()));
+        return out;
+    }
+
+private:
+    void Note(const std::string& call) { calls.push_back(client_.activeScene() + ": " + call); }
+    ClientSession& client_;
+};
+
+TEST(NewUserEndToEnd, TheSceneAsTheBootRegistersItHasScreensOnItsFirstVisitOnlyAndTheTitlesIconServices) {
+    Engine::LogCapture log;
+    ClientSession client(Options());
+    Engine::World::Scope scope(client.world());
+    auto icons = std::make_shared<RecordingIconServices>(client);
+    client.world().Provide<Ovani::IIconServices>(icons);
+    // Whether the new-user screens were there, by visit of the scene.
+    std::map<size_t, bool> screensOnVisit;
+    client.SetPerFrame([&](ClientSession& c) {
+        if (c.activeScene() != "InitializeUserScene") return;
+        screensOnVisit[c.visits().size()] |= Ovani::NewUser::InitializeUserUIManager::Instance() != nullptr;
+    });
+    client.Launch();
+    ASSERT_TRUE(client.RunUntil([&] { return client.ReachedSignedUp("OutGameUIScene"); }, 2 * kFrameBudget))
+        << "stopped in " << client.activeScene();
+    std::vector<bool> screens;
+    for (const auto& [visit, shown] : screensOnVisit) screens.push_back(shown);
+    EXPECT_EQ(screens, (std::vector<bool>{true, false}));
+    // The tutorial battle's icons on the title; on the first new-user visit the icon services
+    // are torn down for the download and made again, with the stamps, for the out-game.
+    EXPECT_EQ(icons->In("TitleScene"), (std::vector<std::string>{"CreateFactories"}));
+    EXPECT_EQ(icons->In("InitializeUserScene"),
+              (std::vector<std::string>{"DestroyCardIcon", "DestroyItemIcon", "UnloadCardIllusts",
+                                        "DestroyIconSpriteLoader", "DestroyStampManager", "CreateFactories",
+                                        "CreateStampService"}));
+    EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u);
 }
 
 TEST(NewUserEndToEnd, TheNameEntryTakesNoMoreThanANamesLength) {
