@@ -113,9 +113,12 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     button(main, Names::MenuButton, {430, 860}, "MENU");
     parts->userCodeText = Ui::Label(main, Names::UserCodeText, "", Box({0, -820}, {900, 60}));
     parts->versionText = Ui::Label(main, Names::VersionText, "", Box({0, -880}, {900, 60}));
-    parts->buildDateTimeText = Ui::Label(main, "TitleBuildDateTime", "", Box({-300, -930}, {400, 40}));
-    parts->buildRevisionText = Ui::Label(main, "TitleBuildRevision", "", Box({0, -930}, {400, 40}));
-    parts->buildVersionText = Ui::Label(main, "TitleBuildVersion", "", Box({300, -930}, {400, 40}));
+    // The build line at the foot: the date and the version side by side, the 40-digit revision on
+    // a line of its own under them, small and centred, so that none runs into another.
+    const Ui::TextStyle build = Ui::Centred(24);
+    parts->buildDateTimeText = Ui::Label(main, "TitleBuildDateTime", "", Box({-270, -905}, {520, 36}), build);
+    parts->buildVersionText = Ui::Label(main, "TitleBuildVersion", "", Box({270, -905}, {520, 36}), build);
+    parts->buildRevisionText = Ui::Label(main, "TitleBuildRevision", "", Box({0, -942}, {1060, 36}), build);
 
     parts->screenGuard = layer(Names::ScreenGuard)->AddComponent<Engine::CanvasGroup>();
 
