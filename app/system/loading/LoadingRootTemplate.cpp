@@ -34,22 +34,22 @@ Engine::SceneObject* Build(Engine::Scene& scene) {
     auto* parts = root->AddComponent<LoadingRoot>();
     parts->canvasScaler = scaler;
 
-    // Every layer covers the whole screen. The battle loading screen with its progress bar:
-    Engine::SceneObject* outToIn = Ui::Node(root, "OutToIn");
+    // Battle loading screen with its progress bar.
+    Engine::SceneObject* outToIn = root->CreateChild("OutToIn");
     parts->outToInCanvasGroup = outToIn->AddComponent<Engine::CanvasGroup>();
     outToIn->AddComponent<Engine::Image>();
     parts->outToInAnimation =
         ClipPlayer(outToIn, {Clip("In", LoadingRootTemplate::InLength), Clip("Loop", LoadingRootTemplate::LoopLength, true)});
-    Engine::SceneObject* progress = Ui::Node(outToIn, "Progress");
+    Engine::SceneObject* progress = outToIn->CreateChild("Progress");
     parts->outToInProgressCanvasGroup = progress->AddComponent<Engine::CanvasGroup>();
-    auto* bar = Ui::Node(progress, "Bar")->AddComponent<Engine::Image>();
+    auto* bar = progress->CreateChild("Bar")->AddComponent<Engine::Image>();
     bar->type = Engine::ImageType::Filled;
     bar->fillMethod = Engine::FillMethod::Horizontal;
     bar->set_fillAmount(0.0f);
     parts->outToInProgressImage = bar;
 
     // Out-game cover.
-    Engine::SceneObject* cover = Ui::Node(root, "OutGameTransition");
+    Engine::SceneObject* cover = root->CreateChild("OutGameTransition");
     parts->outGameTransitionCanvasGroup = cover->AddComponent<Engine::CanvasGroup>();
     auto* coverImage = cover->AddComponent<Engine::Image>();
     coverImage->material = std::make_shared<Engine::Material>("UI/OutGameTransition", std::vector<std::string>{"Time"});
@@ -63,23 +63,23 @@ Engine::SceneObject* Build(Engine::Scene& scene) {
     parts->outGameTransitionView = coverView;
 
     // Tips screen.
-    Engine::SceneObject* tips = Ui::Node(root, "Tips");
+    Engine::SceneObject* tips = root->CreateChild("Tips");
     parts->tipsCanvasGroup = tips->AddComponent<Engine::CanvasGroup>();
     auto* tipsView = tips->AddComponent<TipsTransitionView>();
-    tipsView->image = Ui::Node(tips, "Picture")->AddComponent<Engine::Image>();
-    tipsView->titleText = Ui::Node(tips, "Title")->AddComponent<Engine::Text>();
+    tipsView->image = tips->CreateChild("Picture")->AddComponent<Engine::Image>();
+    tipsView->titleText = tips->CreateChild("Title")->AddComponent<Engine::Text>();
     Engine::Animation* tipsFade = ClipPlayer(tips, {Clip(LoadingRootTemplate::FadeOutName, LoadingRootTemplate::FadeLength),
                                                     Clip(LoadingRootTemplate::FadeInName, LoadingRootTemplate::FadeLength)});
     tipsView->fadeAnimation = tipsFade;
     tipsView->fadeOutAnimationName = LoadingRootTemplate::FadeOutName;
     tipsView->fadeInAnimationName = LoadingRootTemplate::FadeInName;
-    tipsView->iconAnimation = ClipPlayer(Ui::Node(tips, "Icon"), {}, Clip("Icon", LoadingRootTemplate::LoopLength, true));
+    tipsView->iconAnimation = ClipPlayer(tips->CreateChild("Icon"), {}, Clip("Icon", LoadingRootTemplate::LoopLength, true));
     tipsView->defaultTipsSprite = Engine::MakeSprite("TipsDefault", Engine::Vector2(1080.0f, 1920.0f));
     tipsView->defaultTipsTitle = LoadingRootTemplate::DefaultTipsTitle;
     parts->tipsTransitionView = tipsView;
 
     // Spinner, drawn over everything.
-    Engine::SceneObject* spinner = Ui::Node(root, "Loading");
+    Engine::SceneObject* spinner = root->CreateChild("Loading");
     parts->loadingCanvasGroup = spinner->AddComponent<Engine::CanvasGroup>();
     spinner->AddComponent<Engine::Image>();
     parts->loadingAnimation = ClipPlayer(spinner, {}, Clip("Spin", LoadingRootTemplate::LoopLength, true));
