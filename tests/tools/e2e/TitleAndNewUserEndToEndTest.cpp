@@ -1,6 +1,7 @@
-// The title and new-user screens of the client as the boot wires it, against the embedded
+// The title and new-user scenes of the client as the boot wires it, against the embedded
 // stand-ins, tapped through the UI driver: a new player whose first master step fails is handed
-// back to the touch to start, and the name entry sends no more than a name's length.
+// back to the touch to start; the new-user scene has its screens on the first visit only and
+// reaches the icon services as the title does; the name entry sends no more than a name's length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
