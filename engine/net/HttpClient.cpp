@@ -14,7 +14,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
-#include <array>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -24,10 +24,10 @@
 #include <mutex>
 #include <optional>
 #include <strings.h>
-#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/loop/MainThreadQueue.h"
+#include "engine/loop/PlayerLoop.h"
 #include "engine/net/Url.h"
 
 namespace Engine {
@@ -95,16 +95,16 @@ void Expire(beast::tcp_stream& s, int64_t ms) {
 struct Op;
 
 struct HttpClient::Impl {
-    asio::io_context io;
+    // Run by the main thread only (the loop's poll and WaitForNetwork); other threads post to it.
+    asio::io_context io{1};
     asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
-    std::thread thread;
     std::shared_ptr<MainThreadChannel> channel;
 
     std::mutex settingsMutex;
     HttpClientSettings settings;
     std::shared_ptr<ssl::context> tls;
 
-    // Network thread only.
+    // Main thread only.
     size_t running = 0;
     std::deque<std::shared_ptr<Op>> waiting;
     std::multimap<std::string, std::unique_ptr<Connection>> idle;
@@ -112,6 +112,21 @@ struct HttpClient::Impl {
     std::atomic<size_t> activeCount{0};
     std::atomic<size_t> queuedCount{0};
     std::atomic<uint64_t> opened{0};
+
+    // A frame handles at most this many socket events, so a download arriving faster than it is
+    // written cannot hold one frame for its whole length.
+    static constexpr int kEventsPerFrame = 1024;
+    void Poll() {
+        for (int i = 0; i < kEventsPerFrame; ++i) {
+            if (io.poll_one() == 0) return;
+        }
+    }
+    // Runs fn on the main thread: at once when called there, else in the next frame.
+    template <class F>
+    void OnMainThread(F&& fn) {
+        if (channel->IsMainThread()) fn();
+        else asio::post(io, std::forward<F>(fn));
+    }
 
     void Submit(std::shared_ptr<Op> op);
     void OpEnded();
@@ -134,6 +149,9 @@ std::shared_ptr<ssl::context> MakeTlsContext(const HttpClientSettings& settings,
     return ctx;
 }
 
+// Bytes read per step of a download, and the step by which a memory body of unknown length grows.
+constexpr size_t kChunk = 16384;
+
 }  // namespace
 
 struct Op : std::enable_shared_from_this<Op> {
@@ -152,13 +170,16 @@ struct Op : std::enable_shared_from_this<Op> {
     bool canceled = false;
     http::request<http::vector_body<uint8_t>> msg;
     std::optional<http::response_parser<http::buffer_body>> parser;
-    std::array<char, 16384> chunk{};
+    // Downloads only: the file and the step buffer it is written from. A memory body is read
+    // straight into the response.
     bool toFile = false;
-    std::ofstream file;
+    std::optional<std::ofstream> file;
+    std::vector<char> chunk;
     std::string partPath;
     HttpResponse response;
     uint64_t received = 0;
     uint64_t total = 0;
+    bool totalKnown = false;
 
     HttpError Map(const beast::error_code& ec, HttpError otherwise) const {
         if (canceled) return HttpError::Canceled;
@@ -184,8 +205,9 @@ struct Op : std::enable_shared_from_this<Op> {
         msg.set(http::field::host, defaultPort ? url.host : url.Authority());
         for (const HttpHeader& h : req.headers) msg.set(h.name, h.value);
         msg.keep_alive(req.keepAlive);
-        msg.body() = req.body;
-        if (req.method != HttpMethod::Get || !req.body.empty()) msg.prepare_payload();
+        const bool hasBody = !req.body.empty();
+        msg.body() = std::move(req.body);
+        if (req.method != HttpMethod::Get || hasBody) msg.prepare_payload();
         auto it = impl->idle.find(PoolKey());
         if (it != impl->idle.end()) {
             conn = std::move(it->second);
@@ -296,22 +318,40 @@ struct Op : std::enable_shared_from_this<Op> {
         for (const auto& field : head) {
             response.headers.push_back({std::string(field.name_string()), std::string(field.value())});
         }
-        if (auto length = parser->content_length()) total = *length;
+        if (auto length = parser->content_length()) {
+            total = *length;
+            totalKnown = true;
+        }
         toFile = !req.downloadPath.empty() && response.status >= 200 && response.status < 300;
         if (toFile) {
             partPath = req.downloadPath + ".part";
-            file.open(partPath, std::ios::binary | std::ios::trunc);
-            if (!file) return Finish(HttpError::File, "cannot open " + partPath);
+            file.emplace(partPath, std::ios::binary | std::ios::trunc);
+            if (!*file) return Finish(HttpError::File, "cannot open " + partPath);
+            chunk.resize(kChunk);
         } else if (total > req.bodyLimit) {
-            return Finish(HttpError::TooLarge, "body of " + std::to_string(total) + " bytes");
+            // Judged by the announced length, before a byte of the body is read.
+            return Finish(HttpError::TooLarge, "a body of " + std::to_string(total) + " bytes is over the limit of " +
+                                                   std::to_string(req.bodyLimit));
         }
         ReadBody();
     }
 
     void ReadBody() {
         if (parser->is_done()) return Done();
-        parser->get().body().data = chunk.data();
-        parser->get().body().size = chunk.size();
+        auto& target = parser->get().body();
+        if (toFile) {
+            target.data = chunk.data();
+            target.size = chunk.size();
+        } else {
+            // Straight into the reply: the rest of an announced length at once, else a step more
+            // (one byte past the limit is enough to know that it was passed); a step at a time
+            // when someone follows the progress.
+            uint64_t room = totalKnown ? total - received : std::min<uint64_t>(kChunk, req.bodyLimit - received + 1);
+            if (req.onProgress) room = std::min<uint64_t>(room, kChunk);
+            response.body.resize(static_cast<size_t>(received + room));
+            target.data = response.body.data() + received;
+            target.size = static_cast<size_t>(room);
+        }
         Expire(conn->lowest(), req.inactivityTimeoutMs);
         conn->With([&](auto& stream) {
             http::async_read(stream, conn->buffer, *parser, [self = shared_from_this()](beast::error_code ec, size_t) {
@@ -323,27 +363,28 @@ struct Op : std::enable_shared_from_this<Op> {
     }
 
     void OnChunk() {
-        const size_t n = chunk.size() - parser->get().body().size;
+        const size_t offered = toFile ? chunk.size() : response.body.size() - static_cast<size_t>(received);
+        const size_t n = offered - parser->get().body().size;
         if (n > 0) {
             if (toFile) {
-                file.write(chunk.data(), static_cast<std::streamsize>(n));
-                if (!file) return Finish(HttpError::File, "cannot write " + partPath);
-            } else {
-                if (response.body.size() + n > req.bodyLimit) return Finish(HttpError::TooLarge, "body over the limit");
-                response.body.insert(response.body.end(), chunk.data(), chunk.data() + n);
+                file->write(chunk.data(), static_cast<std::streamsize>(n));
+                if (!*file) return Finish(HttpError::File, "cannot write " + partPath);
+            } else if (received + n > req.bodyLimit) {
+                return Finish(HttpError::TooLarge, "a body over the limit of " + std::to_string(req.bodyLimit) + " bytes");
             }
             received += n;
             if (req.onProgress) {
                 channel->Post([cb = req.onProgress, r = received, t = total] { cb(r, t); });
             }
         }
+        if (!toFile) response.body.resize(static_cast<size_t>(received));
         ReadBody();
     }
 
     void Done() {
         if (toFile) {
-            file.close();
-            if (!file || std::rename(partPath.c_str(), req.downloadPath.c_str()) != 0) {
+            file->close();
+            if (!*file || std::rename(partPath.c_str(), req.downloadPath.c_str()) != 0) {
                 return Finish(HttpError::File, "cannot finish " + req.downloadPath);
             }
             toFile = false;
@@ -360,7 +401,7 @@ struct Op : std::enable_shared_from_this<Op> {
         if (finished) return;
         finished = true;
         if (toFile) {
-            file.close();
+            file->close();
             std::remove(partPath.c_str());
         }
         if (conn) {
@@ -436,7 +477,7 @@ public:
     void Cancel() override {
         auto impl = impl_.lock();
         if (!impl) return;
-        asio::post(impl->io, [op = op_] {
+        impl->OnMainThread([op = op_] {
             if (auto o = op.lock()) o->Cancel();
         });
     }
@@ -448,17 +489,18 @@ private:
 
 }  // namespace
 
-HttpClient::HttpClient(World& world) : impl_(std::make_shared<Impl>()) {
+HttpClient::HttpClient(World& world) : world_(world), impl_(std::make_shared<Impl>()) {
     impl_->channel = world.Get<MainThreadQueue>().channel();
     std::string error;
     impl_->tls = MakeTlsContext(impl_->settings, error);
-    impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
+    loopHandler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [impl = impl_.get()] { impl->Poll(); },
+                                                      LoopRank::Network);
 }
 
 HttpClient::~HttpClient() {
+    if (PlayerLoop* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(loopHandler_);
     impl_->guard.reset();
     impl_->io.stop();
-    if (impl_->thread.joinable()) impl_->thread.join();
     impl_->waiting.clear();
     impl_->idle.clear();
 }
@@ -495,9 +537,11 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request, Completion onCom
     }
     op->url = std::move(*parsed);
     impl_->queuedCount.fetch_add(1);
-    asio::post(impl_->io, [impl = impl_.get(), op] { impl->Submit(op); });
+    impl_->OnMainThread([impl = impl_.get(), op = std::move(op)]() mutable { impl->Submit(std::move(op)); });
     return handle;
 }
+
+bool HttpClient::WaitForNetwork(std::chrono::microseconds limit) { return impl_->io.run_one_for(limit) > 0; }
 
 size_t HttpClient::active() const { return impl_->activeCount.load(); }
 size_t HttpClient::queued() const { return impl_->queuedCount.load(); }

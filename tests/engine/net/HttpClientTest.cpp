@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
+#include "engine/loop/FrameClock.h"
 #include "engine/loop/LoopFixture.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/Url.h"
@@ -157,6 +158,77 @@ TEST_F(HttpClientTest, RefusalsAndTransportFailuresAreCleanErrors) {
         HttpResponse r = Run(get);
         EXPECT_EQ(r.error, c.expected) << c.url << ": " << HttpErrorName(r.error) << " " << r.errorMessage;
         EXPECT_TRUE(r.body.empty());
+    }
+}
+
+TEST_F(HttpClientTest, MemoryBodiesArriveWholeUpToTheirLimitWithALengthOrInChunks) {
+    std::vector<uint8_t> big(40000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7);
+    for (const bool chunked : {false, true}) {
+        server_.Route(chunked ? "/chunked" : "/length", [&, chunked](const ServerRequest&) {
+            ServerReply out;
+            out.body = big;
+            out.chunked = chunked;
+            return out;
+        });
+    }
+    struct Case {
+        const char* path;
+        uint64_t limit;
+        HttpError expected;
+    };
+    const std::vector<Case> cases = {
+        {"/length", big.size(), HttpError::None},      {"/length", big.size() - 1, HttpError::TooLarge},
+        {"/chunked", big.size(), HttpError::None},     {"/chunked", big.size() - 1, HttpError::TooLarge},
+        {"/chunked", 1ull << 20, HttpError::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " limit " + std::to_string(c.limit));
+        HttpRequest get;
+        get.url = server_.baseUrl() + c.path;
+        get.bodyLimit = c.limit;
+        HttpResponse r = Run(get);
+        EXPECT_EQ(r.error, c.expected) << r.errorMessage;
+        EXPECT_EQ(r.body, c.expected == HttpError::None ? big : std::vector<uint8_t>());
+    }
+    // Followed progress comes in steps, as for a download.
+    std::vector<uint64_t> steps;
+    HttpRequest followed;
+    followed.url = server_.baseUrl() + "/length";
+    followed.onProgress = [&](uint64_t got, uint64_t) { steps.push_back(got); };
+    EXPECT_EQ(Run(followed).body, big);
+    EXPECT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps.back(), big.size());
+}
+
+TEST_F(HttpClientTest, CompletionsComeAtTheStartOfALaterFrameOnTheMainThreadFromAnySender) {
+    server_.Route("/ok", [](const ServerRequest&) { return ServerReply{}; });
+    struct End {
+        int64_t frame;
+        LoopPhase phase;
+        std::thread::id thread;
+    };
+    std::vector<End> ends;
+    auto record = [&](HttpResponse r) {
+        EXPECT_TRUE(r.ok()) << r.errorMessage;
+        ends.push_back({world_.Get<FrameClock>().frameCount(), loop().currentPhase(), std::this_thread::get_id()});
+    };
+    HttpRequest get;
+    get.url = server_.baseUrl() + "/ok";
+    int64_t sentIn = -1;
+    const auto sender = loop().AddHandler(LoopPhase::Update, [&] {
+        if (sentIn >= 0) return;
+        sentIn = world_.Get<FrameClock>().frameCount();
+        client().Send(get, record);
+    });
+    loop().Step();
+    std::thread([&] { client().Send(get, record); }).join();
+    ASSERT_TRUE(loop_test::StepUntil(loop(), [&] { return ends.size() == 2; }));
+    loop().RemoveHandler(sender);
+    for (const End& e : ends) {
+        EXPECT_GT(e.frame, sentIn);
+        EXPECT_EQ(e.phase, LoopPhase::MainThreadQueue);
+        EXPECT_EQ(e.thread, std::this_thread::get_id());
     }
 }
 
