@@ -29,13 +29,17 @@ PipelineTest::PipelineTest() {
     m.SetDialogs(dialogs_);
     m.SetReboot(reboot_);
     m.SetUnixClock([] { return uint64_t(1767225600); });
+    m.SetWaitClock([this] { return waitSeconds_; });
 }
 
 PipelineTest::~PipelineTest() { manager().Cleanup(); }
 
 void PipelineTest::Advance(double seconds, double step) {
     time_->set_delta(step);
-    for (double t = 0; t < seconds - 1e-9; t += step) loop().Step();
+    for (double t = 0; t < seconds - 1e-9; t += step) {
+        waitSeconds_ += step;
+        loop().Step();
+    }
     time_->set_delta(0.0);
 }
 
