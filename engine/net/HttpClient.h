@@ -29,6 +29,7 @@ enum class HttpError {
     None,
     InvalidUrl,   // the address does not parse
     InsecureUrl,  // plain http to a host that is not loopback
+    InvalidHeader,  // a header name or value that cannot travel as it is (a line break, say)
     Resolve,
     Connect,
     Tls,          // handshake or certificate verification failed
@@ -48,6 +49,8 @@ struct HttpHeader {
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;
+    // Host, Content-Length and Connection are the client's own (from the address, the body and
+    // keepAlive); given here they are left out.
     std::vector<HttpHeader> headers;
     std::vector<uint8_t> body;
     // 0 turns a time-out off.

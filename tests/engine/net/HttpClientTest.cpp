@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <string>
@@ -161,6 +162,68 @@ TEST_F(HttpClientTest, RefusalsAndTransportFailuresAreCleanErrors) {
     }
 }
 
+TEST_F(HttpClientTest, RequestsGoOutWellFramedAndAHeaderThatWouldBreakTheFramingIsRefused) {
+    std::mutex mutex;
+    std::vector<ServerRequest> seen;
+    server_.Route("/see", [&](const ServerRequest& r) {
+        std::lock_guard lock(mutex);
+        seen.push_back(r);
+        return ServerReply{};
+    });
+    auto header = [](const ServerRequest& r, const char* name) { return r.Header(name) ? *r.Header(name) : "(none)"; };
+    struct Case {
+        HttpMethod method;
+        std::string body;
+        std::vector<HttpHeader> headers;
+        bool keepAlive;
+        HttpError expected;
+        const char* contentLength;
+        const char* connection;
+    };
+    const std::vector<Case> cases = {
+        {HttpMethod::Post, "abc", {{"X-Test", "v\tw"}}, true, HttpError::None, "3", "(none)"},
+        {HttpMethod::Post, "", {}, true, HttpError::None, "0", "(none)"},
+        {HttpMethod::Get, "", {}, false, HttpError::None, "(none)", "close"},
+        // The framing headers are the client's own: a caller's are left out.
+        {HttpMethod::Put, "abcd", {{"content-length", "999"}, {"Connection", "close"}, {"Host", "elsewhere"}}, true,
+         HttpError::None, "4", "(none)"},
+        // A line break in a value (a token a server sent, say) would start a header of its own.
+        {HttpMethod::Post, "x", {{"X-Token", "t\r\nX-Injected: 1"}}, true, HttpError::InvalidHeader, "", ""},
+        {HttpMethod::Post, "x", {{"X Bad", "v"}}, true, HttpError::InvalidHeader, "", ""},
+        {HttpMethod::Post, "x", {{"X-Nul", std::string("a\0b", 3)}}, true, HttpError::InvalidHeader, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body + " " + (c.headers.empty() ? "" : c.headers[0].name));
+        const size_t before = server_.requestCount();
+        HttpRequest request;
+        request.method = c.method;
+        request.url = server_.baseUrl() + "/see";
+        request.body = Bytes(c.body);
+        request.headers = c.headers;
+        request.keepAlive = c.keepAlive;
+        HttpResponse r = Run(request);
+        EXPECT_EQ(r.error, c.expected) << r.errorMessage;
+        if (c.expected != HttpError::None) {
+            EXPECT_EQ(server_.requestCount(), before);  // nothing went out
+            continue;
+        }
+        std::lock_guard lock(mutex);
+        ASSERT_FALSE(seen.empty());
+        const ServerRequest& got = seen.back();
+        EXPECT_EQ(Text(got.body), c.body);
+        EXPECT_EQ(header(got, "Content-Length"), c.contentLength);
+        EXPECT_EQ(header(got, "Connection"), c.connection);
+        EXPECT_EQ(header(got, "Host"), server_.baseUrl().substr(std::string("http://").size()));
+        for (const HttpHeader& h : c.headers) {
+            if (h.name.rfind("X-", 0) == 0) {
+                EXPECT_EQ(header(got, h.name.c_str()), h.value);
+            }
+        }
+    }
+    // The connection kept across the good ones stayed in step.
+    EXPECT_LE(client().connectionsOpened(), 2u);
+}
+
 TEST_F(HttpClientTest, MemoryBodiesArriveWholeUpToTheirLimitWithALengthOrInChunks) {
     std::vector<uint8_t> big(40000);
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7);
@@ -292,7 +355,8 @@ TEST(UrlTest, PartsLoopbackRuleAndLogForm) {
     EXPECT_EQ(ParseUrl("http://[::1]/")->host, "::1");
     EXPECT_EQ(ParseUrl("http://h")->target, "/");
     EXPECT_EQ(ParseUrl("http://h")->port, 80);
-    for (const char* bad : {"", "h/x", "ws://h/", "http://", "http://h:0/", "http://h:70000/", "http://a@h/", "http://h:x/"}) {
+    for (const char* bad : {"", "h/x", "ws://h/", "http://", "http://h:0/", "http://h:70000/", "http://a@h/", "http://h:x/",
+                            "http://h/a b", "http://h/x\r\nX-Injected: 1", "http://h\n/x", "http://h/\x7f"}) {
         EXPECT_FALSE(ParseUrl(bad)) << bad;
     }
     for (const char* host : {"localhost", "127.0.0.1", "127.1.2.3", "::1"}) EXPECT_TRUE(IsLoopbackHost(host)) << host;
