@@ -11,6 +11,7 @@ PACKAGES=(
   libmsgpack-cxx-dev
   clang libclang-rt-14-dev
   python3 python3-msgpack python3-lz4 openssl gzip
+  time
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
