@@ -45,9 +45,10 @@ SUBFOLDERS = {
                "net", "audio", "assets"],
     # The file store and the save under the master tables and the user data, which saves itself.
     "data": ["ports", "storage", "master", "user"],
-    # Texts, settings and sound first; the system UI (dialogs, back key, loading windows) under the
-    # scene switcher; the scenes' own folders on top, the boot that wires them all last.
-    "app": ["ports", "tables", "settings", "sound", ".", "ui", "common", "system", "scene", "links", "download",
+    # Texts, settings, sound and the start-up download first; the system UI (dialogs, back key,
+    # loading windows) under the scene switcher and the flow scenes' base; the scenes' own folders
+    # on top, the boot that wires them all last.
+    "app": ["ports", "tables", "settings", "sound", "download", ".", "ui", "common", "system", "scene", "links",
             "movie", "comic", "title", "newuser", "boot"],
     # The field's objects under the characters and enemies that are such objects; the actuation
     # framework and the bullets under the enemy kinds, enemy skills and player skills that use
