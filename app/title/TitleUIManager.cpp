@@ -106,12 +106,6 @@ Engine::Task<void> TitleDialog::Hide() {
     SetVisible(false);
 }
 
-std::unique_ptr<Engine::Component> TitleDialog::Clone(Engine::CloneContext& ctx) const {
-    auto copy = std::make_unique<TitleDialog>(*this);
-    RemapReferences(ctx, *copy);
-    return copy;
-}
-
 // ----- the screen's parts -----
 
 struct TitleUIManager::Parts {

@@ -40,7 +40,6 @@ public:
     bool IsShown() const { return shown_; }
     void Show() override;
     Engine::Task<void> Hide() override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
 
 private:
     bool shown_ = false;
