@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "AllocationCount.h"
 #include "AssetFixture.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "engine/core/Debug.h"
@@ -136,6 +137,40 @@ TEST_F(ObjectPoolTest, CyclesInstantiateOnlyThePeakAndResetLeavesNoHandles) {
     pools_->FreeSceneObject(kept);
     Frames(2);
     EXPECT_EQ(keptObject, nullptr) << "and is destroyed when released afterwards";
+}
+
+// Bullets and effects turn over every frame of a battle: once the stacks and the roots have grown,
+// taking an instance and giving it back touch no heap.
+TEST_F(ObjectPoolTest, GetAndFreeAllocateNothingAfterWarmUp) {
+    // The bullet as a tree with several components, so that activation walks more than one node.
+    world_.Get<Engine::Templates>().Register("fixture/bullet", [](Engine::Scene& scene) {
+        Engine::SceneObject* root = scene.CreateObject("bullet");
+        root->AddComponent<Bullet>();
+        for (const char* name : {"Left", "Right"}) root->CreateChild(name)->CreateChild("Leaf")->AddComponent<Enemy>();
+        return root;
+    });
+    Run(pools_->LoadSceneObject(kBullet, PoolType::Permanent, false));
+    std::vector<Bullet*> held;
+    auto cycle = [&](int inUse) {
+        for (int i = 0; i < inUse; ++i) {
+            held.push_back(pools_->GetSceneObject<Bullet>(kBullet, Engine::Vector3(1, 2, 3),
+                                                          Engine::Quaternion::identity(), true));
+        }
+        for (Bullet* b : held) pools_->FreeSceneObject(b);
+        held.clear();
+    };
+    held.reserve(32);
+    for (int i = 0; i < 3; ++i) cycle(32);  // warm-up: instances, stacks and roots reach their size
+    const int madeBefore = g.allocatedNew;
+    int64_t allocations = 0;
+    {
+        alloc_test::AllocationCount count;
+        for (int i = 0; i < 10000; ++i) cycle(1 + i % 32);
+        allocations = count.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(g.allocatedNew, madeBefore) << "every get after the warm-up came from the stack";
+    EXPECT_GT(g.allocatedReused, 10000);
 }
 
 TEST_F(ObjectPoolTest, ReleaseRoutesByPoolsAndUnloadClearsBothPools) {
