@@ -168,6 +168,20 @@ const std::array<BulletLookupTable::Row, 4> kRows = {
     },
 };
 
+// The row of a kind and the owner's entity in it.
+struct Found {
+    const BulletLookupTable::Row::Texts& texts;
+    const BulletLookupTable::Row::Lookups& lookups;
+    const void* entity;
+    bool loaded;
+};
+Found Find(const ObjectPoolManager& pools, BulletOwner kind, int32_t owner) {
+    const BulletLookupTable::Row& row = kRows[static_cast<size_t>(kind)];
+    bool loaded = false;
+    const void* entity = row.lookups.entity(pools, owner, loaded);
+    return {row.texts, row.lookups, entity, loaded};
+}
+
 }  // namespace
 
 const BulletLookupTable& BulletLookupTable::Get() {
@@ -177,11 +191,7 @@ const BulletLookupTable& BulletLookupTable::Get() {
 
 Ovani::ObjectID BulletLookupTable::ObjectIdAt(const ObjectPoolManager& pools, BulletOwner kind, int32_t owner,
                                               int32_t index, bool logDetails) const {
-    const Row& row = kRows[static_cast<size_t>(kind)];
-    const Row::Texts& t = row.texts;
-    const Row::Lookups& f = row.lookups;
-    bool loaded = false;
-    const void* e = f.entity(pools, owner, loaded);
+    const auto [t, f, e, loaded] = Find(pools, kind, owner);
     if (!loaded) {
         Debug::LogError(t.notLoaded);
         return Ovani::ObjectID::Invalid;
@@ -201,11 +211,7 @@ const Engine::AssetReference* BulletLookupTable::Reference(const ObjectPoolManag
                                                            int32_t owner, Ovani::ObjectID object,
                                                            Ovani::BulletResourceSize size, uint32_t resourceID,
                                                            int32_t index, bool doErrorIfNotFound) const {
-    const Row& row = kRows[static_cast<size_t>(kind)];
-    const Row::Texts& t = row.texts;
-    const Row::Lookups& f = row.lookups;
-    bool loaded = false;
-    const void* e = f.entity(pools, owner, loaded);
+    const auto [t, f, e, loaded] = Find(pools, kind, owner);
     if (!loaded) {
         if (doErrorIfNotFound) Debug::LogError(t.notLoaded);
         return nullptr;
