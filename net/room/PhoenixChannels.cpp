@@ -14,9 +14,27 @@ namespace PhoenixChannels {
 namespace MP = Ovani::MessagePack;
 using Engine::Debug;
 
+static const char* ErrorKindName(Engine::WebSocketError error) {
+    switch (error) {
+        case Engine::WebSocketError::None: return "None";
+        case Engine::WebSocketError::InvalidUrl: return "InvalidUrl";
+        case Engine::WebSocketError::InsecureUrl: return "InsecureUrl";
+        case Engine::WebSocketError::Resolve: return "Resolve";
+        case Engine::WebSocketError::Connect: return "Connect";
+        case Engine::WebSocketError::Tls: return "Tls";
+        case Engine::WebSocketError::Timeout: return "Timeout";
+        case Engine::WebSocketError::Upgrade: return "Upgrade";
+        case Engine::WebSocketError::Io: return "Io";
+        case Engine::WebSocketError::Aborted: return "Aborted";
+        case Engine::WebSocketError::TooLarge: return "TooLarge";
+        case Engine::WebSocketError::Protocol: return "Protocol";
+    }
+    return "Unknown";
+}
+
 std::string SocketError::ToString() const {
     if (code == kSocketShutdownCode) return fmt::format("SocketError {}: {}", code, message);
-    return fmt::format("{}: {}", Engine::WebSocketErrorName(error), message);
+    return fmt::format("{}: {}", ErrorKindName(error), message);
 }
 
 std::string RedactQueries(std::string_view text) {
@@ -127,7 +145,13 @@ void Socket::Connect() {
             options.url = endPoint_;
             options.connectTimeoutMs = connectTimeoutMs_;
             options.upgradeTimeoutMs = timeoutMs_;
-            conn_ = Engine::WebSocketConnector::Of(world_).Create(std::move(options));
+            // The world's own connector (a test's in-memory server); the network client otherwise.
+            auto* connector = world_.Find<Engine::WebSocketConnector>();
+            if (connector) conn_ = connector->Create(std::move(options));
+            if (!conn_) {
+                ErrorPath(SocketError{0, Engine::WebSocketError::Connect, "no connection could be made"});
+                return;
+            }
             const uint64_t generation = ++connGeneration_;
             closeRequested_ = false;
             alreadyAborted_ = false;

@@ -131,6 +131,8 @@ public:
     void Push(const Envelope& envelope);
     // "1", "2", ... "2147483646", then "0".
     std::string MakeRef();
+    // The counter continues after `last` (the wrap of a long-lived socket, in tests).
+    void ContinueRefsAfter(int32_t last) { reference_ = last; }
     bool IsConnected() const;
     // Whether the connection is open, heartbeat loss aside.
     bool IsOpen() const;
