@@ -146,8 +146,7 @@ void Socket::Connect() {
             options.connectTimeoutMs = connectTimeoutMs_;
             options.upgradeTimeoutMs = timeoutMs_;
             // The world's own connector (a test's in-memory server); the network client otherwise.
-            auto* connector = world_.Find<Engine::WebSocketConnector>();
-            if (connector) conn_ = connector->Create(std::move(options));
+            conn_ = Engine::WebSocketConnector::Of(world_).Create(std::move(options));
             if (!conn_) {
                 ErrorPath(SocketError{0, Engine::WebSocketError::Connect, "no connection could be made"});
                 return;
@@ -199,6 +198,7 @@ void Socket::Disconnect(const std::function<void()>& callback, uint16_t code, co
 
 std::shared_ptr<Channel> Socket::Chan(const std::string& topic, Payload joinParam,
                                       std::function<bool(const std::optional<Payload>&)> joinErrored) {
+    Engine::World::Scope scope(world_);  // the channel's rejoin timer runs in this world
     auto channel = std::make_shared<Channel>(topic, std::move(joinParam), shared_from_this(), std::move(joinErrored));
     channels_.push_back(channel);
     return channel;

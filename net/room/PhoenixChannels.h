@@ -151,6 +151,10 @@ public:
     void PauseHeartbeat(bool pause);
     void TriggerChanError();
     void TriggerChanClose();
+    // Tears the connection down (it is reported as an abort).
+    void ErrorTest() {
+        if (conn_) conn_->Abort();
+    }
 
 private:
     void OnConnOpen(uint64_t generation);

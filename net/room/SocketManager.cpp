@@ -223,6 +223,7 @@ bool SocketManager::IsConnectSocket(SocketType type) const {
 }
 
 int SocketManager::ConnectSocketType(SocketType type, std::function<void()> opened) {
+    Engine::World::Scope scope(world_);  // the timers made here belong to this world
     {
         std::lock_guard lock(lock_);
         auto it = socketIdMap_.find(type);
@@ -388,6 +389,7 @@ bool SocketManager::AddChannel(SocketType type, const std::shared_ptr<ChannelBas
 }
 
 void SocketManager::AddChannelToSocket(int socketId, const std::shared_ptr<ChannelBase>& base) {
+    Engine::World::Scope scope(world_);  // the timers made here belong to this world
     std::shared_ptr<PhoenixChannels::Socket> socket;
     {
         std::lock_guard lock(lock_);
@@ -472,6 +474,7 @@ void SocketManager::IgnoreAsystole(int channelId, bool ignore) {
 std::shared_ptr<EventWaitObject> SocketManager::PushEvent(int channelId, const std::string& event,
                                                           std::optional<std::vector<uint8_t>> payload,
                                                           const PhoenixChannels::Channel::ReceiveMap* receive, bool needWaitObject) {
+    Engine::World::Scope scope(world_);  // the timers made here belong to this world
     std::lock_guard lock(lock_);
     std::shared_ptr<EventWaitObject> wait;
     std::optional<PhoenixChannels::Channel::ReceiveMap> receiveMap;
@@ -570,6 +573,7 @@ void SocketManager::ForgetAllWaitObjects() {
 }
 
 void SocketManager::Step() {
+    Engine::World::Scope scope(world_);  // the timers made here belong to this world
     ResendStep();
     CloseStep();
 }

@@ -39,6 +39,10 @@ public:
         closeCalls.emplace_back(code, reason);
         CloseState();
     }
+    void Abort() override {
+        if (journal) journal->push_back("abort#" + std::to_string(number));
+        Fail(Engine::WebSocketError::Aborted, "aborted");
+    }
     void CloseState() {
         if (state_ == Engine::WebSocketState::Open || state_ == Engine::WebSocketState::Connecting) state_ = Engine::WebSocketState::Closing;
     }
