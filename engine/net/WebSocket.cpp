@@ -374,18 +374,21 @@ struct Conn : ConnBase {
         });
     }
 
+    // The code and reason of the peer's close frame (1005 when it carried none).
+    Closed PeerClose() {
+        const websocket::close_reason& r = ws->reason();
+        const uint16_t code = r.code == websocket::close_code::none ? uint16_t{1005} : static_cast<uint16_t>(r.code);
+        return Closed{code, std::string(r.reason.c_str())};
+    }
+
     void ReadFailed(const beast::error_code& ec) {
-        if (ec == websocket::error::closed) {
-            const websocket::close_reason& r = ws->reason();
-            const uint16_t code = r.code == websocket::close_code::none ? uint16_t{1005} : static_cast<uint16_t>(r.code);
-            return End(Closed{code, std::string(r.reason.c_str())});
-        }
+        if (ec == websocket::error::closed) return End(PeerClose());
         if (ec == websocket::error::message_too_big) {
             return Fail(WebSocketError::TooLarge,
                         "a message passed the limit of " + std::to_string(options.maxMessageBytes) + " bytes");
         }
-        // This side asked for the close; the peer never finished it.
-        if (closing) return End(Closed{1006, ""});
+        // This side is closing: the close operation reports how that ended.
+        if (closing) return;
         if (ec.category() == WebSocketCategory()) return Fail(WebSocketError::Protocol, "the peer broke the protocol: " + ec.message());
         Fail(WebSocketError::Io, "the connection failed: " + ec.message());
     }
@@ -397,9 +400,10 @@ struct Conn : ConnBase {
 
     void StartClose(websocket::close_reason reason) override {
         ws->async_close(reason, [self = Self()](beast::error_code ec) {
-            // The pending read reports how the close ended; this only covers a close that
-            // failed without one.
-            if (ec && !self->ended) self->End(Closed{1006, ""});
+            if (self->ended) return;
+            // The peer's answer, or 1006 when it never finished the close.
+            if (ec) return self->End(Closed{1006, ""});
+            self->End(self->PeerClose());
         });
     }
 };

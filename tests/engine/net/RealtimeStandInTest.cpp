@@ -463,11 +463,11 @@ TEST_F(RealtimeStandInTest, ControlsAnswerErrorsCloseAndDropConnections) {
     EXPECT_FALSE(b.sendOk);  // nothing goes on a closed connection
     EXPECT_EQ(a.Take("notification:player_left").size(), 1u);
 
-    // The client's own close is answered with its code.
+    // The client's own close is answered with its code (and no reason).
     a.socket()->Close(4000, "Bye!");
     c.socket()->Close();
     Run();
-    EXPECT_EQ(*a.closed, (std::pair<uint16_t, std::string>{4000, "Bye!"}));
+    EXPECT_EQ(*a.closed, (std::pair<uint16_t, std::string>{4000, ""}));
     EXPECT_EQ(c.closed->first, 1000);
     EXPECT_EQ(server_.openConnections(), 0u);
 }
