@@ -145,6 +145,7 @@ void Socket::Connect() {
             options.url = endPoint_;
             options.connectTimeoutMs = connectTimeoutMs_;
             options.upgradeTimeoutMs = timeoutMs_;
+            options.trustedCaFile = trustedCaFile_;
             // The world's own connector (a test's in-memory server); the network client otherwise.
             conn_ = Engine::WebSocketConnector::Of(world_).Create(std::move(options));
             if (!conn_) {

@@ -145,6 +145,9 @@ public:
     size_t heldBack() const;
     bool heartbeatRunning() const { return heartbeatRunning_.load(); }
 
+    // PEM of an extra CA to trust beside the system's (a test CA) for the next connections.
+    void SetTrustedCaFile(std::string file) { trustedCaFile_ = std::move(file); }
+
     // Present for completeness; the room does not use them.
     void SetEndpoint(std::string url) { endPoint_ = std::move(url); }
     void ChangeHeartbeatInterval(int ms);
@@ -201,6 +204,7 @@ private:
     int timeoutMs_;
     std::atomic<bool> isAsystole_{false};
     int reconnectAfterMs_;
+    std::string trustedCaFile_;
 };
 
 class Channel : public std::enable_shared_from_this<Channel> {

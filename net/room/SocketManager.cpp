@@ -267,10 +267,11 @@ int SocketManager::CreateAndConnect(const std::shared_ptr<SocketBase>& base, std
         Debug::Log(fmt::format("[WS] Connect endPoint: {} timeout: {}", Engine::UrlForLog(url), Timeout));
         auto socket = std::make_shared<PhoenixChannels::Socket>(world_, url, Timeout, Timeout, HeartbeatInterval, HeartbeatCount,
                                                                 ReconnectAfterMs);
+        socket->SetTrustedCaFile(trustedCaFile_);
         sockets_[id] = SocketObject{socket, base};
         channelIdLists_[id] = {};
         std::weak_ptr<bool> alive = alive_;
-        socket->OnOpen([this, alive, id, base, opened] {
+        socket->OnOpen([alive, id, base, opened] {
             if (alive.expired()) return;
             Debug::Log("[WS] OnOpen");
             base->OnOpen(id);
@@ -416,7 +417,7 @@ void SocketManager::AddChannelToSocket(int socketId, const std::shared_ptr<Chann
         return b ? b->JoinErroredEntry(payload) : false;
     });
     for (const auto& [event, callback] : base->EventCallbackMap) {
-        channel->On(event, [callback](const Payload& payload, const Ref& ref) { callback(payload, ref); });
+        channel->On(event, [cb = callback](const Payload& payload, const Ref& ref) { cb(payload, ref); });
     }
     channel->AddOnJoinSucceeded([weak](const std::optional<Payload>& payload) {
         if (auto b = weak.lock()) b->JoinSuccessed(payload);

@@ -172,6 +172,8 @@ public:
     // At once, without waiting (the manager going away).
     void ForceClose();
 
+    // PEM of an extra CA the sockets made from now on trust beside the system's (a test CA).
+    void SetTrustedCaFile(std::string file) { trustedCaFile_ = std::move(file); }
     // Who hears that the room's connection is gone (the room).
     void SetRoomLeaveHandler(std::function<void()> handler) { onRoomLeave_ = std::move(handler); }
     // The endpoint list (the world's ISocketEndpoints, else the URL settings).
@@ -248,6 +250,7 @@ private:
     std::map<int, std::map<int, std::shared_ptr<EventWaitObject>>> eventWaitObjectMap_;
     std::vector<CloseJob> closeJobs_;
     std::function<void()> onRoomLeave_;
+    std::string trustedCaFile_;
     UrlSettingEndpoints defaultEndpoints_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
