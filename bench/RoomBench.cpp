@@ -50,7 +50,7 @@ public:
 struct BenchClient {
     BenchClient(const std::string& url, const std::string& token, const std::string& id) {
         Engine::World::Scope scope(world);
-        world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(0.001));
+        world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::WallFrameTimeSource>());
         fakes.user->id = id;
         fakes.user->name = id;
         fakes.user->token = token;
@@ -165,7 +165,7 @@ private:
 
 void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     OvaniTest::RealtimeRooms rooms(OvaniTest::RealtimeFixtures::Default());
-    rooms.SetFrameLogSink(nullptr);
+    rooms.SetFramesLogged(false);
     OvaniTest::RealtimeServer server(rooms);
     BenchClient a(server.url(), "tokA", "uA");
     BenchClient b(server.url(), "tokB", "uB");
