@@ -13,6 +13,7 @@
 #include "net/ports/RoomUserPort.h"
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
+#include "net/room/RoomUserData.h"
 #include "serialization/Lz4Block.h"
 #include "serialization/MapRecordCodec.h"
 #include "serialization/resolvers/GeneratedResolver.h"
@@ -161,15 +162,30 @@ AppNetworkManager::AppNetworkManager(Engine::World& world) : world_(world), sock
     updateHandler_ = loop.AddHandler(Engine::LoopPhase::Update, [this] { ProcessReceivedEvents(); });
     lateHandler_ = loop.AddHandler(Engine::LoopPhase::LateUpdate, [this] { LateFlush(world_.Get<Engine::FrameClock>().deltaTime()); });
     socketManager_.SetRoomLeaveHandler([this] { OnRoomLeave(); });
+    if (!world_.Find<IRoomUser>()) {
+        // No player of the world's own (a test's): the user data's, whose account and profile
+        // changes the own member record follows.
+        defaultUser_ = std::make_unique<RoomUserData>();
+        RoomUserData::Subscribe(*this);
+    }
     CreateGamePlayer();
 }
 
 AppNetworkManager::~AppNetworkManager() {
     socketManager_.SetRoomLeaveHandler(nullptr);
+    if (defaultUser_) {
+        Engine::World::Scope scope(world_);
+        RoomUserData::Unsubscribe(*this);
+    }
     if (auto* loop = world_.Find<Engine::PlayerLoop>()) {
         loop->RemoveHandler(updateHandler_);
         loop->RemoveHandler(lateHandler_);
     }
+}
+
+IRoomUser* AppNetworkManager::User() const {
+    if (auto* given = world_.Find<IRoomUser>()) return given;
+    return defaultUser_.get();
 }
 
 AppNetworkManager& AppNetworkManager::Of(Engine::World& world) { return world.Get<AppNetworkManager>(); }
@@ -258,7 +274,7 @@ bool AppNetworkManager::IsMember(const std::string& userId) const {
 
 void AppNetworkManager::CreateGamePlayer() {
     if (IsOnline()) return;
-    auto* user = world_.Find<IRoomUser>();
+    auto* user = User();
     Player p;
     p.Index = 1;
     if (user) {
@@ -272,7 +288,7 @@ void AppNetworkManager::CreateGamePlayer() {
 }
 
 void AppNetworkManager::OnUserProfileChanged() {
-    auto* user = world_.Find<IRoomUser>();
+    auto* user = User();
     if (mSelfPlayer.UserId.empty()) {
         CreateGamePlayer();
         return;
@@ -282,7 +298,7 @@ void AppNetworkManager::OnUserProfileChanged() {
 
 void AppNetworkManager::SetPlayerParameter() {
     mSelfPlayer.Property.ObjectId = 1;
-    auto* user = world_.Find<IRoomUser>();
+    auto* user = User();
     mSelfPlayer.UserDeckId = user ? user->SelectedUserDeckId() : std::string();
 }
 
@@ -566,7 +582,7 @@ void AppNetworkManager::OnGameStarted(const std::string& gameId) {
         OnRoomLeave();
         OpenRestartDialog(MSG_GAME_START_FAILED);
     };
-    auto* user = world_.Find<IRoomUser>();
+    auto* user = User();
     if (!user) {
         fail("no user data");
         return;

@@ -32,6 +32,10 @@ class World;
 
 namespace Ovani {
 
+namespace Network::Ports {
+class IRoomUser;
+}
+
 using Socket::Channel::ViewPlayerUpdatedType;
 
 class AppNetworkManager final : public Socket::Channel::IGameChannelListener {
@@ -178,11 +182,13 @@ private:
     void ClearBatch();
     void TakeChannelLists();
     bool IsMember(const std::string& userId) const;
+    Network::Ports::IRoomUser* User() const;
     template <class... A, class F>
     static void Fire(std::vector<F>& subscribers, const char* what, A&&... args);
 
     Engine::World& world_;
     Network::SocketManager& socketManager_;
+    std::unique_ptr<Network::Ports::IRoomUser> defaultUser_;
     Engine::PlayerLoop::HandlerId updateHandler_ = 0;
     Engine::PlayerLoop::HandlerId lateHandler_ = 0;
     AppNetworkEventExecutor executor_;
