@@ -219,6 +219,20 @@ TEST_F(SocketManagerTest, HeldBackPushesAndWaitObjects) {
     EXPECT_TRUE(w5->Error()->IsCancelled);
 }
 
+TEST_F(SocketManagerTest, TooManyHeldBackPushesLoseTheRoom) {
+    Engine::LogCapture log;
+    auto channel = std::make_shared<Ovani::Socket::Channel::GameChannelBase>("r1");
+    ASSERT_TRUE(manager_->AddChannel(SocketType::User, channel));  // never opens
+    for (size_t i = 0; i < SocketManager::kMaxHeldBackPushes; ++i) channel->PushEvent("send_stamp", std::vector<uint8_t>{0x80});
+    EXPECT_EQ(manager_->heldBackCount(), SocketManager::kMaxHeldBackPushes);
+    EXPECT_TRUE(leaves_.empty());
+    channel->PushEvent("send_stamp", std::vector<uint8_t>{0x80});
+    EXPECT_EQ(manager_->heldBackCount(), 0u);
+    Frames(2);
+    EXPECT_EQ(leaves_.size(), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "the room is lost"));
+}
+
 TEST_F(SocketManagerTest, JoinErrorStatusesAndChannelEvents) {
     // Join errors read only the uint 32 form of "status"; other forms give no status.
     struct Case {
