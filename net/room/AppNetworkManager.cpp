@@ -249,21 +249,17 @@ int AppNetworkManager::SelfPlayerID() const {
     return p && order ? order->PlayerIdOf(p->UserId) : -1;
 }
 
-std::string AppNetworkManager::HostPlayerName() const {
-    if (!IsMultiplay()) return {};
+const AppNetworkManager::Player* AppNetworkManager::HostPlayer() const {
+    if (!IsMultiplay()) return nullptr;
     for (const auto& p : *mJoinedGameChannel->Players) {
-        if (p.UserId == mHostUserId) return p.UserName;
+        if (p.UserId == mHostUserId) return &p;
     }
-    return {};
+    return nullptr;
 }
 
-std::string AppNetworkManager::HostPlayerUserId() const {
-    if (!IsMultiplay()) return {};
-    for (const auto& p : *mJoinedGameChannel->Players) {
-        if (p.UserId == mHostUserId) return p.UserId;
-    }
-    return {};
-}
+// Without a host among the members (no room, or the host gone) both answer the empty string.
+std::string AppNetworkManager::HostPlayerName() const { return HostPlayer() ? HostPlayer()->UserName : std::string(); }
+std::string AppNetworkManager::HostPlayerUserId() const { return HostPlayer() ? HostPlayer()->UserId : std::string(); }
 
 bool AppNetworkManager::IsMember(const std::string& userId) const {
     return std::any_of(players_->begin(), players_->end(), [&](const Player& p) { return p.UserId == userId; });
@@ -312,7 +308,8 @@ bool AppNetworkManager::JoinChannel(const std::shared_ptr<Socket::Channel::GameC
     return true;
 }
 
-bool AppNetworkManager::CreateRoom(const std::string& roomId, uint32_t questId, bool isPrivate) {
+bool AppNetworkManager::EnterRoom(const std::string& roomId,
+                                  const std::function<std::shared_ptr<Socket::Channel::GameChannel>()>& makeChannel) {
     if (IsMultiplay()) {
         Debug::LogWarning("[WS] すでに接続中です");
         return false;
@@ -323,13 +320,7 @@ bool AppNetworkManager::CreateRoom(const std::string& roomId, uint32_t questId, 
     }
     try {
         SetPlayerParameter();
-        Room room;
-        room.Id = roomId;
-        room.HostUserId = mSelfPlayer.UserId;
-        room.PlayerMax = MAX_PLAYERS;
-        room.QuestId = questId;
-        room.Private = isPrivate;
-        return JoinChannel(std::make_shared<Socket::Channel::GameChannel>(*this, room, mSelfPlayer));
+        return JoinChannel(makeChannel());
     } catch (const std::exception& e) {
         Debug::LogException(e);
         mJoinedGameChannel.reset();
@@ -337,23 +328,20 @@ bool AppNetworkManager::CreateRoom(const std::string& roomId, uint32_t questId, 
     }
 }
 
+bool AppNetworkManager::CreateRoom(const std::string& roomId, uint32_t questId, bool isPrivate) {
+    return EnterRoom(roomId, [&] {
+        Room room;
+        room.Id = roomId;
+        room.HostUserId = mSelfPlayer.UserId;
+        room.PlayerMax = MAX_PLAYERS;
+        room.QuestId = questId;
+        room.Private = isPrivate;
+        return std::make_shared<Socket::Channel::GameChannel>(*this, room, mSelfPlayer);
+    });
+}
+
 bool AppNetworkManager::JoinRoom(const std::string& roomId) {
-    if (IsMultiplay()) {
-        Debug::LogWarning("[WS] すでに接続中です");
-        return false;
-    }
-    if (!Socket::Channel::IsValidRoomId(roomId)) {
-        Debug::LogWarning("[WS] Room id is not usable: it must be 1 to 64 of A-Z a-z 0-9 - _");
-        return false;
-    }
-    try {
-        SetPlayerParameter();
-        return JoinChannel(std::make_shared<Socket::Channel::GameChannel>(*this, roomId, mSelfPlayer));
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
-        mJoinedGameChannel.reset();
-        return false;
-    }
+    return EnterRoom(roomId, [&] { return std::make_shared<Socket::Channel::GameChannel>(*this, roomId, mSelfPlayer); });
 }
 
 void AppNetworkManager::UpdatePlayerParameter() {
@@ -477,13 +465,7 @@ void AppNetworkManager::CheckMultiplayState(bool playing) {
     auto present = [&](const std::string& id) {
         return std::any_of(members.begin(), members.end(), [&](const Player& p) { return p.UserId == id; });
     };
-    const Player* host = nullptr;
-    for (const auto& p : members) {
-        if (p.UserId == mHostUserId) {
-            host = &p;
-            break;
-        }
-    }
+    const Player* host = HostPlayer();
     // A lost host is looked for across every slot before any slot is taken over: a take-over
     // needs the host.
     const size_t count = std::min<size_t>(slots.size(), MAX_PLAYERS);

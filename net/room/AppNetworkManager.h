@@ -176,6 +176,8 @@ private:
                            std::type_index type, const std::function<std::vector<uint8_t>()>& serialize);
     void RunLocal(AppNetworkEventCode eventCode, const void* content, std::type_index type);
     bool JoinChannel(const std::shared_ptr<Socket::Channel::GameChannel>& channel);
+    bool EnterRoom(const std::string& roomId, const std::function<std::shared_ptr<Socket::Channel::GameChannel>()>& makeChannel);
+    const Player* HostPlayer() const;
     void CheckMultiplayState(bool playing);
     void LoseRoom(const char* warning, const char* message, bool playing);
     void OpenRestartDialog(const char* message);
