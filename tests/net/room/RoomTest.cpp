@@ -193,6 +193,25 @@ TEST_F(RoomTest, FlushTimingAndSizeLimits) {
         a.LateFlush(0.0f);
         EXPECT_EQ(a.batchedEventCount(), 0u);
     });
+    // A single event of 63 bytes goes out as it is; one of 64 bytes in the LZ4 wrap.
+    for (size_t n : {45u, 46u}) {
+        h_.rooms().ClearFrameLog();
+        DebugCompareParameter p;
+        p.value = std::string(n, 'q');
+        h_.A().Do([&] {
+            a.SendGameEventBinary(kTestEvent, p, ChannelMessageReceiverGroup::OtherUsers);
+            a.FlushCombinedEvents();
+        });
+        h_.Frames(2);
+        bool seen = false;
+        for (const auto& line : h_.rooms().FrameLog()) {
+            if (line.find("\"dir\":\"in\"") == std::string::npos || line.find("game_event_binary") == std::string::npos) continue;
+            seen = true;
+            const bool wrapped = line.find("\"3\":{\"bin\":\"c9") != std::string::npos;
+            EXPECT_EQ(wrapped, n == 46) << "payload of " << (n + 18) << " bytes: " << line.substr(0, 300);
+        }
+        EXPECT_TRUE(seen);
+    }
     // 64000 payload bytes pass (a bin of 63997 bytes and its 3-byte header); 64001 are refused.
     Engine::LogCapture log;
     h_.A().Do([&] {
