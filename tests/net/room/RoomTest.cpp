@@ -439,3 +439,45 @@ TEST_F(RoomTest, HostAndAnotherMemberLostTogetherIsTheHostLoss) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoomStandInErrorsTest, JoinAndPushErrorsInEachStatusEncoding) {
+    using OvaniTest::StatusEncoding;
+    struct Case {
+        StatusEncoding encoding;
+        bool joinReadsIt;  // a join error reads only the uint 32 form
+        bool pushReadsIt;  // a push error reads any integer form or decimal text
+    };
+    const std::vector<Case> cases = {
+        {StatusEncoding::Uint32, true, true}, {StatusEncoding::Uint16, false, true}, {StatusEncoding::Uint8, false, false},
+        {StatusEncoding::Int32, false, true}, {StatusEncoding::Text, false, true},   {StatusEncoding::Absent, false, false},
+    };
+    for (const Case& c : cases) {
+        RoomHarness h;
+        RoomClient& a = h.Add("tokA", "uA", "Alice");
+        // A status of 3001 fits the uint 8 form only as its low byte, which names no status.
+        const uint32_t status = c.encoding == StatusEncoding::Uint8 ? 200 : 3001;
+        h.rooms().FailNext("phx_join", {status, c.encoding});
+        Ovani::Data::Game::Room probe;
+        probe.Id = "probe";
+        auto channel = std::make_shared<Ovani::Socket::Channel::GameChannel>(*a.room, probe, a.room->selfPlayer());
+        std::vector<std::optional<Ovani::ErrorStatus>> joinErrors;
+        channel->ChannelJoinError.push_back([&](const Ovani::Network::ErrorStatusEventArgs& e) { joinErrors.push_back(e.ErrorStatus); });
+        ASSERT_TRUE(a.Do([&] { return a.room->socketManager().AddChannel(Ovani::Network::SocketManager::SocketType::User, channel); }));
+        ASSERT_TRUE(h.Until([&] { return !joinErrors.empty(); }));
+        EXPECT_EQ(joinErrors[0].has_value(), c.joinReadsIt) << static_cast<int>(c.encoding);
+
+        ASSERT_TRUE(h.MakeRoom());
+        h.rooms().FailNext("send_stamp", {2040, c.encoding});
+        auto wait = a.Do([&] { return a.room->joinedGameChannel()->SendStamp(3); });
+        ASSERT_TRUE(h.Until([&] { return wait->IsDone(); }));
+        ASSERT_TRUE(wait->Error().has_value());
+        EXPECT_EQ(wait->Error()->Status.has_value(), c.pushReadsIt) << static_cast<int>(c.encoding);
+        if (c.pushReadsIt) {
+            EXPECT_EQ(*wait->Error()->Status, Ovani::ErrorStatus::UnderMaintenance);
+        }
+    }
+}
+
+}  // namespace
