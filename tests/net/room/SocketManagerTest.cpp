@@ -211,10 +211,10 @@ TEST_F(SocketManagerTest, HeldBackPushesAndWaitObjects) {
     auto w5 = channel->CreateWaitObjectAndPushEvent("send_stamp", std::vector<uint8_t>{0x80});
     manager_->CloseAllSocket();
     conn().DeliverFrame("games:r1", "phx_close", Payload(), std::nullopt);
-    Frames(5);
-    conn().ServerClose(4000, "Bye!");
-    Frames(2);
+    Frames(5);  // the leave is answered, the socket quits with 4000, and the sockets are cleared
     EXPECT_FALSE(manager_->closing());
+    EXPECT_EQ(manager_->socketCount(), 0u);
+    EXPECT_EQ(connector_->journal->back(), "close#1 4000 Bye!");
     ASSERT_TRUE(w5->IsDone());
     EXPECT_TRUE(w5->Error()->IsCancelled);
 }
