@@ -183,9 +183,15 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     made.emplace_back(Names::MenuButton, MakeButton(main, Names::MenuButton, {430, 860}, "MENU"));
     parts->userCodeText = Label(Child(main, "UserCode", {0, -820}, {900, 60}), Names::UserCodeText, "");
     parts->versionText = Label(Child(main, "Version", {0, -880}, {900, 60}), Names::VersionText, "");
-    parts->buildDateTimeText = Label(Child(main, "BuildDate", {-300, -930}, {400, 40}), "TitleBuildDateTime", "");
-    parts->buildRevisionText = Label(Child(main, "BuildRevision", {0, -930}, {400, 40}), "TitleBuildRevision", "");
-    parts->buildVersionText = Label(Child(main, "BuildVersion", {300, -930}, {400, 40}), "TitleBuildVersion", "");
+    // The build line at the foot: the date and the version side by side, the 40-digit revision on
+    // a line of its own under them, small and centred, so that none runs into another.
+    parts->buildDateTimeText = Label(Child(main, "BuildDate", {-270, -905}, {520, 36}), "TitleBuildDateTime", "");
+    parts->buildVersionText = Label(Child(main, "BuildVersion", {270, -905}, {520, 36}), "TitleBuildVersion", "");
+    parts->buildRevisionText = Label(Child(main, "BuildRevision", {0, -942}, {1060, 36}), "TitleBuildRevision", "");
+    for (Engine::Text* build : {parts->buildDateTimeText.get(), parts->buildVersionText.get(), parts->buildRevisionText.get()}) {
+        build->fontSize = 24;
+        build->alignment = Engine::TextAnchor::MiddleCenter;
+    }
 
     SceneObject* guard = layer(Names::ScreenGuard);
     parts->screenGuard = guard->AddComponent<Engine::CanvasGroup>();
