@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <stdexcept>
@@ -10,7 +11,6 @@
 #include "EmbeddedStandIns.h"
 #include "ScriptedPlayer.h"
 #include "app/boot/AppScenes.h"
-#include "app/boot/BootServices.h"
 #include "app/boot/BootWiring.h"
 #include "app/boot/RebootScene.h"
 #include "app/boot/RootSceneBuilder.h"
@@ -32,6 +32,7 @@
 #include "engine/loop/ThreadPool.h"
 #include "engine/math/Random.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -89,11 +90,38 @@ struct ClientSession::Impl {
     std::unique_ptr<Engine::World> world;
     std::vector<SceneVisit> visits;
     std::function<void(ClientSession&)> perFrame;
+    std::function<void(const RequestSeen&)> requestHook;
+    std::optional<NetworkFailure> firstFailure;
+    std::string apiUrl;
+    // The servers the session knows by role: address prefix and name, longest first.
+    std::vector<std::pair<std::string, std::string>> servers;
     bool playerEnabled = true;
     std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
     long long launchFrame = 0;
     std::shared_ptr<Engine::MainThreadChannel> channel;
     std::unique_ptr<ScriptedPlayer> player;
+
+    void Seen(const Engine::HttpCallRecord& call) {
+        RequestSeen seen{"", "", &call};
+        for (const auto& [prefix, name] : servers) {
+            if (call.url.compare(0, prefix.size(), prefix) == 0) {
+                seen.server = name;
+                seen.path = call.url.substr(prefix.size());
+                // The content servers' paths are kept whole, as their logs show them.
+                if (name == "asset" || name == "sound") seen.path = call.url.substr(prefix.size() - name.size() - 1);
+                break;
+            }
+        }
+        const auto parsed = Engine::ParseUrl(call.url);
+        if (seen.server.empty()) {
+            seen.server = parsed ? parsed->Authority() : call.url;
+            seen.path = parsed ? parsed->target : "";
+        }
+        if (!firstFailure && call.error != Engine::HttpError::None && call.error != Engine::HttpError::Canceled) {
+            firstFailure = NetworkFailure{parsed ? parsed->Authority() : call.host, call.error, call.errorMessage};
+        }
+        if (requestHook) requestHook(seen);
+    }
 
     void WaitForNetwork() {
         auto& http = world->Get<Engine::HttpClient>();
@@ -121,6 +149,17 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
         s.standIns = std::make_unique<OvaniTest::EmbeddedStandIns>(
             std::string(Ovani::Master::MasterSettings::DefaultDownloadKey()));
         apiUrl = s.standIns->apiBaseUrl();
+        s.servers = {{s.standIns->master().endpoint(), "master"},
+                     {s.standIns->assetUrl(), "asset"},
+                     {s.standIns->soundUrl(), "sound"}};
+    }
+    s.apiUrl = apiUrl;
+    {
+        std::string api = apiUrl;
+        while (!api.empty() && api.back() == '/') api.pop_back();
+        s.servers.emplace_back(api + "/api", "api");
+        std::sort(s.servers.begin(), s.servers.end(),
+                  [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     }
 
     Ovani::MessagePackResolverSetup::InstallLoadHook();
@@ -163,7 +202,7 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     // card drawn) back to the new-user scene for the account.
     world.Get<Ovani::Battle::GameSceneRootStandInState>().onFinished = [] {
         if (Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) {
-            Ovani::Boot::BootServices::Current().changeToOutGame();
+            if (auto* transitions = Ovani::TransitionManager::Instance()) transitions->TransitionOutGameScene();
         } else {
             Ovani::NewUser::InitializeUserScene::ChangeScene();
         }
@@ -178,6 +217,8 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
         Ovani::NewUser::InitializeUserScene::ChangeScene();
         return true;
     };
+
+    world.Get<Engine::HttpClient>().SetObserver([this](const Engine::HttpCallRecord& call) { impl_->Seen(call); });
 
     scenes.AddActiveSceneChanged([this](Engine::Scene*, Engine::Scene& next) {
         impl_->visits.push_back({next.name(), frameCount(), realSeconds(),
@@ -244,17 +285,21 @@ void ClientSession::Launch() {
     impl_->world->Get<Engine::SceneManager>().LoadSceneAsync(Ovani::Boot::kRootSceneName);
 }
 
-void ClientSession::Step() {
+void ClientSession::Step() { StepWithin(1LL << 40); }
+
+void ClientSession::StepWithin(long long frames) {
     Engine::World::Scope scope(*impl_->world);
-    if (impl_->playerEnabled) impl_->player->Step();
+    // A tap runs two frames of its own before this frame's: none when they would pass the end.
+    if (impl_->playerEnabled && frames > 2) impl_->player->Step();
     if (impl_->perFrame) impl_->perFrame(*this);
     impl_->world->Get<Engine::PlayerLoop>().Step();
 }
 
 bool ClientSession::RunUntil(const std::function<bool()>& done, long long maxFrames) {
-    for (long long i = 0; i < maxFrames; ++i) {
+    const long long end = frameCount() + maxFrames;
+    while (frameCount() < end) {
         if (done()) return true;
-        Step();
+        StepWithin(end - frameCount());
     }
     return done();
 }
@@ -291,5 +336,8 @@ bool ClientSession::ReachedSignedUp(const std::string& scene) const {
 
 void ClientSession::SetPlayerEnabled(bool enabled) { impl_->playerEnabled = enabled; }
 void ClientSession::SetPerFrame(std::function<void(ClientSession&)> hook) { impl_->perFrame = std::move(hook); }
+void ClientSession::SetRequestHook(std::function<void(const RequestSeen&)> hook) { impl_->requestHook = std::move(hook); }
+const std::optional<NetworkFailure>& ClientSession::firstNetworkFailure() const { return impl_->firstFailure; }
+const std::string& ClientSession::apiBaseUrl() const { return impl_->apiUrl; }
 
 }  // namespace OvaniClient

@@ -13,6 +13,8 @@
 
 namespace Engine {
 class World;
+struct HttpCallRecord;
+enum class HttpError;
 }
 namespace OvaniTest {
 class EmbeddedStandIns;
@@ -44,6 +46,23 @@ struct SceneVisit {
     bool signedUp = false;   // the account existed on the device when the scene was entered
 };
 
+// A request as the session saw it complete: which server (by its role where the session knows
+// it: "api", "master", "asset", "sound"; else the server's host and port), the path under that
+// server, and the HTTP layer's record (no query string).
+struct RequestSeen {
+    std::string server;
+    std::string path;
+    const Engine::HttpCallRecord* call = nullptr;
+};
+
+// The first request that failed in the network or TLS (not an HTTP status): where and why,
+// never a token or a query.
+struct NetworkFailure {
+    std::string server;  // host:port
+    Engine::HttpError error;
+    std::string message;
+};
+
 class ClientSession {
 public:
     explicit ClientSession(SessionOptions options);
@@ -67,7 +86,8 @@ public:
     // One frame (with the world current). While requests or pool work are in flight the frame
     // waits briefly for their answers, so a count of frames does not race the network.
     void Step();
-    // Steps until the condition holds or the frames run out; true when it held.
+    // Steps until the condition holds or maxFrames frames have run (a tap runs frames of its
+    // own, and they count); true when it held.
     bool RunUntil(const std::function<bool()>& done, long long maxFrames);
 
     // Frames since Launch.
@@ -85,10 +105,18 @@ public:
     void SetPlayerEnabled(bool enabled);
     // Runs every frame before the frame is stepped, after the player (snapshots, checks).
     void SetPerFrame(std::function<void(ClientSession&)> hook);
+    // Hears every request as it completes, on the main thread.
+    void SetRequestHook(std::function<void(const RequestSeen&)> hook);
+    // Set once a request has failed below HTTP (refused, unresolved, TLS, time-out ...).
+    const std::optional<NetworkFailure>& firstNetworkFailure() const;
+    // The game API's base address the client was given (the stand-ins' when none).
+    const std::string& apiBaseUrl() const;
 
     struct Impl;
 
 private:
+    // One frame with at most `frames` frames left to run.
+    void StepWithin(long long frames);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,5 +1,6 @@
 #include "ScriptedPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,15 +32,36 @@ constexpr int kAnswerAgainFrames = 30;
 ScriptedPlayer::ScriptedPlayer(Engine::World& world) : world_(world), ui_(std::make_unique<Engine::UiDriver>(world)) {}
 ScriptedPlayer::~ScriptedPlayer() = default;
 
-bool ScriptedPlayer::TapNamed(const char* name) {
-    const auto result = ui_->Tap(ui_->FindByName(name));
+void ScriptedPlayer::Emit(PlayerEvent::Kind kind, std::string what, std::string detail) {
+    if (onEvent) onEvent(PlayerEvent{kind, std::move(what), std::move(detail)});
+}
+
+bool ScriptedPlayer::TapNode(Engine::SceneObject* node, const std::string& label, const std::string& screen,
+                             const std::string& seenAs) {
+    // Announced before the tap goes in: the tap itself runs frames, and what they bring (the
+    // requests it starts, the next screen) comes after it.
+    auto result = ui_->CanTap(node);
     if (result) {
-        taps.emplace_back(name);
+        const std::string& key = seenAs.empty() ? screen : seenAs;
+        if (std::find(seenScreens_.begin(), seenScreens_.end(), key) == seenScreens_.end()) {
+            seenScreens_.push_back(key);
+            Emit(PlayerEvent::Kind::Screen, screen);
+        }
+        Emit(PlayerEvent::Kind::Tap, label);
+        result = ui_->Tap(node);
+    }
+    if (result) {
+        taps.push_back(label);
     } else {
-        missed.push_back(std::string(name) + ": " + result.reason);
+        missed.push_back(label + ": " + result.reason);
+        Emit(PlayerEvent::Kind::Missed, label, result.reason);
         if (std::getenv("OVANI_PLAYER_DEBUG") && missed.size() == 1) std::fprintf(stderr, "%s\n", ui_->Dump().c_str());
     }
     return static_cast<bool>(result);
+}
+
+bool ScriptedPlayer::TapNamed(const char* name, const std::string& screen) {
+    return TapNode(ui_->FindByName(name), name, screen);
 }
 
 // A system dialog that has finished opening: its text is read, its OK tapped.
@@ -48,14 +70,21 @@ bool ScriptedPlayer::SystemDialogs() {
         if (!dialog->IsShow() || !dialog->canvasGroup || !dialog->canvasGroup->blocksRaycasts()) continue;
         const std::string title = dialog->titleText ? dialog->titleText->text() : "";
         const std::string message = dialog->messageText ? dialog->messageText->text() : "";
-        dialogs.push_back(title + ": " + message);
-        Engine::SceneObject* ok = dialog->okButton ? dialog->okButton->sceneObject() : nullptr;
-        const auto result = ui_->Tap(ok);
-        if (result) {
-            taps.push_back("dialog " + title + ": OK");
-        } else {
-            missed.push_back("dialog " + title + ": " + result.reason);
+        const std::string key = title + ": " + message;
+        if (dialogAnswers_[key] >= maxDialogAnswers) {
+            if (gaveUp_.empty()) {
+                gaveUp_ = "the player answered the dialog \"" + title + "\" " + std::to_string(maxDialogAnswers) +
+                          (maxDialogAnswers == 1 ? " time" : " times") + " and gave up";
+                Emit(PlayerEvent::Kind::GaveUp, title, gaveUp_);
+            }
+            return true;
         }
+        ++dialogAnswers_[key];
+        dialogs.push_back(key);
+        Emit(PlayerEvent::Kind::Dialog, title, message);
+        Engine::SceneObject* ok = dialog->okButton ? dialog->okButton->sceneObject() : nullptr;
+        // Two dialogs with one title and different messages are two screens.
+        TapNode(ok, "dialog " + title + ": OK", "SystemDialog " + title, key);
         return true;
     }
     return false;
@@ -68,21 +97,21 @@ bool ScriptedPlayer::TitleScreen() {
     if (!shown.empty()) {
         idleFrames_ = 0;
         const std::string top = shown.back()->sceneObject()->name();
-        if (top == N::TermsDialog) TapNamed(N::TermsOk);
-        else if (top == N::DownloadDialog) TapNamed(N::DownloadOk);
-        else if (top == N::ResumeDialog) TapNamed(N::ResumeCancel);
+        if (top == N::TermsDialog) TapNamed(N::TermsOk, top);
+        else if (top == N::DownloadDialog) TapNamed(N::DownloadOk, top);
+        else if (top == N::ResumeDialog) TapNamed(N::ResumeCancel, top);
         return true;
     }
     if (screen->IsComicNextEnabled()) {
         idleFrames_ = 0;
         // The comic's last page is left once; the scene change follows.
-        if (comicLeftOn_ != screen && TapNamed(N::ComicNext)) comicLeftOn_ = screen;
+        if (comicLeftOn_ != screen && TapNamed(N::ComicNext, "TitleComic")) comicLeftOn_ = screen;
         return true;
     }
     if (screen->IsTouchReady() && !screen->IsScreenGuardUp()) {
         if (++idleFrames_ < kLookFrames) return true;
         idleFrames_ = 0;
-        if (TapNamed(N::TouchArea)) ++touches;
+        if (TapNamed(N::TouchArea, "TitleScreen")) ++touches;
         return true;
     }
     idleFrames_ = 0;
@@ -107,36 +136,36 @@ bool ScriptedPlayer::NewUserScreens() {
     if (top != nullptr && top == screens->nameInputDialog.get() && top->IsShown()) {
         auto* field = screens->nameInputDialog->inputField.get();
         if (field != nullptr && field->text().empty()) {
-            if (TapNamed("NameInputField")) field->Type(playerName);
+            if (TapNamed("NameInputField", "NameInputDialog")) field->Type(playerName);
             return true;
         }
         if (screens->nameInputDialog->okButton && screens->nameInputDialog->okButton->Interactable() &&
-            TapNamed("NameInputOKButton")) {
+            TapNamed("NameInputOKButton", "NameInputDialog")) {
             answered_ = top;
         }
         return true;
     }
     if (top != nullptr && top == screens->nameDialog.get() && top->IsShown()) {
-        if (TapNamed("NameConfirmOKButton")) answered_ = top;
+        if (TapNamed("NameConfirmOKButton", "NameConfirmDialog")) answered_ = top;
         return true;
     }
     if (top != nullptr && top == screens->downloadDialog.get() && top->IsShown()) {
-        if (TapNamed("DownloadOKButton")) answered_ = top;
+        if (TapNamed("DownloadOKButton", "NewUserDownloadDialog")) answered_ = top;
         return true;
     }
     if (auto* comic = screens->comic.get(); comic != nullptr && comic->canvasGroup &&
                                              comic->canvasGroup->alpha() == 1.0f && comic->LastPageButton() &&
                                              comic->LastPageButton()->Interactable()) {
-        if (comicLeftOn_ != screens && TapNamed("NextButton")) comicLeftOn_ = screens;
+        if (comicLeftOn_ != screens && TapNamed("NextButton", "NewUserComic")) comicLeftOn_ = screens;
         return true;
     }
     auto* movie = screens->movie.get();
     if (skipMovie && movie != nullptr && movie->movieComponent &&
         movie->movieComponent->player().status() == Engine::MovieStatus::Playing) {
         if (movieTappedOn_ != screens) {
-            if (TapNamed("MovieTapArea")) movieTappedOn_ = screens;
+            if (TapNamed("MovieTapArea", "OpeningMovie")) movieTappedOn_ = screens;
         } else if (movieSkippedOn_ != screens && movie->IsSkipVisible()) {
-            if (TapNamed("MovieSkipButton")) movieSkippedOn_ = screens;
+            if (TapNamed("MovieSkipButton", "OpeningMovieSkip")) movieSkippedOn_ = screens;
         }
         return true;
     }
@@ -144,6 +173,7 @@ bool ScriptedPlayer::NewUserScreens() {
 }
 
 void ScriptedPlayer::Step() {
+    if (!gaveUp_.empty()) return;
     if (SystemDialogs()) return;
     if (TitleScreen()) return;
     NewUserScreens();

@@ -2,7 +2,10 @@
 // The scripted player of the headless runs: once a frame it looks at the screen and taps what a
 // player would (touch to start, agree to the terms, accept the download, read the comic on,
 // answer the system dialogs), through the UI driver, and records each tap and what it saw.
+// A system dialog that keeps coming back (a retry that keeps failing) is answered a bounded
+// number of times; then the player gives up and says why.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +13,24 @@
 namespace Engine {
 class World;
 class UiDriver;
+class SceneObject;
 }  // namespace Engine
 
 namespace OvaniClient {
+
+// What the player does, as it does it: the harness's trace and snapshots hear of it in order.
+struct PlayerEvent {
+    enum class Kind {
+        Screen,  // a screen or dialog seen for the first time, about to be acted on (what: its name)
+        Tap,     // what: the node tapped
+        Missed,  // what: the node; detail: why the tap could not land
+        Dialog,  // a system dialog read; what: its title, detail: its message
+        GaveUp,  // detail: why the player stopped
+    };
+    Kind kind;
+    std::string what;
+    std::string detail;
+};
 
 class ScriptedPlayer {
 public:
@@ -35,9 +53,21 @@ public:
     std::vector<std::string> dialogs;
     // How many touches to start were made.
     int touches = 0;
+    // How often the same system dialog is answered before the player gives up.
+    int maxDialogAnswers = 3;
+    // Set when the player gave up (it taps nothing more): why.
+    const std::string& gaveUp() const { return gaveUp_; }
+
+    // Hears each event as it happens (before the tap is injected).
+    std::function<void(const PlayerEvent&)> onEvent;
 
 private:
-    bool TapNamed(const char* name);
+    // Taps the node named `name` on `screen`, announcing the screen the first time.
+    bool TapNamed(const char* name, const std::string& screen);
+    // `seenAs` tells screens of one name apart (empty: the name does).
+    bool TapNode(Engine::SceneObject* node, const std::string& label, const std::string& screen,
+                 const std::string& seenAs = {});
+    void Emit(PlayerEvent::Kind kind, std::string what, std::string detail = {});
     bool SystemDialogs();
     bool TitleScreen();
     bool NewUserScreens();
@@ -50,6 +80,9 @@ private:
     const void* movieSkippedOn_ = nullptr;
     const void* answered_ = nullptr;  // the new-user dialog last answered
     int answeredFrames_ = 0;
+    std::vector<std::string> seenScreens_;
+    std::map<std::string, int> dialogAnswers_;  // by title and message
+    std::string gaveUp_;
 };
 
 }  // namespace OvaniClient

@@ -1,12 +1,19 @@
 // ovani-client: the main job. Boots one client headless from the root scene, runs it against the
-// embedded stand-in servers (or the servers given), and prints each scene it reached, the
-// requests it made and how long each step took in frames. Exits non-zero with the reason when the
-// run does not reach its goal.
+// embedded stand-in servers (or the servers given) with a scripted player, and prints one trace
+// in time order: scenes, taps, dialogs, requests with their status and time, download summaries
+// and snapshots, each with its frame and scene. The last line says whether the run reached its
+// goal, and when it did not, why.
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <atomic>
+#include <cctype>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,23 +21,26 @@
 
 #include "ClientSession.h"
 #include "EmbeddedStandIns.h"
+#include "RunTrace.h"
 #include "ScriptedPlayer.h"
-#include "app/boot/RootScene.h"
+#include "app/BuildInfo.h"
 #include "app/download/DownloadManager.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "engine/device/Application.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 #include "engine/ui/Snapshot.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: ovani-client [--headless] [--frames N | --seconds S] [--data-root DIR] [--until SCENE]\n"
-    "                    [--api-url URL] [--ca-file FILE] [--snapshot DIR]\n"
+    "                    [--api-url URL] [--ca-file FILE] [--snapshot DIR] [--json]\n"
+    "                    [--log-level LEVEL | -v | -q] [--version] [--help]\n"
     "\n"
-    "Boots the client without a screen, plays through with a scripted player and prints each scene\n"
-    "it reached, the requests it made and how long each step took in frames.\n"
+    "Boots the client without a screen, plays through with a scripted player and prints a trace of\n"
+    "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
+    "scene. The last line says whether the run reached its goal, and if not, why.\n"
     "\n"
     "  --headless        run without a screen (the only mode this build has)\n"
     "  --frames N        give up after N frames on a fixed 1/60 s clock (default: 3600)\n"
@@ -39,9 +49,17 @@ constexpr const char* kUsage =
     "                    a folder that holds an account takes the returning player's road\n"
     "  --until SCENE     the scene that ends the run successfully (default: OutGameUIScene)\n"
     "  --api-url URL     the game API's base address instead of the embedded stand-ins\n"
-    "  --ca-file FILE    an extra CA (PEM) to trust for the servers given\n"
-    "  --snapshot DIR    write a PNG of each screen the run passes into DIR\n"
+    "                    (https, or http to this machine only)\n"
+    "  --ca-file FILE    an extra CA certificate (PEM) to trust for the servers given\n"
+    "  --snapshot DIR    write a PNG of each screen and dialog the player sees, and of the end\n"
+    "  --json            write the trace as JSON lines (one object per event) instead of text\n"
+    "  --log-level L     the engine's log on stderr from this level: error (default), warning,\n"
+    "                    info or debug (debug also lists every downloaded file)\n"
+    "  -v, -q            one level more (-v, -vv, -vvv) or error only\n"
+    "  --version         print the version, the build's date and commit\n"
     "  --help            show this text\n";
+
+enum class LogLevel { Error, Warning, Info, Debug };
 
 struct Options {
     long long frames = 3600;
@@ -51,10 +69,12 @@ struct Options {
     std::string apiUrl;
     std::string caFile;
     std::string snapshotDir;
+    bool json = false;
+    LogLevel logLevel = LogLevel::Error;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
-    std::fprintf(stderr, "ovani-client: %s\n\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "ovani-client: %s (--help lists the options)\n", message.c_str());
     std::exit(2);
 }
 
@@ -77,6 +97,40 @@ double ParseSeconds(std::string_view text) {
     return v;
 }
 
+LogLevel ParseLogLevel(std::string_view text) {
+    if (text == "error") return LogLevel::Error;
+    if (text == "warning") return LogLevel::Warning;
+    if (text == "info") return LogLevel::Info;
+    if (text == "debug") return LogLevel::Debug;
+    Fail("--log-level is one of error, warning, info, debug (got \"" + std::string(text) + "\")");
+}
+
+// The address as the client's HTTP layer will take it: absolute http(s), plain http only to
+// this machine.
+void CheckApiUrl(const std::string& url) {
+    const auto parsed = Engine::ParseUrl(url);
+    if (!parsed) Fail("--api-url \"" + url + "\" is not a URL (give http://127.0.0.1:PORT or https://HOST[:PORT])");
+    if (!Engine::IsAllowedUrl(*parsed)) {
+        Fail("--api-url " + Engine::UrlForLog(url) + ": plain http goes only to this machine; use https for " +
+             parsed->host);
+    }
+}
+
+// A readable file holding at least one PEM certificate.
+void CheckCaFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) Fail("--ca-file \"" + path + "\" cannot be read: " + std::generic_category().message(errno));
+    X509* cert = PEM_read_X509(f, nullptr, nullptr, nullptr);
+    std::fclose(f);
+    if (cert == nullptr) Fail("--ca-file \"" + path + "\" is not a PEM certificate");
+    X509_free(cert);
+}
+
+void PrintVersion() {
+    std::printf("ovani-client %s, built %s UTC from commit %s (%s)\n", App::BuildInfo::VERSION_STR,
+                App::BuildInfo::BUILD_TIMESTAMP, App::BuildInfo::COMMIT_HASH, App::BuildInfo::SOURCE_DESCRIPTION);
+}
+
 Options Parse(int argc, char** argv) {
     Options o;
     bool framesGiven = false;
@@ -90,6 +144,9 @@ Options Parse(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (arg == "--version") {
+            PrintVersion();
             std::exit(0);
         } else if (arg == "--headless") {
         } else if (arg == "--frames") {
@@ -107,34 +164,312 @@ Options Parse(int argc, char** argv) {
             o.caFile = value(arg);
         } else if (arg == "--snapshot") {
             o.snapshotDir = value(arg);
+        } else if (arg == "--json") {
+            o.json = true;
+        } else if (arg == "--log-level") {
+            o.logLevel = ParseLogLevel(value(arg));
+        } else if (arg == "-q") {
+            o.logLevel = LogLevel::Error;
+        } else if (arg.size() >= 2 && arg[0] == '-' && arg.find_first_not_of('v', 1) == std::string_view::npos) {
+            const int steps = static_cast<int>(arg.size()) - 1;
+            o.logLevel = static_cast<LogLevel>(std::min(static_cast<int>(LogLevel::Debug), static_cast<int>(o.logLevel) + steps));
         } else {
             Fail("unknown option \"" + std::string(arg) + "\"");
         }
     }
     if (framesGiven && o.seconds) Fail("give --frames or --seconds, not both");
+    if (!o.apiUrl.empty()) CheckApiUrl(o.apiUrl);
+    if (!o.caFile.empty()) CheckCaFile(o.caFile);
     return o;
 }
 
+// Letters, digits, '-' and '_' as they are (UTF-8 too: a dialog's Japanese title stays readable);
+// anything else, a '/' or a '.' above all, becomes '_'.
 std::string SafeFileName(std::string name) {
     for (char& c : name) {
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) c = '_';
+        const auto u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || c == '-' || c == '_' || u >= 0x80)) c = '_';
     }
     return name;
 }
 
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
+// The first letter of an OS or library message in lower case ("Connection refused"), keeping
+// words in capitals ("TLS") as they are.
+std::string Sentence(std::string text) {
+    if (text.size() >= 2 && std::isupper(static_cast<unsigned char>(text[0])) &&
+        std::islower(static_cast<unsigned char>(text[1]))) {
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    }
+    return text;
+}
+
+std::string Describe(const OvaniClient::NetworkFailure& f) {
+    using E = Engine::HttpError;
+    std::string what;
+    switch (f.error) {
+        case E::InvalidUrl: what = "not a URL: " + f.server; break;
+        case E::InsecureUrl: what = "plain http refused for " + f.server; break;
+        case E::Resolve: what = "cannot resolve " + f.server; break;
+        case E::Connect: what = "cannot connect to " + f.server; break;
+        case E::Tls: what = "TLS with " + f.server + " failed"; break;
+        case E::Timeout: what = "timed out talking to " + f.server; break;
+        case E::Protocol: what = "HTTP broken by " + f.server; break;
+        case E::TooLarge: what = "reply too large from " + f.server; break;
+        case E::File: what = "cannot store a download from " + f.server; break;
+        case E::None:
+        case E::Canceled: what = f.server; break;
+    }
+    return f.message.empty() ? what : what + ": " + Sentence(f.message);
+}
+
+// Set by SIGINT or SIGTERM: the run stops at the end of the frame and cleans up as usual.
+volatile std::sig_atomic_t g_signal = 0;
+extern "C" void OnSignal(int sig) { g_signal = sig; }
+
+// The log mirror runs on any thread: it reads the frame and scene through these.
+std::atomic<long long> g_frame{0};
+std::mutex g_sceneMutex;
+std::string g_scene = "-";
+
+const char* LogLabel(Engine::LogType type) {
+    switch (type) {
+        case Engine::LogType::Log: return "info";
+        case Engine::LogType::Warning: return "warning";
+        case Engine::LogType::Error: return "error";
+        case Engine::LogType::Exception: return "exception";
+    }
+    return "?";
+}
+
+// The engine's log on stderr from the level asked for. The game routes and filters the log its
+// own way (a release build keeps warnings as crash-report breadcrumbs); the mirror sees every
+// line before that, and the game's own output is left off so nothing prints twice.
+void RouteLog(LogLevel level) {
+    const Engine::LogType from = level == LogLevel::Error     ? Engine::LogType::Error
+                                 : level == LogLevel::Warning ? Engine::LogType::Warning
+                                                              : Engine::LogType::Log;
+    Engine::Debug::SetHandler([](Engine::LogType, std::string_view) {});
+    Engine::Debug::SetMirror(from, [](Engine::LogType type, std::string_view message) {
+        std::string scene;
+        {
+            std::lock_guard lock(g_sceneMutex);
+            scene = g_scene;
+        }
+        std::fprintf(stderr, "ovani-client: [%s] frame %lld %s: %.*s\n", LogLabel(type), g_frame.load(), scene.c_str(),
+                     static_cast<int>(message.size()), message.data());
+    });
+}
+
+using OvaniClient::TraceField;
+
+// The trace of one run and what it gathers for the closing lines.
+class Harness {
+public:
+    Harness(const Options& options, OvaniClient::ClientSession& client)
+        : options_(options),
+          client_(client),
+          trace_(stdout, options.json ? OvaniClient::RunTrace::Format::Json : OvaniClient::RunTrace::Format::Text) {}
+
+    OvaniClient::RunTrace& trace() { return trace_; }
+    size_t requests() const { return requests_; }
+    size_t snapshots() const { return snapshots_; }
+    const std::string& firstFailedStatus() const { return firstFailedStatus_; }
+
+    void Emit(const std::string& kind, const std::string& text, std::vector<TraceField> fields) {
+        FlushScenes();
+        trace_.Event(client_.frameCount(), Scene(), kind, text, fields);
+    }
+
+    std::string Scene() const {
+        const auto& visits = client_.visits();
+        return visits.empty() ? "-" : visits.back().name;
+    }
+
+    void Attach() {
+        client_.SetRequestHook([this](const OvaniClient::RequestSeen& r) { OnRequest(r); });
+        client_.player().onEvent = [this](const OvaniClient::PlayerEvent& e) { OnPlayer(e); };
+        client_.SetPerFrame([this](OvaniClient::ClientSession&) { PerFrame(); });
+    }
+
+    // Closes what is open: a download phase, the last snapshot.
+    void Finish() {
+        FlushScenes();
+        FlushPhase();
+        if (!options_.snapshotDir.empty()) Snapshot("end-" + Scene());
+    }
+
+private:
+    struct Phase {
+        std::string group;
+        long long fromFrame = 0;
+        double started = 0;  // real seconds since launch
+        size_t files = 0;
+        uint64_t bytes = 0;
+    };
+
+    // The scenes entered since the last event come first, each in the frame it was entered.
+    void FlushScenes() {
+        const auto& visits = client_.visits();
+        while (scenesShown_ < visits.size()) {
+            const auto& v = visits[scenesShown_++];
+            {
+                std::lock_guard lock(g_sceneMutex);
+                g_scene = v.name;
+            }
+            trace_.Event(v.frame, v.name, "scene", v.name + (v.signedUp ? "" : " (no account yet)"),
+                         {{"name", v.name}, {"signedUp", v.signedUp}, {"seconds", v.realSeconds}});
+        }
+    }
+
+    void PerFrame() {
+        g_frame.store(client_.frameCount());
+        FlushScenes();
+        auto& download = Ovani::DownloadManager::Instance();
+        // The sizes are known (and the counters this download's) once the total is set.
+        if (download.IsBusy() && download.TotalSize() > 0) {
+            const int percent = static_cast<int>(download.CurrentProgress() * 10.0f) * 10;
+            if (percent != shownPercent_ && options_.logLevel == LogLevel::Debug) {
+                Emit("progress", std::to_string(percent) + "% of " + std::to_string(download.TotalSize()) + " bytes",
+                     {{"percent", static_cast<long long>(percent)}, {"total", static_cast<long long>(download.TotalSize())}});
+            }
+            shownPercent_ = percent;
+        }
+        if (wasBusy_ && !download.IsBusy()) {
+            FlushPhase();
+            shownPercent_ = -1;
+        }
+        wasBusy_ = download.IsBusy();
+    }
+
+    void OnRequest(const OvaniClient::RequestSeen& r) {
+        ++requests_;
+        const Engine::HttpCallRecord& call = *r.call;
+        const bool failed = call.error != Engine::HttpError::None;
+        const char* method = call.method == Engine::HttpMethod::Get ? "GET" : call.method == Engine::HttpMethod::Put ? "PUT" : "POST";
+        const double ms = call.seconds * 1000.0;
+        if (r.server == "api" && !failed && call.status >= 400 && firstFailedStatus_.empty()) {
+            firstFailedStatus_ = "the game API answered " + std::string(method) + " " + r.path + " with HTTP " +
+                                 std::to_string(call.status);
+        }
+        const bool file = r.server != "api";
+        if (file && !failed && call.status >= 200 && call.status < 300) {
+            const std::string group = r.server == "asset" || r.server == "sound" ? "content" : r.server;
+            if (phase_ && phase_->group != group) FlushPhase();
+            if (!phase_) phase_ = Phase{group, client_.frameCount(), client_.realSeconds() - call.seconds, 0, 0};
+            ++phase_->files;
+            phase_->bytes += call.bytes;
+            // Each file is listed only when asked for; the phase's summary stands for them.
+            if (options_.logLevel != LogLevel::Debug) return;
+        }
+        char time[32];
+        std::snprintf(time, sizeof time, "%.1f ms", ms);
+        std::vector<TraceField> fields = {{"server", r.server}, {"method", std::string(method)}, {"path", r.path},
+                                          {"status", static_cast<long long>(call.status)}, {"ms", ms},
+                                          {"bytes", static_cast<long long>(call.bytes)}};
+        std::string text = r.server + " " + method + " " + r.path + " -> ";
+        if (failed) {
+            fields.push_back({"error", std::string(Engine::HttpErrorName(call.error))});
+            fields.push_back({"reason", call.errorMessage});
+            text += std::string(Engine::HttpErrorName(call.error)) + ": " + Sentence(call.errorMessage);
+        } else {
+            text += std::to_string(call.status);
+        }
+        Emit("request", text + " (" + time + ")", std::move(fields));
+    }
+
+    void FlushPhase() {
+        if (!phase_) return;
+        const Phase p = *phase_;
+        phase_.reset();
+        const double seconds = client_.realSeconds() - p.started;
+        char text[160];
+        std::snprintf(text, sizeof text, "%s: %zu files, %llu bytes, %.3f s (frames %lld-%lld)", p.group.c_str(), p.files,
+                      static_cast<unsigned long long>(p.bytes), seconds, p.fromFrame, client_.frameCount());
+        Emit("download", text,
+             {{"phase", p.group}, {"files", static_cast<long long>(p.files)}, {"bytes", static_cast<long long>(p.bytes)},
+              {"seconds", seconds}, {"fromFrame", p.fromFrame}});
+    }
+
+    void OnPlayer(const OvaniClient::PlayerEvent& e) {
+        using K = OvaniClient::PlayerEvent::Kind;
+        switch (e.kind) {
+            case K::Screen:
+                Emit("screen", e.what, {{"name", e.what}});
+                if (!options_.snapshotDir.empty()) Snapshot(e.what);
+                break;
+            case K::Tap: Emit("tap", e.what, {{"target", e.what}}); break;
+            case K::Missed: Emit("missed", e.what + ": " + e.detail, {{"target", e.what}, {"reason", e.detail}}); break;
+            case K::Dialog: Emit("dialog", e.what + ": " + e.detail, {{"title", e.what}, {"message", e.detail}}); break;
+            case K::GaveUp: Emit("gaveup", e.detail, {{"reason", e.detail}}); break;
+        }
+    }
+
+    void Snapshot(const std::string& screen) {
+        Engine::World::Scope scope(client_.world());
+        const Engine::CanvasSnapshot shot = Engine::CanvasSnapshot::Render(0.5f);
+        if (shot.IsOneColour()) {
+            // Nothing to look at: a blank picture would only hide that the screen drew nothing.
+            Emit("snapshot", "none of " + screen + ": the screen is all one colour", {{"file", std::string()}, {"screen", screen}});
+            return;
+        }
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%02zu-", snapshots_ + 1);
+        const std::string file = options_.snapshotDir + "/" + prefix + SafeFileName(screen) + ".png";
+        if (!shot.WritePng(file)) {
+            Emit("snapshot", "cannot write " + file, {{"file", std::string()}, {"screen", screen}});
+            return;
+        }
+        ++snapshots_;
+        Emit("snapshot", file, {{"file", file}, {"screen", screen}});
+    }
+
+    const Options& options_;
+    OvaniClient::ClientSession& client_;
+    OvaniClient::RunTrace trace_;
+    size_t scenesShown_ = 0;
+    size_t requests_ = 0;
+    size_t snapshots_ = 0;
+    int shownPercent_ = -1;
+    bool wasBusy_ = false;
+    std::optional<Phase> phase_;
+    std::string firstFailedStatus_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Line by line, so the report and the client's log lines keep their order in a pipe.
+    // Line by line, so the trace and the log keep their order in a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    {
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;  // a second signal ends the process at once
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
     const Options options = Parse(argc, argv);
+    RouteLog(options.logLevel);
     if (!options.snapshotDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.snapshotDir, ec);
-        if (ec) {
-            std::fprintf(stderr, "ovani-client: cannot make the snapshot folder \"%s\": %s\n",
-                         options.snapshotDir.c_str(), ec.message().c_str());
-            return 1;
+        if (ec) Fail("cannot make the snapshot folder \"" + options.snapshotDir + "\": " + ec.message());
+    }
+    std::string createdRoot;
+    if (!options.dataRoot.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(options.dataRoot, ec)) {
+            std::filesystem::create_directories(options.dataRoot, ec);
+            if (ec) Fail("cannot make the device folder \"" + options.dataRoot + "\": " + ec.message());
+            createdRoot = options.dataRoot;
+        } else if (!std::filesystem::is_directory(options.dataRoot, ec)) {
+            Fail("--data-root \"" + options.dataRoot + "\" is not a folder");
         }
     }
 
@@ -151,91 +486,92 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ovani-client: cannot start: %s\n", e.what());
         return 1;
     }
+    Harness harness(options, *client);
+    auto& trace = harness.trace();
     const bool returning = client->HasAccount();
-    std::printf("ovani-client: %s\n", returning ? "the device folder holds an account: the returning player's road"
-                                                 : "no account on this device: the new player's road");
-    std::printf("ovani-client: device folder %s, game API %s\n", client->dataRoot().string().c_str(),
-                options.apiUrl.empty() ? (client->standIns()->apiBaseUrl() + " (embedded stand-ins)").c_str()
-                                       : options.apiUrl.c_str());
-
-    // Each screen the run passes is written once, when its scene has run a few frames.
-    size_t snapshots = 0;
-    std::map<size_t, long long> pendingSnapshots;
-    int shownPercent = -1;
-    client->SetPerFrame([&](OvaniClient::ClientSession& c) {
-        // The download's progress, in steps of ten per cent.
-        // Only once the sizes are known: while the catalogues are read, the sizes are being
-        // worked out and the counters still hold the previous download's bytes.
-        if (auto* download = &Ovani::DownloadManager::Instance(); download->IsBusy() && download->TotalSize() > 0) {
-            const int percent = static_cast<int>(download->CurrentProgress() * 10.0f) * 10;
-            if (percent != shownPercent) {
-                shownPercent = percent;
-                std::printf("ovani-client: download %3d%% of %lld bytes\n", percent,
-                            static_cast<long long>(download->TotalSize()));
-            }
-        } else {
-            if (shownPercent >= 0) std::printf("ovani-client: download ended\n");
-            shownPercent = -1;
-        }
-        if (options.snapshotDir.empty()) return;
-        const auto& visits = c.visits();
-        if (snapshots < visits.size() && c.frameCount() >= visits[snapshots].frame + 10) {
-            const std::string file = options.snapshotDir + "/" + std::to_string(snapshots + 1) + "-" +
-                                     SafeFileName(visits[snapshots].name) + ".png";
-            Engine::CanvasSnapshot::Render().WritePng(file);
-            ++snapshots;
-        }
-    });
+    const bool standIns = client->standIns() != nullptr;
+    if (!createdRoot.empty()) trace.Note("ovani-client: the device folder " + createdRoot + " did not exist; made it");
+    trace.Note(std::string("ovani-client: ") + (returning ? "the device folder holds an account: the returning player's road"
+                                                          : "no account on this device: the new player's road"));
+    const std::string apiForLog = Engine::UrlForLog(client->apiBaseUrl());
+    trace.Note("ovani-client: device folder " + client->dataRoot().string() + ", game API " + apiForLog +
+               (standIns ? " (embedded stand-ins)" : ""));
+    trace.Note(std::string("ovani-client: ") + (options.seconds ? "wall clock, at most " + SecondsText(*options.seconds)
+                                                                : "at most " + std::to_string(options.frames) + " frames") +
+               "; trace: frame, scene, event");
+    harness.Emit("start", returning ? "returning player" : "new player",
+                 {{"road", std::string(returning ? "returning" : "new")},
+                  {"dataRoot", client->dataRoot().string()},
+                  {"dataRootCreated", !createdRoot.empty()},
+                  {"api", apiForLog},
+                  {"standIns", standIns},
+                  {"until", options.until},
+                  {"version", std::string(App::BuildInfo::VERSION_STR)},
+                  {"commit", std::string(App::BuildInfo::COMMIT_HASH)}});
+    harness.Attach();
 
     client->Launch();
     // A new player's first out-game is the tutorial's; the run ends in the out-game with an account.
-    const auto done = [&] {
+    const auto reachedGoal = [&] {
         return options.until == "OutGameUIScene" ? client->ReachedSignedUp(options.until) : client->Reached(options.until);
     };
-    bool reached = false;
+    const auto stop = [&] { return reachedGoal() || g_signal != 0 || !client->player().gaveUp().empty(); };
     if (options.seconds) {
-        reached = client->RunUntil([&] { return done() || client->realSeconds() >= *options.seconds; }, 1LL << 40) &&
-                  done();
+        client->RunUntil([&] { return stop() || client->realSeconds() >= *options.seconds; }, 1LL << 40);
     } else {
-        reached = client->RunUntil(done, options.frames);
+        client->RunUntil(stop, options.frames);
     }
+    const bool reached = reachedGoal();
+    harness.Finish();
 
-    std::printf("ovani-client: scenes reached:\n");
-    long long previous = 0;
-    for (const auto& visit : client->visits()) {
-        std::printf("  frame %6lld  (+%lld frames, %.3f s)  %s%s\n", visit.frame, visit.frame - previous,
-                    visit.realSeconds, visit.name.c_str(), visit.signedUp ? "" : "  (no account yet)");
-        previous = visit.frame;
-    }
-    {
-        Engine::World::Scope scope(client->world());
-        const auto& progress = client->world().Get<Ovani::Boot::BootProgress>();
-        std::printf("ovani-client: boot sequence: %zu steps, title requested in frame %lld\n", progress.steps.size(),
-                    progress.handOverFrame);
-    }
-    {
-        std::string seen;
-        for (const auto& e : client->player().taps) seen += (seen.empty() ? "" : ", ") + e;
-        std::printf("ovani-client: the scripted player tapped: %s\n", seen.empty() ? "nothing" : seen.c_str());
-        for (const auto& d : client->player().dialogs) std::printf("  system dialog: %s\n", d.c_str());
-        for (const auto& m : client->player().missed) std::printf("  a tap missed: %s\n", m.c_str());
-    }
-    if (auto* stands = client->standIns()) {
-        const auto log = stands->log();
-        std::printf("ovani-client: requests made: %zu\n", log.size());
-        for (const auto& r : log) {
-            std::printf("  %-6s %-4s %s%s\n", r.server.c_str(), r.method.c_str(), r.path.c_str(),
-                        r.status == 200 ? "" : ("  -> " + std::to_string(r.status)).c_str());
-        }
-    }
-    if (!options.snapshotDir.empty()) std::printf("ovani-client: %zu snapshots in %s\n", snapshots, options.snapshotDir.c_str());
-    std::printf("ovani-client: %lld frames, %.3f s real\n", client->frameCount(), client->realSeconds());
-
+    const long long frames = client->frameCount();
+    const double seconds = client->realSeconds();
+    const std::string scene = client->activeScene();
+    std::string reason;
     if (!reached) {
-        std::fprintf(stderr, "ovani-client: did not reach %s; the run stopped in %s after %lld frames\n",
-                     options.until.c_str(), client->activeScene().c_str(), client->frameCount());
-        return 1;
+        std::vector<std::string> why;
+        if (g_signal != 0) why.push_back(g_signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM");
+        if (const auto& failure = client->firstNetworkFailure()) why.push_back(Describe(*failure));
+        else if (!harness.firstFailedStatus().empty()) why.push_back(harness.firstFailedStatus());
+        if (!client->player().gaveUp().empty()) why.push_back(client->player().gaveUp());
+        std::string where = "stopped in " + scene + " after " + std::to_string(frames) + " frames";
+        if (why.empty()) {
+            why.push_back(options.seconds ? "not within " + SecondsText(*options.seconds)
+                                          : "not within " + std::to_string(options.frames) + " frames");
+        }
+        for (const auto& w : why) reason += (reason.empty() ? "" : "; ") + w;
+        reason += " (" + where + ")";
     }
-    std::printf("ovani-client: reached %s\n", options.until.c_str());
-    return 0;
+    harness.Emit("end", reached ? "reached " + options.until : "did not reach " + options.until,
+                 {{"reached", reached},
+                  {"until", options.until},
+                  {"frames", frames},
+                  {"seconds", seconds},
+                  {"requests", static_cast<long long>(harness.requests())},
+                  {"snapshots", static_cast<long long>(harness.snapshots())},
+                  {"reason", reason}});
+    const size_t snapshots = harness.snapshots();
+    const size_t requests = harness.requests();
+    const size_t scenes = client->visits().size();
+    // The session goes (and its temporary device folder with it) before the last line, so that
+    // nothing it prints on the way out comes after it.
+    client.reset();
+
+    char summary[256];
+    std::snprintf(summary, sizeof summary, "ovani-client: %lld frames, %.3f s real; %zu scenes, %zu requests", frames,
+                  seconds, scenes, requests);
+    std::string line = summary;
+    if (!options.snapshotDir.empty()) line += ", " + std::to_string(snapshots) + " snapshots in " + options.snapshotDir;
+    trace.Note(line);
+    if (reached) {
+        trace.Note("ovani-client: reached " + options.until);
+        return 0;
+    }
+    const std::string last = "ovani-client: did not reach " + options.until + ": " + reason;
+    if (options.json) {
+        std::fprintf(stderr, "%s\n", last.c_str());
+    } else {
+        trace.Note(last);
+    }
+    return g_signal != 0 ? 128 + static_cast<int>(g_signal) : 1;
 }

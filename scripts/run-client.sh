@@ -3,10 +3,15 @@
 # --api-url names real ones), a fresh temporary device folder (unless --data-root names one),
 # a scripted player from launch to the out-game scene. Options go to the client (--help lists
 # them). Does its own set-up on a fresh Debian machine.
+# Settings:
+#   JOBS        parallel build jobs (default: the number of cores)
+#   BUILD_DIR   build folder (default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+JOBS=${JOBS:-$(nproc)}
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target ovani-client
+# The build's own output goes to stderr, so that stdout holds the client's trace alone (--json).
+cmake -S . -B "$BUILD_DIR" -G Ninja >&2
+cmake --build "$BUILD_DIR" -j "$JOBS" --target ovani-client >&2
 exec "$BUILD_DIR/ovani-client" --headless "$@"

@@ -5,7 +5,8 @@
 #   2. the whole suite again under the address and undefined-behaviour sanitizers;
 #   3. the threading tests (threads, tasks, timers, queues, dispatchers) under the thread
 #      sanitizer;
-#   4. on every run, pass or fail, what the main build cost (scripts/build-cost.py).
+#   4. on every run, pass or fail, what the main build cost (scripts/build-cost.py), then one
+#      summary line: how many steps passed, failed and were left out.
 # Settings:
 #   JOBS        parallel build and test jobs (default: the number of cores)
 #   BUILD_DIR   main build folder (default build); the sanitizer builds sit beside it in
@@ -20,20 +21,45 @@ BUILD_DIR=${BUILD_DIR:-build}
 SANITIZE=${SANITIZE:-1}
 WERROR=OFF
 [ "${CI:-}" = "true" ] && WERROR=ON
-trap 'python3 scripts/build-cost.py "$BUILD_DIR" 15 || true' EXIT
+# The step under way and those done, for the summary.
+STEP="layer check"
+PASSED=()
+next() { PASSED+=("$STEP"); STEP="$1"; }
+summary() {
+  local rc=$1 skipped=0
+  python3 scripts/build-cost.py "$BUILD_DIR" 15 || true
+  [ "$SANITIZE" = "0" ] && skipped=2
+  if [ "$rc" -eq 0 ]; then
+    PASSED+=("$STEP")
+    local list
+    list=$(printf '%s, ' "${PASSED[@]}")
+    echo "== passed: ${list%, }"
+    echo "summary: ${#PASSED[@]} passed, 0 failed, $skipped skipped"
+  else
+    echo "== failed: $STEP (exit $rc)"
+    echo "summary: ${#PASSED[@]} passed, 1 failed, $skipped skipped"
+  fi
+}
+trap 'summary $?' EXIT
 
 python3 scripts/check-layers.py
+next "build"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DOVANI_WERROR=$WERROR
 cmake --build "$BUILD_DIR" -j "$JOBS"
+next "headers"
 cmake --build "$BUILD_DIR" -j "$JOBS" --target check-headers
+next "benchmark smoke run"
 # The benchmarks must keep building and running; one short pass proves that.
 if [ -x "$BUILD_DIR/ovani-bench" ]; then
   "$BUILD_DIR/ovani-bench" --benchmark_min_time=0.01 > "$BUILD_DIR/bench-smoke.txt"
 fi
+next "fuzz targets"
 if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
 fi
+next "tests"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+next "main job"
 # The README's main job on a fresh device folder must reach the out-game scene.
 "$BUILD_DIR/ovani-client" --headless --frames 3600 > "$BUILD_DIR/main-job.txt" 2>&1 || { cat "$BUILD_DIR/main-job.txt"; exit 1; }
 
@@ -42,6 +68,7 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
 # warns about things the main build has already proved harmless.
 SANITIZER_FLAGS=(-G Ninja -DOVANI_BENCH=OFF -DOVANI_TEST_PCH=ON -DOVANI_WERROR=OFF)
 
+next "address and undefined-behaviour sanitizers"
 echo "== address and undefined-behaviour sanitizers: every test"
 ASAN_DIR="$BUILD_DIR-asan"
 cmake -S . -B "$ASAN_DIR" "${SANITIZER_FLAGS[@]}" -DOVANI_SANITIZE=address,undefined
@@ -50,6 +77,7 @@ ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1:check_initializ
 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS"
 
+next "thread sanitizer"
 echo "== thread sanitizer: threads, tasks, timers, queues and dispatchers"
 TSAN_DIR="$BUILD_DIR-tsan"
 TSAN_BINARIES=(engine_tests framework_tests)

@@ -5,8 +5,8 @@
 #include "app/SystemTimeManager.h"
 #include "app/boot/RebootScene.h"
 #include "app/download/DownloadManager.h"
-#include "app/boot/SceneEntries.h"
 #include "app/system/SystemUiTemplates.h"
+#include "app/system/dialog/SystemDialogServices.h"
 #include "app/system/loading/LoadingRootTemplate.h"
 #include "app/system/loading/SpriteAsset.h"
 #include "app/system/touch/TouchEffectManager.h"
@@ -21,8 +21,11 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Templates.h"
-#include "net/api/system/ServerAddresses.h"
+#include "net/ports/ContentAddressSink.h"
+#include "net/ports/SystemTimeSink.h"
 #include "pipeline/HttpConnectionManager.h"
+#include "pipeline/ports/Reboot.h"
+#include "pipeline/ports/ServerClock.h"
 
 namespace Ovani::Boot {
 
@@ -47,6 +50,13 @@ uint64_t ServerUnixNow() {
     return s < 0 ? 0 : static_cast<uint64_t>(s);
 }
 
+// The game clock follows the server time of the time reply, and the request headers follow it.
+class ServerTime : public Network::IServerClock, public Api::System::ISystemTimeSink {
+public:
+    uint64_t UnixNow() const override { return ServerUnixNow(); }
+    void SetSystemTime(uint64_t unixSeconds) override { SystemTimeManager::Instance().SetSystemTime(unixSeconds); }
+};
+
 }  // namespace
 
 Wiring WireServices(Engine::World& world, const WiringOptions& options) {
@@ -68,12 +78,12 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
 
     auto& pipeline = world.Get<Network::HttpConnectionManager>();
     if (!options.apiBaseUrl.empty()) pipeline.settings().apiBaseUrl = options.apiBaseUrl;
-    pipeline.SetReboot(std::make_shared<RebootIntoTitle>());
-    pipeline.SetUnixClock(&ServerUnixNow);
-    Api::System::ServerAddresses::Instance().SetContentSink(std::make_shared<ContentAddressesToDownload>());
-    Api::System::ServerAddresses::Instance().systemTimeSink = [](uint64_t time) {
-        SystemTimeManager::Instance().SetSystemTime(time);
-    };
+    world.Provide<Network::IRebootService>(std::make_shared<RebootIntoTitle>());
+    auto serverTime = std::make_shared<ServerTime>();
+    world.Provide<Network::IServerClock>(serverTime);
+    world.Provide<Api::System::ISystemTimeSink>(serverTime);
+    world.Provide<Api::System::IContentAddressSink>(std::make_shared<ContentAddressesToDownload>());
+    InstallSystemDialogs(world);
 
     // Stamina follows the server clock; a recount a second is what its screens show.
     auto lastTick = std::make_shared<int64_t>(-1);
@@ -84,7 +94,6 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
         auto& user = Utility::UserDataManager::Instance();
         if (user.IsSignupComplete()) user.Tick(static_cast<uint32_t>(ServerUnixNow()));
     });
-    InstallSceneEntries(world);
     return wiring;
 }
 

@@ -18,6 +18,14 @@ LogType& Filter() {
     static LogType level = LogType::Log;
     return level;
 }
+struct Mirror {
+    LogType level = LogType::Log;
+    Debug::Handler handler;
+};
+Mirror& CurrentMirror() {
+    static Mirror m;
+    return m;
+}
 LogCapture*& TopCapture() {
     static LogCapture* top = nullptr;
     return top;
@@ -54,6 +62,9 @@ void Debug::LogException(std::exception_ptr e) {
 
 void Debug::Write(LogType type, std::string_view message) {
     std::lock_guard lock(LogMutex());
+    if (const Mirror& m = CurrentMirror(); m.handler && static_cast<int>(type) >= static_cast<int>(m.level)) {
+        m.handler(type, message);
+    }
     if (static_cast<int>(type) < static_cast<int>(Filter())) return;
     if (LogCapture* c = TopCapture()) {
         c->Record(type, message);
@@ -77,6 +88,10 @@ Debug::Handler Debug::GetHandler() {
 void Debug::SetFilterLevel(LogType level) {
     std::lock_guard lock(LogMutex());
     Filter() = level;
+}
+void Debug::SetMirror(LogType level, Handler handler) {
+    std::lock_guard lock(LogMutex());
+    CurrentMirror() = {level, std::move(handler)};
 }
 LogType Debug::FilterLevel() {
     std::lock_guard lock(LogMutex());

@@ -34,6 +34,10 @@ public:
     // Messages below this level are dropped.
     static void SetFilterLevel(LogType level);
     static LogType FilterLevel();
+    // A copy of every line at `level` or above, whatever the filter level and handler in place
+    // (the game sets its own): a tool's own view of the log. It may be called on any thread,
+    // under the log's lock. An empty handler removes it.
+    static void SetMirror(LogType level, Handler handler);
 };
 
 // While alive, every log line is recorded here (and, unless echo is asked for, kept off stderr).

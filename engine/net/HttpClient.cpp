@@ -15,6 +15,7 @@
 #include <openssl/x509v3.h>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -90,6 +91,31 @@ void Expire(beast::tcp_stream& s, int64_t ms) {
     else s.expires_never();
 }
 
+// The handshake's failure in words: a refused certificate by what a person must mend (the CA
+// to trust, the address to use), then the library's own reason.
+std::string HandshakeFailure(const beast::error_code& ec, long verify) {
+    if (verify == X509_V_OK) return ec.message();
+    const std::string detail = X509_verify_cert_error_string(verify);
+    switch (verify) {
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+        case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+        case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        case X509_V_ERR_CERT_UNTRUSTED:
+        case X509_V_ERR_CERT_SIGNATURE_FAILURE:
+            return "certificate not trusted (" + detail + ")";
+        case X509_V_ERR_HOSTNAME_MISMATCH:
+        case X509_V_ERR_IP_ADDRESS_MISMATCH:
+            return "certificate not valid for this host (" + detail + ")";
+        case X509_V_ERR_CERT_HAS_EXPIRED:
+        case X509_V_ERR_CERT_NOT_YET_VALID:
+            return "certificate out of its validity period (" + detail + ")";
+        default:
+            return "certificate refused (" + detail + ")";
+    }
+}
+
 }  // namespace
 
 struct Op;
@@ -108,6 +134,9 @@ struct HttpClient::Impl {
     size_t running = 0;
     std::deque<std::shared_ptr<Op>> waiting;
     std::multimap<std::string, std::unique_ptr<Connection>> idle;
+
+    // Main thread only.
+    std::function<void(const HttpCallRecord&)> observer;
 
     std::atomic<size_t> activeCount{0};
     std::atomic<size_t> queuedCount{0};
@@ -138,6 +167,7 @@ std::shared_ptr<ssl::context> MakeTlsContext(const HttpClientSettings& settings,
 
 struct Op : std::enable_shared_from_this<Op> {
     HttpClient::Impl* impl = nullptr;
+    std::weak_ptr<HttpClient::Impl> owner;  // for the observer, read after the call has ended
     HttpRequest req;
     Url url;
     HttpClient::Completion done;
@@ -157,6 +187,7 @@ struct Op : std::enable_shared_from_this<Op> {
     std::ofstream file;
     std::string partPath;
     HttpResponse response;
+    std::chrono::steady_clock::time_point sent = std::chrono::steady_clock::now();
     uint64_t received = 0;
     uint64_t total = 0;
 
@@ -243,9 +274,7 @@ struct Op : std::enable_shared_from_this<Op> {
         conn->tls->async_handshake(ssl::stream_base::client, [self = shared_from_this()](beast::error_code ec) {
             if (ec) {
                 const long verify = SSL_get_verify_result(self->conn->tls->native_handle());
-                std::string why = ec.message();
-                if (verify != X509_V_OK) why += std::string(": ") + X509_verify_cert_error_string(verify);
-                return self->Finish(self->Map(ec, HttpError::Tls), why);
+                return self->Finish(self->Map(ec, HttpError::Tls), HandshakeFailure(ec, verify));
             }
             self->Write();
         });
@@ -371,7 +400,20 @@ struct Op : std::enable_shared_from_this<Op> {
         response.errorMessage = std::move(message);
         if (error != HttpError::None) response.body.clear();
         if (started) impl->OpEnded();
-        channel->Post([cb = std::move(done), r = std::move(response)]() mutable {
+        HttpCallRecord record;
+        record.method = req.method;
+        record.url = UrlForLog(req.url);
+        record.host = url.host.empty() ? HostForLog(req.url) : url.host;
+        record.status = response.status;
+        record.error = error;
+        record.errorMessage = response.errorMessage;
+        record.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        record.bytes = received;
+        record.toFile = !req.downloadPath.empty();
+        // The completion may run after the client is gone (it waits in the main-thread queue).
+        channel->Post([cb = std::move(done), r = std::move(response), record = std::move(record),
+                       owner = owner]() mutable {
+            if (auto client = owner.lock(); client && client->observer) client->observer(record);
             if (cb) cb(std::move(r));
         });
     }
@@ -476,6 +518,7 @@ void HttpClient::Configure(HttpClientSettings settings) {
 std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request, Completion onComplete) {
     auto op = std::make_shared<Op>();
     op->impl = impl_.get();
+    op->owner = impl_;
     op->channel = impl_->channel;
     op->done = std::move(onComplete);
     {
@@ -497,6 +540,10 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request, Completion onCom
     impl_->queuedCount.fetch_add(1);
     asio::post(impl_->io, [impl = impl_.get(), op] { impl->Submit(op); });
     return handle;
+}
+
+void HttpClient::SetObserver(std::function<void(const HttpCallRecord&)> observer) {
+    impl_->observer = std::move(observer);
 }
 
 size_t HttpClient::active() const { return impl_->activeCount.load(); }

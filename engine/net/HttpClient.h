@@ -60,6 +60,8 @@ struct HttpRequest {
 
 struct HttpResponse {
     HttpError error = HttpError::None;
+    // What went wrong, in words a person reads (the socket's or TLS library's reason; a refused
+    // certificate says "certificate not trusted" or "certificate not valid for this host" first).
     std::string errorMessage;
     int status = 0;
     std::vector<HttpHeader> headers;
@@ -75,6 +77,20 @@ struct HttpClientSettings {
     size_t maxConcurrent = 4;
     // PEM file of an extra CA to trust beside the system's; empty for none.
     std::string trustedCaFile;
+};
+
+// A finished call as a tool's trace shows it: never the query string (tokens and signed
+// addresses travel there), never a header or a body.
+struct HttpCallRecord {
+    HttpMethod method = HttpMethod::Get;
+    std::string url;   // without its query string and fragment
+    std::string host;  // empty when the address does not parse
+    int status = 0;
+    HttpError error = HttpError::None;
+    std::string errorMessage;
+    double seconds = 0;   // from Send to the completion
+    uint64_t bytes = 0;   // body bytes received (to memory or to the file)
+    bool toFile = false;  // a download to a file
 };
 
 class HttpCall {
@@ -103,6 +119,10 @@ public:
     // Starts the call (or queues it behind the concurrency limit). The completion runs exactly
     // once on the main thread, also for refused addresses and cancellations.
     std::shared_ptr<HttpCall> Send(HttpRequest request, Completion onComplete);
+
+    // Sees every call as it completes, on the main thread, just before its completion runs
+    // (cancelled and refused calls too). One observer; an empty one removes it.
+    void SetObserver(std::function<void(const HttpCallRecord&)> observer);
 
     // Calls in flight and waiting, connections opened so far (kept-alive ones are reused).
     size_t active() const;

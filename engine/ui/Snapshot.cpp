@@ -1,11 +1,18 @@
 #include "engine/ui/Snapshot.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -94,6 +101,157 @@ void Chunk(std::vector<uint8_t>& out, const char type[5], const std::vector<uint
 struct ClipRect {
     float x0, y0, x1, y1;
 };
+
+// Font files of the Debian packages with Japanese glyphs, the preferred first.
+constexpr const char* kKnownFonts[] = {
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+    "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
+};
+
+// One rendered glyph: coverage rows top first, placed from the pen on the baseline.
+struct GlyphImage {
+    int width = 0, rows = 0, left = 0, top = 0;
+    float advance = 0;  // pixels
+    std::vector<uint8_t> coverage;
+};
+
+// The FreeType face texts are drawn with, and the glyphs rendered so far. Main thread in
+// practice; the lock keeps two worlds on two threads apart.
+class GlyphFont {
+public:
+    static GlyphFont& Instance() {
+        static GlyphFont font;
+        return font;
+    }
+    ~GlyphFont() {
+        Close();
+        if (library_) FT_Done_FreeType(library_);
+    }
+
+    std::mutex mutex;
+
+    // Nothing when the built-in font is in use.
+    bool Ready() {
+        if (!searched_) Search();
+        return face_ != nullptr;
+    }
+    const std::string& path() const { return path_; }
+
+    bool Open(const std::string& path) {
+        Close();
+        searched_ = true;
+        if (path.empty()) return true;
+        if (!library_ && FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            return false;
+        }
+        if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
+            face_ = nullptr;
+            return false;
+        }
+        FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
+        path_ = path;
+        return true;
+    }
+    void Reset() {
+        Close();
+        searched_ = false;
+    }
+
+    // Ascender and line height in pixels at this size.
+    std::pair<float, float> Metrics(int px) {
+        SetSize(px);
+        return {static_cast<float>(face_->size->metrics.ascender) / 64.0f,
+                static_cast<float>(face_->size->metrics.height) / 64.0f};
+    }
+    const GlyphImage& Glyph(char32_t c, int px) {
+        auto [it, fresh] = glyphs_.try_emplace({c, px});
+        if (!fresh) return it->second;
+        SetSize(px);
+        GlyphImage& g = it->second;
+        if (FT_Load_Char(face_, c, FT_LOAD_RENDER) != 0) return g;
+        const FT_GlyphSlot slot = face_->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.width = static_cast<int>(bm.width);
+        g.rows = static_cast<int>(bm.rows);
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;  // no coverage to blend: keep the advance only
+        g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows));
+        for (int r = 0; r < g.rows; ++r) {
+            const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
+            std::copy(row, row + g.width, g.coverage.begin() + static_cast<ptrdiff_t>(r) * g.width);
+        }
+        return g;
+    }
+
+private:
+    void SetSize(int px) {
+        if (px != size_) {
+            FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(px));
+            size_ = px;
+        }
+    }
+    bool HasJapanese() const { return FT_Get_Char_Index(face_, 0x3042) != 0 && FT_Get_Char_Index(face_, 0x65E5) != 0; }
+
+    // The known files, then fontconfig for Japanese, then fontconfig's default; a face without
+    // Japanese glyphs is kept only when nothing better turns up.
+    void Search() {
+        searched_ = true;
+        std::vector<std::string> candidates(std::begin(kKnownFonts), std::end(kKnownFonts));
+        for (const char* pattern : {":lang=ja", ""}) {
+            if (auto found = FontConfigMatch(pattern)) candidates.push_back(*found);
+        }
+        std::string fallback;
+        for (const std::string& file : candidates) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) continue;
+            if (!Open(file)) continue;
+            if (HasJapanese()) return;
+            if (fallback.empty()) fallback = file;
+        }
+        Open(fallback);
+    }
+    static std::optional<std::string> FontConfigMatch(const char* pattern) {
+        std::error_code ec;
+        if (!std::filesystem::exists("/usr/bin/fc-match", ec)) return std::nullopt;
+        // A fixed command line: the pattern is one of ours, never outside input.
+        const std::string command = std::string("/usr/bin/fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return std::nullopt;
+        std::string out;
+        char buffer[512];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        ::pclose(pipe);
+        if (out.empty()) return std::nullopt;
+        return out;
+    }
+    void Close() {
+        glyphs_.clear();
+        if (face_) FT_Done_Face(face_);
+        face_ = nullptr;
+        size_ = 0;
+        path_.clear();
+    }
+
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    int size_ = 0;
+    bool searched_ = false;
+    std::string path_;
+    std::map<std::pair<char32_t, int>, GlyphImage> glyphs_;
+
+    GlyphFont() = default;
+
+public:
+    GlyphFont(const GlyphFont&) = delete;
+    GlyphFont& operator=(const GlyphFont&) = delete;
+};
 }  // namespace
 
 std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint8_t>& rgba) {
@@ -171,28 +329,79 @@ struct SnapshotPainter {
         Fill(Rect(r.x, r.y, t, r.height), clip, c, false);
         Fill(Rect(r.xMax() - t, r.y, t, r.height), clip, c, false);
     }
-    void DrawText(const Text& text, const Rect& r, const ClipRect& clip, const Color& c) {
-        const float px = std::max(1.0f, std::round(static_cast<float>(text.fontSize) * scale / 8.0f));  // one font pixel
-        const float unit = px / scale;  // in screen points
+    static std::vector<std::vector<char32_t>> Lines(const Text& text) {
         std::vector<std::vector<char32_t>> lines(1);
         for (char32_t ch : Decode(text.visibleText())) {
             if (ch == '\n') {
                 lines.emplace_back();
-            } else {
+            } else if (ch != '\r') {
                 lines.back().push_back(ch);
             }
         }
-        const float lineH = 8 * unit, charW = 6 * unit;
+        return lines;
+    }
+    // The top of the text block and the left of one line, in screen points, by the alignment.
+    static float BlockTop(const Text& text, const Rect& r, float blockH) {
         const int a = static_cast<int>(text.alignment);
-        const float blockH = lineH * static_cast<float>(lines.size());
-        float top = r.yMax();
-        if (a / 3 == 1) top = r.center().y + blockH / 2;
-        if (a / 3 == 2) top = r.yMin() + blockH;
+        if (a / 3 == 1) return r.center().y + blockH / 2;
+        if (a / 3 == 2) return r.yMin() + blockH;
+        return r.yMax();
+    }
+    static float LineLeft(const Text& text, const Rect& r, float w) {
+        const int a = static_cast<int>(text.alignment);
+        if (a % 3 == 1) return r.center().x - w / 2;
+        if (a % 3 == 2) return r.xMax() - w;
+        return r.xMin();
+    }
+    void DrawText(const Text& text, const Rect& r, const ClipRect& clip, const Color& c) {
+        GlyphFont& font = GlyphFont::Instance();
+        std::lock_guard lock(font.mutex);
+        if (font.Ready()) {
+            DrawGlyphs(font, text, r, clip, c);
+        } else {
+            DrawBuiltIn(text, r, clip, c);
+        }
+    }
+    void DrawGlyphs(GlyphFont& font, const Text& text, const Rect& r, const ClipRect& clip, const Color& c) {
+        const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
+        const auto [ascender, lineHeight] = font.Metrics(px);
+        const auto lines = Lines(text);
+        const float lineH = lineHeight / scale;  // in screen points
+        const float top = BlockTop(text, r, lineH * static_cast<float>(lines.size()));
+        const int cx0 = static_cast<int>(std::floor(clip.x0 * scale)), cx1 = static_cast<int>(std::ceil(clip.x1 * scale));
+        const int cy0 = static_cast<int>(std::floor(clip.y0 * scale)), cy1 = static_cast<int>(std::ceil(clip.y1 * scale));
         for (size_t li = 0; li < lines.size(); ++li) {
-            const float w = charW * static_cast<float>(lines[li].size());
-            float left = r.xMin();
-            if (a % 3 == 1) left = r.center().x - w / 2;
-            if (a % 3 == 2) left = r.xMax() - w;
+            float width = 0;
+            for (char32_t ch : lines[li]) width += font.Glyph(ch, px).advance;
+            float pen = std::round(LineLeft(text, r, width / scale) * scale);
+            const int baseline = static_cast<int>(std::lround((top - lineH * static_cast<float>(li)) * scale - ascender));
+            for (char32_t ch : lines[li]) {
+                const GlyphImage& g = font.Glyph(ch, px);
+                const int x0 = static_cast<int>(pen) + g.left;
+                for (int row = 0; row < g.rows && !g.coverage.empty(); ++row) {
+                    const int y = baseline + g.top - 1 - row;
+                    if (y < cy0 || y >= cy1) continue;
+                    for (int col = 0; col < g.width; ++col) {
+                        const int x = x0 + col;
+                        const uint8_t cover = g.coverage[static_cast<size_t>(row) * static_cast<size_t>(g.width) + static_cast<size_t>(col)];
+                        if (cover == 0 || x < cx0 || x >= cx1) continue;
+                        Color p = c;
+                        p.a *= static_cast<float>(cover) / 255.0f;
+                        Blend(x, y, p);
+                    }
+                }
+                pen += g.advance;
+            }
+        }
+    }
+    void DrawBuiltIn(const Text& text, const Rect& r, const ClipRect& clip, const Color& c) {
+        const float px = std::max(1.0f, std::round(static_cast<float>(text.fontSize) * scale / 8.0f));  // one font pixel
+        const float unit = px / scale;  // in screen points
+        const auto lines = Lines(text);
+        const float lineH = 8 * unit, charW = 6 * unit;
+        const float top = BlockTop(text, r, lineH * static_cast<float>(lines.size()));
+        for (size_t li = 0; li < lines.size(); ++li) {
+            const float left = LineLeft(text, r, charW * static_cast<float>(lines[li].size()));
             const float rowTop = top - lineH * static_cast<float>(li);
             for (size_t ci = 0; ci < lines[li].size(); ++ci) {
                 const uint8_t* g = GlyphFor(lines[li][ci]);
@@ -282,6 +491,33 @@ CanvasSnapshot CanvasSnapshot::Render(Canvas& canvas, float scale) {
 }
 
 std::vector<uint8_t> CanvasSnapshot::EncodePng() const { return EncodePngRgba(width_, height_, rgba_); }
+
+bool CanvasSnapshot::IsOneColour() const {
+    for (size_t i = 4; i < rgba_.size(); i += 4) {
+        if (!std::equal(rgba_.begin() + static_cast<ptrdiff_t>(i), rgba_.begin() + static_cast<ptrdiff_t>(i) + 4, rgba_.begin())) return false;
+    }
+    return true;
+}
+
+std::string CanvasSnapshot::FontFile() {
+    GlyphFont& font = GlyphFont::Instance();
+    std::lock_guard lock(font.mutex);
+    return font.Ready() ? font.path() : std::string();
+}
+
+bool CanvasSnapshot::UseFontFile(const std::string& path) {
+    GlyphFont& font = GlyphFont::Instance();
+    std::lock_guard lock(font.mutex);
+    if (font.Open(path)) return true;
+    font.Open({});
+    return false;
+}
+
+void CanvasSnapshot::UseDefaultFont() {
+    GlyphFont& font = GlyphFont::Instance();
+    std::lock_guard lock(font.mutex);
+    font.Reset();
+}
 
 bool CanvasSnapshot::WritePng(const std::string& path) const {
     const auto png = EncodePng();

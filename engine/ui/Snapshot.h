@@ -1,8 +1,9 @@
 #pragma once
 // A picture of the canvases, for looking at a screen and for keeping one when a test fails:
 // boxes of images in their colour times their sprite's colour (a checker where the sprite has no
-// readable pixels), raw images as a checker, texts in a small built-in 5 x 7 font, canvas-group
-// alpha and masks applied; controls get a thin outline. Encoded as PNG (RGBA, zlib).
+// readable pixels), raw images as a checker, texts with their real glyphs (Japanese included)
+// from a font file on the machine, or in a small built-in 5 x 7 font when there is none,
+// canvas-group alpha and masks applied; controls get a thin outline. Encoded as PNG (RGBA, zlib).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,18 @@ public:
     std::vector<uint8_t> EncodePng() const;
     // False (with an error in the log) when the file cannot be written.
     bool WritePng(const std::string& path) const;
+    // Every pixel the same colour (nothing drawn, or a screen covered by one colour).
+    bool IsOneColour() const;
+
+    // The font file texts are drawn with; empty when the built-in font is used. The first
+    // snapshot looks for one: the usual Japanese-capable font packages, then fontconfig's
+    // choice for Japanese, then any font fontconfig offers.
+    static std::string FontFile();
+    // Draws with this font file from now on (empty: the built-in font); false, and the built-in
+    // font, when the file is not a font.
+    static bool UseFontFile(const std::string& path);
+    // Looks for a font again as the first snapshot does.
+    static void UseDefaultFont();
 
 private:
     friend struct SnapshotPainter;

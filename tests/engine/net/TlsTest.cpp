@@ -41,12 +41,13 @@ TEST_F(TlsTest, TrustedOnlyThroughTheSettingAndVerifiedByHostName) {
         std::string url;
         std::string ca;
         HttpError expected;
+        std::string says = "";  // how the failure reads, for a person to mend it
     };
     const std::vector<Case> cases = {
         {"https://127.0.0.1:" + port + "/hello", pki_.caFile(), HttpError::None},
         {"https://localhost:" + port + "/hello", pki_.caFile(), HttpError::None},
-        {"https://127.0.0.1:" + port + "/hello", "", HttpError::Tls},                   // system CAs only
-        {"https://127.0.0.1:" + port + "/hello", pki_.otherCaFile(), HttpError::Tls},  // unknown CA
+        {"https://127.0.0.1:" + port + "/hello", "", HttpError::Tls, "certificate not trusted"},  // system CAs
+        {"https://127.0.0.1:" + port + "/hello", pki_.otherCaFile(), HttpError::Tls, "certificate not trusted"},
     };
     for (const Case& c : cases) {
         HttpResponse r = Get(c.url, c.ca);
@@ -56,6 +57,7 @@ TEST_F(TlsTest, TrustedOnlyThroughTheSettingAndVerifiedByHostName) {
             EXPECT_EQ(r.body, (std::vector<uint8_t>{'h', 'i'}));
         } else {
             EXPECT_TRUE(r.body.empty());
+            EXPECT_EQ(r.errorMessage.rfind(c.says, 0), 0u) << r.errorMessage;
         }
     }
 
@@ -63,6 +65,26 @@ TEST_F(TlsTest, TrustedOnlyThroughTheSettingAndVerifiedByHostName) {
     wrongHost.Route("/hello", Hello);
     HttpResponse r = Get(wrongHost.baseUrl() + "/hello", pki_.caFile());
     EXPECT_EQ(r.error, HttpError::Tls) << r.errorMessage;
+    EXPECT_EQ(r.errorMessage.rfind("certificate not valid for this host", 0), 0u) << r.errorMessage;
+}
+
+TEST_F(TlsTest, TheObserverSeesEachCallWithoutItsQuery) {
+    OvaniTest::LoopbackServer server(OvaniTest::TlsIdentity{pki_.serverCert(), pki_.serverKey()});
+    server.Route("/hello", Hello);
+    std::vector<HttpCallRecord> seen;
+    world_.Get<HttpClient>().SetObserver([&](const HttpCallRecord& r) { seen.push_back(r); });
+    Get(server.baseUrl() + "/hello?token=secret", pki_.caFile());
+    Get(server.baseUrl() + "/hello?token=secret", "");
+    Get("not a url", "");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].url, server.baseUrl() + "/hello");
+    EXPECT_EQ(seen[0].host, "127.0.0.1");
+    EXPECT_EQ(seen[0].status, 200);
+    EXPECT_EQ(seen[0].bytes, 2u);
+    EXPECT_EQ(seen[1].error, HttpError::Tls);
+    EXPECT_EQ(seen[1].errorMessage.rfind("certificate not trusted", 0), 0u) << seen[1].errorMessage;
+    EXPECT_EQ(seen[2].error, HttpError::InvalidUrl);
+    for (const auto& r : seen) EXPECT_EQ(r.url.find("secret"), std::string::npos) << r.url;
 }
 
 }  // namespace

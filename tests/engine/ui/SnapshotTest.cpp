@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@ namespace {
 class SnapshotTest : public ui_test::UiTest {
 protected:
     SnapshotTest() { world_.Get<ScreenState>().SetResolution(200, 100); }
+    ~SnapshotTest() override { CanvasSnapshot::UseDefaultFont(); }
 };
 
 bool Near(Color32 c, int r, int g, int b) {
@@ -25,6 +27,7 @@ bool Near(Color32 c, int r, int g, int b) {
 }
 
 TEST_F(SnapshotTest, PaintsBoxesTextsGroupsAndMasks) {
+    ASSERT_TRUE(CanvasSnapshot::UseFontFile(""));  // the built-in 5 x 7 font, pixel by pixel below
     SceneObject* canvas = MakeCanvas();
     canvas->GetComponent<CanvasScaler>()->uiScaleMode = ScaleMode::ConstantPixelSize;
     Image* red = ImageBox(canvas, "Red", {-50, 0}, {60, 60});
@@ -64,6 +67,51 @@ TEST_F(SnapshotTest, PaintsBoxesTextsGroupsAndMasks) {
     // "OK" at 1 px per font pixel from the label's top-left corner (120, 60): O's top row is .###.
     EXPECT_TRUE(Near(shot.At(121, 59), 0, 0, 0));
     EXPECT_TRUE(Near(shot.At(120, 59), 0, 255, 0));
+}
+
+// The pixels of a label on a black screen: where any glyph drew, row by row.
+std::vector<bool> Inked(const CanvasSnapshot& shot) {
+    std::vector<bool> ink;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) ink.push_back(shot.At(x, y).r > 100);
+    return ink;
+}
+
+TEST_F(SnapshotTest, JapaneseTextIsDrawnWithItsGlyphsAndTheBuiltInFontIsOnlyTheFallBack) {
+    SceneObject* canvas = MakeCanvas();
+    canvas->GetComponent<CanvasScaler>()->uiScaleMode = ScaleMode::ConstantPixelSize;
+    ImageBox(canvas, "Black", {0, 0}, {200, 100})->set_color(Color(0, 0, 0, 1));
+    Text* label = Box(canvas, "Label", {0, 0}, {200, 40})->AddComponent<Text>();
+    label->fontSize = 24;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->set_color(Color(1, 1, 1, 1));
+
+    // The machine's set-up installs a font with Japanese glyphs; the search finds it.
+    CanvasSnapshot::UseDefaultFont();
+    ASSERT_FALSE(CanvasSnapshot::FontFile().empty()) << "no font found: scripts/setup.sh installs one";
+    const auto draw = [&](const char* text) {
+        label->set_text(text);
+        return Inked(CanvasSnapshot::Render());
+    };
+    const auto tsu = draw("通"), shin = draw("信"), word = draw("通信エラー");
+    ASSERT_TRUE(CanvasSnapshot::UseFontFile(""));
+    EXPECT_TRUE(CanvasSnapshot::FontFile().empty());
+    const auto tsuBox = draw("通"), shinBox = draw("信"), wordBoxes = draw("通信エラー");
+
+    const auto count = [](const std::vector<bool>& v) { return std::count(v.begin(), v.end(), true); };
+    // Two characters, two shapes: neither is the built-in font's box for what it cannot draw.
+    EXPECT_GT(count(tsu), 40);
+    EXPECT_NE(tsu, shin);
+    EXPECT_NE(tsu, tsuBox);
+    EXPECT_NE(word, wordBoxes);
+    EXPECT_EQ(tsuBox, shinBox) << "the fall-back draws every unknown character as the same box";
+
+    // A file that is not a font leaves the built-in one in place.
+    EXPECT_FALSE(CanvasSnapshot::UseFontFile(OVANI_SOURCE_DIR "/README.md"));
+    EXPECT_TRUE(CanvasSnapshot::FontFile().empty());
+    EXPECT_FALSE(CanvasSnapshot::Render().IsOneColour());
+    label->set_text("");
+    EXPECT_TRUE(CanvasSnapshot::Render().IsOneColour());
 }
 
 TEST_F(SnapshotTest, WritesAPngThatAnIndependentDecoderReads) {

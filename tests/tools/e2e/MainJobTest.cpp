@@ -1,0 +1,382 @@
+// The main job as its users run it: the ovani-client binary as a subprocess, against the
+// embedded stand-ins or loopback servers made here. What it prints is read as a person or a
+// script would: the last line for the reason, the JSON trace with python3, the snapshots' PNGs
+// with python3's zlib.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LoopbackServer.h"
+#include "TestCertificates.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    std::string LastLine(const std::string& text) const {
+        std::string t = text;
+        while (!t.empty() && t.back() == '\n') t.pop_back();
+        const size_t nl = t.rfind('\n');
+        return nl == std::string::npos ? t : t.substr(nl + 1);
+    }
+    std::string LastOut() const { return LastLine(out); }
+    std::string LastErr() const { return LastLine(err); }
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "ovani-mainjob-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data()) ? pattern : throw std::runtime_error("mkdtemp");
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The client with these arguments, its output in files under `work`. With `onStarted` the call
+// returns once stdout shows that line fragment, leaving the child to the caller.
+class Client {
+public:
+    Client(const std::vector<std::string>& args, const fs::path& work) : outPath_(work / "out.txt"), errPath_(work / "err.txt") {
+        std::vector<std::string> argv = {OVANI_CLIENT_BINARY, "--headless"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int in = ::open("/dev/null", O_RDONLY);
+            ::dup2(in, 0);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            std::vector<char*> raw;
+            for (auto& a : argv) raw.push_back(a.data());
+            raw.push_back(nullptr);
+            ::execv(raw[0], raw.data());
+            ::_exit(127);
+        }
+    }
+    ~Client() {
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Waits (bounded) until stdout holds the fragment.
+    bool WaitFor(const std::string& fragment) {
+        for (int i = 0; i < 2000; ++i) {
+            if (Slurp(outPath_).find(fragment) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    void Signal(int sig) { ::kill(pid_, sig); }
+    Outcome Wait() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        waited_ = true;
+        Outcome r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = Slurp(outPath_);
+        r.err = Slurp(errPath_);
+        return r;
+    }
+
+private:
+    fs::path outPath_, errPath_;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+Outcome RunClient(const std::vector<std::string>& args) {
+    Folder work;
+    Client client(args, work.path());
+    return client.Wait();
+}
+
+// A loopback port nothing listens on (taken from the system, then let go).
+int UnusedPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(s);
+    return ntohs(addr.sin_port);
+}
+
+std::string Python(const std::string& script, const std::vector<std::string>& args) {
+    Folder work;
+    const fs::path file = work.path() / "check.py";
+    std::ofstream(file) << script;
+    std::string command = "/usr/bin/python3 " + file.string();
+    for (const auto& a : args) command += " '" + a + "'";
+    command += " 2>&1";
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    const int status = ::pclose(pipe);
+    return (WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "ok\n" : "failed\n") + out;
+}
+
+TEST(MainJob, EachFailureEndsWithItsExitCodeAndItsReasonInTheLastLine) {
+    OvaniTest::TestCertificates pki;
+    OvaniTest::LoopbackServer tls(OvaniTest::TlsIdentity{pki.serverCert(), pki.serverKey()});
+    OvaniTest::LoopbackServer wrongHost(OvaniTest::TlsIdentity{pki.wrongHostCert(), pki.wrongHostKey()});
+    Folder work;
+    const std::string notPem = (work.path() / "not-a-cert.pem").string();
+    std::ofstream(notPem) << "-----BEGIN CERTIFICATE-----\nnot base64 at all\n-----END CERTIFICATE-----\n";
+    const std::string closed = "127.0.0.1:" + std::to_string(UnusedPort());
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        std::vector<std::string> says;  // in the last line, in this order
+    };
+    const std::vector<Case> cases = {
+        {"nothing listening", {"--api-url", "http://" + closed + "/?token=s3cret"}, 1,
+         {"did not reach OutGameUIScene", "cannot connect to " + closed, "connection refused",
+          "answered the dialog", "3 times"}},
+        {"not a URL", {"--api-url", "not-a-url"}, 2, {"--api-url", "is not a URL"}},
+        {"plain http to another host", {"--api-url", "http://example.com"}, 2, {"plain http goes only to this machine"}},
+        {"a CA nobody trusts", {"--api-url", tls.baseUrl(), "--ca-file", pki.otherCaFile()}, 1,
+         {"TLS with 127.0.0.1:" + std::to_string(tls.port()) + " failed", "certificate not trusted"}},
+        {"no CA at all", {"--api-url", tls.baseUrl()}, 1, {"certificate not trusted"}},
+        {"a certificate for another host", {"--api-url", wrongHost.baseUrl(), "--ca-file", pki.caFile()}, 1,
+         {"certificate not valid for this host"}},
+        {"a CA file that is not a certificate", {"--api-url", tls.baseUrl(), "--ca-file", notPem}, 2,
+         {"--ca-file", "is not a PEM certificate"}},
+        {"a CA file that is not there", {"--api-url", tls.baseUrl(), "--ca-file", notPem + ".gone"}, 2,
+         {"--ca-file", "cannot be read"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = RunClient(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        // Option errors are one line on stderr; a failed run ends its trace with the reason.
+        const std::string last = c.exitCode == 2 ? r.LastErr() : r.LastOut();
+        size_t at = 0;
+        for (const auto& s : c.says) {
+            const size_t found = last.find(s, at);
+            EXPECT_NE(found, std::string::npos) << "\"" << s << "\" in: " << last;
+            if (found != std::string::npos) at = found + s.size();
+        }
+        EXPECT_EQ((r.out + r.err).find("s3cret"), std::string::npos) << "a query is never shown";
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(r.out.empty()) << r.out;
+        }
+    }
+}
+
+TEST(MainJob, TheLogLevelPutsTheEngineLogOnStderr) {
+    const std::string url = "http://127.0.0.1:" + std::to_string(UnusedPort());
+    const Outcome quiet = RunClient({"--api-url", url});
+    const Outcome verbose = RunClient({"--api-url", url, "-v"});
+    const Outcome named = RunClient({"--api-url", url, "--log-level", "warning"});
+    // The pipeline's warning about the failed call is dropped by default and shown from warning on.
+    EXPECT_EQ(quiet.err.find("[warning]"), std::string::npos) << quiet.err;
+    for (const Outcome* r : {&verbose, &named}) {
+        EXPECT_NE(r->err.find("[warning] frame "), std::string::npos) << r->err;
+        EXPECT_NE(r->err.find("通信に失敗しました"), std::string::npos) << r->err;
+        EXPECT_EQ(r->out.find("[warning]"), std::string::npos) << "the log stays off the trace";
+    }
+    const Outcome bad = RunClient({"--log-level", "loud"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.LastErr().find("--log-level is one of error, warning, info, debug"), std::string::npos) << bad.err;
+}
+
+// Reads the JSON lines on stdin: every line an object with the stable keys, frames in order,
+// the scenes in the order of a new player's session, every request with a status.
+constexpr const char* kCheckTrace = R"PY(
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8") if line.strip()]
+for e in events:
+    assert set(("frame", "scene", "event")) <= set(e), e
+frames = [e["frame"] for e in events]
+assert frames == sorted(frames), "frames out of order"
+assert events[0]["event"] == "start" and events[0]["road"] == "new", events[0]
+assert events[-1]["event"] == "end" and events[-1]["reached"] is True, events[-1]
+scenes = [e["name"] for e in events if e["event"] == "scene"]
+want = ["RootScene", "TitleScene", "GameSceneRoot", "InitializeUserScene", "OutGameUIScene",
+        "InitializeUserScene", "OutGameUIScene"]
+assert scenes == want, scenes
+requests = [e for e in events if e["event"] == "request"]
+for r in requests:
+    assert isinstance(r["status"], int) and r["status"] == 200, r
+    assert r["server"] in ("api", "master", "asset", "sound"), r
+    assert isinstance(r["ms"], (int, float)) and r["ms"] >= 0, r
+assert events[-1]["requests"] == len(requests), (events[-1]["requests"], len(requests))
+paths = [r["path"] for r in requests if r["server"] == "api"]
+assert paths[0] == "/system/entrypoint" and paths.count("/user/sign_up") == 1, paths
+assert any(r["server"] == "master" for r in requests)
+phases = {e["phase"] for e in events if e["event"] == "download"}
+assert phases == {"master", "content"}, phases
+for e in events:
+    if e["event"] == "download":
+        assert e["files"] > 0 and e["bytes"] > 0, e
+taps = [e["target"] for e in events if e["event"] == "tap"]
+assert taps[:2] == ["TitleTouchArea", "TitleTermsOkButton"], taps
+print(len(events), "events")
+)PY";
+
+TEST(MainJob, TheJsonTraceOfAFreshRunListsTheSessionInOrder) {
+    Folder work;
+    Outcome r;
+    {
+        Client client({"--json", "--log-level", "debug"}, work.path());
+        r = client.Wait();
+    }
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const fs::path trace = work.path() / "trace.jsonl";
+    std::ofstream(trace) << r.out;
+    const std::string checked = Python(kCheckTrace, {trace.string()});
+    EXPECT_EQ(checked.rfind("ok\n", 0), 0u) << checked;
+
+    // The text form: files are summed up per phase unless the debug level lists them.
+    const Outcome text = RunClient({});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.LastOut(), "ovani-client: reached OutGameUIScene");
+    EXPECT_EQ(text.out.find(" master GET "), std::string::npos);
+    EXPECT_NE(text.out.find("download  master: "), std::string::npos) << text.out;
+    EXPECT_NE(r.out.find("\"server\":\"master\""), std::string::npos);
+    EXPECT_TRUE(std::regex_search(text.out, std::regex(R"(frame +\d+  TitleScene +request +api POST /system/version -> 200 \()")))
+        << text.out;
+}
+
+// One PNG per screen the trace names (and one of the end); none of one colour, read with zlib.
+constexpr const char* kCheckPngs = R"PY(
+import struct, sys, zlib, os
+folder = sys.argv[1]
+for name in sorted(os.listdir(folder)):
+    data = open(os.path.join(folder, name), "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", name
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        assert zlib.crc32(kind + body) == struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])[0], name
+        if kind == b"IHDR":
+            width, height = struct.unpack(">II", body[:8])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 4 + 1
+    pixels = set()
+    for y in range(0, height, 4):
+        row = raw[y * stride + 1:(y + 1) * stride]
+        for x in range(0, width * 4, 16):
+            pixels.add(row[x:x + 4])
+    assert len(pixels) > 1, name + " is all one colour"
+print("checked", len(os.listdir(folder)))
+)PY";
+
+TEST(MainJob, ASnapshotRunWritesOnePictureOfEachScreenSeen) {
+    Folder work;
+    const fs::path shots = work.path() / "shots";
+    const Outcome r = RunClient({"--snapshot", shots.string(), "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> screens;
+    std::regex screen(R"re("event":"screen","name":"([^"]+)")re");
+    for (std::sregex_iterator it(r.out.begin(), r.out.end(), screen), end; it != end; ++it) screens.push_back((*it)[1]);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(shots)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), screens.size() + 1) << r.out;
+    for (size_t i = 0; i < screens.size(); ++i) {
+        char prefix[24];
+        std::snprintf(prefix, sizeof prefix, "%02zu-", i + 1);
+        EXPECT_EQ(files[i], prefix + screens[i] + ".png");
+    }
+    char last[24];
+    std::snprintf(last, sizeof last, "%02zu-", screens.size() + 1);
+    EXPECT_EQ(files.back(), std::string(last) + "end-OutGameUIScene.png");
+    for (const char* seen : {"TitleScreen", "TitleTermsDialog", "TitleComic", "NameInputDialog", "NewUserDownloadDialog"}) {
+        EXPECT_NE(std::find(screens.begin(), screens.end(), seen), screens.end()) << seen;
+    }
+    const std::string checked = Python(kCheckPngs, {shots.string()});
+    EXPECT_EQ(checked.rfind("ok\n", 0), 0u) << checked;
+}
+
+TEST(MainJob, SigtermStopsTheRunAndRemovesTheTemporaryDeviceFolder) {
+    Folder work;
+    Client client({"--seconds", "60"}, work.path());
+    ASSERT_TRUE(client.WaitFor("frame      1  RootScene"));
+    const std::string out = Slurp(work.path() / "out.txt");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("device folder (\\S+),")));
+    const fs::path device = m[1].str();
+    ASSERT_TRUE(fs::exists(device));
+    client.Signal(SIGTERM);
+    const Outcome r = client.Wait();
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM);
+    EXPECT_FALSE(fs::exists(device)) << device;
+    EXPECT_NE(r.LastOut().find("stopped by SIGTERM"), std::string::npos) << r.LastOut();
+}
+
+TEST(MainJob, SmallFaults) {
+    {
+        // --frames N is N frames, taps included.
+        const Outcome r = RunClient({"--frames", "200"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.LastOut().find("after 200 frames)"), std::string::npos) << r.LastOut();
+    }
+    {
+        // A device folder that is not there is made, and the run says so.
+        Folder work;
+        const fs::path device = work.path() / "new" / "device";
+        const Outcome r = RunClient({"--data-root", device.string(), "--frames", "1"});
+        EXPECT_TRUE(fs::is_directory(device));
+        EXPECT_EQ(r.out.rfind("ovani-client: the device folder " + device.string() + " did not exist; made it\n", 0), 0u)
+            << r.out;
+    }
+    {
+        // The version names the build's own date and commit, not fixed values.
+        const Outcome r = RunClient({"--version"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(std::regex_match(
+            r.out, std::regex(R"(ovani-client \S+, built \d{4}/\d\d/\d\d \d\d:\d\d:\d\d UTC from commit ([0-9a-f]{40}|unknown) \(\S+\)\n)")))
+            << r.out;
+        EXPECT_EQ(r.out.find("2020/11/09"), std::string::npos);
+        EXPECT_EQ(r.out.find("0000000000000000000000000000000000000000"), std::string::npos);
+    }
+}
+
+}  // namespace
