@@ -165,7 +165,7 @@ private:
 
 void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     OvaniTest::RealtimeRooms rooms(OvaniTest::RealtimeFixtures::Default());
-    rooms.SetFramesLogged(false);
+    rooms.SetFrameLogging(false);
     OvaniTest::RealtimeServer server(rooms);
     BenchClient a(server.url(), "tokA", "uA");
     BenchClient b(server.url(), "tokB", "uB");
