@@ -604,14 +604,14 @@ void AppNetworkManager::RunLocal(AppNetworkEventCode eventCode, const void* cont
 }
 
 void AppNetworkManager::SendGameEventCore(AppNetworkEventCode eventCode, ChannelMessageReceiverGroup receiverGroup, const void* content,
-                                          std::type_index type, const std::function<std::vector<uint8_t>()>& serialize) {
+                                          std::type_index type, int (*serialize)(const void*, std::vector<uint8_t>&)) {
     if (!IsMultiplay()) {
         if (receiverGroup != ChannelMessageReceiverGroup::OtherUsers) RunLocal(eventCode, content, type);
         return;
     }
-    std::vector<uint8_t> bytes;
+    int length = 0;
     try {
-        bytes = serialize();
+        length = serialize(content, mSerializeScratch);
     } catch (const std::exception& e) {
         Debug::LogException(e);
         return;
@@ -620,14 +620,13 @@ void AppNetworkManager::SendGameEventCore(AppNetworkEventCode eventCode, Channel
         RunLocal(eventCode, content, type);
         return;
     }
-    const int length = static_cast<int>(bytes.size());
-    if (bytes.size() > static_cast<size_t>(kCombinedEventsBufferSize)) {
-        Debug::LogError(fmt::format("[WS] イベントサイズが大きすぎます size: {}", bytes.size()));
+    if (length > kCombinedEventsBufferSize) {
+        Debug::LogError(fmt::format("[WS] イベントサイズが大きすぎます size: {}", length));
         return;
     }
     if (mCombinedEventsBufferCount + length > kCombinedEventsBufferSize) FlushCombinedEvents();
     mCombinedEventsParameter.events->push_back({static_cast<uint16_t>(eventCode), static_cast<uint16_t>(length)});
-    if (length > 0) std::memcpy(mCombinedEventsBuffer->data() + mCombinedEventsBufferCount, bytes.data(), bytes.size());
+    if (length > 0) std::memcpy(mCombinedEventsBuffer->data() + mCombinedEventsBufferCount, mSerializeScratch.data(), static_cast<size_t>(length));
     mCombinedEventsBufferCount += length;
     if (receiverGroup == ChannelMessageReceiverGroup::AllUsers) RunLocal(eventCode, content, type);
 }

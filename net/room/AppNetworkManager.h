@@ -173,7 +173,7 @@ public:
 
 private:
     void SendGameEventCore(AppNetworkEventCode eventCode, ChannelMessageReceiverGroup receiverGroup, const void* content,
-                           std::type_index type, const std::function<std::vector<uint8_t>()>& serialize);
+                           std::type_index type, int (*serialize)(const void* content, std::vector<uint8_t>& scratch));
     void RunLocal(AppNetworkEventCode eventCode, const void* content, std::type_index type);
     bool JoinChannel(const std::shared_ptr<Socket::Channel::GameChannel>& channel);
     bool EnterRoom(const std::string& roomId, const std::function<std::shared_ptr<Socket::Channel::GameChannel>()>& makeChannel);
@@ -207,6 +207,7 @@ private:
 
     CombinedEventsParameter mCombinedEventsParameter;
     std::shared_ptr<std::vector<uint8_t>> mCombinedEventsBuffer;
+    std::vector<uint8_t> mSerializeScratch;  // each payload is written here, then copied
     int mCombinedEventsBufferCount = 0;
     float mCombinedEventsSendTimer = 0;
     std::deque<GameEventBinary> mProcessingGameEventBinaries;
