@@ -12,6 +12,7 @@ PACKAGES=(
   libfreetype-dev fonts-ipafont-gothic fontconfig
   clang libclang-rt-14-dev
   python3 python3-msgpack python3-lz4 openssl gzip
+  time
 )
 # The real-time tests' JavaScript peer needs node and npm: Debian's where none is present.
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
