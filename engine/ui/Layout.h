@@ -74,7 +74,6 @@ public:
     void set_flexibleWidth(float v) { Set(flexibleWidth_, v); }
     float flexibleHeight() const { return flexibleHeight_; }
     void set_flexibleHeight(float v) { Set(flexibleHeight_, v); }
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     bool ignoreLayout_ = false;
@@ -147,12 +146,10 @@ private:
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class GridLayoutGroup : public LayoutGroup {
@@ -168,7 +165,6 @@ public:
     void set_constraintCount(int v) { Set(constraintCount_, v); }
     float PreferredSize(int axis) const override;
     void SetLayoutAxis(int axis) override;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     int Columns(int count) const;
@@ -185,7 +181,6 @@ public:
     void set_horizontalFit(FitMode v) { Set(fit_[0], v); }
     FitMode verticalFit() const { return fit_[1]; }
     void set_verticalFit(FitMode v) { Set(fit_[1], v); }
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     FitMode fit_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
