@@ -11,6 +11,7 @@
 #include "app/title/TitleScene.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Boot {
 
@@ -43,6 +44,10 @@ void InstallSceneEntries(Engine::World& world) {
                [] { Transition("the reboot", [](TransitionManager& t) { t.TransitionScene(SceneID::RebootScene); }); });
     SetDefault(s.changeToOutGame,
                [] { Transition("the out-game", [](TransitionManager& t) { t.TransitionOutGameScene(); }); });
+    // A reboot leaves no room behind: the room's sockets close over the following frames.
+    SetDefault(s.disconnectNetwork, [] {
+        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->Disconnect();
+    });
     if (!s.transition.present()) s.transition.isInitialized = [] { return TransitionManager::Instance() != nullptr; };
     if (!s.backKey.present()) {
         s.backKey.isInitialized = [] {
