@@ -29,7 +29,7 @@ LAYERS = [
 
 # engine/ sub-folders, lowest first. A folder not listed here is an error, so a new one is
 # placed on purpose.
-ENGINE = ["core", "math", "text", "loop", "scene", "device", "render", "anim", "ui", "physics",
+ENGINE = ["core", "math", "json", "text", "loop", "scene", "device", "render", "anim", "ui", "physics",
           "net", "audio", "assets"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
