@@ -25,6 +25,7 @@
 #include "net/room/GameChannel.h"
 #include "net/room/RoomEventRecords.h"
 #include "net/room/SocketManager.h"
+#include "net/room/events/AppNetworkSenders.h"
 
 namespace Engine {
 class World;
@@ -34,7 +35,7 @@ namespace Ovani {
 
 using Socket::Channel::ViewPlayerUpdatedType;
 
-class AppNetworkManager final : public Socket::Channel::IGameChannelListener {
+class AppNetworkManager final : public Socket::Channel::IGameChannelListener, public AppNetworkEventSenders {
 public:
     using Player = Data::Game::Player;
     using Room = Data::Game::Room;
@@ -165,6 +166,7 @@ public:
     void OnGameStarted(const std::string& gameId) override;
 
     Network::SocketManager& socketManager() { return socketManager_; }
+    Engine::World& world() { return world_; }
     bool restartDialogOpen() const { return mIngameRestartDialog != 0; }
 
 private:

@@ -95,6 +95,8 @@ public:
         log_->Add("{}.judgeID={}", name_, N(judge));
     }
     int32_t life() const override { return life_; }
+    Engine::Vector3 eulerAngles() const override { return {0, 90, 0}; }
+    Engine::Vector3 rotationSpeed() const override { return {1, 0, 0}; }
     BP::IPositionInterpolator& positionInterpolator() override { return interpolator_; }
     void ChangeState(Ovani::ObjectState state) override { log_->Add("{}.ChangeState({})", name_, N(state)); }
     void OnUpdateParameters(const Ovani::BallParam& p) override {
