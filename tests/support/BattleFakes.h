@@ -11,6 +11,7 @@
 //   ... run the event ...
 //   EXPECT_EQ(battle.log->calls, (std::vector<std::string>{"Ball.Brake()"}));
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cstdint>
 #include <map>
