@@ -4,6 +4,7 @@
 // in every world), and the table of every code: how the turn player raises it and which calls it
 // makes on every client that runs it.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,5 +114,9 @@ public:
     RoomHarness harness;
     std::vector<std::unique_ptr<BattleFakes>> battles;
 };
+
+// The payload of every code as the turn player sends it (plain MessagePack, unwrapped), taken
+// from a receiver whose handlers are replaced by recorders.
+std::map<int, std::vector<uint8_t>> CapturePayloads();
 
 }  // namespace OvaniTest

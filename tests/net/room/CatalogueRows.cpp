@@ -1,6 +1,8 @@
 // The catalogue's table: every code, how the turn player raises it, and the calls it makes.
 #include "CatalogueHarness.h"
 
+#include "serialization/Lz4Block.h"
+
 namespace OvaniTest::Catalogue {
 
 using Ovani::AppNetworkManager;
@@ -290,3 +292,37 @@ const std::vector<Row>& Rows() {
 }
 
 }  // namespace OvaniTest::Catalogue
+
+namespace OvaniTest {
+
+namespace {
+
+class PayloadRecorder final : public Ovani::AppNetworkRaiseEventBase {
+public:
+    explicit PayloadRecorder(std::map<int, std::vector<uint8_t>>& out) : out_(out) {}
+    void OnRaiseEventBytes(Ovani::AppNetworkEventCode code, std::span<const uint8_t> bytes, const std::string&) override {
+        out_[static_cast<int>(code)] = Ovani::MessagePack::Lz4Block::Unwrap(bytes);
+    }
+    void OnRaiseEventObject(Ovani::AppNetworkEventCode, const void*, std::type_index, const std::string&) override {}
+
+private:
+    std::map<int, std::vector<uint8_t>>& out_;
+};
+
+}  // namespace
+
+std::map<int, std::vector<uint8_t>> CapturePayloads() {
+    std::map<int, std::vector<uint8_t>> out;
+    CatalogueRoom room;
+    if (!room.Start()) return out;
+    auto& executor = room.client(1).room->EventExecutor();
+    auto recorder = std::make_shared<PayloadRecorder>(out);
+    for (const auto& row : Catalogue::Rows()) {
+        executor.Remove(row.code);
+        executor.Add(row.code, recorder);
+    }
+    for (const auto& row : Catalogue::Rows()) room.Raise(row);
+    return out;
+}
+
+}  // namespace OvaniTest
