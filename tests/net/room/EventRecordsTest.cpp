@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "CatalogueHarness.h"
@@ -97,6 +99,20 @@ TEST_F(EventRecords, GoldenBytes) {
 TEST_F(EventRecords, PythonReadsEveryCodesPayloadAndWritesTheSameBytesBack) {
     const auto payloads = OvaniTest::CapturePayloads();
     ASSERT_EQ(payloads.size(), 83u);
+    if (const char* dir = std::getenv("OVANI_WRITE_EVENT_SEEDS")) {
+        // The fuzz target's seeds: two bytes picking the code (2, 3, 1000 ... 1080), the payload.
+        for (const auto& [code, bytes] : payloads) {
+            const int pick = code < 1000 ? code - 2 : code - 1000 + 2;
+            Bytes seed(bytes.size() + 2);
+            seed[0] = static_cast<uint8_t>(pick >> 8);
+            seed[1] = static_cast<uint8_t>(pick);
+            std::copy(bytes.begin(), bytes.end(), seed.begin() + 2);
+            std::FILE* f = std::fopen((std::string(dir) + "/" + std::to_string(code) + ".bin").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(seed.data(), 1, seed.size(), f);
+            std::fclose(f);
+        }
+    }
     std::ostringstream script;
     script << "import binascii, msgpack\n";
     for (const auto& [code, bytes] : payloads) {

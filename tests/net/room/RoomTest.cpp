@@ -69,6 +69,7 @@ protected:
         h_.AddABC();
         for (size_t i = 0; i < 3; ++i) {
             RoomClient& c = *h_.clients()[i];
+            c.room->EventExecutor().Remove(kTestEvent);  // the catalogue's own handler gives way to the recorder
             c.room->EventExecutor().Add(kTestEvent, std::make_shared<RecordingHandler>(transcripts_[i], c.world));
         }
     }
@@ -180,6 +181,7 @@ TEST_F(RoomTest, FlushTimingAndSizeLimits) {
     ASSERT_TRUE(h_.MakeRoom());
     AppNetworkManager& a = *h_.A().room;
     std::vector<size_t> sizes;
+    h_.B().room->EventExecutor().Remove(kBytesEvent);
     h_.B().room->EventExecutor().Add(kBytesEvent, std::make_shared<BytesHandler>(sizes));
     h_.rooms().ClearFrameLog();
     // A frame of 0.35 s flushes once and leaves the timer at one interval; the next frame flushes.
