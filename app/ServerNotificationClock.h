@@ -1,10 +1,9 @@
 #pragma once
 // Local notifications are timed against the server's clock and handed to the device at the
-// game's zone. Start-up installs this in the world:
-//     world.Get<Framework::NotificationClock>().Install(std::make_shared<Ovani::ServerNotificationClock>());
+// game's zone. The notification manager provides this as the world's notification clock.
 #include "app/CommonDefine.h"
 #include "app/SystemTimeManager.h"
-#include "framework/notification/NotificationClock.h"
+#include "framework/ports/NotificationClock.h"
 
 namespace Ovani {
 

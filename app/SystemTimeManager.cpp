@@ -9,6 +9,7 @@
 #include "engine/loop/FrameClock.h"
 #include "engine/core/World.h"
 #include "engine/text/SystemClock.h"
+#include "pipeline/HttpConnectionManager.h"
 
 namespace Ovani {
 
@@ -74,11 +75,8 @@ bool SystemTimeManager::CheckDateChange() {
     Engine::Debug::Log("[Http] 日付変更のチェックを行います now: " + now.ToString() + " next: " + next.ToString());
     if (now < next) return false;
     Engine::Debug::Log("[Http] 日付変更を検知しました");
-    if (fatalError_) {
-        fatalError_("日付が変わりました\nタイトルへ戻ります", "日付更新");
-    } else {
-        Engine::Debug::LogError("[Http] 日付が変わりました (no fatal error handler)");
-    }
+    // The pipeline's fatal error: one dialog whose OK reboots to the title.
+    world_.Get<Network::HttpConnectionManager>().FatalError("日付が変わりました\nタイトルへ戻ります", "日付更新", false);
     return true;
 }
 

@@ -31,16 +31,11 @@ public:
     static constexpr int DATE_CHANGE_HOUR = 5;
 
     // True once the game day has changed since the last server time (the first 05:00 at the
-    // game's zone strictly after it has been reached); the fatal error, which sends the player
-    // back to the title, has then been raised.
+    // game's zone strictly after it has been reached); the game API pipeline's fatal error, whose
+    // one-button dialog sends the player back to the title, has then been raised.
     bool CheckDateChange();
     // The next daily reset, 05:00 at the game's zone.
     Engine::DateTimeOffset GetNearToResetTime() const;
-
-    // Where a day change is reported: the HTTP connection manager's fatal error (message, title,
-    // no store link), which shows the one-button dialog that reboots to the title.
-    using FatalErrorHandler = std::function<void(const std::string& message, const std::string& title)>;
-    void SetFatalErrorHandler(FatalErrorHandler handler) { fatalError_ = std::move(handler); }
 
 private:
     float Realtime() const;
@@ -49,7 +44,6 @@ private:
     std::function<float()> realtime_;
     Engine::DateTimeOffset systemTime_;
     float initializedProcessTime_ = 0.0f;
-    FatalErrorHandler fatalError_;
 };
 
 }  // namespace Ovani

@@ -11,7 +11,6 @@
 #include "EmbeddedStandIns.h"
 #include "ScriptedPlayer.h"
 #include "app/boot/AppScenes.h"
-#include "app/boot/BootServices.h"
 #include "app/boot/BootWiring.h"
 #include "app/boot/RebootScene.h"
 #include "app/boot/RootSceneBuilder.h"
@@ -203,7 +202,7 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     // card drawn) back to the new-user scene for the account.
     world.Get<Ovani::Battle::GameSceneRootStandInState>().onFinished = [] {
         if (Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) {
-            Ovani::Boot::BootServices::Current().changeToOutGame();
+            if (auto* transitions = Ovani::TransitionManager::Instance()) transitions->TransitionOutGameScene();
         } else {
             Ovani::NewUser::InitializeUserScene::ChangeScene();
         }

@@ -10,15 +10,17 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/Url.h"
 #include "pipeline/ApiProtocol.h"
+#include "pipeline/ports/ConnectionDialogs.h"
+#include "pipeline/ports/NotifyRefetcher.h"
+#include "pipeline/ports/Reboot.h"
+#include "pipeline/ports/ServerClock.h"
 
 namespace Ovani::Network {
 
 using Engine::Debug;
 
 HttpConnectionManager::HttpConnectionManager(Engine::World& world)
-    : world_(world),
-      dialogs_(std::make_shared<RecordingConnectionDialogs>()),
-      reboot_(std::make_shared<RecordingReboot>()) {
+    : world_(world) {
     world.Get<Engine::HttpClient>();
     loopHandler_ = world.Get<Engine::PlayerLoop>().AddHandler(Engine::LoopPhase::Update, [this] { CheckTimeouts(); });
 }
@@ -32,7 +34,7 @@ HttpConnectionManager::~HttpConnectionManager() {
 HttpConnectionManager& HttpConnectionManager::Current() { return Engine::World::Current().Get<HttpConnectionManager>(); }
 
 uint64_t HttpConnectionManager::UnixNow() const {
-    if (unixClock_) return unixClock_();
+    if (const auto* clock = world_.Find<IServerClock>()) return clock->UnixNow();
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
@@ -207,13 +209,15 @@ void HttpConnectionManager::OnFailure(const std::shared_ptr<RequestBase>& reques
     auto onOk = [this, alive] {
         if (auto a = alive.lock(); a && *a) ResendWaiting();
     };
+    IConnectionDialogs* dialogs = world_.Find<IConnectionDialogs>();
+    if (!dialogs) return;  // no dialog in this build: the requests wait, as for an unanswered one
     if (request->ErrorHandle == ErrorHandleType::ForceRetry) {
-        dialogs_->ShowForceRetry(Texts::kErrorTitle, Texts::kForceRetryMessage, onOk);
+        dialogs->ShowForceRetry(Texts::kErrorTitle, Texts::kForceRetryMessage, onOk);
     } else {
-        dialogs_->ShowRetry(Texts::kErrorTitle, Texts::kRetryMessage, onOk, [this, alive] {
+        dialogs->ShowRetry(Texts::kErrorTitle, Texts::kRetryMessage, onOk, [this, alive] {
             if (auto a = alive.lock(); !a || !*a) return;
             retryDialogOpen_ = false;
-            reboot_->RequestReboot();  // the reboot's clean-up ends the waiting requests
+            RequestReboot(false);  // the reboot's clean-up ends the waiting requests
         });
     }
 }
@@ -242,13 +246,21 @@ void HttpConnectionManager::FatalError(const std::string& message, const std::st
     Debug::LogWarning("[Http] 致命的なエラーとみなしタイトルに遷移します");
     terminated_ = true;
     retryDialogOpen_ = false;
-    dialogs_->CloseRetryDialogs();
+    IConnectionDialogs* dialogs = world_.Find<IConnectionDialogs>();
+    if (!dialogs) return;
+    dialogs->CloseRetryDialogs();
     std::weak_ptr<bool> alive = alive_;
-    dialogs_->ShowFatal(title, message, [this, alive, openStoreURL] {
+    dialogs->ShowFatal(title, message, [this, alive, openStoreURL] {
         if (auto a = alive.lock(); !a || !*a) return;
-        if (openStoreURL) reboot_->OpenStore(settings_.storeUrl);
-        reboot_->RequestReboot();
+        RequestReboot(openStoreURL);
     });
+}
+
+void HttpConnectionManager::RequestReboot(bool openStore) {
+    IRebootService* reboot = world_.Find<IRebootService>();
+    if (!reboot) return;  // no reboot in this build: the session stays where it ended
+    if (openStore) reboot->OpenStore(settings_.storeUrl);
+    reboot->RequestReboot();
 }
 
 void HttpConnectionManager::QueueNotifies(const std::shared_ptr<RequestBase>& owner, const std::vector<int32_t>& ids) {
@@ -261,7 +273,8 @@ void HttpConnectionManager::PumpNotifies() {
     while (!notifyInFlight_ && !notifies_.empty()) {
         PendingNotify next = std::move(notifies_.front());
         notifies_.pop_front();
-        std::shared_ptr<GameRequestCore> refetch = refetcher_ ? refetcher_->CreateRefetch(next.id) : nullptr;
+        INotifyRefetcher* refetcher = world_.Find<INotifyRefetcher>();
+        std::shared_ptr<GameRequestCore> refetch = refetcher ? refetcher->CreateRefetch(next.id) : nullptr;
         if (!refetch) {
             Debug::LogWarning("[Http] no refetch for notify " + std::to_string(static_cast<int32_t>(next.id)));
             NotifyDone(next.owner);
@@ -325,7 +338,7 @@ void HttpConnectionManager::Cleanup() {
     for (auto& r : held_) doomed.push_back(std::move(r));
     held_.clear();
     for (auto& r : doomed) Complete(*r, false, std::nullopt, false);
-    dialogs_->CloseAll();
+    if (auto* dialogs = world_.Find<IConnectionDialogs>()) dialogs->CloseAll();
     retryDialogOpen_ = false;
     dataLockVersion = 0;
     nextMaintenanceTime = std::numeric_limits<uint64_t>::max();

@@ -5,6 +5,10 @@
 //
 // Time-outs run on the world's real-time clock (the frame clock's realtimeSinceStartup), so a
 // test that drives the clock decides exactly when a request times out.
+//
+// What it needs of the layers above comes through the world's ports (pipeline/ports/): the
+// connection dialogs, the reboot, the notify refetches and the server clock, each looked up when
+// it is used. An absent port is a service this build does not have.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,7 +21,6 @@
 
 #include "engine/net/HttpClient.h"
 #include "pipeline/ApiProtocol.h"
-#include "pipeline/ConnectionServices.h"
 #include "pipeline/RequestBase.h"
 
 namespace Engine {
@@ -61,11 +64,8 @@ public:
     static HttpConnectionManager& Current();
 
     ApiSettings& settings() { return settings_; }
-    void SetDialogs(std::shared_ptr<IConnectionDialogs> dialogs) { dialogs_ = std::move(dialogs); }
-    void SetReboot(std::shared_ptr<IRebootService> reboot) { reboot_ = std::move(reboot); }
-    void SetNotifyRefetcher(std::shared_ptr<INotifyRefetcher> refetcher) { refetcher_ = std::move(refetcher); }
-    // Server-adjusted Unix seconds for the timestamp header and the maintenance time.
-    void SetUnixClock(std::function<uint64_t()> clock) { unixClock_ = std::move(clock); }
+    // Server-adjusted Unix seconds for the timestamp header and the maintenance time (the
+    // IServerClock port, else the device's clock).
     uint64_t UnixNow() const;
 
     // Session state read by the headers.
@@ -110,13 +110,10 @@ private:
     void NotifyDone(const std::shared_ptr<RequestBase>& owner);
     void Complete(RequestBase& request, bool success, std::optional<ErrorStatus> status, bool notifyCaller);
     void ReadMaintenanceHeader(const Engine::HttpResponse& response);
+    void RequestReboot(bool openStore);
 
     Engine::World& world_;
     ApiSettings settings_;
-    std::shared_ptr<IConnectionDialogs> dialogs_;
-    std::shared_ptr<IRebootService> reboot_;
-    std::shared_ptr<INotifyRefetcher> refetcher_;
-    std::function<uint64_t()> unixClock_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     uint64_t loopHandler_ = 0;
 

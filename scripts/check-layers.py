@@ -4,6 +4,8 @@
 The layers, lowest first, are the ones CMakeLists.txt builds (OVANI_LAYERS there); inside
 engine/ the sub-folders follow their own order. A file may include its own layer and any
 lower one, never a higher one. Tests, benchmarks and fuzz targets sit above everything.
+A header in a layer's ports/ folder (what the layer needs of the layers above it, which they
+implement and provide to the world) includes only engine/ and its own layer.
 """
 import pathlib
 import re
@@ -42,6 +44,11 @@ def layer_of(rel: str):
             if best is None or len(folder) > len(LAYERS[best][1]):
                 best = index
     return best
+
+
+def is_port(rel: str, own: int) -> bool:
+    """A header in the ports/ folder of its layer: an interface the layer above implements."""
+    return rel.startswith(LAYERS[own][1] + "/ports/") and rel.endswith((".h", ".hpp"))
 
 
 def engine_rank(rel: str):
@@ -89,6 +96,9 @@ def main() -> int:
             if other > own:
                 errors.append(f"{rel}:{number}: includes {target} of the higher layer "
                               f"{LAYERS[other][0]} (this file is in {LAYERS[own][0]})")
+            elif is_port(rel, own) and other not in (0, own):
+                errors.append(f"{rel}:{number}: a port includes only engine/ and its own layer, "
+                              f"not {target} of {LAYERS[other][0]}")
             elif other == own == 0:
                 mine, theirs = engine_rank(rel), engine_rank(target)
                 if mine is not None and theirs is not None and theirs > mine >= 0:

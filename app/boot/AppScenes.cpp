@@ -1,12 +1,7 @@
 #include "app/boot/AppScenes.h"
 
-#include <memory>
-
-#include "app/boot/BootServices.h"
 #include "app/boot/RebootScene.h"
-#include "app/newuser/InitializeUserScene.h"
-#include "app/newuser/InitializeUserUIManager.h"
-#include "app/title/AppTitleServices.h"
+#include "app/newuser/InitializeUserSceneBuilder.h"
 #include "app/title/TitleSceneBuilder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -15,30 +10,12 @@
 namespace Ovani::Boot {
 
 void RegisterAppScenes(Engine::SceneManager& scenes) {
-    // The title over the application's services; what lives in the layers above comes through
-    // the boot's hooks.
-    scenes.RegisterScene("TitleScene", [](Engine::Scene& scene) {
-        BootServices& boot = BootServices::Current();
-        TitleHooks hooks;
-        hooks.changeToOutGame = [] { BootServices::Current().changeToOutGame(); };
-        hooks.createFactories = boot.createFactories;
-        hooks.createStampService = boot.createStampService;
-        hooks.isExistsAnyInterruptedData = boot.isExistsAnyInterruptedData;
-        hooks.deleteInterruptedData = boot.deleteInterruptedData;
-        hooks.setStateResume = boot.setStateResume;
-        BuildTitleScene(scene, std::make_shared<AppTitleServices>(std::move(hooks)));
-    });
-
-    // The new-user screens and flow come with the game's services as their defaults.
-    scenes.RegisterScene("InitializeUserScene", [](Engine::Scene& scene) {
-        NewUser::InitializeUserUIManager::Build(scene);
-        scene.CreateObject("InitializeUserScene")
-            ->AddComponent<NewUser::InitializeUserScene>()
-            ->SetServices(NewUser::InitializeUserScene::Services::Defaults());
-    });
-
+    // The title and the new-user scene over the game's services; what lives in the layers above
+    // them reaches through the world's ports.
+    RegisterTitleScene(scenes);
+    NewUser::RegisterInitializeUserScene(scenes);
     scenes.RegisterScene(RebootScene::kSceneName, [](Engine::Scene& scene) {
-        scene.CreateObject("RebootScene")->AddComponent<RebootScene>();
+        scene.CreateObject(RebootScene::kSceneName)->AddComponent<RebootScene>();
     });
 }
 

@@ -5,8 +5,9 @@
 #include "app/SystemTimeManager.h"
 #include "app/boot/RebootScene.h"
 #include "app/download/DownloadManager.h"
-#include "app/boot/SceneEntries.h"
+#include "app/ports/RoomConnection.h"
 #include "app/system/SystemUiTemplates.h"
+#include "app/system/dialog/SystemDialogServices.h"
 #include "app/system/loading/LoadingRootTemplate.h"
 #include "app/system/loading/SpriteAsset.h"
 #include "app/system/touch/TouchEffectManager.h"
@@ -21,12 +22,28 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Templates.h"
-#include "net/api/system/ServerAddresses.h"
+#include "net/ports/ContentAddressSink.h"
+#include "net/ports/SystemTimeSink.h"
+#include "net/room/AppNetworkManager.h"
 #include "pipeline/HttpConnectionManager.h"
+#include "pipeline/ports/Reboot.h"
+#include "pipeline/ports/ServerClock.h"
 
 namespace Ovani::Boot {
 
 namespace {
+
+// The room as scene changes and the reboot drive it: a reboot leaves no room behind (its sockets
+// close over the following frames), and a battle scene's loading keeps its channel alive.
+class RoomConnection : public IRoomConnection {
+public:
+    void BeginLoading() override {
+        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->OnLoadingBegin();
+    }
+    void Disconnect() override {
+        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->Disconnect();
+    }
+};
 
 class RebootIntoTitle : public Network::IRebootService {
 public:
@@ -46,6 +63,13 @@ uint64_t ServerUnixNow() {
     const int64_t s = SystemTimeManager::Instance().GetTime().ToUnixTimeSeconds();
     return s < 0 ? 0 : static_cast<uint64_t>(s);
 }
+
+// The game clock follows the server time of the time reply, and the request headers follow it.
+class ServerTime : public Network::IServerClock, public Api::System::ISystemTimeSink {
+public:
+    uint64_t UnixNow() const override { return ServerUnixNow(); }
+    void SetSystemTime(uint64_t unixSeconds) override { SystemTimeManager::Instance().SetSystemTime(unixSeconds); }
+};
 
 }  // namespace
 
@@ -68,12 +92,13 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
 
     auto& pipeline = world.Get<Network::HttpConnectionManager>();
     if (!options.apiBaseUrl.empty()) pipeline.settings().apiBaseUrl = options.apiBaseUrl;
-    pipeline.SetReboot(std::make_shared<RebootIntoTitle>());
-    pipeline.SetUnixClock(&ServerUnixNow);
-    Api::System::ServerAddresses::Instance().SetContentSink(std::make_shared<ContentAddressesToDownload>());
-    Api::System::ServerAddresses::Instance().systemTimeSink = [](uint64_t time) {
-        SystemTimeManager::Instance().SetSystemTime(time);
-    };
+    world.Provide<Network::IRebootService>(std::make_shared<RebootIntoTitle>());
+    world.Provide<IRoomConnection>(std::make_shared<RoomConnection>());
+    auto serverTime = std::make_shared<ServerTime>();
+    world.Provide<Network::IServerClock>(serverTime);
+    world.Provide<Api::System::ISystemTimeSink>(serverTime);
+    world.Provide<Api::System::IContentAddressSink>(std::make_shared<ContentAddressesToDownload>());
+    InstallSystemDialogs(world);
 
     // Stamina follows the server clock; a recount a second is what its screens show.
     auto lastTick = std::make_shared<int64_t>(-1);
@@ -84,7 +109,6 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
         auto& user = Utility::UserDataManager::Instance();
         if (user.IsSignupComplete()) user.Tick(static_cast<uint32_t>(ServerUnixNow()));
     });
-    InstallSceneEntries(world);
     return wiring;
 }
 

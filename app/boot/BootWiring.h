@@ -1,9 +1,10 @@
 #pragma once
 // What the client wires before its root scene loads: the readers of the app's data assets, the
-// content road of the asset package and
-// the sound installers over the world's HTTP client, the game API's address and certificate
-// trust, the server time into the game clock (and back into the request headers), the stamina
-// recount once a second, and the pipeline's reboot into the reboot scene.
+// content road of the asset package and the sound installers over the world's HTTP client, the
+// game API's address and certificate trust, the stamina recount once a second, and the ports the
+// app provides to the layers below it: the pipeline's connection dialogs (the system dialogs),
+// reboot (into the reboot scene) and server clock, the entry point's content addresses (to the
+// start-up download) and the time reply's server time (into the game clock).
 #include <memory>
 #include <string>
 

@@ -1,10 +1,14 @@
 #include "app/boot/RebootScene.h"
 
 #include "app/AppSoundManager.h"
-#include "app/boot/BootServices.h"
+#include "app/boot/ResidentServices.h"
 #include "app/boot/RootScene.h"
 #include "app/common/CommonObject.h"
+#include "app/ports/IconServices.h"
+#include "app/ports/RoomConnection.h"
+#include "app/scene/TransitionManager.h"
 #include "app/sound/SoundAssetManager.h"
+#include "app/title/TitleScene.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "engine/core/Debug.h"
@@ -20,29 +24,30 @@ void Note(const std::string& line) {
     Engine::Debug::Log(line);
 }
 
-void RunIfSet(const std::function<void()>& step, const char* line) {
-    if (step) step();
+// A teardown step of the icon services, when they are in this build; the step is logged either way.
+template <class Step>
+void IconStep(Step step, const char* line) {
+    if (auto* icons = Engine::World::Current().Find<IIconServices>()) step(*icons);
     Note(line);
 }
 
-void Reload(const ServiceHooks& hooks, const char* line) {
+void Reload(Resident resident, const char* line) {
     Note(line);
-    if (hooks.reload) hooks.reload();
+    ResidentServicesOf(Engine::World::Current()).Reload(resident);
 }
 
-Engine::Task<void> WaitReady(const ServiceHooks& hooks, const char* name) {
-    if (!hooks.present()) co_return;
-    co_await WaitWithWatchdog(name, hooks.isInitialized);
+Engine::Task<void> WaitReady(Resident resident, const char* name) {
+    Engine::World& world = Engine::World::Current();
+    co_await WaitWithWatchdog(name, [&world, resident] { return ResidentServicesOf(world).IsInitialized(resident); });
 }
 
 }  // namespace
 
 void RebootScene::ChangeScene() {
-    BootServices& services = BootServices::Current();
-    if (services.changeToReboot) {
-        services.changeToReboot();
+    if (auto* transitions = TransitionManager::Instance()) {
+        transitions->TransitionScene(SceneID::RebootScene);
     } else {
-        Engine::Debug::LogWarning("[Boot] no transition into the reboot scene in this build");
+        Engine::Debug::LogWarning("[Boot] no transition manager for the reboot");
     }
 }
 
@@ -55,12 +60,10 @@ void RebootScene::Start() {
 Engine::Task<void> RebootScene::Run() {
     co_await Terminate();
     co_await Reboot();
-    BootServices& services = BootServices::Current();
-    if (services.changeToTitle) services.changeToTitle();
+    TitleScene::ChangeScene();
 }
 
 Engine::Task<void> RebootScene::Terminate() {
-    BootServices& services = BootServices::Current();
     Note("Start Terminate");
 
     if (auto* sound = AppSoundManager::Instance(); sound != nullptr && sound->soundController) {
@@ -71,11 +74,11 @@ Engine::Task<void> RebootScene::Terminate() {
     Note("Stop AllSound");
     if (auto* pools = Framework::Utility::ObjectPool::ObjectPoolManager::Instance()) pools->ResetAll();
     Note("ResetAll ObjectPool");
-    RunIfSet(services.destroyCardIcon, "Destroy CardIcon");
-    RunIfSet(services.destroyItemIcon, "Destroy ItemIcon");
-    RunIfSet(services.unloadCardIllust, "Unload CardIllust");
-    RunIfSet(services.destroyIconSpriteLoader, "Destroy IconSpriteLoader");
-    RunIfSet(services.destroyStampManager, "Destroy StampManager");
+    IconStep([](IIconServices& icons) { icons.DestroyCardIcon(); }, "Destroy CardIcon");
+    IconStep([](IIconServices& icons) { icons.DestroyItemIcon(); }, "Destroy ItemIcon");
+    IconStep([](IIconServices& icons) { icons.UnloadCardIllusts(); }, "Unload CardIllust");
+    IconStep([](IIconServices& icons) { icons.DestroyIconSpriteLoader(); }, "Destroy IconSpriteLoader");
+    IconStep([](IIconServices& icons) { icons.DestroyStampManager(); }, "Destroy StampManager");
     auto* assets = AssetSystem::AssetManager::Instance();
     if (assets) assets->ReleaseAll();
     Note("ReleaseAll Asset");
@@ -83,7 +86,8 @@ Engine::Task<void> RebootScene::Terminate() {
     Note("ResetService Asset");
     if (auto* soundAssets = Framework::Sound::SoundAssetManager::Instance()) soundAssets->Cleanup();
     Note("Cleanup SoundAsset");
-    RunIfSet(services.disconnectNetwork, "Disconnect AppNetwork");
+    if (auto* room = Engine::World::Current().Find<IRoomConnection>()) room->Disconnect();
+    Note("Disconnect AppNetwork");
     if (auto* http = Engine::World::Current().Find<Network::HttpConnectionManager>()) http->Cleanup();
     Note("Cleanup HttpConnection");
     co_await Engine::NextFrame();
@@ -91,25 +95,24 @@ Engine::Task<void> RebootScene::Terminate() {
 }
 
 Engine::Task<void> RebootScene::Reboot() {
-    BootServices& services = BootServices::Current();
     Note("Start Reboot");
-    Reload(services.loadingWindow, "Reload LoadingWindow");
-    Reload(services.touchEffect, "Reload TouchEffect");
+    Reload(Resident::LoadingWindow, "Reload LoadingWindow");
+    Reload(Resident::TouchEffect, "Reload TouchEffect");
     Note("Reload CommonObject");
     if (auto* common = CommonObject::Instance()) common->ReloadLocalAssets();
-    Reload(services.backKey, "Reload BackKey");
-    Reload(services.systemDialog, "Reload WindowManager");
+    Reload(Resident::BackKey, "Reload BackKey");
+    Reload(Resident::SystemDialog, "Reload WindowManager");
 
-    co_await WaitReady(services.loadingWindow, "LoadingWindowManager.IsInitialized");
+    co_await WaitReady(Resident::LoadingWindow, "LoadingWindowManager.IsInitialized");
     Note("Finish LoadingWindow");
     co_await WaitWithWatchdog("CommonObject.IsLoading", [] {
         auto* common = CommonObject::Instance();
         return common == nullptr || !common->IsLoading();
     });
     Note("Finish CommonObject");
-    co_await WaitReady(services.backKey, "BackKeyActionManager.IsInitialized");
+    co_await WaitReady(Resident::BackKey, "BackKeyActionManager.IsInitialized");
     Note("Finish BackKey");
-    co_await WaitReady(services.systemDialog, "SystemDialogManager.IsInitialized");
+    co_await WaitReady(Resident::SystemDialog, "SystemDialogManager.IsInitialized");
     Note("Finish WindowManager");
     Note("Finish Reboot");
 }

@@ -5,9 +5,10 @@
 
 #include "app/AppSoundManager.h"
 #include "app/BuildInfo.h"
-#include "app/boot/BootServices.h"
+#include "app/boot/ResidentServices.h"
 #include "app/links/Attribution.h"
 #include "app/sound/SoundAssetManager.h"
+#include "app/title/TitleScene.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "data/storage/FileUtil.h"
 #include "data/storage/SaveDataManager.h"
@@ -24,10 +25,8 @@ namespace {
 
 void Passed(BootProgress& progress, const char* step) { progress.steps.emplace_back(step); }
 
-// A service this build does not have counts as ready: the wait still takes its frame.
-std::function<bool()> ReadyOf(const ServiceHooks& hooks) {
-    if (hooks.present()) return hooks.isInitialized;
-    return [] { return true; };
+std::function<bool()> ReadyOf(Engine::World& world, Resident resident) {
+    return [&world, resident] { return ResidentServicesOf(world).IsInitialized(resident); };
 }
 
 }  // namespace
@@ -69,7 +68,6 @@ void RootScene::SetupCrashReporter() {
 Engine::Task<void> RootScene::SetupSystem() {
     Engine::World& world = Engine::World::Current();
     BootProgress& progress = world.Get<BootProgress>();
-    BootServices& services = BootServices::Current();
     try {
         progress.stage = BootProgress::Stage::Storage;
         if (attributionReceiver) Engine::DontDestroyOnLoad(attributionReceiver.get());
@@ -90,13 +88,13 @@ Engine::Task<void> RootScene::SetupSystem() {
             return assets != nullptr && assets->IsInitialized();
         });
         Passed(progress, "Wait AssetManager");
-        co_await WaitWithWatchdog("TransitionManager", ReadyOf(services.transition));
+        co_await WaitWithWatchdog("TransitionManager", ReadyOf(world, Resident::Transition));
         Passed(progress, "Wait TransitionManager");
-        co_await WaitWithWatchdog("LoadingWindowManager.IsInitialized", ReadyOf(services.loadingWindow));
+        co_await WaitWithWatchdog("LoadingWindowManager.IsInitialized", ReadyOf(world, Resident::LoadingWindow));
         Passed(progress, "Wait LoadingWindowManager");
-        co_await WaitWithWatchdog("BackKeyActionManager.IsInitialized", ReadyOf(services.backKey));
+        co_await WaitWithWatchdog("BackKeyActionManager.IsInitialized", ReadyOf(world, Resident::BackKey));
         Passed(progress, "Wait BackKeyActionManager");
-        co_await WaitWithWatchdog("SystemDialogManager.IsInitialized", ReadyOf(services.systemDialog));
+        co_await WaitWithWatchdog("SystemDialogManager.IsInitialized", ReadyOf(world, Resident::SystemDialog));
         Passed(progress, "Wait SystemDialogManager");
 
         progress.stage = BootProgress::Stage::SoundStart;
@@ -116,11 +114,7 @@ Engine::Task<void> RootScene::SetupSystem() {
 
         progress.stage = BootProgress::Stage::HandOver;
         progress.handOverFrame = world.Get<Engine::FrameClock>().frameCount();
-        if (services.changeToTitle) {
-            services.changeToTitle();
-        } else {
-            Engine::Debug::LogWarning("[Boot] no title scene in this build");
-        }
+        TitleScene::ChangeScene();
         Passed(progress, "TitleScene.ChangeScene");
         progress.stage = BootProgress::Stage::Done;
     } catch (...) {

@@ -4,13 +4,11 @@
 
 #include "app/AppSoundManager.h"
 #include "app/boot/ApplicationManager.h"
-#include "app/boot/BootServices.h"
 #include "app/boot/RebootScene.h"
 #include "app/boot/RootScene.h"
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
 #include "app/links/NotificationManager.h"
-#include "app/links/UIWebViewContainer.h"
 #include "app/sound/CueSoundController.h"
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/SystemUiTemplates.h"
@@ -43,8 +41,7 @@ AssetSystem::AssetInstanceController* InstanceList(Engine::SceneObject* host, co
         std::vector<AssetSystem::InstanceParameter>{{tag, host, Engine::AssetReference(asset)}});
 }
 
-// The scene switcher, loading windows, system dialogs, back key and touch effect: their objects,
-// and how the boot and the reboot see the loading windows and the ripple.
+// The scene switcher, loading windows, system dialogs, back key and touch effect: their objects.
 void BuildSystemUi(Engine::Scene& scene, const RootSceneOptions& options) {
     SystemUiTemplates::CreateTransitionManager(scene);
     Engine::SceneObject* loadingHost = Persistent(scene, "LoadingWindowManager");
@@ -54,40 +51,12 @@ void BuildSystemUi(Engine::Scene& scene, const RootSceneOptions& options) {
     SystemUiTemplates::LinkLoadingWindows(*loading);
     SystemUiTemplates::CreateSystemDialogManager(scene);
     SystemUiTemplates::CreateBackKeyActionManager(scene);
-    // A page in the in-app web view takes the back key while it is up.
-    UIWebViewContainer::SetBackKeyHooks({
-        [](UIWebViewContainer* container) {
-            if (auto* backKey = BackKeyActionManager::Instance()) backKey->RegisterWebView(container);
-        },
-        [](UIWebViewContainer* container) {
-            if (auto* backKey = BackKeyActionManager::Instance()) backKey->UnregisterWebView(container);
-        },
-    });
 
     Engine::SceneObject* touchHost = Persistent(scene, "TouchEffectManager");
     auto* touchList = InstanceList(touchHost, "touch_effect", options.touchEffectAsset);
     auto* touch = touchHost->AddComponent<TouchEffectManager>();
     touch->assetInstanceCtrl = Engine::Ref<AssetSystem::AssetInstanceController>(touchList);
     touch->canvasScaler = Engine::Ref<Engine::CanvasScaler>(touchHost->AddComponent<Engine::CanvasScaler>());
-
-    // Hooks set before (a test's) are kept.
-    BootServices& services = BootServices::Current();
-    if (!services.loadingWindow.present()) {
-        services.loadingWindow.isInitialized = [] {
-            auto* loading = LoadingWindowManager::Instance();
-            return loading != nullptr && loading->IsInitialized();
-        };
-        services.loadingWindow.reload = [] {
-            if (auto* loading = LoadingWindowManager::Instance()) loading->Reload();
-        };
-    }
-    if (!services.touchEffect.present()) {
-        // The ripple is not waited for: it comes back on its own.
-        services.touchEffect.isInitialized = [] { return true; };
-        services.touchEffect.reload = [] {
-            if (auto* ripple = TouchEffectManager::Instance()) ripple->Reload();
-        };
-    }
 }
 
 void Build(Engine::Scene& scene, const RootSceneOptions& options) {

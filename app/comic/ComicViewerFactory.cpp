@@ -2,52 +2,34 @@
 
 #include <string>
 
-#include "app/ui/dialog/TitleWidgetFactory.h"
+#include "app/ui/UiKit.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani {
 
 namespace {
 
-Engine::SceneObject* Stretch(Engine::SceneObject* node) {
-    node->rectTransform()->set_anchorMin({0, 0});
-    node->rectTransform()->set_anchorMax({1, 1});
-    node->rectTransform()->set_sizeDelta({0, 0});
-    return node;
-}
+using Ui::Box;
+using Ui::Fill;
 
-Engine::SceneObject* Child(Engine::SceneObject* parent, const std::string& name, Engine::Vector2 pos,
-                           Engine::Vector2 size) {
-    Engine::SceneObject* node = parent->CreateChild(name);
-    node->rectTransform()->set_anchoredPosition(pos);
-    node->rectTransform()->set_sizeDelta(size);
-    return node;
-}
-
-Engine::Text* Label(Engine::SceneObject* parent, const std::string& name, Engine::Vector2 pos) {
-    auto* text = Child(parent, name, pos, {400, 60})->AddComponent<Engine::Text>();
-    text->raycastTarget = false;
-    text->alignment = Engine::TextAnchor::MiddleCenter;
-    return text;
+Engine::Text* Counter(Engine::SceneObject* parent, const std::string& name) {
+    return Ui::Label(parent, name, "", Box({0, 0}, {400, 60}), Ui::Centred());
 }
 
 TitleComicPartsView* MakeTemplate(Engine::SceneObject* parent, Engine::Vector2 pageSize) {
-    Engine::SceneObject* page = Child(parent, "Page", {0, 0}, pageSize);
     // Laid out by the pager from the content's top-left corner.
-    page->rectTransform()->set_anchorMin({0, 1});
-    page->rectTransform()->set_anchorMax({0, 1});
-    page->rectTransform()->set_pivot({0, 0.5f});
+    Engine::SceneObject* page = Ui::Node(parent, "Page", Box({0, 0}, pageSize).Anchor({0, 1}).Pivot({0, 0.5f}));
     auto* view = page->AddComponent<TitleComicPartsView>();
 
-    Engine::SceneObject* picture = Stretch(page->CreateChild("Picture"));
+    Engine::SceneObject* picture = Ui::Node(page, "Picture");
     view->comicRoot = picture->AddComponent<Engine::CanvasGroup>();
-    auto* image = Stretch(picture->CreateChild("ComicPage"))->AddComponent<Engine::Image>();
+    auto* image = Ui::Picture(picture, "ComicPage");
     image->raycastTarget = false;
     view->comicPage = image;
 
-    Engine::SceneObject* last = Stretch(page->CreateChild("LastPage"));
+    Engine::SceneObject* last = Ui::Node(page, "LastPage");
     view->lastPageRoot = last->AddComponent<Engine::CanvasGroup>();
-    view->nextButton = CreateTitleButton(last, "NextButton", {0, -pageSize.y * 0.35f}, {500, 140});
+    view->nextButton = Ui::Button<TitleUICommonButton>(last, "NextButton", "", Box({0, -pageSize.y * 0.35f}, {500, 140}));
     page->SetActive(false);
     return view;
 }
@@ -57,44 +39,42 @@ TitleComicPartsView* MakeTemplate(Engine::SceneObject* parent, Engine::Vector2 p
 TitleComicFullScreenController* CreateComicViewer(Engine::SceneObject* parent,
                                                   std::vector<std::shared_ptr<Engine::Sprite>> pictures,
                                                   const ComicViewerLayout& layout) {
-    Engine::SceneObject* root = Stretch(parent->CreateChild("ComicViewer"));
+    Engine::SceneObject* root = Ui::Node(parent, "ComicViewer");
     auto* viewer = root->AddComponent<TitleComicFullScreenController>();
     viewer->canvasGroup = root->AddComponent<Engine::CanvasGroup>();
 
-    Engine::SceneObject* pagerNode = Stretch(root->CreateChild("Pager"));
-    auto* hit = pagerNode->AddComponent<Engine::Image>();
-    hit->set_color(Engine::Color(0, 0, 0, 1));
+    Engine::Image* hit = Ui::Picture(root, "Pager", Fill(), Engine::Color(0, 0, 0, 1));
+    Engine::SceneObject* pagerNode = hit->sceneObject();
     auto* pager = pagerNode->AddComponent<TitleUIPageScrollRect>();
     pager->isInfiniteScroll = layout.endless;
-    Engine::SceneObject* content = Child(pagerNode, "Content", {0, layout.pageSize.y / 2.0f}, {0, layout.pageSize.y});
-    content->rectTransform()->set_pivot({0, 1});
+    const float w = layout.pageSize.x, h = layout.pageSize.y;
+    Engine::SceneObject* content = Ui::Node(pagerNode, "Content", Box({0, h / 2.0f}, {0, h}).Pivot({0, 1}));
     pager->content = content->rectTransform();
     viewer->comicScrollRect = pager;
 
     // Tap zones over the pages: drags that start on them still move the pager (their parent).
-    const float w = layout.pageSize.x, h = layout.pageSize.y;
-    viewer->leftButton = CreateTitleButton(pagerNode, "LeftButton", {-w * 0.4f, 0}, {w * 0.2f, h * 0.3f});
-    viewer->centerButton = CreateTitleButton(pagerNode, "CenterButton", {0, 0}, {w * 0.4f, h * 0.3f});
-    viewer->rightButton = CreateTitleButton(pagerNode, "RightButton", {w * 0.4f, 0}, {w * 0.2f, h * 0.3f});
+    viewer->leftButton = Ui::Button<TitleUICommonButton>(pagerNode, "LeftButton", "", Box({-w * 0.4f, 0}, {w * 0.2f, h * 0.3f}));
+    viewer->centerButton = Ui::Button<TitleUICommonButton>(pagerNode, "CenterButton", "", Box({0, 0}, {w * 0.4f, h * 0.3f}));
+    viewer->rightButton = Ui::Button<TitleUICommonButton>(pagerNode, "RightButton", "", Box({w * 0.4f, 0}, {w * 0.2f, h * 0.3f}));
     for (TitleUICommonButton* b : {viewer->leftButton.get(), viewer->centerButton.get(), viewer->rightButton.get()})
         b->raycastDetector->set_color(Engine::Color(1, 1, 1, 0));
 
     viewer->partsView = MakeTemplate(root, layout.pageSize);
 
-    Engine::SceneObject* menu = Child(root, "Menu", {0, h * 0.45f}, {w, h * 0.1f});
+    Engine::SceneObject* menu = Ui::Node(root, "Menu", Box({0, h * 0.45f}, {w, h * 0.1f}));
     viewer->menuCanvasGroup = menu->AddComponent<Engine::CanvasGroup>();
     viewer->menuCanvasGroup->set_alpha(0.0f);
     viewer->menuCanvasGroup->set_blocksRaycasts(false);
-    viewer->pageInfo = Label(menu, "PageInfo", {0, 0});
+    viewer->pageInfo = Counter(menu, "PageInfo");
 
-    Engine::SceneObject* progress = Child(root, "Progress", {0, -h * 0.45f}, {w * 0.8f, h * 0.05f});
+    Engine::SceneObject* progress = Ui::Node(root, "Progress", Box({0, -h * 0.45f}, {w * 0.8f, h * 0.05f}));
     viewer->progressCanvasGroup = progress->AddComponent<Engine::CanvasGroup>();
-    auto* bar = Stretch(progress->CreateChild("ProgressBar"))->AddComponent<Engine::Image>();
+    auto* bar = Ui::Picture(progress, "ProgressBar");
     bar->type = Engine::ImageType::Filled;
     bar->set_fillAmount(0.0f);
     bar->raycastTarget = false;
     viewer->progressBar = bar;
-    viewer->progressText = Label(progress, "ProgressText", {0, 0});
+    viewer->progressText = Counter(progress, "ProgressText");
 
     viewer->comicSprites = std::move(pictures);
     return viewer;

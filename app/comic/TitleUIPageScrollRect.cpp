@@ -100,13 +100,18 @@ void TitleUIPageScrollRect::SortingItem() {
     float running = 0.0f;
     float offset = 0.0f;
     for (int slot = 0; slot < pageCount_; ++slot) {
-        const int index = Wrap(slot + prevPageIndex_ - center);
+        const int unwrapped = slot + prevPageIndex_ - center;
+        const int index = Wrap(unwrapped);
         Engine::RectTransform* page = pageRects_[static_cast<size_t>(index)].get();
         if (!page) continue;
         bool placed = true;
         if (!isInfiniteScroll) {
             if (slot < center) placed = !firstPage || pageCount_ == 2;
             else if (slot > center) placed = !lastPage || pageCount_ == 2;
+            // Only an endless pager wraps: a page that would wrap round lies on the other side
+            // of the current one (lower indices lie to the left), so it waits hidden until the
+            // window reaches it.
+            placed = placed && unwrapped == index;
             page->sceneObject()->SetActive(placed);
         }
         if (!placed) continue;

@@ -1,8 +1,9 @@
 #pragma once
 // A horizontal pager on the scroll view: the current page stays centred, a drag released past a
 // tenth of the page width (or flicked) turns one page, anything less springs back, and the
-// buttons turn one page with the same short snap. In endless mode the indices wrap around; with
-// exactly two pages the other page is moved to whichever side the player drags towards.
+// buttons turn one page with the same short snap. Pages lie in index order, lower to the left.
+// In endless mode the indices wrap around; with exactly two pages the other page is moved to
+// whichever side the player drags towards. Otherwise the pages beyond either end are hidden.
 #include <functional>
 #include <vector>
 

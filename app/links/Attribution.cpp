@@ -1,5 +1,6 @@
 #include "app/links/Attribution.h"
 
+#include "app/ports/RoomFacts.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 
@@ -9,7 +10,6 @@ namespace {
 struct AdState {
     JoinRoute route = JoinRoute::None;
     std::function<std::string()> installId;
-    IRoomFacts* room = nullptr;
 };
 AdState& State() { return Engine::World::Current().Get<AdState>(); }
 }  // namespace
@@ -42,7 +42,6 @@ const char* ToString(JoinRoute route) {
 
 JoinRoute& AdUtility::MultiJoinRoute() { return State().route; }
 std::function<std::string()>& AdUtility::InstallIdSource() { return State().installId; }
-IRoomFacts*& AdUtility::RoomFacts() { return State().room; }
 
 namespace {
 std::map<std::string, std::string> Common() {
@@ -54,7 +53,7 @@ std::map<std::string, std::string> Common() {
 void AdUtility::LogCommon(const std::string& logName) { AttributionService::Current().SendEvent(logName, Common()); }
 
 void AdUtility::LogMultiBattleStart() {
-    const IRoomFacts* room = State().room;
+    const IRoomFacts* room = Engine::World::Current().Find<IRoomFacts>();
     bool isFriend = false, isPrivate = false;
     if (room) {
         isPrivate = room->IsRoomPrivate();

@@ -33,27 +33,17 @@ public:
 enum class JoinRoute : int32_t { None = 0, Host = 1, Random = 2, InputRoomId = 3, QR = 4, Twitter = 5, Line = 6, LinkCopy = 7 };
 const char* ToString(JoinRoute route);
 
-// What the attribution events read of the room and the friend list.
-class IRoomFacts {
-public:
-    virtual ~IRoomFacts() = default;
-    virtual bool IsRoomPrivate() const = 0;
-    virtual std::string HostPlayerUserId() const = 0;
-    virtual std::vector<std::string> PlayerUserIds() const = 0;
-    virtual bool IsFriend(const std::string& userId) const = 0;
-};
-
 class AdUtility {
 public:
     // How the player entered the current room (the room screens set it).
     static JoinRoute& MultiJoinRoute();
     // The install id of the save data.
     static std::function<std::string()>& InstallIdSource();
-    static IRoomFacts*& RoomFacts();
 
     // Sends the event with "install_id".
     static void LogCommon(const std::string& logName);
-    // "multi_battle_start" with "is_private", "is_friend" and "join_route".
+    // "multi_battle_start" with "is_private", "is_friend" and "join_route" (the room and the
+    // friend list through the IRoomFacts port).
     static void LogMultiBattleStart();
 };
 

@@ -20,7 +20,7 @@ NotificationManager::ScheduleStaminaRecoverParam& NotificationManager::ScheduleS
 void NotificationManager::Awake() {
     SingletonComponent::Awake();
     // Notifications fire at server time, handed to the device at the game's zone.
-    Engine::World::Current().Get<Framework::NotificationClock>().Install(std::make_shared<ServerNotificationClock>());
+    Engine::World::Current().Provide<Framework::INotificationClock>(std::make_shared<ServerNotificationClock>());
     Notifications::Initialize(kTitle, kTitle);
     _isScheduled = false;
     Notifications::Clear();

@@ -1,6 +1,7 @@
 #include "app/links/UIWebViewContainer.h"
 
 #include "app/links/WebUrl.h"
+#include "app/system/backkey/BackKeyActionManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/scene/Templates.h"
@@ -8,13 +9,10 @@
 namespace Ovani {
 
 namespace {
-struct BackKeySlot {
-    UIWebViewContainer::BackKeyHooks hooks;
-};
-BackKeySlot& Slot() { return Engine::World::Current().Get<BackKeySlot>(); }
+void ReleaseBackKey(UIWebViewContainer* container) {
+    if (auto* backKey = BackKeyActionManager::Instance()) backKey->UnregisterWebView(container);
+}
 }  // namespace
-
-void UIWebViewContainer::SetBackKeyHooks(BackKeyHooks hooks) { Slot().hooks = std::move(hooks); }
 
 bool UIWebViewContainer::Load(const std::string& url) {
     if (url.empty()) return false;
@@ -45,7 +43,7 @@ bool UIWebViewContainer::Load(const std::string& url) {
 }
 
 void UIWebViewContainer::Show() {
-    if (auto& reg = Slot().hooks.registerContainer) reg(this);
+    if (auto* backKey = BackKeyActionManager::Instance()) backKey->RegisterWebView(this);
     registered_ = true;
     WebView* view = webViewInstance_.get();
     if (!view) return;
@@ -62,7 +60,7 @@ void UIWebViewContainer::Show() {
 
 void UIWebViewContainer::Hide() {
     if (registered_) {
-        if (auto& unreg = Slot().hooks.unregisterContainer) unreg(this);
+        ReleaseBackKey(this);
         registered_ = false;
     }
     if (WebView* view = webViewInstance_.get()) Engine::Destroy(view->sceneObject());
@@ -72,7 +70,7 @@ void UIWebViewContainer::Hide() {
 void UIWebViewContainer::OnDestroy() {
     // A container that goes while shown must not leave the back key held.
     if (registered_) {
-        if (auto& unreg = Slot().hooks.unregisterContainer) unreg(this);
+        ReleaseBackKey(this);
         registered_ = false;
     }
 }

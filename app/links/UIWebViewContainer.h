@@ -2,7 +2,8 @@
 // Shows a web page in the in-app web view (made from its template under webViewRoot on the
 // first load, destroyed on Hide). Only http and https addresses that a server reply gave are
 // loaded: a page address in the view can come from a link, and anything else (javascript:,
-// file:, intent:, an address from elsewhere) is refused with a warning.
+// file:, intent:, an address from elsewhere) is refused with a warning. While it shows a page it
+// holds the back key: the back-key manager's presses close the page.
 #include <functional>
 #include <string>
 
@@ -28,14 +29,6 @@ public:
     void Show();
     void Hide();
     WebView* webView() const { return webViewInstance_.get(); }
-
-    // The back-key manager's side: called when the container is shown and hidden (it holds the
-    // back key while the page is up). Per world; unset hooks do nothing.
-    struct BackKeyHooks {
-        std::function<void(UIWebViewContainer*)> registerContainer;
-        std::function<void(UIWebViewContainer*)> unregisterContainer;
-    };
-    static void SetBackKeyHooks(BackKeyHooks hooks);
 
     void OnDestroy() override;
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;

@@ -5,6 +5,7 @@
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
 #include "app/newuser/InitializeUserUIManager.h"
+#include "app/ports/IconServices.h"
 #include "app/scene/TransitionManager.h"
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
@@ -64,10 +65,6 @@ private:
     std::function<void(bool)> done_;
 };
 
-struct ChangeSceneSlot {
-    std::function<void()> handler;
-};
-
 std::shared_ptr<CommonFlow<>> Step(CommonFlow<>::EntryCallback entry, CommonFlow<>::ExecuteCallback execute = {}) {
     return std::make_shared<CommonFlow<>>(std::move(entry), std::move(execute));
 }
@@ -90,8 +87,8 @@ public:
 InitializeUserScene::Services InitializeUserScene::Services::Defaults() {
     Services s;
     s.download = std::make_shared<DownloadManagerPort>();
-    s.registerDownloadListener = [](InitializeUserScene& scene) { DownloadManager::Instance().RegisterListener(&scene); };
-    s.unregisterDownloadListener = [](InitializeUserScene& scene) {
+    s.registerDownloadListener = [](DownloadManager::IListener& scene) { DownloadManager::Instance().RegisterListener(&scene); };
+    s.unregisterDownloadListener = [](DownloadManager::IListener& scene) {
         DownloadManager::Instance().UnregisterListener(&scene);
     };
     s.resetObjectPools = [] {
@@ -117,8 +114,22 @@ InitializeUserScene::Services InitializeUserScene::Services::Defaults() {
         return (common && common->IsLoading()) || (sound && sound->IsBusy());
     };
     s.availableStorage = [] { return Utility::FileUtilPlugin::GetAvailableStorageSize(false); };
-    // No icon factories exist yet; the loading window's tips pictures are what there is to load.
+    // The icon services through the world's port, as the title reaches them; the tips pictures
+    // are the loading window's.
+    s.destroyFactories = [] {
+        auto* icons = Engine::World::Current().Find<IIconServices>();
+        if (!icons) return;
+        icons->DestroyCardIcon();
+        icons->DestroyItemIcon();
+        icons->UnloadCardIllusts();
+        icons->DestroyIconSpriteLoader();
+        icons->DestroyStampManager();
+    };
     s.createFactories = []() -> Engine::Task<void> {
+        if (auto* icons = Engine::World::Current().Find<IIconServices>()) {
+            co_await icons->CreateFactories();
+            co_await icons->CreateStampService();
+        }
         if (auto* loading = LoadingWindowManager::Instance()) co_await loading->LoadTipsImages();
     };
     s.enableBackKey = [] {
@@ -138,9 +149,7 @@ InitializeUserScene::Services InitializeUserScene::Services::Defaults() {
     return s;
 }
 
-InitializeUserScene::InitializeUserScene() : services_(Services::Defaults()) {
-    _jobs = std::make_shared<FlowQueueSystem>(KORVA::Sequence::EnumType<JobIndex>{}, RunFlowCapacity);
-}
+InitializeUserScene::InitializeUserScene() : FlowScene(RunFlowCapacity), services_(Services::Defaults()) {}
 
 InitializeUserScene::~InitializeUserScene() = default;
 
@@ -154,34 +163,20 @@ void InitializeUserScene::Awake() {
     if (!IsSecondVisit()) {
         if (auto* ctrl = _assetInstanceCtrl.get()) ctrl->InstantiateAll();
     }
-    if (services_.registerDownloadListener) {
-        services_.registerDownloadListener(*this);
-        registered_ = true;
+    // The hooks are taken now: the services may be replaced later without this scene.
+    auto subscribe = services_.registerDownloadListener;
+    auto unsubscribe = services_.unregisterDownloadListener;
+    if (subscribe || unsubscribe) {
+        ListenToDownloads([subscribe](DownloadManager::IListener* l) { if (subscribe) subscribe(*l); },
+                          [unsubscribe](DownloadManager::IListener* l) { if (unsubscribe) unsubscribe(*l); });
     }
-    _main = std::make_unique<FsmSystem>(KORVA::Sequence::EnumType<MainIndex>{});
     RegisterJobs();
     RegisterStates();
-    _main->SetState(MainIndex::InitScene);
-}
-
-void InitializeUserScene::Update() {
-    if (_main) _main->Execute();
-}
-
-void InitializeUserScene::OnDestroy() {
-    if (_main) _main->Clear();
-    if (registered_ && services_.unregisterDownloadListener) services_.unregisterDownloadListener(*this);
-    registered_ = false;
-}
-
-std::function<void()>& InitializeUserScene::ChangeSceneHandler() {
-    return Engine::World::Current().Get<ChangeSceneSlot>().handler;
+    SetState(MainIndex::InitScene);
 }
 
 void InitializeUserScene::ChangeScene() {
-    if (auto& handler = ChangeSceneHandler()) {
-        handler();
-    } else if (auto* transitions = TransitionManager::Instance()) {
+    if (auto* transitions = TransitionManager::Instance()) {
         transitions->TransitionInitializeUserScene();
     } else {
         Engine::Debug::LogWarning("InitializeUserScene.ChangeScene: no scene switcher");
@@ -190,65 +185,29 @@ void InitializeUserScene::ChangeScene() {
 
 // --- operations of the screens ---
 
-void InitializeUserScene::InitTutorial() { _main->SetState(MainIndex::InitTutorial); }
+void InitializeUserScene::InitTutorial() { SetState(MainIndex::InitTutorial); }
 
 void InitializeUserScene::ValidateUserName(const std::string& userName) {
     _userName = userName;
-    _main->SetState(MainIndex::ValidateName);
+    SetState(MainIndex::ValidateName);
 }
 
 void InitializeUserScene::ConfirmUserName() {
     Utility::UserDataManager::Instance().TutorialUserName = _userName;
-    _main->SetState(MainIndex::CheckDL);
+    SetState(MainIndex::CheckDL);
 }
 
-void InitializeUserScene::StartDL() { _main->SetState(MainIndex::StartDL); }
-void InitializeUserScene::StartOutGameTutorial() { _main->SetState(MainIndex::StartTutorialOutGame); }
-void InitializeUserScene::CreateUser() { _main->SetState(MainIndex::CreateUser); }
-
-// --- download notifications ---
-
-void InitializeUserScene::OnDLError(DLError failure) {
-    switch (failure) {
-        case DownloadFailure::MasterInitFailed:
-        case DownloadFailure::AssetInitFailed:
-        case DownloadFailure::SoundInitFailed:
-            RaiseError(Error::DLInitFailed);
-            break;
-        case DownloadFailure::MasterDLFailed:
-        case DownloadFailure::AssetDLFailed:
-        case DownloadFailure::SoundDLFailed:
-            RaiseError(Error::DLFailed);
-            break;
-        case DownloadFailure::None:
-            break;
-    }
-}
-
-void InitializeUserScene::OnStartDL() {
-    if (_listener) _listener->OnStartDL(*this);
-}
-void InitializeUserScene::OnUpdateDL(float progress) {
-    if (_listener) _listener->OnUpdateDL(*this, progress);
-}
-void InitializeUserScene::OnFinishDL() {
-    if (_listener) _listener->OnFinishDL(*this);
-}
+void InitializeUserScene::StartDL() { SetState(MainIndex::StartDL); }
+void InitializeUserScene::StartOutGameTutorial() { SetState(MainIndex::StartTutorialOutGame); }
+void InitializeUserScene::CreateUser() { SetState(MainIndex::CreateUser); }
 
 // --- errors ---
 
-void InitializeUserScene::RaiseError(Error error) {
-    errorPending_ = true;
-    _main->SetState(MainIndex::QuitJob);
-    if (_listener) _listener->OnError(*this, error);
+void InitializeUserScene::OnErrorRaised(Error error) {
     // Nothing on the screens offers a way on after a failed request (and on the second visit
     // there are no screens): the player gets a dialog whose OK goes back to the title, where a
     // new account signs in and a missing one starts over.
     if (error == Error::RequestError && services_.fatalError) services_.fatalError(kRequestErrorMessage, kRequestErrorTitle);
-}
-
-void InitializeUserScene::KeepErrorOverSuccessor() {
-    if (errorPending_) _main->SetState(MainIndex::QuitJob);
 }
 
 std::function<void(bool)> InitializeUserScene::CheckRequest() {
@@ -260,8 +219,7 @@ std::function<void(bool)> InitializeUserScene::CheckRequest() {
 // --- jobs ---
 
 void InitializeUserScene::RegisterJobs() {
-    auto& jobs = *_jobs;
-    auto reg = [&jobs](Job index, std::shared_ptr<IFlow> flow) { jobs.RegisterFlow(static_cast<int>(index), std::move(flow)); };
+    auto reg = [this](Job index, std::shared_ptr<IFlow> flow) { RegisterJob(index, std::move(flow)); };
 
     reg(Job::DestroyFactory, Step([this](FlowSystemBase&) {
             if (services_.destroyFactories) services_.destroyFactories();
@@ -292,7 +250,7 @@ void InitializeUserScene::RegisterJobs() {
                                if (services_.download) services_.download->StartDownload();
                            },
                            [this](FlowSystemBase&) {
-                               return !errorPending_ && services_.download && services_.download->IsBusy()
+                               return !ErrorRaised() && services_.download && services_.download->IsBusy()
                                           ? FlowStatus::End
                                           : FlowStatus::Complete;
                            }));
@@ -311,7 +269,7 @@ void InitializeUserScene::RegisterJobs() {
             if (!IsSecondVisit()) {
                 if (auto* ctrl = _assetInstanceCtrl.get(); ctrl && !ctrl->HasInstances()) return FlowStatus::End;
             }
-            _listener = services_.findListener ? services_.findListener() : nullptr;
+            SetListener(services_.findListener ? services_.findListener() : nullptr);
             return FlowStatus::Complete;
         }));
     std::shared_ptr<Framework::Flow::AsyncTaskFlow> factories;
@@ -336,7 +294,7 @@ void InitializeUserScene::RegisterJobs() {
                     RaiseError(Error::RequestError);
                     return;
                 }
-                if (_listener) _listener->OnValidateText(*this, request->ResponseData.Valid);
+                Tell([&](IListener& l) { l.OnValidateText(*this, request->ResponseData.Valid); });
             }));
     reg(Job::ResetObjectPool, Step([this](FlowSystemBase&) {
             if (services_.resetObjectPools) services_.resetObjectPools();
@@ -368,118 +326,66 @@ void InitializeUserScene::RegisterJobs() {
 // --- states ---
 
 void InitializeUserScene::RegisterStates() {
-    auto& fsm = *_main;
-    auto run = [this](Job job, KORVA::Sequence::ObjectRef parameter = {}) {
-        _jobs->RunFlow(static_cast<int>(job), std::move(parameter));
-    };
-    auto startJob = [this] {
-        if (_listener) _listener->OnStartJob(*this);
-    };
-    auto finishJob = [this] {
-        if (_listener) _listener->OnFinishJob(*this);
-    };
-    using Entry = FlowState::EntryCallback;
-    using Exit = FlowState::ExitCallback;
-    auto jobState = [this](State next, FsmStatus status, Entry entry, Exit exit) {
-        return std::make_shared<FlowState>(_jobs, status, static_cast<int>(next), std::move(entry), FlowState::ExecuteCallback{},
-                                           std::move(exit));
-    };
-    auto reg = [&fsm](State index, std::shared_ptr<KORVA::Sequence::Fsm::IState> state) {
-        fsm.RegisterState(index, std::move(state));
+    auto jobs = [this](std::initializer_list<Job> list) {
+        return [this, list = std::vector<Job>(list)](FsmSystem&, FlowSystemBase*) {
+            for (Job job : list) RunJob(job);
+        };
     };
 
-    reg(State::InitScene, jobState(
-                              State::Idle, FsmStatus::Continue,
-                              [run](FsmSystem&, FlowSystemBase*) { run(Job::WaitAssetInstance); },
-                              [this](FsmSystem& m, FlowSystemBase*) {
-                                  if (_listener) _listener->OnSceneOpen(*this);
-                                  if (IsSecondVisit()) {
-                                      if (services_.enableBackKey) services_.enableBackKey();
-                                      m.SetState(MainIndex::CreateUser);
-                                  }
-                                  KeepErrorOverSuccessor();
-                              }));
-    reg(State::InitTutorial, jobState(
-                                 State::Idle, FsmStatus::Continue,
-                                 [run, startJob](FsmSystem&, FlowSystemBase*) {
-                                     startJob();
-                                     run(Job::DestroyFactory);
-                                     run(Job::ResetObjectPool);
-                                     run(Job::InitDL, std::make_shared<bool>(false));
-                                     run(Job::DeserializeMaster);
-                                 },
-                                 [this, finishJob](FsmSystem&, FlowSystemBase*) {
-                                     finishJob();
-                                     // The name entry does not open behind a failed set-up.
-                                     if (!errorPending_ && _listener) _listener->OnInitializedTutorial(*this);
-                                     KeepErrorOverSuccessor();
-                                 }));
-    reg(State::Idle, std::make_shared<CommonState>());
-    auto finishing = [this, finishJob](FsmSystem&, FlowSystemBase*) {
-        finishJob();
-        KeepErrorOverSuccessor();
-    };
-    reg(State::ValidateName, jobState(
-                                 State::Idle, FsmStatus::Continue,
-                                 [run, startJob](FsmSystem&, FlowSystemBase*) {
-                                     startJob();
-                                     run(Job::UserValidateNameRequest);
-                                 },
-                                 finishing));
-    reg(State::CheckDL, std::make_shared<CommonState>([this](FsmSystem& m) {
-            m.SetState(MainIndex::Idle);
-            const int64_t total = services_.download ? services_.download->TotalSize() : 0;
-            if (!_listener) return;
-            if (total < 1) {
-                _listener->OnStandbyComics(*this, false);
-            } else {
-                _listener->OnStandbyDL(*this, total);
-            }
-        }));
-    reg(State::StartDL, jobState(
-                            State::Idle, FsmStatus::Continue,
-                            [this, run, startJob](FsmSystem&, FlowSystemBase*) {
-                                startJob();
-                                if (_listener) _listener->OnStandbyComics(*this, true);
-                                run(Job::Download);
-                            },
-                            finishing));
-    reg(State::StartOutGame, jobState(
-                                 State::Idle, FsmStatus::Continue,
-                                 [run, startJob](FsmSystem&, FlowSystemBase*) {
-                                     startJob();
-                                     run(Job::ChangeToOutGame);
-                                 },
-                                 finishing));
-    reg(State::StartTutorialOutGame, jobState(
-                                         State::Idle, FsmStatus::Continue,
-                                         [run, startJob](FsmSystem&, FlowSystemBase*) {
-                                             startJob();
-                                             run(Job::CreateInnerMaster);
-                                             run(Job::RefleshCachedObject);
-                                             run(Job::HomeDailyScheduleRequest);
-                                             run(Job::CreateFactory);
-                                             run(Job::ChangeToOutGame);
-                                         },
-                                         finishing));
-    reg(State::QuitJob, std::make_shared<CommonState>([this](FsmSystem& m) {
-            _jobs->Clear();
-            errorPending_ = false;
-            m.SetState(MainIndex::Idle);
-        }));
-    reg(State::CreateUser, jobState(
-                               State::StartOutGame, FsmStatus::End,
-                               [run, startJob](FsmSystem&, FlowSystemBase*) {
-                                   startJob();
-                                   for (Job job : {Job::InitUUID, Job::SignUpRequest, Job::Authorize, Job::SignInRequest,
-                                                   Job::SystemTimeRequest, Job::QuestDailyScheduleRequest,
-                                                   Job::GachaDailyScheduleRequest, Job::ShopDailyScheduleRequest,
-                                                   Job::RegularEventDailyScheduleRequest, Job::BannerDailyScheduleRequest,
-                                                   Job::MissionListRequest}) {
-                                       run(job);
-                                   }
-                               },
-                               finishing));
+    RegisterState(State::InitScene, JobState(
+                                        State::Idle, jobs({Job::WaitAssetInstance}),
+                                        [this](FsmSystem& m, FlowSystemBase*) {
+                                            Tell([&](IListener& l) { l.OnSceneOpen(*this); });
+                                            if (IsSecondVisit()) {
+                                                if (services_.enableBackKey) services_.enableBackKey();
+                                                m.SetState(MainIndex::CreateUser);
+                                            }
+                                        },
+                                        JobNotices::Quiet));
+    RegisterState(State::InitTutorial, JobState(
+                                           State::Idle,
+                                           [this](FsmSystem&, FlowSystemBase*) {
+                                               RunJob(Job::DestroyFactory);
+                                               RunJob(Job::ResetObjectPool);
+                                               RunJob(Job::InitDL, std::make_shared<bool>(false));
+                                               RunJob(Job::DeserializeMaster);
+                                           },
+                                           [this](FsmSystem&, FlowSystemBase*) {
+                                               // The name entry does not open behind a failed set-up.
+                                               if (!ErrorRaised()) Tell([&](IListener& l) { l.OnInitializedTutorial(*this); });
+                                           }));
+    RegisterState(State::ValidateName, JobState(State::Idle, jobs({Job::UserValidateNameRequest}), {}));
+    RegisterState(State::CheckDL, std::make_shared<CommonState>([this](FsmSystem& m) {
+                      m.SetState(MainIndex::Idle);
+                      const int64_t total = services_.download ? services_.download->TotalSize() : 0;
+                      Tell([&](IListener& l) {
+                          if (total < 1) {
+                              l.OnStandbyComics(*this, false);
+                          } else {
+                              l.OnStandbyDL(*this, total);
+                          }
+                      });
+                  }));
+    RegisterState(State::StartDL, JobState(
+                                      State::Idle,
+                                      [this](FsmSystem&, FlowSystemBase*) {
+                                          Tell([&](IListener& l) { l.OnStandbyComics(*this, true); });
+                                          RunJob(Job::Download);
+                                      },
+                                      {}));
+    RegisterState(State::StartOutGame, JobState(State::Idle, jobs({Job::ChangeToOutGame}), {}));
+    RegisterState(State::StartTutorialOutGame,
+                  JobState(State::Idle,
+                           jobs({Job::CreateInnerMaster, Job::RefleshCachedObject, Job::HomeDailyScheduleRequest,
+                                 Job::CreateFactory, Job::ChangeToOutGame}),
+                           {}));
+    RegisterState(State::CreateUser,
+                  JobState(State::StartOutGame,
+                           jobs({Job::InitUUID, Job::SignUpRequest, Job::Authorize, Job::SignInRequest,
+                                 Job::SystemTimeRequest, Job::QuestDailyScheduleRequest, Job::GachaDailyScheduleRequest,
+                                 Job::ShopDailyScheduleRequest, Job::RegularEventDailyScheduleRequest,
+                                 Job::BannerDailyScheduleRequest, Job::MissionListRequest}),
+                           {}, JobNotices::Tell, FsmStatus::End));
 }
 
 }  // namespace Ovani::NewUser

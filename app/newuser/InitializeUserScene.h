@@ -1,20 +1,18 @@
 #pragma once
-// The new-user scene's logic: a state machine over one job queue that names the player,
-// downloads the rest of the content and, on the second visit (after the out-game tutorial has
-// drawn a card), creates the account. The screens listen through IListener and drive the scene
-// through its public operations, each of which only requests a state; the switch happens at the
-// next per-frame step.
+// The new-user scene's logic: a flow (FlowScene: a state machine over one job queue) that names
+// the player, downloads the rest of the content and, on the second visit (after the out-game
+// tutorial has drawn a card), creates the account. The screens listen through IListener and
+// drive the scene through its public operations, each of which only requests a state; the
+// switch happens at the next per-frame step.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/download/DownloadManager.h"
+#include "app/scene/FlowScene.h"
 #include "engine/core/Object.h"
 #include "engine/loop/Task.h"
-#include "engine/scene/Component.h"
-#include "framework/sequence/FlowQueueSystem.h"
-#include "framework/sequence/FsmSystem.h"
 
 namespace Framework::Flow {
 class AsyncTaskFlow;
@@ -39,8 +37,10 @@ public:
     virtual int64_t TotalSize() const = 0;
 };
 
-class InitializeUserScene : public Engine::Component, public DownloadManager::IListener {
-public:
+class InitializeUserScene;
+
+// The new-user flow's vocabulary (see FlowScene).
+struct InitializeUserFlow {
     enum class Error : int32_t { None = 0, RequestError = 1, DLInitFailed = 2, DLFailed = 3, DLOutOfDiskSpace = 4 };
 
     enum class MainIndex : int32_t {
@@ -84,8 +84,6 @@ public:
         Count
     };
 
-    static constexpr int RunFlowCapacity = 32;
-
     class IListener {
     public:
         virtual ~IListener() = default;
@@ -101,14 +99,20 @@ public:
         virtual void OnError(InitializeUserScene& scene, Error error) = 0;
         virtual void OnValidateText(InitializeUserScene& scene, bool valid) = 0;
     };
+};
 
-    // Everything the scene reaches outside itself. Defaults() wires the game's services; a test
-    // or a host replaces what it fakes. An empty hook does nothing (a predicate answers "done").
+class InitializeUserScene : public FlowScene<InitializeUserScene, InitializeUserFlow> {
+public:
+    static constexpr int RunFlowCapacity = 32;
+
+    // Everything the scene reaches outside itself. Defaults() wires the game's services (what
+    // lives in the layers above through the world's ports); a test replaces what it fakes. An
+    // empty hook does nothing (a predicate answers "done").
     struct Services {
         std::shared_ptr<IStartupDownload> download;
         // Registers and unregisters the scene with the download service.
-        std::function<void(InitializeUserScene&)> registerDownloadListener;
-        std::function<void(InitializeUserScene&)> unregisterDownloadListener;
+        std::function<void(DownloadManager::IListener&)> registerDownloadListener;
+        std::function<void(DownloadManager::IListener&)> unregisterDownloadListener;
         // The icon services of the out-game (card and item icon factories, icon pictures,
         // stamps) and the card illustrations.
         std::function<void()> destroyFactories;
@@ -144,8 +148,6 @@ public:
     void SetAssetInstanceController(AssetSystem::AssetInstanceController* controller);
 
     void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
 
     // Operations of the screens.
     void InitTutorial();
@@ -154,45 +156,23 @@ public:
     void StartDL();
     void StartOutGameTutorial();
     void CreateUser();
-    // Enters the new-user scene through the scene switcher (with the out-game loading screen),
-    // or through the handler a host or test installs in its place.
+    // Enters the new-user scene through the scene switcher (with the out-game loading screen).
     static void ChangeScene();
-    static std::function<void()>& ChangeSceneHandler();
 
-    // Download notifications.
-    void OnDLError(DLError error) override;
-    void OnStartInitDL() override {}
-    void OnFinishInitDL(int64_t) override {}
-    void OnStartDL() override;
-    void OnUpdateDL(float progress) override;
-    void OnFinishDL() override;
-
-    MainIndex CurrentState() const { return static_cast<MainIndex>(_main ? _main->CurrentState() : 0); }
     bool IsSecondVisit() const;
     const std::string& UserName() const { return _userName; }
-    IListener* Listener() const { return _listener; }
-    void SetListener(IListener* listener) { _listener = listener; }
 
 private:
-    using FsmSystem = KORVA::Sequence::Fsm::FsmSystem;
-    using FlowQueueSystem = KORVA::Sequence::Flow::FlowQueueSystem;
-
     void RegisterJobs();
     void RegisterStates();
-    void RaiseError(Error error);
-    // An error raised during a state's step outlives the state's own successor request.
-    void KeepErrorOverSuccessor();
+    // A failed request also gets the dialog that returns to the title.
+    void OnErrorRaised(Error error) override;
     // The completion check of an API job: a failed request raises RequestError.
     std::function<void(bool)> CheckRequest();
 
     Services services_;
     Engine::Ref<AssetSystem::AssetInstanceController> _assetInstanceCtrl;
-    std::unique_ptr<FsmSystem> _main;
-    std::shared_ptr<FlowQueueSystem> _jobs;
-    IListener* _listener = nullptr;
     std::string _userName;
-    bool errorPending_ = false;
-    bool registered_ = false;
 };
 
 }  // namespace Ovani::NewUser

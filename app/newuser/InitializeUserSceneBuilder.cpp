@@ -13,10 +13,11 @@ namespace Ovani::NewUser {
 
 void BuildInitializeUserScene(Engine::Scene& scene,
                               const std::function<void(InitializeUserScene::Services&)>& customize) {
-    auto* host = Engine::SceneObject::Create(scene, "InitializeUserScene");
+    auto* host = Engine::SceneObject::Create(scene, std::string(SceneName(SceneID::InitializeUserScene)));
     host->SetActive(false);
     auto* logic = host->AddComponent<InitializeUserScene>();
-    // The screens are only needed before the account exists; the second visit runs without.
+    // The screens are only needed before the account exists; the second visit runs without (the
+    // scene's instance list is instantiated on the first visit only).
     if (!logic->IsSecondVisit()) InitializeUserUIManager::Build(scene);
     if (customize) customize(logic->services());
     host->SetActive(true);

@@ -1,13 +1,13 @@
 #include "app/newuser/InitializeUserUIManager.h"
 
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include "app/AppSoundManager.h"
 #include "app/comic/ComicViewerFactory.h"
 #include "app/movie/MovieControllers.h"
-#include "app/ui/dialog/TitleWidgetFactory.h"
+#include "app/ui/UiKit.h"
+#include "app/ui/dialog/DialogKit.h"
 #include "app/scene/TransitionManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogManager.h"
@@ -31,37 +31,18 @@ namespace {
 
 constexpr const char* kTap = "se_sys_tap01";
 
-void SetGroup(Engine::CanvasGroup* group, float alpha, bool blocks) {
-    if (!group) return;
-    group->set_alpha(alpha);
-    group->set_blocksRaycasts(blocks);
-    group->set_interactable(blocks);
-}
+using Ui::SetLayer;
 
 }  // namespace
 
 // --- dialogs ---
-
-void NewUserDialogController::Initialize() {
-    shown_ = false;
-    TitleBaseDialogController::Initialize();
-}
-
-void NewUserDialogController::Show() {
-    shown_ = true;
-    TitleBaseDialogController::Show();
-}
-
-Engine::Task<void> NewUserDialogController::Hide() {
-    shown_ = false;
-    return TitleBaseDialogController::Hide();
-}
 
 void InitializeUserNameInputDialogController::InitializeInput() {
     auto* field = inputField.get();
     auto* ok = okButton.get();
     if (ok) ok->SetInteractable(false);
     if (!field) return;
+    if (field->characterLimit <= 0 || field->characterLimit > NameCharacterLimit) field->characterLimit = NameCharacterLimit;
     // Characters outside the Basic Multilingual Plane (emoji among them) are refused; a filter
     // already set still sees what passes.
     auto previous = field->onValidateInput;
@@ -88,7 +69,7 @@ void InitializeUserDownloadDialogController::SetDownloadSize(int64_t size) {
 // --- mask ---
 
 void NewUserScreenMaskController::Initialize() {
-    SetGroup(root.get(), 0.0f, false);
+    SetLayer(root.get(), 0.0f, false);
     if (auto* o = sceneObject()) o->SetActive(false);
 }
 
@@ -96,13 +77,13 @@ Engine::Task<void> NewUserScreenMaskController::Show() {
     // The screens may go (a scene change) while a fade runs; the fade then stops.
     Engine::Ref<NewUserScreenMaskController> self(this);
     if (auto* o = sceneObject()) o->SetActive(true);
-    SetGroup(root.get(), 0.0f, true);
+    SetLayer(root.get(), 0.0f, true);
     for (int i = 1; i <= fadeFrames; ++i) {
         co_await Engine::NextFrame();
         if (!self) co_return;
         if (auto* g = root.get()) g->set_alpha(static_cast<float>(i) / static_cast<float>(fadeFrames));
     }
-    SetGroup(root.get(), 1.0f, true);
+    SetLayer(root.get(), 1.0f, true);
 }
 
 Engine::Task<void> NewUserScreenMaskController::Hide() {
@@ -112,15 +93,15 @@ Engine::Task<void> NewUserScreenMaskController::Hide() {
         if (!self) co_return;
         if (auto* g = root.get()) g->set_alpha(static_cast<float>(i) / static_cast<float>(fadeFrames));
     }
-    SetGroup(root.get(), 0.0f, false);
+    SetLayer(root.get(), 0.0f, false);
     if (auto* o = sceneObject()) o->SetActive(false);
 }
 
 // --- movie ---
 
 void InitializeUserMovieController::Initialize() {
-    SetGroup(root.get(), 0.0f, false);
-    SetGroup(skipButtonGroup.get(), 0.0f, false);
+    SetLayer(root.get(), 0.0f, false);
+    SetLayer(skipButtonGroup.get(), 0.0f, false);
     if (auto* m = movieComponent.get()) m->playOnStart = false;
     if (auto* tap = movieTap.get()) tap->onClick.AddListener([this] { ShowSkip(); });
     if (auto* skip = skipButton.get()) skip->onClick.AddListener([this] { SkipMovie(); });
@@ -134,7 +115,7 @@ void InitializeUserMovieController::Show() {
 }
 
 Engine::Task<void> InitializeUserMovieController::ShowRoutine(Engine::CancellationToken token) {
-    SetGroup(root.get(), 0.0f, true);
+    SetLayer(root.get(), 0.0f, true);
     for (int i = 1; i <= appearFrames; ++i) {
         co_await Engine::NextFrame();
         if (token.IsCancellationRequested()) co_return;
@@ -163,14 +144,14 @@ Engine::Task<void> InitializeUserMovieController::ShowRoutine(Engine::Cancellati
 void InitializeUserMovieController::ShowSkip() {
     if (skipSource_) skipSource_->Cancel();
     skipSource_ = std::make_unique<Engine::CancellationTokenSource>();
-    SetGroup(skipButtonGroup.get(), 1.0f, true);
+    SetLayer(skipButtonGroup.get(), 1.0f, true);
     running_.push_back(SkipTimer(skipSource_->Token()));
 }
 
 Engine::Task<void> InitializeUserMovieController::SkipTimer(Engine::CancellationToken token) {
     const bool cancelled = co_await Engine::Delay(skipShowSeconds, true, token).Quiet();
     if (cancelled) co_return;
-    SetGroup(skipButtonGroup.get(), 0.0f, false);
+    SetLayer(skipButtonGroup.get(), 0.0f, false);
 }
 
 bool InitializeUserMovieController::IsSkipVisible() const {
@@ -305,7 +286,7 @@ void InitializeUserUIManager::Start() {
 
 void InitializeUserUIManager::OnDestroy() {
     // The scene may outlive its screens for a frame; it must not call into them then.
-    if (auto* scene = scene_.get(); scene && scene->Listener() == this) scene->SetListener(nullptr);
+    if (auto* scene = scene_.get(); scene && scene->listener() == this) scene->SetListener(nullptr);
     RemoveBackKey();
     running_.clear();
     SingletonComponent::OnDestroy();
@@ -549,125 +530,71 @@ void InitializeUserUIManager::OnFinishMovie() {
 
 namespace {
 
-// Fills the parent's rectangle.
-Engine::SceneObject* Stretch(Engine::SceneObject* o) {
-    auto* rect = o->rectTransform();
-    rect->set_anchorMin({0, 0});
-    rect->set_anchorMax({1, 1});
-    rect->set_sizeDelta({0, 0});
-    rect->set_anchoredPosition({0, 0});
-    return o;
-}
+using Ui::Box;
+using Ui::Fill;
 
-// A box of the given size at an offset from the parent's centre.
-Engine::SceneObject* Place(Engine::SceneObject* o, Engine::Vector2 position, Engine::Vector2 size) {
-    auto* rect = o->rectTransform();
-    rect->set_sizeDelta(size);
-    rect->set_anchoredPosition(position);
-    return o;
-}
-
-template <class T>
-T* AddUi(Engine::SceneObject* parent, const std::string& name, Engine::Vector2 position = {0, 0},
-         Engine::Vector2 size = {800, 100}) {
-    Engine::SceneObject* o = Place(parent->CreateChild(name), position, size);
-    auto* component = o->AddComponent<T>();
-    if constexpr (std::is_base_of_v<Engine::Text, T>) component->raycastTarget = false;
-    return component;
-}
-
-Engine::Button* AddButton(Engine::SceneObject* parent, const std::string& name, const std::string& label,
-                          Engine::Vector2 position, Engine::Vector2 size = {300, 100}) {
-    Engine::SceneObject* o = Place(parent->CreateChild(name), position, size);
-    auto* image = o->AddComponent<Engine::Image>();
-    auto* button = o->AddComponent<Engine::Button>();
-    button->targetGraphic = Engine::Ref<Engine::Graphic>(image);
-    auto* text = Stretch(o->CreateChild(name + "Label"))->AddComponent<Engine::Text>();
-    text->raycastTarget = false;
-    text->set_text(label);
-    return button;
-}
-
-TitleUICommonButton* AddTitleButton(Engine::SceneObject* parent, const std::string& name, const std::string& label,
-                                    Engine::Vector2 position, Engine::Vector2 size = {300, 100}) {
-    auto* button = CreateTitleButton(parent, name, position, size);
-    auto* text = Stretch(button->sceneObject()->CreateChild(name + "Label"))->AddComponent<Engine::Text>();
-    text->raycastTarget = false;
-    text->set_text(label);
-    return button;
+TitleUICommonButton* AddButton(Engine::SceneObject* parent, const char* name, const std::string& label, Engine::Vector2 position) {
+    return Ui::Button<TitleUICommonButton>(parent, name, label, Box(position, {300, 100}));
 }
 
 template <class D>
-D* AddDialog(Engine::SceneObject* stash, const std::string& name) {
-    Engine::SceneObject* o = Stretch(stash->CreateChild(name));
-    auto* d = o->AddComponent<D>();
-    d->canvasGroup = Engine::Ref<Engine::CanvasGroup>(o->AddComponent<Engine::CanvasGroup>());
-    Engine::SceneObject* guard = Stretch(o->CreateChild(name + "TouchGuard"));
-    auto* guardImage = guard->AddComponent<Engine::Image>();
-    guardImage->set_color(Engine::Color(0, 0, 0, 0.5f));
-    d->touchGuard = Engine::Ref<Engine::Graphic>(guardImage);
-    return d;
+Ui::BuiltDialog<D> AddDialog(Engine::SceneObject* stash, const char* name) {
+    // The dialogs come and go at once: no clips.
+    return Ui::Dialog<D>(stash, name, {.guard = Engine::Color(0, 0, 0, 0.5f), .clips = false});
 }
 
 }  // namespace
 
 InitializeUserUIManager* InitializeUserUIManager::Build(Engine::Scene& scene,
                                                        std::vector<std::shared_ptr<Engine::Sprite>> comicPictures) {
-    Engine::SceneObject* rootObject = Engine::SceneObject::CreateUI(scene, "InitializeUserUI");
-    rootObject->AddComponent<Engine::Canvas>();
-    auto* scaler = rootObject->AddComponent<Engine::CanvasScaler>();
-    Engine::SceneObject* safe = Stretch(rootObject->CreateChild("SafeArea"));
-    Engine::SceneObject* stash = Stretch(safe->CreateChild("StashDialog"));
+    Engine::SceneObject* rootObject = Ui::ScreenCanvas(scene, "InitializeUserUI");
+    auto* scaler = rootObject->GetComponent<Engine::CanvasScaler>();
+    Engine::SceneObject* safe = Ui::Node(rootObject, "SafeArea");
+    Engine::SceneObject* stash = Ui::Node(safe, "StashDialog");
     stash->SetActive(false);
 
-    auto* input = AddDialog<InitializeUserNameInputDialogController>(stash, "NameInputDialog");
-    input->inputField = Engine::Ref<Engine::InputField>(AddUi<Engine::InputField>(input->sceneObject(), "NameInputField", {0, 50}));
-    input->inputField->targetGraphic =
-        Engine::Ref<Engine::Graphic>(input->inputField->sceneObject()->AddComponent<Engine::Image>());
-    input->inputField->textComponent = Engine::Ref<Engine::Text>(
-        Stretch(input->inputField->sceneObject()->CreateChild("NameInputText"))->AddComponent<Engine::Text>());
-    input->inputField->textComponent->raycastTarget = false;
-    input->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(input->sceneObject(), "NameInputOKButton", "OK", {0, -200}));
+    auto [input, inputBody] = AddDialog<InitializeUserNameInputDialogController>(stash, Names::NameInputDialog);
+    auto* field = Ui::Picture(inputBody, Names::NameInputField, Box({0, 50}, {800, 100}))->sceneObject()->AddComponent<Engine::InputField>();
+    field->targetGraphic = Engine::Ref<Engine::Graphic>(field->sceneObject()->GetComponent<Engine::Image>());
+    field->textComponent = Ui::Label(field->sceneObject(), "NameInputText", "");
+    input->inputField = field;
+    input->okButton = AddButton(inputBody, Names::NameInputOk, "OK", {0, -200});
 
-    auto* confirm = AddDialog<InitializeUserNameDialogController>(stash, "NameConfirmDialog");
-    confirm->nameText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(confirm->sceneObject(), "NameConfirmText", {0, 100}));
-    confirm->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(confirm->sceneObject(), "NameConfirmOKButton", "OK", {180, -200}));
-    confirm->cancelButton =
-        Engine::Ref<TitleUICommonButton>(AddTitleButton(confirm->sceneObject(), "NameConfirmCancelButton", "キャンセル", {-180, -200}));
+    auto [confirm, confirmBody] = AddDialog<InitializeUserNameDialogController>(stash, Names::NameConfirmDialog);
+    confirm->nameText = Ui::Label(confirmBody, Names::NameConfirmText, "", Box({0, 100}, {800, 100}));
+    confirm->okButton = AddButton(confirmBody, Names::NameConfirmOk, "OK", {180, -200});
+    confirm->cancelButton = AddButton(confirmBody, Names::NameConfirmCancel, "キャンセル", {-180, -200});
 
-    auto* error = AddDialog<InitializeUserErrorNameDialogController>(stash, "ErrorNameDialog");
-    AddUi<Engine::Text>(error->sceneObject(), "ErrorNameText", {0, 100})->set_text("この名前は使用できません");
-    error->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(error->sceneObject(), "ErrorNameOKButton", "OK", {0, -200}));
+    auto [error, errorBody] = AddDialog<InitializeUserErrorNameDialogController>(stash, Names::ErrorNameDialog);
+    Ui::Label(errorBody, "ErrorNameText", "この名前は使用できません", Box({0, 100}, {800, 100}));
+    error->okButton = AddButton(errorBody, Names::ErrorNameOk, "OK", {0, -200});
 
-    auto* download = AddDialog<InitializeUserDownloadDialogController>(stash, "DownloadDialog");
-    download->sizeText = Engine::Ref<Engine::Text>(AddUi<Engine::Text>(download->sceneObject(), "DownloadSizeText", {0, 100}));
-    download->okButton = Engine::Ref<TitleUICommonButton>(AddTitleButton(download->sceneObject(), "DownloadOKButton", "OK", {0, -200}));
+    auto [download, downloadBody] = AddDialog<InitializeUserDownloadDialogController>(stash, Names::DownloadDialog);
+    download->sizeText = Ui::Label(downloadBody, Names::DownloadSize, "", Box({0, 100}, {800, 100}));
+    download->okButton = AddButton(downloadBody, Names::DownloadOk, "OK", {0, -200});
 
     TitleComicFullScreenController* comicCtrl = CreateComicViewer(safe, std::move(comicPictures));
     // Dialogs show above the comic.
-    Engine::SceneObject* active = Stretch(safe->CreateChild("ActiveDialog"));
+    Engine::SceneObject* active = Ui::Node(safe, "ActiveDialog");
 
-    Engine::SceneObject* maskObject = Stretch(rootObject->CreateChild("ScreenMask"));
+    Engine::SceneObject* maskObject = Ui::Picture(rootObject, "ScreenMask")->sceneObject();
     auto* mask = maskObject->AddComponent<NewUserScreenMaskController>();
-    mask->root = Engine::Ref<Engine::CanvasGroup>(maskObject->AddComponent<Engine::CanvasGroup>());
-    maskObject->AddComponent<Engine::Image>();
+    mask->root = maskObject->AddComponent<Engine::CanvasGroup>();
 
-    Engine::SceneObject* movieObject = Stretch(rootObject->CreateChild("Movie"));
+    Engine::SceneObject* movieObject = Ui::Node(rootObject, "Movie");
     auto* movieCtrl = movieObject->AddComponent<InitializeUserMovieController>();
-    movieCtrl->root = Engine::Ref<Engine::CanvasGroup>(movieObject->AddComponent<Engine::CanvasGroup>());
-    Engine::SceneObject* screen = Stretch(movieObject->CreateChild("MovieScreen"));
+    movieCtrl->root = movieObject->AddComponent<Engine::CanvasGroup>();
+    Engine::SceneObject* screen = Ui::Node(movieObject, "MovieScreen");
     screen->AddComponent<Engine::RawImage>();
     // The movie file comes with the sound download.
     auto* player = screen->AddComponent<Framework::Movie::MovieControllerForUI>();
     player->moviePath = "movie/opening.usm";
     player->playOnStart = false;
     movieCtrl->movieComponent = Engine::Ref<Engine::MovieController>(player);
-    auto* tap = AddButton(movieObject, "MovieTapArea", "", {0, 0});
-    Stretch(tap->sceneObject());
-    movieCtrl->movieTap = Engine::Ref<Engine::Button>(tap);
-    Engine::SceneObject* skipObject = Stretch(movieObject->CreateChild("MovieSkip"));
-    movieCtrl->skipButtonGroup = Engine::Ref<Engine::CanvasGroup>(skipObject->AddComponent<Engine::CanvasGroup>());
-    movieCtrl->skipButton = Engine::Ref<Engine::Button>(AddButton(skipObject, "MovieSkipButton", "スキップ", {380, 850}));
+    movieCtrl->movieTap = Ui::Button<Engine::Button>(movieObject, Names::MovieTapArea, "", Fill());
+    Engine::SceneObject* skipObject = Ui::Node(movieObject, "MovieSkip");
+    movieCtrl->skipButtonGroup = skipObject->AddComponent<Engine::CanvasGroup>();
+    movieCtrl->skipButton = Ui::Button<Engine::Button>(skipObject, Names::MovieSkip, "スキップ", Box({380, 850}, {300, 100}));
 
     auto* manager = rootObject->AddComponent<InitializeUserUIManager>();
     manager->canvasScaler = Engine::Ref<Engine::CanvasScaler>(scaler);

@@ -5,10 +5,8 @@
 // scene and call its operations when the player acts; a handler's scene call is made only after
 // its dialog has finished hiding.
 //
-// Objects the scripted player taps by name: NameInputField, NameInputOKButton,
-// NameConfirmOKButton, NameConfirmCancelButton, ErrorNameOKButton, DownloadOKButton, the comic
-// viewer's RightButton (next page) and its closing page's NextButton, MovieTapArea,
-// MovieSkipButton.
+// Objects the scripted player taps by name are InitializeUserUIManager::Names; the comic
+// viewer's own are its RightButton (next page) and its closing page's NextButton.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,23 +41,18 @@ class Text;
 
 namespace Ovani::NewUser {
 
-// A dialog of the new-user screens on the title's dialog base; it knows whether it is shown.
-class NewUserDialogController : public TitleBaseDialogController {
-public:
-    void Initialize() override;
-    void Show() override;
-    Engine::Task<void> Hide() override;
-    bool IsShown() const { return shown_; }
-
-private:
-    bool shown_ = false;
-};
+// The dialogs of the new-user screens are the title's dialogs.
+using NewUserDialogController = TitleBaseDialogController;
 
 class InitializeUserNameInputDialogController : public NewUserDialogController {
 public:
+    // The most a name field takes, in UTF-16 units (what the server judges a name by is its own).
+    static constexpr int NameCharacterLimit = 10;
+
     Engine::Ref<Engine::InputField> inputField;
     Engine::Ref<TitleUICommonButton> okButton;
-    // Adds the character filter (keeping one already set) and the OK rule.
+    // Adds the character filter (keeping one already set), the length limit (keeping a shorter
+    // one already set) and the OK rule.
     void InitializeInput();
 };
 
@@ -129,6 +122,25 @@ private:
 class InitializeUserUIManager : public Framework::SingletonComponent<InitializeUserUIManager>,
                                 public InitializeUserScene::IListener {
 public:
+    // The object names of the controls and dialogs.
+    struct Names {
+        static constexpr const char* NameInputDialog = "NameInputDialog";
+        static constexpr const char* NameInputField = "NameInputField";
+        static constexpr const char* NameInputOk = "NameInputOKButton";
+        static constexpr const char* NameConfirmDialog = "NameConfirmDialog";
+        static constexpr const char* NameConfirmText = "NameConfirmText";
+        static constexpr const char* NameConfirmOk = "NameConfirmOKButton";
+        static constexpr const char* NameConfirmCancel = "NameConfirmCancelButton";
+        static constexpr const char* ErrorNameDialog = "ErrorNameDialog";
+        static constexpr const char* ErrorNameOk = "ErrorNameOKButton";
+        static constexpr const char* DownloadDialog = "DownloadDialog";
+        static constexpr const char* DownloadSize = "DownloadSizeText";
+        static constexpr const char* DownloadOk = "DownloadOKButton";
+        static constexpr const char* ComicNext = "NextButton";
+        static constexpr const char* MovieTapArea = "MovieTapArea";
+        static constexpr const char* MovieSkip = "MovieSkipButton";
+    };
+
     static constexpr int TargetAspectRate = 562;
     static constexpr float SafeAreaTop = 54.0f;
     static constexpr float SafeAreaBottom = 34.0f;

@@ -3,9 +3,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/ports/BattleScene.h"
+#include "app/ports/IconServices.h"
+#include "app/ports/OutGameScene.h"
+#include "app/ports/RoomConnection.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneManager.h"
 
@@ -14,22 +19,23 @@ namespace Ovani {
 namespace {
 BackKeyActionManager* BackKey() { return BackKeyActionManager::Instance(); }
 
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
+template <class Port>
+Port* Find() {
+    return Engine::World::Current().Find<Port>();
 }
 }  // namespace
 
 void TransitionManager::Awake() {
     SingletonComponent::Awake();
     // The loading screens are the loading windows' unless something else was put in place.
-    if (!hooks_.showOutToIn) {
-        hooks_.showOutToIn = [] {
+    if (!loadingScreens_.showOutToIn) {
+        loadingScreens_.showOutToIn = [] {
             LoadingWindowManager* loading = LoadingWindowManager::Instance();
             return loading ? loading->ShowOutToIn() : Engine::CompletedTask();
         };
     }
-    if (!hooks_.tipsTransitionFadeOut) {
-        hooks_.tipsTransitionFadeOut = [] {
+    if (!loadingScreens_.tipsTransitionFadeOut) {
+        loadingScreens_.tipsTransitionFadeOut = [] {
             LoadingWindowManager* loading = LoadingWindowManager::Instance();
             return loading ? loading->TipsTransitionFadeOut() : Engine::CompletedTask();
         };
@@ -52,14 +58,14 @@ bool TransitionManager::TransitionScene(SceneID sceneID) {
 bool TransitionManager::TransitionInGameScene() {
     if (!Accept()) return false;
     if (BackKeyActionManager* backKey = BackKey()) backKey->SetBackKeyAction(BackKeyActionManager::ActionType::None);
-    Call(hooks_.networkBeginLoading);
+    if (auto* room = Find<IRoomConnection>()) room->BeginLoading();
     LoadScene(SceneID::GameSceneRoot, LoadingType::OutToIn).Forget("TransitionManager: ");
     return true;
 }
 
 bool TransitionManager::TransitionInitializeUserScene() {
     if (!Accept()) return false;
-    Call(hooks_.networkDisconnect);
+    if (auto* room = Find<IRoomConnection>()) room->Disconnect();
     LoadScene(SceneID::InitializeUserScene, LoadingType::OutGame).Forget("TransitionManager: ");
     return true;
 }
@@ -69,27 +75,35 @@ bool TransitionManager::TransitionOutGameScene() {
     if (BackKeyActionManager* backKey = BackKey()) {
         backKey->SetBackKeyAction(BackKeyActionManager::ActionType::ReturnTitle);
     }
-    Call(hooks_.raiseBattleExitFlag);
-    Call(hooks_.networkDisconnect);
+    if (auto* battle = Find<IBattleScene>()) battle->RaiseExitFlag();
+    if (auto* room = Find<IRoomConnection>()) room->Disconnect();
     LoadScene(SceneID::OutGameUIScene, LoadingType::OutGame).Forget("TransitionManager: ");
     return true;
 }
 
 void TransitionManager::TearDown(SceneID leaving) {
     switch (leaving) {
-        case SceneID::GameSceneRoot:
-            if (hooks_.disposeInGameUI && hooks_.disposeInGameUI()) Call(hooks_.unloadAllCardIllusts);
-            Call(hooks_.unloadBattleCardResources);
-            Call(hooks_.unloadComboActionIcons);
-            Call(hooks_.battleDirectorTeardown);
-            break;
-        case SceneID::OutGameUIScene:
-            if (hooks_.disposeOutGameUI && hooks_.disposeOutGameUI()) {
-                Call(hooks_.unloadAllCardIllusts);
-                Call(hooks_.unloadCardIconSprites);
+        case SceneID::GameSceneRoot: {
+            auto* battle = Find<IBattleScene>();
+            const bool hadUI = battle && battle->DisposeUI();
+            if (hadUI) {
+                if (auto* icons = Find<IIconServices>()) icons->UnloadCardIllusts();
             }
-            Call(hooks_.unloadComboActionIcons);
+            if (battle) battle->UnloadCardResources();
+            if (auto* icons = Find<IIconServices>()) icons->UnloadComboActionIcons();
+            if (battle) battle->TearDownDirector();
             break;
+        }
+        case SceneID::OutGameUIScene: {
+            auto* outGame = Find<IOutGameScene>();
+            auto* icons = Find<IIconServices>();
+            if (outGame && outGame->DisposeUI() && icons) {
+                icons->UnloadCardIllusts();
+                icons->UnloadCardIconSprites();
+            }
+            if (icons) icons->UnloadComboActionIcons();
+            break;
+        }
         default: break;
     }
 }
@@ -102,10 +116,10 @@ Engine::Task<void> TransitionManager::LoadScene(SceneID sceneID, LoadingType loa
         // Every co_await here takes a named value: GCC 12 destroys some temporaries of a
         // full-expression holding co_await twice.
         Engine::Task<void> screen;
-        if (loadingType == LoadingType::OutToIn && hooks_.showOutToIn) {
-            screen = hooks_.showOutToIn();
-        } else if (loadingType == LoadingType::OutGame && hooks_.tipsTransitionFadeOut) {
-            screen = hooks_.tipsTransitionFadeOut();
+        if (loadingType == LoadingType::OutToIn && loadingScreens_.showOutToIn) {
+            screen = loadingScreens_.showOutToIn();
+        } else if (loadingType == LoadingType::OutGame && loadingScreens_.tipsTransitionFadeOut) {
+            screen = loadingScreens_.tipsTransitionFadeOut();
         }
         if (screen.valid()) co_await screen;
         TransitionManager* m = self.get();

@@ -5,8 +5,13 @@
 // scene's persistent objects survive) and records the current scene. One transition at a time:
 // a request while one runs is refused and changes nothing.
 //
-// The loading screens, the real-time layer and the battle and out-game managers it tears down
-// live in other layers; they reach it as hooks (an empty hook is a service that does not exist).
+// The real-time room, the battle and out-game managers it tears down and the icon services live
+// in other layers; it reaches them through the world's ports (app/ports/: IRoomConnection,
+// IBattleScene, IOutGameScene, IIconServices), an absent one being a service this build does not
+// have. Leaving the battle: the battle screen manager, then (when there was one) the card
+// illustrations, the battle's card resources, the combo action icons and the director's teardown.
+// Leaving the out-game: the out-game UI manager, then (when there was one) the card illustrations
+// and the card icon sprites, and the combo action icons.
 #include <functional>
 
 #include "app/scene/SceneID.h"
@@ -14,33 +19,6 @@
 #include "framework/SingletonComponent.h"
 
 namespace Ovani {
-
-struct TransitionHooks {
-    // Loading screens: the battle loading screen's appearance, the out-game fade-out with tips.
-    // Left empty, they are the loading windows' own.
-    std::function<Engine::Task<void>()> showOutToIn;
-    std::function<Engine::Task<void>()> tipsTransitionFadeOut;
-
-    // Real-time layer: switch to its loading state (the room's channel stays alive while the
-    // scene loads), and disconnect.
-    std::function<void()> networkBeginLoading;
-    std::function<void()> networkDisconnect;
-    // Raises the battle director's class-wide exit flag when a director exists.
-    std::function<void()> raiseBattleExitFlag;
-
-    // Leaving the battle: dispose the battle screen manager (false when there is none), unload the
-    // battle's card resources, run the director's pre-destruction teardown when it exists.
-    std::function<bool()> disposeInGameUI;
-    std::function<void()> unloadBattleCardResources;
-    std::function<void()> battleDirectorTeardown;
-    // Leaving the out-game: dispose the out-game UI manager (false when there is none), unload the
-    // card icon factory's sprites.
-    std::function<bool()> disposeOutGameUI;
-    std::function<void()> unloadCardIconSprites;
-    // Both sides.
-    std::function<void()> unloadAllCardIllusts;
-    std::function<void()> unloadComboActionIcons;
-};
 
 class TransitionManager : public Framework::SingletonComponent<TransitionManager> {
 public:
@@ -58,8 +36,13 @@ public:
     // From the moment a transition is accepted until its scene load has ended.
     bool During() const { return during_; }
 
-    TransitionHooks& hooks() { return hooks_; }
-    void SetHooks(TransitionHooks hooks) { hooks_ = std::move(hooks); }
+    // The loading screens: the battle loading screen's appearance, the out-game fade-out with
+    // tips. Left empty, they are the loading windows' own (a test puts its own in place).
+    struct LoadingScreens {
+        std::function<Engine::Task<void>()> showOutToIn;
+        std::function<Engine::Task<void>()> tipsTransitionFadeOut;
+    };
+    LoadingScreens& loadingScreens() { return loadingScreens_; }
 
     void Awake() override;
 
@@ -70,7 +53,7 @@ private:
 
     SceneID currentSceneID_ = SceneID::RootScene;
     bool during_ = false;
-    TransitionHooks hooks_;
+    LoadingScreens loadingScreens_;
 };
 
 }  // namespace Ovani

@@ -5,6 +5,8 @@
 #include "app/links/Attribution.h"
 #include "app/links/SchemeController.h"
 #include "app/links/WebUrl.h"
+#include "app/ports/BattleResume.h"
+#include "app/ports/IconServices.h"
 #include "app/scene/TransitionManager.h"
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
@@ -13,12 +15,20 @@
 #include "app/system/touch/TouchEffectManager.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "net/api/system/ServerAddresses.h"
 #include "net/platform/BackupManager.h"
 
 namespace Ovani {
 
 using Framework::Sound::SoundAssetManager;
+
+namespace {
+template <class Port>
+Port* Find() {
+    return Engine::World::Current().Find<Port>();
+}
+}  // namespace
 
 void AppTitleServices::EnterTitleScene() {
     if (auto* back = BackKeyActionManager::Instance())
@@ -42,11 +52,11 @@ bool AppTitleServices::IsRefreshingCachedObjects() const {
 }
 
 Engine::Task<void> AppTitleServices::CreateFactories() {
-    if (hooks_.createFactories) co_await hooks_.createFactories();
+    if (auto* icons = Find<IIconServices>()) co_await icons->CreateFactories();
 }
 
 Engine::Task<void> AppTitleServices::CreateScheduleResource() {
-    if (hooks_.createStampService) co_await hooks_.createStampService();
+    if (auto* icons = Find<IIconServices>()) co_await icons->CreateStampService();
     if (auto* loading = LoadingWindowManager::Instance()) co_await loading->LoadTipsImages();
 }
 
@@ -80,8 +90,8 @@ Engine::Task<bool> AppTitleServices::ClearContentCaches() {
 }
 
 void AppTitleServices::ChangeToOutGame() {
-    if (hooks_.changeToOutGame) hooks_.changeToOutGame();
-    else if (auto* transitions = TransitionManager::Instance()) transitions->TransitionOutGameScene();
+    if (auto* transitions = TransitionManager::Instance()) transitions->TransitionOutGameScene();
+    else Engine::Debug::LogWarning("[Title] no transition manager for the out-game");
 }
 
 void AppTitleServices::ChangeToInGame() {
@@ -95,15 +105,16 @@ void AppTitleServices::RemoveBackKeyInvalid() {
 }
 
 bool AppTitleServices::IsExistsAnyInterruptedData() const {
-    return hooks_.isExistsAnyInterruptedData && hooks_.isExistsAnyInterruptedData();
+    const auto* battle = Find<IBattleResume>();
+    return battle && battle->IsExistsAnyInterruptedData();
 }
 
 void AppTitleServices::DeleteInterruptedData() {
-    if (hooks_.deleteInterruptedData) hooks_.deleteInterruptedData();
+    if (auto* battle = Find<IBattleResume>()) battle->DeleteInterruptedData();
 }
 
 void AppTitleServices::SetStateResume(bool resume) {
-    if (hooks_.setStateResume) hooks_.setStateResume(resume);
+    if (auto* battle = Find<IBattleResume>()) battle->SetStateResume(resume);
 }
 
 void AppTitleServices::PlaySe(const std::string& cue) {

@@ -2,8 +2,9 @@
 // The title's services over the application's own managers: the transition manager, the back
 // key, the system dialogs, the loading indicator, the sound, the touch effect, the shared
 // objects, the caches, the deep links, attribution and the data transfer. What lives in higher
-// layers (the out-game scene's entry, the icon services, the stamp service, the battle's
-// suspend files and resume flag) comes in through the hooks, which the boot fills.
+// layers (the icon services, the stamp service, the battle's suspend files and resume flag) is
+// reached through the world's ports (IIconServices, IBattleResume); without them there is
+// nothing to create and no battle to resume.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,19 +14,8 @@
 
 namespace Ovani {
 
-struct TitleHooks {
-    std::function<void()> changeToOutGame;
-    std::function<Engine::Task<void>()> createFactories;
-    std::function<Engine::Task<void>()> createStampService;
-    std::function<bool()> isExistsAnyInterruptedData;
-    std::function<void()> deleteInterruptedData;
-    std::function<void(bool)> setStateResume;
-};
-
 class AppTitleServices : public ITitleServices {
 public:
-    explicit AppTitleServices(TitleHooks hooks = {}) : hooks_(std::move(hooks)) {}
-
     // Enters the title scene the way the boot and the reboot do: the back key offers to close
     // the application, and the transition manager loads the title without a loading screen.
     static void EnterTitleScene();
@@ -61,7 +51,6 @@ public:
     std::string WebPageAddress(int32_t type) const override;
 
 private:
-    TitleHooks hooks_;
     std::vector<Engine::Delegate<void()>> overrides_;
 };
 

@@ -9,7 +9,6 @@
 #include "framework/sequence/AsyncTaskFlow.h"
 #include "framework/sequence/CommonFlow.h"
 #include "framework/sequence/CommonState.h"
-#include "framework/sequence/FlowState.h"
 #include "net/api/common/RequestFlow.h"
 #include "net/api/login/LoginManager.h"
 #include "net/api/schedule/ScheduleRequests.h"
@@ -23,151 +22,68 @@ namespace Ovani {
 using KORVA::Sequence::FlowStatus;
 using KORVA::Sequence::Fsm::FsmStatus;
 using KORVA::Sequence::Flow::CommonFlow;
-using KORVA::Sequence::Flow::FlowQueueSystem;
 using KORVA::Sequence::Flow::FlowSystemBase;
 using KORVA::Sequence::Fsm::CommonState;
-using KORVA::Sequence::Fsm::FlowState;
 using KORVA::Sequence::Fsm::FsmSystem;
 using Utility::UserDataManager;
 
 namespace {
 
-struct TitleSceneEntry {
-    std::function<void()> handler;
-};
-
 constexpr const char* kDownloadLabel = "Default";
 
 }  // namespace
 
-// A job state whose error stands: the queue emptying after a failed job must not carry the
-// flow on to the successor as if the job had done its work.
-class TitleScene::JobState : public FlowState {
-public:
-    JobState(TitleScene& scene, MainIndex next, EntryCallback entry, ExitCallback exit)
-        : FlowState(scene.jobs_, FsmStatus::Continue, static_cast<int>(next), std::move(entry), {}, std::move(exit)),
-          scene_(scene) {}
-    using FlowState::Execute;
-    FsmStatus Execute(FsmSystem& fsm, FlowSystemBase* flow) override {
-        const FsmStatus status = FlowState::Execute(fsm, flow);
-        if (scene_.errorInState_ && !fsm.IsState(MainIndex::QuitJob)) fsm.SetNextState(static_cast<int>(MainIndex::QuitJob));
-        return status;
-    }
+void TitleScene::ChangeScene() { AppTitleServices::EnterTitleScene(); }
 
-private:
-    TitleScene& scene_;
-};
-
-void TitleScene::SetChangeSceneHandler(std::function<void()> handler) {
-    Engine::World::Current().Get<TitleSceneEntry>().handler = std::move(handler);
-}
-
-void TitleScene::ChangeScene() {
-    auto& entry = Engine::World::Current().Get<TitleSceneEntry>();
-    if (entry.handler) entry.handler();
-    else AppTitleServices::EnterTitleScene();
-}
-
-TitleScene::TitleScene()
-    : services_(std::make_shared<ITitleServices>()),
-      _main(KORVA::Sequence::EnumType<MainIndex>{}),
-      jobs_(std::make_shared<FlowQueueSystem>(KORVA::Sequence::EnumType<JobIndex>{}, 32)) {
+TitleScene::TitleScene() : FlowScene(32), services_(std::make_shared<ITitleServices>()) {
     RegisterJobs();
     RegisterStates();
-    _main.SetState(MainIndex::InitScene);
+    SetState(MainIndex::InitScene);
 }
 
-TitleScene::~TitleScene() {
-    *alive_ = false;
-    if (registeredForDownloads_) services_->UnregisterDownloadListener(this);
-}
+TitleScene::~TitleScene() { *alive_ = false; }
 
 void TitleScene::SetServices(std::shared_ptr<ITitleServices> services) {
-    if (!services) services = std::make_shared<ITitleServices>();
-    if (registeredForDownloads_) services_->UnregisterDownloadListener(this);
-    services_ = std::move(services);
-    services_->RegisterDownloadListener(this);
-    registeredForDownloads_ = true;
+    services_ = services ? std::move(services) : std::make_shared<ITitleServices>();
+    ListenToDownloads([s = services_](DownloadManager::IListener* l) { s->RegisterDownloadListener(l); },
+                      [s = services_](DownloadManager::IListener* l) { s->UnregisterDownloadListener(l); });
 }
 
 void TitleScene::Awake() {
-    if (!registeredForDownloads_) {
-        services_->RegisterDownloadListener(this);
-        registeredForDownloads_ = true;
-    }
+    if (!IsListeningToDownloads()) SetServices(services_);
 }
-
-void TitleScene::Update() { _main.Execute(); }
 
 void TitleScene::OnDestroy() {
     cancel_.Cancel();
-    // The screens may already be gone in the same destroy pass: the leaving steps tell nobody.
-    _listener = nullptr;
-    _main.Clear();
-    if (registeredForDownloads_) services_->UnregisterDownloadListener(this);
-    registeredForDownloads_ = false;
+    FlowScene::OnDestroy();
 }
 
 // ----- errors -----
-
-void TitleScene::RaiseError(Error error) {
-    errorInState_ = true;
-    _main.SetState(MainIndex::QuitJob);
-    Tell([&](IListener& l) { l.OnError(*this, error); });
-}
 
 void TitleScene::CheckRequest(bool succeeded, const std::optional<ErrorStatus>& status) {
     if (succeeded) return;
     RaiseError(status == ErrorStatus::UserNotAuthorized ? Error::UserNotAuthorized : Error::RequestError);
 }
 
-void TitleScene::OnDLError(DLError error) {
-    switch (error) {
-        case DLError::MasterInitFailed:
-        case DLError::AssetInitFailed:
-        case DLError::SoundInitFailed:
-            RaiseError(Error::DLInitFailed);
-            break;
-        case DLError::MasterDLFailed:
-        case DLError::AssetDLFailed:
-        case DLError::SoundDLFailed:
-            RaiseError(Error::DLFailed);
-            break;
-        default:
-            break;
-    }
-}
-
-void TitleScene::OnStartDL() {
-    Tell([&](IListener& l) { l.OnStartDL(*this); });
-}
-void TitleScene::OnUpdateDL(float progress) {
-    Tell([&](IListener& l) { l.OnUpdateDL(*this, progress); });
-}
-void TitleScene::OnFinishDL() {
-    Tell([&](IListener& l) { l.OnFinishDL(*this); });
-}
-
 // ----- operations of the screens -----
 
-void TitleScene::InitScene() { _main.SetState(MainIndex::InitScene); }
-void TitleScene::CheckGameStart() { _main.SetState(MainIndex::CheckGameStart); }
-void TitleScene::StartDL() { _main.SetState(MainIndex::StartDL); }
-void TitleScene::StartOutGame() { _main.SetState(MainIndex::StartOutGame); }
+void TitleScene::InitScene() { SetState(MainIndex::InitScene); }
+void TitleScene::CheckGameStart() { SetState(MainIndex::CheckGameStart); }
+void TitleScene::StartDL() { SetState(MainIndex::StartDL); }
+void TitleScene::StartOutGame() { SetState(MainIndex::StartOutGame); }
 void TitleScene::StartInGame() {
     services_->SetStateResume(true);
-    _main.SetState(MainIndex::StartInGame);
+    SetState(MainIndex::StartInGame);
 }
-void TitleScene::StartTutorialInGame() { _main.SetState(MainIndex::StartTutorialInGame); }
-void TitleScene::QuitJob() { _main.SetState(MainIndex::QuitJob); }
-void TitleScene::ClearCache() { _main.SetState(MainIndex::ClearCache); }
+void TitleScene::StartTutorialInGame() { SetState(MainIndex::StartTutorialInGame); }
+void TitleScene::QuitJob() { SetState(MainIndex::QuitJob); }
+void TitleScene::ClearCache() { SetState(MainIndex::ClearCache); }
 
 Engine::Task<void> TitleScene::AgreeTerm() {
     auto alive = alive_;
     co_await UserDataManager::Instance().AgreeTerm();
     if (!*alive) co_return;
-    _main.SetState(UserDataManager::Instance().IsSignupComplete() ? MainIndex::InitNetwork
-                                                                  : MainIndex::InitFirstMaster);
+    SetState(UserDataManager::Instance().IsSignupComplete() ? MainIndex::InitNetwork : MainIndex::InitFirstMaster);
 }
 
 // ----- jobs -----
@@ -188,7 +104,7 @@ void TitleScene::RegisterRequestJob(JobIndex index, MakeFlow make) {
         if (!f || !f->request() || !f->request()->IsCompleted()) return;
         CheckRequest(f->request()->IsSucceeded(), f->request()->Status);
     };
-    jobs_->RegisterFlow(static_cast<int>(index), flow);
+    RegisterJob(index, flow);
 }
 
 namespace {
@@ -211,8 +127,7 @@ Engine::Task<void> DeserializeMasterTask() {
 }  // namespace
 
 void TitleScene::RegisterJobs() {
-    auto& q = *jobs_;
-    auto reg = [&](JobIndex i, std::shared_ptr<KORVA::Sequence::IFlow> f) { q.RegisterFlow(static_cast<int>(i), std::move(f)); };
+    auto reg = [this](JobIndex i, std::shared_ptr<KORVA::Sequence::IFlow> f) { RegisterJob(i, std::move(f)); };
     // A failed asynchronous job is an error of the flow: the title does not go on as if it had
     // done its work.
     auto async = [this](Framework::Flow::AsyncTaskFlow::TaskCallback task) {
@@ -227,7 +142,7 @@ void TitleScene::RegisterJobs() {
             CommonFlow<>::EntryCallback{},
             [this](FlowSystemBase&) { return services_->IsAssetInstancesReady() ? FlowStatus::Complete : FlowStatus::End; },
             [this](FlowSystemBase&) {
-                _listener = listenerSource_ ? listenerSource_() : static_cast<IListener*>(TitleUIManager::Instance());
+                SetListener(listenerSource_ ? listenerSource_() : static_cast<IListener*>(TitleUIManager::Instance()));
             }));
     reg(JobIndex::SetupURLSettings, std::make_shared<CommonFlow<>>([](FlowSystemBase&) {
             auto& http = Engine::World::Current().Get<Network::HttpConnectionManager>();
@@ -334,130 +249,95 @@ Engine::Task<void> TitleScene::RunClearCache() {
 
 void TitleScene::RegisterStates() {
     auto runJob = [this](JobIndex job, bool onlyMaster = false) {
-        jobs_->RunFlow(static_cast<int>(job), job == JobIndex::InitDL ? std::make_shared<bool>(onlyMaster) : nullptr);
+        RunJob(job, job == JobIndex::InitDL ? std::make_shared<bool>(onlyMaster) : nullptr);
     };
-    auto enterJobs = [this](bool tell) {
-        errorInState_ = false;
-        if (tell) Tell([&](IListener& l) { l.OnStartJob(*this); });
+    auto jobs = [runJob](std::initializer_list<JobIndex> list) {
+        return [runJob, list = std::vector<JobIndex>(list)](FsmSystem&, FlowSystemBase*) {
+            for (JobIndex job : list) runJob(job);
+        };
     };
-    auto finishJob = [this] { Tell([&](IListener& l) { l.OnFinishJob(*this); }); };
-    auto jobState = [this](MainIndex next, std::function<void(FsmSystem&, FlowSystemBase*)> entry,
-                           std::function<void(FsmSystem&, FlowSystemBase*)> exit) {
-        return std::make_shared<JobState>(*this, next, std::move(entry), std::move(exit));
+    // What the screens are told when a job state has done its work (not after an error).
+    auto standby = [this](void (IListener::*notice)(TitleScene&)) {
+        return [this, notice](FsmSystem&, FlowSystemBase*) {
+            if (!ErrorRaised()) Tell([&](IListener& l) { (l.*notice)(*this); });
+        };
     };
-    auto reg = [this](MainIndex i, std::shared_ptr<KORVA::Sequence::Fsm::IState> s) { _main.RegisterState(i, std::move(s)); };
 
-    reg(MainIndex::InitScene, jobState(
-                                  MainIndex::Idle,
-                                  [=](FsmSystem&, FlowSystemBase*) {
-                                      enterJobs(false);
-                                      runJob(JobIndex::WaitAssetInstance);
-                                      runJob(JobIndex::SetupURLSettings);
-                                      runJob(JobIndex::SystemEntrypointRequest);
-                                      runJob(JobIndex::SystemVersionRequest);
-                                      if (UserDataManager::Instance().InstallID().empty()) runJob(JobIndex::SystemTimeRequest);
-                                      runJob(JobIndex::InitSaveData);
-                                      runJob(JobIndex::InitScheme);
-                                  },
-                                  // Also after an error: the screens need the scene to take the
-                                  // touch to start again.
-                                  [this](FsmSystem&, FlowSystemBase*) { Tell([&](IListener& l) { l.OnSceneOpen(*this); }); }));
-    reg(MainIndex::Idle, std::make_shared<CommonState>());
-    reg(MainIndex::CheckGameStart, std::make_shared<CommonState>([this](FsmSystem&) {
-            const auto& user = UserDataManager::Instance();
-            if (!user.IsUpdatedTerm() && user.IsSignupComplete()) {
-                _main.SetState(MainIndex::InitNetwork);
-            } else {
-                _main.SetState(MainIndex::Idle);
-                Tell([&](IListener& l) { l.OnStandbyTerms(*this); });
-            }
-        }));
-    reg(MainIndex::InitFirstMaster, jobState(
-                                        MainIndex::Idle,
-                                        [=](FsmSystem&, FlowSystemBase*) {
-                                            enterJobs(true);
-                                            runJob(JobIndex::TutorialStartRequest);
-                                            runJob(JobIndex::InitDL, true);
-                                            runJob(JobIndex::DeserializeMaster);
-                                            runJob(JobIndex::Download);
-                                            runJob(JobIndex::CreateInnerMaster);
-                                        },
-                                        [=, this](FsmSystem&, FlowSystemBase*) {
-                                            finishJob();
-                                            // Without the master data the tutorial must not be offered.
-                                            if (!errorInState_) Tell([&](IListener& l) { l.OnStandbyTutorial(*this); });
-                                        }));
-    reg(MainIndex::InitNetwork, jobState(
-                                    MainIndex::CheckDL,
-                                    [=](FsmSystem&, FlowSystemBase*) {
-                                        enterJobs(true);
-                                        runJob(JobIndex::Authorize);
-                                        runJob(JobIndex::InitDL, false);
-                                        runJob(JobIndex::DeserializeMaster);
-                                    },
-                                    [=](FsmSystem&, FlowSystemBase*) { finishJob(); }));
-    reg(MainIndex::CheckDL, std::make_shared<CommonState>([this](FsmSystem&) {
-            const int64_t size = services_->DownloadTotalSize();
-            if (size < 1) {
-                _main.SetState(MainIndex::PreChangeScene);
-            } else {
-                _main.SetState(MainIndex::Idle);
-                Tell([&](IListener& l) { l.OnStandbyDL(*this, size); });
-            }
-        }));
-    reg(MainIndex::StartDL, jobState(
-                                MainIndex::PreChangeScene,
-                                [=](FsmSystem&, FlowSystemBase*) {
-                                    enterJobs(true);
-                                    runJob(JobIndex::Download);
-                                },
-                                [=](FsmSystem&, FlowSystemBase*) { finishJob(); }));
-    reg(MainIndex::PreChangeScene,
-        jobState(
-            MainIndex::Idle,
-            [=](FsmSystem&, FlowSystemBase*) {
-                enterJobs(true);
-                for (JobIndex j : {JobIndex::CreateInnerMaster, JobIndex::RefleshCachedObject, JobIndex::SignInRequest,
-                                   JobIndex::SystemTimeRequest, JobIndex::MissionListRequest,
-                                   JobIndex::QuestDailyScheduleRequest, JobIndex::GachaDailyScheduleRequest,
-                                   JobIndex::ShopDailyScheduleRequest, JobIndex::RegularEventDailyScheduleRequest,
-                                   JobIndex::BannerDailyScheduleRequest, JobIndex::HomeDailyScheduleRequest,
-                                   JobIndex::CreateFactory, JobIndex::CreateScheduleResource})
-                    runJob(j);
-            },
-            [=, this](FsmSystem&, FlowSystemBase*) {
-                finishJob();
-                // Without a sign-in the unfinished-battle check must not run.
-                if (!errorInState_) Tell([&](IListener& l) { l.OnStandbyChangeScene(*this); });
-            }));
-    reg(MainIndex::StartTutorialInGame, jobState(
-                                            MainIndex::Idle,
-                                            [=](FsmSystem&, FlowSystemBase*) {
-                                                enterJobs(true);
-                                                runJob(JobIndex::CreateFactory);
-                                                runJob(JobIndex::ChangeToTutorialInGame);
-                                            },
-                                            [=](FsmSystem&, FlowSystemBase*) { finishJob(); }));
-    reg(MainIndex::ClearCache, jobState(
-                                   MainIndex::Idle,
-                                   [=](FsmSystem&, FlowSystemBase*) {
-                                       enterJobs(true);
-                                       runJob(JobIndex::ClearCache);
-                                   },
-                                   [=](FsmSystem&, FlowSystemBase*) { finishJob(); }));
-    reg(MainIndex::QuitJob, std::make_shared<CommonState>([this](FsmSystem&) {
-            Engine::Debug::Log("QuitJob");
-            jobs_->Clear();
-            _main.SetState(MainIndex::Idle);
-        }));
-    reg(MainIndex::StartOutGame, std::make_shared<CommonState>([this](FsmSystem&) {
-            services_->RemoveBackKeyInvalid();
-            services_->ChangeToOutGame();
-        }));
-    reg(MainIndex::StartInGame, std::make_shared<CommonState>([this](FsmSystem&) {
-            services_->RemoveBackKeyInvalid();
-            services_->ChangeToInGame();
-        }));
+    RegisterState(MainIndex::InitScene,
+                  JobState(
+                      MainIndex::Idle,
+                      [runJob](FsmSystem&, FlowSystemBase*) {
+                          runJob(JobIndex::WaitAssetInstance);
+                          runJob(JobIndex::SetupURLSettings);
+                          runJob(JobIndex::SystemEntrypointRequest);
+                          runJob(JobIndex::SystemVersionRequest);
+                          if (UserDataManager::Instance().InstallID().empty()) runJob(JobIndex::SystemTimeRequest);
+                          runJob(JobIndex::InitSaveData);
+                          runJob(JobIndex::InitScheme);
+                      },
+                      // Also after an error: the screens need the scene to take the touch to start again.
+                      [this](FsmSystem&, FlowSystemBase*) { Tell([&](IListener& l) { l.OnSceneOpen(*this); }); },
+                      JobNotices::Quiet));
+    RegisterState(MainIndex::CheckGameStart, std::make_shared<CommonState>([this](FsmSystem&) {
+                      const auto& user = UserDataManager::Instance();
+                      if (!user.IsUpdatedTerm() && user.IsSignupComplete()) {
+                          SetState(MainIndex::InitNetwork);
+                      } else {
+                          SetState(MainIndex::Idle);
+                          Tell([&](IListener& l) { l.OnStandbyTerms(*this); });
+                      }
+                  }));
+    RegisterState(MainIndex::InitFirstMaster,
+                  JobState(
+                      MainIndex::Idle,
+                      [runJob](FsmSystem&, FlowSystemBase*) {
+                          runJob(JobIndex::TutorialStartRequest);
+                          runJob(JobIndex::InitDL, true);
+                          runJob(JobIndex::DeserializeMaster);
+                          runJob(JobIndex::Download);
+                          runJob(JobIndex::CreateInnerMaster);
+                      },
+                      // Without the master data the tutorial must not be offered.
+                      standby(&IListener::OnStandbyTutorial)));
+    RegisterState(MainIndex::InitNetwork, JobState(
+                                              MainIndex::CheckDL,
+                                              [runJob](FsmSystem&, FlowSystemBase*) {
+                                                  runJob(JobIndex::Authorize);
+                                                  runJob(JobIndex::InitDL, false);
+                                                  runJob(JobIndex::DeserializeMaster);
+                                              },
+                                              {}));
+    RegisterState(MainIndex::CheckDL, std::make_shared<CommonState>([this](FsmSystem&) {
+                      const int64_t size = services_->DownloadTotalSize();
+                      if (size < 1) {
+                          SetState(MainIndex::PreChangeScene);
+                      } else {
+                          SetState(MainIndex::Idle);
+                          Tell([&](IListener& l) { l.OnStandbyDL(*this, size); });
+                      }
+                  }));
+    RegisterState(MainIndex::StartDL, JobState(MainIndex::PreChangeScene, jobs({JobIndex::Download}), {}));
+    RegisterState(MainIndex::PreChangeScene,
+                  JobState(MainIndex::Idle,
+                           jobs({JobIndex::CreateInnerMaster, JobIndex::RefleshCachedObject, JobIndex::SignInRequest,
+                                 JobIndex::SystemTimeRequest, JobIndex::MissionListRequest,
+                                 JobIndex::QuestDailyScheduleRequest, JobIndex::GachaDailyScheduleRequest,
+                                 JobIndex::ShopDailyScheduleRequest, JobIndex::RegularEventDailyScheduleRequest,
+                                 JobIndex::BannerDailyScheduleRequest, JobIndex::HomeDailyScheduleRequest,
+                                 JobIndex::CreateFactory, JobIndex::CreateScheduleResource}),
+                           // Without a sign-in the unfinished-battle check must not run.
+                           standby(&IListener::OnStandbyChangeScene)));
+    RegisterState(MainIndex::StartTutorialInGame,
+                  JobState(MainIndex::Idle, jobs({JobIndex::CreateFactory, JobIndex::ChangeToTutorialInGame}), {}));
+    RegisterState(MainIndex::ClearCache, JobState(MainIndex::Idle, jobs({JobIndex::ClearCache}), {}));
+    RegisterState(MainIndex::StartOutGame, std::make_shared<CommonState>([this](FsmSystem&) {
+                      services_->RemoveBackKeyInvalid();
+                      services_->ChangeToOutGame();
+                  }));
+    RegisterState(MainIndex::StartInGame, std::make_shared<CommonState>([this](FsmSystem&) {
+                      services_->RemoveBackKeyInvalid();
+                      services_->ChangeToInGame();
+                  }));
 }
 
 }  // namespace Ovani

@@ -1,25 +1,25 @@
 #pragma once
-// The title scene's logic: a state machine over one job queue that brings the player from the
-// title to the out-game, a resumed battle or the tutorial battle. The screens listen through
-// TitleScene::IListener and call the public operations, which only request a state; the switch
-// happens at the scene's next per-frame step.
+// The title scene's logic: a flow (FlowScene: a state machine over one job queue) that brings
+// the player from the title to the out-game, a resumed battle or the tutorial battle. The
+// screens listen through TitleScene::IListener and call the public operations, which only
+// request a state; the switch happens at the scene's next per-frame step.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/scene/FlowScene.h"
 #include "app/title/TitleServices.h"
 #include "engine/core/Cancellation.h"
-#include "engine/scene/Component.h"
-#include "framework/sequence/FlowQueueSystem.h"
-#include "framework/sequence/FsmSystem.h"
 #include "pipeline/ErrorStatus.h"
 
 namespace Ovani {
 
-class TitleScene : public Engine::Component, public DownloadManager::IListener {
-public:
+class TitleScene;
+
+// The title flow's vocabulary (see FlowScene).
+struct TitleFlow {
     enum class MainIndex : int32_t {
         InitScene = 0,
         Idle = 1,
@@ -95,11 +95,12 @@ public:
         virtual void OnClearedCache(TitleScene& title, bool succeeded) = 0;
         virtual void OnError(TitleScene& title, Error error) = 0;
     };
+};
 
-    // Enters the title scene (back key: offer to close the application; no loading screen). A
-    // handler set for the current world replaces the transition (stand-ins, tools).
+class TitleScene : public FlowScene<TitleScene, TitleFlow> {
+public:
+    // Enters the title scene (back key: offer to close the application; no loading screen).
     static void ChangeScene();
-    static void SetChangeSceneHandler(std::function<void()> handler);
 
     TitleScene();
     ~TitleScene() override;
@@ -110,7 +111,6 @@ public:
     // Where the screens are found when WaitAssetInstance ends (default: the title screen's
     // singleton).
     void SetListenerSource(std::function<IListener*()> source) { listenerSource_ = std::move(source); }
-    IListener* listener() const { return _listener; }
 
     // ----- what the screens call -----
     void InitScene();
@@ -123,49 +123,20 @@ public:
     void QuitJob();
     void ClearCache();
 
-    MainIndex CurrentState() const { return static_cast<MainIndex>(_main.CurrentState()); }
-    KORVA::Sequence::Flow::FlowQueueSystem& jobs() { return *jobs_; }
-
-    // ----- download notifications -----
-    void OnDLError(DLError error) override;
-    void OnStartInitDL() override {}
-    void OnFinishInitDL(int64_t /*downloadSize*/) override {}
-    void OnStartDL() override;
-    void OnUpdateDL(float progress) override;
-    void OnFinishDL() override;
-
-    // Raises an error: QuitJob, then the listener. Within a job state the error stands over the
-    // state's successor, and the state's standby notification is not raised on leaving.
-    void RaiseError(Error error);
-
     // Engine hooks.
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
-    class JobState;
     void RegisterJobs();
     void RegisterStates();
     void CheckRequest(bool succeeded, const std::optional<ErrorStatus>& status);
     template <class Request, class MakeFlow>
     void RegisterRequestJob(JobIndex index, MakeFlow make);
     Engine::Task<void> RunClearCache();
-    template <class F>
-    void Tell(F&& f) {
-        if (_listener) f(*_listener);
-    }
 
     std::shared_ptr<ITitleServices> services_;
     std::function<IListener*()> listenerSource_;
-    KORVA::Sequence::Fsm::FsmSystem _main;
-    std::shared_ptr<KORVA::Sequence::Flow::FlowQueueSystem> jobs_;
-    IListener* _listener = nullptr;
-    bool registeredForDownloads_ = false;
-    // An error was raised since the current job state was entered.
-    bool errorInState_ = false;
-    bool clearCacheDone_ = false;
-    bool clearCacheSucceeded_ = false;
     bool downloadRefused_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Engine::CancellationTokenSource cancel_;

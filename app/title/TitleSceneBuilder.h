@@ -1,7 +1,7 @@
 #pragma once
 // The title scene's contents as the scene file lays them out: the title screen and the scene's
-// logic over the given services. Registered under the scene's name, so that the transition to
-// SceneID TitleScene builds it.
+// logic over the given services. Registered under the scene's name (SceneID::TitleScene), so
+// that the transition to the title builds it.
 #include <functional>
 #include <memory>
 
@@ -9,7 +9,8 @@
 
 namespace Engine {
 class Scene;
-}
+class SceneManager;
+}  // namespace Engine
 
 namespace Ovani {
 
@@ -17,8 +18,7 @@ class TitleScene;
 
 TitleScene* BuildTitleScene(Engine::Scene& scene, std::shared_ptr<ITitleServices> services);
 
-// Registers the builder with the current world's scene manager; each load asks for fresh
-// services (the boot passes the application's).
-void RegisterTitleScene(std::function<std::shared_ptr<ITitleServices>()> makeServices);
+// Each load asks for fresh services; without a maker they are the game's (AppTitleServices).
+void RegisterTitleScene(Engine::SceneManager& scenes, std::function<std::shared_ptr<ITitleServices>()> makeServices = {});
 
 }  // namespace Ovani

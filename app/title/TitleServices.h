@@ -2,8 +2,8 @@
 // What the title scene needs of the services around it that it does not own: the start-up
 // download, the shared assets, the icon services, the scene changes, the back key, the deep
 // links and attribution, and the battle's suspend files. The scene talks to them only through
-// this seam, so that it runs headless against stand-ins and so that the battle (a higher layer)
-// is reached through an interface passed down at boot.
+// this seam, so that it runs headless against stand-ins; AppTitleServices is the game's. What
+// it reaches of the higher layers goes through the world's ports (app/ports/).
 //
 // The download operations default to the start-up download service and the free storage of the
 // device; every other operation has a harmless default (nothing to do, nothing to wait for), so

@@ -8,7 +8,8 @@
 #include "app/links/UIWebViewContainer.h"
 #include "app/links/WebView.h"
 #include "app/system/CanvasScale.h"
-#include "app/ui/dialog/TitleWidgetFactory.h"
+#include "app/ui/UiKit.h"
+#include "app/ui/dialog/DialogKit.h"
 #include "app/tables/TextManager.h"
 #include "app/title/TitleTexts.h"
 #include "data/user/UserDataManager.h"
@@ -33,46 +34,6 @@ constexpr const char* kTap = "se_sys_tap01";
 constexpr const char* kCancel = "se_sys_cancel";
 constexpr const char* kStart = "se_sys_tap_vorch";
 
-void Stretch(SceneObject* o) {
-    auto* rt = o->rectTransform();
-    rt->set_anchorMin({0, 0});
-    rt->set_anchorMax({1, 1});
-    rt->set_sizeDelta({0, 0});
-}
-
-SceneObject* Child(SceneObject* parent, const std::string& name, Engine::Vector2 pos = {0, 0},
-                   Engine::Vector2 size = {0, 0}) {
-    SceneObject* o = parent->CreateChild(name);
-    if (size.x == 0 && size.y == 0) {
-        Stretch(o);
-    } else {
-        o->rectTransform()->set_anchoredPosition(pos);
-        o->rectTransform()->set_sizeDelta(size);
-    }
-    return o;
-}
-
-Engine::Text* Label(SceneObject* parent, const std::string& name, const std::string& text) {
-    SceneObject* o = Child(parent, name);
-    auto* t = o->AddComponent<Engine::Text>();
-    t->set_text(text);
-    t->raycastTarget = false;
-    return t;
-}
-
-TitleUICommonButton* MakeButton(SceneObject* parent, const std::string& name, Engine::Vector2 pos,
-                                const std::string& label) {
-    TitleUICommonButton* b = CreateTitleButton(parent, name, pos, {320, 110});
-    Label(b->sceneObject(), "Label", label);
-    return b;
-}
-
-void SetLayer(Engine::CanvasGroup* group, float alpha, bool blocks) {
-    if (!group) return;
-    group->set_alpha(alpha);
-    group->set_blocksRaycasts(blocks);
-}
-
 std::string TextOr(uint32_t id, const std::vector<std::string>& params, const std::string& fallback) {
     if (auto* texts = TextManager::Instance()) {
         if (auto t = texts->GetText(id, params)) return *t;
@@ -81,36 +42,6 @@ std::string TextOr(uint32_t id, const std::vector<std::string>& params, const st
 }
 
 }  // namespace
-
-// ----- dialogs -----
-
-void TitleDialog::Show() {
-    shown_ = true;
-    TitleBaseDialogController::Show();
-}
-
-Engine::Task<void> TitleDialog::Hide() {
-    shown_ = false;
-    StopContents();
-    Engine::Animation* a = contentsAnimation.get();
-    if (a && a->Play(outAnimationName)) {
-        Engine::Ref<Engine::Animation> clip(a);
-        // The wait is a statement of its own: GCC 12 destroys some temporaries of a
-        // full-expression that holds co_await twice (here the clip's reference).
-        auto wait = Engine::WaitUntil([clip] { return !clip || !clip->isPlaying(); }, destroyToken()).Quiet();
-        const bool canceled = co_await wait;
-        if (canceled) co_return;
-    }
-    // Shown again while the out clip played: it stays up.
-    if (shown_) co_return;
-    SetVisible(false);
-}
-
-std::unique_ptr<Engine::Component> TitleDialog::Clone(Engine::CloneContext& ctx) const {
-    auto copy = std::make_unique<TitleDialog>(*this);
-    RemapReferences(ctx, *copy);
-    return copy;
-}
 
 // ----- the screen's parts -----
 
@@ -149,17 +80,19 @@ std::string TitleUIManager::WebDialogCloseName(WebViewType type) {
 }
 
 TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITitleServices> services) {
-    SceneObject* root = SceneObject::CreateUI(scene, "TitleUI");
-    root->AddComponent<Engine::Canvas>();
-    auto* scaler = root->AddComponent<Engine::CanvasScaler>();
+    using Ui::Box;
+    SceneObject* root = Ui::ScreenCanvas(scene, "TitleUI");
     auto parts = std::make_shared<Parts>();
-    parts->canvasScaler = scaler;
-
-    auto layer = [&](const std::string& name) {
-        SceneObject* o = Child(root, name);
-        o->AddComponent<Engine::Image>()->set_color(Engine::Color(0, 0, 0, 0));
-        return o;
+    parts->canvasScaler = root->GetComponent<Engine::CanvasScaler>();
+    std::vector<std::pair<std::string, TitleUICommonButton*>> made;
+    auto button = [&](SceneObject* parent, const std::string& name, Engine::Vector2 pos, const std::string& label) {
+        made.emplace_back(name, Ui::Button<TitleUICommonButton>(parent, name, label, Box(pos, {320, 110})));
     };
+    // A full-screen layer that shows and hides as a whole.
+    auto layer = [&](const std::string& name) {
+        return Ui::Picture(root, name, Ui::Fill(), Engine::Color(0, 0, 0, 0))->sceneObject();
+    };
+
     SceneObject* logo = layer("TitleLogo");
     parts->logo = logo->AddComponent<Engine::CanvasGroup>();
     parts->logoAnimation = logo->AddComponent<Engine::Animation>();
@@ -167,34 +100,27 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     parts->notice = notice->AddComponent<Engine::CanvasGroup>();
     parts->noticeAnimation = notice->AddComponent<Engine::Animation>();
 
-    SceneObject* main = Child(root, "TitleMainView");
+    SceneObject* main = Ui::Node(root, "TitleMainView");
     parts->mainview = main->AddComponent<Engine::CanvasGroup>();
     parts->contentsAnimation = main->AddComponent<Engine::Animation>();
-    parts->centerRect = Child(main, "Center", {0, 0}, {1080, 1920})->rectTransform();
-    parts->charactorLogoRect = Child(main, "CharactorLogo", {0, 380}, {1000, 560})->rectTransform();
-    std::vector<std::pair<std::string, TitleUICommonButton*>> made;
-    {
-        // The whole touch area is one title button without a look of its own.
-        TitleUICommonButton* area = CreateTitleButton(main, Names::TouchArea, {0, -200}, {1080, 1100});
-        made.emplace_back(Names::TouchArea, area);
-        parts->tapRect = area->sceneObject()->rectTransform();
-        parts->tapAnimation = area->sceneObject()->AddComponent<Engine::Animation>();
-    }
-    made.emplace_back(Names::MenuButton, MakeButton(main, Names::MenuButton, {430, 860}, "MENU"));
-    parts->userCodeText = Label(Child(main, "UserCode", {0, -820}, {900, 60}), Names::UserCodeText, "");
-    parts->versionText = Label(Child(main, "Version", {0, -880}, {900, 60}), Names::VersionText, "");
+    parts->centerRect = Ui::Node(main, "Center", Box({0, 0}, {1080, 1920}))->rectTransform();
+    parts->charactorLogoRect = Ui::Node(main, "CharactorLogo", Box({0, 380}, {1000, 560}))->rectTransform();
+    // The whole touch area is one title button without a look of its own.
+    auto* area = Ui::Button<TitleUICommonButton>(main, Names::TouchArea, "", Box({0, -200}, {1080, 1100}));
+    made.emplace_back(Names::TouchArea, area);
+    parts->tapRect = area->sceneObject()->rectTransform();
+    parts->tapAnimation = area->sceneObject()->AddComponent<Engine::Animation>();
+    button(main, Names::MenuButton, {430, 860}, "MENU");
+    parts->userCodeText = Ui::Label(main, Names::UserCodeText, "", Box({0, -820}, {900, 60}));
+    parts->versionText = Ui::Label(main, Names::VersionText, "", Box({0, -880}, {900, 60}));
     // The build line at the foot: the date and the version side by side, the 40-digit revision on
     // a line of its own under them, small and centred, so that none runs into another.
-    parts->buildDateTimeText = Label(Child(main, "BuildDate", {-270, -905}, {520, 36}), "TitleBuildDateTime", "");
-    parts->buildVersionText = Label(Child(main, "BuildVersion", {270, -905}, {520, 36}), "TitleBuildVersion", "");
-    parts->buildRevisionText = Label(Child(main, "BuildRevision", {0, -942}, {1060, 36}), "TitleBuildRevision", "");
-    for (Engine::Text* build : {parts->buildDateTimeText.get(), parts->buildVersionText.get(), parts->buildRevisionText.get()}) {
-        build->fontSize = 24;
-        build->alignment = Engine::TextAnchor::MiddleCenter;
-    }
+    const Ui::TextStyle build = Ui::Centred(24);
+    parts->buildDateTimeText = Ui::Label(main, "TitleBuildDateTime", "", Box({-270, -905}, {520, 36}), build);
+    parts->buildVersionText = Ui::Label(main, "TitleBuildVersion", "", Box({270, -905}, {520, 36}), build);
+    parts->buildRevisionText = Ui::Label(main, "TitleBuildRevision", "", Box({0, -942}, {1060, 36}), build);
 
-    SceneObject* guard = layer(Names::ScreenGuard);
-    parts->screenGuard = guard->AddComponent<Engine::CanvasGroup>();
+    parts->screenGuard = layer(Names::ScreenGuard)->AddComponent<Engine::CanvasGroup>();
 
     parts->comic = CreateComicViewer(root, {});
     // The mask that leads a new player from the terms into the comic.
@@ -202,22 +128,19 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     parts->mask = mask->AddComponent<Engine::CanvasGroup>();
     parts->maskAnimation = mask->AddComponent<Engine::Animation>();
 
-    SceneObject* stash = Child(root, "StashDialog");
-    SceneObject* active = Child(root, "ActiveDialog");
+    SceneObject* stash = Ui::Node(root, "StashDialog");
     parts->stashDialog = stash;
-    parts->activeDialog = active;
+    parts->activeDialog = Ui::Node(root, "ActiveDialog");
 
+    // A dialog's frame with its buttons in rows of two from the bottom (one alone is centred).
     auto dialog = [&](const std::string& name, std::vector<std::pair<std::string, std::string>> buttons) {
-        SceneObject* o = Child(stash, name);
-        auto* d = o->AddComponent<TitleDialog>();
         // Instant in and out: the editor's clips are not part of the headless screen.
-        SetUpTitleDialog(*d, Engine::Color(0, 0, 0, 0.6f), 0.0f, 0.0f);
-        SceneObject* frame = Child(o->FindChild("Contents"), "Frame", {0, 0}, {900, 1200});
-        frame->AddComponent<Engine::Image>();
+        auto [d, contents] = Ui::Dialog<TitleDialog>(stash, name, {.inSeconds = 0.0f, .outSeconds = 0.0f});
+        SceneObject* frame = Ui::Picture(contents, "Frame", Box({0, 0}, {900, 1200}))->sceneObject();
         float x = buttons.size() > 1 ? -200.0f : 0.0f;
         float y = -450.0f;
         for (const auto& [buttonName, label] : buttons) {
-            made.emplace_back(buttonName, MakeButton(frame, buttonName, {x, y}, label));
+            button(frame, buttonName, {x, y}, label);
             x += 200.0f;
             if (x > 250.0f) {
                 x = -200.0f;
@@ -228,12 +151,12 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
         return frame;
     };
     SceneObject* menuFrame = dialog(Names::MenuDialog, {{Names::MenuClose, "閉じる"},
-                               {Names::MenuTransfer, "データ引き継ぎ"},
-                               {Names::MenuHelp, "ヘルプ"},
-                               {Names::MenuSupport, "お問い合わせ"},
-                               {Names::MenuNews, "お知らせ"},
-                               {Names::MenuCacheClear, "キャッシュクリア"}});
-    Label(Child(menuFrame, "Title", {0, 500}, {800, 80}), "TitleMenuText", "メニュー");
+                                                        {Names::MenuTransfer, "データ引き継ぎ"},
+                                                        {Names::MenuHelp, "ヘルプ"},
+                                                        {Names::MenuSupport, "お問い合わせ"},
+                                                        {Names::MenuNews, "お知らせ"},
+                                                        {Names::MenuCacheClear, "キャッシュクリア"}});
+    Ui::Label(menuFrame, "TitleMenuText", "メニュー", Box({0, 500}, {800, 80}));
     dialog(Names::CacheClearDialog, {{Names::CacheClearOk, "OK"}, {Names::CacheClearCancel, "キャンセル"}});
     dialog(Names::CacheClearCompleteDialog, {{Names::CacheClearCompleteOk, "OK"}});
     dialog(Names::TermsDialog, {{Names::TermsTerms, "利用規約"},
@@ -244,7 +167,7 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     for (auto type : {WebViewType::Legal, WebViewType::Privacy, WebViewType::Help, WebViewType::Support, WebViewType::News}) {
         SceneObject* frame = dialog(WebDialogName(type), {{WebDialogCloseName(type), "閉じる"}});
         // The dialog's page: a web view made from its template on the first load.
-        SceneObject* content = Child(frame, "ContentRoot", {0, 50}, {860, 1000});
+        SceneObject* content = Ui::Node(frame, "ContentRoot", Box({0, 50}, {860, 1000}));
         SceneObject* tmpl = content->CreateChild("WebViewTemplate");
         tmpl->AddComponent<WebView>();
         tmpl->SetActive(false);
@@ -255,15 +178,15 @@ TitleUIManager* TitleUIManager::Build(Engine::Scene& scene, std::shared_ptr<ITit
     }
     SceneObject* download =
         dialog(Names::DownloadDialog, {{Names::DownloadOk, "OK"}, {Names::DownloadCancel, "キャンセル"}});
-    parts->downloadSize = Label(Child(download, "Size", {0, 100}, {800, 80}), Names::DownloadSize, "");
+    parts->downloadSize = Ui::Label(download, Names::DownloadSize, "", Box({0, 100}, {800, 80}));
     SceneObject* progress = dialog(Names::ProgressDialog, {});
-    parts->progressText = Label(Child(progress, "Percent", {0, 100}, {800, 80}), Names::ProgressText, "");
-    auto* bar = Child(progress, Names::ProgressBar, {0, 0}, {800, 40})->AddComponent<Engine::Image>();
+    parts->progressText = Ui::Label(progress, Names::ProgressText, "", Box({0, 100}, {800, 80}));
+    auto* bar = Ui::Picture(progress, Names::ProgressBar, Box({0, 0}, {800, 40}));
     bar->type = Engine::ImageType::Filled;
     parts->progressBar = bar;
     dialog(Names::ResumeDialog, {{Names::ResumeOk, "再開する"}, {Names::ResumeCancel, "破棄する"}});
 
-    for (auto& [name, button] : made) parts->buttons.emplace_back(name, Engine::Ref<TitleUICommonButton>(button));
+    for (auto& [name, b] : made) parts->buttons.emplace_back(name, Engine::Ref<TitleUICommonButton>(b));
 
     auto* manager = root->AddComponent<TitleUIManager>();
     manager->parts_ = parts;
@@ -316,8 +239,8 @@ bool TitleUIManager::IsComicNextEnabled() const {
     return b && b->Interactable();
 }
 
-void TitleUIManager::ShowScreenGuard(bool blocking) { SetLayer(parts_->screenGuard.get(), 1.0f, blocking); }
-void TitleUIManager::HideScreenGuard() { SetLayer(parts_->screenGuard.get(), 0.0f, false); }
+void TitleUIManager::ShowScreenGuard(bool blocking) { Ui::SetLayer(parts_->screenGuard.get(), 1.0f, blocking); }
+void TitleUIManager::HideScreenGuard() { Ui::SetLayer(parts_->screenGuard.get(), 0.0f, false); }
 
 // ----- lifecycle -----
 
@@ -336,11 +259,11 @@ void TitleUIManager::Start() {
         ShowWithBackKey(*dialog(Names::MenuDialog), Names::MenuClose);
     });
 
-    SetLayer(parts_->logo.get(), 0.0f, false);
-    SetLayer(parts_->notice.get(), 0.0f, false);
-    SetLayer(parts_->mainview.get(), 0.0f, false);
+    Ui::SetLayer(parts_->logo.get(), 0.0f, false);
+    Ui::SetLayer(parts_->notice.get(), 0.0f, false);
+    Ui::SetLayer(parts_->mainview.get(), 0.0f, false);
     HideScreenGuard();
-    SetLayer(parts_->mask.get(), 0.0f, false);
+    Ui::SetLayer(parts_->mask.get(), 0.0f, false);
     if (parts_->logoAnimation) parts_->logoAnimation->Stop();
     if (parts_->noticeAnimation) parts_->noticeAnimation->Stop();
 
@@ -415,7 +338,7 @@ void TitleUIManager::Start() {
     for (const auto& d : parts_->dialogs)
         if (d) d->Initialize();
     // The menu's texts come from the text table when it has them.
-    if (auto* menuText = sceneObject()->FindChild("StashDialog/TitleMenuDialog/Contents/Frame/Title/TitleMenuText")) {
+    if (auto* menuText = sceneObject()->FindChild("StashDialog/TitleMenuDialog/Contents/Frame/TitleMenuText")) {
         if (auto* t = menuText->GetComponent<Engine::Text>()) t->set_text(TextOr(1000201, {}, t->text()));
     }
     const std::pair<const char*, uint32_t> menuLabels[] = {
@@ -468,7 +391,7 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
         return Engine::WaitUntil([anim] { return !anim || !anim->isPlaying(); }, token);
     };
     try {
-    SetLayer(parts_->logo.get(), 1.0f, true);
+    Ui::SetLayer(parts_->logo.get(), 1.0f, true);
     if (parts_->logoAnimation) parts_->logoAnimation->Play();
     // Each wait is made in a statement of its own (GCC 12 destroys temporaries of a co_await
     // full-expression twice).
@@ -476,14 +399,14 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
     co_await logoWait;
     if (token.IsCancellationRequested()) co_return;
 
-    SetLayer(parts_->logo.get(), 0.0f, false);
-    SetLayer(parts_->notice.get(), 1.0f, true);
+    Ui::SetLayer(parts_->logo.get(), 0.0f, false);
+    Ui::SetLayer(parts_->notice.get(), 1.0f, true);
     if (parts_->noticeAnimation) parts_->noticeAnimation->Play();
     auto noticeWait = wait(parts_->noticeAnimation);
     co_await noticeWait;
     if (token.IsCancellationRequested()) co_return;
 
-    SetLayer(parts_->notice.get(), 0.0f, false);
+    Ui::SetLayer(parts_->notice.get(), 0.0f, false);
     LayoutMainView();
     const auto& user = UserDataManager::Instance();
     if (parts_->userCodeText) {
@@ -498,7 +421,7 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
     if (parts_->versionText)
         parts_->versionText->set_text(TextOr(1000102, {App::BuildInfo::VERSION_STR}, App::BuildInfo::VERSION_STR));
     if (parts_->contentsAnimation) parts_->contentsAnimation->Play();
-    SetLayer(parts_->mainview.get(), 1.0f, false);
+    Ui::SetLayer(parts_->mainview.get(), 1.0f, false);
     services_->StopBgm();
     services_->PlayBgm("bgm_title");
     auto contentsWait = wait(parts_->contentsAnimation);
@@ -506,7 +429,7 @@ Engine::Task<void> TitleUIManager::TitleAnimation(Engine::CancellationToken toke
     if (token.IsCancellationRequested()) co_return;
 
     if (parts_->tapAnimation) parts_->tapAnimation->Play();
-    SetLayer(parts_->mainview.get(), 1.0f, true);
+    Ui::SetLayer(parts_->mainview.get(), 1.0f, true);
     touchReady_ = true;
     } catch (const Engine::OperationCanceledException&) {
     }
@@ -526,7 +449,7 @@ void TitleUIManager::LayoutMainView() {
 
 Engine::Task<void> TitleUIManager::ShowMask() {
     const Engine::Ref<TitleUIManager> self(this);
-    SetLayer(parts_->mask.get(), 0.0f, true);
+    Ui::SetLayer(parts_->mask.get(), 0.0f, true);
     Engine::Ref<Engine::Animation> anim = parts_->maskAnimation;
     if (anim) anim->Play("In");
     auto wait = Engine::WaitUntil([anim] { return !anim || !anim->isPlaying(); }, destroyToken()).Quiet();
@@ -535,14 +458,14 @@ Engine::Task<void> TitleUIManager::ShowMask() {
 
 Engine::Task<void> TitleUIManager::HideMask() {
     const Engine::Ref<TitleUIManager> self(this);
-    SetLayer(parts_->mask.get(), 1.0f, true);
+    Ui::SetLayer(parts_->mask.get(), 1.0f, true);
     Engine::Ref<Engine::Animation> anim = parts_->maskAnimation;
     if (anim) anim->Play("Out");
     auto wait = Engine::WaitUntil([anim] { return !anim || !anim->isPlaying(); }, destroyToken()).Quiet();
     const bool canceled = co_await wait;
     if (canceled || !self) co_return;
     // The out clip ends transparent; without one the mask simply goes.
-    SetLayer(parts_->mask.get(), 0.0f, false);
+    Ui::SetLayer(parts_->mask.get(), 0.0f, false);
 }
 
 // ----- dialog stack -----
@@ -614,7 +537,9 @@ Engine::Task<void> TitleUIManager::OnTermsOk() {
     if (!self) co_return;
     services_->RemoveBackKeyOverride();
     if (!UserDataManager::Instance().IsSignupComplete()) {
+        // Held while the comic is up; an error that takes the comic down gives it back.
         services_->DisableBackKey();
+        comicHoldsBackKey_ = true;
         services_->PlaySe("manga_read_start");
         Engine::Task<void> maskIn = ShowMask();
         co_await maskIn;
@@ -716,8 +641,25 @@ void TitleUIManager::OnClearedCache(TitleScene&, bool succeeded) {
     ShowWithBackKey(*dialog(Names::CacheClearCompleteDialog), Names::CacheClearCompleteOk);
 }
 
+void TitleUIManager::CloseComic() {
+    if (!comicHoldsBackKey_) return;
+    comicHoldsBackKey_ = false;
+    if (parts_->comic) parts_->comic->Hide();
+    if (auto* next = ButtonNamed(Names::ComicNext)) next->SetInteractable(false);
+    services_->EnableBackKey();
+}
+
 void TitleUIManager::OnError(TitleScene&, TitleScene::Error error) {
     HideScreenGuard();
+    // A new player's first master step failed behind the comic: the comic would stay over the
+    // touch to start for good. It goes, and the player is told, even of a refused request that
+    // the request layer leaves to its caller.
+    const bool fromComic = comicHoldsBackKey_;
+    CloseComic();
+    if (fromComic && error == TitleScene::Error::RequestError) {
+        services_->OpenOneButtonDialog(TITLE_REQUEST_ERROR, MSG_REQUEST_ERROR);
+        return;
+    }
     switch (error) {
         case TitleScene::Error::DLInitFailed:
             services_->FatalError("通信エラーが発生しました\nタイトルへ戻ります", "通信エラー");

@@ -33,18 +33,9 @@ namespace Ovani {
 class TitleUICommonButton;
 class TitleComicFullScreenController;
 
-// One title dialog: the title widgets' dialog with its touch guard, shown and hidden through the
+// The title's dialogs: the dialog base with its touch guard, shown and hidden through the
 // screen's dialog stack.
-class TitleDialog : public TitleBaseDialogController {
-public:
-    bool IsShown() const { return shown_; }
-    void Show() override;
-    Engine::Task<void> Hide() override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
-
-private:
-    bool shown_ = false;
-};
+using TitleDialog = TitleBaseDialogController;
 
 class TitleUIManager : public Framework::SingletonComponent<TitleUIManager>, public TitleScene::IListener {
 public:
@@ -100,6 +91,8 @@ public:
         "ダウンロードに失敗しました\nストレージの空き容量や\n通信状態を確認してから\n再度お試しください";
     static constexpr const char* TITLE_NOT_AUTHORIZED = "ログインできません";
     static constexpr const char* MSG_NOT_AUTHORIZED = "プレイデータの引き継ぎが完了しています\nご利用の端末からは利用できません";
+    static constexpr const char* TITLE_REQUEST_ERROR = "通信エラー";
+    static constexpr const char* MSG_REQUEST_ERROR = "通信エラーが発生しました\n再度お試しください";
     static constexpr const char* TITLE_FAILED_CACHE_CLEAR = "確認";
     static constexpr const char* MSG_FAILED_CACHE_CLEAR = "キャッシュの削除に失敗しました\n再度お試しください";
 
@@ -168,6 +161,8 @@ private:
     void LayoutMainView();
     Engine::Task<void> ShowMask();
     Engine::Task<void> HideMask();
+    // Takes the comic down after a failure of the first master step (nothing when it is not up).
+    void CloseComic();
 
     std::shared_ptr<ITitleServices> services_ = std::make_shared<ITitleServices>();
     std::shared_ptr<Parts> parts_;
@@ -176,6 +171,8 @@ private:
     std::unique_ptr<Engine::CancellationTokenSource> cancellationTokenSource_;
     bool touchReady_ = false;
     bool started_ = false;
+    // A new player's comic is up and holds one back-key disable.
+    bool comicHoldsBackKey_ = false;
 };
 
 }  // namespace Ovani

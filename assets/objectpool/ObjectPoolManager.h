@@ -167,8 +167,6 @@ public:
     bool IsLoadedWave(uint32_t waveID) const;
     void UnloadWaveFIFO();
     void UnloadAllWaves();
-    // The battle director's wave controller: decodes a wave the caller did not pass.
-    std::function<std::shared_ptr<Ovani::IWaveItem>(uint32_t waveId)> waveItemSource;
     PreloadRecords& preloadRecords();
 
     // --- tables and ids ---

@@ -2,8 +2,10 @@
 // temporary pool when the wave becomes current and released oldest wave first.
 #include <stdexcept>
 
+#include "assets/ports/WaveSource.h"
 #include "assets/preload/PreloadOps.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/text/Format.h"
 
 namespace Framework::Utility::ObjectPool {
@@ -117,7 +119,7 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
         }
         if (!waveItem) {
             Debug::LogWarning(Format("ObjectPool: LoadWave: 指定されたwaveItem[waveID: {0}]がnullなので新たにロードします。", waveId));
-            if (waveItemSource) waveItem = waveItemSource(waveId);
+            if (auto* source = Engine::World::Current().Find<Ovani::IWaveSource>()) waveItem = source->WaveItem(waveId);
             if (!waveItem) throw std::runtime_error("no wave item for wave " + std::to_string(waveId));
         }
         PreloadRecords& records = preloadRecords();

@@ -225,13 +225,18 @@ int64_t FileUtilPlugin::GetFreeSpace(const std::filesystem::path& path) {
 
 int64_t FileUtilPlugin::GetAvailableStorageSize(bool log) {
     auto& app = Engine::Application::state();
+    // The client's free-space query (FileUtil::SetFreeSpaceQuery) answers here as for the writes.
+    const Engine::World* world = Engine::World::CurrentOrNull();
+    const FileUtilState* state = world ? world->Find<FileUtilState>() : nullptr;
+    auto freeSpace = state && state->freeSpace ? state->freeSpace
+                                               : std::function<int64_t(const std::filesystem::path&)>(GetFreeSpace);
     std::set<dev_t> seen;
     int64_t total = 0;
     for (const std::string& folder : {app.temporaryCachePath(), app.persistentDataPath()}) {
         struct stat st {};
         if (::stat(folder.c_str(), &st) != 0) continue;
         if (!seen.insert(st.st_dev).second) continue;
-        int64_t free = GetFreeSpace(folder);
+        int64_t free = freeSpace(folder);
         if (free > 0) total += free;
     }
     if (log) Engine::Debug::Log("[FileUtil] available storage: " + std::to_string(total) + " bytes");

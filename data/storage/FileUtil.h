@@ -90,8 +90,9 @@ public:
 // The free space of the device's storage.
 class FileUtilPlugin {
 public:
-    // Free bytes of the cache and persistent folders. Two folders on one filesystem count once, so
-    // a download that does not fit is not started. `log` writes the figure to the log.
+    // Free bytes of the cache and persistent folders, through the client's free-space query when
+    // one is set. Two folders on one filesystem count once, so a download that does not fit is
+    // not started. `log` writes the figure to the log.
     static int64_t GetAvailableStorageSize(bool log);
     // Free bytes of the filesystem holding `path` (-1 when it cannot be asked).
     static int64_t GetFreeSpace(const std::filesystem::path& path);

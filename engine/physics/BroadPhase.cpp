@@ -20,11 +20,13 @@ void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<
 
 namespace {
 
-// A cell coordinate; coordinates far outside any stage are clamped, which only makes cells
-// there larger.
-int32_t CellOf(float v, float cellSize) {
-    const float c = std::floor(v / cellSize);
-    return static_cast<int32_t>(std::clamp(c, -1.0e9f, 1.0e9f));
+// A cell coordinate: floor(v / cell size), by a multiplication; coordinates far outside any
+// stage are clamped, which only makes cells there larger. Monotone in v, which is all the
+// pairing below relies on.
+int32_t CellOf(float v, float inverseCell) {
+    const float c = std::clamp(v * inverseCell, -1.0e9f, 1.0e9f);
+    const auto i = static_cast<int32_t>(c);
+    return static_cast<float>(i) > c ? i - 1 : i;
 }
 
 uint64_t CellKey(int32_t x, int32_t z) {
@@ -39,36 +41,48 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64
     entries_.clear();
     large_.clear();
     const auto n = static_cast<uint32_t>(shapes.size());
+    const float inverse = 1.0f / cellSize_;
     for (uint32_t i = 0; i < n; ++i) {
         const Prism& s = shapes[i];
-        const int32_t x0 = CellOf(s.minX, cellSize_), x1 = CellOf(s.maxX, cellSize_);
-        const int32_t z0 = CellOf(s.minZ, cellSize_), z1 = CellOf(s.maxZ, cellSize_);
+        const int32_t x0 = CellOf(s.minX, inverse), x1 = CellOf(s.maxX, inverse);
+        const int32_t z0 = CellOf(s.minZ, inverse), z1 = CellOf(s.maxZ, inverse);
         const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
         if (cells > kMaxCellsPerShape) {
             large_.push_back(i);
             continue;
         }
         for (int32_t x = x0; x <= x1; ++x)
-            for (int32_t z = z0; z <= z1; ++z) entries_.push_back({CellKey(x, z), i});
+            for (int32_t z = z0; z <= z1; ++z) entries_.push_back({CellKey(x, z), i, 0});
     }
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        return a.cell < b.cell || (a.cell == b.cell && a.index < b.index);
-    });
+    // Entries grouped by a hash of their cell (counting sort: index order kept within a group).
+    const size_t count = entries_.size();
+    uint32_t bits = 4;
+    while ((size_t{1} << bits) < count) ++bits;
+    const size_t buckets = size_t{1} << bits;
+    starts_.assign(buckets + 1, 0);
+    for (Entry& e : entries_) {
+        e.bucket = static_cast<uint32_t>((e.cell * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        ++starts_[e.bucket + 1];
+    }
+    for (size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
+    byBucket_.resize(count);
+    for (const Entry& e : entries_) byBucket_[starts_[e.bucket]++] = e;  // starts_[b] now ends group b
     // Within each cell, every pair; a pair sharing several cells is taken only in the cell that
     // holds the low corner of the two bounds' overlap.
-    const size_t count = entries_.size();
-    for (size_t begin = 0; begin < count;) {
-        size_t end = begin + 1;
-        while (end < count && entries_[end].cell == entries_[begin].cell) ++end;
-        const uint64_t cell = entries_[begin].cell;
+    size_t begin = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+        const size_t end = starts_[b];
         for (size_t p = begin; p < end; ++p) {
-            const Prism& a = shapes[entries_[p].index];
+            const Entry& ep = byBucket_[p];
+            const Prism& a = shapes[ep.index];
             for (size_t q = p + 1; q < end; ++q) {
-                const Prism& b = shapes[entries_[q].index];
-                if (!BoundsOverlap(a, b)) continue;
+                const Entry& eq = byBucket_[q];
+                if (eq.cell != ep.cell) continue;  // another cell of the same hash
+                const Prism& c = shapes[eq.index];
+                if (!BoundsOverlap(a, c)) continue;
                 const uint64_t corner =
-                    CellKey(CellOf(std::max(a.minX, b.minX), cellSize_), CellOf(std::max(a.minZ, b.minZ), cellSize_));
-                if (corner == cell) pairs.push_back(PackPair(entries_[p].index, entries_[q].index));
+                    CellKey(CellOf(std::max(a.minX, c.minX), inverse), CellOf(std::max(a.minZ, c.minZ), inverse));
+                if (corner == ep.cell) pairs.push_back(PackPair(ep.index, eq.index));
             }
         }
         begin = end;

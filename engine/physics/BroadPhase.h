@@ -31,7 +31,7 @@ public:
 // long wall) is tested against every other shape instead of being entered in each cell.
 class GridBroadPhase final : public BroadPhase {
 public:
-    explicit GridBroadPhase(float cellSize = 2.0f) : cellSize_(cellSize > 0.0f ? cellSize : 2.0f) {}
+    explicit GridBroadPhase(float cellSize = 4.0f) : cellSize_(cellSize > 0.0f ? cellSize : 2.0f) {}
     void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) override;
     float cellSize() const { return cellSize_; }
 
@@ -39,9 +39,12 @@ private:
     struct Entry {
         uint64_t cell;
         uint32_t index;
+        uint32_t bucket;
     };
     float cellSize_;
     std::vector<Entry> entries_;
+    std::vector<Entry> byBucket_;
+    std::vector<uint32_t> starts_;
     std::vector<uint32_t> large_;
 };
 

@@ -18,6 +18,30 @@ namespace {
 
 Vector3 Magnitudes(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// The collider's centre, its transform's rotation and lossy scale in one walk up the hierarchy
+// (the same arithmetic as Transform's TransformPoint, rotation and lossyScale).
+struct Pose {
+    Vector3 centre;
+    Quaternion rotation = Quaternion::identity();
+    Vector3 scale = Vector3::one();
+};
+
+Pose PoseOf(const Transform* t, const Vector3& center) {
+    Pose p;
+    p.centre = center;
+    bool first = true;
+    for (; t; t = t->parent()) {
+        const Quaternion r = t->localRotation();
+        const Vector3 s = t->localScale();
+        p.centre = r * Vector3::Scale(s, p.centre) + t->localPosition();
+        p.rotation = first ? r : r * p.rotation;
+        p.scale = first ? s : Vector3::Scale(s, p.scale);
+        first = false;
+    }
+    p.scale = Magnitudes(p.scale);
+    return p;
+}
+
 }  // namespace
 
 Collider::~Collider() = default;
@@ -31,28 +55,28 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::Awake() { sceneObject()->world().Get<PhysicsWorld>().Register(this); }
 
-Prism SphereCollider::WorldPrism() const {
-    const Transform* t = transform();
-    const Vector3 c = t->TransformPoint(center);
-    const Vector3 s = Magnitudes(t->lossyScale());
+void SphereCollider::BuildPrism(Prism& out) const {
+    const Pose pose = PoseOf(transform(), center);
+    const Vector3& c = pose.centre;
+    const Vector3& s = pose.scale;
     const float r = std::fabs(radius) * std::max({s.x, s.y, s.z});
-    return Prism::Circle({c.x, c.z}, r, c.y - r, c.y + r);
+    out.SetCircle({c.x, c.z}, r, c.y - r, c.y + r);
 }
 
-Prism CapsuleCollider::WorldPrism() const {
-    const Transform* t = transform();
-    const Vector3 c = t->TransformPoint(center);
-    const Vector3 s = Magnitudes(t->lossyScale());
+void CapsuleCollider::BuildPrism(Prism& out) const {
+    const Pose pose = PoseOf(transform(), center);
+    const Vector3& c = pose.centre;
+    const Vector3& s = pose.scale;
     const float r = std::fabs(radius) * std::max(s.x, s.z);
     const float halfHeight = std::max(std::fabs(height) * s.y * 0.5f, r);
-    return Prism::Circle({c.x, c.z}, r, c.y - halfHeight, c.y + halfHeight);
+    out.SetCircle({c.x, c.z}, r, c.y - halfHeight, c.y + halfHeight);
 }
 
-Prism BoxCollider::WorldPrism() const {
-    const Transform* t = transform();
-    const Vector3 c = t->TransformPoint(center);
-    const Vector3 s = Magnitudes(t->lossyScale());
-    const Quaternion q = t->rotation();
+void BoxCollider::BuildPrism(Prism& out) const {
+    const Pose pose = PoseOf(transform(), center);
+    const Vector3& c = pose.centre;
+    const Vector3& s = pose.scale;
+    const Quaternion& q = pose.rotation;
     const Vector3 f = q * Vector3::forward();
     Flat heading{f.x, f.z};
     // Facing straight up or down: the heading is that of the box's top.
@@ -62,7 +86,7 @@ Prism BoxCollider::WorldPrism() const {
     }
     const Flat half{std::fabs(size.x) * s.x * 0.5f, std::fabs(size.z) * s.z * 0.5f};
     const float halfY = std::fabs(size.y) * s.y * 0.5f;
-    return Prism::Rect({c.x, c.z}, half, heading, c.y - halfY, c.y + halfY);
+    out.SetRect({c.x, c.z}, half, heading, c.y - halfY, c.y + halfY);
 }
 
 }  // namespace Engine

@@ -30,7 +30,12 @@ public:
     Rigidbody* attachedRigidbody() const;
 
     // The prism the collider fills now, in world space.
-    virtual PhysicsGeometry::Prism WorldPrism() const = 0;
+    PhysicsGeometry::Prism WorldPrism() const {
+        PhysicsGeometry::Prism p;
+        BuildPrism(p);
+        return p;
+    }
+    virtual void BuildPrism(PhysicsGeometry::Prism& out) const = 0;
 
     // Joins the collision world of its object's world.
     void Awake() override;
@@ -43,7 +48,7 @@ protected:
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
-    PhysicsGeometry::Prism WorldPrism() const override;
+    void BuildPrism(PhysicsGeometry::Prism& out) const override;
 };
 
 // Always upright: a circle of `radius` over `height` (the caps included; never less than the
@@ -52,13 +57,13 @@ class CapsuleCollider final : public Collider {
 public:
     float radius = 0.5f;
     float height = 2.0f;
-    PhysicsGeometry::Prism WorldPrism() const override;
+    void BuildPrism(PhysicsGeometry::Prism& out) const override;
 };
 
 class BoxCollider final : public Collider {
 public:
     Vector3 size = Vector3::one();
-    PhysicsGeometry::Prism WorldPrism() const override;
+    void BuildPrism(PhysicsGeometry::Prism& out) const override;
 };
 
 }  // namespace Engine

@@ -345,36 +345,46 @@ int Hull(Flat* pts, int n) {
 
 }  // namespace
 
+void Prism::SetCircle(Flat c, float r, float y0, float y1) {
+    kind = Kind::Circle;
+    centre = c;
+    radius = r;
+    half = {};
+    axisX = {1.0f, 0.0f};
+    axisZ = {0.0f, 1.0f};
+    yMin = y0;
+    yMax = y1;
+    SetBounds(*this);
+}
+
+void Prism::SetRect(Flat c, Flat h, Flat forward, float y0, float y1) {
+    kind = Kind::Rect;
+    centre = c;
+    radius = 0.0f;
+    half = h;
+    axisZ = Unit(forward);
+    axisX = {axisZ.z, -axisZ.x};
+    yMin = y0;
+    yMax = y1;
+    SetBounds(*this);
+}
+
 Prism Prism::Circle(Flat centre, float radius, float yMin, float yMax) {
     Prism p;
-    p.kind = Kind::Circle;
-    p.centre = centre;
-    p.radius = radius;
-    p.yMin = yMin;
-    p.yMax = yMax;
-    SetBounds(p);
+    p.SetCircle(centre, radius, yMin, yMax);
     return p;
 }
 
 Prism Prism::Rect(Flat centre, Flat half, Flat forward, float yMin, float yMax) {
     Prism p;
-    p.kind = Kind::Rect;
-    p.centre = centre;
-    p.half = half;
-    p.axisZ = Unit(forward);
-    p.axisX = {p.axisZ.z, -p.axisZ.x};
-    p.yMin = yMin;
-    p.yMax = yMax;
-    SetBounds(p);
+    p.SetRect(centre, half, forward, yMin, yMax);
     return p;
 }
 
-bool Prism::finite() const {
-    return std::isfinite(centre.x) && std::isfinite(centre.z) && std::isfinite(radius) && std::isfinite(half.x) &&
-           std::isfinite(half.z) && std::isfinite(axisX.x) && std::isfinite(axisX.z) && std::isfinite(yMin) &&
-           std::isfinite(yMax) && std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minZ) &&
-           std::isfinite(maxZ);
-}
+// The bounds are the centre give or take sizes scaled by the axes: a coordinate, size or axis
+// that is not finite leaves a bound that is not either, and so does their sum (which also turns
+// away bounds so far out, beyond 1e37, that adding them overflows).
+bool Prism::finite() const { return std::isfinite(minX + maxX + minZ + maxZ + yMin + yMax); }
 
 bool Overlap(const Prism& a, const Prism& b, Contact* contact) {
     if (!HeightsOverlap(a, b)) return false;

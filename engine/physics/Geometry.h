@@ -46,6 +46,9 @@ struct Prism {
     static Prism Circle(Flat centre, float radius, float yMin, float yMax);
     // `forward` is the rectangle's local z on the ground (any length but zero).
     static Prism Rect(Flat centre, Flat half, Flat forward, float yMin, float yMax);
+    // The same, in place.
+    void SetCircle(Flat centre, float radius, float yMin, float yMax);
+    void SetRect(Flat centre, Flat half, Flat forward, float yMin, float yMax);
     // A point, the moving shape of a ray.
     static Prism Point(const Vector3& p) { return Circle({p.x, p.z}, 0.0f, p.y, p.y); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Queries of the collision world of the current Engine::World. Each reads the colliders as they
-// are at the call (pose, size, enabled, layer), filters them by a layer mask (LayerMask::GetMask
-// builds one from names) and by the trigger choice, and sorts what it finds by distance, ties
+// are at the call (pose, size, enabled, layer; one marked for the destroy pass is gone already),
+// filters them by a layer mask (LayerMask::GetMask builds one from names) and by the trigger
+// choice, and sorts what it finds by distance, ties
 // by collider creation order. Heights count: a cast or a ray moves in 3D against the prisms,
 // entering through a side (a normal in XZ) or through a top or bottom (a normal of ±Y); the
 // overlap tests need the heights to overlap as well as the footprints.

@@ -118,18 +118,24 @@ void PhysicsWorld::Collect() {
     }
     std::sort(bodyObjects_.begin(), bodyObjects_.end());
 
-    std::erase_if(colliders_, [](const Registered& r) { return !r.collider; });
     live_.clear();
     shapes_.clear();
-    for (const Registered& r : colliders_) {
-        Collider* c = r.collider.get();
+    size_t kept = 0;  // destroyed colliders leave the registry as it is walked
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i].collider.get();
+        if (!c) continue;
+        if (kept != i) colliders_[kept] = std::move(colliders_[i]);
+        const uint64_t order = colliders_[kept++].order;
         if (!c->isActiveAndEnabled() || Going(c)) continue;
-        const Prism shape = c->WorldPrism();
-        if (!shape.finite()) continue;
+        c->BuildPrism(shapes_.emplace_back());
+        if (!shapes_.back().finite()) {
+            shapes_.pop_back();
+            continue;
+        }
         SceneObject* o = c->sceneObject();
-        live_.push_back({c, c->creationOrder(), o, OwnerOf(o), c->isTrigger});
-        shapes_.push_back(shape);
+        live_.push_back({c, order, o, OwnerOf(o), c->isTrigger});
     }
+    colliders_.resize(kept);
 }
 
 void PhysicsWorld::Detect() {
@@ -155,42 +161,46 @@ void PhysicsWorld::Merge() {
     ended_.clear();
     events_.clear();
 
-    const auto sideOf = [](const Live& l, const ContactPoint& point) {
-        Side s;
-        s.collider = Ref<Collider>(l.collider);
-        s.object = Ref<SceneObject>(l.object);
-        s.owner = Ref<SceneObject>(l.owner);
-        s.tag = l.object->tag();
-        s.contact = point;
-        return s;
-    };
     // The pair's one contact, as each side sees it: the point on the other's outline and the
-    // normal from the other toward itself.
+    // normal from the other toward itself. One point per pair and step, never two: a handler
+    // that acts once per point (a ball turning off a wall, its effects, the speed it loses)
+    // acts once.
     const auto pointForA = [](const Found& f) {
         return PointOf(f.contact.onSecond, f.contact.y, f.contact.normal, f.contact.depth);
     };
     const auto pointForB = [](const Found& f) {
         return PointOf(f.contact.onFirst, f.contact.y, -f.contact.normal, f.contact.depth);
     };
+    const auto sideOf = [](const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
+        Side s;
+        s.owner = Ref<SceneObject>(self.owner);
+        s.view.collider_ = Ref<Collider>(other.collider);
+        s.view.gameObject_ = Ref<SceneObject>(other.object);
+        s.view.thisCollider_ = Ref<Collider>(self.collider);
+        s.view.tag_ = other.object->tag();
+        s.view.contact_ = point;
+        s.view.isTrigger_ = trigger;
+        return s;
+    };
     const auto start = [&](const Found& f) {
         Pair p;
         p.orderA = f.orderA;
         p.orderB = f.orderB;
         p.trigger = f.trigger;
-        p.a = sideOf(live_[f.a], pointForA(f));
-        p.b = sideOf(live_[f.b], pointForB(f));
+        p.a = sideOf(live_[f.a], live_[f.b], pointForA(f), f.trigger);
+        p.b = sideOf(live_[f.b], live_[f.a], pointForB(f), f.trigger);
         nextPairs_.push_back(std::move(p));
-        events_.push_back({EventKind::Enter, f.trigger, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
+        events_.push_back({EventKind::Enter, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
     };
     const auto end = [&](Pair& p) {
-        const bool trigger = p.trigger;
         ended_.push_back(std::move(p));
-        events_.push_back({EventKind::Exit, trigger, true, static_cast<uint32_t>(ended_.size() - 1)});
+        events_.push_back({EventKind::Exit, true, static_cast<uint32_t>(ended_.size() - 1)});
     };
-    const auto refresh = [](Side& s, const Live& l, const ContactPoint& point) {
-        s.contact = point;
-        if (s.owner.unchecked() != l.owner || !s.owner) s.owner = Ref<SceneObject>(l.owner);
-        if (s.tag != l.object->tag()) s.tag = l.object->tag();
+    const auto refresh = [](Side& s, const Live& self, const Live& other, const ContactPoint& point) {
+        s.view.contact_ = point;
+        if (s.owner.unchecked() != self.owner || !s.owner) s.owner = Ref<SceneObject>(self.owner);
+        const std::string& tag = other.object->tag();
+        if (s.view.tag_ != tag) s.view.tag_ = tag;
     };
 
     size_t p = 0, f = 0;
@@ -207,10 +217,10 @@ void PhysicsWorld::Merge() {
         } else {
             Pair& kept = pairs_[p++];
             const Found& now = found_[f++];
-            refresh(kept.a, live_[now.a], pointForA(now));
-            refresh(kept.b, live_[now.b], pointForB(now));
+            refresh(kept.a, live_[now.a], live_[now.b], pointForA(now));
+            refresh(kept.b, live_[now.b], live_[now.a], pointForB(now));
             nextPairs_.push_back(std::move(kept));
-            events_.push_back({EventKind::Stay, now.trigger, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
+            events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
         }
     }
     pairs_.swap(nextPairs_);
@@ -218,43 +228,47 @@ void PhysicsWorld::Merge() {
 
 void PhysicsWorld::Deliver() {
     for (const Event& e : events_) {
-        const Pair& pair = e.ended ? ended_[e.index] : pairs_[e.index];
-        DeliverSide(e, pair.a, pair.b);
-        DeliverSide(e, pair.b, pair.a);
+        Pair& pair = e.ended ? ended_[e.index] : pairs_[e.index];
+        DeliverSide(e.kind, pair.a);
+        DeliverSide(e.kind, pair.b);
     }
 }
 
-void PhysicsWorld::DeliverSide(const Event& e, const Side& self, const Side& other) {
-    SceneObject* owner = self.owner.get();
+void PhysicsWorld::DeliverSide(EventKind kind, Side& side) {
+    SceneObject* owner = side.owner.get();
     if (!owner || !owner->activeInHierarchy()) return;
-    Collision c;
-    c.collider_ = other.collider;
-    c.gameObject_ = other.object;
-    c.thisCollider_ = self.collider;
-    c.tag_ = other.tag;
-    c.contact_ = self.contact;
-    c.isTrigger_ = e.trigger;
-    // The handlers as they are now; one destroyed by an earlier one is passed over.
-    std::vector<Ref<Component>> handlers;
-    for (size_t i = 0; i < owner->componentCount(); ++i) {
-        Component* comp = owner->GetComponentAt(i);
-        if (dynamic_cast<IContactHandler*>(comp)) handlers.emplace_back(comp);
+    // The owner's handlers, looked up again only when its components changed: components are
+    // only ever added at the end, so a change shows in the count or in the last one.
+    const size_t count = owner->componentCount();
+    Component* last = count ? owner->GetComponentAt(count - 1) : nullptr;
+    if (side.componentCount != count || side.lastComponent.get() != last || !last) {
+        side.handlers.clear();
+        for (size_t i = 0; i < count; ++i) {
+            Component* comp = owner->GetComponentAt(i);
+            if (comp == owner->transform()) continue;
+            if (auto* h = dynamic_cast<IContactHandler*>(comp)) side.handlers.push_back({Ref<Component>(comp), h});
+        }
+        side.componentCount = count;
+        side.lastComponent = Ref<Component>(last);
     }
-    for (const Ref<Component>& ref : handlers) {
-        Component* comp = ref.get();
+    const Collision& c = side.view;
+    for (const Handler& entry : side.handlers) {
+        Component* comp = entry.component.get();
         if (!comp || !comp->isActiveAndEnabled()) continue;
-        auto* h = dynamic_cast<IContactHandler*>(comp);
+        IContactHandler* h = entry.handler;
         HookGuard::Run(comp, [&] {
-            if (e.trigger) {
-                if (e.kind == EventKind::Enter) h->OnTriggerEnter(c);
-                else if (e.kind == EventKind::Stay) h->OnTriggerStay(c);
+            if (c.isTrigger_) {
+                if (kind == EventKind::Enter) h->OnTriggerEnter(c);
+                else if (kind == EventKind::Stay) h->OnTriggerStay(c);
                 else h->OnTriggerExit(c);
             } else {
-                if (e.kind == EventKind::Enter) h->OnCollisionEnter(c);
-                else if (e.kind == EventKind::Stay) h->OnCollisionStay(c);
+                if (kind == EventKind::Enter) h->OnCollisionEnter(c);
+                else if (kind == EventKind::Stay) h->OnCollisionStay(c);
                 else h->OnCollisionExit(c);
             }
         });
+        // A handler may have destroyed the owner (its Refs read null) or changed its components.
+        if (!side.owner) return;
     }
 }
 

@@ -37,6 +37,7 @@
 namespace Engine {
 
 class World;
+class Component;
 class Collider;
 class Rigidbody;
 class SceneObject;
@@ -76,12 +77,18 @@ public:
     void Register(Rigidbody* body);
 
 private:
+    struct Handler {
+        Ref<Component> component;
+        IContactHandler* handler;
+    };
+    // One side of a pair: its body owner, what it is told (the other collider, its object and
+    // tag, the point as this side sees it), and the owner's handlers as last looked up.
     struct Side {
-        Ref<Collider> collider;
-        Ref<SceneObject> object;  // the collider's own object
-        Ref<SceneObject> owner;   // its body owner
-        std::string tag;
-        ContactPoint contact;  // as this side sees it
+        Ref<SceneObject> owner;
+        Collision view;
+        std::vector<Handler> handlers;
+        size_t componentCount = 0;
+        Ref<Component> lastComponent;  // the owner's last component when the handlers were found
     };
     struct Pair {
         uint64_t orderA = 0, orderB = 0;  // creation orders, A older
@@ -105,8 +112,7 @@ private:
     enum class EventKind : uint8_t { Enter, Stay, Exit };
     struct Event {
         EventKind kind;
-        bool trigger;
-        bool ended;      // the pair is in ended_, else in pairs_
+        bool ended;  // the pair is in ended_, else in pairs_
         uint32_t index;
     };
 
@@ -115,7 +121,7 @@ private:
     void Detect();
     void Merge();
     void Deliver();
-    void DeliverSide(const Event& e, const Side& self, const Side& other);
+    static void DeliverSide(EventKind kind, Side& side);
     // Colliders a query may see: enabled, on active objects, in the mask, triggers as asked.
     template <class Visit>
     void ForEachQueried(int layerMask, QueryTriggerInteraction triggers, Visit visit) const;

@@ -5,7 +5,7 @@
 //
 // The fire moment is compared with the server-synchronised game time, not the device clock, and
 // handed to the platform as the clock time at the game's zone with no zone attached. Both come
-// from the world's NotificationClock, where the application installs its server clock.
+// from the world's INotificationClock port, where the application provides its server clock.
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -13,7 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/device/Notifications.h"
 #include "engine/text/DateTime.h"
-#include "framework/notification/NotificationClock.h"
+#include "engine/text/SystemClock.h"
+#include "framework/ports/NotificationClock.h"
 
 namespace Framework {
 
@@ -58,9 +59,10 @@ public:
                             int64_t time) {
         if (IsScheduled(notifyId)) return;
         const int id = CreateId(notifyId);
-        const NotificationClock& clock = Engine::World::Current().Get<NotificationClock>();
-        const Engine::DateTimeOffset now = clock.GetTime();
-        const Engine::DateTimeOffset fireAt = Engine::DateTimeOffset::FromUnixTimeSeconds(time).ToOffset(clock.TimeZone());
+        const INotificationClock* clock = Engine::World::Current().Find<INotificationClock>();
+        const Engine::DateTimeOffset now = clock ? clock->GetTime() : Engine::DateTimeOffset::Now();
+        const Engine::TimeSpan zone = clock ? clock->TimeZone() : Engine::CurrentLocalOffset();
+        const Engine::DateTimeOffset fireAt = Engine::DateTimeOffset::FromUnixTimeSeconds(time).ToOffset(zone);
         if (fireAt < now) return;
 
         Engine::Notification notification;

@@ -3,6 +3,7 @@
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "pipeline/ports/Reboot.h"
 #include "serialization/Packer.h"
 
 namespace Ovani::Network {
@@ -125,7 +126,7 @@ Engine::Task<void> BackupManager::Init() {
     slot.initializing = done.task();
     std::shared_ptr<IBackupUi> ui;
     try {
-        if (slot.environment.loadUi) ui = co_await slot.environment.loadUi();
+        if (auto* screens = Engine::World::Current().Find<IBackupScreens>()) ui = co_await screens->Load();
     } catch (...) {
         done.TrySetResult();
         throw;
@@ -299,7 +300,7 @@ Engine::Task<void> BackupManager::RunRestore() {
         Engine::Debug::Log(std::string(kLog) + "account restored");
         ui_->ShowRestoreDone([this] {
             Finish();
-            if (environment_.reboot) environment_.reboot->RequestReboot();
+            if (auto* reboot = Engine::World::Current().Find<IRebootService>()) reboot->RequestReboot();
         });
     } catch (const std::exception& e) {
         Engine::Debug::LogException(e);

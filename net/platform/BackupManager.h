@@ -5,8 +5,8 @@
 // itself: the platform login in the web view, then the upload or the download of the backup
 // record. A restored account is saved, and the player's OK on the last dialog reboots the game.
 //
-// The screens, the back key and the screen guard belong to the app: it plugs them in through
-// IBackupUi (with the web view and the reboot) before the first Init.
+// The screens, the back key and the screen guard belong to the app, which provides them through
+// the IBackupScreens port; the reboot after a restore is the pipeline's IRebootService port.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/loop/Task.h"
-#include "pipeline/ConnectionServices.h"
 #include "net/platform/KorvaPlatformClient.h"
+#include "net/ports/BackupScreens.h"
 #include "serialization/Record.h"
 
 namespace Ovani::Network {
@@ -29,16 +29,6 @@ struct KORVABackupData {
                  AutoProperty("UserCode", &KORVABackupData::UserCode));
 };
 
-// Why a transfer stopped; the screens may pick their own text by it.
-enum class BackupFailure {
-    NoAccount,    // nothing to back up: this device has no account yet
-    Login,        // the platform login failed or was refused
-    Network,      // the platform or the storage did not answer
-    NoBackup,     // the platform holds no backup for this login
-    BrokenBackup, // the backup does not open, does not decode, or holds a malformed account
-    SaveFailed,   // the restored account could not be saved here
-};
-
 // The texts of the failure dialog.
 namespace BackupTexts {
 inline constexpr const char* kTitle = "データ引き継ぎ";
@@ -50,22 +40,6 @@ inline constexpr const char* kBrokenBackup = "バックアップデータが壊�
 inline constexpr const char* kSaveFailed = "データの保存に失敗しました";
 }  // namespace BackupTexts
 const char* BackupFailureMessage(BackupFailure failure);
-
-class IBackupUi {
-public:
-    virtual ~IBackupUi() = default;
-    virtual void SetScreenGuard(bool enabled) = 0;
-    // The back key acts through the handler on top until it is popped.
-    virtual void PushBackKey(std::function<void()> onBack) = 0;
-    virtual void PopBackKey() = 0;
-    virtual void ShowBackupStart(std::function<void()> onOk, std::function<void()> onCancel) = 0;
-    virtual void ShowRestoreStart(std::function<void()> onOk, std::function<void()> onCancel) = 0;
-    virtual void ShowBackupDone(std::function<void()> onOk) = 0;
-    virtual void ShowRestoreDone(std::function<void()> onOk) = 0;
-    virtual void ShowFailure(BackupFailure failure, const std::string& message, std::function<void()> onOk) = 0;
-    // Closes the open dialog without pressing a button (the back key cancelled it).
-    virtual void CloseDialog() = 0;
-};
 
 // Records every call and lets a test press the open dialog's buttons and the back key.
 class RecordingBackupUi : public IBackupUi {
@@ -100,14 +74,10 @@ private:
     std::vector<std::function<void()>> backKeys_;
 };
 
-// What the transfer needs from the layers around it, set once per client before Init.
+// The platform's settings, set once per client before Init.
 struct BackupEnvironment {
     KOrva::KorvaPlatform::KorvaPlatformSettings platform;
     std::shared_ptr<KOrva::KorvaPlatform::IPlatformWebView> webView;
-    // Loads and shows the transfer's screens (the app's interface root); without one, a
-    // RecordingBackupUi stands in.
-    std::function<Engine::Task<std::shared_ptr<IBackupUi>>()> loadUi;
-    std::shared_ptr<IRebootService> reboot;
     // Unix seconds for the signed calls; the system clock when empty.
     std::function<uint64_t()> unixClock;
 };

@@ -8,6 +8,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/text/DateTime.h"
+#include "pipeline/HttpConnectionManager.h"
+#include "pipeline/ports/ConnectionDialogs.h"
 
 namespace {
 
@@ -21,6 +23,22 @@ int64_t JstUnix(int y, int mo, int d, int h, int mi, int s) {
     return DateTimeOffset(y, mo, d, h, mi, s, kJst).ToUnixTimeSeconds();
 }
 
+// The pipeline's fatal-error dialogs, as "title|message".
+class FatalRecorder : public Ovani::Network::IConnectionDialogs {
+public:
+    explicit FatalRecorder(std::vector<std::string>& out) : out_(out) {}
+    void ShowRetry(const std::string&, const std::string&, std::function<void()>, std::function<void()>) override {}
+    void ShowForceRetry(const std::string&, const std::string&, std::function<void()>) override {}
+    void ShowFatal(const std::string& title, const std::string& message, std::function<void()>) override {
+        out_.push_back(title + "|" + message);
+    }
+    void CloseRetryDialogs() override {}
+    void CloseAll() override {}
+
+private:
+    std::vector<std::string>& out_;
+};
+
 // A fresh world whose device clock is stopped, a fake real-time clock and a recorder of fatal
 // errors in place of the dialog.
 class SystemTimeTest : public ::testing::Test {
@@ -29,9 +47,7 @@ protected:
         clock().SetLocalOffset(TimeSpan(-5, 0, 0));
         clock().SetFixed(Engine::DateTime(2024, 3, 1, 12, 0, 0, Engine::DateTimeKind::Utc));
         time().SetRealtimeSource([this] { return realtime; });
-        time().SetFatalErrorHandler([this](const std::string& message, const std::string& title) {
-            fatal.push_back(title + "|" + message);
-        });
+        world.Provide<Ovani::Network::IConnectionDialogs>(std::make_shared<FatalRecorder>(fatal));
     }
     Engine::SystemClock& clock() { return world.Get<Engine::SystemClock>(); }
     SystemTimeManager& time() { return SystemTimeManager::Instance(); }
@@ -74,6 +90,7 @@ TEST_F(SystemTimeTest, TheBoundaryIsTheFirstFiveOClockStrictlyAfterTheServerTime
     for (const Case& c : cases) {
         realtime = 50.0f;
         fatal.clear();
+        world.Get<Ovani::Network::HttpConnectionManager>().Cleanup();  // the session starts again
         time().SetSystemTime(static_cast<uint64_t>(JstUnix(2024, 3, 1, c.h, c.mi, c.s)));
         realtime = static_cast<float>(50.0 + c.later);
         EXPECT_EQ(time().CheckDateChange(), c.changed) << c.h << ":" << c.mi << ":" << c.s << " + " << c.later;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ports/OutGameScene.h"
 #include "app/scene/TransitionManager.h"
 #include "app/system/loading/LoadingRootTemplate.h"
 #include "app/system/loading/LoadingWindowManager.h"
@@ -21,6 +22,19 @@ public:
     void OnDestroy() override {
         if (onGone) onGone();
     }
+};
+
+// The out-game UI manager of the fake out-game screen: notes whether the tips were up when it went.
+class FakeOutGame : public Ovani::IOutGameScene {
+public:
+    explicit FakeOutGame(std::function<void()> onDispose) : onDispose_(std::move(onDispose)) {}
+    bool DisposeUI() override {
+        onDispose_();
+        return true;
+    }
+
+private:
+    std::function<void()> onDispose_;
 };
 
 class ServicesEndToEndTest : public system_ui_test::SystemUiTest {
@@ -43,11 +57,8 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return loading->IsInitialized(); }));
 
         transitions = Ovani::SystemUiTemplates::CreateTransitionManager(scene());
-        // The out-game UI manager of the fake out-game screen.
-        transitions->hooks().disposeOutGameUI = [this] {
-            tipsUpWhenOutGameWent = TipsUp();
-            return true;
-        };
+        world_.Provide<Ovani::IOutGameScene>(
+            std::make_shared<FakeOutGame>([this] { tipsUpWhenOutGameWent = TipsUp(); }));
         auto& scenes = world_.Get<Engine::SceneManager>();
         scenes.RegisterScene("TitleScene", [this](Engine::Scene& s) {
             s.CreateObject("TitleScreen")->AddComponent<FakeScreen>()->onGone = [this] {

@@ -97,7 +97,7 @@ TEST(ServerNotificationClock, NotificationsFollowServerTimeNotTheDeviceClock) {
     Engine::World world;
     Engine::World::Scope scope(world);
     world.Get<Engine::SystemClock>().SetFixed(Engine::DateTime(2030, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc));
-    world.Get<Framework::NotificationClock>().Install(std::make_shared<Ovani::ServerNotificationClock>());
+    world.Provide<Framework::INotificationClock>(std::make_shared<Ovani::ServerNotificationClock>());
     Notifications::Initialize("Stamina", "Stamina is full");
     float realtime = 100.0f;
     auto& time = Ovani::SystemTimeManager::Instance();

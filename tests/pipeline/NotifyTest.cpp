@@ -43,7 +43,9 @@ private:
 
 class NotifyTest : public PipelineTest {
 protected:
-    NotifyTest() { manager().SetNotifyRefetcher(std::make_shared<LogRefetcher>(manager(), log_)); }
+    NotifyTest() {
+        world_.Provide<Ovani::Network::INotifyRefetcher>(std::make_shared<LogRefetcher>(manager(), log_));
+    }
     std::shared_ptr<LoggedGachaPull> SendCarrier() {
         OvaniTest::GameApiServer::Script script;
         script.notifies = {2, 9, 21};

@@ -26,9 +26,9 @@ PipelineTest::PipelineTest() {
     auto& m = manager();
     m.settings().apiBaseUrl = server_.baseUrl();
     m.settings().storeUrl = "https://store.example/app";
-    m.SetDialogs(dialogs_);
-    m.SetReboot(reboot_);
-    m.SetUnixClock([] { return uint64_t(1767225600); });
+    world_.Provide<Ovani::Network::IConnectionDialogs>(dialogs_);
+    world_.Provide<Ovani::Network::IRebootService>(reboot_);
+    world_.Provide<Ovani::Network::IServerClock>(std::make_shared<Ovani::Network::FixedServerClock>(1767225600));
 }
 
 PipelineTest::~PipelineTest() { manager().Cleanup(); }

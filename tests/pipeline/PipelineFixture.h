@@ -17,6 +17,8 @@
 #include "pipeline/ApiRequest.h"
 #include "pipeline/HttpConnectionManager.h"
 #include "pipeline/MasterRequests.h"
+#include "pipeline/RecordingPorts.h"
+#include "pipeline/ports/NotifyRefetcher.h"
 #include "serialization/Packable.h"
 
 namespace pipeline_test {

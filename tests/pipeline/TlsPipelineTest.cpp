@@ -20,7 +20,7 @@ TEST(TlsPipelineTest, RequestsGoOverVerifiedTlsAndAnUnknownCaFailsCleanly) {
         world.Get<Engine::HttpClient>().Configure({.maxConcurrent = 4, .trustedCaFile = trusted ? pki.caFile() : pki.otherCaFile()});
         auto& manager = world.Get<Ovani::Network::HttpConnectionManager>();
         auto dialogs = std::make_shared<Ovani::Network::RecordingConnectionDialogs>();
-        manager.SetDialogs(dialogs);
+        world.Provide<Ovani::Network::IConnectionDialogs>(dialogs);
         manager.settings().apiBaseUrl = server.baseUrl();
         ASSERT_EQ(server.baseUrl().rfind("https://", 0), 0u);
         auto r = std::make_shared<SystemTimeRequest>();

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "app/SystemTimeManager.h"
 #include "app/system/dialog/SystemDialogController.h"
 #include "app/system/dialog/SystemDialogManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "pipeline/HttpConnectionManager.h"
 
 namespace Ovani {
 
@@ -83,11 +81,7 @@ void SystemConnectionDialogs::CloseAll() {
 
 void InstallSystemDialogs(Engine::World& world) {
     Engine::World::Scope scope(world);
-    world.Get<Network::HttpConnectionManager>().SetDialogs(std::make_shared<SystemConnectionDialogs>());
-    Engine::World* target = &world;
-    SystemTimeManager::Instance().SetFatalErrorHandler([target](const std::string& message, const std::string& title) {
-        target->Get<Network::HttpConnectionManager>().FatalError(message, title, false);
-    });
+    world.Provide<Network::IConnectionDialogs>(std::make_shared<SystemConnectionDialogs>());
 }
 
 }  // namespace Ovani

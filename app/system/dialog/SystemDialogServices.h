@@ -1,12 +1,13 @@
 #pragma once
 // The system dialogs as the rest of the program asks for them: the game API pipeline's retry,
-// forced-retry and fatal-error dialogs, and the server clock's day-change error.
+// forced-retry and fatal-error dialogs (the server clock's day change raises the pipeline's fatal
+// error too).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "pipeline/ConnectionServices.h"
+#include "pipeline/ports/ConnectionDialogs.h"
 
 namespace Engine {
 class World;
@@ -47,9 +48,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// Puts the system dialogs in place of the stand-ins: the HTTP connection manager's dialogs and
-// the server clock's fatal error (which goes through the connection manager's fatal error, so
-// the player sees one dialog whose OK reboots to the title).
+// Provides the system dialogs as the world's connection dialogs.
 void InstallSystemDialogs(Engine::World& world);
 
 }  // namespace Ovani

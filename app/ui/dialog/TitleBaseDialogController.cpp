@@ -7,6 +7,7 @@ void TitleBaseDialogController::StopContents() {
 }
 
 void TitleBaseDialogController::Initialize() {
+    shown_ = false;
     StopContents();
     if (Engine::Graphic* guard = touchGuard.get()) {
         defaultTouchGuardColor_ = guard->color();
@@ -25,12 +26,14 @@ void TitleBaseDialogController::SetVisible(bool visible) {
 }
 
 void TitleBaseDialogController::Show() {
+    shown_ = true;
     StopContents();
     SetVisible(true);
     if (Engine::Animation* a = contentsAnimation.get()) a->Play(inAnimationName);
 }
 
 Engine::Task<void> TitleBaseDialogController::Hide() {
+    shown_ = false;
     StopContents();
     Engine::Animation* a = contentsAnimation.get();
     if (a && a->Play(outAnimationName)) {
@@ -41,6 +44,8 @@ Engine::Task<void> TitleBaseDialogController::Hide() {
         const bool canceled = co_await wait;
         if (canceled) co_return;
     }
+    // Shown again while the out clip played: it stays up.
+    if (shown_) co_return;
     SetVisible(false);
 }
 

@@ -2,7 +2,9 @@
 // The base of the title and new-user dialogs: a canvas group that shows and hides the whole
 // dialog, a full-screen touch guard behind it that dims and blocks, and a clip player whose
 // "DialogIn" and "DialogOut" clips bring the contents in and out. Hide resolves only once the
-// out clip has stopped; the dialog is then invisible and lets touches through.
+// out clip has stopped; the dialog is then invisible and lets touches through, unless it was
+// shown again meanwhile. Every dialog of the title, new-user and comic screens is one of these
+// (built by app/ui/dialog/DialogKit.h); a derived dialog adds only its parts.
 #include <string>
 
 #include "engine/anim/Animation.h"
@@ -29,6 +31,8 @@ public:
     virtual void Initialize();
     virtual void Show();
     virtual Engine::Task<void> Hide();
+    // Between Show and Hide (a hiding dialog is no longer shown).
+    bool IsShown() const { return shown_; }
     // Alpha 1 and blocking touches, or alpha 0 and letting them through; each written only when
     // it changes.
     void SetVisible(bool visible);
@@ -42,6 +46,7 @@ protected:
     void RemapReferences(Engine::CloneContext& ctx, TitleBaseDialogController& copy) const;
 
 private:
+    bool shown_ = false;
     Engine::Color defaultTouchGuardColor_ = Engine::Color(1, 1, 1, 1);
     Engine::Color hideTouchGuardColor_ = Engine::Color(1, 1, 1, 1);
 };

@@ -3,7 +3,7 @@
 // changed, read again into the user data.
 #include <memory>
 
-#include "pipeline/ConnectionServices.h"
+#include "pipeline/ports/NotifyRefetcher.h"
 
 namespace Ovani::Api::Notify {
 

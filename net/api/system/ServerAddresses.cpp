@@ -24,9 +24,4 @@ bool IsAllowedAddress(std::string_view url, AddressKind kind, const std::vector<
     return parsed && Engine::IsAllowedUrl(*parsed);
 }
 
-ICrashReporter& ServerAddresses::crashReporter() {
-    if (!crash_) crash_ = std::make_shared<RecordingCrashReporter>();
-    return *crash_;
-}
-
 }  // namespace Ovani::Api::System

@@ -2,8 +2,12 @@
 
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/net/Url.h"
 #include "net/api/system/ServerAddresses.h"
+#include "net/ports/ContentAddressSink.h"
+#include "net/ports/CrashReporter.h"
+#include "net/ports/SystemTimeSink.h"
 #include "pipeline/HttpConnectionManager.h"
 #include "pipeline/URLSetting.h"
 
@@ -35,8 +39,9 @@ int ApplyEntrypoint(const SystemEntrypointResponse& reply) {
     const bool sound = Check(reply.SoundUrl, AddressKind::Web, "sound", refused);
     if (asset) addresses.assetUrl = reply.AssetUrl;
     if (sound) addresses.soundUrl = reply.SoundUrl;
-    if ((asset || sound) && addresses.contentSink())
-        addresses.contentSink()->RegisterAddress(addresses.assetUrl, addresses.soundUrl);
+    auto& world = Engine::World::Current();
+    if (auto* sink = world.Find<IContentAddressSink>(); sink && (asset || sound))
+        sink->RegisterAddress(addresses.assetUrl, addresses.soundUrl);
     if (Check(reply.SocketUrl, AddressKind::Socket, "socket", refused))
         Network::URLSetting::Current().RegisterSocketEndpoint(reply.SocketUrl);
     if (Check(reply.StoreUrl, AddressKind::Store, "store", refused))
@@ -59,10 +64,11 @@ int ApplyEntrypoint(const SystemEntrypointResponse& reply) {
         if (Check(*from, AddressKind::Web, "web", refused)) addresses.web.*to = *from;
 
     if (!reply.AssetVersion.empty()) addresses.assetVersion = reply.AssetVersion;
-    auto& crash = addresses.crashReporter();
-    crash.SetMetadata("asset_url", Engine::UrlForLog(addresses.assetUrl));
-    crash.SetMetadata("sound_url", Engine::UrlForLog(addresses.soundUrl));
-    crash.SetMetadata("asset_version", addresses.assetVersion);
+    if (auto* crash = world.Find<ICrashReporter>()) {
+        crash->SetMetadata("asset_url", Engine::UrlForLog(addresses.assetUrl));
+        crash->SetMetadata("sound_url", Engine::UrlForLog(addresses.soundUrl));
+        crash->SetMetadata("asset_version", addresses.assetVersion);
+    }
     return refused;
 }
 
@@ -73,13 +79,9 @@ void SystemVersionRequest::ResponseCallback() {
     Utility::UserDataManager::Instance().CurrentTermVersion = ResponseData.TermVersion;
 }
 
-void SetSystemTimeSink(std::function<void(uint64_t)> sink) {
-    ServerAddresses::Instance().systemTimeSink = std::move(sink);
-}
-
 void SystemTimeRequest::ResponseCallback() {
-    auto& sink = ServerAddresses::Instance().systemTimeSink;
-    if (ResponseData.Time && sink) sink(*ResponseData.Time);
+    auto* sink = Engine::World::Current().Find<ISystemTimeSink>();
+    if (ResponseData.Time && sink) sink->SetSystemTime(*ResponseData.Time);
 }
 
 }  // namespace Ovani::Api::System

@@ -41,9 +41,6 @@ struct SystemTimeResponse : Framework::IPackable, Framework::IUnpackable<SystemT
 };
 OVANI_API_REQUEST(SystemTime, "/system/time", Ovani::Network::NoBody, SystemTimeResponse)
 
-// The server clock lives above this layer; the app sets where the reply's time goes.
-void SetSystemTimeSink(std::function<void(uint64_t)> sink);
-
 class SystemTimeRequest : public SystemTimeRequestBase {
 protected:
     void ResponseCallback() override;

@@ -1,7 +1,8 @@
 #include "net/api/user/UserDataRequests.h"
 
 #include "data/user/UserDataManager.h"
-#include "net/api/system/ServerAddresses.h"
+#include "engine/core/World.h"
+#include "net/ports/CrashReporter.h"
 
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::NameBody)
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserValidateNameResponse)
@@ -46,9 +47,10 @@ void UserRenameRequest::ResponseCallback() {
     if (!account || (current && current->Id != account->Id)) return;
     Data().SetUserAccount(*account);
     // The crash reporter may know whose client it was; nothing else of the account goes there.
-    auto& crash = System::ServerAddresses::Instance().crashReporter();
-    crash.SetMetadata("user_id", account->Id);
-    crash.SetMetadata("user_name", account->Name);
+    if (auto* crash = Engine::World::Current().Find<System::ICrashReporter>()) {
+        crash->SetMetadata("user_id", account->Id);
+        crash->SetMetadata("user_name", account->Name);
+    }
 }
 
 void UserProfileTitleUpdateRequest::ResponseCallback() {

@@ -10,11 +10,13 @@
 
 #include "../tables/ServicesFixture.h"
 #include "app/boot/ApplicationManager.h"
-#include "app/boot/BootServices.h"
 #include "app/boot/BootWiring.h"
 #include "app/boot/RebootScene.h"
+#include "app/boot/ResidentServices.h"
 #include "app/boot/RootSceneBuilder.h"
 #include "app/boot/ScreenSetup.h"
+#include "app/ports/IconServices.h"
+#include "app/ports/RoomConnection.h"
 #include "app/sound/SoundAssetManager.h"
 #include "engine/core/Debug.h"
 #include "engine/device/Application.h"
@@ -26,7 +28,7 @@
 namespace {
 
 using Ovani::Boot::BootProgress;
-using Ovani::Boot::BootServices;
+using Ovani::Boot::Resident;
 
 TEST(BootScreen, ResolutionFollowsQualityAndKeepsTheAspect) {
     struct Case {
@@ -60,38 +62,76 @@ TEST(BootScreen, ResolutionFollowsQualityAndKeepsTheAspect) {
     EXPECT_EQ(Ovani::Boot::ResolutionHeightFor(0, 100, 720), 0) << "a zero-wide screen gives no height, not a trap";
 }
 
+// The always-present services as the boot and the reboot see them: each check and reload
+// recorded, each readiness set by the test.
+class RecordedResidents : public Ovani::Boot::IResidentServices {
+public:
+    struct Entry {
+        const char* name;
+        bool* ready;
+    };
+    RecordedResidents(std::vector<std::string>& checks, std::vector<std::string>& log, std::vector<bool*>& reloads,
+                      std::vector<Entry> entries)
+        : checks_(checks), log_(log), reloads_(reloads), entries_(std::move(entries)) {}
+    bool IsInitialized(Resident r) const override {
+        const Entry& e = entries_[static_cast<size_t>(r)];
+        checks_.push_back(e.name);
+        if (r == Resident::BackKey && backKeyBroken) throw std::runtime_error("back key broke");
+        return *e.ready;
+    }
+    void Reload(Resident r) override {
+        const Entry& e = entries_[static_cast<size_t>(r)];
+        log_.push_back(std::string("reload ") + e.name);
+        *e.ready = false;
+        reloads_.push_back(e.ready);
+    }
+    bool backKeyBroken = false;
+
+private:
+    std::vector<std::string>& checks_;
+    std::vector<std::string>& log_;
+    std::vector<bool*>& reloads_;
+    std::vector<Entry> entries_;
+};
+
+// The icon services and the room of the layers above, as the reboot tears them down.
+class RecordedUpperServices : public Ovani::IIconServices, public Ovani::IRoomConnection {
+public:
+    explicit RecordedUpperServices(std::vector<std::string>& log) : log_(log) {}
+    Engine::Task<void> CreateFactories() override { co_return; }
+    Engine::Task<void> CreateStampService() override { co_return; }
+    void DestroyCardIcon() override { log_.push_back("card icons gone"); }
+    void DestroyItemIcon() override {}
+    void DestroyIconSpriteLoader() override {}
+    void DestroyStampManager() override {}
+    void UnloadCardIllusts() override {}
+    void UnloadCardIconSprites() override {}
+    void UnloadComboActionIcons() override {}
+    void BeginLoading() override {}
+    void Disconnect() override { log_.push_back("room gone"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
 // The root scene over the services fixture's packaged catalogue and the sound fixture's built-in
-// cue sheet, with the services of other owners as recorded hooks.
+// cue sheet, with the services of other owners recorded.
 class BootTest : public services_test::ServicesTest {
 protected:
     void SetUp() override {
         // Keep the info lines, which the application object drops in a release run.
         Ovani::ApplicationManager::Statics().suppressLogsOnCreate = false;
-        BootServices& services = BootServices::Current();
-        auto hook = [this](const char* name, bool& ready) {
-            Ovani::Boot::ServiceHooks h;
-            h.isInitialized = [this, name, &ready] {
-                checks_.push_back(name);
-                return ready;
-            };
-            h.reload = [this, name, &ready] {
-                log_.push_back(std::string("reload ") + name);
-                ready = false;
-                reloads_.push_back(&ready);
-            };
-            return h;
-        };
-        services.transition = hook("transition", transitionReady_);
-        services.loadingWindow = hook("loading", loadingReady_);
-        services.backKey = hook("backkey", backKeyReady_);
-        services.systemDialog = hook("dialog", dialogReady_);
-        services.touchEffect = hook("touch", touchReady_);
-        services.changeToTitle = [this] {
-            ++titleRequests_;
-            titleFrame_ = world_.Get<Engine::FrameClock>().frameCount();
-        };
-        services.destroyCardIcon = [this] { log_.push_back("card icons gone"); };
-        services.disconnectNetwork = [this] { log_.push_back("room gone"); };
+        residents_ = std::make_shared<RecordedResidents>(
+            checks_, log_, reloads_,
+            std::vector<RecordedResidents::Entry>{{"transition", &transitionReady_},
+                                                  {"loading", &loadingReady_},
+                                                  {"backkey", &backKeyReady_},
+                                                  {"dialog", &dialogReady_},
+                                                  {"touch", &touchReady_}});
+        world_.Provide<Ovani::Boot::IResidentServices>(residents_);
+        auto upper = std::make_shared<RecordedUpperServices>(log_);
+        world_.Provide<Ovani::IIconServices>(upper);
+        world_.Provide<Ovani::IRoomConnection>(upper);
 
         Ovani::Boot::RootSceneOptions options;
         const auto sound = std::filesystem::path(OVANI_FIXTURES_DIR) / "sound";
@@ -102,7 +142,8 @@ protected:
         package().SetPackagedCatalogue(std::filesystem::path(OVANI_FIXTURES_DIR) / "client/packaged/catalog.json");
         Ovani::Boot::WireServices(world_, {});
         package().SetTransport(transport_);
-        scenes().RegisterScene("TitleScene", [](Engine::Scene&) {});
+        // The title's entry is counted where the scene switcher builds it.
+        scenes().RegisterScene("TitleScene", [this](Engine::Scene&) { ++titleRequests_; });
         Ovani::Boot::RegisterRootScene(scenes(), options);
         Ovani::Utility::EventDispatcher::Instance();
     }
@@ -118,7 +159,7 @@ protected:
     std::vector<std::string> checks_, log_;
     std::vector<bool*> reloads_;
     int titleRequests_ = 0;
-    long long titleFrame_ = -1;
+    std::shared_ptr<RecordedResidents> residents_;
     std::shared_ptr<Engine::FileTransport> soundTransport_;
 };
 
@@ -166,14 +207,14 @@ TEST_F(BootTest, ReadyServicesStillTakeOneFrameEach) {
     Boot();
     // Six waits of one frame each after the first frame's storage steps, then the hand-over.
     const auto* clock = &world_.Get<Engine::FrameClock>();
-    EXPECT_GE(titleFrame_, 6);
-    EXPECT_LE(titleFrame_, clock->frameCount());
+    EXPECT_GE(progress().handOverFrame, 6);
+    EXPECT_LE(progress().handOverFrame, clock->frameCount());
     EXPECT_EQ(checks_, (std::vector<std::string>{"transition", "loading", "backkey", "dialog"}));
 }
 
 TEST_F(BootTest, AFailingStepEndsTheBootWithAnErrorAndNoTitle) {
     Engine::LogCapture log;
-    BootServices::Current().backKey.isInitialized = [] () -> bool { throw std::runtime_error("back key broke"); };
+    residents_->backKeyBroken = true;
     Boot();
     Frames(3);
     EXPECT_EQ(progress().stage, BootProgress::Stage::Failed);

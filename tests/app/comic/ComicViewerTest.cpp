@@ -141,6 +141,30 @@ TEST_F(ComicViewerTest, TheEndsOfAComicThatDoesNotWrapSpringBack) {
     EXPECT_EQ(ContentX(), pager_->contentCenterPositionX());
 }
 
+TEST_F(ComicViewerTest, PagesThatDoNotWrapLieInIndexOrderOnEveryPage) {
+    // Five pages (four pictures) open anywhere: the shown pages run left to right by index, one
+    // page wide, with the current page centred and both its neighbours next to it.
+    Build(4);
+    for (int current = 0; current < pager_->PageMax(); ++current) {
+        SCOPED_TRACE("current page " + std::to_string(current));
+        pager_->InitPage(current);
+        std::vector<int> shown;
+        for (int i = 0; i < pager_->PageMax(); ++i)
+            if (Page(i)->activeSelf()) shown.push_back(i);
+        ASSERT_FALSE(shown.empty());
+        for (size_t k = 1; k < shown.size(); ++k) {
+            EXPECT_EQ(shown[k], shown[k - 1] + 1) << "a gap or a wrapped page among the shown ones";
+            EXPECT_EQ(PageX(shown[k]) - PageX(shown[k - 1]), kW);
+        }
+        for (int neighbour : {current - 1, current + 1}) {
+            if (neighbour < 0 || neighbour >= pager_->PageMax()) continue;
+            EXPECT_TRUE(Page(neighbour)->activeSelf()) << neighbour;
+        }
+        // The content's x puts the current page's centre at the pager's centre.
+        EXPECT_EQ(ContentX() + PageX(current) + kW / 2.0f, 0.0f);
+    }
+}
+
 TEST_F(ComicViewerTest, TheLeftButtonReadsOnAndTwoQuickPressesTurnTwoPages) {
     Build(3);
     UiDriver ui(world_);

@@ -30,7 +30,7 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/threading/TaskUtil.h"
-#include "pipeline/ConnectionServices.h"
+#include "pipeline/RecordingPorts.h"
 #include "pipeline/HttpConnectionManager.h"
 
 namespace download_test {
@@ -82,9 +82,9 @@ protected:
 
         auto& http = pipeline();
         http.settings().apiBaseUrl = api_.baseUrl();
-        http.SetDialogs(dialogs_);
-        http.SetReboot(reboot_);
-        http.SetUnixClock([] { return uint64_t(1767225600); });
+        world_.Provide<Ovani::Network::IConnectionDialogs>(dialogs_);
+        world_.Provide<Ovani::Network::IRebootService>(reboot_);
+        world_.Provide<Ovani::Network::IServerClock>(std::make_shared<Ovani::Network::FixedServerClock>(1767225600));
 
         const std::filesystem::path fixtures(OVANI_FIXTURES_DIR);
         assetMount_ = {"/content/remote/Android/", fixtures / "assets/remote/Android"};

@@ -8,6 +8,7 @@
 #include "app/links/NotificationManager.h"
 #include "app/links/SchemeController.h"
 #include "app/links/WebUrl.h"
+#include "app/ports/RoomFacts.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Notifications.h"
@@ -157,8 +158,9 @@ TEST_F(LinksTest, AttributionEventsCarryTheInstallIdAndTheRoom) {
     EXPECT_EQ(service.events[0].name, "first_wake_up");
     EXPECT_EQ(service.events[0].parameters.at("install_id"), "install-1");
 
-    Room room;
-    AdUtility::RoomFacts() = &room;
+    auto shared = std::make_shared<Room>();
+    Room& room = *shared;
+    Engine::World::Current().Provide<IRoomFacts>(shared);
     struct Case {
         JoinRoute route;
         std::set<std::string> friends;

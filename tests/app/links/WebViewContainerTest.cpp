@@ -5,6 +5,7 @@
 
 #include "app/links/UIWebViewContainer.h"
 #include "app/links/WebUrl.h"
+#include "app/system/backkey/BackKeyActionManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
@@ -33,14 +34,15 @@ protected:
         container_ = screen->AddComponent<UIWebViewContainer>();
         container_->webViewTemplate = tmpl;
         container_->webViewRoot = root;
-        UIWebViewContainer::SetBackKeyHooks({[this](UIWebViewContainer*) { backKey_.push_back("register"); },
-                                             [this](UIWebViewContainer*) { backKey_.push_back("unregister"); }});
     }
     void Step(int n = 1) { world_.Get<PlayerLoop>().Run(n); }
+    // The back-key service, which a shown page holds.
+    BackKeyActionManager* StartBackKey() {
+        return SceneObject::Create("BackKeyActionManager")->AddComponent<BackKeyActionManager>();
+    }
     World world_;
     World::Scope scope_;
     UIWebViewContainer* container_ = nullptr;
-    std::vector<std::string> backKey_;
 };
 
 TEST_F(WebViewContainerTest, LoadsServerAddressesInOneViewWithTheAppUserAgent) {
@@ -80,7 +82,6 @@ TEST_F(WebViewContainerTest, ShowSetsTheViewUpAndAClosingPageRunsTheCloseAction)
     container_->Load("https://help.example/faq");
     container_->Show();
     WebView* view = container_->webView();
-    EXPECT_EQ(backKey_, std::vector<std::string>{"register"});
     EXPECT_TRUE(view->isShown());
     EXPECT_FALSE(view->showSettings().fade);
     EXPECT_FALSE(view->showSettings().edgeAnimation);
@@ -96,19 +97,35 @@ TEST_F(WebViewContainerTest, ShowSetsTheViewUpAndAClosingPageRunsTheCloseAction)
 }
 
 TEST_F(WebViewContainerTest, HideDestroysTheViewAndTheNextLoadMakesANewOne) {
+    BackKeyActionManager* backKey = StartBackKey();
     container_->Load("https://help.example/faq");
     container_->Load("https://news.example/notice/12");
     container_->Show();
+    EXPECT_EQ(backKey->registeredWebView(), container_) << "a shown page holds the back key";
     container_->Hide();
-    EXPECT_EQ(backKey_, (std::vector<std::string>{"register", "unregister"}));
+    EXPECT_EQ(backKey->registeredWebView(), nullptr);
     EXPECT_EQ(container_->webView(), nullptr);
     Step();
     ASSERT_TRUE(container_->Load("https://help.example/faq"));
     // A fresh view: only this page in its history.
     EXPECT_EQ(container_->webView()->loads().size(), 1u);
     // Hide without a Show does not release a back key it never held.
+    int other = 0;
+    backKey->RegisterWebView(&other, [](std::function<void()>) {});
     container_->Hide();
-    EXPECT_EQ(backKey_.size(), 2u);
+    EXPECT_EQ(backKey->registeredWebView(), &other);
+}
+
+TEST_F(WebViewContainerTest, TheBackKeyClosesAShownPageAndAGoingContainerLetsItGo) {
+    BackKeyActionManager* backKey = StartBackKey();
+    container_->Load("https://help.example/faq");
+    container_->Show();
+    ASSERT_EQ(backKey->registeredWebView(), container_);
+    // The page's own close now goes to the back key, which holds no dialog here: nothing breaks.
+    ASSERT_TRUE(container_->ActionOnWebViewClose);
+    EXPECT_TRUE(container_->webView()->RequestClose());
+    Engine::DestroyImmediate(container_->sceneObject());
+    EXPECT_EQ(backKey->registeredWebView(), nullptr) << "the back key is not left held";
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "NewUserFixture.h"
+#include "app/scene/SceneID.h"
+#include "app/scene/TransitionManager.h"
 #include "data/user/UserDataManager.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/SceneManager.h"
 
 namespace newuser_test {
 namespace {
@@ -207,12 +211,18 @@ TEST_F(NewUserTest, FailedNameCheckReportsRequestErrorAndNoVerdict) {
     EXPECT_TRUE(dialogs_->IsOpen(Kind::Fatal));
 }
 
-TEST_F(NewUserTest, ChangeSceneGoesThroughTheInstalledSwitcher) {
-    int entered = 0;
-    InitializeUserScene::ChangeScene();  // none installed: only a warning
-    InitializeUserScene::ChangeSceneHandler() = [&] { ++entered; };
+TEST_F(NewUserTest, ChangeSceneGoesThroughTheSceneSwitcher) {
+    Engine::LogCapture log;
+    InitializeUserScene::ChangeScene();  // none there: only a warning
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "no scene switcher"));
+    int loads = 0;
+    client_.world().Get<Engine::SceneManager>().RegisterScene("InitializeUserScene", [&](Engine::Scene&) { ++loads; });
+    auto* transitions = Engine::SceneObject::Create("TransitionManager")->AddComponent<Ovani::TransitionManager>();
     InitializeUserScene::ChangeScene();
-    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(transitions->During());
+    ASSERT_TRUE(FramesUntil([&] { return !transitions->During(); }));
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(transitions->CurrentSceneID(), Ovani::SceneID::InitializeUserScene);
 }
 
 }  // namespace

@@ -318,7 +318,7 @@ TEST_F(NewUserTest, SceneLoadsWithItsScreensOnlyOnTheFirstVisit) {
     Ovani::NewUser::RegisterInitializeUserScene(scenes, [this](InitializeUserScene::Services& s) {
         auto fake = FakeServices();
         fake.findListener = s.findListener;  // the screens the scene made
-        fake.registerDownloadListener = [this](InitializeUserScene& scene) { download_.scene = &scene; };
+        fake.registerDownloadListener = [this](Ovani::DownloadManager::IListener& scene) { download_.scene = &scene; };
         s = fake;
     });
     scenes.LoadScene("InitializeUserScene");

@@ -58,7 +58,7 @@ public:
         }
     }
 
-    InitializeUserScene* scene = nullptr;
+    Ovani::DownloadManager::IListener* scene = nullptr;
     int64_t totalSize = 0;
     DownloadFailure initFailure = DownloadFailure::None;
     DownloadFailure downloadFailure = DownloadFailure::None;

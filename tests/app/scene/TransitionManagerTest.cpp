@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ports/BattleScene.h"
+#include "app/ports/IconServices.h"
+#include "app/ports/OutGameScene.h"
+#include "app/ports/RoomConnection.h"
 #include "app/scene/SceneID.h"
 #include "engine/core/Debug.h"
 #include "engine/loop/FrameClock.h"
@@ -14,6 +18,44 @@ namespace {
 using Ovani::SceneID;
 using Ovani::TransitionManager;
 using ActionType = Ovani::BackKeyActionManager::ActionType;
+
+// The room, the battle and the icon services as the transitions reach them.
+class RecordingPorts : public Ovani::IRoomConnection, public Ovani::IBattleScene, public Ovani::IIconServices {
+public:
+    std::vector<std::string>& calls;
+    bool& battleUIExists;
+    RecordingPorts(std::vector<std::string>& c, bool& battle) : calls(c), battleUIExists(battle) {}
+
+    void BeginLoading() override { calls.push_back("network loading"); }
+    void Disconnect() override { calls.push_back("network disconnect"); }
+    void RaiseExitFlag() override { calls.push_back("battle exit flag"); }
+    bool DisposeUI() override {
+        calls.push_back("dispose in-game UI");
+        return battleUIExists;
+    }
+    void UnloadCardResources() override { calls.push_back("unload card resources"); }
+    void TearDownDirector() override { calls.push_back("director teardown"); }
+    Engine::Task<void> CreateFactories() override { co_return; }
+    Engine::Task<void> CreateStampService() override { co_return; }
+    void DestroyCardIcon() override {}
+    void DestroyItemIcon() override {}
+    void DestroyIconSpriteLoader() override {}
+    void DestroyStampManager() override {}
+    void UnloadCardIllusts() override { calls.push_back("unload card illusts"); }
+    void UnloadCardIconSprites() override { calls.push_back("unload card icon sprites"); }
+    void UnloadComboActionIcons() override { calls.push_back("unload combo icons"); }
+};
+
+class OutGameUI : public Ovani::IOutGameScene {
+public:
+    OutGameUI(std::vector<std::string>& c, bool& exists) : calls(c), outGameUIExists(exists) {}
+    bool DisposeUI() override {
+        calls.push_back("dispose out-game UI");
+        return outGameUIExists;
+    }
+    std::vector<std::string>& calls;
+    bool& outGameUIExists;
+};
 
 class TransitionTest : public system_ui_test::SystemUiTest {
 protected:
@@ -29,24 +71,12 @@ protected:
             });
         }
         transitions = Ovani::SystemUiTemplates::CreateTransitionManager(scene());
-        auto& h = transitions->hooks();
-        auto record = [this](std::string what) { return [this, what] { calls.push_back(what); }; };
-        h.networkBeginLoading = record("network loading");
-        h.networkDisconnect = record("network disconnect");
-        h.raiseBattleExitFlag = record("battle exit flag");
-        h.disposeInGameUI = [this] {
-            calls.push_back("dispose in-game UI");
-            return battleUIExists;
-        };
-        h.unloadBattleCardResources = record("unload card resources");
-        h.battleDirectorTeardown = record("director teardown");
-        h.disposeOutGameUI = [this] {
-            calls.push_back("dispose out-game UI");
-            return outGameUIExists;
-        };
-        h.unloadCardIconSprites = record("unload card icon sprites");
-        h.unloadAllCardIllusts = record("unload card illusts");
-        h.unloadComboActionIcons = record("unload combo icons");
+        auto ports = std::make_shared<RecordingPorts>(calls, battleUIExists);
+        world_.Provide<Ovani::IRoomConnection>(ports);
+        world_.Provide<Ovani::IBattleScene>(ports);
+        world_.Provide<Ovani::IOutGameScene>(std::make_shared<OutGameUI>(calls, outGameUIExists));
+        world_.Provide<Ovani::IIconServices>(ports);
+        auto& h = transitions->loadingScreens();
         h.showOutToIn = [this]() -> Engine::Task<void> {
             calls.push_back("battle loading screen");
             auto frame = Engine::NextFrame();
@@ -163,7 +193,7 @@ TEST_F(TransitionTest, AFailureInsideTheLoadIsLoggedAndLaterRequestsAreAccepted)
     Engine::Debug::SetHandler([&](Engine::LogType type, std::string_view m) {
         if (type >= Engine::LogType::Error) errors.emplace_back(m);
     });
-    transitions->hooks().tipsTransitionFadeOut = []() -> Engine::Task<void> {
+    transitions->loadingScreens().tipsTransitionFadeOut = []() -> Engine::Task<void> {
         auto frame = Engine::NextFrame();
         co_await frame;
         throw std::runtime_error("tips broke");

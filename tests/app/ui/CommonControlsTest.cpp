@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "app/ui/dialog/TitleUICommonButton.h"
-#include "app/ui/ButtonFactory.h"
+#include "app/ui/UiKit.h"
 #include "app/ui/CommonUISlider.h"
 #include "app/ui/UICommonButton.h"
 #include "engine/ui/UiDriver.h"
@@ -19,7 +19,7 @@ protected:
     B* MakeButton(const std::string& name = "OkButton") {
         canvas_ = canvas_ ? canvas_ : MakeCanvas();
         ImageBox(canvas_, "Background", {0, 0}, {1080, 1920});
-        B* button = CreateAnimatedButton<B>(canvas_, name, {0, 0}, {300, 100});
+        B* button = Ui::Button<B>(canvas_, name, "", Ui::Box({0, 0}, {300, 100}));
         button->SetOnClickAction([this] { ++clicks_; });
         Step();  // the button's first frame
         return button;

@@ -6,9 +6,11 @@
 
 #include "../AssetFixture.h"
 #include "assets/objectpool/ObjectPoolManager.h"
+#include "assets/ports/WaveSource.h"
 #include "assets/preload/PreloadRecords.h"
 #include "assets/preload/WaveItem.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -298,11 +300,17 @@ TEST_F(PreloadTest, WaitsForTheStartupTablesAndGivesUpAfterFiveMinutes) {
     pools_->Initialize();
 
     // With the tables there, a wave without an item is decoded through the director.
-    std::vector<uint32_t> decoded;
-    pools_->waveItemSource = [&](uint32_t id) {
-        decoded.push_back(id);
-        return std::make_shared<FakeWave>(std::vector<int>{12}, std::vector<int>{}, std::vector<int>{}, std::vector<int>{});
+    struct Director : Ovani::IWaveSource {
+        std::vector<uint32_t> decoded;
+        std::shared_ptr<Ovani::IWaveItem> WaveItem(uint32_t id) override {
+            decoded.push_back(id);
+            return std::make_shared<FakeWave>(std::vector<int>{12}, std::vector<int>{}, std::vector<int>{},
+                                              std::vector<int>{});
+        }
     };
+    auto director = std::make_shared<Director>();
+    Engine::World::Current().Provide<Ovani::IWaveSource>(director);
+    const std::vector<uint32_t>& decoded = director->decoded;
     auto later = pools_->LoadSkills({PlayerSkillID(4)}, {}, [&] { called = true; });
     Run(pools_->LoadStartupTables());
     Run(later);

@@ -13,6 +13,7 @@
 #include "MasterTestSupport.h"
 #include "engine/loop/FrameClock.h"
 #include "pipeline/HttpConnectionManager.h"
+#include "pipeline/RecordingPorts.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ protected:
         loop().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(0.0));
         auto& http = pipeline();
         http.settings().apiBaseUrl = api_.baseUrl();
-        http.SetDialogs(dialogs_);
-        http.SetReboot(reboot_);
-        http.SetUnixClock([] { return uint64_t(1767225600); });
+        world_.Provide<Ovani::Network::IConnectionDialogs>(dialogs_);
+        world_.Provide<Ovani::Network::IRebootService>(reboot_);
+        world_.Provide<Ovani::Network::IServerClock>(std::make_shared<Ovani::Network::FixedServerClock>(1767225600));
         m().SetCacheStore(std::make_shared<MasterFileCache>(folder_.path()));
         for (const auto& t : stand_.tables()) names_.push_back(t.name);
         std::sort(names_.begin(), names_.end());

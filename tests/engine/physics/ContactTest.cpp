@@ -9,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/physics/PhysicsFixture.h"
+#include "engine/scene/Templates.h"
 
 namespace {
 
@@ -287,6 +288,22 @@ TEST_F(ContactTest, ABodyOwnsTheCollidersBelowIt) {
     EXPECT_EQ(inner->GetComponent<Engine::Collider>()->attachedRigidbody(), ball->GetComponent<Engine::Rigidbody>());
 }
 
+// A copy made by Instantiate (a pooled ball, say) takes part with colliders of its own.
+TEST_F(ContactTest, ACopiedObjectTakesPartWithItsOwnColliders) {
+    SceneObject* wall = Object("Wall", {0.9f, 0, 0});
+    Log(wall);
+    Box(wall, {1, 1, 1});
+    SceneObject* ball = Object("Ball", {-5, 0, 0});
+    ball->AddComponent<Engine::Rigidbody>();
+    Sphere(ball, 0.5f);
+    SceneObject* copy = Engine::Instantiate(ball, Vector3(0, 0, 0), Engine::Quaternion::identity());
+    ASSERT_NE(copy, nullptr);
+    Step();
+    EXPECT_EQ(Lines(Take()), std::vector<std::string>{"Wall:CollisionEnter(Ball(Clone))"});
+    EXPECT_NE(copy->GetComponent<Engine::Collider>(), ball->GetComponent<Engine::Collider>());
+    EXPECT_EQ(copy->GetComponent<Engine::Collider>()->attachedRigidbody(), copy->GetComponent<Engine::Rigidbody>());
+}
+
 // A handler may change the world it is told about; the step it is in is already decided.
 TEST_F(ContactTest, HandlersMayChangeTheWorldWhileContactsAreDelivered) {
     SceneObject* a = Object("A", {});
@@ -312,6 +329,40 @@ TEST_F(ContactTest, HandlersMayChangeTheWorldWhileContactsAreDelivered) {
     EXPECT_TRUE(capture.Contains("a failing handler is logged"));
     Step();
     EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"A:CollisionExit(-)", "A:CollisionEnter(Late)"}));
+}
+
+// The step runs in each fixed step right after the FixedUpdates, so what a FixedUpdate moved is
+// seen by that step; inside it the frame time is the fixed step.
+class Mover : public Engine::Component {
+public:
+    explicit Mover(std::vector<std::string>* trace) : trace_(trace) {}
+    void FixedUpdate() override {
+        trace_->push_back("FixedUpdate");
+        transform()->set_position(transform()->position() + Vector3(-0.3f, 0, 0));
+    }
+    void Update() override { trace_->push_back("Update"); }
+
+private:
+    std::vector<std::string>* trace_;
+};
+
+TEST_F(ContactTest, TheStepFollowsTheFixedUpdatesOfEachFixedStep) {
+    loop().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(1.0 / 30.0));  // two fixed steps a frame
+    std::vector<std::string> trace;
+    SceneObject* a = Object("A", {});
+    SceneObject* b = Object("B", {2.2f, 0, 0});
+    auto* log = Log(a);
+    Sphere(a, 1.0f);
+    Sphere(b, 1.0f);
+    b->AddComponent<Mover>(&trace);
+    float frameTime = 0;
+    log->onContact = [&](const std::string& kind, const Engine::Collision&) {
+        trace.push_back(kind);
+        frameTime = Engine::Time::deltaTime();
+    };
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"FixedUpdate", "CollisionEnter", "FixedUpdate", "CollisionStay", "Update"}));
+    EXPECT_EQ(frameTime, Engine::Time::fixedDeltaTime());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Notifications.h"
 #include "engine/text/DateTime.h"
-#include "framework/notification/NotificationClock.h"
+#include "framework/ports/NotificationClock.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using Notifications = Framework::LocalNotification<NotifyId>;
 // 2024-03-01 22:30:00 UTC.
 constexpr int64_t kServerNow = 1709332200;
 
-// The game's clock as the application would install it: a time of its own, far from the
+// The game's clock as the application would provide it: a time of its own, far from the
 // device's, and a zone of UTC+9.
 class FakeGameClock final : public Framework::INotificationClock {
 public:
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         world.Get<Engine::SystemClock>().SetFixed(Engine::DateTime(2030, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc));
         world.Get<Engine::SystemClock>().SetLocalOffset(Engine::TimeSpan::FromHours(-5));
-        world.Get<Framework::NotificationClock>().Install(clock);
+        world.Provide<Framework::INotificationClock>(clock);
         Notifications::Initialize("Stamina", "Stamina is full");
     }
     Engine::NotificationCenter& center() { return Engine::NotificationCenter::Current(); }
@@ -73,7 +73,7 @@ TEST_F(LocalNotificationTest, ScheduleDecisionsAgainstServerTime) {
     }
 }
 
-TEST_F(LocalNotificationTest, TheInstalledClockDecidesNotTheDeviceClock) {
+TEST_F(LocalNotificationTest, TheProvidedClockDecidesNotTheDeviceClock) {
     // The device is in 2030; the game clock has moved on ten seconds since the server time.
     clock->now = Engine::DateTimeOffset::FromUnixTimeSeconds(kServerNow + 10).ToOffset(clock->zone);
     Notifications::AddSchedule(NotifyId::StaminaRecover, "t", "x", 1, kServerNow + 9);
@@ -82,8 +82,8 @@ TEST_F(LocalNotificationTest, TheInstalledClockDecidesNotTheDeviceClock) {
     EXPECT_TRUE(Notifications::IsScheduled(NotifyId::StaminaRecover));
 }
 
-TEST_F(LocalNotificationTest, WithoutAnInstalledClockTheDeviceTimeAndZoneAreUsed) {
-    world.Get<Framework::NotificationClock>().Install(nullptr);
+TEST_F(LocalNotificationTest, WithoutAProvidedClockTheDeviceTimeAndZoneAreUsed) {
+    world.Provide<Framework::INotificationClock>(nullptr);
     const int64_t deviceNow = Engine::DateTimeOffset(Engine::DateTime(2030, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc))
                                   .ToUnixTimeSeconds();
     Notifications::AddSchedule(NotifyId::StaminaRecover, "t", "x", 1, deviceNow - 1);

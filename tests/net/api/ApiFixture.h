@@ -4,8 +4,11 @@
 // unless a test moves it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameApiServer.h"
@@ -15,9 +18,29 @@
 #include "data/user/MasterStub.h"
 #include "data/user/UserDataManager.h"
 #include "engine/loop/FrameClock.h"
+#include "net/ports/CrashReporter.h"
+#include "net/ports/SystemTimeSink.h"
 #include "pipeline/HttpConnectionManager.h"
+#include "pipeline/RecordingPorts.h"
 
 namespace api_test {
+
+// Keeps the crash reporter's metadata.
+class RecordingCrashReporter : public Ovani::Api::System::ICrashReporter {
+public:
+    void SetMetadata(const std::string& key, const std::string& value) override { metadata[key] = value; }
+    std::map<std::string, std::string> metadata;
+};
+
+// Hands the time reply's server time to a function.
+class TimeSink : public Ovani::Api::System::ISystemTimeSink {
+public:
+    explicit TimeSink(std::function<void(uint64_t)> f) : f_(std::move(f)) {}
+    void SetSystemTime(uint64_t unixSeconds) override { f_(unixSeconds); }
+
+private:
+    std::function<void(uint64_t)> f_;
+};
 
 class ApiTest : public storage_test::StorageTest {
 protected:
@@ -31,9 +54,10 @@ protected:
         user().SetMasterSource(&master_);
         auto& m = manager();
         m.settings().apiBaseUrl = server_.baseUrl();
-        m.SetDialogs(dialogs_);
-        m.SetReboot(reboot_);
-        m.SetUnixClock([] { return uint64_t(1767225600); });
+        auto& world = client_.world();
+        world.Provide<Ovani::Network::IConnectionDialogs>(dialogs_);
+        world.Provide<Ovani::Network::IRebootService>(reboot_);
+        world.Provide<Ovani::Network::IServerClock>(std::make_shared<Ovani::Network::FixedServerClock>(1767225600));
     }
     ~ApiTest() override { manager().Cleanup(); }
 

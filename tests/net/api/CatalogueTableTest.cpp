@@ -84,8 +84,8 @@ TEST_F(CatalogueTest, EachRequestSendsItsKeyMapAndAppliesItsReply) {
     deck.DeckIndex = 4;
     deck.UserDeckId = "D-5";
     ASSERT_TRUE(user().SetUserDeck(deck));
-    auto crash = std::make_shared<System::RecordingCrashReporter>();
-    System::ServerAddresses::Instance().SetCrashReporter(crash);
+    auto crash = std::make_shared<RecordingCrashReporter>();
+    client_.world().Provide<System::ICrashReporter>(crash);
 
     using namespace User;
     using namespace Friend;

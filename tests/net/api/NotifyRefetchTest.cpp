@@ -12,7 +12,7 @@ namespace {
 using namespace Ovani::Api;
 
 TEST_F(ApiTest, EveryNotifyRefetchesItsListIntoTheUserData) {
-    manager().SetNotifyRefetcher(std::make_shared<Notify::CatalogueNotifyRefetcher>());
+    client_.world().Provide<Ovani::Network::INotifyRefetcher>(std::make_shared<Notify::CatalogueNotifyRefetcher>());
     OvaniTest::GameApiServer::Script script;
     script.notifies = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 20, 21, 99};
     server_.Push("/user_card/sell", script);

@@ -21,7 +21,7 @@ using namespace Ovani::Api;
 TEST_F(ApiTest, StartupSequenceFillsTheUserDataAndSendsTheCatalogueBodies) {
     Engine::LogCapture log;
     uint64_t serverTime = 0;
-    System::SetSystemTimeSink([&](uint64_t t) { serverTime = t; });
+    client_.world().Provide<System::ISystemTimeSink>(std::make_shared<TimeSink>([&](uint64_t t) { serverTime = t; }));
     auto& login = Login::LoginManager::Instance();
     ASSERT_TRUE(login.InitializeUUID());
     const std::string uuid = user().UUID();

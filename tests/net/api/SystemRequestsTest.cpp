@@ -6,6 +6,7 @@
 #include "net/api/schedule/ScheduleRequests.h"
 #include "net/api/system/ServerAddresses.h"
 #include "net/api/system/SystemRequests.h"
+#include "net/ports/ContentAddressSink.h"
 #include "pipeline/URLSetting.h"
 #include "serialization/MsgPackWriter.h"
 
@@ -66,9 +67,9 @@ public:
 TEST_F(ApiTest, EntrypointLeavesRefusedAddressesOutAndAppliesTheRest) {
     auto& addresses = System::ServerAddresses::Instance();
     auto sink = std::make_shared<RecordingSink>();
-    auto crash = std::make_shared<System::RecordingCrashReporter>();
-    addresses.SetContentSink(sink);
-    addresses.SetCrashReporter(crash);
+    auto crash = std::make_shared<RecordingCrashReporter>();
+    client_.world().Provide<System::IContentAddressSink>(sink);
+    client_.world().Provide<System::ICrashReporter>(crash);
     manager().settings().storeUrl = "https://store.example/default";
     Ovani::Network::URLSetting::Current().SetupDefault("https://api.example");
 
@@ -114,7 +115,7 @@ TEST_F(ApiTest, EntrypointReplyWithoutAddressesKeepsTheDefaults) {
 
 TEST_F(ApiTest, TimeReplyWithoutTimeLeavesTheClock) {
     int calls = 0;
-    System::SetSystemTimeSink([&](uint64_t) { ++calls; });
+    client_.world().Provide<System::ISystemTimeSink>(std::make_shared<TimeSink>([&](uint64_t) { ++calls; }));
     OvaniTest::GameApiServer::Script script;
     script.data = EmptyMap();
     server_.Push("/system/time", script);

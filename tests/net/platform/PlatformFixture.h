@@ -23,6 +23,7 @@
 #include "net/api/user/UserRequests.h"
 #include "pipeline/ApiPacker.h"
 #include "pipeline/HttpConnectionManager.h"
+#include "pipeline/RecordingPorts.h"
 #include "net/platform/BackupManager.h"
 
 namespace platform_test {
@@ -40,14 +41,14 @@ public:
         user().SetTimeSource([] { return uint32_t(1000); });
         auto& m = manager();
         m.settings().apiBaseUrl = apiUrl;
-        m.SetDialogs(dialogs);
-        m.SetReboot(reboot);
-        m.SetUnixClock([] { return kNow; });
+        auto& world = client_.world();
+        world.Provide<Ovani::Network::IConnectionDialogs>(dialogs);
+        world.Provide<Ovani::Network::IRebootService>(reboot);
+        world.Provide<Ovani::Network::IServerClock>(std::make_shared<Ovani::Network::FixedServerClock>(kNow));
         Ovani::Network::BackupEnvironment env;
         env.platform.baseUrl = platformUrl;
         env.platform.userAgent = "OvaniClient/test";
         env.webView = webView;
-        env.reboot = reboot;
         env.unixClock = [] { return kNow; };
         Ovani::Network::BackupManager::Configure(std::move(env));
     }

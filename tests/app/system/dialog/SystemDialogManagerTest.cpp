@@ -8,6 +8,7 @@
 #include "app/ui/UICommonButton.h"
 #include "engine/core/Debug.h"
 #include "pipeline/HttpConnectionManager.h"
+#include "pipeline/ports/Reboot.h"
 #include "../SystemUiFixture.h"
 
 namespace {
@@ -216,7 +217,6 @@ TEST_F(SystemDialogSetupTest, TheDialogCanvasFollowsTheScaleRule) {
 TEST_F(SystemDialogSetupTest, TheConnectionDialogsAndTheDayChangeUseTheSystemDialogs) {
     StartAll();
     Ovani::InstallSystemDialogs(world_);
-    auto& http = world_.Get<Ovani::Network::HttpConnectionManager>();
     int reboots = 0;
     struct CountingReboot : Ovani::Network::IRebootService {
         int* count;
@@ -224,7 +224,7 @@ TEST_F(SystemDialogSetupTest, TheConnectionDialogsAndTheDayChangeUseTheSystemDia
         void RequestReboot() override { ++*count; }
         void OpenStore(const std::string&) override {}
     };
-    http.SetReboot(std::make_shared<CountingReboot>(&reboots));
+    world_.Provide<Ovani::Network::IRebootService>(std::make_shared<CountingReboot>(&reboots));
 
     // A retry dialog taken down by the fatal error, which shows its own one-button dialog.
     auto& time = Ovani::SystemTimeManager::Instance();
