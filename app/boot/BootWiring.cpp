@@ -93,7 +93,7 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     auto& pipeline = world.Get<Network::HttpConnectionManager>();
     if (!options.apiBaseUrl.empty()) pipeline.settings().apiBaseUrl = options.apiBaseUrl;
     world.Provide<Network::IRebootService>(std::make_shared<RebootIntoTitle>());
-    world.Provide<IRoomConnection>(std::make_shared<RoomConnection>());
+    if (!world.Find<IRoomConnection>()) world.Provide<IRoomConnection>(std::make_shared<RoomConnection>());
     auto serverTime = std::make_shared<ServerTime>();
     world.Provide<Network::IServerClock>(serverTime);
     world.Provide<Api::System::ISystemTimeSink>(serverTime);
