@@ -293,6 +293,13 @@ bool StateKnown(const EventContext& c, int32_t state) {
     return false;
 }
 
+// An attribute indexes the battle's attribute rates.
+bool AttributeKnown(const EventContext& c, int32_t attribute) {
+    if (InRange(attribute, 0, 6)) return true;
+    c.Drop(fmt::format("attribute {} is not an attribute", attribute));
+    return false;
+}
+
 DamageEffectType DamageEffectOf(int32_t v) { return InRange(v, 1, 5) ? static_cast<DamageEffectType>(v) : DamageEffectType::None; }
 
 // ---------------------------------------------------------------------------------------------
@@ -411,6 +418,7 @@ OVANI_HANDLER(ItemGet, ItemGetParameter) {
 }
 
 OVANI_HANDLER(DecrementDeckHp, DecrementDeckHpParameter) {
+    if (!AttributeKnown(c, p.attributeId)) return;
     OVANI_PORT(gm, IBattleDirector);
     if (p.isDamageStack) gm->StackDecreaseDeckHp(p.decValue, static_cast<AttributeID>(p.attributeId));
     else gm->DecDeckHp(p.decValue, static_cast<AttributeID>(p.attributeId), p.damageParam);
@@ -680,7 +688,7 @@ OVANI_HANDLER(SetMoveParam, SetMoveParameter) {
 }
 
 OVANI_HANDLER(CharacterStateChange, CharacterStateChangeParameter) {
-    if (!StateKnown(c, p.ObjectState)) return;
+    if (!StateKnown(c, p.ObjectState) || !AttributeKnown(c, p.AttackAttributeId)) return;
     auto* character = c.FindAs<Ports::ICharacter>(p.Guid, "character");
     if (!character) return;
     const auto state = static_cast<ObjectState>(p.ObjectState);
@@ -700,6 +708,7 @@ void ApplyDamageFlags(Ports::ICharacter& character, const EnemyDamageParameter& 
 }
 
 OVANI_HANDLER(EnemyDamage, EnemyDamageParameter) {
+    if (!AttributeKnown(c, p.AttackAttributeId)) return;
     auto* character = c.FindAs<Ports::ICharacter>(p.Guid, "character");
     if (!character) return;
     ApplyDamageFlags(*character, p, c);
@@ -722,6 +731,7 @@ OVANI_HANDLER(EnemyDamageRenda, EnemyDamageRendaParameter) {
         c.Drop("the first phase of enemyDamageArray is null");
         return;
     }
+    if (!AttributeKnown(c, first->AttackAttributeId)) return;
     character->set_randaNum(p.RandaNum);
     character->set_randaInterval(p.RandaInterval);
     character->set_randalaunchSpeed(p.RandaLaunchSpeed);

@@ -49,6 +49,12 @@ void AppNetworkEventSenders::Send(AppNetworkEventCode code, const T& content, Ch
     self().SendGameEventBinary(code, content, receivers);
 }
 
+template <class T>
+void AppNetworkEventSenders::TurnSend(std::string_view name, AppNetworkEventCode code, const T& content,
+                                      ChannelMessageReceiverGroup receivers) {
+    if (VerifyMyTurn(name)) Send(code, content, receivers);
+}
+
 bool AppNetworkEventSenders::VerifyMyTurn(std::string_view callerMethodName) {
     if (self().IsMyTurn()) return true;
     Debug::LogWarning(fmt::format("[WS] ターンアクティブなプレイヤーのみが\"{}\"を呼び出すべきです", callerMethodName));
@@ -186,8 +192,7 @@ OVANI_NULL_SENDER(RestoreObstacle, VerifyMyTurn, AllUsers)
 void AppNetworkEventSenders::RootTopShuffleEnemyGroup() { Send(Code::RootTopShuffleEnemyGroup, NULL_PARAMETER, Receivers::AllUsers); }
 
 void AppNetworkEventSenders::OnBeginBossAppear() {
-    if (!VerifyMyTurn("OnBeginBossAppear")) return;
-    Send(Code::OnBeginBossApper, NULL_PARAMETER, Receivers::AllUsers);
+    TurnSend("OnBeginBossAppear", Code::OnBeginBossApper, NULL_PARAMETER, Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::WaitWaveResult(const Engine::Vector3& lastBallPosition) {
@@ -207,8 +212,7 @@ void AppNetworkEventSenders::WaveResult(int32_t waveClearTimer, int32_t stageCle
 }
 
 void AppNetworkEventSenders::CheckNextTurn(const Engine::Vector3& ballLastPosition) {
-    if (!VerifyMyTurn("CheckNextTurn")) return;
-    Send(Code::CheckNextTurn, ballLastPosition, Receivers::AllUsers);
+    TurnSend("CheckNextTurn", Code::CheckNextTurn, ballLastPosition, Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::ItemGet(const Object* itemBaseController, const Object* objectBaseController) {
@@ -230,13 +234,11 @@ void AppNetworkEventSenders::DecrementDeckHp(int32_t decValue, int32_t attribute
 }
 
 void AppNetworkEventSenders::RecoverDeckHp(int32_t value) {
-    if (!VerifyMyTurn("RecoverDeckHp")) return;
-    Send(Code::RecoverDeckHp, value, Receivers::AllUsers);
+    TurnSend("RecoverDeckHp", Code::RecoverDeckHp, value, Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::ExitItemNextPosition(int32_t nextStatus) {
-    if (!VerifyMyTurn("ExitItemNextPosition")) return;
-    Send(Code::ExitItemNextPosition, nextStatus, Receivers::AllUsers);
+    TurnSend("ExitItemNextPosition", Code::ExitItemNextPosition, nextStatus, Receivers::AllUsers);
 }
 
 // --- shots, balls, players, cards and the team skill
@@ -442,13 +444,11 @@ void AppNetworkEventSenders::SpecialShotPerformance(SpecialShotPhase specialShot
 }
 
 void AppNetworkEventSenders::PlayerMoveJoyStick(const Engine::Vector2& direction) {
-    if (!VerifyMyTurn("PlayerMoveJoyStick")) return;
-    Send(Code::PlayerMoveJoyStick, direction, Receivers::OtherUsers);
+    TurnSend("PlayerMoveJoyStick", Code::PlayerMoveJoyStick, direction, Receivers::OtherUsers);
 }
 
 void AppNetworkEventSenders::DecTransfixCounter(const Ball& ball) {
-    if (!VerifyMyTurn("DecTransfixCounter")) return;
-    Send(Code::BallDecTransfixCounter, ball.guid(), Receivers::AllUsers);
+    TurnSend("DecTransfixCounter", Code::BallDecTransfixCounter, ball.guid(), Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::SendTouchInfomation(const Engine::Vector3& touchPosition) {
@@ -459,8 +459,7 @@ void AppNetworkEventSenders::SendTouchInfomation(const Engine::Vector3& touchPos
 }
 
 void AppNetworkEventSenders::MissJudgeDamage(const Ball& ball) {
-    if (!VerifyMyTurn("MissJudgeDamage")) return;
-    Send(Code::MissJudgeDamage, ball.guid(), Receivers::AllUsers);
+    TurnSend("MissJudgeDamage", Code::MissJudgeDamage, ball.guid(), Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::FloorCountdown(BGSignatureID bGSignatureID, bool isBegin) {
@@ -558,13 +557,11 @@ void AppNetworkEventSenders::CharacterDisappear(const Object& character, bool af
 }
 
 void AppNetworkEventSenders::SendDispGuardUI(const DispGuardUIParameter& param) {
-    if (!VerifyMyTurn("SendDispGuardUI")) return;
-    Send(Code::DispGuardUI, param, Receivers::AllUsers);
+    TurnSend("SendDispGuardUI", Code::DispGuardUI, param, Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::SendEnemyGhostHitLight(const Object& enemy) {
-    if (!VerifyMyTurn("SendEnemyGhostHitLight")) return;
-    Send(Code::EnemyGhostHitLight, enemy.guid(), Receivers::AllUsers);
+    TurnSend("SendEnemyGhostHitLight", Code::EnemyGhostHitLight, enemy.guid(), Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::EnemyTurnAction(ActuateSkillParam& param) {
@@ -582,8 +579,7 @@ void AppNetworkEventSenders::ReviveEnemyGroup(int32_t enemyGroupIndex, bool isOn
 }
 
 void AppNetworkEventSenders::EliminationEnemyGroup(const EnemyEliminationParam& eliminationParam) {
-    if (!VerifyMyTurn("EliminationEnemyGroup")) return;
-    Send(Code::EliminationEnemyGroup, eliminationParam, Receivers::AllUsers);
+    TurnSend("EliminationEnemyGroup", Code::EliminationEnemyGroup, eliminationParam, Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::EliminationMultiEnemyGroup(EnemyEliminationMultiParam& eliminationMultiParam) {
@@ -593,13 +589,11 @@ void AppNetworkEventSenders::EliminationMultiEnemyGroup(EnemyEliminationMultiPar
 }
 
 void AppNetworkEventSenders::SpiderBossAttack(const EnemySpiderBossAttackParam& attackParam) {
-    if (!VerifyMyTurn("SpiderBossAttack")) return;
-    Send(Code::SpiderBossAttack, attackParam, Receivers::AllUsers);
+    TurnSend("SpiderBossAttack", Code::SpiderBossAttack, attackParam, Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::UndergroundBossSink(const EnemyUndergroundBossSinkParam& sinkParam) {
-    if (!VerifyMyTurn("UndergroundBossSink")) return;
-    Send(Code::UndergroundBossSink, sinkParam, Receivers::AllUsers);
+    TurnSend("UndergroundBossSink", Code::UndergroundBossSink, sinkParam, Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::SendSealedSkillItem(const SealedSkillItemParameter& param) {
@@ -614,28 +608,23 @@ void AppNetworkEventSenders::SendSealedSkillItem(const SealedSkillItemParameter&
 }
 
 void AppNetworkEventSenders::SyncEnemyPositionGroup(const SyncEnemyPositionGroupParameter& param) {
-    if (!VerifyMyTurn("SyncEnemyPositionGroup")) return;
-    Send(Code::SyncEnemyPositionGroup, param, Receivers::OtherUsers);
+    TurnSend("SyncEnemyPositionGroup", Code::SyncEnemyPositionGroup, param, Receivers::OtherUsers);
 }
 
 void AppNetworkEventSenders::SendGolemHandRotateParameter(const EnemyGolemRotationParameter& param) {
-    if (!VerifyMyTurn("SendGolemHandRotateParameter")) return;
-    Send(Code::EnemyGolemRotationParam, param, Receivers::AllUsers);
+    TurnSend("SendGolemHandRotateParameter", Code::EnemyGolemRotationParam, param, Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::SendEnemyRaijinThunder(const EnemyRaijinThunderParam& param) {
-    if (!VerifyMyTurn("SendEnemyRaijinThunder")) return;
-    Send(Code::EnemyRaijinThunder, param, Receivers::AllUsers);
+    TurnSend("SendEnemyRaijinThunder", Code::EnemyRaijinThunder, param, Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::SendXmasTreeGaugeValueParameter(const EnemyXmasTreeGaugeParam& param) {
-    if (!VerifyMyTurn("SendXmasTreeGaugeValueParameter")) return;
-    Send(Code::EnemyXmasTreeGauge, param, Receivers::AllUsers);
+    TurnSend("SendXmasTreeGaugeValueParameter", Code::EnemyXmasTreeGauge, param, Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::StashObstacle(const Object& obstacleObject) {
-    if (!VerifyMyTurn("StashObstacle")) return;
-    Send(Code::StashObstacle, obstacleObject.guid(), Receivers::AllUsers);
+    TurnSend("StashObstacle", Code::StashObstacle, obstacleObject.guid(), Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::ObstacleTrigger(const Ball& ballController, const Object* obstacleObjectController, int32_t obstacleId,

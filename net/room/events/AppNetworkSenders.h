@@ -163,6 +163,9 @@ private:
     AppNetworkManager& self();
     template <class T>
     void Send(AppNetworkEventCode code, const T& content, ChannelMessageReceiverGroup receivers);
+    // Send from the turn player only (the turn warning naming `name` elsewhere).
+    template <class T>
+    void TurnSend(std::string_view name, AppNetworkEventCode code, const T& content, ChannelMessageReceiverGroup receivers);
 };
 
 // The guard of each code of the catalogue (for the receiver's check too); None for codes that

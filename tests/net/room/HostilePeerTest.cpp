@@ -219,7 +219,11 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
     Ovani::EnemyDamageRendaParameter renda;
     renda.Guid = kEnemy;
     renda.enemyDamageArray = Ovani::EnemyDamageRendaParameter::DamageArray::value_type(6, Ovani::EnemyDamageParameter{});
+    Ovani::DecrementDeckHpParameter deckDamage;
+    deckDamage.decValue = 10;
+    deckDamage.attributeId = 99;
     const Frames outOfRange = {
+        {C::DecrementDeckHp, Pack(deckDamage)},
         {C::SSInfo, Pack(card)},
         {C::TeamSkillJudge, Pack(judge)},
         {C::ReviveEnemyGroup, Pack(revive)},
