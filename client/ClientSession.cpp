@@ -254,7 +254,7 @@ bool Await(ClientSession& session, Engine::Task<bool> task) {
 void OpenSave() {
     Ovani::Utility::FileUtil::Initialize();
     auto& save = Ovani::Utility::SaveDataManager::Instance();
-    save.Initialize();
+    save.Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
     save.Load();
 }
 

@@ -12,6 +12,7 @@ PACKAGES=(
   libfreetype-dev fonts-ipafont-gothic fontconfig
   clang libclang-rt-14-dev
   python3 python3-msgpack python3-lz4 openssl gzip
+  time
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

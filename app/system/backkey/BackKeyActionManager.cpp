@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "app/scene/TransitionManager.h"
 #include "app/system/CanvasScale.h"
 #include "app/system/dialog/SystemDialogController.h"
 #include "app/ui/UICommonButton.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
+#include "pipeline/ports/Reboot.h"
 
 namespace Ovani {
 
@@ -27,9 +28,7 @@ void BackKeyActionManager::Awake() {
     SingletonComponent::Awake();
     if (!returnToTitle) {
         returnToTitle = [] {
-            if (TransitionManager* transitions = TransitionManager::Instance()) {
-                transitions->TransitionScene(SceneID::RebootScene);
-            }
+            if (auto* reboot = Engine::World::Current().Find<Network::IRebootService>()) reboot->RequestReboot();
         };
     }
     if (!quitApplication) quitApplication = [] { Engine::Application::Quit(); };

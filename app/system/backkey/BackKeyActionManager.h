@@ -101,8 +101,8 @@ public:
     void Reload();
     bool IsInitialized() const { return isInitialized_; }
 
-    // Where the confirmations lead: the reboot to the title, and quitting. The defaults change to
-    // the reboot scene and quit the application.
+    // Where the confirmations lead: the reboot to the title, and quitting. The defaults are the
+    // pipeline's reboot port (into the reboot scene) and quitting the application.
     std::function<void()> returnToTitle;
     std::function<void()> quitApplication;
 
