@@ -6,15 +6,11 @@
 // (the goal: at most 2).
 #include <benchmark/benchmark.h>
 
-#include <boost/asio/connect.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
-
 #include <chrono>
 #include <memory>
-#include <thread>
+#include <functional>
 
+#include "RealtimeFloor.h"
 #include "RealtimeRooms.h"
 #include "RealtimeServer.h"
 #include "engine/core/World.h"
@@ -30,9 +26,6 @@
 
 namespace {
 
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
-using tcp = boost::asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kEvents = 60;
@@ -50,7 +43,7 @@ public:
 struct BenchClient {
     BenchClient(const std::string& url, const std::string& token, const std::string& id) {
         Engine::World::Scope scope(world);
-        world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(0.001));
+        world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::WallFrameTimeSource>());
         fakes.user->id = id;
         fakes.user->name = id;
         fakes.user->token = token;
@@ -112,61 +105,9 @@ size_t FrameSizeOf(const std::vector<Ovani::DebugCompareParameter>& events) {
     return PhoenixChannels::EncodeFrame({"games:bench", "game_event_binary", PhoenixChannels::Payload(tw.ToArray()), "12"}).size();
 }
 
-// The floor: client A -> relay -> client B over loopback WebSockets, synchronous Beast.
-class BareRelay {
-public:
-    BareRelay() : acceptor_(io_, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)) {
-        const uint16_t port = acceptor_.local_endpoint().port();
-        server_ = std::thread([this] {
-            websocket::stream<tcp::socket> in(acceptor_.accept());
-            in.accept();
-            websocket::stream<tcp::socket> out(acceptor_.accept());
-            out.accept();
-            in.binary(true);
-            out.binary(true);
-            beast::flat_buffer buffer;
-            beast::error_code ec;
-            for (;;) {
-                in.read(buffer, ec);
-                if (ec) break;
-                out.write(buffer.data(), ec);
-                if (ec) break;
-                buffer.consume(buffer.size());
-            }
-        });
-        Open(a_, port);
-        Open(b_, port);
-    }
-    ~BareRelay() {
-        beast::error_code ec;
-        a_.close(websocket::close_code::normal, ec);
-        b_.close(websocket::close_code::normal, ec);
-        server_.join();
-    }
-    void Move(const std::vector<uint8_t>& message) {
-        a_.write(boost::asio::buffer(message));
-        b_.read(buffer_);
-        benchmark::DoNotOptimize(buffer_.size());
-        buffer_.consume(buffer_.size());
-    }
-
-private:
-    void Open(websocket::stream<tcp::socket>& ws, uint16_t port) {
-        ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
-        ws.handshake("127.0.0.1", "/");
-        ws.binary(true);
-    }
-    boost::asio::io_context io_;
-    tcp::acceptor acceptor_;
-    std::thread server_;
-    websocket::stream<tcp::socket> a_{io_};
-    websocket::stream<tcp::socket> b_{io_};
-    beast::flat_buffer buffer_;
-};
-
 void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     OvaniTest::RealtimeRooms rooms(OvaniTest::RealtimeFixtures::Default());
-    rooms.SetFrameLogSink(nullptr);
+    rooms.SetFrameLogging(false);
     OvaniTest::RealtimeServer server(rooms);
     BenchClient a(server.url(), "tokA", "uA");
     BenchClient b(server.url(), "tokB", "uB");
@@ -185,19 +126,28 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
 
     const auto events = SmallEvents();
     const std::vector<uint8_t> floorMessage(FrameSizeOf(events), 0x5a);
-    BareRelay floor;
-    Clock::duration oursTime{}, floorTime{};
+    OvaniBench::BareBeastRelay floor;
+    Clock::duration oursTime{}, floorTime{}, sendTime{};
     int expected = 0;
+    int64_t bFrames = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         a.Do([&] {
             for (const auto& e : events) a.room->SendGameEventBinary(Ovani::AppNetworkEventCode::CreateObject, e, Ovani::ChannelMessageReceiverGroup::OtherUsers);
             a.room->FlushCombinedEvents();
         });
+        sendTime += Clock::now() - t0;
         expected += kEvents;
-        if (!until([&] { return b.counter->count == expected; })) return state.SkipWithError("the events did not arrive");
+        // The flush wrote at once; from here the path is B's: its frames read, unpack and run.
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (b.counter->count != expected && Clock::now() < deadline) {
+            b.Step();
+            ++bFrames;
+        }
+        if (b.counter->count != expected) return state.SkipWithError("the events did not arrive");
+        a.Step();  // A takes the server's reply to its push
         const auto t1 = Clock::now();
-        floor.Move(floorMessage);
+        benchmark::DoNotOptimize(floor.MoveOne(floorMessage));
         const auto t2 = Clock::now();
         oursTime += t1 - t0;
         floorTime += t2 - t1;
@@ -209,6 +159,8 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     state.counters["floor_us_per_message"] = bare;
     state.counters["ratio_ours_to_floor"] = bare > 0 ? ours / bare : 0;
     state.counters["frame_bytes"] = static_cast<double>(floorMessage.size());
+    state.counters["send_us"] = std::chrono::duration<double, std::micro>(sendTime).count() / n;
+    state.counters["b_frames_per_message"] = static_cast<double>(bFrames) / n;
 }
 BENCHMARK(BM_RoomFlushAndReceive_SideBySide)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

@@ -33,18 +33,6 @@ namespace Ovani::Boot {
 
 namespace {
 
-// The room as scene changes and the reboot drive it: a reboot leaves no room behind (its sockets
-// close over the following frames), and a battle scene's loading keeps its channel alive.
-class RoomConnection : public IRoomConnection {
-public:
-    void BeginLoading() override {
-        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->OnLoadingBegin();
-    }
-    void Disconnect() override {
-        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->Disconnect();
-    }
-};
-
 class RebootIntoTitle : public Network::IRebootService {
 public:
     void RequestReboot() override { RebootScene::ChangeScene(); }
@@ -71,6 +59,18 @@ public:
     void SetSystemTime(uint64_t unixSeconds) override { SystemTimeManager::Instance().SetSystemTime(unixSeconds); }
 };
 
+// The room as the scene changes and the reboot drive it: only a world that made its room has one
+// to load or to close, and a reboot leaves no socket of it open.
+class RoomConnection : public IRoomConnection {
+public:
+    void BeginLoading() override {
+        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->OnLoadingBegin();
+    }
+    void Disconnect() override {
+        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->Disconnect();
+    }
+};
+
 }  // namespace
 
 Wiring WireServices(Engine::World& world, const WiringOptions& options) {
@@ -93,11 +93,11 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     auto& pipeline = world.Get<Network::HttpConnectionManager>();
     if (!options.apiBaseUrl.empty()) pipeline.settings().apiBaseUrl = options.apiBaseUrl;
     world.Provide<Network::IRebootService>(std::make_shared<RebootIntoTitle>());
-    if (!world.Find<IRoomConnection>()) world.Provide<IRoomConnection>(std::make_shared<RoomConnection>());
     auto serverTime = std::make_shared<ServerTime>();
     world.Provide<Network::IServerClock>(serverTime);
     world.Provide<Api::System::ISystemTimeSink>(serverTime);
     world.Provide<Api::System::IContentAddressSink>(std::make_shared<ContentAddressesToDownload>());
+    if (!world.Find<IRoomConnection>()) world.Provide<IRoomConnection>(std::make_shared<RoomConnection>());
     InstallSystemDialogs(world);
 
     // Stamina follows the server clock; a recount a second is what its screens show.

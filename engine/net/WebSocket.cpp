@@ -22,11 +22,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <variant>
 
 #include "engine/core/World.h"
 #include "engine/loop/MainThreadQueue.h"
+#include "engine/loop/PlayerLoop.h"
 #include "engine/net/Url.h"
 
 namespace Engine {
@@ -100,22 +100,24 @@ struct Failed {
 };
 using Ending = std::variant<Closed, Failed>;
 
-// Trusted roots per extra CA file, made once.
+// The connections of one world. Their I/O runs on the world's main thread: the frame loop polls
+// it once per frame, just before the main-thread queue is drained, so what arrived is handed to
+// its handlers in that same frame and nothing waits on another thread (a network thread costs
+// two thread wake-ups per message each way). Work asked for on another thread waits for the
+// next poll.
 struct NetCore {
-    asio::io_context io;
+    asio::io_context io{1};
     asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
-    std::thread thread;
     std::shared_ptr<MainThreadChannel> channel;
     std::mutex tlsMutex;
-    std::map<std::string, std::shared_ptr<ssl::context>> tls;
+    std::map<std::string, std::shared_ptr<ssl::context>> tls;  // trusted roots per extra CA file
 
-    explicit NetCore(std::shared_ptr<MainThreadChannel> c) : channel(std::move(c)) {
-        thread = std::thread([this] { io.run(); });
-    }
-    ~NetCore() {
-        guard.reset();
-        io.stop();
-        if (thread.joinable()) thread.join();
+    explicit NetCore(std::shared_ptr<MainThreadChannel> c) : channel(std::move(c)) {}
+
+    template <class F>
+    void Run(F&& work) {
+        if (channel->IsMainThread()) work();
+        else asio::post(io, std::forward<F>(work));
     }
 
     std::shared_ptr<ssl::context> Tls(const std::string& caFile, std::string& error) {
@@ -139,7 +141,7 @@ struct NetCore {
     }
 };
 
-// The network thread's side of one connection.
+// The I/O side of one connection.
 struct ConnBase : std::enable_shared_from_this<ConnBase> {
     std::shared_ptr<MainThreadChannel> channel;
     std::shared_ptr<Front> front;
@@ -415,7 +417,7 @@ public:
 
     ~NetSocket() override {
         front_->detached = true;
-        if (conn_) asio::post(core_->io, [c = std::move(conn_)] { c->Teardown(); });
+        if (conn_) core_->Run([c = std::move(conn_)] { c->Teardown(); });
     }
 
     void Connect(Handlers handlers) override {
@@ -440,12 +442,13 @@ public:
         conn_->front = front_;
         conn_->options = options_;
         conn_->address = std::move(*address);
-        asio::post(core_->io, [c = conn_] { c->Start(); });
+        core_->Run([c = conn_] { c->Start(); });
     }
 
     bool Send(std::vector<uint8_t> message) override {
         if (front_->state != WebSocketState::Open || !conn_) return false;
-        asio::post(core_->io, [c = conn_, m = std::move(message)]() mutable { c->DoSend(std::move(m)); });
+        // On the main thread the write starts here and now.
+        core_->Run([c = conn_, m = std::move(message)]() mutable { c->DoSend(std::move(m)); });
         return true;
     }
 
@@ -462,7 +465,7 @@ public:
         const WebSocketState s = front_->state;
         if (!conn_ || s == WebSocketState::Idle || s == WebSocketState::Closed || front_->ended) return;
         front_->state = WebSocketState::Closing;
-        asio::post(core_->io, [c = conn_] { c->DoAbort(); });
+        core_->Run([c = conn_] { c->DoAbort(); });
     }
 
     WebSocketState state() const override { return front_->state; }
@@ -474,7 +477,7 @@ private:
         if (front_->state == WebSocketState::Connecting) return Abort();
         if (front_->state != WebSocketState::Open) return;
         front_->state = WebSocketState::Closing;
-        asio::post(core_->io, [c = conn_, r = std::move(reason)] { c->DoClose(r); });
+        core_->Run([c = conn_, r = std::move(reason)] { c->DoClose(r); });
     }
     void Refuse(WebSocketError error, std::string message) {
         core_->channel->Post([f = front_, error, m = std::move(message)]() mutable {
@@ -494,14 +497,26 @@ private:
 // The connections of a world that was given no connector of its own.
 class NetworkWebSocketConnector : public WebSocketConnector {
 public:
+    // Polled before the queue's posted work (rank 100), so arrivals are handed over in the
+    // frame they were read in.
+    static constexpr int kPollRank = LoopRank::PostedWork - 50;
+
     explicit NetworkWebSocketConnector(World& world)
-        : core_(std::make_shared<NetCore>(world.Get<MainThreadQueue>().channel())) {}
+        : world_(world), core_(std::make_shared<NetCore>(world.Get<MainThreadQueue>().channel())) {
+        handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [core = core_.get()] { core->io.poll(); },
+                                                      kPollRank);
+    }
+    ~NetworkWebSocketConnector() override {
+        if (PlayerLoop* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
+    }
     std::unique_ptr<WebSocket> Create(WebSocketOptions options) override {
         return std::make_unique<NetSocket>(core_, std::move(options));
     }
 
 private:
+    World& world_;
     std::shared_ptr<NetCore> core_;
+    PlayerLoop::HandlerId handler_ = 0;
 };
 
 }  // namespace

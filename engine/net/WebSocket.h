@@ -4,7 +4,9 @@
 // every notification on the main thread of the world that made it. The real connections come
 // from the network connector; tests give a world a connector of their own (an in-memory server)
 // with World::Provide<WebSocketConnector>, and code asks for the world's one through
-// WebSocketConnector::Of(world), so several client worlds of one process stay apart.
+// WebSocketConnector::Of(world), so several client worlds of one process stay apart. The
+// network connections' I/O is driven by the world's frame loop (polled once per frame, before
+// the main-thread queue is drained), so a world whose loop does not step makes no progress.
 //
 // Lifecycle: Connect starts the connection. It ends with exactly one notification, and nothing
 // comes after it (nor after the object is destroyed):

@@ -13,6 +13,7 @@
 #include "net/ports/RoomUserPort.h"
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
+#include "net/room/RoomUserData.h"
 #include "serialization/Lz4Block.h"
 #include "serialization/MapRecordCodec.h"
 #include "serialization/resolvers/GeneratedResolver.h"
@@ -162,15 +163,30 @@ AppNetworkManager::AppNetworkManager(Engine::World& world) : world_(world), sock
     updateHandler_ = loop.AddHandler(Engine::LoopPhase::Update, [this] { ProcessReceivedEvents(); });
     lateHandler_ = loop.AddHandler(Engine::LoopPhase::LateUpdate, [this] { LateFlush(world_.Get<Engine::FrameClock>().deltaTime()); });
     socketManager_.SetRoomLeaveHandler([this] { OnRoomLeave(); });
+    if (!world_.Find<IRoomUser>()) {
+        // No player of the world's own (a test's): the user data's, whose account and profile
+        // changes the own member record follows.
+        defaultUser_ = std::make_unique<RoomUserData>();
+        RoomUserData::Subscribe(*this);
+    }
     CreateGamePlayer();
 }
 
 AppNetworkManager::~AppNetworkManager() {
     socketManager_.SetRoomLeaveHandler(nullptr);
+    if (defaultUser_) {
+        Engine::World::Scope scope(world_);
+        RoomUserData::Unsubscribe(*this);
+    }
     if (auto* loop = world_.Find<Engine::PlayerLoop>()) {
         loop->RemoveHandler(updateHandler_);
         loop->RemoveHandler(lateHandler_);
     }
+}
+
+IRoomUser* AppNetworkManager::User() const {
+    if (auto* given = world_.Find<IRoomUser>()) return given;
+    return defaultUser_.get();
 }
 
 AppNetworkManager& AppNetworkManager::Of(Engine::World& world) { return world.Get<AppNetworkManager>(); }
@@ -234,21 +250,17 @@ int AppNetworkManager::SelfPlayerID() const {
     return p && order ? order->PlayerIdOf(p->UserId) : -1;
 }
 
-std::string AppNetworkManager::HostPlayerName() const {
-    if (!IsMultiplay()) return {};
+const AppNetworkManager::Player* AppNetworkManager::HostPlayer() const {
+    if (!IsMultiplay()) return nullptr;
     for (const auto& p : *mJoinedGameChannel->Players) {
-        if (p.UserId == mHostUserId) return p.UserName;
+        if (p.UserId == mHostUserId) return &p;
     }
-    return {};
+    return nullptr;
 }
 
-std::string AppNetworkManager::HostPlayerUserId() const {
-    if (!IsMultiplay()) return {};
-    for (const auto& p : *mJoinedGameChannel->Players) {
-        if (p.UserId == mHostUserId) return p.UserId;
-    }
-    return {};
-}
+// Without a host among the members (no room, or the host gone) both answer the empty string.
+std::string AppNetworkManager::HostPlayerName() const { return HostPlayer() ? HostPlayer()->UserName : std::string(); }
+std::string AppNetworkManager::HostPlayerUserId() const { return HostPlayer() ? HostPlayer()->UserId : std::string(); }
 
 bool AppNetworkManager::IsMember(const std::string& userId) const {
     return std::any_of(players_->begin(), players_->end(), [&](const Player& p) { return p.UserId == userId; });
@@ -259,7 +271,7 @@ bool AppNetworkManager::IsMember(const std::string& userId) const {
 
 void AppNetworkManager::CreateGamePlayer() {
     if (IsOnline()) return;
-    auto* user = world_.Find<IRoomUser>();
+    auto* user = User();
     Player p;
     p.Index = 1;
     if (user) {
@@ -273,7 +285,7 @@ void AppNetworkManager::CreateGamePlayer() {
 }
 
 void AppNetworkManager::OnUserProfileChanged() {
-    auto* user = world_.Find<IRoomUser>();
+    auto* user = User();
     if (mSelfPlayer.UserId.empty()) {
         CreateGamePlayer();
         return;
@@ -283,7 +295,7 @@ void AppNetworkManager::OnUserProfileChanged() {
 
 void AppNetworkManager::SetPlayerParameter() {
     mSelfPlayer.Property.ObjectId = 1;
-    auto* user = world_.Find<IRoomUser>();
+    auto* user = User();
     mSelfPlayer.UserDeckId = user ? user->SelectedUserDeckId() : std::string();
 }
 
@@ -297,7 +309,8 @@ bool AppNetworkManager::JoinChannel(const std::shared_ptr<Socket::Channel::GameC
     return true;
 }
 
-bool AppNetworkManager::CreateRoom(const std::string& roomId, uint32_t questId, bool isPrivate) {
+bool AppNetworkManager::EnterRoom(const std::string& roomId,
+                                  const std::function<std::shared_ptr<Socket::Channel::GameChannel>()>& makeChannel) {
     if (IsMultiplay()) {
         Debug::LogWarning("[WS] すでに接続中です");
         return false;
@@ -308,13 +321,7 @@ bool AppNetworkManager::CreateRoom(const std::string& roomId, uint32_t questId, 
     }
     try {
         SetPlayerParameter();
-        Room room;
-        room.Id = roomId;
-        room.HostUserId = mSelfPlayer.UserId;
-        room.PlayerMax = MAX_PLAYERS;
-        room.QuestId = questId;
-        room.Private = isPrivate;
-        return JoinChannel(std::make_shared<Socket::Channel::GameChannel>(*this, room, mSelfPlayer));
+        return JoinChannel(makeChannel());
     } catch (const std::exception& e) {
         Debug::LogException(e);
         mJoinedGameChannel.reset();
@@ -322,23 +329,20 @@ bool AppNetworkManager::CreateRoom(const std::string& roomId, uint32_t questId, 
     }
 }
 
+bool AppNetworkManager::CreateRoom(const std::string& roomId, uint32_t questId, bool isPrivate) {
+    return EnterRoom(roomId, [&] {
+        Room room;
+        room.Id = roomId;
+        room.HostUserId = mSelfPlayer.UserId;
+        room.PlayerMax = MAX_PLAYERS;
+        room.QuestId = questId;
+        room.Private = isPrivate;
+        return std::make_shared<Socket::Channel::GameChannel>(*this, room, mSelfPlayer);
+    });
+}
+
 bool AppNetworkManager::JoinRoom(const std::string& roomId) {
-    if (IsMultiplay()) {
-        Debug::LogWarning("[WS] すでに接続中です");
-        return false;
-    }
-    if (!Socket::Channel::IsValidRoomId(roomId)) {
-        Debug::LogWarning("[WS] Room id is not usable: it must be 1 to 64 of A-Z a-z 0-9 - _");
-        return false;
-    }
-    try {
-        SetPlayerParameter();
-        return JoinChannel(std::make_shared<Socket::Channel::GameChannel>(*this, roomId, mSelfPlayer));
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
-        mJoinedGameChannel.reset();
-        return false;
-    }
+    return EnterRoom(roomId, [&] { return std::make_shared<Socket::Channel::GameChannel>(*this, roomId, mSelfPlayer); });
 }
 
 void AppNetworkManager::UpdatePlayerParameter() {
@@ -462,13 +466,7 @@ void AppNetworkManager::CheckMultiplayState(bool playing) {
     auto present = [&](const std::string& id) {
         return std::any_of(members.begin(), members.end(), [&](const Player& p) { return p.UserId == id; });
     };
-    const Player* host = nullptr;
-    for (const auto& p : members) {
-        if (p.UserId == mHostUserId) {
-            host = &p;
-            break;
-        }
-    }
+    const Player* host = HostPlayer();
     // A lost host is looked for across every slot before any slot is taken over: a take-over
     // needs the host.
     const size_t count = std::min<size_t>(slots.size(), MAX_PLAYERS);
@@ -567,7 +565,7 @@ void AppNetworkManager::OnGameStarted(const std::string& gameId) {
         OnRoomLeave();
         OpenRestartDialog(MSG_GAME_START_FAILED);
     };
-    auto* user = world_.Find<IRoomUser>();
+    auto* user = User();
     if (!user) {
         fail("no user data");
         return;
@@ -607,14 +605,14 @@ void AppNetworkManager::RunLocal(AppNetworkEventCode eventCode, const void* cont
 }
 
 void AppNetworkManager::SendGameEventCore(AppNetworkEventCode eventCode, ChannelMessageReceiverGroup receiverGroup, const void* content,
-                                          std::type_index type, const std::function<std::vector<uint8_t>()>& serialize) {
+                                          std::type_index type, int (*serialize)(const void*, std::vector<uint8_t>&)) {
     if (!IsMultiplay()) {
         if (receiverGroup != ChannelMessageReceiverGroup::OtherUsers) RunLocal(eventCode, content, type);
         return;
     }
-    std::vector<uint8_t> bytes;
+    int length = 0;
     try {
-        bytes = serialize();
+        length = serialize(content, mSerializeScratch);
     } catch (const std::exception& e) {
         Debug::LogException(e);
         return;
@@ -623,14 +621,13 @@ void AppNetworkManager::SendGameEventCore(AppNetworkEventCode eventCode, Channel
         RunLocal(eventCode, content, type);
         return;
     }
-    const int length = static_cast<int>(bytes.size());
-    if (bytes.size() > static_cast<size_t>(kCombinedEventsBufferSize)) {
-        Debug::LogError(fmt::format("[WS] イベントサイズが大きすぎます size: {}", bytes.size()));
+    if (length > kCombinedEventsBufferSize) {
+        Debug::LogError(fmt::format("[WS] イベントサイズが大きすぎます size: {}", length));
         return;
     }
     if (mCombinedEventsBufferCount + length > kCombinedEventsBufferSize) FlushCombinedEvents();
     mCombinedEventsParameter.events->push_back({static_cast<uint16_t>(eventCode), static_cast<uint16_t>(length)});
-    if (length > 0) std::memcpy(mCombinedEventsBuffer->data() + mCombinedEventsBufferCount, bytes.data(), bytes.size());
+    if (length > 0) std::memcpy(mCombinedEventsBuffer->data() + mCombinedEventsBufferCount, mSerializeScratch.data(), static_cast<size_t>(length));
     mCombinedEventsBufferCount += length;
     if (receiverGroup == ChannelMessageReceiverGroup::AllUsers) RunLocal(eventCode, content, type);
 }

@@ -33,6 +33,10 @@ class World;
 
 namespace Ovani {
 
+namespace Network::Ports {
+class IRoomUser;
+}
+
 using Socket::Channel::ViewPlayerUpdatedType;
 
 class AppNetworkManager final : public Socket::Channel::IGameChannelListener, public AppNetworkEventSenders {
@@ -171,20 +175,24 @@ public:
 
 private:
     void SendGameEventCore(AppNetworkEventCode eventCode, ChannelMessageReceiverGroup receiverGroup, const void* content,
-                           std::type_index type, const std::function<std::vector<uint8_t>()>& serialize);
+                           std::type_index type, int (*serialize)(const void* content, std::vector<uint8_t>& scratch));
     void RunLocal(AppNetworkEventCode eventCode, const void* content, std::type_index type);
     bool JoinChannel(const std::shared_ptr<Socket::Channel::GameChannel>& channel);
+    bool EnterRoom(const std::string& roomId, const std::function<std::shared_ptr<Socket::Channel::GameChannel>()>& makeChannel);
+    const Player* HostPlayer() const;
     void CheckMultiplayState(bool playing);
     void LoseRoom(const char* warning, const char* message, bool playing);
     void OpenRestartDialog(const char* message);
     void ClearBatch();
     void TakeChannelLists();
     bool IsMember(const std::string& userId) const;
+    Network::Ports::IRoomUser* User() const;
     template <class... A, class F>
     static void Fire(std::vector<F>& subscribers, const char* what, A&&... args);
 
     Engine::World& world_;
     Network::SocketManager& socketManager_;
+    std::unique_ptr<Network::Ports::IRoomUser> defaultUser_;
     Engine::PlayerLoop::HandlerId updateHandler_ = 0;
     Engine::PlayerLoop::HandlerId lateHandler_ = 0;
     AppNetworkEventExecutor executor_;
@@ -201,6 +209,7 @@ private:
 
     CombinedEventsParameter mCombinedEventsParameter;
     std::shared_ptr<std::vector<uint8_t>> mCombinedEventsBuffer;
+    std::vector<uint8_t> mSerializeScratch;  // each payload is written here, then copied
     int mCombinedEventsBufferCount = 0;
     float mCombinedEventsSendTimer = 0;
     std::deque<GameEventBinary> mProcessingGameEventBinaries;

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/net/Url.h"
+#include "net/room/RoomUserData.h"
 
 namespace Ovani::Network {
 
@@ -240,6 +241,7 @@ int SocketManager::ConnectSocketType(SocketType type, std::function<void()> open
     try {
         std::string token;
         if (auto* user = world_.Find<Ports::IRoomUser>()) token = user->Token();
+        else token = RoomUserData().Token();
         base = std::make_shared<UserSocket>(endpoints(), token);
     } catch (const std::exception& e) {
         Debug::LogException(e);

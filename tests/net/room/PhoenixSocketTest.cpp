@@ -71,6 +71,9 @@ TEST_F(PhoenixSocketTest, RefsAndFramesHeldBackUntilTheOpen) {
     EXPECT_EQ(socket_->MakeRef(), "1");
 
     // The heartbeat frame: four entries in order, payload the empty string, as python reads it.
+    const auto first = EncodeFrame({"phoenix", "heartbeat", Payload(std::string()), "1"});
+    EXPECT_EQ(OvaniTest::ToHex(first), "84a5746f706963a770686f656e6978a56576656e74a9686561727462656174a77061796c6f6164a0a3726566a131");
+    EXPECT_EQ(OvaniTest::PythonDecode({first})[0], "{str:topic:str:phoenix,str:event:str:heartbeat,str:payload:str:,str:ref:str:1}");
     Seconds(3.05);
     const auto beats = conn().FramesOf("heartbeat");
     ASSERT_EQ(beats.size(), 1u);

@@ -11,6 +11,7 @@
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
 #include "net/room/RoomHarness.h"
+#include "serialization/Lz4Block.h"
 #include "serialization/PythonMsgpack.h"
 
 namespace {
@@ -194,6 +195,25 @@ TEST_F(RoomTest, FlushTimingAndSizeLimits) {
         a.LateFlush(0.0f);
         EXPECT_EQ(a.batchedEventCount(), 0u);
     });
+    // A single event of 63 bytes goes out as it is; one of 64 bytes in the LZ4 wrap.
+    for (size_t n : {45u, 46u}) {
+        h_.rooms().ClearFrameLog();
+        DebugCompareParameter p;
+        p.value = std::string(n, 'q');
+        h_.A().Do([&] {
+            a.SendGameEventBinary(kTestEvent, p, ChannelMessageReceiverGroup::OtherUsers);
+            a.FlushCombinedEvents();
+        });
+        h_.Frames(2);
+        bool seen = false;
+        for (const auto& line : h_.rooms().FrameLog()) {
+            if (line.find("\"dir\":\"in\"") == std::string::npos || line.find("game_event_binary") == std::string::npos) continue;
+            seen = true;
+            const bool wrapped = line.find("\"3\":{\"bin\":\"c9") != std::string::npos;
+            EXPECT_EQ(wrapped, n == 46) << "payload of " << (n + 18) << " bytes: " << line.substr(0, 300);
+        }
+        EXPECT_TRUE(seen);
+    }
     // 64000 payload bytes pass (a bin of 63997 bytes and its 3-byte header); 64001 are refused.
     Engine::LogCapture log;
     h_.A().Do([&] {
@@ -346,6 +366,120 @@ TEST_F(RoomTest, TurnPlayerLossAndDisconnectWithoutPhxClose) {
     EXPECT_GE(h2.now(), 3000) << "it waited for the phx_close, but not for ever";
     EXPECT_EQ(b.room->socketManager().socketCount(), 0u);
     ASSERT_TRUE(h2.Until([&] { return h2.A().room->Players().size() == 1; }));
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes of a batch as another client's flush makes them.
+std::vector<uint8_t> Batch(const std::vector<std::pair<uint16_t, std::vector<uint8_t>>>& events, int extraLength = 0) {
+    Ovani::CombinedEventsParameter batch;
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const uint16_t length = static_cast<uint16_t>(events[i].second.size() + (i + 1 == events.size() ? extraLength : 0));
+        batch.events->push_back({events[i].first, length});
+        bytes.insert(bytes.end(), events[i].second.begin(), events[i].second.end());
+    }
+    batch.bytes = Framework::Serialize::ArraySegment(bytes);
+    Framework::MsgPackWriter w;
+    batch.PackMap(w);
+    return Ovani::MessagePack::Lz4Block::Wrap(w.Written());
+}
+
+std::vector<uint8_t> Packed(const DebugCompareParameter& p) {
+    Framework::MsgPackWriter w;
+    p.PackMap(w);
+    return w.ToArray();
+}
+
+TEST_F(RoomTest, ReceivedEventsAreCheckedBeforeTheyRun) {
+    ASSERT_TRUE(h_.MakeRoom());
+    AppNetworkManager& b = *h_.B().room;
+    Engine::LogCapture log;
+    auto& runs = transcripts_[1].runs;
+    // A batch with an unregistered code in the middle runs the others at the right offsets.
+    b.OnGameEventBinary(1, Batch({{1000, Packed(Event("a"))}, {1079, {0x80, 0x80}}, {1000, Packed(Event("b"))}}), "uA");
+    // A batch whose last slice runs past its bytes stops there; the ones before it ran.
+    b.OnGameEventBinary(1, Batch({{1000, Packed(Event("c"))}, {1000, Packed(Event("d"))}}, 5), "uA");
+    // An undecodable batch is dropped whole; the queue goes on.
+    b.OnGameEventBinary(1, {0xc9, 0x00, 0x00, 0x00, 0x05, 0x63, 0xd2, 0x7f, 0xff, 0xff, 0xff}, "uA");
+    // Events from someone who is not a member are not acted on.
+    b.OnGameEventBinary(1000, Packed(Event("forged")), "uX");
+    b.OnGameEventBinary(2, {0xb6, 'O', 'v', 'a', 'n', 'i', '.', 'G', 'a', 'm', 'e', 'S', 't', 'a', 't', 'e', 'I', 'D', '.', 'W', 'a', 'i', 't'}, "uX");
+    b.OnGameEventBinary(1000, Packed(Event("last")), "uC");
+    h_.B().Do([&] { b.ProcessReceivedEvents(); });
+    std::vector<std::string> tags;
+    for (const auto& r : runs) tags.push_back(r.substr(0, r.find('@')));
+    EXPECT_EQ(tags, (std::vector<std::string>{"uA:a", "uA:b", "uA:c", "uC:last"}));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] 未登録のEvent eventCode: FloorCountdown"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] CombinedEvents slice out of range"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] CombinedEvents could not be read"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "senderId: uX"));
+    EXPECT_EQ(b.waitingStates().count("Ovani.GameStateID.Wait"), 0u);
+    // What was queued for a room that is left never runs afterwards.
+    b.OnGameEventBinary(1000, Packed(Event("stale")), "uA");
+    h_.B().Do([&] { b.Disconnect(); });
+    h_.B().Do([&] { b.ProcessReceivedEvents(); });
+    EXPECT_EQ(runs.size(), 4u);
+}
+
+TEST_F(RoomTest, HostAndAnotherMemberLostTogetherIsTheHostLoss) {
+    ASSERT_TRUE(h_.MakeRoom());
+    // C's slot comes before the host's; both leave while B loads.
+    for (auto& c : h_.clients()) c->fakes.order->Set({{"uC", "Carol"}, {"uA", "Alice"}, {"uB", "Bob"}, {"uB", "Bob"}});
+    RoomClient& b = h_.B();
+    b.Do([&] { b.room->OnLoadingBegin(); });
+    h_.rooms().DropConnections("uC");
+    h_.rooms().DropConnections("uA");
+    ASSERT_TRUE(h_.Until([&] { return b.room->Players().size() == 1; }));
+    EXPECT_TRUE(b.fakes.dialogs->dialogs.empty()) << "no checks while loading";
+    b.Do([&] { b.room->OnLoadingEnd(); });
+    EXPECT_EQ(b.fakes.dialogs->last(), AppNetworkManager::MSG_HOST_PLAYER_LEFT);
+    EXPECT_EQ(b.fakes.order->slots[0].UserId, "uC") << "no take-over without a host";
+    EXPECT_EQ(b.fakes.director->pauses, 0) << "the battle has not started";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoomStandInErrorsTest, JoinAndPushErrorsInEachStatusEncoding) {
+    using OvaniTest::StatusEncoding;
+    struct Case {
+        StatusEncoding encoding;
+        bool joinReadsIt;  // a join error reads only the uint 32 form
+        bool pushReadsIt;  // a push error reads any integer form or decimal text
+    };
+    const std::vector<Case> cases = {
+        {StatusEncoding::Uint32, true, true}, {StatusEncoding::Uint16, false, true}, {StatusEncoding::Uint8, false, false},
+        {StatusEncoding::Int32, false, true}, {StatusEncoding::Text, false, true},   {StatusEncoding::Absent, false, false},
+    };
+    for (const Case& c : cases) {
+        RoomHarness h;
+        RoomClient& a = h.Add("tokA", "uA", "Alice");
+        // A status of 3001 fits the uint 8 form only as its low byte, which names no status.
+        const uint32_t status = c.encoding == StatusEncoding::Uint8 ? 200 : 3001;
+        h.rooms().FailNext("phx_join", {status, c.encoding});
+        Ovani::Data::Game::Room probe;
+        probe.Id = "probe";
+        auto channel = std::make_shared<Ovani::Socket::Channel::GameChannel>(*a.room, probe, a.room->selfPlayer());
+        std::vector<std::optional<Ovani::ErrorStatus>> joinErrors;
+        channel->ChannelJoinError.push_back([&](const Ovani::Network::ErrorStatusEventArgs& e) { joinErrors.push_back(e.ErrorStatus); });
+        ASSERT_TRUE(a.Do([&] { return a.room->socketManager().AddChannel(Ovani::Network::SocketManager::SocketType::User, channel); }));
+        ASSERT_TRUE(h.Until([&] { return !joinErrors.empty(); }));
+        EXPECT_EQ(joinErrors[0].has_value(), c.joinReadsIt) << static_cast<int>(c.encoding);
+
+        ASSERT_TRUE(h.MakeRoom());
+        h.rooms().FailNext("send_stamp", {2040, c.encoding});
+        auto wait = a.Do([&] { return a.room->joinedGameChannel()->SendStamp(3); });
+        ASSERT_TRUE(h.Until([&] { return wait->IsDone(); }));
+        ASSERT_TRUE(wait->Error().has_value());
+        EXPECT_EQ(wait->Error()->Status.has_value(), c.pushReadsIt) << static_cast<int>(c.encoding);
+        if (c.pushReadsIt) {
+            EXPECT_EQ(*wait->Error()->Status, Ovani::ErrorStatus::UnderMaintenance);
+        }
+    }
 }
 
 }  // namespace

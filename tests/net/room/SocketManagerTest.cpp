@@ -211,12 +211,26 @@ TEST_F(SocketManagerTest, HeldBackPushesAndWaitObjects) {
     auto w5 = channel->CreateWaitObjectAndPushEvent("send_stamp", std::vector<uint8_t>{0x80});
     manager_->CloseAllSocket();
     conn().DeliverFrame("games:r1", "phx_close", Payload(), std::nullopt);
-    Frames(5);
-    conn().ServerClose(4000, "Bye!");
-    Frames(2);
+    Frames(5);  // the leave is answered, the socket quits with 4000, and the sockets are cleared
     EXPECT_FALSE(manager_->closing());
+    EXPECT_EQ(manager_->socketCount(), 0u);
+    EXPECT_EQ(connector_->journal->back(), "close#1 4000 Bye!");
     ASSERT_TRUE(w5->IsDone());
     EXPECT_TRUE(w5->Error()->IsCancelled);
+}
+
+TEST_F(SocketManagerTest, TooManyHeldBackPushesLoseTheRoom) {
+    Engine::LogCapture log;
+    auto channel = std::make_shared<Ovani::Socket::Channel::GameChannelBase>("r1");
+    ASSERT_TRUE(manager_->AddChannel(SocketType::User, channel));  // never opens
+    for (size_t i = 0; i < SocketManager::kMaxHeldBackPushes; ++i) channel->PushEvent("send_stamp", std::vector<uint8_t>{0x80});
+    EXPECT_EQ(manager_->heldBackCount(), SocketManager::kMaxHeldBackPushes);
+    EXPECT_TRUE(leaves_.empty());
+    channel->PushEvent("send_stamp", std::vector<uint8_t>{0x80});
+    EXPECT_EQ(manager_->heldBackCount(), 0u);
+    Frames(2);
+    EXPECT_EQ(leaves_.size(), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "the room is lost"));
 }
 
 TEST_F(SocketManagerTest, JoinErrorStatusesAndChannelEvents) {
