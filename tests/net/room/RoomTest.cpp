@@ -399,7 +399,7 @@ TEST_F(RoomTest, ReceivedEventsAreCheckedBeforeTheyRun) {
     Engine::LogCapture log;
     auto& runs = transcripts_[1].runs;
     // A batch with an unregistered code in the middle runs the others at the right offsets.
-    b.OnGameEventBinary(1, Batch({{1000, Packed(Event("a"))}, {1079, {0x80, 0x80}}, {1000, Packed(Event("b"))}}), "uA");
+    b.OnGameEventBinary(1, Batch({{1000, Packed(Event("a"))}, {1999, {0x80, 0x80}}, {1000, Packed(Event("b"))}}), "uA");
     // A batch whose last slice runs past its bytes stops there; the ones before it ran.
     b.OnGameEventBinary(1, Batch({{1000, Packed(Event("c"))}, {1000, Packed(Event("d"))}}, 5), "uA");
     // An undecodable batch is dropped whole; the queue goes on.
@@ -412,7 +412,7 @@ TEST_F(RoomTest, ReceivedEventsAreCheckedBeforeTheyRun) {
     std::vector<std::string> tags;
     for (const auto& r : runs) tags.push_back(r.substr(0, r.find('@')));
     EXPECT_EQ(tags, (std::vector<std::string>{"uA:a", "uA:b", "uA:c", "uC:last"}));
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] 未登録のEvent eventCode: FloorCountdown"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] 未登録のEvent eventCode: 1999"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] CombinedEvents slice out of range"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] CombinedEvents could not be read"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "senderId: uX"));
