@@ -20,7 +20,7 @@
 #include "support/BattleFakes.h"
 #include "support/RoomFakes.h"
 
-long long BenchHeapAllocations();  // AssetBench.cpp counts them for the whole binary
+long long BenchHeapAllocations();  // PoolBench.cpp counts them for the whole binary
 
 namespace {
 

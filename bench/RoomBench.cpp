@@ -127,13 +127,14 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     const auto events = SmallEvents();
     const std::vector<uint8_t> floorMessage(FrameSizeOf(events), 0x5a);
     OvaniBench::BareBeastRelay floor;
-    Clock::duration oursTime{}, floorTime{}, sendTime{};
+    Clock::duration oursTime{}, floorTime{}, sendTime{}, encodeTime{};
     int expected = 0;
     int64_t bFrames = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         a.Do([&] {
             for (const auto& e : events) a.room->SendGameEventBinary(Ovani::AppNetworkEventCode::CreateObject, e, Ovani::ChannelMessageReceiverGroup::OtherUsers);
+            encodeTime += Clock::now() - t0;
             a.room->FlushCombinedEvents();
         });
         sendTime += Clock::now() - t0;
@@ -159,6 +160,7 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     state.counters["floor_us_per_message"] = bare;
     state.counters["ratio_ours_to_floor"] = bare > 0 ? ours / bare : 0;
     state.counters["frame_bytes"] = static_cast<double>(floorMessage.size());
+    state.counters["encode_us"] = std::chrono::duration<double, std::micro>(encodeTime).count() / n;
     state.counters["send_us"] = std::chrono::duration<double, std::micro>(sendTime).count() / n;
     state.counters["b_frames_per_message"] = static_cast<double>(bFrames) / n;
 }
