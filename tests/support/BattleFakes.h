@@ -541,7 +541,10 @@ public:
     explicit FakeSkillManager(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
     void ActuateEnemySkill(int32_t id, const Ovani::ActuateSkillParam& p) override {
         log_->Add("SkillManager.ActuateEnemySkill({},table={},seed={})", id, p.skillTableID, p.randSeed);
+        actuated.push_back(p);
     }
+    // Every record it was given, in order.
+    std::vector<Ovani::ActuateSkillParam> actuated;
 
 private:
     std::shared_ptr<CallLog> log_;
