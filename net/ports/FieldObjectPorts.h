@@ -68,6 +68,9 @@ public:
     virtual JudgeID judgeID() const = 0;
     virtual void set_judgeID(JudgeID judge) = 0;
     virtual int32_t life() const = 0;
+    // The rotation as Euler angles (degrees) and the rotation speed, as BallInfo sends them.
+    virtual Engine::Vector3 eulerAngles() const = 0;
+    virtual Engine::Vector3 rotationSpeed() const = 0;
     virtual IPositionInterpolator& positionInterpolator() = 0;
     // Acts on Wait, Move, Jump, Attack, Dead and Sleep.
     virtual void ChangeState(ObjectState state) = 0;

@@ -11,6 +11,7 @@
 //   ... run the event ...
 //   EXPECT_EQ(battle.log->calls, (std::vector<std::string>{"Ball.Brake()"}));
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cstdint>
 #include <map>
@@ -38,15 +39,47 @@ namespace BP = Ovani::Network::Ports;
 
 struct CallLog {
     std::vector<std::string> calls;
+    bool enabled = true;  // off: calls are not recorded (benchmarks), and nothing is formatted
     template <class... A>
     void Add(fmt::format_string<A...> f, A&&... a) {
-        calls.push_back(fmt::format(f, std::forward<A>(a)...));
+        if (enabled) calls.push_back(fmt::format(f, std::forward<A>(a)...));
     }
 };
 
-inline std::string V(const Engine::Vector3& v) { return fmt::format("({},{},{})", v.x, v.y, v.z); }
-inline std::string V(const Engine::Vector2& v) { return fmt::format("({},{})", v.x, v.y); }
-inline std::string G(const Engine::Guid& g) { return g.ToString().substr(0, 8); }
+// Vectors and guids as the log lines show them, formatted only when a line is recorded.
+struct Vec3Text {
+    Engine::Vector3 v;
+};
+struct Vec2Text {
+    Engine::Vector2 v;
+};
+struct GuidText {
+    Engine::Guid g;
+};
+inline Vec3Text V(const Engine::Vector3& v) { return {v}; }
+inline Vec2Text V(const Engine::Vector2& v) { return {v}; }
+inline GuidText G(const Engine::Guid& g) { return {g}; }
+
+}  // namespace OvaniTest
+
+template <>
+struct fmt::formatter<OvaniTest::Vec3Text> : fmt::formatter<std::string_view> {
+    auto format(const OvaniTest::Vec3Text& t, fmt::format_context& ctx) const {
+        return fmt::format_to(ctx.out(), "({},{},{})", t.v.x, t.v.y, t.v.z);
+    }
+};
+template <>
+struct fmt::formatter<OvaniTest::Vec2Text> : fmt::formatter<std::string_view> {
+    auto format(const OvaniTest::Vec2Text& t, fmt::format_context& ctx) const { return fmt::format_to(ctx.out(), "({},{})", t.v.x, t.v.y); }
+};
+template <>
+struct fmt::formatter<OvaniTest::GuidText> : fmt::formatter<std::string_view> {
+    auto format(const OvaniTest::GuidText& t, fmt::format_context& ctx) const {
+        return fmt::format_to(ctx.out(), "{}", t.g.ToString().substr(0, 8));
+    }
+};
+
+namespace OvaniTest {
 template <class E>
 int N(E e) {
     return static_cast<int>(e);
@@ -95,6 +128,8 @@ public:
         log_->Add("{}.judgeID={}", name_, N(judge));
     }
     int32_t life() const override { return life_; }
+    Engine::Vector3 eulerAngles() const override { return {0, 90, 0}; }
+    Engine::Vector3 rotationSpeed() const override { return {1, 0, 0}; }
     BP::IPositionInterpolator& positionInterpolator() override { return interpolator_; }
     void ChangeState(Ovani::ObjectState state) override { log_->Add("{}.ChangeState({})", name_, N(state)); }
     void OnUpdateParameters(const Ovani::BallParam& p) override {
@@ -516,7 +551,8 @@ class FakeAbilityManager final : public BP::IAbilityManager {
 public:
     explicit FakeAbilityManager(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
     void set_EnemyHitInfomation(const std::optional<Ovani::EnemyHitInfomation>& i) override {
-        log_->Add("AbilityManager.EnemyHitInfomation={}", i ? fmt::format("power {}", i->HitAttackPower) : "null");
+        if (i) log_->Add("AbilityManager.EnemyHitInfomation=power {}", i->HitAttackPower);
+        else log_->Add("AbilityManager.EnemyHitInfomation=null");
     }
     void StartAbilityTimer(Ovani::AbilityTriggerID t) override { log_->Add("AbilityManager.StartAbilityTimer({})", N(t)); }
 
@@ -711,3 +747,4 @@ struct BattleFakes {
 };
 
 }  // namespace OvaniTest
+
