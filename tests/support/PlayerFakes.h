@@ -10,6 +10,7 @@
 
 #include "battle/ports/BattleSoundPorts.h"
 #include "battle/ports/CardPorts.h"
+#include "battle/ports/QuestDataPorts.h"
 #include "support/BattleFakes.h"
 
 namespace OvaniTest {
@@ -82,6 +83,22 @@ public:
 
 private:
     std::shared_ptr<CallLog> log_;
+};
+
+class FakeBattleQuestData final : public PP::IBattleQuestData {
+public:
+    const std::vector<int32_t>& characterIds() const override { return characters; }
+    int32_t naviCharacterId() const override { return navi; }
+    bool isHideNavigationCharacter() const override { return hideNavi; }
+    bool isTutorial() const override { return tutorial; }
+    std::string PlayerName(int32_t orderIndex) const override {
+        return orderIndex >= 0 && static_cast<size_t>(orderIndex) < names.size() ? names[static_cast<size_t>(orderIndex)] : "";
+    }
+    std::vector<int32_t> characters;
+    std::vector<std::string> names;
+    int32_t navi = 10901;
+    bool hideNavi = false;
+    bool tutorial = false;
 };
 
 }  // namespace OvaniTest
