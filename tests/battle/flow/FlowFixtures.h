@@ -18,12 +18,12 @@ inline Ovani::Master::MasterDataManager* LoadFlowMaster() {
 }
 
 // Quests 901, 903, 904 and 905 (group 90, stage 10001) and 906 (field setting 2), quest 907
-// whose group is unknown; the player "U-0001" in game "G-77".
+// whose group is unknown, quest 908 whose wave asset is missing; the player "U-0001" in game "G-77".
 inline void SetFlowUser() {
     using namespace Ovani::Master;
     auto& user = Ovani::Utility::UserDataManager::Instance();
     std::vector<Quest> quests;
-    for (uint32_t id : {901u, 903u, 904u, 905u, 906u, 907u}) {
+    for (uint32_t id : {901u, 903u, 904u, 905u, 906u, 907u, 908u}) {
         Quest q;
         q.Id = id;
         q.GroupId = id == 907 ? 99 : 90;
