@@ -104,7 +104,11 @@ void GameSceneRoot::Awake() {
     Run(!Utility::UserDataManager::Instance().IsSignupComplete());
 }
 
-void GameSceneRoot::OnDestroy() { InGameDataManager::Instance().Dispose(); }
+void GameSceneRoot::OnDestroy() {
+    auto& data = InGameDataManager::Instance();
+    data.WithdrawFrom(sceneObject()->world());
+    data.Dispose();
+}
 
 void GameSceneRoot::RootStep() {
     loadedSeg_ += 1.0f;
@@ -161,6 +165,7 @@ Engine::Task<std::string> GameSceneRoot::Load(bool tutorial) {
         if (std::string why = data.SetUpTutorialData(*reply->QuestGroup, *reply->Quest); !why.empty()) co_return why;
     }
 
+    data.ProvideTo(sceneObject()->world());
     auto waveError = std::make_shared<std::string>();
     const bool wavesLoaded = co_await data.LoadWaveItemAssets(waveError);
     if (!self) co_return std::string();

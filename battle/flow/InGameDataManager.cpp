@@ -8,6 +8,7 @@
 #include "data/user/UserDataManager.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/text/Format.h"
 
 namespace Ovani::Battle {
@@ -307,6 +308,38 @@ int32_t InGameDataManager::MaxQuestWave() const {
     return master ? static_cast<int32_t>(master->GetQuestWaveList(QuestId()).size()) : 0;
 }
 
+const InGameUserCard* InGameDataManager::CardAt(int32_t cardIndex) const {
+    if (cardIndex < 0 || cardIndex >= InGameCardCount()) return nullptr;
+    return inGameCardArray_[static_cast<size_t>(cardIndex)].get();
+}
+
+std::optional<uint32_t> InGameDataManager::SpecialMoveIdOfCard(int32_t cardIndex) const {
+    const InGameUserCard* card = CardAt(cardIndex);
+    if (!card || card->SpecialMoveEffectList().empty()) return std::nullopt;
+    return card->SpecialMoveEffectList().front()->Id;
+}
+
+std::optional<int32_t> InGameDataManager::BallTimeOfCard(int32_t cardIndex) const {
+    const InGameUserCard* card = CardAt(cardIndex);
+    if (!card) return std::nullopt;
+    return static_cast<int32_t>(card->BallTime());
+}
+
+AttributeID InGameDataManager::AttributeOfCard(int32_t cardIndex) const {
+    const InGameUserCard* card = CardAt(cardIndex);
+    return card ? GetAttributeID(card->Attribute()) : AttributeID::None;
+}
+
+void InGameDataManager::ProvideTo(Engine::World& world) {
+    world.ProvideUnowned<Network::Ports::IQuestData>(this);
+    world.ProvideUnowned<Ports::IBattleQuestData>(this);
+}
+
+void InGameDataManager::WithdrawFrom(Engine::World& world) {
+    world.Withdraw<Network::Ports::IQuestData>(this);
+    world.Withdraw<Ports::IBattleQuestData>(this);
+}
+
 std::string InGameDataManager::StageSceneName() const { return Engine::Format("Stage{0:000}", StageId()); }
 
 std::shared_ptr<Api::Game::GameGameFinishRequest> InGameDataManager::FinishGame(uint32_t clearTime,
@@ -377,6 +410,7 @@ void InGameDataManager::ReleaseBossImages() {
 
 void InGameDataManager::Dispose(bool disposing) {
     ReleaseBossImages();
+    if (Engine::World* world = Engine::World::CurrentOrNull()) WithdrawFrom(*world);
     Framework::Singleton<InGameDataManager>::Dispose(disposing);
 }
 

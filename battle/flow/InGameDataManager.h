@@ -19,15 +19,19 @@
 #include "engine/loop/Task.h"
 #include "framework/Singleton.h"
 #include "net/api/game/GameRequests.h"
+#include "net/ports/BattlePorts.h"
 #include "net/room/RoomEventRecords.h"
 
 namespace Engine {
 class Object;
+class World;
 }
 
 namespace Ovani::Battle {
 
-class InGameDataManager : public Framework::Singleton<InGameDataManager>, public Ports::IBattleQuestData {
+class InGameDataManager : public Framework::Singleton<InGameDataManager>,
+                          public Ports::IBattleQuestData,
+                          public Network::Ports::IQuestData {
 public:
     static constexpr const char* WavePositionDataFileRoot = "Wave/";
     static constexpr const char* BossInfoSpriteRoot = "BossInfo/";
@@ -76,9 +80,9 @@ public:
     std::shared_ptr<Api::Game::GameContinueForGuestRequest> MakeContinueForGuestGame() const;
 
     // ----- read-only properties -----
-    uint32_t QuestId() const { return gameInfo_ ? gameInfo_->QuestId : 0; }
-    int32_t MaxQuestWave() const;
-    uint32_t GameStartWaveId() const { return quest_ ? quest_->QuestWaveId : 0; }
+    uint32_t QuestId() const override { return gameInfo_ ? gameInfo_->QuestId : 0; }
+    int32_t MaxQuestWave() const override;
+    uint32_t GameStartWaveId() const override { return quest_ ? quest_->QuestWaveId : 0; }
     int32_t QuestCategory() const { return questGroup_ ? questGroup_->QuestCategory : 0; }
     uint32_t QuestGroupId() const { return questGroup_ ? questGroup_->Id : 0; }
     uint32_t StageId() const { return questGroup_ ? questGroup_->StageId : 0; }
@@ -114,6 +118,17 @@ public:
     bool isTutorial() const override { return isTutorial_; }
     std::string PlayerName(int32_t orderIndex) const override;
 
+    // The battle cards as the director, the balls and the room read them. A card's ball skill is
+    // the first effect of its special move; a move without effects gives none.
+    int32_t InGameCardCount() const override { return static_cast<int32_t>(inGameCardArray_.size()); }
+    std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
+    std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const override;
+    AttributeID AttributeOfCard(int32_t cardIndex) const override;
+    bool IsTutorial() const override { return isTutorial_; }
+    // Offers the quest data to the world's battle (and withdraws it).
+    void ProvideTo(Engine::World& world);
+    void WithdrawFrom(Engine::World& world);
+
     // The picture and bytes addresses of a wave.
     static std::string BossInfoAddress(uint32_t bossInfo);
     static std::string WaveAddress(uint32_t enemyPositionId);
@@ -122,6 +137,7 @@ protected:
     void Dispose(bool disposing) override;
 
 private:
+    const InGameUserCard* CardAt(int32_t cardIndex) const;
     // Steps shared by the server's game and the tutorial's own, from the quest on.
     std::string SetUpFrom(std::shared_ptr<const Api::Game::GameInfo> info, const Master::QuestGroup& group,
                           const Master::Quest& quest);

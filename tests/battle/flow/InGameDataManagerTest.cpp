@@ -97,6 +97,22 @@ TEST_F(InGameDataTest, TheGameBecomesFourCardsWithTheirOwnersEffectsAndQuest) {
     EXPECT_TRUE(data().GetSpecialMoveEffect(9603).empty());
 }
 
+TEST_F(InGameDataTest, TheBattleReadsTheCardsThroughItsPort) {
+    ASSERT_EQ(data().SetUserGameInfo(FlowGame()), "");
+    data().ProvideTo(world_);
+    auto* quest = world_.Find<Ovani::Network::Ports::IQuestData>();
+    ASSERT_EQ(quest, &data());
+    EXPECT_EQ(quest->InGameCardCount(), 4);
+    EXPECT_EQ(quest->BallTimeOfCard(1), 20000);
+    EXPECT_EQ(quest->AttributeOfCard(1), Ovani::AttributeID::Blue);
+    EXPECT_EQ(quest->SpecialMoveIdOfCard(0), 9801u);
+    EXPECT_EQ(quest->SpecialMoveIdOfCard(2), std::nullopt);  // a move without effects
+    EXPECT_EQ(quest->BallTimeOfCard(4), std::nullopt);
+    EXPECT_EQ(quest->AttributeOfCard(-1), Ovani::AttributeID::None);
+    data().Dispose();
+    EXPECT_EQ(world_.Find<Ovani::Network::Ports::IQuestData>(), nullptr);
+}
+
 TEST_F(InGameDataTest, TheOpeningPartyLeavesOutZerosAndAQuestWithoutOpeningKeepsTheDefaults) {
     struct Case {
         uint32_t questId;
