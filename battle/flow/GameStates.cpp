@@ -1,5 +1,7 @@
 #include "battle/flow/GameStates.h"
 
+#include "battle/flow/GameStatesContinue.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +12,7 @@ GameStateController::GameStateController(GameManager* gameManager) : gameManager
 #define OVANI_ADD_GAME_STATE(Name) Add(GameStateID::Name, std::make_unique<GameState##Name>());
     OVANI_GAME_STATE_CLASSES(OVANI_ADD_GAME_STATE)
 #undef OVANI_ADD_GAME_STATE
+    AddContinueStates(*this);
 }
 
 void GameStateController::Add(GameStateID id, std::unique_ptr<GameStateBase> state) {

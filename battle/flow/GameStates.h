@@ -27,11 +27,12 @@ private:
     GameManager* gameManager_ = nullptr;
 };
 
-// One class per state, all empty until their states are built.
+// One class per state, empty until its state is built (the built ones are declared by their own
+// headers and added by the controller).
 #define OVANI_GAME_STATE_CLASSES(X)                                                                                     \
     X(Wait) X(Start) X(OpeningProgress) X(ServiceShot) X(ServiceShotWait) X(PlayWait) X(Play) X(WaitWaveResult)        \
         X(PlayerChange) X(ItemNextPosition) X(UnionVorchPerformance) X(BallReturn) X(Finish) X(SpecialShotPerformance) \
-            X(Turnover) X(Continue) X(ContinueYes) X(Gameover) X(EnemyAppear) X(BossWarning) X(ReturnShotEvent)        \
+            X(EnemyAppear) X(BossWarning) X(ReturnShotEvent)                                                           \
                 X(WaitBossDead) X(BossDead) X(TurnAnnounce) X(WaitNextTurn) X(ItemAppear) X(DispInformation)           \
                     X(WaitItemNextPosition) X(OpeningTalk) X(EnemyPrank) X(Resume) X(Tutorial)
 #define OVANI_DECLARE_GAME_STATE(Name) \
