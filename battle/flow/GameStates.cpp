@@ -1,6 +1,7 @@
 #include "battle/flow/GameStates.h"
 
 #include "battle/flow/GameStatesContinue.h"
+#include "battle/flow/GameStatesFinish.h"
 
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@ GameStateController::GameStateController(GameManager* gameManager) : gameManager
     OVANI_GAME_STATE_CLASSES(OVANI_ADD_GAME_STATE)
 #undef OVANI_ADD_GAME_STATE
     AddContinueStates(*this);
+    AddFinishStates(*this);
 }
 
 void GameStateController::Add(GameStateID id, std::unique_ptr<GameStateBase> state) {

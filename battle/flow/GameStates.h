@@ -31,10 +31,9 @@ private:
 // headers and added by the controller).
 #define OVANI_GAME_STATE_CLASSES(X)                                                                                     \
     X(Wait) X(Start) X(OpeningProgress) X(ServiceShot) X(ServiceShotWait) X(PlayWait) X(Play) X(WaitWaveResult)        \
-        X(PlayerChange) X(ItemNextPosition) X(UnionVorchPerformance) X(BallReturn) X(Finish) X(SpecialShotPerformance) \
-            X(EnemyAppear) X(BossWarning) X(ReturnShotEvent)                                                           \
-                X(WaitBossDead) X(BossDead) X(TurnAnnounce) X(WaitNextTurn) X(ItemAppear) X(DispInformation)           \
-                    X(WaitItemNextPosition) X(OpeningTalk) X(EnemyPrank) X(Resume) X(Tutorial)
+        X(PlayerChange) X(ItemNextPosition) X(UnionVorchPerformance) X(BallReturn) X(SpecialShotPerformance)           \
+            X(EnemyAppear) X(BossWarning) X(ReturnShotEvent) X(TurnAnnounce) X(WaitNextTurn) X(ItemAppear)             \
+                X(DispInformation) X(WaitItemNextPosition) X(OpeningTalk) X(EnemyPrank) X(Resume) X(Tutorial)
 #define OVANI_DECLARE_GAME_STATE(Name) \
     class GameState##Name : public GameStateBase {};
 OVANI_GAME_STATE_CLASSES(OVANI_DECLARE_GAME_STATE)

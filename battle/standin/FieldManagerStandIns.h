@@ -22,7 +22,10 @@ class World;
 
 namespace Ovani::Battle {
 
-namespace Ports = Network::Ports;
+// The room's ports and the battle's own (battle/ports) under one name.
+namespace Ports {
+using namespace Network::Ports;
+}
 
 // A kind manager registered for its type in one world while it lives.
 class KindManagerStandIn : public ObjectTypeManager {

@@ -16,7 +16,10 @@
 
 namespace Ovani::Battle {
 
-namespace Ports = Network::Ports;
+// The room's ports and the battle's own (battle/ports) under one name.
+namespace Ports {
+using namespace Network::Ports;
+}
 
 // The object ids of the stand-ins (the obstacles keep their real ids).
 namespace StandInIDs {

@@ -142,6 +142,13 @@ void BattleUiRecorder::ShowYouLose() {
     youLoseLeft_ = youLoseFrames;
 }
 
+void BattleUiRecorder::StartTransition() {
+    calls.push_back("StartTransition()");
+    transitionStarted_ = true;
+    fadePolls_ = 0;
+    playPolls_ = 0;
+}
+
 void BattleUiRecorder::ShowGameOver() {
     calls.push_back("ShowGameOver()");
     gameOverLeft_ = gameOverFrames;

@@ -25,7 +25,10 @@ class World;
 
 namespace Ovani::Battle {
 
-namespace Ports = Network::Ports;
+// The room's ports and the battle's own (battle/ports) under one name.
+namespace Ports {
+using namespace Network::Ports;
+}
 
 class EffectRecorder final : public Ports::IEffectManager {
 public:
@@ -133,11 +136,20 @@ public:
     void ShowGameOver() override;
     void HideGameOver() override { calls.push_back("HideGameOver()"); }
     bool IsPlayingGameOver() override { return gameOverLeft_ > 0 && --gameOverLeft_ >= 0; }
+    // The transition covers the screen after this many polls and plays on for as many again.
+    int transitionFrames = 3;
+    void StartTransition() override;
+    bool IsTransitionFadedIn() override { return transitionStarted_ && ++fadePolls_ > transitionFrames; }
+    bool IsPlayingTransition() override { return transitionStarted_ && ++playPolls_ <= transitionFrames; }
+    void ShowResult() override { calls.push_back("ShowResult()"); }
 
 private:
     void Answer(std::function<void(bool)> onAnswer);
     int youLoseLeft_ = 0;
     int gameOverLeft_ = 0;
+    bool transitionStarted_ = false;
+    int fadePolls_ = 0;
+    int playPolls_ = 0;
 };
 
 }  // namespace Ovani::Battle

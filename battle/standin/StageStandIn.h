@@ -18,7 +18,10 @@ class SceneObject;
 
 namespace Ovani::Battle {
 
-namespace Ports = Network::Ports;
+// The room's ports and the battle's own (battle/ports) under one name.
+namespace Ports {
+using namespace Network::Ports;
+}
 
 // The back line's damage wall: misses count only from its last safe one on.
 class BGDamageWallStandIn final : public Engine::Component, public Ports::IBGDamageWall, public Ports::IBGFenceWall {

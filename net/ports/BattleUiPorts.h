@@ -48,6 +48,13 @@ public:
     virtual void ShowGameOver() {}
     virtual void HideGameOver() {}
     virtual bool IsPlayingGameOver() { return false; }
+    // The text-less transition over the screen: started, faded in (the screen is covered), still
+    // playing.
+    virtual void StartTransition() {}
+    virtual bool IsTransitionFadedIn() { return true; }
+    virtual bool IsPlayingTransition() { return false; }
+    // The result of a finished battle.
+    virtual void ShowResult() {}
 };
 
 }  // namespace Ovani::Network::Ports
