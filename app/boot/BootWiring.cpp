@@ -5,12 +5,15 @@
 #include "app/SystemTimeManager.h"
 #include "app/boot/RebootScene.h"
 #include "app/download/DownloadManager.h"
+#include "app/links/NotificationManager.h"
 #include "app/system/SystemUiTemplates.h"
 #include "app/system/dialog/SystemDialogServices.h"
 #include "app/system/loading/LoadingRootTemplate.h"
 #include "app/system/loading/SpriteAsset.h"
 #include "app/system/touch/TouchEffectManager.h"
 #include "app/tables/TextTables.h"
+#include "data/ports/StaminaRecoverTimeSink.h"
+#include "data/user/MasterDataUserSource.h"
 #include "data/user/UserDataManager.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/AssetTypes.h"
@@ -21,6 +24,7 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Templates.h"
+#include "net/api/notify/NotifyRefetcher.h"
 #include "net/ports/ContentAddressSink.h"
 #include "net/ports/SystemTimeSink.h"
 #include "pipeline/HttpConnectionManager.h"
@@ -57,6 +61,14 @@ public:
     void SetSystemTime(uint64_t unixSeconds) override { SystemTimeManager::Instance().SetSystemTime(unixSeconds); }
 };
 
+// The stamina-full notification is scheduled for the time of the user data's last recount.
+class StaminaTimeToNotification : public Utility::IStaminaRecoverTimeSink {
+public:
+    void SetStaminaRecoverTime(uint32_t unixSeconds) override {
+        NotificationManager::ScheduleStaminaRecoverParam::Current().StaminaRecoverTime = unixSeconds;
+    }
+};
+
 }  // namespace
 
 Wiring WireServices(Engine::World& world, const WiringOptions& options) {
@@ -83,6 +95,9 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     world.Provide<Network::IServerClock>(serverTime);
     world.Provide<Api::System::ISystemTimeSink>(serverTime);
     world.Provide<Api::System::IContentAddressSink>(std::make_shared<ContentAddressesToDownload>());
+    world.Provide<Network::INotifyRefetcher>(std::make_shared<Api::Notify::CatalogueNotifyRefetcher>());
+    world.Provide<Utility::IUserDataMasterSource>(std::make_shared<Utility::MasterDataUserSource>());
+    world.Provide<Utility::IStaminaRecoverTimeSink>(std::make_shared<StaminaTimeToNotification>());
     InstallSystemDialogs(world);
 
     // Stamina follows the server clock; a recount a second is what its screens show.
