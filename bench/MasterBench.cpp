@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "data/master/CardRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "data/master/SkillRecords.h"
 #include "engine/core/World.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/scene/SceneObject.h"

@@ -128,7 +128,7 @@ struct ClientSession::Impl {
         auto& pool = Engine::ThreadPool::Shared();
         while (http.active() + http.queued() + pool.pendingCount() > 0 && channel->pending() == 0 &&
                std::chrono::steady_clock::now() < limit) {
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            http.WaitForNetwork(std::chrono::microseconds(100));
         }
     }
 };

@@ -83,9 +83,9 @@ UBSAN_OPTIONS=print_stacktrace=1 \
 next "thread sanitizer"
 echo "== thread sanitizer: threads, tasks, timers, queues and dispatchers"
 TSAN_DIR="$BUILD_DIR-tsan"
-TSAN_BINARIES=(engine_tests framework_tests)
+TSAN_BINARIES=(engine_tests framework_tests net_tests)
 # Whole suites whose name speaks of concurrency; a new suite of that kind joins by its name.
-TSAN_FILTER='*Thread*.*:*Task*.*:*Timer*.*:*Queue*.*:*Dispatcher*.*:*Semaphore*.*'
+TSAN_FILTER='*Thread*.*:*Task*.*:*Timer*.*:*Queue*.*:*Dispatcher*.*:*Semaphore*.*:*WebSocket*.*:*Socket*.*:*CommandHandler*.*:*Loopback*.*'
 cmake -S . -B "$TSAN_DIR" "${SANITIZER_FLAGS[@]}" -DOVANI_SANITIZE=thread
 cmake --build "$TSAN_DIR" -j "$JOBS" --target "${TSAN_BINARIES[@]}"
 for binary in "${TSAN_BINARIES[@]}"; do

@@ -6,6 +6,7 @@
 #include "app/boot/RebootScene.h"
 #include "app/download/DownloadManager.h"
 #include "app/links/NotificationManager.h"
+#include "app/ports/RoomConnection.h"
 #include "app/system/SystemUiTemplates.h"
 #include "app/system/dialog/SystemDialogServices.h"
 #include "app/system/loading/LoadingRootTemplate.h"
@@ -27,6 +28,7 @@
 #include "net/api/notify/NotifyRefetcher.h"
 #include "net/ports/ContentAddressSink.h"
 #include "net/ports/SystemTimeSink.h"
+#include "net/room/AppNetworkManager.h"
 #include "pipeline/HttpConnectionManager.h"
 #include "pipeline/ports/Reboot.h"
 #include "pipeline/ports/ServerClock.h"
@@ -69,6 +71,18 @@ public:
     }
 };
 
+// The room as the scene changes and the reboot drive it: only a world that made its room has one
+// to load or to close, and a reboot leaves no socket of it open.
+class RoomConnection : public IRoomConnection {
+public:
+    void BeginLoading() override {
+        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->OnLoadingBegin();
+    }
+    void Disconnect() override {
+        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->Disconnect();
+    }
+};
+
 }  // namespace
 
 Wiring WireServices(Engine::World& world, const WiringOptions& options) {
@@ -98,6 +112,7 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     world.Provide<Network::INotifyRefetcher>(std::make_shared<Api::Notify::CatalogueNotifyRefetcher>());
     world.Provide<Utility::IUserDataMasterSource>(std::make_shared<Utility::MasterDataUserSource>());
     world.Provide<Utility::IStaminaRecoverTimeSink>(std::make_shared<StaminaTimeToNotification>());
+    if (!world.Find<IRoomConnection>()) world.Provide<IRoomConnection>(std::make_shared<RoomConnection>());
     InstallSystemDialogs(world);
 
     // Stamina follows the server clock; a recount a second is what its screens show.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/master/CardRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "data/master/ShopRecords.h"
 
 namespace Ovani::Utility {
 

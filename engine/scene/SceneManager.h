@@ -256,6 +256,13 @@ private:
     int suspend_ = 0;
     std::vector<Ref<SceneObject>> deferred_;
 
+    // The activation walks' storage, kept from walk to walk so that a walk allocates nothing once
+    // it has grown. Each walk uses it as a stack: it pushes its object's components (or
+    // children) and pops them again before it returns, so a hook that activates another object
+    // meanwhile walks above it, and the walk reads its own part by index (the vector may move).
+    std::vector<Ref<Component>> walkComponents_;
+    std::vector<Ref<SceneObject>> walkChildren_;
+
     struct Handler {
         HandlerId id;
         SceneLoadedHandler loaded;

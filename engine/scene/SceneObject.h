@@ -171,8 +171,10 @@ T* SceneObject::AddComponent(Args&&... args) {
     }
     // Instantiate's default copy.
     if constexpr (std::is_copy_constructible_v<T>) {
-        base.copier_ = [](const Component& c) -> std::unique_ptr<Component> {
-            return std::make_unique<T>(static_cast<const T&>(c));
+        base.copier_ = [](const Component& c, CloneContext* ctx) -> std::unique_ptr<Component> {
+            const T& source = static_cast<const T&>(c);
+            if (ctx) return ctx->Copy(source);
+            return std::make_unique<T>(source);
         };
     }
     return static_cast<T*>(Attach(std::move(made)));

@@ -49,7 +49,7 @@ public:
     // screen needs nothing else to take touches.
     void OnEnable() override;
     void OnDisable() override;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
+    OVANI_REFS(Canvas, worldCamera)
 
 private:
     float scaleFactor_ = 1.0f;
@@ -70,8 +70,6 @@ public:
     float ScaleFor(Vector2 screenSize) const;
     // Sets the canvas on this object's factor.
     void Apply();
-
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class CanvasGroup : public Component {

@@ -19,7 +19,6 @@ public:
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1, preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class LayoutGroup : public Component {
@@ -52,12 +51,10 @@ private:
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class GridLayoutGroup : public LayoutGroup {
@@ -69,7 +66,6 @@ public:
     int constraintCount = 2;
     float PreferredSize(int axis) const override;
     void SetLayout() override;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     int Columns(int count) const;
@@ -80,7 +76,6 @@ public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 // A child's size along an axis as a layout sees it.

@@ -13,17 +13,6 @@
 
 namespace Ovani {
 
-std::unique_ptr<Engine::Component> BackKeyRoot::Clone(Engine::CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    ctx.Remap(copy->canvasScaler);
-    ctx.Remap(copy->screenGuard);
-    ctx.Remap(copy->returnTitleDialog);
-    ctx.Remap(copy->applicationCloseDialog);
-    ctx.Remap(copy->balloonCanvasGroup);
-    ctx.Remap(copy->balloonAnimation);
-    return copy;
-}
-
 void BackKeyActionManager::Awake() {
     SingletonComponent::Awake();
     if (!returnToTitle) {

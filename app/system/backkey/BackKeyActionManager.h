@@ -43,7 +43,8 @@ public:
     Engine::CanvasGroup* BalloonCanvasGroup() const { return balloonCanvasGroup.get(); }
     Engine::Animation* BalloonAnimation() const { return balloonAnimation.get(); }
 
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(BackKeyRoot, canvasScaler, screenGuard, returnTitleDialog, applicationCloseDialog, balloonCanvasGroup,
+               balloonAnimation)
 };
 
 class BackKeyActionManager : public Framework::SingletonComponent<BackKeyActionManager> {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "data/master/SkillRecords.h"
+
 namespace Ovani::Utility {
 
 template <class T, class KeyOf, class TieLess>

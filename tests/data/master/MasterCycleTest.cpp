@@ -7,6 +7,7 @@
 
 #include "MasterFakes.h"
 #include "MasterTestSupport.h"
+#include "data/master/CardRecords.h"
 #include "data/master/MasterBody.h"
 #include "engine/core/Debug.h"
 #include "fixtures/master/MasterFixtureBuilder.h"

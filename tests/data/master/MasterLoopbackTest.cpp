@@ -11,6 +11,8 @@
 #include "MasterFakes.h"
 #include "MasterStandIn.h"
 #include "MasterTestSupport.h"
+#include "data/master/CardRecords.h"
+#include "data/master/SkillRecords.h"
 #include "engine/loop/FrameClock.h"
 #include "pipeline/HttpConnectionManager.h"
 #include "pipeline/RecordingPorts.h"
