@@ -60,7 +60,14 @@ uint64_t ServerUnixNow() {
 class ServerTime : public Network::IServerClock, public Api::System::ISystemTimeSink {
 public:
     uint64_t UnixNow() const override { return ServerUnixNow(); }
-    void SetSystemTime(uint64_t unixSeconds) override { SystemTimeManager::Instance().SetSystemTime(unixSeconds); }
+    void SetSystemTime(uint64_t unixSeconds) override {
+        SystemTimeManager::Instance().SetSystemTime(unixSeconds);
+        // The sign-in's stamina was counted on the device clock when the server's time was not
+        // yet known: count it again now, not at the next whole second, which a scene change may
+        // never wait for.
+        auto& user = Utility::UserDataManager::Instance();
+        if (user.IsSignupComplete()) user.Tick(static_cast<uint32_t>(ServerUnixNow()));
+    }
 };
 
 // The stamina-full notification is scheduled for the time of the user data's last recount.

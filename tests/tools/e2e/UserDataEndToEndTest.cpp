@@ -21,6 +21,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/text/SystemClock.h"
 #include "engine/text/Text.h"
 #include "engine/ui/UiDriver.h"
 #include "net/platform/BackupManager.h"
@@ -64,13 +65,21 @@ TEST(UserDataEndToEnd, TheFixtureUserIsJudgedAtTheServerTimeWithTheMasterTables)
     notify.notifies = {static_cast<int32_t>(Ovani::NotifyId::UpdateUserSpecialBox)};
     client.standIns()->api().Push("/home/daily_schedule", notify);
     client.standIns()->ClearLog();
+    // The device clock a day ahead of the server's: the sign-in's reply arrives before the time
+    // reply, and stamina counted on the device clock would show full.
+    client.world().Get<Engine::SystemClock>().SetFixed(
+        Engine::DateTimeOffset::FromUnixTimeSeconds(kServerTime + 86400).UtcDateTime());
     client.Launch();
+    Engine::World::Scope scope(client.world());
+    const auto& user = UserDataManager::Instance();
+    // In the frame the server's time arrives, stamina already follows it.
+    ASSERT_TRUE(client.RunUntil([&] { return user.MaxStamina() > 0 && user.Now() < kServerTime + 60; }, kFrameBudget))
+        << "stopped in " << client.activeScene() << "\n" << Errors(log);
+    EXPECT_EQ(user.CurrentStamina(), 10u) << "counted on the server's time, not the device's";
     ASSERT_TRUE(client.RunUntil([&] { return client.Reached("OutGameUIScene"); }, kFrameBudget))
         << "stopped in " << client.activeScene() << "\n" << Errors(log);
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << Errors(log);
 
-    Engine::World::Scope scope(client.world());
-    const auto& user = UserDataManager::Instance();
     const uint32_t now = user.Now();
     EXPECT_GE(now, kServerTime);
     EXPECT_LT(now, kServerTime + 60) << "the server's clock, not the device's";
