@@ -17,6 +17,7 @@
 #include "app/system/dialog/SystemDialogController.h"
 #include "app/title/TitleUIManager.h"
 #include "app/ui/UICommonButton.h"
+#include "data/user/ClientUserMission.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -109,12 +110,26 @@ TEST(UserDataEndToEnd, TheFixtureUserIsJudgedAtTheServerTimeWithTheMasterTables)
 
     EXPECT_EQ(user.MaxGradeCardIds(), (std::vector<uint32_t>{1001})) << "card master ids, as numbers";
 
+    // The missions joined with their master rows: the unreleased one left out.
+    const Ovani::Utility::ClientUserMissionList missions(user.GetUserMissionList());
+    const auto* challenges = missions.GetClientMissionList(Ovani::MissionType::Challenge);
+    ASSERT_NE(challenges, nullptr);
+    ASSERT_EQ(challenges->size(), 1u);
+    EXPECT_EQ(challenges->front().MissionId, 12u);
+    EXPECT_EQ(challenges->front().MissionName, "5日ログイン");
+    EXPECT_EQ(challenges->front().MissionTargetAmount, 5);
+    EXPECT_TRUE(challenges->front().IsNew);
+
     // The notify was refetched before the schedule request ended.
     const auto paths = client.standIns()->apiPaths();
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths.back(), "/user_special_box/get");
     ASSERT_NE(user.userSpecialBox(), nullptr);
     EXPECT_EQ(user.userSpecialBox()->CurrentSpecialPoint, 40u);
+    const auto special = user.GetClientUserSpecialBox();
+    ASSERT_TRUE(special.has_value()) << "the special box's master row";
+    EXPECT_EQ(special->SpecialBoxName, "銀の箱");
+    EXPECT_EQ(special->RemainPointToComplete(), 60u);
 }
 
 TEST(UserDataEndToEnd, ANewPlayersRequestsCarryTheInstallTimeAndTheTutorialCard) {
