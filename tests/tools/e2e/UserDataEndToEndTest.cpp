@@ -21,6 +21,8 @@
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/device/Notifications.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/SystemClock.h"
 #include "engine/text/Text.h"
@@ -94,6 +96,17 @@ TEST(UserDataEndToEnd, TheFixtureUserIsJudgedAtTheServerTimeWithTheMasterTables)
     EXPECT_EQ(Ovani::NotificationManager::ScheduleStaminaRecoverParam::Current().StaminaRecoverTime,
               int64_t{1767223800} + 55 * 180)
         << "the stamina-full notification is set for the moment stamina is full";
+    // Sent to the background, the client schedules it on the device at the game's zone.
+    Engine::SceneManager::Current().SendApplicationPause(true);
+    const auto* notification = Engine::NotificationCenter::Current().Find(1);
+    ASSERT_NE(notification, nullptr) << "the stamina-full notification is scheduled";
+    EXPECT_EQ(notification->status, Engine::NotificationStatus::Scheduled);
+    // The device is handed the game zone's clock time (nine hours ahead of UTC) with no zone.
+    EXPECT_EQ(notification->notification.fireTime.Ticks(),
+              Engine::DateTimeOffset::FromUnixTimeSeconds(int64_t{1767223800} + 55 * 180 + 9 * 3600)
+                  .UtcDateTime()
+                  .Ticks());
+    Engine::SceneManager::Current().SendApplicationPause(false);
 
     // A 30-day period ("gift_receiving_period") at the server time: one present of two to
     // receive, one received present of two still listed.
