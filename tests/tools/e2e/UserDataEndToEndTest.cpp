@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ClientSession.h"
+#include "SessionSupport.h"
 #include "EmbeddedStandIns.h"
 #include "ScriptedPlayer.h"
 #include "app/links/NotificationManager.h"
@@ -35,23 +36,12 @@ namespace {
 using OvaniClient::ClientSession;
 using Ovani::Utility::UserDataManager;
 
-OvaniClient::SessionOptions Options() {
-    OvaniClient::SessionOptions o;
-    o.fixtures = OVANI_FIXTURES_DIR;
-    o.seed = 1;
-    return o;
-}
+OvaniClient::SessionOptions Options() { return e2e_test::FixtureOptions(); }
 
 constexpr long long kFrameBudget = 600;
 constexpr uint32_t kServerTime = 1767225600;  // the fixture's time reply
 
-std::string Errors(const Engine::LogCapture& log) {
-    std::string out;
-    for (const auto& e : log.Entries()) {
-        if (e.type == Engine::LogType::Error || e.type == Engine::LogType::Exception) out += e.message + "\n";
-    }
-    return out;
-}
+std::string Errors(const Engine::LogCapture& log) { return e2e_test::ErrorLines(log); }
 
 std::vector<std::string> Ids(const std::vector<Ovani::Utility::UserPresentBox>& presents) {
     std::vector<std::string> ids;
