@@ -189,6 +189,7 @@ TEST(UserDataEndToEnd, ADataTransferFromTheTitleIsRefusedWithADialogWhileItsScre
     EXPECT_EQ(Ovani::Network::BackupManager::Instance(), nullptr) << "no transfer was started";
     ASSERT_TRUE(ui.Tap(dialog->okButton->sceneObject()));
     ASSERT_TRUE(client.RunUntil([&] { return systemDialog() == nullptr; }, 120));
+    EXPECT_TRUE(client.RunUntil(touchReady, 120)) << "the title takes the touch to start again\n" << ui.Dump();
 }
 
 }  // namespace
