@@ -51,6 +51,7 @@ struct BenchClient {
         fakes.Install(world, false);
         room = &Ovani::AppNetworkManager::Of(world);
         counter = std::make_shared<Counter>();
+        room->EventExecutor().Remove(Ovani::AppNetworkEventCode::CreateObject);
         room->EventExecutor().Add(Ovani::AppNetworkEventCode::CreateObject, counter);
     }
     ~BenchClient() {

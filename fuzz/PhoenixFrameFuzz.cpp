@@ -30,9 +30,13 @@ struct Client {
         Engine::Debug::SetFilterLevel(Engine::LogType::Exception);  // the dropped inputs log; keep it quiet
         room = &Ovani::AppNetworkManager::Of(world);
         auto& e = room->EventExecutor();
+        e.Remove(Ovani::AppNetworkEventCode::CreateObject);
         e.Add(Ovani::AppNetworkEventCode::CreateObject, std::make_shared<Sink<Ovani::DebugCompareParameter>>());
+        e.Remove(Ovani::AppNetworkEventCode::BallPosition);
         e.Add(Ovani::AppNetworkEventCode::BallPosition, std::make_shared<Sink<Ovani::HalfVector3>>());
+        e.Remove(Ovani::AppNetworkEventCode::ClearBall);
         e.Add(Ovani::AppNetworkEventCode::ClearBall, std::make_shared<Sink<Ovani::NullParameter>>());
+        e.Remove(Ovani::AppNetworkEventCode::FinishGame);
         e.Add(Ovani::AppNetworkEventCode::FinishGame, std::make_shared<Sink<Ovani::FinishGameParameter>>());
     }
     Engine::World world;

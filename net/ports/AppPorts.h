@@ -1,10 +1,14 @@
 #pragma once
 // What the room needs of the application services (given by the app layer through the world):
 // the one-button system dialog, the change into the battle scene, and the attribution report of
-// a room battle's start.
+// a room battle's start, and the sound effects of the room's events.
 #include <cstdint>
 #include <functional>
 #include <string>
+
+namespace Ovani {
+enum class SoundID : int32_t;
+}
 
 namespace Ovani::Network::Ports {
 
@@ -31,6 +35,13 @@ public:
     virtual ~IAttribution() = default;
     // The "multi_battle_start" event of a room battle.
     virtual void LogMultiBattleStart(bool isPrivate) = 0;
+};
+
+// The application's sound effects (AppSoundManager).
+class IRoomSound {
+public:
+    virtual ~IRoomSound() = default;
+    virtual void PlaySEOneShotPan(SoundID soundId, float pan, float pitch, float volume) = 0;
 };
 
 }  // namespace Ovani::Network::Ports

@@ -158,6 +158,7 @@ AppNetworkManager::AppNetworkManager(Engine::World& world) : world_(world), sock
     mCombinedEventsParameter.events = std::vector<CombinedEventsParameter::EventParameter>{};
     executor_.Add(AppNetworkEventCode::CombinedEvents, std::make_shared<AppNetworkRaiseEventCombinedEvents>(executor_));
     executor_.Add(AppNetworkEventCode::StartWaitingState, std::make_shared<AppNetworkRaiseEventStartWaitingState>(*this));
+    RegisterEventCatalogue(*this);
     auto& loop = world_.Get<Engine::PlayerLoop>();
     updateHandler_ = loop.AddHandler(Engine::LoopPhase::Update, [this] { ProcessReceivedEvents(); });
     lateHandler_ = loop.AddHandler(Engine::LoopPhase::LateUpdate, [this] { LateFlush(world_.Get<Engine::FrameClock>().deltaTime()); });

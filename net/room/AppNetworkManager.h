@@ -25,6 +25,7 @@
 #include "net/room/GameChannel.h"
 #include "net/room/RoomEventRecords.h"
 #include "net/room/SocketManager.h"
+#include "net/room/events/AppNetworkSenders.h"
 
 namespace Engine {
 class World;
@@ -38,7 +39,7 @@ class IRoomUser;
 
 using Socket::Channel::ViewPlayerUpdatedType;
 
-class AppNetworkManager final : public Socket::Channel::IGameChannelListener {
+class AppNetworkManager final : public Socket::Channel::IGameChannelListener, public AppNetworkEventSenders {
 public:
     using Player = Data::Game::Player;
     using Room = Data::Game::Room;
@@ -169,6 +170,7 @@ public:
     void OnGameStarted(const std::string& gameId) override;
 
     Network::SocketManager& socketManager() { return socketManager_; }
+    Engine::World& world() { return world_; }
     bool restartDialogOpen() const { return mIngameRestartDialog != 0; }
 
 private:

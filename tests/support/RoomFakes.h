@@ -14,21 +14,14 @@
 #include "net/ports/AppPorts.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/RoomUserPort.h"
+#include "support/BattleFakes.h"
 
 namespace OvaniTest {
 
 namespace Ports = Ovani::Network::Ports;
 
-class FakeBattleDirector final : public Ports::IBattleDirector {
-public:
-    int turn = 0;
-    int pauses = 0;
-    bool exit = false;
-    int playerTurnIndex() const override { return turn; }
-    void PauseAll() override { ++pauses; }
-    void Exit() override { exit = true; }
-    bool IsExit() const override { return exit; }
-};
+// The director of the room tests: the battle fakes' recording one, over a log of its own.
+using FakeBattleDirector = FakeDirector;
 
 class FakeBattleOrder final : public Ports::IBattleOrder {
 public:
@@ -136,7 +129,7 @@ struct RoomFakes {
     std::shared_ptr<FakeRoomDialogs> dialogs = std::make_shared<FakeRoomDialogs>();
     std::shared_ptr<FakeSceneTransition> transition = std::make_shared<FakeSceneTransition>();
     std::shared_ptr<FakeAttribution> attribution = std::make_shared<FakeAttribution>();
-    std::shared_ptr<FakeBattleDirector> director = std::make_shared<FakeBattleDirector>();
+    std::shared_ptr<FakeBattleDirector> director = std::make_shared<FakeBattleDirector>(std::make_shared<CallLog>());
     std::shared_ptr<FakeBattleOrder> order = std::make_shared<FakeBattleOrder>();
     std::shared_ptr<FakeBattleScreen> screen = std::make_shared<FakeBattleScreen>();
 

@@ -36,6 +36,7 @@ public:
 
     DigestScript(Engine::World& world, RoomFakes& fakes, Options options) : world_(world), fakes_(fakes), options_(options) {
         room_ = &Ovani::AppNetworkManager::Of(world_);
+        room_->EventExecutor().Remove(kEvent);  // the catalogue's own handler gives way to the script's
         room_->EventExecutor().Add(kEvent, std::make_shared<Handler>(*this));
         fakes_.transition->onTransition = [this] { room_->OnLoadingBegin(); };
     }

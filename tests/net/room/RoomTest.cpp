@@ -70,6 +70,7 @@ protected:
         h_.AddABC();
         for (size_t i = 0; i < 3; ++i) {
             RoomClient& c = *h_.clients()[i];
+            c.room->EventExecutor().Remove(kTestEvent);  // the catalogue's own handler gives way to the recorder
             c.room->EventExecutor().Add(kTestEvent, std::make_shared<RecordingHandler>(transcripts_[i], c.world));
         }
     }
@@ -181,6 +182,7 @@ TEST_F(RoomTest, FlushTimingAndSizeLimits) {
     ASSERT_TRUE(h_.MakeRoom());
     AppNetworkManager& a = *h_.A().room;
     std::vector<size_t> sizes;
+    h_.B().room->EventExecutor().Remove(kBytesEvent);
     h_.B().room->EventExecutor().Add(kBytesEvent, std::make_shared<BytesHandler>(sizes));
     h_.rooms().ClearFrameLog();
     // A frame of 0.35 s flushes once and leaves the timer at one interval; the next frame flushes.
@@ -397,7 +399,7 @@ TEST_F(RoomTest, ReceivedEventsAreCheckedBeforeTheyRun) {
     Engine::LogCapture log;
     auto& runs = transcripts_[1].runs;
     // A batch with an unregistered code in the middle runs the others at the right offsets.
-    b.OnGameEventBinary(1, Batch({{1000, Packed(Event("a"))}, {1079, {0x80, 0x80}}, {1000, Packed(Event("b"))}}), "uA");
+    b.OnGameEventBinary(1, Batch({{1000, Packed(Event("a"))}, {1999, {0x80, 0x80}}, {1000, Packed(Event("b"))}}), "uA");
     // A batch whose last slice runs past its bytes stops there; the ones before it ran.
     b.OnGameEventBinary(1, Batch({{1000, Packed(Event("c"))}, {1000, Packed(Event("d"))}}, 5), "uA");
     // An undecodable batch is dropped whole; the queue goes on.
@@ -410,7 +412,7 @@ TEST_F(RoomTest, ReceivedEventsAreCheckedBeforeTheyRun) {
     std::vector<std::string> tags;
     for (const auto& r : runs) tags.push_back(r.substr(0, r.find('@')));
     EXPECT_EQ(tags, (std::vector<std::string>{"uA:a", "uA:b", "uA:c", "uC:last"}));
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] 未登録のEvent eventCode: FloorCountdown"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] 未登録のEvent eventCode: 1999"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] CombinedEvents slice out of range"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] CombinedEvents could not be read"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "senderId: uX"));
