@@ -379,6 +379,22 @@ void SoundAssetManager::CompareCatalogs() {
 
 void SoundAssetManager::DownloadAssets() {
     if (mStatus == Status::DownloadAssetsReady) {
+        // Each download deletes the file it replaces before the new one arrives, so the files
+        // about to be fetched leave the local catalogue first: an interrupted run (a kill, a
+        // Cleanup) then never leaves an entry naming a file that is gone or half written.
+        if (mLocalCatalog) {
+            const size_t before = mLocalCatalog->assets.size();
+            std::erase_if(mLocalCatalog->assets, [&](const SoundAsset& a) {
+                return std::any_of(mDownloadQueue.begin(), mDownloadQueue.end(),
+                                   [&](const SoundAsset& q) { return q.filename == a.filename; });
+            });
+            std::string error;
+            if (mLocalCatalog->assets.size() != before && !WriteLocalCatalog(error)) {
+                Debug::LogError("[Sound] " + error);
+                mStatus = Status::Error;
+                return;
+            }
+        }
         mStatus = Status::DownloadAssets;
         HandOutWork();
     } else if (mStatus != Status::LoadResidentAssetsReady) {

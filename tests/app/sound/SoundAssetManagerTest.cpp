@@ -120,6 +120,31 @@ TEST_P(SoundContentTest, AFailedDownloadLeavesNoneOfTheFilesItWasFetchingListed)
     }
 }
 
+TEST_P(SoundContentTest, ADownloadCutShortLeavesNoEntryForTheFileItReplaced) {
+    // se_extra.acb is current on the device; the server lists a new one, the run is cut short
+    // before it arrives, and then the server goes back to the old one.
+    const Catalog good = Catalog::FromJson(ReadFile(fixtures_ / "server/SoundAssets.json"));
+    const uint32_t goodExtraCrc = good.assets[2].crc;
+    WriteFile(SoundFolder() / "LocalSoundAssets.json",
+              R"({"assets":[{"filename":"se_extra.acb","size":49,"crc":)" + std::to_string(goodExtraCrc) + R"(}],"crc":7})");
+    WriteFile(SoundFolder() / "se_extra.acb", ReadFile(fixtures_ / "server/se_extra.acb"));
+    assets_->Initialize(false);
+    assets_->DownloadCatalog(base() + "server-bad/");
+    ASSERT_TRUE(Reach(Status::DownloadAssetsReady));
+    assets_->DownloadAssets();
+    EXPECT_EQ(LocalCrc("se_extra.acb"), 0xFFFFFFFFu) << "the stored catalogue drops it before its file goes";
+    assets_->Cleanup();
+    // What a kill in the middle of the write leaves behind.
+    WriteFile(SoundFolder() / "se_extra.acb", "half");
+
+    assets_->DownloadCatalog(base() + "server/");
+    ASSERT_TRUE(Reach(Status::DownloadAssetsReady));
+    assets_->DownloadAssets();
+    ASSERT_TRUE(Reach(Status::LoadResidentAssetsReady));
+    EXPECT_EQ(LocalCrc("se_extra.acb"), goodExtraCrc);
+    EXPECT_EQ(ReadFile(SoundFolder() / "se_extra.acb"), ReadFile(fixtures_ / "server/se_extra.acb"));
+}
+
 TEST_F(SoundAssetManagerTest, LocalCatalogueIsCompactInKeyOrderAndReadsBack) {
     Catalog c;
     c.assets.push_back({"a.acb", 10, 4294967295u});
