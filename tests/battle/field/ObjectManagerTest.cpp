@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <span>
-#include <typeindex>
 
 #include "battle/BattleWorld.h"
+#include "battle/EventTap.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/math/Half.h"
@@ -21,21 +20,6 @@ using Engine::Vector3;
 using Ovani::ObjectBaseController;
 using Ovani::ObjectTypeID;
 namespace StandIn = Ovani::Battle::StandInIDs;
-
-// Counts the removal events this (solo) world runs, and removes as the real handler does. Solo
-// events run locally as objects; bytes never come.
-struct CountingRemoval final : Ovani::AppNetworkRaiseEventBase {
-    int count = 0;
-    void OnRaiseEventBytes(Ovani::AppNetworkEventCode, std::span<const uint8_t>, const std::string&) override {
-        ADD_FAILURE() << "a solo world received bytes";
-    }
-    void OnRaiseEventObject(Ovani::AppNetworkEventCode, const void* content, std::type_index type,
-                            const std::string&) override {
-        ASSERT_EQ(type, std::type_index(typeid(Engine::Guid)));
-        ++count;
-        Ovani::ObjectManager::Instance()->DestroySub(*static_cast<const Engine::Guid*>(content));
-    }
-};
 
 // A kind manager that counts the steps the registry gives it.
 struct CountingKind final : Ovani::ObjectTypeManager {
@@ -52,11 +36,11 @@ protected:
         battle.Start();
         battle.Frames(2);
         battle.ForcePlay();
-        removals = std::make_shared<CountingRemoval>();
-        battle.Do([&] {
-            auto& executor = Ovani::AppNetworkManager::Current().EventExecutor();
-            executor.Remove(Ovani::AppNetworkEventCode::DestroyObject);
-            executor.Add(Ovani::AppNetworkEventCode::DestroyObject, removals);
+        // Counts the removal events, and removes as the room's handler does.
+        removals = battle.Do([] {
+            return EventTap<Engine::Guid>::On(Ovani::AppNetworkEventCode::DestroyObject, [](const Engine::Guid& guid) {
+                Ovani::ObjectManager::Instance()->DestroySub(guid);
+            });
         });
     }
     ObjectBaseController* Enter(Ovani::ObjectID id, ObjectTypeID type, const Vector3& at) {
@@ -68,7 +52,7 @@ protected:
         });
     }
     BattleWorld battle;
-    std::shared_ptr<CountingRemoval> removals;
+    std::shared_ptr<EventTap<Engine::Guid>> removals;
 };
 
 TEST_F(ObjectRegistry, EntryListsTheObjectAtOnceAtItsSentPose) {
@@ -97,7 +81,9 @@ TEST_F(ObjectRegistry, Removal) {
     });
     EXPECT_EQ(battle.registry->FindObject(itemGuid), item);  // until the end of the frame
     battle.Frames(1);
-    EXPECT_EQ(removals->count, 2);
+    ASSERT_EQ(removals->seen.size(), 2u);
+    EXPECT_EQ(removals->seen[0], itemGuid);
+    EXPECT_EQ(removals->seen[1], itemGuid);
     EXPECT_EQ(battle.registry->FindObject(itemGuid), nullptr);
     EXPECT_EQ(battle.standIns->items->Count(), 0u);
     EXPECT_EQ(battle.registry->lists().size(), 1u);
@@ -116,9 +102,9 @@ TEST_F(ObjectRegistry, Removal) {
     ASSERT_NE(local, nullptr);
     Engine::Ref<Engine::SceneObject> localObject = local->sceneObject();
     battle.Do([&] { battle.registry->Remove(local); });
-    removals->count = 0;
+    removals->seen.clear();
     battle.Frames(1);
-    EXPECT_EQ(removals->count, 0);
+    EXPECT_EQ(removals->seen.size(), 0u);
     EXPECT_EQ(battle.standIns->bullets->Count(), 0u);
     for (const auto& ref : battle.registry->lists()) EXPECT_NE(ref.get(), local);
     battle.Frames(1);
@@ -168,7 +154,7 @@ TEST_F(ObjectRegistry, AfterExitTheFrameUpdateStopsAndTheLateStepGoesOn) {
     EXPECT_EQ(counting.updates, 2);
     EXPECT_EQ(counting.lateUpdates, 5);
     // The removal waits in its queue.
-    EXPECT_EQ(removals->count, 0);
+    EXPECT_EQ(removals->seen.size(), 0u);
     EXPECT_EQ(battle.registry->FindObject(item->guid()), item);
     battle.Do([&] { Ovani::ObjectTypeManagers::Clear(battle.world(), ObjectTypeID::EventCharacter, &counting); });
 }
