@@ -8,9 +8,9 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <openssl/ssl.h>
@@ -241,26 +241,31 @@ const beast::error_category& WebSocketCategory() {
 
 template <bool Tls>
 struct Conn : ConnBase {
-    using Next = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
-    std::optional<websocket::stream<Next>> ws;
+    // Plain sockets under the WebSocket stream, which keeps its own time for the handshakes;
+    // `deadline` covers connecting and TLS.
+    using Next = std::conditional_t<Tls, ssl::stream<tcp::socket>, tcp::socket>;
+    std::optional<websocket::stream<Next, false>> ws;  // no compression extension: none is asked for
     tcp::resolver resolver;
+    asio::steady_timer deadline;
+    bool timedOut = false;
     std::shared_ptr<ssl::context> ctx;
     beast::flat_buffer buffer;
     websocket::response_type response;
 
-    Conn(asio::io_context& io, std::shared_ptr<ssl::context> c) : resolver(io), ctx(std::move(c)) {
+    Conn(asio::io_context& io, std::shared_ptr<ssl::context> c) : resolver(io), deadline(io), ctx(std::move(c)) {
         if constexpr (Tls) ws.emplace(io, *ctx);
         else ws.emplace(io);
     }
 
     std::shared_ptr<Conn> Self() { return std::static_pointer_cast<Conn>(shared_from_this()); }
-    beast::tcp_stream& Lowest() { return beast::get_lowest_layer(*ws); }
+    tcp::socket& Lowest() { return beast::get_lowest_layer(*ws); }
 
     void CloseSocket() override {
         resolver.cancel();
+        deadline.cancel();
         beast::error_code ignored;
-        Lowest().socket().shutdown(tcp::socket::shutdown_both, ignored);
-        Lowest().socket().close(ignored);
+        Lowest().shutdown(tcp::socket::shutdown_both, ignored);
+        Lowest().close(ignored);
     }
 
     void Start() override {
@@ -274,14 +279,21 @@ struct Conn : ConnBase {
     }
 
     void OnResolved(const tcp::resolver::results_type& results) {
-        if (options.connectTimeoutMs > 0) Lowest().expires_after(std::chrono::milliseconds(options.connectTimeoutMs));
-        else Lowest().expires_never();
-        Lowest().async_connect(results, [self = Self()](beast::error_code ec, const tcp::endpoint&) {
+        if (options.connectTimeoutMs > 0) {
+            deadline.expires_after(std::chrono::milliseconds(options.connectTimeoutMs));
+            deadline.async_wait([self = Self()](beast::error_code ec) {
+                if (ec || self->ended) return;
+                self->timedOut = true;  // what is under way now fails, and says why here
+                beast::error_code ignored;
+                self->Lowest().close(ignored);
+            });
+        }
+        asio::async_connect(Lowest(), results, [self = Self()](beast::error_code ec, const tcp::endpoint&) {
             if (self->ended) return;
-            if (ec == beast::error::timeout) return self->Fail(WebSocketError::Timeout, "connecting timed out");
+            if (self->timedOut) return self->Fail(WebSocketError::Timeout, "connecting timed out");
             if (ec) return self->Fail(WebSocketError::Connect, "connecting failed: " + ec.message());
             beast::error_code ignored;
-            self->Lowest().socket().set_option(tcp::no_delay(true), ignored);
+            self->Lowest().set_option(tcp::no_delay(true), ignored);
             if constexpr (Tls) self->Handshake();
             else self->Upgrade();
         });
@@ -302,7 +314,7 @@ struct Conn : ConnBase {
         ws->next_layer().set_verify_mode(ssl::verify_peer);
         ws->next_layer().async_handshake(ssl::stream_base::client, [self = Self()](beast::error_code ec) {
             if (self->ended) return;
-            if (ec == beast::error::timeout) return self->Fail(WebSocketError::Timeout, "the TLS handshake timed out");
+            if (self->timedOut) return self->Fail(WebSocketError::Timeout, "the TLS handshake timed out");
             if (ec) {
                 const long verify = SSL_get_verify_result(self->ws->next_layer().native_handle());
                 std::string why = "the TLS handshake failed: " + ec.message();
@@ -316,7 +328,8 @@ struct Conn : ConnBase {
     void Upgrade() {
         // From here the WebSocket stream keeps its own time: the upgrade time-out for the
         // opening (and closing) handshake, none while the connection is open.
-        Lowest().expires_never();
+        deadline.cancel();
+        if (timedOut) return Fail(WebSocketError::Timeout, "connecting timed out");
         websocket::stream_base::timeout t{};
         t.handshake_timeout = options.upgradeTimeoutMs > 0 ? std::chrono::milliseconds(options.upgradeTimeoutMs)
                                                            : websocket::stream_base::none();

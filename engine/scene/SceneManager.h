@@ -34,6 +34,7 @@
 #include "engine/core/Enumerator.h"
 #include "engine/core/Object.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/LayoutHooks.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
@@ -165,6 +166,10 @@ public:
     size_t liveComponentCount() const;
     size_t routineCount() const;
 
+    // The UI layout's listener (LayoutHooks.h): rect transforms and UI nodes tell it what changed.
+    ILayoutListener* layoutListener() const { return layoutListener_; }
+    void set_layoutListener(ILayoutListener* listener) { layoutListener_ = listener; }
+
 private:
     friend class Component;
     friend class SceneObject;
@@ -276,6 +281,7 @@ private:
 
     uint64_t nextCreationOrder_ = 1;
     bool tearingDown_ = false;
+    ILayoutListener* layoutListener_ = nullptr;
 };
 
 }  // namespace Engine

@@ -133,6 +133,8 @@ private:
 
     SceneObject(SceneManager& manager, Scene& scene, std::string name, bool ui);
     Component* Attach(std::unique_ptr<Component> component);
+    // Tells the UI layout that what this node lays out changed (its children, its activity).
+    void NotifyLayout();
 
     SceneManager* manager_ = nullptr;
     Scene* scene_ = nullptr;
