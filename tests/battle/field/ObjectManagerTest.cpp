@@ -6,6 +6,7 @@
 
 #include "battle/BattleWorld.h"
 #include "battle/EventTap.h"
+#include "battle/field/BallBaseController.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/math/Half.h"
@@ -182,6 +183,36 @@ TEST_F(ObjectRegistry, GroundShadows) {
     battle.Do([&] { gone->disappeared = false; });
     battle.Frames(1);
     EXPECT_EQ(shadows.size(), 2u);
+}
+
+// A creation parameter from the room is read and checked before an instance leaves the pool:
+// a bad one registers nothing, and the pool keeps its instance for the next good one.
+TEST_F(ObjectRegistry, ABadCreationParameterRegistersNothing) {
+    Ovani::BallBaseController* pooled = battle.EnterBall({0, 0, -5}, 0.0f, 3000, 16.0f);
+    ASSERT_NE(pooled, nullptr);
+    battle.Do([&] { battle.balls->DestroyAll(); });
+    battle.Frames(1);
+    ASSERT_EQ(battle.balls->Count(), 0u);
+    const size_t listed = battle.registry->lists().size();
+    for (const char* text : {"not a record", R"({"Life": -5, "State": 2})", R"({"State": 99})", R"({"CardIndex": 99})",
+                             R"({"SpeedPower": "fast"})", R"([1, 2, 3])"}) {
+        battle.Do([&] {
+            battle.registry->EntrySub(Engine::Guid::NewGuid(), static_cast<int32_t>(Ovani::ObjectIDs::Ball_Normal),
+                                      static_cast<int32_t>(ObjectTypeID::Ball), {0, 0, -5}, {0, 0, 0}, 0, 0,
+                                      std::string(text), 0, 0, false);
+        });
+        EXPECT_EQ(battle.registry->lists().size(), listed) << text;
+        EXPECT_EQ(battle.balls->Count(), 0u) << text;
+    }
+    // An unknown kind is refused the same way.
+    battle.Do([&] {
+        battle.registry->EntrySub(Engine::Guid::NewGuid(), 424242, static_cast<int32_t>(ObjectTypeID::Enemy), {0, 0, 0},
+                                  {0, 0, 0}, 0, 0, std::nullopt, 0, 0, false);
+        battle.registry->EntrySub(Engine::Guid::NewGuid(), static_cast<int32_t>(StandIn::Enemy), 77, {0, 0, 0}, {0, 0, 0}, 0,
+                                  0, std::nullopt, 0, 0, false);
+    });
+    EXPECT_EQ(battle.registry->lists().size(), listed);
+    EXPECT_EQ(battle.EnterBall({0, 0, -5}, 0.0f, 3000, 16.0f), pooled);
 }
 
 }  // namespace
