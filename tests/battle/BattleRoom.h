@@ -45,10 +45,7 @@ public:
             c->fakes.order->Set({{"uA", "Alice"}, {"uB", "Bob"}});
             c->Do([&] { c->room->OnLoadingBegin(); });
         }
-        for (auto& battle : battles_) {
-            battle->Load([this] { Frames(1); });
-            if (::testing::Test::HasFatalFailure()) return;
-        }
+        for (auto& battle : battles_) battle->Load([this] { Frames(1); });
     }
 
     BattleSetup& battle(size_t i) { return *battles_.at(i); }
