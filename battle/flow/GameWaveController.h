@@ -1,0 +1,89 @@
+#pragma once
+// The quest's waves: the current wave and its table record, the request to advance once its
+// formation is cleared, and the advance itself on every client. The wave after the last one is
+// the quest's end; a route missing anywhere else is a data error that fails the battle, never a
+// win.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "net/ports/BattlePorts.h"
+#include "net/room/tables/WaveTables.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani {
+
+class GameWaveController : public Network::Ports::IGameWaveController {
+public:
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // The wave asset bytes of a quest wave, or none when the quest data lacks them.
+        virtual std::optional<std::vector<uint8_t>> GetWaveItemBytes(uint32_t questWaveId) const = 0;
+        // The number of waves of the quest.
+        virtual int32_t MaxQuestWave() const = 0;
+        // A special shot in flight, or a union vorch performance whose boss has not died, holds
+        // the advance back.
+        virtual bool IsWaveAdvanceHeldBack() const = 0;
+        virtual bool IsUnionVorchPerformance() const = 0;
+        // The performance sends the wave result when it ends.
+        virtual void DeferWaitWaveResult(const Engine::Vector3& lastBallPosition) = 0;
+        virtual Engine::Vector3 LastBallPosition() const = 0;
+        // Stops the play and sends the finish with the score, once.
+        virtual void GameFinish(bool isClear) = 0;
+        // Ends the battle cleanly on broken quest data.
+        virtual void FailBattle(const std::string& reason) = 0;
+        virtual void StopFormationUpdates() = 0;
+        virtual void NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem) = 0;
+    };
+
+    GameWaveController(Engine::World& world, Host& host) : world_(world), host_(host) {}
+
+    // False (with the battle failed) when the wave's record cannot be loaded.
+    bool Setup(uint32_t questWaveId);
+    bool Resume(uint32_t questWaveId, int32_t waveIndex);
+    // Decodes the wave's LZ4-wrapped MessagePack record; none (logged) when it is missing or broken.
+    std::optional<Table::WaveItem> LoadWaveItem(uint32_t questWaveId) const;
+
+    void UpdateGameWave(float deltaTime);
+    void UpdateWaveScore();
+    void IncWaveIndex() override;
+    void UpdateCurrentWave() override;
+    // The route's next wave, or none when the master data has no route for it.
+    std::optional<uint32_t> GetNextWaveID(uint32_t currentWaveID) const;
+
+    uint32_t CurrentWaveID() const { return currentWaveId; }
+    int32_t WaveIndex() const { return waveIndex; }
+    const std::optional<Table::WaveItem>& CurrentWaveItem() const { return currentWaveItem; }
+    bool IsFinish() const { return isFinish; }
+    bool IsGameFinish() const { return isFinish; }
+    bool IsFailed() const { return isFailed; }
+    bool IsUpdateWaveIndex() const { return isUpdateWaveIndex; }
+    void SetUpdateWaveIndex(bool value) { isUpdateWaveIndex = value; }
+    bool IsWaitLoadInterruptedData() const { return isWaitLoadInterruptedData; }
+    void SetWaitLoadInterruptedData(bool value) { isWaitLoadInterruptedData = value; }
+
+private:
+    bool Load(uint32_t questWaveId, int32_t index);
+    void Fail(const std::string& reason);
+
+    Engine::World& world_;
+    Host& host_;
+    uint32_t currentWaveId = 0;
+    int32_t waveIndex = 0;
+    std::optional<Table::WaveItem> currentWaveItem;
+    bool isWaveItemLoaded = false;
+    bool isUpdateWaveIndex = false;
+    bool isIncWaveIndex = false;
+    bool isFinish = false;
+    bool isFailed = false;
+    bool isWaitLoadInterruptedData = false;
+};
+
+}  // namespace Ovani
