@@ -8,12 +8,20 @@
 #include "data/master/QuestRecords.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
 
+void GameWaveController::Awake() { sceneObject()->world().ProvideUnowned<Network::Ports::IGameWaveController>(this); }
+
+void GameWaveController::OnDestroy() { sceneObject()->world().Withdraw<Network::Ports::IGameWaveController>(this); }
+
+bool GameWaveController::IsMyTurn() const { return AppNetworkManager::Of(sceneObject()->world()).IsMyTurn(); }
+
 std::optional<Table::WaveItem> GameWaveController::LoadWaveItem(uint32_t questWaveId) const {
-    const auto bytes = host_.GetWaveItemBytes(questWaveId);
+    if (!host_) return std::nullopt;
+    const auto bytes = host_->GetWaveItemBytes(questWaveId);
     if (!bytes) {
         Engine::Debug::LogError(fmt::format("GameWaveController: no wave asset for QuestWave {}", questWaveId));
         return std::nullopt;
@@ -28,8 +36,10 @@ std::optional<Table::WaveItem> GameWaveController::LoadWaveItem(uint32_t questWa
 
 bool GameWaveController::Load(uint32_t questWaveId, int32_t index) {
     isIncWaveIndex = false;
-    currentWaveId = questWaveId;
-    waveIndex = index;
+    IsUpdateWaveIndex = false;
+    CurrentWaveID = questWaveId;
+    WaveIndex = index;
+    if (!host_) return true;
     currentWaveItem = LoadWaveItem(questWaveId);
     isWaveItemLoaded = currentWaveItem.has_value();
     if (!isWaveItemLoaded) Fail(fmt::format("the wave of QuestWave {} cannot be loaded", questWaveId));
@@ -39,7 +49,7 @@ bool GameWaveController::Load(uint32_t questWaveId, int32_t index) {
 bool GameWaveController::Setup(uint32_t questWaveId) { return Load(questWaveId, 0); }
 
 bool GameWaveController::Resume(uint32_t questWaveId, int32_t index) {
-    isWaitLoadInterruptedData = true;
+    IsWaitLoadInterruptedData = true;
     return Load(questWaveId, index);
 }
 
@@ -47,23 +57,23 @@ void GameWaveController::Fail(const std::string& reason) {
     if (isFailed) return;
     isFailed = true;
     Engine::Debug::LogError(fmt::format("GameWaveController: {}", reason));
-    host_.FailBattle(reason);
+    if (host_) host_->FailBattle(reason);
 }
 
 void GameWaveController::UpdateGameWave(float) {
-    if (!AppNetworkManager::Of(world_).IsMyTurn()) return;
-    if (isFinish || isFailed || isWaitLoadInterruptedData || !isUpdateWaveIndex) return;
+    if (!host_ || !IsMyTurn()) return;
+    if (isFinish || isFailed || IsWaitLoadInterruptedData || !IsUpdateWaveIndex) return;
     UpdateWaveScore();
 }
 
 void GameWaveController::UpdateWaveScore() {
-    if (host_.IsWaveAdvanceHeldBack()) return;
-    if (waveIndex == host_.MaxQuestWave() || !isUpdateWaveIndex) return;
-    isUpdateWaveIndex = false;
+    if (!host_ || host_->IsWaveAdvanceHeldBack()) return;
+    if (WaveIndex == host_->MaxQuestWave() || !IsUpdateWaveIndex) return;
+    IsUpdateWaveIndex = false;
     if (isIncWaveIndex) return;
     // Asked once per clear, even when the formation reports it again before the event returns.
     isIncWaveIndex = true;
-    AppNetworkManager::Of(world_).IncWaveIndex();
+    AppNetworkManager::Of(sceneObject()->world()).IncWaveIndex();
 }
 
 std::optional<uint32_t> GameWaveController::GetNextWaveID(uint32_t currentWaveID) const {
@@ -76,28 +86,32 @@ std::optional<uint32_t> GameWaveController::GetNextWaveID(uint32_t currentWaveID
 }
 
 void GameWaveController::IncWaveIndex() {
-    const auto next = GetNextWaveID(currentWaveId);
-    const bool wasLastWave = waveIndex + 1 == host_.MaxQuestWave();
-    ++waveIndex;
+    if (!host_) {
+        ++WaveIndex;
+        return;
+    }
+    const auto next = GetNextWaveID(CurrentWaveID);
+    const bool wasLastWave = WaveIndex + 1 == host_->MaxQuestWave();
+    ++WaveIndex;
     isWaveItemLoaded = false;
-    auto& room = AppNetworkManager::Of(world_);
+    auto& room = AppNetworkManager::Of(sceneObject()->world());
     // A missing route ends the quest only after its last wave; in the middle of the quest it is
     // broken data, and a broken quest is not won.
     if (!next && !wasLastWave) {
-        currentWaveId = 0;
-        Fail(fmt::format("no route after wave {} of {}", waveIndex, host_.MaxQuestWave()));
+        CurrentWaveID = 0;
+        Fail(fmt::format("no route after wave {} of {}", WaveIndex, host_->MaxQuestWave()));
         return;
     }
-    currentWaveId = next.value_or(0);
-    if (currentWaveId == 0) {
+    CurrentWaveID = next.value_or(0);
+    if (CurrentWaveID == 0) {
         isFinish = true;
-        if (room.IsMyTurn()) host_.GameFinish(true);
+        if (room.IsMyTurn()) host_->GameFinish(true);
         return;
     }
     if (!room.IsMyTurn()) return;
-    const Engine::Vector3 last = host_.LastBallPosition();
-    if (host_.IsUnionVorchPerformance()) {
-        host_.DeferWaitWaveResult(last);
+    const Engine::Vector3 last = host_->LastBallPosition();
+    if (host_->IsUnionVorchPerformance()) {
+        host_->DeferWaitWaveResult(last);
     } else {
         room.WaitWaveResult(last);
     }
@@ -105,15 +119,16 @@ void GameWaveController::IncWaveIndex() {
 
 void GameWaveController::UpdateCurrentWave() {
     isIncWaveIndex = false;
-    host_.StopFormationUpdates();
-    if (isWaveItemLoaded || isFailed || currentWaveId == 0) return;
-    currentWaveItem = LoadWaveItem(currentWaveId);
+    if (!host_) return;
+    host_->StopFormationUpdates();
+    if (isWaveItemLoaded || isFailed || CurrentWaveID == 0) return;
+    currentWaveItem = LoadWaveItem(CurrentWaveID);
     if (!currentWaveItem) {
-        Fail(fmt::format("the wave of QuestWave {} cannot be loaded", currentWaveId));
+        Fail(fmt::format("the wave of QuestWave {} cannot be loaded", CurrentWaveID));
         return;
     }
     isWaveItemLoaded = true;
-    host_.NotifyStartLoadWave(currentWaveId, *currentWaveItem);
+    host_->NotifyStartLoadWave(CurrentWaveID, *currentWaveItem);
 }
 
 }  // namespace Ovani

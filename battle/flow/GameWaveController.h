@@ -1,8 +1,9 @@
 #pragma once
-// The quest's waves: the current wave and its table record, the request to advance once its
-// formation is cleared, and the advance itself on every client. The wave after the last one is
-// the quest's end; a route missing anywhere else is a data error that fails the battle, never a
-// win.
+// The quest's waves as the director steps them: the current wave and its table record, the
+// request to advance once its formation is cleared, and the advance itself on every client. The
+// wave after the last one is the quest's end; a route missing anywhere else is a data error that
+// fails the battle, never a win. The director gives it a host for the quest data, the
+// performances and the finish; without one it only counts the waves.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,16 +11,13 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/tables/WaveTables.h"
 
-namespace Engine {
-class World;
-}
-
 namespace Ovani {
 
-class GameWaveController : public Network::Ports::IGameWaveController {
+class GameWaveController : public Engine::Component, public Network::Ports::IGameWaveController {
 public:
     class Host {
     public:
@@ -43,7 +41,7 @@ public:
         virtual void NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem) = 0;
     };
 
-    GameWaveController(Engine::World& world, Host& host) : world_(world), host_(host) {}
+    void SetHost(Host* host) { host_ = host; }
 
     // False (with the battle failed) when the wave's record cannot be loaded.
     bool Setup(uint32_t questWaveId);
@@ -58,32 +56,32 @@ public:
     // The route's next wave, or none when the master data has no route for it.
     std::optional<uint32_t> GetNextWaveID(uint32_t currentWaveID) const;
 
-    uint32_t CurrentWaveID() const { return currentWaveId; }
-    int32_t WaveIndex() const { return waveIndex; }
     const std::optional<Table::WaveItem>& CurrentWaveItem() const { return currentWaveItem; }
     bool IsFinish() const { return isFinish; }
     bool IsGameFinish() const { return isFinish; }
     bool IsFailed() const { return isFailed; }
-    bool IsUpdateWaveIndex() const { return isUpdateWaveIndex; }
-    void SetUpdateWaveIndex(bool value) { isUpdateWaveIndex = value; }
-    bool IsWaitLoadInterruptedData() const { return isWaitLoadInterruptedData; }
-    void SetWaitLoadInterruptedData(bool value) { isWaitLoadInterruptedData = value; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    uint32_t CurrentWaveID = 0;
+    int32_t WaveIndex = 0;
+    // Set by the formations when the wave's clear condition is met (or by the tutorial's ball).
+    bool IsUpdateWaveIndex = false;
+    // Set by a resume until the suspended objects are back.
+    bool IsWaitLoadInterruptedData = false;
 
 private:
     bool Load(uint32_t questWaveId, int32_t index);
     void Fail(const std::string& reason);
+    bool IsMyTurn() const;
 
-    Engine::World& world_;
-    Host& host_;
-    uint32_t currentWaveId = 0;
-    int32_t waveIndex = 0;
+    Host* host_ = nullptr;
     std::optional<Table::WaveItem> currentWaveItem;
     bool isWaveItemLoaded = false;
-    bool isUpdateWaveIndex = false;
     bool isIncWaveIndex = false;
     bool isFinish = false;
     bool isFailed = false;
-    bool isWaitLoadInterruptedData = false;
 };
 
 }  // namespace Ovani
