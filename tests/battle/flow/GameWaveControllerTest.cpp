@@ -8,6 +8,7 @@
 #include <map>
 
 #include "battle/flow/GameWaveController.h"
+#include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkManager.h"
 #include "serialization/ExternalTool.h"
 #include "serialization/resolvers/GeneratedResolver.h"
@@ -85,7 +86,13 @@ protected:
     RoomFakes fakes_;
     BattleFakes battle_;
     Host host_{battle_.log};
-    GameWaveController waves_{world_, host_};
+    GameWaveController& waves_ = Make();
+
+    GameWaveController& Make() {
+        auto* waves = Engine::SceneObject::Create("Waves")->AddComponent<GameWaveController>();
+        waves->SetHost(&host_);
+        return *waves;
+    }
 };
 
 TEST_F(Waves, AClearAsksOnceAndTheLastWaveFinishesTheQuest) {
@@ -95,20 +102,20 @@ TEST_F(Waves, AClearAsksOnceAndTheLastWaveFinishesTheQuest) {
     // Nothing until the formation reports its clear; then one request however often reported.
     waves_.UpdateGameWave(0.0f);
     EXPECT_TRUE(Calls().empty());
-    waves_.SetUpdateWaveIndex(true);
+    waves_.IsUpdateWaveIndex = true;
     host_.heldBack = true;  // a special shot in flight
     waves_.UpdateGameWave(0.0f);
     EXPECT_TRUE(Calls().empty());
     host_.heldBack = false;
     waves_.UpdateGameWave(0.0f);
-    waves_.SetUpdateWaveIndex(true);
+    waves_.IsUpdateWaveIndex = true;
     waves_.UpdateGameWave(0.0f);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"GameWaveController.IncWaveIndex()"}));
 
     // The event's handler on every client: the next wave, its result, then its record loaded.
     waves_.IncWaveIndex();
-    EXPECT_EQ(waves_.WaveIndex(), 1);
-    EXPECT_EQ(waves_.CurrentWaveID(), 9302u);
+    EXPECT_EQ(waves_.WaveIndex, 1);
+    EXPECT_EQ(waves_.CurrentWaveID, 9302u);
     EXPECT_THAT(Calls(), ::testing::Contains("GameManager.WaitWaveResult((0,0,3))"));
     waves_.UpdateCurrentWave();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"NotifyStartLoadWave(9302)"}));
@@ -120,7 +127,7 @@ TEST_F(Waves, AClearAsksOnceAndTheLastWaveFinishesTheQuest) {
     waves_.IncWaveIndex();
     EXPECT_TRUE(waves_.IsFinish());
     EXPECT_EQ(Calls(), (std::vector<std::string>{"GameFinish(true)"}));
-    waves_.SetUpdateWaveIndex(true);
+    waves_.IsUpdateWaveIndex = true;
     waves_.UpdateGameWave(0.0f);
     EXPECT_TRUE(Calls().empty());
 }
@@ -132,7 +139,7 @@ TEST_F(Waves, AMissingRouteFailsInTheMiddleButEndsAfterTheLastWave) {
     EXPECT_TRUE(waves_.IsFailed());
     EXPECT_FALSE(waves_.IsFinish());
 
-    GameWaveController last(world_, host_);
+    GameWaveController& last = Make();
     host_.maxWave = 1;
     ASSERT_TRUE(last.Setup(9303));
     last.IncWaveIndex();
@@ -144,7 +151,7 @@ TEST_F(Waves, AMissingOrBrokenWaveAssetFailsTheBattleCleanly) {
     host_.waves[9301] = {0xc9, 0x00, 0x00, 0x00, 0x0a, 0x63, 0xd2, 0x7f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     EXPECT_FALSE(waves_.Setup(9301));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"FailBattle()"}));
-    GameWaveController other(world_, host_);
+    GameWaveController& other = Make();
     host_.waves.erase(9302);
     EXPECT_FALSE(other.Setup(9302));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"FailBattle()"}));
