@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -119,8 +120,12 @@ void GameTurnOrder::CheckWaveRemainingTurn() {
 
 void GameTurnOrder::UpdateWaveClock(float deltaTime, float timeRate, bool isPlay) {
     if (!IsClearTimerCountUp || !(isPlay || IsTimeCount)) return;
-    const int64_t add = static_cast<int64_t>(deltaTime * 1000.0f * timeRate);
-    waveClearTimer = static_cast<int32_t>(std::min<int64_t>(waveClearTimer + add, limitTime));
+    // The fractions of a millisecond are carried, so the reported clear time loses nothing to a
+    // truncation per frame.
+    const double ms = static_cast<double>(deltaTime) * 1000.0 * timeRate + waveClearTimerRemainder_;
+    const double whole = std::trunc(ms);
+    waveClearTimerRemainder_ = ms - whole;
+    waveClearTimer = static_cast<int32_t>(std::min<int64_t>(waveClearTimer + static_cast<int64_t>(whole), limitTime));
 }
 
 void GameTurnOrder::SetWaveTime() {

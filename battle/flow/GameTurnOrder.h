@@ -78,7 +78,7 @@ public:
     int32_t RemainingTurn() const { return remainingTurn; }
     void ClearCheckNextTurn() { isCheckNextTurn = false; }
 
-    // The wave clock: the frame's milliseconds times the slow-motion rate, truncated, capped.
+    // The wave clock: the frame's milliseconds times the slow-motion rate, capped.
     void UpdateWaveClock(float deltaTime, float timeRate, bool isPlay);
     void SetWaveTime();
     // The wave's time moves to the stage's at a wave result.
@@ -107,6 +107,7 @@ private:
     Host& host_;
     bool isBallFinishHandled_ = false;
     bool isTurnOverEventDone_ = false;
+    double waveClearTimerRemainder_ = 0.0;
 };
 
 }  // namespace Ovani

@@ -154,6 +154,8 @@ TEST_F(TurnOrder, TheWaveClockRunsInPlayAndIsCappedAndMovesToTheStageAtAResult) 
     turn_.IsTimeCount = true;            // a meteor ball keeps it running
     turn_.UpdateWaveClock(0.5f, 0.5f, false);
     EXPECT_EQ(turn_.waveClearTimer, 250);
+    for (int i = 0; i < 30; ++i) turn_.UpdateWaveClock(1.0f / 30.0f, 1.0f, true);
+    EXPECT_EQ(turn_.waveClearTimer, 1250);  // a second at 30 frames loses no thirds of a millisecond
     turn_.waveClearTimer = GameTurnOrder::limitTime - 10;
     turn_.UpdateWaveClock(1.0f, 1.0f, true);
     EXPECT_EQ(turn_.waveClearTimer, GameTurnOrder::limitTime);
