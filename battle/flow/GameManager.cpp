@@ -54,6 +54,39 @@ GameManager::GameManager() {
     presentationAssetPaths[static_cast<int>(Presentation::GameShot)] = "";
 }
 
+// What the deck HP asks of the director and the battle screen. The screen shows the numbers
+// it is given; the gauge and its warning belong to the battle screen's own work.
+class GameManager::DeckHpHost final : public GameDeckHp::Host {
+public:
+    explicit DeckHpHost(GameManager& director) : director_(director) {}
+    bool isTutorialPlay() const override { return director_.isTutorialPlay_; }
+    AttributeID CurrentCardAttribute() const override {
+        auto* quest = Port<Ports::IQuestData>(director_);
+        return quest ? quest->AttributeOfCard(director_.cardIndex_) : AttributeID::None;
+    }
+    bool IsEnemyAttackState() const override { return director_.currentState == GameStateID::EnemyAttack; }
+    void InitHpGauge(int32_t, int32_t, int32_t) override {}
+    void ShowHp(int32_t) override {}
+    void StartWarning() override {}
+    void StopWarning() override {}
+    void CreatePenaltyNum(int32_t damage) override { Number(damage, InGameDamageCondition::Normal); }
+    void CreateHealNum(int32_t heal) override { Number(heal, InGameDamageCondition::Heal); }
+    void StartPenaltyLine() override {}
+    void PlayDamageReaction(int32_t) override {}
+    void SetComboCount(uint32_t, bool) override {}
+    void ClearCombo() override {}
+    bool isSafetyBarrier() const override { return director_.isSafetyBarrier; }
+    int32_t TutorialProgress() const override { return 0; }
+    int32_t BackWallDamage() const override { return director_.backWallDamage; }
+    void PlayMissSound() override {}
+
+private:
+    void Number(int32_t value, InGameDamageCondition condition) const {
+        if (auto* ui = Port<Ports::IBattleUI>(director_)) ui->CreateDamageNum(director_.lastBallPosition, value, condition);
+    }
+    GameManager& director_;
+};
+
 GameManager::~GameManager() = default;
 
 GameManagerStatics& GameManager::statics() const { return sceneObject()->world().Get<GameManagerStatics>(); }
@@ -63,6 +96,8 @@ GameManagerStatics& GameManager::statics() const { return sceneObject()->world()
 void GameManager::Awake() {
     SingletonComponent::Awake();
     Engine::World& world = sceneObject()->world();
+    deckHpHost_ = std::make_unique<DeckHpHost>(*this);
+    deckHp = std::make_unique<GameDeckHp>(world, *deckHpHost_);
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
     NameBattleLayers();
@@ -381,7 +416,7 @@ void GameManager::CheckPlayerChange(bool bDispResult) {
 }
 
 void GameManager::NextTurn(bool /*isShowWaveResult*/) {
-    comboCount = 0;
+    deckHp->ResetComboCount();
     ++turnIndex;
     CheckPlayerChange(true);
 }
@@ -561,6 +596,7 @@ void GameManager::Update() {
         const int64_t next = static_cast<int64_t>(waveClearTimer) + static_cast<int64_t>(whole);
         waveClearTimer = static_cast<int32_t>(next < limitTime ? next : limitTime);
     }
+    deckHp->Update(dt);
     if (auto* registry = ObjectManager::Instance()) registry->UpdateObject(dt);
     if (auto* formations = world.Find<Ports::IEnemyPositionManager>()) formations->UpdateEnemyPosition(dt);
     if (gameWaveController.get()) gameWaveController->UpdateGameWave(dt);
