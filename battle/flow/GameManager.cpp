@@ -19,6 +19,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
+#include "engine/device/Screen.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
@@ -98,6 +99,24 @@ void GameManager::Awake() {
     Engine::World& world = sceneObject()->world();
     deckHpHost_ = std::make_unique<DeckHpHost>(*this);
     deckHp = std::make_unique<GameDeckHp>(world, *deckHpHost_);
+    gameShotController = std::make_unique<GameShotController>();
+    gameShotController->SetupTouchArea(Engine::Screen::width(), Engine::Screen::height());
+    world.ProvideUnowned<Ports::IGameShotController>(gameShotController.get());
+    gameShotController->OnBeginDragEvent += [this] { OnShotBeginDragEvent(); };
+    gameShotController->OnDragEvent += [this](float angle, float length) { OnShotDragEvent(angle, length); };
+    gameShotController->OnStationaryEvent += [this](float angle, float) {
+        HideFloorPullInfo();
+        gameShotController->Simulated(angle, gameShotController->SimulatedMode());
+    };
+    gameShotController->OnEndDragEvent += [this](float angle, float length, bool special) {
+        OnShotEndDragEvent(angle, length, special);
+    };
+    gameShotController->OnCancelDragEvent += [this] { OnShotCancelDragEvent(); };
+    gameShotController->OnPlaySound += [](int32_t id) {
+        if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
+            sound->PlaySEOneShot(static_cast<SoundID>(id), 1.0f);
+        }
+    };
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
     NameBattleLayers();
@@ -316,8 +335,10 @@ void GameManager::RegisterStates() {
                         battleHooks.OnFinishBulletTime.Invoke();
                     });
                 break;
-            // The director's own states, whose work comes with the turn and the flow.
             case GameStateID::Play:
+                own(id, [this] { InitPlay(); }, [this](float dt) { UpdatePlay(dt); }, [this] { isPlay_ = false; });
+                break;
+            // The director's own states, whose work comes with the turn and the flow.
             case GameStateID::WaitWaveResult:
             case GameStateID::EnemyAttack:
             case GameStateID::SpecialShotPerformance:
@@ -463,6 +484,118 @@ void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
 
 void GameManager::UnionVorchPerformance(bool isBegin) {
     if (isBegin && isPlay_) ChangeState(GameStateID::UnionVorchPerformance);
+}
+
+// --- the shot --------------------------------------------------------------------------------
+
+void GameManager::ShowFloorPullInfo() {
+    BallManager* balls = BallManager::Instance();
+    infoServiceShot.Show(isTutorialPlay_, balls ? balls->CurrentLife() : 0);
+}
+
+void GameManager::OnShotBeginDragEvent() {
+    shotPower = 0.0f;
+    shotDragAngle = 0.0f;
+    HideFloorPullInfo();
+    if (auto* balls = BallManager::Instance()) balls->SetNextDispScaleRateAll(1.0f, 0.5f);
+    if (auto* ui = Port<Ports::IBattleUI>(*this)) {
+        ui->HideTurnInfo();
+        ui->SetVisibleEnemySkillInfo(false);
+    }
+    if (IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).BallDispScale(1.0f, 0.5f);
+}
+
+void GameManager::OnShotDragEvent(float angle, float length) {
+    auto& shot = *gameShotController;
+    AppNetworkManager::Of(sceneObject()->world())
+        .ShotSimulated(angle, length, static_cast<int32_t>(shot.SimulatedMode()), shot.PullLengthRate());
+    ShotDragEvent(angle);
+    shot.Simulated(angle, shot.SimulatedMode());
+}
+
+void GameManager::ShotDragEvent(float angle) {
+    shotDragAngle = angle;
+    ShotAngle = -(angle + 180.0f);
+}
+
+void GameManager::OnShotEndDragEvent(float angle, float /*length*/, bool isSpecialShot) {
+    ShotAngle = -(angle + 180.0f);
+    BallManager* balls = BallManager::Instance();
+    auto& room = AppNetworkManager::Of(sceneObject()->world());
+    if (isAfterReturnShot_ || gameShotController->isShotTransfix) {
+        // A just-hit shot leaves at the Just speed.
+        shotPower = balls ? balls->justSpeed : 16.0f;
+        if (IsMyTurn()) room.InitShotAll();
+    } else {
+        shotPower = balls ? balls->initBallSpeed : 0.5f;
+    }
+    if (IsMyTurn() && !isSpecialShot) room.ExitShot(ShotAngle, shotPower, 20004, false);
+    HideFloorPullInfo();
+    SetupShot(isSpecialShot);
+}
+
+void GameManager::OnShotCancelDragEvent() {
+    shotPower = 0.0f;
+    if (auto* balls = BallManager::Instance()) balls->SetNextDispScaleRateAll(0.0f, 0.0f);
+    if (auto* ui = Port<Ports::IBattleUI>(*this)) {
+        if (!isAfterReturnShot_ && !isAfterUnionVorch_) ui->ShowTurnInfo(true);
+        ui->SetVisibleEnemySkillInfo(true);
+    }
+    if (IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).BallDispScale(0.0f, 0.0f);
+    // The aim stays locked until the floor hint unlocks it again.
+    ShowFloorPullInfo();
+    gameShotController->isActive = false;
+    gameShotController->StopSimulated();
+}
+
+void GameManager::SetupShot(bool /*isSpecialShot*/) {
+    gameShotController->isActive = false;
+    gameShotController->StopSimulated();
+}
+
+void GameManager::PlayBallParameter() {
+    if (!IsMyTurn()) return;
+    BallManager* balls = BallManager::Instance();
+    if (!balls) return;
+    for (BallBaseController* ball : balls->ControlBalls()) {
+        ball->set_judgeID(JudgeID::Invalid);
+        if (ball->objectID != ObjectIDs::Ball_CuttingIronSword) ball->speedPower = shotPower;
+        ball->transform()->set_eulerAngles(Engine::Vector3(0.0f, 180.0f - ShotAngle, 0.0f));
+        ball->Bound(JudgeID::Invalid);
+        ball->CalcSpeedPower();
+        ball->SendBallInfo();
+    }
+    balls->InitShotAll();
+}
+
+void GameManager::InitPlay() {
+    if (isSkillPerformance) {
+        isSkillPerformance = false;
+        return;
+    }
+    BallManager* balls = BallManager::Instance();
+    playHadBall_ = balls && balls->ControlBallCount() > 0;
+    PlayBallParameter();
+}
+
+void GameManager::UpdatePlay(float /*deltaTime*/) {
+    // The turn player's client reports the end of the ball once; every client then moves the
+    // last-ball item on.
+    if (IsMyTurn() && !isCheckNextTurn && !isCheckNextTurnSent_) {
+        BallManager* balls = BallManager::Instance();
+        BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
+        // A finished ball leaves the field at the end of its frame, so the turn's end is also a
+        // launched ball that is no longer there.
+        const bool ended = ball ? ball->IsFinish() : (balls && playHadBall_);
+        if (ended) {
+            isCheckNextTurnSent_ = true;
+            AppNetworkManager::Of(sceneObject()->world()).CheckNextTurn(ball ? ball->position() : balls->lastPosition);
+        }
+    }
+    if (!isCheckNextTurn) return;
+    isCheckNextTurn = false;
+    isCheckNextTurnSent_ = false;
+    ChangeState(GameStateID::WaitItemNextPosition);
 }
 
 void GameManager::ClearBall() {

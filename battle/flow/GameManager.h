@@ -19,6 +19,8 @@
 
 #include "app/ports/BattleScene.h"
 #include "battle/flow/GameDeckHp.h"
+#include "battle/flow/GameShotController.h"
+#include "battle/flow/GameShotStates.h"
 #include "battle/flow/GameStateID.h"
 #include "battle/flow/GameStates.h"
 #include "engine/loop/Task.h"
@@ -108,6 +110,25 @@ public:
     // --- the shot and the performances
     float shotPower = 0.5f;
     float ShotAngle = 0.0f;
+    float shotDragAngle = 0.0f;
+    // The time-up shot has gone out; no second one.
+    bool isExitShot = false;
+    // The aim of the turn player (made at Awake) and the floor hint that unlocks it.
+    std::unique_ptr<GameShotController> gameShotController;
+    InfoServiceShotController infoServiceShot;
+    // A room's service shot has a time limit.
+    bool IsShotTimeOutMultiPlay() const { return isShotTimeOut && IsMulti(); }
+    void ShowFloorPullInfo();
+    // The shot's handlers (the aim's events on the turn player's client).
+    void OnShotBeginDragEvent();
+    void OnShotDragEvent(float angle, float length);
+    void OnShotEndDragEvent(float angle, float length, bool isSpecialShot);
+    void OnShotCancelDragEvent();
+    // Launches the controlled balls with the shot's angle and power (turn player).
+    void PlayBallParameter();
+    bool isSkillPerformance = false;
+    void InitPlay();
+    void UpdatePlay(float deltaTime);
     SpecialShotPhase specialShotPhase_ = SpecialShotPhase::None;
     bool isAfterReturnShot_ = false, isAfterUnionVorch_ = false;
     Engine::Vector3 lastBallPosition;
@@ -271,13 +292,13 @@ public:
     int32_t AddDeckHp(int32_t addValue, AttributeID attributeId) override { return deckHp->AddDeckHp(addValue, attributeId); }
     void AddScore(int32_t addValue) override { deckHp->AddScore(addValue); }
     void RecvAddChargeValue(AttributeID /*attributeID*/, int32_t /*addValue*/) override {}
-    void ShotDragEvent(float /*angle*/) override {}
+    void ShotDragEvent(float angle) override;
     void CreateBallGenerate() override {}
     void ResetIsBulletAndIsAfterTeamSkill() override {}
     void DisappearResistGimmick() override {}
     void CancelSpecialShot(bool /*isShotTimeup*/) override {}
-    void SetupShot(bool /*isSpecialShot*/) override {}
-    void HideFloorPullInfo() override {}
+    void SetupShot(bool isSpecialShot) override;
+    void HideFloorPullInfo() override { infoServiceShot.Hide(); }
     void HideTurnInfo() override {}
     void ResetUnionVorchParameter() override {}
     void SetupUnionVorchParameter(int32_t /*num*/, int32_t /*maxNum*/) override {}
@@ -319,6 +340,8 @@ private:
     void UpdateWait(float deltaTime);
     void ExitWait() {}
 
+    bool isCheckNextTurnSent_ = false;
+    bool playHadBall_ = false;
     class DeckHpHost;
     std::unique_ptr<DeckHpHost> deckHpHost_;
     Engine::Task<void> creation_;

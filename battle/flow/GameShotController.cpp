@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/input/TouchManager.h"
+
 namespace Ovani {
 
 using Framework::Touch::TouchGesture;
@@ -73,8 +75,8 @@ void GameShotController::StateChangePull(const Framework::Touch::TouchParameter&
             if (isDispSpecialShotPerformance && isDispSpecialShotPerformance()) {
                 OnEndDragEvent.Invoke(angle, pullLength_, false);
             } else {
-                OnEndDragEvent.Invoke(angle, pullLength_, isSpecialShot);
-                if (isSpecialShot) OnSpecialShotPhase.Invoke();
+                OnEndDragEvent.Invoke(angle, pullLength_, specialShot);
+                if (specialShot) OnSpecialShotPhase.Invoke();
             }
             nextFOV_ = defaultFOV;
             InitFlag();
@@ -115,10 +117,24 @@ float GameShotController::CalcLength(const Engine::Vector2& position) {
 
 void GameShotController::CalcCameraFOV(float rate) { nextFOV_ = defaultFOV + (zoomOutFOV - defaultFOV) * rate; }
 
-bool GameShotController::Simulated(float angle, BallSkillShotType mode) {
+void GameShotController::Simulated(float angle, BallSkillShotType mode) {
     simulatedMode_ = mode;
     hasGuidePath_ = !IsCancelShot(angle);
-    return hasGuidePath_;
+}
+
+void GameShotController::SetEnable() {
+    auto* touch = Framework::Touch::TouchManager::Instance();
+    if (enabled_ || !touch) return;
+    touchHandler_ = Engine::Delegate<void(Framework::Touch::TouchParameter&)>(
+        [this](Framework::Touch::TouchParameter& t) { OnTouchEvent(t); });
+    touch->OnTouchEvent += touchHandler_;
+    enabled_ = true;
+}
+
+void GameShotController::SetDisable() {
+    if (!enabled_) return;
+    enabled_ = false;
+    if (auto* touch = Framework::Touch::TouchManager::Instance()) touch->OnTouchEvent -= touchHandler_;
 }
 
 }  // namespace Ovani

@@ -10,11 +10,14 @@
 #include "engine/math/Vector.h"
 #include "framework/input/TouchParameter.h"
 #include "net/ports/BattleIds.h"
+#include "net/ports/BattlePorts.h"
 
 namespace Ovani {
 
-class GameShotController {
+class GameShotController : public Network::Ports::IGameShotController {
 public:
+    ~GameShotController() override { SetDisable(); }
+
     // --- template values
     float rangeWidth = 0.8f;
     float rangeHeight = 0.8f;
@@ -46,19 +49,26 @@ public:
     float CalcAngle(const Engine::Vector2& position) const;
     float CalcLength(const Engine::Vector2& position);
     bool IsCancelShot(float angle) const { return angle < -LimitAngle() || angle > LimitAngle(); }
-    void CalcCameraFOV(float rate);
+    void CalcCameraFOV(float rate) override;
 
     // The guide path for an aim (drawn by the guide); none outside the limit.
-    bool Simulated(float angle, BallSkillShotType mode);
-    void StopSimulated() { hasGuidePath_ = false; }
+    void Simulated(float angle, BallSkillShotType mode) override;
+    void StopSimulated() override { hasGuidePath_ = false; }
     bool HasGuidePath() const { return hasGuidePath_; }
+    // The special shot belongs to the special-shot work; until then a shot is a normal one.
+    void SpecialShot(uint32_t, int32_t, bool, bool, bool) override {}
+    bool isSpecialShot() const override { return specialShot; }
+    void set_pullLengthRate(float rate) override { pullLengthRate_ = rate; }
+    // Subscribes to (or leaves) the touch manager's touches.
+    void SetEnable();
+    void SetDisable();
 
     void SetSimulatedMode(BallSkillShotType mode) { simulatedMode_ = mode; }
     BallSkillShotType SimulatedMode() const { return simulatedMode_; }
     float LimitAngle() const { return simulatedMode_ == BallSkillShotType::Artillery ? limitAngleArtillery : limitAngleNormal; }
 
     bool isActive = false;
-    bool isSpecialShot = false;
+    bool specialShot = false;
     // The director shows a special shot's performance: the release goes out as a normal one.
     std::function<bool()> isDispSpecialShotPerformance;
     bool IsBeginDrag() const { return isBeginDrag_; }
@@ -90,6 +100,8 @@ private:
     float nextFOV_ = 55.0f;
     bool hasGuidePath_ = false;
     BallSkillShotType simulatedMode_ = BallSkillShotType::Normal;
+    bool enabled_ = false;
+    Engine::Delegate<void(Framework::Touch::TouchParameter&)> touchHandler_;
 };
 
 }  // namespace Ovani
