@@ -1,5 +1,7 @@
 #include "battle/flow/GameManager.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <exception>
 
@@ -15,6 +17,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectTypeManager.h"
+#include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameWaveController.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -419,8 +422,16 @@ void GameManager::WaitWaveResult(const Engine::Vector3& position) {
 void GameManager::WaveResult(int32_t waveTimer, int32_t stageTimer) {
     waveClearTimer = waveTimer;
     stageClearTimer = stageTimer;
-    ++turnIndex;
+    IncTurnIndex();
     CheckPlayerChange(true);
+}
+
+void GameManager::IncTurnIndex() {
+    // The order list's slots are the player characters; a quest without one has four.
+    auto* order = Port<Ports::IBattleOrder>(*this);
+    const int32_t characters = order && !order->OrderList().empty() ? static_cast<int32_t>(order->OrderList().size()) : 4;
+    GameTurnOrder::Advance(playerTurnIndex_, cardIndex_, turnIndex, characters);
+    Debug::Log(fmt::format("** IncTurnIndex playerTurnIndex: {0} isMyTurn: {1}", playerTurnIndex_, IsMyTurn()));
 }
 
 void GameManager::CheckPlayerChange(bool bDispResult) {
@@ -438,7 +449,7 @@ void GameManager::CheckPlayerChange(bool bDispResult) {
 
 void GameManager::NextTurn(bool /*isShowWaveResult*/) {
     deckHp->ResetComboCount();
-    ++turnIndex;
+    IncTurnIndex();
     CheckPlayerChange(true);
 }
 

@@ -205,6 +205,8 @@ public:
     void WaveResult(int32_t waveClearTimer, int32_t stageClearTimer) override;
     void CheckPlayerChange(bool bDispResult);
     void NextTurn(bool isShowWaveResult);
+    // Next player slot and card (the turn order's rule).
+    void IncTurnIndex();
     void ItemNextPosition(const Engine::Vector3& lastPosition);
     void ExitItemNextPosition(GameStateID nextState) override;
     void CheckNextTurn(const Engine::Vector3& lastPosition) override;

@@ -37,6 +37,10 @@ TEST(DirectorDeckHp, RoomEventsChangeTheSharedDeckHpOnTheDirector) {
         EXPECT_EQ(battle.director->DeckHpMax(), 1000);
         battle.director->NextTurn(false);
         EXPECT_EQ(deck.ComboCount(), 0u);
+        // The next turn's player, card and count.
+        EXPECT_EQ(battle.director->playerTurnIndex(), 1);
+        EXPECT_EQ(battle.director->cardIndex(), 1);
+        EXPECT_EQ(battle.director->turnIndex, 1u);
         EXPECT_EQ(deck.ComboCountMax(), 3u);
     });
 }
