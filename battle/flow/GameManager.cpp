@@ -17,6 +17,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectTypeManager.h"
+#include "battle/flow/GameEnemyAttack.h"
 #include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameWaveController.h"
 #include "engine/core/Debug.h"
@@ -91,6 +92,28 @@ private:
     GameManager& director_;
 };
 
+// What the enemy turn asks of the director. The enemy-attack camera and banner belong to the
+// presentation; the banner is done at once until it comes.
+class GameManager::EnemyAttackHost final : public GameEnemyAttack::Director {
+public:
+    explicit EnemyAttackHost(GameManager& director) : director_(director) {}
+    int32_t DeckHp() const override { return director_.deckHp->DeckHp; }
+    void SwitchEnemyAttackCamera() override {}
+    void PlayEnemyTurnSound() override {}
+    Engine::Task<void> ShowEnemyTurnInfoAsync() override { return Engine::CompletedTask(); }
+    void UpdateCameraTarget() override {}
+    void UpdatePlacementObjectTurnEvent() override {}
+    void CheckWaveRemainingTurn() override {
+        if (director_.deckHp->DeckHp > 0) return;
+        director_.isTurnover = true;
+        AppNetworkManager::Of(director_.sceneObject()->world()).Turnover();
+        director_.remainingTurnBefore = 0;
+    }
+
+private:
+    GameManager& director_;
+};
+
 GameManager::~GameManager() = default;
 
 GameManagerStatics& GameManager::statics() const { return sceneObject()->world().Get<GameManagerStatics>(); }
@@ -102,6 +125,8 @@ void GameManager::Awake() {
     Engine::World& world = sceneObject()->world();
     deckHpHost_ = std::make_unique<DeckHpHost>(*this);
     deckHp = std::make_unique<GameDeckHp>(world, *deckHpHost_);
+    enemyAttackHost_ = std::make_unique<EnemyAttackHost>(*this);
+    enemyAttack = std::make_unique<GameEnemyAttack>(world, *enemyAttackHost_);
     gameShotController = std::make_unique<GameShotController>();
     gameShotController->SetupTouchArea(Engine::Screen::width(), Engine::Screen::height());
     world.ProvideUnowned<Ports::IGameShotController>(gameShotController.get());
@@ -341,9 +366,15 @@ void GameManager::RegisterStates() {
             case GameStateID::Play:
                 own(id, [this] { InitPlay(); }, [this](float dt) { UpdatePlay(dt); }, [this] { isPlay_ = false; });
                 break;
+            case GameStateID::EnemyAttack:
+                own(id, [this] { enemyAttack->Init(); }, [this](float dt) { enemyAttack->Update(dt); },
+                    [this] {
+                        enemyAttack->Exit();
+                        deckHp->InitDecDeckHpUIDispParam();
+                    });
+                break;
             // The director's own states, whose work comes with the turn and the flow.
             case GameStateID::WaitWaveResult:
-            case GameStateID::EnemyAttack:
             case GameStateID::SpecialShotPerformance:
             case GameStateID::EnemyAppear:
             case GameStateID::TurnAnnounce:

@@ -33,6 +33,7 @@
 namespace Ovani {
 
 class GameWaveController;
+class GameEnemyAttack;
 class ObjectManager;
 class BallManager;
 class BallBaseController;
@@ -116,6 +117,8 @@ public:
     // The aim of the turn player (made at Awake) and the floor hint that unlocks it.
     std::unique_ptr<GameShotController> gameShotController;
     InfoServiceShotController infoServiceShot;
+    // The enemies' turn (made at Awake), run by the EnemyAttack state.
+    std::unique_ptr<GameEnemyAttack> enemyAttack;
     // A room's service shot has a time limit.
     bool IsShotTimeOutMultiPlay() const { return isShotTimeOut && IsMulti(); }
     void ShowFloorPullInfo();
@@ -345,6 +348,8 @@ private:
     bool isCheckNextTurnSent_ = false;
     bool playHadBall_ = false;
     class DeckHpHost;
+    class EnemyAttackHost;
+    std::unique_ptr<EnemyAttackHost> enemyAttackHost_;
     std::unique_ptr<DeckHpHost> deckHpHost_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;
