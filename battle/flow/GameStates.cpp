@@ -1,5 +1,6 @@
 #include "battle/flow/GameStates.h"
 
+#include "battle/flow/GameShotStates.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 
@@ -13,8 +14,6 @@ GameStateController::GameStateController(GameManager* gameManager) : gameManager
 #define OVANI_ADD_GAME_STATE(Name) Add(GameStateID::Name, std::make_unique<GameState##Name>());
     OVANI_GAME_STATE_CLASSES(OVANI_ADD_GAME_STATE)
 #undef OVANI_ADD_GAME_STATE
-    AddContinueStates(*this);
-    AddFinishStates(*this);
 }
 
 void GameStateController::Add(GameStateID id, std::unique_ptr<GameStateBase> state) {
