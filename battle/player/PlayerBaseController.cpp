@@ -55,6 +55,7 @@ Ports::IBall* PlayerBaseController::FindBall(const Engine::Guid& guid) const {
 
 void PlayerBaseController::Awake() {
     CharacterBaseController::Awake();
+    if (!playerControl) playerControl = std::make_unique<PlayerControl>(*this);
     speedPower = 0.0f;
     backHandHashList.clear();
     for (const std::string& name : backHandAnimationName) {
@@ -164,7 +165,30 @@ void PlayerBaseController::ResetJudgeGuide() {
 
 // --- per frame -----------------------------------------------------------------------------------
 
+void PlayerBaseController::OnTouchEvent(const Framework::Touch::TouchParameter& parameter) {
+    const auto* director = GameManager();
+    if (!director || !director->IsMyTurn() || !director->isPlay() || !judgeGuideController.get()) return;
+    playerControl->TouchEvent(parameter);
+}
+
+void PlayerBaseController::Paused() {
+    playerControl->set_IsPaused(true);
+    CharacterBaseController::Paused();
+}
+
+void PlayerBaseController::UnPaused() {
+    CharacterBaseController::UnPaused();
+    playerControl->set_IsPaused(false);
+}
+
+void PlayerBaseController::InitAnimationCancelTimer(JudgeID judge) { playerControl->InitAnimationCancelTimer(judge); }
+void PlayerBaseController::InitAttackCancelTimer(JudgeID judge) { playerControl->InitAttackCancelTimer(judge); }
+void PlayerBaseController::InitAnimationCancelTimerFirstShot() { playerControl->InitAnimationCancelTimerFirstShot(); }
+void PlayerBaseController::InitAttackCancelTimerFirstShot() { playerControl->InitAttackCancelTimerFirstShot(); }
+bool PlayerBaseController::IsShotReturnOK() const { return playerControl->IsShotReturnOK(); }
+
 void PlayerBaseController::UpdateObject(float deltaTime) {
+    if (judgeGuideController.get()) playerControl->Update(deltaTime);
     if (isPaused) return;
     CharacterBaseController::UpdateObject(deltaTime);
     // A continued attack asked for after a flick swing starts now; after a tap the request waits
@@ -433,6 +457,8 @@ void PlayerBaseController::InitContinuousAttack() {
     if (Ports::IBall* ball = FindBall(returnBallGuid)) {
         const PlayerTuning& tuning = TuningOf(Manager());
         const float rate = Rules::ContinuousAttackCurveRate(ball->eulerAngles().y, tuning.curveRangeMax);
+        playerControl->InitAttackCancelTimeContinuousAttack();
+        playerControl->InitAnimationCancelTimeContinuousAttack();
         if (auto* real = dynamic_cast<BallBaseController*>(ball)) real->SetCurveRatioDelay(rate, 0.2f);
     }
     if (isFlickReturn) {

@@ -10,6 +10,7 @@
 // be followed by a continued attack that curves the ball.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "battle/player/CharacterBaseController.h"
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerAnimID.h"
+#include "battle/player/PlayerControl.h"
 #include "battle/player/PlayerMoveRangeController.h"
 #include "battle/player/SwingRules.h"
 #include "engine/math/Quaternion.h"
@@ -115,6 +117,18 @@ public:
     Engine::SimpleAnimator* Animator() const;
 
     void InitContinuousAttackTimer();
+    // The control's locks, started after a swing and around the first shot.
+    void InitAnimationCancelTimer(JudgeID judge);
+    void InitAttackCancelTimer(JudgeID judge);
+    void InitAnimationCancelTimerFirstShot();
+    void InitAttackCancelTimerFirstShot();
+    bool IsShotReturnOK() const;
+    PlayerControl& Control() { return *playerControl; }
+    // A touch, taken while this client has the turn, the battle is in play and the character
+    // holds the judge guide.
+    void OnTouchEvent(const Framework::Touch::TouchParameter& parameter);
+    void Paused() override;
+    void UnPaused() override;
     std::string GetPlayCue(const std::string& categoryName, int voiceIndex) const;
 
     void Awake() override;
@@ -154,6 +168,7 @@ private:
     void UpdateAttackLateBackFar(float deltaTime);
     Network::Ports::IBall* FindBall(const Engine::Guid& guid) const;
 
+    std::unique_ptr<PlayerControl> playerControl;
     Network::Ports::IBall* swingBall_ = nullptr;  // the ball of the swing being entered, during Attack only
 };
 
