@@ -1,6 +1,7 @@
 #include "battle/player/PlayerManager.h"
 
 #include <algorithm>
+#include <any>
 
 #include "battle/field/BallBaseController.h"
 #include "battle/field/ObjectManager.h"
@@ -78,10 +79,12 @@ void PlayerManager::Awake() {
     curveRangeMax = curveRangeAngle;
     pauseRefCounter.store(0);
     sceneObject()->world().ProvideUnowned<Network::Ports::IPlayerManager>(this);
+    ObjectTypeManagers::Set(sceneObject()->world(), ObjectTypeID::Player, this);
 }
 
 void PlayerManager::OnDestroy() {
     sceneObject()->world().Withdraw<Network::Ports::IPlayerManager>(this);
+    ObjectTypeManagers::Clear(sceneObject()->world(), ObjectTypeID::Player, this);
     SingletonComponent::OnDestroy();
 }
 
@@ -122,18 +125,31 @@ void PlayerManager::CreatePlayers(const std::vector<int32_t>& playerIds, const s
     }
 }
 
-void PlayerManager::UpdateObject(float deltaTime) {
-    const std::vector<PlayerBaseController*> pass = lists;
-    for (PlayerBaseController* p : pass) {
-        if (p->sceneObject()->activeInHierarchy()) p->UpdateObject(deltaTime);
+bool PlayerManager::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    const std::optional<PlayerCreateParam> p = text ? PlayerCreateParam::FromJson(*text) : std::nullopt;
+    if (!p) {
+        why = "a player needs its creation parameter";
+        return false;
     }
+    param = *p;
+    return true;
 }
 
-void PlayerManager::FixedUpdateObject(float deltaTime) {
-    const std::vector<PlayerBaseController*> pass = lists;
-    for (PlayerBaseController* p : pass) {
-        if (p->sceneObject()->activeInHierarchy()) p->FixedUpdateObject(deltaTime);
+void PlayerManager::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
+    auto* player = dynamic_cast<PlayerBaseController*>(&object);
+    if (!player) return;
+    if (const auto* p = std::any_cast<PlayerCreateParam>(&param)) {
+        player->orderIndex = p->OrderIndex;
+        player->playerId = p->PlayerId;
     }
+    player->Wait();
+    ObjectTypeManager::SetUpObject(object, param, isResume);
+    Add(player);
+}
+
+void PlayerManager::RemoveList(ObjectBaseController& object) {
+    ObjectTypeManager::RemoveList(object);
+    if (auto* player = dynamic_cast<PlayerBaseController*>(&object)) Remove(player);
 }
 
 std::vector<int32_t> PlayerManager::ResultStandOrder(int32_t playerIndex, int32_t count) {

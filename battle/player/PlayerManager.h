@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/field/ObjectTypeManager.h"
 #include "battle/player/PlayerFootStepControl.h"
 #include "engine/core/Members.h"
 #include "engine/core/Object.h"
@@ -62,7 +63,10 @@ struct PlayerTuning {
     float GetAttackCancelTime(JudgeID judge) const;
 };
 
+// The registry steps the players through it (its ObjectTypeManager for the Player type), and the
+// room's creation events come to it with their parameter.
 class PlayerManager : public Framework::SingletonComponent<PlayerManager>,
+                      public ObjectTypeManager,
                       public Network::Ports::IPlayerManager,
                       public PlayerTuning {
 public:
@@ -83,6 +87,16 @@ public:
     Network::Ports::IJudgeGuide* judgeGuide() override;
     void Add(PlayerBaseController* player);
     void Remove(PlayerBaseController* player);
+
+    // --- ObjectTypeManager: a creation's parameter is refused unless it is a PlayerCreateParam;
+    // a new player waits with its slot and character applied, in creation order.
+    bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
+    void RemoveList(ObjectBaseController& object) override;
+    // Players are never pooled.
+    bool ReturnsToPool(const ObjectBaseController&) const override { return false; }
+    void PausedAll() override;
+    void UnPausedAll() override;
     // An index at or past Count changes nothing and is reported.
     void SetCurrentPlayerController(int32_t index);
     void SetPrevPlayerController(PlayerBaseController* player);
@@ -90,9 +104,6 @@ public:
     // Creates the slots' characters through the object registry: solo, or on the host of a room.
     // `objectIds` are the characters' object kinds, slot by slot.
     void CreatePlayers(const std::vector<int32_t>& playerIds, const std::vector<int32_t>& objectIds);
-    // The players' updates, over a copy of the list, on active players in slot order.
-    void UpdateObject(float deltaTime);
-    void FixedUpdateObject(float deltaTime);
 
     // The previous turn index of a change to `playerTurnIndex`.
     static int32_t PreviousIndex(int32_t playerTurnIndex, int32_t count) {
@@ -103,8 +114,6 @@ public:
 
     bool IsPaused() const { return pauseRefCounter.load() != 0; }
     int32_t PauseRefCounter() const { return pauseRefCounter.load(); }
-    void PausedAll();
-    void UnPausedAll();
 
     // The footstep of the floor, or 20008 (man) / 20009 (woman) when the floor has none.
     SoundID GetFootStepSoundId(bool isMan, Battle::StageFloorMaterial material) const;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/player/BattleWorld.h"
@@ -263,6 +265,25 @@ TEST_F(PlayerManagerTest, FootstepsFallBackByVoiceAndCancelTimesFollowTheJudgeme
     EXPECT_FLOAT_EQ(manager->GetAnimationCancelTime(JudgeID::None), 0.0f);
     EXPECT_FLOAT_EQ(manager->GetAttackCancelTime(JudgeID::LateBackFar), 1.0f);
     EXPECT_FLOAT_EQ(manager->GetAttackCancelTime(JudgeID::Just), 0.0f);
+}
+
+TEST_F(PlayerManagerTest, ACreatedPlayerTakesItsSlotAndCharacterAndWaitsInCreationOrder) {
+    std::any param;
+    std::string why;
+    EXPECT_FALSE(manager->ReadCreateParam(std::nullopt, param, why));
+    EXPECT_FALSE(manager->ReadCreateParam(std::string(R"({"OrderIndex":[1]})"), param, why));
+    ASSERT_TRUE(manager->ReadCreateParam(std::string(R"({"OrderIndex":1,"PlayerId":10201})"), param, why));
+    auto* p = Make("Player")->AddComponent<PlayerBaseController>();
+    manager->SetUpObject(*p, param, false);
+    EXPECT_EQ(p->orderIndex, 1);
+    EXPECT_EQ(p->playerId, 10201);
+    EXPECT_TRUE(p->IsState(ObjectState::Wait));
+    EXPECT_EQ(manager->Players(), (std::vector<PlayerBaseController*>{p}));
+    EXPECT_EQ(manager->objects().size(), 1u);
+    manager->SetCurrentPlayerController(0);
+    manager->RemoveList(*p);
+    EXPECT_EQ(manager->Count(), 0);
+    EXPECT_EQ(manager->MyPlayerController(), nullptr);
 }
 
 TEST(PlayerCreateParamTest, TravelsAsTwoNumbersAndRefusesWhatIsNotOne) {
