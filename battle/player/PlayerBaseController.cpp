@@ -72,8 +72,31 @@ bool PlayerBaseController::IsBackHandPlayerAnimHash(int hash) const {
     return false;
 }
 
+void PlayerBaseController::ChangeWeaponHand(bool isRight) {
+    Battle::WeaponBaseController* weapon = weaponController.get();
+    Engine::Transform* hand = (isRight ? rightHandTransform : leftHandTransform).get();
+    if (weapon && hand) weapon->transform()->SetParent(hand, false);
+}
+
+void PlayerBaseController::HideWeapon() {
+    if (Battle::WeaponBaseController* w = weaponController.get(); w && w->sceneObject()->activeSelf()) w->sceneObject()->SetActive(false);
+}
+void PlayerBaseController::ShowWeapon() {
+    if (Battle::WeaponBaseController* w = weaponController.get(); w && !w->sceneObject()->activeSelf()) w->sceneObject()->SetActive(true);
+}
+void PlayerBaseController::WeaponStageStartEvent() {
+    if (Battle::WeaponBaseController* w = weaponController.get()) w->StageStartEvent();
+}
+void PlayerBaseController::WeaponStartGame() {
+    if (Battle::WeaponBaseController* w = weaponController.get()) w->StartGame();
+}
+void PlayerBaseController::AttachRacketEffect() {
+    if (Battle::WeaponBaseController* w = weaponController.get()) w->AttachRacketEffect();
+}
+
 void PlayerBaseController::PlayAnimationAnimHashID(int layerIndex, int animationHash, float fadeTime, float startRate) {
     if (animationHash == 0 || layerIndex < 0 || layerIndex > 1) return;
+    if (layerIndex == 0) ChangeWeaponHand(!IsBackHandPlayerAnimHash(animationHash));
     playerAnimHashID[static_cast<size_t>(layerIndex)] = animationHash;
     if (Engine::SimpleAnimator* a = Animator()) a->Play(layerIndex, animationHash, fadeTime, startRate);
 }
@@ -281,6 +304,7 @@ void PlayerBaseController::InitDead() {
 }
 
 void PlayerBaseController::InitAppear() {
+    ShowWeapon();
     PlayAnimationAnimID(0, PlayerAnimID::stagein);
     set_position(TuningOf(Manager()).defaultPlayerPosition);
     appearTimer.reset();

@@ -22,6 +22,7 @@
 #include "battle/player/PlayerControl.h"
 #include "battle/player/PlayerMoveRangeController.h"
 #include "battle/player/SwingRules.h"
+#include "battle/player/WeaponBaseController.h"
 #include "engine/math/Quaternion.h"
 #include "framework/TimeController.h"
 
@@ -62,6 +63,16 @@ public:
     Engine::Ref<Battle::JudgeGuideController> judgeGuideController;
     void SetJudgeGuide(Battle::JudgeGuideController* guide);
     void ResetJudgeGuide();
+
+    // --- the racket, carried in the hand the animation needs
+    Engine::Ref<Battle::WeaponBaseController> weaponController;
+    Engine::Ref<Engine::Transform> rightHandTransform, leftHandTransform;
+    void ChangeWeaponHand(bool isRight);
+    void HideWeapon();
+    void ShowWeapon();
+    void WeaponStageStartEvent();
+    void WeaponStartGame();
+    void AttachRacketEffect();
 
     // --- animation
     std::array<int, 2> playerAnimHashID{0, 0};
