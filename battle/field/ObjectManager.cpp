@@ -336,6 +336,8 @@ void ObjectManager::UpdateObject(float deltaTime) {
         if (!o || o->isDestroying()) continue;
         Detach(*o);
         std::erase_if(lists_, [o](const Ref& r) { return r.get() == o; });
+        // Its kind's manager lets go of it too, so that no step meets a destroyed object.
+        if (ObjectTypeManager* manager = TypeManager(o->objectTypeID)) manager->RemoveList(*o);
         Engine::Destroy(o->sceneObject());
     }
     RebuildCircleShadows();
