@@ -142,6 +142,8 @@ public:
     void UnPaused() override;
     std::string GetPlayCue(const std::string& categoryName, int voiceIndex) const;
 
+    // Players are made for a battle and never pooled.
+    bool DoUsePool() const override { return false; }
     void Awake() override;
     void UpdateObject(float deltaTime) override;
 
