@@ -509,8 +509,9 @@ void GameManager::CheckNextTurn(const Engine::Vector3& position) {
 
 void GameManager::ContinueYes(bool isResume) {
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot("se_continue", 1.0f);
-    DeckHp = deckHpMax;
-    comboCount = 0;
+    deckHp->DeckHp = deckHp->DeckHpMax;
+    deckHp->UpdateDeckHpUI();
+    deckHp->ResetComboCount();
     // A continue resumed from a snapshot was counted when it was first accepted. The count is
     // saved in the background: the battle goes on whatever the save does.
     if (!isResume) {

@@ -129,7 +129,7 @@ void GameStateContinueYes::OnUpdate(float deltaTime) {
     gm.filterColor = tone_.filterColor();
     if (!faded || isFinishPlayerChange_) return;
     isFinishPlayerChange_ = true;
-    ++gm.turnIndex;
+    gm.IncTurnIndex();
     gm.CheckPlayerChange(true);
 }
 
@@ -186,13 +186,6 @@ void GameStateGameover::OnUpdate(float /*deltaTime*/) {
 
 void GameStateGameover::OnExit() {
     if (auto* ui = Ui(*gameManager())) ui->HideGameOver();
-}
-
-void AddContinueStates(GameStateController& controller) {
-    controller.Add(GameStateID::Turnover, std::make_unique<GameStateTurnover>());
-    controller.Add(GameStateID::Continue, std::make_unique<GameStateContinue>());
-    controller.Add(GameStateID::ContinueYes, std::make_unique<GameStateContinueYes>());
-    controller.Add(GameStateID::Gameover, std::make_unique<GameStateGameover>());
 }
 
 }  // namespace Ovani

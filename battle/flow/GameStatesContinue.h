@@ -73,7 +73,4 @@ private:
     bool flag_ = false;
 };
 
-// Puts the four states in place of their empty objects.
-void AddContinueStates(GameStateController& controller);
-
 }  // namespace Ovani

@@ -143,10 +143,4 @@ void GameStateFinish::OnUpdate(float /*deltaTime*/) {
     if (ui && !ui->IsPlayingTransition()) ui->HideTransition();
 }
 
-void AddFinishStates(GameStateController& controller) {
-    controller.Add(GameStateID::WaitBossDead, std::make_unique<GameStateWaitBossDead>());
-    controller.Add(GameStateID::BossDead, std::make_unique<GameStateBossDead>());
-    controller.Add(GameStateID::Finish, std::make_unique<GameStateFinish>());
-}
-
 }  // namespace Ovani

@@ -57,6 +57,4 @@ private:
     bool resultShown_ = false;
 };
 
-void AddFinishStates(GameStateController& controller);
-
 }  // namespace Ovani

@@ -16,9 +16,9 @@
 
 namespace Ovani::Battle {
 
-// The room's ports and the battle's own (battle/ports) under one name.
+// The battle's own ports and the room's under one name, so this header sits with battle/ports.
 namespace Ports {
-using namespace Network::Ports;
+using namespace ::Ovani::Network::Ports;
 }
 
 // The object ids of the stand-ins (the obstacles keep their real ids).

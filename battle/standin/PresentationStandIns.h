@@ -25,9 +25,9 @@ class World;
 
 namespace Ovani::Battle {
 
-// The room's ports and the battle's own (battle/ports) under one name.
+// The battle's own ports and the room's under one name, so this header sits with battle/ports.
 namespace Ports {
-using namespace Network::Ports;
+using namespace ::Ovani::Network::Ports;
 }
 
 class EffectRecorder final : public Ports::IEffectManager {

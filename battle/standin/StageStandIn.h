@@ -18,9 +18,9 @@ class SceneObject;
 
 namespace Ovani::Battle {
 
-// The room's ports and the battle's own (battle/ports) under one name.
+// The battle's own ports and the room's under one name, so this header sits with battle/ports.
 namespace Ports {
-using namespace Network::Ports;
+using namespace ::Ovani::Network::Ports;
 }
 
 // The back line's damage wall: misses count only from its last safe one on.

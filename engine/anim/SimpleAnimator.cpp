@@ -15,13 +15,8 @@ AnimationLayer::AnimationLayer(int index, PlayableGraph& graph)
     : prePlayable_(AnimationClipPlayable::Create(graph, nullptr)),
       mixer_(AnimationMixerPlayable::Create(graph, 2)),
       graph_(&graph),
+      nodes_(&graph.nodes()),
       index_(index) {}
-
-AnimationGraphNodes::Node* AnimationLayer::CurrentNode() const {
-    if (!graph_ || !graph_->IsValid()) return nullptr;
-    AnimationGraphNodes::Node* n = graph_->nodes().Get(currentPlayable_);
-    return n && n->clip ? n : nullptr;
-}
 
 void AnimationLayer::DisconnectPlayables() {
     if (!graph_->IsValid()) return;
@@ -125,14 +120,15 @@ SimpleAnimator::SimpleAnimator(const SimpleAnimator& other)
 
 AnimationLayer* SimpleAnimator::Layer(int index) const {
     if (index < 0 || index >= kLayerCount || static_cast<size_t>(index) >= layerLists_.size()) return nullptr;
-    return layerLists_[static_cast<size_t>(index)].get();
+    return const_cast<AnimationLayer*>(&layerLists_[static_cast<size_t>(index)]);
 }
 
 void SimpleAnimator::BuildGraph(Animator* target) {
     animator_ = target;
     graph_ = PlayableGraph::Create(target ? target->name() : name());
     layerLists_.clear();
-    for (int i = 0; i < kLayerCount; ++i) layerLists_.push_back(std::make_unique<AnimationLayer>(i, *graph_));
+    layerLists_.reserve(kLayerCount);
+    for (int i = 0; i < kLayerCount; ++i) layerLists_.emplace_back(i, *graph_);
     layerMixer_ = AnimationLayerMixerPlayable::Create(*graph_, kLayerCount);
     if (avatarMask) layerMixer_.SetLayerMaskFromAvatarMask(1, avatarMask);
     output_ = AnimationPlayableOutput::Create(*graph_, target ? target->name() : std::string(), target);
@@ -170,7 +166,7 @@ void SimpleAnimator::Awake() {
 
 void SimpleAnimator::SetupAnimator(SceneObject* object) {
     Animator* target = object ? object->GetComponentInChildren<Animator>(true) : nullptr;
-    for (const auto& layer : layerLists_) layer->Stop();
+    for (AnimationLayer& layer : layerLists_) layer.Stop();
     if (graph_ && graph_->IsValid()) graph_->Destroy();
     BuildGraph(target);
 }
@@ -260,12 +256,15 @@ void SimpleAnimator::Stop(int layerIndex, float blendTime) {
 }
 
 void SimpleAnimator::UpdateLayers() {
-    for (const auto& layer : layerLists_) layer->Update();
+    if (!graph_ || !graph_->IsValid()) return;
+    for (AnimationLayer& layer : layerLists_) layer.Update();
     if (isStopAnimation_) {
         isStopAnimation_ = false;
         Stop(stopAnimationLayerIndex_, 0.0f);
     }
-    for (int i = 0; i < kLayerCount; ++i) StepBlend(i);
+    for (int i = 0; i < kLayerCount; ++i) {
+        if (blendTask_[i].running) StepBlend(i);
+    }
 }
 
 void SimpleAnimator::Update() { UpdateLayers(); }
@@ -356,7 +355,7 @@ void SimpleAnimator::DisconnectPlayables(int layerIndex) {
 
 void SimpleAnimator::ForEachLayer(void (*fn)(AnimationLayer&, const AnimationLayer::LayerEvent::DelegateType&),
                                   const AnimationLayer::LayerEvent::DelegateType& callback) {
-    for (const auto& layer : layerLists_) fn(*layer, callback);
+    for (AnimationLayer& layer : layerLists_) fn(layer, callback);
 }
 void SimpleAnimator::AddStartEvent(const AnimationLayer::LayerEvent::DelegateType& callback) {
     ForEachLayer([](AnimationLayer& l, const auto& c) { l.OnStartEvent.Add(c); }, callback);

@@ -70,13 +70,17 @@ public:
 private:
     friend class SimpleAnimator;
     // The current clip's node, when it holds a clip.
-    AnimationGraphNodes::Node* CurrentNode() const;
+    AnimationGraphNodes::Node* CurrentNode() const {
+        AnimationGraphNodes::Node* n = nodes_->Get(currentPlayable_);
+        return n && n->clip ? n : nullptr;
+    }
 
     std::shared_ptr<AnimationClip> currentAnimationClip_;
     AnimationClipPlayable prePlayable_;
     AnimationClipPlayable currentPlayable_;
     AnimationMixerPlayable mixer_;
     PlayableGraph* graph_;
+    AnimationGraphNodes* nodes_;  // the graph's node table, for the per-frame read
     int index_;
     float currentTime_ = 0.0f;
     bool isPaused_ = false;
@@ -189,7 +193,7 @@ private:
     bool isTimeUpdateModeNormal_ = true;
     std::unordered_map<int, AnimationClipName> hashAmimationClipLists_;
     std::unordered_map<std::string, int> hashToNameLists_;
-    std::vector<std::unique_ptr<AnimationLayer>> layerLists_;
+    std::vector<AnimationLayer> layerLists_;  // by value: the per-frame pass reads them in place
 };
 
 }  // namespace Engine

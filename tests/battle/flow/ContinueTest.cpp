@@ -30,8 +30,8 @@ protected:
             };
             services.transitionOutGame = [this] { ++outGame_; };
             services.deleteSuspendFiles = [this] { ++suspendDeletes_; };
-            battle.director->deckHpMax = 9000;
-            battle.director->DeckHp = 0;
+            battle.director->deckHp->DeckHpMax = 9000;
+            battle.director->deckHp->DeckHp = 0;
         });
     }
     // Steps until the director is in `state` (or gives up).
@@ -70,7 +70,7 @@ TEST_F(ContinueTest, AYesRestoresTheDeckCountsTheContinueAndHandsTheTurnOn_ThenA
     const auto trace = Trace(40);
     EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::Turnover, GameStateID::Continue, GameStateID::ContinueYes,
                                                GameStateID::PlayerChange}));
-    EXPECT_EQ(battle.director->DeckHp, 9000);
+    EXPECT_EQ(battle.director->deckHp->DeckHp, 9000);
     EXPECT_EQ(battle.Do([] { return Ovani::Utility::UserDataManager::Instance().ContinueCount(); }), countBefore + 1);
     EXPECT_EQ(battle.director->turnIndex, turnBefore + 1);
     EXPECT_FLOAT_EQ(battle.director->filterColor.r, 1.0f);
@@ -79,7 +79,7 @@ TEST_F(ContinueTest, AYesRestoresTheDeckCountsTheContinueAndHandsTheTurnOn_ThenA
     EXPECT_EQ(Count("ShowContinueWait()"), 0);
 
     battle.Do([&] {
-        battle.director->DeckHp = 0;
+        battle.director->deckHp->DeckHp = 0;
         battle.director->Turnover();
     });
     EXPECT_EQ(Trace(40), (std::vector<GameStateID>{GameStateID::Turnover, GameStateID::Continue, GameStateID::Gameover}));
@@ -108,7 +108,7 @@ TEST_F(ContinueTest, AResumedContinueIsNotCountedAgainAndAnUnansweredQuestionWai
     battle.Do([&] { battle.director->ContinueYes(true); });
     battle.Frames(2);
     EXPECT_EQ(battle.Do([] { return Ovani::Utility::UserDataManager::Instance().ContinueCount(); }), countBefore);
-    EXPECT_EQ(battle.director->DeckHp, 9000);
+    EXPECT_EQ(battle.director->deckHp->DeckHp, 9000);
 
     battle.Do([&] { battle.director->Turnover(); });  // no answer in the script
     ASSERT_TRUE(RunUntil(GameStateID::Continue));

@@ -75,7 +75,7 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
         if (trace.empty() || trace.back() != s) trace.push_back(s);
     }
     EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::WaitBossDead, GameStateID::BossDead, GameStateID::Finish}));
-    EXPECT_EQ(battle.director->score, 5000);
+    EXPECT_EQ(battle.director->deckHp->Score(), 5000);
     ASSERT_EQ(finishRequests, 1);
     EXPECT_EQ(DecodeWithPython(sentBody), R"({"1": "G-77", "2": [[], [], []], "3": 81234, "4": ["U-0001"]})");
     battle.Do([&] {
