@@ -11,6 +11,7 @@
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattleUiPorts.h"
+#include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
@@ -35,6 +36,69 @@ Engine::Task<std::shared_ptr<const Api::Game::GameFinishResponse>> SendFinish(ui
 }
 
 }  // namespace
+
+// ----- BossWarning -----
+
+bool GameStateBossWarning::IsMusicFadedOut(bool hasMusic, float volume, float waited) {
+    return !hasMusic || volume <= kSilentVolume || waited >= kFadeTimeout;
+}
+
+void GameStateBossWarning::OnInit() {
+    GameManager& gm = *gameManager();
+    subState_ = SubState::WaitBGMFade;
+    if (!gm.isSilkHatOnlyAppear) gm.isBossOnlyAppear = true;
+    if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(false);
+    gm.isBossWarning = true;
+    isBossWarningBGMVolumeZero_ = false;
+    waited_ = 0.0f;
+    auto* sound = AppSoundManager::Instance();
+    if (sound && sound->soundController && !gm.currentBGMCueName.empty()) {
+        sound->SetBGMVolume(gm.currentBGMCueName, 0.0f, kBgmFadeTime);
+    }
+}
+
+void GameStateBossWarning::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    Engine::World& world = gm.sceneObject()->world();
+    auto* background = world.Find<Network::Ports::IGameBackground>();
+    Network::Ports::IBGSignature* signature = background ? background->bgSignatureController() : nullptr;
+    switch (subState_) {
+        case SubState::WaitBGMFade: {
+            if (isBossWarningBGMVolumeZero_) return;
+            waited_ += deltaTime;
+            auto* sound = AppSoundManager::Instance();
+            const bool hasMusic = sound && sound->soundController && !gm.currentBGMCueName.empty() &&
+                                  sound->IsPlayBGM(gm.currentBGMCueName);
+            const float volume = hasMusic ? sound->GetBGMVolume(gm.currentBGMCueName) : 0.0f;
+            if (!IsMusicFadedOut(hasMusic, volume, waited_)) return;
+            isBossWarningBGMVolumeZero_ = true;
+            PlaySe("se_warning");
+            if (hasMusic) sound->StopBGM(gm.currentBGMCueName, 0.0f);
+            if (signature) signature->Begin(BGSignatureID::BossWarning, false);
+            subState_ = SubState::WaitBossWarning;
+            return;
+        }
+        case SubState::WaitBossWarning:
+            if (signature && signature->IsPlaying(BGSignatureID::BossWarning)) return;
+            if (signature) signature->End(BGSignatureID::BossWarning);
+            AppNetworkManager::Of(world).StartWaitingState("BossWarning");
+            subState_ = SubState::WaitAppearBoss;
+            return;
+        case SubState::WaitAppearBoss:
+            // The boss's own appearance belongs to the enemy manager; the warning waits for the
+            // room only.
+            if (!AppNetworkManager::Of(world).IsWaitingStateReady("BossWarning")) return;
+            AppNetworkManager::Of(world).EndWaitingState("BossWarning");
+            subState_ = SubState::Exit;
+            gm.EnemyAppear();
+            return;
+        case SubState::Exit: return;
+    }
+}
+
+void GameStateBossWarning::OnExit() {
+    AppNetworkManager::Of(gameManager()->sceneObject()->world()).EndWaitingState("BossWarning");
+}
 
 // ----- WaitBossDead -----
 

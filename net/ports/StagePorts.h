@@ -123,6 +123,11 @@ public:
     virtual IBGFinalWave* finalWaveController() = 0;
     virtual void Begin(BGSignatureID singnatureID, bool isAutoInActive) = 0;
     virtual void End(BGSignatureID singnatureID) = 0;
+    // Whether the signature still plays; a background that cannot tell has finished at once.
+    virtual bool IsPlaying(BGSignatureID singnatureID) const {
+        (void)singnatureID;
+        return false;
+    }
 };
 class IBGFenceWall {
 public:

@@ -107,5 +107,39 @@ TEST(Finish, TheBossDiesAtHalfSpeedEasingToFullOverTheSlowTime) {
     }
 }
 
+TEST(BossWarning, TheWarningSoundsOnceTheMusicIsSilentGoneOrTheWaitHasRunOut) {
+    using Ovani::GameStateBossWarning;
+    struct Case {
+        bool hasMusic;
+        float volume, waited;
+        bool goesOn;
+    } cases[] = {
+        {true, 0.0f, 0.4f, true},     {true, 0.0004f, 0.4f, true}, {true, 0.02f, 0.4f, false},
+        {true, 0.02f, 1.5f, true},    {false, 1.0f, 0.0f, true},   {true, 1.0f, 0.1f, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameStateBossWarning::IsMusicFadedOut(c.hasMusic, c.volume, c.waited), c.goesOn)
+            << c.hasMusic << " " << c.volume << " " << c.waited;
+    }
+}
+
+TEST(BossWarning, WithoutMusicTheWarningPassesOnToTheBossAppearance) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(2);
+    battle.Do([&] { battle.director->BossWarning(); });
+    std::vector<GameStateID> trace;
+    for (int i = 0; i < 10; ++i) {
+        battle.Frames(1);
+        const GameStateID s = battle.director->CurrentState();
+        if (trace.empty() || trace.back() != s) trace.push_back(s);
+    }
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front(), GameStateID::BossWarning);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), GameStateID::EnemyAppear), trace.end());
+    EXPECT_TRUE(battle.director->isBossWarning);
+    EXPECT_TRUE(battle.director->isBossOnlyAppear);
+}
+
 }  // namespace
 }  // namespace battle_test
