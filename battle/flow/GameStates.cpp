@@ -3,6 +3,7 @@
 #include "battle/flow/GameShotStates.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
+#include "battle/flow/GameStatesItemMove.h"
 
 #include <stdexcept>
 #include <string>

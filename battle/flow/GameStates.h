@@ -35,12 +35,13 @@ private:
                 X(WaitBossDead) X(BossDead) X(TurnAnnounce) X(WaitNextTurn) X(ItemAppear) X(DispInformation)           \
                     X(WaitItemNextPosition) X(OpeningTalk) X(EnemyPrank) X(Resume) X(Tutorial)
 // The states with a body of their own are declared with their work (GameShotStates.h,
-// GameStatesContinue.h, GameStatesFinish.h); the rest are empty until their states are built.
+// GameStatesContinue.h, GameStatesFinish.h, GameStatesItemMove.h); the rest are empty until
+// their states are built.
 #define OVANI_EMPTY_GAME_STATE_CLASSES(X)                                                                                 \
-    X(Wait) X(Start) X(OpeningProgress) X(Play) X(WaitWaveResult) X(PlayerChange) X(ItemNextPosition)                   \
+    X(Wait) X(Start) X(OpeningProgress) X(Play) X(WaitWaveResult) X(PlayerChange)                                       \
         X(UnionVorchPerformance) X(BallReturn) X(SpecialShotPerformance) X(EnemyAppear)                                 \
             X(ReturnShotEvent) X(TurnAnnounce) X(WaitNextTurn) X(ItemAppear) X(DispInformation)                         \
-                X(WaitItemNextPosition) X(OpeningTalk) X(EnemyPrank) X(Resume) X(Tutorial)
+                X(OpeningTalk) X(EnemyPrank) X(Resume) X(Tutorial)
 #define OVANI_DECLARE_GAME_STATE(Name) \
     class GameState##Name : public GameStateBase {};
 OVANI_EMPTY_GAME_STATE_CLASSES(OVANI_DECLARE_GAME_STATE)

@@ -55,6 +55,11 @@ public:
     virtual ~IItemManager() = default;
     // The skill panels on the field, in list order.
     virtual std::vector<ISkillItem*> skillItemLists() = 0;
+    // Where the next turn's items go, worked out from the last ball position; a manager without
+    // a layout has none.
+    virtual std::vector<Engine::Vector3> NextItemPositions() { return {}; }
+    // The last ball position lies outside the item area (a guide arrow points the way).
+    virtual bool IsLastBallPositionOutOfRange() const { return false; }
 };
 
 class IObstacle : public virtual ICharacter {

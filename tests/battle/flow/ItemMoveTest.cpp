@@ -1,0 +1,57 @@
+// The item move after an ordinary turn: the wait every client passes together, the marker's
+// glide, and the turn player's choice of the enemy attack or, with the deck HP gone, the turnover.
+#include <gtest/gtest.h>
+
+#include "battle/BattleWorld.h"
+#include "battle/flow/GameStatesItemMove.h"
+#include "battle/player/BattleWorld.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+using Ovani::GameStateID;
+
+TEST(ItemMove, TheTurnPlayerHandsOnToTheEnemyAttackOrWithNoDeckHpLeftToTheTurnover) {
+    struct Case {
+        int32_t deckHp;
+        GameStateID next;
+    } cases[] = {{500, GameStateID::EnemyAttack}, {0, GameStateID::Turnover}};
+    for (const Case& c : cases) {
+        battle_test::BattleWorld battle;
+        battle.Start();
+        battle.Frames(2);
+        battle.Do([&] {
+            battle.director->deckHp->DeckHpMax = 1000;
+            battle.director->deckHp->DeckHp = c.deckHp;
+            battle.director->lastBallPosition = {1.0f, 0.0f, -2.0f};
+            battle.director->ChangeState(GameStateID::WaitItemNextPosition);
+        });
+        std::vector<GameStateID> trace;
+        for (int i = 0; i < 60 && trace.size() < 3; ++i) {
+            battle.Frames(1);
+            const GameStateID s = battle.director->CurrentState();
+            if (trace.empty() || trace.back() != s) trace.push_back(s);
+        }
+        EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::WaitItemNextPosition, GameStateID::ItemNextPosition, c.next}))
+            << c.deckHp;
+    }
+}
+
+class MarkerTest : public OvaniTest::BattleWorldTest {};
+
+TEST_F(MarkerTest, TheMarkerEasesOutToItsNextPositionAndKeepsTurning) {
+    auto* marker = Make("Marker")->AddComponent<Ovani::LastBallPositionMarkerController>();
+    marker->SetPosition({0.0f, 0.0f, 0.0f});
+    marker->NextPosition({3.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(marker->IsMovePosition());
+    Step(8);  // 0.2667 s of 0.5: sin(0.533 x 90 degrees)
+    EXPECT_NEAR(marker->sceneObject()->transform()->position().x, 3.0f * std::sin(8.0f / 15.0f * 3.14159265f / 2.0f), 1e-3);
+    Step(8);
+    EXPECT_FALSE(marker->IsMovePosition());
+    EXPECT_FLOAT_EQ(marker->sceneObject()->transform()->position().x, 3.0f);
+    EXPECT_NEAR(marker->sceneObject()->transform()->rotation().eulerAngles().y, 3.0f * 16.0f / 30.0f, 1e-2);
+    marker->SetActive(false);
+    EXPECT_FALSE(marker->IsActive());
+}
+
+}  // namespace
