@@ -374,8 +374,8 @@ void GameManager::RegisterStates() {
                         deckHp->InitDecDeckHpUIDispParam();
                     });
                 break;
-            // The director's own states, whose work comes with the turn and the flow.
-            case GameStateID::WaitWaveResult:
+            // The director's own states, whose work comes with the turn and the flow (the
+            // wave-clear pause has its state object).
             case GameStateID::SpecialShotPerformance:
             case GameStateID::EnemyAppear:
             case GameStateID::TurnAnnounce:
@@ -449,6 +449,8 @@ void GameManager::BallReturn(const Engine::Vector3& /*startPosition*/) { ChangeS
 void GameManager::WaitWaveResult(const Engine::Vector3& position) {
     lastBallPosition = position;
     ChangeState(GameStateID::WaitWaveResult);
+    isPlay_ = false;
+    Engine::Time::set_timeScale(1.0f);
 }
 
 void GameManager::WaveResult(int32_t waveTimer, int32_t stageTimer) {
@@ -456,6 +458,7 @@ void GameManager::WaveResult(int32_t waveTimer, int32_t stageTimer) {
     stageClearTimer = stageTimer;
     IncTurnIndex();
     CheckPlayerChange(true);
+    Engine::Time::set_timeScale(1.0f);
 }
 
 void GameManager::IncTurnIndex() {

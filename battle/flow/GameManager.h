@@ -162,6 +162,10 @@ public:
     float bossDeadSlowRate = 0.5f, waitBossDeadTime = 2.0f, bossDeadSlowTime = 1.666f;
     // The length of the last boss's death event; the boss writes it when it vanishes.
     float WaitFinishTime = 0.0f;
+    // The wave-clear pause: the weak enemy's death performance writes it; a wave cleared inside a
+    // union vorch performance (teamSkillGameStateId WaitWaveResult) has had its pause already.
+    float WaitWaveResultTime = 0.0f;
+    GameStateID teamSkillGameStateId = GameStateID::Invalid;
     float enemyActiveSkillTriggerSignStateTime = 2.5f, enemyActiveSkillTriggerSignCreateNotifyTimeRate = 0.6f;
     float getItemTime = 0.2f, getItemFadeAlpha = 0.5f;
 

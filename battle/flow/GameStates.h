@@ -38,7 +38,7 @@ private:
 // GameStatesContinue.h, GameStatesFinish.h, GameStatesItemMove.h); the rest are empty until
 // their states are built.
 #define OVANI_EMPTY_GAME_STATE_CLASSES(X)                                                                                 \
-    X(Wait) X(Start) X(OpeningProgress) X(Play) X(WaitWaveResult) X(PlayerChange)                                       \
+    X(Wait) X(Start) X(OpeningProgress) X(Play) X(PlayerChange)                                                         \
         X(UnionVorchPerformance) X(BallReturn) X(SpecialShotPerformance) X(EnemyAppear)                                 \
             X(ReturnShotEvent) X(TurnAnnounce) X(WaitNextTurn) X(ItemAppear) X(DispInformation)                         \
                 X(OpeningTalk) X(EnemyPrank) X(Resume) X(Tutorial)

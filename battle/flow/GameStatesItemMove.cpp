@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/flow/FlowRules.h"
 #include "battle/flow/GameManager.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -62,6 +64,45 @@ LastBallPositionMarkerController* LastBallMarkerOf(GameManager& gm) {
     Engine::SceneObject* marker =
         gm.presentationObjects[static_cast<size_t>(GameManager::Presentation::LastBallMarker)].get();
     return marker ? marker->GetComponent<LastBallPositionMarkerController>() : nullptr;
+}
+
+// ----- WaitWaveResult -----
+
+void GameStateWaitWaveResult::OnInit() {
+    GameManager& gm = *gameManager();
+    gm.set_isPlay(false);
+    gm.isWaveClear = true;
+    const bool duringUnionVorch = gm.teamSkillGameStateId == GameStateID::WaitWaveResult;
+    // Kept as it has always been: a slower pace for the pause, which the wave-clear event sets
+    // back to 1 right after this, inside the same call, so the pause runs at the normal pace.
+    if (!duringUnionVorch) Engine::Time::set_timeScale(0.4f);
+    waitWaveResultTimer_.emplace(FlowRules::WaitWaveResultPause(duringUnionVorch, gm.WaitWaveResultTime), false, 0.0f);
+    disappeared_ = false;
+    if (auto* marker = LastBallMarkerOf(gm)) {
+        marker->SetActive(true);
+        marker->SetPosition(gm.lastBallPosition);
+    }
+}
+
+void GameStateWaitWaveResult::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    if (!gm.IsMyTurn() || !waitWaveResultTimer_) return;
+    auto* enemies = gm.sceneObject()->world().Find<Network::Ports::IEnemyManager>();
+    waitWaveResultTimer_->Update(deltaTime);
+    if (!waitWaveResultTimer_->IsFinish()) return;
+    if (!disappeared_) {
+        disappeared_ = true;
+        if (enemies) enemies->DisappearAll();
+    }
+    if (enemies && enemies->HasLiveEnemies()) return;
+    waitWaveResultTimer_.reset();
+    AppNetworkManager::Of(gm.sceneObject()->world()).WaveResult(gm.waveClearTimer, gm.stageClearTimer);
+}
+
+void GameStateWaitWaveResult::OnExit() {
+    gameManager()->teamSkillGameStateId = GameStateID::Invalid;
+    // As on entry: the wave result's event sets the pace back to 1 right after this.
+    Engine::Time::set_timeScale(0.4f);
 }
 
 // ----- WaitItemNextPosition -----

@@ -1,7 +1,9 @@
 #pragma once
-// The item move after an ordinary turn: a short wait that every client passes together, then the
+// The wave-clear pause, and the item move after an ordinary turn: a short wait that every client passes together, then the
 // marker of the last ball position glides to where the next turn's items go, and the turn
 // player hands the battle on to the enemy attack, the turnover or the player change.
+#include <optional>
+
 #include "battle/flow/GameStates.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -30,6 +32,19 @@ private:
     Engine::Vector3 startPosition_{};
     Engine::Vector3 nextPosition_{};
     float moveTimer_ = 0.0f;
+};
+
+// The wave-clear pause: the turn player lets the enemies go when it ends and, once the field is
+// empty, sends the wave result with both clocks.
+class GameStateWaitWaveResult : public GameStateBase {
+public:
+    void OnInit() override;
+    void OnUpdate(float deltaTime) override;
+    void OnExit() override;
+
+private:
+    std::optional<Framework::Utility::TimeController> waitWaveResultTimer_;
+    bool disappeared_ = false;
 };
 
 class GameStateWaitItemNextPosition : public GameStateBase {

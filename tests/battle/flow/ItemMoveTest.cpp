@@ -55,3 +55,30 @@ TEST_F(MarkerTest, TheMarkerEasesOutToItsNextPositionAndKeepsTurning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WaveClear, ThePauseEndsInTheWaveResultAndTheItemMoveOnToThePlayerChangeAtNormalPace) {
+    battle_test::BattleWorld battle;
+    battle.Start();
+    battle.Frames(2);
+    battle.Do([&] {
+        battle.director->WaitFinishTime = 0.0f;
+        battle.director->WaitWaveResultTime = 0.5f;
+        battle.director->waveClearTimer = 700;
+        Ovani::AppNetworkManager::Current().WaitWaveResult({2.0f, 0.0f, -1.0f});
+    });
+    EXPECT_FLOAT_EQ(battle.Do([] { return Engine::Time::timeScale(); }), 1.0f);
+    std::vector<GameStateID> trace;
+    for (int i = 0; i < 90; ++i) {
+        battle.Frames(1);
+        const GameStateID s = battle.director->CurrentState();
+        if (trace.empty() || trace.back() != s) trace.push_back(s);
+    }
+    EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::WaitWaveResult, GameStateID::ItemNextPosition,
+                                               GameStateID::PlayerChange}));
+    EXPECT_EQ(battle.director->waveClearTimer, 700);
+    EXPECT_FLOAT_EQ(battle.Do([] { return Engine::Time::timeScale(); }), 1.0f);
+}
+
+}  // namespace
