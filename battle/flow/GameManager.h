@@ -216,6 +216,8 @@ public:
     void NextTurn(bool isShowWaveResult);
     // Next player slot and card (the turn order's rule).
     void IncTurnIndex();
+    // The next wave's data has been loaded.
+    bool IsWaveLoaded() const { return isWaveLoaded_; }
     void ItemNextPosition(const Engine::Vector3& lastPosition);
     void ExitItemNextPosition(GameStateID nextState) override;
     void CheckNextTurn(const Engine::Vector3& lastPosition) override;

@@ -70,15 +70,50 @@ TEST(WaveClear, ThePauseEndsInTheWaveResultAndTheItemMoveOnToThePlayerChangeAtNo
     });
     EXPECT_FLOAT_EQ(battle.Do([] { return Engine::Time::timeScale(); }), 1.0f);
     std::vector<GameStateID> trace;
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 120 && trace.size() < 4; ++i) {
         battle.Frames(1);
         const GameStateID s = battle.director->CurrentState();
         if (trace.empty() || trace.back() != s) trace.push_back(s);
     }
     EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::WaitWaveResult, GameStateID::ItemNextPosition,
-                                               GameStateID::PlayerChange}));
-    EXPECT_EQ(battle.director->waveClearTimer, 700);
+                                               GameStateID::PlayerChange, GameStateID::EnemyAppear}));
+    // The wave result moved the wave's time to the stage clock.
+    EXPECT_EQ(battle.director->waveClearTimer, 0);
+    EXPECT_EQ(battle.director->stageClearTimer, 700);
     EXPECT_FLOAT_EQ(battle.Do([] { return Engine::Time::timeScale(); }), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerChange, AfterAClearedWaveTheResultHealsTheDeckAndTheNextWaveOpensByItsClearCondition) {
+    battle_test::BattleWorld battle;
+    battle.Start();
+    battle.Frames(2);
+    battle.Do([&] {
+        Ovani::GameManager& d = *battle.director;
+        d.deckHp->DeckHpMax = 2000;
+        d.deckHp->DeckHp = 999;
+        d.waveClearTimer = 30000;
+        d.stageClearTimer = 45000;
+        d.isWaveClear = true;
+        d.isDispResult = true;
+        d.ChangeState(GameStateID::PlayerChange);
+    });
+    std::vector<GameStateID> trace;
+    for (int i = 0; i < 90 && trace.size() < 2; ++i) {
+        battle.Frames(1);
+        const GameStateID s = battle.director->CurrentState();
+        if (trace.empty() || trace.back() != s) trace.push_back(s);
+    }
+    // The fixture's current wave is cleared by its formation, not a boss: the enemies come next.
+    EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::PlayerChange, GameStateID::EnemyAppear}));
+    EXPECT_EQ(battle.director->deckHp->DeckHp, 1499);
+    EXPECT_EQ(battle.director->stageClearTimer, 75000);
+    EXPECT_EQ(battle.director->waveClearTimer, 0);
+    EXPECT_FALSE(battle.director->isWaveClear);
+    EXPECT_FALSE(battle.director->isDispResult);
 }
 
 }  // namespace
