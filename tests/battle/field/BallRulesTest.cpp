@@ -295,6 +295,45 @@ TEST_F(BallRules, DeathAndTheNextBallFromThePool) {
     EXPECT_FALSE(again->sphereCollider->isTrigger);  // this client has the turn
 }
 
+// The reflection off a wall: mirrored about the wall's normal, a heading almost straight across
+// the field turned 10° more along it, and the ball moved back to where the step began and on by
+// one step of the new heading.
+TEST_F(BallRules, ReflectionAndTheSideWallNudge) {
+    struct Case {
+        float yaw;
+        Vector3 normal;
+        float reflected;  // 0..360
+    };
+    const Case cases[] = {
+        {260.0f, {1, 0, 0}, 110.0f},   // reflected to 100°: nudged
+        {80.0f, {-1, 0, 0}, 290.0f},   // reflected to -80°: nudged to -70°
+        {300.0f, {1, 0, 0}, 60.0f},    // 60°: left alone
+        {170.0f, {0, 0, 1}, 10.0f},    // off the back: not near the crossing, left alone
+    };
+    battle.Do([&] { battle.balls->PausedAll(); });
+    for (const Case& c : cases) {
+        const Vector3 before{1.0f, 0.0f, -2.0f};
+        Do([&] {
+            ball->SetYaw(c.yaw);
+            ball->speedPower = 12.0f;
+            ball->beforePosition = before;
+            ball->set_position(before + Vector3(0.1f, 0.0f, 0.1f));
+            ball->Reflect(c.normal, false);
+        });
+        float yaw = std::fmod(Do([&] { return ball->transform()->eulerAngles().y; }) + 360.0f, 360.0f);
+        EXPECT_NEAR(yaw, c.reflected, 1e-3f) << c.yaw;
+        const Vector3 heading(std::sin(c.reflected * 0.017453292f), 0.0f, std::cos(c.reflected * 0.017453292f));
+        const Vector3 at = Do([&] { return ball->position(); });
+        EXPECT_NEAR(Vector3::Distance(at, before + heading * (12.0f / 60.0f)), 0.0f, 1e-4f) << c.yaw;
+    }
+    // Already moving away from the wall: nothing changes.
+    Do([&] {
+        ball->SetYaw(80.0f);
+        ball->Reflect(Vector3(1, 0, 0), false);
+    });
+    EXPECT_NEAR(Do([&] { return ball->transform()->eulerAngles().y; }), 80.0f, 1e-3f);
+}
+
 // A pose that is not a number never reaches the field: the ball goes back to its last whole
 // position, at rest.
 TEST_F(BallRules, ANonFinitePoseIsReset) {
