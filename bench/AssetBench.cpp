@@ -1,7 +1,7 @@
 // The asset side's hot paths, each beside its floor in the same run: pool get/free against a
 // plain vector stack (with heap allocations per cycle after warm-up; the goal is zero), loading
 // a 50,000-key catalogue and rebuilding the key set against a bare JSON parse into a set, and
-// an editor-table look-up in a 500-entity table against std::unordered_map. ratio_ours_to_floor
+// an editor-table look-up by id in a 500-entity table against std::unordered_map. ratio_ours_to_floor
 // is the floor's time over ours (1: as fast as the floor).
 #include <benchmark/benchmark.h>
 
