@@ -2,6 +2,8 @@
 // The containers of the master tables. A record is made once, by the parse, and shared from
 // then on; a table is replaced as a whole by its next parse, so a container or record handed
 // out earlier keeps showing the rows it had. Keyed tables enumerate in the order the rows came.
+// The records of one parse share one block of memory: a record handed out keeps its table's
+// block alive until the last of them is let go.
 #include <tsl/ordered_map.h>
 
 #include <cstdint>
@@ -25,8 +27,13 @@ template <class T>
 using Rec = std::shared_ptr<const T>;
 template <class T>
 using RecordList = std::vector<Rec<T>>;
+// Keyed containers in insertion order over one contiguous array of their entries (they are built
+// once and only read, so the array never has to keep its addresses as a deque would).
+template <class K, class V>
+using OrderedMap = tsl::ordered_map<K, V, std::hash<K>, std::equal_to<K>, std::allocator<std::pair<K, V>>,
+                                    std::vector<std::pair<K, V>>>;
 template <class T, class K = uint32_t>
-using RecordDictionary = tsl::ordered_map<K, Rec<T>>;
+using RecordDictionary = OrderedMap<K, Rec<T>>;
 
 template <class T>
 using ListTable = std::shared_ptr<const RecordList<T>>;
