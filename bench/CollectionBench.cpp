@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/master/SkillRecords.h"
 #include "data/user/collections/ClientUserCard.h"
 
 namespace {

@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "data/master/CardRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/MasterSources.h"
+#include "data/master/SkillRecords.h"
 #include "engine/core/World.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/scene/SceneObject.h"

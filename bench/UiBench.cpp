@@ -1,11 +1,17 @@
-// The UI's per-frame work on a 500-node canvas: the event system's hit test at one point and the
-// canvas pass (scaler, layout groups), next to the floor: one linear walk over the same nodes'
-// screen rectangles, which any hit test must at least do. Both run in every iteration; the
+// The UI's per-frame work on a 500-node canvas next to the floor: one linear walk over the same
+// nodes' screen rectangles, which any hit test must at least do. Both run in every iteration; the
 // counters give both rates and ratio_ours_to_floor (our time per frame over the floor's).
+//   IdleFrame       the frame's UI work (event system, canvas pass) when nothing changed and no
+//                   pointer is down: goal at most 3x the floor
+//   LeafTextFrame   the same with one label's text changed in the frame: goal at most 10x
+//   WholeRebuild    every canvas laid out whole, as each frame did before the pass tracked
+//                   changes (for comparison; no goal)
+//   HitTest         one hit test at a point, what a pointer event costs (no goal)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -21,13 +27,16 @@
 namespace {
 
 using namespace Engine;
+using Clock = std::chrono::steady_clock;
 
-// 1 canvas, 20 vertical lists of 24 images each (+ the lists and the root): 501 nodes.
+// 1 canvas, 20 vertical lists of a label and 23 images each (+ the lists and the root): 501 nodes.
 struct Fixture {
     World world;
     World::Scope scope{world};
     SceneObject* canvas = nullptr;
     std::vector<SceneObject*> nodes;
+    std::vector<Text*> labels;
+    std::vector<Rect> rects;  // the floor's input: every node's screen rectangle, flat
     Fixture() {
         world.Get<ScreenState>().SetResolution(1080, 1920);
         Scene& scene = world.Get<SceneManager>().GetActiveScene();
@@ -39,52 +48,88 @@ struct Fixture {
             SceneObject* list = canvas->CreateChild("List");
             list->rectTransform()->set_anchoredPosition({-500.0f + 50.0f * l, 0});
             list->rectTransform()->set_sizeDelta({50, 1900});
-            auto* v = list->AddComponent<VerticalLayoutGroup>();
-            v->spacing = 2;
+            list->AddComponent<VerticalLayoutGroup>()->set_spacing(2);
             nodes.push_back(list);
             for (int i = 0; i < 24; ++i) {
                 SceneObject* item = list->CreateChild("Item");
                 item->rectTransform()->set_sizeDelta({50, 70});
-                item->AddComponent<Image>();
+                if (i == 0) {
+                    labels.push_back(item->AddComponent<Text>());
+                    labels.back()->set_text("0");
+                } else {
+                    item->AddComponent<Image>();
+                }
                 nodes.push_back(item);
             }
         }
-        Canvas::ForceUpdateCanvases();
         EventSystem::current();
+        Canvas::ForceUpdateCanvases();
+        for (SceneObject* n : nodes) rects.push_back(RectTransformUtility::ScreenRect(*n->rectTransform(), nullptr));
     }
 };
 
-void BM_UiHitTestAndLayout500Nodes_SideBySide(benchmark::State& state) {
-    Fixture f;
-    using Clock = std::chrono::steady_clock;
-    // The floor's input: every node's screen rectangle, flat.
-    std::vector<Rect> rects;
-    for (SceneObject* n : f.nodes) rects.push_back(RectTransformUtility::ScreenRect(*n->rectTransform(), nullptr));
+// Runs `ours` and the floor's walk in every iteration and reports both.
+template <class Ours>
+void SideBySide(benchmark::State& state, Fixture& f, Ours&& ours) {
     Clock::duration oursTime{}, floorTime{};
     float x = 0;
-    size_t hits = 0, floorHits = 0;
+    size_t floorHits = 0, n = 0;
     for (auto _ : state) {
         x = x > 1000 ? 0 : x + 37;
         const Vector2 point(x + 20, 960);
-        auto t0 = Clock::now();
-        Canvas::ForceUpdateCanvases();
-        hits += EventSystem::current().RaycastAll(point).size();
-        auto t1 = Clock::now();
-        for (const Rect& r : rects) floorHits += r.Contains(point) ? 1 : 0;
-        auto t2 = Clock::now();
+        const auto t0 = Clock::now();
+        ours(point, n++);
+        const auto t1 = Clock::now();
+        for (const Rect& r : f.rects) floorHits += r.Contains(point) ? 1 : 0;
+        const auto t2 = Clock::now();
         oursTime += t1 - t0;
         floorTime += t2 - t1;
     }
-    benchmark::DoNotOptimize(hits);
     benchmark::DoNotOptimize(floorHits);
     const double frames = static_cast<double>(state.iterations());
-    const double ours = std::chrono::duration<double>(oursTime).count();
-    const double floor = std::chrono::duration<double>(floorTime).count();
-    state.counters["ours_frames_per_s"] = benchmark::Counter(ours > 0 ? frames / ours : 0);
-    state.counters["floor_frames_per_s"] = benchmark::Counter(floor > 0 ? frames / floor : 0);
-    state.counters["ratio_ours_to_floor"] = benchmark::Counter(floor > 0 ? ours / floor : 0);
+    const double o = std::chrono::duration<double>(oursTime).count();
+    const double fl = std::chrono::duration<double>(floorTime).count();
+    state.counters["ours_frames_per_s"] = benchmark::Counter(o > 0 ? frames / o : 0);
+    state.counters["floor_frames_per_s"] = benchmark::Counter(fl > 0 ? frames / fl : 0);
+    state.counters["ratio_ours_to_floor"] = benchmark::Counter(fl > 0 ? o / fl : 0);
     state.counters["nodes"] = benchmark::Counter(static_cast<double>(f.nodes.size()));
 }
-BENCHMARK(BM_UiHitTestAndLayout500Nodes_SideBySide);
+
+// What the loop runs for the UI in a frame: the event system in the input phase, the canvas pass
+// after LateUpdate.
+void UiFrame() {
+    EventSystem::current().Process();
+    Canvas::ForceUpdateCanvases();
+}
+
+void BM_UiIdleFrame500Nodes_SideBySide(benchmark::State& state) {
+    Fixture f;
+    SideBySide(state, f, [](Vector2, size_t) { UiFrame(); });
+}
+BENCHMARK(BM_UiIdleFrame500Nodes_SideBySide);
+
+void BM_UiLeafTextFrame500Nodes_SideBySide(benchmark::State& state) {
+    Fixture f;
+    const std::string texts[2] = {"12", "345"};
+    SideBySide(state, f, [&](Vector2, size_t n) {
+        f.labels[n % f.labels.size()]->set_text(texts[(n / f.labels.size()) % 2]);
+        UiFrame();
+    });
+}
+BENCHMARK(BM_UiLeafTextFrame500Nodes_SideBySide);
+
+void BM_UiWholeRebuild500Nodes_SideBySide(benchmark::State& state) {
+    Fixture f;
+    SideBySide(state, f, [](Vector2, size_t) { Canvas::ForceRebuildAllCanvases(); });
+}
+BENCHMARK(BM_UiWholeRebuild500Nodes_SideBySide);
+
+void BM_UiHitTest500Nodes_SideBySide(benchmark::State& state) {
+    Fixture f;
+    size_t hits = 0;
+    SideBySide(state, f, [&](Vector2 point, size_t) { hits += EventSystem::current().RaycastAll(point).size(); });
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_UiHitTest500Nodes_SideBySide);
 
 }  // namespace

@@ -129,7 +129,7 @@ struct ClientSession::Impl {
         auto& pool = Engine::ThreadPool::Shared();
         while (http.active() + http.queued() + pool.pendingCount() > 0 && channel->pending() == 0 &&
                std::chrono::steady_clock::now() < limit) {
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            http.WaitForNetwork(std::chrono::microseconds(100));
         }
     }
 };
@@ -254,7 +254,7 @@ bool Await(ClientSession& session, Engine::Task<bool> task) {
 void OpenSave() {
     Ovani::Utility::FileUtil::Initialize();
     auto& save = Ovani::Utility::SaveDataManager::Instance();
-    save.Initialize();
+    save.Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
     save.Load();
 }
 

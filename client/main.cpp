@@ -215,6 +215,7 @@ std::string Describe(const OvaniClient::NetworkFailure& f) {
     switch (f.error) {
         case E::InvalidUrl: what = "not a URL: " + f.server; break;
         case E::InsecureUrl: what = "plain http refused for " + f.server; break;
+        case E::InvalidHeader: what = "a header unfit to send to " + f.server; break;
         case E::Resolve: what = "cannot resolve " + f.server; break;
         case E::Connect: what = "cannot connect to " + f.server; break;
         case E::Tls: what = "TLS with " + f.server + " failed"; break;

@@ -1,7 +1,8 @@
 #include "pipeline/ApiProtocol.h"
 
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/core_names.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 
 #include <array>
@@ -12,11 +13,10 @@ namespace {
 
 std::string Hex(const unsigned char* data, size_t size) {
     static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(size * 2);
+    std::string out(size * 2, '0');
     for (size_t i = 0; i < size; ++i) {
-        out.push_back(digits[data[i] >> 4]);
-        out.push_back(digits[data[i] & 15]);
+        out[2 * i] = digits[data[i] >> 4];
+        out[2 * i + 1] = digits[data[i] & 15];
     }
     return out;
 }
@@ -25,23 +25,61 @@ std::string Hex(const unsigned char* data, size_t size) {
 
 std::string RequestHash(std::string_view key, std::string_view path, std::string_view timestamp,
                         std::string_view token, std::span<const uint8_t> body) {
-    std::string message;
-    message.reserve(path.size() + timestamp.size() + token.size() + body.size() + 3);
-    message.append(path).append("\n").append(timestamp).append("\n").append(token).append("\n");
-    message.append(reinterpret_cast<const char*>(body.data()), body.size());
-    std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac.data(), &length)) {
-        throw std::runtime_error("HMAC-SHA256 failed");
-    }
-    return Hex(mac.data(), length);
+    return RequestSigner(key).Sign(path, timestamp, token, body);
 }
 
-std::string NewRequestId() {
-    std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no secure random bytes");
-    return Hex(bytes.data(), bytes.size());
+// A keyed HMAC-SHA256 context: set up (algorithm fetched, key scheduled) once, then started
+// afresh from the same key for each message.
+struct RequestSigner::Mac {
+    EVP_MAC* mac = nullptr;
+    EVP_MAC_CTX* ctx = nullptr;
+    ~Mac() {
+        EVP_MAC_CTX_free(ctx);
+        EVP_MAC_free(mac);
+    }
+};
+
+RequestSigner::RequestSigner(std::string_view key) : key_(key), mac_(std::make_unique<Mac>()) {
+    mac_->mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    if (mac_->mac) mac_->ctx = EVP_MAC_CTX_new(mac_->mac);
+    char digest[] = "SHA256";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_END};
+    // A zero-length key still needs a non-null pointer.
+    static const unsigned char none = 0;
+    const auto* bytes = key_.empty() ? &none : reinterpret_cast<const unsigned char*>(key_.data());
+    if (!mac_->ctx || EVP_MAC_init(mac_->ctx, bytes, key_.size(), params) != 1) {
+        throw std::runtime_error("cannot set up HMAC-SHA256");
+    }
+}
+
+RequestSigner::~RequestSigner() = default;
+
+std::string RequestSigner::Sign(std::string_view path, std::string_view timestamp, std::string_view token,
+                                std::span<const uint8_t> body) {
+    EVP_MAC_CTX* ctx = mac_->ctx;
+    auto update = [ctx](const void* data, size_t size) {
+        return size == 0 || EVP_MAC_update(ctx, static_cast<const unsigned char*>(data), size) == 1;
+    };
+    static const char newline = '\n';
+    std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
+    size_t length = 0;
+    // A null key starts again from the key given at set-up.
+    const bool ok = EVP_MAC_init(ctx, nullptr, 0, nullptr) == 1 && update(path.data(), path.size()) &&
+                    update(&newline, 1) && update(timestamp.data(), timestamp.size()) && update(&newline, 1) &&
+                    update(token.data(), token.size()) && update(&newline, 1) && update(body.data(), body.size()) &&
+                    EVP_MAC_final(ctx, out.data(), &length, out.size()) == 1;
+    if (!ok) throw std::runtime_error("HMAC-SHA256 failed");
+    return Hex(out.data(), length);
+}
+
+std::string RequestIdSource::Next() {
+    if (used_ + kIdBytes > pool_.size()) {
+        if (RAND_bytes(pool_.data(), static_cast<int>(pool_.size())) != 1) throw std::runtime_error("no secure random bytes");
+        used_ = 0;
+    }
+    std::string id = Hex(pool_.data() + used_, kIdBytes);
+    used_ += kIdBytes;
+    return id;
 }
 
 }  // namespace Ovani::Network::Protocol

@@ -6,7 +6,6 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/Url.h"
 #include "pipeline/ApiProtocol.h"
@@ -20,8 +19,7 @@ namespace Ovani::Network {
 using Engine::Debug;
 
 HttpConnectionManager::HttpConnectionManager(Engine::World& world)
-    : world_(world) {
-    world.Get<Engine::HttpClient>();
+    : world_(world), http_(world.Get<Engine::HttpClient>()) {
     loopHandler_ = world.Get<Engine::PlayerLoop>().AddHandler(Engine::LoopPhase::Update, [this] { CheckTimeouts(); });
 }
 
@@ -39,13 +37,22 @@ uint64_t HttpConnectionManager::UnixNow() const {
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
 
-double HttpConnectionManager::Now() const { return world_.Get<Engine::FrameClock>().realtimeSinceStartup(); }
+double HttpConnectionManager::Now() const {
+    if (waitClock_) return waitClock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string HttpConnectionManager::SignRequest(std::string_view path, std::string_view timestamp,
+                                               std::span<const uint8_t> body) {
+    if (!signer_ || signer_->key() != settings_.requestHashKey) signer_.emplace(settings_.requestHashKey);
+    return signer_->Sign(path, timestamp, token, body);
+}
 
 void HttpConnectionManager::Send(std::shared_ptr<RequestBase> request) {
     if (!request || request->completed_) return;
     if (request->firstSentAt_ < 0.0) {
         request->firstSentAt_ = Now();
-        request->requestId_ = Protocol::NewRequestId();
+        request->requestId_ = requestIds_.Next();
     }
     if (terminated_) {
         // The session is ending: nothing more goes out, the reboot's clean-up ends the request.
@@ -74,7 +81,7 @@ void HttpConnectionManager::Dispatch(const std::shared_ptr<RequestBase>& request
     entry.serial = serial;
     RequestBase* key = request.get();
     std::weak_ptr<bool> alive = alive_;
-    entry.call = world_.Get<Engine::HttpClient>().Send(std::move(http), [this, alive, key, serial](Engine::HttpResponse r) {
+    entry.call = http_.Send(std::move(http), [this, alive, key, serial](Engine::HttpResponse r) {
         if (alive.lock() && *alive.lock()) OnReply(key, serial, std::move(r));
     });
     sending_[key] = std::move(entry);
@@ -112,9 +119,10 @@ void HttpConnectionManager::OnReply(RequestBase* key, uint64_t serial, Engine::H
     if (it == sending_.end() || it->second.serial != serial) return;  // timed out or cleaned up
     std::shared_ptr<RequestBase> request = std::move(it->second.request);
     sending_.erase(it);
-    const std::string logUrl = Engine::UrlForLog(request->url_);
+    auto logUrl = [&] { return Engine::UrlForLog(request->url_); };
     if (!response.ok()) {
-        Debug::LogWarning("[Http] 通信に失敗しました url: " + logUrl + " error: " + Engine::HttpErrorName(response.error));
+        Debug::LogWarning("[Http] 通信に失敗しました url: " + logUrl() + " error: " + Engine::HttpErrorName(response.error) +
+                          " (" + response.errorMessage + ")");
         OnFailure(request, std::nullopt);
         return;
     }
@@ -122,7 +130,7 @@ void HttpConnectionManager::OnReply(RequestBase* key, uint64_t serial, Engine::H
     ReplyOutcome outcome = request->ReadReply(response);
     switch (outcome.kind) {
         case ReplyOutcome::Kind::Unusable:
-            Debug::LogWarning("[Http] 通信に失敗しました url: " + logUrl + " statusCode: " + std::to_string(response.status) +
+            Debug::LogWarning("[Http] 通信に失敗しました url: " + logUrl() + " statusCode: " + std::to_string(response.status) +
                               " (" + outcome.reason + ")");
             OnFailure(request, std::nullopt);
             return;
@@ -168,7 +176,7 @@ void HttpConnectionManager::OnReply(RequestBase* key, uint64_t serial, Engine::H
             FatalError(message.empty() ? Texts::kMaintenanceMessage : message, Texts::kMaintenanceTitle, false);
             return;
         case StatusClass::Fatal:
-            Debug::LogError("[Http] エラーステータス " + std::to_string(outcome.status) + " url: " + logUrl);
+            Debug::LogError("[Http] エラーステータス " + std::to_string(outcome.status) + " url: " + logUrl());
             Hold(request);
             FatalError(message.empty() ? Texts::kFatalMessage : message, Texts::kErrorTitle, false);
             return;

@@ -3,8 +3,10 @@
 // dialog (and the forced one), the 180-second rule, fatal errors, redirects, maintenance, and the
 // serial queue of notify refetches. One per world.
 //
-// Time-outs run on the world's real-time clock (the frame clock's realtimeSinceStartup), so a
-// test that drives the clock decides exactly when a request times out.
+// A request's time-out and the retry window are the time a player waits: they run on a wait
+// clock, the machine's monotonic clock unless one is given, never on the frame clock, so a slow
+// or a fixed-step frame loop changes neither. A test that gives its own clock decides exactly
+// when a request times out.
 //
 // What it needs of the layers above comes through the world's ports (pipeline/ports/): the
 // connection dialogs, the reboot, the notify refetches and the server clock, each looked up when
@@ -16,7 +18,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/net/HttpClient.h"
@@ -67,6 +71,11 @@ public:
     // Server-adjusted Unix seconds for the timestamp header and the maintenance time (the
     // IServerClock port, else the device's clock).
     uint64_t UnixNow() const;
+    // Seconds on a monotonic clock for the time-outs; empty restores the machine's.
+    void SetWaitClock(std::function<double()> seconds) { waitClock_ = std::move(seconds); }
+
+    // The request hash of a request under the current key (settings().requestHashKey).
+    std::string SignRequest(std::string_view path, std::string_view timestamp, std::span<const uint8_t> body);
 
     // Session state read by the headers.
     std::string token;
@@ -114,6 +123,10 @@ private:
 
     Engine::World& world_;
     ApiSettings settings_;
+    std::function<double()> waitClock_;
+    Engine::HttpClient& http_;
+    std::optional<Protocol::RequestSigner> signer_;
+    Protocol::RequestIdSource requestIds_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     uint64_t loopHandler_ = 0;
 

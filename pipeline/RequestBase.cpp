@@ -51,21 +51,24 @@ Engine::HttpRequest GameRequestCore::MakeHttpRequest(HttpConnectionManager& mana
     http.method = Method == RequestMethod::Get ? Engine::HttpMethod::Get : Engine::HttpMethod::Post;
     http.url = url_;
     http.body = BodyBytes();
-    const std::string timestamp = std::to_string(manager.UnixNow());
+    // Replies are read whole into memory before they are judged: an API reply has a cap of its own,
+    // far below the transport's default for bodies.
+    http.bodyLimit = kMaxReplyBytes;
+    std::string timestamp = std::to_string(manager.UnixNow());
     const ApiSettings& s = manager.settings();
-    http.headers = {
-        {"Content-Type", std::string(kContentType)},
-        {"User-Agent", s.userAgent},
-        {std::string(kHeaderAppVersion), std::to_string(s.appVersion)},
-        {std::string(kHeaderPlatform), std::to_string(static_cast<int32_t>(s.platform))},
-        {std::string(kHeaderRequestId), RequestId()},
-        {std::string(kHeaderTimestamp), timestamp},
-        {std::string(kHeaderHash), RequestHash(s.requestHashKey, apiName_, timestamp, manager.token, http.body)},
-    };
-    if (manager.dataLockVersion != 0) {
-        http.headers.push_back({std::string(kHeaderDataVersion), std::to_string(manager.dataLockVersion)});
-    }
-    if (!manager.token.empty()) http.headers.push_back({std::string(kHeaderToken), manager.token});
+    auto& h = http.headers;
+    h.reserve(9);
+    h.push_back({"Content-Type", std::string(kContentType)});
+    h.push_back({"User-Agent", s.userAgent});
+    h.push_back({std::string(kHeaderAppVersion), std::to_string(s.appVersion)});
+    h.push_back({std::string(kHeaderPlatform), std::to_string(static_cast<int32_t>(s.platform))});
+    h.push_back({std::string(kHeaderRequestId), RequestId()});
+    // The request's own path, also after a redirect to another address.
+    std::string hash = manager.SignRequest(apiName_, timestamp, http.body);
+    h.push_back({std::string(kHeaderTimestamp), std::move(timestamp)});
+    h.push_back({std::string(kHeaderHash), std::move(hash)});
+    if (manager.dataLockVersion != 0) h.push_back({std::string(kHeaderDataVersion), std::to_string(manager.dataLockVersion)});
+    if (!manager.token.empty()) h.push_back({std::string(kHeaderToken), manager.token});
     return http;
 }
 

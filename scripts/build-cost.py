@@ -2,8 +2,13 @@
 """Prints what a build cost, from the build folder's .ninja_log: the slowest translation units
 and the seconds spent compiling all of them. Ninja logs each job's wall time, which is its CPU
 time while the machine has a core free for every job; on a busier machine both figures grow.
+A build configured with -DOVANI_BUILD_COST=ON also records each compilation's CPU seconds and
+peak memory (scripts/compile-cost.sh); the report then shows those.
 
-    build-cost.py BUILD_DIR [COUNT]
+    build-cost.py BUILD_DIR [COUNT]      the report (always succeeds)
+    build-cost.py --check BUILD_DIR      the budget: fails, naming each file and its figure, when
+                                         one compilation passes its limit of CPU seconds or peak
+                                         memory (needs the recorded costs)
 
 Each output counts once, at its latest build; an incremental build therefore reports what the
 tree as a whole last cost, not only what this run rebuilt.
@@ -12,6 +17,18 @@ import pathlib
 import shutil
 import subprocess
 import sys
+
+# The budget of one compilation. Today's heaviest (RelWithDebInfo, GCC 12): about 33 CPU-s
+# (engine/net/HttpClient.cpp) and 1.6 GB (the title screen's tests); the limits leave room for a
+# busier machine and for growth, so that only a file that really went wrong passes them.
+CPU_LIMIT_SECONDS = 60.0
+MEMORY_LIMIT_MB = 2560
+# Files allowed more, each with its reason. The master registry instantiates the table codec and
+# the lookups of every master table in one unit (about 41 CPU-s and 1.8 GB today); split it by
+# table family before it nears its allowance.
+ALLOWANCES = {
+    "data/master/MasterRegistry.cpp": (120.0, 3584),
+}
 
 
 def read_log(path: pathlib.Path):
@@ -42,20 +59,73 @@ def current_outputs(build: pathlib.Path):
     return {line.rsplit(": ", 1)[0] for line in done.stdout.splitlines()}
 
 
+def read_cost(build: pathlib.Path, output: str):
+    """(CPU seconds, peak MB) that compile-cost.sh recorded for an output, or None."""
+    try:
+        fields = (build / (output + ".cost")).read_text(encoding="utf-8").split()
+        user, system, peak_kb = float(fields[-3]), float(fields[-2]), int(fields[-1])
+    except (OSError, ValueError, IndexError):
+        return None
+    return user + system, peak_kb / 1024.0
+
+
+def limits_for(output: str):
+    for source, allowance in ALLOWANCES.items():
+        if output.endswith("/" + source + ".o"):
+            return allowance
+    return CPU_LIMIT_SECONDS, MEMORY_LIMIT_MB
+
+
+def compiled(steps):
+    return {out: secs for out, secs in steps.items() if out.endswith((".o", ".gch", ".pch"))}
+
+
+def check(build: pathlib.Path, steps) -> int:
+    units = compiled(steps)
+    costs = {out: read_cost(build, out) for out in units}
+    measured = {out: cost for out, cost in costs.items() if cost is not None}
+    if not measured:
+        print(f"build budget: no recorded costs in {build}: configure it with -DOVANI_BUILD_COST=ON")
+        return 2
+    over = []
+    for out, (cpu, peak) in sorted(measured.items()):
+        cpu_limit, memory_limit = limits_for(out)
+        if cpu > cpu_limit:
+            over.append(f"build budget: {out}: {cpu:.1f} CPU-s, over the limit of {cpu_limit:.0f}")
+        if peak > memory_limit:
+            over.append(f"build budget: {out}: {peak:.0f} MB peak memory, over the limit of {memory_limit} MB")
+    worst_cpu = max(measured.items(), key=lambda item: item[1][0])
+    worst_peak = max(measured.items(), key=lambda item: item[1][1])
+    for line in over:
+        print(line)
+    unmeasured = len(units) - len(measured)
+    print(f"build budget: {len(measured)} compilations measured" +
+          (f" ({unmeasured} without a record)" if unmeasured else "") +
+          f"; most CPU {worst_cpu[1][0]:.1f} s ({worst_cpu[0]}), most memory {worst_peak[1][1]:.0f} MB "
+          f"({worst_peak[0]}); limits {CPU_LIMIT_SECONDS:.0f} CPU-s and {MEMORY_LIMIT_MB} MB a file")
+    return 1 if over else 0
+
+
 def main() -> int:
-    if len(sys.argv) < 2:
+    arguments = sys.argv[1:]
+    checking = bool(arguments) and arguments[0] == "--check"
+    if checking:
+        arguments = arguments[1:]
+    if not arguments:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    build = pathlib.Path(sys.argv[1])
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    build = pathlib.Path(arguments[0])
+    count = int(arguments[1]) if len(arguments) > 1 else 15
     log = build / ".ninja_log"
     if not log.exists():
         print(f"build cost: no {log}")
-        return 0
+        return 2 if checking else 0
     steps = read_log(log)
     outputs = current_outputs(build)
     if outputs is not None:
         steps = {out: secs for out, secs in steps.items() if out in outputs}
+    if checking:
+        return check(build, steps)
     # The header check's units are reported apart: they are not part of the default build.
     checks = {out: secs for out, secs in steps.items() if "/header-check/" in out}
     units = {out: secs for out, secs in steps.items()
@@ -67,7 +137,15 @@ def main() -> int:
         print(f"header check: {len(checks)} headers, {sum(checks.values()):.0f} job-seconds")
     print(f"slowest {min(count, len(units))}:")
     for out, secs in sorted(units.items(), key=lambda item: -item[1])[:count]:
-        print(f"  {secs:7.1f} s  {out}")
+        cost = read_cost(build, out)
+        measured = f"  ({cost[0]:.1f} CPU-s, {cost[1]:.0f} MB)" if cost else ""
+        print(f"  {secs:7.1f} s  {out}{measured}")
+    costs = {out: read_cost(build, out) for out in units}
+    peaks = sorted(((cost[1], out) for out, cost in costs.items() if cost), reverse=True)[:min(count, 5)]
+    if peaks:
+        print("most memory:")
+        for peak, out in peaks:
+            print(f"  {peak:7.0f} MB {out}")
     return 0
 
 

@@ -1,20 +1,27 @@
 #!/usr/bin/env python3
-"""Fails when a file includes a header of a higher layer.
+"""Fails when a file includes a header of a higher layer or of a higher sub-folder.
 
-The layers, lowest first, are the ones CMakeLists.txt builds (OVANI_LAYERS there); inside
-engine/ the sub-folders follow their own order. A file may include its own layer and any
-lower one, never a higher one. Tests, benchmarks and fuzz targets sit above everything.
+The layers, lowest first, are the ones CMakeLists.txt builds (OVANI_LAYERS there). A file may
+include its own layer and any lower one, never a higher one. Tests, benchmarks, fuzz targets and
+the client sit above everything.
+
+Inside engine/, app/, data/, battle/ and outgame/ the sub-folders follow their own order
+(SUBFOLDERS below): a file may include its own sub-folder and lower ones of its layer. Every
+sub-folder of those layers must be listed, so a new one is placed on purpose. A nested folder
+listed on its own ("enemy/kinds") has its own rank; any other nested folder counts as its parent.
+"." stands for the files directly in the layer's folder, where that layer allows them.
+
 A header in a layer's ports/ folder (what the layer needs of the layers above it, which they
 implement and provide to the world) includes only engine/ and its own layer.
+
+    check-layers.py [--root DIR]    (DIR: the source tree; default: this script's)
 """
 import pathlib
 import re
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-
-# Top-level layers, lowest first: (name, folder). A folder listed inside another layer's
-# folder inside another layer's folder belongs to its own layer.
+# Top-level layers, lowest first: (name, folder). A folder listed inside another layer's folder
+# belongs to its own layer.
 LAYERS = [
     ("engine", "engine"),
     ("framework", "framework"),
@@ -24,17 +31,39 @@ LAYERS = [
     ("net", "net"),
     ("assets", "assets"),
     ("app", "app"),
+    ("kit", "kit"),
     ("battle", "battle"),
     ("outgame", "outgame"),
     ("tools", "tools"),
 ]
 
-# engine/ sub-folders, lowest first. A folder not listed here is an error, so a new one is
-# placed on purpose.
-ENGINE = ["core", "math", "text", "loop", "scene", "device", "render", "anim", "ui", "physics",
-          "net", "audio", "assets"]
+# Sub-folders, lowest first; each layer's README.md says the same for the reader.
+SUBFOLDERS = {
+    # The platform layer, by what each part needs: maths and JSON on the core, the frame loop,
+    # scenes over it, then the device, rendering, UI, physics, network, audio and asset package.
+    "engine": ["core", "math", "json", "text", "loop", "scene", "device", "render", "anim", "ui", "physics",
+               "net", "audio", "assets"],
+    # The file store and the save under the master tables and the user data, which saves itself.
+    "data": ["ports", "storage", "master", "user"],
+    # Texts, settings, sound and the start-up download first; the system UI (dialogs, back key,
+    # loading windows) under the scene switcher and the flow scenes' base; the scenes' own folders
+    # on top, the boot that wires them all last.
+    "app": ["ports", "tables", "settings", "sound", "download", ".", "ui", "common", "system", "scene", "links",
+            "movie", "comic", "title", "newuser", "boot"],
+    # The field's objects under the characters and enemies that are such objects; the actuation
+    # framework and the bullets under the enemy kinds, enemy skills and player skills that use
+    # them; the battle screen; the director's flow on top.
+    "battle": ["ports", "field", "player", "enemy", "stage", "actuator", "enemy/kinds", "enemyskill", "skill", "ui",
+               "standin", "flow"],
+    # The window framework first; the screens opened from everywhere (card detail, collection,
+    # growth, charms, decks, the shop's stamina, friends, rewards, menus and shared dialogs) under
+    # the roads into play (story, battle entry, gacha, events); home on top.
+    "outgame": ["ports", "window", "card", "collection", "growth", "charm", "deck", "shop", "friend", "reward",
+                "menu", "story", "entry", "gacha", "event", "home", "standin"],
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SOURCES = (".h", ".hpp", ".cpp", ".cc")
 
 
 def layer_of(rel: str):
@@ -46,21 +75,36 @@ def layer_of(rel: str):
     return best
 
 
+def sub_rank(rel: str, layer: int):
+    """The rank of the sub-folder `rel` lies in, within its layer; None when the layer has no
+    order, -1 when the folder is not listed."""
+    name, folder = LAYERS[layer]
+    order = SUBFOLDERS.get(name)
+    if order is None:
+        return None
+    parts = rel[len(folder) + 1:].split("/")[:-1]  # the folders below the layer's, without the file
+    if not parts:
+        return order.index(".") if "." in order else -1
+    for depth in range(len(parts), 0, -1):
+        candidate = "/".join(parts[:depth])
+        if candidate in order:
+            return order.index(candidate)
+    return -1
+
+
+def sub_name(rel: str, layer: int) -> str:
+    rank = sub_rank(rel, layer)
+    return SUBFOLDERS[LAYERS[layer][0]][rank]
+
+
 def is_port(rel: str, own: int) -> bool:
     """A header in the ports/ folder of its layer: an interface the layer above implements."""
     return rel.startswith(LAYERS[own][1] + "/ports/") and rel.endswith((".h", ".hpp"))
 
 
-def engine_rank(rel: str):
-    parts = rel.split("/")
-    if len(parts) < 3:
-        return None  # a file directly in engine/
-    return ENGINE.index(parts[1]) if parts[1] in ENGINE else -1
-
-
-def cmake_layers():
+def cmake_layers(root: pathlib.Path):
     """The layers as CMakeLists.txt declares them, as (name, folder) pairs."""
-    text = (ROOT / "CMakeLists.txt").read_text(encoding="utf-8")
+    text = (root / "CMakeLists.txt").read_text(encoding="utf-8")
     declared = re.search(r"^set\(OVANI_LAYERS\s+([^)]*)\)", text, re.MULTILINE)
     if not declared:
         return None
@@ -68,23 +112,46 @@ def cmake_layers():
     return [(name, folders.get(name, name)) for name in declared.group(1).split()]
 
 
-def main() -> int:
+def unlisted_folders(root: pathlib.Path):
+    """Folders of an ordered layer that its order does not place (a README-only one included)."""
     errors = []
-    if cmake_layers() != LAYERS:
-        errors.append(f"CMakeLists.txt declares the layers {cmake_layers()}, this check knows {LAYERS}")
-    for path in sorted(ROOT.rglob("*")):
-        if path.suffix not in (".h", ".hpp", ".cpp", ".cc"):
+    for name, folder in LAYERS:
+        order = SUBFOLDERS.get(name)
+        base = root / folder
+        if order is None or not base.is_dir():
             continue
-        rel = path.relative_to(ROOT).as_posix()
+        for path in sorted(p for p in base.iterdir() if p.is_dir()):
+            if path.name not in order:
+                errors.append(f"{folder}/{path.name}/: a folder of {name}/ not placed in its order {order}")
+    return errors
+
+
+def main() -> int:
+    root = pathlib.Path(__file__).resolve().parent.parent
+    if len(sys.argv) == 3 and sys.argv[1] == "--root":
+        root = pathlib.Path(sys.argv[2]).resolve()
+    elif len(sys.argv) != 1:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    errors = []
+    if cmake_layers(root) != LAYERS:
+        errors.append(f"CMakeLists.txt declares the layers {cmake_layers(root)}, this check knows {LAYERS}")
+    errors += unlisted_folders(root)
+    for path in sorted(root.rglob("*")):
+        if path.suffix not in SOURCES or not path.is_file():
+            continue
+        rel = path.relative_to(root).as_posix()
         if rel.startswith(("build", ".git")):
             continue
         own = layer_of(rel)
         if own is None:
             continue  # tests, bench, fuzz, client: above every layer
-        if rel.startswith("engine/"):
-            rank = engine_rank(rel)
-            if rank is None or rank < 0:
-                errors.append(f"{rel}: engine files live in one of the sub-folders {ENGINE}")
+        mine = sub_rank(rel, own)
+        if mine == -1:
+            if "/" not in rel[len(LAYERS[own][1]) + 1:]:
+                errors.append(f"{rel}: {LAYERS[own][0]} files live in one of its sub-folders "
+                              f"{SUBFOLDERS[LAYERS[own][0]]}")
+            continue  # an unlisted folder is reported once, as a folder
         for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
@@ -99,15 +166,15 @@ def main() -> int:
             elif is_port(rel, own) and other not in (0, own):
                 errors.append(f"{rel}:{number}: a port includes only engine/ and its own layer, "
                               f"not {target} of {LAYERS[other][0]}")
-            elif other == own == 0:
-                mine, theirs = engine_rank(rel), engine_rank(target)
-                if mine is not None and theirs is not None and theirs > mine >= 0:
-                    errors.append(f"{rel}:{number}: includes {target} of the higher engine folder "
-                                  f"{ENGINE[theirs]} (this file is in {ENGINE[mine]})")
+            elif other == own and mine is not None:
+                theirs = sub_rank(target, other)
+                if theirs is not None and theirs > mine:
+                    errors.append(f"{rel}:{number}: includes {target} of the higher {LAYERS[own][0]} folder "
+                                  f"{sub_name(target, other)} (this file is in {sub_name(rel, own)})")
     for error in errors:
         print(error)
     if errors:
-        print(f"layer check: {len(errors)} include(s) run upward")
+        print(f"layer check: {len(errors)} include(s) or folder(s) out of order")
         return 1
     print("layer check: every include runs downward")
     return 0

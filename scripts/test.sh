@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Does its own set-up on a fresh Debian machine.
-#   1. the layer check; the build, every header on its own, the benchmark smoke run, the
-#      fuzz targets and the tests;
+#   1. the layer check; the build, every header on its own, the build budget (no compilation
+#      over its limit of CPU seconds or peak memory, scripts/build-cost.py --check), the
+#      benchmark smoke run, the fuzz targets and the tests;
 #   2. the whole suite again under the address and undefined-behaviour sanitizers;
 #   3. the threading tests (threads, tasks, timers, queues, dispatchers) under the thread
 #      sanitizer;
@@ -44,10 +45,12 @@ trap 'summary $?' EXIT
 
 python3 scripts/check-layers.py
 next "build"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DOVANI_WERROR=$WERROR
+cmake -S . -B "$BUILD_DIR" -G Ninja -DOVANI_WERROR=$WERROR -DOVANI_BUILD_COST=ON
 cmake --build "$BUILD_DIR" -j "$JOBS"
 next "headers"
 cmake --build "$BUILD_DIR" -j "$JOBS" --target check-headers
+next "build budget"
+python3 scripts/build-cost.py --check "$BUILD_DIR"
 next "benchmark smoke run"
 # The benchmarks must keep building and running; one short pass proves that.
 if [ -x "$BUILD_DIR/ovani-bench" ]; then
@@ -80,9 +83,9 @@ UBSAN_OPTIONS=print_stacktrace=1 \
 next "thread sanitizer"
 echo "== thread sanitizer: threads, tasks, timers, queues and dispatchers"
 TSAN_DIR="$BUILD_DIR-tsan"
-TSAN_BINARIES=(engine_tests framework_tests)
+TSAN_BINARIES=(engine_tests framework_tests net_tests)
 # Whole suites whose name speaks of concurrency; a new suite of that kind joins by its name.
-TSAN_FILTER='*Thread*.*:*Task*.*:*Timer*.*:*Queue*.*:*Dispatcher*.*:*Semaphore*.*'
+TSAN_FILTER='*Thread*.*:*Task*.*:*Timer*.*:*Queue*.*:*Dispatcher*.*:*Semaphore*.*:*WebSocket*.*:*Socket*.*:*CommandHandler*.*:*Loopback*.*'
 cmake -S . -B "$TSAN_DIR" "${SANITIZER_FLAGS[@]}" -DOVANI_SANITIZE=thread
 cmake --build "$TSAN_DIR" -j "$JOBS" --target "${TSAN_BINARIES[@]}"
 for binary in "${TSAN_BINARIES[@]}"; do

@@ -14,113 +14,24 @@
 //           Base<SaveBase>())
 //   };
 //
+// The table and OVANI_RECORD are declared in engine/core/Members.h, so that the engine's JSON
+// (engine/json) reads the same list; this header adds what only the MessagePack formatters know.
 // OVANI_KEYED_RECORD marks the record KeyedContract: it is written by member keys (Key("..."))
 // instead of field names. The mark counts only on the record's own declaration; a record
 // derived from a keyed record without its own mark is written by field names.
-#include <cstdint>
-#include <string_view>
-#include <tuple>
 #include <type_traits>
-#include <utility>
+
+#include "engine/core/Members.h"
 
 namespace Ovani::MessagePack {
 
-// A member's key: a string, an integer, or none.
-struct MemberKey {
-    enum class Kind { None, Int, String };
-    Kind kind = Kind::None;
-    int intKey = 0;
-    std::string_view stringKey;
-};
-
-namespace RecordDecl {
-
-enum class Visibility { Public, Private };
-inline constexpr Visibility Public = Visibility::Public;
-inline constexpr Visibility Private = Visibility::Private;
-
-constexpr MemberKey Key(std::string_view s) { return MemberKey{MemberKey::Kind::String, 0, s}; }
-constexpr MemberKey Key(int i) { return MemberKey{MemberKey::Kind::Int, i, {}}; }
-
-// An instance field (or, with `autoProperty`, the hidden field of an automatically implemented
-// property: the record formatters key it by the property's name, and a member key on the
-// property belongs to the property, not to the field).
-template <class C, class M>
-struct FieldMember {
-    using Class = C;
-    using Type = M;
-    std::string_view name;
-    M C::*ptr;
-    MemberKey key;
-    Visibility visibility;
-    bool autoProperty;
-    static constexpr bool kIsBase = false;
-    static constexpr bool kIsProperty = false;
-    bool HasGetter() const { return true; }
-    bool HasSetter() const { return true; }
-    template <class T>
-    const M& Get(const T& o) const { return o.*ptr; }
-    template <class T>
-    void Set(T& o, M&& v) const { o.*ptr = std::move(v); }
-};
-
-// A property with its own get and set operations (either may be absent).
-template <class C, class M>
-struct PropertyMember {
-    using Class = C;
-    using Type = M;
-    std::string_view name;
-    M (*getter)(const C&);
-    void (*setter)(C&, M);
-    MemberKey key;
-    Visibility visibility;
-    static constexpr bool kIsBase = false;
-    static constexpr bool kIsProperty = true;
-    bool HasGetter() const { return getter != nullptr; }
-    bool HasSetter() const { return setter != nullptr; }
-    template <class T>
-    M Get(const T& o) const { return getter(o); }
-    template <class T>
-    void Set(T& o, M&& v) const { setter(o, std::move(v)); }
-};
-
-// The members inherited from a base record (those private to it are left out).
-template <class B>
-struct BaseMembers {
-    using Class = B;
-    static constexpr bool kIsBase = true;
-};
-
-template <class C, class M>
-constexpr FieldMember<C, M> Field(std::string_view name, M C::*ptr, MemberKey key = {}, Visibility v = Public) {
-    return {name, ptr, key, v, false};
-}
-template <class C, class M>
-constexpr FieldMember<C, M> Field(std::string_view name, M C::*ptr, Visibility v) {
-    return {name, ptr, {}, v, false};
-}
-template <class C, class M>
-constexpr FieldMember<C, M> AutoProperty(std::string_view name, M C::*ptr, MemberKey key = {}, Visibility v = Public) {
-    return {name, ptr, key, v, true};
-}
-template <class C, class M>
-constexpr FieldMember<C, M> AutoProperty(std::string_view name, M C::*ptr, Visibility v) {
-    return {name, ptr, {}, v, true};
-}
-template <class C, class M>
-constexpr PropertyMember<C, M> Property(std::string_view name, M (*getter)(const C&), void (*setter)(C&, M),
-                                        MemberKey key = {}, Visibility v = Public) {
-    return {name, getter, setter, key, v};
-}
-template <class B>
-constexpr BaseMembers<B> Base() {
-    return {};
-}
-
-}  // namespace RecordDecl
+// The member table lives in the engine (engine/core/Members.h), which the engine's JSON reads
+// too; these names keep the record formatters' spelling of it.
+using ::Engine::MemberKey;
+namespace RecordDecl = ::Engine::RecordDecl;
 
 template <class T>
-concept HasRecordMembers = requires { T::OvaniRecordMembers(); };
+concept HasRecordMembers = ::Engine::HasRecordMembers<T>;
 
 // Declared with OVANI_PACKABLE (Packable.h): a decimal-key record that writes itself through
 // its own Pack and Unpack, never through the field-name formatters.
@@ -138,13 +49,6 @@ constexpr bool IsKeyedContract() {
 }
 
 }  // namespace Ovani::MessagePack
-
-#define OVANI_RECORD(Self, ...)                                          \
-    static auto OvaniRecordMembers() {                                   \
-        using namespace ::Ovani::MessagePack::RecordDecl;                \
-        return std::make_tuple(__VA_ARGS__);                             \
-    }                                                                    \
-    using OvaniRecordType = Self
 
 #define OVANI_KEYED_RECORD(Self, ...)                                    \
     OVANI_RECORD(Self, __VA_ARGS__);                                     \

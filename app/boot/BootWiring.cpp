@@ -5,6 +5,7 @@
 #include "app/SystemTimeManager.h"
 #include "app/boot/RebootScene.h"
 #include "app/download/DownloadManager.h"
+#include "app/ports/RoomConnection.h"
 #include "app/system/SystemUiTemplates.h"
 #include "app/system/dialog/SystemDialogServices.h"
 #include "app/system/loading/LoadingRootTemplate.h"
@@ -23,6 +24,7 @@
 #include "engine/scene/Templates.h"
 #include "net/ports/ContentAddressSink.h"
 #include "net/ports/SystemTimeSink.h"
+#include "net/room/AppNetworkManager.h"
 #include "pipeline/HttpConnectionManager.h"
 #include "pipeline/ports/Reboot.h"
 #include "pipeline/ports/ServerClock.h"
@@ -57,6 +59,18 @@ public:
     void SetSystemTime(uint64_t unixSeconds) override { SystemTimeManager::Instance().SetSystemTime(unixSeconds); }
 };
 
+// The room as the scene changes and the reboot drive it: only a world that made its room has one
+// to load or to close, and a reboot leaves no socket of it open.
+class RoomConnection : public IRoomConnection {
+public:
+    void BeginLoading() override {
+        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->OnLoadingBegin();
+    }
+    void Disconnect() override {
+        if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->Disconnect();
+    }
+};
+
 }  // namespace
 
 Wiring WireServices(Engine::World& world, const WiringOptions& options) {
@@ -83,6 +97,7 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     world.Provide<Network::IServerClock>(serverTime);
     world.Provide<Api::System::ISystemTimeSink>(serverTime);
     world.Provide<Api::System::IContentAddressSink>(std::make_shared<ContentAddressesToDownload>());
+    if (!world.Find<IRoomConnection>()) world.Provide<IRoomConnection>(std::make_shared<RoomConnection>());
     InstallSystemDialogs(world);
 
     // Stamina follows the server clock; a recount a second is what its screens show.

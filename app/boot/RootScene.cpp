@@ -12,6 +12,7 @@
 #include "assets/assetsystem/AssetManager.h"
 #include "data/storage/FileUtil.h"
 #include "data/storage/SaveDataManager.h"
+#include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
@@ -78,7 +79,7 @@ Engine::Task<void> RootScene::SetupSystem() {
         Utility::FileUtil::Initialize();
         Passed(progress, "FileUtil.Initialize");
         Utility::SaveDataManager& save = Utility::SaveDataManager::Instance();
-        save.Initialize();
+        save.Initialize(Utility::UserDataManager::Instance().SavedData());
         save.Load();
         Passed(progress, "SaveDataManager.Load");
 

@@ -9,6 +9,7 @@
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
 #include "app/links/NotificationManager.h"
+#include "app/scene/TransitionManager.h"
 #include "app/sound/CueSoundController.h"
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/SystemUiTemplates.h"
@@ -43,7 +44,7 @@ AssetSystem::AssetInstanceController* InstanceList(Engine::SceneObject* host, co
 
 // The scene switcher, loading windows, system dialogs, back key and touch effect: their objects.
 void BuildSystemUi(Engine::Scene& scene, const RootSceneOptions& options) {
-    SystemUiTemplates::CreateTransitionManager(scene);
+    TransitionManager::Create(scene);
     Engine::SceneObject* loadingHost = Persistent(scene, "LoadingWindowManager");
     auto* loadingList = InstanceList(loadingHost, "loading_root", options.loadingRootAsset);
     auto* loading = loadingHost->AddComponent<LoadingWindowManager>();

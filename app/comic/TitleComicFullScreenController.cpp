@@ -111,18 +111,6 @@ void TitleComicFullScreenController::Update() { StepMenuFade(); }
 
 std::unique_ptr<Engine::Component> TitleComicFullScreenController::Clone(Engine::CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);
-    ctx.Remap(copy->canvasGroup);
-    ctx.Remap(copy->leftButton);
-    ctx.Remap(copy->centerButton);
-    ctx.Remap(copy->rightButton);
-    ctx.Remap(copy->comicScrollRect);
-    ctx.Remap(copy->menuCanvasGroup);
-    ctx.Remap(copy->pageInfo);
-    ctx.Remap(copy->partsView);
-    ctx.Remap(copy->progressCanvasGroup);
-    ctx.Remap(copy->progressBar);
-    ctx.Remap(copy->progressText);
-    ctx.Remap(copy->lastPageView_);
     copy->fade_ = {};
     return copy;
 }

@@ -55,6 +55,8 @@ public:
     void Update() override;
     void OnDestroy() override { fade_.tween.Stop(); }
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(TitleComicFullScreenController, canvasGroup, leftButton, centerButton, rightButton, comicScrollRect,
+               menuCanvasGroup, pageInfo, partsView, progressCanvasGroup, progressBar, progressText, lastPageView_)
 
 private:
     struct Fade {

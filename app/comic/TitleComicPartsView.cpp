@@ -14,13 +14,4 @@ void TitleComicPartsView::ShowPicture(bool picture) {
     SetCanvasGroupShown(lastPageRoot.get(), !picture);
 }
 
-std::unique_ptr<Engine::Component> TitleComicPartsView::Clone(Engine::CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    ctx.Remap(copy->comicRoot);
-    ctx.Remap(copy->comicPage);
-    ctx.Remap(copy->lastPageRoot);
-    ctx.Remap(copy->nextButton);
-    return copy;
-}
-
 }  // namespace Ovani

@@ -19,7 +19,7 @@ public:
 
     // The picture side shown and taking input, the closing side hidden, or the other way round.
     void ShowPicture(bool picture);
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(TitleComicPartsView, comicRoot, comicPage, lastPageRoot, nextButton)
 };
 
 }  // namespace Ovani

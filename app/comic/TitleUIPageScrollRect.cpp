@@ -16,9 +16,6 @@ TitleUIPageScrollRect::TitleUIPageScrollRect() {
 
 std::unique_ptr<Engine::Component> TitleUIPageScrollRect::Clone(Engine::CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);
-    ctx.Remap(copy->content);
-    ctx.Remap(copy->viewport);
-    ctx.Remap(copy->pageRects_);
     copy->scroll_ = {};
     return copy;
 }

@@ -51,6 +51,7 @@ public:
     void Update() override;
     void OnDestroy() override { StopScrollAnimation(); }
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(TitleUIPageScrollRect, pageRects_)
 
     // -1, 0 or +1: where a release at this content position goes.
     int ReleaseMove(float lastDragDeltaX) const;

@@ -1,9 +1,10 @@
 #include "app/common/CommonObject.h"
 
-#include "app/scene/TransitionManager.h"
+#include "app/ports/CurrentScene.h"
 #include "app/tables/TextManager.h"
 #include "app/tables/UIColorManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani {
@@ -63,8 +64,8 @@ void CommonObject::LoadRemoteAssets() { LoadRemoteAssetsAsync().Forget("CommonOb
 
 bool CommonObject::IsGameSceneRootCurrent() const {
     if (isGameSceneRootCurrent) return isGameSceneRootCurrent();
-    const TransitionManager* transitions = TransitionManager::Instance();
-    return transitions && transitions->CurrentSceneID() == SceneID::GameSceneRoot;
+    const auto* scene = Engine::World::Current().Find<ICurrentScene>();
+    return scene && scene->IsGameSceneRootCurrent();
 }
 
 float CommonObject::GetLoadProgressOfGameSceneRoot() const {

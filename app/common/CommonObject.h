@@ -45,8 +45,8 @@ public:
     // The battle loading screen's combined progress: Clamp01(root 0.3 + scene 0.2 + director 0.3
     // + pools 0.2) in single precision while the battle's root scene is current, else 0.
     float GetLoadProgressOfGameSceneRoot() const;
-    // Whether the current scene is the battle's root scene: this hook when set, else the
-    // transition manager's current scene.
+    // Whether the current scene is the battle's root scene: this hook when set (tests), else the
+    // scene switcher's current scene (the ICurrentScene port).
     std::function<bool()> isGameSceneRootCurrent;
     bool IsGameSceneRootCurrent() const;
 

@@ -1,10 +1,12 @@
 #pragma once
 // A dictionary in the form a record serializer can write: its keys and its values as two lists,
 // taken in enumeration order before writing and paired up again after reading (a surplus on
-// either side is dropped).
+// either side is dropped). Its JSON is {"keys":[...],"values":[...]} (the engine's JSON utility
+// calls the two hooks).
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Members.h"
 #include "engine/core/OrderedDictionary.h"
 
 namespace Ovani {
@@ -38,6 +40,9 @@ public:
         for (size_t i = 0; i < n; ++i) made.Set(keys[i], values[i]);
         Target = std::move(made);
     }
+
+    OVANI_RECORD(DictionarySerializer, Field("keys", &DictionarySerializer::keys),
+                 Field("values", &DictionarySerializer::values));
 };
 
 }  // namespace Ovani

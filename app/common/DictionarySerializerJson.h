@@ -1,30 +1,24 @@
 #pragma once
-// The JSON form of a DictionarySerializer: {"keys":[...],"values":[...]}. Include only where a
-// dictionary is written or read; keys and values must be types the JSON library converts.
-#include <nlohmann/json.hpp>
-
+// The JSON form of a DictionarySerializer, {"keys":[...],"values":[...]}, through the engine's
+// JSON utility. Keys and values may be any type that utility writes (numbers, strings, records).
 #include <string>
+#include <string_view>
 
 #include "app/common/DictionarySerializer.h"
+#include "engine/json/JsonUtility.h"
 
 namespace Ovani {
 
 template <class K, class V>
 std::string ToJson(DictionarySerializer<K, V>& serializer) {
-    serializer.OnBeforeSerialize();
-    nlohmann::json doc = {{"keys", serializer.keys}, {"values", serializer.values}};
-    return doc.dump();
+    return Engine::JsonUtility::ToJson(serializer);
 }
 
-// Throws on text that is not such an object; the serializer is then left as it was.
+// Throws Engine::JsonException on text that is not such an object; the serializer is then left
+// as it was.
 template <class K, class V>
-void FromJson(const std::string& text, DictionarySerializer<K, V>& serializer) {
-    const nlohmann::json doc = nlohmann::json::parse(text);
-    auto keys = doc.at("keys").get<std::vector<K>>();
-    auto values = doc.at("values").get<std::vector<V>>();
-    serializer.keys = std::move(keys);
-    serializer.values = std::move(values);
-    serializer.OnAfterDeserialize();
+void FromJson(std::string_view text, DictionarySerializer<K, V>& serializer) {
+    serializer = Engine::JsonUtility::FromJson<DictionarySerializer<K, V>>(text);
 }
 
 }  // namespace Ovani

@@ -24,7 +24,6 @@ public:
     Engine::Vector2 vertex3{50, -50};
     Engine::Vector2 vertex4{-50, -50};
     void PopulateMesh(VertexHelper& vh) const override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class TriangleMesh : public ShapeGraphic {
@@ -33,7 +32,6 @@ public:
     Engine::Vector2 vertex2{-50, -50};
     Engine::Vector2 vertex3{50, -50};
     void PopulateMesh(VertexHelper& vh) const override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 }  // namespace Ovani

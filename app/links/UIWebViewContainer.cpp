@@ -77,8 +77,6 @@ void UIWebViewContainer::OnDestroy() {
 
 std::unique_ptr<Engine::Component> UIWebViewContainer::Clone(Engine::CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);
-    ctx.Remap(copy->webViewTemplate);
-    ctx.Remap(copy->webViewRoot);
     copy->webViewInstance_ = {};
     copy->registered_ = false;
     return copy;

@@ -32,6 +32,7 @@ public:
 
     void OnDestroy() override;
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(UIWebViewContainer, webViewTemplate, webViewRoot, webViewInstance_)
 
 private:
     Engine::Ref<WebView> webViewInstance_;

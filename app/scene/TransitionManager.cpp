@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Ovani {
@@ -25,8 +26,17 @@ Port* Find() {
 }
 }  // namespace
 
+TransitionManager* TransitionManager::Create(Engine::Scene& scene) {
+    Engine::SceneObject* root = scene.CreateObject("TransitionManager");
+    auto* manager = root->AddComponent<TransitionManager>();
+    Engine::DontDestroyOnLoad(root);
+    return manager;
+}
+
 void TransitionManager::Awake() {
     SingletonComponent::Awake();
+    Engine::World& world = sceneObject() ? sceneObject()->world() : Engine::World::Current();
+    world.ProvideUnowned<ICurrentScene>(this);
     // The loading screens are the loading windows' unless something else was put in place.
     if (!loadingScreens_.showOutToIn) {
         loadingScreens_.showOutToIn = [] {
@@ -41,6 +51,12 @@ void TransitionManager::Awake() {
         };
     }
     if (sceneObject() && !sceneObject()->parent()) Engine::DontDestroyOnLoad(sceneObject());
+}
+
+void TransitionManager::OnDestroy() {
+    Engine::World& world = sceneObject() ? sceneObject()->world() : Engine::World::Current();
+    world.Withdraw<ICurrentScene>(this);
+    SingletonComponent::OnDestroy();
 }
 
 bool TransitionManager::Accept() {

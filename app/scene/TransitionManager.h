@@ -14,15 +14,20 @@
 // and the card icon sprites, and the combo action icons.
 #include <functional>
 
+#include "app/ports/CurrentScene.h"
 #include "app/scene/SceneID.h"
 #include "engine/loop/Task.h"
 #include "framework/SingletonComponent.h"
 
 namespace Ovani {
 
-class TransitionManager : public Framework::SingletonComponent<TransitionManager> {
+// While it exists it is the world's ICurrentScene.
+class TransitionManager : public Framework::SingletonComponent<TransitionManager>, public ICurrentScene {
 public:
     enum class LoadingType { None = 0, OutToIn = 1, OutGame = 2 };
+
+    // The persistent object of the root scene that holds the manager.
+    static TransitionManager* Create(Engine::Scene& scene);
 
     // Each returns true when the transition was accepted and started, false while another runs.
     // The load goes on by itself; nobody awaits it.
@@ -33,6 +38,7 @@ public:
 
     // The scene last loaded through the manager; RootScene until the first transition ends.
     SceneID CurrentSceneID() const { return currentSceneID_; }
+    bool IsGameSceneRootCurrent() const override { return currentSceneID_ == SceneID::GameSceneRoot; }
     // From the moment a transition is accepted until its scene load has ended.
     bool During() const { return during_; }
 
@@ -45,6 +51,7 @@ public:
     LoadingScreens& loadingScreens() { return loadingScreens_; }
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     bool Accept();

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/scene/TransitionManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogController.h"
 #include "app/system/dialog/SystemDialogManager.h"
@@ -130,13 +129,6 @@ BackKeyActionManager* SystemUiTemplates::CreateBackKeyActionManager(Engine::Scen
         AssetSystem::InstanceParameter(BackKeyActionManager::RootTag, root, Engine::AssetReference(BackKeyRootKey))});
     auto* manager = root->AddComponent<BackKeyActionManager>();
     manager->assetInstanceCtrl = Engine::Ref(instances);
-    Engine::DontDestroyOnLoad(root);
-    return manager;
-}
-
-TransitionManager* SystemUiTemplates::CreateTransitionManager(Engine::Scene& scene) {
-    Engine::SceneObject* root = scene.CreateObject("TransitionManager");
-    auto* manager = root->AddComponent<TransitionManager>();
     Engine::DontDestroyOnLoad(root);
     return manager;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The look of the always-present system UI, as builders: the two system dialog templates, the
 // back-key root (balloon, two confirmations, screen guard), and the persistent objects of the
-// dialog, back-key and transition services that the root scene sets up. Names are stable, so a
+// dialog and back-key services that the root scene sets up. Names are stable, so a
 // scripted player finds "OkButton", "CancelButton", "Title" and "Message".
 #include <string>
 
@@ -15,7 +15,6 @@ namespace Ovani {
 
 class SystemDialogManager;
 class BackKeyActionManager;
-class TransitionManager;
 class LoadingWindowManager;
 
 struct SystemUiTemplates {
@@ -36,7 +35,6 @@ struct SystemUiTemplates {
     // The services' persistent objects, each a root of the scene kept across single-mode loads.
     static SystemDialogManager* CreateSystemDialogManager(Engine::Scene& scene);
     static BackKeyActionManager* CreateBackKeyActionManager(Engine::Scene& scene);
-    static TransitionManager* CreateTransitionManager(Engine::Scene& scene);
     // The spinner's back-key disable goes to the back-key service.
     static void LinkLoadingWindows(LoadingWindowManager& loading);
 };

@@ -17,12 +17,4 @@ void CommonUISlider::OnPointerUp(Engine::PointerEventData& e) {
     onPointerUp.Invoke(e);
 }
 
-std::unique_ptr<Engine::Component> CommonUISlider::Clone(Engine::CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    CopyRefs(ctx, *copy);
-    ctx.Remap(copy->fillRect);
-    ctx.Remap(copy->handleRect);
-    return copy;
-}
-
 }  // namespace Ovani

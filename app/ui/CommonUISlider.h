@@ -14,7 +14,6 @@ public:
     void OnPointerDown(Engine::PointerEventData& e) override;
     void OnPointerExit(Engine::PointerEventData& e) override;
     void OnPointerUp(Engine::PointerEventData& e) override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
 };
 
 }  // namespace Ovani

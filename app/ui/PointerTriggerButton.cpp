@@ -13,14 +13,6 @@ PointerTriggerButton::PointerTriggerButton(const PointerTriggerButton& other)
       raycastDetector(other.raycastDetector),
       interactable_(other.interactable_) {}
 
-void PointerTriggerButton::RemapReferences(Engine::CloneContext& ctx, PointerTriggerButton& copy) const {
-    ctx.Remap(copy.upTrigger);
-    ctx.Remap(copy.downTrigger);
-    ctx.Remap(copy.clickTrigger);
-    ctx.Remap(copy.animator);
-    ctx.Remap(copy.raycastDetector);
-}
-
 void PointerTriggerButton::SetInteractable(bool value) {
     if (value == interactable_) return;
     interactable_ = value;

@@ -46,6 +46,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    OVANI_REFS(PointerTriggerButton, upTrigger, downTrigger, clickTrigger, animator, raycastDetector)
 
 protected:
     PointerTriggerButton() = default;
@@ -56,8 +57,6 @@ protected:
     void SetHitArea(bool receives);
     void set_triggerState(TriggerState s) { triggerState_ = s; }
     void RunClickAction();
-    // For a subclass's Clone: points the editor references into the copied tree.
-    void RemapReferences(Engine::CloneContext& ctx, PointerTriggerButton& copy) const;
 
 private:
     void Subscribe();

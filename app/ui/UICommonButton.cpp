@@ -9,10 +9,4 @@ void UICommonButton::ApplyLayout() {
     SetTrigger(NormalTriggerName);
 }
 
-std::unique_ptr<Engine::Component> UICommonButton::Clone(Engine::CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    RemapReferences(ctx, *copy);
-    return copy;
-}
-
 }  // namespace Ovani

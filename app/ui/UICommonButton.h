@@ -11,7 +11,6 @@ class UICommonButton : public PointerTriggerButton {
 public:
     // Runs the click action now, if one is set (the dialogs' back key uses it).
     void InvokeClickAction() { RunClickAction(); }
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
 
 protected:
     void ApplyLayout() override;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "assets/assetsystem/Handle.h"
+#include "assets/objectpool/BulletLookupTable.h"
 #include "assets/objectpool/PoolTables.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/AssetTypes.h"
@@ -202,38 +203,27 @@ public:
         return ref ? GetSceneObject<T>(*ref, position, rotation, doErrorIfNotFound) : nullptr;
     }
 
-    Ovani::ObjectID GetBulletObjectID(Ovani::PlayerSkillID skill, int32_t index) const;
-    Ovani::ObjectID GetBulletObjectID(Ovani::ObjectID enemy, int32_t index) const;
-    Ovani::ObjectID GetBulletObjectID(Ovani::EnemySkillID skill, int32_t index) const;
-    Ovani::ObjectID GetBallObjectID(Ovani::BallSkillID skill, int32_t index, bool isPrintLog) const;
-
-    template <class T>
-    T* GetBulletResource(Ovani::PlayerSkillID skill, Ovani::ObjectID object, Ovani::BulletResourceSize size,
-                         uint32_t resourceID, int32_t index, const Engine::Vector3& position,
-                         const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
-        return BulletResource<T>(Member::PlayerSkill, static_cast<int32_t>(skill), object, size, resourceID, index,
-                                 position, rotation, doErrorIfNotFound);
+    // The bullets and balls of skills and enemies, through the row of their owner's kind
+    // (BulletLookupTable): the object id at `index` of the owner's objects, and an instance of the
+    // resource `resourceID`/`index` of the owner's `object` at a size (a ball skill, which has one
+    // resource table per ball, takes BulletResourceSize::None).
+    template <class OwnerID>
+    Ovani::ObjectID GetBulletObjectID(OwnerID owner, int32_t index) const {
+        return BulletLookupTable::Get().ObjectIdAt(*this, BulletOwnerOf<OwnerID>::kind, static_cast<int32_t>(owner),
+                                                   index, true);
     }
-    template <class T>
-    T* GetBulletResource(Ovani::ObjectID enemy, Ovani::ObjectID object, Ovani::BulletResourceSize size,
-                         uint32_t resourceID, int32_t index, const Engine::Vector3& position,
-                         const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
-        return BulletResource<T>(Member::EnemyExtra, static_cast<int32_t>(enemy), object, size, resourceID, index,
-                                 position, rotation, doErrorIfNotFound);
+    Ovani::ObjectID GetBallObjectID(Ovani::BallSkillID skill, int32_t index, bool isPrintLog) const {
+        return BulletLookupTable::Get().ObjectIdAt(*this, BulletOwner::BallSkill, static_cast<int32_t>(skill), index,
+                                                   isPrintLog);
     }
-    template <class T>
-    T* GetBulletResource(Ovani::EnemySkillID skill, Ovani::ObjectID object, Ovani::BulletResourceSize size,
-                         uint32_t resourceID, int32_t index, const Engine::Vector3& position,
-                         const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
-        return BulletResource<T>(Member::EnemySkill, static_cast<int32_t>(skill), object, size, resourceID, index,
-                                 position, rotation, doErrorIfNotFound);
-    }
-    template <class T>
-    T* GetBulletResource(Ovani::BallSkillID skill, Ovani::ObjectID object, uint32_t resourceID, int32_t index,
-                         const Engine::Vector3& position, const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
-        return BulletResource<T>(Member::BallSkill, static_cast<int32_t>(skill), object,
-                                 Ovani::BulletResourceSize::None, resourceID, index, position, rotation,
-                                 doErrorIfNotFound);
+    template <class T, class OwnerID>
+    T* GetBulletResource(OwnerID owner, Ovani::ObjectID object, Ovani::BulletResourceSize size, uint32_t resourceID,
+                         int32_t index, const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                         bool doErrorIfNotFound) {
+        const Engine::AssetReference* ref =
+            BulletLookupTable::Get().Reference(*this, BulletOwnerOf<OwnerID>::kind, static_cast<int32_t>(owner), object,
+                                               size, resourceID, index, doErrorIfNotFound);
+        return ref ? GetSceneObject<T>(*ref, position, rotation, doErrorIfNotFound) : nullptr;
     }
     // The reference at `index` of the resource table's entity, or none with a code 1..5.
     const Engine::AssetReference* getSceneObjectRefFromBulletResourceTable(const Engine::AssetReference& tableRef,
@@ -252,16 +242,6 @@ private:
     static T* Cast(Engine::SceneObject* o) {
         return o ? o->GetComponent<T>() : nullptr;
     }
-    enum class Member { PlayerSkill, EnemyExtra, EnemySkill, BallSkill };
-    template <class T>
-    T* BulletResource(Member member, int32_t owner, Ovani::ObjectID object, Ovani::BulletResourceSize size,
-                      uint32_t resourceID, int32_t index, const Engine::Vector3& position,
-                      const Engine::Quaternion& rotation, bool doErrorIfNotFound) {
-        const Engine::AssetReference* ref =
-            BulletResourceReference(member, owner, object, size, resourceID, index, doErrorIfNotFound);
-        return ref ? GetSceneObject<T>(*ref, position, rotation, doErrorIfNotFound) : nullptr;
-    }
-
     Engine::SceneObject* GetFree(PoolType type, const Engine::AssetReference& ref, const Engine::Vector3& position,
                                  const Engine::Quaternion& rotation, bool doErrorIfNotFound, Accessor access);
     Engine::SceneObject* TakeFrom(Pool& pool, const Engine::AssetReference& ref, const Engine::Vector3& position,
@@ -280,9 +260,6 @@ private:
     std::shared_ptr<Engine::Object> TableObject(const Engine::AssetReference& ref) const;
     const Engine::AssetReference* EffectReference(Ovani::EffectID id) const;
     const Engine::AssetReference* ObjectReference(Ovani::ObjectID id) const;
-    const Engine::AssetReference* BulletResourceReference(Member member, int32_t owner, Ovani::ObjectID object,
-                                                          Ovani::BulletResourceSize size, uint32_t resourceID,
-                                                          int32_t index, bool doErrorIfNotFound) const;
 
     void ResetPreloadRecords();
 

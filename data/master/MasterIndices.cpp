@@ -1,4 +1,9 @@
 #include "data/master/MasterIndices.h"
+#include "data/master/CardRecords.h"
+#include "data/master/CharmRecords.h"
+#include "data/master/RewardRecords.h"
+#include "data/master/ShopRecords.h"
+#include "data/master/SkillRecords.h"
 
 #include <algorithm>
 

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <string>
 
+#include "data/master/CardRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/MasterLookupSupport.h"
+#include "data/master/SkillRecords.h"
 #include "engine/core/Debug.h"
 
 namespace Ovani::Master {

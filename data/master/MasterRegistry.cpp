@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "data/master/CardRecords.h"
+#include "data/master/CharmRecords.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/HomeRecords.h"
+#include "data/master/QuestRecords.h"
+#include "data/master/RewardRecords.h"
+#include "data/master/ShopRecords.h"
+#include "data/master/SkillRecords.h"
+#include "data/master/StoryRecords.h"
 #include "serialization/MsgPackReader.h"
 #include "serialization/MsgPackWriter.h"
 

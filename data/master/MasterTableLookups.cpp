@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include "data/master/HomeRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/MasterLookupSupport.h"
+#include "data/master/QuestRecords.h"
+#include "data/master/RewardRecords.h"
+#include "data/master/ShopRecords.h"
+#include "data/master/StoryRecords.h"
 
 namespace Ovani::Master {
 

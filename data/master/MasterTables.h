@@ -2,6 +2,7 @@
 // The containers of the master tables. A record is made once, by the parse, and shared from
 // then on; a table is replaced as a whole by its next parse, so a container or record handed
 // out earlier keeps showing the rows it had. Keyed tables enumerate in the order the rows came.
+// The records are only named here: a file that reads their fields includes their family.
 // The records of one parse share one block of memory: a record handed out keeps its table's
 // block alive until the last of them is let go.
 #include <tsl/ordered_map.h>
@@ -11,15 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "data/master/CardRecords.h"
-#include "data/master/SkillRecords.h"
-#include "data/master/CharmRecords.h"
-#include "data/master/EnemyRecords.h"
-#include "data/master/HomeRecords.h"
-#include "data/master/QuestRecords.h"
-#include "data/master/RewardRecords.h"
-#include "data/master/ShopRecords.h"
-#include "data/master/StoryRecords.h"
+#include "data/master/MasterEnums.h"
+#include "data/master/MasterRecordsFwd.h"
 
 namespace Ovani::Master {
 
@@ -40,12 +34,11 @@ using ListTable = std::shared_ptr<const RecordList<T>>;
 template <class T, class K = uint32_t>
 using DictionaryTable = std::shared_ptr<const RecordDictionary<T, K>>;
 
-// An empty table of either kind, shared by every table that has not been parsed yet.
+// An empty table of either kind, shared by every table that has not been parsed yet. Made in
+// MasterTables.cpp for each table's container, so that the tables' defaults below instantiate
+// no container in the files that include this header.
 template <class C>
-std::shared_ptr<const C> EmptyTable() {
-    static const std::shared_ptr<const C> empty = std::make_shared<const C>();
-    return empty;
-}
+std::shared_ptr<const C> EmptyTable();
 
 // One field per registered table, named as the table (the registry in MasterRegistry.cpp says
 // which table fills which field).

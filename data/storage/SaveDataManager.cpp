@@ -3,7 +3,6 @@
 #include <openssl/evp.h>
 
 #include "data/storage/FileUtil.h"
-#include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "serialization/Packer.h"
@@ -22,8 +21,6 @@ void SaveDataManager::SaveKey(Bytes& key, Bytes& iv) {
     Framework::Packer::GenerateKeyFromPassword(settings.savePassword, settings.salt, key, iv, Framework::Packer::kKeySize,
                                                Framework::Packer::kBlockSize, settings.iterationCount);
 }
-
-void SaveDataManager::Initialize() { Initialize(UserDataManager::Instance().SavedData()); }
 
 void SaveDataManager::Initialize(UserDataSerializedObject& userData) {
     userData_ = &userData;

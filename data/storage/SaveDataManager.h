@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "data/storage/FileBackend.h"
-#include "data/user/UserDataSerializedObject.h"
+#include "data/storage/UserDataSerializedObject.h"
 #include "engine/loop/Task.h"
 #include "framework/Singleton.h"
 #include "serialization/Record.h"
@@ -54,10 +54,8 @@ public:
         std::string error;
     };
 
-    // Registers the record to save (the user data's saved part), puts fresh data in place and
-    // derives the envelope key from the client's settings. The no-argument form registers the
-    // current client's UserDataManager.
-    void Initialize();
+    // Registers the record to save (the user data's saved part: UserDataManager::SavedData()),
+    // puts fresh data in place and derives the envelope key from the client's settings.
     void Initialize(UserDataSerializedObject& userData);
 
     // Reads both slots and applies the newest good one (true). Damaged slots are logged; with no

@@ -20,7 +20,7 @@
 #include "data/master/schedules/RegularEventSchedules.h"
 #include "data/master/schedules/ShopSchedules.h"
 #include "data/user/UserDataMasterSource.h"
-#include "data/user/UserDataSerializedObject.h"
+#include "data/storage/UserDataSerializedObject.h"
 #include "data/user/UserRecords.h"
 #include "engine/core/Event.h"
 #include "engine/loop/Task.h"

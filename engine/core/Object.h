@@ -14,6 +14,7 @@
 namespace Engine {
 
 class Object;
+class CloneContext;
 
 namespace detail {
 // Shared between an object and every Ref to it; the object clears `object` when it dies. A
@@ -21,6 +22,18 @@ namespace detail {
 struct ObjectLife {
     Object* object = nullptr;
 };
+
+// Set by Instantiate while it copies one component, and told of every non-empty Ref copied
+// meanwhile, so that a reference the component did not declare for remapping can be reported
+// (see OVANI_REFS). Null, and so one test per copied Ref, the rest of the time.
+class RefCopyWatch {
+public:
+    virtual void Copied(const std::shared_ptr<ObjectLife>& life) = 0;
+
+protected:
+    ~RefCopyWatch() = default;
+};
+inline constinit thread_local RefCopyWatch* refCopyWatch = nullptr;
 }  // namespace detail
 
 // Thrown when a Ref to a destroyed object is dereferenced.
@@ -79,7 +92,14 @@ public:
     }
     template <class U>
         requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : life_(other.lifeBlock()), ptr_(other.unchecked()) {}  // NOLINT
+    Ref(const Ref<U>& other) : life_(other.lifeBlock()), ptr_(other.unchecked()) {  // NOLINT
+        NoteCopy();
+    }
+    Ref(const Ref& other) : life_(other.life_), ptr_(other.ptr_) { NoteCopy(); }
+    Ref(Ref&&) noexcept = default;
+    Ref& operator=(const Ref&) = default;
+    Ref& operator=(Ref&&) noexcept = default;
+    ~Ref() = default;
 
     // The object, or nullptr when empty or dead.
     T* get() const { return (life_ && life_->object) ? ptr_ : nullptr; }
@@ -115,6 +135,14 @@ public:
     T* unchecked() const { return ptr_; }
 
 private:
+    friend class CloneContext;
+    // The handle of a part of an object already known alive (Instantiate's remapping, which
+    // must not need T complete).
+    Ref(std::shared_ptr<detail::ObjectLife> life, T* part) : life_(std::move(life)), ptr_(part) {}
+    void NoteCopy() const {
+        if (life_ && detail::refCopyWatch) detail::refCopyWatch->Copied(life_);
+    }
+
     std::shared_ptr<detail::ObjectLife> life_;
     T* ptr_ = nullptr;
 };

@@ -87,6 +87,12 @@ public:
         void* raw = impl.get();
         Install(detail::ServiceSlot<I>(), raw ? std::shared_ptr<void>(std::move(impl), raw) : nullptr);
     }
+    // An implementation the world must not keep alive, such as a scene-bound component: its
+    // owner withdraws it (Withdraw with its own address) before it goes.
+    template <class I>
+    void ProvideUnowned(I* impl) {
+        Provide<I>(std::shared_ptr<I>(std::shared_ptr<void>(), impl));
+    }
     // Withdraws the implementation of I only while it is still `impl`, so an owner going away
     // never takes down a successor's implementation.
     template <class I>

@@ -77,19 +77,19 @@ void MainThreadChannel::Send(std::function<void()> fn) {
 }
 
 size_t MainThreadChannel::Drain() {
-    std::deque<std::function<void()>> batch;
+    // Most frames find nothing: they take the lock and allocate nothing.
+    std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(mutex_);
+        if (items_.empty()) return 0;
         batch.swap(items_);
     }
-    size_t ran = 0;
-    while (!batch.empty()) {
-        std::function<void()> fn = std::move(batch.front());
-        batch.pop_front();
-        ++ran;
-        if (fn) RunLogged(fn, "main-thread work");
+    for (std::function<void()>& fn : batch) {
+        // Each item goes as it has run, so what it holds is released in order.
+        std::function<void()> run = std::move(fn);
+        if (run) RunLogged(run, "main-thread work");
     }
-    return ran;
+    return batch.size();
 }
 
 size_t MainThreadChannel::pending() const {
@@ -103,7 +103,7 @@ bool MainThreadChannel::closed() const {
 }
 
 void MainThreadChannel::Close() {
-    std::deque<std::function<void()>> dropped;
+    std::vector<std::function<void()>> dropped;
     {
         std::lock_guard lock(mutex_);
         closed_ = true;

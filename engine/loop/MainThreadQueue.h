@@ -4,12 +4,12 @@
 // main thread has run its work and hands back whatever that work threw.
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace Engine {
 
@@ -62,7 +62,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::deque<std::function<void()>> items_;
+    std::vector<std::function<void()>> items_;
     bool closed_ = false;
     std::atomic<std::thread::id> mainThread_;
 };

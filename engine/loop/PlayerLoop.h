@@ -1,6 +1,6 @@
 #pragma once
 // The frame, in one fixed order:
-//   1 clock  2 main-thread queue  3 input  4 start pass + fixed steps (FixedUpdate, physics,
+//   1 clock  2 network and main-thread queue  3 input  4 start pass + fixed steps (FixedUpdate, physics,
 //   fixed continuations)  5 start pass + Update + update continuations  6 LateUpdate + late
 //   continuations  7 destroy pass  8 rendering  9 end of frame, then scene load completion.
 // Subsystems attach handlers to phases. Within a phase handlers run by rank (LoopRank), and
@@ -24,6 +24,7 @@ void RunLogged(const std::function<void()>& fn, std::string_view where);
 
 // Ranks inside a phase, lowest first.
 namespace LoopRank {
+inline constexpr int Network = 50;        // main-thread queue: socket work; its completions are posted work
 inline constexpr int PostedWork = 100;    // main-thread queue: work posted from other threads
 inline constexpr int Timers = 200;        // main-thread queue: due timers, after the posted work
 inline constexpr int ObjectPasses = 100;  // the scene manager's pass of its phase (hooks, invokes, routines)

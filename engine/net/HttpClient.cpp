@@ -8,12 +8,14 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <atomic>
@@ -25,10 +27,10 @@
 #include <mutex>
 #include <optional>
 #include <strings.h>
-#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/loop/MainThreadQueue.h"
+#include "engine/loop/PlayerLoop.h"
 #include "engine/net/Url.h"
 
 namespace Engine {
@@ -44,6 +46,7 @@ const char* HttpErrorName(HttpError error) {
         case HttpError::None: return "None";
         case HttpError::InvalidUrl: return "InvalidUrl";
         case HttpError::InsecureUrl: return "InsecureUrl";
+        case HttpError::InvalidHeader: return "InvalidHeader";
         case HttpError::Resolve: return "Resolve";
         case HttpError::Connect: return "Connect";
         case HttpError::Tls: return "Tls";
@@ -84,12 +87,19 @@ struct Connection {
         lowest().socket().shutdown(tcp::socket::shutdown_both, ignored);
         lowest().socket().close(ignored);
     }
+    // The time-out of the next step, 0 for none. Clearing one that was never set costs timer work
+    // on every step of every call, so it is done only after a time-out was set.
+    void Expire(int64_t ms) {
+        if (ms > 0) {
+            lowest().expires_after(std::chrono::milliseconds(ms));
+            timed = true;
+        } else if (timed) {
+            lowest().expires_never();
+            timed = false;
+        }
+    }
+    bool timed = false;
 };
-
-void Expire(beast::tcp_stream& s, int64_t ms) {
-    if (ms > 0) s.expires_after(std::chrono::milliseconds(ms));
-    else s.expires_never();
-}
 
 // The handshake's failure in words: a refused certificate by what a person must mend (the CA
 // to trust, the address to use), then the library's own reason.
@@ -121,26 +131,41 @@ std::string HandshakeFailure(const beast::error_code& ec, long verify) {
 struct Op;
 
 struct HttpClient::Impl {
-    asio::io_context io;
+    // Run by the main thread only (the loop's poll and WaitForNetwork); other threads post to it.
+    asio::io_context io{1};
     asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
-    std::thread thread;
     std::shared_ptr<MainThreadChannel> channel;
 
     std::mutex settingsMutex;
     HttpClientSettings settings;
     std::shared_ptr<ssl::context> tls;
 
-    // Network thread only.
+    // Main thread only.
     size_t running = 0;
     std::deque<std::shared_ptr<Op>> waiting;
     std::multimap<std::string, std::unique_ptr<Connection>> idle;
-
-    // Main thread only.
     std::function<void(const HttpCallRecord&)> observer;
 
     std::atomic<size_t> activeCount{0};
     std::atomic<size_t> queuedCount{0};
     std::atomic<uint64_t> opened{0};
+
+    // A frame handles at most this many socket events, so a download arriving faster than it is
+    // written cannot hold one frame for its whole length.
+    static constexpr int kEventsPerFrame = 1024;
+    void Poll() {
+        // With no call in flight or waiting there is nothing to poll the sockets for.
+        if (activeCount.load(std::memory_order_relaxed) + queuedCount.load(std::memory_order_relaxed) == 0) return;
+        for (int i = 0; i < kEventsPerFrame; ++i) {
+            if (io.poll_one() == 0) return;
+        }
+    }
+    // Runs fn on the main thread: at once when called there, else in the next frame.
+    template <class F>
+    void OnMainThread(F&& fn) {
+        if (channel->IsMainThread()) fn();
+        else asio::post(io, std::forward<F>(fn));
+    }
 
     void Submit(std::shared_ptr<Op> op);
     void OpEnded();
@@ -163,6 +188,35 @@ std::shared_ptr<ssl::context> MakeTlsContext(const HttpClientSettings& settings,
     return ctx;
 }
 
+// RFC 9110 token characters: a header name of anything else is refused.
+constexpr std::array<bool, 256> kTokenChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = '0'; c <= '9'; ++c) table[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = table[c - 'a' + 'A'] = true;
+    for (char c : std::string_view("!#$%&'*+-.^_`|~")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+bool IsHeaderName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) { return kTokenChars[c]; });
+}
+
+// A value may hold no control character but a tab: a line break would end the header early and
+// let the rest pass as headers of its own (a token the server sent, say).
+bool IsHeaderValue(std::string_view value) {
+    return std::none_of(value.begin(), value.end(), [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; });
+}
+
+// The headers that frame the message are the client's own to write.
+bool IsFramingHeader(std::string_view name) {
+    for (std::string_view own : {"host", "content-length", "connection", "transfer-encoding"}) {
+        if (name.size() == own.size() && strncasecmp(name.data(), own.data(), own.size()) == 0) return true;
+    }
+    return false;
+}
+
+// Bytes read per step of a download, and the step by which a memory body of unknown length grows.
+constexpr size_t kChunk = 16384;
+
 }  // namespace
 
 struct Op : std::enable_shared_from_this<Op> {
@@ -180,21 +234,53 @@ struct Op : std::enable_shared_from_this<Op> {
     bool started = false;
     bool finished = false;
     bool canceled = false;
-    http::request<http::vector_body<uint8_t>> msg;
+    std::string wire;  // the whole request as it goes out, kept for a resend on a fresh connection
     std::optional<http::response_parser<http::buffer_body>> parser;
-    std::array<char, 16384> chunk{};
+    // Downloads only: the file and the step buffer it is written from. A memory body is read
+    // straight into the response.
     bool toFile = false;
-    std::ofstream file;
+    std::optional<std::ofstream> file;
+    std::vector<char> chunk;
     std::string partPath;
     HttpResponse response;
     std::chrono::steady_clock::time_point sent = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point ended;
     uint64_t received = 0;
     uint64_t total = 0;
+    bool totalKnown = false;
 
     HttpError Map(const beast::error_code& ec, HttpError otherwise) const {
         if (canceled) return HttpError::Canceled;
         if (ec == beast::error::timeout) return HttpError::Timeout;
         return otherwise;
+    }
+
+    // The request line, the headers and the body in one buffer, so that it goes out in one write
+    // without a serializer walking its pieces. False when a header cannot travel as it is.
+    bool Serialize() {
+        const char* method = req.method == HttpMethod::Get ? "GET" : req.method == HttpMethod::Put ? "PUT" : "POST";
+        const bool v6 = url.host.find(':') != std::string::npos;
+        const bool defaultPort = url.port == (url.secure() ? 443 : 80);
+        size_t size = url.target.size() + url.host.size() + req.body.size() + 64;
+        for (const HttpHeader& h : req.headers) size += h.name.size() + h.value.size() + 4;
+        wire.reserve(size);
+        wire.append(method).append(" ").append(url.target).append(" HTTP/1.1\r\nHost: ");
+        if (defaultPort) wire.append(v6 ? "[" + url.host + "]" : url.host);
+        else wire.append(url.Authority());
+        wire.append("\r\n");
+        for (const HttpHeader& h : req.headers) {
+            if (!IsHeaderName(h.name) || !IsHeaderValue(h.value)) return false;
+            if (IsFramingHeader(h.name)) continue;
+            wire.append(h.name).append(": ").append(h.value).append("\r\n");
+        }
+        if (req.method != HttpMethod::Get || !req.body.empty()) {
+            wire.append("Content-Length: ").append(std::to_string(req.body.size())).append("\r\n");
+        }
+        // HTTP/1.1 keeps the connection by default.
+        if (!req.keepAlive) wire.append("Connection: close\r\n");
+        wire.append("\r\n");
+        wire.append(reinterpret_cast<const char*>(req.body.data()), req.body.size());
+        return true;
     }
 
     // Kept-alive connections are shared only between calls with the same trust settings.
@@ -206,17 +292,7 @@ struct Op : std::enable_shared_from_this<Op> {
     void Start() {
         started = true;
         if (canceled) return Finish(HttpError::Canceled, "canceled");
-        msg.method(req.method == HttpMethod::Get    ? http::verb::get
-                   : req.method == HttpMethod::Put ? http::verb::put
-                                                   : http::verb::post);
-        msg.target(url.target);
-        msg.version(11);
-        const bool defaultPort = url.port == (url.secure() ? 443 : 80);
-        msg.set(http::field::host, defaultPort ? url.host : url.Authority());
-        for (const HttpHeader& h : req.headers) msg.set(h.name, h.value);
-        msg.keep_alive(req.keepAlive);
-        msg.body() = req.body;
-        if (req.method != HttpMethod::Get || !req.body.empty()) msg.prepare_payload();
+        if (!Serialize()) return Finish(HttpError::InvalidHeader, "a header name or value the wire cannot carry");
         auto it = impl->idle.find(PoolKey());
         if (it != impl->idle.end()) {
             conn = std::move(it->second);
@@ -245,7 +321,7 @@ struct Op : std::enable_shared_from_this<Op> {
 
     void OnResolved(const tcp::resolver::results_type& results) {
         if (canceled) return Finish(HttpError::Canceled, "canceled");
-        Expire(conn->lowest(), req.connectTimeoutMs);
+        conn->Expire(req.connectTimeoutMs);
         conn->lowest().async_connect(results, [self = shared_from_this()](beast::error_code ec, const tcp::endpoint&) {
             if (ec) return self->Finish(self->Map(ec, HttpError::Connect), ec.message());
             self->impl->opened.fetch_add(1);
@@ -270,7 +346,7 @@ struct Op : std::enable_shared_from_this<Op> {
                            X509_VERIFY_PARAM_set1_host(param, url.host.c_str(), url.host.size()) == 1;
         if (!named) return Finish(HttpError::Tls, "cannot set the host name to verify");
         conn->tls->set_verify_mode(ssl::verify_peer);
-        Expire(conn->lowest(), req.connectTimeoutMs);
+        conn->Expire(req.connectTimeoutMs);
         conn->tls->async_handshake(ssl::stream_base::client, [self = shared_from_this()](beast::error_code ec) {
             if (ec) {
                 const long verify = SSL_get_verify_result(self->conn->tls->native_handle());
@@ -291,9 +367,9 @@ struct Op : std::enable_shared_from_this<Op> {
     }
 
     void Write() {
-        Expire(conn->lowest(), req.inactivityTimeoutMs);
+        conn->Expire(req.inactivityTimeoutMs);
         conn->With([&](auto& stream) {
-            http::async_write(stream, msg, [self = shared_from_this()](beast::error_code ec, size_t) {
+            asio::async_write(stream, asio::buffer(wire), [self = shared_from_this()](beast::error_code ec, size_t) {
                 if (ec) {
                     if (self->RetryFresh(ec)) return;
                     return self->Finish(self->Map(ec, HttpError::Protocol), ec.message());
@@ -307,7 +383,7 @@ struct Op : std::enable_shared_from_this<Op> {
         parser.emplace();
         // Our own limit applies below; an empty optional trips a comparison bug in this Beast.
         parser->body_limit(std::numeric_limits<std::uint64_t>::max());
-        Expire(conn->lowest(), req.inactivityTimeoutMs);
+        conn->Expire(req.inactivityTimeoutMs);
         conn->With([&](auto& stream) {
             http::async_read_header(stream, conn->buffer, *parser, [self = shared_from_this()](beast::error_code ec, size_t) {
                 if (ec) {
@@ -325,23 +401,41 @@ struct Op : std::enable_shared_from_this<Op> {
         for (const auto& field : head) {
             response.headers.push_back({std::string(field.name_string()), std::string(field.value())});
         }
-        if (auto length = parser->content_length()) total = *length;
+        if (auto length = parser->content_length()) {
+            total = *length;
+            totalKnown = true;
+        }
         toFile = !req.downloadPath.empty() && response.status >= 200 && response.status < 300;
         if (toFile) {
             partPath = req.downloadPath + ".part";
-            file.open(partPath, std::ios::binary | std::ios::trunc);
-            if (!file) return Finish(HttpError::File, "cannot open " + partPath);
+            file.emplace(partPath, std::ios::binary | std::ios::trunc);
+            if (!*file) return Finish(HttpError::File, "cannot open " + partPath);
+            chunk.resize(kChunk);
         } else if (total > req.bodyLimit) {
-            return Finish(HttpError::TooLarge, "body of " + std::to_string(total) + " bytes");
+            // Judged by the announced length, before a byte of the body is read.
+            return Finish(HttpError::TooLarge, "a body of " + std::to_string(total) + " bytes is over the limit of " +
+                                                   std::to_string(req.bodyLimit));
         }
         ReadBody();
     }
 
     void ReadBody() {
         if (parser->is_done()) return Done();
-        parser->get().body().data = chunk.data();
-        parser->get().body().size = chunk.size();
-        Expire(conn->lowest(), req.inactivityTimeoutMs);
+        auto& target = parser->get().body();
+        if (toFile) {
+            target.data = chunk.data();
+            target.size = chunk.size();
+        } else {
+            // Straight into the reply: the rest of an announced length at once, else a step more
+            // (one byte past the limit is enough to know that it was passed); a step at a time
+            // when someone follows the progress.
+            uint64_t room = totalKnown ? total - received : std::min<uint64_t>(kChunk, req.bodyLimit - received + 1);
+            if (req.onProgress) room = std::min<uint64_t>(room, kChunk);
+            response.body.resize(static_cast<size_t>(received + room));
+            target.data = response.body.data() + received;
+            target.size = static_cast<size_t>(room);
+        }
+        conn->Expire(req.inactivityTimeoutMs);
         conn->With([&](auto& stream) {
             http::async_read(stream, conn->buffer, *parser, [self = shared_from_this()](beast::error_code ec, size_t) {
                 if (ec == http::error::need_buffer) ec = {};
@@ -352,33 +446,34 @@ struct Op : std::enable_shared_from_this<Op> {
     }
 
     void OnChunk() {
-        const size_t n = chunk.size() - parser->get().body().size;
+        const size_t offered = toFile ? chunk.size() : response.body.size() - static_cast<size_t>(received);
+        const size_t n = offered - parser->get().body().size;
         if (n > 0) {
             if (toFile) {
-                file.write(chunk.data(), static_cast<std::streamsize>(n));
-                if (!file) return Finish(HttpError::File, "cannot write " + partPath);
-            } else {
-                if (response.body.size() + n > req.bodyLimit) return Finish(HttpError::TooLarge, "body over the limit");
-                response.body.insert(response.body.end(), chunk.data(), chunk.data() + n);
+                file->write(chunk.data(), static_cast<std::streamsize>(n));
+                if (!*file) return Finish(HttpError::File, "cannot write " + partPath);
+            } else if (received + n > req.bodyLimit) {
+                return Finish(HttpError::TooLarge, "a body over the limit of " + std::to_string(req.bodyLimit) + " bytes");
             }
             received += n;
             if (req.onProgress) {
                 channel->Post([cb = req.onProgress, r = received, t = total] { cb(r, t); });
             }
         }
+        if (!toFile) response.body.resize(static_cast<size_t>(received));
         ReadBody();
     }
 
     void Done() {
         if (toFile) {
-            file.close();
-            if (!file || std::rename(partPath.c_str(), req.downloadPath.c_str()) != 0) {
+            file->close();
+            if (!*file || std::rename(partPath.c_str(), req.downloadPath.c_str()) != 0) {
                 return Finish(HttpError::File, "cannot finish " + req.downloadPath);
             }
             toFile = false;
         }
         if (parser->get().keep_alive() && req.keepAlive) {
-            conn->lowest().expires_never();
+            conn->Expire(0);
             std::string key = conn->key;
             impl->idle.emplace(std::move(key), std::move(conn));
         }
@@ -389,33 +484,41 @@ struct Op : std::enable_shared_from_this<Op> {
         if (finished) return;
         finished = true;
         if (toFile) {
-            file.close();
+            file->close();
             std::remove(partPath.c_str());
         }
         if (conn) {
             conn->Close();
             conn.reset();
         }
+        // Nothing of the client's io may outlive it in the completion below.
+        resolver.reset();
         response.error = error;
         response.errorMessage = std::move(message);
         if (error != HttpError::None) response.body.clear();
         if (started) impl->OpEnded();
-        HttpCallRecord record;
-        record.method = req.method;
-        record.url = UrlForLog(req.url);
-        record.host = url.host.empty() ? HostForLog(req.url) : url.host;
-        record.status = response.status;
-        record.error = error;
-        record.errorMessage = response.errorMessage;
-        record.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
-        record.bytes = received;
-        record.toFile = !req.downloadPath.empty();
+        ended = std::chrono::steady_clock::now();
         // The completion may run after the client is gone (it waits in the main-thread queue).
-        channel->Post([cb = std::move(done), r = std::move(response), record = std::move(record),
-                       owner = owner]() mutable {
-            if (auto client = owner.lock(); client && client->observer) client->observer(record);
-            if (cb) cb(std::move(r));
-        });
+        channel->Post([self = shared_from_this()] { self->Complete(); });
+    }
+
+    // On the main thread: the observer (when there is one) sees the call, then its completion runs.
+    void Complete() {
+        if (auto client = owner.lock(); client && client->observer) {
+            HttpCallRecord record;
+            record.method = req.method;
+            record.url = UrlForLog(req.url);
+            record.host = url.host.empty() ? HostForLog(req.url) : url.host;
+            record.status = response.status;
+            record.error = response.error;
+            record.errorMessage = response.errorMessage;
+            record.seconds = std::chrono::duration<double>(ended - sent).count();
+            record.bytes = received;
+            record.toFile = !req.downloadPath.empty();
+            client->observer(record);
+        }
+        auto cb = std::move(done);
+        if (cb) cb(std::move(response));
     }
 
     void Cancel() {
@@ -466,7 +569,7 @@ void HttpClient::Impl::StartWaiting() {
 void HttpClient::Impl::OpEnded() {
     if (running > 0) --running;
     // Start the next one after the current handler returns, so a finishing call never recurses.
-    asio::post(io, [this] { StartWaiting(); });
+    if (!waiting.empty()) asio::post(io, [this] { StartWaiting(); });
     activeCount.store(running);
 }
 
@@ -478,7 +581,7 @@ public:
     void Cancel() override {
         auto impl = impl_.lock();
         if (!impl) return;
-        asio::post(impl->io, [op = op_] {
+        impl->OnMainThread([op = op_] {
             if (auto o = op.lock()) o->Cancel();
         });
     }
@@ -490,17 +593,18 @@ private:
 
 }  // namespace
 
-HttpClient::HttpClient(World& world) : impl_(std::make_shared<Impl>()) {
+HttpClient::HttpClient(World& world) : world_(world), impl_(std::make_shared<Impl>()) {
     impl_->channel = world.Get<MainThreadQueue>().channel();
     std::string error;
     impl_->tls = MakeTlsContext(impl_->settings, error);
-    impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
+    loopHandler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::MainThreadQueue, [impl = impl_.get()] { impl->Poll(); },
+                                                      LoopRank::Network);
 }
 
 HttpClient::~HttpClient() {
+    if (PlayerLoop* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(loopHandler_);
     impl_->guard.reset();
     impl_->io.stop();
-    if (impl_->thread.joinable()) impl_->thread.join();
     impl_->waiting.clear();
     impl_->idle.clear();
 }
@@ -538,9 +642,11 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request, Completion onCom
     }
     op->url = std::move(*parsed);
     impl_->queuedCount.fetch_add(1);
-    asio::post(impl_->io, [impl = impl_.get(), op] { impl->Submit(op); });
+    impl_->OnMainThread([impl = impl_.get(), op = std::move(op)]() mutable { impl->Submit(std::move(op)); });
     return handle;
 }
+
+bool HttpClient::WaitForNetwork(std::chrono::microseconds limit) { return impl_->io.run_one_for(limit) > 0; }
 
 void HttpClient::SetObserver(std::function<void(const HttpCallRecord&)> observer) {
     impl_->observer = std::move(observer);

@@ -1,12 +1,16 @@
 #pragma once
 // The client's HTTP/1.1 layer: GET and POST to memory or to a file, with connect and inactivity
-// time-outs, cancellation, kept-alive connections and a limit on calls in flight. The network
-// runs on a thread of its own; every completion (and progress report) is handed to the world's
-// main-thread queue, so callers never block a frame and never see another thread.
+// time-outs, cancellation, kept-alive connections and a limit on calls in flight. The sockets are
+// non-blocking and driven from the world's frame loop (the network rank of the main-thread
+// phase), so a request crosses no thread: Send on the main thread writes at once, and each frame
+// handles what has arrived since the last. Every completion (and progress report) is then run by
+// the world's main-thread queue in that same phase, so callers never block a frame and never see
+// another thread. Send and Cancel from another thread are handed to the next frame.
 //
 // TLS always verifies the certificate chain and the host name, against the system's CAs plus,
 // only when a setting names one, an extra CA file (a test CA). Plain http is refused for any
 // host that is not this machine.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +29,7 @@ enum class HttpError {
     None,
     InvalidUrl,   // the address does not parse
     InsecureUrl,  // plain http to a host that is not loopback
+    InvalidHeader,  // a header name or value that cannot travel as it is (a line break, say)
     Resolve,
     Connect,
     Tls,          // handshake or certificate verification failed
@@ -44,6 +49,8 @@ struct HttpHeader {
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;
+    // Host, Content-Length and Connection are the client's own (from the address, the body and
+    // keepAlive); given here they are left out.
     std::vector<HttpHeader> headers;
     std::vector<uint8_t> body;
     // 0 turns a time-out off.
@@ -120,6 +127,12 @@ public:
     // once on the main thread, also for refused addresses and cancellations.
     std::shared_ptr<HttpCall> Send(HttpRequest request, Completion onComplete);
 
+    // For a frame loop that has nothing to do but wait for the network (a headless run, a test):
+    // blocks the main thread until a socket has something to handle or the limit passes, and
+    // handles it (completions still wait for the main-thread queue). True when it handled
+    // something.
+    bool WaitForNetwork(std::chrono::microseconds limit);
+
     // Sees every call as it completes, on the main thread, just before its completion runs
     // (cancelled and refused calls too). One observer; an empty one removes it.
     void SetObserver(std::function<void(const HttpCallRecord&)> observer);
@@ -132,7 +145,9 @@ public:
     struct Impl;
 
 private:
+    World& world_;
     std::shared_ptr<Impl> impl_;
+    uint64_t loopHandler_ = 0;
 };
 
 }  // namespace Engine

@@ -12,6 +12,9 @@ std::string Url::Authority() const {
 }
 
 std::optional<Url> ParseUrl(std::string_view text) {
+    // A space or a control character would end the request line early and let the rest pass as
+    // headers of its own: an address from a server must come percent-encoded.
+    if (std::any_of(text.begin(), text.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) return std::nullopt;
     const size_t sep = text.find("://");
     if (sep == std::string_view::npos) return std::nullopt;
     Url url;

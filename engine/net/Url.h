@@ -21,7 +21,7 @@ struct Url {
 };
 
 // Splits an absolute http(s) address; none for anything else (other schemes, user info, a bad
-// port, no host).
+// port, no host, a space or a control character anywhere).
 std::optional<Url> ParseUrl(std::string_view text);
 
 // localhost, 127.0.0.0/8 and ::1.

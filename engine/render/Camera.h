@@ -84,7 +84,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     // Near- and far-plane points under a viewport point.

@@ -85,7 +85,6 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     void Spawn(int count);

@@ -45,7 +45,6 @@ public:
     int lightmapIndex = -1;
     Vector4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
 
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     std::vector<std::shared_ptr<Material>> shared_;
@@ -56,24 +55,20 @@ private:
 class MeshFilter : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class MeshRenderer : public Renderer {
 public:
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 // Skinning is not computed; the renderer keeps its mesh for logic that reads it.
 class SkinnedMeshRenderer : public Renderer {
 public:
     std::shared_ptr<Mesh> sharedMesh;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class ParticleSystemRenderer : public Renderer {
 public:
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class TrailRenderer : public Renderer {
@@ -85,7 +80,6 @@ public:
     bool emitting = true;
     void Clear() { ++clearCount; }
     int clearCount = 0;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class LineRenderer : public Renderer {
@@ -107,7 +101,6 @@ public:
     }
     void SetPositions(const std::vector<Vector3>& p) { positions_ = p; }
     const std::vector<Vector3>& positions() const { return positions_; }
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     std::vector<Vector3> positions_;

@@ -1,5 +1,8 @@
 #include "engine/scene/Component.h"
 
+#include <cstddef>
+#include <typeinfo>
+
 #include "engine/core/Debug.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -115,7 +118,7 @@ CancellationToken Component::destroyToken() {
     return destroySource_->Token();
 }
 
-std::unique_ptr<Component> Component::Clone(CloneContext& /*ctx*/) const { return CopyOfClass(); }
+std::unique_ptr<Component> Component::Clone(CloneContext& ctx) const { return CopyOfClass(ctx); }
 
 std::string Component::ToString() const { return name() + " (Component)"; }
 
@@ -128,10 +131,29 @@ Object* CloneContext::MapObject(const Object* original) const {
 
 void CloneContext::Add(const Object* original, Object* copy) { map_[original] = copy; }
 
+void* CloneContext::MapPart(const Object& whole, const void* part, const Object*& copy) const {
+    const Object* mapped = MapObject(&whole);
+    if (!mapped || typeid(*mapped) != typeid(whole)) return nullptr;
+    copy = mapped;
+    const std::ptrdiff_t offset = static_cast<const char*>(part) - reinterpret_cast<const char*>(&whole);
+    return const_cast<char*>(reinterpret_cast<const char*>(mapped)) + offset;
+}
+
 void CloneContext::RunFixups() {
-    auto fixups = std::move(fixups_);
+    // A fixup only rewrites a reference; it never adds another.
+    for (const Fixup& f : fixups_) f.apply(*this, f.target);
     fixups_.clear();
-    for (auto& f : fixups) f();
+}
+
+CloneContext::CopyWatch::CopyWatch(CloneContext& ctx) : ctx_(ctx), outer_(detail::refCopyWatch) {
+    ctx_.copied_.clear();
+    detail::refCopyWatch = this;
+}
+
+CloneContext::CopyWatch::~CopyWatch() { detail::refCopyWatch = outer_; }
+
+void CloneContext::CopyWatch::Copied(const std::shared_ptr<detail::ObjectLife>& life) {
+    ctx_.copied_.push_back(&life);
 }
 
 }  // namespace Engine

@@ -2,7 +2,10 @@
 // activated, and activation scopes that hold them back until a tree is complete.
 #include "engine/scene/SceneManager.h"
 
+#include <cstddef>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -64,40 +67,65 @@ void SceneManager::MakeNotLive(Component* c) {
     CallHook(c, &Component::OnDisable);
 }
 
+namespace {
+// A walk's part of a walk stack: pushed on entry, popped when the walk leaves, however it leaves.
+template <class T>
+class StackPart {
+public:
+    explicit StackPart(std::vector<Ref<T>>& stack) : stack_(stack), begin_(stack.size()) {}
+    ~StackPart() { stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(begin_), stack_.end()); }
+    StackPart(const StackPart&) = delete;
+    StackPart& operator=(const StackPart&) = delete;
+    template <class Owned>
+    void PushAll(const std::vector<std::unique_ptr<Owned>>& items) {
+        for (const auto& item : items) stack_.emplace_back(item.get());
+        end_ = stack_.size();
+    }
+    size_t size() const { return end_ - begin_; }
+    // By index, not by reference: a walk inside a hook may grow the stack and move it.
+    T* get(size_t i) const { return stack_[begin_ + i].get(); }
+
+private:
+    std::vector<Ref<T>>& stack_;
+    size_t begin_;
+    size_t end_ = begin_;
+};
+}  // namespace
+
 void SceneManager::UpdateActiveState(SceneObject* o, bool parentActive) {
     if (o->dying_) return;
     const bool now = o->activeSelf_ && parentActive;
     if (now == o->activeInHierarchy_) return;
     o->activeInHierarchy_ = now;
     Ref<SceneObject> self(o);
-    std::vector<Ref<Component>> comps;
-    comps.reserve(o->components_.size());
-    for (auto& c : o->components_) comps.emplace_back(c.get());
-    if (now) {
-        if (activationSuspended()) {
-            RecordDeferred(o);
-        } else {
-            for (auto& r : comps) {
-                if (!self || !o->activeInHierarchy_) break;
-                WakeOrEnable(r.get());
+    {
+        StackPart<Component> comps(walkComponents_);
+        comps.PushAll(o->components_);
+        if (now) {
+            if (activationSuspended()) {
+                RecordDeferred(o);
+            } else {
+                for (size_t i = 0; i < comps.size(); ++i) {
+                    if (!self || !o->activeInHierarchy_) break;
+                    WakeOrEnable(comps.get(i));
+                }
             }
-        }
-    } else {
-        for (auto& r : comps) {
-            if (!self || o->activeInHierarchy_) break;
-            if (Component* c = r.get()) MakeNotLive(c);
-        }
-        // Routines end with their object's activity; a disabled component keeps its own.
-        for (auto& r : comps) {
-            if (Component* c = r.get()) StopRoutinesOf(c);
+        } else {
+            for (size_t i = 0; i < comps.size(); ++i) {
+                if (!self || o->activeInHierarchy_) break;
+                if (Component* c = comps.get(i)) MakeNotLive(c);
+            }
+            // Routines end with their object's activity; a disabled component keeps its own.
+            for (size_t i = 0; i < comps.size(); ++i) {
+                if (Component* c = comps.get(i)) StopRoutinesOf(c);
+            }
         }
     }
     if (!self) return;
-    std::vector<Ref<SceneObject>> kids;
-    kids.reserve(o->children_.size());
-    for (auto& k : o->children_) kids.emplace_back(k.get());
-    for (auto& k : kids) {
-        SceneObject* child = k.get();
+    StackPart<SceneObject> kids(walkChildren_);
+    kids.PushAll(o->children_);
+    for (size_t i = 0; i < kids.size(); ++i) {
+        SceneObject* child = kids.get(i);
         if (!self) return;
         if (child && child->parent_ == o) UpdateActiveState(child, o->activeInHierarchy_);
     }
@@ -106,11 +134,11 @@ void SceneManager::UpdateActiveState(SceneObject* o, bool parentActive) {
 void SceneManager::FinishActivation(SceneObject* root) {
     root->Walk(
         [this](SceneObject& o) {
-            std::vector<Ref<Component>> comps;
-            for (auto& c : o.components_) comps.emplace_back(c.get());
-            for (auto& r : comps) {
+            StackPart<Component> comps(walkComponents_);
+            comps.PushAll(o.components_);
+            for (size_t i = 0; i < comps.size(); ++i) {
                 if (!o.activeInHierarchy_) break;
-                WakeOrEnable(r.get());
+                WakeOrEnable(comps.get(i));
             }
             return true;
         },

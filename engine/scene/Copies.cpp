@@ -4,7 +4,9 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <typeinfo>
 
 #include "engine/core/Debug.h"
@@ -26,8 +28,49 @@ std::string ReadableTypeName(const std::type_info& type) {
 
 // ---- copies ----
 
+void CloneContext::NoteUndeclared(const Component& source, Component& copy, const void* begin, size_t size) {
+    const auto* first = static_cast<const char*>(begin);
+    auto inside = [&](const void* p) {
+        const auto* c = static_cast<const char*>(p);
+        return c >= first && c < first + size;
+    };
+    // Refs copied elsewhere meanwhile (temporaries, the heap blocks of vectors) are not the
+    // component's own members.
+    std::erase_if(copied_, [&](const void* p) { return !inside(p); });
+    if (copied_.empty()) return;
+    listing_ = true;
+    declared_.clear();
+    copy.RemapDeclaredRefs(*this);
+    listing_ = false;
+    const auto* root = dynamic_cast<const SceneObject*>(originalRoot_);
+    for (const void* p : copied_) {
+        if (std::find(declared_.begin(), declared_.end(), p) != declared_.end()) continue;
+        const auto& life = *static_cast<const std::shared_ptr<detail::ObjectLife>*>(p);
+        const Object* target = life ? life->object : nullptr;
+        const SceneObject* node = dynamic_cast<const SceneObject*>(target);
+        if (const auto* c = dynamic_cast<const Component*>(target)) node = c->sceneObject();
+        if (!root || !node || !node->IsChildOf(root)) continue;
+        undeclared_.push_back({p, "A reference of a component of '" + source.name() + "' (" +
+                                      ReadableTypeName(typeid(source)) + ", at byte " +
+                                      std::to_string(static_cast<const char*>(p) - first) + ") points to '" +
+                                      node->path() +
+                                      "' inside the copied tree but is not declared with OVANI_REFS; the copy "
+                                      "keeps pointing at the original."});
+    }
+    copied_.clear();
+}
+
+void CloneContext::ReportUndeclared(size_t fixupsBefore) {
+    for (const Undeclared& u : undeclared_) {
+        const bool remapped = std::any_of(fixups_.begin() + static_cast<std::ptrdiff_t>(fixupsBefore), fixups_.end(),
+                                          [&](const Fixup& f) { return f.target == u.where; });
+        if (!remapped) Debug::LogWarning(u.warning);
+    }
+    undeclared_.clear();
+}
+
 SceneObject* SceneManager::CopyTree(const SceneObject& original, Scene& scene, const Object* lookFor, Object** found) {
-    CloneContext ctx;
+    CloneContext ctx(&original);
     SceneObject* root = CopyNode(original, scene, nullptr, ctx);
     ctx.RunFixups();
     if (lookFor && found) *found = ctx.MapObject(lookFor);
@@ -63,17 +106,22 @@ SceneObject* SceneManager::CopyNode(const SceneObject& original, Scene& scene, S
 
     for (size_t i = 1; i < original.components_.size(); ++i) {
         const Component* source = original.components_[i].get();
+        const size_t fixupsBefore = ctx.fixups_.size();
+        ctx.undeclared_.clear();
         std::unique_ptr<Component> copy = source->Clone(ctx);
         // A subclass without a Clone of its own comes back as its base, losing what it adds: its
         // own copy constructor does better.
         if (copy) {
             const Component& made = *copy;
             if (typeid(made) != typeid(*source)) {
-                copy = source->CopyOfClass();
+                // The fixups of the discarded copy would write into freed memory.
+                ctx.fixups_.resize(fixupsBefore);
+                ctx.undeclared_.clear();
+                copy = source->CopyOfClass(ctx);
                 if (copy) {
                     Debug::LogWarning("A component of '" + original.name() + "' (" +
                                       ReadableTypeName(typeid(*source)) +
-                                      ") inherits its Clone; it is copied whole, without the remapping of that Clone.");
+                                      ") inherits its Clone; it is copied whole, without what that Clone does.");
                 }
             }
         }
@@ -82,6 +130,9 @@ SceneObject* SceneManager::CopyNode(const SceneObject& original, Scene& scene, S
                               ") cannot be copied; the copy goes without it.");
             continue;
         }
+        // Whatever made the copy, the references its class declared point into the copy.
+        copy->RemapDeclaredRefs(ctx);
+        ctx.ReportUndeclared(fixupsBefore);
         Component* c = copy.get();
         ctx.Add(source, c);
         c->owner_ = o;

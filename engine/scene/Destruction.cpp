@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 
@@ -189,6 +190,7 @@ void SceneManager::DestroyComponentNow(Component* c) {
     if (!alive) return;
     if (c->destroySource_) c->destroySource_->Cancel();
     c->Kill();
+    if (auto* rt = dynamic_cast<RectTransform*>(o->transform_)) rt->layoutCache().known = false;
     for (auto it = o->components_.begin(); it != o->components_.end(); ++it) {
         if (it->get() == c) {
             std::unique_ptr<Component> owned = std::move(*it);

@@ -331,6 +331,7 @@ void SceneManager::Shutdown() {
 // ---- hierarchy plumbing ----
 
 std::unique_ptr<SceneObject> SceneManager::Detach(SceneObject* o) {
+    if (o->parent_) o->parent_->NotifyLayout();  // one child fewer to lay out
     auto& list = o->parent_ ? o->parent_->children_ : o->scene_->roots_;
     std::unique_ptr<SceneObject> owned;
     for (auto it = list.begin(); it != list.end(); ++it) {

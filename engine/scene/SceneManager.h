@@ -34,6 +34,7 @@
 #include "engine/core/Enumerator.h"
 #include "engine/core/Object.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/LayoutHooks.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
@@ -165,6 +166,10 @@ public:
     size_t liveComponentCount() const;
     size_t routineCount() const;
 
+    // The UI layout's listener (LayoutHooks.h): rect transforms and UI nodes tell it what changed.
+    ILayoutListener* layoutListener() const { return layoutListener_; }
+    void set_layoutListener(ILayoutListener* listener) { layoutListener_ = listener; }
+
 private:
     friend class Component;
     friend class SceneObject;
@@ -256,6 +261,13 @@ private:
     int suspend_ = 0;
     std::vector<Ref<SceneObject>> deferred_;
 
+    // The activation walks' storage, kept from walk to walk so that a walk allocates nothing once
+    // it has grown. Each walk uses it as a stack: it pushes its object's components (or
+    // children) and pops them again before it returns, so a hook that activates another object
+    // meanwhile walks above it, and the walk reads its own part by index (the vector may move).
+    std::vector<Ref<Component>> walkComponents_;
+    std::vector<Ref<SceneObject>> walkChildren_;
+
     struct Handler {
         HandlerId id;
         SceneLoadedHandler loaded;
@@ -269,6 +281,7 @@ private:
 
     uint64_t nextCreationOrder_ = 1;
     bool tearingDown_ = false;
+    ILayoutListener* layoutListener_ = nullptr;
 };
 
 }  // namespace Engine

@@ -56,7 +56,13 @@ SceneObject* SceneObject::CreateChild(std::string name) {
     o->parent_ = this;
     o->activeInHierarchy_ = activeInHierarchy_;
     children_.push_back(std::unique_ptr<SceneObject>(o));
+    NotifyLayout();
     return o;
+}
+
+void SceneObject::NotifyLayout() {
+    if (!manager_->layoutListener()) return;  // no UI layout in this world: nothing to tell
+    if (RectTransform* rt = rectTransform()) rt->NotifyLayout(LayoutChange::Layout);
 }
 
 RectTransform* SceneObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
@@ -75,6 +81,7 @@ void SceneObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
     manager_->UpdateActiveState(this, parent_ ? parent_->activeInHierarchy_ : true);
+    NotifyLayout();
 }
 
 SceneObject* SceneObject::root() {
@@ -139,6 +146,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     }
     t.hasChanged_ = true;
     manager_->UpdateActiveState(this, parent_ ? parent_->activeInHierarchy_ : true);
+    NotifyLayout();  // the old parent was told when it let go (Detach)
 }
 
 size_t SceneObject::GetSiblingIndex() const {
@@ -154,9 +162,11 @@ void SceneObject::SetSiblingIndex(size_t index) {
     const size_t from = GetSiblingIndex();
     if (from >= list->size()) return;
     if (index >= list->size()) index = list->size() - 1;
+    if (index == from) return;
     std::unique_ptr<SceneObject> self = std::move((*list)[from]);
     list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    if (parent_) parent_->NotifyLayout();
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -205,6 +215,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
         rect->awakened_ = true;
         transform_ = rect;
         components_[0] = std::move(component);
+        if (parent_) parent_->NotifyLayout();  // a new rect among its children
         return rect;
     }
     if (dynamic_cast<Transform*>(component.get())) {
@@ -214,6 +225,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     c->manager_ = manager_;
+    if (auto* rt = dynamic_cast<RectTransform*>(transform_)) rt->layoutCache().known = false;
     components_.push_back(std::move(component));
     manager_->OnComponentAttached(c);
     return c;

@@ -133,6 +133,8 @@ private:
 
     SceneObject(SceneManager& manager, Scene& scene, std::string name, bool ui);
     Component* Attach(std::unique_ptr<Component> component);
+    // Tells the UI layout that what this node lays out changed (its children, its activity).
+    void NotifyLayout();
 
     SceneManager* manager_ = nullptr;
     Scene* scene_ = nullptr;
@@ -171,8 +173,10 @@ T* SceneObject::AddComponent(Args&&... args) {
     }
     // Instantiate's default copy.
     if constexpr (std::is_copy_constructible_v<T>) {
-        base.copier_ = [](const Component& c) -> std::unique_ptr<Component> {
-            return std::make_unique<T>(static_cast<const T&>(c));
+        base.copier_ = [](const Component& c, CloneContext* ctx) -> std::unique_ptr<Component> {
+            const T& source = static_cast<const T&>(c);
+            if (ctx) return ctx->Copy(source);
+            return std::make_unique<T>(source);
         };
     }
     return static_cast<T*>(Attach(std::move(made)));

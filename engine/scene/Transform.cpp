@@ -1,5 +1,6 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
@@ -236,9 +237,17 @@ Vector3 RectTransform::LocalPositionFor(const Rect& parentRect) const {
 
 void RectTransform::set_localPosition(const Vector3& p) {
     const Vector2 ref = anchorReference();
-    anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
+    Assign(anchoredPosition_, {p.x - ref.x, p.y - ref.y}, LayoutChange::Position);
     z_ = p.z;
     set_hasChanged(true);
+}
+
+void RectTransform::NotifyLayout(LayoutChange change) {
+    const auto bit = static_cast<uint8_t>(change);
+    if (layoutCache_.queued & bit) return;
+    SceneObject* o = sceneObject();
+    if (!o) return;
+    if (ILayoutListener* listener = o->manager().layoutListener()) listener->LayoutChanged(*this, change);
 }
 
 Rect RectTransform::rect() const { return RectFor(parentRect()); }
@@ -253,8 +262,8 @@ Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Vector2::S
 
 void RectTransform::set_offsetMin(const Vector2& v) {
     const Vector2 offset = v - offsetMin();
-    sizeDelta_ -= offset;
-    anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+    Assign(sizeDelta_, sizeDelta_ - offset, LayoutChange::Layout);
+    Assign(anchoredPosition_, anchoredPosition_ + Vector2::Scale(offset, Vector2::one() - pivot_), LayoutChange::Position);
 }
 
 Vector2 RectTransform::offsetMax() const {
@@ -263,17 +272,19 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::set_offsetMax(const Vector2& v) {
     const Vector2 offset = v - offsetMax();
-    sizeDelta_ += offset;
-    anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    Assign(sizeDelta_, sizeDelta_ + offset, LayoutChange::Layout);
+    Assign(anchoredPosition_, anchoredPosition_ + Vector2::Scale(offset, pivot_), LayoutChange::Position);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Rect pr = parentRect();
+    Vector2 s = sizeDelta_;
     if (axis == 0) {
-        sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+        s.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
     } else {
-        sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+        s.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
     }
+    Assign(sizeDelta_, s, LayoutChange::Layout);
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/LayoutHooks.h"
 #include "engine/math/MathsGeometry.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -130,19 +131,20 @@ public:
     Vector3 localPosition() const override;
     void set_localPosition(const Vector3& p) override;
 
+    // Every write that changes a value tells the UI layout (LayoutHooks.h).
     Vector2 anchorMin() const { return anchorMin_; }
-    void set_anchorMin(const Vector2& v) { anchorMin_ = v; }
+    void set_anchorMin(const Vector2& v) { Assign(anchorMin_, v, LayoutChange::Layout); }
     Vector2 anchorMax() const { return anchorMax_; }
-    void set_anchorMax(const Vector2& v) { anchorMax_ = v; }
+    void set_anchorMax(const Vector2& v) { Assign(anchorMax_, v, LayoutChange::Layout); }
     Vector2 pivot() const { return pivot_; }
-    void set_pivot(const Vector2& v) { pivot_ = v; }
+    void set_pivot(const Vector2& v) { Assign(pivot_, v, LayoutChange::Position); }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void set_sizeDelta(const Vector2& v) { sizeDelta_ = v; }
+    void set_sizeDelta(const Vector2& v) { Assign(sizeDelta_, v, LayoutChange::Layout); }
     Vector2 anchoredPosition() const { return anchoredPosition_; }
-    void set_anchoredPosition(const Vector2& v) { anchoredPosition_ = v; }
+    void set_anchoredPosition(const Vector2& v) { Assign(anchoredPosition_, v, LayoutChange::Position); }
     Vector3 anchoredPosition3D() const { return {anchoredPosition_.x, anchoredPosition_.y, z_}; }
     void set_anchoredPosition3D(const Vector3& v) {
-        anchoredPosition_ = {v.x, v.y};
+        Assign(anchoredPosition_, {v.x, v.y}, LayoutChange::Position);
         z_ = v.z;
     }
     // Edges relative to the anchors: lower-left and upper-right corners.
@@ -163,7 +165,38 @@ public:
 
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
 
+    // Tells the world's UI layout, if it has one, that something it reads here changed; a change
+    // it was told of and has not yet taken is not told again.
+    void NotifyLayout(LayoutChange change);
+
+    // The UI layout's own bookkeeping for this node, which nothing else reads: the changes it
+    // has been told of and not yet taken, and this node's layout components once looked up. The
+    // scene forgets the components whenever one is added or removed here. A copy starts afresh.
+    struct LayoutCache {
+        Component* element = nullptr;  // the first of each kind, enabled or not
+        Component* group = nullptr;
+        Component* fitter = nullptr;
+        bool known = false;    // looked up since the last component came or went
+        bool several = false;  // more than one of a kind: the first may not be the enabled one
+        uint8_t queued = 0;    // LayoutChange bits told and not yet taken
+        LayoutCache() = default;
+        LayoutCache(const LayoutCache&) noexcept {}
+        LayoutCache& operator=(const LayoutCache&) noexcept {
+            element = group = fitter = nullptr;
+            known = several = false;
+            queued = 0;
+            return *this;
+        }
+    };
+    LayoutCache& layoutCache() const { return layoutCache_; }
+
 private:
+    // Stores the value; tells the layout when its bits differ from the old ones.
+    void Assign(Vector2& field, const Vector2& value, LayoutChange change) {
+        const bool same = field.x == value.x && field.y == value.y;
+        field = value;
+        if (!same) NotifyLayout(change);
+    }
     // The parent's rectangle, or an empty one at the origin when the parent is not a rect.
     Rect parentRect() const;
     Vector2 anchorReference() const;
@@ -174,6 +207,7 @@ private:
     Vector2 sizeDelta_{100.0f, 100.0f};
     Vector2 anchoredPosition_{};
     float z_ = 0.0f;
+    mutable LayoutCache layoutCache_;
 };
 
 }  // namespace Engine

@@ -14,24 +14,39 @@
 namespace Engine {
 
 namespace {
-// Lays out every canvas once a frame, after LateUpdate (where scroll views move their content),
-// so that hit tests of the next input phase and the render phase see this frame's layout.
+// Brings every canvas up to date once a frame, after LateUpdate (where scroll views move their
+// content), so that hit tests of the next input phase and the render phase see this frame's
+// layout: each root canvas over the screen, then what changed since the last frame.
 class CanvasPass {
 public:
-    explicit CanvasPass(World& world) : world_(world) {
+    explicit CanvasPass(World& world) : queue(world.Get<LayoutQueue>()), world_(world) {
         world.Get<SceneManager>();  // its passes first: the layout follows LateUpdate
         handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::LateUpdate, [] { Canvas::ForceUpdateCanvases(); });
     }
     // Live canvases in the order they were enabled: the per-frame passes walk these instead of
     // every component of every loaded scene.
     std::vector<Ref<Canvas>> canvases;
+    LayoutQueue& queue;
     std::vector<Canvas*> Live() {
-        std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
+        Prune();
         std::vector<Canvas*> out;
         out.reserve(canvases.size());
         for (const auto& c : canvases)
             if (c->isActiveAndEnabled()) out.push_back(c.get());
         return out;
+    }
+    void Prune() {
+        std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
+    }
+    // Whether a node is laid out at all: under a live root canvas (the topmost enabled canvas
+    // above it, itself included).
+    bool UnderLiveRoot(const SceneObject& node) const {
+        const Canvas* top = nullptr;
+        for (const SceneObject* o = &node; o; o = o->parent()) {
+            if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) top = c;
+        }
+        if (!top || !top->isActiveAndEnabled()) return false;
+        return std::any_of(canvases.begin(), canvases.end(), [top](const Ref<Canvas>& c) { return c.get() == top; });
     }
     ~CanvasPass() {
         if (auto* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
@@ -70,12 +85,16 @@ void Canvas::OnEnable() {
     if (std::none_of(pass.canvases.begin(), pass.canvases.end(), [this](const Ref<Canvas>& c) { return c.get() == this; }))
         pass.canvases.push_back(this);
     world.Get<EventSystem>();
+    // Laid out whole at the next pass: nothing under it was laid out while it was away.
+    if (RectTransform* rt = sceneObject()->rectTransform()) rt->NotifyLayout(LayoutChange::Layout);
 }
 
 void Canvas::OnDisable() {
     World* world = World::CurrentOrNull();  // none while a world is torn down
     if (auto* pass = world ? world->Find<CanvasPass>() : nullptr)
         std::erase_if(pass->canvases, [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
+    // A canvas nested in this one may be a root now.
+    if (RectTransform* rt = sceneObject()->rectTransform()) rt->NotifyLayout(LayoutChange::Layout);
 }
 
 void Canvas::UpdateLayout() {
@@ -137,10 +156,24 @@ std::vector<Canvas*> Canvas::SortingCanvasesInDrawOrder() {
 }
 
 void Canvas::ForceUpdateCanvases() {
+    CanvasPass& pass = World::Current().Get<CanvasPass>();
+    pass.Prune();
+    // Placing a root writes only what differs (a new screen size, scale or camera), and what it
+    // writes joins the queue.
+    for (const Ref<Canvas>& ref : pass.canvases) {
+        Canvas* c = ref.get();
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateLayout();
+    }
+    pass.queue.LayOut([&pass](const SceneObject& root) { return pass.UnderLiveRoot(root); });
+}
+
+void Canvas::ForceRebuildAllCanvases() {
+    CanvasPass& pass = World::Current().Get<CanvasPass>();
     for (Canvas* c : RootCanvasesInDrawOrder()) {
         c->UpdateLayout();
         RebuildLayouts(*c->sceneObject());
     }
+    pass.queue.Clear();
 }
 
 // ---- CanvasScaler ----

@@ -35,8 +35,11 @@ public:
     // Places the root over the screen (scaler first). The UI pass does it every frame; tests and
     // the driver call it after changing the screen.
     void UpdateLayout();
-    // Scalers, canvases and layout groups of every loaded canvas, now.
+    // Brings every live canvas up to date now, as the frame's pass does: scalers and roots, then
+    // the layout of whatever changed since the last pass.
     static void ForceUpdateCanvases();
+    // Lays every live canvas out whole, whatever changed (what the change tracking must match).
+    static void ForceRebuildAllCanvases();
     // Root canvases of the current world, in draw order (the first is drawn first, lowest).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
     // Root canvases and nested canvases that override sorting, in draw order: each draws its
@@ -49,7 +52,7 @@ public:
     // screen needs nothing else to take touches.
     void OnEnable() override;
     void OnDisable() override;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
+    OVANI_REFS(Canvas, worldCamera)
 
 private:
     float scaleFactor_ = 1.0f;
@@ -70,8 +73,6 @@ public:
     float ScaleFor(Vector2 screenSize) const;
     // Sets the canvas on this object's factor.
     void Apply();
-
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class CanvasGroup : public Component {

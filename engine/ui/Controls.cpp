@@ -79,11 +79,6 @@ void Button::OnPointerClick(PointerEventData&) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
     onClick.Invoke();
 }
-std::unique_ptr<Component> Button::Clone(CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    CopyRefs(ctx, *copy);
-    return copy;
-}
 
 // ---- Toggle ----
 
@@ -153,13 +148,6 @@ void Toggle::OnEnable() {
 }
 void Toggle::OnDestroy() {
     if (ToggleGroup* g = group_.get()) g->UnregisterToggle(this);
-}
-std::unique_ptr<Component> Toggle::Clone(CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    CopyRefs(ctx, *copy);
-    ctx.Remap(copy->graphic);
-    ctx.Remap(copy->group_);
-    return copy;
 }
 
 // ---- Slider ----
@@ -245,13 +233,6 @@ void Slider::OnPointerDown(PointerEventData& e) {
 void Slider::OnDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
     UpdateFromPointer(e);
-}
-std::unique_ptr<Component> Slider::Clone(CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    CopyRefs(ctx, *copy);
-    ctx.Remap(copy->fillRect);
-    ctx.Remap(copy->handleRect);
-    return copy;
 }
 
 // ---- InputField ----
@@ -357,9 +338,6 @@ void InputField::OnDeselect(PointerEventData* e) {
 }
 std::unique_ptr<Component> InputField::Clone(CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);
-    CopyRefs(ctx, *copy);
-    ctx.Remap(copy->textComponent);
-    ctx.Remap(copy->placeholder);
     copy->focused_ = false;
     return copy;
 }
@@ -410,9 +388,6 @@ void Dropdown::OnPointerClick(PointerEventData&) {
 }
 std::unique_ptr<Component> Dropdown::Clone(CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);
-    CopyRefs(ctx, *copy);
-    ctx.Remap(copy->captionText);
-    ctx.Remap(copy->captionImage);
     copy->expanded_ = false;
     return copy;
 }

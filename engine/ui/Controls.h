@@ -59,8 +59,7 @@ public:
     void OnDeselect(PointerEventData* e) override;
     void OnDisable() override;
 
-protected:
-    void CopyRefs(CloneContext& ctx, Selectable& copy) const { ctx.Remap(copy.targetGraphic); }
+    OVANI_REFS(Selectable, targetGraphic)
 
 private:
     bool interactable_ = true;
@@ -73,7 +72,6 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     UiEvent<> onClick;
     void OnPointerClick(PointerEventData& e) override;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
 };
 
 class Toggle;
@@ -107,7 +105,7 @@ public:
     void OnPointerClick(PointerEventData& e) override;
     void OnEnable() override;
     void OnDestroy() override;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
+    OVANI_REFS(Toggle, graphic, group_)
 
 private:
     friend class ToggleGroup;
@@ -139,7 +137,7 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
+    OVANI_REFS(Slider, fillRect, handleRect)
 
 protected:
     void Set(float v, bool notify);
@@ -186,6 +184,7 @@ public:
     void OnSelect(PointerEventData* e) override;
     void OnDeselect(PointerEventData* e) override;
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
+    OVANI_REFS(InputField, textComponent, placeholder)
 
 private:
     void SetText(std::string value, bool notify);
@@ -220,6 +219,7 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
+    OVANI_REFS(Dropdown, captionText, captionImage)
 
 private:
     void Set(int v, bool notify);

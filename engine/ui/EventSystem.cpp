@@ -301,6 +301,13 @@ void EventSystem::PointerPress(int pointerId, Vector2 position) {
 
 void EventSystem::PointerMove(int pointerId, Vector2 position) {
     Pointer& p = Get(pointerId, position);
+    if (p.pressed && position.x == p.data.position.x && position.y == p.data.position.y) {
+        // Held still: no enter, exit or drag move asks what is under it (the release looks
+        // again), but a drag without a threshold may begin.
+        p.data.delta = Vector2::zero();
+        Drag(p);
+        return;
+    }
     UpdateRaycast(p, position);
     if (!p.pressed) {
         HandleEnterExit(p.data, p.data.pointerCurrentRaycast.gameObject.get());

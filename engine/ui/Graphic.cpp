@@ -55,9 +55,19 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
     return true;
 }
 
+namespace {
+Vector2 SpriteSize(const std::shared_ptr<Sprite>& s) { return s ? s->rect().size() : Vector2::zero(); }
+}  // namespace
+
 void Image::set_sprite(std::shared_ptr<Sprite> s) {
     ++spriteWrites;
+    const Vector2 before = SpriteSize(sprite_);
     sprite_ = std::move(s);
+    // Its preferred size is the sprite's.
+    const Vector2 after = SpriteSize(sprite_);
+    if (before.x != after.x || before.y != after.y) {
+        if (RectTransform* rt = rectTransform()) rt->NotifyLayout(LayoutChange::Layout);
+    }
 }
 
 void Image::set_fillAmount(float value) {
@@ -75,7 +85,10 @@ void Image::SetNativeSize() {
 
 void Text::set_text(std::string value) {
     ++textWrites;
+    if (value == text_) return;
     text_ = std::move(value);
+    // Its preferred size follows its content.
+    if (RectTransform* rt = rectTransform()) rt->NotifyLayout(LayoutChange::Layout);
 }
 
 std::string StripRichText(const std::string& text) {

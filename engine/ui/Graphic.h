@@ -51,7 +51,6 @@ public:
     // Inside the rect and let through by every filter up the hierarchy.
     bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
 
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     Color color_ = Color(1, 1, 1, 1);
@@ -60,7 +59,6 @@ private:
 // A graphic that only takes part in raycasts (a tap area, a screen guard): it draws nothing.
 class NonDrawingGraphic : public Graphic {
 public:
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
@@ -81,7 +79,6 @@ public:
     int fillAmountWrites = 0;
     // Sizes the rect to the sprite.
     void SetNativeSize();
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     std::shared_ptr<Sprite> sprite_;
@@ -93,7 +90,6 @@ class RawImage : public Graphic {
 public:
     std::string textureName;
     Rect uvRect{0, 0, 1, 1};
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 enum class TextAnchor {
@@ -114,7 +110,6 @@ public:
     // A fixed advance per UTF-16 unit: enough for layout and tests.
     float preferredWidth() const;
     float preferredHeight() const { return static_cast<float>(fontSize); }
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     std::string text_;
@@ -125,11 +120,9 @@ class Mask : public Component, public ICanvasRaycastFilter {
 public:
     bool showMaskGraphic = true;
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 class RectMask2D : public Mask {
 public:
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 // A raycast filter of the test's or screen's own: a predicate on the local point.
@@ -137,7 +130,6 @@ class RaycastFilter : public Component, public ICanvasRaycastFilter {
 public:
     std::function<bool(Vector2 localPoint)> accepts;
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 // Strips "<tag>" / "</tag>" markup of the known rich-text tags.

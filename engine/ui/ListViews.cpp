@@ -166,7 +166,6 @@ void RecyclingListView::LateUpdate() { Refresh(); }
 
 std::unique_ptr<Component> RecyclingListView::Clone(CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);
-    ctx.Remap(copy->scrollRect);
     copy->cells_.clear();
     copy->boundGeneration_.clear();
     return copy;
@@ -308,7 +307,6 @@ void CarouselScroller::Update() {
 
 std::unique_ptr<Component> CarouselScroller::Clone(CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);
-    ctx.Remap(copy->viewport);
     copy->dragging_ = copy->animating_ = false;
     copy->animDone_ = nullptr;
     return copy;
@@ -388,8 +386,6 @@ std::vector<std::pair<int, float>> CarouselView::visibleCells() const {
 
 std::unique_ptr<Component> CarouselView::Clone(CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);
-    ctx.Remap(copy->scroller);
-    ctx.Remap(copy->cellContainer);
     copy->cells_.clear();
     copy->listening_ = false;
     return copy;
@@ -472,8 +468,6 @@ void PagedScrollRect::Update() {
 
 std::unique_ptr<Component> PagedScrollRect::Clone(CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);
-    ctx.Remap(copy->content);
-    ctx.Remap(copy->viewport);
     copy->animating_ = false;
     return copy;
 }

@@ -53,6 +53,7 @@ public:
 
     void LateUpdate() override;
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
+    OVANI_REFS(RecyclingListView, scrollRect)
 
 private:
     struct Cell {
@@ -105,6 +106,7 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void Update() override;
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
+    OVANI_REFS(CarouselScroller, viewport)
 
 private:
     float ViewSize() const;
@@ -151,6 +153,7 @@ public:
 
     void Start() override;
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
+    OVANI_REFS(CarouselView, scroller, cellContainer)
 
 private:
     struct Cell {

@@ -195,8 +195,6 @@ void ScrollRect::NotifyIfMoved() {
 
 std::unique_ptr<Component> ScrollRect::Clone(CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);
-    ctx.Remap(copy->content);
-    ctx.Remap(copy->viewport);
     copy->dragging_ = false;
     copy->velocity_ = Vector2::zero();
     return copy;

@@ -54,6 +54,7 @@ public:
     Rect viewBounds() const;
 
     std::unique_ptr<Component> Clone(CloneContext& ctx) const override;
+    OVANI_REFS(ScrollRect, content, viewport)
 
 protected:
     virtual void SetContentAnchoredPosition(Vector2 position);

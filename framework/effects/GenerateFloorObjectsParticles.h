@@ -53,11 +53,7 @@ public:
 
     void Awake() override;
     void Update() override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override {
-        auto copy = ctx.Copy(*this);
-        ctx.Remap(copy->Obj);
-        return copy;
-    }
+    OVANI_REFS(GenerateFloorObjectsParticles, Obj, vfx.Object, vfx.Ps)
 };
 
 }  // namespace Effect::InGame

@@ -71,12 +71,11 @@ Engine::Task<void> GraduallyGrows::Tasks(Engine::CancellationToken token) {
 
 void GraduallyGrows::OnDestroy() { cts->Cancel(); }
 
-std::unique_ptr<Engine::Component> GraduallyGrows::Clone(Engine::CloneContext& ctx) const {
+std::unique_ptr<Engine::Component> GraduallyGrows::Clone(Engine::CloneContext&) const {
     auto copy = std::make_unique<GraduallyGrows>();
     copy->set_enabled(enabled());
     copy->second = second;
     copy->targetObjects = targetObjects;
-    ctx.Remap(copy->targetObjects);
     return copy;
 }
 
@@ -130,14 +129,13 @@ void ParticleSpiralMove::MoveMain() {
     system->SetParticles(particles, n);
 }
 
-std::unique_ptr<Engine::Component> ParticleSpiralMove::Clone(Engine::CloneContext& ctx) const {
+std::unique_ptr<Engine::Component> ParticleSpiralMove::Clone(Engine::CloneContext&) const {
     auto copy = std::make_unique<ParticleSpiralMove>();
     copy->set_enabled(enabled());
     copy->speed = speed;
     copy->radius = radius;
     copy->targetPosition = targetPosition;
     copy->intervalSeconds = intervalSeconds;
-    (void)ctx;
     return copy;
 }
 

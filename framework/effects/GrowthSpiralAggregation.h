@@ -40,6 +40,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(GraduallyGrows, targetObjects)
 
 private:
     Engine::Task<void> Tasks(Engine::CancellationToken token);
@@ -98,7 +99,6 @@ public:
     void MoveMain();
     Engine::Vector3 MvCircle(const Engine::Vector3& pos) const;
     void MvPosition(int pos);
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     bool subscribed_ = false;

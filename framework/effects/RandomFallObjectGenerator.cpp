@@ -257,7 +257,7 @@ Engine::Task<void> RandomFallObjectGenerator::Tasks(Engine::CancellationToken to
     }
 }
 
-std::unique_ptr<Engine::Component> RandomFallObjectGenerator::Clone(Engine::CloneContext& ctx) const {
+std::unique_ptr<Engine::Component> RandomFallObjectGenerator::Clone(Engine::CloneContext&) const {
     auto copy = std::make_unique<RandomFallObjectGenerator>();
     copy->set_enabled(enabled());
     copy->targetTemplates = targetTemplates;
@@ -272,7 +272,6 @@ std::unique_ptr<Engine::Component> RandomFallObjectGenerator::Clone(Engine::Clon
     copy->easeInOutTimingSpliter = easeInOutTimingSpliter;
     copy->floorHeight = floorHeight;
     copy->loopLimit = loopLimit;
-    ctx.Remap(copy->targetTemplates);
     return copy;
 }
 

@@ -86,6 +86,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(RandomFallObjectGenerator, targetTemplates)
 
 private:
     void CreateFallObject();

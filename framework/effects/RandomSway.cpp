@@ -328,7 +328,6 @@ std::unique_ptr<Engine::Component> RandomSway::Clone(Engine::CloneContext& ctx) 
     copy->Coordinate.clear();
     copy->SwayList.clear();
     copy->swayObj = SwayControl();
-    ctx.Remap(copy->TargetObject);
     return copy;
 }
 

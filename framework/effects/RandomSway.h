@@ -122,6 +122,7 @@ public:
     static Engine::Vector3 AllowDirection(FollowDirection d);
 
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(RandomSway, TargetObject)
 
 private:
     void AddReplica(const Engine::Vector3& position, int i);

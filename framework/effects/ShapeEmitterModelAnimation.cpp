@@ -160,14 +160,13 @@ void RandomShapeEmitter::Reset() {
     ObjectList.clear();
 }
 
-std::unique_ptr<Engine::Component> RandomShapeEmitter::Clone(Engine::CloneContext& ctx) const {
+std::unique_ptr<Engine::Component> RandomShapeEmitter::Clone(Engine::CloneContext&) const {
     auto copy = std::make_unique<RandomShapeEmitter>();
     copy->set_enabled(enabled());
     copy->shapeSize = shapeSize;
     copy->timeOut = timeOut;
     copy->randomStart = randomStart;
     copy->EndTimeSeconds = EndTimeSeconds;
-    (void)ctx;
     return copy;
 }
 
@@ -209,12 +208,11 @@ Engine::Enumerator ModelAnimation::FuncRoutine() {
     }
 }
 
-std::unique_ptr<Engine::Component> ModelAnimation::Clone(Engine::CloneContext& ctx) const {
+std::unique_ptr<Engine::Component> ModelAnimation::Clone(Engine::CloneContext&) const {
     auto copy = std::make_unique<ModelAnimation>();
     copy->set_enabled(enabled());
     copy->timeOut = timeOut;
     copy->randomStart = randomStart;
-    (void)ctx;
     return copy;
 }
 

@@ -115,7 +115,7 @@ public:
     float yBlock = 2.625f;
     bool speedRandom = true;
     Engine::Ref<Engine::SceneObject> parentObj;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
+    OVANI_REFS(ShieldController, hitObj, parentObj)
 };
 
 }  // namespace Effect

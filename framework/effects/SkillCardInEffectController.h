@@ -14,11 +14,7 @@ public:
     void SetParticleAngleZ(float angleZ) {
         if (Engine::Transform* t = particle.get()) t->set_localRotation(Engine::Quaternion::Euler(0.0f, 0.0f, angleZ));
     }
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override {
-        auto copy = ctx.Copy(*this);
-        ctx.Remap(copy->particle);
-        return copy;
-    }
+    OVANI_REFS(SkillCardInEffectController, particle)
 };
 
 }  // namespace Ovani

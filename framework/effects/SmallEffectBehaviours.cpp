@@ -189,12 +189,11 @@ void TrailWidthScaler::Tick() {
     if (transform()->localScale().x != scl) SetTrailWidth();
 }
 
-std::unique_ptr<Engine::Component> TrailWidthScaler::Clone(Engine::CloneContext& ctx) const {
+std::unique_ptr<Engine::Component> TrailWidthScaler::Clone(Engine::CloneContext&) const {
     auto copy = std::make_unique<TrailWidthScaler>();
     copy->set_enabled(enabled());
     copy->targetTrail = targetTrail;
     copy->waitSecond = waitSecond;
-    ctx.Remap(copy->targetTrail);
     return copy;
 }
 

@@ -36,7 +36,7 @@ public:
 
     void Awake() override;
     void Update() override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
+    OVANI_REFS(ChildScaleTile, root.Object)
 };
 
 // Settings only; read by nothing.
@@ -49,7 +49,7 @@ public:
     bool easeAlpha = true;
     float easeStart = 0.2f, easeEnd = 0.2f, widthRandom = 0.01f, randomMin = 0, randomMax = 0;
     bool randomColor = true;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
+    OVANI_REFS(CustomCircleAnm, lineRenderer)
 };
 
 // Settings only; read by nothing.
@@ -59,7 +59,7 @@ public:
     float radius = 0, lineWidth = 0, duration = 0, from = 0, to = 0;
     bool isSingleShot = true;
     float elapedTime = 0;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
+    OVANI_REFS(CustomRing, lineRenderer)
 };
 
 // The colour-cycling behaviours: on each timer tick (every waitSecond) a new colour on the
@@ -104,7 +104,7 @@ public:
     Engine::Ref<Engine::SceneObject> p_01, p_02;
     std::shared_ptr<Engine::Material> mat_01, mat_02;
     void OnEnable() override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
+    OVANI_REFS(FX_ChangeMaterial, p_01, p_02)
 };
 
 class FX_ShiftColor : public TickedColorSpin {
@@ -131,7 +131,6 @@ public:
 
     void Start() override;
     void Update() override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class TrailWidthScaler : public Engine::Component {
@@ -151,6 +150,7 @@ public:
     void SetTrailWidth();
     void Tick();
     std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(TrailWidthScaler, targetTrail)
 
 private:
     Ovani::EffectTick tick_;

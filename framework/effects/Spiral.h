@@ -40,7 +40,6 @@ public:
     void Awake() override;
     // The editor's hook for a changed setting.
     void OnValidate() { Refresh(); }
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     void Refresh();
@@ -60,11 +59,7 @@ public:
 
     void Awake() override;
     void OnValidate() { UpdatePlotter(); }
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override {
-        auto copy = ctx.Copy(*this);
-        ctx.Remap(copy->spiral);
-        return copy;
-    }
+    OVANI_REFS(SpiralPlotter, spiral)
 };
 
 struct SpiralPlotModel {
@@ -86,11 +81,7 @@ public:
 
     void Awake() override;
     void OnValidate() { UpdatePlot(); }
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override {
-        auto copy = ctx.Copy(*this);
-        ctx.Remap(copy->spiralPlotter);
-        return copy;
-    }
+    OVANI_REFS(SpiralPlot, spiralPlotter)
 };
 
 }  // namespace Ovani

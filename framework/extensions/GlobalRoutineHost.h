@@ -5,5 +5,4 @@
 // Hosts routines that outlive the objects that started them.
 class GlobalRoutineHost : public Engine::Component {
 public:
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
 };

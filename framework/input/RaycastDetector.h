@@ -28,7 +28,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
 
 private:
     void Unregister();

@@ -18,11 +18,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnPostRender() override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override {
-        auto copy = ctx.Copy(*this);
-        ctx.Remap(copy->targetCamera);
-        return copy;
-    }
+    OVANI_REFS(OffScreenRenderController, targetCamera)
 
 private:
     std::shared_ptr<Engine::RenderTexture> renderTexture;

@@ -7,7 +7,6 @@ namespace Framework::Utility {
 class CreateUtils : public Engine::Component {
 public:
     void Start() override {}
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 }  // namespace Framework::Utility

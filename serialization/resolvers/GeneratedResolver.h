@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "serialization/MessagePack.h"
+#include "serialization/formatters/MapRecordFormatter.h"
 #include "serialization/formatters/PackableFormatter.h"
 
 namespace Ovani {
@@ -27,6 +28,20 @@ public:
     template <class... T>
     static void RegisterPackable() {
         (Register<T>(std::make_shared<Framework::Serialize::Formatters::PackableFormatter<T>>()), ...);
+    }
+    // The formatters of name-keyed records (OVANI_MAP_RECORD), of lists of them and of the
+    // 32-bit enums they carry.
+    template <class... T>
+    static void RegisterMapRecord() {
+        (Register<T>(std::make_shared<Framework::Serialize::Formatters::MapRecordFormatter<T>>()), ...);
+    }
+    template <class... L>
+    static void RegisterMapList() {
+        (Register<L>(std::make_shared<Framework::Serialize::Formatters::MapListFormatter<L>>()), ...);
+    }
+    template <class... E>
+    static void RegisterMapEnum() {
+        (Register<E>(std::make_shared<Framework::Serialize::Formatters::MapEnumFormatter<E>>()), ...);
     }
     static void RegisterObject(const MP::TypeInfo& type, MP::FormatterPtr formatter);
     // How many types the table holds.

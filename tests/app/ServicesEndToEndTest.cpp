@@ -56,7 +56,7 @@ protected:
         Engine::DontDestroyOnLoad(host);
         ASSERT_TRUE(StepUntil([&] { return loading->IsInitialized(); }));
 
-        transitions = Ovani::SystemUiTemplates::CreateTransitionManager(scene());
+        transitions = Ovani::TransitionManager::Create(scene());
         world_.Provide<Ovani::IOutGameScene>(
             std::make_shared<FakeOutGame>([this] { tipsUpWhenOutGameWent = TipsUp(); }));
         auto& scenes = world_.Get<Engine::SceneManager>();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <typeinfo>
 
+#include "AllocationCount.h"
 #include "AssetFixture.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "engine/core/Debug.h"
@@ -136,6 +138,121 @@ TEST_F(ObjectPoolTest, CyclesInstantiateOnlyThePeakAndResetLeavesNoHandles) {
     pools_->FreeSceneObject(kept);
     Frames(2);
     EXPECT_EQ(keptObject, nullptr) << "and is destroyed when released afterwards";
+}
+
+// Each kind of owner reads its own table, array and size: one owner per kind whose second object
+// names the loaded resource table at the size asked, and nothing anywhere else.
+TEST_F(ObjectPoolTest, EveryOwnerKindResolvesItsObjectsAndResources) {
+    LoadTables();
+    Run(pools_->LoadTable<Ovani::BulletResourceTable>(Engine::AssetReference("guid-bulletres")));
+    Run(pools_->LoadSceneObject(Engine::AssetReference("guid-bulletpart"), PoolType::Temporary, false));
+    const Engine::AssetReference res("guid-bulletres");
+    const ObjectID decoy = static_cast<ObjectID>(30), object = static_cast<ObjectID>(31);
+
+    auto player = std::make_shared<Ovani::PlayerSkillTable>("players");
+    player->list.Edit([&](auto& items) {
+        items.resize(1);
+        items[0].id = static_cast<Ovani::PlayerSkillID>(7);
+        items[0].Bullets = {{decoy, res, res, res}, {object, {}, {}, res}};  // large only
+    });
+    pools_->cachedPlayerSkillTable = player;
+    auto extra = std::make_shared<Ovani::EnemyExtraDataTable>("extras");
+    extra->list.Edit([&](auto& items) {
+        items.resize(1);
+        items[0].id = static_cast<ObjectID>(7);
+        items[0].ExtraObjects = {{decoy, res, res, res}, {object, res, {}, {}}};  // small only
+    });
+    pools_->cachedEnemyExtraDataTable = extra;
+    auto enemySkill = std::make_shared<Ovani::EnemySkillDataTable>("enemy skills");
+    enemySkill->list.Edit([&](auto& items) {
+        items.resize(1);
+        items[0].id = static_cast<Ovani::EnemySkillID>(7);
+        items[0].SkillObjects = {{decoy, res, res, res}, {object, {}, res, {}}};  // medium only
+    });
+    pools_->cachedEnemySkillDataTable = enemySkill;
+    auto ball = std::make_shared<Ovani::BallSkillTable>("balls");
+    ball->list.Edit([&](auto& items) {
+        items.resize(1);
+        items[0].id = static_cast<Ovani::BallSkillID>(7);
+        items[0].Balls = {{decoy, {}, {}}, {object, res, {}}};
+    });
+    pools_->cachedBallSkillTable = ball;
+
+    using Size = Ovani::BulletResourceSize;
+    auto check = [&](auto owner, Size size, Size wrong, const char* missingOwner, const char* badTable) {
+        using Id = decltype(owner);
+        const Id other = static_cast<Id>(8);
+        const std::string kind = typeid(Id).name();
+        Engine::LogCapture log;
+        EXPECT_EQ(pools_->GetBulletObjectID(owner, 1), object) << kind;
+        auto* part = pools_->GetBulletResource<Bullet>(owner, object, size, 1, 0, {}, Engine::Quaternion::identity(), true);
+        ASSERT_NE(part, nullptr) << kind;
+        EXPECT_EQ(part->OriginalAssetID(), "guid-bulletpart") << kind;
+        pools_->FreeSceneObject(part);
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << kind;
+
+        EXPECT_EQ(pools_->GetBulletResource<Bullet>(other, object, size, 1, 0, {}, Engine::Quaternion::identity(), true),
+                  nullptr);
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, missingOwner)) << kind;
+        if (wrong != size) {
+            log.Clear();
+            EXPECT_EQ(pools_->GetBulletResource<Bullet>(owner, object, wrong, 1, 0, {}, Engine::Quaternion::identity(),
+                                                        false),
+                      nullptr);
+            EXPECT_TRUE(log.Contains(Engine::LogType::Error, badTable)) << kind << ": a fault of the table is always told";
+        }
+    };
+    check(static_cast<Ovani::PlayerSkillID>(7), Size::Large, Size::Small,
+          "PlayerSkillID.8がPlayerSkillTableに存在しません。",
+          "PlayerSkillID.7のObjectID.31にBulletResourceTableが設定されていません。");
+    check(static_cast<ObjectID>(7), Size::Small, Size::Large, "EnemyExtraDataTable->ObjectID.8が存在しません。",
+          "EnemyExtraDataTable->ObjectID.7->ObjectID.31にBulletResourceTableが設定されていません。");
+    check(static_cast<Ovani::EnemySkillID>(7), Size::None, Size::Small,
+          "EnemySkillDataTable->EnemySkillID.8が存在しません。",
+          "EnemySkillDataTable->EnemySkillID.7->ObjectID.31にBulletResourceTableが設定されていません。");
+    check(static_cast<Ovani::BallSkillID>(7), Size::None, Size::None, "BallSkillID.8がBallSkillTableに存在しません。", "");
+
+    Engine::LogCapture log;
+    EXPECT_EQ(pools_->GetBallObjectID(static_cast<Ovani::BallSkillID>(7), 2, false), ObjectID::Invalid);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << "asked not to log";
+    EXPECT_EQ(pools_->GetBallObjectID(static_cast<Ovani::BallSkillID>(7), 2, true), ObjectID::Invalid);
+    EXPECT_TRUE(log.Contains("指定Index(2)のBallはBallSkillTable内のBallSkillID.7に存在しません。"));
+    EXPECT_EQ(pools_->GetBulletObjectID(static_cast<ObjectID>(8), 0), ObjectID::Invalid);
+    EXPECT_TRUE(log.Contains("ObjectID.8がEnemyExtraDataTableに存在しません。"));
+}
+
+// Bullets and effects turn over every frame of a battle: once the stacks and the roots have grown,
+// taking an instance and giving it back touch no heap.
+TEST_F(ObjectPoolTest, GetAndFreeAllocateNothingAfterWarmUp) {
+    // The bullet as a tree with several components, so that activation walks more than one node.
+    world_.Get<Engine::Templates>().Register("fixture/bullet", [](Engine::Scene& scene) {
+        Engine::SceneObject* root = scene.CreateObject("bullet");
+        root->AddComponent<Bullet>();
+        for (const char* name : {"Left", "Right"}) root->CreateChild(name)->CreateChild("Leaf")->AddComponent<Enemy>();
+        return root;
+    });
+    Run(pools_->LoadSceneObject(kBullet, PoolType::Permanent, false));
+    std::vector<Bullet*> held;
+    auto cycle = [&](int inUse) {
+        for (int i = 0; i < inUse; ++i) {
+            held.push_back(pools_->GetSceneObject<Bullet>(kBullet, Engine::Vector3(1, 2, 3),
+                                                          Engine::Quaternion::identity(), true));
+        }
+        for (Bullet* b : held) pools_->FreeSceneObject(b);
+        held.clear();
+    };
+    held.reserve(32);
+    for (int i = 0; i < 3; ++i) cycle(32);  // warm-up: instances, stacks and roots reach their size
+    const int madeBefore = g.allocatedNew;
+    int64_t allocations = 0;
+    {
+        alloc_test::AllocationCount count;
+        for (int i = 0; i < 10000; ++i) cycle(1 + i % 32);
+        allocations = count.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(g.allocatedNew, madeBefore) << "every get after the warm-up came from the stack";
+    EXPECT_GT(g.allocatedReused, 10000);
 }
 
 TEST_F(ObjectPoolTest, ReleaseRoutesByPoolsAndUnloadClearsBothPools) {

@@ -29,13 +29,17 @@ PipelineTest::PipelineTest() {
     world_.Provide<Ovani::Network::IConnectionDialogs>(dialogs_);
     world_.Provide<Ovani::Network::IRebootService>(reboot_);
     world_.Provide<Ovani::Network::IServerClock>(std::make_shared<Ovani::Network::FixedServerClock>(1767225600));
+    m.SetWaitClock([this] { return waitSeconds_; });
 }
 
 PipelineTest::~PipelineTest() { manager().Cleanup(); }
 
 void PipelineTest::Advance(double seconds, double step) {
     time_->set_delta(step);
-    for (double t = 0; t < seconds - 1e-9; t += step) loop().Step();
+    for (double t = 0; t < seconds - 1e-9; t += step) {
+        waitSeconds_ += step;
+        loop().Step();
+    }
     time_->set_delta(0.0);
 }
 

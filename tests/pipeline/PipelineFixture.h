@@ -1,6 +1,6 @@
 #pragma once
-// A client world (frozen frame clock unless a test moves it) talking to the stand-in game API
-// server, with recording dialogs and reboot, and the small request table the tests send.
+// A client world (frozen frame and wait clocks unless a test moves them) talking to the stand-in
+// game API server, with recording dialogs and reboot, and the small request table the tests send.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -87,7 +87,8 @@ protected:
         }
         return true;
     }
-    // Moves the world's real-time clock on by the seconds, in frames of `step` seconds.
+    // Moves the player's wait clock and the world's frame clock on by the seconds, in frames of
+    // `step` seconds.
     void Advance(double seconds, double step = 1.0);
 
     template <class R>
@@ -100,6 +101,8 @@ protected:
     Engine::World world_;
     Engine::World::Scope scope_{world_};
     Engine::FixedFrameTimeSource* time_ = nullptr;
+    // The manager's wait clock (its time-outs): stands still unless a test moves it.
+    double waitSeconds_ = 1000.0;
     OvaniTest::GameApiServer server_;
     std::shared_ptr<Dialogs> dialogs_ = std::make_shared<Dialogs>();
     std::shared_ptr<Ovani::Network::RecordingReboot> reboot_ = std::make_shared<Ovani::Network::RecordingReboot>();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "serialization/ExternalTool.h"
 #include "PipelineFixture.h"
@@ -69,6 +70,42 @@ TEST_F(RequestTableTest, BodiesAndHeadersMatchIndependentDecoders) {
     }
 }
 
+TEST_F(RequestTableTest, AnApiReplyOverItsCapIsRefusedByItsLengthWhileMasterTablesKeepTheirs) {
+    const size_t cap = Ovani::Network::Protocol::kMaxReplyBytes;
+    Engine::LogCapture log;
+    // Sends a request that the server answers with `size` bytes; true when it ended unsucceeded.
+    auto failsWith = [&](size_t size, int64_t dripMs) {
+        OvaniTest::GameApiServer::Script script;
+        script.rawBody = std::vector<uint8_t>(size, 0xc0);
+        script.dripMs = dripMs;
+        server_.Push("/system/time", script);
+        auto r = std::make_shared<SystemTimeRequest>();
+        r->ErrorHandle = Ovani::ErrorHandleType::Nothing;
+        r->Send();
+        return StepUntil([&] { return r->IsCompleted(); }) && !r->IsSucceeded();
+    };
+    // Dripped, the body would take months: only a refusal by the announced length ends it.
+    ASSERT_TRUE(failsWith(cap + 1, 1000));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "error: TooLarge"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "a body of 8388609 bytes is over the limit of 8388608"));
+    // One at the cap is read and judged: here it is no envelope, so unusable, not too large.
+    ASSERT_TRUE(failsWith(cap, 0));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "statusCode: 200 (malformed reply envelope"));
+
+    // A master table is no API reply: it may be larger.
+    OvaniTest::LoopbackServer files;
+    files.Route("/master/card.bin", [&](const OvaniTest::ServerRequest&) {
+        OvaniTest::ServerReply out;
+        out.body.assign(cap + 1, 'm');
+        return out;
+    });
+    auto card = std::make_shared<Ovani::Network::MasterDataRequest>();
+    card->Send(files.baseUrl() + "/master/card.bin", "Card");
+    ASSERT_TRUE(StepUntil([&] { return card->IsCompleted(); }));
+    EXPECT_TRUE(card->IsSucceeded());
+    EXPECT_EQ(card->ResponseData.size(), cap + 1);
+}
+
 TEST_F(RequestTableTest, HeadersLeftOutWhileUnsetAndAWrongHashIsRefused) {
     server_.SetHashKey("another key");
     auto time = SendNew<SystemTimeRequest>();
@@ -79,6 +116,25 @@ TEST_F(RequestTableTest, HeadersLeftOutWhileUnsetAndAWrongHashIsRefused) {
     EXPECT_EQ(c.Header("X-Korva-Data-Version"), nullptr);
     EXPECT_FALSE(time->IsCompleted());
     EXPECT_EQ(static_cast<int32_t>(*time->Status), OvaniTest::GameApiServer::kStatusBadHash);
+    manager().Cleanup();
+
+    // The client signs under a key changed between requests.
+    manager().settings().requestHashKey = "another key";
+    auto again = SendNew<SystemTimeRequest>();
+    ASSERT_TRUE(StepUntil([&] { return again->IsCompleted(); }));
+    EXPECT_TRUE(again->IsSucceeded());
+    EXPECT_TRUE(server_.captured().at(1).hashOk);
+}
+
+TEST(RequestIdTest, IdsAre32HexDigitsAndNeverRepeatAcrossBatches) {
+    Ovani::Network::Protocol::RequestIdSource ids;
+    std::set<std::string> seen;
+    for (int i = 0; i < 300; ++i) {
+        const std::string id = ids.Next();
+        ASSERT_EQ(id.size(), 32u);
+        EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+        EXPECT_TRUE(seen.insert(id).second) << id;
+    }
 }
 
 TEST_F(RequestTableTest, MasterListReadsItsRecordsAndMasterDataDownloads) {

@@ -1,5 +1,5 @@
-// Time-outs on the frame clock, the one shared retry dialog, resends that keep their request id,
-// and the 180-second rule.
+// Time-outs on the player's clock (not the frame clock), the one shared retry dialog, resends that
+// keep their request id, and the 180-second rule.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -69,6 +69,56 @@ TEST_F(RetryTest, TwoTimeOutsShareOneDialogAndOkResendsBothOnce) {
     EXPECT_NE(*all[0].Header("X-Korva-Request-Id"), *all[1].Header("X-Korva-Request-Id"));
     EXPECT_FALSE(all[0].repeated);
     EXPECT_TRUE(all[2].repeated);
+    EXPECT_EQ(dialogs_->shown().size(), 1u);
+}
+
+TEST_F(RetryTest, ADrippingReplyTimesOutOnThePlayersClockWhateverTheFrameRate) {
+    // One byte a second: the connection never goes quiet, the reply never ends.
+    OvaniTest::GameApiServer::Script drip;
+    drip.dripMs = 1000;
+    server_.Push("/system/time", drip);
+    auto r = SendNew<SystemTimeRequest>();
+    ASSERT_TRUE(StepUntil([&] { return server_.captured().size() == 1; }));
+    // Slow frames, as a headless run that waits for the network gives: 1/60 s on the frame clock,
+    // half a second of the player's.
+    time_->set_delta(1.0 / 60.0);
+    auto slowFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            waitSeconds_ += 0.5;
+            loop().Step();
+        }
+    };
+    slowFrames(9);
+    EXPECT_TRUE(dialogs_->shown().empty());  // 4.5 s
+    slowFrames(2);
+    ASSERT_EQ(dialogs_->shown().size(), 1u);  // 5.5 s, though the frames add up to 0.18 s
+    EXPECT_EQ(dialogs_->shown()[0].kind, Kind::Retry);
+    EXPECT_TRUE(log_.Contains(Engine::LogType::Warning, "[Http] タイムアウトしました"));
+    EXPECT_FALSE(r->IsCompleted());
+    // The resend is answered at once (the server replays its answer to the id).
+    ASSERT_TRUE(dialogs_->PressOk(Kind::Retry));
+    ASSERT_TRUE(StepUntil([&] { return r->IsCompleted(); }));
+    EXPECT_TRUE(r->IsSucceeded());
+
+    // Long frames while the player's clock stands: 200 s of frames are no time-out.
+    server_.Push("/system/time", drip);
+    auto held = SendNew<SystemTimeRequest>();
+    ASSERT_TRUE(StepUntil([&] { return server_.captured().size() == 3; }));
+    time_->set_delta(10.0);
+    loop().Run(20);
+    EXPECT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_FALSE(held->IsCompleted());
+    manager().Cleanup();
+
+    // Without a clock of its own the manager waits on the machine's: a reply 30 ms away is no
+    // time-out, however long the frames say they took.
+    manager().SetWaitClock({});
+    OvaniTest::GameApiServer::Script late;
+    late.delayMs = 30;
+    server_.Push("/system/time", late);
+    auto quick = SendNew<SystemTimeRequest>();
+    ASSERT_TRUE(StepUntil([&] { return quick->IsCompleted(); }));
+    EXPECT_TRUE(quick->IsSucceeded());
     EXPECT_EQ(dialogs_->shown().size(), 1u);
 }
 

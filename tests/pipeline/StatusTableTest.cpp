@@ -1,10 +1,15 @@
-// One stand-in reply per status class: what the request, the dialogs and the reboot come to.
+// One stand-in reply per status class: what the request, the dialogs and the reboot come to; the
+// request hash after a redirect.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
+#include <mutex>
 
 #include "PipelineFixture.h"
 #include "engine/core/Debug.h"
+#include "pipeline/ApiResponse.h"
+#include "serialization/ExternalTool.h"
 
 using namespace pipeline_test;
 using Ovani::ErrorStatus;
@@ -141,6 +146,51 @@ TEST_F(StatusTableTest, RedirectGoesToTheGivenLoopbackServerAndIsCheckedFirst) {
         EXPECT_TRUE(bad->IsCompleted());
         EXPECT_FALSE(bad->IsSucceeded());
     }
+}
+
+// The hand check of docs/protocol.md, as the document gives it.
+std::string DocumentedHashCheck() {
+    std::ifstream doc(std::string(OVANI_SOURCE_DIR) + "/docs/protocol.md");
+    std::string line;
+    while (std::getline(doc, line)) {
+        if (line.find("| openssl dgst -sha256 -hmac") != std::string::npos) return line.substr(line.find_first_not_of(' '));
+    }
+    return {};
+}
+
+TEST_F(StatusTableTest, AfterARedirectTheHashCoversTheRequestsOwnPathAsTheProtocolDocumentSays) {
+    const std::string check = DocumentedHashCheck();
+    ASSERT_NE(check.find("printf '/system/time\\n1767225600\\n\\n'"), std::string::npos) << check;
+    std::string documented = OvaniTest::RunCommand(check);
+    documented = documented.substr(documented.find("= ") + 2, 64);
+
+    // The redirect goes to another server under another path; the hash there is the one the
+    // document gives for a "/system/time" sent at 1767225600 without a token or a body.
+    OvaniTest::LoopbackServer elsewhere;
+    std::mutex mutex;
+    std::vector<OvaniTest::ServerRequest> seen;
+    elsewhere.Route("/api/v2/*", [&](const OvaniTest::ServerRequest& r) {
+        std::lock_guard lock(mutex);
+        seen.push_back(r);
+        Ovani::Network::ApiResponse ok;
+        ok.data = server_.FixtureData("/system/time");
+        OvaniTest::ServerReply out;
+        out.body = ok.Encode();
+        return out;
+    });
+    OvaniTest::GameApiServer::Script redirect;
+    redirect.status = 2021;
+    redirect.redirectUrl = elsewhere.baseUrl() + "/api/v2/time?r=1";
+    server_.Push("/system/time", redirect);
+    auto r = SendNew<SystemTimeRequest>();
+    ASSERT_TRUE(StepUntil([&] { return r->IsCompleted(); }));
+    EXPECT_TRUE(r->IsSucceeded());
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].target, "/api/v2/time?r=1");
+    ASSERT_NE(seen[0].Header("X-Korva-Hash"), nullptr);
+    EXPECT_EQ(*seen[0].Header("X-Korva-Hash"), documented);
+    EXPECT_EQ(*server_.captured().at(0).Header("X-Korva-Hash"), documented);  // the same before the redirect
 }
 
 TEST_F(StatusTableTest, MaintenanceHeaderEndsLaterRequestsAndCleanupResetsIt) {

@@ -2,34 +2,22 @@
 
 #include <algorithm>
 
-#include "app/scene/TransitionManager.h"
 #include "app/system/CanvasScale.h"
 #include "app/system/dialog/SystemDialogController.h"
 #include "app/ui/UICommonButton.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
+#include "pipeline/ports/Reboot.h"
 
 namespace Ovani {
-
-std::unique_ptr<Engine::Component> BackKeyRoot::Clone(Engine::CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    ctx.Remap(copy->canvasScaler);
-    ctx.Remap(copy->screenGuard);
-    ctx.Remap(copy->returnTitleDialog);
-    ctx.Remap(copy->applicationCloseDialog);
-    ctx.Remap(copy->balloonCanvasGroup);
-    ctx.Remap(copy->balloonAnimation);
-    return copy;
-}
 
 void BackKeyActionManager::Awake() {
     SingletonComponent::Awake();
     if (!returnToTitle) {
         returnToTitle = [] {
-            if (TransitionManager* transitions = TransitionManager::Instance()) {
-                transitions->TransitionScene(SceneID::RebootScene);
-            }
+            if (auto* reboot = Engine::World::Current().Find<Network::IRebootService>()) reboot->RequestReboot();
         };
     }
     if (!quitApplication) quitApplication = [] { Engine::Application::Quit(); };

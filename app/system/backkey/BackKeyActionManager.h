@@ -43,7 +43,8 @@ public:
     Engine::CanvasGroup* BalloonCanvasGroup() const { return balloonCanvasGroup.get(); }
     Engine::Animation* BalloonAnimation() const { return balloonAnimation.get(); }
 
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(BackKeyRoot, canvasScaler, screenGuard, returnTitleDialog, applicationCloseDialog, balloonCanvasGroup,
+               balloonAnimation)
 };
 
 class BackKeyActionManager : public Framework::SingletonComponent<BackKeyActionManager> {
@@ -101,8 +102,8 @@ public:
     void Reload();
     bool IsInitialized() const { return isInitialized_; }
 
-    // Where the confirmations lead: the reboot to the title, and quitting. The defaults change to
-    // the reboot scene and quit the application.
+    // Where the confirmations lead: the reboot to the title, and quitting. The defaults are the
+    // pipeline's reboot port (into the reboot scene) and quitting the application.
     std::function<void()> returnToTitle;
     std::function<void()> quitApplication;
 

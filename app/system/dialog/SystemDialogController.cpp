@@ -25,28 +25,6 @@ SystemOneButtonDialogController::~SystemOneButtonDialogController() = default;
 UICommonButton* SystemOneButtonDialogController::OKButton() const { return okButton.get(); }
 UICommonButton* SystemTwoButtonDialogController::CancelButton() const { return cancelButton.get(); }
 
-void SystemOneButtonDialogController::RemapInto(Engine::CloneContext& ctx,
-                                                SystemOneButtonDialogController& copy) const {
-    ctx.Remap(copy.canvasGroup);
-    ctx.Remap(copy.contentsAnimation);
-    ctx.Remap(copy.titleText);
-    ctx.Remap(copy.messageText);
-    ctx.Remap(copy.okButton);
-}
-
-std::unique_ptr<Engine::Component> SystemOneButtonDialogController::Clone(Engine::CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    RemapInto(ctx, *copy);
-    return copy;
-}
-
-std::unique_ptr<Engine::Component> SystemTwoButtonDialogController::Clone(Engine::CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    RemapInto(ctx, *copy);
-    ctx.Remap(copy->cancelButton);
-    return copy;
-}
-
 void SystemOneButtonDialogController::CancelRunning() {
     if (cancellationTokenSource_) {
         cancellationTokenSource_->Cancel();

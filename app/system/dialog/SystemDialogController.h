@@ -51,13 +51,10 @@ public:
     Engine::Delegate<void()> BackKeyOverride() { return {this, &SystemOneButtonDialogController::BackKeyAction}; }
 
     void OnDestroy() override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(SystemOneButtonDialogController, canvasGroup, contentsAnimation, titleText, messageText, okButton)
 
     // A copy starts hidden, with no running open or close.
     SystemOneButtonDialogController(const SystemOneButtonDialogController& other);
-
-protected:
-    void RemapInto(Engine::CloneContext& ctx, SystemOneButtonDialogController& copy) const;
 
 private:
     enum class Phase { Opening, Closing };
@@ -85,7 +82,7 @@ public:
     // The Cancel button's click action.
     void BackKeyAction() override;
 
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(SystemTwoButtonDialogController, cancelButton)
     SystemTwoButtonDialogController(const SystemTwoButtonDialogController& other) = default;
 };
 

@@ -54,16 +54,4 @@ void TitleBaseDialogController::SetTouchGuardVisible(bool visible) {
         guard->set_color(visible ? defaultTouchGuardColor_ : hideTouchGuardColor_);
 }
 
-void TitleBaseDialogController::RemapReferences(Engine::CloneContext& ctx, TitleBaseDialogController& copy) const {
-    ctx.Remap(copy.canvasGroup);
-    ctx.Remap(copy.touchGuard);
-    ctx.Remap(copy.contentsAnimation);
-}
-
-std::unique_ptr<Engine::Component> TitleBaseDialogController::Clone(Engine::CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    RemapReferences(ctx, *copy);
-    return copy;
-}
-
 }  // namespace Ovani

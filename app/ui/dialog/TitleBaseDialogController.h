@@ -39,11 +39,10 @@ public:
     // A hidden guard still blocks touches; it only stops dimming.
     void SetTouchGuardVisible(bool visible);
 
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
+    OVANI_REFS(TitleBaseDialogController, canvasGroup, touchGuard, contentsAnimation)
 
 protected:
     void StopContents();
-    void RemapReferences(Engine::CloneContext& ctx, TitleBaseDialogController& copy) const;
 
 private:
     bool shown_ = false;

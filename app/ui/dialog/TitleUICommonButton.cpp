@@ -16,10 +16,4 @@ void TitleUICommonButton::OnEnable() {
     if (started()) SetLayout();
 }
 
-std::unique_ptr<Engine::Component> TitleUICommonButton::Clone(Engine::CloneContext& ctx) const {
-    auto copy = ctx.Copy(*this);
-    RemapReferences(ctx, *copy);
-    return copy;
-}
-
 }  // namespace Ovani

@@ -15,7 +15,6 @@ public:
     void SetLayout();
 
     void OnEnable() override;
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override;
 
 protected:
     void ApplyLayout() override { SetLayout(); }

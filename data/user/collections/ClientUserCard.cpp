@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "data/master/CardRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "data/master/SkillRecords.h"
 #include "data/user/collections/SortSupport.h"
 #include "data/user/collections/UserCardUtil.h"
 #include "engine/core/Debug.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/master/CharmRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "data/user/collections/SortSupport.h"
 #include "engine/core/Debug.h"

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "data/master/HomeRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "data/master/ShopRecords.h"
 
 namespace Ovani::Utility {
 

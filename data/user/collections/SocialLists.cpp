@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/master/MasterDataManager.h"
+#include "data/master/SkillRecords.h"
 #include "data/user/collections/SortSupport.h"
 
 namespace Ovani::Utility {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/master/SkillRecords.h"
+
 namespace Ovani::Utility {
 
 // The order-preserving unsigned form of an integer or enumeration value: a < b exactly when

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/master/CardRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
 

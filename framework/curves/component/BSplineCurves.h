@@ -6,7 +6,6 @@ namespace Curve {
 
 class BSplineCurve : public CurveBase {
 public:
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
     // Back-off from the end of the knot span, so that the last sample lies inside it.
     static constexpr float Epsilon = 0.000001f;
 
@@ -42,7 +41,6 @@ protected:
 
 class NURBSCurve : public BSplineCurve {
 public:
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
     std::vector<float> weights;
 
     void Validate() override;

@@ -6,7 +6,6 @@ namespace Curve {
 
 class BezierCurve : public CurveBase {
 public:
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
     using CurveBase::SetPoints;
     // Every point owns degree - 1 handles, stored point after point. The points are kept even
     // when the handles do not fit them.
@@ -39,7 +38,6 @@ protected:
 
 class RationalBezierCurve : public BezierCurve {
 public:
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
     using BezierCurve::SetPoints;
     // Weights: per point its first handle's, its own, then its remaining handles'.
     void SetPoints(const std::vector<Vector3>& points, const std::vector<Vector3>& handles,

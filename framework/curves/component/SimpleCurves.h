@@ -6,13 +6,11 @@ namespace Curve {
 
 class StraightLine : public CurveBase {
 public:
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
     std::vector<Vector3> Evaluate() override;
 };
 
 class HermiteCurve : public CurveBase {
 public:
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
     // Stores both arrays as they are; Evaluate checks them.
     void SetPoints(const std::vector<Vector3>& points, const std::vector<Vector3>& vectors);
     using CurveBase::SetPoints;
@@ -28,7 +26,6 @@ private:
 // Uniform Catmull-Rom, factor 1/2.
 class CatmullRomSplineCurve : public CurveBase {
 public:
-    std::unique_ptr<Engine::Component> Clone(Engine::CloneContext& ctx) const override { return ctx.Copy(*this); }
     std::vector<Vector3> Evaluate() override;
 
     static Vector3 CatmullRom(float t, const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3);

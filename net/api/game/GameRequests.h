@@ -54,11 +54,12 @@ struct KizunaPointInfo : Framework::IPackable, Framework::IUnpackable<KizunaPoin
     OVANI_PACKABLE(KizunaPointInfo, (1, std::vector<KizunaPoint>, KizunaPoints), (2, uint32_t, SeasonTotalKizunaPoint))
 };
 using Rewards = std::vector<Common::AcquiredItem>;
+// The bond points are always written: a result without any carries an empty record.
 struct GameResultInfo : Framework::IPackable, Framework::IUnpackable<GameResultInfo> {
     OVANI_PACKABLE(GameResultInfo, (1, std::shared_ptr<GameInfoForResult>, GameInfo), (2, Rewards, QuestRewardBase),
                    (3, Rewards, QuestRewards), (4, Rewards, EnemyDrops), (5, uint32_t, ClearTime),
                    (6, Rewards, QuestFirstClearRewards), (7, Rewards, QuestBonusRewards),
-                   (8, std::shared_ptr<Ovani::Api::Game::KizunaPointInfo>, KizunaPointInfo), (9, Rewards, SRankCompleteRewards),
+                   (8, Ovani::Api::Game::KizunaPointInfo, KizunaPointInfo), (9, Rewards, SRankCompleteRewards),
                    (10, Rewards, ExQuestTicketRewards), (11, std::vector<Ovani::Utility::UserFriendInfo>, UserInfos),
                    (12, Rewards, ClearTimeBonusAdditionalRewards), (13, Rewards, SupportItemAdditionalRewards),
                    (14, Rewards, RegularEventBonusCardAdditionalRewards), (15, uint32_t, EarnedStarPoint),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <string>
@@ -175,9 +176,11 @@ protected:
         download_.Tick();
         client_.loop().Step();
     }
-    // Steps frames until the predicate holds (false after the limit or ten seconds).
+    // Steps frames until the predicate holds (false after ten seconds). Frames are cheap and the
+    // stand-in servers answer on their own threads, so a loaded machine may need many frames: the
+    // wall-clock deadline is the bound, not a frame count.
     template <class F>
-    bool FramesUntil(F done, int limit = 20000) {
+    bool FramesUntil(F done, int limit = std::numeric_limits<int>::max()) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (int i = 0; i < limit && std::chrono::steady_clock::now() < end; ++i) {
             if (done()) return true;

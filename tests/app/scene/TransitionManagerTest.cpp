@@ -70,7 +70,7 @@ protected:
                 ++loads[name];
             });
         }
-        transitions = Ovani::SystemUiTemplates::CreateTransitionManager(scene());
+        transitions = Ovani::TransitionManager::Create(scene());
         auto ports = std::make_shared<RecordingPorts>(calls, battleUIExists);
         world_.Provide<Ovani::IRoomConnection>(ports);
         world_.Provide<Ovani::IBattleScene>(ports);

@@ -36,7 +36,7 @@ protected:
     TitleDownloadTest() {
         world_.Get<Engine::ScreenState>().SetResolution(1080, 1920);
         Ovani::Utility::FileUtil::Initialize();
-        Ovani::Utility::SaveDataManager::Instance().Initialize();
+        Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
         Ovani::Utility::SaveDataManager::Instance().Load();
         auto& user = Ovani::Utility::UserDataManager::Instance();
         user.SetTimeSource([] { return uint32_t(1000); });

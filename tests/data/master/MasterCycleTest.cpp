@@ -10,6 +10,7 @@
 
 #include "MasterFakes.h"
 #include "MasterTestSupport.h"
+#include "data/master/CardRecords.h"
 #include "data/master/MasterBody.h"
 #include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"

@@ -8,6 +8,11 @@
 
 #include "MasterFakes.h"
 #include "MasterTestSupport.h"
+#include "data/master/CardRecords.h"
+#include "data/master/QuestRecords.h"
+#include "data/master/RewardRecords.h"
+#include "data/master/ShopRecords.h"
+#include "data/master/SkillRecords.h"
 #include "fixtures/master/MasterFixtureBuilder.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MasterTestSupport.h"
+#include "data/master/RewardRecords.h"
 #include "engine/core/Debug.h"
 
 namespace {

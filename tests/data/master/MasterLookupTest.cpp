@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "MasterTestSupport.h"
+#include "data/master/CardRecords.h"
+#include "data/master/SkillRecords.h"
 #include "engine/core/Debug.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "MasterTestSupport.h"
+#include "data/master/CardRecords.h"
+#include "data/master/SkillRecords.h"
 #include "engine/core/Debug.h"
 #include "serialization/MessagePackError.h"
 #include "serialization/MsgPackReader.h"

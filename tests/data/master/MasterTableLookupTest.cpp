@@ -4,6 +4,13 @@
 #include <functional>
 
 #include "MasterTestSupport.h"
+#include "data/master/CharmRecords.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/HomeRecords.h"
+#include "data/master/QuestRecords.h"
+#include "data/master/RewardRecords.h"
+#include "data/master/ShopRecords.h"
+#include "data/master/StoryRecords.h"
 #include "engine/core/Debug.h"
 
 namespace {

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "data/master/CardRecords.h"
+#include "data/master/CharmRecords.h"
+#include "data/master/HomeRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "data/master/ShopRecords.h"
+#include "data/master/SkillRecords.h"
 #include "engine/loop/LoopFixture.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/threading/TaskUtil.h"

@@ -17,7 +17,7 @@ struct UserSession {
 
     explicit UserSession(const std::filesystem::path& root) : client(root) {
         Ovani::Utility::FileUtil::Initialize();
-        Ovani::Utility::SaveDataManager::Instance().Initialize();
+        Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
         loaded = Ovani::Utility::SaveDataManager::Instance().Load();
         user().SetTimeSource([this] { return now; });
         user().SetMasterSource(&master);

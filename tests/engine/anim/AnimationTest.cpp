@@ -26,7 +26,6 @@ public:
         for (auto& s : seen) n += s.first == name;
         return n;
     }
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 class AnimationTest : public ui_test::UiTest {

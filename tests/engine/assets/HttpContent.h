@@ -2,7 +2,7 @@
 // Content over real HTTP for the content tests: a loopback server serving fixture folders, the
 // HTTP transport over the world's client, and a pacer that lets a frame wait (briefly) for the
 // network while calls are in flight, so a bounded wait in frames stays a wait for events and
-// does not race the network thread.
+// does not race the server.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -88,7 +88,7 @@ private:
         const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
         while (client_.active() + client_.queued() > 0 && channel_->pending() == 0 &&
                std::chrono::steady_clock::now() < limit) {
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            client_.WaitForNetwork(std::chrono::microseconds(100));
         }
     }
 

@@ -171,3 +171,28 @@ TEST(World, PortsArePerWorldReplacedAndWithdrawnByIdentity) {
     }
     EXPECT_EQ(released, 4);
 }
+
+TEST(World, AnUnownedPortIsFoundUntilItsOwnerWithdrawsItAndIsNeverReleasedByTheWorld) {
+    int released = 0;
+    {
+        NamedGreeter component("scene-bound", &released);
+        {
+            Engine::World world;
+            world.ProvideUnowned<Greeter>(&component);
+            ASSERT_NE(world.Find<Greeter>(), nullptr);
+            EXPECT_EQ(world.Find<Greeter>()->Greet(), "scene-bound");
+            // Replaced by an owned one and back: the world never deletes the component.
+            world.Provide<Greeter>(std::make_shared<NamedGreeter>("owned", &released));
+            EXPECT_EQ(released, 0);
+            world.Withdraw<Greeter>(&component);
+            EXPECT_EQ(world.Find<Greeter>()->Greet(), "owned") << "not the component's any more";
+            world.ProvideUnowned<Greeter>(&component);
+            EXPECT_EQ(released, 1) << "the owned one is released when replaced";
+            world.Withdraw<Greeter>(&component);
+            EXPECT_EQ(world.Find<Greeter>(), nullptr);
+            world.ProvideUnowned<Greeter>(&component);
+        }  // the world ends while the component is still provided
+        EXPECT_EQ(released, 1);
+    }
+    EXPECT_EQ(released, 2);  // the component's own end
+}

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <fstream>
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <string>
 #include <vector>
 
 #include "LoopbackServer.h"
+#include "engine/loop/FrameClock.h"
 #include "engine/loop/LoopFixture.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/Url.h"
@@ -160,6 +162,139 @@ TEST_F(HttpClientTest, RefusalsAndTransportFailuresAreCleanErrors) {
     }
 }
 
+TEST_F(HttpClientTest, RequestsGoOutWellFramedAndAHeaderThatWouldBreakTheFramingIsRefused) {
+    std::mutex mutex;
+    std::vector<ServerRequest> seen;
+    server_.Route("/see", [&](const ServerRequest& r) {
+        std::lock_guard lock(mutex);
+        seen.push_back(r);
+        return ServerReply{};
+    });
+    auto header = [](const ServerRequest& r, const char* name) { return r.Header(name) ? *r.Header(name) : "(none)"; };
+    struct Case {
+        HttpMethod method;
+        std::string body;
+        std::vector<HttpHeader> headers;
+        bool keepAlive;
+        HttpError expected;
+        const char* contentLength;
+        const char* connection;
+    };
+    const std::vector<Case> cases = {
+        {HttpMethod::Post, "abc", {{"X-Test", "v\tw"}}, true, HttpError::None, "3", "(none)"},
+        {HttpMethod::Post, "", {}, true, HttpError::None, "0", "(none)"},
+        {HttpMethod::Get, "", {}, false, HttpError::None, "(none)", "close"},
+        // The framing headers are the client's own: a caller's are left out.
+        {HttpMethod::Put, "abcd", {{"content-length", "999"}, {"Connection", "close"}, {"Host", "elsewhere"}}, true,
+         HttpError::None, "4", "(none)"},
+        // A line break in a value (a token a server sent, say) would start a header of its own.
+        {HttpMethod::Post, "x", {{"X-Token", "t\r\nX-Injected: 1"}}, true, HttpError::InvalidHeader, "", ""},
+        {HttpMethod::Post, "x", {{"X Bad", "v"}}, true, HttpError::InvalidHeader, "", ""},
+        {HttpMethod::Post, "x", {{"X-Nul", std::string("a\0b", 3)}}, true, HttpError::InvalidHeader, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body + " " + (c.headers.empty() ? "" : c.headers[0].name));
+        const size_t before = server_.requestCount();
+        HttpRequest request;
+        request.method = c.method;
+        request.url = server_.baseUrl() + "/see";
+        request.body = Bytes(c.body);
+        request.headers = c.headers;
+        request.keepAlive = c.keepAlive;
+        HttpResponse r = Run(request);
+        EXPECT_EQ(r.error, c.expected) << r.errorMessage;
+        if (c.expected != HttpError::None) {
+            EXPECT_EQ(server_.requestCount(), before);  // nothing went out
+            continue;
+        }
+        std::lock_guard lock(mutex);
+        ASSERT_FALSE(seen.empty());
+        const ServerRequest& got = seen.back();
+        EXPECT_EQ(Text(got.body), c.body);
+        EXPECT_EQ(header(got, "Content-Length"), c.contentLength);
+        EXPECT_EQ(header(got, "Connection"), c.connection);
+        EXPECT_EQ(header(got, "Host"), server_.baseUrl().substr(std::string("http://").size()));
+        for (const HttpHeader& h : c.headers) {
+            if (h.name.rfind("X-", 0) == 0) {
+                EXPECT_EQ(header(got, h.name.c_str()), h.value);
+            }
+        }
+    }
+    // The connection kept across the good ones stayed in step.
+    EXPECT_LE(client().connectionsOpened(), 2u);
+}
+
+TEST_F(HttpClientTest, MemoryBodiesArriveWholeUpToTheirLimitWithALengthOrInChunks) {
+    std::vector<uint8_t> big(40000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7);
+    for (const bool chunked : {false, true}) {
+        server_.Route(chunked ? "/chunked" : "/length", [&, chunked](const ServerRequest&) {
+            ServerReply out;
+            out.body = big;
+            out.chunked = chunked;
+            return out;
+        });
+    }
+    struct Case {
+        const char* path;
+        uint64_t limit;
+        HttpError expected;
+    };
+    const std::vector<Case> cases = {
+        {"/length", big.size(), HttpError::None},      {"/length", big.size() - 1, HttpError::TooLarge},
+        {"/chunked", big.size(), HttpError::None},     {"/chunked", big.size() - 1, HttpError::TooLarge},
+        {"/chunked", 1ull << 20, HttpError::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " limit " + std::to_string(c.limit));
+        HttpRequest get;
+        get.url = server_.baseUrl() + c.path;
+        get.bodyLimit = c.limit;
+        HttpResponse r = Run(get);
+        EXPECT_EQ(r.error, c.expected) << r.errorMessage;
+        EXPECT_EQ(r.body, c.expected == HttpError::None ? big : std::vector<uint8_t>());
+    }
+    // Followed progress comes in steps, as for a download.
+    std::vector<uint64_t> steps;
+    HttpRequest followed;
+    followed.url = server_.baseUrl() + "/length";
+    followed.onProgress = [&](uint64_t got, uint64_t) { steps.push_back(got); };
+    EXPECT_EQ(Run(followed).body, big);
+    EXPECT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps.back(), big.size());
+}
+
+TEST_F(HttpClientTest, CompletionsComeAtTheStartOfALaterFrameOnTheMainThreadFromAnySender) {
+    server_.Route("/ok", [](const ServerRequest&) { return ServerReply{}; });
+    struct End {
+        int64_t frame;
+        LoopPhase phase;
+        std::thread::id thread;
+    };
+    std::vector<End> ends;
+    auto record = [&](HttpResponse r) {
+        EXPECT_TRUE(r.ok()) << r.errorMessage;
+        ends.push_back({world_.Get<FrameClock>().frameCount(), loop().currentPhase(), std::this_thread::get_id()});
+    };
+    HttpRequest get;
+    get.url = server_.baseUrl() + "/ok";
+    int64_t sentIn = -1;
+    const auto sender = loop().AddHandler(LoopPhase::Update, [&] {
+        if (sentIn >= 0) return;
+        sentIn = world_.Get<FrameClock>().frameCount();
+        client().Send(get, record);
+    });
+    loop().Step();
+    std::thread([&] { client().Send(get, record); }).join();
+    ASSERT_TRUE(loop_test::StepUntil(loop(), [&] { return ends.size() == 2; }));
+    loop().RemoveHandler(sender);
+    for (const End& e : ends) {
+        EXPECT_GT(e.frame, sentIn);
+        EXPECT_EQ(e.phase, LoopPhase::MainThreadQueue);
+        EXPECT_EQ(e.thread, std::this_thread::get_id());
+    }
+}
+
 TEST_F(HttpClientTest, CancelEndsARunningAndAQueuedCall) {
     server_.Route("/hang", [](const ServerRequest&) {
         ServerReply out;
@@ -220,7 +355,8 @@ TEST(UrlTest, PartsLoopbackRuleAndLogForm) {
     EXPECT_EQ(ParseUrl("http://[::1]/")->host, "::1");
     EXPECT_EQ(ParseUrl("http://h")->target, "/");
     EXPECT_EQ(ParseUrl("http://h")->port, 80);
-    for (const char* bad : {"", "h/x", "ws://h/", "http://", "http://h:0/", "http://h:70000/", "http://a@h/", "http://h:x/"}) {
+    for (const char* bad : {"", "h/x", "ws://h/", "http://", "http://h:0/", "http://h:70000/", "http://a@h/", "http://h:x/",
+                            "http://h/a b", "http://h/x\r\nX-Injected: 1", "http://h\n/x", "http://h/\x7f"}) {
         EXPECT_FALSE(ParseUrl(bad)) << bad;
     }
     for (const char* host : {"localhost", "127.0.0.1", "127.1.2.3", "::1"}) EXPECT_TRUE(IsLoopbackHost(host)) << host;

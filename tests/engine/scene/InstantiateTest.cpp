@@ -23,20 +23,14 @@ public:
                                 std::to_string(sceneObject()->childCount()));
         }
     }
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override {
-        auto copy = ctx.Copy(*this);
-        ctx.Remap(copy->inner);
-        ctx.Remap(copy->outside);
-        ctx.Remap(copy->list);
-        return copy;
-    }
+    OVANI_REFS(Linker, inner, outside, list)
 
 private:
     Journal* journal_;
 };
 
-// Copyable without a Clone of its own: copied through its copy constructor, references as they
-// stand.
+// Copyable, with a reference it does not declare: copied through its copy constructor, the
+// reference as it stands, and reported.
 class Plain : public Component {
 public:
     int hits = 0;
@@ -51,7 +45,172 @@ public:
 
 class InstantiateTest : public ObjectTest {};
 
+// ---- a tree whose components hold references among themselves ----
+
+// Each class declares only its own references; the bases' lists apply too.
+class Holder : public Component {
+public:
+    Ref<SceneObject> node;
+    Ref<Transform> place;
+    OVANI_REFS(Holder, node, place)
+};
+class Peer : public Holder {
+public:
+    struct Settings {
+        Ref<SceneObject> target;
+        float weight = 1;
+    };
+    Ref<Peer> peer;
+    std::vector<Ref<Component>> many;
+    Settings settings;
+    Ref<SceneObject> outside;  // outside the copied tree: stays
+    OVANI_REFS(Peer, peer, many, settings.target, outside)
+};
+// A Clone of its own for its run-time state; the declared references are remapped all the same.
+class Stateful : public Peer {
+public:
+    int runs = 0;
+    Ref<Holder> current;
+    std::unique_ptr<Component> Clone(CloneContext& ctx) const override {
+        auto copy = ctx.Copy(*this);
+        copy->runs = 0;
+        return copy;
+    }
+    OVANI_REFS(Stateful, current)
+};
+// Inherits Stateful's Clone, so it is copied through its own copy constructor (with a warning);
+// every declared list, its own and its bases', still applies.
+class InheritsClone : public Stateful {
+public:
+    Ref<SceneObject> extra;
+    OVANI_REFS(InheritsClone, extra)
+};
+// References inside a vector of records, which a list cannot name, remapped by hand.
+class ByHand : public Component {
+public:
+    struct Entry {
+        Ref<SceneObject> target;
+    };
+    std::vector<Entry> entries;
+    Ref<Transform> direct;  // not declared, but remapped here: not reported
+    std::unique_ptr<Component> Clone(CloneContext& ctx) const override {
+        auto copy = ctx.Copy(*this);
+        for (auto& e : copy->entries) ctx.Remap(e.target);
+        ctx.Remap(copy->direct);
+        return copy;
+    }
+};
+
+// Where `o` sits under `root`: the node's path from the root, and for a component its index on
+// the node; "outside" when it is not in that tree.
+std::string Place(const SceneObject* root, const Object* o) {
+    const auto* node = dynamic_cast<const SceneObject*>(o);
+    const auto* component = dynamic_cast<const Component*>(o);
+    if (component) node = component->sceneObject();
+    if (!node || !node->IsChildOf(root)) return "outside";
+    std::string path;
+    for (const SceneObject* n = node; n != root; n = n->parent()) path = "/" + n->name() + path;
+    if (component) {
+        for (size_t i = 0; i < node->componentCount(); ++i)
+            if (node->GetComponentAt(i) == component) path += "#" + std::to_string(i);
+    }
+    return path.empty() ? "." : path;
+}
+
+// Every reference the test's classes hold, in one order.
+std::vector<const Object*> ReferencesOf(const Component* c) {
+    std::vector<const Object*> out;
+    if (auto* h = dynamic_cast<const Holder*>(c)) {
+        out.insert(out.end(), {h->node.get(), h->place.get()});
+    }
+    if (auto* p = dynamic_cast<const Peer*>(c)) {
+        out.insert(out.end(), {p->peer.get(), p->settings.target.get(), p->outside.get()});
+        for (const auto& r : p->many) out.push_back(r.get());
+    }
+    if (auto* s = dynamic_cast<const Stateful*>(c)) out.push_back(s->current.get());
+    if (auto* i = dynamic_cast<const InheritsClone*>(c)) out.push_back(i->extra.get());
+    if (auto* b = dynamic_cast<const ByHand*>(c)) {
+        out.push_back(b->direct.get());
+        for (const auto& e : b->entries) out.push_back(e.target.get());
+    }
+    return out;
+}
+
 }  // namespace
+
+TEST_F(InstantiateTest, EveryReferenceAmongTheTreesComponentsPointsIntoTheCopy) {
+    SceneObject* other = SceneObject::Create("Other");
+    SceneObject* root = SceneObject::Create("Root");
+    SceneObject* a = root->CreateChild("A");
+    SceneObject* b = a->CreateChild("B");
+    SceneObject* c = root->CreateChild("C");
+    auto* holder = root->AddComponent<Holder>();
+    auto* peer = root->AddComponent<Peer>();
+    auto* stateful = a->AddComponent<Stateful>();
+    auto* inherits = b->AddComponent<InheritsClone>();
+    auto* byHand = b->AddComponent<ByHand>();
+    auto* last = c->AddComponent<Peer>();
+
+    holder->node = c;
+    holder->place = b->transform();
+    peer->node = root;
+    peer->place = a->transform();
+    peer->peer = last;
+    peer->many = {stateful, inherits, byHand, holder};
+    peer->settings.target = b;
+    peer->outside = other;
+    stateful->node = a;
+    stateful->peer = peer;
+    stateful->current = inherits;
+    stateful->runs = 5;
+    stateful->settings.target = c;
+    inherits->node = root;
+    inherits->peer = stateful;
+    inherits->current = holder;
+    inherits->extra = c;
+    inherits->outside = other;
+    byHand->direct = root->transform();
+    byHand->entries = {{a}, {c}, {other}};
+    last->peer = peer;  // a cycle
+    last->many = {last};  // and itself
+    last->place = c->transform();
+
+    LogCapture capture;
+    SceneObject* copy = Instantiate(root);
+    ASSERT_NE(copy, nullptr);
+
+    std::vector<std::pair<const SceneObject*, const SceneObject*>> nodes{{root, copy}};
+    int references = 0;
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        const auto [original, copied] = nodes[n];
+        ASSERT_EQ(copied->componentCount(), original->componentCount()) << original->path();
+        for (size_t i = 1; i < original->componentCount(); ++i) {
+            const auto was = ReferencesOf(original->GetComponentAt(i));
+            const auto now = ReferencesOf(copied->GetComponentAt(i));
+            ASSERT_EQ(now.size(), was.size());
+            for (size_t r = 0; r < was.size(); ++r) {
+                if (!was[r]) continue;
+                ++references;
+                const std::string where = original->path() + "#" + std::to_string(i) + " reference " + std::to_string(r);
+                EXPECT_EQ(Place(copy, now[r]), Place(root, was[r])) << where;
+                if (Place(root, was[r]) == "outside") {
+                    EXPECT_EQ(now[r], was[r]) << where;
+                } else {
+                    EXPECT_NE(now[r], was[r]) << where;
+                }
+            }
+        }
+        for (size_t k = 0; k < original->childCount(); ++k) nodes.emplace_back(original->GetChild(k), copied->GetChild(k));
+    }
+    EXPECT_EQ(references, 27);
+    EXPECT_EQ(copy->GetChild(0)->GetComponent<Stateful>()->runs, 0) << "its own Clone ran";
+    EXPECT_EQ(stateful->runs, 5);
+    EXPECT_EQ(peer->many[0].get(), stateful) << "the original is untouched";
+    // The one warning: InheritsClone passes over its base's Clone. Nothing is reported as
+    // undeclared, and nothing was written through the discarded copy (ASan would see it).
+    EXPECT_EQ(capture.Count(LogType::Warning), 1u);
+    EXPECT_TRUE(capture.Contains(LogType::Warning, "InheritsClone) inherits its Clone"));
+}
 
 TEST_F(InstantiateTest, DeepCopyRemapsInnerReferencesAndNamesTheClone) {
     LogCapture capture;
@@ -99,9 +258,10 @@ TEST_F(InstantiateTest, DeepCopyRemapsInnerReferencesAndNamesTheClone) {
     EXPECT_NE(plainCopy, plain);
     EXPECT_EQ(plainCopy->hits, 7);
     EXPECT_FALSE(plainCopy->enabled());
-    EXPECT_EQ(plainCopy->seen.get(), leaf);  // a plain copy keeps the original's references
+    EXPECT_EQ(plainCopy->seen.get(), leaf);  // undeclared: the original's reference, reported
+    EXPECT_TRUE(capture.Contains(LogType::Warning, "points to 'Root/Leaf' inside the copied tree but is not declared"));
     EXPECT_EQ(copy->componentCount(), 3u);  // transform, Linker, Plain; NotCopyable left out
-    EXPECT_EQ(capture.Count(LogType::Warning), 1u);
+    EXPECT_EQ(capture.Count(LogType::Warning), 2u);
     // Hooks ran once the whole tree existed.
     EXPECT_EQ(Take(), (Journal{"Awake Root(Clone) children=1"}));
 

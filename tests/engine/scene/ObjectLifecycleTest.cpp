@@ -70,6 +70,54 @@ TEST_F(ObjectTest, ParentActivationWakesTheSubtreeParentsFirst) {
     EXPECT_EQ(Take(), (J{"h:Awake", "h:OnEnable"}));
 }
 
+namespace {
+class OnEnableAction : public Component {
+public:
+    std::function<void()> onEnable, onDisable;
+    void OnEnable() override { onEnable(); }
+    void OnDisable() override { onDisable(); }
+};
+}  // namespace
+
+// A hook that activates or deactivates another tree while an activation walk runs: the inner
+// walk runs to its end, then the outer one goes on with its own components and children, none
+// skipped or repeated, though the inner one makes the walks' storage grow under it.
+TEST_F(ObjectTest, AHookMayActivateAnotherTreeWhileTheActivationWalkRuns) {
+    SceneObject* other = SceneObject::Create("Other");
+    other->SetActive(false);
+    J otherAwake, otherDisable;
+    for (int i = 0; i < 40; ++i) {
+        const std::string id = "o" + std::to_string(i);
+        other->AddComponent<Recorder>(&journal_, id);
+        otherAwake.insert(otherAwake.end(), {id + ":Awake", id + ":OnEnable"});
+        otherDisable.push_back(id + ":OnDisable");
+    }
+    other->CreateChild("OC")->AddComponent<Recorder>(&journal_, "oc");
+    otherAwake.insert(otherAwake.end(), {"oc:Awake", "oc:OnEnable"});
+    otherDisable.push_back("oc:OnDisable");
+
+    SceneObject* outer = SceneObject::Create("Outer");
+    outer->SetActive(false);
+    auto* action = outer->AddComponent<OnEnableAction>();
+    action->onEnable = [other] { other->SetActive(true); };
+    action->onDisable = [other] { other->SetActive(false); };
+    outer->AddComponent<Recorder>(&journal_, "a");
+    outer->AddComponent<Recorder>(&journal_, "b");
+    outer->CreateChild("K")->AddComponent<Recorder>(&journal_, "k");
+
+    outer->SetActive(true);
+    J expected = otherAwake;
+    expected.insert(expected.end(), {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "k:Awake", "k:OnEnable"});
+    EXPECT_EQ(Take(), expected);
+    EXPECT_TRUE(other->GetChild(0)->activeInHierarchy());
+
+    outer->SetActive(false);
+    expected = otherDisable;
+    expected.insert(expected.end(), {"a:OnDisable", "b:OnDisable", "k:OnDisable"});
+    EXPECT_EQ(Take(), expected);
+    EXPECT_FALSE(other->activeInHierarchy());
+}
+
 TEST_F(ObjectTest, DestroyDuringUpdateIsDeferredToTheDestroyPass) {
     SceneObject* o = SceneObject::Create("A");
     auto* a = o->AddComponent<Recorder>(&journal_, "a");

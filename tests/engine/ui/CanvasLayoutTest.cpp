@@ -104,10 +104,10 @@ TEST_F(CanvasLayoutTest, LayoutGroupsPlaceChildrenInChildOrder) {
     SceneObject* canvas = MakeCanvas();
     SceneObject* row = Box(canvas, "Row", {0, 0}, {600, 100});
     auto* h = row->AddComponent<HorizontalLayoutGroup>();
-    h->spacing = 10;
-    h->padding.left = 20;
-    h->childForceExpandWidth = false;
-    h->childAlignment = TextAnchor::MiddleLeft;
+    h->set_spacing(10);
+    h->set_padding({.left = 20});
+    h->set_childForceExpandWidth(false);
+    h->set_childAlignment(TextAnchor::MiddleLeft);
     Box(row, "A", {}, {100, 50});
     Box(row, "B", {}, {150, 50});
     SceneObject* hidden = Box(row, "Hidden", {}, {999, 50});
@@ -125,12 +125,12 @@ TEST_F(CanvasLayoutTest, LayoutGroupsPlaceChildrenInChildOrder) {
     SceneObject* list = Box(canvas, "List", {0, 0}, {300, 10});
     list->rectTransform()->set_pivot({0.5f, 1});
     auto* v = list->AddComponent<VerticalLayoutGroup>();
-    v->spacing = 4;
-    v->childControlWidth = true;
-    v->childControlHeight = false;
-    v->childForceExpandHeight = false;
+    v->set_spacing(4);
+    v->set_childControlWidth(true);
+    v->set_childControlHeight(false);
+    v->set_childForceExpandHeight(false);
     auto* fit = list->AddComponent<ContentSizeFitter>();
-    fit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fit->set_verticalFit(ContentSizeFitter::FitMode::PreferredSize);
     for (int i = 0; i < 3; ++i) Box(list, "Item" + std::to_string(i), {}, {10, 40});
     Step();
     EXPECT_NEAR(list->rectTransform()->rect().height, 3 * 40 + 2 * 4, 0.01f);
@@ -139,8 +139,8 @@ TEST_F(CanvasLayoutTest, LayoutGroupsPlaceChildrenInChildOrder) {
 
     SceneObject* grid = Box(canvas, "Grid", {0, 0}, {330, 10});
     auto* g = grid->AddComponent<GridLayoutGroup>();
-    g->cellSize = {100, 50};
-    g->spacing = {10, 10};
+    g->set_cellSize({100, 50});
+    g->set_spacing({10, 10});
     for (int i = 0; i < 5; ++i) Box(grid, "Cell" + std::to_string(i), {}, {1, 1});
     Step();
     const Rect c4 = ScreenRect(grid->FindChild("Cell4"));  // second row, second column

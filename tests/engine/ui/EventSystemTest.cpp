@@ -50,6 +50,30 @@ protected:
     std::vector<std::string> journal_;
 };
 
+// A finger held still sends no event, so its frames do not hit-test the screen again; moving and
+// lifting it do.
+TEST_F(EventSystemTest, AFingerHeldStillIsNotHitTestedAgain) {
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* button = ImageBox(canvas, "Button", {0, 0}, {400, 400})->sceneObject();
+    button->AddComponent<Probe>(&journal_);
+    int tests = 0;
+    button->AddComponent<RaycastFilter>()->accepts = [&tests](Vector2) {
+        ++tests;
+        return true;
+    };
+    Touch(TouchPhase::Began, {540, 960});
+    EXPECT_EQ(tests, 1);
+    for (int i = 0; i < 5; ++i) Touch(TouchPhase::Stationary, {540, 960});
+    EXPECT_EQ(tests, 1);
+    Touch(TouchPhase::Moved, {560, 960});  // past the drag threshold
+    Touch(TouchPhase::Stationary, {560, 960});
+    EXPECT_EQ(tests, 2);
+    Touch(TouchPhase::Ended, {560, 960});
+    EXPECT_EQ(tests, 3);
+    EXPECT_EQ(journal_, (std::vector<std::string>{"Button:down", "Button:potential", "Button:begin", "Button:drag 20",
+                                                  "Button:up", "Button:click", "Button:end"}));
+}
+
 TEST_F(EventSystemTest, HitTestingTable) {
     SceneObject* canvas = MakeCanvas();
     ImageBox(canvas, "Back", {0, 0}, {1080, 1920});

@@ -99,7 +99,6 @@ public:
     void Hide() override { row = -1; }
     std::string text;
     int row = -1;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 TEST_F(ScrollViewTest, RecyclingListBindsOnlyTheRowsInView) {
@@ -168,7 +167,6 @@ public:
     void UpdatePosition(float pos) override { p = pos; }
     int index = -1;
     float p = 0;
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
 };
 
 TEST_F(ScrollViewTest, CarouselScrollsToAnIndexWithEasingAndSnapsAfterADrag) {

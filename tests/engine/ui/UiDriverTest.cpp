@@ -23,7 +23,7 @@ public:
         answer = a;
         root->SetActive(false);
     }
-    std::unique_ptr<Component> Clone(CloneContext& ctx) const override { return ctx.Copy(*this); }
+    OVANI_REFS(TwoButtonDialog, root)
 };
 
 class UiDriverTest : public ui_test::UiTest {

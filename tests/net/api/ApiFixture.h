@@ -48,7 +48,7 @@ protected:
         auto source = std::make_unique<Engine::FixedFrameTimeSource>(0.0);
         client_.loop().SetTimeSource(std::move(source));
         Ovani::Utility::FileUtil::Initialize();
-        Ovani::Utility::SaveDataManager::Instance().Initialize();
+        Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
         Ovani::Utility::SaveDataManager::Instance().Load();
         user().SetTimeSource([this] { return now_; });
         user().SetMasterSource(&master_);

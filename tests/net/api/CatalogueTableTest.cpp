@@ -355,7 +355,7 @@ TEST_F(CatalogueTest, ReplyOnlyRequestsReadTheirRecords) {
              EXPECT_EQ(result->GameInfo->PlayerInfos.at(0).UserName, "テストユーザー");
              EXPECT_EQ(result->QuestRewardBase.size(), 2u);
              EXPECT_EQ(result->QuestRewardBase[0].Item->ItemCategory, Ovani::ItemCategory::UserExp);
-             EXPECT_EQ(result->KizunaPointInfo->KizunaPoints.at(0).AfterPoint, 25u);
+             EXPECT_EQ(result->KizunaPointInfo.KizunaPoints.at(0).AfterPoint, 25u);
              EXPECT_EQ(result->UserInfos.size(), 2u);  // a room battle
              EXPECT_EQ(result->EarnedStarPoint, 12u);
              EXPECT_TRUE(result->ChapterCompleteRewards.empty());

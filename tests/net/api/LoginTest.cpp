@@ -54,7 +54,7 @@ TEST_F(LoginTest, SignUpSendsTheTutorialRecordAndSavesTheAccount) {
     ASSERT_TRUE(client_.StepUntil([] { return !Ovani::Utility::SaveDataManager::Instance().IsSaving(); }));
     storage_test::Client next(root_);
     Ovani::Utility::FileUtil::Initialize();
-    Ovani::Utility::SaveDataManager::Instance().Initialize();
+    Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
     ASSERT_TRUE(Ovani::Utility::SaveDataManager::Instance().Load());
     EXPECT_EQ(Ovani::Utility::UserDataManager::Instance().MyCode(), 120034567u);
     EXPECT_EQ(Ovani::Utility::UserDataManager::Instance().UUID(), "5b0f6c1e-8a47-4d2b-9e3f-1c2d3e4f5a6b");

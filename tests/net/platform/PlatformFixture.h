@@ -36,7 +36,7 @@ public:
         : client_(root) {
         client_.loop().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(0.0));
         Ovani::Utility::FileUtil::Initialize();
-        Ovani::Utility::SaveDataManager::Instance().Initialize();
+        Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
         Ovani::Utility::SaveDataManager::Instance().Load();
         user().SetTimeSource([] { return uint32_t(1000); });
         auto& m = manager();

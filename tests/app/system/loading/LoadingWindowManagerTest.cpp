@@ -179,7 +179,7 @@ TEST_F(LoadingWindowTest, CombinedProgressWeighsTheFourLoadSteps) {
     auto& scenes = world_.Get<Engine::SceneManager>();
     scenes.RegisterScene(std::string(Ovani::SceneName(Ovani::SceneID::GameSceneRoot)),
                          [](Engine::Scene& s) { s.CreateObject("BattleRoot"); });
-    auto* transitions = Ovani::SystemUiTemplates::CreateTransitionManager(scenes.GetActiveScene());
+    auto* transitions = Ovani::TransitionManager::Create(scenes.GetActiveScene());
     EXPECT_EQ(common->GetLoadProgressOfGameSceneRoot(), 0.0f) << "still the root scene";
     ASSERT_TRUE(transitions->TransitionInGameScene());
     ASSERT_TRUE(StepUntil([&] { return !transitions->During(); }));

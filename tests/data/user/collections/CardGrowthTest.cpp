@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/master/CardRecords.h"
 #include "data/user/collections/UserCardUtil.h"
 #include "engine/core/Debug.h"
 

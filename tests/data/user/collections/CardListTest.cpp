@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "CollectionFixture.h"
+#include "data/master/SkillRecords.h"
 #include "data/user/collections/UserCardUtil.h"
 #include "engine/core/Debug.h"
 

@@ -24,6 +24,10 @@
 #include <vector>
 
 #include "../../master/MasterTestSupport.h"
+#include "data/master/CardRecords.h"
+#include "data/master/CharmRecords.h"
+#include "data/master/HomeRecords.h"
+#include "data/master/SkillRecords.h"
 #include "data/user/UserDataManager.h"
 #include "data/user/collections/UserCollections.h"
 

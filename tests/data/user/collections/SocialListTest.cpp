@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CollectionFixture.h"
+#include "data/master/HomeRecords.h"
+#include "data/master/ShopRecords.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
-// The part of the user data that lives in the save slots, written by field name.
+// The part of the user data that lives in the save slots, written by field name. The save keeps
+// its format; the user data (UserDataManager) holds the instance and hands it to the save.
 #include <cstdint>
 #include <string>
 #include <tuple>

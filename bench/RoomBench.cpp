@@ -1,0 +1,169 @@
+// One flush of 60 small game events and its receive path on a second client, over loopback
+// through the stand-in real-time server: payload encode, batch, LZ4 wrap, frame and send on A;
+// frame decode, unpack, unwrap, split and 60 dispatches on B. Beside it, in the same run, a bare
+// Beast client and server move a message of the same size over loopback the same way (client,
+// relay, client): the floor. ratio_ours_to_floor is our time per message over the floor's
+// (the goal: at most 2).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <functional>
+
+#include "RealtimeFloor.h"
+#include "RealtimeRooms.h"
+#include "RealtimeServer.h"
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "net/room/AppNetworkManager.h"
+#include "net/room/AppNetworkRaiseEvent.h"
+#include "net/room/AppNetworkSend.h"
+#include "net/room/GameChannelRecords.h"
+#include "net/room/PhoenixChannels.h"
+#include "serialization/Lz4Block.h"
+#include "support/RoomFakes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEvents = 60;
+
+class Counter final : public Ovani::AppNetworkRaiseEvent<Ovani::DebugCompareParameter> {
+public:
+    void OnRaiseEvent(Ovani::AppNetworkEventCode, const Ovani::DebugCompareParameter& p, const std::string&) override {
+        ++count;
+        sum += p.id;
+    }
+    int count = 0;
+    int64_t sum = 0;
+};
+
+struct BenchClient {
+    BenchClient(const std::string& url, const std::string& token, const std::string& id) {
+        Engine::World::Scope scope(world);
+        world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::WallFrameTimeSource>());
+        fakes.user->id = id;
+        fakes.user->name = id;
+        fakes.user->token = token;
+        fakes.endpoints->urls = {url};
+        fakes.Install(world, false);
+        room = &Ovani::AppNetworkManager::Of(world);
+        counter = std::make_shared<Counter>();
+        room->EventExecutor().Remove(Ovani::AppNetworkEventCode::CreateObject);
+        room->EventExecutor().Add(Ovani::AppNetworkEventCode::CreateObject, counter);
+    }
+    ~BenchClient() {
+        Engine::World::Scope scope(world);
+        world.Reset<Ovani::AppNetworkManager>();
+        world.Reset<Ovani::Network::SocketManager>();
+    }
+    void Step() { world.Get<Engine::PlayerLoop>().Step(); }
+    template <class F>
+    void Do(F&& fn) {
+        Engine::World::Scope scope(world);
+        fn();
+    }
+    Engine::World world;
+    OvaniTest::RoomFakes fakes;
+    Ovani::AppNetworkManager* room = nullptr;
+    std::shared_ptr<Counter> counter;
+};
+
+std::vector<Ovani::DebugCompareParameter> SmallEvents() {
+    std::vector<Ovani::DebugCompareParameter> events(kEvents);
+    for (int i = 0; i < kEvents; ++i) {
+        events[static_cast<size_t>(i)].tag = "move";
+        events[static_cast<size_t>(i)].id = i;
+        events[static_cast<size_t>(i)].value = "12.5,0,-3.25";
+    }
+    return events;
+}
+
+// The frame our flush sends, to give the floor a message of the same size.
+size_t FrameSizeOf(const std::vector<Ovani::DebugCompareParameter>& events) {
+    Ovani::CombinedEventsParameter batch;
+    std::vector<uint8_t> bytes;
+    for (const auto& e : events) {
+        Framework::MsgPackWriter w;
+        e.PackMap(w);
+        const auto one = w.ToArray();
+        batch.events->push_back({1000, static_cast<uint16_t>(one.size())});
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    batch.bytes = Framework::Serialize::ArraySegment(bytes);
+    Framework::MsgPackWriter w;
+    batch.PackMap(w);
+    Ovani::Socket::Channel::Base::GameEventBinaryTurnData turn;
+    turn.SenderId = "uA";
+    turn.EventCode = 1;
+    turn.Content = Ovani::MessagePack::Lz4Block::Wrap(w.Written());
+    turn.ReceiverGroup = Ovani::ChannelMessageReceiverGroup::OtherUsers;
+    Framework::MsgPackWriter tw;
+    turn.Pack(tw);
+    return PhoenixChannels::EncodeFrame({"games:bench", "game_event_binary", PhoenixChannels::Payload(tw.ToArray()), "12"}).size();
+}
+
+void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
+    OvaniTest::RealtimeRooms rooms(OvaniTest::RealtimeFixtures::Default());
+    rooms.SetFrameLogging(false);
+    OvaniTest::RealtimeServer server(rooms);
+    BenchClient a(server.url(), "tokA", "uA");
+    BenchClient b(server.url(), "tokB", "uB");
+    auto until = [&](const std::function<bool()>& done) {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!done() && Clock::now() < deadline) {
+            a.Step();
+            b.Step();
+        }
+        return done();
+    };
+    a.Do([&] { a.room->CreateRoom("bench", 1, false); });
+    if (!until([&] { return a.room->IsOnline() && !a.room->RoomID().empty(); })) return state.SkipWithError("no room");
+    b.Do([&] { b.room->JoinRoom("bench"); });
+    if (!until([&] { return b.room->Players().size() == 2 && a.room->Players().size() == 2; })) return state.SkipWithError("no join");
+
+    const auto events = SmallEvents();
+    const std::vector<uint8_t> floorMessage(FrameSizeOf(events), 0x5a);
+    OvaniBench::BareBeastRelay floor;
+    Clock::duration oursTime{}, floorTime{}, sendTime{}, encodeTime{};
+    int expected = 0;
+    int64_t bFrames = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        a.Do([&] {
+            for (const auto& e : events) a.room->SendGameEventBinary(Ovani::AppNetworkEventCode::CreateObject, e, Ovani::ChannelMessageReceiverGroup::OtherUsers);
+            encodeTime += Clock::now() - t0;
+            a.room->FlushCombinedEvents();
+        });
+        sendTime += Clock::now() - t0;
+        expected += kEvents;
+        // The flush wrote at once; from here the path is B's: its frames read, unpack and run.
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (b.counter->count != expected && Clock::now() < deadline) {
+            b.Step();
+            ++bFrames;
+        }
+        if (b.counter->count != expected) return state.SkipWithError("the events did not arrive");
+        a.Step();  // A takes the server's reply to its push
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(floor.MoveOne(floorMessage));
+        const auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        floorTime += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double ours = std::chrono::duration<double, std::micro>(oursTime).count() / n;
+    const double bare = std::chrono::duration<double, std::micro>(floorTime).count() / n;
+    state.counters["ours_us_per_message"] = ours;
+    state.counters["floor_us_per_message"] = bare;
+    state.counters["ratio_ours_to_floor"] = bare > 0 ? ours / bare : 0;
+    state.counters["frame_bytes"] = static_cast<double>(floorMessage.size());
+    state.counters["encode_us"] = std::chrono::duration<double, std::micro>(encodeTime).count() / n;
+    state.counters["send_us"] = std::chrono::duration<double, std::micro>(sendTime).count() / n;
+    state.counters["b_frames_per_message"] = static_cast<double>(bFrames) / n;
+}
+BENCHMARK(BM_RoomFlushAndReceive_SideBySide)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "engine/physics/BroadPhase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+using PhysicsGeometry::BoundsOverlap;
+using PhysicsGeometry::Prism;
+
+void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64_t>& pairs) {
+    const auto n = static_cast<uint32_t>(shapes.size());
+    for (uint32_t i = 0; i < n; ++i) {
+        const Prism& a = shapes[i];
+        for (uint32_t j = i + 1; j < n; ++j) {
+            if (BoundsOverlap(a, shapes[j])) pairs.push_back(PackPair(i, j));
+        }
+    }
+}
+
+namespace {
+
+// A cell coordinate: floor(v / cell size), by a multiplication; coordinates far outside any
+// stage are clamped, which only makes cells there larger. Monotone in v, which is all the
+// pairing below relies on.
+int32_t CellOf(float v, float inverseCell) {
+    const float c = std::clamp(v * inverseCell, -1.0e9f, 1.0e9f);
+    const auto i = static_cast<int32_t>(c);
+    return static_cast<float>(i) > c ? i - 1 : i;
+}
+
+uint64_t CellKey(int32_t x, int32_t z) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+}
+
+constexpr int64_t kMaxCellsPerShape = 64;
+
+}  // namespace
+
+void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64_t>& pairs) {
+    entries_.clear();
+    large_.clear();
+    const auto n = static_cast<uint32_t>(shapes.size());
+    const float inverse = 1.0f / cellSize_;
+    for (uint32_t i = 0; i < n; ++i) {
+        const Prism& s = shapes[i];
+        const int32_t x0 = CellOf(s.minX, inverse), x1 = CellOf(s.maxX, inverse);
+        const int32_t z0 = CellOf(s.minZ, inverse), z1 = CellOf(s.maxZ, inverse);
+        const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
+        if (cells > kMaxCellsPerShape) {
+            large_.push_back(i);
+            continue;
+        }
+        for (int32_t x = x0; x <= x1; ++x)
+            for (int32_t z = z0; z <= z1; ++z) entries_.push_back({CellKey(x, z), i, 0});
+    }
+    // Entries grouped by a hash of their cell (counting sort: index order kept within a group).
+    const size_t count = entries_.size();
+    uint32_t bits = 4;
+    while ((size_t{1} << bits) < count) ++bits;
+    const size_t buckets = size_t{1} << bits;
+    starts_.assign(buckets + 1, 0);
+    for (Entry& e : entries_) {
+        e.bucket = static_cast<uint32_t>((e.cell * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        ++starts_[e.bucket + 1];
+    }
+    for (size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
+    byBucket_.resize(count);
+    for (const Entry& e : entries_) byBucket_[starts_[e.bucket]++] = e;  // starts_[b] now ends group b
+    // Within each cell, every pair; a pair sharing several cells is taken only in the cell that
+    // holds the low corner of the two bounds' overlap.
+    size_t begin = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+        const size_t end = starts_[b];
+        for (size_t p = begin; p < end; ++p) {
+            const Entry& ep = byBucket_[p];
+            const Prism& a = shapes[ep.index];
+            for (size_t q = p + 1; q < end; ++q) {
+                const Entry& eq = byBucket_[q];
+                if (eq.cell != ep.cell) continue;  // another cell of the same hash
+                const Prism& c = shapes[eq.index];
+                if (!BoundsOverlap(a, c)) continue;
+                const uint64_t corner =
+                    CellKey(CellOf(std::max(a.minX, c.minX), inverse), CellOf(std::max(a.minZ, c.minZ), inverse));
+                if (corner == ep.cell) pairs.push_back(PackPair(ep.index, eq.index));
+            }
+        }
+        begin = end;
+    }
+    // Large shapes against everything; a pair of two large ones once.
+    for (size_t k = 0; k < large_.size(); ++k) {
+        const uint32_t big = large_[k];
+        for (uint32_t other = 0; other < n; ++other) {
+            if (other == big) continue;
+            const bool otherLarge = std::binary_search(large_.begin(), large_.end(), other);
+            if (otherLarge && other < big) continue;
+            if (!BoundsOverlap(shapes[big], shapes[other])) continue;
+            pairs.push_back(big < other ? PackPair(big, other) : PackPair(other, big));
+        }
+    }
+}
+
+std::unique_ptr<BroadPhase> MakeBroadPhase(BroadPhaseKind kind) {
+    if (kind == BroadPhaseKind::BruteForce) return std::make_unique<BruteForceBroadPhase>();
+    return std::make_unique<GridBroadPhase>();
+}
+
+}  // namespace Engine

@@ -1,0 +1,55 @@
+#pragma once
+// The broad phase of the collision world: the pairs of shapes whose bounds overlap, for the
+// exact test to look at. Two behind one interface, giving the same pairs: every pair tested
+// against every other, and a uniform grid on the ground plane. The world sorts what the exact
+// test keeps, so the order a broad phase finds pairs in never reaches the contacts.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/physics/Geometry.h"
+
+namespace Engine {
+
+enum class BroadPhaseKind { BruteForce, Grid };
+
+class BroadPhase {
+public:
+    virtual ~BroadPhase() = default;
+    // Appends each pair of indices i < j whose bounds overlap or touch, once, packed as
+    // (i << 32) | j, in any order.
+    virtual void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) = 0;
+};
+
+class BruteForceBroadPhase final : public BroadPhase {
+public:
+    void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) override;
+};
+
+// Square cells of `cellSize` on XZ. A shape spanning more than a few dozen cells (a floor, a
+// long wall) is tested against every other shape instead of being entered in each cell.
+class GridBroadPhase final : public BroadPhase {
+public:
+    explicit GridBroadPhase(float cellSize = 4.0f) : cellSize_(cellSize > 0.0f ? cellSize : 2.0f) {}
+    void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) override;
+    float cellSize() const { return cellSize_; }
+
+private:
+    struct Entry {
+        uint64_t cell;
+        uint32_t index;
+        uint32_t bucket;
+    };
+    float cellSize_;
+    std::vector<Entry> entries_;
+    std::vector<Entry> byBucket_;
+    std::vector<uint32_t> starts_;
+    std::vector<uint32_t> large_;
+};
+
+std::unique_ptr<BroadPhase> MakeBroadPhase(BroadPhaseKind kind);
+
+inline uint64_t PackPair(uint32_t i, uint32_t j) { return (static_cast<uint64_t>(i) << 32) | j; }
+
+}  // namespace Engine

@@ -1,0 +1,67 @@
+#pragma once
+// What a contact hands to the game: the other collider of the pair, its object, transform and
+// tag, and one contact point. The world builds exactly one point per pair (engine/physics/
+// Geometry.h), so a handler that walks the points runs once per pair and step.
+#include <span>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+class SceneObject;
+class Transform;
+
+struct ContactPoint {
+    Vector3 point;   // on the other collider's outline, at the middle of the shared height
+    Vector3 normal;  // unit, in XZ, from the other collider toward this one
+    float separation = 0.0f;  // minus the depth of the overlap
+};
+
+class Collision {
+public:
+    // The other collider; null once it has been destroyed (an exit can come after that).
+    Collider* collider() const { return collider_.get(); }
+    SceneObject* gameObject() const { return gameObject_.get(); }
+    Transform* transform() const;
+    // The other collider's body, if it has one.
+    Rigidbody* rigidbody() const;
+    // The other object's tag at this step (the last one seen, once it is gone).
+    const std::string& tag() const { return tag_; }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    // This object's collider of the pair.
+    Collider* thisCollider() const { return thisCollider_.get(); }
+    bool isTrigger() const { return isTrigger_; }
+
+    // Exactly one: at an exit, the last one the pair had.
+    int contactCount() const { return 1; }
+    std::span<const ContactPoint> contacts() const { return {&contact_, 1}; }
+    const ContactPoint& GetContact(int index) const;
+
+private:
+    friend class PhysicsWorld;
+    Ref<Collider> collider_;
+    Ref<SceneObject> gameObject_;
+    Ref<Collider> thisCollider_;
+    std::string tag_;
+    ContactPoint contact_;
+    bool isTrigger_ = false;
+};
+
+// A component that wants contacts derives from this too. Contacts go to the body owner of each
+// collider (the object of its Rigidbody, else its own object), to every enabled handler on it.
+class IContactHandler {
+public:
+    virtual ~IContactHandler() = default;
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(const Collision& /*contact*/) {}
+    virtual void OnTriggerStay(const Collision& /*contact*/) {}
+    virtual void OnTriggerExit(const Collision& /*contact*/) {}
+};
+
+}  // namespace Engine

@@ -1,0 +1,355 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/HookGuard.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+using PhysicsGeometry::CastHit;
+using PhysicsGeometry::CastResult;
+using PhysicsGeometry::Contact;
+using PhysicsGeometry::Prism;
+
+namespace {
+
+// A sweep that starts this close to a shape counts as touching it already.
+constexpr float kTouch = 1e-4f;
+
+bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
+
+ContactPoint PointOf(PhysicsGeometry::Flat at, float y, PhysicsGeometry::Flat normal, float depth) {
+    return {Vector3(at.x, y, at.z), Vector3(normal.x, 0.0f, normal.z), -depth};
+}
+
+void Translate(Prism& p, const Vector3& by) {
+    p.centre = p.centre + PhysicsGeometry::Flat{by.x, by.z};
+    p.minX += by.x;
+    p.maxX += by.x;
+    p.minZ += by.z;
+    p.maxZ += by.z;
+    p.yMin += by.y;
+    p.yMax += by.y;
+}
+
+// Destroyed for the world's purposes: marked for the destroy pass, itself or an object above it.
+bool Going(const Collider* c) {
+    if (c->isDestroying()) return true;
+    for (const SceneObject* o = c->sceneObject(); o; o = o->parent()) {
+        if (o->isDestroying()) return true;
+    }
+    return false;
+}
+
+void SortByDistance(std::vector<RaycastHit>& hits) {
+    // The candidates come in collider creation order, which a stable sort keeps for ties.
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), broadPhase_(MakeBroadPhase(broadPhaseKind_)) {
+    handler_ = world.Get<PlayerLoop>().AddHandler(LoopPhase::Physics, [this] { Simulate(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (auto* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return World::Current().Get<PhysicsWorld>(); }
+
+void PhysicsWorld::SetBroadPhase(BroadPhaseKind kind) {
+    if (kind == broadPhaseKind_) return;
+    broadPhaseKind_ = kind;
+    broadPhase_ = MakeBroadPhase(kind);
+}
+
+void PhysicsWorld::Register(Collider* collider) {
+    if (!collider) return;
+    const uint64_t order = collider->creationOrder();
+    auto at = std::upper_bound(colliders_.begin(), colliders_.end(), order,
+                               [](uint64_t o, const Registered& r) { return o < r.order; });
+    if (at != colliders_.begin() && (at - 1)->order == order) return;  // already in
+    colliders_.insert(at, Registered{order, Ref<Collider>(collider)});
+}
+
+void PhysicsWorld::Register(Rigidbody* body) {
+    if (body) bodies_.emplace_back(body);
+}
+
+// ---- the step ----
+
+void PhysicsWorld::Simulate() {
+    if (stepping_) {
+        Debug::LogError("The collision world cannot step again inside its own step.");
+        return;
+    }
+    stepping_ = true;
+    Collect();
+    Detect();
+    Merge();
+    Deliver();
+    stepping_ = false;
+}
+
+SceneObject* PhysicsWorld::OwnerOf(SceneObject* object) const {
+    if (!bodyObjects_.empty()) {
+        for (SceneObject* o = object; o; o = o->parent()) {
+            if (std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), o)) return o;
+        }
+    }
+    return object;
+}
+
+void PhysicsWorld::Collect() {
+    std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
+    bodyObjects_.clear();
+    for (const Ref<Rigidbody>& b : bodies_) {
+        if (!b->isDestroying()) bodyObjects_.push_back(b->sceneObject());
+    }
+    std::sort(bodyObjects_.begin(), bodyObjects_.end());
+
+    live_.clear();
+    shapes_.clear();
+    size_t kept = 0;  // destroyed colliders leave the registry as it is walked
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i].collider.get();
+        if (!c) continue;
+        if (kept != i) colliders_[kept] = std::move(colliders_[i]);
+        const uint64_t order = colliders_[kept++].order;
+        if (!c->isActiveAndEnabled() || Going(c)) continue;
+        c->BuildPrism(shapes_.emplace_back());
+        if (!shapes_.back().finite()) {
+            shapes_.pop_back();
+            continue;
+        }
+        SceneObject* o = c->sceneObject();
+        live_.push_back({c, order, o, OwnerOf(o), c->isTrigger});
+    }
+    colliders_.resize(kept);
+}
+
+void PhysicsWorld::Detect() {
+    candidates_.clear();
+    found_.clear();
+    broadPhase_->FindPairs(shapes_, candidates_);
+    for (const uint64_t packed : candidates_) {
+        const auto i = static_cast<uint32_t>(packed >> 32);
+        const auto j = static_cast<uint32_t>(packed & 0xFFFFFFFFu);
+        const Live& a = live_[i];
+        const Live& b = live_[j];
+        if (a.owner == b.owner) continue;  // one body's colliders never meet
+        Contact contact;
+        if (!PhysicsGeometry::Overlap(shapes_[i], shapes_[j], &contact)) continue;
+        found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, contact});
+    }
+    const auto less = [](const Found& x, const Found& y) { return KeyLess(x.orderA, x.orderB, y.orderA, y.orderB); };
+    if (!std::is_sorted(found_.begin(), found_.end(), less)) std::sort(found_.begin(), found_.end(), less);
+}
+
+void PhysicsWorld::Merge() {
+    nextPairs_.clear();
+    ended_.clear();
+    events_.clear();
+
+    // The pair's one contact, as each side sees it: the point on the other's outline and the
+    // normal from the other toward itself. One point per pair and step, never two: a handler
+    // that acts once per point (a ball turning off a wall, its effects, the speed it loses)
+    // acts once.
+    const auto pointForA = [](const Found& f) {
+        return PointOf(f.contact.onSecond, f.contact.y, f.contact.normal, f.contact.depth);
+    };
+    const auto pointForB = [](const Found& f) {
+        return PointOf(f.contact.onFirst, f.contact.y, -f.contact.normal, f.contact.depth);
+    };
+    const auto sideOf = [](const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
+        Side s;
+        s.owner = Ref<SceneObject>(self.owner);
+        s.view.collider_ = Ref<Collider>(other.collider);
+        s.view.gameObject_ = Ref<SceneObject>(other.object);
+        s.view.thisCollider_ = Ref<Collider>(self.collider);
+        s.view.tag_ = other.object->tag();
+        s.view.contact_ = point;
+        s.view.isTrigger_ = trigger;
+        return s;
+    };
+    const auto start = [&](const Found& f) {
+        Pair p;
+        p.orderA = f.orderA;
+        p.orderB = f.orderB;
+        p.trigger = f.trigger;
+        p.a = sideOf(live_[f.a], live_[f.b], pointForA(f), f.trigger);
+        p.b = sideOf(live_[f.b], live_[f.a], pointForB(f), f.trigger);
+        nextPairs_.push_back(std::move(p));
+        events_.push_back({EventKind::Enter, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
+    };
+    const auto end = [&](Pair& p) {
+        ended_.push_back(std::move(p));
+        events_.push_back({EventKind::Exit, true, static_cast<uint32_t>(ended_.size() - 1)});
+    };
+    const auto refresh = [](Side& s, const Live& self, const Live& other, const ContactPoint& point) {
+        s.view.contact_ = point;
+        if (s.owner.unchecked() != self.owner || !s.owner) s.owner = Ref<SceneObject>(self.owner);
+        const std::string& tag = other.object->tag();
+        if (s.view.tag_ != tag) s.view.tag_ = tag;
+    };
+
+    size_t p = 0, f = 0;
+    while (p < pairs_.size() || f < found_.size()) {
+        if (f == found_.size() ||
+            (p < pairs_.size() && KeyLess(pairs_[p].orderA, pairs_[p].orderB, found_[f].orderA, found_[f].orderB))) {
+            end(pairs_[p++]);
+        } else if (p == pairs_.size() ||
+                   KeyLess(found_[f].orderA, found_[f].orderB, pairs_[p].orderA, pairs_[p].orderB)) {
+            start(found_[f++]);
+        } else if (pairs_[p].trigger != found_[f].trigger) {
+            end(pairs_[p++]);
+            start(found_[f++]);
+        } else {
+            Pair& kept = pairs_[p++];
+            const Found& now = found_[f++];
+            refresh(kept.a, live_[now.a], live_[now.b], pointForA(now));
+            refresh(kept.b, live_[now.b], live_[now.a], pointForB(now));
+            nextPairs_.push_back(std::move(kept));
+            events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(nextPairs_.size() - 1)});
+        }
+    }
+    pairs_.swap(nextPairs_);
+}
+
+void PhysicsWorld::Deliver() {
+    for (const Event& e : events_) {
+        Pair& pair = e.ended ? ended_[e.index] : pairs_[e.index];
+        DeliverSide(e.kind, pair.a);
+        DeliverSide(e.kind, pair.b);
+    }
+}
+
+void PhysicsWorld::DeliverSide(EventKind kind, Side& side) {
+    SceneObject* owner = side.owner.get();
+    if (!owner || !owner->activeInHierarchy()) return;
+    // The owner's handlers, looked up again only when its components changed: components are
+    // only ever added at the end, so a change shows in the count or in the last one.
+    const size_t count = owner->componentCount();
+    Component* last = count ? owner->GetComponentAt(count - 1) : nullptr;
+    if (side.componentCount != count || side.lastComponent.get() != last || !last) {
+        side.handlers.clear();
+        for (size_t i = 0; i < count; ++i) {
+            Component* comp = owner->GetComponentAt(i);
+            if (comp == owner->transform()) continue;
+            if (auto* h = dynamic_cast<IContactHandler*>(comp)) side.handlers.push_back({Ref<Component>(comp), h});
+        }
+        side.componentCount = count;
+        side.lastComponent = Ref<Component>(last);
+    }
+    const Collision& c = side.view;
+    for (const Handler& entry : side.handlers) {
+        Component* comp = entry.component.get();
+        if (!comp || !comp->isActiveAndEnabled()) continue;
+        IContactHandler* h = entry.handler;
+        HookGuard::Run(comp, [&] {
+            if (c.isTrigger_) {
+                if (kind == EventKind::Enter) h->OnTriggerEnter(c);
+                else if (kind == EventKind::Stay) h->OnTriggerStay(c);
+                else h->OnTriggerExit(c);
+            } else {
+                if (kind == EventKind::Enter) h->OnCollisionEnter(c);
+                else if (kind == EventKind::Stay) h->OnCollisionStay(c);
+                else h->OnCollisionExit(c);
+            }
+        });
+        // A handler may have destroyed the owner (its Refs read null) or changed its components.
+        if (!side.owner) return;
+    }
+}
+
+// ---- queries ----
+
+template <class Visit>
+void PhysicsWorld::ForEachQueried(int layerMask, QueryTriggerInteraction triggers, Visit visit) const {
+    const LayerMask mask(layerMask);
+    for (const Registered& r : colliders_) {
+        Collider* c = r.collider.get();
+        if (!c || !c->isActiveAndEnabled() || Going(c)) continue;
+        if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
+        if (!mask.Contains(c->sceneObject()->layer())) continue;
+        const Prism shape = c->WorldPrism();
+        if (!shape.finite()) continue;
+        visit(c, shape);
+    }
+}
+
+std::vector<RaycastHit> PhysicsWorld::Cast(const Prism& shape, const Vector3& direction, float maxDistance,
+                                           int layerMask, QueryTriggerInteraction triggers, bool isRay) const {
+    std::vector<RaycastHit> hits;
+    if (!shape.finite()) return hits;
+    ForEachQueried(layerMask, triggers, [&](Collider* c, const Prism& target) {
+        CastHit h;
+        switch (PhysicsGeometry::Cast(shape, direction, maxDistance, target, h)) {
+            case CastResult::Hit: hits.push_back({h.point, h.normal, h.distance, c}); break;
+            case CastResult::StartsInside:
+                if (!isRay) hits.push_back({Vector3::zero(), -direction, 0.0f, c});
+                break;
+            case CastResult::Miss: break;
+        }
+    });
+    SortByDistance(hits);
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::Overlapping(const Prism& shape, int layerMask,
+                                                 QueryTriggerInteraction triggers) const {
+    std::vector<Collider*> found;
+    if (!shape.finite()) return found;
+    ForEachQueried(layerMask, triggers, [&](Collider* c, const Prism& target) {
+        if (PhysicsGeometry::Overlap(shape, target)) found.push_back(c);
+    });
+    return found;
+}
+
+std::vector<RaycastHit> PhysicsWorld::Sweep(const Rigidbody& body, const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, QueryTriggerInteraction triggers) const {
+    std::vector<RaycastHit> hits;
+    const Vector3 d = direction.normalized();
+    if (d == Vector3::zero() || !(maxDistance >= 0.0f)) return hits;
+    const std::vector<Collider*> own = body.OwnColliders();
+    if (own.empty()) return hits;
+    const Vector3 offset = origin - body.transform()->position();
+    std::vector<Prism> moving;
+    moving.reserve(own.size());
+    for (Collider* c : own) {
+        Prism p = c->WorldPrism();
+        Translate(p, offset);
+        if (p.finite()) moving.push_back(p);
+    }
+    ForEachQueried(Physics::AllLayers, triggers, [&](Collider* c, const Prism& target) {
+        if (std::find(own.begin(), own.end(), c) != own.end()) return;
+        if (c->attachedRigidbody() == &body) return;  // the body's own, disabled for now
+        bool best = false;
+        CastHit first;
+        for (const Prism& m : moving) {
+            CastHit h;
+            const CastResult r = PhysicsGeometry::Cast(m, d, maxDistance, target, h);
+            // What the body already overlaps or touches is passed through altogether.
+            if (r == CastResult::StartsInside || (r == CastResult::Hit && h.distance <= kTouch)) return;
+            if (r == CastResult::Hit && (!best || h.distance < first.distance)) {
+                first = h;
+                best = true;
+            }
+        }
+        if (best) hits.push_back({first.point, first.normal, first.distance, c});
+    });
+    SortByDistance(hits);
+    return hits;
+}
+
+}  // namespace Engine

@@ -1,0 +1,154 @@
+#pragma once
+// The collision world of one Engine::World: it finds which colliders touch and answers queries;
+// it moves nothing. The loop steps it in the physics phase of every fixed step, right after the
+// FixedUpdates (engine/loop/PlayerLoop.h); inside that step and its deliveries the frame time
+// (Time::deltaTime) is the fixed step, scaled time as every fixed step is.
+//
+// A step reads every enabled collider on an active object as it is now (pose, size, centre,
+// trigger flag, layer, tag) and tests every pair whose colliders have different body owners
+// (colliders of one body never meet); all layers meet all layers. Contacts are then sent to the
+// body owner of each side (Collision.h): enter when a pair starts to overlap, stay at each step
+// it still does, exit at the first step it does not. A pair is a collision pair, or a trigger
+// pair when either collider is a trigger; a collider that is disabled, destroyed (or marked for
+// the destroy pass, it or an object above it) or whose object goes inactive ends its pairs with
+// an exit, re-enabling it starts them
+// again with an enter, and flipping a trigger flag ends a pair of one kind with an exit and
+// starts one of the other kind with an enter. A layer change ends nothing (every layer meets
+// every other); the queries see the new layer at once.
+// Each pair has one contact point (Geometry.h), so a wall met by a ball is handled once a step.
+// Pairs are sent in the order of their colliders' creation (the older collider's pairs first,
+// by the other's creation), each to the older collider's owner first, then to the newer's.
+//
+// Tunnelling: overlap is tested at the step's pose only. A ball of radius 0.5 moving at up to
+// about 33 units/s covers 0.55 units in a step of 1/60 s, so a wall at least 1 unit thick is
+// always met; stage walls are kept that thick. Thinner walls would need a test along the path
+// from the previous pose.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/Physics.h"
+
+namespace Engine {
+
+class World;
+class Component;
+class Collider;
+class Rigidbody;
+class SceneObject;
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The current world's collision world.
+    static PhysicsWorld& Current();
+
+    // One step: detection, then delivery. A handler that calls it again is refused (logged).
+    void Simulate();
+
+    // The grid (the default) or every pair against every other; both find the same contacts.
+    BroadPhaseKind broadPhase() const { return broadPhaseKind_; }
+    void SetBroadPhase(BroadPhaseKind kind);
+
+    // Pairs in contact after the last step.
+    size_t contactCount() const { return pairs_.size(); }
+
+    // --- queries (Physics.h and Rigidbody.h call these) ---
+    // `shape` moved along the unit `direction`; a ray reports no start overlaps, other shapes
+    // report them at distance 0.
+    std::vector<RaycastHit> Cast(const PhysicsGeometry::Prism& shape, const Vector3& direction, float maxDistance,
+                                 int layerMask, QueryTriggerInteraction triggers, bool isRay) const;
+    std::vector<Collider*> Overlapping(const PhysicsGeometry::Prism& shape, int layerMask,
+                                       QueryTriggerInteraction triggers) const;
+    std::vector<RaycastHit> Sweep(const Rigidbody& body, const Vector3& origin, const Vector3& direction,
+                                  float maxDistance, QueryTriggerInteraction triggers) const;
+
+    // Colliders and bodies join once they wake (their Awake); they leave when destroyed.
+    void Register(Collider* collider);
+    void Register(Rigidbody* body);
+
+private:
+    struct Handler {
+        Ref<Component> component;
+        IContactHandler* handler;
+    };
+    // One side of a pair: its body owner, what it is told (the other collider, its object and
+    // tag, the point as this side sees it), and the owner's handlers as last looked up.
+    struct Side {
+        Ref<SceneObject> owner;
+        Collision view;
+        std::vector<Handler> handlers;
+        size_t componentCount = 0;
+        Ref<Component> lastComponent;  // the owner's last component when the handlers were found
+    };
+    struct Pair {
+        uint64_t orderA = 0, orderB = 0;  // creation orders, A older
+        bool trigger = false;
+        Side a, b;
+    };
+    // A collider as a step sees it.
+    struct Live {
+        Collider* collider;
+        uint64_t order;
+        SceneObject* object;
+        SceneObject* owner;
+        bool trigger;
+    };
+    struct Found {
+        uint64_t orderA, orderB;
+        uint32_t a, b;  // indices into live_
+        bool trigger;
+        PhysicsGeometry::Contact contact;
+    };
+    enum class EventKind : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        EventKind kind;
+        bool ended;  // the pair is in ended_, else in pairs_
+        uint32_t index;
+    };
+
+    void Collect();
+    SceneObject* OwnerOf(SceneObject* object) const;
+    void Detect();
+    void Merge();
+    void Deliver();
+    static void DeliverSide(EventKind kind, Side& side);
+    // Colliders a query may see: enabled, on active objects, in the mask, triggers as asked.
+    template <class Visit>
+    void ForEachQueried(int layerMask, QueryTriggerInteraction triggers, Visit visit) const;
+
+    World& world_;
+    uint64_t handler_ = 0;
+    BroadPhaseKind broadPhaseKind_ = BroadPhaseKind::Grid;
+    std::unique_ptr<BroadPhase> broadPhase_;
+    bool stepping_ = false;
+
+    struct Registered {
+        uint64_t order;
+        Ref<Collider> collider;
+    };
+    std::vector<Registered> colliders_;  // creation order
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Pair> pairs_;               // touching after the last step, by (orderA, orderB)
+
+    // Per-step scratch, kept to reuse its room.
+    std::vector<Live> live_;
+    std::vector<PhysicsGeometry::Prism> shapes_;
+    std::vector<SceneObject*> bodyObjects_;  // sorted
+    std::vector<uint64_t> candidates_;
+    std::vector<Found> found_;
+    std::vector<Pair> nextPairs_;
+    std::vector<Pair> ended_;
+    std::vector<Event> events_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+std::vector<Collider*> Rigidbody::OwnColliders() const {
+    std::vector<Collider*> own;
+    SceneObject* o = sceneObject();
+    if (!o) return own;
+    for (Collider* c : o->GetComponentsInChildren<Collider>(false)) {
+        if (c->isActiveAndEnabled() && c->attachedRigidbody() == this) own.push_back(c);
+    }
+    std::sort(own.begin(), own.end(), [](const Collider* a, const Collider* b) { return a->creationOrder() < b->creationOrder(); });
+    return own;
+}
+
+bool Rigidbody::SweepTest(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                          QueryTriggerInteraction triggers) const {
+    const std::vector<RaycastHit> hits = SweepTestAll(origin, direction, maxDistance, triggers);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> Rigidbody::SweepTestAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                QueryTriggerInteraction triggers) const {
+    SceneObject* o = sceneObject();
+    if (!o) return {};
+    return o->world().Get<PhysicsWorld>().Sweep(*this, origin, direction, maxDistance, triggers);
+}
+
+void Rigidbody::Awake() { sceneObject()->world().Get<PhysicsWorld>().Register(this); }
+
+}  // namespace Engine

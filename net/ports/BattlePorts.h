@@ -1,0 +1,149 @@
+#pragma once
+// What the room needs of a running battle, given by the battle layer through the world
+// (World::Provide); none of them is there outside a battle. The room reads the turn, pauses and
+// leaves the battle, hands a lost member's turns to the host and shows the host's name on those
+// cards; the room's events drive the battle director, its shot and wave controllers, and read
+// the quest data of the battle.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "net/api/game/GameRequests.h"
+#include "net/ports/BattleIds.h"
+#include "net/room/RoomEventRecords.h"
+
+namespace Ovani::Network::Ports {
+
+class IItem;
+
+// The battle director (GameManager): whose turn it is, pausing, leaving the battle, and what the
+// room's events set and run in it.
+class IBattleDirector {
+public:
+    virtual ~IBattleDirector() = default;
+    // The order slot (0..3) that has the turn.
+    virtual int playerTurnIndex() const = 0;
+    // Pauses the whole battle.
+    virtual void PauseAll() = 0;
+    // Marks the battle as being left; IsExit answers true from then on.
+    virtual void Exit() = 0;
+    virtual bool IsExit() const = 0;
+
+    // --- fields the events read and write
+    virtual void set_waveClearTimer(int32_t time) = 0;
+    virtual void set_remainingTurn(int32_t turn) = 0;
+    virtual void set_score(int32_t score) = 0;
+    virtual void set_isMissionComplete(bool complete) = 0;
+    virtual void set_isPlay(bool isPlay) = 0;
+    virtual void set_shotPower(float power) = 0;
+    virtual void set_ShotAngle(float angle) = 0;
+    virtual bool isTutorialPlay() const = 0;
+    virtual bool isFinalWave() const = 0;
+    virtual bool isAfterReturnShot() const = 0;
+    virtual bool isAfterUnionVorch() const = 0;
+    virtual bool IsSpecialMoveActivated() const = 0;
+    virtual int32_t DeckHpMax() const = 0;
+    // Invokes OnTurnEndEvent when it is set.
+    virtual void InvokeOnTurnEndEvent() = 0;
+
+    // --- phases and turns
+    virtual void WaitBossDead() = 0;
+    virtual void WaitWaveResult(const Engine::Vector3& lastBallPosition) = 0;
+    virtual void WaveResult(int32_t waveClearTimer, int32_t stageClearTimer) = 0;
+    virtual void CheckNextTurn(const Engine::Vector3& lastPosition) = 0;
+    virtual void Turnover() = 0;
+    virtual void Continue() = 0;
+    virtual void ContinueYes(bool isResume) = 0;
+    virtual void Gameover() = 0;
+    virtual void TurnAnnounce() = 0;
+    virtual void WaitNextTurn() = 0;
+    virtual void PlayWait() = 0;
+    virtual void ExitItemNextPosition(GameStateID nextState) = 0;
+    virtual void TutorialNextStep() = 0;
+
+    // --- items, deck HP and score
+    virtual void BeginGetSkillItem(IItem* item) = 0;
+    virtual void EndGetSkillItem() = 0;
+    virtual void GetSkillItemFadeFinish() = 0;
+    virtual void StackDecreaseDeckHp(int32_t playerDamage, AttributeID sourceAttributeID) = 0;
+    virtual int32_t DecDeckHp(int32_t decValue, AttributeID attributeID, int32_t damageParam) = 0;
+    virtual int32_t AddDeckHp(int32_t addValue, AttributeID attributeId) = 0;
+    virtual void AddScore(int32_t addValue) = 0;
+
+    // --- shots, balls and the team skill
+    virtual void RecvAddChargeValue(AttributeID attributeID, int32_t addValue) = 0;
+    virtual void ShotDragEvent(float angle) = 0;
+    virtual void CreateBallGenerate() = 0;
+    virtual void ResetIsBulletAndIsAfterTeamSkill() = 0;
+    virtual void DisappearResistGimmick() = 0;
+    virtual void CancelSpecialShot(bool isShotTimeup) = 0;
+    virtual void SetupShot(bool isSpecialShot) = 0;
+    virtual void HideFloorPullInfo() = 0;
+    virtual void HideTurnInfo() = 0;
+    virtual void UnionVorchPerformance(bool isBegin) = 0;
+    virtual void ResetUnionVorchParameter() = 0;
+    virtual void SetupUnionVorchParameter(int32_t num, int32_t maxNum) = 0;
+    virtual void ReturnShotEvent() = 0;
+    virtual void ReturnShotCutin() = 0;
+    virtual void ClearBall() = 0;
+    virtual void BallReturn(const Engine::Vector3& startPosition) = 0;
+    virtual void SpecialShotPerformance(SpecialShotPhase phase) = 0;
+
+    // --- enemies
+    virtual void SetCompleteEnemyPrank(PrankList prank) = 0;
+    virtual void SetEnemyActiveSkillTriggerSign() = 0;
+    virtual void PlayBossBattleBGM() = 0;
+};
+
+// The battle's shot controller (GameManager.gameShotController).
+class IGameShotController {
+public:
+    virtual ~IGameShotController() = default;
+    virtual bool isSpecialShot() const = 0;
+    virtual void set_pullLengthRate(float rate) = 0;
+    // Draws the aim guide for the angle and shot type.
+    virtual void Simulated(float angle, BallSkillShotType mode) = 0;
+    virtual void StopSimulated() = 0;
+    virtual void CalcCameraFOV(float rate) = 0;
+    virtual void SpecialShot(uint32_t ballSkillTableID, int32_t cardIndex, bool fromUIButton, bool isGo, bool isTimeup) = 0;
+};
+
+// The battle's wave controller (GameManager.gameWaveController).
+class IGameWaveController {
+public:
+    virtual ~IGameWaveController() = default;
+    virtual void IncWaveIndex() = 0;
+    virtual void UpdateCurrentWave() = 0;
+};
+
+// The quest data of the running battle (InGameDataManager).
+class IQuestData {
+public:
+    virtual ~IQuestData() = default;
+    // The number of battle cards (inGameCardArray).
+    virtual int32_t InGameCardCount() const = 0;
+    // The ball skill id of the special move of the battle card at `cardIndex`, or none.
+    virtual std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const = 0;
+};
+
+// The in-game player order of the battle: four slots, one member may hold several. The room
+// rewrites a lost member's slots to the host.
+class IBattleOrder {
+public:
+    virtual ~IBattleOrder() = default;
+    virtual std::vector<Ovani::Api::Game::PlayerInfo>& OrderList() = 0;
+    // The battle's player id of a member (its first slot), or -1.
+    virtual int PlayerIdOf(const std::string& userId) const = 0;
+};
+
+// The battle screen's card panels.
+class IBattleScreen {
+public:
+    virtual ~IBattleScreen() = default;
+    // Shows a player name on the card panel of order slot `slot` (0..3).
+    virtual void SetPlayerName(int slot, const std::string& name) = 0;
+};
+
+}  // namespace Ovani::Network::Ports

@@ -1,0 +1,90 @@
+#pragma once
+// What the room's events ask of the enemies, the enemy manager, the wave formations, the enemy
+// kinds with events of their own and the enemy skill table. Given by the battle through the world.
+#include <cstdint>
+#include <optional>
+
+#include "net/ports/CharacterPorts.h"
+#include "net/room/events/EventRecords.h"
+
+namespace Ovani::Network::Ports {
+
+class ISkillItem;
+
+class IEnemy : public virtual ICharacter {
+public:
+    virtual void set_damageEffectType(DamageEffectType type) = 0;
+    // One rapid-hit damage with the combo and ability rates, sound and reaction.
+    virtual void ApplyRandaDamage(int32_t damage, bool isCritical, bool isKill) = 0;
+    virtual void OnDamageGuard() = 0;
+};
+
+class IEnemyManager {
+public:
+    virtual ~IEnemyManager() = default;
+    virtual void ResetTargetLifeGauge() = 0;
+    virtual void set_isFinishAppear(bool finished) = 0;
+    // Invokes OnFinishAppear when it is set.
+    virtual void InvokeOnFinishAppear() = 0;
+    virtual void ReviveAllGroup(bool isOnlyLoopGroups) = 0;
+    virtual void ReviveGroup(int32_t enemyGroupIndex) = 0;
+    virtual void ReviveEliminationGroup(const EnemyEliminationParam& param) = 0;
+    // With isRandom, the groups are ordered by a shuffle seeded with param.randSeed.
+    virtual void ReviveEliminationMultiGroup(const EnemyEliminationMultiParam& param, bool isRandom) = 0;
+    virtual void SpiderBossAttack(const EnemySpiderBossAttackParam& param) = 0;
+    virtual void UndergroundBossSink(const EnemyUndergroundBossSinkParam& param) = 0;
+    virtual void RootTopLoopAllGroup() = 0;
+    virtual void RootTopShuffleAllGroup() = 0;
+};
+
+// One formation group of the wave.
+class IEnemyPositionGroup {
+public:
+    virtual ~IEnemyPositionGroup() = default;
+    virtual void OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupParameter& parameter) = 0;
+};
+
+class IEnemyPositionManager {
+public:
+    virtual ~IEnemyPositionManager() = default;
+    // The group with that index, or null.
+    virtual IEnemyPositionGroup* GetEnemyPositonGroup(int32_t groupIndex) = 0;
+};
+
+// --- enemy kinds
+
+class IEnemyGhost : public virtual IEnemy {
+public:
+    virtual void HitLight() = 0;
+};
+
+class IEnemyGolemBoss : public virtual IEnemy {
+public:
+    virtual void RaiseRotateParameter(float prevRadRate, float prevRotRate) = 0;
+};
+
+class IEnemyTheThunderer : public virtual IEnemy {
+public:
+    // Queued for the boss's own update.
+    virtual void AddEnemyRaijinThunderParam(const EnemyRaijinThunderParam& param) = 0;
+};
+
+class IEnemyXmasTree : public virtual IEnemy {
+public:
+    virtual void SetGaugeValue(int32_t value) = 0;
+};
+
+class IEnemySkillSealed : public virtual IEnemy {
+public:
+    virtual void PairingSkillPanel(ISkillItem* panel) = 0;
+};
+
+// The enemy turn skills of the master data.
+class IEnemyTurnSkillTable {
+public:
+    virtual ~IEnemyTurnSkillTable() = default;
+    // The EnemySkillId of the turn skill, or none when the master data lacks it.
+    virtual std::optional<int32_t> GetEnemyTurnSkillEnemySkillId(uint32_t enemyTurnSkillID) const = 0;
+};
+
+}  // namespace Ovani::Network::Ports

@@ -1,0 +1,133 @@
+#pragma once
+// What the room's events ask of the stage field: items and skill panels, placement objects and
+// obstacles, effects, the background's signatures and walls, and the game camera. Given by the
+// battle through the world.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "net/ports/CharacterPorts.h"
+
+namespace Ovani::Network::Ports {
+
+class IEnemy;
+
+// An effect made by the effect manager.
+class IEffectItem {
+public:
+    virtual ~IEffectItem() = default;
+};
+
+class IEffectManager {
+public:
+    virtual ~IEffectManager() = default;
+    virtual IEffectItem* Create(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                                const Engine::Vector3& scale, std::string_view layerName) = 0;
+    // Under `parent` when given (null: none).
+    virtual IEffectItem* CreateWithParent(EffectID effectId, IFieldObject* parent, const Engine::Vector3& positionOffset,
+                                          const Engine::Vector3& rotationOffset, const Engine::Vector3& localScale,
+                                          std::string_view layerName) = 0;
+    // After `delay` seconds (at once when 0), on layer "TransparentFX", tinted when asked.
+    virtual void CreateDelay(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                             const Engine::Vector3& scale, float delay, bool bChangeColor, const Engine::Color32& changeColor) = 0;
+};
+
+class IItem : public virtual IFieldObject {
+public:
+    virtual bool isSkillItem() const = 0;
+    // `taker` may be null.
+    virtual void GetItem(IFieldObject* taker) = 0;
+};
+
+// A skill panel on the field.
+class ISkillItem : public virtual IItem {
+public:
+    virtual int32_t cardIndex() const = 0;
+    virtual void PairingEnemy(IEnemy* enemy) = 0;
+};
+
+class IItemManager {
+public:
+    virtual ~IItemManager() = default;
+    // The skill panels on the field, in list order.
+    virtual std::vector<ISkillItem*> skillItemLists() = 0;
+};
+
+class IObstacle : public virtual ICharacter {
+public:
+    // Gives the ball the obstacle's hit-stop time when it is above 0.
+    virtual void ObstacleHitBallStop(IBall* ball) = 0;
+    // The obstacle's deck damage, with its effect.
+    virtual void DamagePlayer(bool isEffectCreate) = 0;
+};
+class IObstacleWarpHole : public virtual IObstacle {
+public:
+    virtual Engine::Vector3 HoleOutDirection() const = 0;
+};
+class IObstacleMagnetField : public virtual IObstacle {
+public:
+    virtual void Shrink() = 0;
+};
+class IObstacleDamageWall : public virtual IObstacle {};
+class IObstacleSpike : public virtual IObstacle {};
+class IObstacleTimePenaltyWall : public virtual IObstacle {
+public:
+    virtual void DecTime(IBall* ball) = 0;
+};
+class IObstacleCyclone : public virtual IObstacle {
+public:
+    virtual void CatchBall(IBall* ball) = 0;
+    virtual void ReceivePacket_KickoutBall(IBall* ball, const Engine::Vector3& position, const Engine::Vector3& forward,
+                                           float speedPower) = 0;
+};
+
+class IPlacementObjectManager {
+public:
+    virtual ~IPlacementObjectManager() = default;
+    virtual IFieldObject* Find(const Engine::Guid& guid) = 0;
+    virtual void StashObstacle(IObstacle* obstacle) = 0;
+    // On the turn player, raises CharacterStateChange (Appear) for each stashed obstacle; always
+    // empties the stash.
+    virtual void RestoreObstacle() = 0;
+};
+
+// The background's floor signatures and its final-wave object.
+class IBGFinalWave {
+public:
+    virtual ~IBGFinalWave() = default;
+    virtual void End() = 0;
+};
+class IBGSignature {
+public:
+    virtual ~IBGSignature() = default;
+    virtual IBGFinalWave* finalWaveController() = 0;
+    virtual void Begin(BGSignatureID singnatureID, bool isAutoInActive) = 0;
+    virtual void End(BGSignatureID singnatureID) = 0;
+};
+class IBGFenceWall {
+public:
+    virtual ~IBGFenceWall() = default;
+    virtual void Show(float showTime) = 0;
+};
+class IBGDamageWall {
+public:
+    virtual ~IBGDamageWall() = default;
+    virtual IBGFenceWall* currentFenceWallController() = 0;
+    virtual float showTime() const = 0;
+};
+class IGameBackground {
+public:
+    virtual ~IGameBackground() = default;
+    virtual IBGSignature* bgSignatureController() = 0;
+    virtual IBGDamageWall* bgDamageWallController() = 0;
+};
+
+class IGameCamera {
+public:
+    virtual ~IGameCamera() = default;
+    virtual void EndBlur(bool isForce) = 0;
+};
+
+}  // namespace Ovani::Network::Ports

@@ -1,0 +1,97 @@
+#pragma once
+// The game events of a room: their codes, the registry that maps a code to its one handler, and
+// the handler bases. A handler decodes its payload (either LZ4 form) and runs; its own failures,
+// decoding included, are dropped without a log, so one bad event never stops the ones behind it.
+//
+// AppNetworkRaiseEvent<T>::OnRaiseEventBytes decodes through the default resolver: a .cpp that
+// defines a handler includes net/room/AppNetworkRaiseEvent.h (the catalogue's few files do).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+
+namespace Ovani {
+
+enum class AppNetworkEventCode : uint16_t {
+    Invalid = 0,
+    CombinedEvents = 1,
+    StartWaitingState = 2,
+    DebugCompare = 3,
+    CreateObject = 1000,
+    CreateChildObject, ReappearChild, WaveTime, WaveTurn, Stamp, DestroyObject, AddCardChargeValue, FinishGame, GoPlay,
+    WaitWaveResult,  // 1010
+    WaveResult, BallState, CheckNextTurn, ShotSimulated, ExitShot, BallDispScale, IncWaveIndex, BallInfo, BallPosition,
+    SetMoveParam,  // 1020
+    TeamSkillPerformance, TeamSkillJudge, ReturnShotEvent, ReturnShotCutin, ObstacleTrigger, ClearBall, AddScore, EffectCreate,
+    HitStopTime,
+    PlayerAttack,  // 1030
+    PlayerStateChange, CharacterStateChange, EnemyDamage, EnemyDamageRenda, CharacterDisappear, PlayerMove, ItemGet, AssistInfo,
+    BallReturn,
+    SSInfo,  // 1040
+    SpecialShotPerformance, Turnover, EnemyAppearFinish, Continue, ContinueYes, Gameover, TurnAnnounce, WaitNextTurn,
+    PlayerMoveJoyStick,
+    EnemyTurnAction,  // 1050
+    GetSkillItemFinish, GetSkillItemFadeFinish, StashObstacle, RestoreObstacle, InitShotAll, BallDecTransfixCounter,
+    ShotStopSimulated, ReviveEnemyGroup, EliminationEnemyGroup,
+    EliminationMultiEnemyGroup,  // 1060
+    SpiderBossAttack, UndergroundBossSink, RootTopLoopEnemyGroup, RootTopShuffleEnemyGroup, SendTouchInfomation, MissJudgeDamage,
+    OnBeginBossApper, DecrementDeckHp, RecoverDeckHp,
+    ExitItemNextPosition,  // 1070
+    DispGuardUI, SealedSkillItem, SyncEnemyPositionGroup, SetEnemyActiveSkillTriggerSign, EnemyGhostHitLight, EnemyGolemRotationParam,
+    EnemyRaijinThunder, EnemyXmasTreeGauge, FloorCountdown,
+    RandaDamage,  // 1080
+};
+static_assert(static_cast<int>(AppNetworkEventCode::RandaDamage) == 1080);
+
+// The code's enum name, or its number when it has none.
+std::string EventCodeName(AppNetworkEventCode code);
+
+class AppNetworkRaiseEventBase {
+public:
+    virtual ~AppNetworkRaiseEventBase() = default;
+    // A received payload, exactly as it came (plain or LZ4-wrapped MessagePack).
+    virtual void OnRaiseEventBytes(AppNetworkEventCode eventCode, std::span<const uint8_t> bytes, const std::string& senderId) = 0;
+    // A local run: the sender's own content object, not a decoded copy.
+    virtual void OnRaiseEventObject(AppNetworkEventCode eventCode, const void* content, std::type_index type,
+                                    const std::string& senderId) = 0;
+};
+
+// The base of every catalogue handler: T is the payload type.
+template <class T>
+class AppNetworkRaiseEvent : public AppNetworkRaiseEventBase {
+public:
+    void OnRaiseEventBytes(AppNetworkEventCode eventCode, std::span<const uint8_t> bytes, const std::string& senderId) override;
+    void OnRaiseEventObject(AppNetworkEventCode eventCode, const void* content, std::type_index type,
+                            const std::string& senderId) override {
+        if (type != std::type_index(typeid(T)) || !content) return;  // content of another type: dropped
+        try {
+            OnRaiseEvent(eventCode, *static_cast<const T*>(content), senderId);
+        } catch (...) {
+        }
+    }
+    virtual void OnRaiseEvent(AppNetworkEventCode eventCode, const T& content, const std::string& senderId) {
+        (void)eventCode, (void)content, (void)senderId;
+    }
+};
+
+// The registry of a room's handlers: one per code, from whoever registers it.
+class AppNetworkEventExecutor {
+public:
+    // False (and the first handler kept) when the code already has one.
+    bool Add(AppNetworkEventCode eventCode, std::shared_ptr<AppNetworkRaiseEventBase> handler);
+    // Withdraws the code's handler (tests that register their own).
+    void Remove(AppNetworkEventCode eventCode);
+    bool Has(AppNetworkEventCode eventCode) const { return handlers_.count(static_cast<int>(eventCode)) != 0; }
+    // An unregistered code logs "[WS] 未登録のEvent eventCode: {0}" and does nothing else.
+    void ExecuteBytes(AppNetworkEventCode eventCode, std::span<const uint8_t> bytes, const std::string& senderId) const;
+    void ExecuteObject(AppNetworkEventCode eventCode, const void* content, std::type_index type, const std::string& senderId) const;
+
+private:
+    std::map<int, std::shared_ptr<AppNetworkRaiseEventBase>> handlers_;
+};
+
+}  // namespace Ovani

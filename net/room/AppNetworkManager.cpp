@@ -1,0 +1,741 @@
+#include "net/room/AppNetworkManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "net/ports/AppPorts.h"
+#include "net/ports/BattlePorts.h"
+#include "net/ports/RoomUserPort.h"
+#include "net/room/AppNetworkRaiseEvent.h"
+#include "net/room/AppNetworkSend.h"
+#include "net/room/RoomUserData.h"
+#include "serialization/Lz4Block.h"
+#include "serialization/MapRecordCodec.h"
+#include "serialization/resolvers/GeneratedResolver.h"
+
+namespace Ovani {
+
+using Engine::Debug;
+namespace MP = Ovani::MessagePack;
+using Network::Ports::IAttribution;
+using Network::Ports::IBattleDirector;
+using Network::Ports::IBattleOrder;
+using Network::Ports::IBattleScreen;
+using Network::Ports::IRoomDialogs;
+using Network::Ports::IRoomUser;
+using Network::Ports::ISceneTransition;
+using SocketType = Network::SocketManager::SocketType;
+
+// ---------------------------------------------------------------------------------------------
+// The event-code table and the registry
+
+std::string EventCodeName(AppNetworkEventCode code) {
+    static constexpr const char* kGameEvents[] = {
+        "CreateObject", "CreateChildObject", "ReappearChild", "WaveTime", "WaveTurn", "Stamp", "DestroyObject", "AddCardChargeValue",
+        "FinishGame", "GoPlay", "WaitWaveResult", "WaveResult", "BallState", "CheckNextTurn", "ShotSimulated", "ExitShot",
+        "BallDispScale", "IncWaveIndex", "BallInfo", "BallPosition", "SetMoveParam", "TeamSkillPerformance", "TeamSkillJudge",
+        "ReturnShotEvent", "ReturnShotCutin", "ObstacleTrigger", "ClearBall", "AddScore", "EffectCreate", "HitStopTime",
+        "PlayerAttack", "PlayerStateChange", "CharacterStateChange", "EnemyDamage", "EnemyDamageRenda", "CharacterDisappear",
+        "PlayerMove", "ItemGet", "AssistInfo", "BallReturn", "SSInfo", "SpecialShotPerformance", "Turnover", "EnemyAppearFinish",
+        "Continue", "ContinueYes", "Gameover", "TurnAnnounce", "WaitNextTurn", "PlayerMoveJoyStick", "EnemyTurnAction",
+        "GetSkillItemFinish", "GetSkillItemFadeFinish", "StashObstacle", "RestoreObstacle", "InitShotAll", "BallDecTransfixCounter",
+        "ShotStopSimulated", "ReviveEnemyGroup", "EliminationEnemyGroup", "EliminationMultiEnemyGroup", "SpiderBossAttack",
+        "UndergroundBossSink", "RootTopLoopEnemyGroup", "RootTopShuffleEnemyGroup", "SendTouchInfomation", "MissJudgeDamage",
+        "OnBeginBossApper", "DecrementDeckHp", "RecoverDeckHp", "ExitItemNextPosition", "DispGuardUI", "SealedSkillItem",
+        "SyncEnemyPositionGroup", "SetEnemyActiveSkillTriggerSign", "EnemyGhostHitLight", "EnemyGolemRotationParam",
+        "EnemyRaijinThunder", "EnemyXmasTreeGauge", "FloorCountdown", "RandaDamage"};
+    static_assert(std::size(kGameEvents) == 81);
+    const int n = static_cast<int>(code);
+    switch (n) {
+        case 0: return "Invalid";
+        case 1: return "CombinedEvents";
+        case 2: return "StartWaitingState";
+        case 3: return "DebugCompare";
+        default: break;
+    }
+    if (n >= 1000 && n <= 1080) return kGameEvents[n - 1000];
+    return std::to_string(n);
+}
+
+bool AppNetworkEventExecutor::Add(AppNetworkEventCode eventCode, std::shared_ptr<AppNetworkRaiseEventBase> handler) {
+    return handlers_.emplace(static_cast<int>(eventCode), std::move(handler)).second;
+}
+
+void AppNetworkEventExecutor::Remove(AppNetworkEventCode eventCode) { handlers_.erase(static_cast<int>(eventCode)); }
+
+void AppNetworkEventExecutor::ExecuteBytes(AppNetworkEventCode eventCode, std::span<const uint8_t> bytes,
+                                           const std::string& senderId) const {
+    auto it = handlers_.find(static_cast<int>(eventCode));
+    if (it == handlers_.end()) {
+        Debug::LogError(fmt::format("[WS] 未登録のEvent eventCode: {}", EventCodeName(eventCode)));
+        return;
+    }
+    const auto handler = it->second;  // a handler may replace registrations
+    handler->OnRaiseEventBytes(eventCode, bytes, senderId);
+}
+
+void AppNetworkEventExecutor::ExecuteObject(AppNetworkEventCode eventCode, const void* content, std::type_index type,
+                                            const std::string& senderId) const {
+    auto it = handlers_.find(static_cast<int>(eventCode));
+    if (it == handlers_.end()) {
+        Debug::LogError(fmt::format("[WS] 未登録のEvent eventCode: {}", EventCodeName(eventCode)));
+        return;
+    }
+    const auto handler = it->second;
+    handler->OnRaiseEventObject(eventCode, content, type, senderId);
+}
+
+namespace {
+
+// Code 1: several events in one message, run in order with their sender's id.
+class AppNetworkRaiseEventCombinedEvents final : public AppNetworkRaiseEventBase {
+public:
+    explicit AppNetworkRaiseEventCombinedEvents(AppNetworkEventExecutor& executor) : executor_(executor) {}
+
+    void OnRaiseEventBytes(AppNetworkEventCode, std::span<const uint8_t> bytes, const std::string& senderId) override {
+        CombinedEventsParameter batch;
+        try {
+            batch = MP::LZ4MessagePackSerializer::Deserialize<CombinedEventsParameter>(bytes);
+        } catch (const std::exception& e) {
+            // A batch that does not decode is lost whole; the frame and the queue go on.
+            Debug::LogError(fmt::format("[WS] CombinedEvents could not be read: {}", e.what()));
+            return;
+        }
+        if (!batch.events) return;
+        const std::span<const uint8_t> all = batch.bytes.span();
+        size_t offset = 0;
+        for (const auto& entry : *batch.events) {
+            // Each slice is checked before it is read: one that runs past the end stops the batch.
+            if (offset + entry.length > all.size()) {
+                Debug::LogError(fmt::format("[WS] CombinedEvents slice out of range: eventCode: {} offset: {} length: {} size: {}",
+                                            entry.eventCode, offset, entry.length, all.size()));
+                return;
+            }
+            try {
+                executor_.ExecuteBytes(static_cast<AppNetworkEventCode>(entry.eventCode), all.subspan(offset, entry.length), senderId);
+            } catch (const std::exception& e) {
+                Debug::LogException(e);
+            }
+            offset += entry.length;
+        }
+    }
+    void OnRaiseEventObject(AppNetworkEventCode, const void*, std::type_index, const std::string&) override {
+        throw std::logic_error("CombinedEvents never runs locally");
+    }
+
+private:
+    AppNetworkEventExecutor& executor_;
+};
+
+// Code 2: a member's arrival at a barrier; the content is the barrier's name.
+class AppNetworkRaiseEventStartWaitingState final : public AppNetworkRaiseEvent<std::string> {
+public:
+    explicit AppNetworkRaiseEventStartWaitingState(AppNetworkManager& room) : room_(room) {}
+    void OnRaiseEvent(AppNetworkEventCode, const std::string& stateName, const std::string& senderId) override {
+        room_.OnStartWaitingState(senderId, stateName);
+    }
+
+private:
+    AppNetworkManager& room_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+AppNetworkManager::AppNetworkManager(Engine::World& world) : world_(world), socketManager_(world.Get<Network::SocketManager>()) {
+    RegisterRoomEventFormatters();
+    if (&MP::MessagePackSerializer::DefaultResolver() != &MessagePackResolverSetup::Composite()) {
+        MessagePackResolverSetup::RegisterResolver();
+    }
+    mCombinedEventsBuffer = std::make_shared<std::vector<uint8_t>>(kCombinedEventsBufferSize);
+    mCombinedEventsParameter.events = std::vector<CombinedEventsParameter::EventParameter>{};
+    executor_.Add(AppNetworkEventCode::CombinedEvents, std::make_shared<AppNetworkRaiseEventCombinedEvents>(executor_));
+    executor_.Add(AppNetworkEventCode::StartWaitingState, std::make_shared<AppNetworkRaiseEventStartWaitingState>(*this));
+    RegisterEventCatalogue(*this);
+    auto& loop = world_.Get<Engine::PlayerLoop>();
+    updateHandler_ = loop.AddHandler(Engine::LoopPhase::Update, [this] { ProcessReceivedEvents(); });
+    lateHandler_ = loop.AddHandler(Engine::LoopPhase::LateUpdate, [this] { LateFlush(world_.Get<Engine::FrameClock>().deltaTime()); });
+    socketManager_.SetRoomLeaveHandler([this] { OnRoomLeave(); });
+    if (!world_.Find<IRoomUser>()) {
+        // No player of the world's own (a test's): the user data's, whose account and profile
+        // changes the own member record follows.
+        defaultUser_ = std::make_unique<RoomUserData>();
+        RoomUserData::Subscribe(*this);
+    }
+    CreateGamePlayer();
+}
+
+AppNetworkManager::~AppNetworkManager() {
+    socketManager_.SetRoomLeaveHandler(nullptr);
+    if (defaultUser_) {
+        Engine::World::Scope scope(world_);
+        RoomUserData::Unsubscribe(*this);
+    }
+    if (auto* loop = world_.Find<Engine::PlayerLoop>()) {
+        loop->RemoveHandler(updateHandler_);
+        loop->RemoveHandler(lateHandler_);
+    }
+}
+
+IRoomUser* AppNetworkManager::User() const {
+    if (auto* given = world_.Find<IRoomUser>()) return given;
+    return defaultUser_.get();
+}
+
+AppNetworkManager& AppNetworkManager::Of(Engine::World& world) { return world.Get<AppNetworkManager>(); }
+AppNetworkManager& AppNetworkManager::Current() { return Of(Engine::World::Current()); }
+
+template <class... A, class F>
+void AppNetworkManager::Fire(std::vector<F>& subscribers, const char* what, A&&... args) {
+    const auto snapshot = subscribers;
+    for (const auto& s : snapshot) {
+        try {
+            s(args...);
+        } catch (const std::exception& e) {
+            Debug::LogError(fmt::format("[WS] {} subscriber failed", what));
+            Debug::LogException(e);
+        } catch (...) {
+            Debug::LogError(fmt::format("[WS] {} subscriber failed", what));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+bool AppNetworkManager::IsOnline() const { return IsMultiplay() && socketManager_.IsConnectSocket(SocketType::User); }
+
+bool AppNetworkManager::IsHost() const { return !IsMultiplay() || mSelfPlayer.UserId == mHostUserId; }
+
+bool AppNetworkManager::IsMyTurn() const {
+    if (mState != State::Play) return false;
+    if (!IsMultiplay()) return true;
+    auto* director = world_.Find<IBattleDirector>();
+    auto* order = world_.Find<IBattleOrder>();
+    if (!director || !order) return false;
+    const int turn = director->playerTurnIndex();
+    const auto& slots = order->OrderList();
+    return turn >= 0 && static_cast<size_t>(turn) < slots.size() && slots[static_cast<size_t>(turn)].UserId == mSelfPlayer.UserId;
+}
+
+bool AppNetworkManager::IsRoomPrivate() const { return IsMultiplay() && mJoinedGameChannel->Room && mJoinedGameChannel->Room->Private; }
+std::string AppNetworkManager::RoomID() const {
+    return IsMultiplay() && mJoinedGameChannel->Room ? mJoinedGameChannel->Room->Id : std::string();
+}
+uint32_t AppNetworkManager::QuestID() const { return IsMultiplay() && mJoinedGameChannel->Room ? mJoinedGameChannel->Room->QuestId : 0; }
+
+const AppNetworkManager::Player* AppNetworkManager::OwnGamePlayer() const {
+    if (!IsMultiplay()) return &mSelfPlayer;
+    for (const auto& p : *mJoinedGameChannel->Players) {
+        if (p.UserId == mSelfPlayer.UserId) return &p;
+    }
+    return nullptr;
+}
+
+PlayerGameState AppNetworkManager::SelfPlayerState() const {
+    const Player* p = OwnGamePlayer();
+    return p ? p->State : PlayerGameState::Disconnected;
+}
+
+int AppNetworkManager::SelfPlayerID() const {
+    const Player* p = OwnGamePlayer();
+    auto* order = world_.Find<IBattleOrder>();
+    return p && order ? order->PlayerIdOf(p->UserId) : -1;
+}
+
+const AppNetworkManager::Player* AppNetworkManager::HostPlayer() const {
+    if (!IsMultiplay()) return nullptr;
+    for (const auto& p : *mJoinedGameChannel->Players) {
+        if (p.UserId == mHostUserId) return &p;
+    }
+    return nullptr;
+}
+
+// Without a host among the members (no room, or the host gone) both answer the empty string.
+std::string AppNetworkManager::HostPlayerName() const { return HostPlayer() ? HostPlayer()->UserName : std::string(); }
+std::string AppNetworkManager::HostPlayerUserId() const { return HostPlayer() ? HostPlayer()->UserId : std::string(); }
+
+bool AppNetworkManager::IsMember(const std::string& userId) const {
+    return std::any_of(players_->begin(), players_->end(), [&](const Player& p) { return p.UserId == userId; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Own record and room operations
+
+void AppNetworkManager::CreateGamePlayer() {
+    if (IsOnline()) return;
+    auto* user = User();
+    Player p;
+    p.Index = 1;
+    if (user) {
+        p.UserId = user->MyId();
+        p.UserName = user->UserName();
+        p.ProfileTitleId = user->MyProfileTitleId();
+    }
+    p.State = PlayerGameState::Disconnected;
+    mSelfPlayer = p;
+    players_ = std::make_shared<PlayerList>(PlayerList{mSelfPlayer});
+}
+
+void AppNetworkManager::OnUserProfileChanged() {
+    auto* user = User();
+    if (mSelfPlayer.UserId.empty()) {
+        CreateGamePlayer();
+        return;
+    }
+    if (user) mSelfPlayer.ProfileTitleId = user->MyProfileTitleId();
+}
+
+void AppNetworkManager::SetPlayerParameter() {
+    mSelfPlayer.Property.ObjectId = 1;
+    auto* user = User();
+    mSelfPlayer.UserDeckId = user ? user->SelectedUserDeckId() : std::string();
+}
+
+bool AppNetworkManager::JoinChannel(const std::shared_ptr<Socket::Channel::GameChannel>& channel) {
+    mJoinedGameChannel = channel;
+    if (!socketManager_.AddChannel(SocketType::User, channel)) {
+        // No socket could be made: nothing is joined and nothing is remembered.
+        mJoinedGameChannel.reset();
+        return false;
+    }
+    return true;
+}
+
+bool AppNetworkManager::EnterRoom(const std::string& roomId,
+                                  const std::function<std::shared_ptr<Socket::Channel::GameChannel>()>& makeChannel) {
+    if (IsMultiplay()) {
+        Debug::LogWarning("[WS] すでに接続中です");
+        return false;
+    }
+    if (!Socket::Channel::IsValidRoomId(roomId)) {
+        Debug::LogWarning("[WS] Room id is not usable: it must be 1 to 64 of A-Z a-z 0-9 - _");
+        return false;
+    }
+    try {
+        SetPlayerParameter();
+        return JoinChannel(makeChannel());
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+        mJoinedGameChannel.reset();
+        return false;
+    }
+}
+
+bool AppNetworkManager::CreateRoom(const std::string& roomId, uint32_t questId, bool isPrivate) {
+    return EnterRoom(roomId, [&] {
+        Room room;
+        room.Id = roomId;
+        room.HostUserId = mSelfPlayer.UserId;
+        room.PlayerMax = MAX_PLAYERS;
+        room.QuestId = questId;
+        room.Private = isPrivate;
+        return std::make_shared<Socket::Channel::GameChannel>(*this, room, mSelfPlayer);
+    });
+}
+
+bool AppNetworkManager::JoinRoom(const std::string& roomId) {
+    return EnterRoom(roomId, [&] { return std::make_shared<Socket::Channel::GameChannel>(*this, roomId, mSelfPlayer); });
+}
+
+void AppNetworkManager::UpdatePlayerParameter() {
+    if (!IsMultiplay()) {
+        Debug::LogWarning("[WS] Roomに入っていません");
+        return;
+    }
+    SetPlayerParameter();
+    mJoinedGameChannel->UpdatePlayer(mSelfPlayer);
+}
+
+void AppNetworkManager::SetPlayerState(PlayerGameState state) {
+    if (!IsMultiplay()) {
+        Debug::LogWarning("[WS] Roomに入っていません");
+        return;
+    }
+    mJoinedGameChannel->UpdatePlayerGameState(state);
+}
+
+void AppNetworkManager::UpdateDeckOrder(const OrderList& order) {
+    if (IsMultiplay()) mJoinedGameChannel->UpdateDeckOrder(order);
+}
+
+void AppNetworkManager::SetRoomPrivate(bool isPrivate) {
+    if (!IsMultiplay() || !mJoinedGameChannel->Room) {
+        Debug::LogWarning("[WS] Roomに入っていません");
+        return;
+    }
+    if (!IsHost()) {
+        Debug::LogWarning("[WS] Hostではありません");
+        return;
+    }
+    mJoinedGameChannel->Room->Private = isPrivate;
+    mJoinedGameChannel->UpdateRoom(*mJoinedGameChannel->Room);
+}
+
+void AppNetworkManager::OutGameSendStamp(int32_t stampId) {
+    if (!IsMultiplay()) {
+        Debug::LogWarning("[WS] Roomに入っていません");
+        return;
+    }
+    mJoinedGameChannel->SendStamp(stampId);
+}
+
+void AppNetworkManager::Disconnect() {
+    onRoomCreate.clear();
+    onRoomJoin.clear();
+    onRoomMemberUpdate.clear();
+    onRoomStamp.clear();
+    onRoomUpdate.clear();
+    onRoomLeave.clear();
+    if (mJoinedGameChannel) {
+        socketManager_.CloseAllSocket();
+        mJoinedGameChannel.reset();
+    }
+    players_ = std::make_shared<PlayerList>(PlayerList{mSelfPlayer});
+    playerCards_ = std::make_shared<CardList>();
+    deckOrders_ = std::make_shared<OrderList>();
+    mWaitingStateReadyUserIds.clear();
+    if (mIngameRestartDialog != 0) {
+        if (auto* dialogs = world_.Find<IRoomDialogs>()) dialogs->HideDialog(mIngameRestartDialog);
+        mIngameRestartDialog = 0;
+    }
+    ClearBatch();
+    // Events of the room left behind never run in what follows (a solo battle, the next room).
+    mProcessingGameEventBinaries.clear();
+    mPendProcessingGameEventBinary = false;
+    mState = State::Wait;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Battle hooks and member loss
+
+void AppNetworkManager::OnLoadingBegin() {
+    Debug::Log("[WS] ロードを開始します");
+    mState = State::Load;
+    if (IsOnline()) socketManager_.IgnoreAsystole(mJoinedGameChannel->ChannelId, true);
+}
+
+void AppNetworkManager::OnLoadingEnd() {
+    Debug::Log("[WS] ロードが終了しました");
+    mState = State::Play;
+    if (IsMultiplay()) CheckMultiplayState(false);
+    if (IsOnline()) socketManager_.IgnoreAsystole(mJoinedGameChannel->ChannelId, false);
+}
+
+void AppNetworkManager::OnGameEnd() {
+    Debug::Log("[WS] ゲームが終了しました");
+    mState = State::End;
+    if (IsOnline()) socketManager_.IgnoreAsystole(mJoinedGameChannel->ChannelId, true);
+}
+
+void AppNetworkManager::OpenRestartDialog(const char* message) {
+    auto* dialogs = world_.Find<IRoomDialogs>();
+    if (!dialogs) {
+        Debug::LogWarning(std::string("[WS] No dialog service: ") + message);
+        return;
+    }
+    mIngameRestartDialog = dialogs->CreateOkDialog(TITLE_RESTART_INGAME, message, [this] { RestartIngame(); });
+}
+
+void AppNetworkManager::LoseRoom(const char* warning, const char* message, bool playing) {
+    Debug::LogWarning(warning);
+    Disconnect();
+    if (playing) {
+        if (auto* director = world_.Find<IBattleDirector>()) director->PauseAll();
+    }
+    OpenRestartDialog(message);
+}
+
+void AppNetworkManager::CheckMultiplayState(bool playing) {
+    if (!IsMultiplay()) return;
+    if (!IsOnline()) {
+        LoseRoom("[WS] サーバから切断されました", MSG_DISCONNECTED, playing);
+        return;
+    }
+    auto* order = world_.Find<IBattleOrder>();
+    if (!order) return;
+    auto& slots = order->OrderList();
+    const auto& members = *mJoinedGameChannel->Players;
+    auto present = [&](const std::string& id) {
+        return std::any_of(members.begin(), members.end(), [&](const Player& p) { return p.UserId == id; });
+    };
+    const Player* host = HostPlayer();
+    // A lost host is looked for across every slot before any slot is taken over: a take-over
+    // needs the host.
+    const size_t count = std::min<size_t>(slots.size(), MAX_PLAYERS);
+    for (size_t k = 0; k < count; ++k) {
+        if (slots[k].UserId.empty() || present(slots[k].UserId)) continue;
+        if (slots[k].UserId == mHostUserId || !host) {
+            LoseRoom("[WS] ホストプレイヤーが離脱しました", MSG_HOST_PLAYER_LEFT, playing);
+            return;
+        }
+    }
+    auto* director = world_.Find<IBattleDirector>();
+    for (size_t k = 0; k < count; ++k) {
+        if (slots[k].UserId.empty() || present(slots[k].UserId)) continue;
+        if (playing && director && static_cast<size_t>(director->playerTurnIndex()) == k) {
+            LoseRoom("[WS] ターンアクティブなプレイヤーが離脱しました", MSG_TURN_PLAYER_LEFT, playing);
+            return;
+        }
+        const std::string leaver = slots[k].UserId;
+        Debug::Log("[WS] " + slots[k].UserName + "さんが離脱したのでホストが代行します");
+        if (playing) {
+            if (auto* screen = world_.Find<IBattleScreen>()) {
+                for (size_t j = 0; j < count; ++j) {
+                    if (slots[j].UserId == leaver) screen->SetPlayerName(static_cast<int>(j), host->UserName);
+                }
+            }
+        }
+        slots[k].UserId = host->UserId;
+        slots[k].UserName = host->UserName;
+    }
+}
+
+void AppNetworkManager::RestartIngame() {
+    auto* director = world_.Find<IBattleDirector>();
+    if (!director) return;
+    Debug::Log("[WS] オフラインモードでゲームを再開します");
+    mIngameRestartDialog = 0;
+    Disconnect();
+    director->Exit();
+    if (auto* transition = world_.Find<ISceneTransition>()) transition->TransitionInGameScene();
+}
+
+// ---------------------------------------------------------------------------------------------
+// From the game channel and the socket manager
+
+void AppNetworkManager::TakeChannelLists() {
+    players_ = mJoinedGameChannel->Players;
+    playerCards_ = mJoinedGameChannel->PlayerCards;
+    deckOrders_ = mJoinedGameChannel->DeckOrders;
+}
+
+void AppNetworkManager::OnRoomCreate() {
+    if (!IsMultiplay()) return;
+    Debug::Log("[WS] OnRoomCreate roomId: " + RoomID());
+    TakeChannelLists();
+    if (mJoinedGameChannel->Room) mHostUserId = mJoinedGameChannel->Room->HostUserId;
+    Fire(onRoomCreate, "onRoomCreate");
+}
+
+void AppNetworkManager::OnRoomJoin() {
+    if (!IsMultiplay()) return;
+    Debug::Log("[WS] OnRoomJoin roomId: " + RoomID());
+    TakeChannelLists();
+    if (mJoinedGameChannel->Room) mHostUserId = mJoinedGameChannel->Room->HostUserId;
+    Fire(onRoomJoin, "onRoomJoin");
+}
+
+void AppNetworkManager::OnRoomMemberUpdate(const PlayerList& players, const CardList& cards, const OrderList& order,
+                                           ViewPlayerUpdatedType viewType, const std::string& userId) {
+    if (!IsMultiplay()) return;
+    if (mState == State::Play) CheckMultiplayState(true);
+    else if (mState == State::Wait && mJoinedGameChannel && mJoinedGameChannel->Room) mHostUserId = mJoinedGameChannel->Room->HostUserId;
+    if (IsMultiplay()) TakeChannelLists();
+    Fire(onRoomMemberUpdate, "onRoomMemberUpdate", players, cards, order, viewType,
+         viewType == ViewPlayerUpdatedType::None ? std::string() : userId);
+}
+
+void AppNetworkManager::OnRoomStamp(const Player& sender, int32_t stampId) { Fire(onRoomStamp, "onRoomStamp", sender, stampId); }
+
+void AppNetworkManager::OnRoomUpdate(const Room& room) {
+    Debug::Log(fmt::format("[WS] OnRoomUpdate private: {}", room.Private ? "True" : "False"));
+    Fire(onRoomUpdate, "onRoomUpdate", room);
+}
+
+void AppNetworkManager::OnRoomLeave() {
+    ClearBatch();
+    if (mState == State::Play) CheckMultiplayState(true);
+    Fire(onRoomLeave, "onRoomLeave");
+    onRoomLeave.clear();
+}
+
+void AppNetworkManager::OnGameStarted(const std::string& gameId) {
+    if (auto* attribution = world_.Find<IAttribution>()) attribution->LogMultiBattleStart(IsRoomPrivate());
+    auto fail = [this](const std::string& why) {
+        // The battle start is lost: the room is treated as lost and the player is told.
+        Debug::LogError("[WS] The room battle could not start: " + why);
+        OnRoomLeave();
+        OpenRestartDialog(MSG_GAME_START_FAILED);
+    };
+    auto* user = User();
+    if (!user) {
+        fail("no user data");
+        return;
+    }
+    try {
+        user->SetAndSaveGameData(gameId, !IsHost(), [this, fail](bool saved) {
+            if (!saved) {
+                fail("the game could not be saved");
+                return;
+            }
+            auto* transition = world_.Find<ISceneTransition>();
+            if (!transition || !transition->TransitionInGameScene()) fail("the battle scene could not be entered");
+        });
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Game-event transport
+
+void AppNetworkManager::ClearBatch() {
+    if (mCombinedEventsParameter.events) mCombinedEventsParameter.events->clear();
+    mCombinedEventsParameter.bytes = {};
+    mCombinedEventsBufferCount = 0;
+    mCombinedEventsSendTimer = 0;
+}
+
+void AppNetworkManager::RunLocal(AppNetworkEventCode eventCode, const void* content, std::type_index type) {
+    try {
+        executor_.ExecuteObject(eventCode, content, type, mSelfPlayer.UserId);
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogError(fmt::format("[WS] Local run of {} failed", EventCodeName(eventCode)));
+    }
+}
+
+void AppNetworkManager::SendGameEventCore(AppNetworkEventCode eventCode, ChannelMessageReceiverGroup receiverGroup, const void* content,
+                                          std::type_index type, int (*serialize)(const void*, std::vector<uint8_t>&)) {
+    if (!IsMultiplay()) {
+        if (receiverGroup != ChannelMessageReceiverGroup::OtherUsers) RunLocal(eventCode, content, type);
+        return;
+    }
+    int length = 0;
+    try {
+        length = serialize(content, mSerializeScratch);
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+        return;
+    }
+    if (receiverGroup == ChannelMessageReceiverGroup::Sender) {
+        RunLocal(eventCode, content, type);
+        return;
+    }
+    if (length > kCombinedEventsBufferSize) {
+        Debug::LogError(fmt::format("[WS] イベントサイズが大きすぎます size: {}", length));
+        return;
+    }
+    if (mCombinedEventsBufferCount + length > kCombinedEventsBufferSize) FlushCombinedEvents();
+    mCombinedEventsParameter.events->push_back({static_cast<uint16_t>(eventCode), static_cast<uint16_t>(length)});
+    if (length > 0) std::memcpy(mCombinedEventsBuffer->data() + mCombinedEventsBufferCount, mSerializeScratch.data(), static_cast<size_t>(length));
+    mCombinedEventsBufferCount += length;
+    if (receiverGroup == ChannelMessageReceiverGroup::AllUsers) RunLocal(eventCode, content, type);
+}
+
+void AppNetworkManager::FlushCombinedEvents() {
+    auto& events = *mCombinedEventsParameter.events;
+    if (events.empty()) return;
+    const std::span<const uint8_t> batched(mCombinedEventsBuffer->data(), static_cast<size_t>(mCombinedEventsBufferCount));
+    std::vector<uint8_t> content;
+    int code;
+    if (events.size() == 1) {
+        code = events[0].eventCode;
+        content = MP::Lz4Block::Wrap(batched);
+    } else {
+        code = static_cast<int>(AppNetworkEventCode::CombinedEvents);
+        mCombinedEventsParameter.bytes = Framework::Serialize::ArraySegment(mCombinedEventsBuffer, 0, mCombinedEventsBufferCount);
+        Framework::MsgPackWriter w;
+        mCombinedEventsParameter.PackMap(w);
+        content = MP::Lz4Block::Wrap(w.Written());
+        mCombinedEventsParameter.bytes = {};
+    }
+    events.clear();
+    mCombinedEventsBufferCount = 0;
+    GameEventBinaryInternal(code, std::move(content), ChannelMessageReceiverGroup::OtherUsers);
+}
+
+void AppNetworkManager::GameEventBinaryInternal(int eventCode, std::vector<uint8_t> bytes, ChannelMessageReceiverGroup receiverGroup) {
+    if (!mJoinedGameChannel) return;
+    mJoinedGameChannel->GameEventBinary(mSelfPlayer.UserId, eventCode, std::move(bytes), receiverGroup);
+}
+
+void AppNetworkManager::LateFlush(float deltaTime) {
+    if (!IsOnline()) return;
+    mCombinedEventsSendTimer += deltaTime;
+    if (mCombinedEventsSendTimer >= COMBINED_EVENT_SEND_INTERVAL) {
+        mCombinedEventsSendTimer = std::min(mCombinedEventsSendTimer - COMBINED_EVENT_SEND_INTERVAL, COMBINED_EVENT_SEND_INTERVAL);
+        FlushCombinedEvents();
+    }
+}
+
+void AppNetworkManager::OnGameEventBinary(uint16_t eventCode, std::vector<uint8_t> bytes, const std::string& senderId) {
+    if (mProcessingGameEventBinaries.size() >= kMaxReceiveQueue) {
+        LoseRoom("[WS] 受信キューがあふれました", MSG_DISCONNECTED, mState == State::Play);
+        return;
+    }
+    mProcessingGameEventBinaries.push_back({static_cast<AppNetworkEventCode>(eventCode), std::move(bytes), senderId});
+}
+
+void AppNetworkManager::ProcessReceivedEvents() {
+    while (!mPendProcessingGameEventBinary && !mProcessingGameEventBinaries.empty()) {
+        GameEventBinary entry = std::move(mProcessingGameEventBinaries.front());
+        mProcessingGameEventBinaries.pop_front();
+        // Events come only from members: an id outside the room is not acted on.
+        if (!IsMember(entry.senderId)) {
+            Debug::LogWarning(fmt::format("[WS] Event from a user who is not a member dropped: eventCode: {} senderId: {}",
+                                          EventCodeName(entry.eventCode), entry.senderId));
+            continue;
+        }
+        try {
+            executor_.ExecuteBytes(entry.eventCode, entry.bytes, entry.senderId);
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        }
+    }
+    mPendProcessingGameEventBinary = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Waiting barriers
+
+void AppNetworkManager::StartWaitingState(std::string_view stateName) {
+    if (!IsMultiplay()) return;
+    SendGameEventBinary(AppNetworkEventCode::StartWaitingState, std::string(stateName), ChannelMessageReceiverGroup::AllUsers);
+    FlushCombinedEvents();
+}
+
+bool AppNetworkManager::IsWaitingStateReady(std::string_view stateName) {
+    if (mState == State::Wait || mState == State::End) return false;
+    if (auto* director = world_.Find<IBattleDirector>(); director && director->IsExit()) return false;
+    if (!IsMultiplay() || !IsOnline()) return true;
+    auto it = mWaitingStateReadyUserIds.find(stateName);
+    if (it == mWaitingStateReadyUserIds.end()) {
+        Debug::LogWarning("WaitingStateが開始されていません stateName: " + std::string(stateName));
+        return false;
+    }
+    const auto& arrived = it->second;
+    return std::all_of(players_->begin(), players_->end(), [&](const Player& p) {
+        return std::find(arrived.begin(), arrived.end(), p.UserId) != arrived.end();
+    });
+}
+
+void AppNetworkManager::EndWaitingState(std::string_view stateName) {
+    if (!IsMultiplay()) return;
+    auto it = mWaitingStateReadyUserIds.find(stateName);
+    if (it == mWaitingStateReadyUserIds.end()) return;
+    it->second.clear();
+    Debug::Log("EndWaitingState " + std::string(stateName));
+}
+
+void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std::string& stateName) {
+    if (!IsMultiplay()) return;
+    auto& list = mWaitingStateReadyUserIds[stateName];
+    if (std::find(list.begin(), list.end(), userId) != list.end()) {
+        Debug::LogWarning("このユーザはすでにWaitingStateReadyしています " + stateName);
+        return;
+    }
+    list.push_back(userId);
+    if (userId != mSelfPlayer.UserId) mPendProcessingGameEventBinary = true;
+}
+
+}  // namespace Ovani

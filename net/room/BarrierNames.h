@@ -1,0 +1,56 @@
+#pragma once
+// Waiting barriers are named after a state of a state machine: the full name of the state's enum
+// type (namespace included, a nested type as outer "+" inner), a point, and the member's name,
+// e.g. "Ovani.GameStateID.WaitNextTurn". All clients build the names the same way, so only
+// equality matters. C++ has no such names of its own: an enum used as a barrier names itself
+// through two functions found by argument-dependent lookup,
+//   std::string_view OvaniBarrierTypeName(E)   // one of the BarrierTypeName constants below
+//   std::string_view OvaniBarrierMemberName(E) // "WaitNextTurn"
+// and every type name comes from this one table.
+#include <concepts>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace Ovani {
+
+namespace BarrierTypeName {
+inline constexpr std::string_view GameStateID = "Ovani.GameStateID";
+inline constexpr std::string_view EnemyAttackSubState = "Ovani.GameManager+EnemyAttackSubState";
+inline constexpr std::string_view ItemAppearState = "Ovani.GameStateItemAppear+ItemAppearState";
+inline constexpr std::string_view PlayerChangeSubState = "Ovani.GameStatePlayerChange+PlayerChangeSubState";
+inline constexpr std::string_view BallBackSubState = "Ovani.GameStateBallReturn+BallBackSubState";
+inline constexpr std::string_view EnemyPrankState = "Ovani.GameStateEnemyPrank+EnemyPrankState";
+inline constexpr std::string_view UnionVorchPerformanceSubState =
+    "Ovani.GameStateUnionVorchPerformance+UnionVorchPerformanceSubState";
+inline constexpr std::string_view WaitFor = "Ovani.InGameUITeamSkillGaugeController+WaitFor";
+}  // namespace BarrierTypeName
+
+template <class E>
+concept BarrierEnum = std::is_enum_v<E> && requires(E e) {
+    { OvaniBarrierTypeName(e) } -> std::convertible_to<std::string_view>;
+    { OvaniBarrierMemberName(e) } -> std::convertible_to<std::string_view>;
+};
+
+// "{type}.{member}".
+inline std::string BarrierName(std::string_view typeName, std::string_view member) {
+    std::string name;
+    name.reserve(typeName.size() + 1 + member.size());
+    name.append(typeName).append(".").append(member);
+    return name;
+}
+
+// The barrier name of a state, built once per state (barriers are polled every frame).
+template <BarrierEnum E>
+const std::string& WaitingStateName(E state) {
+    static std::mutex mutex;
+    static std::map<std::underlying_type_t<E>, std::string> names;
+    std::lock_guard lock(mutex);
+    auto [it, added] = names.try_emplace(static_cast<std::underlying_type_t<E>>(state));
+    if (added) it->second = BarrierName(OvaniBarrierTypeName(state), OvaniBarrierMemberName(state));
+    return it->second;
+}
+
+}  // namespace Ovani

@@ -1,0 +1,60 @@
+#pragma once
+// Checks of received event payloads that do not depend on the event: the payload's size, that
+// every number in a record is finite, and the text of a cyclone's release.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "net/room/RoomEventRecords.h"
+#include "serialization/MapRecord.h"
+
+namespace Ovani {
+
+// One event's payload is at most this long, expanded (the transport's limit per event).
+inline constexpr size_t kMaxEventPayloadBytes = 64000;
+
+// Why a payload is refused before it is read (too long as it came, or its LZ4 wrap states more
+// than one event may hold), or null when it may be read.
+const char* PayloadSizeProblem(std::span<const uint8_t> bytes);
+
+inline bool HalfFinite(uint16_t bits) { return (bits & 0x7c00u) != 0x7c00u; }
+
+// Whether no float of the value, its nested records and lists included, is infinite or NaN.
+template <class M>
+bool AllFinite(const M& v) {
+    if constexpr (std::is_same_v<M, float>) {
+        return std::isfinite(v);
+    } else if constexpr (std::is_same_v<M, Engine::Vector3>) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    } else if constexpr (std::is_same_v<M, Engine::Vector2>) {
+        return std::isfinite(v.x) && std::isfinite(v.y);
+    } else if constexpr (std::is_same_v<M, HalfVector3>) {
+        return HalfFinite(v.x) && HalfFinite(v.y) && HalfFinite(v.z);
+    } else if constexpr (MessagePack::HasMapRecordMembers<M>) {
+        return M::OvaniMapFields([&v](const auto&... fields) { return (AllFinite(v.*(fields.ptr)) && ... && true); });
+    } else if constexpr (requires { v.has_value(); *v; }) {
+        return !v.has_value() || AllFinite(*v);
+    } else if constexpr (requires { v.begin(); v.end(); typename M::value_type; } && !std::is_same_v<M, std::string>) {
+        for (const auto& e : v) {
+            if (!AllFinite(e)) return false;
+        }
+        return true;
+    } else {
+        return true;
+    }
+}
+
+// A cyclone's release: seven numbers separated by commas (position, direction, speed power).
+struct CycloneRelease {
+    bool wellFormed = false;  // exactly seven parts, each a number
+    bool finite = false;      // and none of them infinite or NaN
+    std::array<float, 7> values{};
+};
+CycloneRelease ParseCycloneRelease(std::string_view text);
+
+}  // namespace Ovani

@@ -1,0 +1,171 @@
+#pragma once
+// The stage and wave table records: one WaveItem per wave asset ("Wave/{EnemyPositionId}.bytes"),
+// holding the wave's enemy formations, placed obstacles, supply item spots and skill item spots.
+// Stored as the generated name-keyed map (serialization/MapRecord.h), LZ4-wrapped like a room
+// event's payload. Members are declared in wire order; a table entity's "id" comes last, after
+// its own keys. The constructors' defaults hold for records made in code; a decoded record takes
+// zero, false or null for every key the asset lacks.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "framework/utility/EasingID.h"
+#include "net/room/RoomEventRecords.h"
+#include "serialization/MapRecord.h"
+
+namespace Ovani {
+// Field object kinds and sound ids: 32-bit values whose names the asset and application layers
+// give; the tables only carry them.
+enum class ObjectID : int32_t;
+enum class SoundID : int32_t;
+}  // namespace Ovani
+
+namespace Ovani::Table {
+
+using IntList = std::optional<std::vector<int32_t>>;
+using UIntList = std::optional<std::vector<uint32_t>>;
+using VectorList = std::optional<std::vector<Engine::Vector3>>;
+template <class T>
+using List = std::optional<std::vector<T>>;
+
+// The object kind of the preview ball of a supply spot.
+inline constexpr ObjectID kObjectIdItemBall = static_cast<ObjectID>(13);
+
+struct MoveParam {
+    OVANI_MAP_RECORD(MoveParam, (float, WaitTime), (float, MoveTime), (Framework::EasingID, Ease),
+                     (ObjectMeveSpaceTypeID, MoveSpaceTypeID), (Engine::Vector3, Position),
+                     (Engine::Vector3, Rotation, Engine::Vector3(0.0f, 180.0f, 0.0f)), (::Ovani::SoundID, SoundID))
+};
+
+struct MoveParamItem {
+    OVANI_MAP_RECORD(MoveParamItem, (bool, IsLoop, true), (List<MoveParam>, MoveParams))
+};
+
+struct EnemyTurnAttackParam {
+    OVANI_MAP_RECORD(EnemyTurnAttackParam, (uint32_t, EnemyTurnSkillTableID), (uint32_t, Interval), (uint32_t, SkipInterval))
+};
+
+struct EnemyTurnAttackInfo {
+    OVANI_MAP_RECORD(EnemyTurnAttackInfo, (std::optional<EnemyTurnAttackParam>, Param, EnemyTurnAttackParam{}),
+                     (IntList, TargetGroupIndexes), (IntList, TargetRootIndexes), (int32_t, LimitCount), (int32_t, GroupCount),
+                     (bool, IsCountDispOff), (bool, IsCountStartAfterDead), (int32_t, NextCountDispOnIndex),
+                     (bool, IsExclamationDispON))
+};
+
+struct EnemyActiveAttackInfo {
+    OVANI_MAP_RECORD(EnemyActiveAttackInfo, (uint32_t, EnemySkillTableID), (IntList, TargetGroupIndices),
+                     (IntList, TargetRootIndices), (float, AfterTimeProgress), (bool, IsAfterDeadActive), (bool, IsChargeActive),
+                     (int32_t, DamageRate))
+};
+
+struct EnemyObstacleInfo {
+    OVANI_MAP_RECORD(EnemyObstacleInfo, (uint32_t, EnemyObstacleTableID), (IntList, TargetGroupIndices))
+};
+
+struct EnemyObjectGrandchildIDInfo {
+    OVANI_MAP_RECORD(EnemyObjectGrandchildIDInfo, (uint32_t, EnemyParameterTableID), (uint32_t, Level, 1u), (uint32_t, LevelAtk, 1u),
+                     (Engine::Vector3, OffsetPosition), (Engine::Vector3, OffsetRotation))
+};
+
+struct EnemyObjectChildIDInfo {
+    OVANI_MAP_RECORD(EnemyObjectChildIDInfo, (uint32_t, EnemyParameterTableID), (uint32_t, Level, 1u), (uint32_t, LevelAtk, 1u),
+                     (Engine::Vector3, OffsetPosition), (Engine::Vector3, OffsetRotation),
+                     (List<EnemyObjectGrandchildIDInfo>, GrandchildObjectArray))
+};
+
+struct EnemyObjectIDInfo {
+    OVANI_MAP_RECORD(EnemyObjectIDInfo, (uint32_t, EnemyParameterTableID), (uint32_t, Level, 1u), (uint32_t, LevelAtk, 1u),
+                     (List<EnemyTurnAttackInfo>, TurnAttackInfoArray), (UIntList, EnemyObstacleTableIDArray),
+                     (List<EnemyObstacleInfo>, ObstacleInfoArray), (Engine::Vector3, ParentOffset), (bool, IsBoss),
+                     (List<EnemyObjectChildIDInfo>, ChildObjectArray), (List<EnemyActiveAttackInfo>, ActiveAttackInfoArray),
+                     (UIntList, ReserveEnemyObstacleIDs))
+};
+
+struct EnemyPositionRoot {
+    struct EnemyObjectParam {
+        OVANI_MAP_RECORD(EnemyObjectParam, (Engine::Vector3, Position), (Engine::Vector3, EulerAngles),
+                         (std::optional<MoveParamItem>, MoveParamItemValue))
+    };
+    struct RandomIndexParam {
+        OVANI_MAP_RECORD(RandomIndexParam, (int32_t, index), (int32_t, tmp))
+    };
+    OVANI_MAP_RECORD(EnemyPositionRoot, (Engine::Vector3, ChildOffsetPosition), (std::optional<EnemyObjectIDInfo>, ObjectIDInfo),
+                     (List<EnemyObjectParam>, EnemyObjectParams), (int32_t, EnemyRandomAppearCount),
+                     (List<RandomIndexParam>, RandomIndexArray), (int32_t, EnemyRandomAppearIndex),
+                     (bool, IsUseCommonEnemyRandomTable))
+};
+
+// One enemy group (its id is the group index).
+struct EnemyPositionTableEntity {
+    OVANI_MAP_RECORD(EnemyPositionTableEntity, (float, FormationChangeTime, 2.0f), (bool, IsLoop),
+                     (List<EnemyPositionRoot>, PositionRoots), (std::string, EntityName), (bool, IsGoBack),
+                     (bool, IsRootTopLoop), (float, RootTopChangeTime), (bool, IsRootTopShuffle), (int32_t, id))
+};
+
+struct EnemyPositionTable {
+    OVANI_MAP_RECORD(EnemyPositionTable, (List<EnemyPositionTableEntity>, _list))
+};
+
+struct PlacementObjectItem {
+    OVANI_MAP_RECORD(PlacementObjectItem, (ObjectID, PlacementObjectID), (Engine::Vector3, Position), (Engine::Vector3, Rotation),
+                     (Engine::Vector3, Scale, Engine::Vector3(1.0f, 1.0f, 1.0f)), (std::optional<MoveParamItem>, MoveParamItemValue, MoveParamItem{}))
+};
+
+struct PlacementObjectTable {
+    OVANI_MAP_RECORD(PlacementObjectTable, (List<PlacementObjectItem>, PlacementObjectItems))
+};
+
+struct SkillItemRoot {
+    OVANI_MAP_RECORD(SkillItemRoot, (VectorList, Positions))
+};
+
+struct SupplyItemRoot {
+    OVANI_MAP_RECORD(SupplyItemRoot, (int32_t, LotteryBaseParam, 200), (VectorList, Positions),
+                     (ObjectID, PreviewObjectID, kObjectIdItemBall))
+};
+
+struct SupplyItemPositionTableEntity {
+    OVANI_MAP_RECORD(SupplyItemPositionTableEntity, (List<SupplyItemRoot>, SupplyItemRoots), (PhaseSupplyItemPositionID, id))
+};
+
+struct SupplyItemPositionTable {
+    OVANI_MAP_RECORD(SupplyItemPositionTable, (List<SupplyItemPositionTableEntity>, _list))
+};
+
+// One wave of a quest.
+struct WaveItem {
+    OVANI_MAP_RECORD(WaveItem, (IntList, BossWaveAddGroupIndexes), (bool, IsHpGuageHideBoss),
+                     (WaveClearConditions, WaveClearCondition, WaveClearConditions::AllDead), (ObjectID, BossObjectID),
+                     (List<ObjectID>, BossObjectIDArray), (IntList, GroupIndexes),
+                     (std::optional<::Ovani::Table::SupplyItemPositionTable>, SupplyItemPositionTable),
+                     (std::optional<::Ovani::Table::SkillItemRoot>, SkillItemRoot),
+                     (std::optional<::Ovani::Table::EnemyPositionTable>, EnemyPositionTable),
+                     (std::optional<::Ovani::Table::PlacementObjectTable>, PlacementObjectTable))
+};
+
+struct WaveData {
+    OVANI_MAP_RECORD(WaveData, (List<WaveItem>, Data))
+};
+
+// What a wave asset may hold: its expanded size, and the elements of any one list in it.
+struct WaveLimits {
+    size_t maxBytes = size_t{4} << 20;
+    size_t maxListLength = 4096;
+};
+
+// The asset address of a wave: "Wave/" + its EnemyPositionId + ".bytes".
+std::string WaveAssetAddress(uint32_t enemyPositionId);
+
+// Decodes a wave asset (LZ4-wrapped or plain) through the default resolver. An asset that is
+// larger than the limits, does not decode or holds a list longer than allowed throws a
+// MessagePackError naming the problem; no record comes back then.
+WaveItem DecodeWaveItem(std::span<const uint8_t> bytes, const WaveLimits& limits = {});
+
+// Puts the table records into the generated resolver (once per process).
+void RegisterWaveTableFormatters();
+
+}  // namespace Ovani::Table

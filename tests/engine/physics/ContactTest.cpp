@@ -1,0 +1,368 @@
+// Contacts of the collision world: the one point and normal of every shape pair as both sides
+// see it, enter/stay/exit and their order, and what run-time changes end or start.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/physics/PhysicsFixture.h"
+#include "engine/scene/Templates.h"
+
+namespace {
+
+using Engine::SceneObject;
+using Engine::Vector3;
+using physics_test::Journal;
+using physics_test::Near;
+using physics_test::PhysicsTest;
+using physics_test::Yaw;
+
+struct ShapePair {
+    const char* what;
+    std::function<void(PhysicsTest&, SceneObject* a, SceneObject* b)> build;
+    bool touches;
+    Vector3 pointA, normalA;  // as A sees it: on B's outline, from B toward A
+    Vector3 pointB, normalB;
+};
+
+class ContactTest : public PhysicsTest {
+public:
+    // Public wrappers for the table's builders.
+    Engine::SphereCollider* AddSphere(SceneObject* o, float r, const Vector3& c = {}) { return Sphere(o, r, c); }
+    Engine::CapsuleCollider* AddCapsule(SceneObject* o, float r, float h) { return Capsule(o, r, h); }
+    Engine::BoxCollider* AddBox(SceneObject* o, const Vector3& size) { return Box(o, size); }
+};
+
+// Worked by hand: distances from the centres, depth = reach − distance, the point on the other's
+// outline and the middle of the shared height.
+const std::vector<ShapePair>& Pairs() {
+    static const float c30 = std::cos(30.0f * 3.14159265f / 180.0f), s30 = 0.5f;
+    static const std::vector<ShapePair> pairs = {
+        {"sphere-sphere",
+         [](PhysicsTest& t, SceneObject* a, SceneObject* b) {
+             auto& f = static_cast<ContactTest&>(t);
+             f.AddSphere(a, 1.0f);
+             b->transform()->set_position({1.5f, 0, 0});
+             f.AddSphere(b, 1.0f);
+         },
+         true, {0.5f, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+        {"sphere-capsule, heights partly shared",
+         [](PhysicsTest& t, SceneObject* a, SceneObject* b) {
+             auto& f = static_cast<ContactTest&>(t);
+             a->transform()->set_position({0, 0.5f, 0});
+             f.AddSphere(a, 0.5f);
+             b->transform()->set_position({0, 0, 0.8f});
+             f.AddCapsule(b, 0.5f, 4.0f);
+         },
+         true, {0, 0.5f, 0.3f}, {0, 0, -1}, {0, 0.5f, 0.5f}, {0, 0, 1}},
+        {"sphere-box turned 30 degrees",
+         [c = c30, s = s30](PhysicsTest& t, SceneObject* a, SceneObject* b) {
+             auto& f = static_cast<ContactTest&>(t);
+             a->transform()->set_position(Vector3(c, 0, -s) * 1.3f);  // on the box's local +x axis
+             f.AddSphere(a, 0.5f);
+             b->transform()->set_rotation(Yaw(30));
+             f.AddBox(b, {2, 2, 2});
+         },
+         true, {c30, 0, -s30}, {c30, 0, -s30}, {c30 * 0.8f, 0, -s30 * 0.8f}, {-c30, 0, s30}},
+        {"capsule-box",
+         [](PhysicsTest& t, SceneObject* a, SceneObject* b) {
+             auto& f = static_cast<ContactTest&>(t);
+             f.AddCapsule(a, 0.5f, 2.0f);
+             b->transform()->set_position({0.9f, 0, 0});
+             f.AddBox(b, {1, 1, 3});
+         },
+         true, {0.4f, 0, 0}, {-1, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}},
+        {"box-box, faces clipped to the shared part",
+         [](PhysicsTest& t, SceneObject* a, SceneObject* b) {
+             auto& f = static_cast<ContactTest&>(t);
+             f.AddBox(a, {2, 1, 2});
+             b->transform()->set_position({1.5f, 0, 0.5f});
+             f.AddBox(b, {2, 1, 2});
+         },
+         true, {0.5f, 0, 0.25f}, {-1, 0, 0}, {1, 0, 0.25f}, {1, 0, 0}},
+        {"footprints overlap, heights apart",
+         [](PhysicsTest& t, SceneObject* a, SceneObject* b) {
+             auto& f = static_cast<ContactTest&>(t);
+             a->transform()->set_position({0, 0.5f, 0});
+             f.AddSphere(a, 0.5f);
+             b->transform()->set_position({0, -1, 0});
+             f.AddBox(b, {2, 1, 2});
+         },
+         false, {}, {}, {}, {}},
+        {"heights only touching",
+         [](PhysicsTest& t, SceneObject* a, SceneObject* b) {
+             auto& f = static_cast<ContactTest&>(t);
+             a->transform()->set_position({0, 0.5f, 0});
+             f.AddSphere(a, 0.5f);
+             b->transform()->set_position({0, -0.5f, 0});
+             f.AddBox(b, {2, 1, 2});
+         },
+         false, {}, {}, {}, {}},
+    };
+    return pairs;
+}
+
+TEST_F(ContactTest, EveryShapePairGivesOnePointAndNormalToBothSides) {
+    for (const bool trigger : {false, true}) {
+        for (const ShapePair& pair : Pairs()) {
+            SCOPED_TRACE(std::string(pair.what) + (trigger ? ", trigger" : ", solid"));
+            SceneObject* a = Object("A", {});
+            SceneObject* b = Object("B", {});
+            Log(a);
+            Log(b);
+            pair.build(*this, a, b);
+            if (trigger) b->GetComponent<Engine::Collider>()->isTrigger = true;
+            const std::string kind = trigger ? "Trigger" : "Collision";
+
+            Step();
+            Journal enter = Take();
+            if (!pair.touches) {
+                EXPECT_TRUE(enter.empty()) << enter.size() << " contacts";
+                Engine::DestroyImmediate(a);
+                Engine::DestroyImmediate(b);
+                Step();
+                Take();
+                continue;
+            }
+            Step();
+            Journal stay = Take();
+            b->transform()->set_position({50, 0, 0});
+            Step();
+            Journal exit = Take();
+
+            ASSERT_EQ(Lines(enter), (std::vector<std::string>{"A:" + kind + "Enter(B)", "B:" + kind + "Enter(A)"}));
+            ASSERT_EQ(Lines(stay), (std::vector<std::string>{"A:" + kind + "Stay(B)", "B:" + kind + "Stay(A)"}));
+            ASSERT_EQ(Lines(exit), (std::vector<std::string>{"A:" + kind + "Exit(B)", "B:" + kind + "Exit(A)"}));
+            for (const Journal* j : {&enter, &stay, &exit}) {  // an exit keeps the last point seen
+                EXPECT_TRUE(Near((*j)[0].point, pair.pointA));
+                EXPECT_TRUE(Near((*j)[0].normal, pair.normalA));
+                EXPECT_TRUE(Near((*j)[1].point, pair.pointB));
+                EXPECT_TRUE(Near((*j)[1].normal, pair.normalB));
+            }
+            EXPECT_EQ(enter[0].tag, "Untagged");
+            Engine::DestroyImmediate(a);
+            Engine::DestroyImmediate(b);
+            Step();
+            Take();
+        }
+    }
+}
+
+// Three objects in a row; C is met by both. Pairs go out by the older collider, each to the
+// older side first.
+TEST_F(ContactTest, PairsAreDeliveredInColliderCreationOrder) {
+    SceneObject* c = Object("C", {1.5f, 0, 0});
+    SceneObject* a = Object("A", {0, 0, 0});
+    SceneObject* b = Object("B", {3, 0, 0});
+    for (SceneObject* o : {c, a, b}) {
+        Log(o);
+        Sphere(o, 1.0f);
+    }
+    Step();
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"C:CollisionEnter(A)", "A:CollisionEnter(C)",
+                                                       "C:CollisionEnter(B)", "B:CollisionEnter(C)"}));
+}
+
+struct Change {
+    const char* what;
+    std::function<void(PhysicsTest& t, SceneObject* a, SceneObject* b)> apply;
+    std::vector<std::string> next;   // the step after the change
+    std::vector<std::string> after;  // the step after that
+};
+
+TEST_F(ContactTest, RunTimeChangesEndAndStartContactsAtTheNextStep) {
+    using Engine::SphereCollider;
+    const std::vector<std::string> stay = {"A:CollisionStay(B)", "B:CollisionStay(A)"};
+    const std::vector<std::string> enter = {"A:CollisionEnter(B)", "B:CollisionEnter(A)"};
+    const std::vector<std::string> exit = {"A:CollisionExit(B)", "B:CollisionExit(A)"};
+    const auto sphereOf = [](SceneObject* o) { return o->GetComponent<SphereCollider>(); };
+    const std::vector<Change> changes = {
+        {"nothing", [](PhysicsTest&, SceneObject*, SceneObject*) {}, stay, stay},
+        {"disabled", [&](PhysicsTest&, SceneObject*, SceneObject* b) { sphereOf(b)->set_enabled(false); }, exit, {}},
+        {"disabled and enabled again before the step",
+         [&](PhysicsTest&, SceneObject*, SceneObject* b) {
+             sphereOf(b)->set_enabled(false);
+             sphereOf(b)->set_enabled(true);
+         },
+         stay, stay},
+        {"destroyed", [&](PhysicsTest&, SceneObject*, SceneObject* b) { Engine::Destroy(sphereOf(b)); },
+         exit, {}},
+        {"its object destroyed", [](PhysicsTest&, SceneObject*, SceneObject* b) { Engine::Destroy(b); },
+         exit, {}},
+        {"its object deactivated: only the other side hears",
+         [](PhysicsTest&, SceneObject*, SceneObject* b) { b->SetActive(false); }, {"A:CollisionExit(B)"}, {}},
+        {"turned into a trigger",
+         [&](PhysicsTest&, SceneObject*, SceneObject* b) { sphereOf(b)->isTrigger = true; },
+         {"A:CollisionExit(B)", "B:CollisionExit(A)", "A:TriggerEnter(B)", "B:TriggerEnter(A)"},
+         {"A:TriggerStay(B)", "B:TriggerStay(A)"}},
+        {"moved to another layer: every layer meets every other",
+         [](PhysicsTest&, SceneObject*, SceneObject* b) { b->set_layer(8); }, stay, stay},
+        {"made smaller", [&](PhysicsTest&, SceneObject*, SceneObject* b) { sphereOf(b)->radius = 0.4f; }, exit, {}},
+        {"centre moved away", [&](PhysicsTest&, SceneObject*, SceneObject* b) { sphereOf(b)->center = {2, 0, 0}; },
+         exit, {}},
+        {"moved by code, by a hair past reach",
+         [](PhysicsTest&, SceneObject*, SceneObject* b) { b->transform()->set_position({2.0001f, 0, 0}); }, exit, {}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        SceneObject* a = Object("A", {});
+        SceneObject* b = Object("B", {1.5f, 0, 0});
+        Log(a);
+        Log(b);
+        Sphere(a, 1.0f);
+        Sphere(b, 1.0f);
+        const Engine::Ref<SceneObject> keepB(b);
+        Step();
+        ASSERT_EQ(Lines(Take()), enter);
+        change.apply(*this, a, b);
+        Step();
+        EXPECT_EQ(Lines(Take()), change.next);
+        Step();
+        EXPECT_EQ(Lines(Take()), change.after);
+        Engine::DestroyImmediate(a);
+        if (keepB) Engine::DestroyImmediate(keepB.get());
+        Step();
+        Take();
+    }
+}
+
+TEST_F(ContactTest, WhatEndedStartsAgainWithAFreshEnter) {
+    SceneObject* a = Object("A", {});
+    SceneObject* b = Object("B", {1.5f, 0, 0});
+    Log(a);
+    Log(b);
+    Sphere(a, 1.0f);
+    auto* sphere = Sphere(b, 1.0f);
+    Step();
+    Take();
+    const std::vector<std::string> enter = {"A:CollisionEnter(B)", "B:CollisionEnter(A)"};
+    sphere->set_enabled(false);
+    Step();
+    Take();
+    sphere->set_enabled(true);
+    Step();
+    EXPECT_EQ(Lines(Take()), enter) << "enabled again";
+    b->transform()->set_position({9, 0, 0});
+    Step();
+    Take();
+    b->transform()->set_position({1.5f, 0, 0});
+    Step();
+    EXPECT_EQ(Lines(Take()), enter) << "moved back by code, nothing else";
+    b->SetActive(false);
+    Step();
+    Take();
+    b->SetActive(true);
+    Step();
+    EXPECT_EQ(Lines(Take()), enter) << "its object active again";
+}
+
+// A body makes its object the owner of the colliders under it: they report there, both of them,
+// and never meet each other. A child without a body reports to itself.
+TEST_F(ContactTest, ABodyOwnsTheCollidersBelowIt) {
+    SceneObject* ball = Object("Ball", {});
+    ball->AddComponent<Engine::Rigidbody>()->isKinematic = true;
+    Log(ball);
+    Sphere(ball, 0.5f);
+    SceneObject* inner = ball->CreateChild("Inner");
+    Log(inner);
+    Sphere(inner, 0.5f)->isTrigger = true;
+    SceneObject* wall = Object("Wall", {0.9f, 0, 0});
+    wall->set_tag("Wall");
+    Log(wall);
+    Box(wall, {1, 1, 1});
+    SceneObject* loose = wall->CreateChild("Loose");  // no body above it: its own owner
+    Log(loose);
+    Sphere(loose, 0.1f, {-0.45f, 0, 0});
+    Step();
+    const Journal j = Take();
+    EXPECT_EQ(Lines(j), (std::vector<std::string>{"Ball:CollisionEnter(Wall)", "Wall:CollisionEnter(Ball)",
+                                                  "Ball:CollisionEnter(Loose)", "Loose:CollisionEnter(Ball)",
+                                                  "Ball:TriggerEnter(Wall)", "Wall:TriggerEnter(Inner)",
+                                                  "Ball:TriggerEnter(Loose)", "Loose:TriggerEnter(Inner)",
+                                                  "Wall:CollisionEnter(Loose)", "Loose:CollisionEnter(Wall)"}));
+    EXPECT_EQ(j[0].tag, "Wall");
+    ASSERT_EQ(ball->GetComponent<Engine::Collider>()->attachedRigidbody(), ball->GetComponent<Engine::Rigidbody>());
+    EXPECT_EQ(inner->GetComponent<Engine::Collider>()->attachedRigidbody(), ball->GetComponent<Engine::Rigidbody>());
+}
+
+// A copy made by Instantiate (a pooled ball, say) takes part with colliders of its own.
+TEST_F(ContactTest, ACopiedObjectTakesPartWithItsOwnColliders) {
+    SceneObject* wall = Object("Wall", {0.9f, 0, 0});
+    Log(wall);
+    Box(wall, {1, 1, 1});
+    SceneObject* ball = Object("Ball", {-5, 0, 0});
+    ball->AddComponent<Engine::Rigidbody>();
+    Sphere(ball, 0.5f);
+    SceneObject* copy = Engine::Instantiate(ball, Vector3(0, 0, 0), Engine::Quaternion::identity());
+    ASSERT_NE(copy, nullptr);
+    Step();
+    EXPECT_EQ(Lines(Take()), std::vector<std::string>{"Wall:CollisionEnter(Ball(Clone))"});
+    EXPECT_NE(copy->GetComponent<Engine::Collider>(), ball->GetComponent<Engine::Collider>());
+    EXPECT_EQ(copy->GetComponent<Engine::Collider>()->attachedRigidbody(), copy->GetComponent<Engine::Rigidbody>());
+}
+
+// A handler may change the world it is told about; the step it is in is already decided.
+TEST_F(ContactTest, HandlersMayChangeTheWorldWhileContactsAreDelivered) {
+    SceneObject* a = Object("A", {});
+    SceneObject* b = Object("B", {1.5f, 0, 0});
+    auto* logA = Log(a);
+    Log(b);
+    Sphere(a, 1.0f);
+    Sphere(b, 1.0f);
+    bool acted = false;
+    logA->onContact = [&](const std::string& kind, const Engine::Collision& c) {
+        if (kind != "CollisionEnter" || acted) return;
+        acted = true;
+        Engine::DestroyImmediate(c.gameObject());  // B is gone before its own side is told
+        SceneObject* late = Object("Late", {0.5f, 0, 0});
+        Sphere(late, 0.2f);
+        physics().Simulate();  // refused inside a step
+        throw std::runtime_error("a failing handler is logged and the step goes on");
+    };
+    Engine::LogCapture capture;
+    Step();
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"A:CollisionEnter(B)"}));
+    EXPECT_TRUE(capture.Contains(Engine::LogType::Error, "cannot step again"));
+    EXPECT_TRUE(capture.Contains("a failing handler is logged"));
+    Step();
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"A:CollisionExit(-)", "A:CollisionEnter(Late)"}));
+}
+
+// The step runs in each fixed step right after the FixedUpdates, so what a FixedUpdate moved is
+// seen by that step; inside it the frame time is the fixed step.
+class Mover : public Engine::Component {
+public:
+    explicit Mover(std::vector<std::string>* trace) : trace_(trace) {}
+    void FixedUpdate() override {
+        trace_->push_back("FixedUpdate");
+        transform()->set_position(transform()->position() + Vector3(-0.3f, 0, 0));
+    }
+    void Update() override { trace_->push_back("Update"); }
+
+private:
+    std::vector<std::string>* trace_;
+};
+
+TEST_F(ContactTest, TheStepFollowsTheFixedUpdatesOfEachFixedStep) {
+    loop().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(1.0 / 30.0));  // two fixed steps a frame
+    std::vector<std::string> trace;
+    SceneObject* a = Object("A", {});
+    SceneObject* b = Object("B", {2.2f, 0, 0});
+    auto* log = Log(a);
+    Sphere(a, 1.0f);
+    Sphere(b, 1.0f);
+    b->AddComponent<Mover>(&trace);
+    float frameTime = 0;
+    log->onContact = [&](const std::string& kind, const Engine::Collision&) {
+        trace.push_back(kind);
+        frameTime = Engine::Time::deltaTime();
+    };
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"FixedUpdate", "CollisionEnter", "FixedUpdate", "CollisionStay", "Update"}));
+    EXPECT_EQ(frameTime, Engine::Time::fixedDeltaTime());
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The collision world gives the same answers bit for bit: two client worlds of one process
+// running one scripted scene, and the two broad phases over many seeded random scenes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/BouncingScene.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+using physics_scene::BouncingScene;
+using physics_scene::Record;
+
+TEST(PhysicsDeterminism, TwoWorldsOfOneProcessRunTheSceneBitForBit) {
+    BouncingScene a(physics_scene::kBouncingSceneSeed);
+    BouncingScene b(physics_scene::kBouncingSceneSeed);
+    for (int i = 0; i < physics_scene::kBouncingSceneSteps; ++i) {  // stepped in turn, as clients of one process
+        a.Step();
+        b.Step();
+    }
+    const auto& ra = a.stream().records;
+    const auto& rb = b.stream().records;
+    ASSERT_EQ(ra.size(), rb.size());
+    EXPECT_GT(ra.size(), 1000u) << "the balls meet walls and each other";
+    EXPECT_EQ(std::memcmp(ra.data(), rb.data(), ra.size() * sizeof(Record)), 0);
+    const std::vector<float> pa = a.Positions(), pb = b.Positions();
+    EXPECT_EQ(std::memcmp(pa.data(), pb.data(), pa.size() * sizeof(float)), 0);
+    for (size_t i = 0; i < pa.size(); i += 3) {
+        EXPECT_LT(std::fabs(pa[i]), 10.5f) << "ball " << i / 3 << " left the walls";
+        EXPECT_LT(std::fabs(pa[i + 2]), 10.5f) << "ball " << i / 3 << " left the walls";
+    }
+    EXPECT_EQ(a.Hash(), physics_scene::kBouncingSceneHash) << std::hex << a.Hash();
+}
+
+// A random scene: shapes of every kind, triggers, bodies with a child collider, a floor larger
+// than the grid takes in cells, moved at random between steps. Both worlds get the same scene.
+class RandomScene {
+public:
+    RandomScene(Engine::BroadPhaseKind kind, int seed) : scope_(world_) {
+        world_.Get<Engine::SceneManager>();
+        world_.Get<Engine::PhysicsWorld>().SetBroadPhase(kind);
+        Engine::Random rng(seed);
+        const int count = rng.Range(8, 40);
+        for (int i = 0; i < count; ++i) {
+            Engine::SceneObject* o = Engine::SceneObject::Create("O");
+            o->transform()->SetPositionAndRotation({rng.Range(-6.0f, 6.0f), rng.Range(-0.5f, 0.5f), rng.Range(-6.0f, 6.0f)},
+                                                   Engine::Quaternion::Euler(0, rng.Range(0.0f, 360.0f), 0));
+            Add(o, rng, static_cast<uint32_t>(objects_.size()));
+            if (rng.Range(0, 5) == 0) {
+                o->AddComponent<Engine::Rigidbody>();
+                Engine::SceneObject* child = o->CreateChild("C");
+                child->transform()->set_localPosition({rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)});
+                Add(child, rng, static_cast<uint32_t>(objects_.size()));
+            }
+        }
+        Engine::SceneObject* floor = Engine::SceneObject::Create("Floor");
+        floor->transform()->set_position({0, -0.6f, 0});
+        floor->AddComponent<physics_scene::Id>(9999);
+        floor->AddComponent<Log>(&stream_, 9999);
+        floor->AddComponent<Engine::BoxCollider>()->size = {30, 0.4f, 30};
+    }
+
+    void Step(Engine::Random& moves) {
+        for (Engine::SceneObject* o : objects_) {
+            if (moves.Range(0, 3) != 0) continue;
+            o->transform()->set_position(o->transform()->position() +
+                                         Engine::Vector3(moves.Range(-0.7f, 0.7f), 0, moves.Range(-0.7f, 0.7f)));
+            if (auto* c = o->GetComponent<Engine::Collider>(); moves.Range(0, 10) == 0) c->isTrigger = !c->isTrigger;
+            if (auto* c = o->GetComponent<Engine::Collider>(); moves.Range(0, 12) == 0) c->set_enabled(!c->enabled());
+        }
+        ++stream_.step;
+        world_.Get<Engine::PhysicsWorld>().Simulate();
+    }
+    const physics_scene::Stream& stream() const { return stream_; }
+
+private:
+    class Log : public Engine::Component, public Engine::IContactHandler {
+    public:
+        Log(physics_scene::Stream* s, uint32_t id) : s_(s), id_(id) {}
+        void OnCollisionEnter(const Engine::Collision& c) override { Note(c, 0); }
+        void OnCollisionStay(const Engine::Collision& c) override { Note(c, 1); }
+        void OnCollisionExit(const Engine::Collision& c) override { Note(c, 2); }
+        void OnTriggerEnter(const Engine::Collision& c) override { Note(c, 3); }
+        void OnTriggerStay(const Engine::Collision& c) override { Note(c, 4); }
+        void OnTriggerExit(const Engine::Collision& c) override { Note(c, 5); }
+
+    private:
+        void Note(const Engine::Collision& c, uint32_t kind) {
+            const Engine::ContactPoint& p = c.GetContact(0);
+            s_->records.push_back({s_->step, id_, physics_scene::IdOf(c), kind, p.point.x, p.point.z, p.normal.x, p.normal.z});
+        }
+        physics_scene::Stream* s_;
+        uint32_t id_;
+    };
+
+    void Add(Engine::SceneObject* o, Engine::Random& rng, uint32_t id) {
+        o->AddComponent<physics_scene::Id>(id);
+        o->AddComponent<Log>(&stream_, id);
+        Engine::Collider* c = nullptr;
+        switch (rng.Range(0, 4)) {
+            case 0: c = o->AddComponent<Engine::SphereCollider>(); static_cast<Engine::SphereCollider*>(c)->radius = rng.Range(0.2f, 1.5f); break;
+            case 1: {
+                auto* cap = o->AddComponent<Engine::CapsuleCollider>();
+                cap->radius = rng.Range(0.2f, 1.0f);
+                cap->height = rng.Range(0.5f, 3.0f);
+                c = cap;
+                break;
+            }
+            case 2: c = o->AddComponent<Engine::BoxCollider>(); static_cast<Engine::BoxCollider*>(c)->size = {rng.Range(0.2f, 3.0f), rng.Range(0.2f, 2.0f), rng.Range(0.2f, 3.0f)}; break;
+            default: c = o->AddComponent<Engine::BoxCollider>(); static_cast<Engine::BoxCollider*>(c)->size = {rng.Range(6.0f, 14.0f), 1, 1}; break;  // a wall
+        }
+        c->isTrigger = rng.Range(0, 5) == 0;
+        objects_.push_back(o);
+    }
+
+    Engine::World world_;
+    Engine::World::Scope scope_;
+    physics_scene::Stream stream_;
+    std::vector<Engine::SceneObject*> objects_;
+};
+
+TEST(PhysicsDeterminism, GridAndBruteForceGiveTheSameContactStreams) {
+    size_t records = 0;
+    for (int seed = 1; seed <= 300; ++seed) {
+        RandomScene brute(Engine::BroadPhaseKind::BruteForce, seed);
+        RandomScene grid(Engine::BroadPhaseKind::Grid, seed);
+        Engine::Random movesA(seed * 7 + 1), movesB(seed * 7 + 1);
+        for (int step = 0; step < 5; ++step) {
+            brute.Step(movesA);
+            grid.Step(movesB);
+        }
+        const auto& a = brute.stream().records;
+        const auto& b = grid.stream().records;
+        ASSERT_EQ(a.size(), b.size()) << "seed " << seed;
+        ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(Record)), 0) << "seed " << seed;
+        records += a.size();
+    }
+    EXPECT_GT(records, 20000u);
+}
+
+}  // namespace

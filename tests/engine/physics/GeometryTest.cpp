@@ -1,0 +1,183 @@
+// An independent check of the collision geometry: a sampling reference (a dense grid of points
+// over one shape, measured against the other with plain distance functions written here)
+// against the overlap answer, the separating push and the cast distance, over thousands of
+// seeded random shape pairs. Pairs too close to touching for the grid to tell are left out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Random.h"
+#include "engine/physics/Geometry.h"
+
+namespace {
+
+using Engine::PhysicsGeometry::CastHit;
+using Engine::PhysicsGeometry::CastResult;
+using Engine::PhysicsGeometry::Contact;
+using Engine::PhysicsGeometry::Flat;
+using Engine::PhysicsGeometry::Prism;
+
+constexpr int kGrid = 24;  // points along each side of a shape
+
+// Signed distance from p to the footprint (negative inside).
+float Distance(const Prism& s, float x, float z) {
+    const float dx = x - s.centre.x, dz = z - s.centre.z;
+    if (s.kind == Prism::Kind::Circle) return std::sqrt(dx * dx + dz * dz) - s.radius;
+    const float lx = std::fabs(dx * s.axisX.x + dz * s.axisX.z) - s.half.x;
+    const float lz = std::fabs(dx * s.axisZ.x + dz * s.axisZ.z) - s.half.z;
+    const float ox = std::max(lx, 0.0f), oz = std::max(lz, 0.0f);
+    return std::sqrt(ox * ox + oz * oz) + std::min(std::max(lx, lz), 0.0f);
+}
+
+struct Reference {
+    float footprint;  // the least distance from a grid point of a to b (negative: they overlap)
+    float height;     // minus the shared height (negative: they share some)
+    float spacing;    // of a's grid
+};
+
+// a, moved by (mx, my, mz), against b.
+Reference Sample(const Prism& a, const Prism& b, float mx = 0, float my = 0, float mz = 0) {
+    Reference r{1e30f, std::max(a.yMin + my - b.yMax, b.yMin - (a.yMax + my)), 0};
+    const bool circle = a.kind == Prism::Kind::Circle;
+    const float ex = circle ? a.radius : a.half.x, ez = circle ? a.radius : a.half.z;
+    r.spacing = 2.0f * std::max(ex, ez) / (kGrid - 1);
+    for (int i = 0; i < kGrid; ++i) {
+        for (int k = 0; k < kGrid; ++k) {
+            const float u = -ex + 2.0f * ex * static_cast<float>(i) / (kGrid - 1);
+            const float v = -ez + 2.0f * ez * static_cast<float>(k) / (kGrid - 1);
+            float x = 0, z = 0;
+            if (circle) {
+                if (u * u + v * v > a.radius * a.radius) continue;
+                x = a.centre.x + u;
+                z = a.centre.z + v;
+            } else {
+                x = a.centre.x + a.axisX.x * u + a.axisZ.x * v;
+                z = a.centre.z + a.axisX.z * u + a.axisZ.z * v;
+            }
+            r.footprint = std::min(r.footprint, Distance(b, x + mx, z + mz));
+        }
+    }
+    if (circle) {  // the square grid stays inside the rim: sample the rim as well
+        constexpr int kRim = 96;
+        for (int i = 0; i < kRim; ++i) {
+            const float t = 6.2831853f * static_cast<float>(i) / kRim;
+            r.footprint = std::min(r.footprint, Distance(b, a.centre.x + mx + std::cos(t) * a.radius,
+                                                         a.centre.z + mz + std::sin(t) * a.radius));
+        }
+    }
+    return r;
+}
+
+// Clear answers only: both measures further from zero than the grid can blur.
+bool Clear(const Reference& r) { return std::fabs(r.footprint) > r.spacing && std::fabs(r.height) > 0.02f; }
+bool Overlaps(const Reference& r) { return r.footprint < 0 && r.height < 0; }
+
+Prism RandomShape(Engine::Random& rng, float extent = 2.0f) {
+    const Flat centre{rng.Range(-extent, extent), rng.Range(-extent, extent)};
+    const float y = rng.Range(-1.0f, 1.0f);
+    const float h = rng.Range(0.1f, 1.5f);
+    if (rng.Range(0, 2) == 0) return Prism::Circle(centre, rng.Range(0.1f, 1.5f), y - h, y + h);
+    const float angle = rng.Range(0.0f, 6.2831853f);
+    return Prism::Rect(centre, {rng.Range(0.05f, 1.5f), rng.Range(0.05f, 1.5f)}, {std::sin(angle), std::cos(angle)},
+                       y - h, y + h);
+}
+
+TEST(CollisionGeometry, OverlapAndPushAgreeWithASamplingReference) {
+    Engine::Random rng(20240611);
+    int checked = 0, overlapping = 0, pushes = 0;
+    for (int n = 0; n < 4000; ++n) {
+        const Prism a = RandomShape(rng);
+        const Prism b = RandomShape(rng);
+        const Reference ref = Sample(a, b);
+        if (!Clear(ref)) continue;
+        ++checked;
+        Contact c;
+        const bool hit = Engine::PhysicsGeometry::Overlap(a, b, &c);
+        ASSERT_EQ(hit, Overlaps(ref)) << "pair " << n << ": footprint " << ref.footprint << ", height " << ref.height;
+        EXPECT_EQ(Engine::PhysicsGeometry::Overlap(b, a), hit) << "pair " << n;
+        if (!hit) continue;
+        ++overlapping;
+        EXPECT_NEAR(std::sqrt(c.normal.x * c.normal.x + c.normal.z * c.normal.z), 1.0f, 1e-5f);
+        // The push: moved along the normal by a little more than the depth the footprints part;
+        // by a little less they still overlap.
+        const float margin = 2.0f * ref.spacing;
+        const Reference parted = Sample(a, b, c.normal.x * (c.depth + margin), 0, c.normal.z * (c.depth + margin));
+        EXPECT_GT(parted.footprint, 0.0f) << "pair " << n << ": pushed by " << c.depth << " they still overlap";
+        if (c.depth > 2 * margin) {
+            ++pushes;
+            const Reference still = Sample(a, b, c.normal.x * (c.depth - margin), 0, c.normal.z * (c.depth - margin));
+            EXPECT_LT(still.footprint, 0.0f) << "pair " << n << ": the depth " << c.depth << " is too large";
+        }
+        // The points lie on the outlines.
+        EXPECT_NEAR(Distance(b, c.onSecond.x, c.onSecond.z), 0.0f, 1e-4f) << "pair " << n;
+        EXPECT_NEAR(Distance(a, c.onFirst.x, c.onFirst.z), 0.0f, 1e-4f) << "pair " << n;
+    }
+    EXPECT_GT(checked, 3000);
+    EXPECT_GT(overlapping, 800);
+    EXPECT_GT(pushes, 300);
+}
+
+// A cast's distance is where the sampling reference first sees the shapes touch along the way:
+// nothing clearly overlaps before it, and at it the shapes touch (at a side, or at a top or
+// bottom).
+TEST(CollisionGeometry, CastDistancesAgreeWithASamplingReference) {
+    Engine::Random rng(777);
+    int hits = 0, misses = 0, inside = 0;
+    for (int n = 0; n < 400; ++n) {
+        const Prism moving = RandomShape(rng, 4.0f);
+        const Prism target = RandomShape(rng, 1.0f);
+        // Roughly toward the target, so that about half the casts reach it.
+        const float angle = std::atan2(target.centre.x - moving.centre.x, target.centre.z - moving.centre.z) +
+                            rng.Range(-0.7f, 0.7f);
+        const float climb = rng.Range(-0.4f, 0.4f);
+        const Engine::Vector3 dir = Engine::Vector3(std::sin(angle), climb, std::cos(angle)).normalized();
+        const float maxDistance = 5.0f;
+        CastHit hit;
+        const CastResult r = Engine::PhysicsGeometry::Cast(moving, dir, maxDistance, target, hit);
+        const auto at = [&](float t) { return Sample(moving, target, dir.x * t, dir.y * t, dir.z * t); };
+        const Reference start = at(0);
+        if (r == CastResult::StartsInside) {
+            if (Clear(start)) {
+                EXPECT_TRUE(Overlaps(start)) << "pair " << n;
+            }
+            ++inside;
+            continue;
+        }
+        const float end = r == CastResult::Hit ? hit.distance : maxDistance;
+        const float spacing = start.spacing;
+        constexpr int kSamples = 32;
+        for (int k = 0; k <= kSamples; ++k) {
+            const float t = (end - 2 * spacing) * static_cast<float>(k) / kSamples;
+            if (t < 0) break;
+            const Reference ref = at(t);
+            if (Clear(ref)) {
+                ASSERT_FALSE(Overlaps(ref)) << "pair " << n << " overlaps at " << t << " before " << end;
+            }
+        }
+        if (r == CastResult::Miss) {
+            ++misses;
+            continue;
+        }
+        ++hits;
+        const Reference touch = at(hit.distance);
+        const bool side = touch.footprint >= -1e-4f && touch.footprint <= spacing && touch.height <= 1e-4f;
+        const bool cap = std::fabs(touch.height) <= 1e-4f && touch.footprint <= spacing;
+        EXPECT_TRUE(side || cap) << "pair " << n << " at " << hit.distance << ": footprint " << touch.footprint
+                                 << ", height " << touch.height;
+        EXPECT_NEAR(std::sqrt(hit.normal.x * hit.normal.x + hit.normal.y * hit.normal.y + hit.normal.z * hit.normal.z),
+                    1.0f, 1e-5f);
+        EXPECT_LE(Engine::Vector3::Dot(hit.normal, dir), 1e-5f) << "pair " << n << ": a normal along the motion";
+        if (hit.normal.y == 0.0f) {
+            EXPECT_NEAR(Distance(target, hit.point.x, hit.point.z), 0.0f, 1e-4f) << "pair " << n << ": off the side";
+        } else {
+            EXPECT_LE(Distance(target, hit.point.x, hit.point.z), 1e-4f) << "pair " << n << ": off the cap";
+            EXPECT_EQ(hit.point.y, hit.normal.y > 0 ? target.yMax : target.yMin) << "pair " << n;
+        }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 100);
+    EXPECT_GT(inside, 20);
+}
+
+}  // namespace

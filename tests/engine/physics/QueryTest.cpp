@@ -1,0 +1,204 @@
+// Queries of the collision world: rays, sphere and box casts, overlap tests and the body sweep
+// the shot guide uses, against a small field of walls, enemies and an item.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsFixture.h"
+
+namespace {
+
+using Engine::LayerMask;
+using Engine::Physics;
+using Engine::QueryTriggerInteraction;
+using Engine::RaycastHit;
+using Engine::SceneObject;
+using Engine::Vector3;
+using physics_test::Near;
+
+struct Expected {
+    std::string name;
+    float distance;
+    Vector3 point;
+    Vector3 normal;
+};
+
+class QueryTest : public physics_test::PhysicsTest {
+protected:
+    QueryTest() {
+        wallR_ = Place("WallR", {6, 0, 0}, 8, "Wall");
+        Box(wallR_, {1, 4, 20});
+        SceneObject* wallL = Place("WallL", {-6, 0, 0}, 8, "Wall");
+        Box(wallL, {1, 4, 20});
+        e1_ = Place("E1", {0, 0, 3}, 2, "Enemy");
+        Sphere(e1_, 0.5f);
+        SceneObject* item = Place("Item", {0, 0, 4.5f}, 6, "Item");
+        Sphere(item, 0.5f)->isTrigger = true;
+        SceneObject* e2 = Place("E2", {0, 0, 6}, 2, "Enemy");
+        Box(e2, {1, 1, 1});
+        Box(Place("Older", {-3, 0, -5}, 0, "Untagged"), {1, 1, 1});
+        Box(Place("Newer", {-3, 0, -5}, 0, "Untagged"), {1, 1, 1});
+    }
+    SceneObject* Place(const std::string& name, const Vector3& at, int layer, const std::string& tag) {
+        SceneObject* o = Object(name, at);
+        o->set_layer(layer);
+        o->set_tag(tag);
+        return o;
+    }
+    static void Check(const std::vector<RaycastHit>& hits, const std::vector<Expected>& expected) {
+        ASSERT_EQ(hits.size(), expected.size());
+        for (size_t i = 0; i < hits.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_EQ(hits[i].collider->sceneObject()->name(), expected[i].name);
+            EXPECT_NEAR(hits[i].distance, expected[i].distance, 1e-5f);
+            EXPECT_TRUE(Near(hits[i].point, expected[i].point));
+            EXPECT_TRUE(Near(hits[i].normal, expected[i].normal));
+        }
+    }
+    static std::vector<std::string> Names(const std::vector<Engine::Collider*>& found) {
+        std::vector<std::string> out;
+        for (auto* c : found) out.push_back(c->sceneObject()->name());
+        return out;
+    }
+
+    SceneObject* wallR_ = nullptr;
+    SceneObject* e1_ = nullptr;
+};
+
+TEST_F(QueryTest, CastsFindEveryHitInOrderWithPointAndNormal) {
+    const Vector3 fwd(0, 0, 1);
+    const Vector3 back(0, 0, -1);
+    const auto none = QueryTriggerInteraction::Ignore;
+    struct Case {
+        const char* what;
+        std::function<std::vector<RaycastHit>()> query;
+        std::vector<Expected> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a ray meets everything ahead, nearest first",
+         [&] { return Physics::RaycastAll({0, 0, 0}, fwd); },
+         {{"E1", 2.5f, {0, 0, 2.5f}, back}, {"Item", 4.0f, {0, 0, 4}, back}, {"E2", 5.5f, {0, 0, 5.5f}, back}}},
+        {"triggers left out when asked", [&] { return Physics::RaycastAll({0, 0, 0}, fwd, 100, ~0, none); },
+         {{"E1", 2.5f, {0, 0, 2.5f}, back}, {"E2", 5.5f, {0, 0, 5.5f}, back}}},
+        {"a mask built from names", [&] { return Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, LayerMask::GetMask({"Wall"})); },
+         {{"WallR", 5.5f, {5.5f, 0, 0}, {-1, 0, 0}}}},
+        {"no hit past the distance", [&] { return Physics::RaycastAll({0, 0, 0}, fwd, 2.4f); }, {}},
+        {"a ray from inside a collider passes out of it",
+         [&] { return Physics::RaycastAll({0, 0, 3}, fwd); },
+         {{"Item", 1.0f, {0, 0, 4}, back}, {"E2", 2.5f, {0, 0, 5.5f}, back}}},
+        {"down onto a box's top",
+         [&] { return Physics::RaycastAll({0, 10, 6}, {0, -2, 0}, 100, LayerMask::GetMask({"Enemy"})); },
+         {{"E2", 9.5f, {0, 0.5f, 6}, {0, 1, 0}}}},
+        {"a ray above everything", [&] { return Physics::RaycastAll({0, 2.5f, 0}, fwd); }, {}},
+        {"equal distances: the older collider first", [&] { return Physics::RaycastAll({-3, 0, 0}, back); },
+         {{"Older", 4.5f, {-3, 0, -4.5f}, fwd}, {"Newer", 4.5f, {-3, 0, -4.5f}, fwd}}},
+        {"a sphere cast stops a radius short",
+         [&] { return Physics::SphereCastAll({0, 0, 0}, 0.5f, fwd, 100, LayerMask::GetMask({"Enemy"})); },
+         {{"E1", 2.0f, {0, 0, 2.5f}, back}, {"E2", 5.0f, {0, 0, 5.5f}, back}}},
+        {"a box cast reports what it starts in at distance 0",
+         [&] { return Physics::BoxCastAll({0, 0, 2.6f}, {0.5f, 0.5f, 0.5f}, fwd, Engine::Quaternion::identity(), 100,
+                                          LayerMask::GetMask({"Enemy"})); },
+         {{"E1", 0.0f, {0, 0, 0}, back}, {"E2", 2.4f, {0, 0, 5.5f}, back}}},
+        {"a box cast turned 45 degrees reaches with its corner",
+         [&] { return Physics::BoxCastAll({4, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, physics_test::Yaw(45), 100,
+                                          LayerMask::GetMask({"Wall"})); },
+         {{"WallR", 1.5f - 0.70710677f, {5.5f, 0, 0}, {-1, 0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Check(c.query(), c.expected);
+    }
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, fwd, hit));
+    EXPECT_EQ(hit.collider->sceneObject()->name(), "E1");
+    EXPECT_EQ(hit.transform(), e1_->transform());
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit)) << "no direction, no ray";
+    EXPECT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, fwd, hit, 100, LayerMask::GetMask({"Enemy"})));
+    EXPECT_FLOAT_EQ(hit.distance, 2.0f);
+}
+
+TEST_F(QueryTest, OverlapTestsAndWhatTheyLeaveOut) {
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 3}, 0.1f)), std::vector<std::string>{"E1"});
+    EXPECT_TRUE(Physics::OverlapSphere({0, 5, 3}, 1.0f).empty()) << "heights apart";
+    EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 4.5f}, {0.5f, 0.5f, 2})), (std::vector<std::string>{"E1", "Item", "E2"}));
+    EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 4.5f}, {0.5f, 0.5f, 2}, Engine::Quaternion::identity(), ~0,
+                                        QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"E1", "E2"}));
+    EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 4.5f}, {0.5f, 0.5f, 2}, Engine::Quaternion::identity(),
+                                        LayerMask::GetMask({"Item"}))),
+              std::vector<std::string>{"Item"});
+
+    // Queries read the colliders as they are at the call.
+    const int enemies = LayerMask::GetMask({"Enemy"});
+    e1_->set_layer(8);
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 3}, 0.1f, enemies)), std::vector<std::string>{});
+    e1_->set_layer(2);
+    e1_->GetComponent<Engine::Collider>()->set_enabled(false);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 3}, 0.1f).empty());
+    e1_->GetComponent<Engine::Collider>()->set_enabled(true);
+    e1_->transform()->set_position({0, 0, 30});
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 3}, 0.1f).empty());
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 30}, 0.1f)), std::vector<std::string>{"E1"});
+    Engine::Destroy(e1_);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 30}, 0.1f).empty()) << "marked for the destroy pass";
+}
+
+// The shot guide: the ball's body swept in steps of 0.5 from explicit origins; at a wall the
+// step turns and the next sweep starts at the hit point, flattened to the ground.
+TEST_F(QueryTest, TheGuideSweepBendsAtAWallOnceAndNeverHitsTheBody) {
+    SceneObject* ball = Object("Ball", {0, 0, -6});
+    auto* body = ball->AddComponent<Engine::Rigidbody>();
+    Sphere(ball, 0.5f);
+    SceneObject* inner = ball->CreateChild("sphere");
+    Sphere(inner, 0.5f)->isTrigger = true;
+    const Vector3 start = ball->transform()->position();
+
+    const float yaw = 40.0f * 3.14159265f / 180.0f;
+    Vector3 step = Vector3(std::sin(yaw), 0, std::cos(yaw)) * 0.5f;
+    Vector3 pos = start;
+    std::vector<Vector3> path{pos};
+    int wallHits = 0;
+    bool lastWasWall = false;
+    for (int i = 0; i < 25; ++i) {
+        bool wall = false;
+        for (const RaycastHit& h : body->SweepTestAll(pos, step.normalized(), 0.5f, QueryTriggerInteraction::Collide)) {
+            EXPECT_NE(h.collider->sceneObject()->root(), ball) << "the body's own collider";
+            if (!h.collider->CompareTag("Wall")) continue;
+            EXPECT_FALSE(lastWasWall) << "the wall it was restarted on, at step " << i;
+            EXPECT_TRUE(Near(h.normal, {-1, 0, 0}));
+            EXPECT_NEAR(h.point.x, 5.5f, 1e-5f);
+            step = Vector3::Reflect(step, h.normal).normalized() * 0.5f;
+            pos = Vector3(h.point.x, 0, h.point.z);
+            wall = true;
+            ++wallHits;
+        }
+        lastWasWall = wall;
+        pos += step;
+        path.push_back(pos);
+    }
+    EXPECT_EQ(wallHits, 1);
+    for (const Vector3& p : path) EXPECT_LE(p.x, 5.5f);
+    EXPECT_LT(path.back().x, 4.0f) << "it came back from the wall";
+    EXPECT_TRUE(Near(ball->transform()->position(), start)) << "a sweep moves nothing";
+
+    // From inside the wall, or touching it, the wall is passed through; past it, it is hit.
+    EXPECT_TRUE(body->SweepTestAll({5.5f, 0, 0}, {1, 0, 0}, 3.0f).empty());
+    EXPECT_TRUE(body->SweepTestAll({5.0f, 0, 0}, {1, 0, 0}, 3.0f).empty());
+    RaycastHit hit;
+    ASSERT_TRUE(body->SweepTest({4.0f, 0, 0}, {1, 0, 0}, hit, 3.0f));
+    EXPECT_EQ(hit.collider->sceneObject(), wallR_);
+    EXPECT_FLOAT_EQ(hit.distance, 1.0f);
+
+    // The child collider leads when it sits ahead; triggers are seen only when asked.
+    inner->transform()->set_localPosition({0, 0, 1});
+    const auto ahead = body->SweepTestAll({0, 0, 0}, {0, 0, 1}, 10.0f, QueryTriggerInteraction::Ignore);
+    ASSERT_EQ(ahead.size(), 2u);
+    EXPECT_EQ(ahead[0].collider->sceneObject(), e1_);
+    EXPECT_FLOAT_EQ(ahead[0].distance, 1.0f);
+    EXPECT_EQ(body->SweepTestAll({0, 0, 0}, {0, 0, 1}, 10.0f, QueryTriggerInteraction::Collide).size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// A hostile member of the room sends frames of its own, through the in-memory stand-in, for every
+// code: honest payloads without the right to raise them, broken payloads, and, once it holds the
+// turn, payloads that name what does not exist or does not fit. Every one is dropped by the
+// honest clients with one line naming the code; nothing acts on their fakes, and they still agree
+// afterwards.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <climits>
+#include <cmath>
+
+#include "CatalogueHarness.h"
+#include "engine/core/Debug.h"
+#include "net/room/AppNetworkSend.h"
+#include "net/room/events/EventRecords.h"
+#include "serialization/MessagePackSerializer.h"
+
+namespace {
+
+using namespace OvaniTest;
+using namespace OvaniTest::Catalogue;
+using Ovani::AppNetworkEventCode;
+using Ovani::EventCodeName;
+namespace MP = Ovani::MessagePack;
+using Bytes = std::vector<uint8_t>;
+using V3 = Engine::Vector3;
+
+constexpr int kWindowFrames = 22;  // a little over a second: each window's first drop per code is logged
+const float kNaN = std::nanf("");
+
+template <class T>
+Bytes Pack(const T& v) {
+    return MP::MessagePackSerializer::Serialize(v);
+}
+
+class HostilePeer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(room.Start());
+        room.harness.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+        room.harness.Frames(2);
+        payloads = CapturePayloads();
+        ASSERT_EQ(payloads.size(), 83u);
+    }
+    // Carol's frames, each under its code, to the others; then one window of frames.
+    void Send(const std::vector<std::pair<AppNetworkEventCode, Bytes>>& frames) {
+        for (auto& b : room.battles) b->log->calls.clear();
+        logs.Clear();
+        auto& carol = room.client(2);
+        carol.Do([&] {
+            for (const auto& [code, bytes] : frames) {
+                carol.room->GameEventBinaryInternal(static_cast<int>(code), bytes, Ovani::ChannelMessageReceiverGroup::OtherUsers);
+            }
+        });
+        room.harness.Frames(kWindowFrames);
+    }
+    // Each code was dropped by both honest clients with a line naming it, and nothing acted.
+    void ExpectDropped(const std::vector<std::pair<AppNetworkEventCode, Bytes>>& frames, const char* what) {
+        for (const auto& [code, bytes] : frames) {
+            const std::string line = fmt::format("[WS] {} dropped", EventCodeName(code));
+            size_t count = 0;
+            for (const auto& e : logs.Entries()) count += e.type == Engine::LogType::Warning && e.message.rfind(line, 0) == 0;
+            EXPECT_EQ(count, 2u) << what << ": " << line;  // Alice's and Bob's
+        }
+        EXPECT_TRUE(room.battle(0).log->calls.empty()) << what << ": " << room.battle(0).log->calls.front();
+        EXPECT_TRUE(room.battle(1).log->calls.empty()) << what << ": " << room.battle(1).log->calls.front();
+    }
+    void GiveCarolTheTurn(bool carol) {
+        for (auto& b : room.battles) b->director->turn = carol ? 2 : 0;
+    }
+
+    CatalogueRoom room{3};
+    std::map<int, Bytes> payloads;
+    Engine::LogCapture logs;
+};
+
+TEST_F(HostilePeer, BrokenAndUnentitledFramesOfEveryCodeAreDroppedWithALineEach) {
+    using Frames = std::vector<std::pair<AppNetworkEventCode, Bytes>>;
+    Frames unentitled, truncated, wrongType, oversized, bomb;
+    for (const auto& [n, bytes] : payloads) {
+        const auto code = static_cast<AppNetworkEventCode>(n);
+        if (code == AppNetworkEventCode::StartWaitingState) continue;  // any member may arrive at a barrier
+        if (Ovani::GuardOf(code) != Ovani::EventGuard::None) unentitled.emplace_back(code, bytes);
+        truncated.emplace_back(code, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
+        wrongType.emplace_back(code, Bytes{0xa3, 'a', 'b', 'c'});
+        Bytes big = {0xc6, 0x00, 0x01, 0x11, 0x70};  // a bin of 70000 bytes
+        big.resize(big.size() + 70000, 0x11);
+        oversized.emplace_back(code, std::move(big));
+        // An LZ4 wrap that states 60 MiB.
+        bomb.emplace_back(code, Bytes{0xc9, 0x00, 0x00, 0x00, 0x0a, 0x63, 0xd2, 0x03, 0xc0, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00});
+    }
+    ASSERT_GT(unentitled.size(), 70u);
+    for (const auto& [frames, what] : {std::pair{&unentitled, "from a member who is neither turn player nor host"},
+                                       std::pair{&truncated, "truncated"}, std::pair{&wrongType, "of the wrong type"},
+                                       std::pair{&oversized, "oversized"}, std::pair{&bomb, "an LZ4 bomb"}}) {
+        SCOPED_TRACE(what);
+        Send(*frames);
+        ExpectDropped(*frames, what);
+    }
+}
+
+TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) {
+    GiveCarolTheTurn(true);
+    using Frames = std::vector<std::pair<AppNetworkEventCode, Bytes>>;
+    using C = AppNetworkEventCode;
+
+    Ovani::CreateParameter create;
+    create.Guid = kNew;
+    create.ObjectType = 2;
+    create.CustomParams = std::string(2000, '[') + std::string(2000, ']');
+    Ovani::CreateChildParameter child;
+    child.ObjectType = 2;
+    child.CustomParams = "{\"LayerID\":";
+    Ovani::PlayerMoveParameter move;
+    move.Position = V3(kNaN, 0, 0);
+    Ovani::BallPosition nanBall;
+    nanBall.guid = kBall;
+    nanBall.position = V3(0, INFINITY, 0);
+    Ovani::ObstacleTriggerParameter warp;
+    warp.BallGuid = kBall;
+    warp.ObstacleGuid = kWarp;
+    warp.ObstacleId = 2;
+    warp.Position = V3(kNaN, kNaN, kNaN);
+    Ovani::EnemyDamageParameter damage;
+    damage.Guid = kEnemy;
+    damage.AddForce = V3(0, -INFINITY, 0);
+    Ovani::TouchInfomationParameter touch;
+    touch.TouchPosition = V3(kNaN, 0, 0);
+    Ovani::ReappearChildParameter reappear;
+    reappear.Guid = kEnemy;
+    reappear.GroundHeight = kNaN;
+    const Frames nonFinite = {
+        {C::CreateObject, Pack(create)},  // a JSON bomb, not a number, but refused as early
+        {C::CreateChildObject, Pack(child)},
+        {C::PlayerMove, Pack(move)},
+        {C::BallPosition, Pack(nanBall)},
+        {C::ObstacleTrigger, Pack(warp)},
+        {C::EnemyDamage, Pack(damage)},
+        {C::SendTouchInfomation, Pack(touch)},
+        {C::CheckNextTurn, Pack(V3(kNaN, 0, 0))},
+        {C::ReappearChild, Pack(reappear)},
+    };
+
+    Ovani::BallStateParameter ballState;
+    ballState.Guid = kUnknown;
+    ballState.State = 6;
+    Ovani::HitStopTimerParameter hitStop;
+    hitStop.Guid = kUnknown;
+    Ovani::SetMoveParameter setMove;
+    setMove.Guid = kBall;  // a ball is no character
+    Ovani::ItemGetParameter itemGet;
+    itemGet.ItemGuid = kEnemy;  // an enemy is no item
+    Ovani::EnemyGolemRotationParameter golem;
+    golem.guid = kGhost;
+    Ovani::EnemyXmasTreeGaugeParam tree;
+    tree.guid = kEnemy;
+    Ovani::DispGuardUIParameter guard;
+    guard.guid = kUnknown;
+    Ovani::PlayerStateChangeParameter playerState;
+    playerState.Guid = kEnemy;
+    playerState.State = 1;
+    Ovani::CharacterDisappearParameter disappear;
+    disappear.Guid = kUnknown;
+    const Frames missing = {
+        {C::BallState, Pack(ballState)},
+        {C::HitStopTime, Pack(hitStop)},
+        {C::SetMoveParam, Pack(setMove)},
+        {C::ItemGet, Pack(itemGet)},
+        {C::EnemyGolemRotationParam, Pack(golem)},
+        {C::EnemyXmasTreeGauge, Pack(tree)},
+        {C::DispGuardUI, Pack(guard)},
+        {C::PlayerStateChange, Pack(playerState)},
+        {C::CharacterDisappear, Pack(disappear)},
+        {C::EnemyGhostHitLight, Pack(kEnemy)},
+        {C::BallDecTransfixCounter, Pack(kEnemy)},
+        {C::MissJudgeDamage, Pack(kUnknown)},
+        {C::StashObstacle, Pack(kBall)},
+    };
+
+    Ovani::SSInfoParameter card;
+    card.CardIndex = 9;
+    Ovani::TeamSkillJudgeParameter judge;
+    judge.PlayerIndex = 7;
+    Ovani::EnemyReviveParam revive;
+    revive._enemyGroupIndex = 99;
+    Ovani::SyncEnemyPositionGroupParameter sync;
+    sync.groupIndex = 99;
+    Ovani::EnemyEliminationParam eliminate;
+    eliminate.targetGroupIndices = std::vector<int32_t>{0, 55};
+    Ovani::FloorCountdownParameter countdown;
+    countdown.CountdownNum = 55;
+    countdown.IsBegin = true;
+    Ovani::AddScoreParameter score;
+    score.DamageCondition = 9;
+    Ovani::ShotSimulatedParameter aim;
+    aim.BallSkillShotType = 5;
+    Ovani::EnemyRaijinThunderParam thunder;
+    thunder._guidRaijin = kThunderer;
+    thunder._command = 9;
+    Ovani::BallParam info;
+    info.guid = kBall;
+    info.judgeID = 42;
+    Ovani::CharacterStateChangeParameter stateChange;
+    stateChange.Guid = kEnemy;
+    stateChange.ObjectState = 77;
+    Ovani::SpecialShotPerformanceParameter phase;
+    phase.SpecialShotPhase = static_cast<Ovani::SpecialShotPhase>(12);
+    Ovani::PlayerAttackParameter attack;
+    attack.PlayerGuid = kPlayer;
+    attack.BallJudgeId = -4;
+    Ovani::EnemyEliminationMultiParam multi;
+    multi.targetGroupIndices = std::vector<int32_t>{-3};
+    Ovani::EnemySpiderBossAttackParam spider;
+    spider.targetGroupIndices = std::vector<int32_t>{4};
+    Ovani::ActuateSkillParam turnAction;
+    turnAction.skillTableID = 5001;
+    turnAction.targetGroupIndices = std::vector<int32_t>{8};
+    Ovani::EnemyDamageRendaParameter renda;
+    renda.Guid = kEnemy;
+    renda.enemyDamageArray = Ovani::EnemyDamageRendaParameter::DamageArray::value_type(6, Ovani::EnemyDamageParameter{});
+    Ovani::DecrementDeckHpParameter deckDamage;
+    deckDamage.decValue = 10;
+    deckDamage.attributeId = 99;
+    const Frames outOfRange = {
+        {C::DecrementDeckHp, Pack(deckDamage)},
+        {C::SSInfo, Pack(card)},
+        {C::TeamSkillJudge, Pack(judge)},
+        {C::ReviveEnemyGroup, Pack(revive)},
+        {C::SyncEnemyPositionGroup, Pack(sync)},
+        {C::EliminationEnemyGroup, Pack(eliminate)},
+        {C::FloorCountdown, Pack(countdown)},
+        {C::AddScore, Pack(score)},
+        {C::ShotSimulated, Pack(aim)},
+        {C::EnemyRaijinThunder, Pack(thunder)},
+        {C::BallInfo, Pack(info)},
+        {C::CharacterStateChange, Pack(stateChange)},
+        {C::SpecialShotPerformance, Pack(phase)},
+        {C::PlayerAttack, Pack(attack)},
+        {C::EliminationMultiEnemyGroup, Pack(multi)},
+        {C::SpiderBossAttack, Pack(spider)},
+        {C::EnemyTurnAction, Pack(turnAction)},
+        {C::EnemyDamageRenda, Pack(renda)},
+        {C::RecoverDeckHp, Pack(INT_MAX)},
+    };
+
+    Ovani::CreateParameter player;
+    player.Guid = kNew;
+    player.ObjectType = 1;  // players come from the host only
+    player.CustomParams = R"({"OrderIndex":0,"PlayerId":1})";
+    const Frames hostOnly = {
+        {C::CreateObject, Pack(player)},
+        {C::WaveTurn, payloads.at(1004)},
+        {C::ContinueYes, payloads.at(1045)},
+        {C::Gameover, payloads.at(1046)},
+    };
+
+    for (const auto& [frames, what] : {std::pair{&nonFinite, "not finite or not sound JSON"}, std::pair{&missing, "missing or of the wrong kind"},
+                                       std::pair{&outOfRange, "out of range"}, std::pair{&hostOnly, "host-only from the turn player"}}) {
+        SCOPED_TRACE(what);
+        Send(*frames);
+        ExpectDropped(*frames, what);
+    }
+
+    // The honest clients still agree: the turn goes back to Alice, both reach the next barrier,
+    // and her events run alike on both.
+    GiveCarolTheTurn(false);
+    for (int i = 0; i < 3; ++i) {
+        room.client(i).Do([&] { room.client(i).room->StartWaitingState("Ovani.GameStateID.Check"); });
+    }
+    ASSERT_TRUE(room.harness.Until([&] {
+        return room.client(0).Do([&] { return room.client(0).room->IsWaitingStateReady("Ovani.GameStateID.Check"); }) &&
+               room.client(1).Do([&] { return room.client(1).room->IsWaitingStateReady("Ovani.GameStateID.Check"); });
+    }));
+    for (auto& b : room.battles) b->log->calls.clear();
+    for (const auto& row : Rows()) {
+        if (row.receivers != To::All || row.code == AppNetworkEventCode::StartWaitingState) continue;
+        room.client(0).Do([&] { row.raise(*room.client(0).room, room.battle(0)); });
+    }
+    room.harness.Frames(8);
+    EXPECT_GT(room.battle(1).log->calls.size(), 100u);
+    EXPECT_EQ(room.battle(0).log->calls, room.battle(1).log->calls);
+}
+
+}  // namespace

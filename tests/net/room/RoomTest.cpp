@@ -1,0 +1,485 @@
+// Rooms of three client worlds in one process against the stand-in real-time server (in-memory
+// transport, virtual clock): creating and joining, host and turn, the event transport, the
+// waiting barriers and what follows the loss of a member, the host or the connection.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "net/room/AppNetworkRaiseEvent.h"
+#include "net/room/AppNetworkSend.h"
+#include "net/room/RoomHarness.h"
+#include "serialization/Lz4Block.h"
+#include "serialization/PythonMsgpack.h"
+
+namespace {
+
+using Ovani::AppNetworkEventCode;
+using Ovani::AppNetworkManager;
+using Ovani::ChannelMessageReceiverGroup;
+using Ovani::DebugCompareParameter;
+using OvaniTest::RoomClient;
+using OvaniTest::RoomHarness;
+
+constexpr auto kTestEvent = AppNetworkEventCode::CreateObject;
+constexpr auto kBytesEvent = AppNetworkEventCode::CreateChildObject;
+
+// Records every run of the test events, with the frame it ran in.
+struct Transcript {
+    std::vector<std::string> runs;
+};
+
+class RecordingHandler final : public Ovani::AppNetworkRaiseEvent<DebugCompareParameter> {
+public:
+    RecordingHandler(Transcript& t, Engine::World& w) : t_(t), w_(w) {}
+    void OnRaiseEvent(AppNetworkEventCode, const DebugCompareParameter& p, const std::string& sender) override {
+        t_.runs.push_back(sender + ":" + p.tag + "@" + std::to_string(w_.Get<Engine::FrameClock>().frameCount()));
+    }
+
+private:
+    Transcript& t_;
+    Engine::World& w_;
+};
+
+class BytesHandler final : public Ovani::AppNetworkRaiseEvent<std::vector<uint8_t>> {
+public:
+    explicit BytesHandler(std::vector<size_t>& sizes) : sizes_(sizes) {}
+    void OnRaiseEvent(AppNetworkEventCode, const std::vector<uint8_t>& b, const std::string&) override { sizes_.push_back(b.size()); }
+
+private:
+    std::vector<size_t>& sizes_;
+};
+
+// How many arrivals a client has recorded for a barrier.
+size_t Arrivals(const AppNetworkManager& room, const std::string& name) {
+    auto it = room.waitingStates().find(name);
+    return it == room.waitingStates().end() ? 0 : it->second.size();
+}
+
+DebugCompareParameter Event(const std::string& tag) {
+    DebugCompareParameter p;
+    p.tag = tag;
+    return p;
+}
+
+class RoomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h_.AddABC();
+        for (size_t i = 0; i < 3; ++i) {
+            RoomClient& c = *h_.clients()[i];
+            c.room->EventExecutor().Remove(kTestEvent);  // the catalogue's own handler gives way to the recorder
+            c.room->EventExecutor().Add(kTestEvent, std::make_shared<RecordingHandler>(transcripts_[i], c.world));
+        }
+    }
+    // How many "game_event_binary" pushes a user sent, by event code, from the server's log.
+    int PushesFrom(const std::string& user, int code) {
+        int n = 0;
+        for (const auto& line : h_.rooms().FrameLog()) {
+            const std::string record = "\"msgpack\":{\"1\":\"" + user + "\",\"2\":" + std::to_string(code) + ",";
+            if (line.find("\"dir\":\"in\"") != std::string::npos && line.find("game_event_binary") != std::string::npos &&
+                line.find(record) != std::string::npos) {
+                ++n;
+            }
+        }
+        return n;
+    }
+
+    RoomHarness h_;
+    Transcript transcripts_[3];
+};
+
+TEST_F(RoomTest, SoloAnswersWithoutARoom) {
+    AppNetworkManager& a = *h_.A().room;
+    EXPECT_TRUE(a.IsHost());
+    EXPECT_FALSE(a.IsMyTurn());
+    EXPECT_EQ(a.RoomID(), "");
+    ASSERT_EQ(a.Players().size(), 1u);
+    EXPECT_EQ(a.Players()[0].UserId, "uA");
+    // Solo events: AllUsers and Sender run at once, OtherUsers does nothing, nothing is sent.
+    h_.A().Do([&] {
+        a.SendGameEventBinary(kTestEvent, Event("all"), ChannelMessageReceiverGroup::AllUsers);
+        a.SendGameEventBinary(kTestEvent, Event("others"), ChannelMessageReceiverGroup::OtherUsers);
+        a.SendGameEventBinary(kTestEvent, Event("sender"), ChannelMessageReceiverGroup::Sender);
+    });
+    EXPECT_EQ(transcripts_[0].runs, (std::vector<std::string>{"uA:all@0", "uA:sender@0"}));
+    EXPECT_EQ(a.batchedEventCount(), 0u);
+    // Barriers never hold a solo battle while it loads or plays.
+    EXPECT_FALSE(a.IsWaitingStateReady("Ovani.GameStateID.Wait"));
+    h_.A().Do([&] { a.OnLoadingBegin(); });
+    EXPECT_TRUE(a.IsWaitingStateReady("Ovani.GameStateID.Wait"));
+    h_.A().Do([&] { a.OnLoadingEnd(); });
+    EXPECT_TRUE(a.IsMyTurn());
+    EXPECT_TRUE(a.IsWaitingStateReady("Ovani.GameStateID.Start"));
+    h_.A().Do([&] { a.OnGameEnd(); });
+    EXPECT_FALSE(a.IsWaitingStateReady("Ovani.GameStateID.Start"));
+}
+
+TEST_F(RoomTest, CreateJoinHostAndTurn) {
+    Engine::LogCapture log;
+    ASSERT_TRUE(h_.MakeRoom());
+    for (auto& c : h_.clients()) {
+        const auto& players = c->room->Players();
+        ASSERT_EQ(players.size(), 3u);
+        EXPECT_EQ(players[0].UserId, "uA");
+        EXPECT_EQ(c->room->hostUserId(), "uA");
+        EXPECT_EQ(c->room->RoomID(), "r1");
+        EXPECT_EQ(c->room->QuestID(), 1001u);
+        EXPECT_EQ(c->room->HostPlayerName(), "Alice");
+        EXPECT_EQ(c->room->OwnGamePlayer()->UserId, c->id());
+    }
+    EXPECT_TRUE(h_.A().room->IsHost());
+    EXPECT_FALSE(h_.B().room->IsHost());
+    EXPECT_FALSE(h_.C().room->IsHost());
+    // A second create is refused and leaves the first channel joined.
+    EXPECT_FALSE(h_.A().Do([&] { return h_.A().room->CreateRoom("r2", 1, false); }));
+    EXPECT_TRUE(log.Contains("[WS] すでに接続中です"));
+    EXPECT_EQ(h_.A().room->RoomID(), "r1");
+    // A room id that is no room id is refused before anything is sent.
+    EXPECT_FALSE(h_.B().Do([&] { return AppNetworkManager::Of(h_.B().world).JoinRoom("../x"); }));
+
+    // The turn: nobody's while waiting; the slot's owner while playing.
+    for (auto& c : h_.clients()) EXPECT_FALSE(c->room->IsMyTurn());
+    h_.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+    for (int turn = 0; turn < 4; ++turn) {
+        for (auto& c : h_.clients()) c->fakes.director->turn = turn;
+        const std::string owner = turn == 1 ? "uB" : turn == 2 ? "uC" : "uA";
+        for (auto& c : h_.clients()) EXPECT_EQ(c->room->IsMyTurn(), c->id() == owner) << "turn " << turn << " on " << c->id();
+    }
+}
+
+TEST_F(RoomTest, EventsAreBatchedAndRunInSendOrder) {
+    ASSERT_TRUE(h_.MakeRoom());
+    h_.rooms().ClearFrameLog();
+    AppNetworkManager& a = *h_.A().room;
+    const int64_t sentAt = h_.A().world.Get<Engine::FrameClock>().frameCount();
+    h_.A().Do([&] {
+        for (const char* tag : {"e1", "e2", "e3"}) a.SendGameEventBinary(kTestEvent, Event(tag), ChannelMessageReceiverGroup::AllUsers);
+    });
+    // The sender ran them inside the send calls.
+    ASSERT_EQ(transcripts_[0].runs.size(), 3u);
+    EXPECT_EQ(a.batchedEventCount(), 3u);
+    ASSERT_TRUE(h_.Until([&] { return transcripts_[1].runs.size() == 3 && transcripts_[2].runs.size() == 3; }));
+    for (int i = 1; i < 3; ++i) {
+        const auto& runs = transcripts_[i].runs;
+        EXPECT_EQ(runs[0].substr(0, 6), "uA:e1@");
+        EXPECT_EQ(runs[1].substr(0, 6), "uA:e2@");
+        EXPECT_EQ(runs[2].substr(0, 6), "uA:e3@");
+        EXPECT_GT(std::stoll(runs[0].substr(6)), sentAt) << "in a later frame";
+    }
+    EXPECT_EQ(PushesFrom("uA", 1), 1) << "one code-1 message";
+    EXPECT_EQ(PushesFrom("uA", 1000), 0);
+    // One event alone goes under its own code.
+    h_.A().Do([&] { a.SendGameEventBinary(kTestEvent, Event("solo"), ChannelMessageReceiverGroup::OtherUsers); });
+    ASSERT_TRUE(h_.Until([&] { return transcripts_[1].runs.size() == 4; }));
+    EXPECT_EQ(PushesFrom("uA", 1000), 1);
+    EXPECT_EQ(transcripts_[0].runs.size(), 3u) << "OtherUsers does not run on the sender";
+}
+
+TEST_F(RoomTest, FlushTimingAndSizeLimits) {
+    ASSERT_TRUE(h_.MakeRoom());
+    AppNetworkManager& a = *h_.A().room;
+    std::vector<size_t> sizes;
+    h_.B().room->EventExecutor().Remove(kBytesEvent);
+    h_.B().room->EventExecutor().Add(kBytesEvent, std::make_shared<BytesHandler>(sizes));
+    h_.rooms().ClearFrameLog();
+    // A frame of 0.35 s flushes once and leaves the timer at one interval; the next frame flushes.
+    h_.A().Do([&] {
+        a.SendGameEventBinary(kTestEvent, Event("x"), ChannelMessageReceiverGroup::OtherUsers);
+        a.LateFlush(0.35f);
+        EXPECT_EQ(a.batchedEventCount(), 0u);
+        EXPECT_FLOAT_EQ(a.sendTimer(), 0.1f);
+        a.SendGameEventBinary(kTestEvent, Event("y"), ChannelMessageReceiverGroup::OtherUsers);
+        a.LateFlush(0.0f);
+        EXPECT_EQ(a.batchedEventCount(), 0u);
+    });
+    // A single event of 63 bytes goes out as it is; one of 64 bytes in the LZ4 wrap.
+    for (size_t n : {45u, 46u}) {
+        h_.rooms().ClearFrameLog();
+        DebugCompareParameter p;
+        p.value = std::string(n, 'q');
+        h_.A().Do([&] {
+            a.SendGameEventBinary(kTestEvent, p, ChannelMessageReceiverGroup::OtherUsers);
+            a.FlushCombinedEvents();
+        });
+        h_.Frames(2);
+        bool seen = false;
+        for (const auto& line : h_.rooms().FrameLog()) {
+            if (line.find("\"dir\":\"in\"") == std::string::npos || line.find("game_event_binary") == std::string::npos) continue;
+            seen = true;
+            const bool wrapped = line.find("\"3\":{\"bin\":\"c9") != std::string::npos;
+            EXPECT_EQ(wrapped, n == 46) << "payload of " << (n + 18) << " bytes: " << line.substr(0, 300);
+        }
+        EXPECT_TRUE(seen);
+    }
+    // 64000 payload bytes pass (a bin of 63997 bytes and its 3-byte header); 64001 are refused.
+    Engine::LogCapture log;
+    h_.A().Do([&] {
+        a.SendGameEventBinary(kTestEvent, Event("before"), ChannelMessageReceiverGroup::OtherUsers);
+        a.SendGameEventBinary(kBytesEvent, std::vector<uint8_t>(63997, 7), ChannelMessageReceiverGroup::OtherUsers);
+        EXPECT_EQ(a.batchedEventCount(), 1u) << "the full one went out first, then the large one was batched";
+        a.SendGameEventBinary(kBytesEvent, std::vector<uint8_t>(63998, 7), ChannelMessageReceiverGroup::AllUsers);
+    });
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] イベントサイズが大きすぎます size: 64001"));
+    EXPECT_EQ(a.batchedEventCount(), 1u);
+    ASSERT_TRUE(h_.Until([&] { return !sizes.empty(); }));
+    h_.Frames(10);
+    EXPECT_EQ(sizes, std::vector<size_t>{63997});
+}
+
+// A barrier state of the tests, named as the battle's are.
+enum class TestState : int32_t { Wait, Start };
+std::string_view OvaniBarrierTypeName(TestState) { return Ovani::BarrierTypeName::GameStateID; }
+std::string_view OvaniBarrierMemberName(TestState s) { return s == TestState::Wait ? "Wait" : "Start"; }
+
+TEST_F(RoomTest, WaitingBarriers) {
+    ASSERT_TRUE(h_.MakeRoom());
+    h_.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+    AppNetworkManager& a = *h_.A().room;
+    AppNetworkManager& b = *h_.B().room;
+    AppNetworkManager& c = *h_.C().room;
+    EXPECT_EQ(Ovani::WaitingStateName(TestState::Start), "Ovani.GameStateID.Start");
+    Engine::LogCapture log;
+
+    // A arrives first: not ready until the others' arrivals have run on A.
+    h_.A().Do([&] { a.StartWaitingState(TestState::Start); });
+    EXPECT_FALSE(a.IsWaitingStateReady(TestState::Start));
+    h_.Frames(3);
+    EXPECT_FALSE(a.IsWaitingStateReady(TestState::Start));
+    // C arrives before B has entered the phase: B's own later start makes it ready at once.
+    h_.C().Do([&] { c.StartWaitingState(TestState::Start); });
+    ASSERT_TRUE(h_.Until([&] { return Arrivals(b, "Ovani.GameStateID.Start") == 2; }));
+    EXPECT_FALSE(b.IsWaitingStateReady(TestState::Start));
+    h_.B().Do([&] { b.StartWaitingState(TestState::Start); });
+    EXPECT_TRUE(b.IsWaitingStateReady(TestState::Start));
+    ASSERT_TRUE(h_.Until([&] { return a.IsWaitingStateReady(TestState::Start) && c.IsWaitingStateReady(TestState::Start); }));
+
+    // Ended: polling again answers false, without the warning of a barrier never started.
+    h_.A().Do([&] { a.EndWaitingState(TestState::Start); });
+    log.Clear();
+    EXPECT_FALSE(a.IsWaitingStateReady(TestState::Start));
+    EXPECT_FALSE(log.Contains("WaitingStateが開始されていません"));
+    EXPECT_FALSE(a.IsWaitingStateReady(TestState::Wait));
+    EXPECT_TRUE(log.Contains("WaitingStateが開始されていません stateName: Ovani.GameStateID.Wait"));
+
+    // A second arrival of one user warns and counts once.
+    h_.A().Do([&] { a.OnStartWaitingState("uB", "Ovani.GameStateID.Wait"); a.OnStartWaitingState("uB", "Ovani.GameStateID.Wait"); });
+    EXPECT_TRUE(log.Contains("このユーザはすでにWaitingStateReadyしています"));
+    EXPECT_EQ(Arrivals(a, "Ovani.GameStateID.Wait"), 1u);
+
+    // A barrier arrival of another member stops the queue for that frame: what came behind it
+    // runs in the next frame.
+    const size_t before = transcripts_[1].runs.size();
+    h_.A().Do([&] {
+        a.StartWaitingState(TestState::Wait);
+        a.SendGameEventBinary(kTestEvent, Event("behind"), ChannelMessageReceiverGroup::OtherUsers);
+        a.FlushCombinedEvents();
+    });
+    ASSERT_TRUE(h_.Until([&] { return Arrivals(b, "Ovani.GameStateID.Wait") == 1; }));
+    EXPECT_EQ(transcripts_[1].runs.size(), before) << "held behind the arrival";
+    h_.Frames(1);
+    EXPECT_EQ(transcripts_[1].runs.size(), before + 1);
+
+    // A member who leaves is not waited for.
+    h_.B().Do([&] { b.StartWaitingState(TestState::Wait); });
+    ASSERT_TRUE(h_.Until([&] { return Arrivals(a, "Ovani.GameStateID.Wait") >= 2; }));
+    EXPECT_FALSE(a.IsWaitingStateReady(TestState::Wait)) << "C has not arrived";
+    h_.C().Do([&] { c.Disconnect(); });
+    ASSERT_TRUE(h_.Until([&] { return a.Players().size() == 2; }));
+    EXPECT_TRUE(a.IsWaitingStateReady(TestState::Wait));
+}
+
+TEST_F(RoomTest, HeartbeatLossDropsTheRoom) {
+    ASSERT_TRUE(h_.MakeRoom());
+    h_.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+    Engine::LogCapture log;
+    h_.rooms().SetHeartbeatReplies("uB", false);
+    h_.Seconds(17.0);
+    EXPECT_TRUE(log.Contains("[WS] NoHeartbeat"));
+    RoomClient& b = h_.B();
+    EXPECT_FALSE(b.room->IsMultiplay());
+    EXPECT_EQ(b.fakes.dialogs->last(), AppNetworkManager::MSG_DISCONNECTED);
+    EXPECT_EQ(b.fakes.director->pauses, 1);
+    // OK restarts the battle without a room.
+    b.Do([&] { b.fakes.dialogs->PressOk(); });
+    EXPECT_TRUE(b.fakes.director->exit);
+    EXPECT_EQ(b.fakes.transition->transitions, 1);
+    // The others carry on; B's slot went to the host on A (B did not have the turn).
+    ASSERT_TRUE(h_.Until([&] { return h_.A().room->Players().size() == 2; }, 400));
+    EXPECT_TRUE(h_.A().room->IsMultiplay());
+    EXPECT_EQ(h_.A().fakes.order->slots[1].UserId, "uA");
+    EXPECT_EQ(h_.A().fakes.dialogs->dialogs.size(), 0u);
+}
+
+TEST_F(RoomTest, HostLossAndTakeOverOfSeveralSlots) {
+    ASSERT_TRUE(h_.MakeRoom());
+    // C holds slots 1 and 3; the turn is at slot 0.
+    h_.Play({{"uA", "Alice"}, {"uC", "Carol"}, {"uB", "Bob"}, {"uC", "Carol"}});
+    h_.rooms().DropConnections("uC");
+    ASSERT_TRUE(h_.Until([&] { return h_.A().room->Players().size() == 2 && h_.B().room->Players().size() == 2; }));
+    RoomClient& a = h_.A();
+    EXPECT_EQ(a.fakes.order->slots[1].UserId, "uA");
+    EXPECT_EQ(a.fakes.order->slots[3].UserId, "uA");
+    EXPECT_EQ(a.fakes.order->slots[3].UserName, "Alice");
+    // Each of C's slots showed the host's name, and no other slot did.
+    std::set<std::pair<int, std::string>> shown(a.fakes.screen->names.begin(), a.fakes.screen->names.end());
+    EXPECT_EQ(shown, (std::set<std::pair<int, std::string>>{{1, "Alice"}, {3, "Alice"}}));
+    a.fakes.director->turn = 3;
+    EXPECT_TRUE(a.room->IsMyTurn()) << "the host plays the leaver's turns";
+    EXPECT_TRUE(a.fakes.dialogs->dialogs.empty());
+    EXPECT_TRUE(h_.B().fakes.dialogs->dialogs.empty());
+
+    // Now the host goes during play: B shows the host-left dialog and plays on alone.
+    h_.rooms().DropConnections("uA");
+    ASSERT_TRUE(h_.Until([&] { return !h_.B().room->IsMultiplay(); }));
+    EXPECT_EQ(h_.B().fakes.dialogs->last(), AppNetworkManager::MSG_HOST_PLAYER_LEFT);
+    EXPECT_EQ(h_.B().fakes.director->pauses, 1);
+}
+
+TEST_F(RoomTest, TurnPlayerLossAndDisconnectWithoutPhxClose) {
+    ASSERT_TRUE(h_.MakeRoom());
+    h_.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+    for (auto& c : h_.clients()) c->fakes.director->turn = 1;
+    h_.rooms().DropConnections("uB");
+    ASSERT_TRUE(h_.Until([&] { return !h_.C().room->IsMultiplay(); }));
+    EXPECT_EQ(h_.C().fakes.dialogs->last(), AppNetworkManager::MSG_TURN_PLAYER_LEFT);
+    EXPECT_EQ(h_.A().fakes.dialogs->last(), AppNetworkManager::MSG_TURN_PLAYER_LEFT) << "even the host";
+    // Disconnect while the restart dialog is open closes it.
+    EXPECT_FALSE(h_.C().fakes.dialogs->dialogs.back().hidden);
+    h_.C().Do([&] { h_.C().room->Disconnect(); });
+    EXPECT_TRUE(h_.C().fakes.dialogs->dialogs.back().hidden);
+    EXPECT_FALSE(h_.C().room->restartDialogOpen());
+
+    // Disconnect finishes even when the server ignores the leave.
+
+    RoomHarness h2;
+    h2.Add("tokA", "uA", "Alice");
+    h2.Add("tokB", "uB", "Bob");
+    ASSERT_TRUE(h2.MakeRoom("r2"));
+    h2.rooms().SetLeavesIgnored("uB", true);
+    RoomClient& b = h2.B();
+    b.Do([&] { b.room->Disconnect(); });
+    EXPECT_FALSE(b.room->IsMultiplay());
+    ASSERT_TRUE(h2.Until([&] { return !b.room->socketManager().closing(); }, 200));
+    EXPECT_GE(h2.now(), 3000) << "it waited for the phx_close, but not for ever";
+    EXPECT_EQ(b.room->socketManager().socketCount(), 0u);
+    ASSERT_TRUE(h2.Until([&] { return h2.A().room->Players().size() == 1; }));
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes of a batch as another client's flush makes them.
+std::vector<uint8_t> Batch(const std::vector<std::pair<uint16_t, std::vector<uint8_t>>>& events, int extraLength = 0) {
+    Ovani::CombinedEventsParameter batch;
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const uint16_t length = static_cast<uint16_t>(events[i].second.size() + (i + 1 == events.size() ? extraLength : 0));
+        batch.events->push_back({events[i].first, length});
+        bytes.insert(bytes.end(), events[i].second.begin(), events[i].second.end());
+    }
+    batch.bytes = Framework::Serialize::ArraySegment(bytes);
+    Framework::MsgPackWriter w;
+    batch.PackMap(w);
+    return Ovani::MessagePack::Lz4Block::Wrap(w.Written());
+}
+
+std::vector<uint8_t> Packed(const DebugCompareParameter& p) {
+    Framework::MsgPackWriter w;
+    p.PackMap(w);
+    return w.ToArray();
+}
+
+TEST_F(RoomTest, ReceivedEventsAreCheckedBeforeTheyRun) {
+    ASSERT_TRUE(h_.MakeRoom());
+    AppNetworkManager& b = *h_.B().room;
+    Engine::LogCapture log;
+    auto& runs = transcripts_[1].runs;
+    // A batch with an unregistered code in the middle runs the others at the right offsets.
+    b.OnGameEventBinary(1, Batch({{1000, Packed(Event("a"))}, {1999, {0x80, 0x80}}, {1000, Packed(Event("b"))}}), "uA");
+    // A batch whose last slice runs past its bytes stops there; the ones before it ran.
+    b.OnGameEventBinary(1, Batch({{1000, Packed(Event("c"))}, {1000, Packed(Event("d"))}}, 5), "uA");
+    // An undecodable batch is dropped whole; the queue goes on.
+    b.OnGameEventBinary(1, {0xc9, 0x00, 0x00, 0x00, 0x05, 0x63, 0xd2, 0x7f, 0xff, 0xff, 0xff}, "uA");
+    // Events from someone who is not a member are not acted on.
+    b.OnGameEventBinary(1000, Packed(Event("forged")), "uX");
+    b.OnGameEventBinary(2, {0xb6, 'O', 'v', 'a', 'n', 'i', '.', 'G', 'a', 'm', 'e', 'S', 't', 'a', 't', 'e', 'I', 'D', '.', 'W', 'a', 'i', 't'}, "uX");
+    b.OnGameEventBinary(1000, Packed(Event("last")), "uC");
+    h_.B().Do([&] { b.ProcessReceivedEvents(); });
+    std::vector<std::string> tags;
+    for (const auto& r : runs) tags.push_back(r.substr(0, r.find('@')));
+    EXPECT_EQ(tags, (std::vector<std::string>{"uA:a", "uA:b", "uA:c", "uC:last"}));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] 未登録のEvent eventCode: 1999"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] CombinedEvents slice out of range"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] CombinedEvents could not be read"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "senderId: uX"));
+    EXPECT_EQ(b.waitingStates().count("Ovani.GameStateID.Wait"), 0u);
+    // What was queued for a room that is left never runs afterwards.
+    b.OnGameEventBinary(1000, Packed(Event("stale")), "uA");
+    h_.B().Do([&] { b.Disconnect(); });
+    h_.B().Do([&] { b.ProcessReceivedEvents(); });
+    EXPECT_EQ(runs.size(), 4u);
+}
+
+TEST_F(RoomTest, HostAndAnotherMemberLostTogetherIsTheHostLoss) {
+    ASSERT_TRUE(h_.MakeRoom());
+    // C's slot comes before the host's; both leave while B loads.
+    for (auto& c : h_.clients()) c->fakes.order->Set({{"uC", "Carol"}, {"uA", "Alice"}, {"uB", "Bob"}, {"uB", "Bob"}});
+    RoomClient& b = h_.B();
+    b.Do([&] { b.room->OnLoadingBegin(); });
+    h_.rooms().DropConnections("uC");
+    h_.rooms().DropConnections("uA");
+    ASSERT_TRUE(h_.Until([&] { return b.room->Players().size() == 1; }));
+    EXPECT_TRUE(b.fakes.dialogs->dialogs.empty()) << "no checks while loading";
+    b.Do([&] { b.room->OnLoadingEnd(); });
+    EXPECT_EQ(b.fakes.dialogs->last(), AppNetworkManager::MSG_HOST_PLAYER_LEFT);
+    EXPECT_EQ(b.fakes.order->slots[0].UserId, "uC") << "no take-over without a host";
+    EXPECT_EQ(b.fakes.director->pauses, 0) << "the battle has not started";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoomStandInErrorsTest, JoinAndPushErrorsInEachStatusEncoding) {
+    using OvaniTest::StatusEncoding;
+    struct Case {
+        StatusEncoding encoding;
+        bool joinReadsIt;  // a join error reads only the uint 32 form
+        bool pushReadsIt;  // a push error reads any integer form or decimal text
+    };
+    const std::vector<Case> cases = {
+        {StatusEncoding::Uint32, true, true}, {StatusEncoding::Uint16, false, true}, {StatusEncoding::Uint8, false, false},
+        {StatusEncoding::Int32, false, true}, {StatusEncoding::Text, false, true},   {StatusEncoding::Absent, false, false},
+    };
+    for (const Case& c : cases) {
+        RoomHarness h;
+        RoomClient& a = h.Add("tokA", "uA", "Alice");
+        // A status of 3001 fits the uint 8 form only as its low byte, which names no status.
+        const uint32_t status = c.encoding == StatusEncoding::Uint8 ? 200 : 3001;
+        h.rooms().FailNext("phx_join", {status, c.encoding});
+        Ovani::Data::Game::Room probe;
+        probe.Id = "probe";
+        auto channel = std::make_shared<Ovani::Socket::Channel::GameChannel>(*a.room, probe, a.room->selfPlayer());
+        std::vector<std::optional<Ovani::ErrorStatus>> joinErrors;
+        channel->ChannelJoinError.push_back([&](const Ovani::Network::ErrorStatusEventArgs& e) { joinErrors.push_back(e.ErrorStatus); });
+        ASSERT_TRUE(a.Do([&] { return a.room->socketManager().AddChannel(Ovani::Network::SocketManager::SocketType::User, channel); }));
+        ASSERT_TRUE(h.Until([&] { return !joinErrors.empty(); }));
+        EXPECT_EQ(joinErrors[0].has_value(), c.joinReadsIt) << static_cast<int>(c.encoding);
+
+        ASSERT_TRUE(h.MakeRoom());
+        h.rooms().FailNext("send_stamp", {2040, c.encoding});
+        auto wait = a.Do([&] { return a.room->joinedGameChannel()->SendStamp(3); });
+        ASSERT_TRUE(h.Until([&] { return wait->IsDone(); }));
+        ASSERT_TRUE(wait->Error().has_value());
+        EXPECT_EQ(wait->Error()->Status.has_value(), c.pushReadsIt) << static_cast<int>(c.encoding);
+        if (c.pushReadsIt) {
+            EXPECT_EQ(*wait->Error()->Status, Ovani::ErrorStatus::UnderMaintenance);
+        }
+    }
+}
+
+}  // namespace

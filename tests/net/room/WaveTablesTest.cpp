@@ -1,0 +1,107 @@
+// Wave assets written by python3 (msgpack and lz4.block, tests/fixtures/waves/write_wave.py)
+// decode into the stage and wave table records; the decoder's limits refuse what no wave holds.
+#include <gtest/gtest.h>
+
+#include "net/room/tables/WaveTables.h"
+#include "serialization/ExternalTool.h"
+#include "serialization/MessagePackError.h"
+#include "serialization/MessagePackSerializer.h"
+#include "serialization/resolvers/GeneratedResolver.h"
+
+namespace {
+
+namespace T = Ovani::Table;
+namespace MP = Ovani::MessagePack;
+
+std::vector<uint8_t> WriteWave(const std::string& kind, uint32_t id) {
+    char dir[] = "/tmp/ovani-waves-XXXXXX";
+    if (!mkdtemp(dir)) throw std::runtime_error("no temporary folder");
+    OvaniTest::RunCommand(std::string("/usr/bin/python3 " OVANI_FIXTURES_DIR "/waves/write_wave.py ") + dir + " " + kind);
+    const std::string path = std::string(dir) + "/" + T::WaveAssetAddress(id);
+    auto bytes = OvaniTest::ReadFile(path);
+    OvaniTest::RunCommand(std::string("rm -rf ") + dir);
+    return bytes;
+}
+
+int N(Ovani::ObjectID id) { return static_cast<int>(id); }
+
+TEST(WaveTables, TheSampleWaveDecodesToItsRecords) {
+    Ovani::MessagePackResolverSetup::RegisterResolver();
+    EXPECT_EQ(T::WaveAssetAddress(100), "Wave/100.bytes");
+    const auto bytes = WriteWave("sample", 100);
+    ASSERT_GE(bytes.size(), 64u);
+    EXPECT_EQ(bytes[0], 0xc9);  // LZ4-wrapped
+    const T::WaveItem wave = T::DecodeWaveItem(bytes);
+
+    EXPECT_TRUE(wave.IsHpGuageHideBoss);
+    EXPECT_EQ(wave.WaveClearCondition, Ovani::WaveClearConditions::BossDead);
+    EXPECT_FALSE(wave.BossWaveAddGroupIndexes.has_value());
+    // A non-empty array of boss kinds stands in place of the single one.
+    EXPECT_EQ(N(wave.BossObjectID), 5);
+    ASSERT_TRUE(wave.BossObjectIDArray.has_value());
+    EXPECT_EQ(N(wave.BossObjectIDArray->at(1)), 8);
+
+    ASSERT_TRUE(wave.EnemyPositionTable && wave.EnemyPositionTable->_list);
+    const auto& group = wave.EnemyPositionTable->_list->at(0);
+    EXPECT_EQ(group.id, 0);
+    EXPECT_EQ(group.EntityName, "group0");
+    EXPECT_EQ(group.FormationChangeTime, 2.0f);
+    const auto& root = group.PositionRoots->at(0);
+    EXPECT_EQ(root.ChildOffsetPosition, Engine::Vector3(0, 0.5f, 0));
+    EXPECT_EQ(root.ObjectIDInfo->EnemyParameterTableID, 2001u);
+    EXPECT_EQ(root.ObjectIDInfo->Level, 1u);
+    EXPECT_TRUE(root.ObjectIDInfo->IsBoss);
+    EXPECT_EQ(root.ObjectIDInfo->TurnAttackInfoArray->at(0).Param->EnemyTurnSkillTableID, 5001u);
+    EXPECT_EQ(root.ObjectIDInfo->EnemyObstacleTableIDArray, std::vector<uint32_t>{300});
+    const auto& moves = root.EnemyObjectParams->at(0).MoveParamItemValue->MoveParams;
+    ASSERT_EQ(moves->size(), 2u);
+    EXPECT_EQ(moves->at(1).WaitTime, 0.5f);
+    EXPECT_EQ(moves->at(1).Ease, Framework::EasingID::EaseOut);
+    EXPECT_EQ(moves->at(1).MoveSpaceTypeID, Ovani::ObjectMeveSpaceTypeID::World);
+    EXPECT_EQ(moves->at(1).Position, Engine::Vector3(-1, 0, 3));
+
+    // Keys the editor left out read as zero, never as the constructors' defaults.
+    const auto& placed = wave.PlacementObjectTable->PlacementObjectItems->at(0);
+    EXPECT_EQ(N(placed.PlacementObjectID), 120);
+    EXPECT_EQ(placed.Scale, Engine::Vector3(0, 0, 0));
+    EXPECT_FALSE(placed.MoveParamItemValue.has_value());
+    EXPECT_EQ(T::PlacementObjectItem{}.Scale, Engine::Vector3(1, 1, 1));
+    const auto& supply = wave.SupplyItemPositionTable->_list->at(0);
+    EXPECT_EQ(supply.id, Ovani::PhaseSupplyItemPositionID::PhaseSupplyItemPosition1_1);
+    EXPECT_EQ(supply.SupplyItemRoots->at(0).LotteryBaseParam, 0);
+    EXPECT_EQ(T::SupplyItemRoot{}.LotteryBaseParam, 200);
+    EXPECT_EQ(wave.SkillItemRoot->Positions->size(), 3u);
+
+    // "id" is written after the entity's own keys.
+    const auto written = MP::MessagePackSerializer::Serialize(group);
+    EXPECT_EQ(std::string(written.end() - 4, written.end() - 1), "\xa2id");
+    EXPECT_EQ(T::DecodeWaveItem(MP::MessagePackSerializer::Serialize(wave)).EnemyPositionTable->_list->at(0).EntityName, "group0");
+}
+
+TEST(WaveTables, SmallPlainAndMissingTablesRead) {
+    Ovani::MessagePackResolverSetup::RegisterResolver();
+    const auto small = WriteWave("small", 101);
+    ASSERT_LT(small.size(), 64u);
+    EXPECT_EQ(small[0] & 0xf0, 0x80);  // unwrapped
+    const auto wave = T::DecodeWaveItem(small);
+    EXPECT_EQ(wave.WaveClearCondition, Ovani::WaveClearConditions::GroupDead);
+    EXPECT_EQ(wave.GroupIndexes, (std::vector<int32_t>{1, 2}));
+    EXPECT_FALSE(wave.EnemyPositionTable.has_value());
+    const auto none = T::DecodeWaveItem(WriteWave("nodefaults", 102));
+    EXPECT_EQ(none.WaveClearCondition, Ovani::WaveClearConditions::Invalid);  // not AllDead
+    EXPECT_FALSE(none.EnemyPositionTable.has_value());
+    EXPECT_EQ(T::WaveItem{}.WaveClearCondition, Ovani::WaveClearConditions::AllDead);
+}
+
+TEST(WaveTables, AssetsBeyondTheLimitsAreRefused) {
+    Ovani::MessagePackResolverSetup::RegisterResolver();
+    EXPECT_THROW(T::DecodeWaveItem(WriteWave("bomb", 103)), MP::MessagePackError);
+    T::WaveLimits tight;
+    tight.maxListLength = 2;  // the sample has three skill item spots
+    EXPECT_THROW(T::DecodeWaveItem(WriteWave("sample", 100), tight), MP::MessagePackError);
+    EXPECT_THROW(T::DecodeWaveItem({}), MP::MessagePackError);
+    const std::vector<uint8_t> truncated = {0x81, 0xa2, 'i'};
+    EXPECT_THROW(T::DecodeWaveItem(truncated), MP::MessagePackError);
+}
+
+}  // namespace
