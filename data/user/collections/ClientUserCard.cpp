@@ -396,8 +396,9 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     const BonusRates rates(eventsRead ? events : kNoEvent);
     const CardFilter keeps(setting.FilterSetting, rates);
     // Taken in tie-break order, the kept cards need one stable sort by their key. The event
-    // sort has no tie-breaks and keeps the given order among equal keys: its key carries the
-    // card's place below the rate, turned beforehand for a descending order.
+    // sort has no tie-breaks and keeps the given order among equal keys: its keys are noted by
+    // the cards' places and then taken in that order, so that a key is the rate alone (the rows
+    // are still read in their own order, which the filter reads fastest).
     const bool givenOrder = type == ClientUserCardListSortType::Event;
     const bool ability = type == ClientUserCardListSortType::Ability;
     std::vector<const ClientUserCardPtr*> entries;
@@ -405,16 +406,20 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     entries.reserve(cards.size());
     keys.reserve(cards.size());
     int32_t kept = 0;
-    const int placeBits = std::bit_width(cards.size());
     const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
+    constexpr uint64_t kDropped = UINT64_MAX;  // no rate reaches it
+    std::vector<uint64_t> keyAtPlace(givenOrder ? cards.size() : 0, kDropped);
     for (const CardSortIndex::Row& row : rows) {
         const ClientUserCardPtr& card = cards[row.place];
         if (!keeps.Keeps(row, *card)) continue;
         ++kept;
+        if (givenOrder) {
+            keyAtPlace[row.place] = RowKey(row, type, rates);
+            continue;
+        }
         entries.push_back(&card);
         if (!ability) {
-            const uint64_t key = RowKey(row, type, rates);
-            keys.push_back(givenOrder ? ((descending ? UINT32_MAX - key : key) << placeBits | row.place) : key);
+            keys.push_back(RowKey(row, type, rates));
             continue;
         }
         // The card stands for its first ability (0 without any) and copy k for ability k; the
@@ -429,8 +434,22 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
             keys.push_back(SortBits(category[k + 1]));
         }
     }
+    if (givenOrder) {
+        // One slot past the kept cards takes the writes of the dropped ones after the last.
+        entries.resize(static_cast<size_t>(kept) + 1);
+        keys.resize(static_cast<size_t>(kept) + 1);
+        size_t at = 0;
+        for (size_t place = 0; place < keyAtPlace.size(); ++place) {
+            const uint64_t key = keyAtPlace[place];
+            entries[at] = &cards[place];
+            keys[at] = key;
+            at += key != kDropped;  // a dropped card's slot is taken by the next kept one
+        }
+        entries.resize(static_cast<size_t>(kept));
+        keys.resize(static_cast<size_t>(kept));
+    }
     // The entries are copied once, in their sorted order.
-    const std::vector<uint32_t> order = StableOrder(keys, descending && !givenOrder);
+    const std::vector<uint32_t> order = StableOrder(keys, descending);
     DisplayClientUserCardList out;
     out.cards_.reserve(order.size());
     for (const uint32_t j : order) out.cards_.push_back(*entries[j]);

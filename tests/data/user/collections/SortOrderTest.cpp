@@ -173,12 +173,17 @@ TEST(CardSortOrder, FilteredCardsKeepTheRuleAndTheirCount) {
     setting.FilterSetting.FilterCardRarities = {1, 2, 70};
     setting.FilterSetting.FilterCardLockFlag = ListFilterFlag::False;
     setting.FilterSetting.FilterCardEventFlag = ListFilterFlag::True;
-    setting.SortSetting.SortType = Sort::Ability;
     const auto kept = ClientUserCardList::Filter(set.cards, setting.FilterSetting, set.events).CardList();
     ASSERT_FALSE(kept.empty());
-    const auto shown = ClientUserCardList::FilterAndSort(index, setting, set.events);
-    EXPECT_EQ(Names(shown.CardList()), Names(Reference(kept, Sort::Ability, false, set.events)));
-    EXPECT_EQ(shown.UniqueCount(), static_cast<int32_t>(kept.size()));
+    // Ability makes copies; Event keeps the given order among equal rates, with dropped cards
+    // on both sides of the kept ones.
+    for (Sort type : {Sort::Ability, Sort::Event}) {
+        SCOPED_TRACE("sort " + std::to_string(static_cast<int32_t>(type)));
+        setting.SortSetting.SortType = type;
+        const auto shown = ClientUserCardList::FilterAndSort(index, setting, set.events);
+        EXPECT_EQ(Names(shown.CardList()), Names(Reference(kept, type, false, set.events)));
+        EXPECT_EQ(shown.UniqueCount(), static_cast<int32_t>(kept.size()));
+    }
     for (const auto& c : kept) {
         EXPECT_TRUE(c->Rarity == 1 || c->Rarity == 2);
         EXPECT_FALSE(c->IsProtected);
