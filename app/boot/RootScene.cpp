@@ -97,6 +97,12 @@ Engine::Task<void> RootScene::SetupSystem() {
         Passed(progress, "Wait BackKeyActionManager");
         co_await WaitWithWatchdog("SystemDialogManager.IsInitialized", ReadyOf(world, Resident::SystemDialog));
         Passed(progress, "Wait SystemDialogManager");
+        // The damaged slots were kept aside by the load; the player hears of it before the
+        // title starts a new account.
+        if (save.LostDamagedSave()) {
+            ResidentServicesOf(world).OpenOkDialog(kLostSaveTitle, kLostSaveMessage);
+            Passed(progress, "Tell the damaged save");
+        }
 
         progress.stage = BootProgress::Stage::SoundStart;
         AppSoundManager::Initialize();

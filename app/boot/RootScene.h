@@ -34,6 +34,12 @@ struct BootProgress {
 class RootScene : public Engine::Component {
 public:
     static constexpr const char* kReleaseStage = "Production";
+    // Shown when both save slots were damaged: the boot goes on to the new-user road, where the
+    // data transfer can bring the account back.
+    static constexpr const char* kLostSaveTitle = "セーブデータエラー";
+    static constexpr const char* kLostSaveMessage =
+        "セーブデータが破損していたため、読み込めませんでした。\n"
+        "データ引き継ぎを行うと、以前のアカウントを復旧できます。";
     // A wait still unmet after this many seconds of real time is logged once; it goes on waiting.
     static constexpr double kWatchdogSeconds = 30.0;
 
