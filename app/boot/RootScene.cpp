@@ -97,6 +97,12 @@ Engine::Task<void> RootScene::SetupSystem() {
         Passed(progress, "Wait BackKeyActionManager");
         co_await WaitWithWatchdog("SystemDialogManager.IsInitialized", ReadyOf(world, Resident::SystemDialog));
         Passed(progress, "Wait SystemDialogManager");
+        // From here on the file store's messages reach the player as system dialogs.
+        Utility::FileUtil::OnStorageMessage().Add([&world](Utility::FileUtil::StorageMessage message) {
+            const bool low = message == Utility::FileUtil::StorageMessage::LowStorage;
+            ResidentServicesOf(world).OpenOkDialog(low ? kLowStorageTitle : kWriteErrorTitle,
+                                                   low ? kLowStorageMessage : kWriteErrorMessage);
+        });
         // The damaged slots were kept aside by the load; the player hears of it before the
         // title starts a new account.
         if (save.LostDamagedSave()) {

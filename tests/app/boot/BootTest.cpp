@@ -246,6 +246,21 @@ TEST_F(BootTest, BothSlotsDamagedAreKeptAsideAndThePlayerIsToldBeforeTheNewUserR
     }
 }
 
+// A failed checked write (a save, a master cache file) is shown as a system dialog once the boot
+// has the dialogs.
+TEST_F(BootTest, TheFileStoresMessagesReachThePlayerAsSystemDialogs) {
+    Boot();
+    ASSERT_EQ(progress().stage, BootProgress::Stage::Done);
+    using Ovani::Utility::FileUtil;
+    FileUtil::PostStorageMessage(FileUtil::StorageMessage::LowStorage);
+    FileUtil::PostStorageMessage(FileUtil::StorageMessage::WriteError);
+    Frames(2);
+    using Root = Ovani::Boot::RootScene;
+    EXPECT_EQ(log_, (std::vector<std::string>{
+                        std::string("dialog ") + Root::kLowStorageTitle + ": " + Root::kLowStorageMessage,
+                        std::string("dialog ") + Root::kWriteErrorTitle + ": " + Root::kWriteErrorMessage}));
+}
+
 TEST_F(BootTest, ReadyServicesStillTakeOneFrameEach) {
     Boot();
     // Six waits of one frame each after the first frame's storage steps, then the hand-over.
