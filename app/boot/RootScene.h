@@ -40,10 +40,8 @@ public:
     static constexpr const char* kLostSaveMessage =
         "セーブデータが破損していたため、読み込めませんでした。\n"
         "データ引き継ぎを行うと、以前のアカウントを復旧できます。";
-    // What a failed checked write of the file store (a save, a master cache file) tells the player.
-    static constexpr const char* kLowStorageTitle = "容量不足";
-    static constexpr const char* kLowStorageMessage =
-        "ストレージの空き容量が足りません\nストレージに空きをつくってから\n再度お試しください";
+    // What a failed checked write of the file store (a save, a master cache file) tells the
+    // player; too little space is told as the title's own storage check tells it.
     static constexpr const char* kWriteErrorTitle = "確認";
     static constexpr const char* kWriteErrorMessage = "データの書き込みに失敗しました\nストレージの状態を確認してください";
     // A wait still unmet after this many seconds of real time is logged once; it goes on waiting.

@@ -18,6 +18,7 @@
 #include "app/ports/IconServices.h"
 #include "app/ports/RoomConnection.h"
 #include "app/sound/SoundAssetManager.h"
+#include "app/title/TitleUIManager.h"
 #include "data/storage/FileUtil.h"
 #include "data/storage/SaveDataManager.h"
 #include "data/user/UserDataManager.h"
@@ -257,7 +258,8 @@ TEST_F(BootTest, TheFileStoresMessagesReachThePlayerAsSystemDialogs) {
     Frames(2);
     using Root = Ovani::Boot::RootScene;
     EXPECT_EQ(log_, (std::vector<std::string>{
-                        std::string("dialog ") + Root::kLowStorageTitle + ": " + Root::kLowStorageMessage,
+                        std::string("dialog ") + Ovani::TitleUIManager::TITLE_CHECK_STORAGE + ": " +
+                            Ovani::TitleUIManager::MSG_CHECK_STORAGE,
                         std::string("dialog ") + Root::kWriteErrorTitle + ": " + Root::kWriteErrorMessage}));
 }
 
