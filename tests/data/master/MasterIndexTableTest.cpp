@@ -15,16 +15,9 @@ namespace {
 
 using namespace Ovani::Master;
 using master_test::Array;
+using master_test::Ids;
 using master_test::Make;
 
-template <class List>
-std::vector<uint32_t> Ids(const List& list) {
-    std::vector<uint32_t> ids;
-    if (list) {
-        for (const auto& r : *list) ids.push_back(r->Id);
-    }
-    return ids;
-}
 
 // An item-set row: the item sets group by ItemSetId.
 template <class T>
