@@ -1,6 +1,7 @@
 #include "data/user/collections/ClientUserCard.h"
 
 #include <algorithm>
+#include <utility>
 #include <optional>
 
 #include "data/master/CardRecords.h"
@@ -409,12 +410,16 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
     constexpr uint64_t kDropped = UINT64_MAX;  // no rate reaches it
     std::vector<uint64_t> keyAtPlace(givenOrder ? cards.size() : 0, kDropped);
+    uint64_t lowest = UINT64_MAX, highest = 0;
     for (const CardSortIndex::Row& row : rows) {
         const ClientUserCardPtr& card = cards[row.place];
         if (!keeps.Keeps(row, *card)) continue;
         ++kept;
         if (givenOrder) {
-            keyAtPlace[row.place] = RowKey(row, type, rates);
+            const uint64_t key = RowKey(row, type, rates);
+            keyAtPlace[row.place] = key;
+            lowest = std::min(lowest, key);
+            highest = std::max(highest, key);
             continue;
         }
         entries.push_back(&card);
@@ -434,6 +439,26 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
             keys.push_back(SortBits(category[k + 1]));
         }
     }
+    DisplayClientUserCardList out;
+    out.uniqueCount_ = kept;
+    constexpr uint64_t kCountedSpread = 4096;
+    if (givenOrder && kept > 0 && highest - lowest < kCountedSpread) {
+        // A few rates (the usual event): counted, and the cards put straight into their places
+        // in the given order, stable by construction.
+        std::vector<uint32_t> places(static_cast<size_t>(highest - lowest) + 1, 0u);
+        auto digit = [&](uint64_t key) { return static_cast<size_t>(descending ? highest - key : key - lowest); };
+        for (const uint64_t key : keyAtPlace) {
+            if (key != kDropped) ++places[digit(key)];
+        }
+        uint32_t sum = 0;
+        for (uint32_t& p : places) sum += std::exchange(p, sum);
+        out.cards_.resize(static_cast<size_t>(kept));
+        for (size_t place = 0; place < keyAtPlace.size(); ++place) {
+            const uint64_t key = keyAtPlace[place];
+            if (key != kDropped) out.cards_[places[digit(key)]++] = cards[place];
+        }
+        return out;
+    }
     if (givenOrder) {
         // One slot past the kept cards takes the writes of the dropped ones after the last.
         entries.resize(static_cast<size_t>(kept) + 1);
@@ -450,10 +475,8 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     }
     // The entries are copied once, in their sorted order.
     const std::vector<uint32_t> order = StableOrder(keys, descending);
-    DisplayClientUserCardList out;
     out.cards_.reserve(order.size());
     for (const uint32_t j : order) out.cards_.push_back(*entries[j]);
-    out.uniqueCount_ = kept;
     return out;
 }
 
