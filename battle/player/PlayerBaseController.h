@@ -52,6 +52,12 @@ struct PlayerTransforms {
     std::vector<Engine::Ref<Engine::SceneObject>> OptionParts;
 };
 
+// The player's record in the suspend file: the field object's, and whether it had the turn.
+struct PlayerInterruptedData : ObjectInterruptedData {
+    bool IsMyTurn = false;
+    OVANI_RECORD(PlayerInterruptedData, Base<ObjectInterruptedData>(), Field("IsMyTurn", &PlayerInterruptedData::IsMyTurn));
+};
+
 class PlayerBaseController : public CharacterBaseController, public virtual Network::Ports::IPlayer {
 public:
     PlayerBaseController();
@@ -199,6 +205,11 @@ public:
     void Paused() override;
     void UnPaused() override;
     std::string GetPlayCue(const std::string& categoryName, int voiceIndex) const;
+
+    // --- the suspend file
+    void StackInterruptedData() override;
+    // A text that is not a player record restores nothing (reported).
+    void LoadInterruptedData(const std::string& originText) override;
 
     // Players are made for a battle and never pooled.
     bool DoUsePool() const override { return false; }

@@ -2,13 +2,16 @@
 // result), its voices and its display modes.
 #include <cstdio>
 
+#include "battle/field/ObjectManager.h"
 #include "battle/player/ObjectRandomPlaySE.h"
 #include "battle/player/OvaniCharacterToneShaderController.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerVoiceController.h"
 #include "battle/ports/PlayerFlowPorts.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/json/JsonUtility.h"
 #include "engine/math/Random.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -248,6 +251,42 @@ void PlayerBaseController::PlayerDamageVoice(int damageParam) {
     }
     SetForceRotation(Engine::Quaternion::identity());
     stateMachine.SetState(ObjectState::Damage);
+}
+
+// --- the suspend file -----------------------------------------------------------------------------
+
+void PlayerBaseController::StackInterruptedData() {
+    PlayerInterruptedData record;
+    record.position = transform()->position();
+    record.rotation = transform()->rotation();
+    record.scale = transform()->localScale();
+    record.life = life;
+    record.isHit = isHit;
+    record.objectBaseFlags = objectBaseFlags;
+    record.ObjectRandSeed = ObjectRandSeed;
+    record.objectState = static_cast<int32_t>(objectState);
+    record.IsMyTurn = isMyTurn;
+    if (ObjectManager* registry = objectManager()) {
+        registry->interruptedRecords().emplace_back(guid().ToString(), Engine::JsonUtility::ToJson(record));
+    }
+}
+
+void PlayerBaseController::LoadInterruptedData(const std::string& originText) {
+    // Suspend records are our own files, but they are read back like any outside text.
+    constexpr Engine::JsonLimits kLimits{64 * 1024, 8, 1024};
+    PlayerInterruptedData record;
+    try {
+        record = Engine::JsonUtility::FromJson<PlayerInterruptedData>(originText, kLimits);
+    } catch (const Engine::JsonException& e) {
+        interruptedData.reset();
+        Engine::Debug::LogError(std::string("PlayerBaseController: LoadInterruptedData: ") + e.what());
+        return;
+    }
+    interruptedData = static_cast<const ObjectInterruptedData&>(record);
+    isMyTurn = record.IsMyTurn;
+    transform()->set_position(record.position);
+    transform()->set_rotation(record.rotation);
+    nextRotation = record.rotation;
 }
 
 // --- display modes and lights --------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "battle/player/PlayerVoiceController.h"
 #include "battle/standin/PlayerStandIns.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/json/JsonUtility.h"
 #include "engine/scene/Transform.h"
 #include "support/PlayerFakes.h"
 
@@ -132,6 +133,30 @@ TEST_F(PlayerEventsTest, TheDetailedModelIsSwitchedToOnceAndTheRacketFollows) {
     p->SwitchDispMode(ModelMode::Low);
     EXPECT_TRUE(low->activeSelf());
     EXPECT_EQ(p->dispMode, ModelMode::Low);
+}
+
+TEST_F(PlayerEventsTest, TheSuspendRecordKeepsTheTurnAndThePoseAndRefusesOtherText) {
+    PlayerBaseController* p = MakePlayer(1);
+    p->isMyTurn = true;
+    Ovani::PlayerInterruptedData record;
+    record.position = Engine::Vector3(1, 0.5f, -18);
+    record.rotation = Engine::Quaternion::Euler(0, 30, 0);
+    record.life = 7;
+    record.IsMyTurn = true;
+    const std::string text = Engine::JsonUtility::ToJson(record);
+    EXPECT_LT(text.find("\"position\""), text.find("\"IsMyTurn\":true"));
+
+    PlayerBaseController* resumed = MakePlayer(1);
+    resumed->LoadInterruptedData(text);
+    EXPECT_TRUE(resumed->isMyTurn);
+    EXPECT_EQ(resumed->position(), Engine::Vector3(1, 0.5f, -18));
+    ASSERT_TRUE(resumed->interruptedData.has_value());
+    EXPECT_EQ(resumed->interruptedData->life, 7);
+
+    PlayerBaseController* other = MakePlayer(1);
+    other->LoadInterruptedData(R"({"IsMyTurn":"yes"})");
+    EXPECT_FALSE(other->isMyTurn);
+    EXPECT_FALSE(other->interruptedData.has_value());
 }
 
 }  // namespace
