@@ -20,6 +20,7 @@
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerAnimID.h"
 #include "battle/player/PlayerControl.h"
+#include "battle/player/PlayerFootStepControl.h"
 #include "battle/player/PlayerEventTypes.h"
 #include "battle/player/PlayerMoveRangeController.h"
 #include "battle/player/SwingRules.h"
@@ -85,6 +86,15 @@ public:
     Engine::Ref<Battle::JudgeGuideController> judgeGuideController;
     void SetJudgeGuide(Battle::JudgeGuideController* guide);
     void ResetJudgeGuide();
+
+    // --- footsteps: the floor's sound at the times each animation gives
+    bool isMan = true;
+    std::vector<Battle::PlayerFooStep> playerFootSteps;
+    Battle::PlayerFootStepControl playerFootStepControl;
+    // None until the stage's floor is known: then the player manager's sound for it.
+    std::optional<Battle::StageFloorMaterial> floorMaterial;
+    SoundID footStepSoundID{};
+    SoundID GetFootStepSoundID() const;
 
     // --- the racket, carried in the hand the animation needs
     Engine::Ref<Battle::WeaponBaseController> weaponController;

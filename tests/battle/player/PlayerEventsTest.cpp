@@ -135,6 +135,21 @@ TEST_F(PlayerEventsTest, TheDetailedModelIsSwitchedToOnceAndTheRacketFollows) {
     EXPECT_EQ(p->dispMode, ModelMode::Low);
 }
 
+TEST_F(PlayerEventsTest, TheRunSoundsItsStepsAtTheAnimationsTimesWithTheFloorsSound) {
+    PlayerBaseController* p = MakePlayer(1);
+    p->playerFootSteps = {{"move_run_forward", {0.2f, 0.7f}}};
+    p->playerFootStepControl.Init(p->playerFootSteps);  // the asset's steps, as creation reads them
+    EXPECT_EQ(static_cast<int>(p->footStepSoundID), 20010);  // no floor known: the beach step
+    p->Wait();
+    p->PlayAnimationAnimID(0, PlayerAnimID::move_run_forward);
+    sound->se.clear();
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        p->UpdateObject(1.0f / 30.0f);
+    }
+    EXPECT_EQ(sound->se, (std::vector<int>{20010, 20010}));
+}
+
 TEST_F(PlayerEventsTest, TheSuspendRecordKeepsTheTurnAndThePoseAndRefusesOtherText) {
     PlayerBaseController* p = MakePlayer(1);
     p->isMyTurn = true;
