@@ -257,14 +257,7 @@ void PlayerBaseController::PlayerDamageVoice(int damageParam) {
 
 void PlayerBaseController::StackInterruptedData() {
     PlayerInterruptedData record;
-    record.position = transform()->position();
-    record.rotation = transform()->rotation();
-    record.scale = transform()->localScale();
-    record.life = life;
-    record.isHit = isHit;
-    record.objectBaseFlags = objectBaseFlags;
-    record.ObjectRandSeed = ObjectRandSeed;
-    record.objectState = static_cast<int32_t>(objectState);
+    FillInterruptedData(record);
     record.IsMyTurn = isMyTurn;
     if (ObjectManager* registry = objectManager()) {
         registry->interruptedRecords().emplace_back(guid().ToString(), Engine::JsonUtility::ToJson(record));
