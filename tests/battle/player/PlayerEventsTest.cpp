@@ -11,6 +11,7 @@
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/scene/Transform.h"
+#include "battle/ports/PlayerFlowPorts.h"
 #include "support/PlayerFakes.h"
 
 namespace {
@@ -148,6 +149,33 @@ TEST_F(PlayerEventsTest, TheRunSoundsItsStepsAtTheAnimationsTimesWithTheFloorsSo
         p->UpdateObject(1.0f / 30.0f);
     }
     EXPECT_EQ(sound->se, (std::vector<int>{20010, 20010}));
+}
+
+struct RecordingFlow final : Ovani::Battle::Ports::IPlayerChangeFlow {
+    int finished = 0;
+    void set_isFinishPlayerChange(bool f) override { finished += f ? 1 : 0; }
+};
+
+TEST_F(PlayerEventsTest, ASoloEntranceEndsWithItsClipAndFinishesThePlayerChangeThenTheExitWalksOff) {
+    auto flow = std::make_shared<RecordingFlow>();
+    world_.Provide<Ovani::Battle::Ports::IPlayerChangeFlow>(flow);
+    PlayerBaseController* p = MakePlayer(1);
+    p->Appear();
+    EXPECT_TRUE(p->isMyTurn);
+    EXPECT_EQ(Layer(p, 0), Hash(PlayerAnimID::stagein));
+    EXPECT_EQ(p->position(), Engine::Vector3(-8, 0.5f, -18));
+    for (int i = 0; i < 20 && !p->IsState(ObjectState::Wait); ++i) {
+        Step();
+        p->UpdateObject(1.0f / 30.0f);
+    }
+    EXPECT_TRUE(p->IsState(ObjectState::Wait));
+    EXPECT_EQ(flow->finished, 1);
+
+    p->Disappear(false);
+    EXPECT_FALSE(p->isMyTurn);
+    EXPECT_EQ(p->position(), Engine::Vector3(-8, 0.5f, -19));
+    for (int i = 0; i < 16; ++i) p->UpdateObject(1.0f / 30.0f);
+    EXPECT_EQ(p->position(), Engine::Vector3(-8, 0.5f, -28));  // the start position, off the field
 }
 
 TEST_F(PlayerEventsTest, TheSuspendRecordKeepsTheTurnAndThePoseAndRefusesOtherText) {
