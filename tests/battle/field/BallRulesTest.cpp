@@ -188,6 +188,14 @@ TEST_F(BallRules, LifeDrain) {
     }
     ball->hitStopTimer = 0.0f;
     ball->decelerationBallSlowSpeedRate = 1.0f;
+    // While the director holds the life (a performance), only the display is refreshed.
+    battle.director->isPlayLifeStop_ = true;
+    Do([&] {
+        ball->SetLife(1500);
+        ball->UpdateLife(0.1f);
+    });
+    EXPECT_EQ(ball->life(), 1500);
+    battle.director->isPlayLifeStop_ = false;
 
     // The last 1000 units slow the ball and let it sink: at 500, halfway.
     Do([&] {
@@ -293,6 +301,102 @@ TEST_F(BallRules, DeathAndTheNextBallFromThePool) {
     EXPECT_TRUE(again->collisionObstacleList.empty());
     EXPECT_FALSE(again->IsFinish());
     EXPECT_FALSE(again->sphereCollider->isTrigger);  // this client has the turn
+}
+
+// The reflection off a wall: mirrored about the wall's normal, a heading almost straight across
+// the field turned 10° more along it, and the ball moved back to where the step began and on by
+// one step of the new heading.
+TEST_F(BallRules, ReflectionAndTheSideWallNudge) {
+    struct Case {
+        float yaw;
+        Vector3 normal;
+        float reflected;  // 0..360
+    };
+    const Case cases[] = {
+        {260.0f, {1, 0, 0}, 110.0f},   // reflected to 100°: nudged
+        {80.0f, {-1, 0, 0}, 290.0f},   // reflected to -80°: nudged to -70°
+        {300.0f, {1, 0, 0}, 60.0f},    // 60°: left alone
+        {170.0f, {0, 0, 1}, 10.0f},    // off the back: not near the crossing, left alone
+    };
+    battle.Do([&] { battle.balls->PausedAll(); });
+    for (const Case& c : cases) {
+        const Vector3 before{1.0f, 0.0f, -2.0f};
+        Do([&] {
+            ball->SetYaw(c.yaw);
+            ball->speedPower = 12.0f;
+            ball->beforePosition = before;
+            ball->set_position(before + Vector3(0.1f, 0.0f, 0.1f));
+            ball->Reflect(c.normal, false);
+        });
+        float yaw = std::fmod(Do([&] { return ball->transform()->eulerAngles().y; }) + 360.0f, 360.0f);
+        EXPECT_NEAR(yaw, c.reflected, 1e-3f) << c.yaw;
+        const Vector3 heading(std::sin(c.reflected * 0.017453292f), 0.0f, std::cos(c.reflected * 0.017453292f));
+        const Vector3 at = Do([&] { return ball->position(); });
+        EXPECT_NEAR(Vector3::Distance(at, before + heading * (12.0f / 60.0f)), 0.0f, 1e-4f) << c.yaw;
+    }
+    // Already moving away from the wall: nothing changes.
+    Do([&] {
+        ball->SetYaw(80.0f);
+        ball->Reflect(Vector3(1, 0, 0), false);
+    });
+    EXPECT_NEAR(Do([&] { return ball->transform()->eulerAngles().y; }), 80.0f, 1e-3f);
+}
+
+// The marker grows in as the ball nears the far end; the display scale follows its target a
+// tenth of the gap per hundredth of a second, after its delay; a forced scale applies at once.
+TEST_F(BallRules, MarkerAndDisplayScale) {
+    battle.Do([&] { battle.balls->PausedAll(); });
+    struct Marker {
+        float z;
+        Vector3 scale;
+        bool playing;
+    };
+    const float w = ball->makerWidthScale;
+    for (const Marker m : {Marker{2.5f, {0.5f * w, 0.5f, 1.0f}, true}, Marker{1.9f, {0.0f, 0.0f, 1.0f}, false},
+                           Marker{4.0f, {w, 1.0f, 1.0f}, true}, Marker{2.0f, {0.0f, 0.0f, 1.0f}, true}}) {
+        Do([&] {
+            ball->set_position({0.0f, 0.0f, m.z});
+            ball->UpdateMarker();
+        });
+        EXPECT_EQ(ball->markerScale, m.scale) << m.z;
+        EXPECT_EQ(ball->markerPlaying, m.playing) << m.z;
+    }
+
+    Do([&] {
+        ball->ForceDispScale(0.2f, true);
+        ball->nextDispScaleRate = 1.0f;
+        ball->DispScaleDelayTime(0.5f);
+    });
+    EXPECT_EQ(Do([&] { return ball->parentRoot->transform()->localScale(); }), ball->dispScale * 0.2f);
+    for (int i = 0; i < 50; ++i) Do([&] { ball->UpdateDispScale(0.01f); });
+    EXPECT_FLOAT_EQ(ball->dispScaleRate, 0.2f);  // still waiting out the delay
+    float gap = 1.0f - ball->dispScaleRate;
+    for (int i = 0; i < 5; ++i) {
+        Do([&] { ball->UpdateDispScale(0.01f); });
+        const float now = 1.0f - ball->dispScaleRate;
+        EXPECT_NEAR(now, gap * 0.9f, 1e-5f) << i;
+        gap = now;
+    }
+    EXPECT_FLOAT_EQ(ball->circleShadowScale, ball->dispScaleRate);
+}
+
+TEST_F(BallRules, ColoursByAttribute) {
+    const auto* red = battle.balls->GetColorTable(Ovani::AttributeID(2));
+    ASSERT_NE(red, nullptr);
+    EXPECT_FLOAT_EQ(red->BeginBlinkColor.r, 1.0f);
+    EXPECT_FLOAT_EQ(red->BeginBlinkColor.g, 0.3f);
+    EXPECT_EQ(battle.balls->GetColorTable(Ovani::AttributeID(42)), nullptr);
+    // Two sets for one attribute: the first counts.
+    auto table = std::make_shared<Ovani::BallColorTable>();
+    table->list.resize(2);
+    table->list[0].id = table->list[1].id = Ovani::AttributeID(3);
+    table->list[0].JustStartColor = Engine::Color(0.1f, 0.2f, 0.3f, 1.0f);
+    table->list[1].JustStartColor = Engine::Color(0.9f, 0.9f, 0.9f, 1.0f);
+    const auto kept = battle.balls->ballColorTable;
+    battle.balls->ballColorTable = table;
+    ASSERT_NE(battle.balls->GetColorTable(Ovani::AttributeID(3)), nullptr);
+    EXPECT_FLOAT_EQ(battle.balls->GetColorTable(Ovani::AttributeID(3))->JustStartColor.r, 0.1f);
+    battle.balls->ballColorTable = kept;
 }
 
 // A pose that is not a number never reaches the field: the ball goes back to its last whole

@@ -8,6 +8,8 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/TimeUtility.h"
 #include "battle/flow/GameStates.h"
+#include "engine/scene/Templates.h"
+#include "support/RoomFakes.h"
 #include "engine/loop/FrameClock.h"
 
 namespace battle_test {
@@ -175,6 +177,31 @@ TEST(GameManager, ASecondTeardownDoesNothingMore) {
     const int lateUpdates = battle.standIns->cameras->lateUpdates;
     battle.Frames(3);
     EXPECT_EQ(battle.standIns->cameras->lateUpdates, lateUpdates);
+}
+
+// A director whose loading fails says so in a dialog and leaves the battle; it never starts
+// a battle that cannot run.
+TEST(GameManager, AFailedLoadIsReportedAndLeavesTheBattle) {
+    BattleWorld battle;
+    auto dialogs = std::make_shared<OvaniTest::FakeRoomDialogs>();
+    battle.Do([&] {
+        battle.world().Provide<Ovani::Network::Ports::IRoomDialogs>(dialogs);
+        Engine::Templates::Current().Unregister(Ovani::ObjectManager::kTemplateAddress);
+        Ovani::AppNetworkManager::Current().OnLoadingBegin();
+    });
+    EXPECT_THROW(battle.Load([&] { battle.Frames(1); }), std::runtime_error);
+    ASSERT_NE(battle.director, nullptr);
+    EXPECT_TRUE(battle.director->creation().IsCompleted());
+    EXPECT_FALSE(battle.director->isResourcesLoaded);
+    EXPECT_TRUE(battle.Do([&] { return battle.director->IsExit(); }));
+    ASSERT_EQ(dialogs->dialogs.size(), 1u);
+    EXPECT_EQ(dialogs->dialogs[0].title, "エラー");
+    EXPECT_EQ(dialogs->dialogs[0].message, "バトルの読み込みに失敗しました");
+    battle.Frames(5);
+    EXPECT_EQ(battle.director->CurrentState(), GameStateID::Invalid);
+    EXPECT_EQ(battle.standIns->cameras->lateUpdates, 0);
+    ASSERT_TRUE(dialogs->dialogs[0].onOk);
+    battle.Do([&] { dialogs->dialogs[0].onOk(); });  // to the out-game (no transition here)
 }
 
 TEST(TimeUtility, RatesStayWithinOneAndTheEndRunsOnceAFrameLater) {

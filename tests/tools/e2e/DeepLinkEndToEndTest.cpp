@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ClientSession.h"
+#include "SessionSupport.h"
 #include "ScriptedPlayer.h"
 #include "app/boot/ApplicationManager.h"
 #include "app/system/dialog/SystemDialogController.h"
@@ -28,12 +29,7 @@ using Ovani::Utility::UserDataManager;
 
 constexpr long long kFrameBudget = 600;
 
-OvaniClient::SessionOptions Options() {
-    OvaniClient::SessionOptions o;
-    o.fixtures = OVANI_FIXTURES_DIR;
-    o.seed = 1;
-    return o;
-}
+OvaniClient::SessionOptions Options() { return e2e_test::FixtureOptions(); }
 
 // The player's account on the device, booted to the out-game.
 void BootToOutGame(ClientSession& client) {
