@@ -189,6 +189,15 @@ public:
     virtual void ClampSpeedPower();
     virtual void ResetJudge();
 
+    // --- the racket return (BallReturn.cpp): the swing has set the judgement and its rate
+    void ReturnBall(float angle, int32_t chargeStage, bool isFlick);
+    void InitStopTimer();
+    void InitStopTimerContinuousAttack();
+    bool IsStopTimer() const { return stopTimer.has_value(); }
+    // The ability manager's ball speed carried by this ball (UpBallSpeed minus DownBallSpeed
+    // effects), in thousandths; none until the abilities come.
+    int32_t abilityBallSpeedSum = 0;
+
     // --- obstacles and piercing: the obstacle rules fill these in
     virtual void EnterObstacle(ObjectBaseController* /*obstacle*/) {}
     virtual void StayObstacle(ObjectBaseController* /*obstacle*/) {}

@@ -223,6 +223,23 @@ BallBaseController* BallManager::FindBall(const Engine::Guid& guid) const {
     return dynamic_cast<BallBaseController*>(FindRegistered(guid));
 }
 
+BallReturnTuning BallManager::ReturnTuning() const {
+    BallReturnTuning t = racketTuning;
+    t.justSpeed = justSpeed;
+    t.goodSpeed = goodSpeed;
+    t.lateNearSpeed = lateNearSpeed;
+    t.lateFarSpeed = lateFarSpeed;
+    t.charge1JustSpeed = charge1JustSpeed;
+    t.charge2JustSpeed = charge2JustSpeed;
+    t.missSpeed = missSpeed;
+    t.hitStopTime = hitStopTime;
+    t.minBallSpeed2 = minBallSpeed2;
+    t.maxBallSpeed2 = maxBallSpeed2;
+    t.minSlowDownBaseSpeed = minSlowDownBaseSpeed;
+    t.maxSlowDownBaseSpeed = maxSlowDownBaseSpeed;
+    return t;
+}
+
 std::vector<BallBaseController*> BallManager::ControlBalls() const {
     std::vector<BallBaseController*> out;
     for (const auto& ref : controlBallLists_) {

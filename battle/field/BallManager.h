@@ -16,6 +16,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/field/FieldObjectTables.h"
 #include "battle/field/BallRegisters.h"
+#include "battle/field/BallReturnRules.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "engine/core/Members.h"
 #include "engine/math/Vector.h"
@@ -78,6 +79,9 @@ public:
     float markerZValueBegin = 2.0f, markerZValue = 3.0f;
     int32_t transfixCount = 1;
     float hitStopTime = 0.1f;
+    // The racket stops and the hit-angle limits; the speeds above are the table's.
+    BallReturnTuning racketTuning;
+    BallReturnTuning ReturnTuning() const;
     float damageHitStopTime = 0.5f;
     Engine::Vector3 defaultOffset{0.0f, 0.0f, 1.2167f};
     float specialMoveResourceDisappearDuration = 1.0f;

@@ -61,6 +61,15 @@ void PlayerBaseController::Awake() {
     for (const std::string& name : backHandAnimationName) {
         if (auto id = Battle::ParsePlayerAnimID(name)) backHandHashList.push_back(Battle::HashOf(*id));
     }
+    footStepSoundID = GetFootStepSoundID();
+    playerFootStepControl.Init(playerFootSteps);
+}
+
+SoundID PlayerBaseController::GetFootStepSoundID() const {
+    constexpr int32_t kFootManBeach = 20010;  // se_foot_man_beach: a stage without a known floor
+    const PlayerManager* manager = Manager();
+    if (!floorMaterial || !manager) return static_cast<SoundID>(kFootManBeach);
+    return manager->GetFootStepSoundId(isMan, *floorMaterial);
 }
 
 // --- animation -----------------------------------------------------------------------------------
@@ -221,6 +230,9 @@ void PlayerBaseController::UpdateObject(float deltaTime) {
         continuousAttackTimer.reset();
         ContinuousAttack();
     }
+    if (const Engine::SimpleAnimator* a = Animator()) {
+        if (playerFootStepControl.Update(playerAnimHashID[0], a->CurrentTime(0), a->GetDuration(0))) Battle::PlaySE(footStepSoundID, 1.0f, GetPan());
+    }
     if (continuousAttackTimer) {
         continuousAttackTimer->Update(deltaTime);
         if (continuousAttackTimer->IsFinish()) continuousAttackTimer.reset();
@@ -367,7 +379,7 @@ void PlayerBaseController::InitContinuousAttackTimer() {
 }
 
 void PlayerBaseController::InitAttack() {
-    Battle::PlaySE(static_cast<SoundID>(kSoundSwingMiss), 1.0f);
+    Battle::PlaySE(static_cast<SoundID>(kSoundSwingMiss), 1.0f, GetPan());
     attackJudgeID = JudgeID::Invalid;
     attackRotateTimer.reset();
     isBackHandAttack = false;
@@ -384,7 +396,7 @@ void PlayerBaseController::InitAttack() {
         attackRotate = d.sqrMagnitude() > 0.0f ? Engine::Quaternion::LookRotation(d) : Engine::Quaternion::identity();
         attackLength = d.magnitude();
         attackJudgeID = ball->judgeID();
-        if (attackJudgeID == JudgeID::LateBackFar) Battle::PlaySE(static_cast<SoundID>(kSoundSliding), 1.0f);
+        if (attackJudgeID == JudgeID::LateBackFar) Battle::PlaySE(static_cast<SoundID>(kSoundSliding), 1.0f, GetPan());
         AttackVoice();
     } else {
         attackRotate = Engine::Quaternion::identity();
@@ -402,7 +414,7 @@ void PlayerBaseController::InitAttack() {
         PlayAnimationAnimID(0, swing.animation);
     }
     if (live) {
-        if (const int32_t hit = Rules::HitSoundId(attackJudgeID)) PlayOneShot(static_cast<SoundID>(hit));
+        if (const int32_t hit = Rules::HitSoundId(attackJudgeID)) Battle::PlaySE(static_cast<SoundID>(hit), 1.0f, GetPan());
     }
     SetForceRotation(attackRotate);
 }

@@ -7,8 +7,7 @@
 
 #include "battle/BattleRoom.h"
 #include "battle/field/BallBaseController.h"
-#include "battle/player/JudgeGuideController.h"
-#include "battle/player/JudgeGuideJustFrameController.h"
+#include "battle/player/PlayerStage.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
@@ -23,35 +22,12 @@ namespace {
 using Engine::Vector2;
 using Engine::Vector3;
 using Framework::Touch::TouchGesture;
-using Framework::Touch::TouchParameter;
 using Ovani::JudgeID;
 using Ovani::ObjectState;
 using Ovani::PlayerBaseController;
 using Ovani::PlayerManager;
 using Ovani::Battle::PlayerAnimID;
-
-Ovani::Battle::JudgeGuideController* MakeGuide() {
-    Engine::SceneObject* g = Engine::SceneObject::Create("JudgeGuide");
-    g->SetActive(false);
-    auto* guide = g->AddComponent<Ovani::Battle::JudgeGuideController>();
-    Engine::SceneObject* frame = g->CreateChild("JustFrame");
-    auto* just = frame->AddComponent<Ovani::Battle::JudgeGuideJustFrameController>();
-    just->scaleRoot = frame->CreateChild("Scale")->transform();
-    guide->judgeGuideJustFrameController = just;
-    guide->rootTransform = g->CreateChild("Root")->transform();
-    guide->lateNearPositionOffsetRate = Vector3(0, 0, -0.8f);
-    guide->earlyPositionOffsetRate = Vector3(0, 0, 1.2f);
-    guide->lateFarPositionOffsetRate = Vector3(0, 0, 1.5f);
-    g->SetActive(true);
-    return guide;
-}
-
-TouchParameter Touch(TouchGesture gesture, Vector2 at) {
-    TouchParameter t(0, at);
-    t.Gesture = gesture;
-    t.Position = at;
-    return t;
-}
+using OvaniTest::Touch;
 
 float HalfOf(float v) { return Engine::HalfBitsToFloat(Engine::FloatToHalfBits(v)); }
 
@@ -101,7 +77,7 @@ TEST(PlayerRoom, TheTurnPlayersSwingAndRunAreReplayedOnTheOtherWorld) {
         room.battle(w).Do([&] {
             managers[w]->SetCurrentPlayerController(0);
             PlayerBaseController* p = managers[w]->Players()[0];
-            p->SetJudgeGuide(MakeGuide());
+            p->SetJudgeGuide(OvaniTest::MakeJudgeGuide());
             p->isMyTurn = true;
             p->transform()->set_position(Vector3());
         });
