@@ -54,7 +54,8 @@ Engine::Task<std::shared_ptr<const Api::Schedule::TutorialQuestsResponse>> Reque
 }
 
 // Instantiates a template and waits; the error names the address.
-Engine::Task<std::string> Instantiate(const std::string& address, Engine::Ref<Engine::SceneObject>* made = nullptr) {
+// Parameters by value: a coroutine outlives the caller's temporaries.
+Engine::Task<std::string> Instantiate(std::string address, Engine::Ref<Engine::SceneObject>* made = nullptr) {
     auto* assets = AssetSystem::AssetManager::Instance();
     if (!assets) co_return "no asset service for " + address;
     AssetSystem::HandlePtr handle = assets->InstantiateAsync(address);
@@ -64,9 +65,11 @@ Engine::Task<std::string> Instantiate(const std::string& address, Engine::Ref<En
     co_return std::string();
 }
 
-Engine::Task<std::string> LoadAdditive(const std::string& name) {
+Engine::Task<std::string> LoadAdditive(std::string name) {
     auto operation = Engine::SceneManager::Current().LoadSceneAsync(name, Engine::LoadSceneMode::Additive);
-    co_await Engine::WaitUntil([operation] { return operation->isDone(); });
+    std::function<bool()> loaded = [operation] { return operation->isDone(); };
+    auto wait = Engine::WaitUntil(std::move(loaded));
+    co_await wait;
     if (operation->failed()) co_return "the scene " + name + " could not be loaded";
     co_return std::string();
 }
@@ -305,7 +308,9 @@ Engine::Task<std::string> GameScene::Load() {
     }
     if (!instances) co_return std::string("the battle screen scene holds no template instances");
     const Engine::Ref<AssetSystem::AssetInstanceController> held(instances);
-    co_await Engine::WaitUntil([held] { return !held || held->HasInstances(); });
+    std::function<bool()> made = [held] { return !held || held->HasInstances(); };
+    auto madeWait = Engine::WaitUntil(std::move(made));
+    co_await madeWait;
     if (!self) co_return std::string();
     if (!held) co_return std::string("the battle screen went before its instances were made");
     Step();
