@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "battle/field/ObjectTypeManager.h"
+#include "engine/core/Guid.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/ports/EnemyPorts.h"
@@ -92,17 +94,34 @@ public:
     std::vector<Ports::IFieldObject*> GetPlacementObjectListById(int32_t objectId) override;
 };
 
-// The skill queue: what was picked up, by whom, in order.
+// The enemy turn skills of the world's master data.
+class EnemyTurnSkillTableStandIn final : public Ports::IEnemyTurnSkillTable {
+public:
+    std::optional<int32_t> GetEnemyTurnSkillEnemySkillId(uint32_t enemyTurnSkillID) const override;
+};
+
+// The skill queue: what was picked up, by whom, in order. Of the enemies' skills it acts only on
+// the deck attack: the turn player's client sends the deck damage of the turn skill's first
+// parameter, in the attacking enemy's attribute; every other skill does nothing until the
+// enemy skills are built.
 class SkillManagerStandIn final : public Ports::ISkillManager {
 public:
     struct Pick {
         Ports::IItem* item;
         Ports::IBall* ball;
     };
+    explicit SkillManagerStandIn(Engine::World& world) : world_(world) {}
     std::vector<Pick> queued;
-    void ActuateEnemySkill(int32_t, const ActuateSkillParam&) override {}
+    // The attributes of the enemies the deck attack may come from (the enemies note theirs).
+    void SetEnemyAttribute(const Engine::Guid& enemy, AttributeID attribute);
+    AttributeID EnemyAttribute(const Engine::Guid& enemy) const;
+    void ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) override;
     void Enqueue(Ports::IItem* item, Ports::IBall* ball) override { queued.push_back({item, ball}); }
     void ExecQue() override {}
+
+private:
+    Engine::World& world_;
+    std::vector<std::pair<Engine::Guid, AttributeID>> enemyAttributes_;
 };
 
 // A one-wave quest of four cards.
