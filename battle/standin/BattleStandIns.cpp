@@ -45,6 +45,8 @@ void BattleStandIns::Install() {
     cameras->Build(scene);
     world.Provide<Ports::IPlayerManager>(players);
     world.Provide<Ports::IEnemyManager>(enemies);
+    world.Provide<BattlePorts::IEnemyTurnAttacks>(enemies);
+    world.Provide<Ports::IEnemyPositionManager>(enemies);
     world.Provide<Ports::IBulletManager>(bullets);
     world.Provide<Ports::IItemManager>(items);
     world.Provide<Ports::IPlacementObjectManager>(placements);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "battle/field/ObjectBaseController.h"
+#include "battle/standin/BasicEnemyStandIn.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
@@ -18,6 +19,31 @@ KindManagerStandIn::KindManagerStandIn(Engine::World& world, ObjectTypeID type) 
 }
 
 KindManagerStandIn::~KindManagerStandIn() { ObjectTypeManagers::Clear(world_, type_, this); }
+
+namespace {
+template <class Keep>
+BattlePorts::IEnemyTurnAttacks::Enemies BasicEnemies(const ObjectTypeManager& manager, Keep keep) {
+    BattlePorts::IEnemyTurnAttacks::Enemies out;
+    for (const auto& ref : manager.objects()) {
+        if (auto* enemy = dynamic_cast<BasicEnemyStandIn*>(ref.get()); enemy && keep(*enemy)) out.push_back(enemy);
+    }
+    return out;
+}
+}  // namespace
+
+BattlePorts::IEnemyTurnAttacks::Enemies EnemyManagerStandIn::UpdateTurnAttackDecCountEnemy() {
+    // Every live enemy counts down, whether or not an attack of its falls due.
+    return BasicEnemies(*this, [](BasicEnemyStandIn& e) { return !e.IsState(ObjectState::Dead) && e.DecTurnAttackCount(); });
+}
+
+std::optional<BattlePorts::IEnemyTurnAttacks::Enemies> EnemyManagerStandIn::GetAliveEnemies(int32_t groupIndex) const {
+    if (!HasGroup(groupIndex)) return std::nullopt;
+    return BasicEnemies(*this, [&](BasicEnemyStandIn& e) { return e.groupIndex == groupIndex && !e.IsState(ObjectState::Dead); });
+}
+
+BattlePorts::IEnemyTurnAttacks::Enemies EnemyManagerStandIn::GetDeadEnemies(int32_t groupIndex) const {
+    return BasicEnemies(*this, [&](BasicEnemyStandIn& e) { return e.groupIndex == groupIndex && e.IsState(ObjectState::Dead); });
+}
 
 std::vector<Ports::ISkillItem*> ItemManagerStandIn::skillItemLists() {
     std::vector<Ports::ISkillItem*> out;
