@@ -14,6 +14,11 @@ void BasicEnemyStandIn::Initialize() {
     isHit = true;
 }
 
+void BasicEnemyStandIn::Start() {
+    CharacterBaseController::Start();
+    isHit = true;
+}
+
 void BasicEnemyStandIn::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
                               const std::vector<Table::EnemyTurnAttackInfo>& attacks) {
     life = std::max(lifeMax, 1);
@@ -59,6 +64,16 @@ void BasicEnemyStandIn::OnTurnAttack(int32_t index, bool deck, bool strong, bool
 
 void BasicEnemyStandIn::ApplyRandaDamage(int32_t damage, bool /*isCritical*/, bool isKill) {
     Damage(damage, Engine::Vector3(), true, isKill || damage >= life);
+}
+
+void BasicEnemyStandIn::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
+    if (IsState(ObjectState::Dead)) return;
+    const int32_t before = life;
+    CharacterBaseController::Damage(damage, force, isChangeDamage, isChangeDead);
+    if (life == before) return;  // held: no hit
+    // A ball passing through counts once: it meets no hittable enemy until the window is over.
+    if (const ObjectManager* registry = objectManager()) SetInvincibleTimer(registry->invincibleTime);
+    if (auto* director = GameManager()) director->AddComboCount(1, static_cast<uint32_t>(std::max(damageValue, 0)));
 }
 
 void BasicEnemyStandIn::Dead(int32_t damage, const Engine::Vector3& force) {

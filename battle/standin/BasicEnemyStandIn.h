@@ -48,11 +48,16 @@ public:
     bool IsDefenceable(Engine::Vector3&, bool) override { return false; }
     bool IsDisAppeared() const override { return IsState(ObjectState::Dead); }
 
+    // A hit adds one to the director's combo with its damage (a character that takes no damage
+    // adds nothing).
+    void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
     // Dies and leaves the field at the end of the frame.
     void Dead(int32_t damage, const Engine::Vector3& force) override;
 
 protected:
+    // Hittable as soon as it stands on the field.
     void Initialize() override;
+    void Start() override;
 };
 
 }  // namespace Ovani::Battle

@@ -105,4 +105,25 @@ TEST(BasicEnemyStandIn, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField) 
     EXPECT_EQ(b.battle.director->deckHp->DeckHp, 1000);
 }
 
+TEST(BasicEnemyStandIn, ABallOnItDealsTheDrawnDamageAndCountsOneCombo) {
+    EnemyBattle b(3);
+    ASSERT_NE(b.enemy, nullptr);
+    b.battle.Do([&] {
+        b.enemy->SetUp(5000, AttributeID::Blue, 0, 0, {DeckAttack(3)});
+        b.enemy->transform()->set_position({0, 0, 3});
+    });
+    b.battle.ForcePlay();
+    Ovani::BallBaseController* ball = b.battle.EnterBall({0, 0, 0}, 0.0f, 20000, 10.0f);
+    ASSERT_NE(ball, nullptr);
+    b.battle.Do([&] { ball->attackPower = 1234; });
+    for (int i = 0; i < 60 && b.enemy->life == 5000; ++i) b.battle.Frames(1);
+    b.battle.Frames(3);  // through it: still one hit
+    // Attack 1234 at the combo's 1000 with a spread below 50 per mille.
+    const int32_t dealt = 5000 - b.enemy->life;
+    EXPECT_GE(dealt, 1234);
+    EXPECT_LE(dealt, 1294);
+    EXPECT_EQ(b.battle.director->deckHp->ComboCount(), 1u);
+    EXPECT_EQ(b.battle.director->deckHp->TotalHitDamage(), static_cast<uint32_t>(dealt));
+}
+
 }  // namespace
