@@ -8,6 +8,7 @@
 #include "battle/player/PlayerVoiceController.h"
 #include "battle/ports/PlayerFlowPorts.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "framework/input/TouchManager.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
@@ -201,6 +202,16 @@ void PlayerBaseController::OnTouchEvent(const Framework::Touch::TouchParameter& 
     const auto* director = GameManager();
     if (!director || !director->IsMyTurn() || !director->isPlay() || !judgeGuideController.get()) return;
     playerControl->TouchEvent(parameter);
+}
+
+void PlayerBaseController::OnEnable() {
+    CharacterBaseController::OnEnable();
+    if (auto* touches = Framework::Touch::TouchManager::Instance()) touches->OnTouchEvent.Add({this, &PlayerBaseController::OnTouch});
+}
+
+void PlayerBaseController::OnDisable() {
+    if (auto* touches = Framework::Touch::TouchManager::Instance()) touches->OnTouchEvent.Remove({this, &PlayerBaseController::OnTouch});
+    CharacterBaseController::OnDisable();
 }
 
 void PlayerBaseController::Paused() {

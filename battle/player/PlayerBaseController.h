@@ -212,6 +212,9 @@ public:
     // A touch, taken while this client has the turn, the battle is in play and the character
     // holds the judge guide.
     void OnTouchEvent(const Framework::Touch::TouchParameter& parameter);
+    // The character listens to the touch manager while its object is active.
+    void OnEnable() override;
+    void OnDisable() override;
     void Paused() override;
     void UnPaused() override;
     std::string GetPlayCue(const std::string& categoryName, int voiceIndex) const;
@@ -266,6 +269,7 @@ private:
     void Speak(const std::string& cue);
     void EnterEvent(EventType type);
 
+    void OnTouch(Framework::Touch::TouchParameter& parameter) { OnTouchEvent(parameter); }
     std::unique_ptr<PlayerControl> playerControl;
     Network::Ports::IBall* swingBall_ = nullptr;  // the ball of the swing being entered, during Attack only
 };
