@@ -249,7 +249,8 @@ public:
     virtual void HitBumperWall(const Collision& /*collision*/) {}
     // A ball touching an enemy or an enemy wall; a ball skill touching an enemy; a bullet that
     // passed its multistage gate touching an enemy (the damage rules of each).
-    virtual void EnemyDamageBall(BallBaseController* /*ball*/, const Collision& /*collision*/, ColliderTagID /*tag*/) {}
+    // A ball on an enemy: the turn player's client draws the damage and sends it to every client.
+    virtual void EnemyDamageBall(BallBaseController* ball, const Collision& collision, ColliderTagID tag);
     virtual void BallSkillHitEnemy(ObjectBaseController* /*enemy*/, const Collision& /*collision*/) {}
     virtual void CollideBulletToEnemy(ObjectBaseController* /*bullet*/, ObjectBaseController* /*enemy*/,
                                       const Engine::Vector3& /*contactPoint*/, const Engine::Vector3& /*contactNormal*/,

@@ -326,6 +326,8 @@ public:
     SpecialShotPhase specialShotPhase() const override { return specialShotPhase_; }
     void BuzzerBeater(bool isAlready) override;
     void MissJudgeDamage() override { deckHp->MissJudgeDamage(); }
+    void AddComboCount(uint32_t count, uint32_t damage) override { deckHp->AddComboCount(count, damage); }
+    uint32_t GetComboAttackRate() const override { return deckHp->GetComboAttackRate(); }
     bool CollisionBreakObstacle(Network::Ports::IFieldObject* /*obstacle*/) override { return false; }
     Network::Ports::BattleHooks& hooks() override { return battleHooks; }
 

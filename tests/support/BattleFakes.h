@@ -400,6 +400,8 @@ public:
     Ovani::SpecialShotPhase specialShotPhase() const override { return Ovani::SpecialShotPhase::None; }
     void BuzzerBeater(bool already) override { log_->Add("GameManager.BuzzerBeater({})", B(already)); }
     void MissJudgeDamage() override { log_->Add("GameManager.MissJudgeDamage()"); }
+    void AddComboCount(uint32_t count, uint32_t damage) override { log_->Add("GameManager.AddComboCount({},{})", count, damage); }
+    uint32_t GetComboAttackRate() const override { return 1000; }
     bool CollisionBreakObstacle(BP::IFieldObject*) override { return false; }
     void UnPauseAll() override { --pauses; }
     BP::BattleHooks& hooks() override { return hooks_; }
