@@ -1,0 +1,20 @@
+#include "battle/flow/BattleSuspendService.h"
+
+#include "engine/core/World.h"
+#include "engine/device/Application.h"
+#include "engine/loop/MainThreadQueue.h"
+
+namespace Ovani::Battle {
+
+std::shared_ptr<BattleSuspendService> InstallBattleSuspendService(Engine::World& world, SuspendCipherSettings cipher) {
+    InterruptedManager::Options options;
+    options.cacheFolder = Engine::Application::temporaryCachePath();
+    options.cipher = std::move(cipher);
+    options.post = [&world](std::function<void()> fn) { world.Get<Engine::MainThreadQueue>().Post(std::move(fn)); };
+    auto service = std::make_shared<BattleSuspendService>(std::move(options));
+    world.Provide<IBattleResume>(service);
+    world.Provide<BattleSuspendService>(service);
+    return service;
+}
+
+}  // namespace Ovani::Battle
