@@ -5,18 +5,44 @@
 // cards; the room's events drive the battle director, its shot and wave controllers, and read
 // the quest data of the battle.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "net/api/game/GameRequests.h"
 #include "net/ports/BattleIds.h"
 #include "net/room/RoomEventRecords.h"
 
+namespace Engine {
+class Enumerator;
+class Coroutine;
+}  // namespace Engine
+
 namespace Ovani::Network::Ports {
 
 class IItem;
+class IFieldObject;
+
+// The director's performance events, to which every field object subscribes while it lives,
+// and the aiming events of the shot input, which the shot controller raises through them.
+struct BattleHooks {
+    Engine::Event<void()> OnShotService;
+    Engine::Event<void()> OnStartTeamSkill;
+    Engine::Event<void(float)> OnUpdateTeamSkill;
+    Engine::Event<void()> OnFinishTeamSkill;
+    Engine::Event<void()> OnStartBulletTime;
+    Engine::Event<void(float)> OnUpdateBulletTime;
+    Engine::Event<void()> OnFinishBulletTime;
+    Engine::Event<void()> OnStartBallReturn;
+    Engine::Event<void(float)> OnUpdateBallReturn;
+    Engine::Event<void()> OnFinishBallReturn;
+    Engine::Event<void()> OnBeginDragEvent;
+    Engine::Event<void(float, float)> OnDragEvent;
+    Engine::Event<void(float, float, bool)> OnEndDragEvent;
+};
 
 // The battle director (GameManager): whose turn it is, pausing, leaving the battle, and what the
 // room's events set and run in it.
@@ -95,6 +121,30 @@ public:
     virtual void SetCompleteEnemyPrank(PrankList prank) = 0;
     virtual void SetEnemyActiveSkillTriggerSign() = 0;
     virtual void PlayBossBattleBGM() = 0;
+
+    // --- what the field objects ask of the director
+    virtual bool IsMyTurn() const = 0;
+    virtual bool IsHost() const = 0;
+    // A ball is in play.
+    virtual bool isPlay() const = 0;
+    // Ball lives only show, they do not drain.
+    virtual bool isPlayLifeStop() const = 0;
+    virtual int32_t remainingTurn() const = 0;
+    // The battle card whose turn it is (0..3).
+    virtual int32_t cardIndex() const = 0;
+    virtual SpecialShotPhase specialShotPhase() const = 0;
+    // The current ball's life ran out (isAlready: it had run out before).
+    virtual void BuzzerBeater(bool isAlready) = 0;
+    // The deck damage of a counted back-line miss.
+    virtual void MissJudgeDamage() = 0;
+    // Whether the anti-skill wave breaks this obstacle (a resistant ball touched it).
+    virtual bool CollisionBreakObstacle(IFieldObject* obstacle) = 0;
+    // Resumes what PauseAll paused, the balls excepted.
+    virtual void UnPauseAll() = 0;
+    virtual BattleHooks& hooks() = 0;
+    // Timed routines run by the director, so they end with the battle.
+    virtual std::shared_ptr<Engine::Coroutine> StartTimer(std::shared_ptr<Engine::Enumerator> routine) = 0;
+    virtual void StopTimer(const std::shared_ptr<Engine::Enumerator>& routine) = 0;
 };
 
 // The battle's shot controller (GameManager.gameShotController).
@@ -126,6 +176,14 @@ public:
     virtual int32_t InGameCardCount() const = 0;
     // The ball skill id of the special move of the battle card at `cardIndex`, or none.
     virtual std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const = 0;
+    // The ball time (life units) and attribute of the battle card at `cardIndex`, or none.
+    virtual std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const = 0;
+    virtual AttributeID AttributeOfCard(int32_t cardIndex) const = 0;
+    virtual uint32_t QuestId() const = 0;
+    virtual bool IsTutorial() const = 0;
+    // The quest's first wave, and how many waves it has.
+    virtual uint32_t GameStartWaveId() const = 0;
+    virtual int32_t MaxQuestWave() const = 0;
 };
 
 // The in-game player order of the battle: four slots, one member may hold several. The room

@@ -3,6 +3,7 @@
 // through the world.
 #include <cstdint>
 
+#include "engine/loop/Task.h"
 #include "engine/math/Vector.h"
 #include "net/ports/BattleIds.h"
 
@@ -18,6 +19,20 @@ public:
     virtual void SetVisibleEnemySkillInfo(bool visible) = 0;
     virtual void GaugeJudgeTeamSkillGauge(TimingJudge judge, float cursorPos, int32_t playerIndex) = 0;
     virtual void SetSwitchButtonState(bool isGo) = 0;
+
+    // --- the director and the balls
+    // Prepares the battle screen; the director awaits it once while it loads.
+    virtual Engine::Task<void> Initialize() = 0;
+    virtual void SetVisibleMainUI(bool visible) = 0;
+    virtual void SetWaveCount(int32_t current, int32_t max) = 0;
+    virtual void HideSpecialShotCardGauge() = 0;
+    virtual void HideTransition() = 0;
+    virtual void SetInteractablePlayButtonUI(bool interactable) = 0;
+    // The ball-time gauge near the ball (seconds left and the border from which it shows).
+    virtual void ShowBallTimeGauge(const Engine::Vector3& worldPosition, float currentBallTime, float borderBallTime) = 0;
+    virtual void HideBallTimeGauge() = 0;
+    // The ball time shown on the current card.
+    virtual void SetCurrentPositionBallTime(int32_t time) = 0;
 };
 
 }  // namespace Ovani::Network::Ports

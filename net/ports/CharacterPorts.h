@@ -46,11 +46,23 @@ public:
     virtual void set_DragDirection(const Engine::Vector2& direction) = 0;
 };
 
+// The timing judge's guide of the turn player: its zones on the ground.
+class IJudgeGuide {
+public:
+    virtual ~IJudgeGuide() = default;
+    // The distance from the ball to the just zone.
+    virtual float GetJustDistance(const IBall& ball) const = 0;
+    // Whether the ball touches the zone's check range from outside it.
+    virtual bool IsCheckCollisionOutSideRange(const IBall& ball) const = 0;
+};
+
 class IPlayerManager {
 public:
     virtual ~IPlayerManager() = default;
     // The character of the player who has the turn, or null.
     virtual IPlayer* myPlayerController() = 0;
+    // The judge guide of that character, or null.
+    virtual IJudgeGuide* judgeGuide() = 0;
 };
 
 }  // namespace Ovani::Network::Ports

@@ -17,11 +17,22 @@ public:
     // One rapid-hit damage with the combo and ability rates, sound and reaction.
     virtual void ApplyRandaDamage(int32_t damage, bool isCritical, bool isKill) = 0;
     virtual void OnDamageGuard() = 0;
+    // Whether the enemy guards against a hit from `direction` (flattened, from the enemy toward
+    // the attacker).
+    virtual bool IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) = 0;
+};
+
+// How balls speed up off enemies and bumper walls (the enemy manager's settings).
+struct RestitutionSettings {
+    float coefficientOfRestitutionTime = 0.17f;
+    float startSpeedOfRestitution = 11.0f;
+    float speedOfRestitution = 52.0f;
 };
 
 class IEnemyManager {
 public:
     virtual ~IEnemyManager() = default;
+    virtual RestitutionSettings restitution() const = 0;
     virtual void ResetTargetLifeGauge() = 0;
     virtual void set_isFinishAppear(bool finished) = 0;
     // Invokes OnFinishAppear when it is set.
@@ -49,6 +60,10 @@ public:
     virtual ~IEnemyPositionManager() = default;
     // The group with that index, or null.
     virtual IEnemyPositionGroup* GetEnemyPositonGroup(int32_t groupIndex) = 0;
+    // The formations' step of the frame (the director's).
+    virtual void UpdateEnemyPosition(float deltaTime) = 0;
+    // While the field is paused only the wave's clear targets move.
+    virtual void set_IsClearTargetOnlyUpdate(bool only) = 0;
 };
 
 // --- enemy kinds

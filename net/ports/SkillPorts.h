@@ -9,11 +9,33 @@
 
 namespace Ovani::Network::Ports {
 
+class IItem;
+class IBall;
+class IFieldObject;
+
 class ISkillManager {
 public:
     virtual ~ISkillManager() = default;
     // Runs the actuator of that enemy skill with the received record.
     virtual void ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) = 0;
+    // Queues a picked-up item with the ball that took it (null: a player took it).
+    virtual void Enqueue(IItem* item, IBall* ball) = 0;
+    // Runs at most one queued skill-panel pick-up.
+    virtual void ExecQue() = 0;
+};
+
+// A bullet as the contacts of the field see it.
+class IBullet {
+public:
+    virtual ~IBullet() = default;
+    // Fired by an enemy.
+    virtual bool IsEnemy() const = 0;
+    virtual bool isDisableCollider() const = 0;
+    // A stay contact hits only while this is set; the hit clears it.
+    virtual bool IsJudgeCollision() const = 0;
+    virtual void set_IsJudgeCollision(bool judge) = 0;
+    // A bullet without a penetration level looks ahead at no enemy.
+    virtual bool EneblePenetrationLevel() const = 0;
 };
 
 class IAbilityManager {

@@ -37,6 +37,8 @@ public:
 class IItem : public virtual IFieldObject {
 public:
     virtual bool isSkillItem() const = 0;
+    // A supply item (heal, gauge): a ball passes through it without taking it.
+    virtual bool isSupplyItem() const = 0;
     // `taker` may be null.
     virtual void GetItem(IFieldObject* taker) = 0;
 };
@@ -61,14 +63,25 @@ public:
     virtual void ObstacleHitBallStop(IBall* ball) = 0;
     // The obstacle's deck damage, with its effect.
     virtual void DamagePlayer(bool isEffectCreate) = 0;
+    // Whether the ball resists this obstacle (an ability of the ball breaks or ignores it).
+    virtual bool IsObstacleResistant(IBall* ball) = 0;
 };
 class IObstacleWarpHole : public virtual IObstacle {
 public:
     virtual Engine::Vector3 HoleOutDirection() const = 0;
+    // The target groups of the hole's obstacle information (empty: none).
+    virtual std::vector<int32_t> TargetGroupIndices() const = 0;
+    // The group index of the enemy the hole belongs to, or -1 when its parent is no enemy.
+    virtual int32_t ParentEnemyGroupIndex() const = 0;
 };
 class IObstacleMagnetField : public virtual IObstacle {
 public:
     virtual void Shrink() = 0;
+    virtual bool IsActive() const = 0;
+};
+class IObstacleVortexField : public virtual IObstacle {
+public:
+    virtual float vortexPower() const = 0;
 };
 class IObstacleDamageWall : public virtual IObstacle {};
 class IObstacleSpike : public virtual IObstacle {};
@@ -81,6 +94,9 @@ public:
     virtual void CatchBall(IBall* ball) = 0;
     virtual void ReceivePacket_KickoutBall(IBall* ball, const Engine::Vector3& position, const Engine::Vector3& forward,
                                            float speedPower) = 0;
+    virtual bool IsAbleToCatchBall(IBall* ball) = 0;
+    // The turn player's kick-out of the held ball at a wall or enemy contact.
+    virtual void SendPacket_KickOutBall(IBall* ball, const Engine::Vector3& contactPoint, const Engine::Vector3& contactNormal) = 0;
 };
 
 class IPlacementObjectManager {
@@ -91,6 +107,8 @@ public:
     // On the turn player, raises CharacterStateChange (Appear) for each stashed obstacle; always
     // empties the stash.
     virtual void RestoreObstacle() = 0;
+    // The live placement objects of one object kind, in list order.
+    virtual std::vector<IFieldObject*> GetPlacementObjectListById(int32_t objectId) = 0;
 };
 
 // The background's floor signatures and its final-wave object.
@@ -116,18 +134,42 @@ public:
     virtual ~IBGDamageWall() = default;
     virtual IBGFenceWall* currentFenceWallController() = 0;
     virtual float showTime() const = 0;
+    // The back line's safe counter: at 1 it answers true and stays 1, above 1 it counts down
+    // and answers false.
+    virtual bool DecSafeCount() = 0;
 };
 class IGameBackground {
 public:
     virtual ~IGameBackground() = default;
     virtual IBGSignature* bgSignatureController() = 0;
     virtual IBGDamageWall* bgDamageWallController() = 0;
+    virtual void SetDamageWallPosition(const Engine::Vector3& position) = 0;
+    virtual void SetDamageWallSafeCount(int32_t count) = 0;
+    // The ground shadows of the field objects, rebuilt every frame.
+    virtual bool useCircleShadow() const = 0;
+    virtual void ClearCircleShadow() = 0;
+    virtual void RegisterCircleShadow(float x, float z, float radius) = 0;
 };
 
 class IGameCamera {
 public:
     virtual ~IGameCamera() = default;
     virtual void EndBlur(bool isForce) = 0;
+};
+
+// The battle's cameras: the pick of the game camera, its late move, the colour filter of the
+// game image and the projection of the current camera.
+class IGameCameraManager {
+public:
+    virtual ~IGameCameraManager() = default;
+    virtual void UpdateGameCamera(float deltaTime) = 0;
+    virtual void LateUpdateGameCamera(float deltaTime) = 0;
+    virtual void UpdateFilterColor(const Engine::Color& color) = 0;
+    // The current camera's screen point (pixels, origin bottom left) of a world point, times
+    // the camera controller's render scale, and the screen size in pixels.
+    virtual Engine::Vector3 WorldToScreenPoint(const Engine::Vector3& position) const = 0;
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
 };
 
 }  // namespace Ovani::Network::Ports

@@ -199,6 +199,7 @@ public:
     void set_damageEffectType(Ovani::DamageEffectType t) override { log_->Add("{}.damageEffectType={}", name_, N(t)); }
     void ApplyRandaDamage(int32_t d, bool c, bool k) override { log_->Add("{}.ApplyRandaDamage({},{},{})", name_, d, B(c), B(k)); }
     void OnDamageGuard() override { log_->Add("{}.OnDamageGuard()", name_); }
+    bool IsDefenceable(Engine::Vector3&, bool) override { return false; }
 };
 class FakeEnemy final : public FakeEnemyBase {
 public:
@@ -238,6 +239,7 @@ class FakeItemBase : public FakeFieldObject, public virtual BP::IItem {
 public:
     using FakeFieldObject::FakeFieldObject;
     bool isSkillItem() const override { return false; }
+    bool isSupplyItem() const override { return false; }
     void GetItem(BP::IFieldObject* taker) override {
         log_->Add("{}.GetItem({})", name_, taker ? dynamic_cast<FakeFieldObject*>(taker)->name() : "null");
     }
@@ -267,6 +269,8 @@ public:
         log_->Add("{}.ObstacleHitBallStop({})", name_, ball ? dynamic_cast<FakeFieldObject*>(ball)->name() : "null");
     }
     void DamagePlayer(bool e) override { log_->Add("{}.DamagePlayer({})", name_, B(e)); }
+    bool IsObstacleResistant(BP::IBall*) override { return resistant; }
+    bool resistant = false;
 };
 class FakeObstacle final : public FakeObstacleBase {
 public:
@@ -276,11 +280,14 @@ class FakeWarpHole final : public FakeObstacleBase, public virtual BP::IObstacle
 public:
     using FakeObstacleBase::FakeObstacleBase;
     Engine::Vector3 HoleOutDirection() const override { return {0, 0, 1}; }
+    std::vector<int32_t> TargetGroupIndices() const override { return {}; }
+    int32_t ParentEnemyGroupIndex() const override { return -1; }
 };
 class FakeMagnetField final : public FakeObstacleBase, public virtual BP::IObstacleMagnetField {
 public:
     using FakeObstacleBase::FakeObstacleBase;
     void Shrink() override { log_->Add("{}.Shrink()", name_); }
+    bool IsActive() const override { return true; }
 };
 class FakeDamageWall final : public FakeObstacleBase, public virtual BP::IObstacleDamageWall {
 public:
@@ -301,6 +308,10 @@ public:
     void CatchBall(BP::IBall*) override { log_->Add("{}.CatchBall(ball)", name_); }
     void ReceivePacket_KickoutBall(BP::IBall*, const Engine::Vector3& p, const Engine::Vector3& f, float s) override {
         log_->Add("{}.ReceivePacket_KickoutBall(ball,{},{},{})", name_, V(p), V(f), s);
+    }
+    bool IsAbleToCatchBall(BP::IBall*) override { return true; }
+    void SendPacket_KickOutBall(BP::IBall*, const Engine::Vector3& p, const Engine::Vector3& n) override {
+        log_->Add("{}.SendPacket_KickOutBall(ball,{},{})", name_, V(p), V(n));
     }
 };
 
@@ -380,9 +391,25 @@ public:
     void SetCompleteEnemyPrank(Ovani::PrankList p) override { log_->Add("GameManager.SetCompleteEnemyPrank({})", N(p)); }
     void SetEnemyActiveSkillTriggerSign() override { log_->Add("GameManager.SetEnemyActiveSkillTriggerSign()"); }
     void PlayBossBattleBGM() override { log_->Add("GameManager.PlayBossBattleBGM()"); }
+    bool IsMyTurn() const override { return myTurn; }
+    bool IsHost() const override { return host; }
+    bool isPlay() const override { return play; }
+    bool isPlayLifeStop() const override { return false; }
+    int32_t remainingTurn() const override { return 0; }
+    int32_t cardIndex() const override { return 0; }
+    Ovani::SpecialShotPhase specialShotPhase() const override { return Ovani::SpecialShotPhase::None; }
+    void BuzzerBeater(bool already) override { log_->Add("GameManager.BuzzerBeater({})", B(already)); }
+    void MissJudgeDamage() override { log_->Add("GameManager.MissJudgeDamage()"); }
+    bool CollisionBreakObstacle(BP::IFieldObject*) override { return false; }
+    void UnPauseAll() override { --pauses; }
+    BP::BattleHooks& hooks() override { return hooks_; }
+    std::shared_ptr<Engine::Coroutine> StartTimer(std::shared_ptr<Engine::Enumerator>) override { return nullptr; }
+    void StopTimer(const std::shared_ptr<Engine::Enumerator>&) override {}
+    bool myTurn = true, host = true, play = false;
 
 private:
     std::shared_ptr<CallLog> log_;
+    BP::BattleHooks hooks_;
 };
 
 class FakeShotController final : public BP::IGameShotController {
@@ -420,6 +447,15 @@ public:
         if (i < 0 || static_cast<size_t>(i) >= specialMoves.size()) return std::nullopt;
         return specialMoves[static_cast<size_t>(i)];
     }
+    std::optional<int32_t> BallTimeOfCard(int32_t i) const override {
+        if (i < 0 || static_cast<size_t>(i) >= specialMoves.size()) return std::nullopt;
+        return 20000;
+    }
+    Ovani::AttributeID AttributeOfCard(int32_t) const override { return Ovani::AttributeID::Red; }
+    uint32_t QuestId() const override { return 1001; }
+    bool IsTutorial() const override { return false; }
+    uint32_t GameStartWaveId() const override { return 101; }
+    int32_t MaxQuestWave() const override { return 1; }
 };
 
 class FakeObjectRegistry final : public BP::IObjectRegistry {
@@ -473,12 +509,14 @@ private:
 class FakePlayerManager final : public BP::IPlayerManager {
 public:
     BP::IPlayer* myPlayerController() override { return player; }
+    BP::IJudgeGuide* judgeGuide() override { return nullptr; }
     BP::IPlayer* player = nullptr;
 };
 
 class FakeEnemyManager final : public BP::IEnemyManager {
 public:
     explicit FakeEnemyManager(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
+    BP::RestitutionSettings restitution() const override { return {}; }
     void ResetTargetLifeGauge() override { log_->Add("EnemyManager.ResetTargetLifeGauge()"); }
     void set_isFinishAppear(bool v) override { log_->Add("EnemyManager.isFinishAppear={}", B(v)); }
     void InvokeOnFinishAppear() override { log_->Add("EnemyManager.OnFinishAppear()"); }
@@ -524,6 +562,8 @@ public:
         if (i < 0 || static_cast<size_t>(i) >= groups.size()) return nullptr;
         return groups[static_cast<size_t>(i)].get();
     }
+    void UpdateEnemyPosition(float) override {}
+    void set_IsClearTargetOnlyUpdate(bool) override {}
 };
 
 class FakeEnemyTurnSkills final : public BP::IEnemyTurnSkillTable {
@@ -542,6 +582,11 @@ public:
     void ActuateEnemySkill(int32_t id, const Ovani::ActuateSkillParam& p) override {
         log_->Add("SkillManager.ActuateEnemySkill({},table={},seed={})", id, p.skillTableID, p.randSeed);
     }
+    void Enqueue(BP::IItem* item, BP::IBall* ball) override {
+        log_->Add("SkillManager.Enqueue({},{})", item ? dynamic_cast<FakeFieldObject*>(item)->name() : "null",
+                  ball ? dynamic_cast<FakeFieldObject*>(ball)->name() : "null");
+    }
+    void ExecQue() override {}
 
 private:
     std::shared_ptr<CallLog> log_;
@@ -609,6 +654,7 @@ public:
     BP::IFieldObject* Find(const Engine::Guid& g) override { return registry_.Find(g); }
     void StashObstacle(BP::IObstacle* o) override { log_->Add("PlacementObjectManager.StashObstacle({})", dynamic_cast<FakeFieldObject*>(o)->name()); }
     void RestoreObstacle() override { log_->Add("PlacementObjectManager.RestoreObstacle()"); }
+    std::vector<BP::IFieldObject*> GetPlacementObjectListById(int32_t) override { return {}; }
 
 private:
     std::shared_ptr<CallLog> log_;
@@ -629,6 +675,12 @@ public:
     BP::IBGFenceWall* currentFenceWallController() override { return hasFenceWall ? this : nullptr; }
     float showTime() const override { return 1.5f; }
     void Show(float t) override { log_->Add("BGFenceWallController.Show({})", t); }
+    bool DecSafeCount() override { return true; }
+    void SetDamageWallPosition(const Engine::Vector3& p) override { log_->Add("GameBackGroundManager.SetDamageWallPosition({})", V(p)); }
+    void SetDamageWallSafeCount(int32_t c) override { log_->Add("GameBackGroundManager.SetDamageWallSafeCount({})", c); }
+    bool useCircleShadow() const override { return false; }
+    void ClearCircleShadow() override {}
+    void RegisterCircleShadow(float, float, float) override {}
 
 private:
     std::shared_ptr<CallLog> log_;
@@ -657,6 +709,17 @@ public:
         log_->Add("InGameUIManager.GaugeJudgeTeamSkillGauge({},{},{})", N(j), p, i);
     }
     void SetSwitchButtonState(bool g) override { log_->Add("InGameUIManager.SetSwitchButtonState({})", B(g)); }
+    Engine::Task<void> Initialize() override { return Engine::CompletedTask(); }
+    void SetVisibleMainUI(bool v) override { log_->Add("InGameUIManager.SetVisibleMainUI({})", B(v)); }
+    void SetWaveCount(int32_t c, int32_t m) override { log_->Add("InGameUIManager.SetWaveCount({},{})", c, m); }
+    void HideSpecialShotCardGauge() override { log_->Add("InGameUIManager.HideSpecialShotCardGauge()"); }
+    void HideTransition() override { log_->Add("InGameUIManager.HideTransition()"); }
+    void SetInteractablePlayButtonUI(bool v) override { log_->Add("InGameUIManager.SetInteractablePlayButtonUI({})", B(v)); }
+    void ShowBallTimeGauge(const Engine::Vector3& p, float c, float b) override {
+        log_->Add("InGameUIManager.ShowBallTimeGauge({},{},{})", V(p), c, b);
+    }
+    void HideBallTimeGauge() override { log_->Add("InGameUIManager.HideBallTimeGauge()"); }
+    void SetCurrentPositionBallTime(int32_t t) override { log_->Add("InGameUIManager.SetCurrentPositionBallTime({})", t); }
 
 private:
     std::shared_ptr<CallLog> log_;

@@ -1,0 +1,551 @@
+#include "battle/field/BallBaseController.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "battle/field/BallManager.h"
+#include "battle/field/ObjectManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "framework/curves/EasingLerps.h"
+#include "net/ports/BattlePorts.h"
+#include "net/ports/BattleUiPorts.h"
+#include "net/ports/CharacterPorts.h"
+#include "net/ports/StagePorts.h"
+#include "net/room/AppNetworkManager.h"
+#include "net/room/events/EventRecords.h"
+
+namespace Ovani {
+
+using Engine::Debug;
+using Engine::Mathf;
+using Engine::Vector3;
+namespace Ports = Network::Ports;
+
+namespace {
+
+Ports::IBattleUI* Ui(const Engine::Component& c) { return c.sceneObject()->world().Find<Ports::IBattleUI>(); }
+
+void SetLayerRecursively(Engine::SceneObject* o, int layer) {
+    if (!o || layer < 0) return;
+    o->set_layer(layer);
+    for (size_t i = 0; i < o->childCount(); ++i) SetLayerRecursively(o->GetChild(i), layer);
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+BallBaseController::BallBaseController() = default;
+BallBaseController::~BallBaseController() = default;
+
+BallManager* BallBaseController::ballManager() const { return BallManager::Instance(); }
+
+Vector3 BallBaseController::eulerAngles() const { return transform()->eulerAngles(); }
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void BallBaseController::Awake() {
+    ObjectBaseController::Awake();
+    if (!sphere.get()) sphere = sceneObject()->FindChild("sphere");
+    if (!sphereCollider.get() && sphere.get()) sphereCollider = sphere->GetComponent<Engine::SphereCollider>();
+    if (!parentRoot.get()) parentRoot = sceneObject()->FindChild("parentRoot");
+    interpolator.acceptsSamples = [this] {
+        auto* director = GameManager();
+        return !(director && director->IsMyTurn());
+    };
+    interpolator.onPosition = [this](const Vector3& p) { OnUpdatePosition(p); };
+    ForceDispScale(0.0f, false);
+    SetColliderSize(0.4f);
+    speedPower = 0.0f;
+    ApplySphereTrigger();
+    ResetForFlight();
+    lastValidPosition = position();
+}
+
+void BallBaseController::ResetForFlight() {
+    ClearBallFlags(Flag(BallFlags::Finish));
+    if (BallManager* balls = ballManager()) decLife = balls->decLife;
+    if (sphere.get()) sphere->transform()->set_localPosition(Vector3(0.0f, defaultHeightOffset, 0.0f));
+    stopDecelerationRate = 1.0f;
+    UpdateLifeUI(1.0f, ObjectBaseController::life);
+    markerPlaying = false;
+    markerScale = Vector3(0.0f, 0.0f, 1.0f);
+    isReturnBall = false;
+    decelerationBallSlowSpeedRate = 1.0f;
+}
+
+void BallBaseController::Start() {
+    ObjectBaseController::Start();
+    SetMarkerColor();
+    ResetJudge();
+    beforeLifeSecond = lifeSecond;
+    lifeSecond = decLife > 0 ? static_cast<int32_t>(std::ceil(static_cast<float>(ObjectBaseController::life) / decLife)) : 0;
+}
+
+void BallBaseController::OnEnable() {
+    dispScale = Vector3::one();
+    accelerationTimer.reset();
+    accelerationRate = 1.0f;
+    accelerationSpeed = 0.0f;
+}
+
+void BallBaseController::Initialize() {
+    ObjectBaseController::Initialize();
+    UnPaused();
+    Show();
+    SetLayerRecursively(sceneObject(), Engine::LayerMask::NameToLayer("Ball"));
+    ForceDispScale(0.0f, false);
+    ClearObjectBaseFlags(Flag(ObjectBaseFlags::Slow));
+    speedPower = 0.0f;
+    windAcceleration = 0.0f;
+    ClearBallFlags(Flag(BallFlags::WarpHole) | Flag(BallFlags::Warping));
+    WindVelocity = Vector3();
+    collisionObstacleList.clear();
+    if (collider()) collider()->set_enabled(true);
+    SetColliderSize(0.4f);
+    if (sphereCollider.get()) sphereCollider->set_enabled(true);
+    ApplySphereTrigger();
+    ResetForFlight();
+    SetMarkerColor();
+    ResetJudge();
+    curveRate = 0.0f;
+    ObjectBaseController::rotationSpeed = Vector3();
+    beforeLifeSecond = lifeSecond;
+    lifeSecond = decLife > 0 ? static_cast<int32_t>(std::ceil(static_cast<float>(ObjectBaseController::life) / decLife)) : 0;
+    lastValidPosition = position();
+}
+
+void BallBaseController::Release() {
+    ObjectBaseController::Release();
+    markerPlaying = false;
+    if (auto* ui = Ui(*this)) ui->HideBallTimeGauge();
+    if (BallManager* balls = ballManager()) {
+        balls->RemoveTransfixCount(addTransfixCountIndex);
+        balls->RemoveSpecialShot(addBallSkillIndex);
+    }
+    addTransfixCountIndex = 0;
+    addBallSkillIndex = 0;
+    interpolator.Clear();
+    sendPositionTimer = 0.0f;
+}
+
+void BallBaseController::OnDestroy() {
+    markerPlaying = false;
+    interpolator.Clear();
+    interpolator.onPosition = nullptr;
+    if (GameManager()) ObjectBaseController::OnDestroy();
+}
+
+void BallBaseController::ApplySphereTrigger() {
+    // Only the turn player judges the ball's contacts; elsewhere its sphere only touches.
+    auto* director = GameManager();
+    if (sphereCollider.get()) sphereCollider->isTrigger = !(director && director->IsMyTurn());
+}
+
+void BallBaseController::Paused() {
+    ObjectBaseController::Paused();
+    auto* director = GameManager();
+    if (IsState(ObjectState::Move) && director && director->IsMyTurn()) {
+        AppNetworkManager::Of(sceneObject()->world()).BallPosition(*this);
+        sendPositionTimer = 0.0f;
+    }
+}
+
+int32_t BallBaseController::TotalAttackPower() const { return attackPower; }
+
+// --- states ------------------------------------------------------------------------------------
+
+void BallBaseController::ChangeState(ObjectState state) {
+    switch (state) {
+        case ObjectState::Wait:
+        case ObjectState::Move:
+        case ObjectState::Jump:
+        case ObjectState::Attack:
+        case ObjectState::Sleep: stateMachine.SetState(state); break;
+        case ObjectState::Dead: Dead(); break;
+        default: break;
+    }
+}
+
+void BallBaseController::Dead() {
+    if (IsState(ObjectState::Dead)) return;
+    auto* director = GameManager();
+    auto lastTurn = [director] { return director && director->remainingTurn() == 0; };
+    if (lastTurn()) SetBallFlags(Flag(BallFlags::Finish));
+    CreateVanishEffect(EffectIDs::BallTurnEnd, static_cast<SoundID>(70008));
+    stateMachine.SetState(ObjectState::Dead);
+    if (lastTurn()) SetBallFlags(Flag(BallFlags::Finish));
+    if (BallManager* balls = ballManager()) balls->ClearSpecialMoveResource();
+}
+
+void BallBaseController::SetDead() {
+    auto* director = GameManager();
+    if (!director || !director->IsMyTurn()) return;
+    Dead();
+    AppNetworkManager::Of(sceneObject()->world()).BallState(this, ObjectState::Dead, false);
+}
+
+void BallBaseController::InitWait() { ObjectBaseController::InitWait(); }
+
+void BallBaseController::InitDead() {
+    speed = Vector3();
+    deadTimer.emplace(deadTime, false, 0.0f);
+}
+
+void BallBaseController::UpdateDead(float deltaTime) {
+    if (IsFinish()) return;
+    ObjectBaseController::UpdateDead(deltaTime);
+    if (!deadTimer) deadTimer.emplace(deadTime, false, 0.0f);
+    deadTimer->Update(deltaTime);
+    if (deadTimer->IsFinish()) {
+        SetBallFlags(Flag(BallFlags::Finish));
+        if (BallManager* balls = ballManager()) balls->RemoveTransfixCount(addTransfixCountIndex);
+        addTransfixCountIndex = 0;
+    }
+}
+
+void BallBaseController::InitSleep() { speed = Vector3(); }
+
+// --- life --------------------------------------------------------------------------------------
+
+void BallBaseController::SetLife(int32_t value) {
+    ObjectBaseController::life = value;
+    lifeL = lifeLScale * value;
+}
+
+void BallBaseController::AddBallLife(int32_t addValue) {
+    auto* director = GameManager();
+    if (director && director->isTutorialPlay()) return;
+    ObjectBaseController::life += addValue;
+    lifeL += static_cast<int64_t>(addValue) * lifeLScale;
+}
+
+void BallBaseController::DecBallLife(int32_t decValue, bool /*isBarrierDamage*/) {
+    auto* director = GameManager();
+    if (director && director->isTutorialPlay()) return;
+    lifeL -= lifeLScale * decValue;
+    if (lifeL >= 0) {
+        ObjectBaseController::life = static_cast<int32_t>(lifeL / lifeLScale);
+        return;
+    }
+    lifeL = 0;
+    ObjectBaseController::life = 0;
+    if (IsBuzzerBeater()) return;
+    if (director) director->BuzzerBeater(false);
+    SetBallFlags(Flag(BallFlags::BuzzerBeater));
+    if (director && director->IsMyTurn()) {
+        EndFloorCountdown(BGSignatureID::LastCount3);
+        EndFloorCountdown(BGSignatureID::LastCount2);
+        EndFloorCountdown(BGSignatureID::LastCount1);
+        BeginFloorCountdown(BGSignatureID::LastCount0);
+    }
+}
+
+void BallBaseController::KillBall() {
+    ballBarrier = 0;
+    lifeL = 0;
+    ObjectBaseController::life = 0;
+}
+
+void BallBaseController::UpdateLife(float deltaTime) {
+    auto* director = GameManager();
+    if (!director || !director->isPlay()) return;
+    int32_t& lifeValue = ObjectBaseController::life;
+    const auto lifeRate = [this, &lifeValue] {
+        return maxlife > 0 ? Mathf::Min(static_cast<float>(lifeValue) / static_cast<float>(maxlife), 1.0f) : 1.0f;
+    };
+    if (director->isPlayLifeStop()) {
+        UpdateLifeUI(lifeRate(), lifeValue);
+        return;
+    }
+    if (director->isTutorialPlay()) return;
+    BallManager* balls = ballManager();
+    float f = balls && balls->IsAnySlow() ? balls->decelerationSpeedRate : 1.0f;
+    if (hitStopTimer > 0.0f) f = 0.0f;
+    lifeDecRate = IsBuzzerBeater() ? 0.0f : f;
+    const float perFrame = static_cast<float>(static_cast<int64_t>(decLife) * lifeLScale) * deltaTime;
+    const auto dec = static_cast<int64_t>(std::trunc(f * perFrame));
+    const int32_t lifeBefore = lifeValue;
+    lifeL -= dec;
+    if (lifeL < 1) {
+        lifeL = 0;
+        lifeValue = 0;
+        director->BuzzerBeater(IsBuzzerBeater());
+        SetBallFlags(Flag(BallFlags::BuzzerBeater));
+    }
+    lifeValue = static_cast<int32_t>(lifeL / lifeLScale);
+    SettingBallFlags(Flag(BallFlags::LifeDuringConsumption), lifeBefore >= 1 && dec >= 1);
+    const float rate = lifeRate();
+    UpdateLifeRate(rate);
+    // The last units of life slow the ball and let it sink.
+    const float e = static_cast<float>(decelerationBeginLife - lifeValue) / static_cast<float>(decelerationBeginLife);
+    if (e >= 0.0f) {
+        decelerationRate = 1.0f - e;
+        if (sphere.get()) {
+            sphere->transform()->set_localPosition(Vector3(0.0f, Mathf::Lerp(heightOffset, defaultHeightOffset, 1.0f - e), 0.0f));
+        }
+    } else {
+        decelerationRate = 1.0f;
+    }
+    decelerationRate = EasingLerps::EasingLerp(EasingLerps::EasingLerpsType::Sine, EasingLerps::EasingInOutType::EaseOut,
+                                               decelerationRate, 0.0f, 1.0f, 1.0f);
+    blinkRate = lifeValue <= blinkBeginLife ? static_cast<float>(lifeValue) / static_cast<float>(blinkBeginLife) : 1.0f;
+    beforeLifeSecond = lifeSecond;
+    lifeSecond = decLife > 0 ? static_cast<int32_t>(std::ceil(static_cast<float>(lifeValue) / static_cast<float>(decLife))) : 0;
+    if (!IsMultiOption()) UpdateLifeUI(rate, lifeValue);
+}
+
+void BallBaseController::UpdateLifeUI(float /*rate*/, int32_t lifeValue) {
+    auto* director = GameManager();
+    if (!director || !director->isPlay()) return;
+    auto* ui = Ui(*this);
+    if (static_cast<float>(blinkBeginLife) * 0.001f >= static_cast<float>(lifeSecond)) {
+        if (ui) ui->ShowBallTimeGauge(position(), static_cast<float>(lifeValue) / static_cast<float>(decLife), 10.0f);
+        if (lifeSecond != beforeLifeSecond) {
+            // One floor count per second passed, and none for a jump over several.
+            if (beforeLifeSecond == 4 && lifeSecond == 3) BeginFloorCountdown(BGSignatureID::LastCount3);
+            if (beforeLifeSecond == 3 && lifeSecond == 2) BeginFloorCountdown(BGSignatureID::LastCount2);
+            if (beforeLifeSecond == 2 && lifeSecond == 1) BeginFloorCountdown(BGSignatureID::LastCount1);
+            if (beforeLifeSecond == 1 && lifeSecond == 0) BeginFloorCountdown(BGSignatureID::LastCount0);
+        }
+    }
+    if (ui) ui->SetCurrentPositionBallTime(lifeValue);
+}
+
+// --- the room ----------------------------------------------------------------------------------
+
+void BallBaseController::SendBallInfo(bool isCritical, float hitStopTime, bool isDispJudge, bool isHitEnemy) {
+    auto* director = GameManager();
+    if (!director || !director->IsMyTurn()) return;
+    AppNetworkManager::Of(sceneObject()->world()).BallInfo(*this, isCritical, hitStopTime, isDispJudge, isHitEnemy);
+    sendPositionTimer = 0.0f;
+}
+
+void BallBaseController::OnUpdatePosition(const Vector3& p) { set_position(p); }
+
+void BallBaseController::OnUpdateParameters(const BallParam& param) {
+    auto* director = GameManager();
+    if (director && director->IsMyTurn()) return;
+    if (param.hitStopTime != 0.0f) HitStopTimer(param.hitStopTime);
+    transform()->set_rotation(Engine::Quaternion::Euler(param.rotation.ToVector3()));
+    ObjectBaseController::rotationSpeed = param.rotSpeed.ToVector3();
+    judge_ = static_cast<JudgeID>(param.judgeID);
+    if (judge_ == JudgeID::Just && param.isDispJudge) {
+        auto& world = sceneObject()->world();
+        auto* players = world.Find<Ports::IPlayerManager>();
+        auto* effects = world.Find<Ports::IEffectManager>();
+        Ports::IPlayer* player = players ? players->myPlayerController() : nullptr;
+        if (player && effects) {
+            effects->Create(EffectIDs::VorchFloor, player->position() + Vector3(0.0f, 0.2f, 0.0f), Vector3(), Vector3::one(),
+                            "TransparentFX");
+        }
+    }
+}
+
+void BallBaseController::MissJudgeDamage() {
+    if (auto* director = GameManager()) director->MissJudgeDamage();
+    BallManager* balls = ballManager();
+    // Set on every client alike (the event reaches them all), not sent on as a difference.
+    HitStopTimer(balls ? balls->damageHitStopTime : 0.5f);
+}
+
+void BallBaseController::BeginFloorCountdown(BGSignatureID id) {
+    auto* director = GameManager();
+    if (director && director->IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).FloorCountdown(id, true);
+}
+
+void BallBaseController::EndFloorCountdown(BGSignatureID id) {
+    auto* director = GameManager();
+    if (director && director->IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).FloorCountdown(id, false);
+}
+
+void BallBaseController::DecTransfixCounter() {
+    auto* director = GameManager();
+    if (director && director->IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).DecTransfixCounter(*this);
+}
+
+// --- the steps ---------------------------------------------------------------------------------
+
+void BallBaseController::UpdateObject(float deltaTime) {
+    lifeDecRate = 1.0f;
+    UpdateDispScale(deltaTime);
+    UpdateBallSlow();
+    UpdateMarker();
+    if (isPaused) {
+        lifeDecRate = 0.0f;
+        return;
+    }
+    ObjectBaseController::UpdateObject(deltaTime);
+    UpdateLife(deltaTime);
+    if (curveDelayTimer) {
+        curveDelayTimer->Update(deltaTime);
+        if (curveDelayTimer->IsFinish()) {
+            curveRate = curveRateTemp;
+            ObjectBaseController::rotationSpeed = Vector3(0.0f, -curveRateTemp * curveAngle, 0.0f);
+            curveDelayTimer.reset();
+            SendBallInfo();
+        }
+    }
+    if (IsWarping()) return;
+    if (stopTimer) {
+        stopTimer->Update(deltaTime);
+        if (stopTimer->IsFinish()) {
+            stopTimeRate = 1.0f;
+            stopTimer.reset();
+        }
+    }
+}
+
+void BallBaseController::FixedUpdateObject(float deltaTime) {
+    ClearBallFlags(Flag(BallFlags::LifeDuringConsumption));
+    if (isPaused || IsWarping() || IsState(ObjectState::Jump)) return;
+    const bool moving = IsState(ObjectState::Move);
+    if (moving && accelerationTimer && !IsHitStop()) {
+        // The restitution: up to its peak at half time and back to the base power.
+        accelerationTimer->Update(deltaTime);
+        const float t = accelerationTimer->GetRate();
+        speedPower = Mathf::Lerp(basePower, accelerationSpeed, std::sin(std::numbers::pi_v<float> * t));
+        ClampSpeedPower();
+        if (accelerationTimer->IsFinish()) {
+            accelerationTimer.reset();
+            accelerationRate = 1.0f;
+            accelerationSpeed = 0.0f;
+        }
+    }
+    ObjectBaseController::FixedUpdateObject(deltaTime);
+    if (moving) UpdateSpeed(deltaTime);
+    KeepPoseFinite();
+    controlInvalidTimer = Mathf::Max(0.0f, controlInvalidTimer - deltaTime);
+    auto* director = GameManager();
+    if (director && director->IsMyTurn() && director->isPlay()) {
+        auto* players = sceneObject()->world().Find<Ports::IPlayerManager>();
+        Ports::IPlayer* player = players ? players->myPlayerController() : nullptr;
+        // A judgement lives only while the player swings.
+        if (player && (player->IsState(ObjectState::Wait) || player->IsState(ObjectState::Move))) judge_ = JudgeID::Invalid;
+    }
+}
+
+void BallBaseController::KeepPoseFinite() {
+    const Vector3 p = position();
+    if (!Finite(p) || !Finite(speed) || !std::isfinite(speedPower)) {
+        // A pose that is not a number would reach every client through the events: the ball goes
+        // back to where it last was whole, at rest.
+        Debug::LogError("Ball Positon Error " + p.ToString() + " speed" + speed.ToString());
+        speed = Vector3();
+        if (!std::isfinite(speedPower)) speedPower = 0.0f;
+        if (Finite(lastValidPosition)) {
+            set_position(lastValidPosition);
+        } else {
+            set_position(Vector3());
+            KillBall();
+        }
+        return;
+    }
+    if (p.y != 0.0f) {
+        Debug::LogWarning("Ball Positon Error " + p.ToString() + " speed" + speed.ToString());
+        set_position(Vector3(p.x, 0.0f, p.z));
+    }
+    lastValidPosition = position();
+}
+
+void BallBaseController::InitMove() {
+    ObjectBaseController::InitMove();
+    ClearBallFlags(Flag(BallFlags::BuzzerBeater));
+    SetColliderSize(1.0f);
+}
+
+void BallBaseController::UpdateMove(float deltaTime) {
+    ObjectBaseController::UpdateMove(deltaTime);
+    if (sphere.get() && speedPower != 0.0f && dispScaleRate != 1.0f) ForceDispScale(1.0f, false);
+    if (stopDecelerationTimer) {
+        stopDecelerationTimer->Update(deltaTime);
+        stopDecelerationRate = 1.0f - stopDecelerationTimer->GetRate();
+        if (stopDecelerationTimer->IsFinish()) {
+            stopDecelerationTimer.reset();
+            stopDecelerationRate = 0.0f;
+        }
+    }
+    UpdateMorph(deltaTime);
+    auto* director = GameManager();
+    if (director && director->IsMyTurn()) {
+        sendPositionTimer += deltaTime;
+        if (sendPositionTimer >= sendPositionInterval) {
+            sendPositionTimer = 0.0f;
+            AppNetworkManager::Of(sceneObject()->world()).BallPosition(*this);
+        }
+    }
+}
+
+void BallBaseController::ExitMove() {
+    interpolator.Clear();
+    ObjectBaseController::ExitMove();
+}
+
+// --- presentation ------------------------------------------------------------------------------
+
+void BallBaseController::SetMarkerColor() {}
+
+void BallBaseController::ForceDispScale(float scale, bool /*bTrail*/) {
+    dispScaleDelayTimer.reset();
+    dispScaleRate = nextDispScaleRate = scale;
+    if (parentRoot.get()) parentRoot->transform()->set_localScale(dispScale * scale);
+}
+
+void BallBaseController::DispScaleDelayTime(float delayTime) {
+    if (delayTime > 0.0f) dispScaleDelayTimer.emplace(delayTime, false, 0.0f);
+}
+
+void BallBaseController::UpdateDispScale(float deltaTime) {
+    if (dispScaleDelayTimer) {
+        dispScaleDelayTimer->Update(deltaTime);
+        if (!dispScaleDelayTimer->IsFinish()) return;
+        dispScaleDelayTimer.reset();
+    }
+    dispScaleRate = Mathf::Lerp(dispScaleRate, nextDispScaleRate, deltaTime * 10.0f);
+    circleShadowScale = dispScaleRate;
+    if (parentRoot.get()) parentRoot->transform()->set_localScale(Vector3::one() * dispScaleRate);
+}
+
+void BallBaseController::UpdateMarker() {
+    BallManager* balls = ballManager();
+    const float begin = balls ? balls->markerZValueBegin : 2.0f;
+    const float full = balls ? balls->markerZValue : 3.0f;
+    const float z = position().z;
+    if (z >= begin) {
+        const float s = Mathf::Clamp((z - begin) / (full - begin), 0.0f, 1.0f);
+        markerPlaying = true;
+        markerScale = Vector3(makerWidthScale * s, s, 1.0f);
+    } else {
+        markerPlaying = false;
+        markerScale = Vector3(0.0f, 0.0f, 1.0f);
+    }
+}
+
+void BallBaseController::Hide() {
+    ForceDispScale(0.0f, false);
+    stateMachine.SetState(ObjectState::Wait);
+    markerPlaying = false;
+    sceneObject()->SetActive(false);
+    ObjectBaseController::rotationSpeed = Vector3();
+}
+
+void BallBaseController::Show() { sceneObject()->SetActive(true); }
+
+void BallBaseController::CreateVanishEffect(EffectID effectID, SoundID soundID) {
+    ObjectBaseController::CreateVanishEffect(effectID, soundID);
+}
+
+float BallBaseController::GetRadius() const {
+    const Engine::SphereCollider* s = sphereCollider.get();
+    return s ? s->radius : 0.0f;
+}
+
+Vector3 BallBaseController::SpherePosition() const { return sphere.get() ? sphere->transform()->position() : position(); }
+
+}  // namespace Ovani

@@ -1,0 +1,260 @@
+#pragma once
+// BallBaseController: the base of every ball (the normal ball and, derived from it, the special
+// balls of the ball skills). On top of the field object it keeps the ball flags, a life that
+// drains in play, the judgement and speed that swings set, the kinematic movement on the
+// ground plane and the ball's side of wall contacts (BallMovement.cpp), its death, and the
+// events that keep the other clients of a room in step.
+//
+// The turn player's client is authoritative: it moves the ball, judges its contacts and raises
+// the events. The other clients run the same states with the ball's sphere collider as a
+// trigger, take the positions the turn player streams and apply each BallInfo.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "battle/field/ObjectBaseController.h"
+#include "battle/field/PositionInterpolator.h"
+#include "framework/TimeController.h"
+
+namespace Engine {
+class SphereCollider;
+}
+
+namespace Ovani {
+
+struct BallParam;
+class BallManager;
+
+class BallBaseController : public ObjectBaseController, public virtual Network::Ports::IBall {
+public:
+    using TimeController = Framework::Utility::TimeController;
+
+    BallBaseController();
+    ~BallBaseController() override;
+
+    // --- flags
+    int32_t ballFlags = 0;
+    bool IsBallFlags(int32_t flags) const { return (ballFlags & flags) == flags; }
+    void SetBallFlags(int32_t flags) { ballFlags |= flags; }
+    void ClearBallFlags(int32_t flags) { ballFlags &= ~flags; }
+    void SettingBallFlags(int32_t flags, bool on) { on ? SetBallFlags(flags) : ClearBallFlags(flags); }
+    bool IsInvalid() const { return IsBallFlags(Flag(BallFlags::Invalid)); }
+    bool IsTemporalWarpResist() const { return IsBallFlags(Flag(BallFlags::TemporalWarpResist)); }
+    bool InWarpHole() const { return IsBallFlags(Flag(BallFlags::WarpHole)); }
+    bool IsWarping() const { return IsBallFlags(Flag(BallFlags::Warping)); }
+    bool IsSpecialShot() const { return IsBallFlags(Flag(BallFlags::SpecialShot)); }
+    bool IsTouchEvent() const { return IsBallFlags(Flag(BallFlags::TouchEvent)); }
+    bool IsFinish() const { return IsBallFlags(Flag(BallFlags::Finish)); }
+    bool IsMultiOption() const { return IsBallFlags(Flag(BallFlags::MultiOption)); }
+    bool IsLifeDuringConsumption() const { return IsBallFlags(Flag(BallFlags::LifeDuringConsumption)); }
+    bool IsTriggerBallSlow() const { return IsBallFlags(Flag(BallFlags::TriggerBallSlow)); }
+    bool IsBrake() const { return IsBallFlags(Flag(BallFlags::Brake)); }
+    bool IsBuzzerBeater() const { return IsBallFlags(Flag(BallFlags::BuzzerBeater)); }
+
+    // --- life: lifeL is always life × lifeLScale; life is taken from it
+    int64_t lifeL = 0;
+    int64_t lifeLScale = 100;
+    int32_t decLife = 1000;
+    float lifeDecRate = 1.0f;
+    int32_t lifeSecond = 0, beforeLifeSecond = 0;
+    int32_t decelerationBeginLife = 1000;
+    int32_t blinkBeginLife = 10000;
+    float blinkRate = 1.0f;
+    int32_t ballBarrier = 0, safetyBarrier = 0;
+
+    // --- judgement and speed
+    float judgeRate = 100.0f;
+    float basePower = 0.0f;
+    float hitAngle = 0.0f;
+    float curveRate = 0.0f, curveRateTemp = 0.0f, curveAngle = 240.0f;
+    float controlInvalidTime = 0.5f, controlInvalidTimer = 0.0f;
+    float stopTime = 0.5f;
+    std::optional<TimeController> stopTimer, stopDecelerationTimer, accelerationTimer, brakeTimerController, curveDelayTimer;
+    float decelerationBallSlowSpeedRate = 1.0f;
+    bool IsManual = false;
+    Network::Ports::IFieldObject* HoldingObstacle = nullptr;
+    float MovedDistance = 0.0f;
+    float morphWeight = 0.0f, morphWeightSpeed = 0.0f;
+    bool morphBreaking = false;
+    float morphSpeedBonusRate = 1.2f, morphAccelRate = 100.0f, morphResistRate = 200.0f, morphSpeedLimit = 50.0f;
+    Engine::Vector3 morphAccelTargetScale = Engine::Vector3::one(), morphBoundTargetScale = Engine::Vector3::one();
+    float morphGoodBoundPower = 10.0f, morphJustBoundPower = 200.0f;
+
+    // --- obstacles, piercing (filled by the obstacle rules)
+    float windForceThreshold = 1.0f, windAcceleration = 0.0f;
+    Engine::Vector3 WindVelocity;
+    std::vector<Engine::Ref<ObjectBaseController>> collisionObstacleList;
+    int32_t transfixCounter = 0, addTransfixCountIndex = 0;
+    bool isForceTransfix = false, isReflect = true, isTransfixAcceleration = false;
+    bool EneblePenetrationLevel = true;
+    int32_t PenetrationLevel = 1000;
+
+    // --- special balls
+    float BallSkillLife = 0.0f;
+    int32_t addBallSkillIndex = 0;
+    bool isReturnBall = false;
+    float ballChangeDuration = 0.1f;
+    uint32_t ResourceID = 0;
+    bool IsScreenGuradedFlag = false;
+
+    // --- identity
+    int32_t AcquisitionCardIndex = 0;
+    int32_t ballSkillID = static_cast<int32_t>(BallSkillIDs::Normal);
+
+    // --- presentation
+    Engine::Ref<Engine::SceneObject> sphere;
+    Engine::Ref<Engine::SphereCollider> sphereCollider;
+    Engine::Ref<Engine::SceneObject> parentRoot;
+    float heightOffset = 1.0f / 3.0f, defaultHeightOffset = 0.5f;
+    float dispScaleRate = 1.0f, nextDispScaleRate = 1.0f;
+    Engine::Vector3 dispScale = Engine::Vector3::one();
+    std::optional<TimeController> dispScaleDelayTimer;
+    Engine::Vector3 markerScale = Engine::Vector3(0.0f, 0.0f, 1.0f);  // what the marker shows now
+    float makerWidthScale = 1.0f;
+    bool markerPlaying = false;
+    int32_t hitSoundID = 50014;
+    bool isHitShake = true;
+
+    // --- death
+    float deadTime = 1.0f;
+    std::optional<TimeController> deadTimer;
+
+    // --- the room
+    PositionInterpolator interpolator;
+    float sendPositionTimer = 0.0f;
+    static constexpr float sendPositionInterval = 0.1f;
+
+    // --- IBall
+    JudgeID judgeID() const override { return judge_; }
+    void set_judgeID(JudgeID judge) override { judge_ = judge; }
+    int32_t life() const override { return ObjectBaseController::life; }
+    Engine::Vector3 eulerAngles() const override;
+    Engine::Vector3 rotationSpeed() const override { return ObjectBaseController::rotationSpeed; }
+    Network::Ports::IPositionInterpolator& positionInterpolator() override { return interpolator; }
+    void ChangeState(ObjectState state) override;
+    void OnUpdateParameters(const BallParam& param) override;
+    void DecTransfixCounterSub() override {}
+    void Warp(const Engine::Vector3& /*position*/, const Engine::Vector3& /*direction*/) override {}
+    void Brake() override {}
+    void SlowDown() override {}
+    void MissJudgeDamage() override;
+    void AddObstacleHitEffect(Network::Ports::IEffectItem* /*effect*/) override {}
+
+    // --- states
+    void Wait() { ChangeState(ObjectState::Wait); }
+    void Move() { ChangeState(ObjectState::Move); }
+    void Jump() { ChangeState(ObjectState::Jump); }
+    void Attack() { ChangeState(ObjectState::Attack); }
+    void Sleep() { ChangeState(ObjectState::Sleep); }
+    void Dead();
+    // On the turn player: dies here and on the other clients.
+    void SetDead();
+    bool IsWait() const { return IsState(ObjectState::Wait); }
+
+    // --- life
+    void SetLife(int32_t value);
+    void AddBallLife(int32_t addValue);
+    void DecBallLife(int32_t decValue, bool isBarrierDamage);
+    void KillBall();
+    void AddBallBarrier(int32_t value) { ballBarrier += value; }
+    void AddSafetyBarrier(int32_t value) { safetyBarrier += value; }
+    void UpdateLife(float deltaTime);
+    void UpdateLifeUI(float rate, int32_t lifeValue);
+    virtual void UpdateLifeRate(float /*rate*/) {}
+
+    // --- the room
+    void SendBallInfo(bool isCritical = false, float hitStopTime = 0.0f, bool isDispJudge = false, bool isHitEnemy = false);
+    void OnUpdatePosition(const Engine::Vector3& position);
+    void BeginFloorCountdown(BGSignatureID id);
+    void EndFloorCountdown(BGSignatureID id);
+
+    // --- movement (BallMovement.cpp)
+    void UpdateSpeedNormal(float deltaTime) override;
+    void StopMove(float time);
+    void AccelerationMove2(float time, float startSpeed, float maxSpeed);
+    void ReduceSpeed(float rate);
+    void ReduceRotationSpeed(float rate) { ObjectBaseController::rotationSpeed = ObjectBaseController::rotationSpeed * rate; }
+    void SetCurveRatioDelay(float rate, float delayTime);
+    void SetCurveRatio(float rate);
+    void HeadToward(const Engine::Vector3& pos, bool isAccel);
+    void ResetBallBackSpeed() { speedPower = 17.0f; }
+    void SetColliderSize(float diameter);
+    void Bound(JudgeID judgeId);
+    void UpdateBallSlow();
+    void UpdateMorph(float deltaTime);
+    // The speed a judgement gives (nothing while the ball is slow); the clamp of the
+    // restitution acceleration.
+    virtual void CalcSpeedPower();
+    void CalcSpeedPower2();
+    virtual void ClampSpeedPower();
+    virtual void ResetJudge();
+
+    // --- obstacles and piercing: the obstacle rules fill these in
+    virtual void EnterObstacle(ObjectBaseController* /*obstacle*/) {}
+    virtual void StayObstacle(ObjectBaseController* /*obstacle*/) {}
+    virtual void ExitObstacle(ObjectBaseController* /*obstacle*/) {}
+    bool IsResistObstacle(const std::vector<int32_t>& /*abilityEffectIDs*/) const { return false; }
+    virtual void Curve(const Engine::Vector3& /*position*/, float /*vortexPower*/) {}
+    void DecTransfixCounter();
+    virtual void ClearTransfixCounter() {}
+
+    // --- presentation (BallNormalController.cpp holds the normal ball's part)
+    virtual SoundID HitSoundID() const { return static_cast<SoundID>(hitSoundID); }
+    virtual SoundID BuildSoundId() const { return static_cast<SoundID>(IsSpecialShot() ? 30002 : 70001); }
+    virtual SoundID BoundSoundId() const { return static_cast<SoundID>(60002); }
+    virtual void SetMarkerColor();
+    virtual void ForceDispScale(float scale, bool bTrail);
+    virtual void UpdateDispScale(float deltaTime);
+    void DispScaleDelayTime(float delayTime);
+    void UpdateMarker();
+    virtual void SetMaterialTexture(AttributeID /*attribute*/) {}
+    virtual void Hide();
+    virtual void Show();
+    virtual void InitResource() {}
+    virtual void ReturnNormalBall() {}
+    void CreateVanishEffect(EffectID effectID, SoundID soundID) override;
+
+    // --- card and the ball's radius
+    int32_t CardIndex() const { return cardIndex_; }
+    void SetCardIndex(int32_t index) { cardIndex_ = index; }
+    float GetRadius() const;
+    float SphereRadius() const { return GetRadius(); }
+    Engine::Vector3 SpherePosition() const;
+
+    // --- steps
+    int32_t TotalAttackPower() const override;
+    void UpdateObject(float deltaTime) override;
+    void FixedUpdateObject(float deltaTime) override;
+    void Initialize() override;
+    void Release() override;
+    void Paused() override;
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    // The ball's last valid pose, to which a non-finite one is reset.
+    Engine::Vector3 lastValidPosition;
+
+protected:
+    void InitWait() override;
+    void InitMove() override;
+    void UpdateMove(float deltaTime) override;
+    void ExitMove() override;
+    void InitDead() override;
+    void UpdateDead(float deltaTime) override;
+    void InitSleep() override;
+
+    BallManager* ballManager() const;
+    // Sets the sphere collider's trigger flag from whose turn it is.
+    void ApplySphereTrigger();
+    // Steps of creation and initialisation shared by both.
+    void ResetForFlight();
+    void KeepPoseFinite();
+
+    JudgeID judge_ = JudgeID::None;
+    int32_t cardIndex_ = 0;
+    bool lifeFloorBegun_[4] = {};
+};
+
+}  // namespace Ovani

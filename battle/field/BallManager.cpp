@@ -1,0 +1,345 @@
+#include "battle/field/BallManager.h"
+
+#include <cmath>
+
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/ObjectManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "net/ports/BattlePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+using Engine::Debug;
+using Framework::Utility::ObjectPool::ObjectPoolManager;
+namespace Ports = Network::Ports;
+
+namespace {
+
+// The JSON of a ball's few fields; anything larger is not one.
+constexpr Engine::JsonLimits kParamLimits{4 * 1024, 4, 64};
+
+BallBaseController* AsBall(const Engine::Ref<ObjectBaseController>& ref) { return dynamic_cast<BallBaseController*>(ref.get()); }
+
+void SetLayerRecursively(Engine::SceneObject* o, int layer) {
+    if (!o || layer < 0) return;
+    o->set_layer(layer);
+    for (size_t i = 0; i < o->childCount(); ++i) SetLayerRecursively(o->GetChild(i), layer);
+}
+
+}  // namespace
+
+void BallManager::Awake() {
+    SingletonComponent::Awake();
+    Engine::World& world = sceneObject()->world();
+    ObjectTypeManagers::Set(world, ObjectTypeID::Ball, this);
+    world.ProvideUnowned<Ports::IBallManager>(this);
+    if (isDebugBallSpeed) {
+        maxBaseSpeed = 20.0f;
+        minBaseSpeed = 10.0f;
+    }
+    pauseRefCounter_.store(0);
+}
+
+void BallManager::OnDestroy() {
+    Engine::World& world = sceneObject()->world();
+    world.Withdraw<Ports::IBallManager>(this);
+    ObjectTypeManagers::Clear(world, ObjectTypeID::Ball, this);
+    SingletonComponent::OnDestroy();
+}
+
+// --- creation ----------------------------------------------------------------------------------
+
+void BallManager::CreateBall(int32_t ballSkillID, int32_t ballIndex, int32_t cardIndex, const Engine::Vector3& position,
+                             const Engine::Vector3& rotation, int32_t life, ObjectState state, uint32_t ballSkillTableID,
+                             float ballSkillTime, int32_t lifeMax, float speedPower, int32_t transfix, float movedDistance) {
+    ObjectID objectID = ObjectID::Invalid;
+    if (auto* pools = ObjectPoolManager::Instance()) {
+        objectID = pools->GetBallObjectID(static_cast<BallSkillID>(ballSkillID), ballIndex, true);
+    }
+    if (objectID == ObjectID::Invalid) {
+        Debug::LogError(
+            "BallManager:CreateBall:ObjectID取得に失敗しました。\n旧インターフェイスでリトライします。意図しないオブジェクトが生成される可能性があります。");
+        objectID = ObjectIDs::Ball_Normal;
+    }
+    Create(objectID, cardIndex, position, rotation, life, state, ballSkillTableID, ballSkillTime, lifeMax, speedPower, transfix,
+           movedDistance);
+}
+
+void BallManager::CreateNormalBall(const Engine::Vector3& position, const Engine::Vector3& rotation, int32_t life,
+                                   ObjectState state, int32_t lifeMax, float speedPower, int32_t transfix, float movedDistance) {
+    auto* director = sceneObject()->world().Find<Ports::IBattleDirector>();
+    CreateBall(static_cast<int32_t>(BallSkillIDs::Normal), 0, director ? director->cardIndex() : 0, position, rotation, life,
+               state, 1, 0.0f, lifeMax, speedPower, transfix, movedDistance);
+}
+
+void BallManager::Create(ObjectID objectID, int32_t cardIndex, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                         int32_t life, ObjectState state, uint32_t ballSkillTableID, float ballSkillTime, int32_t lifeMax,
+                         float speedPower, int32_t transfix, float movedDistance) {
+    BallCreateParam p;
+    p.CardIndex = cardIndex;
+    p.Life = life;
+    p.State = state;
+    p.BallSkillTableID = ballSkillTableID;
+    p.LifeMax = lifeMax;
+    p.SpeedPower = speedPower;
+    p.BallSkillTime = ballSkillTime;
+    p.TransfixCount = transfix;
+    p.MovedDistance = movedDistance;
+    if (auto* registry = ObjectManager::Instance()) {
+        registry->Entry(objectID, ObjectTypeID::Ball, position, rotation, 0, Engine::JsonUtility::ToJson(p));
+    }
+}
+
+bool BallManager::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    param.reset();
+    if (!text || text->empty()) return true;
+    BallCreateParam p;
+    try {
+        p = Engine::JsonUtility::FromJson<BallCreateParam>(*text, kParamLimits);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+    const auto state = static_cast<int32_t>(p.State);
+    if (state < 0 || state > kObjectStateMax) {
+        why = "State " + std::to_string(state) + " is not an object state";
+        return false;
+    }
+    if (p.Life < 0 || p.LifeMax < 0) {
+        why = "a life below 0";
+        return false;
+    }
+    if (!std::isfinite(p.SpeedPower) || !std::isfinite(p.BallSkillTime) || !std::isfinite(p.MovedDistance)) {
+        why = "a number that is not finite";
+        return false;
+    }
+    if (auto* quest = sceneObject()->world().Find<Ports::IQuestData>()) {
+        if (p.CardIndex < 0 || p.CardIndex >= quest->InGameCardCount()) {
+            why = "card index " + std::to_string(p.CardIndex) + " names no battle card";
+            return false;
+        }
+    }
+    param = p;
+    return true;
+}
+
+void BallManager::SetUpObject(ObjectBaseController& object, const std::any& param, bool /*isResume*/) {
+    auto* ball = dynamic_cast<BallBaseController*>(&object);
+    if (!ball) throw std::runtime_error("the template of a ball kind carries no ball");
+    Engine::World& world = sceneObject()->world();
+    auto* quest = world.Find<Ports::IQuestData>();
+    std::optional<int32_t> cardBallTime;
+    const BallCreateParam* p = std::any_cast<BallCreateParam>(&param);
+    if (p) {
+        ball->SetCardIndex(p->CardIndex);
+        if (quest) cardBallTime = quest->BallTimeOfCard(p->CardIndex);
+    }
+    ball->ballSkillID = static_cast<int32_t>(BallSkillIDs::Normal);
+    if (p && cardBallTime) {
+        ball->SetLife(p->Life != 0 ? p->Life : *cardBallTime);
+        ball->maxlife = p->LifeMax != 0 ? p->LifeMax : *cardBallTime;
+        ball->speedPower = p->SpeedPower;
+        ball->MovedDistance = p->MovedDistance;
+        ball->ChangeState(p->State);
+    }
+    ball->dispScaleRate = 0.0f;
+    ball->nextDispScaleRate = 0.0f;
+    AddBall(*ball, p ? p->BallSkillTime : 0.0f);
+}
+
+void BallManager::AddBall(BallBaseController& ball, float /*ballSkillTime*/) {
+    if (ball.objectID != ObjectIDs::Ball_Normal) ball.SetBallFlags(Flag(BallFlags::SpecialShot));
+    controlBallLists_.emplace_back(&ball);
+    // The normal ball's executor makes the ball one the racket can return.
+    ball.SetBallFlags(Flag(BallFlags::TouchEvent));
+    if (auto* quest = sceneObject()->world().Find<Ports::IQuestData>()) ball.attributeID = quest->AttributeOfCard(ball.CardIndex());
+    ball.SetMarkerColor();
+    ball.InitResource();
+    Add(ball);
+}
+
+void BallManager::RemoveList(ObjectBaseController& object) {
+    ObjectTypeManager::RemoveList(object);
+    // Out of both lists always: a ball left among the controlled ones would be the current ball
+    // after it went back to the pool.
+    std::erase_if(controlBallLists_, [&object](const Engine::Ref<ObjectBaseController>& r) { return r.get() == &object; });
+}
+
+void BallManager::Destroy(BallBaseController* ball) {
+    if (!ball) return;
+    RemoveList(*ball);
+    AppNetworkManager::Of(sceneObject()->world()).DestroyObject(ball);
+}
+
+void BallManager::DestroyAll() {
+    auto* director = sceneObject()->world().Find<Ports::IBattleDirector>();
+    if (!director || !director->IsMyTurn()) return;
+    const std::vector<Engine::Ref<ObjectBaseController>> copy = objects_;
+    for (const auto& ref : copy) {
+        if (ref.get()) AppNetworkManager::Of(sceneObject()->world()).DestroyObject(ref.get());
+    }
+}
+
+void BallManager::UpdateObject(float deltaTime) {
+    ObjectTypeManager::UpdateObject(deltaTime);
+    // A ball whose turn is over leaves the field at the end of this frame, on every client by
+    // the turn player's removal.
+    auto* director = sceneObject()->world().Find<Ports::IBattleDirector>();
+    auto* registry = ObjectManager::Instance();
+    if (!director || !director->IsMyTurn() || !registry) return;
+    for (const auto& ref : objects_) {
+        if (BallBaseController* ball = AsBall(ref); ball && ball->IsFinish()) registry->Remove(ball);
+    }
+}
+
+// --- queries -----------------------------------------------------------------------------------
+
+BallBaseController* BallManager::CurrentBallController() const {
+    for (const auto& ref : controlBallLists_) {
+        if (BallBaseController* b = AsBall(ref)) return b;
+    }
+    return nullptr;
+}
+
+int32_t BallManager::CurrentLife() const {
+    const BallBaseController* b = CurrentBallController();
+    return b ? b->life() : 0;
+}
+
+int32_t BallManager::CurrentMaxLife() const {
+    const BallBaseController* b = CurrentBallController();
+    return b ? b->maxlife : 0;
+}
+
+BallBaseController* BallManager::FindBall(const Engine::Guid& guid) const {
+    for (const auto& ref : objects_) {
+        if (BallBaseController* b = AsBall(ref); b && b->guid() == guid) return b;
+    }
+    return nullptr;
+}
+
+BallBaseController* BallManager::FindIndex(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= objects_.size()) return nullptr;
+    return AsBall(objects_[static_cast<size_t>(index)]);
+}
+
+std::vector<BallBaseController*> BallManager::Balls() const {
+    std::vector<BallBaseController*> out;
+    for (const auto& ref : objects_) {
+        if (BallBaseController* b = AsBall(ref)) out.push_back(b);
+    }
+    return out;
+}
+
+float BallManager::AnySlowRate() const {
+    float rate = 1.0f;
+    for (const auto& ref : objects_) {
+        if (const BallBaseController* b = AsBall(ref); b && b->decelerationBallSlowSpeedRate < rate) {
+            rate = b->decelerationBallSlowSpeedRate;
+        }
+    }
+    return rate;
+}
+
+bool BallManager::IsAnyTriggerSlow() const {
+    for (const auto& ref : objects_) {
+        if (const BallBaseController* b = AsBall(ref); b && b->IsTriggerBallSlow()) return true;
+    }
+    return false;
+}
+
+const BallColorTableEntity* BallManager::GetColorTable(AttributeID attribute) const {
+    return ballColorTable ? ballColorTable->GetEntity(attribute) : nullptr;
+}
+
+Ports::IBall* BallManager::Find(const Engine::Guid& guid) { return FindBall(guid); }
+Ports::IBall* BallManager::CurrentBall() { return CurrentBallController(); }
+
+// --- on all balls ------------------------------------------------------------------------------
+
+void BallManager::PausedAll() {
+    Debug::Log("BallManager PausedAll");
+    pauseRefCounter_.fetch_add(1);
+    for (BallBaseController* b : Balls()) b->Paused();
+}
+
+void BallManager::UnPausedAll() {
+    Debug::Log("BallManager UnPausedAll");
+    const int32_t count = pauseRefCounter_.fetch_sub(1) - 1;
+    if (count == 0) {
+        for (BallBaseController* b : Balls()) {
+            if (b->isPaused) b->Show();
+            b->UnPaused();
+        }
+    } else if (count < 0) {
+        Debug::LogWarning("BallManager::UnPauseAllが余計に呼ばれています。処理をご確認下さい。");
+        int32_t expected = count;
+        pauseRefCounter_.compare_exchange_strong(expected, 0);
+    }
+}
+
+void BallManager::ResetPaused() {
+    Debug::Log("BallManager ResetPaused");
+    pauseRefCounter_.exchange(0);
+    for (BallBaseController* b : Balls()) {
+        b->UnPaused();
+        b->Show();
+    }
+}
+
+void BallManager::SleepAll() {
+    for (BallBaseController* b : Balls()) b->Sleep();
+}
+
+void BallManager::ChangeStateAll(ObjectState state) {
+    for (BallBaseController* b : Balls()) b->ChangeState(state);
+    auto* director = sceneObject()->world().Find<Ports::IBattleDirector>();
+    if (director && director->IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).BallState(nullptr, state, true);
+}
+
+void BallManager::SetBallLayerAll(const std::string& layerName) {
+    const int layer = Engine::LayerMask::NameToLayer(layerName);
+    for (BallBaseController* b : Balls()) SetLayerRecursively(b->sceneObject(), layer);
+}
+
+void BallManager::SetNextDispScaleRateAll(float dispScaleRate, float delayTime) {
+    for (BallBaseController* b : Balls()) {
+        b->nextDispScaleRate = dispScaleRate;
+        b->DispScaleDelayTime(delayTime);
+    }
+}
+
+void BallManager::SetDispScaleRateAll(float rate) {
+    for (BallBaseController* b : Balls()) b->dispScaleRate = rate;
+}
+
+void BallManager::SetLifeAll(int32_t life) {
+    for (BallBaseController* b : Balls()) b->SetLife(life);
+}
+
+void BallManager::StopMoveAll(float time) {
+    for (BallBaseController* b : Balls()) b->StopMove(time);
+}
+
+void BallManager::HideAll() {
+    for (BallBaseController* b : Balls()) b->Hide();
+}
+
+void BallManager::ShowAll() {
+    for (BallBaseController* b : Balls()) b->Show();
+}
+
+void BallManager::InitShotAll() {
+    for (const auto& ref : controlBallLists_) {
+        if (BallBaseController* b = AsBall(ref)) b->ForceDispScale(1.0f, false);
+    }
+    isFastShot = true;
+}
+
+}  // namespace Ovani

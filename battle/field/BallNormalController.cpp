@@ -1,0 +1,123 @@
+#include "battle/field/BallNormalController.h"
+
+#include "battle/field/BallManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/ports/SkillPorts.h"
+
+namespace Ovani {
+
+using Engine::Vector3;
+namespace Ports = Network::Ports;
+
+void BallSpiralController::AddPosition(const Vector3& newPosition, float time) {
+    positionLists.push_back(newPosition);
+    timeLists.push_back(time);
+    if (maxListsCount != 0 && positionLists.size() > static_cast<size_t>(maxListsCount)) {
+        positionLists.erase(positionLists.begin());
+        timeLists.erase(timeLists.begin());
+    }
+}
+
+void BallBackPositionController::Awake() {
+    positionArray.clear();
+    Engine::SceneObject* self = sceneObject();
+    for (size_t i = 0; i < self->childCount(); ++i) {
+        Engine::SceneObject* child = self->GetChild(i);
+        positionArray.emplace_back(child->transform());
+        child->SetActive(false);
+    }
+}
+
+Vector3 BallBackPositionController::GetPositionRandom() const {
+    if (positionArray.empty() || !positionArray.front().get()) {
+        Engine::Debug::LogError("BallBackPositionController: no back position");
+        return {};
+    }
+    return positionArray.front()->position();
+}
+
+Engine::SceneObject* BallNormalController::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* root = scene.CreateObject("Ball_Normal");
+    root->set_tag("Ball");
+    root->set_layer(static_cast<int>(LayerID::Ball));
+    root->AddComponent<Engine::Rigidbody>()->isKinematic = true;
+    root->AddComponent<Engine::SphereCollider>();
+    Engine::SceneObject* sphere = root->CreateChild("sphere");
+    sphere->set_tag("Ball");
+    sphere->set_layer(static_cast<int>(LayerID::Ball));
+    // The visible ball, the size it shows at creation.
+    sphere->AddComponent<Engine::SphereCollider>()->radius = 0.2f;
+    root->CreateChild("parentRoot");
+    root->AddComponent<BallNormalController>();
+    return root;
+}
+
+void BallNormalController::Awake() {
+    BallBaseController::Awake();
+    ballSpiralTimer = 0.0f;
+    baseParticleSimulationSpeed = 0.1f;
+    SetParticleColor(materialColorDefault);
+    if (!ballColorController.get()) ballColorController = GetComponentInChildren<BallColorController>(true);
+    if (!ballSpiralController.get()) ballSpiralController = GetComponentInChildren<BallSpiralController>(true);
+}
+
+void BallNormalController::Initialize() {
+    BallBaseController::Initialize();
+    ballSpiralTimer = 0.0f;
+    SetParticleColor(materialColorDefault);
+    baseParticleSimulationSpeed = 0.1f;
+}
+
+void BallNormalController::UpdateObject(float deltaTime) {
+    BallBaseController::UpdateObject(deltaTime);
+    if (auto* skills = sceneObject()->world().Find<Ports::ISkillManager>()) skills->ExecQue();
+    ballSpiralTimer += deltaTime;
+    if (BallSpiralController* spiral = ballSpiralController.get()) spiral->AddPosition(position(), ballSpiralTimer);
+}
+
+void BallNormalController::FixedUpdateObject(float deltaTime) {
+    if (isPaused) return;
+    BallBaseController::FixedUpdateObject(deltaTime);
+}
+
+void BallNormalController::InitMove() {
+    BallBaseController::InitMove();
+    BallManager* balls = ballManager();
+    if (balls && balls->IsAccelerateBall) {
+        // A special ball handed over while it sped up goes on speeding up as a normal one.
+        balls->IsAccelerateBall = false;
+        auto* enemies = sceneObject()->world().Find<Ports::IEnemyManager>();
+        const Ports::RestitutionSettings r = enemies ? enemies->restitution() : Ports::RestitutionSettings{};
+        AccelerationMove2(r.coefficientOfRestitutionTime, r.startSpeedOfRestitution, r.speedOfRestitution);
+    }
+}
+
+void BallNormalController::UpdateMove(float deltaTime) {
+    BallBaseController::UpdateMove(deltaTime);
+    BallManager* balls = ballManager();
+    const float maxBase = balls ? balls->maxBaseSpeed : 2.0f;
+    baseParticleSimulationSpeed = Engine::Mathf::Clamp(speedPower, 0.1f, maxBase) / maxBase;
+}
+
+void BallNormalController::SetMaterialTexture(AttributeID attribute) {
+    const BallColorController* colors = ballColorController.get();
+    if (!colors) return;
+    switch (attribute) {
+        case AttributeID::Red: SetParticleColor(colors->materialColorRed); break;
+        case AttributeID::Blue: SetParticleColor(colors->materialColorBlue); break;
+        case AttributeID::Green: SetParticleColor(colors->materialColorGreen); break;
+        case AttributeID::Yellow: SetParticleColor(colors->materialColorYellow); break;
+        case AttributeID::Purple: SetParticleColor(colors->materialColorPurple); break;
+        default: break;
+    }
+}
+
+}  // namespace Ovani

@@ -1,0 +1,59 @@
+#include "battle/field/FieldIds.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "engine/core/World.h"
+#include "engine/scene/Layers.h"
+
+namespace Ovani {
+
+namespace {
+
+constexpr std::array<std::pair<ColliderTagID, std::string_view>, 17> kTags{{
+    {ColliderTagID::Dummy, "Dummy"},         {ColliderTagID::Invalid, "Invalid"},     {ColliderTagID::Player, "Player"},
+    {ColliderTagID::Enemy, "Enemy"},         {ColliderTagID::Boss, "Boss"},           {ColliderTagID::Item, "Item"},
+    {ColliderTagID::Ground, "Ground"},       {ColliderTagID::Wall, "Wall"},           {ColliderTagID::Ball, "Ball"},
+    {ColliderTagID::Judge, "Judge"},         {ColliderTagID::BallSkill, "BallSkill"}, {ColliderTagID::Bullet, "Bullet"},
+    {ColliderTagID::MissJudge, "MissJudge"}, {ColliderTagID::Obstacle, "Obstacle"}, {ColliderTagID::EnemyWall, "EnemyWall"},
+    {ColliderTagID::LaserWall, "LaserWall"}, {ColliderTagID::BumperWall, "BumperWall"},
+}};
+
+constexpr std::array<std::pair<LayerID, std::string_view>, 13> kLayers{{
+    {LayerID::Default, "Default"}, {LayerID::TransparentFX, "TransparentFX"}, {LayerID::Enemy, "Enemy"},
+    {LayerID::Player, "Player"},   {LayerID::Boss, "Boss"},                   {LayerID::Ball, "Ball"},
+    {LayerID::Item, "Item"},       {LayerID::BallSkill, "BallSkill"},         {LayerID::Wall, "Wall"},
+    {LayerID::SkillEvent, "SkillEvent"}, {LayerID::Bullet, "Bullet"},        {LayerID::LaserWall, "LaserWall"},
+    {LayerID::InternalUse, "InternalUse"},
+}};
+
+}  // namespace
+
+std::optional<ColliderTagID> ParseColliderTag(std::string_view tag) {
+    for (const auto& [id, name] : kTags) {
+        if (name == tag) return id;
+    }
+    return std::nullopt;
+}
+
+std::string_view ColliderTagName(ColliderTagID tag) {
+    for (const auto& [id, name] : kTags) {
+        if (id == tag) return name;
+    }
+    return {};
+}
+
+std::string_view LayerName(LayerID layer) {
+    for (const auto& [id, name] : kLayers) {
+        if (id == layer) return name;
+    }
+    return {};
+}
+
+void NameBattleLayers() {
+    auto& layers = Engine::World::Current().Get<Engine::Layers>();
+    for (const auto& [id, name] : kLayers) layers.SetLayerName(static_cast<int>(id), std::string(name));
+}
+
+}  // namespace Ovani

@@ -1,0 +1,416 @@
+#include "battle/field/ObjectBaseController.h"
+
+#include <algorithm>
+
+#include "app/AppSoundManager.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/FieldObjectTables.h"
+#include "battle/field/ObjectManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/ports/BattlePorts.h"
+#include "net/ports/StagePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+using Engine::Debug;
+using Engine::Mathf;
+namespace Ports = Network::Ports;
+
+namespace {
+// Suspend records are our own files, but they are read back like any outside text.
+constexpr Engine::JsonLimits kRecordLimits{64 * 1024, 8, 1024};
+}  // namespace
+
+ObjectBaseController::ObjectBaseController() = default;
+ObjectBaseController::~ObjectBaseController() = default;
+
+// --- the state table ---------------------------------------------------------------------------
+
+#define OVANI_DEFINE_STATE_HANDLERS(S)                              \
+    void ObjectBaseController::Init##S() {}                         \
+    void ObjectBaseController::Update##S(float /*deltaTime*/) {}    \
+    void ObjectBaseController::Exit##S() {}
+OVANI_DEFINE_STATE_HANDLERS(Move)
+OVANI_DEFINE_STATE_HANDLERS(Jump)
+OVANI_DEFINE_STATE_HANDLERS(Attack)
+OVANI_DEFINE_STATE_HANDLERS(Damage)
+OVANI_DEFINE_STATE_HANDLERS(Dead)
+OVANI_DEFINE_STATE_HANDLERS(Stop)
+OVANI_DEFINE_STATE_HANDLERS(Appear)
+OVANI_DEFINE_STATE_HANDLERS(DisAppear)
+OVANI_DEFINE_STATE_HANDLERS(Sleep)
+OVANI_DEFINE_STATE_HANDLERS(Shot)
+OVANI_DEFINE_STATE_HANDLERS(EventDead)
+OVANI_DEFINE_STATE_HANDLERS(Reappear)
+OVANI_DEFINE_STATE_HANDLERS(ShotWait)
+OVANI_DEFINE_STATE_HANDLERS(PlayerChange)
+OVANI_DEFINE_STATE_HANDLERS(ContinuousAttack)
+OVANI_DEFINE_STATE_HANDLERS(ChargeWait)
+OVANI_DEFINE_STATE_HANDLERS(TurnAttack)
+OVANI_DEFINE_STATE_HANDLERS(Event)
+OVANI_DEFINE_STATE_HANDLERS(RandaDamage)
+OVANI_DEFINE_STATE_HANDLERS(SkillAfterDead)
+#undef OVANI_DEFINE_STATE_HANDLERS
+
+void ObjectBaseController::InitWait() {
+    speed = Engine::Vector3();
+    deceleration = Engine::Vector3();
+}
+void ObjectBaseController::UpdateWait(float /*deltaTime*/) {}
+void ObjectBaseController::ExitWait() {}
+
+void ObjectBaseController::BuildStateTable() {
+    stateMachine.Add(ObjectState::Invalid, nullptr, nullptr, nullptr, nullptr);
+    // Only four states have a late update of their own; the others get a fixed empty step.
+#define OVANI_LATE_Wait [this] { LateUpdateWait(); }
+#define OVANI_LATE_Move [this] { LateUpdateMove(); }
+#define OVANI_LATE_DisAppear [this] { LateUpdateDisAppear(); }
+#define OVANI_LATE_ShotWait [this] { LateUpdateShotWait(); }
+#define OVANI_ADD_STATE(S, LATE) \
+    stateMachine.Add(ObjectState::S, [this] { Init##S(); }, [this](float dt) { Update##S(dt); }, LATE, [this] { Exit##S(); });
+    OVANI_ADD_STATE(Wait, OVANI_LATE_Wait)
+    OVANI_ADD_STATE(Move, OVANI_LATE_Move)
+    OVANI_ADD_STATE(Jump, nullptr)
+    OVANI_ADD_STATE(Attack, nullptr)
+    OVANI_ADD_STATE(Damage, nullptr)
+    OVANI_ADD_STATE(Dead, nullptr)
+    OVANI_ADD_STATE(Stop, nullptr)
+    OVANI_ADD_STATE(Appear, nullptr)
+    OVANI_ADD_STATE(DisAppear, OVANI_LATE_DisAppear)
+    OVANI_ADD_STATE(Sleep, nullptr)
+    OVANI_ADD_STATE(Shot, nullptr)
+    OVANI_ADD_STATE(EventDead, nullptr)
+    OVANI_ADD_STATE(Reappear, nullptr)
+    OVANI_ADD_STATE(ShotWait, OVANI_LATE_ShotWait)
+    OVANI_ADD_STATE(PlayerChange, nullptr)
+    OVANI_ADD_STATE(ContinuousAttack, nullptr)
+    OVANI_ADD_STATE(ChargeWait, nullptr)
+    OVANI_ADD_STATE(TurnAttack, nullptr)
+    OVANI_ADD_STATE(Event, nullptr)
+    OVANI_ADD_STATE(RandaDamage, nullptr)
+    OVANI_ADD_STATE(SkillAfterDead, nullptr)
+#undef OVANI_ADD_STATE
+#undef OVANI_LATE_Wait
+#undef OVANI_LATE_Move
+#undef OVANI_LATE_DisAppear
+#undef OVANI_LATE_ShotWait
+}
+
+bool ObjectBaseController::IsDamageOrDead() const {
+    switch (stateMachine.GetCurrentState()) {
+        case ObjectState::EventDead:
+        case ObjectState::Dead:
+        case ObjectState::Damage:
+        case ObjectState::RandaDamage: return true;
+        default: return false;
+    }
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void ObjectBaseController::Awake() {
+    if (created_) return;
+    created_ = true;
+    BuildStateTable();
+    rigidbody_ = GetComponent<Engine::Rigidbody>();
+    collider_ = GetComponent<Engine::Collider>();
+    beforePosition = position();
+    triggerTimer = 0.0f;
+    ClearObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
+}
+
+void ObjectBaseController::Start() {
+    AddActionEvent();
+    guidString = guid_.ToString();
+}
+
+void ObjectBaseController::Initialize() {
+    beforePosition = position();
+    triggerTimer = 0.0f;
+    ClearObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
+    // Only the enter buffer starts empty; the other buffers keep what they hold.
+    collisionEnterBuffer.clear();
+    multistageHitDictionary.clear();
+    guidString = guid_.ToString();
+    ClearChild();
+    AddActionEvent();
+}
+
+void ObjectBaseController::Release() {
+    SubtractActionEvent();
+    if (auto* director = GameManager()) {
+        for (const auto& timer : timerList) director->StopTimer(timer);
+    }
+}
+
+void ObjectBaseController::OnDestroy() {
+    SubtractActionEvent();
+    if (auto* director = GameManager()) {
+        for (const auto& timer : timerList) director->StopTimer(timer);
+    }
+}
+
+void ObjectBaseController::NotifyAllocated(bool isFromPool) {
+    if (isFromPool) Initialize();
+}
+
+void ObjectBaseController::NotifyReleased() { Release(); }
+
+void ObjectBaseController::UpdateObject(float deltaTime) {
+    objectState = stateMachine.GetCurrentState();
+    stateMachine.Update(deltaTime);
+    // Headless, a renderer is seen while it is enabled; an object without one counts as seen.
+    const Engine::Renderer* r = meshRenderer.get();
+    SettingObjectBaseFlags(Flag(ObjectBaseFlags::Visible), r == nullptr || r->enabled());
+}
+
+void ObjectBaseController::LateUpdateObject(float /*deltaTime*/) { stateMachine.LateUpdate(); }
+
+// --- hit stop, timers, hierarchy ---------------------------------------------------------------
+
+void ObjectBaseController::AddHitStopTimer(float time) {
+    if (sceneObject() && sceneObject()->activeInHierarchy()) hitStopTimer += time;
+}
+
+void ObjectBaseController::SetHitStop(float time) {
+    if (time == 0.0f) return;
+    const float delta = time - hitStopTimer;
+    AddHitStopTimer(delta);
+    auto* director = GameManager();
+    if (director && director->IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).HitStopTimer(*this, delta);
+}
+
+void ObjectBaseController::HitStopTimer(float time) {
+    if (time != 0.0f) {
+        hitStopTimer = time;
+    } else if (auto* registry = objectManager()) {
+        hitStopTimer = registry->hitStopTime;
+    }
+}
+
+void ObjectBaseController::AddTimer(const std::shared_ptr<Engine::Enumerator>& timer) {
+    if (timer) timerList.push_back(timer);
+}
+
+void ObjectBaseController::AddChild(ObjectBaseController* child) {
+    if (!child) return;
+    for (const auto& c : childObjectLists) {
+        if (c.get() == child) return;
+    }
+    childObjectLists.emplace_back(child);
+    child->parentObject = this;
+}
+
+void ObjectBaseController::RemoveChild(ObjectBaseController* child) {
+    if (childObjectLists.empty()) {
+        // The last support of a stacked object is gone: it falls to the ground.
+        groundHeight = 0.0f;
+        isGravity = true;
+        return;
+    }
+    if (!child) Debug::LogWarning("remove Child is null");
+    std::erase_if(childObjectLists, [child](const Engine::Ref<ObjectBaseController>& c) { return c.get() == child; });
+}
+
+std::vector<ObjectBaseController*> ObjectBaseController::ChildObjectArray() const {
+    std::vector<ObjectBaseController*> out;
+    out.reserve(childObjectLists.size());
+    for (const auto& c : childObjectLists) out.push_back(c.get());
+    return out;
+}
+
+// --- the director's events ---------------------------------------------------------------------
+
+void ObjectBaseController::AddActionEvent() {
+    auto* director = GameManager();
+    if (!director || isActionEventRegistered) return;
+    isActionEventRegistered = true;
+    auto& h = director->hooks();
+    h.OnShotService += {this, &ObjectBaseController::OnShotService};
+    h.OnStartTeamSkill += {this, &ObjectBaseController::OnStartTeamSkill};
+    h.OnUpdateTeamSkill += {this, &ObjectBaseController::OnUpdateTeamSkill};
+    h.OnFinishTeamSkill += {this, &ObjectBaseController::OnFinishTeamSkill};
+    h.OnStartBulletTime += {this, &ObjectBaseController::OnStartBulletTime};
+    h.OnUpdateBulletTime += {this, &ObjectBaseController::OnUpdateBulletTime};
+    h.OnFinishBulletTime += {this, &ObjectBaseController::OnFinishBulletTime};
+    h.OnStartBallReturn += {this, &ObjectBaseController::OnStartBallReturn};
+    h.OnUpdateBallReturn += {this, &ObjectBaseController::OnUpdateBallReturn};
+    h.OnFinishBallReturn += {this, &ObjectBaseController::OnFinishBallReturn};
+    h.OnBeginDragEvent += {this, &ObjectBaseController::OnStartDrag};
+    h.OnDragEvent += {this, &ObjectBaseController::OnUpdateDrag};
+    h.OnEndDragEvent += {this, &ObjectBaseController::OnFinishDrag};
+}
+
+void ObjectBaseController::SubtractActionEvent() {
+    auto* director = GameManager();
+    if (!director || !isActionEventRegistered) return;
+    isActionEventRegistered = false;
+    auto& h = director->hooks();
+    h.OnShotService -= {this, &ObjectBaseController::OnShotService};
+    h.OnStartTeamSkill -= {this, &ObjectBaseController::OnStartTeamSkill};
+    h.OnUpdateTeamSkill -= {this, &ObjectBaseController::OnUpdateTeamSkill};
+    h.OnFinishTeamSkill -= {this, &ObjectBaseController::OnFinishTeamSkill};
+    h.OnStartBulletTime -= {this, &ObjectBaseController::OnStartBulletTime};
+    h.OnUpdateBulletTime -= {this, &ObjectBaseController::OnUpdateBulletTime};
+    h.OnFinishBulletTime -= {this, &ObjectBaseController::OnFinishBulletTime};
+    h.OnStartBallReturn -= {this, &ObjectBaseController::OnStartBallReturn};
+    h.OnUpdateBallReturn -= {this, &ObjectBaseController::OnUpdateBallReturn};
+    h.OnFinishBallReturn -= {this, &ObjectBaseController::OnFinishBallReturn};
+    h.OnBeginDragEvent -= {this, &ObjectBaseController::OnStartDrag};
+    h.OnDragEvent -= {this, &ObjectBaseController::OnUpdateDrag};
+    h.OnEndDragEvent -= {this, &ObjectBaseController::OnFinishDrag};
+}
+
+// --- effects and chance ------------------------------------------------------------------------
+
+void ObjectBaseController::EffectCreate(EffectID effectID, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                                        const Engine::Vector3& scale, bool bHitStop, float delay, SoundID soundID) {
+    AppNetworkManager::Of(sceneObject()->world())
+        .EffectCreate(*this, static_cast<int32_t>(effectID), position, rotation, scale, bHitStop, false,
+                      Engine::Color(1, 1, 1, 1), delay, static_cast<int32_t>(soundID));
+}
+
+void ObjectBaseController::CreateVanishEffect(EffectID effectID, SoundID soundID) {
+    auto* director = GameManager();
+    if (!director || !director->IsMyTurn()) return;
+    Engine::Color color(1, 1, 1, 1);
+    const bool changeColor = attributeID != AttributeID::Invalid;
+    if (changeColor) {
+        if (auto* balls = BallManager::Instance()) {
+            if (const BallColorTableEntity* entry = balls->GetColorTable(attributeID)) color = entry->BeginBlinkColor;
+        }
+    }
+    AppNetworkManager::Of(sceneObject()->world())
+        .EffectCreate(*this, static_cast<int32_t>(effectID), position(), Engine::Vector3(), Engine::Vector3::one(), false,
+                      changeColor, color, 0.0f, static_cast<int32_t>(soundID));
+}
+
+float ObjectBaseController::EnemyEffectScale(const ObjectBaseController& enemy) const {
+    const float width = enemy.meshBounds.extents().x * 2.0f;
+    return Mathf::Clamp(width / 3.0f, 0.5f, 1.5f);
+}
+
+bool ObjectBaseController::CheckCritical(float criticalProbability) const {
+    if (criticalProbability == 0.0f) return false;
+    return !(criticalProbability < Engine::Random::Current().value());
+}
+
+// --- sounds ------------------------------------------------------------------------------------
+
+Engine::Vector2 ObjectBaseController::GetScreenPosition(const Engine::Vector3& worldPosition) const {
+    auto* cameras = Engine::World::Current().Find<Ports::IGameCameraManager>();
+    if (!cameras) return {};
+    const Engine::Vector3 screen = cameras->WorldToScreenPoint(worldPosition);
+    const int halfWidth = cameras->screenWidth() / 2;
+    const int halfHeight = cameras->screenHeight() / 2;
+    if (halfWidth <= 0 || halfHeight <= 0) return {};
+    // The point relative to the middle of the game canvas, which fills the screen.
+    const float localX = screen.x - static_cast<float>(halfWidth);
+    const float localY = screen.y - static_cast<float>(halfHeight);
+    return {localX / static_cast<float>(halfWidth), localY / static_cast<float>(halfHeight)};
+}
+
+float ObjectBaseController::GetPan() const { return Mathf::Clamp(GetScreenPosition().x, -1.0f, 1.0f); }
+float ObjectBaseController::GetVolume() const { return Mathf::Clamp(1.0f - GetScreenPosition().y, 0.6f, 1.0f); }
+
+ObjectBaseController::PanAndVolume ObjectBaseController::UpdatePanValues() const {
+    const Engine::Vector2 p = GetScreenPosition();
+    return {Mathf::Clamp(p.x, -1.0f, 1.0f), Mathf::Clamp(1.0f - p.y, 0.8f, 1.0f)};
+}
+
+void ObjectBaseController::PlayOneShot(SoundID soundID) {
+    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot(soundID, 1.0f);
+}
+
+void ObjectBaseController::PlayOneShotScreenPosition(SoundID soundID, const Engine::Vector2& screenPos, float /*volRate*/) {
+    auto* sound = AppSoundManager::Instance();
+    if (!sound || !sound->soundController) return;
+    sound->PlaySEOneShotPan(soundID, Mathf::Clamp(screenPos.x, -1.0f, 1.0f) * 0.5f, 0.0f, 1.0f);
+}
+
+void ObjectBaseController::PlayOneShotPan(SoundID soundID, float volRate) {
+    PlayOneShotScreenPosition(soundID, GetScreenPosition(), volRate);
+}
+
+void ObjectBaseController::PlayOneShotPanWithPosition(SoundID soundID, const Engine::Vector3& worldPosition, float volRate) {
+    PlayOneShotScreenPosition(soundID, GetScreenPosition(worldPosition), volRate);
+}
+
+// --- the suspend record ------------------------------------------------------------------------
+
+void ObjectBaseController::StackInterruptedData() {
+    ObjectInterruptedData record;
+    record.position = transform()->position();
+    record.rotation = transform()->rotation();
+    record.scale = transform()->localScale();
+    record.life = life;
+    record.isHit = isHit;
+    record.objectBaseFlags = objectBaseFlags;
+    record.ObjectRandSeed = ObjectRandSeed;
+    record.objectState = static_cast<int32_t>(objectState);
+    if (auto* registry = objectManager()) {
+        registry->interruptedRecords().emplace_back(guid_.ToString(), Engine::JsonUtility::ToJson(record));
+    }
+}
+
+void ObjectBaseController::LoadInterruptedData(const std::string& originText) {
+    try {
+        interruptedData = Engine::JsonUtility::FromJson<ObjectInterruptedData>(originText, kRecordLimits);
+    } catch (const std::exception& e) {
+        interruptedData.reset();
+        Debug::LogError(std::string("ObjectBaseController: LoadInterruptedData: ") + e.what());
+        return;
+    }
+    SetInterruptedData();
+}
+
+void ObjectBaseController::SetInterruptedData() {
+    if (!interruptedData) return;
+    life = interruptedData->life;
+    objectBaseFlags = interruptedData->objectBaseFlags;
+    ObjectRandSeed = interruptedData->ObjectRandSeed;
+    isHit = interruptedData->isHit;
+}
+
+void ObjectBaseController::ChangeInterruptedObjectState() {
+    if (!interruptedData) return;
+    const int32_t state = interruptedData->objectState;
+    if (state < 0 || state > kObjectStateMax) return;  // a damaged record names no state
+    stateMachine.SetState(static_cast<ObjectState>(state));
+}
+
+// --- small helpers -----------------------------------------------------------------------------
+
+bool ObjectBaseController::IsDraw() const {
+    for (auto* check : GetComponentsInChildren<ObjectDrawCheckController>(true)) {
+        if (!check->IsVisible()) return false;
+    }
+    return true;
+}
+
+ObjectBaseController::IBattleDirector* ObjectBaseController::GameManager() const {
+    Engine::SceneObject* o = sceneObject();
+    Engine::World* world = o ? &o->world() : Engine::World::CurrentOrNull();
+    return world ? world->Find<IBattleDirector>() : nullptr;
+}
+
+ObjectManager* ObjectBaseController::objectManager() const { return ObjectManager::Instance(); }
+
+Engine::Vector3 ObjectBaseController::position() const { return transform()->position(); }
+void ObjectBaseController::set_position(const Engine::Vector3& p) { transform()->set_position(p); }
+Engine::Vector3 ObjectBaseController::forward() const { return transform()->forward(); }
+void ObjectBaseController::SetYaw(float yawDegrees) {
+    transform()->set_rotation(Engine::Quaternion::Euler(0.0f, yawDegrees, 0.0f));
+}
+
+}  // namespace Ovani

@@ -1,0 +1,361 @@
+#pragma once
+// ObjectBaseController: the root component of every object on the battle field. It gives the
+// object an identity shared by every client of a room (a Guid), a kind, life and attack values,
+// a flag word, its own state machine over ObjectState whose handlers are virtual operations,
+// hit stop and invincibility timers, a parent and children, the director's performance events,
+// panned sounds and its suspend record.
+//
+// A field object has no per-frame hook of the engine's own: its kind's manager steps it through
+// the object registry (UpdateObject once a frame, FixedUpdateObject in each physics step,
+// LateUpdateObject after the frame's updates). Contacts of the collision world are not acted on
+// when they arrive: they are buffered and handled in the object's next physics step, in a fixed
+// order (ObjectContacts.cpp), and then the object moves.
+//
+// A kind is one class derived from this (or from the ball, the enemy ... bases), one file pair,
+// and one line in the kind table (ObjectKinds.cpp).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/field/FieldIds.h"
+#include "engine/core/Guid.h"
+#include "engine/core/Members.h"
+#include "engine/math/MathsGeometry.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "framework/StateMachine.h"
+#include "framework/TimeController.h"
+#include "net/ports/FieldObjectPorts.h"
+#include "net/room/RoomEventRecords.h"
+
+namespace Engine {
+class Collider;
+class Rigidbody;
+class Renderer;
+class Transform;
+class Coroutine;
+}  // namespace Engine
+
+namespace Ovani {
+
+namespace Network::Ports {
+class IBattleDirector;
+class IBall;
+}  // namespace Network::Ports
+
+class BallBaseController;
+class ObjectManager;
+
+// The suspend record of a field object.
+struct ObjectInterruptedData {
+    Engine::Vector3 position;
+    Engine::Quaternion rotation = Engine::Quaternion::identity();
+    Engine::Vector3 scale = Engine::Vector3::one();
+    int32_t life = 0;
+    bool isHit = false;
+    int32_t objectBaseFlags = 0;
+    int32_t ObjectRandSeed = 0;
+    int32_t objectState = 0;
+    OVANI_RECORD(ObjectInterruptedData, Field("position", &ObjectInterruptedData::position),
+                 Field("rotation", &ObjectInterruptedData::rotation), Field("scale", &ObjectInterruptedData::scale),
+                 Field("life", &ObjectInterruptedData::life), Field("isHit", &ObjectInterruptedData::isHit),
+                 Field("objectBaseFlags", &ObjectInterruptedData::objectBaseFlags),
+                 Field("ObjectRandSeed", &ObjectInterruptedData::ObjectRandSeed),
+                 Field("objectState", &ObjectInterruptedData::objectState));
+};
+
+// The object states of the field, in state order, with a virtual enter, update and exit each.
+#define OVANI_OBJECT_STATES(X)                                                                                    \
+    X(Wait) X(Move) X(Jump) X(Attack) X(Damage) X(Dead) X(Stop) X(Appear) X(DisAppear) X(Sleep) X(Shot) X(EventDead) \
+        X(Reappear) X(ShotWait) X(PlayerChange) X(ContinuousAttack) X(ChargeWait) X(TurnAttack) X(Event)            \
+            X(RandaDamage) X(SkillAfterDead)
+
+class ObjectBaseController : public Framework::Utility::ObjectPool::PoolableComponent,
+                             public Engine::IContactHandler,
+                             public virtual Network::Ports::IFieldObject {
+public:
+    using Collision = Engine::Collision;
+    using IBattleDirector = Network::Ports::IBattleDirector;
+
+    ObjectBaseController();
+    ~ObjectBaseController() override;
+    // Field objects come from templates, never as copies of live ones: their state tables and
+    // subscriptions are bound to the object that made them.
+    ObjectBaseController(const ObjectBaseController&) = delete;
+
+    // --- identity and kind
+    int32_t objectBaseFlags = 0;
+    int32_t ObjectRandSeed = 0;
+    ObjectState objectState = ObjectState::Invalid;  // sampled at the start of the last UpdateObject
+    Framework::Utility::StateMachine<ObjectState> stateMachine;
+    ObjectTypeID objectTypeID = ObjectTypeID::Invalid;
+    ObjectID objectID = ObjectID::Invalid;
+    AttributeID attributeID = AttributeID::Invalid;
+    CardAttribute attribute = CardAttribute::None;
+    Engine::Guid guid_;
+    std::string guidString;
+
+    // --- movement
+    float speedPower = 0.3f;
+    Engine::Vector3 rotationSpeed;
+    float rotationDecelerationRate = 1.0f;
+    Engine::Vector3 speed;
+    Engine::Vector3 deceleration;
+    Engine::Vector3 targetPosition;
+    Engine::Vector3 beforePosition;
+    Engine::Vector3 appearPosition;
+    Engine::Quaternion appearRotation = Engine::Quaternion::identity();
+    float stopTimeRate = 1.0f, decelerationRate = 1.0f, accelerationRate = 1.0f, accelerationSpeed = 0.0f,
+          stopDecelerationRate = 1.0f;
+    float addForceValue = 0.0f;
+    float timeScale = 1.0f;
+    bool isGravity = false;
+    float groundHeight = 0.0f;
+
+    // --- life, attack, timers
+    bool isPaused = false;
+    float invincibleTimer = 0.0f;
+    float triggerTimer = 0.0f;
+    int32_t life = 0, maxlife = 0, totalLife = 0, damageValue = 0;
+    EnemyHpGaugeSize hpGaugeSize = EnemyHpGaugeSize::Invalid;
+    float hitStopTimer = 0.0f;
+    int32_t attackPlayerID = 0;
+    bool isHit = false;
+    int32_t attackPower = 0;
+    AttributeID attackedAttributeID = AttributeID::Invalid;
+    Engine::Bounds meshBounds;
+
+    // --- presentation
+    float circleShadowRadius = 0.5f;
+    float circleShadowScale = 1.0f;
+    Engine::Ref<Engine::Renderer> meshRenderer;  // set on the template
+
+    // --- hierarchy
+    Engine::Ref<ObjectBaseController> parentObject;
+    std::vector<Engine::Ref<ObjectBaseController>> childObjectLists;
+    int32_t defaultChildObjectNum = 0;
+
+    // --- bumpers and multistage hits
+    float spring = 300.0f, damper = 10.0f, springVerticalPower = 0.2f, springPower = 0.3f;
+    float multistageHitInterval = 0.0f;
+    bool isMultistageHitMotion = true;
+    bool IsMultistageHit() const { return multistageHitInterval > 0.0f; }
+
+    // --- the director's events, timers and the suspend record
+    bool isActionEventRegistered = false;
+    std::vector<std::shared_ptr<Engine::Enumerator>> timerList;
+    std::optional<ObjectInterruptedData> interruptedData;
+
+    // --- contacts, buffered until the next physics step
+    std::vector<Collision> collisionEnterBuffer, collisionStayBuffer, collisionExitBuffer;
+    std::vector<Collision> triggerEnterBuffer, triggerStayBuffer, triggerExitBuffer;
+
+    // --- IFieldObject
+    Engine::Guid guid() const override { return guid_; }
+    Engine::Vector3 position() const override;
+    bool IsState(ObjectState state) const override { return stateMachine.GetCurrentState() == state; }
+    void AddHitStopTimer(float time) override;
+    void PlayOneShotPan(SoundID soundId, float volRate) override;
+
+    // --- flags
+    bool IsObjectBaseFlags(int32_t flags) const { return (objectBaseFlags & flags) == flags; }
+    void SetObjectBaseFlags(int32_t flags) { objectBaseFlags |= flags; }
+    void ClearObjectBaseFlags(int32_t flags) { objectBaseFlags &= ~flags; }
+    void SettingObjectBaseFlags(int32_t flags, bool on) { on ? SetObjectBaseFlags(flags) : ClearObjectBaseFlags(flags); }
+    bool IsSlow() const { return IsObjectBaseFlags(Flag(ObjectBaseFlags::Slow)); }
+    bool IsVisible() const { return IsObjectBaseFlags(Flag(ObjectBaseFlags::Visible)); }
+    bool IsLifeZero() const { return IsObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero)); }
+    bool IsCritical() const { return IsObjectBaseFlags(Flag(ObjectBaseFlags::Critical)); }
+
+    // --- the object's own states
+    bool IsDamageOrDead() const;
+    void EventDead() { stateMachine.SetState(ObjectState::EventDead); }
+    void ContinuousAttack() { stateMachine.SetState(ObjectState::ContinuousAttack); }
+    void ChargeWait() { stateMachine.SetState(ObjectState::ChargeWait); }
+    void TurnAttack() { stateMachine.SetState(ObjectState::TurnAttack); }
+    virtual void Event() { stateMachine.SetState(ObjectState::Event); }
+    virtual void RandaDamage() { stateMachine.SetState(ObjectState::RandaDamage); }
+    virtual void SkillAfterDead() { stateMachine.SetState(ObjectState::SkillAfterDead); }
+
+    // --- hit stop and invincibility
+    bool IsHitStop() const { return hitStopTimer > 0.0f; }
+    // The timer becomes `time` (the difference also goes to the other clients from the turn
+    // player); 0 changes nothing.
+    void SetHitStop(float time);
+    // Sets the timer (0: the registry's default hit stop), locally.
+    void HitStopTimer(float time);
+    bool Isinvincible() const { return invincibleTimer != 0.0f; }
+    void SetInvincibleTimer(float seconds) { invincibleTimer = seconds; }
+
+    // --- timers started for this object, stopped at release and destruction
+    void AddTimer(const std::shared_ptr<Engine::Enumerator>& timer);
+
+    // --- children and parent
+    virtual void AddChild(ObjectBaseController* child);
+    void RemoveChild(ObjectBaseController* child);
+    virtual void SetParentObject(ObjectBaseController* parent) { parentObject = parent; }
+    void ClearChild() { childObjectLists.clear(); }
+    std::vector<ObjectBaseController*> ChildObjectArray() const;
+
+    // --- the pool
+    bool DoUsePool() const override { return true; }
+    void NotifyAllocated(bool isFromPool) override;
+    void NotifyReleased() override;
+
+    // --- lifecycle (the registry's managers call the steps)
+    virtual int32_t TotalAttackPower() const { return attackPower; }
+    virtual void Initialize();
+    virtual void Release();
+    virtual void UpdateObject(float deltaTime);
+    virtual void LateUpdateObject(float deltaTime);
+    virtual void FixedUpdateObject(float deltaTime);
+    virtual void EntrySub(const std::string& /*customParam*/) {}
+
+    // --- contacts (ObjectContacts.cpp)
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnCollisionStay(const Collision& collision) override;
+    void OnCollisionExit(const Collision& collision) override;
+    void OnTriggerEnter(const Collision& contact) override;
+    void OnTriggerStay(const Collision& contact) override;
+    void OnTriggerExit(const Collision& contact) override;
+    // Collisions are judged on the turn player, and on every client out of play.
+    bool IsCheckCollision() const;
+    void CheckCollision(const Collision& collision, bool bEnter);
+    void CollisionExit(const Collision& collision);
+    void TriggerCollider(const Collision& contact, bool bTriggerEnter);
+    void TriggerColliderExit(const Collision& contact);
+    void Reflect(const Engine::Vector3& contactNormal, bool isAdjustBumperWall);
+    float AdjustBumperWall(float yang) const;
+    void UpdateSpeed(float deltaTime);
+    virtual void UpdateSpeedNormal(float deltaTime);
+    virtual void UpdateRotateSpeed(float deltaTime);
+    void BallAcceleration(BallBaseController* ball);
+    void ResetBallHeight(BallBaseController* ball);
+    void GetItem(BallBaseController* ball, ObjectBaseController* item);
+    std::vector<Engine::RaycastHit> GetRaycastHitWallList(const Engine::Vector3& originPosition, float maxDistance) const;
+    std::vector<Engine::RaycastHit> GetBoxCastHitEnemyList(const Engine::Vector3& originPosition,
+                                                          Engine::Vector3 boxCastHalfScale, float maxDistance) const;
+
+    // --- hooks, empty here; kinds and the damage rules fill them
+    virtual void HitEnemy(ObjectBaseController* /*enemy*/, const Collision& /*collision*/) {}
+    virtual void DamageEnemy(ObjectBaseController* /*enemy*/) {}
+    virtual void HitLaserWall(const Collision& /*collision*/) {}
+    virtual void HitSideWall(const Collision& /*collision*/) {}
+    virtual void HitBumperWall(const Collision& /*collision*/) {}
+    // A ball touching an enemy or an enemy wall; a ball skill touching an enemy; a bullet that
+    // passed its multistage gate touching an enemy (the damage rules of each).
+    virtual void EnemyDamageBall(BallBaseController* /*ball*/, const Collision& /*collision*/, ColliderTagID /*tag*/) {}
+    virtual void BallSkillHitEnemy(ObjectBaseController* /*enemy*/, const Collision& /*collision*/) {}
+    virtual void CollideBulletToEnemy(ObjectBaseController* /*bullet*/, ObjectBaseController* /*enemy*/,
+                                      const Engine::Vector3& /*contactPoint*/, const Engine::Vector3& /*contactNormal*/,
+                                      const Collision& /*collision*/) {}
+    // Whether the enemy is immune to this bullet's piercing.
+    virtual bool IsSkillImmuneTransfix(ObjectBaseController* /*enemy*/) const { return false; }
+    // An enemy that has left the field (it casts no shadow, takes no hits).
+    virtual bool IsDisAppeared() const { return false; }
+    // Where the object's ground shadow sits (a player keeps its own point).
+    virtual Engine::Vector3 CircleShadowPosition() const { return position(); }
+
+    // --- the director's and the shot's events
+    void AddActionEvent();
+    void SubtractActionEvent();
+    virtual void OnStartDrag() {}
+    virtual void OnUpdateDrag(float /*dragAngle*/, float /*dragDistance*/) {}
+    virtual void OnFinishDrag(float /*dragAngle*/, float /*dragDistance*/, bool /*isSpecialShot*/) {}
+    virtual void OnShotService() {}
+    virtual void OnStartTeamSkill() {}
+    virtual void OnUpdateTeamSkill(float /*deltaTime*/) {}
+    virtual void OnFinishTeamSkill() {}
+    virtual void OnStartBulletTime() {}
+    virtual void OnUpdateBulletTime(float /*deltaTime*/) {}
+    virtual void OnFinishBulletTime() {}
+    virtual void OnStartBallReturn() {}
+    virtual void OnUpdateBallReturn(float /*deltaTime*/) {}
+    virtual void OnFinishBallReturn() {}
+
+    // --- pause
+    virtual void Paused() { isPaused = true; }
+    virtual void UnPaused() { isPaused = false; }
+
+    // --- effects (created through the room, so that every client shows them)
+    void EffectCreate(EffectID effectID, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                      const Engine::Vector3& scale, bool bHitStop, float delay, SoundID soundID);
+    virtual void CreateVanishEffect(EffectID effectID, SoundID soundID);
+    float EnemyEffectScale(const ObjectBaseController& enemy) const;
+    bool CheckCritical(float criticalProbability) const;
+
+    // --- sounds panned by the object's place on the screen
+    void PlayOneShot(SoundID soundID);
+    Engine::Vector2 GetScreenPosition(const Engine::Vector3& position) const;
+    Engine::Vector2 GetScreenPosition() const { return GetScreenPosition(position()); }
+    float GetPan() const;
+    float GetVolume() const;
+    // The pan and the volume of a playing sound, from the object's screen place.
+    struct PanAndVolume {
+        float pan = 0.0f, volume = 1.0f;
+    };
+    PanAndVolume UpdatePanValues() const;
+    void PlayOneShotScreenPosition(SoundID soundID, const Engine::Vector2& screenPos, float volRate);
+    void PlayOneShotPanWithPosition(SoundID soundID, const Engine::Vector3& position, float volRate);
+
+    // --- the suspend record
+    virtual void StackInterruptedData();
+    virtual void LoadInterruptedData(const std::string& originText);
+    virtual void SetInterruptedData();
+    virtual void ChangeInterruptedObjectState();
+
+    // --- visibility
+    bool IsDraw() const;
+
+    // --- shortcuts
+    IBattleDirector* GameManager() const;
+    ObjectManager* objectManager() const;
+    Engine::Collider* collider() const { return collider_.get(); }
+    Engine::Rigidbody* rigidbody() const { return rigidbody_.get(); }
+    Engine::Transform* transformCache() const { return transform(); }
+    void set_position(const Engine::Vector3& p);
+    Engine::Vector3 forward() const;
+    void SetYaw(float yawDegrees);
+
+    // --- engine hooks: creation, first frame, destruction
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+protected:
+#define OVANI_DECLARE_STATE_HANDLERS(S) \
+    virtual void Init##S();             \
+    virtual void Update##S(float deltaTime); \
+    virtual void Exit##S();
+    OVANI_OBJECT_STATES(OVANI_DECLARE_STATE_HANDLERS)
+#undef OVANI_DECLARE_STATE_HANDLERS
+    virtual void LateUpdateWait() {}
+    virtual void LateUpdateMove() {}
+    virtual void LateUpdateDisAppear() {}
+    virtual void LateUpdateShotWait() {}
+
+    // The handling of one contact point of a collision, by the other collider's tag.
+    void CheckCollisionPoint(const Collision& collision, const Engine::ContactPoint& contact, ColliderTagID otherTag,
+                             bool bEnter, BallBaseController* ball, bool& dropCollision);
+    void CheckObstacle(const Collision& collision, const Engine::ContactPoint& contact, bool bEnter,
+                       BallBaseController* ball, bool& dropCollision);
+    void EnterWarpHole(ObjectBaseController& hole, BallBaseController& ball, bool isResist);
+    bool MultistageGate(ObjectBaseController& enemy, bool bEnter);
+
+    Engine::Ref<Engine::Collider> collider_;
+    Engine::Ref<Engine::Rigidbody> rigidbody_;
+    // One interval timer per enemy instance: a multistage bullet hits that enemy again only after it.
+    std::map<int, std::shared_ptr<Engine::Coroutine>> multistageHitDictionary;
+
+private:
+    void BuildStateTable();
+    void ProcessBuffer(std::vector<Collision>& buffer, int kind);
+    bool created_ = false;
+};
+
+}  // namespace Ovani

@@ -1,0 +1,618 @@
+// The contacts of a field object: buffered when the collision world reports them, handled in
+// the object's next physics step in a fixed order (trigger enter, stay, exit, then collision
+// enter, stay, exit, each in arrival order), then the object moves. Walls reflect a ball, the
+// back line judges misses, obstacles and items react. Collisions are judged on the turn
+// player's client during play; trigger contacts of balls on every client.
+#include <cmath>
+
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/ObjectBaseController.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/field/TimeUtility.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/ports/BattlePorts.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/ports/SkillPorts.h"
+#include "net/ports/StagePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+using Engine::Debug;
+using Engine::Mathf;
+using Engine::Vector3;
+namespace Ports = Network::Ports;
+
+namespace {
+
+constexpr float kRad2Deg = 57.29578f;
+constexpr int kTriggerEnter = 0, kTriggerStay = 1, kTriggerExit = 2, kCollisionEnter = 3, kCollisionStay = 4,
+              kCollisionExit = 5;
+
+// The field object that owns a collider of a contact: the object of its body, else its own.
+ObjectBaseController* OwnerOf(const Engine::Collider* collider) {
+    if (!collider) return nullptr;
+    if (Engine::Rigidbody* body = collider->attachedRigidbody()) {
+        if (auto* o = body->GetComponent<ObjectBaseController>()) return o;
+    }
+    return collider->GetComponentInParent<ObjectBaseController>(true);
+}
+
+BallManager* Balls() { return BallManager::Instance(); }
+
+bool IsSpiderWeb(ObjectID id) {
+    return id == ObjectIDs::Obstacle_SpiderWeb1 || id == ObjectIDs::Obstacle_SpiderWeb2 || id == ObjectIDs::Obstacle_SpiderWeb3;
+}
+
+// The obstacle trigger of the room with the usual receivers: every client, no parameter.
+void SendObstacleTrigger(BallBaseController& ball, ObjectBaseController& obstacle, ObstacleID id, bool isResist,
+                         const Vector3& position, int32_t triggerType = -1,
+                         ChannelMessageReceiverGroup receivers = ChannelMessageReceiverGroup::AllUsers) {
+    AppNetworkManager::Of(ball.sceneObject()->world())
+        .ObstacleTrigger(ball, &obstacle, static_cast<int32_t>(id), isResist, position, triggerType, std::nullopt, receivers);
+}
+
+}  // namespace
+
+// --- the callbacks: buffer, unless paused -----------------------------------------------------
+
+void ObjectBaseController::OnCollisionEnter(const Collision& c) {
+    if (!isPaused) collisionEnterBuffer.push_back(c);
+}
+void ObjectBaseController::OnCollisionStay(const Collision& c) {
+    if (!isPaused) collisionStayBuffer.push_back(c);
+}
+void ObjectBaseController::OnCollisionExit(const Collision& c) {
+    if (!isPaused) collisionExitBuffer.push_back(c);
+}
+void ObjectBaseController::OnTriggerEnter(const Collision& c) {
+    if (!isPaused) triggerEnterBuffer.push_back(c);
+}
+void ObjectBaseController::OnTriggerStay(const Collision& c) {
+    if (!isPaused) triggerStayBuffer.push_back(c);
+}
+void ObjectBaseController::OnTriggerExit(const Collision& c) {
+    if (!isPaused) triggerExitBuffer.push_back(c);
+}
+
+bool ObjectBaseController::IsCheckCollision() const {
+    auto* director = GameManager();
+    if (!director) return true;
+    return director->IsMyTurn() || !director->isPlay();
+}
+
+// --- the physics step ----------------------------------------------------------------------------
+
+void ObjectBaseController::ProcessBuffer(std::vector<Collision>& buffer, int kind) {
+    // Handlers never add contacts (those come only from the collision world's step), so the
+    // buffer can be walked in place and emptied after its pass.
+    for (size_t i = 0; i < buffer.size(); ++i) {
+        const Collision& c = buffer[i];
+        switch (kind) {
+            case kTriggerEnter: TriggerCollider(c, true); break;
+            case kTriggerStay: TriggerCollider(c, false); break;
+            case kTriggerExit: TriggerColliderExit(c); break;
+            case kCollisionEnter: CheckCollision(c, true); break;
+            case kCollisionStay: CheckCollision(c, false); break;
+            default: CollisionExit(c); break;
+        }
+    }
+    buffer.clear();
+}
+
+void ObjectBaseController::FixedUpdateObject(float deltaTime) {
+    auto* director = GameManager();
+    const bool inPlay = director && director->isPlay();
+    const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
+    // Read as a conjunction: a paused object sits out only while nothing is in play; an unpaused
+    // one always takes its step, and a paused one still handles what it buffered before.
+    if (isPaused && !inPlay && !waitLoop) return;
+    beforePosition = position();
+    if (multistageHitInterval > 0.0f && objectTypeID == ObjectTypeID::Bullet) {
+        // The bullet's collider goes off and on every other step, so that resting inside an enemy
+        // gives a fresh enter (the interval gate decides whether it hits again).
+        if (rigidbody_.get()) rigidbody_->isKinematic = false;
+        if (collider_.get()) collider_->set_enabled(!collider_->enabled());
+    }
+    ProcessBuffer(triggerEnterBuffer, kTriggerEnter);
+    ProcessBuffer(triggerStayBuffer, kTriggerStay);
+    ProcessBuffer(triggerExitBuffer, kTriggerExit);
+    ProcessBuffer(collisionEnterBuffer, kCollisionEnter);
+    ProcessBuffer(collisionStayBuffer, kCollisionStay);
+    ProcessBuffer(collisionExitBuffer, kCollisionExit);
+    if (!(hitStopTimer > 0.0f)) {
+        set_position(position() + speed * timeScale);
+        if (isGravity) {
+            if (auto* registry = objectManager()) speed = speed + registry->gravity * deltaTime;
+            Vector3 p = position();
+            if (p.y <= groundHeight) {
+                p.y = groundHeight;
+                set_position(p);
+                isGravity = false;
+                speed = Vector3();
+            }
+        }
+    }
+    auto countDown = [deltaTime](float& timer) {
+        if (timer != 0.0f) timer = Mathf::Max(0.0f, timer - deltaTime);
+    };
+    countDown(hitStopTimer);
+    countDown(invincibleTimer);
+    countDown(triggerTimer);
+}
+
+// --- collisions ----------------------------------------------------------------------------------
+
+void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnter) {
+    if (!collision.collider()) return;
+    auto* director = GameManager();
+    const bool inPlay = director && director->isPlay();
+    const bool waitLoop = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
+    if (!inPlay && !waitLoop) return;
+    const std::optional<ColliderTagID> otherTag = ParseColliderTag(collision.tag());
+    if (!otherTag || !IsCheckCollision()) return;
+    BallBaseController* ball = dynamic_cast<BallBaseController*>(this);
+
+    bool dropCollision = false;
+    for (const Engine::ContactPoint& contact : collision.contacts()) {
+        CheckCollisionPoint(collision, contact, *otherTag, bEnter, ball, dropCollision);
+        if (dropCollision) return;
+    }
+    if (ball && !ball->InWarpHole()) ball->ClearBallFlags(Flag(BallFlags::TemporalWarpResist));
+
+    const Engine::Collider* own = collision.thisCollider();
+    const std::optional<ColliderTagID> ownTag = own ? ParseColliderTag(own->tag()) : std::nullopt;
+    if (!ownTag) return;
+    ObjectBaseController* other = OwnerOf(collision.collider());
+    switch (*ownTag) {
+        case ColliderTagID::Player:
+            if (bEnter && *otherTag == ColliderTagID::Item && other && other->isHit) GetItem(nullptr, other);
+            break;
+        case ColliderTagID::Ball: {
+            if (!bEnter || !ball) break;
+            if (*otherTag == ColliderTagID::Enemy || *otherTag == ColliderTagID::EnemyWall) {
+                EnemyDamageBall(ball, collision, *otherTag);
+            } else if (*otherTag == ColliderTagID::Item && other) {
+                auto* item = dynamic_cast<Ports::IItem*>(other);
+                if (item && item->isSupplyItem()) break;
+                if (ball->IsBuzzerBeater()) ball->SetDead();
+                if (other->isHit) GetItem(ball, other);
+            }
+            break;
+        }
+        case ColliderTagID::BallSkill:
+            if (bEnter && *otherTag == ColliderTagID::Enemy && other) BallSkillHitEnemy(other, collision);
+            break;
+        case ColliderTagID::Bullet:
+            if (*otherTag == ColliderTagID::Enemy && other && MultistageGate(*other, bEnter)) {
+                const Engine::ContactPoint& first = collision.contacts().front();
+                CollideBulletToEnemy(this, other, first.point, first.normal, collision);
+            }
+            break;
+        default: break;
+    }
+}
+
+void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const Engine::ContactPoint& contact,
+                                               ColliderTagID otherTag, bool bEnter, BallBaseController* ball,
+                                               bool& dropCollision) {
+    BallManager* balls = Balls();
+    switch (otherTag) {
+        case ColliderTagID::Wall:
+        case ColliderTagID::BumperWall: {
+            if (ball) {
+                bool resourceHit = false;
+                const bool carriesResource = false;  // bullet resources come with the special balls
+                if (ball->objectID == ObjectIDs::Ball_WeaverWall && carriesResource) {
+                    resourceHit = true;
+                } else if (ball->objectID == ObjectIDs::Ball_CuttingIronSword) {
+                    ball->Wait();
+                    dropCollision = true;
+                    return;
+                }
+                if (!resourceHit && !ball->IsManual) Reflect(contact.normal, otherTag == ColliderTagID::BumperWall);
+                // Kept as the game does it: a wall the ball stays in counts its piercing and
+                // re-runs the reflection (which returns at once once the ball moves away) every step.
+                ball->DecTransfixCounter();
+                if (bEnter && !resourceHit) {
+                    ball->set_position(ball->beforePosition);
+                    const Vector3 flat(contact.normal.x, 0.0f, contact.normal.z);
+                    EffectCreate(EffectIDs::HitWall, Vector3(contact.point.x, 0.0f, contact.point.z),
+                                 Vector3(0.0f, std::atan2(flat.x, flat.z) * kRad2Deg, 0.0f), Vector3::one(), false, 0.0f,
+                                 ball->BoundSoundId());
+                    if (ball->IsBuzzerBeater()) ball->SetDead();
+                    if (ball->IsManual) {
+                        auto* cyclone = dynamic_cast<Ports::IObstacleCyclone*>(ball->HoldingObstacle);
+                        if (!ball->HoldingObstacle) {
+                            Debug::LogError("ボールがマニュアル移動設定なのに「HoldingObstacle」設定がありません。");
+                        } else if (cyclone) {
+                            cyclone->SendPacket_KickOutBall(ball, contact.point, contact.normal);
+                        }
+                    } else {
+                        if (otherTag == ColliderTagID::Wall) {
+                            ball->ReduceSpeed(balls ? balls->wallReduceSpeedRate : 0.9f);
+                        } else {
+                            BallAcceleration(ball);
+                        }
+                        ball->ReduceRotationSpeed(balls ? balls->reduceRotationSpeedRate : 0.8f);
+                        ball->SendBallInfo();
+                    }
+                }
+            }
+            if (bEnter) {
+                if (otherTag == ColliderTagID::Wall) HitSideWall(collision);
+                else HitBumperWall(collision);
+            }
+            break;
+        }
+        case ColliderTagID::LaserWall: HitLaserWall(collision); break;
+        case ColliderTagID::MissJudge: {
+            if (!ball || ball->IsHitStop() || !(ball->forward().z < 0.0f)) break;
+            bool counts = true;
+            auto* director = GameManager();
+            Engine::SceneObject* back = collision.gameObject();
+            Ports::IBGDamageWall* damageWall = back ? back->GetComponent<Ports::IBGDamageWall>() : nullptr;
+            if (damageWall) {
+                counts = damageWall->DecSafeCount();
+                if (counts && director && director->IsMyTurn()) {
+                    AppNetworkManager::Of(sceneObject()->world()).MissJudgeDamage(*ball);
+                }
+            }
+            // Kept as it is: without a damage wall the miss counts but nothing is sent, so it
+            // costs no deck HP.
+            Reflect(contact.normal, false);
+            ball->DecTransfixCounter();
+            ResetBallHeight(ball);
+            if (bEnter) {
+                if (ball->IsBuzzerBeater()) ball->SetDead();
+                if (counts) {
+                    ball->set_judgeID(JudgeID::Damage);
+                    ball->CalcSpeedPower();
+                    EffectCreate(EffectIDs::MissHit, (ball->position() + contact.point) * 0.5f, Vector3(), Vector3::one(),
+                                 false, 0.0f, SoundIDs::se_turn_fail_backwall);
+                }
+            }
+            ball->SendBallInfo();
+            break;
+        }
+        case ColliderTagID::Obstacle:
+            if (ball) CheckObstacle(collision, contact, bEnter, ball, dropCollision);
+            break;
+        default: break;
+    }
+}
+
+void ObjectBaseController::CheckObstacle(const Collision& collision, const Engine::ContactPoint& contact, bool bEnter,
+                                         BallBaseController* ball, bool& dropCollision) {
+    ObjectBaseController* obstacle = OwnerOf(collision.collider());
+    auto* port = dynamic_cast<Ports::IObstacle*>(obstacle);
+    if (!obstacle || !port) return;
+    const bool resist = port->IsObstacleResistant(ball);
+    auto* director = GameManager();
+    if (resist) {
+        if (director && director->CollisionBreakObstacle(obstacle)) {
+            dropCollision = true;
+            return;
+        }
+    } else if (ball->IsBuzzerBeater()) {
+        ball->SetDead();
+    }
+    if (ball->objectID == ObjectIDs::Ball_CuttingIronSword || !bEnter) return;
+    BallManager* balls = Balls();
+    const auto& rates = balls ? balls->obstacleDecelearationRates : BallManager::ObstacleDecelerationRates{};
+    const ObjectID id = obstacle->objectID;
+    const Vector3 at = obstacle->position();
+    if (id == ObjectIDs::Obstacle_SlowDownFloor_Circle || id == ObjectIDs::Obstacle_SlowDownFloor_Square) {
+        ball->EnterObstacle(obstacle);
+        SendObstacleTrigger(*ball, *obstacle, ObstacleID::SlowDownBarrier, resist, ball->position());
+    } else if (id == ObjectIDs::Obstacle_WarpHole) {
+        EnterWarpHole(*obstacle, *ball, resist);
+    } else if (id == ObjectIDs::Obstacle_VortexField) {
+        SendObstacleTrigger(*ball, *obstacle, ObstacleID::VortexField, resist, at);
+        if (!resist) {
+            auto* vortex = dynamic_cast<Ports::IObstacleVortexField*>(obstacle);
+            ball->Curve(at, vortex ? vortex->vortexPower() : 0.0f);
+            ball->SendBallInfo();
+        }
+    } else if (id == ObjectIDs::Obstacle_MagnetField) {
+        auto* magnet = dynamic_cast<Ports::IObstacleMagnetField*>(obstacle);
+        if (magnet && magnet->IsActive()) {
+            SendObstacleTrigger(*ball, *obstacle, ObstacleID::MagnetField, resist, at);
+            if (!resist) {
+                ball->HeadToward(at, true);
+                ball->SendBallInfo();
+            }
+        }
+    } else if (id == ObjectIDs::Obstacle_WindZoneRadial || id == ObjectIDs::Obstacle_WindZoneDirectional) {
+        ball->EnterObstacle(obstacle);
+        ball->ReduceSpeed(rates.windDecelearationRate);
+        ball->ReduceRotationSpeed(rates.windRotateDecelearationRate);
+        ball->SendBallInfo();
+        // Both wind kinds go out as the radial one, as the room has always received them.
+        SendObstacleTrigger(*ball, *obstacle, ObstacleID::WindZoneRadial, resist, at);
+    } else if (id == ObjectIDs::Obstacle_DamageWall) {
+        SendObstacleTrigger(*ball, *obstacle, ObstacleID::DamageWall, resist, at);
+    } else if (id == ObjectIDs::Obstacle_Spike) {
+        Reflect(contact.normal, false);
+        BallAcceleration(ball);
+        ball->DecTransfixCounter();
+        ball->SendBallInfo();
+        SendObstacleTrigger(*ball, *obstacle, ObstacleID::Spike, resist, at);
+    } else if (id == ObjectIDs::Obstacle_Cyclone) {
+        auto* cyclone = dynamic_cast<Ports::IObstacleCyclone*>(obstacle);
+        if (cyclone && cyclone->IsAbleToCatchBall(ball)) {
+            cyclone->CatchBall(ball);
+            SendObstacleTrigger(*ball, *obstacle, ObstacleID::Cyclone, resist, at, 1, ChannelMessageReceiverGroup::OtherUsers);
+        }
+    } else if (IsSpiderWeb(id)) {
+        SendObstacleTrigger(*ball, *obstacle, ObstacleID::SpiderWeb, resist, ball->position());
+        if (!resist) ball->EnterObstacle(obstacle);
+    } else if (id == ObjectIDs::Obstacle_TimePenaltyWall) {
+        SendObstacleTrigger(*ball, *obstacle, ObstacleID::TimePenaltyWall, resist, at);
+    }
+}
+
+void ObjectBaseController::EnterWarpHole(ObjectBaseController& hole, BallBaseController& ball, bool isResist) {
+    BallManager* balls = Balls();
+    const auto& rates = balls ? balls->obstacleDecelearationRates : BallManager::ObstacleDecelerationRates{};
+    if (!isResist && !ball.IsTemporalWarpResist()) {
+        ball.SetBallFlags(Flag(BallFlags::WarpHole));
+        std::vector<Ports::IFieldObject*> candidates;
+        auto* placements = sceneObject()->world().Find<Ports::IPlacementObjectManager>();
+        auto* self = dynamic_cast<Ports::IObstacleWarpHole*>(&hole);
+        const std::vector<int32_t> groups = self ? self->TargetGroupIndices() : std::vector<int32_t>{};
+        if (placements) {
+            for (Ports::IFieldObject* other : placements->GetPlacementObjectListById(static_cast<int32_t>(ObjectIDs::Obstacle_WarpHole))) {
+                if (!other || other == static_cast<Ports::IFieldObject*>(&hole)) continue;
+                if (!groups.empty()) {
+                    auto* otherHole = dynamic_cast<Ports::IObstacleWarpHole*>(other);
+                    if (!otherHole || otherHole->ParentEnemyGroupIndex() != groups.front()) continue;
+                }
+                candidates.push_back(other);
+            }
+        }
+        // Kept as it is: with nowhere to go the ball is sent to the middle of the field.
+        Vector3 destination;
+        if (candidates.size() == 1) {
+            destination = candidates.front()->position();
+        } else if (candidates.size() > 1) {
+            destination = candidates[static_cast<size_t>(Engine::Random::Current().Range(0, static_cast<int>(candidates.size())))]
+                              ->position();
+        }
+        SendObstacleTrigger(ball, hole, ObstacleID::WarpHole, false, destination);
+    } else if (!ball.IsTemporalWarpResist()) {
+        SendObstacleTrigger(ball, hole, ObstacleID::WarpHole, true, ball.position());
+    }
+    ball.ReduceSpeed(rates.warpDecelearationRate);
+    ball.ReduceRotationSpeed(rates.warpRotateDecelearationRate);
+    ball.SendBallInfo();
+}
+
+bool ObjectBaseController::MultistageGate(ObjectBaseController& enemy, bool bEnter) {
+    auto* bullet = dynamic_cast<Ports::IBullet*>(this);
+    if (bullet && (bullet->IsEnemy() || bullet->isDisableCollider())) return false;
+    if (!bEnter) {
+        if (!bullet || !bullet->IsJudgeCollision()) return false;
+        bullet->set_IsJudgeCollision(false);
+        return true;
+    }
+    if (!(multistageHitInterval > 0.0f)) return true;
+    const int key = enemy.GetInstanceID();
+    auto it = multistageHitDictionary.find(key);
+    if (it != multistageHitDictionary.end() && it->second && !it->second->isDone()) return false;
+    // The interval runs on this object, in game time.
+    multistageHitDictionary[key] = StartCoroutine(TimeUtility::WaitForSeconds(multistageHitInterval, nullptr, nullptr, nullptr));
+    return true;
+}
+
+void ObjectBaseController::CollisionExit(const Collision& collision) {
+    auto* director = GameManager();
+    if (!director || !director->isPlay()) return;
+    auto* ball = dynamic_cast<BallBaseController*>(this);
+    if (!ball || ball->objectID == ObjectIDs::Ball_CuttingIronSword) return;
+    if (ParseColliderTag(collision.tag()) != ColliderTagID::Obstacle || !IsCheckCollision()) return;
+    ObjectBaseController* obstacle = OwnerOf(collision.collider());
+    if (!obstacle) return;
+    const ObjectID id = obstacle->objectID;
+    if (id == ObjectIDs::Obstacle_SlowDownFloor_Circle || id == ObjectIDs::Obstacle_SlowDownFloor_Square) {
+        ball->ExitObstacle(obstacle);
+        ball->SendBallInfo();
+    } else if (id == ObjectIDs::Obstacle_WindZoneRadial || id == ObjectIDs::Obstacle_WindZoneDirectional || IsSpiderWeb(id)) {
+        if (!ball->IsResistObstacle({})) {
+            ball->ExitObstacle(obstacle);
+            ball->SendBallInfo();
+        }
+    }
+}
+
+// --- triggers: on every client, for balls ------------------------------------------------------
+
+void ObjectBaseController::TriggerCollider(const Collision& contact, bool bTriggerEnter) {
+    const Engine::Collider* own = contact.thisCollider();
+    if (!own || ParseColliderTag(own->tag()) != ColliderTagID::Ball) return;
+    auto* ball = dynamic_cast<BallBaseController*>(this);
+    ObjectBaseController* other = OwnerOf(contact.collider());
+    if (!ball || !other) return;
+    const std::optional<ColliderTagID> tag = ParseColliderTag(contact.tag());
+    if (bTriggerEnter) {
+        if (tag == ColliderTagID::Item && other->isHit) GetItem(ball, other);
+        if (tag == ColliderTagID::Obstacle && IsSpiderWeb(other->objectID) && !ball->IsResistObstacle({})) {
+            ball->EnterObstacle(other);
+            ball->SendBallInfo();
+        }
+    } else if (tag == ColliderTagID::Obstacle && IsSpiderWeb(other->objectID) && !ball->IsResistObstacle({})) {
+        ball->StayObstacle(other);
+        ball->SendBallInfo();
+    }
+}
+
+void ObjectBaseController::TriggerColliderExit(const Collision& contact) {
+    const Engine::Collider* own = contact.thisCollider();
+    if (!own || ParseColliderTag(own->tag()) != ColliderTagID::Ball) return;
+    auto* ball = dynamic_cast<BallBaseController*>(this);
+    ObjectBaseController* other = OwnerOf(contact.collider());
+    if (!ball || !other) return;
+    if (ParseColliderTag(contact.tag()) == ColliderTagID::Obstacle && IsSpiderWeb(other->objectID) &&
+        !ball->IsResistObstacle({})) {
+        ball->ExitObstacle(other);
+        ball->SendBallInfo();
+    }
+}
+
+void ObjectBaseController::GetItem(BallBaseController* ball, ObjectBaseController* item) {
+    auto* director = GameManager();
+    if (!item || !director || !director->IsMyTurn()) return;
+    if (ball && (ball->IsWait() || ball->IsInvalid() || ball->objectID == ObjectIDs::Ball_CuttingIronSword)) return;
+    item->isHit = false;
+    if (auto* skills = sceneObject()->world().Find<Ports::ISkillManager>()) {
+        skills->Enqueue(dynamic_cast<Ports::IItem*>(item), ball);
+    }
+}
+
+// --- reflection and movement -------------------------------------------------------------------
+
+void ObjectBaseController::Reflect(const Vector3& contactNormal, bool isAdjustBumperWall) {
+    const Vector3 n(contactNormal.x, 0.0f, contactNormal.z);
+    const Vector3 f = forward();
+    if (Vector3::Dot(f, n) > 0.0f) return;  // already moving away
+    Vector3 r = f - n * (2.0f * Vector3::Dot(f, n));
+    r.y = 0.0f;
+    r = r.normalized();
+    float e = std::atan2(r.x, r.z) * kRad2Deg;
+    set_position(beforePosition);
+    BallManager* balls = Balls();
+    const float a = balls ? balls->adjustSideWallAngle : 20.0f;
+    const float v = balls ? balls->adjustSideWallAdjustValue : 10.0f;
+    // A ball bouncing almost straight across the field is turned a little more along it.
+    float mag = std::fabs(e);
+    if (90.0f - a <= mag && mag <= 90.0f + a) {
+        mag = mag > 90.0f ? mag + v : mag - v;
+        e = e > 0.0f ? mag : -mag;
+    }
+    if (isAdjustBumperWall) e = AdjustBumperWall(e < 0.0f ? e + 360.0f : e);
+    SetYaw(e);
+    UpdateSpeed(0.016666668f);
+    set_position(position() + speed);
+}
+
+float ObjectBaseController::AdjustBumperWall(float yang) const {
+    BallManager* balls = Balls();
+    const float a = balls ? balls->adjustBumperWallAngle : 30.0f;
+    const float k = balls ? balls->adjustBumperWallAdjustValue : 0.5f;
+    float y = yang - 360.0f;
+    if (y < -180.0f) y += 360.0f;
+    if (y < 0.0f) return y >= -(180.0f - a) ? y - (y + 180.0f) * k : y;
+    return y <= 180.0f - a ? y + (180.0f - y) * k : y;
+}
+
+void ObjectBaseController::UpdateSpeed(float deltaTime) {
+    UpdateRotateSpeed(deltaTime);
+    auto* director = GameManager();
+    if (!director || !director->isPlay()) return;
+    BallManager* balls = Balls();
+    const float addForceZ = balls ? balls->addForce.z : 0.0f;
+    const float dz = speed.normalized().z;
+    float force = addForceValue;
+    if (speedPower == 0.0f) {
+        force = addForceZ * deltaTime;
+    } else if (!std::isnan(speed.z)) {
+        const float slope = std::fabs(dz) * addForceZ * deltaTime;
+        force = speed.z <= 0.0f ? slope : -slope;
+    }
+    addForceValue = Mathf::Clamp(force, -3.0f, 7.0f);
+    if (!IsSlow()) {
+        speedPower += addForceValue;
+        if (speedPower < 0.0f) {
+            transform()->set_localRotation(Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+            speedPower = 0.0f;
+        }
+    }
+    UpdateSpeedNormal(deltaTime);
+}
+
+void ObjectBaseController::UpdateSpeedNormal(float deltaTime) {
+    const Vector3 f = forward();
+    speed = Vector3(f.x, 0.0f, f.z).normalized() * speedPower * deltaTime;
+    speed.y = 0.0f;
+}
+
+void ObjectBaseController::UpdateRotateSpeed(float deltaTime) {
+    if (hitStopTimer != 0.0f) return;
+    if (rotationSpeed.x != 0.0f || rotationSpeed.y != 0.0f || rotationSpeed.z != 0.0f) {
+        rotationSpeed = Vector3::Lerp(rotationSpeed, Vector3(), rotationDecelerationRate * deltaTime);
+        if (rotationSpeed.sqrMagnitude() < 1.0f) rotationSpeed = Vector3();
+    }
+    transform()->set_localEulerAngles(transform()->localEulerAngles() + rotationSpeed * deltaTime);
+}
+
+void ObjectBaseController::BallAcceleration(BallBaseController* ball) {
+    if (!ball) return;
+    auto* enemies = sceneObject()->world().Find<Ports::IEnemyManager>();
+    const Ports::RestitutionSettings r = enemies ? enemies->restitution() : Ports::RestitutionSettings{};
+    ball->AccelerationMove2(r.coefficientOfRestitutionTime, r.startSpeedOfRestitution, r.speedOfRestitution);
+}
+
+void ObjectBaseController::ResetBallHeight(BallBaseController* ball) {
+    if (!ball) {
+        Debug::LogWarning("ball is null");
+        return;
+    }
+    Vector3 p = ball->position();
+    if (p.y != 0.0f) ball->set_position(Vector3(p.x, 0.0f, p.z));
+}
+
+// --- look-ahead casts --------------------------------------------------------------------------
+
+std::vector<Engine::RaycastHit> ObjectBaseController::GetRaycastHitWallList(const Vector3& originPosition,
+                                                                           float maxDistance) const {
+    const Vector3 f = forward();
+    const bool awayFromPlayers = Vector3::Dot(f, Vector3(0, 0, -1)) < 0.0f;
+    const int mask = awayFromPlayers ? Engine::LayerMask::GetMask({"Wall"}) : Engine::LayerMask::GetMask({"Wall", "LaserWall"});
+    std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(originPosition, f, maxDistance, mask);
+    // Walls that a bullet's resource makes are passed through.
+    std::erase_if(hits, [](const Engine::RaycastHit& h) {
+        const Engine::Collider* c = h.collider;
+        auto* owner = OwnerOf(c);
+        return owner && owner->objectTypeID == ObjectTypeID::Bullet;
+    });
+    return hits;  // RaycastAll sorts by distance
+}
+
+std::vector<Engine::RaycastHit> ObjectBaseController::GetBoxCastHitEnemyList(const Vector3& originPosition,
+                                                                            Vector3 boxCastHalfScale, float maxDistance) const {
+    const bool isBullet = objectTypeID == ObjectTypeID::Bullet;
+    if (isBullet) {
+        auto* bullet = dynamic_cast<const Ports::IBullet*>(this);
+        if (bullet && !bullet->EneblePenetrationLevel()) return {};
+    }
+    if (boxCastHalfScale == Vector3()) boxCastHalfScale = Vector3(0.5f, 0.5f, 0.5f);
+    const int mask = Engine::LayerMask::GetMask({"Enemy"});
+    std::vector<Engine::RaycastHit> hits = Engine::Physics::BoxCastAll(originPosition, boxCastHalfScale, forward(),
+                                                                       Engine::Quaternion::identity(), maxDistance, mask);
+    std::vector<Engine::RaycastHit> out;
+    for (const Engine::RaycastHit& h : hits) {
+        if (h.distance < 0.1f) continue;  // the initial overlaps
+        ObjectBaseController* enemy = OwnerOf(h.collider);
+        auto* port = dynamic_cast<Ports::IEnemy*>(enemy);
+        if (!enemy || !port || !enemy->isHit || enemy->IsDisAppeared()) continue;
+        Vector3 direction = originPosition - enemy->position();
+        direction.y = 0.0f;
+        direction = direction.normalized();
+        const bool stops = port->IsDefenceable(direction, false) || !isBullet || IsSkillImmuneTransfix(enemy);
+        if (stops) out.push_back(h);
+    }
+    return out;
+}
+
+}  // namespace Ovani

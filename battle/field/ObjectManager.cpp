@@ -1,0 +1,413 @@
+#include "battle/field/ObjectManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/ObjectBaseController.h"
+#include "battle/field/ObjectTypeManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Transform.h"
+#include "net/ports/BattlePorts.h"
+#include "net/ports/StagePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+using Engine::Debug;
+using Framework::Utility::ObjectPool::ObjectPoolManager;
+namespace Ports = Network::Ports;
+
+namespace {
+
+const char* TypeName(ObjectTypeID type) {
+    switch (type) {
+        case ObjectTypeID::Invalid: return "Invalid";
+        case ObjectTypeID::Player: return "Player";
+        case ObjectTypeID::Enemy: return "Enemy";
+        case ObjectTypeID::Boss: return "Boss";
+        case ObjectTypeID::Item: return "Item";
+        case ObjectTypeID::Ball: return "Ball";
+        case ObjectTypeID::BallSkill: return "BallSkill";
+        case ObjectTypeID::Bullet: return "Bullet";
+        case ObjectTypeID::Placement: return "Placement";
+        case ObjectTypeID::EventCharacter: return "EventCharacter";
+        case ObjectTypeID::General: return "General";
+    }
+    return "Invalid";
+}
+
+// The kinds that come from a pool (the others cannot be created).
+bool HasPoolKind(ObjectTypeID type) {
+    switch (type) {
+        case ObjectTypeID::Player:
+        case ObjectTypeID::Enemy:
+        case ObjectTypeID::Item:
+        case ObjectTypeID::Ball:
+        case ObjectTypeID::Bullet:
+        case ObjectTypeID::Placement:
+        case ObjectTypeID::EventCharacter: return true;
+        default: return false;
+    }
+}
+
+// The order in which the kinds take their steps.
+constexpr ObjectTypeID kUpdateOrder[] = {ObjectTypeID::Player, ObjectTypeID::EventCharacter, ObjectTypeID::Ball,
+                                         ObjectTypeID::Bullet, ObjectTypeID::Enemy,          ObjectTypeID::Item,
+                                         ObjectTypeID::Placement};
+
+void LogNotLoaded(ObjectTypeID type, ObjectID id) {
+    Debug::LogError(fmt::format(
+        "ObjectManager: EntrySub: ObjectTypeID.{}->ObjectID.{}がロードされていません。各データデーブルに漏れなく使用データを設定しているかご確認下さい。",
+        TypeName(type), static_cast<int32_t>(id)));
+}
+
+// Takes an object out of its parent transform, keeping its world pose.
+void Detach(ObjectBaseController& object) {
+    if (auto* o = object.sceneObject()) o->SetParent(nullptr, true);
+}
+
+}  // namespace
+
+void ObjectManager::RegisterTemplate() {
+    Engine::Templates::Current().Register(kTemplateAddress, [](Engine::Scene& scene) {
+        Engine::SceneObject* root = scene.CreateObject("ObjectManager");
+        root->AddComponent<ObjectManager>();
+        root->CreateChild("BallManager")->AddComponent<BallManager>();
+        return root;
+    });
+}
+
+void ObjectManager::Awake() {
+    SingletonComponent::Awake();
+    Engine::SceneObject* self = sceneObject();
+    auto root = [self](Engine::Ref<Engine::SceneObject>& slot, const char* name) {
+        if (!slot.get()) slot = self->CreateChild(name);
+    };
+    root(playerRootTransform, "PlayerRoot");
+    root(enemyRootTransform, "EnemyRoot");
+    root(itemRootTransform, "ItemRoot");
+    root(ballRootTransform, "BallRoot");
+    root(skillRootTransform, "SkillRoot");
+    root(bulletRootTransform, "BulletRoot");
+    root(placementRootTransform, "PlacementRoot");
+    root(eventCharacterRootTransform, "EventCharacterRoot");
+    self->world().ProvideUnowned<Ports::IObjectRegistry>(this);
+}
+
+void ObjectManager::OnDestroy() {
+    sceneObject()->world().Withdraw<Ports::IObjectRegistry>(this);
+    for (auto* list : {&removeLists_, &removeLocalLists_, &lists_}) {
+        for (const Ref& ref : *list) {
+            if (ObjectBaseController* o = ref.get(); o && !o->isDestroying()) {
+                Detach(*o);
+                Engine::Destroy(o->sceneObject());
+            }
+        }
+        list->clear();
+    }
+    SingletonComponent::OnDestroy();
+}
+
+ObjectTypeManager* ObjectManager::TypeManager(ObjectTypeID type) const {
+    return ObjectTypeManagers::Get(sceneObject()->world(), type);
+}
+
+Engine::SceneObject* ObjectManager::RootOf(ObjectTypeID type) const {
+    switch (type) {
+        case ObjectTypeID::Player: return playerRootTransform.get();
+        case ObjectTypeID::Enemy: return enemyRootTransform.get();
+        case ObjectTypeID::Item: return itemRootTransform.get();
+        case ObjectTypeID::Ball: return ballRootTransform.get();
+        case ObjectTypeID::Bullet: return bulletRootTransform.get();
+        case ObjectTypeID::Placement: return placementRootTransform.get();
+        case ObjectTypeID::EventCharacter: return eventCharacterRootTransform.get();
+        default: return nullptr;
+    }
+}
+
+bool ObjectManager::IsExit() const {
+    auto* director = sceneObject()->world().Find<Ports::IBattleDirector>();
+    return director && director->IsExit();
+}
+
+// --- creation ----------------------------------------------------------------------------------
+
+void ObjectManager::Entry(ObjectID objectID, ObjectTypeID objectTypeID, const Engine::Vector3& position,
+                          const Engine::Vector3& rotation, int32_t /*networkPlayerID*/,
+                          const std::optional<std::string>& customParam) {
+    AppNetworkManager::Of(sceneObject()->world())
+        .CreateObject(Engine::Guid::NewGuid(), static_cast<int32_t>(objectID), static_cast<int32_t>(objectTypeID), position,
+                      rotation, customParam);
+}
+
+void ObjectManager::EntryChild(ObjectBaseController* parent, ObjectID objectID, ObjectTypeID objectTypeID,
+                               const Engine::Vector3& position, const Engine::Vector3& rotation, int32_t /*networkPlayerID*/,
+                               const std::optional<std::string>& customParam) {
+    if (!parent) return;
+    AppNetworkManager::Of(sceneObject()->world())
+        .CreateChildObject(parent->guid(), Engine::Guid::NewGuid(), static_cast<int32_t>(objectID),
+                           static_cast<int32_t>(objectTypeID), position, rotation, customParam);
+}
+
+ObjectBaseController* ObjectManager::Build(const Engine::Guid& guid, ObjectID objectID, ObjectTypeID objectTypeID,
+                                           const Engine::Vector3& position, const Engine::Vector3& rotation,
+                                           const std::optional<std::string>& customParam, int32_t /*enemyGroupIndexA*/,
+                                           int32_t /*enemyRootDataIndexA*/, bool isResume) {
+    const Engine::Quaternion quaternion = Engine::Quaternion::Euler(rotation);
+    if (!HasPoolKind(objectTypeID)) {
+        Debug::LogError(fmt::format(
+            "ObjectManager: EntrySub: ObjectTypeID.{}はロードサポートしていません。まず正しいObjectTypeIDかもう一度ご確認下さい。",
+            TypeName(objectTypeID)));
+        LogNotLoaded(objectTypeID, objectID);
+        return nullptr;
+    }
+    ObjectTypeManager* manager = TypeManager(objectTypeID);
+    if (!manager) {
+        LogNotLoaded(objectTypeID, objectID);
+        return nullptr;
+    }
+    // The parameter is read before anything is taken: a bad one builds nothing.
+    std::any param;
+    std::string why;
+    if (!manager->ReadCreateParam(customParam, param, why)) {
+        Debug::LogError(fmt::format("ObjectManager: EntrySub: ObjectTypeID.{}->ObjectID.{}の生成パラメータが不正です: {}",
+                                    TypeName(objectTypeID), static_cast<int32_t>(objectID), why));
+        return nullptr;
+    }
+    auto* pools = ObjectPoolManager::Instance();
+    ObjectBaseController* object =
+        pools ? pools->GetSceneObject<ObjectBaseController>(objectID, position, quaternion, true) : nullptr;
+    if (!object) {
+        LogNotLoaded(objectTypeID, objectID);
+        return nullptr;
+    }
+    object->appearPosition = position;
+    object->appearRotation = quaternion;
+    object->objectID = objectID;
+    object->objectTypeID = objectTypeID;
+    object->guid_ = guid;
+    object->guidString = guid.ToString();
+    lists_.emplace_back(object);
+    if (Engine::SceneObject* root = RootOf(objectTypeID)) object->sceneObject()->SetParent(root, true);
+    try {
+        manager->SetUpObject(*object, param, isResume);
+    } catch (const std::exception& e) {
+        // Nothing half made stays registered: the instance goes back to its pool.
+        Debug::LogError(fmt::format("ObjectManager: EntrySub: ObjectTypeID.{}->ObjectID.{}の設定に失敗しました: {}",
+                                    TypeName(objectTypeID), static_cast<int32_t>(objectID), e.what()));
+        std::erase_if(lists_, [object](const Ref& r) { return r.get() == object; });
+        manager->RemoveList(*object);
+        pools->FreeSceneObject(object, false);
+        return nullptr;
+    }
+    return object;
+}
+
+ObjectBaseController* ObjectManager::BuildChild(const Engine::Guid& parentGuid, const Engine::Guid& guid, ObjectID objectID,
+                                                ObjectTypeID objectTypeID, const Engine::Vector3& position,
+                                                const Engine::Vector3& rotation,
+                                                const std::optional<std::string>& customParam) {
+    ObjectBaseController* parent = FindObject(parentGuid);
+    if (!parent) {
+        // Linking a child to a parent this client does not have would leave it half made.
+        Debug::LogWarning(fmt::format("ObjectManager: EntryChildSub: parent {} is not on the field; {} is not created",
+                                      parentGuid.ToString(), guid.ToString()));
+        return nullptr;
+    }
+    ObjectBaseController* child = Build(guid, objectID, objectTypeID, position, rotation, customParam, 0, 0, false);
+    if (!child) return nullptr;
+    if (objectTypeID == ObjectTypeID::Enemy || objectTypeID == ObjectTypeID::Item || objectTypeID == ObjectTypeID::Placement) {
+        parent->AddChild(child);
+        child->SetParentObject(parent);
+    }
+    return child;
+}
+
+ObjectBaseController* ObjectManager::LocalEntry(const Engine::Guid& guid, ObjectID objectID, ObjectTypeID objectTypeID,
+                                                const Engine::Vector3& position, const Engine::Vector3& rotation,
+                                                const std::optional<std::string>& customParam, bool isResume) {
+    return Build(guid, objectID, objectTypeID, position, rotation, customParam, 0, 0, isResume);
+}
+
+void ObjectManager::EntrySub(const Engine::Guid& guid, int32_t objectId, int32_t objectTypeId, const Engine::Vector3& position,
+                             const Engine::Vector3& rotation, int32_t /*viewID*/, int32_t /*networkPlayerID*/,
+                             const std::optional<std::string>& customParam, int32_t enemyGroupIndexA,
+                             int32_t enemyRootDataIndexA, bool isResume) {
+    Build(guid, static_cast<ObjectID>(objectId), static_cast<ObjectTypeID>(objectTypeId), position, rotation, customParam,
+          enemyGroupIndexA, enemyRootDataIndexA, isResume);
+}
+
+void ObjectManager::EntryChildSub(const Engine::Guid& parentGuid, const Engine::Guid& guid, int32_t objectId,
+                                  int32_t objectTypeId, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                                  int32_t /*viewID*/, int32_t /*networkPlayerID*/,
+                                  const std::optional<std::string>& customParam) {
+    BuildChild(parentGuid, guid, static_cast<ObjectID>(objectId), static_cast<ObjectTypeID>(objectTypeId), position,
+               rotation, customParam);
+}
+
+// --- look-up -----------------------------------------------------------------------------------
+
+ObjectBaseController* ObjectManager::FindObject(const Engine::Guid& guid) const {
+    for (const Ref& ref : lists_) {
+        if (ObjectBaseController* o = ref.get(); o && o->guid() == guid) return o;
+    }
+    return nullptr;
+}
+
+Ports::IFieldObject* ObjectManager::Find(const Engine::Guid& guid) { return FindObject(guid); }
+
+// --- removal -----------------------------------------------------------------------------------
+
+void ObjectManager::Remove(ObjectBaseController* object) {
+    if (object) removeLists_.emplace_back(object);
+}
+
+void ObjectManager::DestroyObjectLocal(ObjectBaseController* object) {
+    if (object) removeLocalLists_.emplace_back(object);
+}
+
+void ObjectManager::DestroyObject(ObjectBaseController* object) {
+    if (!object) return;
+    if (object->guid() != Engine::Guid::Empty()) {
+        AppNetworkManager::Of(sceneObject()->world()).DestroyObject(object);
+    } else {
+        DestroyObjectLocal(object);
+    }
+}
+
+void ObjectManager::DestroySub(const Engine::Guid& guid) {
+    auto it = std::find_if(lists_.begin(), lists_.end(), [&guid](const Ref& r) { return r.get() && r->guid() == guid; });
+    if (it == lists_.end()) return;
+    ObjectBaseController* object = it->get();
+    lists_.erase(it);
+    DestroyImpl(*object);
+}
+
+void ObjectManager::DestroyImpl(ObjectBaseController& object) {
+    ObjectTypeManager* manager = TypeManager(object.objectTypeID);
+    if (manager) manager->RemoveList(object);
+    auto* pools = ObjectPoolManager::Instance();
+    const bool toPool = HasPoolKind(object.objectTypeID) && (!manager || manager->ReturnsToPool(object));
+    if (toPool && pools) {
+        pools->FreeSceneObject(&object, manager ? manager->LogsPoolReturn() : false);
+    } else {
+        Engine::Destroy(object.sceneObject());
+    }
+}
+
+void ObjectManager::DestroyAllImmediately() {
+    std::vector<Ref> all = std::move(lists_);
+    lists_.clear();
+    for (const Ref& ref : all) {
+        if (ObjectBaseController* o = ref.get()) DestroyImpl(*o);
+    }
+}
+
+// --- the steps ---------------------------------------------------------------------------------
+
+void ObjectManager::UpdateObject(float deltaTime) {
+    if (IsExit()) return;
+    for (ObjectTypeID type : kUpdateOrder) {
+        if (ObjectTypeManager* m = TypeManager(type)) m->UpdateObject(deltaTime);
+    }
+    // The end of the frame's update: replicated removals first, then the local ones.
+    std::vector<Ref> removing;
+    removing.swap(removeLists_);
+    for (const Ref& ref : removing) {
+        ObjectBaseController* o = ref.get();
+        if (!o) continue;
+        // A second Remove of one object raises its event again, which then finds nothing; the
+        // object, back in its pool by then, keeps its place there.
+        if (FindObject(o->guid()) == o) Detach(*o);
+        DestroyObject(o);
+    }
+    std::vector<Ref> local;
+    local.swap(removeLocalLists_);
+    for (const Ref& ref : local) {
+        ObjectBaseController* o = ref.get();
+        if (!o || o->isDestroying()) continue;
+        Detach(*o);
+        std::erase_if(lists_, [o](const Ref& r) { return r.get() == o; });
+        Engine::Destroy(o->sceneObject());
+    }
+    RebuildCircleShadows();
+}
+
+void ObjectManager::FixedUpdateObject(float deltaTime) {
+    if (IsExit()) return;
+    for (ObjectTypeID type : kUpdateOrder) {
+        if (ObjectTypeManager* m = TypeManager(type)) m->FixedUpdateObject(deltaTime);
+    }
+}
+
+void ObjectManager::LateUpdateObject(float deltaTime) {
+    for (ObjectTypeID type : kUpdateOrder) {
+        if (ObjectTypeManager* m = TypeManager(type)) m->LateUpdateObject(deltaTime);
+    }
+}
+
+void ObjectManager::RebuildCircleShadows() {
+    auto* bg = sceneObject()->world().Find<Ports::IGameBackground>();
+    if (!bg || !bg->useCircleShadow()) return;
+    bg->ClearCircleShadow();
+    for (const Ref& ref : lists_) {
+        ObjectBaseController* o = ref.get();
+        if (!o || !o->sceneObject() || !o->sceneObject()->activeInHierarchy() || o->circleShadowScale == 0.0f) continue;
+        if (o->objectTypeID == ObjectTypeID::Enemy && o->IsDisAppeared()) continue;
+        const Engine::Vector3 p = o->CircleShadowPosition();
+        bg->RegisterCircleShadow(p.x, p.z, o->circleShadowRadius * o->circleShadowScale);
+    }
+}
+
+// --- the rest ----------------------------------------------------------------------------------
+
+void ObjectManager::SetActive(ObjectTypeID type, bool isActive) {
+    switch (type) {
+        case ObjectTypeID::Player:
+        case ObjectTypeID::Enemy:
+        case ObjectTypeID::Item:
+        case ObjectTypeID::Ball:
+        case ObjectTypeID::Bullet:
+        case ObjectTypeID::Placement:
+            if (Engine::SceneObject* root = RootOf(type)) root->SetActive(isActive);
+            break;
+        default: break;
+    }
+}
+
+void ObjectManager::StackInterruptedDataAll() {
+    interruptedRecords_.clear();
+    for (const Ref& ref : lists_) {
+        if (ObjectBaseController* o = ref.get()) o->StackInterruptedData();
+    }
+}
+
+void ObjectManager::PausedAll() {
+    for (const Ref& ref : lists_) {
+        if (ObjectBaseController* o = ref.get()) o->Paused();
+    }
+}
+
+void ObjectManager::UnPausedAll() {
+    for (const Ref& ref : lists_) {
+        if (ObjectBaseController* o = ref.get()) o->UnPaused();
+    }
+}
+
+void ObjectManager::EffectCreateDelay(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                                      const Engine::Vector3& scale, float delay, bool bChangeColor,
+                                      const Engine::Color32& changeColor) {
+    if (auto* effects = sceneObject()->world().Find<Ports::IEffectManager>()) {
+        effects->CreateDelay(effectId, position, rotation, scale, delay, bChangeColor, changeColor);
+    }
+}
+
+}  // namespace Ovani

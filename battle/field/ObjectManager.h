@@ -1,0 +1,126 @@
+#pragma once
+// ObjectManager: the one registry of the objects on the battle field.
+//
+// - Creation goes through the room: Entry draws a Guid and raises the replicated creation
+//   event; every client, the requesting one included (inside the call), builds the object from
+//   that event with the same Guid, kind, half-precision pose and parameter (EntrySub).
+// - The registered objects are kept in creation order and found by Guid.
+// - Removal happens at the end of the frame's update: by the replicated removal event for an
+//   object with a Guid, locally for one without; the object goes back to its kind's manager and
+//   to the object pool.
+// - It runs the update steps of the kinds' managers in one fixed order (players, event
+//   characters, balls, bullets, enemies, items, placement objects) and rebuilds the ground
+//   shadows once a frame.
+//
+// A creator's parameter is outside input on every client but its own: it is read and checked
+// by the kind's manager before an instance is taken from the pool, and a set-up that fails
+// leaves nothing registered and gives the instance back.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/field/FieldIds.h"
+#include "engine/math/Vector.h"
+#include "framework/SingletonComponent.h"
+#include "net/ports/FieldObjectPorts.h"
+
+namespace Ovani {
+
+class ObjectBaseController;
+class ObjectTypeManager;
+
+class ObjectManager : public Framework::SingletonComponent<ObjectManager>, public Network::Ports::IObjectRegistry {
+public:
+    using Ref = Engine::Ref<ObjectBaseController>;
+
+    // The parents of the kinds: showing or hiding a root shows or hides its kind.
+    Engine::Ref<Engine::SceneObject> playerRootTransform, enemyRootTransform, itemRootTransform, ballRootTransform,
+        skillRootTransform, bulletRootTransform, placementRootTransform, eventCharacterRootTransform;
+    float hitStopTime = 0.1f;
+    float invincibleTime = 0.8f;
+    Engine::Vector3 gravity{0.0f, -10.0f, 0.0f};
+
+    // The registry's template: the manager with its eight roots (the battle's presentation
+    // objects load it).
+    static constexpr const char* kTemplateAddress = "ingame/objectmanager/objectmanager";
+    static void RegisterTemplate();
+
+    // --- the kinds' managers (ObjectTypeManagers)
+    ObjectTypeManager* TypeManager(ObjectTypeID type) const;
+    // The root of a kind, or null for a kind that has none.
+    Engine::SceneObject* RootOf(ObjectTypeID type) const;
+
+    // --- creation
+    void Entry(ObjectID objectID, ObjectTypeID objectTypeID, const Engine::Vector3& position,
+               const Engine::Vector3& rotation, int32_t networkPlayerID, const std::optional<std::string>& customParam);
+    void EntryChild(ObjectBaseController* parent, ObjectID objectID, ObjectTypeID objectTypeID,
+                    const Engine::Vector3& position, const Engine::Vector3& rotation, int32_t networkPlayerID,
+                    const std::optional<std::string>& customParam);
+    // Builds the object on this device; null when it cannot be built (logged).
+    ObjectBaseController* Build(const Engine::Guid& guid, ObjectID objectID, ObjectTypeID objectTypeID,
+                                const Engine::Vector3& position, const Engine::Vector3& rotation,
+                                const std::optional<std::string>& customParam, int32_t enemyGroupIndexA,
+                                int32_t enemyRootDataIndexA, bool isResume);
+    ObjectBaseController* BuildChild(const Engine::Guid& parentGuid, const Engine::Guid& guid, ObjectID objectID,
+                                     ObjectTypeID objectTypeID, const Engine::Vector3& position,
+                                     const Engine::Vector3& rotation, const std::optional<std::string>& customParam);
+    // On this device only, without an event (a restored battle).
+    ObjectBaseController* LocalEntry(const Engine::Guid& guid, ObjectID objectID, ObjectTypeID objectTypeID,
+                                     const Engine::Vector3& position, const Engine::Vector3& rotation,
+                                     const std::optional<std::string>& customParam, bool isResume);
+
+    // --- look-up
+    ObjectBaseController* FindObject(const Engine::Guid& guid) const;
+    const std::vector<Ref>& lists() const { return lists_; }
+
+    // --- removal
+    void Remove(ObjectBaseController* object);
+    void DestroyObjectLocal(ObjectBaseController* object);
+    void DestroyObject(ObjectBaseController* object);
+    void DestroyAllImmediately();
+
+    // --- the steps the director drives
+    void UpdateObject(float deltaTime);
+    void FixedUpdateObject(float deltaTime);
+    void LateUpdateObject(float deltaTime);
+
+    void SetActive(ObjectTypeID type, bool isActive);
+    void StackInterruptedDataAll();
+    // The records the last StackInterruptedDataAll collected, by Guid text.
+    std::vector<std::pair<std::string, std::string>>& interruptedRecords() { return interruptedRecords_; }
+    void PausedAll();
+    void UnPausedAll();
+    void OnGameManagerPrepared() {}
+    void RelaseAll() {}
+
+    // --- IObjectRegistry
+    Network::Ports::IFieldObject* Find(const Engine::Guid& guid) override;
+    void EntrySub(const Engine::Guid& guid, int32_t objectId, int32_t objectTypeId, const Engine::Vector3& position,
+                  const Engine::Vector3& rotation, int32_t viewID, int32_t networkPlayerID,
+                  const std::optional<std::string>& customParam, int32_t enemyGroupIndexA, int32_t enemyRootDataIndexA,
+                  bool isResume) override;
+    void EntryChildSub(const Engine::Guid& parentGuid, const Engine::Guid& guid, int32_t objectId, int32_t objectTypeId,
+                       const Engine::Vector3& position, const Engine::Vector3& rotation, int32_t viewID,
+                       int32_t networkPlayerID, const std::optional<std::string>& customParam) override;
+    void DestroySub(const Engine::Guid& guid) override;
+    void EffectCreateDelay(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                           const Engine::Vector3& scale, float delay, bool bChangeColor,
+                           const Engine::Color32& changeColor) override;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void DestroyImpl(ObjectBaseController& object);
+    void RebuildCircleShadows();
+    bool IsExit() const;
+
+    std::vector<Ref> lists_;
+    std::vector<Ref> removeLists_;
+    std::vector<Ref> removeLocalLists_;
+    std::vector<std::pair<std::string, std::string>> interruptedRecords_;
+};
+
+}  // namespace Ovani

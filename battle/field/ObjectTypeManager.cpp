@@ -1,0 +1,93 @@
+#include "battle/field/ObjectTypeManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "battle/field/ObjectBaseController.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani {
+
+void ObjectTypeManagers::Set(Engine::World& world, ObjectTypeID type, ObjectTypeManager* manager) {
+    const auto i = static_cast<size_t>(type);
+    if (i < 11) world.Get<ObjectTypeManagers>().managers[i] = manager;
+}
+
+void ObjectTypeManagers::Clear(Engine::World& world, ObjectTypeID type, const ObjectTypeManager* manager) {
+    const auto i = static_cast<size_t>(type);
+    auto* self = world.Find<ObjectTypeManagers>();
+    if (self && i < 11 && self->managers[i] == manager) self->managers[i] = nullptr;
+}
+
+ObjectTypeManager* ObjectTypeManagers::Get(Engine::World& world, ObjectTypeID type) {
+    const auto i = static_cast<size_t>(type);
+    auto* self = world.Find<ObjectTypeManagers>();
+    return self && i < 11 ? self->managers[i] : nullptr;
+}
+
+template <class Step>
+void ObjectTypeManager::ForEachActive(Step step) {
+    std::erase_if(objects_, [](const Engine::Ref<ObjectBaseController>& o) { return o.get() == nullptr; });
+    // One list serves every step; a step run from inside another takes a list of its own.
+    std::vector<Engine::Ref<ObjectBaseController>> nested;
+    auto& snapshot = stepping_ ? nested : snapshot_;
+    snapshot.assign(objects_.begin(), objects_.end());
+    const bool outer = !stepping_;
+    stepping_ = true;
+    for (const auto& ref : snapshot) {
+        ObjectBaseController* o = ref.get();
+        if (!o || o->isDestroying() || !o->sceneObject() || !o->sceneObject()->activeInHierarchy()) continue;
+        // One failing object is logged; the others still take their step.
+        try {
+            step(*o);
+        } catch (const std::exception& e) {
+            Engine::Debug::LogException(e);
+        }
+    }
+    if (outer) {
+        stepping_ = false;
+        snapshot_.clear();
+    }
+}
+
+void ObjectTypeManager::UpdateObject(float deltaTime) {
+    ForEachActive([deltaTime](ObjectBaseController& o) { o.UpdateObject(deltaTime); });
+}
+void ObjectTypeManager::FixedUpdateObject(float deltaTime) {
+    ForEachActive([deltaTime](ObjectBaseController& o) { o.FixedUpdateObject(deltaTime); });
+}
+void ObjectTypeManager::LateUpdateObject(float deltaTime) {
+    ForEachActive([deltaTime](ObjectBaseController& o) { o.LateUpdateObject(deltaTime); });
+}
+
+bool ObjectTypeManager::ReadCreateParam(const std::optional<std::string>& /*text*/, std::any& param,
+                                        std::string& /*why*/) const {
+    param.reset();
+    return true;
+}
+
+void ObjectTypeManager::SetUpObject(ObjectBaseController& object, const std::any& /*param*/, bool /*isResume*/) {
+    Add(object);
+}
+
+void ObjectTypeManager::Add(ObjectBaseController& object) {
+    for (const auto& o : objects_) {
+        if (o.get() == &object) return;
+    }
+    objects_.emplace_back(&object);
+}
+
+void ObjectTypeManager::RemoveList(ObjectBaseController& object) {
+    std::erase_if(objects_, [&object](const Engine::Ref<ObjectBaseController>& o) { return o.get() == &object; });
+}
+
+void ObjectTypeManager::PausedAll() {
+    ForEachActive([](ObjectBaseController& o) { o.Paused(); });
+}
+void ObjectTypeManager::UnPausedAll() {
+    ForEachActive([](ObjectBaseController& o) { o.UnPaused(); });
+}
+
+}  // namespace Ovani

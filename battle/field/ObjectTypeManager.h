@@ -1,0 +1,73 @@
+#pragma once
+// The manager of one kind of field object (players, event characters, balls, bullets, enemies,
+// items, placement objects) as the object registry drives it: the three update steps over its
+// objects, the set-up of a new object of its kind and the registration and removal. The
+// registry holds one per object type and steps them in its fixed order; the kinds' managers
+// derive from this and register themselves with the registry.
+#include <any>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "net/ports/BattleIds.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani {
+
+class ObjectBaseController;
+class ObjectTypeManager;
+
+// The kinds' managers of one world, by object type: each registers itself while it lives.
+struct ObjectTypeManagers {
+    std::array<ObjectTypeManager*, 11> managers{};
+    static void Set(Engine::World& world, ObjectTypeID type, ObjectTypeManager* manager);
+    // Withdraws the manager only while it is still `manager`.
+    static void Clear(Engine::World& world, ObjectTypeID type, const ObjectTypeManager* manager);
+    static ObjectTypeManager* Get(Engine::World& world, ObjectTypeID type);
+};
+
+class ObjectTypeManager {
+public:
+    virtual ~ObjectTypeManager() = default;
+
+    // Each step runs over a snapshot of the objects, so objects made or removed inside it do not
+    // disturb it; an object whose scene object is inactive is skipped.
+    virtual void UpdateObject(float deltaTime);
+    virtual void FixedUpdateObject(float deltaTime);
+    virtual void LateUpdateObject(float deltaTime);
+
+    // Reads a creator's parameter before any instance is taken: false refuses the creation,
+    // with the reason in `why`. The default takes no parameter of its own.
+    virtual bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const;
+    // The set-up of a new object of this kind on this device, after it is registered and
+    // parented to its kind's root: the parameter, then the registration (Add).
+    virtual void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume);
+
+    virtual void Add(ObjectBaseController& object);
+    virtual void RemoveList(ObjectBaseController& object);
+    // Whether a removed object goes back to the pool (else its scene object is destroyed), and
+    // whether that return is logged.
+    virtual bool ReturnsToPool(const ObjectBaseController& /*object*/) const { return true; }
+    virtual bool LogsPoolReturn() const { return false; }
+
+    virtual void PausedAll();
+    virtual void UnPausedAll();
+
+    const std::vector<Engine::Ref<ObjectBaseController>>& objects() const { return objects_; }
+    size_t Count() const { return objects_.size(); }
+
+protected:
+    template <class Step>
+    void ForEachActive(Step step);
+
+    std::vector<Engine::Ref<ObjectBaseController>> objects_;
+    std::vector<Engine::Ref<ObjectBaseController>> snapshot_;
+    bool stepping_ = false;
+};
+
+}  // namespace Ovani

@@ -1,0 +1,44 @@
+#pragma once
+// Work spread over a number of seconds of game time: a start action, a progress action once per
+// frame with the elapsed share of the duration (0..1), and an end action. The routine runs on
+// the battle director, so it ends with the battle; its clock is the scaled time since the scene
+// was loaded, so it stands still while the time scale is 0.
+//
+//   auto routine = TimeUtility::SetTimer(0.5f, nullptr, [](float rate) { ... }, [] { ... }, nullptr, true);
+//   ...
+//   TimeUtility::GameManager()->StopTimer(routine);
+#include <functional>
+#include <memory>
+
+#include "engine/core/Enumerator.h"
+
+namespace Engine {
+class Coroutine;
+}
+
+namespace Ovani {
+
+namespace Network::Ports {
+class IBattleDirector;
+}
+
+class TimeUtility {
+public:
+    using StartAction = std::function<void()>;
+    using WaitingAction = std::function<void(float)>;
+    using EndAction = std::function<void()>;
+    using Routine = std::shared_ptr<Engine::Enumerator>;
+
+    // The battle director of the current world, or null outside a battle.
+    static Network::Ports::IBattleDirector* GameManager();
+
+    // The routine, not yet started. Any action may be empty.
+    static Routine WaitForSeconds(float duration, StartAction start, WaitingAction waiting, EndAction end);
+
+    // The routine of WaitForSeconds; with isStart the director starts it; `add` (when given) is
+    // called with it so that the caller may keep it.
+    static Routine SetTimer(float duration, StartAction start, WaitingAction waiting, EndAction end,
+                            const std::function<void(const Routine&)>& add, bool isStart);
+};
+
+}  // namespace Ovani

@@ -1,0 +1,650 @@
+#include "battle/flow/GameManager.h"
+
+#include <cmath>
+#include <exception>
+
+#include "app/AppSoundManager.h"
+#include "app/boot/ApplicationManager.h"
+#include "app/common/CommonObject.h"
+#include "app/scene/TransitionManager.h"
+#include "app/system/dialog/SystemDialogManager.h"
+#include "assets/assetsystem/AssetManager.h"
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/FieldIds.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/field/ObjectTypeManager.h"
+#include "battle/flow/GameWaveController.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/device/Application.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/math/Mathf.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/ports/AppPorts.h"
+#include "net/ports/BattleUiPorts.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/ports/StagePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+using Engine::Debug;
+namespace Ports = Network::Ports;
+using Framework::Utility::ObjectPool::ObjectPoolManager;
+using Framework::Utility::ObjectPool::PoolType;
+
+namespace {
+
+constexpr const char* kLoadFailedTitle = "エラー";
+constexpr const char* kLoadFailedMessage = "バトルの読み込みに失敗しました";
+
+template <class I>
+I* Port(const Engine::Component& c) {
+    return c.sceneObject()->world().Find<I>();
+}
+
+}  // namespace
+
+GameManager::GameManager() {
+    presentationAssetPaths[static_cast<int>(Presentation::ObjectRegistry)] =
+        std::string(ObjectManager::kTemplateAddress) + ".prefab";
+    presentationAssetPaths[static_cast<int>(Presentation::GameShot)] = "";
+}
+
+GameManager::~GameManager() = default;
+
+GameManagerStatics& GameManager::statics() const { return sceneObject()->world().Get<GameManagerStatics>(); }
+
+// --- creation and loading ----------------------------------------------------------------------
+
+void GameManager::Awake() {
+    SingletonComponent::Awake();
+    Engine::World& world = sceneObject()->world();
+    world.ProvideUnowned<Ports::IBattleDirector>(this);
+    world.ProvideUnowned<IBattleScene>(this);
+    NameBattleLayers();
+    creation_ = Create();
+}
+
+Engine::Task<void> GameManager::Create() {
+    // The load boundary: whatever fails in the creation or the loading is reported here and
+    // leaves the battle, so the frame loop is never left waiting for a battle that cannot start.
+    try {
+        statics().IsExit = false;
+        statics().IsOk = false;
+        isResourcesLoaded = false;
+        isDestroyed = false;
+        turnEndHandler_ = Engine::Delegate<void()>([this] {
+            if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->HideSpecialShotCardGauge();
+        });
+        OnTurnEndEvent += turnEndHandler_;
+        gameWaveController = GetComponent<GameWaveController>();
+        if (!gameWaveController.get()) gameWaveController = sceneObject()->AddComponent<GameWaveController>();
+        auto* quest = Port<Ports::IQuestData>(*this);
+        gameWaveController->Setup(quest ? quest->GameStartWaveId() : 0);
+        if (auto* app = ApplicationManager::Instance()) {
+            isVibration = app->GameSettings().IsVibration;
+            isEasyPlayerMode = app->GameSettings().IsEasyPlayerMode;
+        }
+        questId = quest ? quest->QuestId() : 0;
+        isTutorialPlay_ = quest && quest->IsTutorial();
+        isResumePlay = false;  // no play suspend file is read yet
+        RegisterStates();
+        if (auto* sound = AppSoundManager::Instance()) sound->ClearTempoEvent();
+        isTransfixCount = true;
+        SetFrameRate(30);
+        isWaveSetupFinished = false;
+        isFirstServiceShot = false;
+        co_await LoadResources();
+    } catch (const std::exception& e) {
+        ReportLoadFailure(e.what());
+    }
+}
+
+void GameManager::AddLoadedSegment() {
+    ++loadedSegments_;
+    if (auto* common = CommonObject::Instance()) {
+        common->LoadProgressOfGameManager =
+            Engine::Mathf::Clamp01(static_cast<float>(loadedSegments_) / static_cast<float>(loadSegments_));
+    }
+}
+
+Engine::Task<void> GameManager::LoadPresentation(int index) {
+    const std::string& address = presentationAssetPaths[static_cast<size_t>(index)];
+    if (!address.empty()) {
+        auto* assets = AssetSystem::AssetManager::Instance();
+        if (!assets) throw std::runtime_error("no asset manager to load " + address);
+        AssetSystem::HandlePtr handle = assets->InstantiateAsync(address);
+        co_await handle;
+        Engine::SceneObject* made = handle->GetResult<Engine::SceneObject*>();
+        if (handle->Error() != AssetSystem::ErrorCode::None || !made) {
+            throw std::runtime_error("the template " + address + " did not load (" + AssetSystem::ToString(handle->Error()) + ")");
+        }
+        presentationObjects[static_cast<size_t>(index)] = made;
+    }
+    AddLoadedSegment();
+}
+
+Engine::Task<void> GameManager::LoadResources() {
+    loadedSegments_ = 0;
+    loadSegments_ = kLoadSegments;
+    isWaveLoaded_ = false;
+    // The first wave's pools come with the quest's wave data; without it there is none to load.
+    isWaveLoaded_ = true;
+    std::vector<Engine::Task<void>> loaders;
+    loaders.reserve(kPresentationCount);
+    for (int i = 0; i < kPresentationCount; ++i) loaders.push_back(LoadPresentation(i));
+    co_await Engine::WhenAll(loaders);
+    for (const auto& loader : loaders) loader.Result();  // a loader's failure fails the load
+    if (OnCompletedLoadResource) OnCompletedLoadResource();
+    isBossWarning = isBossOnlyAppear = isSilkHatOnlyAppear = false;
+    isFirstEnemyAppear = true;
+    gameStateController = std::make_unique<GameStateController>(this);
+    while (GameManager::Instance() != this) co_await Engine::NextFrame();
+    if (auto* ui = Port<Ports::IBattleUI>(*this)) co_await ui->Initialize();
+    if (auto* common = CommonObject::Instance()) common->LoadProgressOfGameManager = 1.0f;
+    GameInitialize();
+    isResourcesLoaded = true;
+    statics().IsOk = true;
+}
+
+void GameManager::ReportLoadFailure(const std::string& reason) {
+    Debug::LogError("GameManager: the battle did not load: " + reason);
+    statics().IsExit = true;
+    auto leave = [] {
+        if (auto* transition = TransitionManager::Instance()) transition->TransitionOutGameScene();
+    };
+    Engine::World& world = sceneObject()->world();
+    if (auto* dialogs = world.Find<Ports::IRoomDialogs>()) {
+        dialogs->CreateOkDialog(kLoadFailedTitle, kLoadFailedMessage, leave);
+    } else if (auto* system = SystemDialogManager::Instance(); system && system->IsInitialized()) {
+        system->CreateOkDialog(kLoadFailedTitle, kLoadFailedMessage, leave);
+    } else {
+        leave();
+    }
+}
+
+void GameManager::GameInitialize() {
+    remainingTurn_ = 0;
+    playerTurnIndex_ = 0;
+    cardIndex_ = 0;
+    turnIndex = 0;
+    Engine::World& world = sceneObject()->world();
+    if (auto* cameras = world.Find<Ports::IGameCameraManager>()) cameras->UpdateFilterColor(filterColor);
+    auto* ui = world.Find<Ports::IBattleUI>();
+    auto* quest = world.Find<Ports::IQuestData>();
+    if (ui) {
+        ui->SetVisibleMainUI(false);
+        ui->SetWaveCount(gameWaveController->WaveIndex + 1, quest ? quest->MaxQuestWave() : 1);
+    }
+    if (auto* bg = world.Find<Ports::IGameBackground>()) {
+        bg->SetDamageWallPosition(damageWallPosition);
+        bg->SetDamageWallSafeCount(1);
+    }
+    if (isTutorialPlay_ && ui) {
+        ui->SetVisibleMainUI(false);
+        ui->HideTransition();
+    }
+    ChangeState(GameStateID::Wait);
+    RefreshCurrentState();
+}
+
+// --- the states --------------------------------------------------------------------------------
+
+void GameManager::RegisterStates() {
+    stateMachine.Add(GameStateID::Invalid, nullptr, nullptr, nullptr, nullptr);
+    // The states the director handles itself; the others forward to their state objects.
+    auto forward = [this](GameStateID id) {
+        stateMachine.Add(
+            id, [this, id] { gameStateController->Init(id); },
+            [this, id](float dt) { gameStateController->Update(id, dt); }, nullptr,
+            [this, id] { gameStateController->Exit(id); });
+    };
+    auto own = [this](GameStateID id, std::function<void()> enter, std::function<void(float)> update,
+                      std::function<void()> exit) { stateMachine.Add(id, std::move(enter), std::move(update), nullptr, std::move(exit)); };
+    for (int32_t i = 1; i <= 34; ++i) {
+        const auto id = static_cast<GameStateID>(i);
+        switch (id) {
+            case GameStateID::Wait:
+                own(id, [this] { InitWait(); }, [this](float dt) { UpdateWait(dt); }, [this] { ExitWait(); });
+                break;
+            case GameStateID::ServiceShot:
+                stateMachine.Add(
+                    id, [this] { gameStateController->Init(GameStateID::ServiceShot); },
+                    [this](float dt) { gameStateController->Update(GameStateID::ServiceShot, dt); }, nullptr,
+                    [this] {
+                        gameStateController->Exit(GameStateID::ServiceShot);
+                        isResumePlay = false;
+                    });
+                break;
+            case GameStateID::Turnover:
+                stateMachine.Add(
+                    id,
+                    [this] {
+                        gameStateController->Init(GameStateID::Turnover);
+                        // The turn player takes the skill panels off the field.
+                    },
+                    [this](float dt) { gameStateController->Update(GameStateID::Turnover, dt); }, nullptr,
+                    [this] { gameStateController->Exit(GameStateID::Turnover); });
+                break;
+            case GameStateID::UnionVorchPerformance:
+                stateMachine.Add(
+                    id,
+                    [this] {
+                        gameStateController->Init(GameStateID::UnionVorchPerformance);
+                        battleHooks.OnStartTeamSkill.Invoke();
+                    },
+                    [this](float dt) {
+                        gameStateController->Update(GameStateID::UnionVorchPerformance, dt);
+                        battleHooks.OnUpdateTeamSkill.Invoke(dt);
+                    },
+                    nullptr,
+                    [this] {
+                        gameStateController->Exit(GameStateID::UnionVorchPerformance);
+                        battleHooks.OnFinishTeamSkill.Invoke();
+                    });
+                break;
+            case GameStateID::BallReturn:
+                stateMachine.Add(
+                    id,
+                    [this] {
+                        gameStateController->Init(GameStateID::BallReturn);
+                        battleHooks.OnStartBallReturn.Invoke();
+                    },
+                    [this](float dt) {
+                        gameStateController->Update(GameStateID::BallReturn, dt);
+                        battleHooks.OnUpdateBallReturn.Invoke(dt);
+                    },
+                    nullptr,
+                    [this] {
+                        gameStateController->Exit(GameStateID::BallReturn);
+                        battleHooks.OnFinishBallReturn.Invoke();
+                    });
+                break;
+            case GameStateID::ReturnShotEvent:
+                stateMachine.Add(
+                    id,
+                    [this] {
+                        gameStateController->Init(GameStateID::ReturnShotEvent);
+                        battleHooks.OnStartBulletTime.Invoke();
+                    },
+                    [this](float dt) {
+                        gameStateController->Update(GameStateID::ReturnShotEvent, dt);
+                        battleHooks.OnUpdateBulletTime.Invoke(dt);
+                    },
+                    nullptr,
+                    [this] {
+                        gameStateController->Exit(GameStateID::ReturnShotEvent);
+                        battleHooks.OnFinishBulletTime.Invoke();
+                    });
+                break;
+            // The director's own states, whose work comes with the turn and the flow.
+            case GameStateID::Play:
+            case GameStateID::WaitWaveResult:
+            case GameStateID::EnemyAttack:
+            case GameStateID::SpecialShotPerformance:
+            case GameStateID::EnemyAppear:
+            case GameStateID::TurnAnnounce:
+            case GameStateID::WaitNextTurn:
+            case GameStateID::Tutorial:
+            case GameStateID::EnemyActiveSkillTriggerSign:
+            case GameStateID::Resume: own(id, nullptr, nullptr, nullptr); break;
+            default: forward(id); break;
+        }
+    }
+}
+
+void GameManager::InitWait() {
+    isWaveClear = false;
+    isHostOK = false;
+    isPlay_ = false;
+    isPlayerShot = true;
+    AppNetworkManager::Of(sceneObject()->world()).StartWaitingState(GameStateID::Wait);
+}
+
+void GameManager::UpdateWait(float /*deltaTime*/) {
+    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
+    if (!room.IsWaitingStateReady(GameStateID::Wait)) return;
+    room.EndWaitingState(GameStateID::Wait);
+    room.OnLoadingEnd();
+    // Only now, with every member here, can a client act as the host.
+    isHostOK = true;
+    ChangeState(GameStateID::Start);
+}
+
+void GameManager::ChangeState(GameStateID id) {
+    nextState = id;
+    stateMachine.SetState(id);
+}
+
+void GameManager::GuardedChange(GameStateID id) {
+    if (stateMachine.GetCurrentState() == id) return;
+    ChangeState(id);
+}
+
+bool GameManager::IsGameState(std::initializer_list<GameStateID> ids) const {
+    for (GameStateID id : ids) {
+        if (currentState == id) return true;
+    }
+    return false;
+}
+
+void GameManager::CheckShot() {
+    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
+    if (!room.IsMultiplay()) {
+        if (isTutorialPlay_) {
+            Tutorial();
+        } else {
+            GoShot();
+        }
+        return;
+    }
+    if (IsMyTurn()) room.TurnAnnounce();
+}
+
+void GameManager::GoShot() {
+    if (auto* balls = BallManager::Instance()) {
+        balls->UnPausedAll();
+        balls->SetBallLayerAll("Ball");
+    }
+    ChangeState(IsMyTurn() ? GameStateID::ServiceShot : GameStateID::ServiceShotWait);
+}
+
+void GameManager::BallReturn(const Engine::Vector3& /*startPosition*/) { ChangeState(GameStateID::BallReturn); }
+
+void GameManager::WaitWaveResult(const Engine::Vector3& position) {
+    lastBallPosition = position;
+    ChangeState(GameStateID::WaitWaveResult);
+}
+
+void GameManager::WaveResult(int32_t waveTimer, int32_t stageTimer) {
+    waveClearTimer = waveTimer;
+    stageClearTimer = stageTimer;
+    ++turnIndex;
+    CheckPlayerChange(true);
+}
+
+void GameManager::CheckPlayerChange(bool bDispResult) {
+    isDecRemainingTurn = false;
+    if (isWaveClear) {
+        if (IsMyTurn()) itemNextState = GameStateID::PlayerChange;
+        waveResultBallPosition = lastBallPosition;
+        ItemNextPosition(lastBallPosition);
+        return;
+    }
+    isDispResult = bDispResult;
+    isPlay_ = false;
+    ChangeState(GameStateID::PlayerChange);
+}
+
+void GameManager::NextTurn(bool /*isShowWaveResult*/) {
+    comboCount = 0;
+    ++turnIndex;
+    CheckPlayerChange(true);
+}
+
+void GameManager::ItemNextPosition(const Engine::Vector3& position) {
+    lastBallPosition = position;
+    ChangeState(GameStateID::ItemNextPosition);
+}
+
+void GameManager::ExitItemNextPosition(GameStateID next) {
+    if (next == GameStateID::PlayerChange) {
+        isDispResult = true;
+        isPlay_ = false;
+    } else if (next == GameStateID::Turnover) {
+        if (auto* balls = BallManager::Instance()) balls->DestroyAll();
+    } else if (next != GameStateID::EnemyAttack) {
+        return;  // the item move ends only in these three
+    }
+    ChangeState(next);
+}
+
+void GameManager::CheckNextTurn(const Engine::Vector3& position) {
+    lastBallPosition = position;
+    isCheckNextTurn = true;
+}
+
+void GameManager::ContinueYes(bool /*isResume*/) { ChangeState(GameStateID::ContinueYes); }
+
+void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
+    specialShotPhase_ = phase;
+    switch (phase) {
+        case SpecialShotPhase::Start:
+        case SpecialShotPhase::WaitStart: ChangeState(GameStateID::SpecialShotPerformance); break;
+        case SpecialShotPhase::Finish:
+            if (isTutorialPlay_) {
+                Tutorial();
+            } else if (!BallManager::Instance() || !BallManager::Instance()->CurrentBall() || !IsSpecialMoveActivated()) {
+                PlayWait();
+            }
+            break;
+        default: break;
+    }
+}
+
+void GameManager::UnionVorchPerformance(bool isBegin) {
+    if (isBegin && isPlay_) ChangeState(GameStateID::UnionVorchPerformance);
+}
+
+void GameManager::ClearBall() {
+    if (auto* balls = BallManager::Instance()) balls->DestroyAll();
+}
+
+void GameManager::BuzzerBeater(bool /*isAlready*/) {
+    ++buzzerBeaterCount;
+    if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetInteractablePlayButtonUI(false);
+}
+
+bool GameManager::isFinalWave() const {
+    auto* quest = Port<Ports::IQuestData>(*this);
+    return quest && gameWaveController.get() && gameWaveController->WaveIndex + 1 >= quest->MaxQuestWave();
+}
+
+// --- turn ownership ----------------------------------------------------------------------------
+
+bool GameManager::IsMyTurn() const { return AppNetworkManager::Of(sceneObject()->world()).IsMyTurn(); }
+
+bool GameManager::IsHost() const { return AppNetworkManager::Of(sceneObject()->world()).IsHost() && isHostOK; }
+
+bool GameManager::IsMulti() const { return AppNetworkManager::Of(sceneObject()->world()).IsMultiplay(); }
+
+// --- the field ---------------------------------------------------------------------------------
+
+void GameManager::PauseAll() {
+    Engine::World& world = sceneObject()->world();
+    for (ObjectTypeID type : {ObjectTypeID::Enemy, ObjectTypeID::Placement}) {
+        if (auto* m = ObjectTypeManagers::Get(world, type)) m->PausedAll();
+    }
+    if (auto* balls = BallManager::Instance()) {
+        balls->PausedAll();
+        balls->SetBallLayerAll("SkillEvent");
+    }
+    if (auto* formations = world.Find<Ports::IEnemyPositionManager>()) formations->set_IsClearTargetOnlyUpdate(true);
+}
+
+void GameManager::UnPauseAll() {
+    Engine::World& world = sceneObject()->world();
+    for (ObjectTypeID type : {ObjectTypeID::Enemy, ObjectTypeID::Placement}) {
+        if (auto* m = ObjectTypeManagers::Get(world, type)) m->UnPausedAll();
+    }
+    // The balls stay paused: their callers resume them when they need to.
+    if (auto* balls = BallManager::Instance()) balls->SetBallLayerAll("Ball");
+    if (auto* formations = world.Find<Ports::IEnemyPositionManager>()) formations->set_IsClearTargetOnlyUpdate(false);
+}
+
+Engine::SceneObject* GameManager::LaserWall() {
+    if (!laserWall_.get()) laserWall_ = Engine::SceneObject::FindWithTag("LaserWall");
+    return laserWall_.get();
+}
+
+Engine::SceneObject* GameManager::BumperWall() {
+    if (!bumperWall_.get()) bumperWall_ = Engine::SceneObject::FindWithTag("BumperWall");
+    return bumperWall_.get();
+}
+
+Engine::Vector3 GameManager::BumperWallPosition() {
+    Engine::SceneObject* wall = BumperWall();
+    return wall ? wall->transform()->position() : Engine::Vector3::forward() * 15.0f;
+}
+
+const std::vector<Engine::Ref<Engine::SceneObject>>& GameManager::SideWalls() {
+    if (sideWalls_.empty()) {
+        for (Engine::SceneObject* wall : Engine::SceneObject::FindGameObjectsWithTag("Wall")) {
+            if (wall->transform()->position().x != 0.0f) sideWalls_.emplace_back(wall);
+        }
+    }
+    return sideWalls_;
+}
+
+// --- music -------------------------------------------------------------------------------------
+
+void GameManager::PlayBattleBGM() {
+    auto* sound = AppSoundManager::Instance();
+    if (!sound || !sound->soundController) return;
+    // The stage's own cue, else the default stage's; no music when neither exists.
+    const std::string stageCue = "bgm_stg_" + (stageName.empty() ? std::string(kDefaultStageName) : stageName);
+    for (const std::string& cue : {stageCue, "bgm_stg_" + std::string(kDefaultStageName)}) {
+        if (sound->PlayBGM(cue, true, 0.0f)) {
+            currentBGMCueName = cue;
+            return;
+        }
+    }
+    sound->StopBGM(0.0f);
+}
+
+void GameManager::PlayBossBattleBGM() {
+    auto* sound = AppSoundManager::Instance();
+    if (!sound || !sound->soundController) return;
+    const std::string stageCue = "bgm_stg_" + (stageName.empty() ? std::string(kDefaultStageName) : stageName) + "_boss";
+    for (const std::string& cue : {stageCue, "bgm_stg_" + std::string(kDefaultStageName) + "_boss"}) {
+        if (sound->PlayBGM(cue, true, 0.0f)) {
+            currentBGMCueName = cue;
+            return;
+        }
+    }
+}
+
+void GameManager::ReturnBGM() {
+    auto* sound = AppSoundManager::Instance();
+    if (sound && sound->soundController && !currentBGMCueName.empty()) sound->SetBGMVolume(currentBGMCueName, 1.0f, 0.4f);
+}
+
+// --- timed routines ----------------------------------------------------------------------------
+
+std::shared_ptr<Engine::Coroutine> GameManager::StartTimer(std::shared_ptr<Engine::Enumerator> routine) {
+    if (!routine || isDestroyed) return nullptr;
+    return StartCoroutine(std::move(routine));
+}
+
+void GameManager::StopTimer(const std::shared_ptr<Engine::Enumerator>& routine) {
+    if (routine) StopCoroutine(routine);
+}
+
+// --- the frame ---------------------------------------------------------------------------------
+
+void GameManager::Update() {
+    if (!isResourcesLoaded || isDestroyed) return;
+    const float dt = Engine::Time::deltaTime();
+    Engine::World& world = sceneObject()->world();
+    if (IsClearTimerCountUp && (isPlay_ || IsTimeCount)) {
+        BallManager* balls = BallManager::Instance();
+        const double rate = balls ? balls->AnySlowRate() : 1.0;
+        // The fractions of a millisecond are carried, so the clock loses nothing at 30 frames a
+        // second (a truncation per frame would drop a third of a millisecond each time).
+        const double ms = static_cast<double>(dt) * 1000.0 * rate + waveClearTimerRemainder;
+        const double whole = std::trunc(ms);
+        waveClearTimerRemainder = ms - whole;
+        const int64_t next = static_cast<int64_t>(waveClearTimer) + static_cast<int64_t>(whole);
+        waveClearTimer = static_cast<int32_t>(next < limitTime ? next : limitTime);
+    }
+    if (auto* registry = ObjectManager::Instance()) registry->UpdateObject(dt);
+    if (auto* formations = world.Find<Ports::IEnemyPositionManager>()) formations->UpdateEnemyPosition(dt);
+    if (gameWaveController.get()) gameWaveController->UpdateGameWave(dt);
+    stateMachine.Update(dt);
+    RefreshCurrentState();
+    auto* cameras = world.Find<Ports::IGameCameraManager>();
+    if (cameras) {
+        cameras->UpdateGameCamera(dt);
+        cameras->UpdateFilterColor(filterColor);
+    }
+}
+
+void GameManager::FixedUpdate() {
+    if (!isResourcesLoaded || isDestroyed) return;
+    if (auto* registry = ObjectManager::Instance()) registry->FixedUpdateObject(Engine::Time::deltaTime());
+}
+
+void GameManager::LateUpdate() {
+    if (!isResourcesLoaded || isDestroyed) return;
+    const float dt = Engine::Time::deltaTime();
+    if (auto* registry = ObjectManager::Instance()) registry->LateUpdateObject(dt);
+    if (auto* cameras = Port<Ports::IGameCameraManager>(*this)) cameras->LateUpdateGameCamera(dt);
+}
+
+// --- leaving -----------------------------------------------------------------------------------
+
+void GameManager::Exit() { statics().IsExit = true; }
+
+bool GameManager::IsExit() const { return statics().IsExit; }
+
+void GameManager::PreDestroy() { TearDown(); }
+
+void GameManager::OnDestroy() {
+    TearDown();
+    Engine::World& world = sceneObject()->world();
+    world.Withdraw<Ports::IBattleDirector>(this);
+    world.Withdraw<IBattleScene>(this);
+}
+
+void GameManager::SetFrameRate(int rate) {
+    if (auto* app = ApplicationManager::Instance()) {
+        app->ChangeFrameRate(rate);
+    } else {
+        Engine::Application::set_targetFrameRate(rate);
+    }
+}
+
+void GameManager::TearDown() {
+    if (isDestroyed) return;
+    Engine::World& world = sceneObject()->world();
+    if (auto* app = ApplicationManager::Instance()) {
+        app->GameSettings().IsEasyPlayerMode = isEasyPlayerMode;
+        app->GameSettings().Save();
+    }
+    SetFrameRate(60);
+    if (auto* ui = world.Find<Ports::IBattleUI>()) ui->SetVisibleMainUI(false);
+    OnTurnEndEvent -= turnEndHandler_;
+    // The presentation objects go in the order the battle has always destroyed them.
+    static constexpr Presentation kOrder[] = {
+        Presentation::UnionVorchAttackPower, Presentation::ClappingHands,      Presentation::GameOverCamera,
+        Presentation::WaveStartCamera,       Presentation::EventCamera,        Presentation::BossDeadEvent,
+        Presentation::EnemyAttackEvent,      Presentation::ServiceShotInfo,    Presentation::UnionVorchTrigger,
+        Presentation::PlayerChangeSingle,    Presentation::TeamSkillAttackCutin, Presentation::TeamSkill,
+        Presentation::TeamSkillCutin,        Presentation::LastBallMarker,     Presentation::GameShot,
+        Presentation::ObjectRegistry,        Presentation::DepthOnlyFloor,
+    };
+    for (Presentation p : kOrder) {
+        auto& slot = presentationObjects[static_cast<size_t>(p)];
+        if (Engine::SceneObject* o = slot.get()) Engine::Destroy(o);
+        slot = nullptr;
+    }
+    SingletonComponent::OnDestroy();
+    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
+        sound->StopSEAll(0.0f);
+        sound->StopBgsAll(0.0f);
+    }
+    OnCompletedLoadResource = nullptr;
+    if (auto* pools = ObjectPoolManager::Instance()) {
+        pools->UnloadAllWaves();
+        pools->UnloadPlayers(PoolType::Temporary);
+        pools->DestroyTemporaryInstances();
+    }
+    isDestroyed = true;
+    statics().IsOk = false;
+}
+
+}  // namespace Ovani

@@ -1,0 +1,328 @@
+#pragma once
+// GameManager: the one director of a battle. It loads the battle's presentation objects, owns
+// the battle state machine and its transition table, drives once a frame the update of every
+// field object, the enemy formations, the wave controller and the state machine in a fixed
+// order, runs the field objects' physics steps and late steps, pauses and resumes the field,
+// and answers whose turn it is and whether this client is the host.
+//
+// Every client of a room runs its own director; they stay in step because every decision goes
+// out as a room event that every client executes, and because phase boundaries are held by
+// waiting barriers. Nothing runs before loading has ended, and a load that fails is reported and
+// leaves the battle instead of leaving the loop with nothing to do.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ports/BattleScene.h"
+#include "battle/flow/GameStateID.h"
+#include "battle/flow/GameStates.h"
+#include "engine/loop/Task.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "framework/SingletonComponent.h"
+#include "framework/StateMachine.h"
+#include "net/ports/BattlePorts.h"
+
+namespace Ovani {
+
+class GameWaveController;
+class ObjectManager;
+class BallManager;
+class BallBaseController;
+
+// What outlives one director: the battle is being left, and the battle has loaded and not been
+// torn down. The next director's creation clears both.
+struct GameManagerStatics {
+    bool IsExit = false;
+    bool IsOk = false;
+};
+
+class GameManager : public Framework::SingletonComponent<GameManager>,
+                    public Network::Ports::IBattleDirector,
+                    public IBattleScene {
+public:
+    GameManager();
+    ~GameManager() override;
+
+    // --- 1. lifecycle
+    bool isResourcesLoaded = false;
+    bool isDestroyed = false;
+    std::function<void()> OnCompletedLoadResource;
+
+    // --- 2. the state machine
+    Framework::Utility::StateMachine<GameStateID> stateMachine;
+    std::unique_ptr<GameStateController> gameStateController;
+    GameStateID currentState = GameStateID::Invalid;
+    GameStateID nextState = GameStateID::Invalid;
+
+    // --- 3. quest and settings
+    uint32_t questId = 0;
+    bool isTutorialPlay_ = false;
+    bool isResumePlay = false;
+    bool isVibration = true;
+    bool isEasyPlayerMode = true;
+    bool isTransfixCount = true;
+
+    // --- 4. turn, waves and time
+    int32_t playerTurnIndex_ = 0;
+    int32_t cardIndex_ = 0;
+    uint32_t turnIndex = 0;
+    int32_t remainingTurn_ = 0, remainingTurnBefore = 0;
+    bool isDecRemainingTurn = false, isTurnover = false;
+    bool isPlay_ = false;
+    bool isPlayLifeStop_ = false;
+    bool isHostOK = false;
+    bool isCheckNextTurn = false;
+    bool isDispResult = false;
+    bool isWaveClear = false;
+    bool isPlayerShot = false;
+    int32_t waveClearTimer = 0, stageClearTimer = 0;
+    int32_t limitTime = 5999999;
+    // The wave clock's share of a millisecond not counted yet, carried to the next frame.
+    double waveClearTimerRemainder = 0.0;
+    bool IsClearTimerCountUp = false;
+    bool IsTimeCount = false;
+    bool isWaveSetupFinished = false, isFirstServiceShot = false;
+    bool isBossWarning = false, isBossOnlyAppear = false, isSilkHatOnlyAppear = false;
+    Engine::Ref<GameWaveController> gameWaveController;
+
+    // --- 5. deck HP, combo and score
+    int32_t DeckHp = 0, deckHpMax = 0, warningDeckHp = 0;
+    int32_t score = 0;
+    bool isMissionComplete = false;
+    uint32_t comboCount = 0, comboCountMax = 0;
+    int64_t totalHitDamage = 0;
+
+    // --- 6. the screen tone
+    Engine::Color filterColor{1, 1, 1, 1};
+    float toneDownTimer = 0.0f, startFadeRate = 0.0f, endFadeRate = 0.0f;
+    uint32_t gameEffectLayer = 0;
+
+    // --- the shot and the performances
+    float shotPower = 0.5f;
+    float ShotAngle = 0.0f;
+    SpecialShotPhase specialShotPhase_ = SpecialShotPhase::None;
+    bool isAfterReturnShot_ = false, isAfterUnionVorch_ = false;
+    Engine::Vector3 lastBallPosition;
+    Engine::Vector3 waveResultBallPosition;
+    GameStateID itemNextState = GameStateID::Invalid;
+    // Counts of the play button made non-interactable by a ball running out of life.
+    int buzzerBeaterCount = 0;
+
+    // --- compiled defaults (the scene may set other values)
+    float stageStartEventEndWaitTime = 0.5f;
+    float enemySleepTime = 1.0f;
+    int32_t alertDeckHpRate = 50, warningDeckHpRate = 20, deckHpRecoverRate = 50;
+    int32_t weaknessDamageDeckHpRate = 800, resistanceDamageDeckHpRate = 1200;
+    int32_t specialShotGaugeCount = 4, specialShotGaugeChargeMaxNum = 1000, specialShotGaugeChargeAddNumItem = 1000;
+    int32_t specialShotGaugeRecoverNum = 100, returnShotUseCost = 1;
+    int32_t unionVorchChargeNum = 4, unionVorchAddNum = 1;
+    float shotWaitTime = 3.0f;
+    float turnAttackIntervalTime = 1.2f;
+    int32_t playerControlType = 1;  // JumpAttack; DoubleJump is 0
+    int32_t addBulletTimeLife = 1000;
+    bool isAppearEnemyAndItem = true;
+    Engine::Vector3 teamSkillCutinPosition{200.0f, 0.0f, 0.0f};
+    Engine::Vector3 damageWallPosition{0.0f, 0.0f, -8.441801f};
+    Engine::Vector3 pullFloorPosition{0.0f, 0.0f, -5.05f};
+    bool isFirstEnemyAppear = true;
+    bool isSaveInterrupt = true;
+    bool isShotTimeOut = true;
+    uint32_t skillPanelCreateComboCount = 50;
+    float stackPlayerDamageDuration = 0.2f;
+    float continueFadeRate = 0.5f;
+    float specialShotFadeAlpha = 0.2f;
+    float bossDeadSlowRate = 0.5f, waitBossDeadTime = 2.0f, bossDeadSlowTime = 1.666f;
+    float enemyActiveSkillTriggerSignStateTime = 2.5f, enemyActiveSkillTriggerSignCreateNotifyTimeRate = 0.6f;
+    float getItemTime = 0.2f, getItemFadeAlpha = 0.5f;
+
+    // --- the presentation objects: their templates, in loading order (an empty address: the
+    // scene has none of that kind), and what they made
+    enum class Presentation : int {
+        ObjectRegistry, GameShot, TeamSkill, TeamSkillCutin, TeamSkillAttackCutin, UnionVorchTrigger, PlayerChangeSingle,
+        ServiceShotInfo, WaveStartCamera, GameOverCamera, ClappingHands, LastBallMarker, EnemyAttackEvent, BossDeadEvent,
+        UnionVorchAttackPower, EventCamera, DepthOnlyFloor, Count
+    };
+    static constexpr int kPresentationCount = static_cast<int>(Presentation::Count);
+    std::array<std::string, kPresentationCount> presentationAssetPaths;
+    std::array<Engine::Ref<Engine::SceneObject>, kPresentationCount> presentationObjects;
+    std::string skillCheckerAssetPath = "ingame/skillchecker/skillchecker.prefab";
+    static constexpr int kLoadSegments = 18;
+
+    // --- hooks
+    std::function<void(BallBaseController*)> OnBallFinishEvent;
+    Engine::Event<void()> OnTurnEndEvent;
+    Network::Ports::BattleHooks battleHooks;
+
+    // --- the statics
+    GameManagerStatics& statics() const;
+
+    // --- turn ownership and mode
+    bool IsMyTurn() const override;
+    bool IsHost() const override;
+    bool IsMulti() const;
+    bool IsGameState(std::initializer_list<GameStateID> ids) const;
+
+    // --- state changes (the transition table)
+    void ChangeState(GameStateID id);
+    GameStateID CurrentState() const { return currentState; }
+    GameStateID NextState() const { return nextState; }
+    void OpeningProgress() { ChangeState(GameStateID::OpeningProgress); }
+    void OpeningTalk() { ChangeState(GameStateID::OpeningTalk); }
+    void Resume() { ChangeState(GameStateID::Resume); }
+    void Tutorial() { ChangeState(GameStateID::Tutorial); }
+    void GameStart() { ChangeState(GameStateID::DispInformation); }
+    void CheckShot();
+    void GoShot();
+    void PlayWait() override { ChangeState(GameStateID::PlayWait); }
+    void Play() { ChangeState(GameStateID::Play); }
+    void BallReturn(const Engine::Vector3& startPosition) override;
+    void WaitWaveResult(const Engine::Vector3& lastBallPosition) override;
+    void WaveResult(int32_t waveClearTimer, int32_t stageClearTimer) override;
+    void CheckPlayerChange(bool bDispResult);
+    void NextTurn(bool isShowWaveResult);
+    void ItemNextPosition(const Engine::Vector3& lastPosition);
+    void ExitItemNextPosition(GameStateID nextState) override;
+    void CheckNextTurn(const Engine::Vector3& lastPosition) override;
+    void WaitNextTurn() override { ChangeState(GameStateID::WaitNextTurn); }
+    void Turnover() override { ChangeState(GameStateID::Turnover); }
+    void Continue() override { ChangeState(GameStateID::Continue); }
+    void ContinueYes(bool isResume) override;
+    void Gameover() override { ChangeState(GameStateID::Gameover); }
+    void BossWarning() { ChangeState(GameStateID::BossWarning); }
+    void WaitBossDead() override { ChangeState(GameStateID::WaitBossDead); }
+    void BossDead() { ChangeState(GameStateID::BossDead); }
+    void Finish() { ChangeState(GameStateID::Finish); }
+    void TurnAnnounce() override { ChangeState(GameStateID::TurnAnnounce); }
+    void ReturnShotEvent() override { ChangeState(GameStateID::ReturnShotEvent); }
+    void SpecialShotPerformance(SpecialShotPhase phase) override;
+    void UnionVorchPerformance(bool isBegin) override;
+    // Guarded: each enters its state only when the machine is not in it already.
+    void EnemyAttack() { GuardedChange(GameStateID::EnemyAttack); }
+    void EnemyAppear() { GuardedChange(GameStateID::EnemyAppear); }
+    void ItemAppear() { GuardedChange(GameStateID::ItemAppear); }
+    void EnemyActiveSkillTriggerSign() { GuardedChange(GameStateID::EnemyActiveSkillTriggerSign); }
+    void EnemyPrank() { GuardedChange(GameStateID::EnemyPrank); }
+
+    // --- the field
+    void PauseAll() override;
+    void UnPauseAll() override;
+    Engine::SceneObject* LaserWall();
+    Engine::SceneObject* BumperWall();
+    Engine::Vector3 BumperWallPosition();
+    const std::vector<Engine::Ref<Engine::SceneObject>>& SideWalls();
+
+    // --- music
+    void PlayBattleBGM();
+    void PlayBossBattleBGM() override;
+    void ReturnBGM();
+    // The name of the stage whose music plays (the stage sets it); the default stage's otherwise.
+    std::string stageName;
+    static constexpr const char* kDefaultStageName = "80001";
+    std::string currentBGMCueName;
+
+    // --- timed routines
+    std::shared_ptr<Engine::Coroutine> StartTimer(std::shared_ptr<Engine::Enumerator> routine) override;
+    void StopTimer(const std::shared_ptr<Engine::Enumerator>& routine) override;
+
+    // --- leaving the battle
+    void Exit() override;
+    bool IsExit() const override;
+    void PreDestroy();
+    // The creation and loading; ended (successfully or not) once loading is over.
+    const Engine::Task<void>& creation() const { return creation_; }
+
+    // --- the frame
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    // --- IBattleDirector
+    int playerTurnIndex() const override { return playerTurnIndex_; }
+    void set_waveClearTimer(int32_t time) override { waveClearTimer = time; }
+    void set_remainingTurn(int32_t turn) override { remainingTurn_ = turn; }
+    void set_score(int32_t value) override { score = value; }
+    void set_isMissionComplete(bool complete) override { isMissionComplete = complete; }
+    void set_isPlay(bool isPlay) override { isPlay_ = isPlay; }
+    void set_shotPower(float power) override { shotPower = power; }
+    void set_ShotAngle(float angle) override { ShotAngle = angle; }
+    bool isTutorialPlay() const override { return isTutorialPlay_; }
+    bool isFinalWave() const override;
+    bool isAfterReturnShot() const override { return isAfterReturnShot_; }
+    bool isAfterUnionVorch() const override { return isAfterUnionVorch_; }
+    bool IsSpecialMoveActivated() const override { return false; }
+    int32_t DeckHpMax() const override { return deckHpMax; }
+    void InvokeOnTurnEndEvent() override { OnTurnEndEvent.Invoke(); }
+    void TutorialNextStep() override {}
+    void BeginGetSkillItem(Network::Ports::IItem* /*item*/) override {}
+    void EndGetSkillItem() override {}
+    void GetSkillItemFadeFinish() override {}
+    void StackDecreaseDeckHp(int32_t /*playerDamage*/, AttributeID /*sourceAttributeID*/) override {}
+    int32_t DecDeckHp(int32_t /*decValue*/, AttributeID /*attributeID*/, int32_t /*damageParam*/) override { return DeckHp; }
+    int32_t AddDeckHp(int32_t /*addValue*/, AttributeID /*attributeId*/) override { return DeckHp; }
+    void AddScore(int32_t addValue) override { score += addValue; }
+    void RecvAddChargeValue(AttributeID /*attributeID*/, int32_t /*addValue*/) override {}
+    void ShotDragEvent(float /*angle*/) override {}
+    void CreateBallGenerate() override {}
+    void ResetIsBulletAndIsAfterTeamSkill() override {}
+    void DisappearResistGimmick() override {}
+    void CancelSpecialShot(bool /*isShotTimeup*/) override {}
+    void SetupShot(bool /*isSpecialShot*/) override {}
+    void HideFloorPullInfo() override {}
+    void HideTurnInfo() override {}
+    void ResetUnionVorchParameter() override {}
+    void SetupUnionVorchParameter(int32_t /*num*/, int32_t /*maxNum*/) override {}
+    void ReturnShotCutin() override {}
+    void ClearBall() override;
+    void SetCompleteEnemyPrank(PrankList /*prank*/) override {}
+    void SetEnemyActiveSkillTriggerSign() override {}
+    bool isPlay() const override { return isPlay_; }
+    bool isPlayLifeStop() const override { return isPlayLifeStop_; }
+    int32_t remainingTurn() const override { return remainingTurn_; }
+    int32_t cardIndex() const override { return cardIndex_; }
+    SpecialShotPhase specialShotPhase() const override { return specialShotPhase_; }
+    void BuzzerBeater(bool isAlready) override;
+    void MissJudgeDamage() override {}
+    bool CollisionBreakObstacle(Network::Ports::IFieldObject* /*obstacle*/) override { return false; }
+    Network::Ports::BattleHooks& hooks() override { return battleHooks; }
+
+    // --- IBattleScene
+    void RaiseExitFlag() override { Exit(); }
+    bool DisposeUI() override { return false; }
+    void UnloadCardResources() override {}
+    void TearDownDirector() override { PreDestroy(); }
+
+private:
+    Engine::Task<void> Create();
+    Engine::Task<void> LoadResources();
+    Engine::Task<void> LoadPresentation(int index);
+    void GameInitialize();
+    void RegisterStates();
+    void AddLoadedSegment();
+    void ReportLoadFailure(const std::string& reason);
+    void TearDown();
+    void GuardedChange(GameStateID id);
+    void RefreshCurrentState() { currentState = stateMachine.GetCurrentState(); }
+    void SetFrameRate(int rate);
+
+    // The director's own states.
+    void InitWait();
+    void UpdateWait(float deltaTime);
+    void ExitWait() {}
+
+    Engine::Task<void> creation_;
+    int loadedSegments_ = 0;
+    int loadSegments_ = kLoadSegments;
+    bool isWaveLoaded_ = false;
+    Engine::Delegate<void()> turnEndHandler_;
+    std::vector<Engine::Ref<Engine::SceneObject>> sideWalls_;
+    Engine::Ref<Engine::SceneObject> laserWall_, bumperWall_;
+};
+
+}  // namespace Ovani

@@ -1,0 +1,64 @@
+#include "battle/standin/BattleStandIns.h"
+
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "assets/objectpool/PoolTables.h"
+#include "battle/field/FieldIds.h"
+#include "battle/field/FieldObjectTables.h"
+#include "battle/field/ObjectKinds.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/standin/FieldObjectStandIns.h"
+#include "engine/assets/AssetTypes.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Ovani::Battle {
+
+BattleStandIns::BattleStandIns(Engine::World& w)
+    : world(w),
+      players(std::make_shared<PlayerManagerStandIn>(w)),
+      eventCharacters(std::make_shared<EventCharacterManagerStandIn>(w)),
+      enemies(std::make_shared<EnemyManagerStandIn>(w)),
+      bullets(std::make_shared<BulletManagerStandIn>(w)),
+      items(std::make_shared<ItemManagerStandIn>(w)),
+      placements(std::make_shared<PlacementObjectManagerStandIn>(w)),
+      skills(std::make_shared<SkillManagerStandIn>()),
+      quest(std::make_shared<QuestDataStandIn>()),
+      background(std::make_shared<GameBackgroundStandIn>()),
+      effects(std::make_shared<EffectRecorder>(w)),
+      cameras(std::make_shared<GameCameraManagerStandIn>()),
+      ui(std::make_shared<BattleUiRecorder>()) {}
+
+BattleStandIns::~BattleStandIns() = default;
+
+void BattleStandIns::Install() {
+    NameBattleLayers();
+    auto& factories = world.Get<Engine::DataAssetFactories>();
+    RegisterPoolTables(factories);
+    RegisterFieldObjectTables(factories);
+    ObjectKinds::RegisterTemplates(ObjectKinds::Field());
+    ObjectKinds::RegisterTemplates(StandInKinds());
+    ObjectManager::RegisterTemplate();
+    Engine::Scene& scene = world.Get<Engine::SceneManager>().GetActiveScene();
+    stage = StageStandIn::Build(scene, *background);
+    cameras->Build(scene);
+    world.Provide<Ports::IPlayerManager>(players);
+    world.Provide<Ports::IEnemyManager>(enemies);
+    world.Provide<Ports::IBulletManager>(bullets);
+    world.Provide<Ports::IItemManager>(items);
+    world.Provide<Ports::IPlacementObjectManager>(placements);
+    world.Provide<Ports::ISkillManager>(skills);
+    world.Provide<Ports::IQuestData>(quest);
+    world.Provide<Ports::IGameBackground>(background);
+    world.Provide<Ports::IEffectManager>(effects);
+    world.Provide<Ports::IGameCameraManager>(cameras);
+    world.Provide<Ports::IBattleUI>(ui);
+}
+
+Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {
+    pools.cachedObjectTable = co_await pools.LoadTable<ObjectTable>(Engine::AssetReference(kObjectTableKey));
+    for (const auto* kinds : {&ObjectKinds::Field(), &StandInKinds()}) {
+        for (const ObjectKind& kind : *kinds) co_await pools.LoadSceneObject(kind.id, kind.pool, true);
+    }
+}
+
+}  // namespace Ovani::Battle

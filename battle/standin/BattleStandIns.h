@@ -1,0 +1,57 @@
+#pragma once
+// The battle's stand-ins as one set for a client world: the kinds' managers, the skill queue,
+// the quest data, the stage with its background, the effect recorder, the camera manager and
+// the battle screen recorder, each given to the world as the port it stands for, with the
+// templates of the field's kinds, the stand-in kinds and the object registry. The tests and the
+// benchmarks build their battles on it; the battle's own subsystems replace its parts.
+#include <memory>
+
+#include "battle/standin/FieldManagerStandIns.h"
+#include "battle/standin/PresentationStandIns.h"
+#include "battle/standin/StageStandIn.h"
+#include "engine/loop/Task.h"
+
+namespace Engine {
+class World;
+class SceneObject;
+}  // namespace Engine
+
+namespace Framework::Utility::ObjectPool {
+class ObjectPoolManager;
+}
+
+namespace Ovani::Battle {
+
+struct BattleStandIns {
+    explicit BattleStandIns(Engine::World& world);
+    ~BattleStandIns();
+    BattleStandIns(const BattleStandIns&) = delete;
+    BattleStandIns& operator=(const BattleStandIns&) = delete;
+
+    Engine::World& world;
+    std::shared_ptr<PlayerManagerStandIn> players;
+    std::shared_ptr<EventCharacterManagerStandIn> eventCharacters;
+    std::shared_ptr<EnemyManagerStandIn> enemies;
+    std::shared_ptr<BulletManagerStandIn> bullets;
+    std::shared_ptr<ItemManagerStandIn> items;
+    std::shared_ptr<PlacementObjectManagerStandIn> placements;
+    std::shared_ptr<SkillManagerStandIn> skills;
+    std::shared_ptr<QuestDataStandIn> quest;
+    std::shared_ptr<GameBackgroundStandIn> background;
+    std::shared_ptr<EffectRecorder> effects;
+    std::shared_ptr<GameCameraManagerStandIn> cameras;
+    std::shared_ptr<BattleUiRecorder> ui;
+    Engine::Ref<Engine::SceneObject> stage;
+
+    // Names the layers, registers the templates, builds the stage and the camera in the
+    // world's active scene and gives the world the ports. The world must be current.
+    void Install();
+
+    // The asset keys of the battle's tables in its content.
+    static constexpr const char* kObjectTableKey = "guid-objecttable";
+    static constexpr const char* kBallColorTableKey = "guid-ballcolortable";
+    // Loads the object table and every kind's template into the pools.
+    static Engine::Task<void> LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools);
+};
+
+}  // namespace Ovani::Battle

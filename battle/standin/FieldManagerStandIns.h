@@ -1,0 +1,129 @@
+#pragma once
+// Working stand-ins of the kinds' managers the object registry steps, for the kinds whose
+// subsystems are not built yet: players and event characters (holding nothing), enemies,
+// bullets, items and placement objects (a plain list each), the skill manager's queue and the
+// quest data of a battle of four cards. Each registers itself for its kind while it lives;
+// BattleStandIns::Install gives a world the whole set.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "battle/field/ObjectTypeManager.h"
+#include "net/ports/BattlePorts.h"
+#include "net/ports/CharacterPorts.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/ports/SkillPorts.h"
+#include "net/ports/StagePorts.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani::Battle {
+
+namespace Ports = Network::Ports;
+
+// A kind manager registered for its type in one world while it lives.
+class KindManagerStandIn : public ObjectTypeManager {
+public:
+    KindManagerStandIn(Engine::World& world, ObjectTypeID type);
+    ~KindManagerStandIn() override;
+
+private:
+    Engine::World& world_;
+    ObjectTypeID type_;
+};
+
+class PlayerManagerStandIn final : public KindManagerStandIn, public Ports::IPlayerManager {
+public:
+    explicit PlayerManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Player) {}
+    Ports::IPlayer* myPlayerController() override { return nullptr; }
+    Ports::IJudgeGuide* judgeGuide() override { return nullptr; }
+};
+
+class EventCharacterManagerStandIn final : public KindManagerStandIn {
+public:
+    explicit EventCharacterManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::EventCharacter) {}
+};
+
+class EnemyManagerStandIn final : public KindManagerStandIn, public Ports::IEnemyManager {
+public:
+    explicit EnemyManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Enemy) {}
+    Ports::RestitutionSettings restitutionSettings;
+    Ports::RestitutionSettings restitution() const override { return restitutionSettings; }
+    void ResetTargetLifeGauge() override {}
+    void set_isFinishAppear(bool) override {}
+    void InvokeOnFinishAppear() override {}
+    void ReviveAllGroup(bool) override {}
+    void ReviveGroup(int32_t) override {}
+    void ReviveEliminationGroup(const EnemyEliminationParam&) override {}
+    void ReviveEliminationMultiGroup(const EnemyEliminationMultiParam&, bool) override {}
+    void SpiderBossAttack(const EnemySpiderBossAttackParam&) override {}
+    void UndergroundBossSink(const EnemyUndergroundBossSinkParam&) override {}
+    void RootTopLoopAllGroup() override {}
+    void RootTopShuffleAllGroup() override {}
+};
+
+class BulletManagerStandIn final : public KindManagerStandIn, public Ports::IBulletManager {
+public:
+    explicit BulletManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Bullet) {}
+    void SetTouchInfomation(const TouchInfomationParameter&) override {}
+};
+
+class ItemManagerStandIn final : public KindManagerStandIn, public Ports::IItemManager {
+public:
+    explicit ItemManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Item) {}
+    std::vector<Ports::ISkillItem*> skillItemLists() override;
+};
+
+class PlacementObjectManagerStandIn final : public KindManagerStandIn, public Ports::IPlacementObjectManager {
+public:
+    explicit PlacementObjectManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Placement) {}
+    Ports::IFieldObject* Find(const Engine::Guid& guid) override;
+    void StashObstacle(Ports::IObstacle*) override {}
+    void RestoreObstacle() override {}
+    std::vector<Ports::IFieldObject*> GetPlacementObjectListById(int32_t objectId) override;
+};
+
+// The skill queue: what was picked up, by whom, in order.
+class SkillManagerStandIn final : public Ports::ISkillManager {
+public:
+    struct Pick {
+        Ports::IItem* item;
+        Ports::IBall* ball;
+    };
+    std::vector<Pick> queued;
+    void ActuateEnemySkill(int32_t, const ActuateSkillParam&) override {}
+    void Enqueue(Ports::IItem* item, Ports::IBall* ball) override { queued.push_back({item, ball}); }
+    void ExecQue() override {}
+};
+
+// A one-wave quest of four cards.
+class QuestDataStandIn final : public Ports::IQuestData {
+public:
+    struct Card {
+        int32_t ballTime = 20000;
+        AttributeID attribute = AttributeID::Red;
+        std::optional<uint32_t> specialMove;
+    };
+    std::vector<Card> cards = std::vector<Card>(4);
+    uint32_t questId = 1;
+    bool tutorial = false;
+    uint32_t startWaveId = 101;
+    int32_t waves = 1;
+
+    int32_t InGameCardCount() const override { return static_cast<int32_t>(cards.size()); }
+    std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
+    std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const override;
+    AttributeID AttributeOfCard(int32_t cardIndex) const override;
+    uint32_t QuestId() const override { return questId; }
+    bool IsTutorial() const override { return tutorial; }
+    uint32_t GameStartWaveId() const override { return startWaveId; }
+    int32_t MaxQuestWave() const override { return waves; }
+
+private:
+    const Card* At(int32_t cardIndex) const;
+};
+
+}  // namespace Ovani::Battle

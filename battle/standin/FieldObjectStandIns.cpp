@@ -1,0 +1,101 @@
+#include "battle/standin/FieldObjectStandIns.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani::Battle {
+
+using Framework::Utility::ObjectPool::PoolType;
+
+void EnemyStandIn::Initialize() {
+    CharacterStandIn::Initialize();
+    isHit = true;
+}
+
+void EnemyStandIn::Start() {
+    CharacterStandIn::Start();
+    isHit = true;
+}
+
+void ItemStandIn::Initialize() {
+    ObjectBaseController::Initialize();
+    isHit = true;
+    takers.clear();
+}
+
+void ItemStandIn::Start() {
+    ObjectBaseController::Start();
+    isHit = true;
+}
+
+void BulletStandIn::CollideBulletToEnemy(ObjectBaseController* /*bullet*/, ObjectBaseController* enemy,
+                                         const Engine::Vector3& /*contactPoint*/, const Engine::Vector3& /*contactNormal*/,
+                                         const Collision& /*collision*/) {
+    if (!enemy) return;
+    hits.push_back({enemy->GetInstanceID(), Engine::World::Current().Get<Engine::FrameClock>().time()});
+}
+
+namespace {
+
+template <class C, class Shape>
+Engine::SceneObject* Kind(Engine::Scene& scene, const char* name, const char* tag, LayerID layer, bool body) {
+    Engine::SceneObject* o = scene.CreateObject(name);
+    o->set_tag(tag);
+    o->set_layer(static_cast<int>(layer));
+    if (body) o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
+    o->AddComponent<Shape>();
+    o->AddComponent<C>();
+    return o;
+}
+
+Engine::Templates::Builder Obstacle() {
+    return [](Engine::Scene& scene) {
+        Engine::SceneObject* o = Kind<ObstacleStandIn, Engine::BoxCollider>(scene, "ObstacleStandIn", "Obstacle", LayerID::Default, false);
+        o->GetComponent<Engine::BoxCollider>()->size = Engine::Vector3(2.0f, 2.0f, 2.0f);
+        return o;
+    };
+}
+
+}  // namespace
+
+const std::vector<ObjectKind>& StandInKinds() {
+    static const std::vector<ObjectKind> kinds = [] {
+        std::vector<ObjectKind> k = {
+            {StandInIDs::Enemy, ObjectTypeID::Enemy, "standin/enemy",
+             [](Engine::Scene& s) {
+                 Engine::SceneObject* o = Kind<EnemyStandIn, Engine::BoxCollider>(s, "EnemyStandIn", "Enemy", LayerID::Enemy, false);
+                 o->GetComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
+                 return o;
+             },
+             PoolType::Temporary},
+            {StandInIDs::Bullet, ObjectTypeID::Bullet, "standin/bullet",
+             [](Engine::Scene& s) {
+                 Engine::SceneObject* o = Kind<BulletStandIn, Engine::SphereCollider>(s, "BulletStandIn", "Bullet", LayerID::Bullet, true);
+                 o->GetComponent<Engine::SphereCollider>()->radius = 0.3f;
+                 return o;
+             },
+             PoolType::Temporary},
+            {StandInIDs::Item, ObjectTypeID::Item, "standin/item",
+             [](Engine::Scene& s) { return Kind<ItemStandIn, Engine::SphereCollider>(s, "ItemStandIn", "Item", LayerID::Item, false); },
+             PoolType::Temporary},
+        };
+        // Every obstacle kind the contacts tell apart, each under its own id.
+        for (ObjectID id : {ObjectIDs::Obstacle_SlowDownFloor_Circle, ObjectIDs::Obstacle_WarpHole, ObjectIDs::Obstacle_VortexField,
+                            ObjectIDs::Obstacle_MagnetField, ObjectIDs::Obstacle_WindZoneRadial,
+                            ObjectIDs::Obstacle_WindZoneDirectional, ObjectIDs::Obstacle_DamageWall,
+                            ObjectIDs::Obstacle_SlowDownFloor_Square, ObjectIDs::Obstacle_Spike, ObjectIDs::Obstacle_Cyclone,
+                            ObjectIDs::Obstacle_SpiderWeb1, ObjectIDs::Obstacle_TimePenaltyWall}) {
+            k.push_back({id, ObjectTypeID::Placement, "standin/obstacle", Obstacle(), PoolType::Temporary});
+        }
+        return k;
+    }();
+    return kinds;
+}
+
+}  // namespace Ovani::Battle

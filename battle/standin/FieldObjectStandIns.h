@@ -1,0 +1,124 @@
+#pragma once
+// Field object kinds standing in for the enemies, obstacles, items and bullets until their own
+// kinds are built: enough of each for the contact rules to meet them. Each is an object of the
+// field with the tag and collider the rules read, and the kind table below names their
+// templates the way the field's own kinds are named.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "battle/field/ObjectBaseController.h"
+#include "battle/field/ObjectKinds.h"
+#include "net/ports/CharacterPorts.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/ports/SkillPorts.h"
+#include "net/ports/StagePorts.h"
+
+namespace Ovani::Battle {
+
+namespace Ports = Network::Ports;
+
+// The object ids of the stand-ins (the obstacles keep their real ids).
+namespace StandInIDs {
+inline constexpr ObjectID Enemy = ObjectID(9001);
+inline constexpr ObjectID Bullet = ObjectID(9002);
+inline constexpr ObjectID Item = ObjectID(9003);
+}  // namespace StandInIDs
+
+// The character part every character stand-in answers with nothing.
+class CharacterStandIn : public ObjectBaseController, public virtual Ports::ICharacter {
+public:
+    using ObjectBaseController::RandaDamage;
+    void set_groundHeight(float height) override { groundHeight = height; }
+    void set_isHit(bool value) override { isHit = value; }
+    void set_attackedAttributeID(AttributeID attribute) override { attackedAttributeID = attribute; }
+    void set_IsCritical(bool critical) override { SettingObjectBaseFlags(Flag(ObjectBaseFlags::Critical), critical); }
+    void set_isAddBulltetCount(bool) override {}
+    void set_randaNum(int32_t) override {}
+    void set_randaInterval(float) override {}
+    void set_randalaunchSpeed(float) override {}
+    void set_EnemyDamageParameters(const std::vector<std::optional<EnemyDamageParameter>>&) override {}
+    void Reappear() override {}
+    void SetMoveIndex(int32_t) override {}
+    void StateChange(ObjectState state) override { stateMachine.SetState(state); }
+    void StateChange(ObjectState state, int32_t, const Engine::Vector3&, bool) override { stateMachine.SetState(state); }
+    void Damage(int32_t damage, const Engine::Vector3&, bool, bool) override { life -= damage; }
+    void RandaDamage(int32_t, const Engine::Vector3&, bool) override {}
+    void Disappear(bool) override {}
+};
+
+class EnemyStandIn final : public CharacterStandIn, public virtual Ports::IEnemy {
+public:
+    bool guards = false;
+    void set_damageEffectType(DamageEffectType) override {}
+    void ApplyRandaDamage(int32_t, bool, bool) override {}
+    void OnDamageGuard() override {}
+    bool IsDefenceable(Engine::Vector3&, bool) override { return guards; }
+    void Initialize() override;
+    void Start() override;
+};
+
+// One class for every obstacle kind: which one it is comes from its object id.
+class ObstacleStandIn final : public CharacterStandIn,
+                              public virtual Ports::IObstacleWarpHole,
+                              public virtual Ports::IObstacleMagnetField,
+                              public virtual Ports::IObstacleVortexField,
+                              public virtual Ports::IObstacleCyclone {
+public:
+    bool resistant = false;
+    bool magnetActive = true;
+    float vortex = 1.0f;
+    std::vector<int32_t> targetGroups;
+    int32_t parentEnemyGroup = -1;
+
+    void ObstacleHitBallStop(Ports::IBall*) override {}
+    void DamagePlayer(bool) override {}
+    bool IsObstacleResistant(Ports::IBall*) override { return resistant; }
+    Engine::Vector3 HoleOutDirection() const override { return forward(); }
+    std::vector<int32_t> TargetGroupIndices() const override { return targetGroups; }
+    int32_t ParentEnemyGroupIndex() const override { return parentEnemyGroup; }
+    void Shrink() override {}
+    bool IsActive() const override { return magnetActive; }
+    float vortexPower() const override { return vortex; }
+    void CatchBall(Ports::IBall*) override {}
+    void ReceivePacket_KickoutBall(Ports::IBall*, const Engine::Vector3&, const Engine::Vector3&, float) override {}
+    bool IsAbleToCatchBall(Ports::IBall*) override { return false; }
+    void SendPacket_KickOutBall(Ports::IBall*, const Engine::Vector3&, const Engine::Vector3&) override {}
+};
+
+class ItemStandIn final : public ObjectBaseController, public virtual Ports::IItem {
+public:
+    bool supply = false;
+    std::vector<Ports::IFieldObject*> takers;  // who took it, in order (null: a player)
+    bool isSkillItem() const override { return false; }
+    bool isSupplyItem() const override { return supply; }
+    void GetItem(Ports::IFieldObject* taker) override { takers.push_back(taker); }
+    void Initialize() override;
+    void Start() override;
+};
+
+// A bullet resting where it was made; it counts the enemies its multistage gate let it hit.
+class BulletStandIn final : public ObjectBaseController, public Ports::IBullet {
+public:
+    bool enemyBullet = false;
+    bool judgeCollision = false;
+    bool penetration = true;
+    struct Hit {
+        int enemy;      // the enemy's instance id
+        double time;    // scaled seconds
+    };
+    std::vector<Hit> hits;
+
+    bool IsEnemy() const override { return enemyBullet; }
+    bool isDisableCollider() const override { return false; }
+    bool IsJudgeCollision() const override { return judgeCollision; }
+    void set_IsJudgeCollision(bool judge) override { judgeCollision = judge; }
+    bool EneblePenetrationLevel() const override { return penetration; }
+    void CollideBulletToEnemy(ObjectBaseController* bullet, ObjectBaseController* enemy, const Engine::Vector3& contactPoint,
+                              const Engine::Vector3& contactNormal, const Collision& collision) override;
+};
+
+// The stand-ins' kinds, in the form of the field's kind table.
+const std::vector<ObjectKind>& StandInKinds();
+
+}  // namespace Ovani::Battle

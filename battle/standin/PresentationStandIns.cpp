@@ -1,0 +1,139 @@
+#include "battle/standin/PresentationStandIns.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Ovani::Battle {
+
+// --- effects -----------------------------------------------------------------------------------
+
+double EffectRecorder::Now() const {
+    const auto* clock = world_.Find<Engine::FrameClock>();
+    return clock ? clock->time() : 0.0;
+}
+
+EffectRecorder::Effect& EffectRecorder::Record(EffectID id, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                                               const Engine::Vector3& scale, std::string_view layer, float delay) {
+    auto e = std::make_unique<Effect>();
+    e->id = id;
+    e->position = position;
+    e->rotation = rotation;
+    e->scale = scale;
+    e->layer = std::string(layer);
+    e->delay = delay;
+    e->startTime = Now() + delay;
+    auto it = durations.find(id);
+    e->duration = it != durations.end() ? it->second : defaultDuration;
+    effects.push_back(std::move(e));
+    return *effects.back();
+}
+
+Ports::IEffectItem* EffectRecorder::Create(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                                           const Engine::Vector3& scale, std::string_view layerName) {
+    return &Record(effectId, position, rotation, scale, layerName, 0.0f);
+}
+
+Ports::IEffectItem* EffectRecorder::CreateWithParent(EffectID effectId, Ports::IFieldObject* parent,
+                                                     const Engine::Vector3& positionOffset, const Engine::Vector3& rotationOffset,
+                                                     const Engine::Vector3& localScale, std::string_view layerName) {
+    const Engine::Vector3 at = parent ? parent->position() + positionOffset : positionOffset;
+    return &Record(effectId, at, rotationOffset, localScale, layerName, 0.0f);
+}
+
+void EffectRecorder::CreateDelay(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                                 const Engine::Vector3& scale, float delay, bool bChangeColor, const Engine::Color32& changeColor) {
+    Effect& e = Record(effectId, position, rotation, scale, "TransparentFX", delay);
+    e.changeColor = bChangeColor;
+    e.color = changeColor;
+}
+
+std::vector<const EffectRecorder::Effect*> EffectRecorder::Of(EffectID id) const {
+    std::vector<const Effect*> out;
+    for (const auto& e : effects) {
+        if (e->id == id) out.push_back(e.get());
+    }
+    return out;
+}
+
+// --- cameras -----------------------------------------------------------------------------------
+
+void GameCameraManagerStandIn::Build(Engine::Scene& scene) {
+    Engine::SceneObject* o = scene.CreateObject("GameCamera");
+    o->set_tag("GameCamera");
+    // Above the players' end, looking down the field.
+    o->transform()->set_position(Engine::Vector3(0.0f, 14.0f, -16.0f));
+    o->transform()->set_rotation(Engine::Quaternion::Euler(45.0f, 0.0f, 0.0f));
+    gameCamera = o->AddComponent<Engine::Camera>();
+    currentCamera = gameCamera;
+}
+
+void GameCameraManagerStandIn::UpdateGameCamera(float /*deltaTime*/) {
+    Engine::Camera* best = nullptr;
+    for (Engine::Camera* c : Engine::Camera::allCameras()) {
+        if (!c->CompareTag("GameCamera")) continue;
+        if (!best || c->depth > best->depth) best = c;
+    }
+    if (best) currentCamera = best;
+}
+
+void GameCameraManagerStandIn::UpdateFilterColor(const Engine::Color& color) {
+    // Only the changes: the colour is pushed every frame.
+    if (filterColors.empty() || !(filterColors.back() == color)) filterColors.push_back(color);
+}
+
+Engine::Vector3 GameCameraManagerStandIn::WorldToScreenPoint(const Engine::Vector3& position) const {
+    const Engine::Camera* c = currentCamera.get();
+    return c ? c->WorldToScreenPoint(position) : Engine::Vector3();
+}
+
+int GameCameraManagerStandIn::screenWidth() const { return currentCamera.get() ? currentCamera->pixelWidth() : 0; }
+int GameCameraManagerStandIn::screenHeight() const { return currentCamera.get() ? currentCamera->pixelHeight() : 0; }
+
+// --- the battle screen -------------------------------------------------------------------------
+
+void BattleUiRecorder::CreatePopupStamp(int32_t stampId) { calls.push_back(fmt::format("CreatePopupStamp({})", stampId)); }
+void BattleUiRecorder::CreateDamageNum(const Engine::Vector3& p, int32_t point, InGameDamageCondition condition) {
+    calls.push_back(fmt::format("CreateDamageNum({},{},{},{},{})", p.x, p.y, p.z, point, static_cast<int>(condition)));
+}
+void BattleUiRecorder::ShowTurnInfo(bool isRedisplay) { calls.push_back(fmt::format("ShowTurnInfo({})", isRedisplay)); }
+void BattleUiRecorder::SetVisibleEnemySkillInfo(bool visible) {
+    calls.push_back(fmt::format("SetVisibleEnemySkillInfo({})", visible));
+}
+void BattleUiRecorder::GaugeJudgeTeamSkillGauge(TimingJudge judge, float cursorPos, int32_t playerIndex) {
+    calls.push_back(fmt::format("GaugeJudgeTeamSkillGauge({},{},{})", static_cast<int>(judge), cursorPos, playerIndex));
+}
+void BattleUiRecorder::SetSwitchButtonState(bool isGo) { calls.push_back(fmt::format("SetSwitchButtonState({})", isGo)); }
+
+Engine::Task<void> BattleUiRecorder::Initialize() {
+    calls.push_back("Initialize()");
+    for (int i = 0; i < initializeFrames; ++i) co_await Engine::NextFrame();
+    initialized = true;
+}
+
+void BattleUiRecorder::SetVisibleMainUI(bool visible) {
+    mainUiVisible = visible;
+    calls.push_back(fmt::format("SetVisibleMainUI({})", visible));
+}
+void BattleUiRecorder::SetWaveCount(int32_t current, int32_t max) { calls.push_back(fmt::format("SetWaveCount({},{})", current, max)); }
+void BattleUiRecorder::SetInteractablePlayButtonUI(bool interactable) {
+    playButtonInteractable = interactable;
+    calls.push_back(fmt::format("SetInteractablePlayButtonUI({})", interactable));
+}
+void BattleUiRecorder::ShowBallTimeGauge(const Engine::Vector3& /*worldPosition*/, float currentBallTime, float borderBallTime) {
+    ++ballTimeGaugeShows;
+    if (recordBallTime) calls.push_back(fmt::format("ShowBallTimeGauge({},{})", currentBallTime, borderBallTime));
+}
+void BattleUiRecorder::SetCurrentPositionBallTime(int32_t time) {
+    lastBallTime = time;
+    if (recordBallTime) calls.push_back(fmt::format("SetCurrentPositionBallTime({})", time));
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,117 @@
+#pragma once
+// Stand-ins of the battle's presentation until the stage field and the battle screen are built:
+// an effect manager that records what it was asked and lets each effect play for its duration,
+// a camera manager with a real camera and its projection, and a battle screen that records
+// what it was told.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "net/ports/BattleUiPorts.h"
+#include "net/ports/StagePorts.h"
+
+namespace Engine {
+class Camera;
+class Scene;
+class World;
+}  // namespace Engine
+
+namespace Ovani::Battle {
+
+namespace Ports = Network::Ports;
+
+class EffectRecorder final : public Ports::IEffectManager {
+public:
+    struct Effect final : Ports::IEffectItem {
+        EffectID id{};
+        Engine::Vector3 position, rotation, scale;
+        std::string layer;
+        float delay = 0.0f;
+        bool changeColor = false;
+        Engine::Color32 color;
+        double startTime = 0.0;  // scaled seconds, the delay included
+        float duration = 0.0f;
+        bool IsPlaying(double now) const { return now >= startTime && now < startTime + duration; }
+        bool isStop(double now) const { return now >= startTime + duration; }
+    };
+
+    explicit EffectRecorder(Engine::World& world) : world_(world) {}
+    // How long each effect plays; the default for the others.
+    std::map<EffectID, float> durations;
+    float defaultDuration = 1.0f;
+    std::vector<std::unique_ptr<Effect>> effects;
+
+    Ports::IEffectItem* Create(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                               const Engine::Vector3& scale, std::string_view layerName) override;
+    Ports::IEffectItem* CreateWithParent(EffectID effectId, Ports::IFieldObject* parent, const Engine::Vector3& positionOffset,
+                                         const Engine::Vector3& rotationOffset, const Engine::Vector3& localScale,
+                                         std::string_view layerName) override;
+    void CreateDelay(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                     const Engine::Vector3& scale, float delay, bool bChangeColor, const Engine::Color32& changeColor) override;
+
+    // The requests of one effect id, in order.
+    std::vector<const Effect*> Of(EffectID id) const;
+    double Now() const;
+
+private:
+    Effect& Record(EffectID id, const Engine::Vector3& position, const Engine::Vector3& rotation, const Engine::Vector3& scale,
+                   std::string_view layer, float delay);
+    Engine::World& world_;
+};
+
+// The battle's cameras: the game camera above the field looking down on it, the current camera
+// picked each frame among the cameras tagged "GameCamera" by depth, and its projection.
+class GameCameraManagerStandIn final : public Ports::IGameCameraManager {
+public:
+    Engine::Ref<Engine::Camera> gameCamera;
+    Engine::Ref<Engine::Camera> currentCamera;
+    std::vector<Engine::Color> filterColors;  // the colours pushed to the filter, in order
+    int lateUpdates = 0;
+
+    // Makes the game camera in the scene.
+    void Build(Engine::Scene& scene);
+
+    void UpdateGameCamera(float deltaTime) override;
+    void LateUpdateGameCamera(float /*deltaTime*/) override { ++lateUpdates; }
+    void UpdateFilterColor(const Engine::Color& color) override;
+    Engine::Vector3 WorldToScreenPoint(const Engine::Vector3& position) const override;
+    int screenWidth() const override;
+    int screenHeight() const override;
+};
+
+// The battle screen, recording: every call as a line "Name(args)", and the last values.
+class BattleUiRecorder final : public Ports::IBattleUI {
+public:
+    std::vector<std::string> calls;
+    bool recordBallTime = false;  // the per-frame ball-time lines are many; off unless asked
+    int ballTimeGaugeShows = 0;
+    int32_t lastBallTime = 0;
+    bool playButtonInteractable = true;
+    bool mainUiVisible = true;
+    int initializeFrames = 0;  // frames Initialize takes
+    bool initialized = false;
+
+    void CreatePopupStamp(int32_t stampId) override;
+    void CreateDamageNum(const Engine::Vector3& worldPosition, int32_t point, InGameDamageCondition condition) override;
+    void ShowTurnInfo(bool isRedisplay) override;
+    void HideTurnInfo() override { calls.push_back("HideTurnInfo()"); }
+    void SetVisibleEnemySkillInfo(bool visible) override;
+    void GaugeJudgeTeamSkillGauge(TimingJudge judge, float cursorPos, int32_t playerIndex) override;
+    void SetSwitchButtonState(bool isGo) override;
+    Engine::Task<void> Initialize() override;
+    void SetVisibleMainUI(bool visible) override;
+    void SetWaveCount(int32_t current, int32_t max) override;
+    void HideSpecialShotCardGauge() override { calls.push_back("HideSpecialShotCardGauge()"); }
+    void HideTransition() override { calls.push_back("HideTransition()"); }
+    void SetInteractablePlayButtonUI(bool interactable) override;
+    void ShowBallTimeGauge(const Engine::Vector3& worldPosition, float currentBallTime, float borderBallTime) override;
+    void HideBallTimeGauge() override { calls.push_back("HideBallTimeGauge()"); }
+    void SetCurrentPositionBallTime(int32_t time) override;
+};
+
+}  // namespace Ovani::Battle

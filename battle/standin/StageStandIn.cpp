@@ -1,0 +1,61 @@
+#include "battle/standin/StageStandIn.h"
+
+#include "battle/field/FieldIds.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Ovani::Battle {
+
+bool BGDamageWallStandIn::DecSafeCount() {
+    if (safeCount == 1) return true;
+    --safeCount;
+    return false;
+}
+
+void GameBackgroundStandIn::SetDamageWallPosition(const Engine::Vector3& position) {
+    if (Engine::SceneObject* line = backLine.get()) {
+        Engine::Vector3 p = line->transform()->position();
+        p.z = position.z;
+        line->transform()->set_position(p);
+    }
+}
+
+void GameBackgroundStandIn::SetDamageWallSafeCount(int32_t count) {
+    if (auto* wall = damageWall.get()) wall->safeCount = count;
+}
+
+void GameBackgroundStandIn::RegisterCircleShadow(float x, float z, float radius) {
+    for (const Shadow& s : shadows) {
+        if (s.x == x && s.z == z && s.radius == radius) return;  // equal shadows are one
+    }
+    shadows.push_back({x, z, radius});
+}
+
+namespace {
+
+Engine::SceneObject* Wall(Engine::SceneObject* stage, const char* name, const char* tag, const Engine::Vector3& position,
+                          const Engine::Vector3& size) {
+    Engine::SceneObject* wall = stage->CreateChild(name);
+    wall->set_tag(tag);
+    wall->set_layer(static_cast<int>(LayerID::Wall));
+    wall->transform()->set_position(position);
+    wall->AddComponent<Engine::BoxCollider>()->size = size;
+    return wall;
+}
+
+}  // namespace
+
+Engine::SceneObject* StageStandIn::Build(Engine::Scene& scene, GameBackgroundStandIn& background) {
+    Engine::SceneObject* stage = scene.CreateObject("Stage");
+    Wall(stage, "WallLeft", "Wall", {-kSideWallX, 0.0f, -2.0f}, {1.0f, 4.0f, 30.0f});
+    Wall(stage, "WallRight", "Wall", {kSideWallX, 0.0f, -2.0f}, {1.0f, 4.0f, 30.0f});
+    Wall(stage, "WallFar", "Wall", {0.0f, 0.0f, kFarWallZ}, {13.0f, 4.0f, 1.0f});
+    Engine::SceneObject* back = Wall(stage, "BackLine", "MissJudge", {0.0f, 0.0f, kBackLineZ}, {13.0f, 4.0f, 1.0f});
+    background.backLine = back;
+    background.damageWall = back->AddComponent<BGDamageWallStandIn>();
+    return stage;
+}
+
+}  // namespace Ovani::Battle

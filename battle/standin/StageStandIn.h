@@ -1,0 +1,69 @@
+#pragma once
+// The stage of a battle until the stage field is built: side walls centred at x = ±6, one unit
+// thick, a far wall at z = 5, and the back line at z = −8.44 carrying the damage wall with its
+// safe count; all tagged as the contact rules expect. The background stand-in records the floor
+// signatures it is told and keeps the ground shadows it is given.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+#include "net/ports/StagePorts.h"
+
+namespace Engine {
+class Scene;
+class SceneObject;
+}  // namespace Engine
+
+namespace Ovani::Battle {
+
+namespace Ports = Network::Ports;
+
+// The back line's damage wall: misses count only from its last safe one on.
+class BGDamageWallStandIn final : public Engine::Component, public Ports::IBGDamageWall, public Ports::IBGFenceWall {
+public:
+    int32_t safeCount = 1;
+    float fenceShowTime = 1.5f;
+    std::vector<float> fenceShows;  // the show times of the fence, in order
+
+    bool DecSafeCount() override;
+    Ports::IBGFenceWall* currentFenceWallController() override { return this; }
+    float showTime() const override { return fenceShowTime; }
+    void Show(float time) override { fenceShows.push_back(time); }
+};
+
+class GameBackgroundStandIn final : public Ports::IGameBackground, public Ports::IBGSignature {
+public:
+    Engine::Ref<BGDamageWallStandIn> damageWall;
+    Engine::Ref<Engine::SceneObject> backLine;
+    // Begin (true) and End (false) of each floor signature, in order.
+    std::vector<std::pair<BGSignatureID, bool>> signatures;
+    bool circleShadows = true;
+    struct Shadow {
+        float x, z, radius;
+    };
+    std::vector<Shadow> shadows;
+
+    Ports::IBGSignature* bgSignatureController() override { return this; }
+    Ports::IBGDamageWall* bgDamageWallController() override { return damageWall.get(); }
+    void SetDamageWallPosition(const Engine::Vector3& position) override;
+    void SetDamageWallSafeCount(int32_t count) override;
+    bool useCircleShadow() const override { return circleShadows; }
+    void ClearCircleShadow() override { shadows.clear(); }
+    void RegisterCircleShadow(float x, float z, float radius) override;
+
+    Ports::IBGFinalWave* finalWaveController() override { return nullptr; }
+    void Begin(BGSignatureID id, bool /*isAutoInActive*/) override { signatures.emplace_back(id, true); }
+    void End(BGSignatureID id) override { signatures.emplace_back(id, false); }
+};
+
+struct StageStandIn {
+    static constexpr float kSideWallX = 6.0f;
+    static constexpr float kFarWallZ = 5.0f;
+    static constexpr float kBackLineZ = -8.44f;
+    // Builds the stage in the scene and points the background at its damage wall.
+    static Engine::SceneObject* Build(Engine::Scene& scene, GameBackgroundStandIn& background);
+};
+
+}  // namespace Ovani::Battle
