@@ -1,5 +1,7 @@
 #include "battle/field/BallBaseController.h"
 
+#include "engine/loop/FrameClock.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -7,6 +9,7 @@
 #include "battle/field/ObjectManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"
@@ -60,6 +63,7 @@ void BallBaseController::Awake() {
         return !(director && director->IsMyTurn());
     };
     interpolator.onPosition = [this](const Vector3& p) { OnUpdatePosition(p); };
+    interpolator.localTime = [this] { return sceneObject()->world().Get<Engine::FrameClock>().realtimeSinceStartup(); };
     ForceDispScale(0.0f, false);
     SetColliderSize(0.4f);
     speedPower = 0.0f;
@@ -373,6 +377,7 @@ void BallBaseController::DecTransfixCounter() {
 // --- the steps ---------------------------------------------------------------------------------
 
 void BallBaseController::UpdateObject(float deltaTime) {
+    interpolator.Update();
     lifeDecRate = 1.0f;
     UpdateDispScale(deltaTime);
     UpdateBallSlow();
