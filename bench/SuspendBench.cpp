@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "battle/flow/FileUtility.h"
-#include "battle/flow/InterruptedRecords.h"
+#include "battle/flow/GameInterruptedRecords.h"
 
 namespace {
 

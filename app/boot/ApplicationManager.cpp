@@ -239,7 +239,9 @@ int ApplicationManager::GetQualityLevel() {
 // ----- pause, resume, focus, quit -----
 
 void ApplicationManager::SavePlayGame(ApplicationState applicationState) {
-    if (battle && battle->IsOk() && !battle->IsMultiplay()) battle->StackInterruptedData(applicationState);
+    // The battle's own hook, when the battle layer has put one in the world.
+    IBattleSuspend* b = battle ? battle.get() : sceneObject()->world().Find<IBattleSuspend>();
+    if (b && b->IsOk() && !b->IsMultiplay()) b->StackInterruptedData(applicationState);
 }
 
 void ApplicationManager::OnApplicationPause(bool paused) {

@@ -65,9 +65,11 @@ std::optional<GameStateID> ResumeGameState(GameStateID saveStateID, int32_t deck
 std::optional<std::string> CheckGameRecord(const GameSaveData& save, const ResumeFacts& facts) {
     if (save.GameId != facts.gameId) return "the snapshot belongs to another game";
     if (save.QuestId != facts.questId) return "the snapshot belongs to another quest";
-    if (save.WaveIndex < 0 || static_cast<size_t>(save.WaveIndex) >= facts.waveIds.size())
+    const size_t waves = facts.waveIds.empty() ? static_cast<size_t>(std::max(facts.maxQuestWave, 0))
+                                               : facts.waveIds.size();
+    if (save.WaveIndex < 0 || static_cast<size_t>(save.WaveIndex) >= waves)
         return "wave index " + std::to_string(save.WaveIndex) + " is outside the quest";
-    if (save.CurrentWaveID != facts.waveIds[static_cast<size_t>(save.WaveIndex)])
+    if (!facts.waveIds.empty() && save.CurrentWaveID != facts.waveIds[static_cast<size_t>(save.WaveIndex)])
         return "wave " + std::to_string(save.CurrentWaveID) + " is not the quest's wave at its index";
     if (save.CardIndex < 0 || save.CardIndex >= facts.cardCount)
         return "card index " + std::to_string(save.CardIndex) + " is out of range";

@@ -10,7 +10,7 @@
 
 #include "app/boot/ApplicationManager.h"
 #include "battle/flow/GameStateID.h"
-#include "battle/flow/InterruptedRecords.h"
+#include "battle/flow/GameInterruptedRecords.h"
 
 namespace Ovani::Battle {
 
@@ -43,8 +43,10 @@ std::optional<GameStateID> ResumeGameState(GameStateID saveStateID, int32_t deck
 struct ResumeFacts {
     std::string gameId;
     uint32_t questId = 0;
-    // The quest's wave ids by wave index.
+    // The quest's wave ids by wave index; when they are not known, only the index is checked
+    // against the number of waves.
     std::vector<uint32_t> waveIds;
+    int32_t maxQuestWave = 0;
     int32_t cardCount = 0;
     int32_t playerCount = 0;
     // The object kinds each wave may hold (by wave index), for the object lines of the file.

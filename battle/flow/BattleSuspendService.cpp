@@ -1,5 +1,6 @@
 #include "battle/flow/BattleSuspendService.h"
 
+#include "battle/flow/GameSuspend.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/loop/MainThreadQueue.h"
@@ -14,6 +15,7 @@ std::shared_ptr<BattleSuspendService> InstallBattleSuspendService(Engine::World&
     auto service = std::make_shared<BattleSuspendService>(std::move(options));
     world.Provide<IBattleResume>(service);
     world.Provide<BattleSuspendService>(service);
+    world.Provide<IBattleSuspend>(std::make_shared<DirectorSuspend>(world));
     return service;
 }
 

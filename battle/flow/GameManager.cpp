@@ -1,4 +1,5 @@
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameSuspend.h"
 
 #include <cmath>
 #include <exception>
@@ -91,7 +92,8 @@ Engine::Task<void> GameManager::Create() {
         }
         questId = quest ? quest->QuestId() : 0;
         isTutorialPlay_ = quest && quest->IsTutorial();
-        isResumePlay = false;  // no play suspend file is read yet
+        // A play suspend file from an unfinished battle: the Start state resumes instead of opening.
+        isResumePlay = !isTutorialPlay_ && Battle::HasPlaySuspendFile(sceneObject()->world());
         RegisterStates();
         if (auto* sound = AppSoundManager::Instance()) sound->ClearTempoEvent();
         isTransfixCount = true;
@@ -290,8 +292,11 @@ void GameManager::RegisterStates() {
             case GameStateID::TurnAnnounce:
             case GameStateID::WaitNextTurn:
             case GameStateID::Tutorial:
-            case GameStateID::EnemyActiveSkillTriggerSign:
-            case GameStateID::Resume: own(id, nullptr, nullptr, nullptr); break;
+            case GameStateID::EnemyActiveSkillTriggerSign: own(id, nullptr, nullptr, nullptr); break;
+            case GameStateID::Resume:
+                own(id, [this] { Battle::InitResume(*this); }, [this](float dt) { Battle::UpdateResume(*this, dt); },
+                    [this] { Battle::ExitResume(*this); });
+                break;
             default: forward(id); break;
         }
     }

@@ -63,6 +63,9 @@ public:
     uint32_t questId = 0;
     bool isTutorialPlay_ = false;
     bool isResumePlay = false;
+    // The resume: the state the battle continues in, and whether the rebuild has finished.
+    GameStateID resumeGameStateID = GameStateID::Invalid;
+    bool isResumeFinish = false;
     bool isVibration = true;
     bool isEasyPlayerMode = true;
     bool isTransfixCount = true;

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <exception>
 
-#include "battle/flow/InterruptedRecords.h"
+#include "battle/flow/GameInterruptedRecords.h"
 #include "data/storage/FileBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/text/DateTime.h"

@@ -11,7 +11,7 @@
 
 #include "battle/flow/BattleResume.h"
 #include "battle/flow/InterruptedManager.h"
-#include "battle/flow/InterruptedRecords.h"
+#include "battle/flow/GameInterruptedRecords.h"
 
 namespace OvaniTest {
 

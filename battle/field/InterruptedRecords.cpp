@@ -1,5 +1,5 @@
 // The JSON of the suspend records is instantiated here only.
-#include "battle/flow/InterruptedRecords.h"
+#include "battle/field/InterruptedRecords.h"
 
 #include "engine/json/JsonUtility.h"
 
@@ -32,8 +32,6 @@ using Engine::JsonUtility::FromJson;
 using Engine::JsonUtility::ToJson;
 
 std::string ToLine(const InterruptedData& record) { return ToJson(record); }
-std::string ToLine(const GameInterruptedData& record) { return ToJson(record); }
-std::string ToLine(const PauseInterruptedData& record) { return ToJson(record); }
 std::string ToLine(const ObjectInterruptedData& record) { return ToJson(record); }
 std::string ToLine(const PlayerInterruptedData& record) { return ToJson(record); }
 std::string ToLine(const ItemInterruptedData& record) { return ToJson(record); }
@@ -47,8 +45,7 @@ T Read(std::string_view line) {
 }
 
 InterruptedData ReadBase(std::string_view line) { return Read<InterruptedData>(line); }
-GameInterruptedData ReadGame(std::string_view line) { return Read<GameInterruptedData>(line); }
-PauseInterruptedData ReadPause(std::string_view line) { return Read<PauseInterruptedData>(line); }
+ObjectInterruptedData ReadObject(std::string_view line) { return Read<ObjectInterruptedData>(line); }
 PlayerInterruptedData ReadPlayer(std::string_view line) { return Read<PlayerInterruptedData>(line); }
 ItemInterruptedData ReadItem(std::string_view line) { return Read<ItemInterruptedData>(line); }
 EnemyInterruptedData ReadEnemy(std::string_view line) { return Read<EnemyInterruptedData>(line); }
