@@ -218,10 +218,7 @@ int32_t BallManager::CurrentMaxLife() const {
 }
 
 BallBaseController* BallManager::FindBall(const Engine::Guid& guid) const {
-    for (const auto& ref : objects_) {
-        if (BallBaseController* b = AsBall(ref); b && b->guid() == guid) return b;
-    }
-    return nullptr;
+    return dynamic_cast<BallBaseController*>(FindRegistered(guid));
 }
 
 BallBaseController* BallManager::FindIndex(int index) const {

@@ -15,6 +15,7 @@
 
 #include "battle/field/FieldIds.h"
 #include "battle/field/FieldObjectTables.h"
+#include "battle/field/BallRegisters.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "engine/core/Members.h"
 #include "engine/math/Vector.h"
@@ -124,8 +125,10 @@ public:
     void StopMoveAll(float time);
     void HideAll();
     void ShowAll();
-    void RemoveTransfixCount(int32_t /*addIndex*/) {}
-    void RemoveSpecialShot(int32_t /*addIndex*/) {}
+    void RemoveTransfixCount(int32_t addIndex) { registers.RemoveTransfixCount(addIndex); }
+    void RemoveSpecialShot(int32_t addIndex) { registers.RemoveSpecialShot(addIndex); }
+    // The pending ball skills, the special shots in flight and the piercing counters.
+    BallRegisters registers;
     void ClearSpecialMoveResource() {}
 
     // --- IBallManager

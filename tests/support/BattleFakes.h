@@ -581,12 +581,15 @@ public:
     explicit FakeSkillManager(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
     void ActuateEnemySkill(int32_t id, const Ovani::ActuateSkillParam& p) override {
         log_->Add("SkillManager.ActuateEnemySkill({},table={},seed={})", id, p.skillTableID, p.randSeed);
+        actuated.push_back(p);
     }
     void Enqueue(BP::IItem* item, BP::IBall* ball) override {
         log_->Add("SkillManager.Enqueue({},{})", item ? dynamic_cast<FakeFieldObject*>(item)->name() : "null",
                   ball ? dynamic_cast<FakeFieldObject*>(ball)->name() : "null");
     }
     void ExecQue() override {}
+    // Every record it was given, in order.
+    std::vector<Ovani::ActuateSkillParam> actuated;
 
 private:
     std::shared_ptr<CallLog> log_;

@@ -1,0 +1,174 @@
+#pragma once
+// A client world with a battle in it: the battle's stand-ins, the asset service over the battle's
+// packaged content (tests/fixtures/battle), the object pools loaded with every kind, and a
+// director that has finished loading. The frame is 1/30 s with two physics steps of 1/60 s.
+//
+//   BattleWorld battle;              // a world of its own, solo
+//   battle.Frames(2);                // through Wait, into Start
+//   battle.ForcePlay();
+//   auto* ball = battle.EnterBall({0, 0, -5}, 30, param);
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "assets/assetsystem/AssetManager.h"
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/FieldObjectTables.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/flow/GameManager.h"
+#include "battle/flow/GameWaveController.h"
+#include "battle/standin/BattleStandIns.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/core/World.h"
+#include "engine/device/Application.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace battle_test {
+
+using Framework::Utility::ObjectPool::ObjectPoolManager;
+using Framework::Utility::ObjectPool::PoolType;
+
+inline constexpr double kFrame = 1.0 / 30.0;
+
+inline bool StepUntil(Engine::World& world, const std::function<bool()>& done, int maxFrames = 300) {
+    auto& loop = world.Get<Engine::PlayerLoop>();
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        loop.Step();
+    }
+    return done();
+}
+
+// The battle of one world. With `ownLoop` the world steps at 1/30 s; a room harness that steps
+// the world itself leaves it.
+class BattleSetup {
+public:
+    explicit BattleSetup(Engine::World& world, bool ownLoop = true) : world_(world) {
+        Engine::World::Scope scope(world_);
+        std::string pattern = (std::filesystem::temp_directory_path() / "ovani-battle-XXXXXX").string();
+        root_ = mkdtemp(pattern.data());
+        world_.Get<Engine::ApplicationState>().SetRoot(root_);
+        if (ownLoop) {
+            world_.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(kFrame));
+        }
+        world_.Get<Engine::AssetPackage>().SetPackagedCatalogue(std::filesystem::path(OVANI_FIXTURES_DIR) /
+                                                               "battle/packaged/catalog.json");
+        standIns = std::make_unique<Ovani::Battle::BattleStandIns>(world_);
+        standIns->Install();
+        host_ = Engine::SceneObject::Create("BattleAssets");
+        host_->AddComponent<Ovani::AssetSystem::AssetManager>();
+    }
+    ~BattleSetup() {
+        Engine::World::Scope scope(world_);
+        if (Engine::SceneObject* d = director_.get()) Engine::DestroyImmediate(d);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    // Runs `fn` with this world current.
+    template <class F>
+    decltype(auto) Do(F&& fn) {
+        Engine::World::Scope scope(world_);
+        return fn();
+    }
+
+    // Steps `step` until the asset service is ready, then loads the pools and the director;
+    // `step` advances every world that must move together (one, or all in a room).
+    void Load(const std::function<void()>& step) {
+        auto until = [&](const std::function<bool()>& done) {
+            for (int i = 0; i < 400 && !done(); ++i) step();
+            return done();
+        };
+        ASSERT_TRUE(until([&] { return Do([] { return Ovani::AssetSystem::AssetManager::Instance()->IsInitialized(); }); }));
+        Do([&] {
+            pools = host_->AddComponent<ObjectPoolManager>();
+            pools->PermanentObjectRoot = host_->CreateChild("Permanent");
+            pools->TemporaryObjectRoot = host_->CreateChild("Temporary");
+            poolLoad_ = Ovani::Battle::BattleStandIns::LoadPools(*pools);
+            colorLoad_ = pools->LoadTable<Ovani::BallColorTable>(
+                Engine::AssetReference(Ovani::Battle::BattleStandIns::kBallColorTableKey));
+        });
+        ASSERT_TRUE(until([&] { return poolLoad_.IsCompleted() && colorLoad_.IsCompleted(); }));
+        ASSERT_FALSE(poolLoad_.IsFaulted());
+        Do([&] {
+            Engine::SceneObject* o = Engine::SceneObject::Create("GameManager");
+            o->AddComponent<Ovani::GameWaveController>();
+            director = o->AddComponent<Ovani::GameManager>();
+            director_ = o;
+        });
+        ASSERT_TRUE(until([&] { return director->creation().IsCompleted(); }));
+        ASSERT_TRUE(director->isResourcesLoaded);
+        Do([&] {
+            registry = Ovani::ObjectManager::Instance();
+            balls = Ovani::BallManager::Instance();
+            balls->ballColorTable = colorLoad_.Result();
+        });
+    }
+
+    // The director into play, as the shot's release leaves it (the turn states come later).
+    void ForcePlay(int32_t remainingTurn = 3) {
+        Do([&] {
+            director->ChangeState(Ovani::GameStateID::Play);
+            director->set_isPlay(true);
+            director->set_remainingTurn(remainingTurn);
+        });
+    }
+
+    // A ball of the normal kind entered through the registry, as the ball manager creates one.
+    Ovani::BallBaseController* EnterBall(const Engine::Vector3& position, float yaw, int32_t life, float speed,
+                                         Ovani::ObjectState state = Ovani::ObjectState::Move) {
+        return Do([&]() -> Ovani::BallBaseController* {
+            const size_t before = balls->Count();
+            balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, position, {0.0f, yaw, 0.0f}, life, state, 1, 0.0f, life, speed, 0, 0.0f);
+            return balls->Count() > before ? balls->Balls().back() : nullptr;
+        });
+    }
+
+    Engine::World& world() { return world_; }
+
+    std::unique_ptr<Ovani::Battle::BattleStandIns> standIns;
+    ObjectPoolManager* pools = nullptr;
+    Ovani::GameManager* director = nullptr;
+    Ovani::ObjectManager* registry = nullptr;
+    Ovani::BallManager* balls = nullptr;
+
+private:
+    Engine::World& world_;
+    std::filesystem::path root_;
+    Engine::SceneObject* host_ = nullptr;
+    Engine::Ref<Engine::SceneObject> director_;
+    Engine::Task<void> poolLoad_;
+    Engine::Task<std::shared_ptr<Ovani::BallColorTable>> colorLoad_;
+};
+
+struct OwnedWorld {
+    std::unique_ptr<Engine::World> owned = std::make_unique<Engine::World>();
+};
+
+// A solo battle in a world of its own.
+class BattleWorld : private OwnedWorld, public BattleSetup {
+public:
+    BattleWorld() : BattleSetup(*owned) {}
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) owned->Get<Engine::PlayerLoop>().Step();
+    }
+    // Loads and, as the battle scene does, tells the room that loading began.
+    void Start() {
+        Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });
+        Load([this] { Frames(1); });
+    }
+};
+
+}  // namespace battle_test
