@@ -1,5 +1,6 @@
 #include "battle/flow/GameSuspend.h"
 
+#include "battle/field/ObjectBaseController.h"  // before the registries, whose index templates need it whole
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/BattleResume.h"
