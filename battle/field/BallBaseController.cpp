@@ -387,6 +387,7 @@ void BallBaseController::UpdateObject(float deltaTime) {
     }
     ObjectBaseController::UpdateObject(deltaTime);
     UpdateLife(deltaTime);
+    UpdateBallSkillLife(deltaTime);
     if (curveDelayTimer) {
         curveDelayTimer->Update(deltaTime);
         if (curveDelayTimer->IsFinish()) {
@@ -683,6 +684,38 @@ void BallBaseController::StepObstacles(float deltaTime) {
     transform()->set_position(step.position);
     transform()->set_forward(step.position - step.tail);
     SendBallInfo();
+}
+
+// --- the special ball's skill time ------------------------------------------------------------
+
+void BallBaseController::SetBallSkillLife(float remainSkillLife, int32_t specialMoveTimeMs) {
+    skillClock.Set(specialMoveTimeMs, remainSkillLife);
+    BallSkillLife = remainSkillLife;
+}
+
+void BallBaseController::UpdateBallSkillLife(float deltaTime) {
+    auto* director = GameManager();
+    BallManager* balls = ballManager();
+    SpecialBallClock::Frame f;
+    f.deltaTime = deltaTime;
+    f.slowRate = balls ? balls->AnySlowRate() : 1.0f;
+    f.isPlay = director && director->isPlay();
+    f.hasSpecialShot = IsBallFlags(Flag(BallFlags::SpecialShot));
+    f.isMyTurn = director && director->IsMyTurn();
+    f.isDead = IsState(ObjectState::Dead);
+    skillClock.BallSkillLife = BallSkillLife;
+    const auto tick = skillClock.Update(f);
+    BallSkillLife = skillClock.BallSkillLife;
+    if (tick == SpecialBallClock::Tick::Counting) {
+        if (auto* entry = balls && addBallSkillIndex != 0 ? balls->registers.GetSpecialShot(addBallSkillIndex) : nullptr) {
+            entry->life = BallSkillLife;
+        }
+        return;
+    }
+    if (tick != SpecialBallClock::Tick::HandOver) return;
+    if (balls) balls->RemoveSpecialShot(addBallSkillIndex);
+    addBallSkillIndex = 0;
+    ReturnNormalBall();
 }
 
 }  // namespace Ovani

@@ -15,6 +15,7 @@
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/BallObstacleRules.h"
 #include "battle/field/PositionInterpolator.h"
+#include "battle/field/SpecialBallClock.h"
 #include "framework/TimeController.h"
 
 namespace Engine {
@@ -93,6 +94,8 @@ public:
 
     // --- special balls
     float BallSkillLife = 0.0f;
+    // The skill time of a special ball (BallSkillLife mirrors its time left).
+    SpecialBallClock skillClock;
     int32_t addBallSkillIndex = 0;
     bool isReturnBall = false;
     float ballChangeDuration = 0.1f;
@@ -225,6 +228,11 @@ public:
     virtual void Show();
     virtual void InitResource() {}
     virtual void ReturnNormalBall() {}
+    // Registers the special move's time (milliseconds of its effect) and the time left.
+    void SetBallSkillLife(float remainSkillLife, int32_t specialMoveTimeMs);
+    bool IsSpecialMoveActive() const { return skillClock.IsSpecialMoveActive(); }
+    // The countdown of each frame, after the life drain.
+    void UpdateBallSkillLife(float deltaTime);
     void CreateVanishEffect(EffectID effectID, SoundID soundID) override;
 
     // --- card and the ball's radius
