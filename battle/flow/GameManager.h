@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/ports/BattleScene.h"
+#include "battle/flow/GameSpecialShotParameter.h"
 #include "battle/flow/GameStateID.h"
 #include "battle/flow/GameStates.h"
 #include "engine/loop/Task.h"
@@ -123,6 +124,8 @@ public:
     int32_t weaknessDamageDeckHpRate = 800, resistanceDamageDeckHpRate = 1200;
     int32_t specialShotGaugeCount = 4, specialShotGaugeChargeMaxNum = 1000, specialShotGaugeChargeAddNumItem = 1000;
     int32_t specialShotGaugeRecoverNum = 100, returnShotUseCost = 1;
+    // The shared special-shot gauge (made at game initialisation from the two values above).
+    Battle::GameSpecialShotParameter specialShotParameter;
     int32_t unionVorchChargeNum = 4, unionVorchAddNum = 1;
     float shotWaitTime = 3.0f;
     float turnAttackIntervalTime = 1.2f;

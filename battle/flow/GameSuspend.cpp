@@ -30,6 +30,7 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     s.DeckHp = d.DeckHp;
     s.DeckHpMax = d.deckHpMax;
     s.IsFirstServiceShot = d.isFirstServiceShot;
+    s.SpecialShotChargeNumber = d.specialShotParameter.ChargeNumber;
     s.IsSpecialMoveActivated = d.IsSpecialMoveActivated();
     s.SpecialMoveRemainTime = 0;
     s.IsBossWarning = d.isBossWarning;
@@ -65,6 +66,7 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     d.comboCountMax = s.ComboCountMax;
     d.totalHitDamage = s.TotalHitDamage;
     d.lastBallPosition = s.ItemLastPosition;
+    d.specialShotParameter.Resume(s.SpecialShotChargeNumber);
     if (s.GamsStateID != GameStateID::WaitBossDead && s.GamsStateID != GameStateID::BossDead) {
         if (auto* waves = d.gameWaveController.get()) {
             waves->CurrentWaveID = s.CurrentWaveID;

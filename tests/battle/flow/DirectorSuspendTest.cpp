@@ -40,6 +40,7 @@ TEST_F(DirectorSuspendTest, SavePointRecordComesBackIntoANewDirector) {
     d->comboCount = 9;
     d->comboCountMax = 21;
     d->isFirstServiceShot = true;
+    d->specialShotParameter.Set(3);
     d->gameWaveController->WaveIndex = 1;
     d->gameWaveController->CurrentWaveID = 20;
     d->nextState = GameStateID::ServiceShot;
@@ -64,6 +65,7 @@ TEST_F(DirectorSuspendTest, SavePointRecordComesBackIntoANewDirector) {
     EXPECT_EQ(again->comboCountMax, 21u);
     EXPECT_EQ(again->comboCount, 0u);  // the combo of a new turn starts again
     EXPECT_EQ(again->warningDeckHp, 200);
+    EXPECT_EQ(again->specialShotParameter.ChargeNumber, 3000);
 }
 
 }  // namespace
