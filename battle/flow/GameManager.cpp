@@ -471,6 +471,29 @@ void GameManager::PauseAll() {
     if (auto* formations = world.Find<Ports::IEnemyPositionManager>()) formations->set_IsClearTargetOnlyUpdate(true);
 }
 
+void GameManager::BeginGetSkillItem(Network::Ports::IItem* /*item*/) {
+    Battle::SkillItemPickup::Hooks& h = skillItemPickup.hooks;
+    if (!h.sendFinish) {
+        skillItemPickup.getItemTime = getItemTime;
+        skillItemPickup.getItemFadeAlpha = getItemFadeAlpha;
+        h.freezeField = [this] {
+            if (auto* enemies = ObjectTypeManagers::Get(sceneObject()->world(), ObjectTypeID::Enemy)) enemies->PausedAll();
+            if (auto* balls = BallManager::Instance()) balls->PausedAll();
+        };
+        h.releaseField = [this] {
+            if (auto* balls = BallManager::Instance()) balls->UnPausedAll();
+            if (auto* enemies = ObjectTypeManagers::Get(sceneObject()->world(), ObjectTypeID::Enemy)) enemies->UnPausedAll();
+        };
+        h.startTone = [this](float from, float to, float) {
+            startFadeRate = from;
+            endFadeRate = to;
+        };
+        h.sendFadeFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFadeFinish(); };
+        h.sendFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFinish(); };
+    }
+    skillItemPickup.BeginGetSkillItem();
+}
+
 void GameManager::UnPauseAll() {
     Engine::World& world = sceneObject()->world();
     for (ObjectTypeID type : {ObjectTypeID::Enemy, ObjectTypeID::Placement}) {
@@ -571,6 +594,7 @@ void GameManager::Update() {
     if (gameWaveController.get()) gameWaveController->UpdateGameWave(dt);
     stateMachine.Update(dt);
     RefreshCurrentState();
+    skillItemPickup.UpdateGetSkillItem(dt, IsMyTurn(), false);
     auto* cameras = world.Find<Ports::IGameCameraManager>();
     if (cameras) {
         cameras->UpdateGameCamera(dt);

@@ -20,6 +20,7 @@
 #include "app/ports/BattleScene.h"
 #include "battle/flow/GameSpecialShotParameter.h"
 #include "battle/flow/GameStateID.h"
+#include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
@@ -266,9 +267,12 @@ public:
     int32_t DeckHpMax() const override { return deckHpMax; }
     void InvokeOnTurnEndEvent() override { OnTurnEndEvent.Invoke(); }
     void TutorialNextStep() override {}
-    void BeginGetSkillItem(Network::Ports::IItem* /*item*/) override {}
-    void EndGetSkillItem() override {}
-    void GetSkillItemFadeFinish() override {}
+    void BeginGetSkillItem(Network::Ports::IItem* item) override;
+    void EndGetSkillItem() override { skillItemPickup.EndGetSkillItem(); }
+    void GetSkillItemFadeFinish() override { skillItemPickup.GetSkillItemFadeFinish(); }
+    bool IsAbleToActiveAttack() const { return skillItemPickup.IsAbleToActiveAttack(currentState == GameStateID::Play); }
+    // The pause of a picked-up skill panel, advanced after the state machine each frame.
+    Battle::SkillItemPickup skillItemPickup;
     void StackDecreaseDeckHp(int32_t /*playerDamage*/, AttributeID /*sourceAttributeID*/) override {}
     int32_t DecDeckHp(int32_t /*decValue*/, AttributeID /*attributeID*/, int32_t /*damageParam*/) override { return DeckHp; }
     int32_t AddDeckHp(int32_t /*addValue*/, AttributeID /*attributeId*/) override { return DeckHp; }
