@@ -1,5 +1,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSuspend.h"
+#include "battle/flow/TutorialHooks.h"
+#include "battle/standin/TutorialScriptStandIn.h"
 
 #include <cmath>
 #include <exception>
@@ -492,6 +494,19 @@ void GameManager::BeginGetSkillItem(Network::Ports::IItem* /*item*/) {
         h.sendFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFinish(); };
     }
     skillItemPickup.BeginGetSkillItem();
+}
+
+void GameManager::TutorialNextStep() {
+    if (auto* script = sceneObject()->world().Find<Battle::TutorialScriptStandIn>()) script->NextStep();
+}
+
+void GameManager::IncTutorialReturnCount(bool isFlick) {
+    Battle::TutorialHooks::IncTutorialReturnCount(sceneObject()->world().Find<Battle::TutorialScriptStandIn>(), isFlick);
+}
+
+void GameManager::TutorialEntryEnemyFromGroupIndex() {
+    Battle::TutorialHooks::TutorialEntryEnemyFromGroupIndex(sceneObject()->world().Find<Battle::TutorialScriptStandIn>(),
+                                                            isTutorialPlay_);
 }
 
 void GameManager::UnPauseAll() {

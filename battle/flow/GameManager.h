@@ -266,7 +266,10 @@ public:
     bool IsSpecialMoveActivated() const override { return false; }
     int32_t DeckHpMax() const override { return deckHpMax; }
     void InvokeOnTurnEndEvent() override { OnTurnEndEvent.Invoke(); }
-    void TutorialNextStep() override {}
+    void TutorialNextStep() override;
+    // The tutorial's hooks: the player control's returns and the enemy manager's new groups.
+    void IncTutorialReturnCount(bool isFlick);
+    void TutorialEntryEnemyFromGroupIndex();
     void BeginGetSkillItem(Network::Ports::IItem* item) override;
     void EndGetSkillItem() override { skillItemPickup.EndGetSkillItem(); }
     void GetSkillItemFadeFinish() override { skillItemPickup.GetSkillItemFadeFinish(); }
