@@ -8,6 +8,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InterruptedManager.h"
+#include "battle/flow/ResumedObjects.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
@@ -153,6 +154,9 @@ void InitResume(GameManager& d) {
     }
     BattleResume::ResumeHooks hooks;
     hooks.restoreGameData = [&d](const GameSaveData& save) { RestoreGameData(d, save); };
+    hooks.createObjects = [](const std::vector<std::string>& lines, GameStateID state) {
+        CreateResumedObjects(PlanResumedObjects(lines, state), state);
+    };
     const auto outcome = BattleResume::RunResume(service->store(), FactsOf(d), hooks);
     // A record that was restored but taken before the first service shot still opens the battle.
     if (outcome.restored && !outcome.restored->IsFirstServiceShot) d.isFirstServiceShot = false;
