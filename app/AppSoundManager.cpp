@@ -92,12 +92,6 @@ float AppSoundManager::GetCurrentBGMVolume() const {
 void AppSoundManager::StopSEAll(float) { soundController->StopSEAll(0.0f); }
 void AppSoundManager::StopBgsAll(float) { soundController->StopBgsAll(0.0f); }
 
-std::optional<float> AppSoundManager::SEControl(const std::string& controlName) const {
-    auto it = seCategoryControls_.find(controlName);
-    if (it == seCategoryControls_.end()) return std::nullopt;
-    return it->second;
-}
-
 std::optional<Framework::Sound::BGMTiming> AppSoundManager::JustTiming(const SoundObjectBGMPtr& so) const {
     if (!soundController) return std::nullopt;
     return soundController->JustTiming(so);

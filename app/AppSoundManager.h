@@ -4,7 +4,6 @@
 // It forwards to the sound controller on its scene object and remembers the BGM started last.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,9 +127,10 @@ public:
     void SetSEVolume(const SoundObjectPtr& so, float vol) {
         if (so) soundController->SetSEVolume(so, vol);
     }
-    // The named control of the "SE" category (every sound effect).
-    void SetSEControl(const std::string& controlName, float value) { seCategoryControls_[controlName] = value; }
-    std::optional<float> SEControl(const std::string& controlName) const;
+    // The named control of the "SE" category: every sound effect, playing or started later.
+    void SetSEControl(const std::string& controlName, float value) {
+        soundController->SetCategoryControl(Framework::Sound::SoundType::SE, controlName, value);
+    }
 
     SoundObjectPtr PlayVoice(SoundID id, float vol) { return PlayVoicePan(CueNameOf(id), 0, 0, vol); }
     SoundObjectPtr PlayVoicePitch(SoundID id, float pitch, float vol) { return PlayVoicePan(CueNameOf(id), 0, pitch, vol); }
@@ -193,7 +193,6 @@ private:
     void HookTempoEvents();
 
     std::vector<TempoCallback> tempoCallbacks_;
-    std::map<std::string, float> seCategoryControls_;
 };
 
 }  // namespace Ovani

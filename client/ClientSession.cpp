@@ -39,7 +39,6 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/threading/EventDispatcher.h"
 #include "framework/threading/TaskUtil.h"
-#include "net/api/login/LoginManager.h"
 #include "outgame/standin/OutGameSceneStandIn.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 
@@ -211,11 +210,11 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     };
     world.Get<Ovani::OutGame::OutGameSceneStandInState>().onEntered = [] {
         if (Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) return true;
-        auto& login = Ovani::Api::Login::LoginManager::Instance();
-        if (login.TutorialCardId != 0) return true;
+        auto& user = Ovani::Utility::UserDataManager::Instance();
+        if (user.tutorialGachaCardMasterId != 0) return true;
         auto* transitions = Ovani::TransitionManager::Instance();
         if (transitions == nullptr || transitions->During()) return false;
-        login.TutorialCardId = kTutorialGachaCardId;
+        user.tutorialGachaCardMasterId = kTutorialGachaCardId;
         Ovani::NewUser::InitializeUserScene::ChangeScene();
         return true;
     };

@@ -290,17 +290,27 @@ void HttpConnectionManager::PumpNotifies() {
         }
         notifyInFlight_ = refetch;
         notifyOwner_ = next.owner;
-        RequestBase* raw = refetch.get();
+        GameRequestCore* raw = refetch.get();
         refetch->whenCompleted_.push_back([this, raw] {
             if (notifyInFlight_.get() != raw) return;  // failed by the clean-up
             notifyInFlight_.reset();
             auto owner = std::move(notifyOwner_);
             notifyOwner_.reset();
-            NotifyDone(owner);
+            if (raw->IsSucceeded()) NotifyDone(owner);
+            else NotifyRefused(owner, raw->Status);
             PumpNotifies();
         });
         refetch->Send();
     }
+}
+
+void HttpConnectionManager::NotifyRefused(const std::shared_ptr<RequestBase>& owner, std::optional<ErrorStatus> status) {
+    // The user data does not hold what the reply said it changed: the request that carried the
+    // notify has not done its work, and its remaining refetches are not sent.
+    Debug::LogWarning("[Http] a notify refetch was refused; the request fails: " + Engine::UrlForLog(owner->url_));
+    processing_.erase(owner.get());
+    std::erase_if(notifies_, [&](const PendingNotify& n) { return n.owner == owner; });
+    Complete(*owner, false, status, true);
 }
 
 void HttpConnectionManager::NotifyDone(const std::shared_ptr<RequestBase>& owner) {

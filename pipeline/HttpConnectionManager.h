@@ -117,6 +117,7 @@ private:
     void QueueNotifies(const std::shared_ptr<RequestBase>& owner, const std::vector<int32_t>& ids);
     void PumpNotifies();
     void NotifyDone(const std::shared_ptr<RequestBase>& owner);
+    void NotifyRefused(const std::shared_ptr<RequestBase>& owner, std::optional<ErrorStatus> status);
     void Complete(RequestBase& request, bool success, std::optional<ErrorStatus> status, bool notifyCaller);
     void ReadMaintenanceHeader(const Engine::HttpResponse& response);
     void RequestReboot(bool openStore);

@@ -95,9 +95,13 @@ ReplyOutcome GameRequestCore::ReadReply(const Engine::HttpResponse& response) {
     }
     try {
         ReadData(envelope.data);
+        out.reason = UnusableReason();
     } catch (const std::exception& e) {
         // A reply the record cannot read is a failed request, never a success with defaults.
         out.reason = std::string("reply data does not decode: ") + e.what();
+    }
+    if (!out.reason.empty()) {
+        Status.reset();  // no usable reply: nothing for the caller to read as a success
         return out;
     }
     out.kind = ReplyOutcome::Kind::Success;

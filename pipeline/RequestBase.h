@@ -91,7 +91,7 @@ public:
     // Returns at once; the manager finishes the request later.
     virtual void Send();
 
-    // The envelope's status; none while no reply was decoded.
+    // The envelope's status; none while no usable reply was decoded.
     std::optional<ErrorStatus> Status;
     Engine::Event<void()> onFinish;
     Engine::Event<void(std::optional<ErrorStatus>)> onError;
@@ -106,6 +106,9 @@ protected:
     virtual bool WriteBody(Framework::MsgPackWriter& /*writer*/) const { return false; }
     // Reads the reply's data item (empty for nil); throws when it does not decode.
     virtual void ReadData(std::span<const uint8_t> data) = 0;
+    // Why the decoded reply data cannot be used, or empty when it can. An unusable reply is a
+    // failed request, as one whose data does not decode.
+    virtual std::string UnusableReason() const { return {}; }
 
     Engine::HttpRequest MakeHttpRequest(HttpConnectionManager& manager) override;
     ReplyOutcome ReadReply(const Engine::HttpResponse& response) override;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/AppSoundManager.h"
+#include "app/boot/RebootScene.h"
 #include "app/links/NotificationManager.h"
 #include "app/system/dialog/SystemDialogManager.h"
 #include "data/user/UserDataManager.h"
@@ -239,9 +240,8 @@ int ApplicationManager::GetQualityLevel() {
 // ----- pause, resume, focus, quit -----
 
 void ApplicationManager::SavePlayGame(ApplicationState applicationState) {
-    // The battle's own hook, when the battle layer has put one in the world.
-    IBattleSuspend* b = battle ? battle.get() : sceneObject()->world().Find<IBattleSuspend>();
-    if (b && b->IsOk() && !b->IsMultiplay()) b->StackInterruptedData(applicationState);
+    IBattleSuspend* battle = Engine::World::Current().Find<IBattleSuspend>();
+    if (battle && battle->IsOk() && !battle->IsMultiplay()) battle->StackInterruptedData(applicationState);
 }
 
 void ApplicationManager::OnApplicationPause(bool paused) {
@@ -263,7 +263,12 @@ void ApplicationManager::ConfirmPendingDeepLink() {
     Engine::Ref<ApplicationManager> self(this);
     // The link stays pending on OK: the next pass through the start-up flow acts on it.
     std::function<void()> onOk = [self] {
-        if (ApplicationManager* m = self.get(); m && m->hooks.rebootToTitle) m->hooks.rebootToTitle();
+        ApplicationManager* m = self.get();
+        if (m && m->hooks.rebootToTitle) {
+            m->hooks.rebootToTitle();
+        } else {
+            Boot::RebootScene::ChangeScene();
+        }
     };
     std::function<void()> onCancel = [] { UserDataManager::Instance().ResetSchemeParam(); };
     if (hooks.openOkCancelDialog) {

@@ -18,28 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ports/BattleSuspend.h"
 #include "app/settings/GameSettings.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Component.h"
 #include "framework/SingletonComponent.h"
 
 namespace Ovani {
-
-// The state a battle's suspend record is saved with.
-enum class ApplicationState : int32_t { None = 0, Play = 1, Pause = 2, Quit = 3 };
-
-// What the application object needs of the battle, which lives in a higher layer; the battle
-// side installs it.
-class IBattleSuspend {
-public:
-    virtual ~IBattleSuspend() = default;
-    // The battle's resources are loaded and the game is initialised.
-    virtual bool IsOk() const = 0;
-    // A room of the real-time server is joined.
-    virtual bool IsMultiplay() const = 0;
-    // Stacks the battle's suspend record with the state.
-    virtual void StackInterruptedData(ApplicationState state) = 0;
-};
 
 // The crash reporter's breadcrumbs (a platform service). Called from any thread.
 class ICrashBreadcrumbs {
@@ -104,9 +89,8 @@ public:
     };
     static ClassState& Statics();
 
-    // What the application object asks of services built elsewhere: the OK/Cancel dialog
-    // (opened at once; the system dialog manager's when this is empty) and the reboot to the
-    // title (the boot installs it).
+    // Stand-ins a test may put in place of the OK/Cancel dialog (opened at once) and of the
+    // reboot to the title; when empty, the system dialog manager's dialog and the reboot scene.
     struct Hooks {
         std::function<void(const std::string& title, const std::string& message, std::function<void()> onOk,
                            std::function<void()> onCancel)>
@@ -114,7 +98,6 @@ public:
         std::function<void()> rebootToTitle;
     };
     Hooks hooks;
-    std::shared_ptr<IBattleSuspend> battle;
     std::shared_ptr<ICrashBreadcrumbs> breadcrumbs = std::make_shared<RecordingCrashBreadcrumbs>();
 
     ApplicationManager() = default;
@@ -147,7 +130,7 @@ public:
     // not a level name.
     static QualityLevel MatchQualityTable(std::string_view table, std::string_view graphicsDeviceName);
 
-    // Saves a running single-player battle; otherwise nothing.
+    // Saves a running single-player battle (the world's IBattleSuspend); otherwise nothing.
     void SavePlayGame(ApplicationState applicationState);
 
     // Warnings and asserts become breadcrumbs, errors and exceptions go on to the handler that

@@ -5,6 +5,7 @@
 #include "app/SystemTimeManager.h"
 #include "app/boot/RebootScene.h"
 #include "app/download/DownloadManager.h"
+#include "app/links/NotificationManager.h"
 #include "app/ports/RoomConnection.h"
 #include "app/system/SystemUiTemplates.h"
 #include "app/system/dialog/SystemDialogServices.h"
@@ -12,6 +13,8 @@
 #include "app/system/loading/SpriteAsset.h"
 #include "app/system/touch/TouchEffectManager.h"
 #include "app/tables/TextTables.h"
+#include "data/ports/StaminaRecoverTimeSink.h"
+#include "data/user/MasterDataUserSource.h"
 #include "data/user/UserDataManager.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/AssetTypes.h"
@@ -22,6 +25,7 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Templates.h"
+#include "net/api/notify/NotifyRefetcher.h"
 #include "net/ports/ContentAddressSink.h"
 #include "net/ports/SystemTimeSink.h"
 #include "net/room/AppNetworkManager.h"
@@ -56,7 +60,22 @@ uint64_t ServerUnixNow() {
 class ServerTime : public Network::IServerClock, public Api::System::ISystemTimeSink {
 public:
     uint64_t UnixNow() const override { return ServerUnixNow(); }
-    void SetSystemTime(uint64_t unixSeconds) override { SystemTimeManager::Instance().SetSystemTime(unixSeconds); }
+    void SetSystemTime(uint64_t unixSeconds) override {
+        SystemTimeManager::Instance().SetSystemTime(unixSeconds);
+        // The sign-in's stamina was counted on the device clock when the server's time was not
+        // yet known: count it again now, not at the next whole second, which a scene change may
+        // never wait for.
+        auto& user = Utility::UserDataManager::Instance();
+        if (user.IsSignupComplete()) user.Tick(static_cast<uint32_t>(ServerUnixNow()));
+    }
+};
+
+// The stamina-full notification is scheduled for the time of the user data's last recount.
+class StaminaTimeToNotification : public Utility::IStaminaRecoverTimeSink {
+public:
+    void SetStaminaRecoverTime(uint32_t unixSeconds) override {
+        NotificationManager::ScheduleStaminaRecoverParam::Current().StaminaRecoverTime = unixSeconds;
+    }
 };
 
 // The room as the scene changes and the reboot drive it: only a world that made its room has one
@@ -97,6 +116,9 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     world.Provide<Network::IServerClock>(serverTime);
     world.Provide<Api::System::ISystemTimeSink>(serverTime);
     world.Provide<Api::System::IContentAddressSink>(std::make_shared<ContentAddressesToDownload>());
+    world.Provide<Network::INotifyRefetcher>(std::make_shared<Api::Notify::CatalogueNotifyRefetcher>());
+    world.Provide<Utility::IUserDataMasterSource>(std::make_shared<Utility::MasterDataUserSource>());
+    world.Provide<Utility::IStaminaRecoverTimeSink>(std::make_shared<StaminaTimeToNotification>());
     if (!world.Find<IRoomConnection>()) world.Provide<IRoomConnection>(std::make_shared<RoomConnection>());
     InstallSystemDialogs(world);
 

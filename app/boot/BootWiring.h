@@ -3,8 +3,10 @@
 // content road of the asset package and the sound installers over the world's HTTP client, the
 // game API's address and certificate trust, the stamina recount once a second, and the ports the
 // app provides to the layers below it: the pipeline's connection dialogs (the system dialogs),
-// reboot (into the reboot scene) and server clock, the entry point's content addresses (to the
-// start-up download) and the time reply's server time (into the game clock).
+// reboot (into the reboot scene), server clock (also the user data's clock) and notify refetches
+// (the request catalogue), the entry point's content addresses (to the start-up download), the
+// time reply's server time (into the game clock), the user data's master rows (the master-data
+// manager) and its stamina-full time (to the local notification).
 #include <memory>
 #include <string>
 

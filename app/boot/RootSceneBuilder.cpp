@@ -4,7 +4,6 @@
 
 #include "app/AppSoundManager.h"
 #include "app/boot/ApplicationManager.h"
-#include "app/boot/RebootScene.h"
 #include "app/boot/RootScene.h"
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
@@ -14,7 +13,6 @@
 #include "app/sound/SoundAssetManager.h"
 #include "app/system/SystemUiTemplates.h"
 #include "app/system/backkey/BackKeyActionManager.h"
-#include "app/system/dialog/SystemDialogManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "app/system/touch/TouchEffectManager.h"
 #include "app/tables/TextManager.h"
@@ -62,15 +60,8 @@ void BuildSystemUi(Engine::Scene& scene, const RootSceneOptions& options) {
 
 void Build(Engine::Scene& scene, const RootSceneOptions& options) {
     Engine::SceneObject* app = Persistent(scene, "ApplicationManager");
-    auto* application = app->AddComponent<ApplicationManager>();
+    app->AddComponent<ApplicationManager>();
     app->CreateChild("QualitySettingsController")->AddComponent<QualitySettingsController>();
-    application->hooks.rebootToTitle = [] { RebootScene::ChangeScene(); };
-    application->hooks.openOkCancelDialog = [](const std::string& title, const std::string& message,
-                                               std::function<void()> onOk, std::function<void()> onCancel) {
-        if (auto* dialogs = SystemDialogManager::Instance()) {
-            dialogs->CreateOkCancelDialog(title, message, std::move(onOk), std::move(onCancel));
-        }
-    };
     Persistent(scene, "AssetManager")->AddComponent<AssetSystem::AssetManager>();
     Persistent(scene, "MasterDataManager")->AddComponent<Master::MasterDataManager>();
 

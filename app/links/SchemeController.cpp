@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <optional>
 
+#include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "framework/deeplink/DeepLinkManager.h"
@@ -36,6 +38,10 @@ std::string AddressToKeep(const std::string& url, const std::map<std::string, st
     return inner;
 }
 
+using Utility::DeepLinkTrackTag;
+using Utility::SchemeMethodType;
+using Utility::UserDataManager;
+
 DeepLinkTrackTag TagOf(const std::map<std::string, std::string>& parameters) {
     auto it = parameters.find("_tr");
     if (it == parameters.end()) return DeepLinkTrackTag::Unknown;
@@ -47,29 +53,37 @@ DeepLinkTrackTag TagOf(const std::map<std::string, std::string>& parameters) {
     return static_cast<DeepLinkTrackTag>(value);
 }
 
+// Keeps the link as the user data's pending deep link, in place of any earlier one; a link whose
+// id is missing or malformed changes nothing.
 void Store(SchemeMethodType type, const char* key, const std::string& url,
            const std::map<std::string, std::string>& parameters) {
     auto it = parameters.find(key);
-    if (it == parameters.end() || !SchemeController::IsValidIdentifier(it->second)) {
+    std::optional<uint64_t> userCode;
+    bool valid = it != parameters.end();
+    if (valid && type == SchemeMethodType::Friend) {
+        userCode = SchemeController::ParseUserCode(it->second);
+        valid = userCode.has_value();
+    } else if (valid) {
+        valid = SchemeController::IsValidIdentifier(it->second);
+    }
+    if (!valid) {
         // The value itself stays out of the log: it names a player or a room.
         Engine::Debug::LogWarning(std::string("[DeepLink] ") + key + " is missing or malformed; the link is ignored.");
         return;
     }
-    PendingDeepLink link;
-    link.address = AddressToKeep(url, parameters);
-    link.type = type;
+    UserDataManager& user = UserDataManager::Instance();
+    user.ResetSchemeParam();
+    user.schemeType = type;
     if (type == SchemeMethodType::Friend) {
-        link.userCode = it->second;
+        user.schemeParamUserCode = userCode;
     } else {
-        link.roomId = it->second;
+        user.schemeParamRoomId = it->second;
     }
-    link.trackTag = TagOf(parameters);
-    PendingDeepLinkStore::Current().link = std::move(link);
+    user.schemeURI = AddressToKeep(url, parameters);
+    user.schemeTrackTag = TagOf(parameters);
 }
 
 }  // namespace
-
-PendingDeepLinkStore& PendingDeepLinkStore::Current() { return Engine::World::Current().Get<PendingDeepLinkStore>(); }
 
 void SchemeController::Initialize() {
     SchemeState& state = Engine::World::Current().Get<SchemeState>();
@@ -95,6 +109,15 @@ bool SchemeController::IsValidIdentifier(const std::string& value) {
         if (!std::isalnum(c) && c != '-' && c != '_') return false;
     }
     return true;
+}
+
+std::optional<uint64_t> SchemeController::ParseUserCode(const std::string& value) {
+    uint64_t code = 0;
+    const char* end = value.data() + value.size();
+    auto [ptr, ec] = std::from_chars(value.data(), end, code);
+    // Digits only, and never 0: that is "no account".
+    if (ec != std::errc() || ptr != end || code == 0) return std::nullopt;
+    return code;
 }
 
 bool SchemeController::TryUnescape(const std::string& text, std::string& out) {

@@ -157,7 +157,7 @@ void InitializeUserScene::SetAssetInstanceController(AssetSystem::AssetInstanceC
     _assetInstanceCtrl = Engine::Ref<AssetSystem::AssetInstanceController>(controller);
 }
 
-bool InitializeUserScene::IsSecondVisit() const { return Api::Login::LoginManager::Instance().TutorialCardId != 0; }
+bool InitializeUserScene::IsSecondVisit() const { return Utility::UserDataManager::Instance().tutorialGachaCardMasterId != 0; }
 
 void InitializeUserScene::Awake() {
     if (!IsSecondVisit()) {

@@ -162,6 +162,7 @@ void SoundObject::UpdateParameters(float deltaTime) {
     if (IsInvalid() || !player) return;
     Time = static_cast<float>(Engine::AudioEngine::Current().GetTime(playback)) / static_cast<float>(SamplingRate);
     player->ResetParameters();
+    player->ApplyCategoryControls();
     if (EffectLevel > 0.0f) player->SetBusSendLevel(1, EffectLevel);
     if (bandpassFilterParameter) {
         const bool ended = bandpassFilterParameter->Update(deltaTime);
@@ -188,6 +189,7 @@ std::shared_ptr<Object> SoundPlayerBase::StartObject(const std::string& cueName,
     if (!cue) return nullptr;
     Engine::AudioEngine::Current().lastCueStarted = cueName;
     SetCue(cue->Acb, cueName);
+    ApplyCategoryControls();
     const Engine::PlaybackId id = Start();
     auto so = std::make_shared<Object>(cueName, id, this, 0);
     if (const Engine::CueInfo* info = cue->Acb ? cue->Acb->Find(cueName) : nullptr) {
@@ -262,6 +264,10 @@ bool SoundPlayerBase::IsPlaying() const {
     return false;
 }
 
+void SoundPlayerBase::ApplyCategoryControls() {
+    for (const auto& [name, value] : categoryControls) Engine::CuePlayer::SetControl(name, value);
+}
+
 void SoundPlayerBase::UpdatePlayback(float deltaTime) {
     std::erase_if(soundObjectLists, [](const SoundObjectPtr& so) { return so->IsRemoved(); });
     for (const SoundObjectPtr& so : soundObjectLists) so->UpdateParameters(deltaTime);
@@ -328,6 +334,19 @@ void CueSoundController::Initialize() {
     playerVoice = std::make_unique<SoundPlayerVoice>(engine);
     playerBgs = std::make_unique<SoundPlayerBgs>(engine);
     IsInit = true;
+}
+
+void CueSoundController::SetCategoryControl(SoundType category, const std::string& controlName, float value) {
+    SoundPlayerBase* player = nullptr;
+    switch (category) {
+        case SoundType::BGM: player = playerBGM.get(); break;
+        case SoundType::SE: player = playerSE.get(); break;
+        case SoundType::Voice: player = playerVoice.get(); break;
+        case SoundType::Bgs: player = playerBgs.get(); break;
+        case SoundType::Invalid: break;
+    }
+    // Playing sounds take it with the next frame's update, new ones from their start.
+    if (player) player->categoryControls[controlName] = value;
 }
 
 void CueSoundController::Mute(bool mute) {

@@ -5,6 +5,7 @@
 // section; its Bar and Beat events are raised through the controller's tempo event.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ public:
     SoundType type;
     std::vector<SoundObjectPtr> soundObjectLists;
     float masterVolume = 1.0f;
+    // The named controls of the middleware category this player's sounds belong to. They are
+    // the category's, not a playback's: every playback hears them from its start on, and the
+    // per-frame reset of the player's own parameters leaves them in place.
+    std::map<std::string, float> categoryControls;
     float MasterVolume() const { return masterVolume; }
 
     virtual void UpdateVolumeAll(float volume);
@@ -53,6 +58,8 @@ public:
     bool IsPlaying() const;
     void SetPan(float pan) { Set3dPan(pan * 30.0f, 1.0f); }
     void UpdatePlayback(float deltaTime);
+    // Puts the category's controls among the player's parameters, for the next start or apply.
+    void ApplyCategoryControls();
 
 protected:
     template <class Object>
@@ -142,6 +149,8 @@ public:
         if (so) so->Volume = vol;
     }
     void SetControl(uint32_t controlId, float value) { playerSE->SetControl(controlId, value); }
+    // A named control of a whole category (SE: every sound effect), playing ones included.
+    void SetCategoryControl(SoundType category, const std::string& controlName, float value);
     SoundObjectPtr PlaySEWithControl(const std::string& cueName, uint32_t controlId, float value) {
         return playerSE->PlayWithControl(cueName, controlId, value);
     }

@@ -238,6 +238,7 @@ void SoundAssetManager::StartDownload(AssetInstaller& slot, const std::string& f
 }
 
 void SoundAssetManager::DownloadStep() {
+    const bool assetPhase = mStatus == Status::DownloadAssets;
     bool saveLocal = false;
     for (AssetInstaller& slot : mInstallers) {
         if (!slot.active) continue;
@@ -246,7 +247,9 @@ void SoundAssetManager::DownloadStep() {
             Debug::LogWarning(Format("[Sound] ダウンロードに失敗しました filename: {0} error: {1} statusCode: {2}",
                                      slot.filename, Framework::Sound::ToString(info.error), info.httpStatusCode));
             mStatus = Status::Error;
-            return;
+            if (!assetPhase) return;
+            // The other slots' finished files are still checked; this one is dropped below.
+            continue;
         }
         if (mStatus != Status::DownloadCatalog) {
             DownloadedSize += info.receivedSize - slot.lastReceivedSize;
@@ -262,6 +265,17 @@ void SoundAssetManager::DownloadStep() {
             }
             slot.Installer->Stop();
         }
+    }
+    if (assetPhase && mStatus == Status::Error) {
+        // Every download still under way ends here, and the good copy of its file went when it
+        // began: none of them may stay listed.
+        for (AssetInstaller& slot : mInstallers) {
+            if (!slot.active) continue;
+            slot.Installer->Stop();
+            slot.active = false;
+            DropDamagedFile(slot.filename);
+        }
+        saveLocal = true;
     }
     if (saveLocal) {
         std::string error;
@@ -365,6 +379,22 @@ void SoundAssetManager::CompareCatalogs() {
 
 void SoundAssetManager::DownloadAssets() {
     if (mStatus == Status::DownloadAssetsReady) {
+        // Each download deletes the file it replaces before the new one arrives, so the files
+        // about to be fetched leave the local catalogue first: an interrupted run (a kill, a
+        // Cleanup) then never leaves an entry naming a file that is gone or half written.
+        if (mLocalCatalog) {
+            const size_t before = mLocalCatalog->assets.size();
+            std::erase_if(mLocalCatalog->assets, [&](const SoundAsset& a) {
+                return std::any_of(mDownloadQueue.begin(), mDownloadQueue.end(),
+                                   [&](const SoundAsset& q) { return q.filename == a.filename; });
+            });
+            std::string error;
+            if (mLocalCatalog->assets.size() != before && !WriteLocalCatalog(error)) {
+                Debug::LogError("[Sound] " + error);
+                mStatus = Status::Error;
+                return;
+            }
+        }
         mStatus = Status::DownloadAssets;
         HandOutWork();
     } else if (mStatus != Status::LoadResidentAssetsReady) {
@@ -396,12 +426,14 @@ void SoundAssetManager::CheckFile(AssetInstaller& slot) {
     if (!crc) {
         Debug::LogError("[Sound] CRC32の取得に失敗しました filename: " + slot.filename);
         mStatus = Status::Error;
+        DropDamagedFile(slot.filename);
         return;
     }
     if (*crc != slot.crc) {
         Debug::LogError(Format("[Sound] CRCが一致しません filename: {0} crc: {1} expected: {2}", slot.filename, *crc,
                                slot.crc));
         mStatus = Status::Error;
+        DropDamagedFile(slot.filename);
         return;
     }
     Debug::Log("[Sound] アセットをダウンロードしました filename: " + slot.filename);
@@ -413,6 +445,18 @@ void SoundAssetManager::CheckFile(AssetInstaller& slot) {
         it = std::prev(mLocalCatalog->assets.end());
     }
     it->crc = slot.crc;
+}
+
+// A file that did not arrive whole is deleted and its entry dropped. Its old good copy was
+// deleted when the download began, so keeping the old entry would let a catalogue that lists the
+// old CRC again take the damaged file as current; without an entry it is fetched again.
+void SoundAssetManager::DropDamagedFile(const std::string& filename) {
+    std::error_code ec;
+    std::filesystem::remove(Folder() / filename, ec);
+    if (ec) Debug::LogError("[Sound] " + ec.message());
+    if (mLocalCatalog) {
+        std::erase_if(mLocalCatalog->assets, [&](const SoundAsset& a) { return a.filename == filename; });
+    }
 }
 
 void SoundAssetManager::ReleaseInstallers() {

@@ -122,6 +122,7 @@ private:
     void DownloadStep();
     void CompareCatalogs();
     void CheckFile(AssetInstaller& slot);
+    void DropDamagedFile(const std::string& filename);
     void HandOutWork();
     void ReleaseInstallers();
     void RegisterSheet(const std::string& sheetName, bool streaming, bool builtin, OnComplete onComplete);

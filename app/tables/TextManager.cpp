@@ -24,7 +24,9 @@ std::string FillPlaceholders(const std::string& text, const std::vector<std::str
                 if (!tooLong) index = index * 10 + static_cast<size_t>(text[j] - '0');
                 ++j;
             }
-            if (digits && !tooLong && j < text.size() && text[j] == '}' && index < parameters.size()) {
+            // Placeholder i is written with i's own digits: "{00}" or "{01}" is no placeholder.
+            const bool leadingZero = digits && text[i + 1] == '0' && j - i > 2;
+            if (digits && !tooLong && !leadingZero && j < text.size() && text[j] == '}' && index < parameters.size()) {
                 out += parameters[index];
                 i = j + 1;
                 continue;

@@ -168,6 +168,13 @@ void AppTitleServices::OpenOneButtonDialog(const std::string& title, const std::
 }
 
 Engine::Task<void> AppTitleServices::StartRestore() {
+    // Without the transfer's screens the restore would wait on dialogs no one sees: the player is
+    // told it cannot start instead.
+    if (!Find<Network::IBackupScreens>()) {
+        Engine::Debug::LogWarning("[Title] no data transfer screens in this build: the restore is refused");
+        OpenOneButtonDialog(Network::BackupTexts::kTitle, Network::BackupTexts::kUnavailable);
+        co_return;
+    }
     co_await Network::BackupManager::Init();
     if (auto* backup = Network::BackupManager::Instance()) backup->StartRestore();
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/boot/ApplicationManager.h"
+#include "app/ports/BattleSuspend.h"
 #include "battle/flow/GameStateID.h"
 #include "battle/flow/GameInterruptedRecords.h"
 

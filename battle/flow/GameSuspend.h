@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/boot/ApplicationManager.h"
+#include "app/ports/BattleSuspend.h"
 #include "battle/flow/GameInterruptedRecords.h"
 
 namespace Engine {

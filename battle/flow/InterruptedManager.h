@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/boot/ApplicationManager.h"
+#include "app/ports/BattleSuspend.h"
 #include "battle/flow/FileUtility.h"
 #include "battle/flow/GameStateID.h"
 #include "engine/core/OrderedDictionary.h"

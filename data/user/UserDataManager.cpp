@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <stdexcept>
 
+#include "data/ports/StaminaRecoverTimeSink.h"
 #include "data/storage/SaveDataManager.h"
 #include "data/user/collections/UserCollections.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "pipeline/ports/ServerClock.h"
 
 namespace Ovani::Utility {
 
@@ -26,7 +30,24 @@ const R* FirstWhere(const std::vector<R>& rows, M R::*field, const V& value) {
     return it == rows.end() ? nullptr : &*it;
 }
 
+template <class I>
+I* WorldService() {
+    Engine::World* world = Engine::World::CurrentOrNull();
+    return world ? world->Find<I>() : nullptr;
+}
+
 }  // namespace
+
+// ----- services -----
+
+uint32_t UserDataManager::Now() const {
+    const auto* clock = WorldService<Network::IServerClock>();
+    if (!clock) return 0;
+    // Past the last second the records can hold, the records' last second.
+    return static_cast<uint32_t>(std::min<uint64_t>(clock->UnixNow(), std::numeric_limits<uint32_t>::max()));
+}
+
+const IUserDataMasterSource* UserDataManager::MasterSource() const { return WorldService<IUserDataMasterSource>(); }
 
 // ----- saved state -----
 
@@ -351,11 +372,13 @@ uint64_t UserDataManager::GetShopTradeCount(uint32_t shopTradeId, uint32_t shopT
 
 void UserDataManager::SetUserMissionList(const std::vector<UserMission>& list) {
     int regular = 0, events = 0;
+    const IUserDataMasterSource* master = MasterSource();
     for (const auto& m : list) {
-        if (m.State != MissionState::Achieved || !master_) continue;
-        auto type = master_->GetMissionType(m.MissionId);
-        if (type == MissionType::Challenge || type == MissionType::Weekly) ++regular;
-        if (type == MissionType::Event || type == MissionType::EventDaily) ++events;
+        if (m.State != MissionState::Achieved || !master) continue;
+        const auto row = master->GetMission(m.MissionId);
+        if (!row) continue;
+        if (row->MissionType == MissionType::Challenge || row->MissionType == MissionType::Weekly) ++regular;
+        if (row->MissionType == MissionType::Event || row->MissionType == MissionType::EventDaily) ++events;
     }
     if (regular != achievedMissionCount_) onMissionCount_.Invoke(regular);
     achievedMissionCount_ = regular;
@@ -371,7 +394,8 @@ void UserDataManager::SetPresentBoxData(const std::vector<UserPresentBox>& list)
 }
 
 uint32_t UserDataManager::GiftReceivingPeriodDays() const {
-    std::optional<std::string> text = master_ ? master_->GetCommonConstant("gift_receiving_period") : std::nullopt;
+    const IUserDataMasterSource* master = MasterSource();
+    std::optional<std::string> text = master ? master->GetCommonConstant("gift_receiving_period") : std::nullopt;
     uint32_t days = 0;
     if (text) {
         auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), days);
@@ -385,27 +409,34 @@ uint32_t UserDataManager::GiftReceivingPeriodDays() const {
     return 0;
 }
 
-std::vector<UserPresentBox> UserDataManager::GetPresentBoxList() const {
+std::vector<UserPresentBox> UserDataManager::PresentsInWindow(PresentBoxState state,
+                                                              uint32_t UserPresentBox::*since) const {
     std::vector<UserPresentBox> out;
+    const uint64_t now = Now();
+    const uint64_t period = uint64_t{GiftReceivingPeriodDays()} * 86400;
     for (const auto& p : presents_) {
-        if (p.State != PresentBoxState::Unreceived) continue;
-        const uint64_t now = Now();
-        const uint64_t end = uint64_t{p.BoxCreatedAt} + uint64_t{GiftReceivingPeriodDays()} * 86400;
-        if (p.BoxCreatedAt <= now && now <= end) out.push_back(p);
+        if (p.State != state) continue;
+        const uint64_t start = p.*since;
+        if (start <= now && now <= start + period) out.push_back(p);
     }
     std::stable_sort(out.begin(), out.end(),
-                     [](const UserPresentBox& a, const UserPresentBox& b) { return a.BoxCreatedAt > b.BoxCreatedAt; });
+                     [since](const UserPresentBox& a, const UserPresentBox& b) { return a.*since > b.*since; });
     return out;
 }
 
+std::vector<UserPresentBox> UserDataManager::GetPresentBoxList() const {
+    return PresentsInWindow(PresentBoxState::Unreceived, &UserPresentBox::BoxCreatedAt);
+}
+
 std::vector<UserPresentBox> UserDataManager::GetReceivedPresentBoxList() const {
-    std::vector<UserPresentBox> out;
-    for (const auto& p : presents_) {
-        if (p.State == PresentBoxState::Received) out.push_back(p);
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const UserPresentBox& a, const UserPresentBox& b) { return a.ReceivedAt > b.ReceivedAt; });
-    return out;
+    return PresentsInWindow(PresentBoxState::Received, &UserPresentBox::ReceivedAt);
+}
+
+std::vector<UserPresentBox> UserDataManager::GetALLPresentBoxList() const {
+    std::vector<UserPresentBox> all = GetPresentBoxList();
+    std::vector<UserPresentBox> received = GetReceivedPresentBoxList();
+    all.insert(all.end(), std::make_move_iterator(received.begin()), std::make_move_iterator(received.end()));
+    return all;
 }
 
 ClientUserLoginBonus::ClientUserLoginBonus(const UserLoginBonusInfo& info, const IUserDataMasterSource* master)
@@ -435,8 +466,9 @@ bool ClientUserLoginBonus::ShouldShow() const {
 
 std::vector<ClientUserLoginBonus> UserDataManager::LoginBonuses() const {
     std::vector<ClientUserLoginBonus> out;
+    const IUserDataMasterSource* master = MasterSource();
     for (const auto& info : loginBonuses_) {
-        ClientUserLoginBonus bonus(info, master_);
+        ClientUserLoginBonus bonus(info, master);
         if (bonus.ShouldShow()) out.push_back(std::move(bonus));
     }
     return out;
@@ -444,7 +476,8 @@ std::vector<ClientUserLoginBonus> UserDataManager::LoginBonuses() const {
 
 std::optional<ClientUserSpecialBox> UserDataManager::GetClientUserSpecialBox() const {
     if (!specialBox_) return std::nullopt;
-    auto row = master_ ? master_->GetSpecialBox(specialBox_->CurrentSpecialBoxId) : std::nullopt;
+    const IUserDataMasterSource* master = MasterSource();
+    auto row = master ? master->GetSpecialBox(specialBox_->CurrentSpecialBoxId) : std::nullopt;
     return ClientUserSpecialBox(*specialBox_, row.value_or(SpecialBoxRow{}));
 }
 
@@ -469,12 +502,15 @@ void UserDataManager::FireKizuna() {
 
 bool UserDataManager::TryGetKizunaInfo(uint32_t seasonId, int& viewKizunaPoint, int& unReceivedRentalReward,
                                        bool& unReceivedKizunaReward, bool& isComplete) const {
-    unReceivedRentalReward = static_cast<int>(rewardReceivableFriends_.size());
+    unReceivedRentalReward = 0;
     viewKizunaPoint = 0;
     unReceivedKizunaReward = false;
     isComplete = false;
-    std::vector<uint32_t> points = master_ ? master_->GetKizunaRewardPoints(seasonId) : std::vector<uint32_t>{};
+    const IUserDataMasterSource* master = MasterSource();
+    std::vector<uint32_t> points = master ? master->GetKizunaRewardPoints(seasonId) : std::vector<uint32_t>{};
+    // A season without rewards has nothing to show at all, the rental rewards included.
     if (points.empty()) return false;
+    unReceivedRentalReward = static_cast<int>(rewardReceivableFriends_.size());
     std::sort(points.begin(), points.end());
     int64_t total = 0;
     uint32_t last = 0;
@@ -494,19 +530,24 @@ bool UserDataManager::TryGetKizunaInfo(uint32_t seasonId, int& viewKizunaPoint, 
 
 // ----- player values -----
 
-uint32_t UserDataManager::PlayerRank() const { return master_ ? master_->GetPlayerRankIndex(UserExp()) : 0; }
+uint32_t UserDataManager::PlayerRank() const {
+    const IUserDataMasterSource* master = MasterSource();
+    return master ? master->GetPlayerRankIndex(UserExp()) : 0;
+}
 
 uint64_t UserDataManager::NextRankUpUserExp() const {
-    if (!master_) return 0;
+    const IUserDataMasterSource* master = MasterSource();
+    if (!master) return 0;
     const uint32_t rank = PlayerRank();
-    const uint32_t next = rank >= master_->MaxPlayerRank() ? rank : rank + 1;
-    auto row = master_->GetPlayerRank(next);
+    const uint32_t next = rank >= master->MaxPlayerRank() ? rank : rank + 1;
+    auto row = master->GetPlayerRank(next);
     return row ? row->PlayerRankExp : 0;
 }
 
 uint32_t UserDataManager::FriendMax() const {
-    if (!master_) return 0;
-    auto row = master_->GetPlayerRank(PlayerRank());
+    const IUserDataMasterSource* master = MasterSource();
+    if (!master) return 0;
+    auto row = master->GetPlayerRank(PlayerRank());
     return row ? row->FriendMax : 0;
 }
 
@@ -514,7 +555,8 @@ uint32_t UserDataManager::FriendMax() const {
 
 void UserDataManager::InitializeStamina(const UserStamina& stamina, uint32_t now) {
     stamina_ = std::make_shared<UserStamina>(stamina);
-    auto row = master_ ? master_->GetPlayerRank(PlayerRank()) : std::nullopt;
+    const IUserDataMasterSource* master = MasterSource();
+    auto row = master ? master->GetPlayerRank(PlayerRank()) : std::nullopt;
     maxStamina_ = row ? row->StaminaMax : 0;
     RecomputeStamina(now);
 }
@@ -536,8 +578,7 @@ void UserDataManager::RecomputeStamina(uint32_t now) {
         next = Seconds(kStaminaRecoverSeconds - elapsed % kStaminaRecoverSeconds);
         all = Seconds(full - elapsed);
     }
-    staminaNotificationTime_ =
-        s.OverflowStamina > 0 ? 0 : static_cast<uint32_t>(int64_t{s.RecoverStartAt} + full);
+    CalculateStaminaRecoverTime();
     if (current != currentStamina_) {
         currentStamina_ = current;
         onStamina_.Invoke(current);
@@ -550,6 +591,13 @@ void UserDataManager::RecomputeStamina(uint32_t now) {
         allRecover_ = all;
         onAllRecover_.Invoke(all);
     }
+}
+
+void UserDataManager::CalculateStaminaRecoverTime() {
+    const UserStamina& s = *stamina_;
+    // Unsigned 32-bit, as the notification's time is kept.
+    staminaNotificationTime_ = s.OverflowStamina > 0 ? 0 : s.RecoverStartAt + maxStamina_ * kStaminaRecoverSeconds;
+    if (auto* sink = WorldService<IStaminaRecoverTimeSink>()) sink->SetStaminaRecoverTime(staminaNotificationTime_);
 }
 
 }  // namespace Ovani::Utility

@@ -108,10 +108,13 @@ public:
     UserDataManager() = default;
 
     // ----- services -----
-    // Server time in Unix seconds for the schedule windows and the present list.
-    void SetTimeSource(std::function<uint32_t()> now) { now_ = std::move(now); }
-    uint32_t Now() const { return now_ ? now_() : 0; }
-    void SetMasterSource(const IUserDataMasterSource* master) { master_ = master; }
+    // Both are the running client's world services, looked up on each read.
+    // The server time in Unix seconds (the world's server clock, the app's server time), which
+    // judges the schedule windows, the presents, stamina and the install time; 0 without one.
+    uint32_t Now() const;
+    // The master rows the player values are read from (the world's IUserDataMasterSource); null
+    // without one.
+    const IUserDataMasterSource* MasterSource() const;
 
     // ----- saved state -----
     UserDataSerializedObject& SavedData() { return saved_; }
@@ -235,11 +238,12 @@ public:
     void SetSendRequestFriendData(const std::vector<UserFriendInfo>& list) { sentRequests_ = list; }
     bool IsFriend(std::string_view userId) const;
 
-    const std::vector<std::string>& MaxGradeCardIds() const { return maxGradeCardIds_; }
-    // Every reply that may carry the list replaces it; one without the key leaves it empty.
-    void SetMaxGradeCardIds(const std::vector<std::string>& ids) { maxGradeCardIds_ = ids; }
-    const std::vector<std::string>& MaxGradeCharmIds() const { return maxGradeCharmIds_; }
-    void SetMaxGradeCharmIds(const std::vector<std::string>& ids) { maxGradeCharmIds_ = ids; }
+    // The card and charm master ids whose top-grade reward the player has received. Every reply
+    // that may carry a list replaces it; one without the key leaves it empty.
+    const std::vector<uint32_t>& MaxGradeCardIds() const { return maxGradeCardIds_; }
+    void SetMaxGradeCardIds(const std::vector<uint32_t>& ids) { maxGradeCardIds_ = ids; }
+    const std::vector<uint32_t>& MaxGradeCharmIds() const { return maxGradeCharmIds_; }
+    void SetMaxGradeCharmIds(const std::vector<uint32_t>& ids) { maxGradeCharmIds_ = ids; }
 
     const UserQuest* GetUserQuest(uint32_t questId) const;
     const UserQuestGroup* GetUserQusetGroup(uint32_t questGroupId) const;
@@ -264,12 +268,14 @@ public:
     int AchievedMissionCount() const { return achievedMissionCount_; }
     int AchievedRegularEventMissionCount() const { return achievedRegularEventMissionCount_; }
 
-    // Presents.
+    // Presents, each list inside its window of "gift_receiving_period" days at the server time.
     void SetPresentBoxData(const std::vector<UserPresentBox>& list);
-    // Unreceived, newest first (stable), inside [created, created + "gift_receiving_period" days].
+    // Unreceived, newest first (stable), inside [BoxCreatedAt, BoxCreatedAt + the period].
     std::vector<UserPresentBox> GetPresentBoxList() const;
+    // Received, last received first (stable), inside [ReceivedAt, ReceivedAt + the period].
     std::vector<UserPresentBox> GetReceivedPresentBoxList() const;
-    const std::vector<UserPresentBox>& GetALLPresentBoxList() const { return presents_; }
+    // The receivable list followed by the received one.
+    std::vector<UserPresentBox> GetALLPresentBoxList() const;
 
     void SetLoginBonusInfo(const std::vector<UserLoginBonusInfo>& list) { loginBonuses_ = list; }
     const std::vector<UserLoginBonusInfo>& LoginBonusInfos() const { return loginBonuses_; }
@@ -322,7 +328,8 @@ public:
     uint32_t CurrentStamina() const { return currentStamina_; }
     Seconds NextStaminaRecoverTimeSpan() const { return nextRecover_; }
     Seconds AllStaminaRecoverTimeSpan() const { return allRecover_; }
-    // When the stamina-full notification fires (Unix seconds); 0 while stamina overflows.
+    // When the stamina-full notification fires (Unix seconds); 0 while stamina overflows. Each
+    // recount hands it to the world's IStaminaRecoverTimeSink.
     uint32_t StaminaRecoverNotificationTime() const { return staminaNotificationTime_; }
     const UserStamina* userStamina() const { return stamina_.get(); }
 
@@ -440,10 +447,10 @@ private:
     Engine::Task<bool> ForceSave();
     void FireKizuna();
     void RecomputeStamina(uint32_t now);
+    void CalculateStaminaRecoverTime();
     uint32_t GiftReceivingPeriodDays() const;
+    std::vector<UserPresentBox> PresentsInWindow(PresentBoxState state, uint32_t UserPresentBox::*since) const;
 
-    std::function<uint32_t()> now_;
-    const IUserDataMasterSource* master_ = nullptr;
     UserDataSerializedObject saved_;
 
     std::shared_ptr<UserAccount> account_;
@@ -457,7 +464,7 @@ private:
     std::shared_ptr<UserMyCard> myCard_;
     std::vector<UserRentalCard> rentalCards_;
     std::vector<UserFriendInfo> friends_, receivedRequests_, sentRequests_;
-    std::vector<std::string> maxGradeCardIds_, maxGradeCharmIds_;
+    std::vector<uint32_t> maxGradeCardIds_, maxGradeCharmIds_;
     std::vector<UserQuest> quests_;
     std::vector<UserQuestGroup> questGroups_;
     std::vector<UserScenario> scenarios_;

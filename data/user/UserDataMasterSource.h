@@ -1,12 +1,17 @@
 #pragma once
-// What the user data reads of the master tables: player ranks, common constants, mission types,
-// bond rewards and special boxes. The master-data manager provides it; tests give a table of
-// their own. Without one the values that depend on it are 0 / none.
+// What the user data reads of the master tables: player ranks, common constants, missions, bond
+// rewards, login bonuses and special boxes. The client provides it to the world (an
+// Engine::World service, looked up on each read): MasterDataUserSource over the master-data
+// manager in the boot, a table of their own in tests. Without one the values that depend on it
+// are 0 / none.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "data/master/HomeRecords.h"
+#include "pipeline/SharedEnums.h"
 
 namespace Ovani::Utility {
 
@@ -17,10 +22,10 @@ struct PlayerRankRow {
     uint32_t StaminaMax = 0;
 };
 
-// Mission types the user data counts by.
-enum class MissionType : int32_t { Challenge = 1, Weekly = 2, Event = 3, EventDaily = 4 };
-
-enum class LoginBonusType : int32_t { Permanet = 1, Event = 2, Special = 3, Apology = 4 };
+// The shared enumerations of the game API, as the user data counts and shows by them.
+using ::Ovani::LoginBonusType;
+using ::Ovani::MissionTarget;
+using ::Ovani::MissionType;
 
 // One day's reward of a login bonus campaign.
 struct LoginBonusItemRow {
@@ -49,8 +54,9 @@ public:
     virtual uint32_t MaxPlayerRank() const = 0;
     // The text of a common constant, or none.
     virtual std::optional<std::string> GetCommonConstant(std::string_view key) const = 0;
-    virtual std::optional<MissionType> GetMissionType(uint64_t missionId) const = 0;
-    // The ReceivePoint of each bond reward of the season, ascending.
+    // The mission's master row, or none (also for an id no master row can have).
+    virtual std::optional<Master::Mission> GetMission(uint64_t missionId) const = 0;
+    // The ReceivePoint of each bond reward of the season, ascending; empty when it has none.
     virtual std::vector<uint32_t> GetKizunaRewardPoints(uint32_t seasonId) const = 0;
     // The campaign's type (none without a row) and its day rewards in any order.
     virtual std::optional<LoginBonusType> GetLoginBonusType(uint32_t loginBonusId) const = 0;

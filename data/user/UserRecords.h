@@ -177,7 +177,7 @@ OVANI_USER_RECORD(UserSignInResponse) {
                    (15, std::shared_ptr<UserSpecialBox>, SpecialBox),
                    (16, std::shared_ptr<UserKizunaInfo>, KizunaInfo),
                    (17, std::vector<UserShopTradeHistory>, ShopTradeHistories),
-                   (18, std::vector<std::string>, MaxGradedCardIds),
+                   (18, std::vector<uint32_t>, MaxGradedCardIds),
                    (19, std::vector<UserBoxGacha>, BoxGachas),
                    (20, std::vector<UserBoxGachaDrawHistory>, BoxGachaDrawHistories),
                    (21, std::vector<std::string>, RewardReceivableFriendIds))

@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 
 #ifndef OVANI_VERSION
 #define OVANI_VERSION "0.0.0"
@@ -38,12 +39,14 @@ void ApplicationState::SetFocus(bool focused) {
     if (focused == isFocused_) return;
     isFocused_ = focused;
     focusChanged.Invoke(focused);
+    if (SceneManager* scenes = world_.Find<SceneManager>()) scenes->SendApplicationFocus(focused);
 }
 
 void ApplicationState::SetPaused(bool paused) {
     if (paused == isPaused_) return;
     isPaused_ = paused;
     pauseChanged.Invoke(paused);
+    if (SceneManager* scenes = world_.Find<SceneManager>()) scenes->SendApplicationPause(paused);
 }
 
 void ApplicationState::Quit(int exitCode) {
@@ -53,6 +56,7 @@ void ApplicationState::Quit(int exitCode) {
     quitRequested_ = true;
     exitCode_ = exitCode;
     quitting.Invoke();
+    if (SceneManager* scenes = world_.Find<SceneManager>()) scenes->SendApplicationQuit();
 }
 
 bool ApplicationState::IsOpenableURL(const std::string& url) {

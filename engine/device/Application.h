@@ -52,14 +52,16 @@ public:
     bool isPaused() const { return isPaused_; }
     bool runInBackground = false;
 
-    // Driven by the host (or a test): raise the change events when the state changes.
+    // Driven by the host (or a test): when the state changes, raise the change event, then the
+    // components' OnApplicationFocus / OnApplicationPause hooks.
     void SetFocus(bool focused);
     void SetPaused(bool paused);
     Event<void(bool)> focusChanged;
     Event<void(bool)> pauseChanged;
 
-    // Quit asks every wantsToQuit handler; any false cancels. Otherwise quitting runs once and
-    // the host sees quitRequested() and ends its loop with exitCode().
+    // Quit asks every wantsToQuit handler; any false cancels. Otherwise quitting runs once, then
+    // the components' OnApplicationQuit, and the host sees quitRequested() and ends its loop
+    // with exitCode().
     void Quit(int exitCode = 0);
     std::vector<std::function<bool()>> wantsToQuit;
     Event<void()> quitting;

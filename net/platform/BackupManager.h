@@ -38,6 +38,8 @@ inline constexpr const char* kNetwork = "通信エラーが発生しました";
 inline constexpr const char* kNoBackup = "バックアップデータが見つかりません";
 inline constexpr const char* kBrokenBackup = "バックアップデータが壊れているため、引き継ぎできません";
 inline constexpr const char* kSaveFailed = "データの保存に失敗しました";
+// The transfer cannot start at all (its screens are missing).
+inline constexpr const char* kUnavailable = "データ引き継ぎは現在ご利用いただけません";
 }  // namespace BackupTexts
 const char* BackupFailureMessage(BackupFailure failure);
 

@@ -1,5 +1,6 @@
 #include "net/platform/KorvaPlatformClient.h"
 
+#include <cctype>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,19 @@ Engine::Task<Engine::HttpResponse> SendHttp(Engine::HttpRequest request) {
 bool AllowedAddress(const std::string& url) {
     const auto parsed = Engine::ParseUrl(url);
     return parsed && Engine::IsAllowedUrl(*parsed);
+}
+
+// The address with its scheme (the letters, digits, "+", "-" and "." before the first ":") in
+// lower case; an address without one unchanged.
+std::string SchemeLowered(std::string url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return url;
+    for (size_t i = 0; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!(std::isalnum(c) || c == '+' || c == '-' || c == '.') || (i == 0 && !std::isalpha(c))) return url;
+    }
+    for (size_t i = 0; i < colon; ++i) url[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
+    return url;
 }
 
 std::string ContentTypeOf(const Engine::HttpResponse& response) {
@@ -181,10 +195,12 @@ Engine::Task<PlatformError> KorvaPlatformClient::Login(IPlatformWebView& webView
         std::string code;
     };
     Engine::TaskCompletionSource<Redirect> redirected;
-    const std::string redirectUri = cfg.redirectUri;
+    // A scheme is the same in any case (RFC 3986), so addresses are compared with theirs lowered.
+    const std::string redirectUri = SchemeLowered(cfg.redirectUri);
     const std::string redirectScheme = redirectUri.substr(0, redirectUri.find(':') + 1);
     IPlatformWebView* view = &webView;
-    auto onNavigate = [redirected, redirectUri, redirectScheme, expectedState, view](const std::string& url) mutable {
+    auto onNavigate = [redirected, redirectUri, redirectScheme, expectedState, view](const std::string& rawUrl) mutable {
+        const std::string url = SchemeLowered(rawUrl);
         const bool exact = Protocol::WithoutQuery(url) == redirectUri;
         // Anything in our own scheme is ours to take: a web view must never load it.
         const bool ours = exact || (!redirectScheme.empty() && url.compare(0, redirectScheme.size(), redirectScheme) == 0);

@@ -68,10 +68,34 @@ TEST_F(AppSoundManagerTest, NullObjectsAreIgnoredAndStopAllDropsTheFade) {
     sound_->StopSEAll(2.0f);
     EXPECT_FALSE(sound_->IsPlaySE(SoundID::se_sys_tap01));
     EXPECT_EQ(controller_->playerSE->fadeOutTime(), 700) << "stopped at once: the 2 s never reach the player";
+}
 
+TEST_F(AppSoundManagerTest, TheSeCategoryControlReachesEverySoundEffectAndNothingElse) {
+    auto heard = [&](const AppSoundManager::SoundObjectPtr& so) -> std::optional<float> {
+        const auto& controls = audio().Find(so->playback)->applied.controlsByName;
+        auto it = controls.find("reverb_amount");
+        return it == controls.end() ? std::nullopt : std::optional<float>(it->second);
+    };
+    auto playing = sound_->PlaySEOneShot(SoundID::se_sys_tap01, 1.0f);
+    auto voice = sound_->PlayVoice("se_sys_cancel", 1.0f);
+    auto bgm = sound_->PlayBGM(BGMID::bgm_title, true, 0.0f);
+    ASSERT_TRUE(playing && voice && bgm);
     sound_->SetSEControl("reverb_amount", 0.25f);
-    EXPECT_EQ(sound_->SEControl("reverb_amount"), 0.25f);
-    EXPECT_FALSE(sound_->SEControl("other").has_value());
+    Frames(1);
+    EXPECT_EQ(heard(playing), 0.25f) << "a sound effect already playing";
+    auto later = sound_->PlaySEOneShot(SoundID::se_sys_cancel, 1.0f);
+    EXPECT_EQ(heard(later), 0.25f) << "one started later, from its start";
+    auto withControl = sound_->PlaySEWithControl(SoundID::se_sys_tap01, 4, 0.5f);
+    EXPECT_EQ(heard(withControl), 0.25f);
+    EXPECT_FLOAT_EQ(audio().Find(withControl->playback)->applied.controlsById.at(4), 0.5f);
+    Frames(3);
+    EXPECT_EQ(heard(playing), 0.25f) << "the per-frame reset keeps the category's controls";
+    EXPECT_EQ(heard(later), 0.25f);
+    EXPECT_FALSE(heard(voice).has_value()) << "voices are another category";
+    EXPECT_FALSE(heard(bgm).has_value());
+    sound_->SetSEControl("reverb_amount", 0.75f);
+    Frames(1);
+    EXPECT_EQ(heard(playing), 0.75f);
 }
 
 TEST_F(AppSoundManagerTest, TempoSubscriptionsCountEachAddAndSurviveChangesInsideACall) {

@@ -190,15 +190,23 @@ TEST_F(AssetManagerTest, PackageFaultsMapToErrorCodes) {
     Engine::LogCapture log;
     for (const Case& c : cases) {
         package().SetFault("text/hello.txt", c.fault);
-        bool called = false;
-        auto h = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>("text/hello.txt",
-                                                                 [&](std::shared_ptr<Engine::TextAsset>, Handle&) {
-                                                                     called = true;
-                                                                 });
+        int calls = 0;
+        bool gotAsset = true;
+        const Handle* calledWith = nullptr;
+        auto h = m.LoadAsync<std::shared_ptr<Engine::TextAsset>>(
+            "text/hello.txt", [&](std::shared_ptr<Engine::TextAsset> asset, Handle& handle) {
+                ++calls;
+                gotAsset = asset != nullptr;
+                calledWith = &handle;
+            });
         EXPECT_FALSE(h->IsDone());
         ASSERT_TRUE(Await(h));
         EXPECT_EQ(h->Error(), c.expected) << static_cast<int>(c.fault);
-        EXPECT_EQ(called, c.fault != Engine::AssetFault::Throw || true);
+        // A thrown package call has no operation yet, so the callback stays attached: every
+        // failure reaches it once, with the empty value and its own handle.
+        EXPECT_EQ(calls, 1) << static_cast<int>(c.fault);
+        EXPECT_FALSE(gotAsset) << static_cast<int>(c.fault);
+        EXPECT_EQ(calledWith, h.get()) << static_cast<int>(c.fault);
         h->Dispose();
     }
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "is Error."));

@@ -52,7 +52,9 @@ protected:
         server_.Push("/gacha/pull", script);
         auto r = std::make_shared<LoggedGachaPull>(&log_);
         r->onFinish += [this] { log_.push_back("finish"); };
-        r->onError += [this](std::optional<Ovani::ErrorStatus>) { log_.push_back("error"); };
+        r->onError += [this](std::optional<Ovani::ErrorStatus> status) {
+            log_.push_back("error " + (status ? std::to_string(static_cast<int32_t>(*status)) : std::string("none")));
+        };
         r->Send();
         return r;
     }
@@ -92,6 +94,31 @@ TEST_F(NotifyTest, CleanupDuringTheSecondRefetchFailsEverythingWaiting) {
     const std::vector<std::string> expected = {"start /user_item/list", "done /user_item/list", "start /user_charm/list"};
     EXPECT_EQ(log_, expected);  // no reply handling, no finish, no error handler
     EXPECT_EQ(server_.CountFor("/user_mission/list"), 0u);
+}
+
+// A refetch the server refuses leaves the user data short of what the reply changed: the request
+// that carried it fails with that status, and its later refetches are not sent.
+TEST_F(NotifyTest, ARefusedRefetchFailsTheCarryingRequest) {
+    OvaniTest::GameApiServer::Script refused;
+    refused.status = 2060;  // handed to the caller
+    server_.Push("/user_charm/list", refused);
+    auto r = SendCarrier();
+    ASSERT_TRUE(StepUntil([&] { return r->IsCompleted(); }));
+    EXPECT_FALSE(r->IsSucceeded());
+    const std::vector<std::string> expected = {"start /user_item/list", "done /user_item/list", "start /user_charm/list",
+                                               "error 2060"};
+    EXPECT_EQ(log_, expected);  // no reply handling, no finish
+    EXPECT_EQ(manager().pendingNotifyCount(), 0u);
+    loop().Run(5);
+    EXPECT_EQ(server_.CountFor("/user_mission/list"), 0u);
+    EXPECT_EQ(dialogs_->shown().size(), 0u);
+
+    // The queue goes on for the next request.
+    log_.clear();
+    auto next = SendCarrier();
+    ASSERT_TRUE(StepUntil([&] { return next->IsCompleted(); }));
+    EXPECT_TRUE(next->IsSucceeded());
+    EXPECT_EQ(log_.back(), "finish");
 }
 
 }  // namespace

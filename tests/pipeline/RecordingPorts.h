@@ -1,6 +1,6 @@
 #pragma once
 // Recording stand-ins of the pipeline's ports for the tests of every layer: the connection dialogs
-// (a test presses their buttons), the reboot (counted) and a fixed server clock.
+// (a test presses their buttons), the reboot (counted) and server clocks.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -90,6 +90,16 @@ public:
 
 private:
     uint64_t now_;
+};
+
+// A server clock that reads the test's own time (a field the test moves).
+class FunctionServerClock : public IServerClock {
+public:
+    explicit FunctionServerClock(std::function<uint64_t()> now) : now_(std::move(now)) {}
+    uint64_t UnixNow() const override { return now_(); }
+
+private:
+    std::function<uint64_t()> now_;
 };
 
 }  // namespace Ovani::Network

@@ -235,6 +235,7 @@ TEST_F(RequestTableTest, EmptyNameAndUndecodableRepliesFailInsteadOfSucceeding) 
         ASSERT_TRUE(StepUntil([&] { return r->IsCompleted(); }));
         EXPECT_FALSE(r->IsSucceeded());
         EXPECT_EQ(r->ResponseData.Time, 0u);
+        EXPECT_EQ(r->Status, std::nullopt) << "an unusable reply is no success";
     }
     EXPECT_EQ(dialogs_->shown().size(), 0u);
 }

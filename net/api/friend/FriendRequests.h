@@ -24,7 +24,7 @@ struct UserIdsBody : Framework::IPackable, Framework::IUnpackable<UserIdsBody> {
 struct UserCodeBody : Framework::IPackable, Framework::IUnpackable<UserCodeBody> {
     OVANI_PACKABLE(UserCodeBody, (1, uint64_t, UserCode))
 };
-// The list request sends an empty map rather than no body.
+// The list requests send an empty map rather than no body.
 struct EmptyBody {
     void Pack(Framework::MsgPackWriter& writer) const { writer.WriteMapHeader(0); }
 };
@@ -49,7 +49,7 @@ struct SearchResponse : Framework::IPackable, Framework::IUnpackable<SearchRespo
 };
 
 OVANI_API_REQUEST_HANDLED(FriendGetList, "/user_friend/list", EmptyBody, FriendsResponse)
-OVANI_API_REQUEST_HANDLED(FriendGetRequestList, "/user_friend/request_list", Ovani::Network::NoBody, RequestListResponse)
+OVANI_API_REQUEST_HANDLED(FriendGetRequestList, "/user_friend/request_list", EmptyBody, RequestListResponse)
 OVANI_API_REQUEST_HANDLED(FriendDelete, "/user_friend/delete", UserIdBody, FriendsResponse)
 OVANI_API_REQUEST_HANDLED(FriendRequest, "/user_friend/request", UserIdBody, SentRequestsResponse)
 OVANI_API_REQUEST_HANDLED(FriendDeleteRequest, "/user_friend/delete_request", UserIdBody, SentRequestsResponse)

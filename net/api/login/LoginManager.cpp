@@ -18,13 +18,13 @@ std::shared_ptr<Framework::Flow::ApiRequestFlow<User::UserAuthorizeRequest>> Log
 std::shared_ptr<Framework::Flow::ApiRequestFlow<User::UserSignUpRequest>> LoginManager::CreateSignUpFlow(
     OnComplete onComplete) {
     return MakeRequestFlow<User::UserSignUpRequest>(
-        [this](User::UserSignUpRequest& r) {
+        [](User::UserSignUpRequest& r) {
             const auto& user = UserDataManager::Instance();
             r.body.Name = user.TutorialUserName;
             r.body.UUID = user.UUID();
             r.body.Language = Ovani::Language::Ja;
             r.body.BinaryType = Ovani::BinaryType::Jp;
-            r.body.TutorialCardId = TutorialCardId;
+            r.body.TutorialCardId = user.tutorialGachaCardMasterId;
             r.body.InstallId = user.InstallID();
             r.body.InstallTime = user.InstalledAt();
         },

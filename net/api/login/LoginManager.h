@@ -20,14 +20,11 @@ public:
     bool InitializeUUID();
 
     std::shared_ptr<Framework::Flow::ApiRequestFlow<User::UserAuthorizeRequest>> CreateAuthorizeFlow(OnComplete onComplete);
-    // Sends the tutorial's name and card with the UUID and install record. The reply's UUID and
-    // user code are in the user data when onComplete runs; their save to the slot has started
-    // then (the request's `saved` task).
+    // Sends the tutorial's name and card (the user data's tutorialGachaCardMasterId) with the UUID
+    // and install record. The reply's UUID and user code are in the user data when onComplete
+    // runs; their save to the slot has started then (the request's `saved` task).
     std::shared_ptr<Framework::Flow::ApiRequestFlow<User::UserSignUpRequest>> CreateSignUpFlow(OnComplete onComplete);
     std::shared_ptr<Framework::Flow::ApiRequestFlow<User::UserSignInRequest>> CreateSignInFlow(OnComplete onComplete);
-
-    // The card the player chose in the tutorial gacha, sent with the sign-up.
-    uint32_t TutorialCardId = 0;
 };
 
 }  // namespace Ovani::Api::Login

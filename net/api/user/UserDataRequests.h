@@ -61,8 +61,8 @@ OVANI_USER_LIST_REQUEST(UserQuestGetList, "/user_quest/list", NoBody, std::vecto
 OVANI_USER_LIST_REQUEST(UserScenarioGetList, "/user_scenario/list", NoBody, std::vector<U::UserScenario>,
                         UserScenarios)
 
-OVANI_USER_LIST_REQUEST(UserCharmMaxGraded, "/user_charm/max_graded", NoBody, std::vector<std::string>,
-                        MaxGradedCharmIds)
+// Charm master ids.
+OVANI_USER_LIST_REQUEST(UserCharmMaxGraded, "/user_charm/max_graded", NoBody, std::vector<uint32_t>, MaxGradedCharmIds)
 OVANI_USER_LIST_REQUEST(UserStaminaGet, "/user_stamina/get", NoBody, std::shared_ptr<U::UserStamina>, UserStamina)
 
 struct UserGetResponse : Framework::IPackable, Framework::IUnpackable<UserGetResponse> {
@@ -79,7 +79,7 @@ OVANI_API_REQUEST_HANDLED(UserBoxGachaGetList, "/user_box_gacha/list", NoBody, U
 
 struct UserCardGetListResponse : Framework::IPackable, Framework::IUnpackable<UserCardGetListResponse> {
     OVANI_PACKABLE(UserCardGetListResponse, (1, std::vector<U::UserCard>, UserCards),
-                   (2, std::vector<std::string>, MaxGradedCardIds))
+                   (2, std::vector<uint32_t>, MaxGradedCardIds))  // card master ids
 };
 OVANI_API_REQUEST_HANDLED(UserCardGetList, "/user_card/list", NoBody, UserCardGetListResponse)
 

@@ -1,7 +1,6 @@
 #include "net/api/user/UserRequests.h"
 
 #include "data/user/UserDataManager.h"
-#include "engine/core/Debug.h"
 #include "pipeline/HttpConnectionManager.h"
 
 OVANI_PACKABLE_DEFINE(Ovani::Api::User::UserAuthorizeBody)
@@ -20,12 +19,12 @@ void UserAuthorizeRequest::ResponseCallback() {
     Network::HttpConnectionManager::Current().token = ResponseData.Token;
 }
 
+std::string UserSignUpRequest::UnusableReason() const {
+    if (ResponseData.UUID.empty() || ResponseData.UserCode == 0) return "the sign-up reply names no UUID or user code";
+    return {};
+}
+
 void UserSignUpRequest::ResponseCallback() {
-    if (ResponseData.UUID.empty() || ResponseData.UserCode == 0) {
-        Engine::Debug::LogError("[Http] アカウント作成の応答にUUIDかユーザーコードがありません");
-        saved = Engine::FromResult(false);
-        return;
-    }
     auto& user = UserDataManager::Instance();
     // One save for both fields, so the slot never holds a code without its UUID.
     user.SavedData().UUID = ResponseData.UUID;

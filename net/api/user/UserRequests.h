@@ -39,13 +39,15 @@ struct UserSignUpResponse : Framework::IPackable, Framework::IUnpackable<UserSig
 };
 OVANI_API_REQUEST(UserSignUp, "/user/sign_up", UserSignUpBody, UserSignUpResponse)
 // Saves the account the server made: its UUID and user code. A reply without a user code or
-// UUID saves nothing, since a half account could never sign in again.
+// UUID is unusable (the pipeline's error handling takes it, and nothing is saved): a half account
+// could never sign in again, and the new player must not go on without one.
 class UserSignUpRequest : public UserSignUpRequestBase {
 public:
-    // The save the reply started; empty until then, false when nothing was saved.
+    // The save the reply started; empty until then.
     std::optional<Engine::Task<bool>> saved;
 
 protected:
+    std::string UnusableReason() const override;
     void ResponseCallback() override;
 };
 

@@ -183,7 +183,7 @@ struct FakeBattle : Ovani::IBattleSuspend {
 };
 
 TEST_F(ApplicationManagerTest, PauseSavesOnlyARunningSinglePlayerBattle) {
-    ApplicationManager* m = Create();
+    Create();
     struct Case {
         bool hasBattle, ok, multi, saves;
     };
@@ -192,7 +192,7 @@ TEST_F(ApplicationManagerTest, PauseSavesOnlyARunningSinglePlayerBattle) {
         auto battle = std::make_shared<FakeBattle>();
         battle->ok = c.ok;
         battle->multi = c.multi;
-        m->battle = c.hasBattle ? battle : nullptr;
+        world_.Provide<Ovani::IBattleSuspend>(c.hasBattle ? battle : nullptr);
         world_.Get<Engine::SceneManager>().SendApplicationPause(true);
         world_.Get<Engine::SceneManager>().SendApplicationPause(false);
         EXPECT_EQ(battle->stacked, c.saves ? std::vector<ApplicationState>{ApplicationState::Pause}

@@ -9,6 +9,7 @@
 #include "app/links/SchemeController.h"
 #include "app/links/WebUrl.h"
 #include "app/ports/RoomFacts.h"
+#include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Notifications.h"
@@ -19,34 +20,38 @@ namespace {
 
 using namespace Ovani;
 
+using Utility::DeepLinkTrackTag;
+using Utility::SchemeMethodType;
+
 class LinksTest : public ::testing::Test {
 protected:
-    const PendingDeepLink& Pending() { return PendingDeepLinkStore::Current().link; }
+    Utility::UserDataManager& Pending() { return Utility::UserDataManager::Instance(); }
     Engine::World world;
     Engine::World::Scope scope{world};
 };
 
-TEST_F(LinksTest, FriendAndRoomLinksBecomeThePendingLink) {
+TEST_F(LinksTest, FriendAndRoomLinksBecomeTheUserDatasPendingLink) {
     Engine::LogCapture log;
     SchemeController::Initialize();
     SchemeController::Initialize();
     EXPECT_TRUE(log.Contains("SchemeController.Initialize. True")) << "a second pass only logs";
 
     Framework::DeepLinkManager::OnDeepLinkActivated(
-        "ovani://app/friend?usercode=ab12cd&_tr=2&af_dp=ovani%3A%2F%2Fapp%2Ffriend%3Fusercode%3Dab12cd");
-    EXPECT_EQ(Pending().type, SchemeMethodType::Friend);
-    EXPECT_EQ(Pending().userCode, "ab12cd");
-    EXPECT_EQ(Pending().address, "ovani://app/friend?usercode=ab12cd") << "the decoded inner link";
-    EXPECT_EQ(Pending().trackTag, DeepLinkTrackTag::Line);
+        "ovani://app/friend?usercode=4412&_tr=2&af_dp=ovani%3A%2F%2Fapp%2Ffriend%3Fusercode%3D4412");
+    EXPECT_EQ(Pending().schemeType, SchemeMethodType::Friend);
+    EXPECT_EQ(Pending().schemeParamUserCode, 4412u);
+    EXPECT_EQ(Pending().schemeURI, "ovani://app/friend?usercode=4412") << "the decoded inner link";
+    EXPECT_EQ(Pending().schemeTrackTag, DeepLinkTrackTag::Line);
 
-    Framework::DeepLinkManager::OnDeepLinkActivated("ovani://app/room?roomid=778899&_tr=x1");
-    EXPECT_EQ(Pending().type, SchemeMethodType::Room);
-    EXPECT_EQ(Pending().roomId, "778899");
-    EXPECT_TRUE(Pending().userCode.empty()) << "the earlier link is cleared";
-    EXPECT_EQ(Pending().trackTag, DeepLinkTrackTag::Unknown) << "a tag that is no number";
+    Framework::DeepLinkManager::OnDeepLinkActivated("ovani://app/room?roomid=r-778899&_tr=x1");
+    EXPECT_EQ(Pending().schemeType, SchemeMethodType::Room);
+    EXPECT_EQ(Pending().schemeParamRoomId, "r-778899");
+    EXPECT_EQ(Pending().schemeURI, "ovani://app/room?roomid=r-778899&_tr=x1");
+    EXPECT_FALSE(Pending().schemeParamUserCode.has_value()) << "the earlier link is cleared";
+    EXPECT_EQ(Pending().schemeTrackTag, DeepLinkTrackTag::Unknown) << "a tag that is no number";
 
     Framework::DeepLinkManager::OnDeepLinkActivated("ovani://app/room?roomid=1&_tr=42");
-    EXPECT_EQ(static_cast<int>(Pending().trackTag), 42) << "any integer is kept";
+    EXPECT_EQ(static_cast<int>(Pending().schemeTrackTag), 42) << "any integer is kept";
 }
 
 TEST_F(LinksTest, LinksWithoutAValidIdOrWithAForeignForwardStoreNothingOfIt) {
@@ -54,16 +59,22 @@ TEST_F(LinksTest, LinksWithoutAValidIdOrWithAForeignForwardStoreNothingOfIt) {
     Framework::DeepLinkManager::OnDeepLinkActivated("ovani://app/room?roomid=55");
     Engine::LogCapture log;
     for (const char* url : {"ovani://app/friend?_tr=1", "ovani://app/friend?usercode=a%2Fb",
-                            "ovani://app/friend?usercode=<script>", "ovani://app/room?roomid="}) {
+                            "ovani://app/friend?usercode=<script>", "ovani://app/friend?usercode=12ab",
+                            "ovani://app/friend?usercode=-5", "ovani://app/friend?usercode=0",
+                            "ovani://app/friend?usercode=18446744073709551616", "ovani://app/room?roomid=",
+                            "ovani://app/room?roomid=a/b"}) {
         Framework::DeepLinkManager::OnDeepLinkActivated(url);
-        EXPECT_EQ(Pending().roomId, "55") << url;
+        EXPECT_EQ(Pending().schemeType, SchemeMethodType::Room) << url;
+        EXPECT_EQ(Pending().schemeParamRoomId, "55") << url;
     }
     EXPECT_FALSE(log.Contains(Engine::LogType::Warning, "<script>")) << "link values stay out of warnings";
 
+    Framework::DeepLinkManager::OnDeepLinkActivated("ovani://app/friend?usercode=18446744073709551615");
+    EXPECT_EQ(Pending().schemeParamUserCode, 18446744073709551615u) << "the largest code";
     Framework::DeepLinkManager::OnDeepLinkActivated(
-        "ovani://app/friend?usercode=zz9&af_dp=https%3A%2F%2Fevil.example%2Fpage");
-    EXPECT_EQ(Pending().userCode, "zz9");
-    EXPECT_EQ(Pending().address, "ovani://app/friend?usercode=zz9&af_dp=https%3A%2F%2Fevil.example%2Fpage")
+        "ovani://app/friend?usercode=99&af_dp=https%3A%2F%2Fevil.example%2Fpage");
+    EXPECT_EQ(Pending().schemeParamUserCode, 99u);
+    EXPECT_EQ(Pending().schemeURI, "ovani://app/friend?usercode=99&af_dp=https%3A%2F%2Fevil.example%2Fpage")
         << "a forward to somewhere else is not kept";
 }
 

@@ -149,7 +149,7 @@ TEST_F(NewUserTest, CachedTablesThatDoNotParseStopTheSetUp) {
 }
 
 TEST_F(NewUserTest, SecondVisitCreatesTheAccountWithoutScreens) {
-    Ovani::Api::Login::LoginManager::Instance().TutorialCardId = 1002;
+    Ovani::Utility::UserDataManager::Instance().tutorialGachaCardMasterId = 1002;
     user().TutorialUserName = "ボール";
     MakeScene(FakeServices(false));
     ASSERT_TRUE(FramesUntil([&] { return Logged("ChangeToOutGame"); }));
@@ -176,7 +176,7 @@ TEST_F(NewUserTest, FailedAccountRequestShowsTheDialogAndRebootsToTheTitle) {
     for (const Case c : {Case{"/user/sign_up", 1}, Case{"/system/time", 4}, Case{"/user_mission/list", 10}}) {
         SCOPED_TRACE(c.path);
         log_.clear();
-        Ovani::Api::Login::LoginManager::Instance().TutorialCardId = 1002;
+        Ovani::Utility::UserDataManager::Instance().tutorialGachaCardMasterId = 1002;
         OvaniTest::GameApiServer::Script script;
         script.status = 2060;
         server_.Push(c.path, script);

@@ -148,7 +148,7 @@ TEST_F(NewUserScreensTest, PlayerTapsFromNameEntryThroughDownloadAndSkippedMovie
     Engine::DestroyImmediate(ui_->sceneObject());
     Engine::DestroyImmediate(scene_->sceneObject());
     clock_->set_delta(0.0);
-    Ovani::Api::Login::LoginManager::Instance().TutorialCardId = 1002;
+    Ovani::Utility::UserDataManager::Instance().tutorialGachaCardMasterId = 1002;
     log_.clear();
     MakeScene(FakeServices(false));
     ASSERT_TRUE(FramesUntil([&] { return Logged("ChangeToOutGame"); }));
@@ -327,7 +327,7 @@ TEST_F(NewUserTest, SceneLoadsWithItsScreensOnlyOnTheFirstVisit) {
         return ui && ui->nameInputDialog->IsShown();
     }));
 
-    Ovani::Api::Login::LoginManager::Instance().TutorialCardId = 1002;
+    Ovani::Utility::UserDataManager::Instance().tutorialGachaCardMasterId = 1002;
     log_.clear();
     scenes.LoadScene("InitializeUserScene");
     ASSERT_TRUE(FramesUntil([&] { return Logged("ChangeToOutGame"); }));

@@ -32,20 +32,23 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Transports, SoundContentTest, ::testing::Values(ContentKind::File, ContentKind::Http),
                          content_test::ContentKindName);
 
-TEST_P(SoundContentTest, WrongCrcIsAnErrorKeepsTheOldCrcAndAFixedCatalogueReachesReady) {
+TEST_P(SoundContentTest, AFileThatFailsItsCrcIsDroppedAndFetchedAgainWhenTheOldCrcComesBack) {
     const Catalog good = Catalog::FromJson(ReadFile(fixtures_ / "server/SoundAssets.json"));
-    // On the device: an old copy of se_extra.acb, the current bgm_main.awb, and a file the
-    // server no longer lists.
+    const uint32_t goodExtraCrc = good.assets[2].crc;
+    // On the device: the current se_extra.acb, the current bgm_main.awb, and a file the server no
+    // longer lists.
     WriteFile(SoundFolder() / "LocalSoundAssets.json",
-              R"({"assets":[{"filename":"se_extra.acb","size":49,"crc":111},)"
+              R"({"assets":[{"filename":"se_extra.acb","size":49,"crc":)" + std::to_string(goodExtraCrc) + R"(},)"
               R"({"filename":"bgm_main.awb","size":19,"crc":)" + std::to_string(good.assets[1].crc) + R"(},)"
               R"({"filename":"gone.acb","size":3,"crc":5}],"crc":7})");
+    WriteFile(SoundFolder() / "se_extra.acb", ReadFile(fixtures_ / "server/se_extra.acb"));
     WriteFile(SoundFolder() / "gone.acb", "old");
     WriteFile(SoundFolder() / "bgm_main.awb", ReadFile(fixtures_ / "server/bgm_main.awb"));
 
     assets_->Initialize(false);
     EXPECT_EQ(assets_->status(), Status::DownloadCatalogReady);
     Engine::LogCapture log;
+    // A new se_extra.acb is listed, and what arrives does not match it.
     assets_->DownloadCatalog(base() + "server-bad/");
     ASSERT_TRUE(Reach(Status::DownloadAssetsReady));
     EXPECT_FALSE(std::filesystem::exists(SoundFolder() / "gone.acb"));
@@ -54,17 +57,21 @@ TEST_P(SoundContentTest, WrongCrcIsAnErrorKeepsTheOldCrcAndAFixedCatalogueReache
     assets_->DownloadAssets();
     ASSERT_TRUE(Reach(Status::Error));
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Sound] CRCが一致しません filename: se_extra.acb"));
-    EXPECT_EQ(LocalCrc("se_extra.acb"), 111u) << "the failed file keeps its old entry";
+    EXPECT_FALSE(std::filesystem::exists(SoundFolder() / "se_extra.acb")) << "the file that failed is deleted";
+    EXPECT_EQ(LocalCrc("se_extra.acb"), 0xFFFFFFFFu) << "and no longer listed";
     EXPECT_EQ(LocalCrc("bgm_main.acb"), good.assets[0].crc);
     EXPECT_EQ(LocalCrc("gone.acb"), 0xFFFFFFFFu);
 
+    // The server lists the old CRC again: the file is fetched again, not taken as current.
     assets_->Cleanup();
     EXPECT_EQ(assets_->status(), Status::DownloadCatalogReady);
     assets_->DownloadCatalog(base() + "server/");
-    StepUntil([&] { return assets_->status() != Status::DownloadCatalog; });
-    if (assets_->status() == Status::DownloadAssetsReady) assets_->DownloadAssets();
+    ASSERT_TRUE(Reach(Status::DownloadAssetsReady));
+    EXPECT_EQ(assets_->TotalDownloadSize, 49) << "se_extra.acb again (and the size-0 movie if it was not reached)";
+    assets_->DownloadAssets();
     ASSERT_TRUE(Reach(Status::LoadResidentAssetsReady));
-    EXPECT_EQ(LocalCrc("se_extra.acb"), good.assets[2].crc);
+    EXPECT_EQ(LocalCrc("se_extra.acb"), goodExtraCrc);
+    EXPECT_EQ(ReadFile(SoundFolder() / "se_extra.acb"), ReadFile(fixtures_ / "server/se_extra.acb"));
     EXPECT_EQ(LocalCrc("movie/opening.usm"), 0u);
     EXPECT_TRUE(std::filesystem::exists(SoundFolder() / "movie/opening.usm")) << "listed with size 0, still fetched";
     EXPECT_FALSE(std::filesystem::exists(SoundFolder() / "LocalSoundAssets.json.tmp"));
@@ -84,6 +91,58 @@ TEST_P(SoundContentTest, WrongCrcIsAnErrorKeepsTheOldCrcAndAFixedCatalogueReache
     assets_->DownloadCatalog(base() + "server/");
     ASSERT_TRUE(Reach(Status::LoadResidentAssetsReady));
     EXPECT_EQ(assets_->TotalDownloadSize, 0);
+}
+
+TEST_P(SoundContentTest, AFailedDownloadLeavesNoneOfTheFilesItWasFetchingListed) {
+    // Both sheets are on the device in an older version (the wave bank is current); the new
+    // bgm_main.acb fails to arrive while se_extra.acb is still on its way or done.
+    const Catalog good = Catalog::FromJson(ReadFile(fixtures_ / "server/SoundAssets.json"));
+    WriteFile(SoundFolder() / "LocalSoundAssets.json",
+              R"({"assets":[{"filename":"bgm_main.acb","size":190,"crc":1},{"filename":"bgm_main.awb","size":19,"crc":)" +
+                  std::to_string(good.assets[1].crc) + R"(},{"filename":"se_extra.acb","size":49,"crc":2}],"crc":7})");
+    WriteFile(SoundFolder() / "bgm_main.awb", ReadFile(fixtures_ / "server/bgm_main.awb"));
+    WriteFile(SoundFolder() / "bgm_main.acb", "old");
+    WriteFile(SoundFolder() / "se_extra.acb", "old");
+    SetStatus("server/bgm_main.acb", 500);
+    assets_->Initialize(false);
+    assets_->DownloadCatalog(base() + "server/");
+    ASSERT_TRUE(Reach(Status::DownloadAssetsReady));
+    Engine::LogCapture log;
+    assets_->DownloadAssets();
+    ASSERT_TRUE(Reach(Status::Error));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "[Sound] ダウンロードに失敗しました filename: bgm_main.acb"));
+    EXPECT_FALSE(std::filesystem::exists(SoundFolder() / "bgm_main.acb"));
+    EXPECT_EQ(LocalCrc("bgm_main.acb"), 0xFFFFFFFFu) << "the old entry would name a file that is gone";
+    const uint32_t extra = LocalCrc("se_extra.acb");
+    EXPECT_NE(extra, 2u) << "se_extra.acb is either checked and current or dropped, never its old entry";
+    if (extra != 0xFFFFFFFFu) {
+        EXPECT_EQ(ReadFile(SoundFolder() / "se_extra.acb"), ReadFile(fixtures_ / "server/se_extra.acb"));
+    }
+}
+
+TEST_P(SoundContentTest, ADownloadCutShortLeavesNoEntryForTheFileItReplaced) {
+    // se_extra.acb is current on the device; the server lists a new one, the run is cut short
+    // before it arrives, and then the server goes back to the old one.
+    const Catalog good = Catalog::FromJson(ReadFile(fixtures_ / "server/SoundAssets.json"));
+    const uint32_t goodExtraCrc = good.assets[2].crc;
+    WriteFile(SoundFolder() / "LocalSoundAssets.json",
+              R"({"assets":[{"filename":"se_extra.acb","size":49,"crc":)" + std::to_string(goodExtraCrc) + R"(}],"crc":7})");
+    WriteFile(SoundFolder() / "se_extra.acb", ReadFile(fixtures_ / "server/se_extra.acb"));
+    assets_->Initialize(false);
+    assets_->DownloadCatalog(base() + "server-bad/");
+    ASSERT_TRUE(Reach(Status::DownloadAssetsReady));
+    assets_->DownloadAssets();
+    EXPECT_EQ(LocalCrc("se_extra.acb"), 0xFFFFFFFFu) << "the stored catalogue drops it before its file goes";
+    assets_->Cleanup();
+    // What a kill in the middle of the write leaves behind.
+    WriteFile(SoundFolder() / "se_extra.acb", "half");
+
+    assets_->DownloadCatalog(base() + "server/");
+    ASSERT_TRUE(Reach(Status::DownloadAssetsReady));
+    assets_->DownloadAssets();
+    ASSERT_TRUE(Reach(Status::LoadResidentAssetsReady));
+    EXPECT_EQ(LocalCrc("se_extra.acb"), goodExtraCrc);
+    EXPECT_EQ(ReadFile(SoundFolder() / "se_extra.acb"), ReadFile(fixtures_ / "server/se_extra.acb"));
 }
 
 TEST_F(SoundAssetManagerTest, LocalCatalogueIsCompactInKeyOrderAndReadsBack) {

@@ -39,8 +39,8 @@ protected:
         Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
         Ovani::Utility::SaveDataManager::Instance().Load();
         auto& user = Ovani::Utility::UserDataManager::Instance();
-        user.SetTimeSource([] { return uint32_t(1000); });
-        user.SetMasterSource(&stub_);
+        world_.Provide<Ovani::Network::IServerClock>(std::make_shared<Ovani::Network::FixedServerClock>(1000));
+        world_.ProvideUnowned<Ovani::Utility::IUserDataMasterSource>(&stub_);
         EXPECT_TRUE(Await(user.SetAndSaveUUID("3f0b8e2c-1d4a-4c55-9a61-0e2d7b9c4a10")));
         EXPECT_TRUE(Await(user.SetAndSaveUserCode(42)));
         EXPECT_TRUE(Await(user.InitInstallId()));

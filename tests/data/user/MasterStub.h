@@ -12,7 +12,7 @@ public:
     std::vector<Ovani::Utility::PlayerRankRow> ranks = {
         {1, 0, 10, 20}, {2, 100, 12, 22}, {3, 300, 14, 25}, {4, 700, 16, 27}, {5, 1500, 20, 30}};
     std::map<std::string, std::string, std::less<>> constants = {{"gift_receiving_period", "30"}};
-    std::map<uint64_t, Ovani::Utility::MissionType> missions;
+    std::map<uint64_t, Ovani::Master::Mission> missions;
     std::map<uint32_t, std::vector<uint32_t>> kizunaRewards;
     std::map<uint32_t, Ovani::Utility::SpecialBoxRow> specialBoxes;
     std::map<uint32_t, Ovani::Utility::LoginBonusType> loginBonusTypes;
@@ -37,10 +37,17 @@ public:
         if (it == constants.end()) return std::nullopt;
         return it->second;
     }
-    std::optional<Ovani::Utility::MissionType> GetMissionType(uint64_t id) const override {
+    std::optional<Ovani::Master::Mission> GetMission(uint64_t id) const override {
         auto it = missions.find(id);
         if (it == missions.end()) return std::nullopt;
         return it->second;
+    }
+    // A mission row of the type with the rest at its defaults.
+    void AddMission(uint32_t id, Ovani::Utility::MissionType type) {
+        Ovani::Master::Mission m;
+        m.Id = id;
+        m.MissionType = type;
+        missions[id] = m;
     }
     std::vector<uint32_t> GetKizunaRewardPoints(uint32_t season) const override {
         auto it = kizunaRewards.find(season);

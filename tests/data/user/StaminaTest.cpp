@@ -1,8 +1,10 @@
 // Stamina over the recovery clock: one point per 180 s up to the rank's maximum, overflow on top,
-// a clock behind the record counted as no time, callbacks only on change.
+// a clock behind the record counted as no time, callbacks only on change, the stamina-full time
+// handed on at each recount.
 #include <gtest/gtest.h>
 
 #include "UserDataFixture.h"
+#include "data/ports/StaminaRecoverTimeSink.h"
 
 using namespace Ovani::Utility;
 using Seconds = std::chrono::seconds;
@@ -10,6 +12,11 @@ using Seconds = std::chrono::seconds;
 namespace {
 
 class StaminaTest : public user_test::UserDataTest {};
+
+struct RecordingSink : IStaminaRecoverTimeSink {
+    std::vector<uint32_t> times;
+    void SetStaminaRecoverTime(uint32_t unixSeconds) override { times.push_back(unixSeconds); }
+};
 
 struct Calls {
     std::vector<uint32_t> stamina;
@@ -22,6 +29,8 @@ struct Calls {
 TEST_F(StaminaTest, ValuesCallbacksAndNotificationTimeOverTheClock) {
     user_test::UserSession s(root_);
     auto& u = s.user();
+    auto sink = std::make_shared<RecordingSink>();
+    s.client.world().Provide<IStaminaRecoverTimeSink>(sink);
     Calls calls;
     u.AddOnChangeCurrentStaminaAction([&](uint32_t v) { calls.stamina.push_back(v); });
     u.AddOnChangeNextStaminaRecoverTimeSpanAction([&](Seconds v) { calls.next.push_back(v.count()); });
@@ -32,6 +41,7 @@ TEST_F(StaminaTest, ValuesCallbacksAndNotificationTimeOverTheClock) {
     record.RecoverStartAt = start;
     u.InitializeStamina(record, start - 5);  // rank 1 at no experience: maximum 20, full after 3600 s
     ASSERT_EQ(u.MaxStamina(), 20u);
+    EXPECT_EQ(sink->times, (std::vector<uint32_t>{start + 3600})) << "the notification's time goes to the app";
 
     struct Row {
         int64_t elapsed;
@@ -70,6 +80,7 @@ TEST_F(StaminaTest, ValuesCallbacksAndNotificationTimeOverTheClock) {
     EXPECT_EQ(u.CurrentStamina(), 27u);
     EXPECT_EQ(u.NextStaminaRecoverTimeSpan().count(), 0);
     EXPECT_EQ(u.StaminaRecoverNotificationTime(), 0u);
+    EXPECT_EQ(sink->times.back(), 0u);
     EXPECT_EQ(calls.stamina, (std::vector<uint32_t>{27}));
 }
 

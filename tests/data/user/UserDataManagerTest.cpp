@@ -43,7 +43,7 @@ OvaniTest::Bytes SignInReply() {
         "10": [{"3": 70, "4": 1}],
         "11": {"1": 1699999000, "2": 0},
         "17": [{"3": 5, "4": 0, "5": 2}, {"3": 5, "4": 0, "5": 1}, {"3": 5, "4": 9, "5": 4}],
-        "18": ["c1"],
+        "18": [1001],
         "99": "a key this client does not know"
     }, False)])PY");
     return items.at(0);
@@ -203,7 +203,7 @@ TEST_F(UserDataManagerTest, TheSignInReplyFillsRecordsValuesAndCallbacks) {
     EXPECT_EQ(u.GetShopTradeCount(5, 0), 3u);
     EXPECT_EQ(u.GetShopTradeCount(5, 9), 4u);
     EXPECT_EQ(u.GetShopTradeCount(6, 0), 0u);
-    EXPECT_EQ(u.MaxGradeCardIds(), (std::vector<std::string>{"c1"}));
+    EXPECT_EQ(u.MaxGradeCardIds(), (std::vector<uint32_t>{1001})) << "card master ids";
     EXPECT_TRUE(u.IsFirstVisitHomeAfterSignIn);
     EXPECT_EQ(u.KizunaSeasonId(), UserDataManager::kDefaultKizunaSeasonId);
 
@@ -259,6 +259,9 @@ TEST_F(UserDataManagerTest, PresentsMissionsBondsAndSpecialBox) {
         present("same-b", s.now - 100, PresentBoxState::Unreceived),
         present("future", s.now + 1, PresentBoxState::Unreceived),
         present("got", s.now - 9, PresentBoxState::Received, s.now - 1),
+        present("got-first", s.now - 50, PresentBoxState::Received, s.now - 30 * day),  // last second
+        present("got-long-ago", s.now - 40 * day, PresentBoxState::Received, s.now - 30 * day - 1),
+        present("got-ahead", s.now - 5, PresentBoxState::Received, s.now + 1),
     };
     int count = -1;
     u.AddOnChangePresentBoxBatchAction([&](int n) { count = n; });
@@ -270,7 +273,11 @@ TEST_F(UserDataManagerTest, PresentsMissionsBondsAndSpecialBox) {
     };
     EXPECT_EQ(ids(u.GetPresentBoxList()), (std::vector<std::string>{"new", "same-a", "same-b", "old"}));
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(ids(u.GetReceivedPresentBoxList()), (std::vector<std::string>{"got"}));
+    EXPECT_EQ(ids(u.GetReceivedPresentBoxList()), (std::vector<std::string>{"got", "got-first"}))
+        << "received ones stay for the period after their receipt";
+    EXPECT_EQ(ids(u.GetALLPresentBoxList()),
+              (std::vector<std::string>{"new", "same-a", "same-b", "old", "got", "got-first"}))
+        << "the two windowed lists, receivable first";
 
     // A bad receiving period: logged once, read as 0 days, no throw.
     {
@@ -282,7 +289,10 @@ TEST_F(UserDataManagerTest, PresentsMissionsBondsAndSpecialBox) {
     }
 
     // Missions: Challenge + Weekly achieved; the callback only when the count changes.
-    s.master.missions = {{1, MissionType::Challenge}, {2, MissionType::Weekly}, {3, MissionType::Event}, {4, MissionType::Weekly}};
+    s.master.AddMission(1, MissionType::Challenge);
+    s.master.AddMission(2, MissionType::Weekly);
+    s.master.AddMission(3, MissionType::Event);
+    s.master.AddMission(4, MissionType::Weekly);
     std::vector<int> announced;
     u.AddOnChangeAchievedMissionCount([&](int n) { announced.push_back(n); });
     auto mission = [](uint64_t id, MissionState st) {
@@ -316,6 +326,13 @@ TEST_F(UserDataManagerTest, PresentsMissionsBondsAndSpecialBox) {
     EXPECT_EQ(kizuna, (std::vector<std::tuple<int, int, bool, bool>>{
                           {210, 0, true, false}, {210, 2, true, false}, {0, 2, false, true}}));
     EXPECT_EQ(u.KizunaSeasonId(), 202101u);
+    {
+        // A season without reward rows shows nothing, not even the rental rewards waiting.
+        int view = -1, rental = -1;
+        bool unreceived = true, complete = true;
+        EXPECT_FALSE(u.TryGetKizunaInfo(202102, view, rental, unreceived, complete));
+        EXPECT_EQ((std::tuple{view, rental, unreceived, complete}), (std::tuple{0, 0, false, false}));
+    }
 
     // Special box: more points than needed leave 0 to go; a box needing none has ratio 0.
     s.master.specialBoxes = {{1, {500, 11, "金の箱"}}, {2, {0, 12, "空"}}};

@@ -16,6 +16,7 @@
 #include "engine/core/Debug.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Engine {
 namespace {
@@ -244,6 +245,30 @@ TEST_F(PlayerPrefsTest, ApplicationFoldersAndHooks) {
     app.SetFocus(false);
     app.SetFocus(true);
     EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+}
+
+// Records the host's events as the components hear them.
+class HostEvents : public Component {
+public:
+    std::vector<std::string> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
+    void OnApplicationQuit() override { seen.push_back("quit"); }
+};
+
+TEST_F(PlayerPrefsTest, TheHostsPauseFocusAndQuitReachTheComponents) {
+    auto device = Device();
+    World::Scope scope(*device);
+    auto* events = SceneObject::Create("Host")->AddComponent<HostEvents>();
+    ApplicationState& app = device->Get<ApplicationState>();
+    app.SetPaused(true);
+    app.SetPaused(true);  // no change, no hook
+    app.SetPaused(false);
+    app.SetFocus(false);
+    app.SetFocus(true);
+    Application::Quit();
+    Application::Quit();
+    EXPECT_EQ(events->seen, (std::vector<std::string>{"pause", "resume", "blur", "focus", "quit"}));
 }
 
 }  // namespace

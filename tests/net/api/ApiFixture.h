@@ -1,7 +1,7 @@
 #pragma once
-// A client with its save over a temporary device root, the user data's master stub and clock,
-// and the game API pipeline talking to the stand-in over loopback; the frame clock stands still
-// unless a test moves it.
+// A client with its save over a temporary device root, the user data's master stub, one server
+// clock for the pipeline and the user data, and the game API pipeline talking to the stand-in over
+// loopback; the frame clock stands still unless a test moves it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,14 +50,14 @@ protected:
         Ovani::Utility::FileUtil::Initialize();
         Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
         Ovani::Utility::SaveDataManager::Instance().Load();
-        user().SetTimeSource([this] { return now_; });
-        user().SetMasterSource(&master_);
         auto& m = manager();
         m.settings().apiBaseUrl = server_.baseUrl();
         auto& world = client_.world();
         world.Provide<Ovani::Network::IConnectionDialogs>(dialogs_);
         world.Provide<Ovani::Network::IRebootService>(reboot_);
-        world.Provide<Ovani::Network::IServerClock>(std::make_shared<Ovani::Network::FixedServerClock>(1767225600));
+        world.Provide<Ovani::Network::IServerClock>(
+            std::make_shared<Ovani::Network::FunctionServerClock>([this] { return uint64_t{now_}; }));
+        world.ProvideUnowned<Ovani::Utility::IUserDataMasterSource>(&master_);
     }
     ~ApiTest() override { manager().Cleanup(); }
 

@@ -136,7 +136,7 @@ TEST_F(CatalogueTest, EachRequestSendsItsKeyMapAndAppliesItsReply) {
          }},
         {"/user_card/list", Send<UserCardGetListRequest>(), "", [](auto& u, auto&) {
              EXPECT_EQ(u.UserCards().size(), 2u);
-             EXPECT_EQ(u.MaxGradeCardIds(), (std::vector<std::string>{"C-2"}));
+             EXPECT_EQ(u.MaxGradeCardIds(), (std::vector<uint32_t>{1003})) << "card master ids";
          }},
         {"/user_mission/receive", Send<UserMissionReceiveRequest>([](auto& r) { r.body.MissionIds = {11, 12}; }),
          "{str:1:[int:11,int:12]}", NoEffect},
@@ -161,7 +161,7 @@ TEST_F(CatalogueTest, EachRequestSendsItsKeyMapAndAppliesItsReply) {
          "{str:1:int:7}", NoEffect},
         {"/user_friend/list", Send<FriendGetListRequest>(), "{}",
          [](auto& u, auto&) { ASSERT_EQ(u.FriendInfoList().size(), 1u); EXPECT_EQ(u.FriendInfoList()[0].Name, "フレンド"); }},
-        {"/user_friend/request_list", Send<FriendGetRequestListRequest>(), "", [](auto& u, auto&) {
+        {"/user_friend/request_list", Send<FriendGetRequestListRequest>(), "{}", [](auto& u, auto&) {
              EXPECT_EQ(u.SendRequestFriendInfos().size(), 1u);
              EXPECT_EQ(u.ReceivedRequestFriendInfos().size(), 2u);
          }},

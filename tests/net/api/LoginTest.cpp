@@ -1,5 +1,5 @@
 // Sign-up through the login flow: the body the server sees, what is saved, and a reply that would
-// leave a half account.
+// leave a half account (refused as unusable).
 #include <gtest/gtest.h>
 
 #include "ApiFixture.h"
@@ -35,7 +35,7 @@ TEST_F(LoginTest, SignUpSendsTheTutorialRecordAndSavesTheAccount) {
     EXPECT_FALSE(LoginManager::Instance().InitializeUUID());  // one UUID per device
     const std::string uuid = user().UUID();
     user().TutorialUserName = "ボール";
-    LoginManager::Instance().TutorialCardId = 1002;
+    user().tutorialGachaCardMasterId = 1002;  // the tutorial gacha's card
 
     std::optional<bool> result;
     auto flow = LoginManager::Instance().CreateSignUpFlow([&](bool ok) { result = ok; });
@@ -60,22 +60,69 @@ TEST_F(LoginTest, SignUpSendsTheTutorialRecordAndSavesTheAccount) {
     EXPECT_EQ(Ovani::Utility::UserDataManager::Instance().UUID(), "5b0f6c1e-8a47-4d2b-9e3f-1c2d3e4f5a6b");
 }
 
-TEST_F(LoginTest, SignUpReplyWithoutUserCodeSavesNothing) {
+TEST_F(LoginTest, ASignUpReplyWithoutUuidOrUserCodeIsUnusableAndSavesNothing) {
     LoginManager::Instance().InitializeUUID();
     const std::string uuid = user().UUID();
-    Framework::MsgPackWriter w;
-    w.WriteMapHeader(1);
-    w.Write(std::string_view("1"));
-    w.Write(std::string_view("other-uuid"));
-    OvaniTest::GameApiServer::Script script;
-    script.data = w.ToArray();
-    server_.Push("/user/sign_up", script);
+    struct Case {
+        const char* name;
+        std::optional<std::string> uuid;
+        std::optional<uint64_t> userCode;
+    } cases[] = {{"no user code", "5b0f6c1e-8a47-4d2b-9e3f-1c2d3e4f5a6b", std::nullopt},
+                 {"no UUID", std::nullopt, 120034567},
+                 {"a zero user code", "5b0f6c1e-8a47-4d2b-9e3f-1c2d3e4f5a6b", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Framework::MsgPackWriter w;
+        w.WriteMapHeader((c.uuid ? 1 : 0) + (c.userCode ? 1 : 0));
+        if (c.uuid) {
+            w.Write(std::string_view("1"));
+            w.Write(std::string_view(*c.uuid));
+        }
+        if (c.userCode) {
+            w.Write(std::string_view("2"));
+            w.Write(*c.userCode);
+        }
+        OvaniTest::GameApiServer::Script script;
+        script.data = w.ToArray();
+        server_.Push("/user/sign_up", script);
+        const size_t shown = dialogs_->shown().size();
 
-    std::optional<bool> result;
-    RunFlow(result, LoginManager::Instance().CreateSignUpFlow([&](bool ok) { result = ok; }));
-    ASSERT_TRUE(result.has_value());
-    EXPECT_FALSE(user().IsSignupComplete());
-    EXPECT_EQ(user().UUID(), uuid);
+        std::optional<bool> result;
+        KORVA::Sequence::Flow::FlowQueueSystem queue(1, 1);
+        queue.RegisterFlow(0, LoginManager::Instance().CreateSignUpFlow([&](bool ok) { result = ok; }));
+        queue.RunFlow(0);
+        auto step = [&] {
+            queue.Execute();
+            return result.has_value() || dialogs_->shown().size() > shown;
+        };
+        ASSERT_TRUE(client_.StepUntil(step));
+        // The new player does not go on: the pipeline asks whether to retry, and nothing is saved.
+        EXPECT_FALSE(result.has_value());
+        ASSERT_EQ(dialogs_->shown().size(), shown + 1);
+        EXPECT_EQ(dialogs_->shown().back().kind, Ovani::Network::RecordingConnectionDialogs::Kind::Retry);
+        EXPECT_FALSE(user().IsSignupComplete());
+        EXPECT_EQ(user().UUID(), uuid);
+
+        // A resend is the same request to the server, which answers it as before; the player's
+        // way out is the reboot.
+        ASSERT_TRUE(dialogs_->PressOk(Ovani::Network::RecordingConnectionDialogs::Kind::Retry));
+        ASSERT_TRUE(client_.StepUntil([&] {
+            queue.Execute();
+            return dialogs_->shown().size() > shown + 1;
+        }));
+        EXPECT_FALSE(user().IsSignupComplete());
+        const int reboots = reboot_->reboots;
+        ASSERT_TRUE(dialogs_->PressCancel());
+        EXPECT_EQ(reboot_->reboots, reboots + 1);
+        manager().Cleanup();
+        ASSERT_TRUE(client_.StepUntil([&] {
+            queue.Execute();
+            return result.has_value();
+        }));
+        EXPECT_EQ(result, false);
+        EXPECT_FALSE(user().IsSignupComplete());
+        EXPECT_EQ(user().UUID(), uuid);
+    }
 }
 
 TEST_F(LoginTest, RefusedAuthorisationKeepsNoTokenAndReportsFailure) {

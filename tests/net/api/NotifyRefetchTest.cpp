@@ -33,7 +33,7 @@ TEST_F(ApiTest, EveryNotifyRefetchesItsListIntoTheUserData) {
     ASSERT_NE(user().PlayerUserProfile(), nullptr);
     EXPECT_EQ(user().PlayerUserProfile()->ProfileTitleId, 6u);
     EXPECT_EQ(user().UserItems().size(), 2u);
-    EXPECT_EQ(user().MaxGradeCardIds(), (std::vector<std::string>{"C-2"}));
+    EXPECT_EQ(user().MaxGradeCardIds(), (std::vector<uint32_t>{1003}));
     ASSERT_NE(user().userStamina(), nullptr);
     EXPECT_EQ(user().userStamina()->RecoverStartAt, 940u);
     EXPECT_EQ(user().GetALLPresentBoxList().size(), 1u);
@@ -41,7 +41,7 @@ TEST_F(ApiTest, EveryNotifyRefetchesItsListIntoTheUserData) {
     EXPECT_EQ(user().FriendInfoList().size(), 1u);
     EXPECT_NE(user().userMyCard(), nullptr);
     EXPECT_EQ(user().KizunaSeasonId(), 5u);
-    EXPECT_EQ(user().MaxGradeCharmIds(), (std::vector<std::string>{"M-1"}));
+    EXPECT_EQ(user().MaxGradeCharmIds(), (std::vector<uint32_t>{501}));
     EXPECT_EQ(user().RewardReceivableFriendIds().size(), 2u);
     EXPECT_EQ(user().GetShopTradeCount(31, 3), 2u);
     EXPECT_EQ(user().GetUserMissionList().size(), 2u);

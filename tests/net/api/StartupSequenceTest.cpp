@@ -84,7 +84,7 @@ TEST_F(ApiTest, StartupSequenceFillsTheUserDataAndSendsTheCatalogueBodies) {
     EXPECT_TRUE(user().IsFirstVisitHomeAfterSignIn);
     ASSERT_EQ(user().UserCards().size(), 1u);
     EXPECT_EQ(user().UserCards()[0].CardId, 1001u);
-    EXPECT_EQ(user().UserItems().size(), 2u);
+    EXPECT_EQ(user().UserItems().size(), 3u);
     ASSERT_NE(user().GetUserQuest(101), nullptr);
     EXPECT_EQ(user().GetUserQuest(101)->ClearCount, 1u);
     // The schedules are in: quest 101 belongs to group 10, whose window holds server time 1000.

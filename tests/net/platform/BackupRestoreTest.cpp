@@ -249,13 +249,20 @@ TEST_F(PlatformTest, TransferStopsQuietlyWhenThePlayerBacksOut) {
     EXPECT_EQ(ui.shown.size(), shown + 1);  // the start dialog only
     EXPECT_FALSE(ui.screenGuard);
 
-    // An address in our scheme that is not the registered redirect is taken, refused, not loaded.
-    transfer.StartBackup();
-    ASSERT_TRUE(ui.PressOk());
-    EXPECT_TRUE(a->webView->Navigate("ovani-korva://oauth/elsewhere?code=x&state=y"));
-    ASSERT_TRUE(Reaches(*a, "Failure"));
-    EXPECT_EQ(ui.failures.back(), BackupFailure::Login);
-    ui.PressOk();
+    // An address in our scheme that is not the registered redirect is taken, refused, not loaded;
+    // a scheme is the same in any case, so the upper-case forms are ours too.
+    for (const char* url : {"ovani-korva://oauth/elsewhere?code=x&state=y", "OVANI-KORVA://oauth/elsewhere?code=x",
+                            "Ovani-Korva://oauth/callback?code=x&state=wrong"}) {
+        SCOPED_TRACE(url);
+        transfer.StartBackup();
+        ASSERT_TRUE(ui.PressOk());
+        const size_t loaded = a->webView->loaded.size();  // the login page
+        EXPECT_TRUE(a->webView->Navigate(url));
+        ASSERT_TRUE(Reaches(*a, "Failure"));
+        EXPECT_EQ(ui.failures.back(), BackupFailure::Login);
+        EXPECT_EQ(a->webView->loaded.size(), loaded);
+        ui.PressOk();
+    }
     // Other pages load as usual.
     transfer.StartBackup();
     ASSERT_TRUE(ui.PressOk());

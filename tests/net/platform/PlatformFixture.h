@@ -38,7 +38,6 @@ public:
         Ovani::Utility::FileUtil::Initialize();
         Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
         Ovani::Utility::SaveDataManager::Instance().Load();
-        user().SetTimeSource([] { return uint32_t(1000); });
         auto& m = manager();
         m.settings().apiBaseUrl = apiUrl;
         auto& world = client_.world();

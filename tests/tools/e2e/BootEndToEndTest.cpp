@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ClientSession.h"
+#include "SessionSupport.h"
 #include "EmbeddedStandIns.h"
 #include "ScriptedPlayer.h"
 #include "app/boot/RebootScene.h"
@@ -23,12 +24,7 @@ namespace {
 
 using OvaniClient::ClientSession;
 
-OvaniClient::SessionOptions Options() {
-    OvaniClient::SessionOptions o;
-    o.fixtures = OVANI_FIXTURES_DIR;
-    o.seed = 1;
-    return o;
-}
+OvaniClient::SessionOptions Options() { return e2e_test::FixtureOptions(); }
 
 // What a returning player's boot asks of the game API, in order.
 const std::vector<std::string> kReturningRoad = {
@@ -41,14 +37,7 @@ const std::vector<std::string> kReturningRoad = {
 // Launch to the out-game scene takes well under this many frames on the stand-ins.
 constexpr long long kFrameBudget = 600;
 
-// The error lines of the capture, for a failure message.
-std::string Errors(const Engine::LogCapture& log) {
-    std::string out;
-    for (const auto& e : log.Entries()) {
-        if (e.type == Engine::LogType::Error || e.type == Engine::LogType::Exception) out += e.message + "\n";
-    }
-    return out;
-}
+std::string Errors(const Engine::LogCapture& log) { return e2e_test::ErrorLines(log); }
 
 size_t Count(const std::vector<OvaniTest::EmbeddedStandIns::Logged>& log, const std::string& server) {
     size_t n = 0;

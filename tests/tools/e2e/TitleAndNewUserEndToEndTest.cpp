@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ClientSession.h"
+#include "SessionSupport.h"
 #include "EmbeddedStandIns.h"
 #include "ScriptedPlayer.h"
 #include "app/download/DownloadManager.h"
@@ -35,12 +36,7 @@ using OvaniClient::ClientSession;
 using Ovani::TitleUIManager;
 using N = Ovani::TitleUIManager::Names;
 
-OvaniClient::SessionOptions Options() {
-    OvaniClient::SessionOptions o;
-    o.fixtures = OVANI_FIXTURES_DIR;
-    o.seed = 1;
-    return o;
-}
+OvaniClient::SessionOptions Options() { return e2e_test::FixtureOptions(); }
 
 constexpr long long kFrameBudget = 600;
 

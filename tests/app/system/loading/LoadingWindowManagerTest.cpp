@@ -3,6 +3,7 @@
 #include <set>
 
 #include "LoadingFixture.h"
+#include "pipeline/RecordingPorts.h"
 #include "app/common/CommonObject.h"
 #include "app/scene/SceneID.h"
 #include "app/scene/TransitionManager.h"
@@ -44,7 +45,8 @@ class LoadingWindowTest : public loading_test::LoadingTest {
 protected:
     void SetUp() override {
         StartManager();
-        user().SetTimeSource([this] { return now_; });
+        world_.Provide<Ovani::Network::IServerClock>(
+            std::make_shared<Ovani::Network::FunctionServerClock>([this] { return uint64_t{now_}; }));
     }
 
     // Builds the manager (with its overlay list) and, unless told, waits for it.

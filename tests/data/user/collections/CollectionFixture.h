@@ -30,6 +30,7 @@
 #include "data/master/SkillRecords.h"
 #include "data/user/UserDataManager.h"
 #include "data/user/collections/UserCollections.h"
+#include "pipeline/RecordingPorts.h"
 
 namespace coll_test {
 
@@ -143,7 +144,8 @@ protected:
         Load("player_ranks", Array(rank(1, 0), rank(2, 100), rank(3, 1000)));
         m().CreateInnterMaster();
 
-        user().SetTimeSource([this] { return now; });
+        world_.Provide<Ovani::Network::IServerClock>(
+            std::make_shared<Ovani::Network::FunctionServerClock>([this] { return uint64_t{now}; }));
         user().Collections().SetMaster(&m());
         Ovani::Utility::UserAccount me;
         me.Id = "me";
