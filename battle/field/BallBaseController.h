@@ -243,6 +243,7 @@ public:
     Engine::Vector3 SpherePosition() const;
 
     // --- steps
+    BallBaseController* AsBall() override { return this; }
     int32_t TotalAttackPower() const override;
     void UpdateObject(float deltaTime) override;
     void FixedUpdateObject(float deltaTime) override;

@@ -299,6 +299,8 @@ public:
     bool IsDraw() const;
 
     // --- shortcuts
+    // This object as a ball, or null: the contact rules ask it for every contact.
+    virtual BallBaseController* AsBall() { return nullptr; }
     IBattleDirector* GameManager() const;
     ObjectManager* objectManager() const;
     Engine::Collider* collider() const { return collider_.get(); }

@@ -162,7 +162,7 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
     if (!inPlay && !waitLoop) return;
     const std::optional<ColliderTagID> otherTag = ParseColliderTag(collision.tag());
     if (!otherTag || !IsCheckCollision()) return;
-    BallBaseController* ball = dynamic_cast<BallBaseController*>(this);
+    BallBaseController* ball = AsBall();
 
     bool dropCollision = false;
     for (const Engine::ContactPoint& contact : collision.contacts()) {
@@ -174,30 +174,41 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
     const Engine::Collider* own = collision.thisCollider();
     const std::optional<ColliderTagID> ownTag = own ? ParseColliderTag(own->tag()) : std::nullopt;
     if (!ownTag) return;
-    ObjectBaseController* other = OwnerOf(collision.collider());
+    // The other side's field object, looked up only where a rule needs it (the look-up walks
+    // the collider's parents).
+    auto other = [&collision] { return OwnerOf(collision.collider()); };
     switch (*ownTag) {
         case ColliderTagID::Player:
-            if (bEnter && *otherTag == ColliderTagID::Item && other && other->isHit) GetItem(nullptr, other);
+            if (bEnter && *otherTag == ColliderTagID::Item) {
+                if (ObjectBaseController* item = other(); item && item->isHit) GetItem(nullptr, item);
+            }
             break;
         case ColliderTagID::Ball: {
             if (!bEnter || !ball) break;
             if (*otherTag == ColliderTagID::Enemy || *otherTag == ColliderTagID::EnemyWall) {
                 EnemyDamageBall(ball, collision, *otherTag);
-            } else if (*otherTag == ColliderTagID::Item && other) {
-                auto* item = dynamic_cast<Ports::IItem*>(other);
+            } else if (*otherTag == ColliderTagID::Item) {
+                ObjectBaseController* owner = other();
+                if (!owner) break;
+                auto* item = dynamic_cast<Ports::IItem*>(owner);
                 if (item && item->isSupplyItem()) break;
                 if (ball->IsBuzzerBeater()) ball->SetDead();
-                if (other->isHit) GetItem(ball, other);
+                if (owner->isHit) GetItem(ball, owner);
             }
             break;
         }
         case ColliderTagID::BallSkill:
-            if (bEnter && *otherTag == ColliderTagID::Enemy && other) BallSkillHitEnemy(other, collision);
+            if (bEnter && *otherTag == ColliderTagID::Enemy) {
+                if (ObjectBaseController* enemy = other()) BallSkillHitEnemy(enemy, collision);
+            }
             break;
         case ColliderTagID::Bullet:
-            if (*otherTag == ColliderTagID::Enemy && other && MultistageGate(*other, bEnter)) {
-                const Engine::ContactPoint& first = collision.contacts().front();
-                CollideBulletToEnemy(this, other, first.point, first.normal, collision);
+            if (*otherTag == ColliderTagID::Enemy) {
+                ObjectBaseController* enemy = other();
+                if (enemy && MultistageGate(*enemy, bEnter)) {
+                    const Engine::ContactPoint& first = collision.contacts().front();
+                    CollideBulletToEnemy(this, enemy, first.point, first.normal, collision);
+                }
             }
             break;
         default: break;
@@ -419,7 +430,7 @@ bool ObjectBaseController::MultistageGate(ObjectBaseController& enemy, bool bEnt
 void ObjectBaseController::CollisionExit(const Collision& collision) {
     auto* director = GameManager();
     if (!director || !director->isPlay()) return;
-    auto* ball = dynamic_cast<BallBaseController*>(this);
+    auto* ball = AsBall();
     if (!ball || ball->objectID == ObjectIDs::Ball_CuttingIronSword) return;
     if (ParseColliderTag(collision.tag()) != ColliderTagID::Obstacle || !IsCheckCollision()) return;
     ObjectBaseController* obstacle = OwnerOf(collision.collider());
@@ -441,7 +452,7 @@ void ObjectBaseController::CollisionExit(const Collision& collision) {
 void ObjectBaseController::TriggerCollider(const Collision& contact, bool bTriggerEnter) {
     const Engine::Collider* own = contact.thisCollider();
     if (!own || ParseColliderTag(own->tag()) != ColliderTagID::Ball) return;
-    auto* ball = dynamic_cast<BallBaseController*>(this);
+    auto* ball = AsBall();
     ObjectBaseController* other = OwnerOf(contact.collider());
     if (!ball || !other) return;
     const std::optional<ColliderTagID> tag = ParseColliderTag(contact.tag());
@@ -460,7 +471,7 @@ void ObjectBaseController::TriggerCollider(const Collision& contact, bool bTrigg
 void ObjectBaseController::TriggerColliderExit(const Collision& contact) {
     const Engine::Collider* own = contact.thisCollider();
     if (!own || ParseColliderTag(own->tag()) != ColliderTagID::Ball) return;
-    auto* ball = dynamic_cast<BallBaseController*>(this);
+    auto* ball = AsBall();
     ObjectBaseController* other = OwnerOf(contact.collider());
     if (!ball || !other) return;
     if (ParseColliderTag(contact.tag()) == ColliderTagID::Obstacle && IsSpiderWeb(other->objectID) &&

@@ -338,6 +338,8 @@ void ObjectManager::UpdateObject(float deltaTime) {
         if (!o || o->isDestroying()) continue;
         Detach(*o);
         Unlist(o);
+        // Its kind's manager lets go of it too, so that no step meets a destroyed object.
+        if (ObjectTypeManager* manager = TypeManager(o->objectTypeID)) manager->RemoveList(*o);
         Engine::Destroy(o->sceneObject());
     }
     RebuildCircleShadows();

@@ -38,8 +38,11 @@ private:
 class PlayerManagerStandIn final : public KindManagerStandIn, public Ports::IPlayerManager {
 public:
     explicit PlayerManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Player) {}
+    // The judge guide of the player who has the turn: none until the players are built (a test
+    // may lend one).
+    Ports::IJudgeGuide* guide = nullptr;
     Ports::IPlayer* myPlayerController() override { return nullptr; }
-    Ports::IJudgeGuide* judgeGuide() override { return nullptr; }
+    Ports::IJudgeGuide* judgeGuide() override { return guide; }
 };
 
 class EventCharacterManagerStandIn final : public KindManagerStandIn {

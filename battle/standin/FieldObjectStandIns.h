@@ -50,6 +50,8 @@ public:
 class EnemyStandIn final : public CharacterStandIn, public virtual Ports::IEnemy {
 public:
     bool guards = false;
+    bool disappeared = false;  // left the field: no shadow, no hits
+    bool IsDisAppeared() const override { return disappeared; }
     void set_damageEffectType(DamageEffectType) override {}
     void ApplyRandaDamage(int32_t, bool, bool) override {}
     void OnDamageGuard() override {}

@@ -7,13 +7,12 @@
 //   battle.Frames(2);                // through Wait, into Start
 //   battle.ForcePlay();
 //   auto* ball = battle.EnterBall({0, 0, -5}, 30, param);
-#include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "assets/assetsystem/AssetManager.h"
@@ -41,6 +40,11 @@ using Framework::Utility::ObjectPool::ObjectPoolManager;
 using Framework::Utility::ObjectPool::PoolType;
 
 inline constexpr double kFrame = 1.0 / 30.0;
+
+// A set-up step that must hold; a failing one ends the test (or benchmark) with its reason.
+inline void Require(bool holds, const char* what) {
+    if (!holds) throw std::runtime_error(std::string("battle set-up: ") + what);
+}
 
 inline bool StepUntil(Engine::World& world, const std::function<bool()>& done, int maxFrames = 300) {
     auto& loop = world.Get<Engine::PlayerLoop>();
@@ -91,7 +95,8 @@ public:
             for (int i = 0; i < 400 && !done(); ++i) step();
             return done();
         };
-        ASSERT_TRUE(until([&] { return Do([] { return Ovani::AssetSystem::AssetManager::Instance()->IsInitialized(); }); }));
+        Require(until([&] { return Do([] { return Ovani::AssetSystem::AssetManager::Instance()->IsInitialized(); }); }),
+                "the asset service is ready");
         Do([&] {
             pools = host_->AddComponent<ObjectPoolManager>();
             pools->PermanentObjectRoot = host_->CreateChild("Permanent");
@@ -100,16 +105,16 @@ public:
             colorLoad_ = pools->LoadTable<Ovani::BallColorTable>(
                 Engine::AssetReference(Ovani::Battle::BattleStandIns::kBallColorTableKey));
         });
-        ASSERT_TRUE(until([&] { return poolLoad_.IsCompleted() && colorLoad_.IsCompleted(); }));
-        ASSERT_FALSE(poolLoad_.IsFaulted());
+        Require(until([&] { return poolLoad_.IsCompleted() && colorLoad_.IsCompleted(); }), "the pools load");
+        Require(!poolLoad_.IsFaulted(), "the pools load without a fault");
         Do([&] {
             Engine::SceneObject* o = Engine::SceneObject::Create("GameManager");
             o->AddComponent<Ovani::GameWaveController>();
             director = o->AddComponent<Ovani::GameManager>();
             director_ = o;
         });
-        ASSERT_TRUE(until([&] { return director->creation().IsCompleted(); }));
-        ASSERT_TRUE(director->isResourcesLoaded);
+        Require(until([&] { return director->creation().IsCompleted(); }), "the director loads");
+        Require(director->isResourcesLoaded, "the director has its resources");
         Do([&] {
             registry = Ovani::ObjectManager::Instance();
             balls = Ovani::BallManager::Instance();

@@ -1,0 +1,63 @@
+#pragma once
+// Two client worlds with a battle each, in one room of the stand-in real-time server through
+// its in-memory transport, on one virtual clock of 1/30 s frames: each frame pumps the server,
+// then steps both worlds. Alice (the first) has the turn.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "battle/BattleWorld.h"
+#include "net/room/RoomHarness.h"
+
+namespace battle_test {
+
+class BattleRoom {
+public:
+    BattleRoom() : rooms_(OvaniTest::RealtimeFixtures::Default()), server_(rooms_) {
+        clients_.push_back(std::make_unique<OvaniTest::RoomClient>(server_, "tokA", "uA", "Alice", kFrame));
+        clients_.push_back(std::make_unique<OvaniTest::RoomClient>(server_, "tokB", "uB", "Bob", kFrame));
+        for (auto& c : clients_) battles_.push_back(std::make_unique<BattleSetup>(c->world, false));
+    }
+
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            server_.Pump(nowMs_);
+            for (auto& c : clients_) c->world.Get<Engine::PlayerLoop>().Step();
+            elapsed_ += kFrame * 1000.0;
+            nowMs_ = static_cast<int64_t>(elapsed_);
+        }
+    }
+    bool Until(const std::function<bool()>& done, int maxFrames = 300) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
+        return done();
+    }
+
+    // Alice makes the room, Bob joins, both load their battles and wait for each other.
+    void Start() {
+        OvaniTest::RoomClient& a = *clients_[0];
+        OvaniTest::RoomClient& b = *clients_[1];
+        ASSERT_TRUE(a.Do([&] { return a.room->CreateRoom("r1", 1001, false); }));
+        ASSERT_TRUE(Until([&] { return a.room->Players().size() == 1 && !a.room->RoomID().empty(); }));
+        ASSERT_TRUE(b.Do([&] { return b.room->JoinRoom("r1"); }));
+        ASSERT_TRUE(Until([&] { return a.room->Players().size() == 2 && b.room->Players().size() == 2; }));
+        for (auto& c : clients_) {
+            c->fakes.order->Set({{"uA", "Alice"}, {"uB", "Bob"}});
+            c->Do([&] { c->room->OnLoadingBegin(); });
+        }
+        for (auto& battle : battles_) battle->Load([this] { Frames(1); });
+    }
+
+    BattleSetup& battle(size_t i) { return *battles_.at(i); }
+    OvaniTest::RoomClient& client(size_t i) { return *clients_.at(i); }
+
+private:
+    OvaniTest::RealtimeRooms rooms_;
+    OvaniTest::InMemoryRealtimeServer server_;
+    std::vector<std::unique_ptr<OvaniTest::RoomClient>> clients_;
+    std::vector<std::unique_ptr<BattleSetup>> battles_;
+    double elapsed_ = 0.0;
+    int64_t nowMs_ = 0;
+};
+
+}  // namespace battle_test

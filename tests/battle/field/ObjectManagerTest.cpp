@@ -1,0 +1,219 @@
+// The object registry: creation through the room's event, removal at the end of the frame,
+// the kinds' roots, leaving the battle, and the ground shadows.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "battle/BattleWorld.h"
+#include "battle/EventTap.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/ObjectTypeManager.h"
+#include "battle/standin/FieldObjectStandIns.h"
+#include "engine/math/Half.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/room/AppNetworkEvents.h"
+
+namespace battle_test {
+namespace {
+
+using Engine::Vector3;
+using Ovani::ObjectBaseController;
+using Ovani::ObjectTypeID;
+namespace StandIn = Ovani::Battle::StandInIDs;
+
+// A kind manager that counts the steps the registry gives it.
+struct CountingKind final : Ovani::ObjectTypeManager {
+    int updates = 0, lateUpdates = 0;
+    void UpdateObject(float) override { ++updates; }
+    void LateUpdateObject(float) override { ++lateUpdates; }
+};
+
+float HalfOf(float v) { return Engine::HalfBitsToFloat(Engine::FloatToHalfBits(v)); }
+
+class ObjectRegistry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        battle.Start();
+        battle.Frames(2);
+        battle.ForcePlay();
+        // Counts the removal events, and removes as the room's handler does.
+        removals = battle.Do([] {
+            return EventTap<Engine::Guid>::On(Ovani::AppNetworkEventCode::DestroyObject, [](const Engine::Guid& guid) {
+                Ovani::ObjectManager::Instance()->DestroySub(guid);
+            });
+        });
+    }
+    ObjectBaseController* Enter(Ovani::ObjectID id, ObjectTypeID type, const Vector3& at) {
+        return battle.Do([&]() -> ObjectBaseController* {
+            const size_t before = battle.registry->lists().size();
+            battle.registry->Entry(id, type, at, {0, 0, 0}, 0, std::nullopt);
+            const auto& lists = battle.registry->lists();
+            return lists.size() > before ? lists.back().get() : nullptr;
+        });
+    }
+    BattleWorld battle;
+    std::shared_ptr<EventTap<Engine::Guid>> removals;
+};
+
+TEST_F(ObjectRegistry, EntryListsTheObjectAtOnceAtItsSentPose) {
+    const Vector3 at{1.2345f, 0.0f, -3.0303f};
+    ObjectBaseController* enemy = Enter(StandIn::Enemy, ObjectTypeID::Enemy, at);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_NE(enemy->guid(), Engine::Guid::Empty());
+    EXPECT_EQ(battle.registry->FindObject(enemy->guid()), enemy);
+    EXPECT_EQ(battle.Do([&] { return enemy->transform()->position(); }), Vector3(HalfOf(at.x), 0.0f, HalfOf(at.z)));
+    EXPECT_EQ(battle.standIns->enemies->Count(), 1u);
+    // Parented to its kind's root.
+    EXPECT_EQ(battle.Do([&] { return enemy->transform()->parent()->sceneObject(); }),
+              battle.registry->RootOf(ObjectTypeID::Enemy));
+}
+
+TEST_F(ObjectRegistry, Removal) {
+    ObjectBaseController* item = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 0});
+    ObjectBaseController* enemy = Enter(StandIn::Enemy, ObjectTypeID::Enemy, {1, 0, 0});
+    ASSERT_TRUE(item && enemy);
+    const Engine::Guid itemGuid = item->guid();
+
+    // Two removals of one object in a frame: two events; the second finds nothing.
+    battle.Do([&] {
+        battle.registry->Remove(item);
+        battle.registry->Remove(item);
+    });
+    EXPECT_EQ(battle.registry->FindObject(itemGuid), item);  // until the end of the frame
+    battle.Frames(1);
+    ASSERT_EQ(removals->seen.size(), 2u);
+    EXPECT_EQ(removals->seen[0], itemGuid);
+    EXPECT_EQ(removals->seen[1], itemGuid);
+    EXPECT_EQ(battle.registry->FindObject(itemGuid), nullptr);
+    EXPECT_EQ(battle.standIns->items->Count(), 0u);
+    EXPECT_EQ(battle.registry->lists().size(), 1u);
+    // Back in its pool once: the next two items are that instance and a new one.
+    ObjectBaseController* again = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 0});
+    ObjectBaseController* another = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 1});
+    EXPECT_EQ(again, item);
+    EXPECT_NE(another, item);
+
+    // An object without a guid (made on this device only) goes at the end of the frame,
+    // locally, without an event.
+    ObjectBaseController* local = battle.Do([&] {
+        return battle.registry->LocalEntry(Engine::Guid::Empty(), StandIn::Bullet, ObjectTypeID::Bullet, {0, 0, 2},
+                                           {0, 0, 0}, std::nullopt, false);
+    });
+    ASSERT_NE(local, nullptr);
+    Engine::Ref<Engine::SceneObject> localObject = local->sceneObject();
+    battle.Do([&] { battle.registry->Remove(local); });
+    removals->seen.clear();
+    battle.Frames(1);
+    EXPECT_EQ(removals->seen.size(), 0u);
+    EXPECT_EQ(battle.standIns->bullets->Count(), 0u);
+    for (const auto& ref : battle.registry->lists()) EXPECT_NE(ref.get(), local);
+    battle.Frames(1);
+    EXPECT_EQ(localObject.get(), nullptr);
+}
+
+TEST_F(ObjectRegistry, SetActiveShowsAndHidesOnlyTheKindsWithRoots) {
+    const ObjectTypeID withRoot[] = {ObjectTypeID::Player, ObjectTypeID::Enemy, ObjectTypeID::Item,
+                                     ObjectTypeID::Ball,   ObjectTypeID::Bullet, ObjectTypeID::Placement};
+    const ObjectTypeID without[] = {ObjectTypeID::Boss, ObjectTypeID::BallSkill, ObjectTypeID::EventCharacter,
+                                    ObjectTypeID::General};
+    auto actives = [&] {
+        std::vector<bool> a;
+        for (ObjectTypeID t : withRoot) a.push_back(battle.registry->RootOf(t)->activeSelf());
+        for (auto* root : {battle.registry->skillRootTransform.get(), battle.registry->eventCharacterRootTransform.get()}) {
+            a.push_back(root->activeSelf());
+        }
+        return a;
+    };
+    const std::vector<bool> all(8, true);
+    ASSERT_EQ(actives(), all);
+    battle.Do([&] {
+        for (ObjectTypeID t : without) battle.registry->SetActive(t, false);
+    });
+    EXPECT_EQ(actives(), all);
+    for (size_t i = 0; i < std::size(withRoot); ++i) {
+        battle.Do([&] { battle.registry->SetActive(withRoot[i], false); });
+        std::vector<bool> expected = all;
+        expected[i] = false;
+        EXPECT_EQ(actives(), expected) << i;
+        battle.Do([&] { battle.registry->SetActive(withRoot[i], true); });
+    }
+}
+
+TEST_F(ObjectRegistry, AfterExitTheFrameUpdateStopsAndTheLateStepGoesOn) {
+    CountingKind counting;
+    battle.Do([&] { Ovani::ObjectTypeManagers::Set(battle.world(), ObjectTypeID::EventCharacter, &counting); });
+    ObjectBaseController* item = Enter(StandIn::Item, ObjectTypeID::Item, {0, 0, 0});
+    battle.Frames(2);
+    EXPECT_EQ(counting.updates, 2);
+    EXPECT_EQ(counting.lateUpdates, 2);
+    battle.Do([&] {
+        battle.director->Exit();
+        battle.registry->Remove(item);
+    });
+    battle.Frames(3);
+    EXPECT_EQ(counting.updates, 2);
+    EXPECT_EQ(counting.lateUpdates, 5);
+    // The removal waits in its queue.
+    EXPECT_EQ(removals->seen.size(), 0u);
+    EXPECT_EQ(battle.registry->FindObject(item->guid()), item);
+    battle.Do([&] { Ovani::ObjectTypeManagers::Clear(battle.world(), ObjectTypeID::EventCharacter, &counting); });
+}
+
+TEST_F(ObjectRegistry, GroundShadows) {
+    auto* shown = static_cast<Ovani::Battle::EnemyStandIn*>(Enter(StandIn::Enemy, ObjectTypeID::Enemy, {1, 0, 1}));
+    auto* gone = static_cast<Ovani::Battle::EnemyStandIn*>(Enter(StandIn::Enemy, ObjectTypeID::Enemy, {2, 0, 2}));
+    ObjectBaseController* flat = Enter(StandIn::Item, ObjectTypeID::Item, {3, 0, 3});
+    ObjectBaseController* hidden = Enter(StandIn::Item, ObjectTypeID::Item, {4, 0, 4});
+    ASSERT_TRUE(shown && gone && flat && hidden);
+    battle.Do([&] {
+        shown->circleShadowRadius = 0.5f;
+        shown->circleShadowScale = 2.0f;
+        gone->disappeared = true;
+        flat->circleShadowScale = 0.0f;
+        hidden->sceneObject()->SetActive(false);
+    });
+    battle.Frames(1);
+    const auto& shadows = battle.standIns->background->shadows;
+    ASSERT_EQ(shadows.size(), 1u);
+    EXPECT_EQ(shadows[0].x, 1.0f);
+    EXPECT_EQ(shadows[0].z, 1.0f);
+    EXPECT_EQ(shadows[0].radius, 1.0f);
+    // Rebuilt every frame: the enemy back on the field casts one again.
+    battle.Do([&] { gone->disappeared = false; });
+    battle.Frames(1);
+    EXPECT_EQ(shadows.size(), 2u);
+}
+
+// A creation parameter from the room is read and checked before an instance leaves the pool:
+// a bad one registers nothing, and the pool keeps its instance for the next good one.
+TEST_F(ObjectRegistry, ABadCreationParameterRegistersNothing) {
+    Ovani::BallBaseController* pooled = battle.EnterBall({0, 0, -5}, 0.0f, 3000, 16.0f);
+    ASSERT_NE(pooled, nullptr);
+    battle.Do([&] { battle.balls->DestroyAll(); });
+    battle.Frames(1);
+    ASSERT_EQ(battle.balls->Count(), 0u);
+    const size_t listed = battle.registry->lists().size();
+    for (const char* text : {"not a record", R"({"Life": -5, "State": 2})", R"({"State": 99})", R"({"CardIndex": 99})",
+                             R"({"SpeedPower": "fast"})", R"([1, 2, 3])"}) {
+        battle.Do([&] {
+            battle.registry->EntrySub(Engine::Guid::NewGuid(), static_cast<int32_t>(Ovani::ObjectIDs::Ball_Normal),
+                                      static_cast<int32_t>(ObjectTypeID::Ball), {0, 0, -5}, {0, 0, 0}, 0, 0,
+                                      std::string(text), 0, 0, false);
+        });
+        EXPECT_EQ(battle.registry->lists().size(), listed) << text;
+        EXPECT_EQ(battle.balls->Count(), 0u) << text;
+    }
+    // An unknown kind is refused the same way.
+    battle.Do([&] {
+        battle.registry->EntrySub(Engine::Guid::NewGuid(), 424242, static_cast<int32_t>(ObjectTypeID::Enemy), {0, 0, 0},
+                                  {0, 0, 0}, 0, 0, std::nullopt, 0, 0, false);
+        battle.registry->EntrySub(Engine::Guid::NewGuid(), static_cast<int32_t>(StandIn::Enemy), 77, {0, 0, 0}, {0, 0, 0}, 0,
+                                  0, std::nullopt, 0, 0, false);
+    });
+    EXPECT_EQ(battle.registry->lists().size(), listed);
+    EXPECT_EQ(battle.EnterBall({0, 0, -5}, 0.0f, 3000, 16.0f), pooled);
+}
+
+}  // namespace
+}  // namespace battle_test
