@@ -11,7 +11,6 @@
 #include <lz4.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <msgpack.hpp>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetBenchWorld.h"
 #include "battle/field/GuidIndex.h"
 #include "engine/core/Guid.h"
 #include "engine/core/World.h"
@@ -29,27 +29,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <class Ours, class Floor>
-void SideBySide(benchmark::State& state, double itemsPerIteration, Ours ours, Floor floor) {
-    Clock::duration oursTime{}, floorTime{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        ours();
-        auto t1 = Clock::now();
-        floor();
-        auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        floorTime += t2 - t1;
-    }
-    const double items = static_cast<double>(state.iterations()) * itemsPerIteration;
-    const double o = std::chrono::duration<double>(oursTime).count();
-    const double f = std::chrono::duration<double>(floorTime).count();
-    state.counters["ours_per_s"] = benchmark::Counter(o > 0 ? items / o : 0);
-    state.counters["floor_per_s"] = benchmark::Counter(f > 0 ? items / f : 0);
-    state.counters["ratio_ours_to_floor"] = benchmark::Counter(o > 0 ? f / o : 0);
-}
+using asset_bench::SideBySide;
 
 // --- Find by Guid ------------------------------------------------------------------------------
 

@@ -165,6 +165,8 @@ void BallManager::AddBall(BallBaseController& ball, float /*ballSkillTime*/) {
 }
 
 void BallManager::RemoveList(ObjectBaseController& object) {
+    // Where the last ball ended, for a turn whose ball has already left the field.
+    lastPosition = object.position();
     ObjectTypeManager::RemoveList(object);
     // Out of both lists always: a ball left among the controlled ones would be the current ball
     // after it went back to the pool.
@@ -219,6 +221,14 @@ int32_t BallManager::CurrentMaxLife() const {
 
 BallBaseController* BallManager::FindBall(const Engine::Guid& guid) const {
     return dynamic_cast<BallBaseController*>(FindRegistered(guid));
+}
+
+std::vector<BallBaseController*> BallManager::ControlBalls() const {
+    std::vector<BallBaseController*> out;
+    for (const auto& ref : controlBallLists_) {
+        if (BallBaseController* b = AsBall(ref)) out.push_back(b);
+    }
+    return out;
 }
 
 BallBaseController* BallManager::FindIndex(int index) const {

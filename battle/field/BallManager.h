@@ -108,6 +108,8 @@ public:
     BallBaseController* FindBall(const Engine::Guid& guid) const;
     BallBaseController* FindIndex(int index) const;
     std::vector<BallBaseController*> Balls() const;
+    // The balls the turn controls, oldest first.
+    std::vector<BallBaseController*> ControlBalls() const;
     float AnySlowRate() const;
     bool IsAnySlow() const { return AnySlowRate() != 1.0f; }
     bool IsAnyTriggerSlow() const;

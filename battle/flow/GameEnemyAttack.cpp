@@ -10,8 +10,8 @@
 
 namespace Ovani {
 
-using Battle::Ports::IEnemyTurnAttacks;
-using Battle::Ports::ITurnAttackEnemy;
+using BattlePorts::IEnemyTurnAttacks;
+using BattlePorts::ITurnAttackEnemy;
 using Table::EnemyTurnAttackInfo;
 
 std::string_view OvaniBarrierTypeName(EnemyAttackSubState) { return BarrierTypeName::EnemyAttackSubState; }

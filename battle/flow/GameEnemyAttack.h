@@ -110,8 +110,8 @@ private:
     void StartTimer(float time) { enemyAttackTimer_ = Framework::Utility::TimeController(time, false, 0.0f); }
     bool TimerFinished() const { return enemyAttackTimer_ && enemyAttackTimer_->IsFinish(); }
     void EnterExitWait(float time);
-    Battle::Ports::ITurnAttackEnemy* Resolve(const Engine::Guid& guid) const;
-    Battle::Ports::IEnemyTurnAttacks* enemies() const;
+    BattlePorts::ITurnAttackEnemy* Resolve(const Engine::Guid& guid) const;
+    BattlePorts::IEnemyTurnAttacks* enemies() const;
     const Master::MasterDataManager* master() const;
     AppNetworkManager& room() const;
 

@@ -1,5 +1,7 @@
 #include "battle/flow/GameStates.h"
 
+#include "battle/flow/GameShotStates.h"
+
 #include <stdexcept>
 #include <string>
 

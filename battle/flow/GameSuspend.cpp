@@ -28,8 +28,13 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     s.WaveClearTimer = d.waveClearTimer;
     s.QuestId = d.questId;
     s.ItemLastPosition = d.lastBallPosition;
-    s.DeckHp = d.DeckHp;
-    s.DeckHpMax = d.deckHpMax;
+    if (d.deckHp) {
+        s.DeckHp = d.deckHp->DeckHp;
+        s.DeckHpMax = d.deckHp->DeckHpMax;
+        s.ComboCount = d.deckHp->ComboCount();
+        s.ComboCountMax = d.deckHp->ComboCountMax();
+        s.TotalHitDamage = d.deckHp->TotalHitDamage();
+    }
     s.IsFirstServiceShot = d.isFirstServiceShot;
     s.SpecialShotChargeNumber = d.specialShotParameter.ChargeNumber;
     s.IsSpecialMoveActivated = d.IsSpecialMoveActivated();
@@ -38,9 +43,6 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     s.IsAfterReturnShot = d.isAfterReturnShot_;
     s.IsAfterUnionVorch = d.isAfterUnionVorch_;
     s.IsWaveClear = d.isWaveClear;
-    s.ComboCount = d.comboCount;
-    s.ComboCountMax = d.comboCountMax;
-    s.TotalHitDamage = static_cast<uint32_t>(d.totalHitDamage);
     if (const auto* balls = BallManager::Instance()) s.IsFastShot = balls->isFastShot;
     s.GamsStateID = d.nextState;
     s.IsDispResult = d.isDispResult;
@@ -56,16 +58,16 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     d.isAfterReturnShot_ = s.IsAfterReturnShot;
     d.isAfterUnionVorch_ = s.IsAfterUnionVorch;
     d.questId = s.QuestId;
-    d.DeckHp = s.DeckHp;
-    d.deckHpMax = s.DeckHpMax;
     d.isWaveClear = s.IsWaveClear;
     d.isFirstServiceShot = s.IsFirstServiceShot;
     d.isBossWarning = s.IsBossWarning;
     d.isDispResult = s.IsDispResult;
     if (auto* balls = BallManager::Instance()) balls->isFastShot = s.IsFastShot;
-    if (s.IsAfterReturnShot || s.IsAfterUnionVorch) d.comboCount = s.ComboCount;
-    d.comboCountMax = s.ComboCountMax;
-    d.totalHitDamage = s.TotalHitDamage;
+    if (d.deckHp) {
+        d.deckHp->RestoreDeckHp(s.DeckHp, s.DeckHpMax);
+        if (s.IsAfterReturnShot || s.IsAfterUnionVorch) d.deckHp->RestoreComboCount(s.ComboCount);
+        d.deckHp->RestoreComboRecord(s.ComboCountMax, s.TotalHitDamage);
+    }
     d.lastBallPosition = s.ItemLastPosition;
     d.specialShotParameter.Resume(s.SpecialShotChargeNumber);
     if (s.GamsStateID != GameStateID::WaitBossDead && s.GamsStateID != GameStateID::BossDead) {
@@ -75,7 +77,6 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
             waves->IsWaitLoadInterruptedData = true;
         }
     }
-    d.warningDeckHp = d.deckHpMax * d.warningDeckHpRate / 100;
 }
 
 bool StackInterruptedData(GameManager& d, InterruptedManager& store, ApplicationState applicationState,

@@ -12,15 +12,20 @@
 
 namespace Ovani {
 
+void GameTurnOrder::Advance(int32_t& player, int32_t& card, uint32_t& turn, int32_t playerCharacters) {
+    // Wraps at the number of player characters, while the card runs through all four: with three
+    // characters the fourth card is still played, and the owner of the fourth order slot does not
+    // get the turn. Kept so: the order slots and the cards are assigned to match.
+    if (++player >= playerCharacters) player = 0;
+    if (++card >= kCardCount) card = 0;
+    ++turn;
+}
+
 void GameTurnOrder::IncTurnIndex() {
     host_.ResetSS();
-    // Wraps at the number of player characters, while the card runs through all four: with three
-    // characters the fourth card is still played, by the first character's owner again.
-    if (++playerTurnIndex >= host_.PlayerCharacterCount()) playerTurnIndex = 0;
+    Advance(playerTurnIndex, cardIndex, turnIndex, host_.PlayerCharacterCount());
     Engine::Debug::Log(fmt::format("** IncTurnIndex playerTurnIndex: {0} isMyTurn: {1}", playerTurnIndex,
                                    AppNetworkManager::Of(world_).IsMyTurn()));
-    if (++cardIndex >= kCardCount) cardIndex = 0;
-    ++turnIndex;
     host_.SetCurrentCardIndex(cardIndex);
 }
 

@@ -55,6 +55,9 @@ public:
     GameTurnOrder(Engine::World& world, Host& host) : world_(world), host_(host) {}
 
     void IncTurnIndex();
+    // The rule itself, for whoever holds the counters: the player slot wraps at the number of
+    // player characters while the card runs through all four.
+    static void Advance(int32_t& playerTurnIndex, int32_t& cardIndex, uint32_t& turnIndex, int32_t playerCharacters);
     int32_t GetRemainingMyTurn() const;
     // The pure rule: turns until `self` holds the order slot, among `roomPlayers` players.
     static int32_t RemainingTurns(int32_t playerTurnIndex, int32_t roomPlayers, const std::vector<std::string>& orderUserIds,

@@ -12,7 +12,7 @@ namespace Ovani::Table {
 struct EnemyTurnAttackInfo;
 }
 
-namespace Ovani::Battle::Ports {
+namespace Ovani::BattlePorts {
 
 // One enemy as its turn attacks see it.
 class ITurnAttackEnemy {
@@ -61,4 +61,4 @@ public:
     virtual Enemies GetReviveEnemies(int32_t groupIndex) const = 0;
 };
 
-}  // namespace Ovani::Battle::Ports
+}  // namespace Ovani::BattlePorts

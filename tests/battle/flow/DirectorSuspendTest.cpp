@@ -35,10 +35,9 @@ TEST_F(DirectorSuspendTest, SavePointRecordComesBackIntoANewDirector) {
     d->questId = 1001;
     d->cardIndex_ = 2;
     d->playerTurnIndex_ = 0;
-    d->DeckHp = 640;
-    d->deckHpMax = 1000;
-    d->comboCount = 9;
-    d->comboCountMax = 21;
+    d->deckHp->RestoreDeckHp(640, 1000);
+    d->deckHp->RestoreComboCount(9);
+    d->deckHp->RestoreComboRecord(21, 5000);
     d->isFirstServiceShot = true;
     d->specialShotParameter.Set(3);
     d->gameWaveController->WaveIndex = 1;
@@ -57,14 +56,15 @@ TEST_F(DirectorSuspendTest, SavePointRecordComesBackIntoANewDirector) {
     hooks.restoreGameData = [again](const GameSaveData& save) { RestoreGameData(*again, save); };
     const auto outcome = BattleResume::RunResume(s.store, OvaniTest::FittingFacts(), hooks);
     EXPECT_EQ(outcome.resumeGameStateID, GameStateID::ServiceShot);
-    EXPECT_EQ(again->DeckHp, 640);
-    EXPECT_EQ(again->deckHpMax, 1000);
+    EXPECT_EQ(again->deckHp->DeckHp, 640);
+    EXPECT_EQ(again->deckHp->DeckHpMax, 1000);
     EXPECT_EQ(again->cardIndex_, 2);
     EXPECT_EQ(again->gameWaveController->WaveIndex, 1);
     EXPECT_TRUE(again->gameWaveController->IsWaitLoadInterruptedData);
-    EXPECT_EQ(again->comboCountMax, 21u);
-    EXPECT_EQ(again->comboCount, 0u);  // the combo of a new turn starts again
-    EXPECT_EQ(again->warningDeckHp, 200);
+    EXPECT_EQ(again->deckHp->ComboCountMax(), 21u);
+    EXPECT_EQ(again->deckHp->TotalHitDamage(), 5000u);
+    EXPECT_EQ(again->deckHp->ComboCount(), 0u);  // the combo of a new turn starts again
+    EXPECT_EQ(again->deckHp->warningDeckHp, 200);
     EXPECT_EQ(again->specialShotParameter.ChargeNumber, 3000);
 }
 

@@ -6,9 +6,7 @@
 #include <limits>
 
 #include "battle/flow/GameDeckHp.h"
-#include "net/room/AppNetworkManager.h"
-#include "support/BattleFakes.h"
-#include "support/RoomFakes.h"
+#include "support/SoloFakeWorld.h"
 
 namespace {
 
@@ -46,32 +44,15 @@ private:
     std::shared_ptr<CallLog> log_;
 };
 
-class DeckHp : public ::testing::Test {
+class DeckHp : public ::testing::Test, protected SoloFakeWorld {
 protected:
-    DeckHp() : scope_(world_) {
-        fakes_.Install(world_);
-        battle_.Install(world_);
-        auto& room = Ovani::AppNetworkManager::Of(world_);
-        room.OnLoadingBegin();
-        room.OnLoadingEnd();
-    }
-    ~DeckHp() override { world_.Reset<Ovani::AppNetworkManager>(); }
-
     void Frames(int n) {
         for (int i = 0; i < n; ++i) hp_.Update(1.0f / 60.0f);
     }
-    std::vector<std::string> Calls() {
-        auto calls = battle_.log->calls;
-        battle_.log->calls.clear();
-        return calls;
-    }
+    std::vector<std::string> Calls() { return TakeCalls(); }
 
-    Engine::World world_;
-    Engine::World::Scope scope_;
-    RoomFakes fakes_;
-    BattleFakes battle_;
-    Host host_{battle_.log};
-    GameDeckHp hp_{world_, host_};
+    Host host_{battle.log};
+    GameDeckHp hp_{world, host_};
 };
 
 TEST_F(DeckHp, DamageTakesTheAttributeRateAndCostsAtLeastOne) {

@@ -14,8 +14,8 @@ namespace {
 using namespace OvaniTest;
 using Ovani::EnemyAttackSubState;
 using Ovani::GameEnemyAttack;
-using Ovani::Battle::Ports::IEnemyTurnAttacks;
-using Ovani::Battle::Ports::ITurnAttackEnemy;
+using Ovani::BattlePorts::IEnemyTurnAttacks;
+using Ovani::BattlePorts::ITurnAttackEnemy;
 namespace T = Ovani::Table;
 
 // The master turn skills (tests/fixtures/master/battle/enemy_turn_skills.json).

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/flow/GameTurnOrder.h"
-#include "net/room/AppNetworkManager.h"
-#include "support/BattleFakes.h"
-#include "support/RoomFakes.h"
+#include "support/SoloFakeWorld.h"
 
 namespace {
 
@@ -39,28 +37,12 @@ private:
     std::shared_ptr<CallLog> log_;
 };
 
-class TurnOrder : public ::testing::Test {
+class TurnOrder : public ::testing::Test, protected SoloFakeWorld {
 protected:
-    TurnOrder() : scope_(world_) {
-        fakes_.Install(world_);
-        battle_.Install(world_);
-        auto& room = Ovani::AppNetworkManager::Of(world_);
-        room.OnLoadingBegin();
-        room.OnLoadingEnd();
-    }
-    ~TurnOrder() override { world_.Reset<Ovani::AppNetworkManager>(); }
-    std::vector<std::string> Calls() {
-        auto calls = battle_.log->calls;
-        battle_.log->calls.clear();
-        return calls;
-    }
+    std::vector<std::string> Calls() { return TakeCalls(); }
 
-    Engine::World world_;
-    Engine::World::Scope scope_;
-    RoomFakes fakes_;
-    BattleFakes battle_;
-    Host host_{battle_.log};
-    GameTurnOrder turn_{world_, host_};
+    Host host_{battle.log};
+    GameTurnOrder turn_{world, host_};
 };
 
 TEST_F(TurnOrder, PlayersWrapAtTheCharacterCountWhileCardsRunThroughAllFour) {
@@ -69,7 +51,7 @@ TEST_F(TurnOrder, PlayersWrapAtTheCharacterCountWhileCardsRunThroughAllFour) {
         std::vector<int32_t> players;
     };
     for (const Case& c : {Case{4, {1, 2, 3, 0, 1}}, Case{3, {1, 2, 0, 1, 2}}}) {
-        GameTurnOrder turn(world_, host_);
+        GameTurnOrder turn(world, host_);
         host_.characters = c.characters;
         std::vector<int32_t> players, cards;
         for (int i = 0; i < 5; ++i) {

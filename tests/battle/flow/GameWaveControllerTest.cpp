@@ -9,12 +9,10 @@
 
 #include "battle/flow/GameWaveController.h"
 #include "engine/scene/SceneObject.h"
-#include "net/room/AppNetworkManager.h"
 #include "serialization/ExternalTool.h"
 #include "serialization/resolvers/GeneratedResolver.h"
-#include "support/BattleFakes.h"
 #include "support/MasterFixtureLoader.h"
-#include "support/RoomFakes.h"
+#include "support/SoloFakeWorld.h"
 
 namespace {
 
@@ -57,42 +55,29 @@ private:
     std::shared_ptr<CallLog> log_;
 };
 
-class Waves : public ::testing::Test {
+class Waves : public ::testing::Test, protected SoloFakeWorld {
 protected:
     static void SetUpTestSuite() {
         Ovani::MessagePackResolverSetup::RegisterResolver();
         sample_ = WriteWave("sample", 100);
         small_ = WriteWave("small", 101);
     }
-    Waves() : scope_(world_) {
-        fakes_.Install(world_);
-        battle_.Install(world_);
+    Waves() {
         LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
-        auto& room = Ovani::AppNetworkManager::Of(world_);
-        room.OnLoadingBegin();
-        room.OnLoadingEnd();
         host_.waves = {{9301, sample_}, {9302, small_}, {9303, small_}};
+        // The room's IncWaveIndex goes to the recording fake, so the tests see what was sent.
+        world.Provide<Ovani::Network::Ports::IGameWaveController>(battle.wave);
     }
-    ~Waves() override { world_.Reset<Ovani::AppNetworkManager>(); }
-    std::vector<std::string> Calls() {
-        auto calls = battle_.log->calls;
-        battle_.log->calls.clear();
-        return calls;
-    }
-
-    static inline std::vector<uint8_t> sample_, small_;
-    Engine::World world_;
-    Engine::World::Scope scope_;
-    RoomFakes fakes_;
-    BattleFakes battle_;
-    Host host_{battle_.log};
-    GameWaveController& waves_ = Make();
-
+    std::vector<std::string> Calls() { return TakeCalls(); }
     GameWaveController& Make() {
         auto* waves = Engine::SceneObject::Create("Waves")->AddComponent<GameWaveController>();
         waves->SetHost(&host_);
         return *waves;
     }
+
+    static inline std::vector<uint8_t> sample_, small_;
+    Host host_{battle.log};
+    GameWaveController& waves_ = Make();
 };
 
 TEST_F(Waves, AClearAsksOnceAndTheLastWaveFinishesTheQuest) {
