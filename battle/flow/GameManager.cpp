@@ -23,6 +23,7 @@
 #include "battle/flow/GameEnemyAttack.h"
 #include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameWaveController.h"
+#include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
@@ -513,7 +514,19 @@ void GameManager::CheckNextTurn(const Engine::Vector3& position) {
     isCheckNextTurn = true;
 }
 
-void GameManager::ContinueYes(bool /*isResume*/) { ChangeState(GameStateID::ContinueYes); }
+void GameManager::ContinueYes(bool isResume) {
+    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot("se_continue", 1.0f);
+    deckHp->DeckHp = deckHp->DeckHpMax;
+    deckHp->UpdateDeckHpUI();
+    deckHp->ResetComboCount();
+    // A continue resumed from a snapshot was counted when it was first accepted. The count is
+    // saved in the background: the battle goes on whatever the save does.
+    if (!isResume) {
+        auto& user = Utility::UserDataManager::Instance();
+        user.SetAndSaveContinueCount(user.ContinueCount() + 1, false).Forget("[Battle] continue count");
+    }
+    ChangeState(GameStateID::ContinueYes);
+}
 
 void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
     specialShotPhase_ = phase;

@@ -167,6 +167,8 @@ public:
     float continueFadeRate = 0.5f;
     float specialShotFadeAlpha = 0.2f;
     float bossDeadSlowRate = 0.5f, waitBossDeadTime = 2.0f, bossDeadSlowTime = 1.666f;
+    // The length of the last boss's death event; the boss writes it when it vanishes.
+    float WaitFinishTime = 0.0f;
     float enemyActiveSkillTriggerSignStateTime = 2.5f, enemyActiveSkillTriggerSignCreateNotifyTimeRate = 0.6f;
     float getItemTime = 0.2f, getItemFadeAlpha = 0.5f;
 

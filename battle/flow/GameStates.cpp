@@ -1,6 +1,8 @@
 #include "battle/flow/GameStates.h"
 
 #include "battle/flow/GameShotStates.h"
+#include "battle/flow/GameStatesContinue.h"
+#include "battle/flow/GameStatesFinish.h"
 
 #include <stdexcept>
 #include <string>
