@@ -1,5 +1,7 @@
 #include "battle/flow/BattleSuspendService.h"
 
+#include "battle/flow/GameStatesContinue.h"
+#include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/GameSuspend.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
@@ -16,6 +18,13 @@ std::shared_ptr<BattleSuspendService> InstallBattleSuspendService(Engine::World&
     world.Provide<IBattleResume>(service);
     world.Provide<BattleSuspendService>(service);
     world.Provide<IBattleSuspend>(std::make_shared<DirectorSuspend>(world));
+    // A battle that ends normally or is given up leaves no snapshot to come back to.
+    std::weak_ptr<BattleSuspendService> weak = service;
+    auto deleteFiles = [weak] {
+        if (auto s = weak.lock()) s->DeleteInterruptedData();
+    };
+    if (!world.Get<BattleFlowServices>().deleteSuspendFiles) world.Get<BattleFlowServices>().deleteSuspendFiles = deleteFiles;
+    if (!world.Get<BattleFinishService>().deleteSuspendFiles) world.Get<BattleFinishService>().deleteSuspendFiles = deleteFiles;
     return service;
 }
 

@@ -5,6 +5,8 @@
 #include "SuspendFixture.h"
 #include "app/title/AppTitleServices.h"
 #include "battle/flow/BattleSuspendService.h"
+#include "battle/flow/GameStatesContinue.h"
+#include "battle/flow/GameStatesFinish.h"
 #include "engine/device/Application.h"
 #include "engine/loop/LoopFixture.h"
 
@@ -34,6 +36,18 @@ TEST_F(BattleSuspendServiceTest, TitleOffersAndDeclineDeletes) {
     EXPECT_TRUE(service->IsResumeRequested());
     title.DeleteInterruptedData();
     EXPECT_FALSE(title.IsExistsAnyInterruptedData());
+
+    // The finish and the retire delete them too.
+    for (auto& remove : {world_.Get<Ovani::BattleFlowServices>().deleteSuspendFiles,
+                         world_.Get<Ovani::BattleFinishService>().deleteSuspendFiles}) {
+        service->store().StackInterruptedData(std::string(Ovani::Battle::kEmptyGuidText),
+                                              Ovani::Battle::InterruptedLines::ToLine(game));
+        service->store().SaveInterruptedData(Ovani::ApplicationState::Play, true);
+        ASSERT_TRUE(title.IsExistsAnyInterruptedData());
+        ASSERT_TRUE(remove);
+        remove();
+        EXPECT_FALSE(title.IsExistsAnyInterruptedData());
+    }
 }
 
 }  // namespace
