@@ -1,6 +1,6 @@
 // The asset side's hot paths that are not the pool's (bench/PoolBench.cpp), each beside its floor
 // in the same run: loading a 50,000-key catalogue and rebuilding the key set against a bare JSON
-// parse into a set, and an editor-table look-up in a 500-entity table against
+// parse into a set, and an editor-table look-up by id in a 500-entity table against
 // std::unordered_map. ratio_ours_to_floor is the floor's time over ours (1: as fast as the floor).
 #include <benchmark/benchmark.h>
 

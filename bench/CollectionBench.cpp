@@ -1,7 +1,8 @@
 // What a card screen does on every change of its filter or sort: filter and sort 2,000 held cards
-// under each sort type. Beside it in the same loop, the floor: std::stable_sort of the same
-// entries by a key computed beforehand. The counter floor_over_ours is the floor's time over
-// ours (1: ours costs no more than the bare sort).
+// under each sort type, through the sort index the player's list makes once when its views are
+// built. Beside it in the same loop, the floor: std::stable_sort of the entries our filter keeps
+// by a key computed beforehand. The counter floor_over_ours is the floor's time over ours (1:
+// ours, filter included, costs no more than the bare sort).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -103,6 +104,9 @@ void BM_CardFilterAndSort_SideBySide(benchmark::State& state) {
         keyed.emplace_back(key, i);
     }
 
+    // The player's list makes its sort index once, when its views are built.
+    const CardSortIndex index(cards);
+
     using Clock = std::chrono::steady_clock;
     Clock::duration oursTime{}, floorTime{};
     size_t shown = 0;
@@ -112,7 +116,7 @@ void BM_CardFilterAndSort_SideBySide(benchmark::State& state) {
         setting.FilterSetting = filter;
         setting.SortSetting.SortType = type;
         setting.SortSetting.SortOrder = ListSortOrder::Descending;
-        DisplayClientUserCardList list = ClientUserCardList::FilterAndSort(cards, setting, events);
+        DisplayClientUserCardList list = ClientUserCardList::FilterAndSort(index, setting, events);
         benchmark::DoNotOptimize(list.CardList().data());
         shown = list.CardList().size();
         auto t1 = Clock::now();

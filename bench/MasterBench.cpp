@@ -1,16 +1,21 @@
-// Loading a master set from its cache files into tables and indices: our typed parse beside
-// msgpack-cxx decoding the same bytes into untyped objects (the floor a typed parse should stay
-// near), in one run, with the ratio; and the heap the loaded set holds, beside msgpack-cxx's
-// untyped copy of the same bytes.
+// Loading a master set from its cache files into tables and indices: our read, decryption,
+// typed parse and indices beside reading the same files, decrypting them and decoding them into
+// untyped objects with msgpack-cxx (the floor a typed load should stay near), in one run, with
+// the ratio; and the heap the loaded set holds, beside msgpack-cxx's untyped copy of the same
+// bytes.
 //
 // The set is generated: about 50,000 rows over the tables this client reads today, each table
-// sealed as its cache file (encrypted record array and hash trailer).
+// sealed as its cache file (encrypted record array and hash trailer) and stored in a folder of
+// its own, which the page cache keeps in memory.
 #define MSGPACK_NO_BOOST
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <msgpack.hpp>
 #include <string>
@@ -18,6 +23,7 @@
 
 #include "data/master/CardRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "data/master/MasterSources.h"
 #include "data/master/SkillRecords.h"
 #include "engine/core/World.h"
 #include "engine/loop/PlayerLoop.h"
@@ -169,13 +175,16 @@ std::vector<CachedTable> Generate() {
     return s;
 }
 
-// A world with a manager in it, for the length of one benchmark.
+// A world with a manager in it and the set's cache files in a folder of their own, for the
+// length of one benchmark.
 struct Client {
     Engine::World world;
     Engine::World::Scope scope{world};
     MasterDataManager* manager = nullptr;
     std::vector<CachedTable> set = Generate();
     size_t rows = 0;
+    std::filesystem::path root;
+    std::shared_ptr<MasterFileCache> store;
 
     Client() {
         world.Get<Engine::PlayerLoop>();
@@ -184,13 +193,31 @@ struct Client {
         Bytes key, iv;
         Framework::Packer::GenerateKeyFromPassword(settings.masterCachePassword, settings.salt, key, iv, 32, 16,
                                                    settings.iterationCount);
+        std::string folder = (std::filesystem::temp_directory_path() / "ovani-master-bench-XXXXXX").string();
+        root = mkdtemp(folder.data()) ? std::filesystem::path(folder) : std::filesystem::path();
+        store = std::make_shared<MasterFileCache>(root.string());
+        manager->SetCacheStore(store);
         for (CachedTable& t : set) {
             t.file = Framework::Packer::Instance().EncryptBuffer(t.plain, key, iv);
             t.file.insert(t.file.end(), 64, 'f');
+            store->Write(t.name, t.file);
             rows += t.rows;
         }
     }
+    ~Client() {
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
 };
+
+// The whole file, read as a program would without our store.
+Bytes ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    Bytes bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
 
 // Records per second of both sides and the ratio (above 1: ours is faster).
 void Report(benchmark::State& state, size_t rowsPerRun, std::chrono::steady_clock::duration oursTime,
@@ -206,8 +233,8 @@ void Report(benchmark::State& state, size_t rowsPerRun, std::chrono::steady_cloc
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-// Cache files to tables and indices (key derivation and decryption included), beside decryption
-// and an untyped msgpack-cxx decode of the same files.
+// Cache files to tables and indices (reading, key derivation and decryption included), beside
+// reading the same files, deriving the key once, decrypting and an untyped msgpack-cxx decode.
 void BM_MasterLoadFromCache_SideBySide(benchmark::State& state) {
     Client client;
     using Clock = std::chrono::steady_clock;
@@ -215,15 +242,19 @@ void BM_MasterLoadFromCache_SideBySide(benchmark::State& state) {
     const auto& settings = client.world.Get<Framework::PackerSettings>();
     for (auto _ : state) {
         auto t0 = Clock::now();
-        for (const CachedTable& t : client.set) client.manager->Deserialize(t.name, t.file);
+        for (const CachedTable& t : client.set) {
+            std::optional<Bytes> file = client.store->Load(t.name);
+            client.manager->Deserialize(t.name, *file);
+        }
         client.manager->CreateInnterMaster();
         auto t1 = Clock::now();
+        Bytes key, iv;
+        Framework::Packer::GenerateKeyFromPassword(settings.masterCachePassword, settings.salt, key, iv, 32, 16,
+                                                   settings.iterationCount);
         for (const CachedTable& t : client.set) {
-            Bytes key, iv;
-            Framework::Packer::GenerateKeyFromPassword(settings.masterCachePassword, settings.salt, key, iv, 32, 16,
-                                                       settings.iterationCount);
+            const Bytes file = ReadWhole(client.store->PathOf(t.name));
             Bytes plain = Framework::Packer::Instance().DecryptBuffer(
-                std::span<const uint8_t>(t.file.data(), t.file.size() - 64), key, iv);
+                std::span<const uint8_t>(file.data(), file.size() - 64), key, iv);
             msgpack::object_handle h = msgpack::unpack(reinterpret_cast<const char*>(plain.data()), plain.size());
             benchmark::DoNotOptimize(h.get().via.array.size);
         }

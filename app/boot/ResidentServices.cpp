@@ -50,6 +50,10 @@ public:
                 break;
         }
     }
+
+    void OpenOkDialog(const std::string& title, const std::string& message) override {
+        if (auto* dialogs = SystemDialogManager::Instance()) dialogs->CreateOkDialog(title, message, {}, true);
+    }
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 // The always-present system UI that the boot waits for and the reboot reloads: the scene
 // switcher, the loading windows, the back key, the system dialogs and the touch effect. Their
 // managers answer unless the world has been given an IResidentServices of its own (a test's).
+#include <string>
+
 namespace Engine {
 class World;
 }
@@ -17,6 +19,8 @@ public:
     virtual bool IsInitialized(Resident resident) const = 0;
     // Builds the service's screens again (the scene switcher has nothing to reload).
     virtual void Reload(Resident resident) = 0;
+    // A one-button system dialog whose OK only closes it; the system dialogs are ready.
+    virtual void OpenOkDialog(const std::string& title, const std::string& message) = 0;
 };
 
 // The world's, else the managers'.

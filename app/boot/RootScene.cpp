@@ -9,6 +9,7 @@
 #include "app/links/Attribution.h"
 #include "app/sound/SoundAssetManager.h"
 #include "app/title/TitleScene.h"
+#include "app/title/TitleUIManager.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "data/storage/FileUtil.h"
 #include "data/storage/SaveDataManager.h"
@@ -97,6 +98,18 @@ Engine::Task<void> RootScene::SetupSystem() {
         Passed(progress, "Wait BackKeyActionManager");
         co_await WaitWithWatchdog("SystemDialogManager.IsInitialized", ReadyOf(world, Resident::SystemDialog));
         Passed(progress, "Wait SystemDialogManager");
+        // From here on the file store's messages reach the player as system dialogs.
+        Utility::FileUtil::OnStorageMessage().Add([&world](Utility::FileUtil::StorageMessage message) {
+            const bool low = message == Utility::FileUtil::StorageMessage::LowStorage;
+            ResidentServicesOf(world).OpenOkDialog(low ? TitleUIManager::TITLE_CHECK_STORAGE : kWriteErrorTitle,
+                                                   low ? TitleUIManager::MSG_CHECK_STORAGE : kWriteErrorMessage);
+        });
+        // The damaged slots were kept aside by the load; the player hears of it before the
+        // title starts a new account.
+        if (save.LostDamagedSave()) {
+            ResidentServicesOf(world).OpenOkDialog(kLostSaveTitle, kLostSaveMessage);
+            Passed(progress, "Tell the damaged save");
+        }
 
         progress.stage = BootProgress::Stage::SoundStart;
         AppSoundManager::Initialize();

@@ -34,6 +34,16 @@ struct BootProgress {
 class RootScene : public Engine::Component {
 public:
     static constexpr const char* kReleaseStage = "Production";
+    // Shown when both save slots were damaged: the boot goes on to the new-user road, where the
+    // data transfer can bring the account back.
+    static constexpr const char* kLostSaveTitle = "セーブデータエラー";
+    static constexpr const char* kLostSaveMessage =
+        "セーブデータが破損していたため、読み込めませんでした。\n"
+        "データ引き継ぎを行うと、以前のアカウントを復旧できます。";
+    // What a failed checked write of the file store (a save, a master cache file) tells the
+    // player; too little space is told as the title's own storage check tells it.
+    static constexpr const char* kWriteErrorTitle = "確認";
+    static constexpr const char* kWriteErrorMessage = "データの書き込みに失敗しました\nストレージの状態を確認してください";
     // A wait still unmet after this many seconds of real time is logged once; it goes on waiting.
     static constexpr double kWatchdogSeconds = 30.0;
 

@@ -122,6 +122,14 @@ void DownloadManager::StartDownload() {
     running_.Forget("DownloadManager: ");
 }
 
+void DownloadManager::RelistMaster() {
+    if (isBusy_) {
+        Debug::LogWarning("DownloadManager: RelistMaster is refused while a phase is running");
+        return;
+    }
+    if (const MasterDataManager* master = MasterDataManager::Instance()) masterSize_ = master->AllDLSize();
+}
+
 Engine::Task<void> DownloadManager::WaitSoundIdle() {
     co_await Engine::WaitUntil([] {
         const SoundAssetManager* sound = SoundAssetManager::Instance();

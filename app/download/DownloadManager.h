@@ -71,6 +71,11 @@ public:
     // Nothing happens when nothing is missing; refused with a warning while a phase runs.
     void StartDownload();
 
+    // Reads the master share of the download again: the parse of the cached tables, which runs
+    // after the initialisation, hands a table whose file it found damaged back to the download,
+    // and that table must be fetched even when nothing else is missing.
+    void RelistMaster();
+
     // Bytes still to download, valid after a successful initialisation.
     int64_t TotalSize() const { return masterSize_ + assetSize_ + soundSize_; }
     bool IsBusy() const { return isBusy_; }

@@ -118,10 +118,13 @@ auto PlainRequest(std::function<void(Request&)> fill = {}) {
 
 Engine::Task<void> InitSaveDataTask() { co_await UserDataManager::Instance().InitInstallId(); }
 
-Engine::Task<void> DeserializeMasterTask() {
+// A table whose cache file the parse finds damaged is downloaded again in this start, so the
+// download's size is taken again once the parse is done.
+Engine::Task<void> DeserializeMasterTask(std::shared_ptr<ITitleServices> services) {
     auto* master = Master::MasterDataManager::Instance();
     if (!master) throw std::runtime_error("TitleScene: no master data manager");
     co_await master->DeserializeDataBinariesAsync();
+    services->RelistMasterDownload();
 }
 
 }  // namespace
@@ -172,7 +175,7 @@ void TitleScene::RegisterJobs() {
                               [this](FlowSystemBase&) {
                                   return services_->IsDownloadBusy() ? FlowStatus::End : FlowStatus::Complete;
                               }));
-    reg(JobIndex::DeserializeMaster, async([] { return DeserializeMasterTask(); }));
+    reg(JobIndex::DeserializeMaster, async([this] { return DeserializeMasterTask(services_); }));
     reg(JobIndex::Download, std::make_shared<CommonFlow<>>(
                                 [this](FlowSystemBase&) {
                                     downloadRefused_ = services_->AvailableStorageSize() < services_->DownloadTotalSize();

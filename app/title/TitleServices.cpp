@@ -16,6 +16,7 @@ void ITitleServices::InitDownload(const std::string& label, bool onlyMaster) {
 }
 void ITitleServices::StartDownload() { DownloadManager::Instance().StartDownload(); }
 bool ITitleServices::IsDownloadBusy() const { return DownloadManager::Instance().IsBusy(); }
+void ITitleServices::RelistMasterDownload() { DownloadManager::Instance().RelistMaster(); }
 int64_t ITitleServices::DownloadTotalSize() const { return DownloadManager::Instance().TotalSize(); }
 int64_t ITitleServices::AvailableStorageSize() const {
     return Utility::FileUtilPlugin::GetAvailableStorageSize(false);

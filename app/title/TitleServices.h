@@ -28,6 +28,8 @@ public:
     virtual void StartDownload();
     virtual bool IsDownloadBusy() const;
     virtual int64_t DownloadTotalSize() const;
+    // After the cached master tables are parsed: the tables found damaged join the download.
+    virtual void RelistMasterDownload();
     // Free bytes for the application's files.
     virtual int64_t AvailableStorageSize() const;
 

@@ -1,9 +1,11 @@
 #include "data/master/MasterDataManager.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "data/master/MasterBody.h"
 #include "data/master/MasterNetworkSources.h"
+#include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
@@ -19,7 +21,16 @@ using Framework::Utility::Tasks::TaskUtil;
 
 std::string_view MasterSettings::DefaultDownloadKey() { return "ovani-master-download-key-000001"; }
 
-MasterDataManager::MasterDataManager() {
+struct MasterDataManager::DerivedKeys {
+    std::mutex mutex;  // the parse on a worker and the downloads on the main thread both ask
+    bool made = false;
+    std::string password;
+    std::vector<uint8_t> salt;
+    int iterations = 0;
+    Bytes key, iv;
+};
+
+MasterDataManager::MasterDataManager() : derivedKeys_(std::make_unique<DerivedKeys>()) {
     // Raising the event never meets an empty handler list.
     OnCompleteDLMasterData += Engine::Delegate<void()>([] {});
 }
@@ -58,30 +69,51 @@ Engine::Task<void> MasterDataManager::LoadDataBinary() {
     allDLSize_ = CalcOldDataBinarySize();
 }
 
-Engine::Task<void> MasterDataManager::LoadDataBinaryAsync(const std::vector<Master>& masters) {
-    dataBinaries_.clear();
-    oldDataBinaries_.clear();
-    IMasterCacheStore& store = cacheStore();
+namespace {
+
+// A trailer our writes can have made: the listed hash, 64 lower-case hex digits.
+bool IsHashTrailer(std::span<const uint8_t> trailer) {
+    return std::all_of(trailer.begin(), trailer.end(),
+                       [](uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+}  // namespace
+
+Engine::Task<void> MasterDataManager::LoadDataBinaryAsync(std::vector<Master> masters) {
+    IMasterCacheStore& store = cacheStore();  // the default is made here, on the main thread
+    std::vector<DataBinaryInfo> upToDate, toDownload;
+    co_await TaskUtil::SwitchToThreadPoolAsync();
     // Every file is read before either list is used; a file that cannot be read is a table to
     // download, whatever the reason.
-    for (const Master& master : masters) {
+    for (Master& master : masters) {
         DataBinaryInfo info;
-        info.Master = master;
+        info.Master = std::move(master);
         try {
-            info.Binary = store.Load(master.Name);
+            info.Binary = store.Load(info.Master.Name);
         } catch (const std::exception& e) {
-            Engine::Debug::LogWarning("[Master] the cache file of " + master.Name + " could not be read: " + e.what());
+            Engine::Debug::LogWarning("[Master] the cache file of " + info.Master.Name + " could not be read: " + e.what());
             info.Binary.reset();
         }
-        bool upToDate = false;
-        if (info.Binary && info.Binary->size() >= HashSize) {
-            std::string_view stored(reinterpret_cast<const char*>(info.Binary->data() + info.Binary->size() - HashSize),
-                                    HashSize);
-            upToDate = stored == master.Hash;
+        bool current = false;
+        if (info.Binary) {
+            const Bytes& file = *info.Binary;
+            const bool whole = file.size() >= HashSize && IsHashTrailer(ByteView(file).last(HashSize));
+            if (whole) {
+                std::string_view stored(reinterpret_cast<const char*>(file.data() + file.size() - HashSize), HashSize);
+                current = stored == info.Master.Hash;
+            } else {
+                // Cut short (a write that a power loss interrupted) or otherwise damaged.
+                Engine::Debug::LogWarning("[Master] the cache file of " + info.Master.Name +
+                                          " is damaged and is downloaded again");
+                store.Remove(info.Master.Name);
+                info.Binary.reset();
+            }
         }
-        (upToDate ? dataBinaries_ : oldDataBinaries_).push_back(std::move(info));
+        (current ? upToDate : toDownload).push_back(std::move(info));
     }
-    co_return;
+    co_await TaskUtil::SwitchToMainThreadAsync();
+    dataBinaries_ = std::move(upToDate);
+    oldDataBinaries_ = std::move(toDownload);
 }
 
 int64_t MasterDataManager::CalcOldDataBinarySize() const {
@@ -198,8 +230,22 @@ Engine::Task<void> MasterDataManager::SetMasterDataAsync(std::string databaseNam
 
 Engine::Task<void> MasterDataManager::SaveAsync(std::string databaseName, std::string hash, Bytes dataByte) {
     dataByte.insert(dataByte.end(), hash.begin(), hash.end());
-    cacheStore().Write(databaseName, dataByte);  // a failed write is reported by the store
-    co_return;
+    IMasterCacheStore& store = cacheStore();
+    co_await TaskUtil::SwitchToThreadPoolAsync();
+    CacheWrite written = CacheWrite::Failed;
+    try {
+        written = store.Write(databaseName, dataByte);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError("[Master] the cache file of " + databaseName + " could not be written: " + e.what());
+    }
+    co_await TaskUtil::SwitchToMainThreadAsync();
+    // The table stays parsed for this session and is downloaded again at the next start; the
+    // player hears of it once, as of a failed save.
+    if (written != CacheWrite::Written && !toldCacheWriteFailure_) {
+        toldCacheWriteFailure_ = true;
+        Utility::FileUtil::PostStorageMessage(written == CacheWrite::NoSpace ? Utility::FileUtil::StorageMessage::LowStorage
+                                                                              : Utility::FileUtil::StorageMessage::WriteError);
+    }
 }
 
 Engine::Task<void> MasterDataManager::DeserializeDataBinariesAsync() {
@@ -208,6 +254,7 @@ Engine::Task<void> MasterDataManager::DeserializeDataBinariesAsync() {
     dataBinaries_.clear();
     std::vector<std::pair<size_t, std::string>> damaged;
 
+    IMasterCacheStore& store = cacheStore();
     co_await TaskUtil::SwitchToThreadPoolAsync();
     for (size_t i = 0; i < work.size(); ++i) {
         // Each table on its own: one damaged file costs only that table.
@@ -216,7 +263,10 @@ Engine::Task<void> MasterDataManager::DeserializeDataBinariesAsync() {
             DeserializeCached(work[i].Master.Name, *work[i].Binary, secret);
         } catch (const std::exception& e) {
             damaged.emplace_back(i, e.what());
+            store.Remove(work[i].Master.Name);
         }
+        // The file's bytes are not needed once its table is parsed.
+        work[i].Binary.reset();
     }
     co_await TaskUtil::SwitchToMainThreadAsync();
 
@@ -224,8 +274,6 @@ Engine::Task<void> MasterDataManager::DeserializeDataBinariesAsync() {
         DataBinaryInfo& info = work[i];
         Engine::Debug::LogWarning("[Master] the cache file of " + info.Master.Name +
                                   " cannot be read and is downloaded again: " + what);
-        cacheStore().Remove(info.Master.Name);
-        info.Binary.reset();
         oldDataBinaries_.push_back(std::move(info));
     }
     if (!damaged.empty()) allDLSize_ = CalcOldDataBinarySize();
@@ -256,8 +304,19 @@ MasterDataManager::CacheSecret MasterDataManager::CurrentCacheSecret() const {
 }
 
 void MasterDataManager::DeriveCacheKey(const CacheSecret& secret, Bytes& key, Bytes& iv) const {
-    Framework::Packer::GenerateKeyFromPassword(secret.password, secret.salt, key, iv, Framework::Packer::kKeySize,
-                                               Framework::Packer::kBlockSize, secret.iterations);
+    DerivedKeys& d = *derivedKeys_;
+    std::lock_guard<std::mutex> lock(d.mutex);
+    if (!d.made || d.password != secret.password || d.salt != secret.salt || d.iterations != secret.iterations) {
+        Framework::Packer::GenerateKeyFromPassword(secret.password, secret.salt, d.key, d.iv,
+                                                   Framework::Packer::kKeySize, Framework::Packer::kBlockSize,
+                                                   secret.iterations);
+        d.password = secret.password;
+        d.salt = secret.salt;
+        d.iterations = secret.iterations;
+        d.made = true;
+    }
+    key = d.key;
+    iv = d.iv;
 }
 
 std::optional<MasterDataManager::Bytes> MasterDataManager::Deserialize(std::string_view databaseName, ByteView dataByte,

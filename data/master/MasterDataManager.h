@@ -73,6 +73,30 @@ private:
     std::shared_ptr<const Map> map_;
 };
 
+// The lists the scans of one table gave, by argument, while that table stays in place: a list a
+// lookup hands out is held here too, so it outlives the statement that asked for it (a range
+// over `*GetList(...)` keeps no temporary of its own alive). A new table empties it at the next
+// lookup. Main thread only, as the lookups are.
+template <class T>
+class ScanLists {
+public:
+    // The list of `key` in `table`, made by `make` the first time.
+    template <class Make>
+    const ListTable<T>& Get(const ListTable<T>& table, uint32_t key, Make make) {
+        if (source_ != table) {
+            source_ = table;
+            lists_.clear();
+        }
+        auto it = lists_.find(key);
+        if (it == lists_.end()) it = lists_.emplace(key, make()).first;
+        return it->second;
+    }
+
+private:
+    ListTable<T> source_;
+    OrderedMap<uint32_t, ListTable<T>> lists_;
+};
+
 class MasterDataManager : public Framework::SingletonComponent<MasterDataManager> {
 public:
     using Bytes = std::vector<uint8_t>;
@@ -108,8 +132,11 @@ public:
     const std::optional<MasterListReply>& masterList() const { return masterList_; }
 
     // Sorts every listed table into "parse from the cache" or "download", then sets AllDLSize.
+    // The files are read on the thread pool. A file that cannot be a cache file (shorter than
+    // its trailer, or a trailer that is no hash) is deleted; one of another hash is an older
+    // table, left for its download to replace.
     Engine::Task<void> LoadDataBinary();
-    Engine::Task<void> LoadDataBinaryAsync(const std::vector<Master>& masters);
+    Engine::Task<void> LoadDataBinaryAsync(std::vector<Master> masters);
     int64_t CalcOldDataBinarySize() const;
 
     // Downloads the tables waiting for it, at most four at once; true when none failed. A table
@@ -159,6 +186,7 @@ public:
     TableView<RecordDictionary<Series>, false> GetAllSeries() const {
         return TableView<RecordDictionary<Series>, false>(tables_.series);
     }
+    // The rarity's levels by level; the list belongs to the index build (see ScanLists).
     ListTable<CardLevel> GetCardLevels(uint32_t rarity) const;
     Rec<CardLevel> GetCardLevel(uint32_t rarity, uint32_t level) const;
     Rec<CardMaxLevel> GetCardMaxLevel(uint32_t rarity) const;
@@ -174,6 +202,7 @@ public:
     Rec<CardSellTrade> GetCardCardSellTrade(uint32_t sellTradeId) const;
     ListTable<CardSellTradeItemSet> GetCardSellTradeItemSets(uint32_t sellTradeItemSetId) const;
     Rec<KizunaSeason> GetKizunaSeason(uint32_t sceasonId) const;
+    // The season's rewards by receive point (stable); the list is held by the manager too.
     ListTable<KizunaReward> GetKizunaRewardsForSeasonID(uint32_t checkSceasonId) const;
     Rec<GradeMaxReward> GetGradeMaxReward(ItemCategory itemCategory, uint32_t rarity) const;
 
@@ -287,7 +316,8 @@ public:
     Rec<QuestClearTimeReward> GetQuestClearTimeReward(uint32_t timeRewardId) const;
     ListTable<QuestFirstClearRewardItemSet> GetQuestFirstClearRewardList(uint32_t questFirstClearRewardItemSetId) const;
     ListTable<QuestBonusRewardLottery> GetQuestBonusRewardLotteries(uint32_t groupdId) const;
-    // The caller's own list; a set without rows logs and gives an empty list, never nothing.
+    // The set's rows in table order; a set without rows logs and gives an empty list, never
+    // nothing. The list is held by the manager too, so it outlives the call.
     ListTable<QuestConsumeItemSet> GetConsumeItemSetList(uint32_t consumeItemSetId) const;
     Rec<QuestMainRewardIcon> GetQuestMainRewardIcon(uint32_t questId) const;
     Rec<QuestGroupMainRewardIcon> GetQuestGroupMainRewardIcon(uint32_t groupId) const;
@@ -304,6 +334,7 @@ private:
         const Framework::Packer* packer = nullptr;
     };
     struct DownloadRun;
+    struct DerivedKeys;
 
     CacheSecret CurrentCacheSecret() const;
     void DeriveCacheKey(const CacheSecret& secret, Bytes& key, Bytes& iv) const;
@@ -314,6 +345,9 @@ private:
     Engine::Task<void> SetMasterDataAsync(std::string databaseName, std::string hash, Bytes dataByte);
     Engine::Task<void> SaveAsync(std::string databaseName, std::string hash, Bytes dataByte);
 
+    // A failed cache write tells the player once a session, not once a table.
+    bool toldCacheWriteFailure_ = false;
+
     std::vector<DataBinaryInfo> dataBinaries_;
     std::vector<DataBinaryInfo> oldDataBinaries_;
     int64_t allDLSize_ = 0;
@@ -321,6 +355,12 @@ private:
 
     MasterTables tables_;
     MasterIndices indices_;
+    mutable ScanLists<KizunaReward> kizunaRewardsBySeason_;
+    mutable ScanLists<QuestConsumeItemSet> consumeItemSetsById_;
+
+    // The cache key derived from the last secret asked for: the derivation is slow by design and
+    // every table of a load uses the same key.
+    std::unique_ptr<DerivedKeys> derivedKeys_;
 
     std::optional<MasterListReply> masterList_;
     std::shared_ptr<IMasterListSource> listSource_;

@@ -13,7 +13,7 @@
 namespace Ovani::Master {
 
 template <class V, class K = uint32_t>
-using IndexMap = tsl::ordered_map<K, std::shared_ptr<V>>;
+using IndexMap = OrderedMap<K, std::shared_ptr<V>>;
 
 struct MasterIndices {
     IndexMap<RecordDictionary<CardLevel>> inner_card_rarity_levels;
@@ -33,6 +33,9 @@ struct MasterIndices {
     IndexMap<RecordList<CharmSellTradeItemSet>> inner_itemSetId_CharmSellTradeItemSets;
     IndexMap<RecordList<CharmAddGradeTrade>> inner_GroupId_CharmAddGradeTrades;
     IndexMap<RecordList<QuestBonusRewardLottery>> inner_GroupId_QuestBonusRewardLottery;
+    // Beside index 17: each rarity's levels sorted by level, kept with the build so that the
+    // list a lookup hands out outlives the call.
+    IndexMap<RecordList<CardLevel>> card_rarity_sorted_levels;
 
     // Rebuilds every index from the tables as they are now. The outer maps are cleared and
     // reused; everything inside them is new.

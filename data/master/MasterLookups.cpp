@@ -19,13 +19,7 @@ std::string MasterDataManager::GetSeriesName(uint32_t id) const {
 }
 
 ListTable<CardLevel> MasterDataManager::GetCardLevels(uint32_t rarity) const {
-    auto levels = Find(indices_.inner_card_rarity_levels, rarity);
-    if (!levels) return Miss("CardLevel", "rarity", rarity);
-    auto sorted = std::make_shared<RecordList<CardLevel>>();
-    sorted->reserve(levels->size());
-    for (const auto& entry : *levels) sorted->push_back(entry.second);
-    std::stable_sort(sorted->begin(), sorted->end(), [](const auto& a, const auto& b) { return a->Level < b->Level; });
-    return sorted;
+    OVANI_INDEXED(card_rarity_sorted_levels, "CardLevel", rarity);
 }
 
 Rec<CardLevel> MasterDataManager::GetCardLevel(uint32_t rarity, uint32_t level) const {
@@ -92,13 +86,17 @@ Rec<KizunaSeason> MasterDataManager::GetKizunaSeason(uint32_t sceasonId) const {
 }
 
 ListTable<KizunaReward> MasterDataManager::GetKizunaRewardsForSeasonID(uint32_t checkSceasonId) const {
-    auto rewards = std::make_shared<RecordList<KizunaReward>>();
-    for (const auto& row : *tables_.kizuna_rewards) {
-        if (row->SeasonId == checkSceasonId) rewards->push_back(row);
-    }
-    if (rewards->empty()) return Miss("KizunaReward", "checkSceasonId", checkSceasonId);
-    std::stable_sort(rewards->begin(), rewards->end(),
-                     [](const auto& a, const auto& b) { return a->ReceivePoint < b->ReceivePoint; });
+    const auto& rewards = kizunaRewardsBySeason_.Get(tables_.kizuna_rewards, checkSceasonId, [&]() -> ListTable<KizunaReward> {
+        auto list = std::make_shared<RecordList<KizunaReward>>();
+        for (const auto& row : *tables_.kizuna_rewards) {
+            if (row->SeasonId == checkSceasonId) list->push_back(row);
+        }
+        if (list->empty()) return nullptr;
+        std::stable_sort(list->begin(), list->end(),
+                         [](const auto& a, const auto& b) { return a->ReceivePoint < b->ReceivePoint; });
+        return list;
+    });
+    if (!rewards) return Miss("KizunaReward", "checkSceasonId", checkSceasonId);
     return rewards;
 }
 

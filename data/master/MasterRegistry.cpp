@@ -22,28 +22,33 @@ namespace {
 using Bytes = MasterTableInfo::Bytes;
 
 // The records of a record array in the order received; a nil element is dropped and a nil in
-// place of the array is an empty table. Bytes after the array are not read.
+// place of the array is an empty table. Bytes after the array are not read. The records live
+// side by side in one block, which each record's handle shares.
 template <class T>
-std::vector<std::shared_ptr<T>> DecodeRecords(std::span<const uint8_t> plain) {
-    std::vector<std::shared_ptr<T>> records;
+RecordList<T> DecodeRecords(std::span<const uint8_t> plain) {
+    RecordList<T> records;
     Framework::MsgPackReader reader(plain);
     if (reader.IsNil()) return records;
-    const int count = reader.ReadArrayHeader();  // bounded by the bytes that remain
-    records.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    const auto count = static_cast<size_t>(reader.ReadArrayHeader());  // bounded by the bytes that remain
+    // The count is the server's word: trusted for the block only as far as the bytes could hold
+    // that many records of a few bytes each; past that the block grows as records come.
+    auto block = std::make_shared<std::vector<T>>();
+    block->reserve(std::min(count, plain.size() / 4 + 1));
+    for (size_t i = 0; i < count; ++i) {
         if (reader.IsNil()) {
             reader.SkipNil();
             continue;
         }
-        auto record = std::make_shared<T>();
-        record->Unpack(reader);
-        records.push_back(std::move(record));
+        block->emplace_back().Unpack(reader);
     }
+    block->shrink_to_fit();
+    records.reserve(block->size());
+    for (const T& record : *block) records.emplace_back(block, &record);
     return records;
 }
 
 template <class T>
-Bytes PackRecords(const std::vector<std::shared_ptr<T>>& records) {
+Bytes PackRecords(const RecordList<T>& records) {
     Framework::MsgPackWriter writer;
     writer.WriteArrayHeader(static_cast<int>(records.size()));
     for (const auto& r : records) r->Pack(writer);
@@ -52,11 +57,11 @@ Bytes PackRecords(const std::vector<std::shared_ptr<T>>& records) {
 
 template <class T, ListTable<T> MasterTables::*Field>
 std::optional<Bytes> ParseList(MasterTables& tables, std::span<const uint8_t> plain, bool repack) {
-    auto records = DecodeRecords<T>(plain);
-    auto list = std::make_shared<RecordList<T>>(records.begin(), records.end());
+    auto list = std::make_shared<RecordList<T>>(DecodeRecords<T>(plain));
+    std::optional<Bytes> packed;
+    if (repack) packed = PackRecords(*list);
     tables.*Field = std::move(list);
-    if (!repack) return std::nullopt;
-    return PackRecords(records);
+    return packed;
 }
 
 template <class K>
@@ -70,14 +75,22 @@ std::optional<Bytes> ParseDictionary(MasterTables& tables, std::span<const uint8
     auto records = DecodeRecords<T>(plain);
     auto dictionary = std::make_shared<RecordDictionary<T, K>>();
     dictionary->reserve(records.size());
-    for (const auto& r : records) {
-        if (!dictionary->emplace((*r).*Key, r).second) {
-            throw MasterDataError("two rows share the key " + KeyText((*r).*Key));
+    for (auto& r : records) {
+        const K& key = (*r).*Key;
+        if (!dictionary->try_emplace(key, std::move(r)).second) {
+            throw MasterDataError("two rows share the key " + KeyText(key));
         }
     }
+    std::optional<Bytes> packed;
+    if (repack) {
+        // The dictionary holds every row in the order received: the same array again.
+        Framework::MsgPackWriter writer;
+        writer.WriteArrayHeader(static_cast<int>(dictionary->size()));
+        for (const auto& [key, r] : *dictionary) r->Pack(writer);
+        packed = writer.ToArray();
+    }
     tables.*Field = std::move(dictionary);
-    if (!repack) return std::nullopt;
-    return PackRecords(records);
+    return packed;
 }
 
 // One line per table. A table this client does not read yet is "later": it is listed so the

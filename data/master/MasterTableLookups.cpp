@@ -273,10 +273,12 @@ ListTable<QuestBonusRewardLottery> MasterDataManager::GetQuestBonusRewardLotteri
     OVANI_INDEXED(inner_GroupId_QuestBonusRewardLottery, "QuestBonusRewardLotteries", groupdId);
 }
 ListTable<QuestConsumeItemSet> MasterDataManager::GetConsumeItemSetList(uint32_t consumeItemSetId) const {
-    auto rows = Where<QuestConsumeItemSet>(*tables_.quest_consume_item_sets,
-                                           [&](const QuestConsumeItemSet& r) { return r.ItemSetId == consumeItemSetId; });
-    if (rows.empty()) Miss("ConsumeItemSetList", "consumeItemSetId", consumeItemSetId);
-    return Shared(std::move(rows));
+    const auto& rows = consumeItemSetsById_.Get(tables_.quest_consume_item_sets, consumeItemSetId, [&] {
+        return Shared(Where<QuestConsumeItemSet>(
+            *tables_.quest_consume_item_sets, [&](const QuestConsumeItemSet& r) { return r.ItemSetId == consumeItemSetId; }));
+    });
+    if (rows->empty()) Miss("ConsumeItemSetList", "consumeItemSetId", consumeItemSetId);
+    return rows;
 }
 Rec<QuestMainRewardIcon> MasterDataManager::GetQuestMainRewardIcon(uint32_t questId) const {
     return Find(*tables_.quest_main_reward_icon, questId);

@@ -3,6 +3,8 @@
 // then on; a table is replaced as a whole by its next parse, so a container or record handed
 // out earlier keeps showing the rows it had. Keyed tables enumerate in the order the rows came.
 // The records are only named here: a file that reads their fields includes their family.
+// The records of one parse share one block of memory: a record handed out keeps its table's
+// block alive until the last of them is let go.
 #include <tsl/ordered_map.h>
 
 #include <cstdint>
@@ -19,8 +21,13 @@ template <class T>
 using Rec = std::shared_ptr<const T>;
 template <class T>
 using RecordList = std::vector<Rec<T>>;
+// Keyed containers in insertion order over one contiguous array of their entries (they are built
+// once and only read, so the array never has to keep its addresses as a deque would).
+template <class K, class V>
+using OrderedMap = tsl::ordered_map<K, V, std::hash<K>, std::equal_to<K>, std::allocator<std::pair<K, V>>,
+                                    std::vector<std::pair<K, V>>>;
 template <class T, class K = uint32_t>
-using RecordDictionary = tsl::ordered_map<K, Rec<T>>;
+using RecordDictionary = OrderedMap<K, Rec<T>>;
 
 template <class T>
 using ListTable = std::shared_ptr<const RecordList<T>>;

@@ -124,41 +124,63 @@ FileUtil::WriteTarget FileUtil::PrepareWrite(FolderPathType type, std::string_vi
     t.file = GetFilePath(type, folderName, fileName);
     t.folderMode = FolderMode(type);
     t.fileMode = FileMode(type);
-    t.freeSpace = s.freeSpace ? s.freeSpace : [](const std::filesystem::path& p) { return FileUtilPlugin::GetFreeSpace(p); };
+    t.freeSpace = FreeSpaceQuery();
     t.channel = s.channel;
     t.messages = &s.messages;
     return t;
 }
 
-bool FileUtil::WriteTarget::Write(std::span<const uint8_t> data, bool checkError) const {
-    auto post = [this](StorageMessage message) {
-        if (!channel || !messages) return;
-        channel->Post([events = messages, message] { events->Invoke(message); });
-    };
-    if (checkError) {
-        // The folder may not exist yet; its storage root does.
-        int64_t free = freeSpace(std::filesystem::exists(folder) ? folder : folder.parent_path());
-        if (free >= 0 && static_cast<uint64_t>(free) < data.size()) {
-            Engine::Debug::LogWarning("[FileUtil] not enough free storage to write " + std::to_string(data.size()) +
-                                      " bytes");
-            post(StorageMessage::LowStorage);
-            return false;
-        }
-    }
+std::function<int64_t(const std::filesystem::path&)> FileUtil::FreeSpaceQuery() {
+    const Engine::World* world = Engine::World::CurrentOrNull();
+    const FileUtilState* state = world ? world->Find<FileUtilState>() : nullptr;
+    if (state && state->freeSpace) return state->freeSpace;
+    return [](const std::filesystem::path& p) { return FileUtilPlugin::GetFreeSpace(p); };
+}
+
+namespace {
+
+// Creates the folder and replaces the file; false, with the reason logged, on any failure.
+bool WriteNow(const FileUtil::WriteTarget& t, std::span<const uint8_t> data) {
     std::string error;
     bool ok = false;
     try {
-        ok = backend->CreateDirectories(folder, folderMode, error) &&
-             WriteFileAtomically(*backend, file, data, fileMode, error);
+        ok = t.backend->CreateDirectories(t.folder, t.folderMode, error) &&
+             WriteFileAtomically(*t.backend, t.file, data, t.fileMode, error);
     } catch (const std::exception& e) {
         error = e.what();
         ok = false;
     }
-    if (!ok) {
-        Engine::Debug::LogWarning("[FileUtil] write failed: " + error);
-        if (checkError) post(StorageMessage::WriteError);
-    }
+    if (!ok) Engine::Debug::LogWarning("[FileUtil] write failed: " + error);
     return ok;
+}
+
+}  // namespace
+
+std::optional<FileUtil::StorageMessage> FileUtil::WriteTarget::TryWrite(std::span<const uint8_t> data) const {
+    // The folder may not exist yet; its storage root does.
+    int64_t free = freeSpace(std::filesystem::exists(folder) ? folder : folder.parent_path());
+    if (free >= 0 && static_cast<uint64_t>(free) < data.size()) {
+        Engine::Debug::LogWarning("[FileUtil] not enough free storage to write " + std::to_string(data.size()) +
+                                  " bytes");
+        return StorageMessage::LowStorage;
+    }
+    if (!WriteNow(*this, data)) return StorageMessage::WriteError;
+    return std::nullopt;
+}
+
+bool FileUtil::WriteTarget::Write(std::span<const uint8_t> data, bool checkError) const {
+    if (!checkError) return WriteNow(*this, data);
+    const std::optional<StorageMessage> failure = TryWrite(data);
+    if (failure && channel && messages) {
+        channel->Post([events = messages, message = *failure] { events->Invoke(message); });
+    }
+    return !failure;
+}
+
+void FileUtil::PostStorageMessage(StorageMessage message) {
+    FileUtilState& s = State();
+    if (!s.channel) s.channel = Engine::World::Current().Get<Engine::MainThreadQueue>().channel();
+    s.channel->Post([events = &s.messages, message] { events->Invoke(message); });
 }
 
 bool FileUtil::WriteFile(FolderPathType type, std::string_view folderName, std::string_view fileName,
@@ -226,10 +248,7 @@ int64_t FileUtilPlugin::GetFreeSpace(const std::filesystem::path& path) {
 int64_t FileUtilPlugin::GetAvailableStorageSize(bool log) {
     auto& app = Engine::Application::state();
     // The client's free-space query (FileUtil::SetFreeSpaceQuery) answers here as for the writes.
-    const Engine::World* world = Engine::World::CurrentOrNull();
-    const FileUtilState* state = world ? world->Find<FileUtilState>() : nullptr;
-    auto freeSpace = state && state->freeSpace ? state->freeSpace
-                                               : std::function<int64_t(const std::filesystem::path&)>(GetFreeSpace);
+    const auto freeSpace = FileUtil::FreeSpaceQuery();
     std::set<dev_t> seen;
     int64_t total = 0;
     for (const std::string& folder : {app.temporaryCachePath(), app.persistentDataPath()}) {

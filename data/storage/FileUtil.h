@@ -64,6 +64,9 @@ public:
         Engine::Event<void(StorageMessage)>* messages = nullptr;
         // Any thread. See WriteFileAsync.
         bool Write(std::span<const uint8_t> data, bool checkError) const;
+        // Any thread: the free-space check and the write, without telling the player; what went
+        // wrong, or nothing when the file was written.
+        std::optional<StorageMessage> TryWrite(std::span<const uint8_t> data) const;
     };
     static WriteTarget PrepareWrite(FolderPathType type, std::string_view folderName, std::string_view fileName);
 
@@ -80,7 +83,13 @@ public:
     static void SetBackend(IFileBackend* backend);
     static IFileBackend& Backend();
     static void SetFreeSpaceQuery(std::function<int64_t(const std::filesystem::path&)> query);
+    // The current client's free-space query, or the device's own when none is set (or there is
+    // no client).
+    static std::function<int64_t(const std::filesystem::path&)> FreeSpaceQuery();
     static Engine::Event<void(StorageMessage)>& OnStorageMessage();
+    // Tells the player as a checked write does: raises OnStorageMessage on the main thread (any
+    // thread may call this).
+    static void PostStorageMessage(StorageMessage message);
     static std::thread::id MainThreadId();
 
     static mode_t FolderMode(FolderPathType type);

@@ -2,6 +2,9 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -11,7 +14,35 @@ namespace Ovani::Utility {
 
 namespace {
 constexpr const char* kLog = "[SaveData] ";
+
+// Moves a damaged slot to the first free "<slot>.damaged.<n>" of the save folder; the name kept
+// under, or empty when it could not be moved (logged). A rename within the folder needs no free
+// space; when it fails, the bytes are copied instead, so the slot itself may then be written.
+std::string KeepDamagedSlot(const char* slot, const Bytes& bytes) {
+    IFileBackend& backend = FileUtil::Backend();
+    const auto type = FileUtil::FolderPathType::SaveData;
+    const std::filesystem::path from = FileUtil::GetFilePath(type, "", slot);
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = std::string(slot) + ".damaged." + std::to_string(n);
+        const std::filesystem::path to = FileUtil::GetFilePath(type, "", name);
+        std::error_code ec;
+        if (std::filesystem::exists(to, ec) || ec) continue;
+        std::string error;
+        if (backend.Rename(from, to, error)) {
+            if (!backend.SyncDirectory(to.parent_path(), error)) {
+                Engine::Debug::LogWarning(std::string(kLog) + "the save folder could not be flushed: " + error);
+            }
+            return name;
+        }
+        Engine::Debug::LogWarning(std::string(kLog) + "slot " + slot + " could not be renamed: " + error);
+        if (!FileUtil::PrepareWrite(type, "", name).TryWrite(bytes)) return name;
+        break;
+    }
+    Engine::Debug::LogError(std::string(kLog) + "the damaged slot " + slot + " could not be kept aside");
+    return {};
 }
+
+}  // namespace
 
 // The password and salt are settings with the values every installation shares as defaults. A key
 // shipped inside the client is no secret: it keeps the slot from being read in passing, not from
@@ -29,6 +60,7 @@ void SaveDataManager::Initialize(UserDataSerializedObject& userData) {
     generation_ = 0;
     currentSlot_ = -1;
     report_ = {};
+    lostDamagedSave_ = false;
 }
 
 // What the pool needs for one slot write, taken on the main thread.
@@ -85,6 +117,7 @@ bool SaveDataManager::Load() {
     std::optional<SaveData> best;
     int bestSlot = -1;
     uint64_t highest = 0;
+    std::array<std::optional<Bytes>, 2> damaged;
     for (int slot = 0; slot < 2; ++slot) {
         SlotReport& r = report_[static_cast<size_t>(slot)];
         r = {};
@@ -101,12 +134,22 @@ bool SaveDataManager::Load() {
         } catch (const std::exception& e) {
             r.status = SlotStatus::Damaged;
             r.error = e.what();
+            damaged[static_cast<size_t>(slot)] = std::move(bytes);
             Engine::Debug::LogWarning(std::string(kLog) + "slot " + kSlotNames[static_cast<size_t>(slot)] +
                                       " is damaged and is not used: " + e.what());
         }
         highest = std::max(highest, r.generation);
     }
+    lostDamagedSave_ = !best && std::any_of(damaged.begin(), damaged.end(), [](const auto& d) { return d.has_value(); });
     if (!best) {
+        for (size_t slot = 0; slot < 2; ++slot) {
+            if (!damaged[slot]) continue;
+            report_[slot].keptAs = KeepDamagedSlot(kSlotNames[slot], *damaged[slot]);
+            if (!report_[slot].keptAs.empty()) {
+                Engine::Debug::LogWarning(std::string(kLog) + "no slot is good: " + kSlotNames[slot] + " is kept as " +
+                                          report_[slot].keptAs);
+            }
+        }
         *userData_ = UserDataSerializedObject{};
         generation_ = highest;
         currentSlot_ = -1;

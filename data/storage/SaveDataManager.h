@@ -52,6 +52,8 @@ public:
         SlotStatus status = SlotStatus::Missing;
         uint64_t generation = 0;
         std::string error;
+        // The name the damaged slot was kept under (see Load); empty when it was not moved.
+        std::string keptAs;
     };
 
     // Registers the record to save (the user data's saved part: UserDataManager::SavedData()),
@@ -59,8 +61,13 @@ public:
     void Initialize(UserDataSerializedObject& userData);
 
     // Reads both slots and applies the newest good one (true). Damaged slots are logged; with no
-    // good slot the fresh data stays (false).
+    // good slot the fresh data stays (false). When no slot is good, every damaged one is first
+    // moved aside under a name of its own ("UserData_1.damaged.1", the next free number), so that
+    // the new account's saves never write over the only copies of the old one.
     bool Load();
+    // The last Load found damaged slots and no good one: the player must be told that the save
+    // could not be read (and that an account can still be restored) before a new one begins.
+    bool LostDamagedSave() const { return lostDamagedSave_; }
 
     // Writes when the record is dirty, or always with ForceSave. Completes with false when the
     // write failed (the record is then dirty again). Main thread only.
@@ -97,6 +104,7 @@ private:
     std::vector<Engine::TaskCompletionSource<bool>> current_;
     std::vector<Engine::TaskCompletionSource<bool>> next_;
     std::array<SlotReport, 2> report_{};
+    bool lostDamagedSave_ = false;
 };
 
 }  // namespace Ovani::Utility

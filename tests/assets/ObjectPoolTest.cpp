@@ -150,24 +150,32 @@ TEST_F(ObjectPoolTest, EveryOwnerKindResolvesItsObjectsAndResources) {
     const ObjectID decoy = static_cast<ObjectID>(30), object = static_cast<ObjectID>(31);
 
     auto player = std::make_shared<Ovani::PlayerSkillTable>("players");
-    player->list.resize(1);
-    player->list[0].id = static_cast<Ovani::PlayerSkillID>(7);
-    player->list[0].Bullets = {{decoy, res, res, res}, {object, {}, {}, res}};  // large only
+    player->list.Edit([&](auto& items) {
+        items.resize(1);
+        items[0].id = static_cast<Ovani::PlayerSkillID>(7);
+        items[0].Bullets = {{decoy, res, res, res}, {object, {}, {}, res}};  // large only
+    });
     pools_->cachedPlayerSkillTable = player;
     auto extra = std::make_shared<Ovani::EnemyExtraDataTable>("extras");
-    extra->list.resize(1);
-    extra->list[0].id = static_cast<ObjectID>(7);
-    extra->list[0].ExtraObjects = {{decoy, res, res, res}, {object, res, {}, {}}};  // small only
+    extra->list.Edit([&](auto& items) {
+        items.resize(1);
+        items[0].id = static_cast<ObjectID>(7);
+        items[0].ExtraObjects = {{decoy, res, res, res}, {object, res, {}, {}}};  // small only
+    });
     pools_->cachedEnemyExtraDataTable = extra;
     auto enemySkill = std::make_shared<Ovani::EnemySkillDataTable>("enemy skills");
-    enemySkill->list.resize(1);
-    enemySkill->list[0].id = static_cast<Ovani::EnemySkillID>(7);
-    enemySkill->list[0].SkillObjects = {{decoy, res, res, res}, {object, {}, res, {}}};  // medium only
+    enemySkill->list.Edit([&](auto& items) {
+        items.resize(1);
+        items[0].id = static_cast<Ovani::EnemySkillID>(7);
+        items[0].SkillObjects = {{decoy, res, res, res}, {object, {}, res, {}}};  // medium only
+    });
     pools_->cachedEnemySkillDataTable = enemySkill;
     auto ball = std::make_shared<Ovani::BallSkillTable>("balls");
-    ball->list.resize(1);
-    ball->list[0].id = static_cast<Ovani::BallSkillID>(7);
-    ball->list[0].Balls = {{decoy, {}, {}}, {object, res, {}}};
+    ball->list.Edit([&](auto& items) {
+        items.resize(1);
+        items[0].id = static_cast<Ovani::BallSkillID>(7);
+        items[0].Balls = {{decoy, {}, {}}, {object, res, {}}};
+    });
     pools_->cachedBallSkillTable = ball;
 
     using Size = Ovani::BulletResourceSize;

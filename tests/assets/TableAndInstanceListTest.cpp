@@ -50,6 +50,45 @@ TEST(TableBaseTest, FirstMatchUniquenessAndKeyConversion) {
     EXPECT_THROW(resources.GetID(0), std::overflow_error);
 }
 
+// The look-up goes through an index of first places: every way the list changes must keep it
+// giving what a walk from the start would.
+TEST(TableBaseTest, LookUpFollowsEveryChangeOfTheList) {
+    Ovani::TableBase<ColourEntity, Colour> table("colours");
+    auto entity = [](Colour id, const char* name) {
+        ColourEntity e;
+        e.id = id;
+        e.name = name;
+        return e;
+    };
+    auto nameOf = [&](Colour id) -> std::string {
+        const ColourEntity* e = table.GetEntity(id);
+        return e ? e->name : "none";
+    };
+    table.list.push_back(entity(Colour::Red, "first"));
+    table.list.push_back(entity(Colour::Blue, "blue"));
+    table.list.push_back(entity(Colour::Red, "second"));
+    EXPECT_EQ(nameOf(Colour::Red), "first");
+
+    table.list = {entity(Colour::Red, "third"), entity(Colour::Blue, "blue2"), entity(Colour::Red, "fourth")};
+    EXPECT_EQ(nameOf(Colour::Red), "third");
+    EXPECT_EQ(nameOf(Colour::Blue), "blue2");
+
+    table.list.Edit([&](std::vector<ColourEntity>& v) { v[0].id = Colour::Blue; });
+    EXPECT_EQ(nameOf(Colour::Red), "fourth");
+    EXPECT_EQ(nameOf(Colour::Blue), "third");
+    table.list.Edit([&](std::vector<ColourEntity>& v) { v.insert(v.begin(), entity(Colour::Red, "zero")); });
+    EXPECT_EQ(nameOf(Colour::Red), "zero");
+    EXPECT_EQ(nameOf(Colour::Blue), "third");
+
+    const auto copy = table.list;
+    table.list.clear();
+    EXPECT_EQ(nameOf(Colour::Red), "none");
+    ASSERT_NE(copy.Find(static_cast<int32_t>(Colour::Red)), nullptr);
+    EXPECT_EQ(copy.Find(static_cast<int32_t>(Colour::Red))->name, "zero");
+    EXPECT_EQ(table.List().size(), 0u);
+    EXPECT_EQ(copy.size(), 4u);
+}
+
 class InstanceListTest : public asset_test::AssetTest {};
 
 TEST_F(InstanceListTest, InstantiatesByTagAndReplacesOnRequest) {

@@ -1,6 +1,8 @@
 #include "data/user/collections/ClientUserCard.h"
 
 #include <algorithm>
+#include <utility>
+#include <optional>
 
 #include "data/master/CardRecords.h"
 #include "data/master/MasterDataManager.h"
@@ -12,15 +14,15 @@
 namespace Ovani::Utility {
 
 ClientUserCard::ClientUserCard(const UserCard& card, const Master::MasterDataManager* master, std::string_view myId)
-    : UserCardId(card.Id),
-      UserId(card.UserId),
+    : Sequence(card.Sequence),
       CardID(card.CardId),
-      Exp(card.Exp),
-      SkillLevel(card.SkillLevel),
       Grade(card.Grade),
+      SkillLevel(card.SkillLevel),
       IsProtected(card.IsProtected),
       isMine(!card.UserId.empty() && card.UserId == myId),
-      Sequence(card.Sequence) {
+      UserCardId(card.Id),
+      UserId(card.UserId),
+      Exp(card.Exp) {
     if (!master) return;  // the list that builds it reports the missing master once
     auto row = master->GetCard(card.CardId);
     if (!row) {
@@ -102,26 +104,80 @@ bool ClientUserCard::HasAbilityFilterCategory(uint32_t filterCategoryId) const {
     return HasAbilityFilterCategoryOf(*this, filterCategoryId);
 }
 
+namespace {
+
+// A flag's test made once: what it answers for a true and for a false property.
+struct FlagTest {
+    bool whenTrue, whenFalse;
+    explicit FlagTest(ListFilterFlag flag) : whenTrue(PassesFlag(flag, true)), whenFalse(PassesFlag(flag, false)) {}
+    bool Passes(bool property) const { return property ? whenTrue : whenFalse; }
+    bool TestsNothing() const { return whenTrue && whenFalse; }
+};
+
+// A set of small numbers as a bit mask when every member is below 64, else the list itself.
+class SmallSet {
+public:
+    template <class V>
+    explicit SmallSet(const std::vector<V>& values) : any_(values.empty()) {
+        for (const V v : values) {
+            const auto bits = static_cast<uint64_t>(v);
+            if (bits >= 64) wide_ = true;
+            else mask_ |= uint64_t{1} << bits;
+        }
+        if (wide_) {
+            for (const V v : values) list_.push_back(static_cast<uint64_t>(v));
+        }
+    }
+    // True for every value when the set is empty.
+    template <class V>
+    [[gnu::always_inline]] bool Holds(V value) const {
+        if (any_) return true;
+        const auto bits = static_cast<uint64_t>(value);
+        if (bits < 64 && (mask_ >> bits & 1)) return true;
+        return wide_ && std::find(list_.begin(), list_.end(), bits) != list_.end();
+    }
+
+private:
+    bool any_;
+    bool wide_ = false;
+    uint64_t mask_ = 0;
+    std::vector<uint64_t> list_;
+};
+
+// The conditions every card-showing list shares, prepared once for a pass over many cards: the
+// numbers are read from the card's row, the abilities from the card.
+class CardConditions {
+public:
+    explicit CardConditions(const CardFilterConditions& filter)
+        : filter_(filter),
+          attributes_(filter.FilterCardAttributes),
+          rarities_(filter.FilterCardRarities),
+          grade_(filter.FilterCardGradeFlag),
+          charm_(filter.FilterCardCharmFlag) {}
+
+    [[gnu::always_inline]] bool Passes(const CardSortIndex::Row& row, const ClientUserCard& card) const {
+        if (!attributes_.Holds(static_cast<uint32_t>(row.attribute)) || !rarities_.Holds(row.rarity)) return false;
+        if (!grade_.Passes(row.grade >= row.maxGrade) || !charm_.Passes(row.charmSlots > 0)) return false;
+        if (filter_.FilterCardSeriesId != 0 && filter_.FilterCardSeriesId != row.seriesId) return false;
+        for (uint32_t id : filter_.FilterCardAbilityIds) {
+            if (!card.HasAbilityFilterCategory(id)) return false;
+        }
+        return true;
+    }
+
+private:
+    const CardFilterConditions& filter_;
+    SmallSet attributes_, rarities_;
+    FlagTest grade_, charm_;
+};
+
+}  // namespace
+
 bool PassesCardConditions(const CardFilterConditions& filter, const ClientUserCard& card) {
-    if (!filter.FilterCardAttributes.empty() &&
-        std::find(filter.FilterCardAttributes.begin(), filter.FilterCardAttributes.end(), card.Attribute) ==
-            filter.FilterCardAttributes.end()) {
-        return false;
-    }
-    for (uint32_t id : filter.FilterCardAbilityIds) {
-        if (!card.HasAbilityFilterCategory(id)) return false;
-    }
-    if (!filter.FilterCardRarities.empty() &&
-        std::find(filter.FilterCardRarities.begin(), filter.FilterCardRarities.end(), card.Rarity) ==
-            filter.FilterCardRarities.end()) {
-        return false;
-    }
-    if (!PassesFlag(filter.FilterCardGradeFlag, card.Grade >= card.MaxGrade)) return false;
-    if (!PassesFlag(filter.FilterCardCharmFlag, card.CharmSlotCount > 0)) return false;
-    return filter.FilterCardSeriesId == 0 || filter.FilterCardSeriesId == card.SeriesId;
+    return CardConditions(filter).Passes(CardSortIndex::RowOf(card, 0), card);
 }
 
-void AppendAbilityEntries(const ClientUserCardPtr& card, std::vector<ClientUserCardPtr>& out) { AppendAbilityCopies(card, out); }
+void AppendAbilityEntries(ClientUserCardPtr card, std::vector<ClientUserCardPtr>& out) { AppendAbilityCopies(std::move(card), out); }
 
 // ----- the player's list -----
 
@@ -136,6 +192,7 @@ ClientUserCardList::ClientUserCardList(const std::vector<UserCard>& cards, const
         Add(std::move(view));
     }
     Index();
+    index_ = CardSortIndex(all());
     for (int32_t t = 0; t < static_cast<int32_t>(ClientUserCardListType::Count); ++t) {
         FilterAndSortList(static_cast<ClientUserCardListType>(t));
     }
@@ -146,109 +203,281 @@ void ClientUserCardList::FilterAndSortList(ClientUserCardListType type) {
     auto setting = settings_->GetFilterSortSetting(type);
     if (!slot || !setting) return;
     const EventBonusInfo events = events_ ? events_() : EventBonusInfo{};
-    *slot = FilterAndSort(all(), *setting, events);
+    *slot = FilterAndSort(index_, *setting, events);
+}
+
+namespace {
+
+// The event bonus rates by card id, for many look-ups in one pass: a table over the ids' range
+// when the range is small beside the count, else the map itself. A card without a bonus has the
+// rate 0 in the table (the event sort's key for it), and a presence bit for the event filter.
+class BonusRates {
+public:
+    explicit BonusRates(const EventBonusInfo& events) : map_(events.bonusRateByCardId) {
+        if (map_.empty()) {
+            dense_ = true;
+            return;
+        }
+        uint32_t lo = UINT32_MAX, hi = 0;
+        for (const auto& [id, rate] : map_) {
+            lo = std::min(lo, id);
+            hi = std::max(hi, id);
+        }
+        if (static_cast<uint64_t>(hi - lo) > 4 * map_.size() + 1024) return;
+        dense_ = true;
+        base_ = lo;
+        rates_.assign(static_cast<size_t>(hi - lo) + 1, 0u);
+        held_.assign(rates_.size(), false);
+        for (const auto& [id, rate] : map_) {
+            rates_[id - lo] = rate;
+            held_[id - lo] = true;
+        }
+    }
+    // Whether the card has an event bonus.
+    [[gnu::always_inline]] bool Has(uint32_t cardId) const {
+        if (!dense_) return map_.count(cardId) != 0;
+        const uint32_t at = cardId - base_;
+        return at < held_.size() && held_[at];
+    }
+    // The rate of the card's event bonus, 0 without one.
+    [[gnu::always_inline]] uint32_t RateOf(uint32_t cardId) const {
+        if (!dense_) {
+            auto it = map_.find(cardId);
+            return it == map_.end() ? 0u : it->second;
+        }
+        const uint32_t at = cardId - base_;
+        return at < rates_.size() ? rates_[at] : 0u;
+    }
+
+private:
+    const std::unordered_map<uint32_t, uint32_t>& map_;
+    bool dense_ = false;
+    uint32_t base_ = 0;
+    std::vector<uint32_t> rates_;
+    std::vector<bool> held_;
+};
+
+// What one filter pass tests, prepared once for all the cards.
+class CardFilter {
+public:
+    CardFilter(const ClientUserCardListFilterSetting& filter, const BonusRates& events)
+        : conditions_(filter),
+          events_(events),
+          keyword_(UserCardUtil::ConvertSearchKeyword(filter.FilterCardName)),
+          lock_(filter.FilterCardLockFlag),
+          event_(filter.FilterCardEventFlag) {
+        if (filter.ExtraSelectUserCardIds) extra_.insert(filter.ExtraSelectUserCardIds->begin(), filter.ExtraSelectUserCardIds->end());
+    }
+
+    // Picked cards stay whatever the conditions say.
+    [[gnu::always_inline]] bool Keeps(const CardSortIndex::Row& row, const ClientUserCard& card) const {
+        if (!extra_.empty() && extra_.count(card.UserCardId) != 0) return true;
+        if (!conditions_.Passes(row, card) || !lock_.Passes(row.isProtected)) return false;
+        // The event lookup is made only when the flag tests something.
+        if (!event_.TestsNothing() && !event_.Passes(events_.Has(row.cardId))) return false;
+        return keyword_.empty() || std::any_of(card.searchKeywords.begin(), card.searchKeywords.end(),
+                                               [&](const std::string& k) { return k.find(keyword_) != std::string::npos; });
+    }
+
+private:
+    CardConditions conditions_;
+    const BonusRates& events_;
+    std::string keyword_;
+    std::unordered_set<std::string_view> extra_;
+    FlagTest lock_, event_;
+};
+
+// The key of every sort type but Ability, whose key is the entry's ability category.
+[[gnu::always_inline]] inline uint64_t RowKey(const CardSortIndex::Row& r, ClientUserCardListSortType type,
+                                               const BonusRates& events) {
+    switch (type) {
+        case ClientUserCardListSortType::Level: return SortBits(r.level);
+        case ClientUserCardListSortType::HP: return SortBits(r.hp);
+        case ClientUserCardListSortType::BallTime: return SortBits(r.ballTime);
+        case ClientUserCardListSortType::Attack: return SortBits(r.attack);
+        case ClientUserCardListSortType::Bonus: return SortBits(r.bonus);
+        case ClientUserCardListSortType::Attribute: return SortBits(r.attribute);
+        case ClientUserCardListSortType::Rarity: return SortBits(r.rarity);
+        case ClientUserCardListSortType::Grade: return SortBits(r.grade);
+        case ClientUserCardListSortType::SeriesId: return SortBits(r.seriesId);
+        case ClientUserCardListSortType::Get: return SortBits(r.sequence);
+        case ClientUserCardListSortType::Event: return SortBits(events.RateOf(r.cardId));
+        case ClientUserCardListSortType::SkillLevel: return SortBits(r.skillLevel);
+        default: return 0;  // a number that names no sort: the tie-breaks alone decide
+    }
+}
+
+// The tie-breaks of every sort but the event sort, whatever the sort's order.
+constexpr std::array<bool, 6> kTieDescending{false, true, false, true, true, true};
+std::array<uint64_t, 6> TieFields(const CardSortIndex::Row& r) {
+    return {SortBits(r.attribute), SortBits(r.rarity), SortBits(r.seriesId),
+            SortBits(r.level),     SortBits(r.grade),  SortBits(r.sequence)};
+}
+
+// With Event and no open event, the setting's type becomes Attribute; the type to sort by.
+ClientUserCardListSortType EffectiveSortType(ClientUserCardListSortSetting& sort, const EventBonusInfo& events) {
+    if (sort.SortType == ClientUserCardListSortType::Event && !events.isOpen) {
+        sort.SortType = ClientUserCardListSortType::Attribute;  // nothing to rank by: the stored sort falls back
+    }
+    return sort.SortType;
+}
+
+}  // namespace
+
+CardSortIndex::Row CardSortIndex::RowOf(const ClientUserCard& c, uint32_t place) {
+    return {c.Sequence, c.CardID, c.SeriesId,  c.Rarity,    c.Level, c.Grade, c.MaxGrade, c.CharmSlotCount, c.Attack,
+            c.Hp,       c.BallTime, c.Bonus,   c.SkillLevel, c.Attribute, place, 0,    0,          c.sortDataIndex,
+            c.IsProtected};
+}
+
+CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards) : cards_(std::move(cards)) {
+    rows_.reserve(cards_.size());
+    for (size_t i = 0; i < cards_.size(); ++i) {
+        const ClientUserCard& card = *cards_[i];
+        Row row = RowOf(card, static_cast<uint32_t>(i));
+        row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
+        row.abilityCount = static_cast<uint32_t>(card.abilities.size());
+        for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
+        rows_.push_back(row);
+    }
+    SortByFields(rows_, kTieDescending, TieFields);
 }
 
 DisplayClientUserCardList ClientUserCardList::Filter(const std::vector<ClientUserCardPtr>& cards,
                                                      const ClientUserCardListFilterSetting& filter, const EventBonusInfo& events) {
+    const BonusRates rates(events);
+    const CardFilter keeps(filter, rates);
     DisplayClientUserCardList out;
-    const std::string keyword = UserCardUtil::ConvertSearchKeyword(filter.FilterCardName);
-    std::unordered_set<std::string_view> extra;
-    if (filter.ExtraSelectUserCardIds) extra.insert(filter.ExtraSelectUserCardIds->begin(), filter.ExtraSelectUserCardIds->end());
+    out.cards_.reserve(cards.size());
     for (const auto& card : cards) {
-        bool keep = extra.count(card->UserCardId) != 0;
-        if (!keep) {
-            keep = PassesCardConditions(filter, *card) && PassesFlag(filter.FilterCardLockFlag, card->IsProtected) &&
-                   PassesFlag(filter.FilterCardEventFlag, events.bonusRateByCardId.count(card->CardID) != 0);
-            if (keep && !keyword.empty()) {
-                keep = std::any_of(card->searchKeywords.begin(), card->searchKeywords.end(),
-                                   [&](const std::string& k) { return k.find(keyword) != std::string::npos; });
-            }
-        }
-        if (keep) out.cards_.push_back(card);
+        if (keeps.Keeps(CardSortIndex::RowOf(*card, 0), *card)) out.cards_.push_back(card);
     }
     out.uniqueCount_ = static_cast<int32_t>(out.cards_.size());
     return out;
 }
 
-namespace {
-
-int64_t CardKey(const ClientUserCard& c, ClientUserCardListSortType type, const EventBonusInfo& events) {
-    switch (type) {
-        case ClientUserCardListSortType::Ability: return c.SortAbilityCategoryId();
-        case ClientUserCardListSortType::Level: return c.Level;
-        case ClientUserCardListSortType::HP: return c.Hp;
-        case ClientUserCardListSortType::BallTime: return c.BallTime;
-        case ClientUserCardListSortType::Attack: return c.Attack;
-        case ClientUserCardListSortType::Bonus: return c.Bonus;
-        case ClientUserCardListSortType::Attribute: return static_cast<int32_t>(c.Attribute);
-        case ClientUserCardListSortType::Rarity: return c.Rarity;
-        case ClientUserCardListSortType::Grade: return c.Grade;
-        case ClientUserCardListSortType::SeriesId: return c.SeriesId;
-        case ClientUserCardListSortType::Get: return static_cast<int64_t>(c.Sequence);
-        case ClientUserCardListSortType::Event: {
-            auto it = events.bonusRateByCardId.find(c.CardID);
-            return it == events.bonusRateByCardId.end() ? 0 : it->second;
-        }
-        case ClientUserCardListSortType::SkillLevel: return c.SkillLevel;
-        default: return 0;  // a number that names no sort: the tie-breaks alone decide
-    }
-}
-
-// A card's sort key and its tie-breaks side by side, so that the sort reads no card.
-struct PackedCard {
-    int64_t key;
-    uint64_t sequence;
-    int32_t attribute;
-    uint32_t rarity, series, level, grade;
-    uint32_t index;
-};
-
-}  // namespace
-
 void ClientUserCardList::Sort(std::vector<ClientUserCardPtr>& entries, ClientUserCardListSortSetting& sort,
                               const EventBonusInfo& events) {
-    if (sort.SortType == ClientUserCardListSortType::Event && !events.isOpen) {
-        sort.SortType = ClientUserCardListSortType::Attribute;  // nothing to rank by: the stored sort falls back
-    }
-    if (sort.SortType == ClientUserCardListSortType::Ability) {
+    const auto type = EffectiveSortType(sort, events);
+    if (type == ClientUserCardListSortType::Ability) {
         std::vector<ClientUserCardPtr> expanded;
         expanded.reserve(entries.size() * 2);
-        for (const auto& card : entries) AppendAbilityEntries(card, expanded);
+        for (auto& card : entries) AppendAbilityEntries(std::move(card), expanded);
         entries = std::move(expanded);
     }
-    const bool descending = sort.SortOrder == ListSortOrder::Descending;
-    const bool tieBreaks = sort.SortType != ClientUserCardListSortType::Event;
-    std::vector<PackedCard> packed(entries.size());
+    if (type != ClientUserCardListSortType::Event) {
+        SortByFields(entries, kTieDescending, [](const ClientUserCardPtr& c) { return TieFields(CardSortIndex::RowOf(*c, 0)); });
+    }
+    const BonusRates rates(events);
+    std::vector<uint64_t> keys(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const ClientUserCard& c = *entries[i];
-        packed[i] = {CardKey(c, sort.SortType, events), c.Sequence, static_cast<int32_t>(c.Attribute), c.Rarity, c.SeriesId,
-                     c.Level, c.Grade, static_cast<uint32_t>(i)};
+        keys[i] = type == ClientUserCardListSortType::Ability ? SortBits(c.SortAbilityCategoryId())
+                                                              : RowKey(CardSortIndex::RowOf(c, 0), type, rates);
     }
-    // Ties: attribute and series ascending, rarity, level, grade and acquisition descending,
-    // whatever the order; the event sort has none.
-    std::stable_sort(packed.begin(), packed.end(), [&](const PackedCard& a, const PackedCard& b) {
-        if (a.key != b.key) return descending ? a.key > b.key : a.key < b.key;
-        if (!tieBreaks) return false;
-        if (a.attribute != b.attribute) return a.attribute < b.attribute;
-        if (a.rarity != b.rarity) return a.rarity > b.rarity;
-        if (a.series != b.series) return a.series < b.series;
-        if (a.level != b.level) return a.level > b.level;
-        if (a.grade != b.grade) return a.grade > b.grade;
-        return a.sequence > b.sequence;
-    });
-    std::vector<ClientUserCardPtr> sorted;
-    sorted.reserve(entries.size());
-    for (const auto& p : packed) sorted.push_back(std::move(entries[p.index]));
-    entries = std::move(sorted);
+    Permute(entries, StableOrder(keys, sort.SortOrder == ListSortOrder::Descending));
 }
 
 DisplayClientUserCardList ClientUserCardList::FilterAndSort(const std::vector<ClientUserCardPtr>& cards,
                                                             ClientUserCardListFilterSortSetting& setting,
                                                             const EventBonusInfo& events) {
-    DisplayClientUserCardList list = Filter(cards, setting.FilterSetting, events);
-    Sort(list.cards_, setting.SortSetting, events);
-    return list;
+    return FilterAndSort(CardSortIndex(cards), setting, events);
+}
+
+DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex& index,
+                                                            ClientUserCardListFilterSortSetting& setting,
+                                                            const EventBonusInfo& events) {
+    const auto type = EffectiveSortType(setting.SortSetting, events);
+    const auto& cards = index.cards();
+    const auto& rows = index.rows();
+    // The event rates are gathered only when the sort or the filter reads them.
+    static const EventBonusInfo kNoEvent;
+    const bool eventsRead = type == ClientUserCardListSortType::Event ||
+                            !FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing();
+    const BonusRates rates(eventsRead ? events : kNoEvent);
+    const CardFilter keeps(setting.FilterSetting, rates);
+    // Taken in tie-break order, the kept cards need one stable sort by their key. The event
+    // sort has no tie-breaks and keeps the given order among equal keys: its keys are noted by
+    // the cards' places and then taken in that order, so that a key is the rate alone (the rows
+    // are still read in their own order, which the filter reads fastest).
+    const bool givenOrder = type == ClientUserCardListSortType::Event;
+    const bool ability = type == ClientUserCardListSortType::Ability;
+    std::vector<const ClientUserCardPtr*> entries;
+    std::vector<uint64_t> keys;
+    entries.reserve(cards.size());
+    keys.reserve(cards.size());
+    int32_t kept = 0;
+    const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
+    constexpr uint64_t kDropped = UINT64_MAX;  // no rate reaches it
+    std::vector<uint64_t> keyAtPlace(givenOrder ? cards.size() : 0, kDropped);
+    uint64_t lowest = UINT64_MAX, highest = 0;
+    for (const CardSortIndex::Row& row : rows) {
+        const ClientUserCardPtr& card = cards[row.place];
+        if (!keeps.Keeps(row, *card)) continue;
+        ++kept;
+        if (givenOrder) {
+            const uint64_t key = RowKey(row, type, rates);
+            keyAtPlace[row.place] = key;
+            lowest = std::min(lowest, key);
+            highest = std::max(highest, key);
+            continue;
+        }
+        entries.push_back(&card);
+        if (!ability) {
+            keys.push_back(RowKey(row, type, rates));
+            continue;
+        }
+        // The card stands for its first ability (0 without any) and copy k for ability k; the
+        // categories are the index's, so only a card with copies is read.
+        const uint32_t* category = index.abilityCategories().data() + row.abilityBegin;
+        const auto own = static_cast<uint32_t>(row.sortDataIndex);
+        keys.push_back(SortBits(row.sortDataIndex < 0 || own >= row.abilityCount ? 0u : category[own]));
+        if (row.abilityCount < 2) continue;
+        const auto& copies = AbilityCopiesOf(*card);
+        for (size_t k = 0; k < copies.size(); ++k) {
+            entries.push_back(&copies[k]);
+            keys.push_back(SortBits(category[k + 1]));
+        }
+    }
+    DisplayClientUserCardList out;
+    out.uniqueCount_ = kept;
+    constexpr uint64_t kCountedSpread = 4096;
+    if (givenOrder && kept > 0 && highest - lowest < kCountedSpread) {
+        // A few rates (the usual event): counted, and the cards put straight into their places
+        // in the given order, stable by construction.
+        std::vector<uint32_t> places(static_cast<size_t>(highest - lowest) + 1, 0u);
+        auto digit = [&](uint64_t key) { return static_cast<size_t>(descending ? highest - key : key - lowest); };
+        for (const uint64_t key : keyAtPlace) {
+            if (key != kDropped) ++places[digit(key)];
+        }
+        uint32_t sum = 0;
+        for (uint32_t& p : places) sum += std::exchange(p, sum);
+        out.cards_.resize(static_cast<size_t>(kept));
+        for (size_t place = 0; place < keyAtPlace.size(); ++place) {
+            const uint64_t key = keyAtPlace[place];
+            if (key != kDropped) out.cards_[places[digit(key)]++] = cards[place];
+        }
+        return out;
+    }
+    if (givenOrder) {
+        // One slot past the kept cards takes the writes of the dropped ones after the last.
+        entries.resize(static_cast<size_t>(kept) + 1);
+        keys.resize(static_cast<size_t>(kept) + 1);
+        size_t at = 0;
+        for (size_t place = 0; place < keyAtPlace.size(); ++place) {
+            const uint64_t key = keyAtPlace[place];
+            entries[at] = &cards[place];
+            keys[at] = key;
+            at += key != kDropped;  // a dropped card's slot is taken by the next kept one
+        }
+        entries.resize(static_cast<size_t>(kept));
+        keys.resize(static_cast<size_t>(kept));
+    }
+    // The entries are copied once, in their sorted order.
+    const std::vector<uint32_t> order = StableOrder(keys, descending);
+    out.cards_.reserve(order.size());
+    for (const uint32_t j : order) out.cards_.push_back(*entries[j]);
+    return out;
 }
 
 }  // namespace Ovani::Utility

@@ -30,26 +30,31 @@ struct ClientUserCard {
     ClientUserCard(const UserCard& card, const Master::MasterDataManager* master, std::string_view myId);
     ClientUserCard() = default;
 
-    std::string UserCardId;
-    std::string UserId;
+    // The fields the filters and sorts read come first, side by side, so that a pass over a list
+    // reads few cache lines of each card.
+    uint64_t Sequence = 0;
     uint32_t CardID = 0;
-    std::string Name, Subname, SeriesName;
     uint32_t SeriesId = 0;
     uint32_t Rarity = 0;
     Master::CardAttribute Attribute = Master::CardAttribute::None;
-    uint32_t Personality = 0;
-    uint64_t Exp = 0;
-    uint32_t Level = 0, MaxLevel = 0;
-    uint64_t NextLevelExp = 0, NextLevelRemainingExp = 0, MaxLevelRemainingExp = 0;
-    uint32_t SkillLevel = 0, SkillLevelUpTradeGroupId = 0, AddGradeTradeGroupId = 0, SellTradeId = 0;
+    uint32_t Level = 0;
     uint32_t Grade = 0, MaxGrade = 0;
-    uint32_t Bonus = 0, CharmSlotCount = 0, MaxCharmSlotCount = 0;
+    uint32_t CharmSlotCount = 0;
+    uint32_t Attack = 0, Hp = 0, BallTime = 0, Bonus = 0, SkillLevel = 0;
     bool IsProtected = false;
     bool isDeckSet = false;
     bool isMine = false;
-    uint32_t Attack = 0, Hp = 0, BallTime = 0;
+
+    std::string UserCardId;
+    std::string UserId;
+    std::string Name, Subname, SeriesName;
+    uint32_t Personality = 0;
+    uint64_t Exp = 0;
+    uint32_t MaxLevel = 0;
+    uint64_t NextLevelExp = 0, NextLevelRemainingExp = 0, MaxLevelRemainingExp = 0;
+    uint32_t SkillLevelUpTradeGroupId = 0, AddGradeTradeGroupId = 0, SellTradeId = 0;
+    uint32_t MaxCharmSlotCount = 0;
     uint32_t BaseAttack = 0, BaseBallTime = 0, BaseHp = 0;
-    uint64_t Sequence = 0;
     Master::RecordList<Master::Ability> abilities;
     // The category and filter category of each ability, by the ability's place (none when the
     // master has no row).
@@ -88,7 +93,7 @@ bool PassesCardConditions(const CardFilterConditions& filter, const ClientUserCa
 
 // One entry per ability for the Ability sort: the card itself (index 0) and a copy per further
 // ability. A card without abilities stays once.
-void AppendAbilityEntries(const ClientUserCardPtr& card, std::vector<ClientUserCardPtr>& out);
+void AppendAbilityEntries(ClientUserCardPtr card, std::vector<ClientUserCardPtr>& out);
 
 class DisplayClientUserCardList {
 public:
@@ -106,6 +111,44 @@ private:
 struct EventBonusInfo {
     bool isOpen = false;
     std::unordered_map<uint32_t, uint32_t> bonusRateByCardId;
+};
+
+// What a list of cards prepares once, when its views are built, for all its later filters and
+// sorts: the cards in the order of the sorts' tie-breaks (attribute and series ascending;
+// rarity, level, grade and acquisition descending; equal cards in their given order), and for
+// each one compact row of the numbers the filters and keys read. A pass then reads the rows in
+// order, and a card itself only for what a row does not hold (names, abilities, picked ids).
+class CardSortIndex {
+public:
+    struct Row {
+        uint64_t sequence;
+        uint32_t cardId, seriesId, rarity, level, grade, maxGrade, charmSlots;
+        uint32_t attack, hp, ballTime, bonus, skillLevel;
+        Master::CardAttribute attribute;
+        uint32_t place;  // of the card in cards()
+        // The category ids of the card's abilities: abilityCategories()[abilityBegin ...], and
+        // the one the card stands for (its sortDataIndex).
+        uint32_t abilityBegin, abilityCount;
+        int32_t sortDataIndex;
+        bool isProtected;
+    };
+    static Row RowOf(const ClientUserCard& card, uint32_t place);
+
+    CardSortIndex() = default;
+    explicit CardSortIndex(std::vector<ClientUserCardPtr> cards);
+
+    // In their given order.
+    const std::vector<ClientUserCardPtr>& cards() const { return cards_; }
+
+private:
+    friend class ClientUserCardList;
+    // In tie-break order.
+    const std::vector<Row>& rows() const { return rows_; }
+    const std::vector<uint32_t>& abilityCategories() const { return abilityCategories_; }
+
+    std::vector<ClientUserCardPtr> cards_;
+    std::vector<Row> rows_;
+    std::vector<uint32_t> abilityCategories_;
 };
 
 class ClientUserCardList : public ViewList<ClientUserCard, DisplayClientUserCardList, ClientUserCardListType,
@@ -134,12 +177,17 @@ public:
     // Both, as a display list does them.
     static DisplayClientUserCardList FilterAndSort(const std::vector<ClientUserCardPtr>& cards,
                                                    ClientUserCardListFilterSortSetting& setting, const EventBonusInfo& events);
+    // The same over an index made beforehand: what the player's list does, which makes its
+    // index once and then sorts only by the key.
+    static DisplayClientUserCardList FilterAndSort(const CardSortIndex& index, ClientUserCardListFilterSortSetting& setting,
+                                                   const EventBonusInfo& events);
     // Sorts the entries; with Event and no open event, the setting's type becomes Attribute.
     static void Sort(std::vector<ClientUserCardPtr>& entries, ClientUserCardListSortSetting& sort, const EventBonusInfo& events);
 
 private:
     std::shared_ptr<ClientUserCardListFilterSortSettingList> settings_;
     EventSource events_;
+    CardSortIndex index_;
 };
 
 }  // namespace Ovani::Utility

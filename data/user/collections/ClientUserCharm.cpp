@@ -94,12 +94,12 @@ void ClientUserCharmList::FilterAndSortList(ClientUserCharmListType type) {
 
 namespace {
 
-int64_t CharmKey(const ClientUserCharm& c, ClientUserCharmListSortType type) {
+uint64_t CharmKey(const ClientUserCharm& c, ClientUserCharmListSortType type) {
     switch (type) {
-        case ClientUserCharmListSortType::Rarity: return c.Rarity;
-        case ClientUserCharmListSortType::Grade: return c.Grade;
-        case ClientUserCharmListSortType::Ability: return c.SortAbilityCategoryId();
-        case ClientUserCharmListSortType::Get: return static_cast<int64_t>(c.Sequence);
+        case ClientUserCharmListSortType::Rarity: return SortBits(c.Rarity);
+        case ClientUserCharmListSortType::Grade: return SortBits(c.Grade);
+        case ClientUserCharmListSortType::Ability: return SortBits(c.SortAbilityCategoryId());
+        case ClientUserCharmListSortType::Get: return SortBits(c.Sequence);
         default: return 0;
     }
 }
@@ -129,16 +129,15 @@ DisplayClientUserCharmList ClientUserCharmList::FilterAndSort(const std::vector<
     const auto type = setting.SortSetting.SortType;
     if (type == ClientUserCharmListSortType::Ability) {
         std::vector<ClientUserCharmPtr> expanded;
-        for (const auto& charm : out.charms_) AppendAbilityCopies(charm, expanded);
+        expanded.reserve(out.charms_.size() * 2);
+        for (auto& charm : out.charms_) AppendAbilityCopies(std::move(charm), expanded);
         out.charms_ = std::move(expanded);
     }
-    SortByKey(out.charms_, [&](const ClientUserCharmPtr& c) { return CharmKey(*c, type); },
-              setting.SortSetting.SortOrder == ListSortOrder::Descending,
-              [](const ClientUserCharmPtr& a, const ClientUserCharmPtr& b) {
-                  if (a->Rarity != b->Rarity) return a->Rarity > b->Rarity;
-                  if (a->Grade != b->Grade) return a->Grade > b->Grade;
-                  return a->Sequence > b->Sequence;
-              });
+    // Ties: rarity, grade and acquisition, all descending.
+    const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
+    SortByFields<4>(out.charms_, {descending, true, true, true}, [&](const ClientUserCharmPtr& c) {
+        return std::array<uint64_t, 4>{CharmKey(*c, type), SortBits(c->Rarity), SortBits(c->Grade), SortBits(c->Sequence)};
+    });
     return out;
 }
 

@@ -83,11 +83,11 @@ ClientUserRentalCardList::ClientUserRentalCardList(const std::vector<UserRentalC
         return;
     }
     const auto type = sort.SortType;
-    SortByKey(sorted_, [&](const ClientUserRentalCard& e) { return SharedCardKey(*e.Card, type); }, descending,
-              [](const ClientUserRentalCard& a, const ClientUserRentalCard& b) {
-                  if (a.Card->Level != b.Card->Level) return a.Card->Level > b.Card->Level;
-                  return a.Card->CardID > b.Card->CardID;
-              });
+    // Ties: level, then card id, both descending.
+    SortByFields<3>(sorted_, {descending, true, true}, [&](const ClientUserRentalCard& e) {
+        return std::array<uint64_t, 3>{SortBits(SharedCardKey(*e.Card, type)), SortBits(e.Card->Level),
+                                       SortBits(e.Card->CardID)};
+    });
 }
 
 ClientUserFriendList::ClientUserFriendList(const std::vector<UserFriendInfo>& friends,
@@ -130,10 +130,10 @@ ClientUserFriendList::ClientUserFriendList(const std::vector<UserFriendInfo>& fr
             default: return SharedCardKey(*e.Card, type);
         }
     };
-    SortByKey(sorted_, key, descending, [](const ClientUserFriend& a, const ClientUserFriend& b) {
-        if (a.Info->SignedInAt != b.Info->SignedInAt) return a.Info->SignedInAt > b.Info->SignedInAt;
-        if (a.Card->CardID != b.Card->CardID) return a.Card->CardID > b.Card->CardID;
-        return a.Card->Grade > b.Card->Grade;
+    // Ties: last sign-in, card id and grade, all descending.
+    SortByFields<4>(sorted_, {descending, true, true, true}, [&](const ClientUserFriend& e) {
+        return std::array<uint64_t, 4>{SortBits(key(e)), SortBits(e.Info->SignedInAt), SortBits(e.Card->CardID),
+                                       SortBits(e.Card->Grade)};
     });
 }
 

@@ -18,6 +18,10 @@
 #include "app/ports/IconServices.h"
 #include "app/ports/RoomConnection.h"
 #include "app/sound/SoundAssetManager.h"
+#include "app/title/TitleUIManager.h"
+#include "data/storage/FileUtil.h"
+#include "data/storage/SaveDataManager.h"
+#include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
@@ -84,6 +88,9 @@ public:
         log_.push_back(std::string("reload ") + e.name);
         *e.ready = false;
         reloads_.push_back(e.ready);
+    }
+    void OpenOkDialog(const std::string& title, const std::string& message) override {
+        log_.push_back("dialog " + title + ": " + message);
     }
     bool backKeyBroken = false;
 
@@ -201,6 +208,59 @@ TEST_F(BootTest, BootRunsItsStepsInOrderAndHandsOverToTheTitleOnce) {
     EXPECT_TRUE(std::filesystem::is_directory(root_ / "persistent" / "save") ||
                 std::filesystem::exists(Engine::Application::persistentDataPath() + "/save/"));
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
+}
+
+// Both slots of an account are damaged (a byte flipped in each): the boot keeps them aside,
+// tells the player before the title, and the title starts as for a new player.
+TEST_F(BootTest, BothSlotsDamagedAreKeptAsideAndThePlayerIsToldBeforeTheNewUserRoad) {
+    using Ovani::Utility::FileUtil;
+    using Ovani::Utility::SaveDataManager;
+    FileUtil::Initialize();
+    Ovani::Utility::Bytes key, iv;
+    SaveDataManager::SaveKey(key, iv);
+    std::vector<Ovani::Utility::Bytes> flipped;
+    for (size_t slot = 0; slot < 2; ++slot) {
+        SaveDataManager::SaveData record;
+        record.Generation = slot + 1;
+        record.UserData.UserCode = 42;
+        record.UserData.UUID = "3f0b8e2c-1d4a-4c55-9a61-0e2d7b9c4a10";
+        Ovani::Utility::Bytes bytes = SaveDataManager::Seal(record, key, iv);
+        bytes[bytes.size() / 2] ^= 0x40;
+        ASSERT_TRUE(FileUtil::WriteFile(FileUtil::FolderPathType::SaveData, "", SaveDataManager::kSlotNames[slot], bytes,
+                                        false));
+        flipped.push_back(bytes);
+    }
+    Boot();
+    ASSERT_EQ(progress().stage, BootProgress::Stage::Done);
+    EXPECT_EQ(log_, (std::vector<std::string>{std::string("dialog ") + Ovani::Boot::RootScene::kLostSaveTitle + ": " +
+                                              Ovani::Boot::RootScene::kLostSaveMessage}));
+    const auto& steps = progress().steps;
+    const auto told = std::find(steps.begin(), steps.end(), "Tell the damaged save");
+    ASSERT_NE(told, steps.end());
+    EXPECT_LT(told, std::find(steps.begin(), steps.end(), "TitleScene.ChangeScene"));
+    EXPECT_FALSE(Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) << "the new-user road";
+    for (size_t slot = 0; slot < 2; ++slot) {
+        const std::string kept = std::string(SaveDataManager::kSlotNames[slot]) + ".damaged.1";
+        EXPECT_EQ(SaveDataManager::Instance().LastLoadReport()[slot].keptAs, kept);
+        EXPECT_EQ(FileUtil::LoadFile(FileUtil::FolderPathType::SaveData, "", kept), flipped[slot]);
+        EXPECT_FALSE(FileUtil::LoadFile(FileUtil::FolderPathType::SaveData, "", SaveDataManager::kSlotNames[slot]));
+    }
+}
+
+// A failed checked write (a save, a master cache file) is shown as a system dialog once the boot
+// has the dialogs.
+TEST_F(BootTest, TheFileStoresMessagesReachThePlayerAsSystemDialogs) {
+    Boot();
+    ASSERT_EQ(progress().stage, BootProgress::Stage::Done);
+    using Ovani::Utility::FileUtil;
+    FileUtil::PostStorageMessage(FileUtil::StorageMessage::LowStorage);
+    FileUtil::PostStorageMessage(FileUtil::StorageMessage::WriteError);
+    Frames(2);
+    using Root = Ovani::Boot::RootScene;
+    EXPECT_EQ(log_, (std::vector<std::string>{
+                        std::string("dialog ") + Ovani::TitleUIManager::TITLE_CHECK_STORAGE + ": " +
+                            Ovani::TitleUIManager::MSG_CHECK_STORAGE,
+                        std::string("dialog ") + Root::kWriteErrorTitle + ": " + Root::kWriteErrorMessage}));
 }
 
 TEST_F(BootTest, ReadyServicesStillTakeOneFrameEach) {

@@ -154,7 +154,7 @@ protected:
 
     std::filesystem::path root_;
     OvaniTest::GameApiServer api_;
-    OvaniTest::MasterStandIn stand_{api_, std::string(OVANI_FIXTURES_DIR) + "/master/tables",
+    OvaniTest::MasterStandIn stand_{api_, std::string(OVANI_FIXTURES_DIR "/master/tables"),
                                     std::string(Ovani::Master::MasterSettings::DefaultDownloadKey())};
     std::shared_ptr<Ovani::Network::RecordingConnectionDialogs> dialogs_ =
         std::make_shared<Ovani::Network::RecordingConnectionDialogs>();

@@ -4,6 +4,10 @@
 // second download succeed and the title go on to the out-game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/download/DownloadFixture.h"
 #include "app/title/TitleScene.h"
 #include "app/title/TitleUIManager.h"
@@ -98,6 +102,46 @@ TEST_F(TitleDownloadTest, FailedBundleShowsTheDialogAndTheTouchRetriesTheDownloa
     EXPECT_EQ(package().cache().List(), (std::vector<std::string>{"pool", "ui"}));
     EXPECT_EQ(api_.CountFor("/user/authorize"), 2u);
     EXPECT_EQ(api_.CountFor("/user/sign_in"), 1u);
+}
+
+// Everything is downloaded and cached; then one cache file is damaged under a hash trailer that
+// still matches the list, so only the parse finds it. The start-up in the title's own order
+// (list, cache check, parse, size) must fetch that table again, although nothing else is missing.
+TEST_F(TitleDownloadTest, ATableWhoseCacheTheParseRejectsIsDownloadedAgainInTheSameStart) {
+    ASSERT_TRUE(Init());
+    ASSERT_TRUE(Download());
+    ASSERT_EQ(listener_.events.back(), "FinishDL");
+    const std::string path = Ovani::Master::MasterFileCache(root_.string()).PathOf("cards");
+    std::vector<uint8_t> file;
+    {
+        std::ifstream in(path, std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(file.size(), 70u);
+    file[5] ^= 0x5a;  // in the encrypted part, before the trailer
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    stand_.ClearRequested();
+
+    screen_ = Ovani::TitleUIManager::Build(world_.Get<Engine::SceneManager>().GetActiveScene(), services_);
+    auto* title = Engine::SceneObject::Create("TitleScene")->AddComponent<Ovani::TitleScene>();
+    title->SetServices(services_);
+    ASSERT_TRUE(StepUntil([&] { return screen_->IsTouchReady() && screen_->title(); }));
+    ASSERT_TRUE(Tap(N::TouchArea));
+    // The player is asked for the one table's bytes, as for any download.
+    ASSERT_TRUE(StepUntil([&] { return Shown(N::DownloadDialog) || services_->outGame; }));
+    ASSERT_TRUE(Shown(N::DownloadDialog)) << "the damaged table was left out of the download";
+    int64_t cardsBytes = 0;
+    for (const auto& t : stand_.tables()) cardsBytes += t.name == "cards" ? t.size : 0;
+    EXPECT_EQ(dl().TotalSize(), cardsBytes);
+    ASSERT_TRUE(Tap(N::DownloadOk));
+    ASSERT_TRUE(StepUntil([&] { return services_->outGame; }));
+    EXPECT_EQ(stand_.requested(), std::vector<std::string>{"cards"});
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_NE(master_->GetCard(1001), nullptr);
+    EXPECT_TRUE(services_->fatal.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "battle/BattleWorld.h"
@@ -218,6 +219,28 @@ TEST(FieldBall, TopSpeedNeverPassesAWall) {
             battle.Do([&] { battle.balls->DestroyAll(); });
             battle.Frames(1);
         }
+    }
+}
+
+// Two battles fed the same input fly the same ball bit for bit.
+TEST(FieldBall, TwoWorldsFlyTheSameBallBitForBit) {
+    BattleWorld a, b;
+    for (BattleWorld* w : {&a, &b}) {
+        w->Start();
+        w->Frames(3);
+        w->ForcePlay();
+    }
+    BallBaseController* ballA = a.EnterBall({0.3f, 0, -5}, 37.0f, 5000, 18.0f);
+    BallBaseController* ballB = b.EnterBall({0.3f, 0, -5}, 37.0f, 5000, 18.0f);
+    ASSERT_TRUE(ballA && ballB);
+    for (int i = 0; i < 150; ++i) {
+        a.Frames(1);
+        b.Frames(1);
+        const Vector3 pa = a.Do([&] { return ballA->transform()->position(); });
+        const Vector3 pb = b.Do([&] { return ballB->transform()->position(); });
+        ASSERT_EQ(std::memcmp(&pa, &pb, sizeof pa), 0) << "frame " << i;
+        ASSERT_EQ(ballA->life(), ballB->life()) << "frame " << i;
+        ASSERT_EQ(std::memcmp(&ballA->speedPower, &ballB->speedPower, sizeof(float)), 0) << "frame " << i;
     }
 }
 

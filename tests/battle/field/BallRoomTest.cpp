@@ -66,8 +66,10 @@ TEST(FieldBallRoom, TheOtherWorldBuildsAndFollowsTheBall) {
         return other != nullptr;
     }, 10));
     EXPECT_EQ(other->objectID, Ovani::ObjectIDs::Ball_Normal);
-    // Built where the event put it, before its first step there.
-    EXPECT_NEAR(Vector3::Distance(bob.Do([&] { return other->transform()->position(); }), sent), 0.0f, 0.6f);
+    // Built exactly where the event put it, at the pose both worlds got.
+    EXPECT_EQ(other->appearPosition, sent);
+    EXPECT_EQ(ball->appearPosition, sent);
+    EXPECT_EQ(other->guid(), guid);
     EXPECT_TRUE(other->sphereCollider.get() && other->sphereCollider->isTrigger);
     EXPECT_FALSE(ball->sphereCollider->isTrigger);
     EXPECT_FALSE(bob.Do([&] { return other->IsCheckCollision(); }));

@@ -188,6 +188,14 @@ TEST_F(BallRules, LifeDrain) {
     }
     ball->hitStopTimer = 0.0f;
     ball->decelerationBallSlowSpeedRate = 1.0f;
+    // While the director holds the life (a performance), only the display is refreshed.
+    battle.director->isPlayLifeStop_ = true;
+    Do([&] {
+        ball->SetLife(1500);
+        ball->UpdateLife(0.1f);
+    });
+    EXPECT_EQ(ball->life(), 1500);
+    battle.director->isPlayLifeStop_ = false;
 
     // The last 1000 units slow the ball and let it sink: at 500, halfway.
     Do([&] {

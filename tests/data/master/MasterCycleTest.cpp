@@ -4,11 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "MasterFakes.h"
 #include "MasterTestSupport.h"
 #include "data/master/CardRecords.h"
 #include "data/master/MasterBody.h"
+#include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
 #include "fixtures/master/MasterFixtureBuilder.h"
 #include "serialization/MsgPackReader.h"
@@ -191,6 +195,136 @@ TEST_F(MasterCycleTest, ADamagedCacheFileIsDeletedAndDownloadedAgainWhileTheOthe
     EXPECT_NE(next.GetCard(1001), nullptr);
 }
 
+// A write cut short by a power loss, down to nothing or to less than its trailer: the file is
+// taken for no cache at all, deleted at the check, and the table downloaded and cached again.
+TEST_F(MasterCycleTest, ATruncatedCacheFileIsDeletedAndDownloadedAgain) {
+    Prepare(m());
+    ASSERT_TRUE(Download(m()));
+    const std::string path = MasterFileCache(folder_.path()).PathOf("cards");
+    const Bytes whole = master_test::ReadBinary(path);
+    for (size_t keep : {whole.size() / 2, size_t{40}, size_t{0}}) {
+        SCOPED_TRACE("kept " + std::to_string(keep) + " bytes");
+        master_test::WriteBinary(path, Bytes(whole.begin(), whole.begin() + static_cast<long>(keep)));
+        server_->requested.clear();
+        MasterDataManager& next = Restart();
+        Engine::LogCapture log;
+        auto listed = next.GetMasterDataList();
+        Run(listed);
+        Run(next.LoadDataBinary());
+        EXPECT_FALSE(Cached("cards"));
+        if (keep > 0) {
+            EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "the cache file of cards is damaged"));
+        }
+        EXPECT_EQ(next.AllDLSize(), int64_t{tables_[0].size} + tables_[3].size);
+        auto parse = next.DeserializeDataBinariesAsync();
+        Run(parse);
+        EXPECT_EQ(next.GetCard(1001), nullptr);
+        EXPECT_TRUE(Download(next));
+        EXPECT_EQ(server_->requested, (std::vector<std::string>{UrlOf("cards"), UrlOf("mystery_table")}));
+        EXPECT_TRUE(Cached("cards"));
+        EXPECT_EQ(master_test::ReadBinary(path).size(), whole.size());
+        EXPECT_NE(next.GetCard(1001), nullptr);
+    }
+    // A file of an older table (another hash in its trailer) is no damage: it stays until its
+    // download replaces it.
+    Bytes older(100, 'x');
+    std::fill(older.end() - 64, older.end(), 'c');
+    const std::string levels = MasterFileCache(folder_.path()).PathOf("card_levels");
+    master_test::WriteBinary(levels, older);
+    MasterDataManager& next = Restart();
+    auto listed = next.GetMasterDataList();
+    Run(listed);
+    Run(next.LoadDataBinary());
+    EXPECT_EQ(master_test::ReadBinary(levels), older);
+    ASSERT_EQ(next.oldDataBinaries().size(), 2u);
+    EXPECT_EQ(next.oldDataBinaries()[0].Master.Name, "card_levels");
+}
+
+// The store's steps for one table, in order, on a backend that records them.
+class RecordingBackend : public Ovani::Utility::IFileBackend {
+public:
+    std::mutex mutex;
+    std::vector<std::string> steps;
+    int64_t freeSpace = -1;
+
+    bool CreateDirectories(const std::filesystem::path& d, mode_t m, std::string& e) override {
+        return real_.CreateDirectories(d, m, e);
+    }
+    int OpenForWrite(const std::filesystem::path& f, mode_t m, std::string& e) override {
+        Note("open " + f.filename().string());
+        return real_.OpenForWrite(f, m, e);
+    }
+    bool Write(int fd, std::span<const uint8_t> b, std::string& e) override {
+        Note("write");
+        return real_.Write(fd, b, e);
+    }
+    bool Sync(int fd, std::string& e) override {
+        Note("sync file");
+        return real_.Sync(fd, e);
+    }
+    bool Close(int fd, std::string& e) override {
+        Note("close");
+        return real_.Close(fd, e);
+    }
+    bool Rename(const std::filesystem::path& a, const std::filesystem::path& b, std::string& e) override {
+        Note("rename " + a.filename().string() + " " + b.filename().string());
+        return real_.Rename(a, b, e);
+    }
+    bool SyncDirectory(const std::filesystem::path& d, std::string& e) override {
+        Note("sync folder " + d.filename().string());
+        return real_.SyncDirectory(d, e);
+    }
+    bool Remove(const std::filesystem::path& f) override { return real_.Remove(f); }
+    std::optional<Bytes> ReadAll(const std::filesystem::path& f) override { return real_.ReadAll(f); }
+
+private:
+    void Note(std::string step) {
+        std::lock_guard<std::mutex> lock(mutex);
+        steps.push_back(std::move(step));
+    }
+    Ovani::Utility::PosixFileBackend real_;
+};
+
+TEST_F(MasterCycleTest, ACacheFileIsFlushedBeforeItsRenameAndItsFolderAfter) {
+    RecordingBackend backend;
+    Ovani::Utility::FileUtil::SetBackend(&backend);
+    MasterFileCache cache(folder_.path());
+    ASSERT_EQ(cache.Write("cards", Bytes(70000, 7)), CacheWrite::Written);
+    Ovani::Utility::FileUtil::SetBackend(nullptr);
+    const std::string file = Md5Hex("cards") + ".dat";
+    // A 70,000-byte file goes out in two writes.
+    EXPECT_EQ(backend.steps, (std::vector<std::string>{"open " + file + ".tmp", "write", "write", "sync file", "close",
+                                                       "rename " + file + ".tmp " + file, "sync folder " + Md5Hex("Master")}));
+    EXPECT_EQ(*cache.Load("cards"), Bytes(70000, 7));
+}
+
+TEST_F(MasterCycleTest, AFullStorageTellsThePlayerOnceAndTheTablesStayParsed) {
+    Ovani::Utility::FileUtil::SetFreeSpaceQuery([](const std::filesystem::path&) { return int64_t{10}; });
+    Attach(m());  // a store made now takes the storage as it is
+    std::vector<Ovani::Utility::FileUtil::StorageMessage> told;
+    Ovani::Utility::FileUtil::OnStorageMessage().Add([&](Ovani::Utility::FileUtil::StorageMessage s) { told.push_back(s); });
+    Prepare(m());
+    Engine::LogCapture log;
+    EXPECT_TRUE(Download(m()));
+    loop().Step();  // the message comes through the main thread's queue
+    EXPECT_EQ(told, (std::vector<Ovani::Utility::FileUtil::StorageMessage>{Ovani::Utility::FileUtil::StorageMessage::LowStorage}));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "the cache file of cards could not be written"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "the cache file of card_levels could not be written"));
+    EXPECT_FALSE(Cached("cards") || Cached("card_levels") || Cached("special_moves"));
+    EXPECT_NE(m().GetCard(1001), nullptr);
+
+    // With room again, the next start downloads them and says nothing.
+    Ovani::Utility::FileUtil::SetFreeSpaceQuery({});
+    server_->requested.clear();
+    MasterDataManager& next = Restart();
+    Prepare(next);
+    EXPECT_TRUE(Download(next));
+    loop().Step();
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(server_->requested.size(), 4u);
+    EXPECT_TRUE(Cached("cards") && Cached("card_levels") && Cached("special_moves"));
+}
+
 TEST_F(MasterCycleTest, ABodylessReplyStopsTheWaitingTablesAndARetryRetriesThem) {
     tables_ = {FixtureTable("cards"),         FixtureTable("card_levels"), FixtureTable("special_moves"),
                FixtureTable("player_skills"), FixtureTable("abilities"),   FixtureTable("series")};
@@ -347,13 +481,39 @@ TEST_F(MasterCycleTest, TheCacheCheckSortsByTheHashTrailer) {
     EXPECT_EQ(m().CalcOldDataBinarySize(), 7 + 600);
 }
 
+// The check reads every file, and deletes the damaged ones, on the thread pool.
+TEST_F(MasterCycleTest, CacheFilesAreReadOffTheMainThread) {
+    struct ThreadRecordingStore : MemoryCacheStore {
+        std::set<std::thread::id> readers;
+        std::optional<std::vector<uint8_t>> Load(const std::string& name) override {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                readers.insert(std::this_thread::get_id());
+            }
+            return MemoryCacheStore::Load(name);
+        }
+    };
+    auto store = std::make_shared<ThreadRecordingStore>();
+    store->files["cards"] = Bytes(10, 1);  // shorter than a trailer
+    m().SetCacheStore(store);
+    auto listed = m().GetMasterDataList();
+    Run(listed);
+    auto check = m().LoadDataBinary();
+    EXPECT_FALSE(check.IsCompleted());
+    Run(check);
+    ASSERT_FALSE(store->readers.empty());
+    EXPECT_EQ(store->readers.count(std::this_thread::get_id()), 0u);
+    EXPECT_EQ(store->files.count("cards"), 0u);
+    EXPECT_EQ(m().oldDataBinaries().size(), 4u);
+}
+
 TEST(MasterFileCacheTest, FilesLiveUnderHashedNames) {
     TempFolder folder;
     MasterFileCache cache(folder.path());
     EXPECT_EQ(cache.PathOf("cards"), folder.path() + "/data/" + Md5Hex("Master") + "/" + Md5Hex("cards") + ".dat");
     EXPECT_EQ(Md5Hex("Master"), master_test::RunCommand("printf Master | md5sum | cut -c1-32").substr(0, 32));
     EXPECT_FALSE(cache.Load("cards").has_value());
-    ASSERT_TRUE(cache.Write("cards", Bytes{1, 2, 3}));
+    ASSERT_EQ(cache.Write("cards", Bytes{1, 2, 3}), CacheWrite::Written);
     EXPECT_EQ(*cache.Load("cards"), (Bytes{1, 2, 3}));
     cache.Write("../../escape", Bytes{4});
     EXPECT_TRUE(std::filesystem::exists(cache.PathOf("../../escape")));

@@ -3,6 +3,7 @@
 // answers one frame later and counts what is in flight, and a cache store in memory.
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -43,21 +44,31 @@ struct FakeFileServer : Ovani::Master::IMasterFileFetcher {
     }
 };
 
+// Called from the thread pool, as the real store is; the test reads it once the cycle is idle.
 struct MemoryCacheStore : Ovani::Master::IMasterCacheStore {
+    std::mutex mutex;
     std::map<std::string, std::vector<uint8_t>> files;
     std::set<std::string> unreadable;
     std::optional<std::vector<uint8_t>> Load(const std::string& name) override {
+        std::lock_guard<std::mutex> lock(mutex);
         if (unreadable.count(name)) throw std::runtime_error("read error");
         auto it = files.find(name);
         if (it == files.end()) return std::nullopt;
         return it->second;
     }
-    bool Write(const std::string& name, const std::vector<uint8_t>& bytes) override {
+    Ovani::Master::CacheWrite Write(const std::string& name, const std::vector<uint8_t>& bytes) override {
+        std::lock_guard<std::mutex> lock(mutex);
         files[name] = bytes;
-        return true;
+        return Ovani::Master::CacheWrite::Written;
     }
-    void Remove(const std::string& name) override { files.erase(name); }
-    void Clear() override { files.clear(); }
+    void Remove(const std::string& name) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        files.erase(name);
+    }
+    void Clear() override {
+        std::lock_guard<std::mutex> lock(mutex);
+        files.clear();
+    }
 };
 
 // A folder under the system's temporary folder, removed with this object.

@@ -12,16 +12,9 @@ namespace {
 
 using namespace Ovani::Master;
 using master_test::Array;
+using master_test::Ids;
 using master_test::Make;
 
-template <class T>
-std::vector<uint32_t> Ids(const T& list) {
-    std::vector<uint32_t> ids;
-    if (list) {
-        for (const auto& r : *list) ids.push_back(r->Id);
-    }
-    return ids;
-}
 
 class MasterLookupTest : public master_test::MasterTest {
 protected:

@@ -61,7 +61,7 @@ protected:
 
     master_test::TempFolder folder_;
     OvaniTest::GameApiServer api_;
-    OvaniTest::MasterStandIn stand_{api_, std::string(OVANI_FIXTURES_DIR) + "/master/tables",
+    OvaniTest::MasterStandIn stand_{api_, std::string(OVANI_FIXTURES_DIR "/master/tables"),
                                     std::string(MasterSettings::DefaultDownloadKey())};
     std::shared_ptr<Dialogs> dialogs_ = std::make_shared<Dialogs>();
     std::shared_ptr<Ovani::Network::RecordingReboot> reboot_ = std::make_shared<Ovani::Network::RecordingReboot>();

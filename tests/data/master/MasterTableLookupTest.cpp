@@ -17,14 +17,9 @@ namespace {
 
 using namespace Ovani::Master;
 using master_test::Array;
+using master_test::Ids;
 using master_test::Make;
 
-template <class List>
-std::vector<uint32_t> Ids(const List& list) {
-    std::vector<uint32_t> ids;
-    for (const auto& r : list) ids.push_back(r->Id);
-    return ids;
-}
 
 template <class T>
 T Row(uint32_t id, std::function<void(T&)> fill = nullptr) {

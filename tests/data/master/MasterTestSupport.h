@@ -98,6 +98,21 @@ void ExpectMisses(const std::vector<MissCase>& cases);
 }  // namespace master_test
 
 namespace master_test {
+// The ids of a list of records in its order, or of the list a lookup hands out (none when it
+// hands out none).
+template <class List>
+std::vector<uint32_t> Ids(const List& list) {
+    std::vector<uint32_t> ids;
+    if constexpr (requires { list == nullptr; *list; }) {
+        if (list) {
+            for (const auto& r : *list) ids.push_back(r->Id);
+        }
+    } else {
+        for (const auto& r : list) ids.push_back(r->Id);
+    }
+    return ids;
+}
+
 Bytes ReadBinary(const std::string& path);
 void WriteBinary(const std::string& path, const Bytes& bytes);
 }  // namespace master_test

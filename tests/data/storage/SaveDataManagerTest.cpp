@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <filesystem>
+
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -227,6 +230,71 @@ TEST_F(SaveDataManagerTest, DamagedSlotsAreReportedTheOtherOneUsedAndNeverOverwr
         Session again(root_ / how);
         EXPECT_EQ(again.data, State(3));
     }
+}
+
+// With no good slot the damaged ones are the only copies of the account: they are moved aside
+// before the new account's first save, each under a name no earlier move has taken.
+TEST_F(SaveDataManagerTest, WithNoGoodSlotTheDamagedOnesAreKeptAsideAndNeverWrittenOver) {
+    auto asidePath = [](int slot, int n) {
+        return FileUtil::GetFilePath(FileUtil::FolderPathType::SaveData, "",
+                                     std::string(SaveDataManager::kSlotNames[static_cast<size_t>(slot)]) + ".damaged." +
+                                         std::to_string(n));
+    };
+    auto flip = [](int slot) {
+        Bytes bytes = *PosixFileBackend().ReadAll(SlotPath(slot));
+        bytes[bytes.size() / 2] ^= 0x40;
+        std::string e;
+        EXPECT_TRUE(Ovani::Utility::WriteFileAtomically(PosixFileBackend::Shared(), SlotPath(slot), bytes, 0600, e));
+        return bytes;
+    };
+    {
+        Session s(root_);
+        ASSERT_TRUE(s.Save(State(1)));
+        ASSERT_TRUE(s.Save(State(2)));
+    }
+    std::array<Bytes, 2> flipped;
+    {
+        Client c(root_);
+        FileUtil::Initialize();
+        flipped = {flip(0), flip(1)};
+    }
+    {
+        Engine::LogCapture log;
+        Session s(root_);
+        EXPECT_FALSE(s.loaded);
+        EXPECT_TRUE(s.manager.LostDamagedSave());
+        EXPECT_EQ(s.data, UserDataSerializedObject{});
+        for (int slot = 0; slot < 2; ++slot) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(s.manager.LastLoadReport()[static_cast<size_t>(slot)].keptAs,
+                      std::string(SaveDataManager::kSlotNames[static_cast<size_t>(slot)]) + ".damaged.1");
+            EXPECT_EQ(PosixFileBackend().ReadAll(asidePath(slot, 1)), flipped[static_cast<size_t>(slot)]);
+            EXPECT_FALSE(std::filesystem::exists(SlotPath(slot)));
+        }
+        EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "UserData_1 is kept as UserData_1.damaged.1"));
+        ASSERT_TRUE(s.Save(State(9)));  // the new account
+    }
+    {
+        Session s(root_);
+        EXPECT_TRUE(s.loaded);
+        EXPECT_FALSE(s.manager.LostDamagedSave());
+        EXPECT_EQ(s.data, State(9));
+        EXPECT_EQ(PosixFileBackend().ReadAll(asidePath(0, 1)), flipped[0]);
+        EXPECT_EQ(PosixFileBackend().ReadAll(asidePath(1, 1)), flipped[1]);
+    }
+    // The new account's only slot is damaged in turn: it takes the next free name.
+    Bytes again;
+    {
+        Client c(root_);
+        FileUtil::Initialize();
+        again = flip(0);
+    }
+    Session s(root_);
+    EXPECT_TRUE(s.manager.LostDamagedSave());
+    EXPECT_EQ(s.manager.LastLoadReport()[0].keptAs, "UserData_1.damaged.2");
+    EXPECT_EQ(s.manager.LastLoadReport()[1].status, SaveDataManager::SlotStatus::Missing);
+    EXPECT_EQ(PosixFileBackend().ReadAll(asidePath(0, 2)), again);
+    EXPECT_EQ(PosixFileBackend().ReadAll(asidePath(0, 1)), flipped[0]);
 }
 
 TEST_F(SaveDataManagerTest, SavesAskedForDuringAWriteAreServedByOneFollowUpWrite) {

@@ -17,6 +17,8 @@
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/title/TitleUIManager.h"
 #include "assets/assetsystem/AssetManager.h"
+#include "data/storage/FileUtil.h"
+#include "data/storage/SaveDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 
@@ -164,6 +166,56 @@ TEST(BootEndToEnd, ANewPlayerGoesThroughTheTutorialsAndTheNewUserSceneToTheOutGa
     EXPECT_EQ(std::count(events.begin(), events.end(), "finish_tutorial"), 1);
     EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u) << Errors(log);
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << Errors(log);
+}
+
+// Both slots of a signed-up player's save are damaged (a byte flipped in each): the client keeps
+// them aside, says so in a system dialog, and takes the new-user road, whose saves write new
+// slots and leave the kept copies as they were.
+TEST(BootEndToEnd, BothSaveSlotsDamagedAreKeptAsideToldAndTheNewUserRoadTaken) {
+    using Ovani::Utility::FileUtil;
+    using Ovani::Utility::SaveDataManager;
+    Engine::LogCapture log;
+    ClientSession client(Options());
+    ASSERT_TRUE(client.SeedAccount("3f0b8e2c-1d4a-4c55-9a61-0e2d7b9c4a10", 123456789, 3));
+    std::vector<std::vector<uint8_t>> flipped;
+    {
+        Engine::World::Scope scope(client.world());
+        for (const char* slot : SaveDataManager::kSlotNames) {
+            auto bytes = FileUtil::LoadFile(FileUtil::FolderPathType::SaveData, "", slot);
+            ASSERT_TRUE(bytes) << slot;
+            (*bytes)[bytes->size() / 2] ^= 0x40;
+            ASSERT_TRUE(FileUtil::WriteFile(FileUtil::FolderPathType::SaveData, "", slot, *bytes, false));
+            flipped.push_back(*bytes);
+        }
+    }
+    client.Launch();
+    ASSERT_TRUE(client.RunUntil([&] { return client.ReachedSignedUp("OutGameUIScene"); }, 2 * kFrameBudget))
+        << "stopped in " << client.activeScene() << "\n" << Errors(log);
+    ASSERT_FALSE(client.player().dialogs.empty());
+    EXPECT_EQ(client.player().dialogs.front(), std::string(Ovani::Boot::RootScene::kLostSaveTitle) + ": " +
+                                                   Ovani::Boot::RootScene::kLostSaveMessage);
+    std::vector<std::string> visited;
+    for (const auto& v : client.visits()) visited.push_back(v.name);
+    EXPECT_NE(std::find(visited.begin(), visited.end(), "InitializeUserScene"), visited.end()) << "the new-user road";
+    const auto paths = client.standIns()->apiPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/user/sign_up"), 1);
+
+    Engine::World::Scope scope(client.world());
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string kept = std::string(SaveDataManager::kSlotNames[i]) + ".damaged.1";
+        EXPECT_EQ(FileUtil::LoadFile(FileUtil::FolderPathType::SaveData, "", kept), flipped[i]) << kept;
+    }
+    SaveDataManager::SaveData record;
+    Ovani::Utility::Bytes key, iv;
+    SaveDataManager::SaveKey(key, iv);
+    const int current = SaveDataManager::Instance().CurrentSlot();
+    ASSERT_GE(current, 0) << "the new account is saved";
+    const auto saved = FileUtil::LoadFile(FileUtil::FolderPathType::SaveData, "",
+                                          SaveDataManager::kSlotNames[static_cast<size_t>(current)]);
+    ASSERT_TRUE(saved);
+    EXPECT_NO_THROW(record = SaveDataManager::Open(*saved, key, iv));
+    EXPECT_NE(record.UserData.UUID, "3f0b8e2c-1d4a-4c55-9a61-0e2d7b9c4a10");
+    EXPECT_FALSE(record.UserData.UUID.empty());
 }
 
 TEST(BootEndToEnd, AFailedBundleDownloadShowsItsDialogAndTheNextTouchRetries) {

@@ -1,0 +1,140 @@
+#include "data/user/collections/SortSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+namespace Ovani::Utility {
+
+std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending) {
+    const size_t n = keys.size();
+    std::vector<uint32_t> order(n);
+    if (n < 2) {
+        if (n == 1) order[0] = 0;
+        return order;
+    }
+    const auto [lowest, highest] = std::minmax_element(keys.begin(), keys.end());
+    const uint64_t lo = *lowest, hi = *highest;
+    const int bits = std::bit_width(hi - lo);
+    if (bits == 0) {
+        for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+        return order;
+    }
+    // Offsets from the first key of the order: ascending from the lowest, descending from the
+    // highest. Least significant digit first, each pass stable, so the last pass leaves equal
+    // keys in their given order. The digit width is the spread shared out over as few passes of
+    // at most kMaxDigit bits as it needs: a pass costs about the same whatever its width, and
+    // wider digits would make the counts outgrow the entries.
+    constexpr int kMaxDigit = 11;
+    const int passes = (bits + kMaxDigit - 1) / kMaxDigit;
+    const int digit = (bits + passes - 1) / passes;
+    const uint64_t mask = (uint64_t{1} << digit) - 1;
+    auto offset = [&](uint64_t k) { return descending ? hi - k : k - lo; };
+    using Counts = std::array<uint32_t, (size_t{1} << kMaxDigit)>;
+    // Counts to the first place of each digit.
+    auto places = [&](Counts& c) {
+        uint32_t sum = 0;
+        for (uint64_t d = 0; d <= mask; ++d) {
+            const uint32_t here = c[d];
+            c[d] = sum;
+            sum += here;
+        }
+    };
+    Counts low;
+    std::fill(low.begin(), low.begin() + static_cast<long>(mask) + 1, 0u);
+    if (passes == 1) {
+        // Four tallies and four entries a step, so that a run of one key (most cards share a
+        // key in some sorts) does not wait on its own last increment.
+        for (uint64_t& k : keys) k = offset(k);
+        std::array<Counts, 3> more;
+        for (Counts& c : more) std::fill(c.begin(), c.begin() + static_cast<long>(mask) + 1, 0u);
+        const size_t quads = n / 4 * 4;
+        for (size_t i = 0; i < quads; i += 4) {
+            ++low[keys[i]];
+            ++more[0][keys[i + 1]];
+            ++more[1][keys[i + 2]];
+            ++more[2][keys[i + 3]];
+        }
+        for (size_t i = quads; i < n; ++i) ++low[keys[i]];
+        for (uint64_t d = 0; d <= mask; ++d) low[d] += more[0][d] + more[1][d] + more[2][d];
+        places(low);
+        for (size_t i = 0; i < quads; i += 4) {
+            // Every place read before any is written; an entry whose key an earlier one of the
+            // four shares takes the place after it. The writes go in entry order, so the last
+            // of a key leaves the count past it.
+            const uint64_t a = keys[i], b = keys[i + 1], c = keys[i + 2], d = keys[i + 3];
+            const uint32_t atA = low[a];
+            const uint32_t atB = low[b] + (b == a);
+            const uint32_t atC = low[c] + (c == a) + (c == b);
+            const uint32_t atD = low[d] + (d == a) + (d == b) + (d == c);
+            low[a] = atA + 1;
+            low[b] = atB + 1;
+            low[c] = atC + 1;
+            low[d] = atD + 1;
+            order[atA] = static_cast<uint32_t>(i);
+            order[atB] = static_cast<uint32_t>(i + 1);
+            order[atC] = static_cast<uint32_t>(i + 2);
+            order[atD] = static_cast<uint32_t>(i + 3);
+        }
+        for (size_t i = quads; i < n; ++i) order[low[keys[i]]++] = static_cast<uint32_t>(i);
+        return order;
+    }
+    // Wider keys: passes of their own, least significant digit first, with the first two
+    // digits counted in one read of the keys.
+    Counts next;
+    std::fill(next.begin(), next.begin() + static_cast<long>(mask) + 1, 0u);
+    for (uint64_t& key : keys) {
+        key = offset(key);
+        ++low[key & mask];
+        ++next[(key >> digit) & mask];
+    }
+    places(low);
+    places(next);
+    if (bits <= 32) {
+        // Key and place in one word, so that each pass moves one array.
+        std::vector<uint64_t> words(n);
+        for (size_t i = 0; i < n; ++i) words[low[keys[i] & mask]++] = keys[i] << 32 | i;
+        for (int pass = 1; pass < passes; ++pass) {
+            const int shift = 32 + pass * digit;
+            if (pass > 1) {
+                std::fill(next.begin(), next.begin() + static_cast<long>(mask) + 1, 0u);
+                for (const uint64_t w : words) ++next[(w >> shift) & mask];
+                places(next);
+            }
+            if (pass == passes - 1) {
+                for (const uint64_t w : words) order[next[(w >> shift) & mask]++] = static_cast<uint32_t>(w);
+            } else {
+                for (const uint64_t w : words) keys[next[(w >> shift) & mask]++] = w;
+                words.swap(keys);
+            }
+        }
+        return order;
+    }
+    std::vector<uint64_t> keysOut(n);
+    std::vector<uint32_t> orderOut(n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t at = low[keys[i] & mask]++;
+        keysOut[at] = keys[i];
+        orderOut[at] = static_cast<uint32_t>(i);
+    }
+    for (int pass = 1; pass < passes; ++pass) {
+        const int shift = pass * digit;
+        const bool last = pass == passes - 1;
+        keys.swap(keysOut);
+        order.swap(orderOut);
+        if (pass > 1) {
+            std::fill(next.begin(), next.begin() + static_cast<long>(mask) + 1, 0u);
+            for (const uint64_t k : keys) ++next[(k >> shift) & mask];
+            places(next);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t at = next[(keys[i] >> shift) & mask]++;
+            orderOut[at] = order[i];
+            if (!last) keysOut[at] = keys[i];
+        }
+    }
+    order.swap(orderOut);
+    return order;
+}
+
+}  // namespace Ovani::Utility

@@ -1,0 +1,241 @@
+// The list sorts against the rule they must keep, written plainly as one comparison chain and
+// std::stable_sort: many seeded card sets, every sort type and order, with spreads that take the
+// sorts' one-pass, several-pass and wide-key paths (values 2^31 and more apart, 64-bit
+// acquisition numbers, runs of equal keys); and the stable order primitive itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/user/collections/ClientUserCard.h"
+#include "data/user/collections/ClientUserCharm.h"
+#include "data/user/collections/SortSupport.h"
+
+namespace {
+
+using namespace Ovani::Utility;
+using Ovani::Master::Ability;
+using Ovani::Master::CardAttribute;
+using Sort = ClientUserCardListSortType;
+
+// How far the values of one card set spread.
+enum class Spread { Narrow, Wide, Extreme };
+
+struct CardSet {
+    std::vector<ClientUserCardPtr> cards;
+    EventBonusInfo events;
+};
+
+CardSet MakeCards(uint32_t seed, Spread spread, size_t count) {
+    std::mt19937_64 rng(seed);
+    auto pick = [&](uint64_t bound) { return bound == 0 ? 0 : rng() % bound; };
+    auto u32 = [&](uint32_t narrow, uint32_t wide) -> uint32_t {
+        switch (spread) {
+            case Spread::Narrow: return static_cast<uint32_t>(pick(narrow));
+            case Spread::Wide: return static_cast<uint32_t>(pick(wide));
+            case Spread::Extreme: {
+                // Ends of the range and values 2^31 apart, often repeated.
+                static const uint32_t kEnds[] = {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+                return kEnds[pick(6)];
+            }
+        }
+        return 0;
+    };
+    std::vector<std::shared_ptr<Ability>> abilities;
+    for (uint32_t i = 0; i < 6; ++i) {
+        auto a = std::make_shared<Ability>();
+        a->Id = i + 1;
+        a->CategoryId = spread == Spread::Extreme ? (i % 2 ? 0xFFFFFFF0u + i : i) : 10 + i % 4;
+        abilities.push_back(a);
+    }
+    CardSet set;
+    for (size_t i = 0; i < count; ++i) {
+        auto c = std::make_shared<ClientUserCard>();
+        c->UserCardId = "u" + std::to_string(i);
+        c->CardID = 1000 + static_cast<uint32_t>(pick(spread == Spread::Narrow ? 20 : 5000));
+        c->Attribute = static_cast<CardAttribute>(spread == Spread::Extreme ? static_cast<int32_t>(u32(0, 0)) : 2 + pick(5));
+        c->Rarity = u32(4, 1000);
+        c->SeriesId = u32(3, 100000);
+        c->Level = u32(5, 1000);
+        c->Grade = u32(3, 50);
+        c->MaxGrade = u32(3, 50);
+        c->SkillLevel = u32(3, 10);
+        c->Attack = u32(4, 200000);
+        c->Hp = u32(4, 2000000);
+        c->BallTime = u32(4, 1000);
+        c->Bonus = u32(4, 100);
+        c->CharmSlotCount = static_cast<uint32_t>(pick(3));
+        c->IsProtected = pick(4) == 0;
+        c->Sequence = spread == Spread::Narrow  ? pick(8)
+                      : spread == Spread::Wide ? pick(1ull << 40)
+                                                 : (pick(2) ? UINT64_MAX - pick(3) : (1ull << 63) + pick(3) - 1);
+        for (uint64_t k = pick(4); k > 0; --k) c->abilities.push_back(abilities[pick(abilities.size())]);
+        set.cards.push_back(std::move(c));
+    }
+    set.events.isOpen = true;
+    for (size_t i = 0; i < count; i += 3) {
+        set.events.bonusRateByCardId.emplace(set.cards[i]->CardID, u32(3, 500));
+    }
+    return set;
+}
+
+uint64_t Key(const ClientUserCard& c, Sort type, const EventBonusInfo& events) {
+    switch (type) {
+        case Sort::Ability: return SortBits(c.SortAbilityCategoryId());
+        case Sort::Level: return c.Level;
+        case Sort::HP: return c.Hp;
+        case Sort::BallTime: return c.BallTime;
+        case Sort::Attack: return c.Attack;
+        case Sort::Bonus: return c.Bonus;
+        case Sort::Attribute: return SortBits(c.Attribute);
+        case Sort::Rarity: return c.Rarity;
+        case Sort::Grade: return c.Grade;
+        case Sort::SeriesId: return c.SeriesId;
+        case Sort::Get: return c.Sequence;
+        case Sort::Event: {
+            auto it = events.bonusRateByCardId.find(c.CardID);
+            return it == events.bonusRateByCardId.end() ? 0 : it->second;
+        }
+        case Sort::SkillLevel: return c.SkillLevel;
+        default: return 0;
+    }
+}
+
+// The rule: the key in the chosen direction; then, but for the event sort, attribute and
+// series ascending, rarity, level, grade and acquisition descending; then the given order.
+std::vector<ClientUserCardPtr> Reference(std::vector<ClientUserCardPtr> entries, Sort type, bool descending,
+                                         const EventBonusInfo& events) {
+    if (type == Sort::Ability) {
+        std::vector<ClientUserCardPtr> expanded;
+        for (const auto& c : entries) AppendAbilityEntries(c, expanded);
+        entries = expanded;
+    }
+    std::stable_sort(entries.begin(), entries.end(), [&](const ClientUserCardPtr& pa, const ClientUserCardPtr& pb) {
+        const ClientUserCard &a = *pa, &b = *pb;
+        const uint64_t ka = Key(a, type, events), kb = Key(b, type, events);
+        if (ka != kb) return descending ? ka > kb : ka < kb;
+        if (type == Sort::Event) return false;
+        if (a.Attribute != b.Attribute) return static_cast<int32_t>(a.Attribute) < static_cast<int32_t>(b.Attribute);
+        if (a.Rarity != b.Rarity) return a.Rarity > b.Rarity;
+        if (a.SeriesId != b.SeriesId) return a.SeriesId < b.SeriesId;
+        if (a.Level != b.Level) return a.Level > b.Level;
+        if (a.Grade != b.Grade) return a.Grade > b.Grade;
+        return a.Sequence > b.Sequence;
+    });
+    return entries;
+}
+
+// Names an entry by its card and, for an Ability copy, the ability it stands for.
+std::vector<std::string> Names(const std::vector<ClientUserCardPtr>& entries) {
+    std::vector<std::string> out;
+    for (const auto& e : entries) out.push_back(e->UserCardId + "/" + std::to_string(e->sortDataIndex));
+    return out;
+}
+
+TEST(CardSortOrder, EverySortTypeAndOrderKeepsTheRuleOverSeededCardSets) {
+    const Spread spreads[] = {Spread::Narrow, Spread::Wide, Spread::Extreme};
+    const size_t sizes[] = {0, 1, 2, 7, 300, 2500};
+    uint32_t seed = 1;
+    for (Spread spread : spreads) {
+        for (size_t size : sizes) {
+            const CardSet set = MakeCards(seed++, spread, size);
+            const CardSortIndex index(set.cards);
+            for (int32_t t = 0; t <= 13; ++t) {  // 13 names no sort: the tie-breaks alone
+                for (bool descending : {false, true}) {
+                    SCOPED_TRACE("spread " + std::to_string(static_cast<int>(spread)) + ", " + std::to_string(size) +
+                                 " cards, sort " + std::to_string(t) + (descending ? " descending" : " ascending"));
+                    ClientUserCardListFilterSortSetting setting;
+                    setting.SortSetting.SortType = static_cast<Sort>(t);
+                    setting.SortSetting.SortOrder = descending ? ListSortOrder::Descending : ListSortOrder::Ascending;
+                    const auto expected = Names(Reference(set.cards, static_cast<Sort>(t), descending, set.events));
+                    auto byIndex = setting;
+                    EXPECT_EQ(Names(ClientUserCardList::FilterAndSort(index, byIndex, set.events).CardList()), expected);
+                    auto byCards = setting;
+                    EXPECT_EQ(Names(ClientUserCardList::FilterAndSort(set.cards, byCards, set.events).CardList()), expected);
+                    std::vector<ClientUserCardPtr> entries = set.cards;
+                    ClientUserCardList::Sort(entries, setting.SortSetting, set.events);
+                    EXPECT_EQ(Names(entries), expected);
+                }
+            }
+        }
+    }
+}
+
+TEST(CardSortOrder, FilteredCardsKeepTheRuleAndTheirCount) {
+    const CardSet set = MakeCards(77, Spread::Narrow, 900);
+    const CardSortIndex index(set.cards);
+    ClientUserCardListFilterSortSetting setting;
+    setting.FilterSetting.FilterCardRarities = {1, 2, 70};
+    setting.FilterSetting.FilterCardLockFlag = ListFilterFlag::False;
+    setting.FilterSetting.FilterCardEventFlag = ListFilterFlag::True;
+    const auto kept = ClientUserCardList::Filter(set.cards, setting.FilterSetting, set.events).CardList();
+    ASSERT_FALSE(kept.empty());
+    // Ability makes copies; Event keeps the given order among equal rates, with dropped cards
+    // on both sides of the kept ones.
+    for (Sort type : {Sort::Ability, Sort::Event}) {
+        SCOPED_TRACE("sort " + std::to_string(static_cast<int32_t>(type)));
+        setting.SortSetting.SortType = type;
+        const auto shown = ClientUserCardList::FilterAndSort(index, setting, set.events);
+        EXPECT_EQ(Names(shown.CardList()), Names(Reference(kept, type, false, set.events)));
+        EXPECT_EQ(shown.UniqueCount(), static_cast<int32_t>(kept.size()));
+    }
+    for (const auto& c : kept) {
+        EXPECT_TRUE(c->Rarity == 1 || c->Rarity == 2);
+        EXPECT_FALSE(c->IsProtected);
+        EXPECT_TRUE(set.events.bonusRateByCardId.count(c->CardID));
+    }
+}
+
+TEST(StableOrder, MatchesAStableSortForEverySpread) {
+    std::mt19937_64 rng(5);
+    struct Case {
+        const char* name;
+        size_t size;
+        uint64_t bound;  // keys below it; 0: the whole 64-bit range
+        uint64_t base;
+    };
+    const Case cases[] = {
+        {"empty", 0, 10, 0},          {"one", 1, 10, 0},
+        {"equal keys", 50, 1, 7},     {"one pass", 3000, 2000, 0},
+        {"runs of one key", 3000, 3, 0},
+        {"two passes", 3000, 1 << 20, 5},
+        {"three passes", 3000, 1ull << 31, 1ull << 40},
+        {"wide keys", 3000, 0, 0},    {"top of the range", 500, 4, UINT64_MAX - 3},
+    };
+    for (const Case& c : cases) {
+        for (bool descending : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (descending ? " descending" : " ascending"));
+            std::vector<uint64_t> keys(c.size);
+            for (uint64_t& k : keys) k = c.base + (c.bound == 0 ? rng() : rng() % c.bound);
+            std::vector<uint32_t> expected(c.size);
+            for (uint32_t i = 0; i < c.size; ++i) expected[i] = i;
+            std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+                return descending ? keys[a] > keys[b] : keys[a] < keys[b];
+            });
+            std::vector<uint64_t> scratch = keys;
+            EXPECT_EQ(StableOrder(scratch, descending), expected);
+        }
+    }
+}
+
+TEST(SortByFields, FieldsTooWideForOneWordCompareOneByOne) {
+    // Three fields of 40-bit spreads do not pack into 64 bits.
+    std::mt19937_64 rng(9);
+    std::vector<std::array<uint64_t, 3>> rows(400);
+    for (auto& r : rows) r = {rng() % 4 << 38, rng() % (1ull << 40), rng() % 3 << 39};
+    auto expected = rows;
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        if (a[0] != b[0]) return a[0] > b[0];
+        if (a[1] != b[1]) return a[1] < b[1];
+        return a[2] > b[2];
+    });
+    SortByFields(rows, std::array<bool, 3>{true, false, true}, [](const std::array<uint64_t, 3>& r) { return r; });
+    EXPECT_EQ(rows, expected);
+}
+
+}  // namespace
