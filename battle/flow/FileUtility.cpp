@@ -9,25 +9,14 @@
 #include <system_error>
 
 #include "data/storage/FileBackend.h"
+#include "data/storage/FileUtil.h"
 #include "engine/core/Debug.h"
 
 namespace Ovani::Battle::FileUtility {
 
 namespace fs = std::filesystem;
 
-std::string CalculateMD5(std::string_view sourceText) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(sourceText.data(), sourceText.size(), digest, &size, EVP_md5(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        out.push_back(kHex[digest[i] >> 4]);
-        out.push_back(kHex[digest[i] & 15]);
-    }
-    return out;
-}
+std::string CalculateMD5(std::string_view sourceText) { return Utility::FileUtil::Md5Hex(sourceText); }
 
 Bytes GZipCompress(std::span<const uint8_t> bytes) {
     z_stream z{};
