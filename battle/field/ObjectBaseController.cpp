@@ -350,6 +350,13 @@ void ObjectBaseController::PlayOneShotPanWithPosition(SoundID soundID, const Eng
 
 void ObjectBaseController::StackInterruptedData() {
     ObjectInterruptedData record;
+    FillInterruptedData(record);
+    if (auto* registry = objectManager()) {
+        registry->interruptedRecords().emplace_back(guid_.ToString(), Battle::InterruptedLines::ToLine(record));
+    }
+}
+
+void ObjectBaseController::FillInterruptedData(ObjectInterruptedData& record) const {
     record.objectTypeID = static_cast<int32_t>(objectTypeID);
     record.objectID = static_cast<int32_t>(objectID);
     record.SetTransform(transform()->position(), transform()->rotation(), transform()->localScale());
@@ -358,9 +365,6 @@ void ObjectBaseController::StackInterruptedData() {
     record.objectBaseFlags = objectBaseFlags;
     record.ObjectRandSeed = ObjectRandSeed;
     record.objectState = static_cast<int32_t>(objectState);
-    if (auto* registry = objectManager()) {
-        registry->interruptedRecords().emplace_back(guid_.ToString(), Battle::InterruptedLines::ToLine(record));
-    }
 }
 
 void ObjectBaseController::LoadInterruptedData(const std::string& originText) {

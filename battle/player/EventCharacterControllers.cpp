@@ -84,7 +84,7 @@ void EventCharacterMascotController::InitEvent() {
                 a->Play(1, Hash("mat_gameresult_mascot"), 0.0f, 0.0f);
             }
             break;
-        case EventType::Invalid: break;
+        default: break;  // the mascot performs only these two scenes
     }
 }
 

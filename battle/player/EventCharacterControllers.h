@@ -9,6 +9,7 @@
 
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/player/CharacterBaseController.h"
+#include "battle/player/PlayerEventTypes.h"
 #include "framework/SingletonComponent.h"
 
 namespace Engine {
@@ -16,8 +17,6 @@ class Light;
 }
 
 namespace Ovani {
-
-enum class EventType : int32_t { Invalid = 0, StageStart = 1, Result = 2 };
 
 class EventCharacterBaseController : public CharacterBaseController {
 public:

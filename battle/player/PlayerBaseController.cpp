@@ -8,6 +8,7 @@
 #include "battle/player/PlayerVoiceController.h"
 #include "battle/ports/PlayerFlowPorts.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "framework/input/TouchManager.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
@@ -61,6 +62,15 @@ void PlayerBaseController::Awake() {
     for (const std::string& name : backHandAnimationName) {
         if (auto id = Battle::ParsePlayerAnimID(name)) backHandHashList.push_back(Battle::HashOf(*id));
     }
+    footStepSoundID = GetFootStepSoundID();
+    playerFootStepControl.Init(playerFootSteps);
+}
+
+SoundID PlayerBaseController::GetFootStepSoundID() const {
+    constexpr int32_t kFootManBeach = 20010;  // se_foot_man_beach: a stage without a known floor
+    const PlayerManager* manager = Manager();
+    if (!floorMaterial || !manager) return static_cast<SoundID>(kFootManBeach);
+    return manager->GetFootStepSoundId(isMan, *floorMaterial);
 }
 
 // --- animation -----------------------------------------------------------------------------------
@@ -194,6 +204,16 @@ void PlayerBaseController::OnTouchEvent(const Framework::Touch::TouchParameter& 
     playerControl->TouchEvent(parameter);
 }
 
+void PlayerBaseController::OnEnable() {
+    CharacterBaseController::OnEnable();
+    if (auto* touches = Framework::Touch::TouchManager::Instance()) touches->OnTouchEvent.Add({this, &PlayerBaseController::OnTouch});
+}
+
+void PlayerBaseController::OnDisable() {
+    if (auto* touches = Framework::Touch::TouchManager::Instance()) touches->OnTouchEvent.Remove({this, &PlayerBaseController::OnTouch});
+    CharacterBaseController::OnDisable();
+}
+
 void PlayerBaseController::Paused() {
     playerControl->set_IsPaused(true);
     CharacterBaseController::Paused();
@@ -220,6 +240,9 @@ void PlayerBaseController::UpdateObject(float deltaTime) {
         isContinuousAttack = false;
         continuousAttackTimer.reset();
         ContinuousAttack();
+    }
+    if (const Engine::SimpleAnimator* a = Animator()) {
+        if (playerFootStepControl.Update(playerAnimHashID[0], a->CurrentTime(0), a->GetDuration(0))) Battle::PlaySE(footStepSoundID, 1.0f, GetPan());
     }
     if (continuousAttackTimer) {
         continuousAttackTimer->Update(deltaTime);
@@ -367,7 +390,7 @@ void PlayerBaseController::InitContinuousAttackTimer() {
 }
 
 void PlayerBaseController::InitAttack() {
-    Battle::PlaySE(static_cast<SoundID>(kSoundSwingMiss), 1.0f);
+    Battle::PlaySE(static_cast<SoundID>(kSoundSwingMiss), 1.0f, GetPan());
     attackJudgeID = JudgeID::Invalid;
     attackRotateTimer.reset();
     isBackHandAttack = false;
@@ -384,7 +407,7 @@ void PlayerBaseController::InitAttack() {
         attackRotate = d.sqrMagnitude() > 0.0f ? Engine::Quaternion::LookRotation(d) : Engine::Quaternion::identity();
         attackLength = d.magnitude();
         attackJudgeID = ball->judgeID();
-        if (attackJudgeID == JudgeID::LateBackFar) Battle::PlaySE(static_cast<SoundID>(kSoundSliding), 1.0f);
+        if (attackJudgeID == JudgeID::LateBackFar) Battle::PlaySE(static_cast<SoundID>(kSoundSliding), 1.0f, GetPan());
         AttackVoice();
     } else {
         attackRotate = Engine::Quaternion::identity();
@@ -402,7 +425,7 @@ void PlayerBaseController::InitAttack() {
         PlayAnimationAnimID(0, swing.animation);
     }
     if (live) {
-        if (const int32_t hit = Rules::HitSoundId(attackJudgeID)) PlayOneShot(static_cast<SoundID>(hit));
+        if (const int32_t hit = Rules::HitSoundId(attackJudgeID)) Battle::PlaySE(static_cast<SoundID>(hit), 1.0f, GetPan());
     }
     SetForceRotation(attackRotate);
 }

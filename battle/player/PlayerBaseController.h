@@ -20,6 +20,8 @@
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerAnimID.h"
 #include "battle/player/PlayerControl.h"
+#include "battle/player/PlayerFootStepControl.h"
+#include "battle/player/PlayerEventTypes.h"
 #include "battle/player/PlayerMoveRangeController.h"
 #include "battle/player/SwingRules.h"
 #include "battle/player/WeaponBaseController.h"
@@ -27,14 +29,32 @@
 #include "framework/TimeController.h"
 
 namespace Engine {
+class AvatarMask;
+class Light;
 class SimpleAnimator;
 }
+
+namespace Ovani::Battle {
+class OvaniCharacterToneShaderController;
+class PlayerVoiceController;
+}  // namespace Ovani::Battle
 
 namespace Ovani {
 
 class PlayerManager;
 
 enum class BackAttackState : int32_t { Attack = 0, Move = 1, Finish = 2, None = 3 };
+
+// One model of the character (the battle model and the detailed one), as its asset gives it.
+struct PlayerTransforms {
+    Engine::Ref<Engine::SceneObject> model;
+    std::shared_ptr<Engine::AvatarMask> avatarMask;
+    Engine::Ref<Engine::Transform> rightHandTransform, leftHandTransform, chestTransform, headTransform, moveOffsetTransform;
+    std::vector<Engine::Ref<Engine::SceneObject>> OptionParts;
+};
+
+// The player's record in the suspend file: the field object's, and whether it had the turn.
+using PlayerInterruptedData = Battle::PlayerInterruptedData;
 
 class PlayerBaseController : public CharacterBaseController, public virtual Network::Ports::IPlayer {
 public:
@@ -64,6 +84,15 @@ public:
     void SetJudgeGuide(Battle::JudgeGuideController* guide);
     void ResetJudgeGuide();
 
+    // --- footsteps: the floor's sound at the times each animation gives
+    bool isMan = true;
+    std::vector<Battle::PlayerFooStep> playerFootSteps;
+    Battle::PlayerFootStepControl playerFootStepControl;
+    // None until the stage's floor is known: then the player manager's sound for it.
+    std::optional<Battle::StageFloorMaterial> floorMaterial;
+    SoundID footStepSoundID{};
+    SoundID GetFootStepSoundID() const;
+
     // --- the racket, carried in the hand the animation needs
     Engine::Ref<Battle::WeaponBaseController> weaponController;
     Engine::Ref<Engine::Transform> rightHandTransform, leftHandTransform;
@@ -78,6 +107,48 @@ public:
     std::array<int, 2> playerAnimHashID{0, 0};
     std::vector<std::string> backHandAnimationName;
     std::vector<int> backHandHashList;
+
+    // --- staged moments, voices and display modes
+    EventType eventType = EventType::Invalid;
+    PlayerChangeType playerChangeType = PlayerChangeType::Normal;
+    bool isEventCurrentPlayer = false;
+    bool isMainPlayer = false;
+    TeamSkillAttackSubState teamSkillAttackSubState = TeamSkillAttackSubState::Attack;
+    std::optional<Framework::Utility::TimeController> teamSkillAttackTimer;
+    int voiceDamageParam = -1;
+    int32_t playerCostumeId = 0;
+    Battle::ModelMode dispMode = Battle::ModelMode::Low;
+    bool isSwitchDispMode = false;
+    std::array<PlayerTransforms, 2> transforms;
+    Engine::Ref<Engine::SceneObject> currentModel;
+    std::vector<Engine::Ref<Battle::OvaniCharacterToneShaderController>> toneShaderController, toneShaderControllerHigh;
+
+    void EventGameStart();
+    void EventResult(bool isMain);
+    void EventTeamSkill();
+    void EventTeamSkillAttack();
+    void EventWaveEndWin();
+    void EventWaveEndLose();
+    void EventPlayerChangeOnePlayer();
+    void PlayerChange(bool bNextPlayer, PlayerChangeType type, bool isContinue);
+    bool IsSkillAttackStartEffect() const { return teamSkillAttackTimer && teamSkillAttackTimer->IsFinish(); }
+    void PlayerVoiceStartGame();
+    void PlayerVoiceGameFinish();
+    void PlayVoiceGameover();
+    void PlayVoiceUnionStart();
+    void PlayVoiceFromCategory(const std::string& categoryName, int voiceIndex);
+    std::string GetSkillVoice();
+    void PlayerVoiceHpWarning();
+    // A new damage level speaks once; the character then faces forward and takes the hit.
+    void PlayerDamageVoice(int damageParam);
+    void PlayerVoiceDamageReset() { voiceDamageParam = -1; }
+    // The first call always switches; later ones only when the mode changes.
+    void SwitchDispMode(Battle::ModelMode mode);
+    Engine::SceneObject* GetModel(Battle::ModelMode mode) const { return transforms[static_cast<size_t>(mode)].model.get(); }
+    void SetLowModelToneLight(Engine::Light* light);
+    void SetHighModelToneLight(Engine::Light* light);
+    // Lowers the hand raised toward a slowed ball (forced: at once, the enemies' pace restored).
+    void StopHandUp(bool bForce);
 
     // --- the swing
     std::optional<Framework::Utility::TimeController> continuousAttackTimer;
@@ -138,9 +209,17 @@ public:
     // A touch, taken while this client has the turn, the battle is in play and the character
     // holds the judge guide.
     void OnTouchEvent(const Framework::Touch::TouchParameter& parameter);
+    // The character listens to the touch manager while its object is active.
+    void OnEnable() override;
+    void OnDisable() override;
     void Paused() override;
     void UnPaused() override;
     std::string GetPlayCue(const std::string& categoryName, int voiceIndex) const;
+
+    // --- the suspend file
+    void StackInterruptedData() override;
+    // A text that is not a player record restores nothing (reported).
+    void LoadInterruptedData(const std::string& originText) override;
 
     // Players are made for a battle and never pooled.
     bool DoUsePool() const override { return false; }
@@ -169,6 +248,9 @@ protected:
     void UpdateAppear(float deltaTime) override;
     void InitDisAppear() override;
     void UpdateDisAppear(float deltaTime) override;
+    void InitPlayerChange() override;
+    void InitEvent() override;
+    void UpdateEvent(float deltaTime) override;
 
 private:
     PlayerManager* Manager() const;
@@ -180,7 +262,11 @@ private:
     void InitAttackLateBackFar();
     void UpdateAttackLateBackFar(float deltaTime);
     Network::Ports::IBall* FindBall(const Engine::Guid& guid) const;
+    Battle::PlayerVoiceController* Voices() const;
+    void Speak(const std::string& cue);
+    void EnterEvent(EventType type);
 
+    void OnTouch(Framework::Touch::TouchParameter& parameter) { OnTouchEvent(parameter); }
     std::unique_ptr<PlayerControl> playerControl;
     Network::Ports::IBall* swingBall_ = nullptr;  // the ball of the swing being entered, during Attack only
 };

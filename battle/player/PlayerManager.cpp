@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
@@ -150,6 +151,115 @@ void PlayerManager::SetUpObject(ObjectBaseController& object, const std::any& pa
 void PlayerManager::RemoveList(ObjectBaseController& object) {
     ObjectTypeManager::RemoveList(object);
     if (auto* player = dynamic_cast<PlayerBaseController*>(&object)) Remove(player);
+}
+
+void PlayerManager::InitState(bool isMyTurn) {
+    for (PlayerBaseController* p : lists) isMyTurn ? p->Appear() : p->Wait();
+}
+
+void PlayerManager::GameStartUpdatePlayers(int32_t playerTurnIndex, bool isPause, Battle::JudgeGuideController* guide) {
+    if (playerTurnIndex < 0 || playerTurnIndex >= Count()) {
+        Engine::Debug::LogWarning("PlayerManager: no player at turn index " + std::to_string(playerTurnIndex));
+        return;
+    }
+    PlayerBaseController* p = lists[static_cast<size_t>(playerTurnIndex)];
+    if (p->isMyTurn) return;
+    if (!isPause) p->Appear();
+    p->SetJudgeGuide(guide);
+}
+
+PlayerChangeType PlayerManager::ChangeTypeOf(int32_t prevCharacterId, int32_t nextCharacterId) {
+    constexpr int32_t kYou = 1, kKei = 2, kKoya = 4;
+    if (prevCharacterId != kKei) return PlayerChangeType::Normal;
+    if (nextCharacterId == kYou) return PlayerChangeType::KeiToYou;
+    if (nextCharacterId == kKoya) return PlayerChangeType::KeiToKoya;
+    return PlayerChangeType::Normal;
+}
+
+void PlayerManager::UpdatePlayers(int32_t playerTurnIndex, Battle::JudgeGuideController* guide, bool isContinue,
+                                  const Engine::Transform* prevStand, const Engine::Transform* nextStand) {
+    if (playerTurnIndex < 0 || playerTurnIndex >= Count()) {
+        Engine::Debug::LogWarning("PlayerManager: no player at turn index " + std::to_string(playerTurnIndex));
+        return;
+    }
+    const int32_t previousIndex = PreviousIndex(playerTurnIndex, Count());
+    PlayerBaseController* next = nullptr;
+    PlayerBaseController* prev = nullptr;
+    for (int32_t i = 0; i < Count(); ++i) {
+        PlayerBaseController* p = lists[static_cast<size_t>(i)];
+        if (i == playerTurnIndex) {
+            p->SetJudgeGuide(guide);
+            next = p;
+        } else if (i == previousIndex) {
+            p->ResetJudgeGuide();
+            prev = p;
+        }
+    }
+    SwitchDispModeAll(Battle::ModelMode::High);
+    if (Count() == 1) {
+        next->EventPlayerChangeOnePlayer();
+        next->set_position(defaultPlayerPosition);
+        next->SetForceRotation(Engine::Quaternion::identity());
+        return;
+    }
+    const PlayerChangeType type = ChangeTypeOf(prev->playerCharacterId, next->playerCharacterId);
+    auto place = [](PlayerBaseController* p, const Engine::Transform* stand) {
+        if (!stand) return;
+        p->set_position(stand->position());
+        p->SetForceRotation(stand->rotation());
+    };
+    prev->PlayerChange(false, type, isContinue);
+    place(prev, prevStand);
+    next->PlayerChange(true, type, isContinue);
+    place(next, nextStand);
+}
+
+void PlayerManager::SwitchDispModeAll(Battle::ModelMode mode) {
+    for (PlayerBaseController* p : lists) p->SwitchDispMode(mode);
+}
+
+void PlayerManager::HideAll() {
+    for (PlayerBaseController* p : lists) p->set_position(playerStartPosition);
+}
+
+void PlayerManager::HideOtherPlayer() {
+    for (PlayerBaseController* p : lists) {
+        if (!p->isMyTurn) p->set_position(playerStartPosition);
+    }
+}
+
+void PlayerManager::WeaponStartGameAll() {
+    for (PlayerBaseController* p : lists) p->WeaponStartGame();
+}
+
+void PlayerManager::PlayerVoiceDamageResetAll() {
+    for (PlayerBaseController* p : lists) p->PlayerVoiceDamageReset();
+}
+
+void PlayerManager::StageStartEvent(const std::vector<const Engine::Transform*>& stands) {
+    for (PlayerBaseController* p : lists) p->EventGameStart();
+    for (PlayerBaseController* p : lists) {
+        const int32_t stand = p->playerCharacterId - 1;
+        if (stand < 0 || static_cast<size_t>(stand) >= stands.size() || !stands[static_cast<size_t>(stand)]) {
+            Engine::Debug::LogWarning("PlayerManager: no stage-start stand for character " + std::to_string(p->playerCharacterId));
+            continue;
+        }
+        p->set_position(stands[static_cast<size_t>(stand)]->position());
+        p->SetForceRotation(stands[static_cast<size_t>(stand)]->rotation());
+    }
+}
+
+void PlayerManager::ResultEvent(int32_t playerIndex, const std::vector<const Engine::Transform*>& stands) {
+    for (PlayerBaseController* p : lists) p->HideWeapon();
+    const std::vector<int32_t> order = ResultStandOrder(playerIndex, Count());
+    for (size_t stand = 0; stand < order.size(); ++stand) {
+        PlayerBaseController* p = lists[static_cast<size_t>(order[stand])];
+        p->EventResult(stand == 0 && order[stand] == playerIndex);
+        if (stand < stands.size() && stands[stand]) {
+            p->set_position(stands[stand]->position());
+            p->SetForceRotation(stands[stand]->rotation());
+        }
+    }
 }
 
 std::vector<int32_t> PlayerManager::ResultStandOrder(int32_t playerIndex, int32_t count) {

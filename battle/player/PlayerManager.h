@@ -12,12 +12,21 @@
 #include <vector>
 
 #include "battle/field/ObjectTypeManager.h"
+#include "battle/player/PlayerEventTypes.h"
 #include "battle/player/PlayerFootStepControl.h"
+#include "battle/player/WeaponBaseController.h"
 #include "engine/core/Members.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "framework/SingletonComponent.h"
 #include "net/ports/CharacterPorts.h"
+
+namespace Engine {
+class Transform;
+}
+namespace Ovani::Battle {
+class JudgeGuideController;
+}
 
 namespace Ovani {
 
@@ -100,6 +109,27 @@ public:
     // An index at or past Count changes nothing and is reported.
     void SetCurrentPlayerController(int32_t index);
     void SetPrevPlayerController(PlayerBaseController* player);
+
+    // --- the turn flow
+    // Everyone appears on the local turn, else everyone waits.
+    void InitState(bool isMyTurn);
+    // The turn player appears (unless it already has the turn, or `isPause`) and takes the guide.
+    void GameStartUpdatePlayers(int32_t playerTurnIndex, bool isPause, Battle::JudgeGuideController* guide);
+    // A player change: the guide passes from the previous index to the turn index; one player
+    // only comes back home, facing forward; otherwise the two play the change on their stands.
+    void UpdatePlayers(int32_t playerTurnIndex, Battle::JudgeGuideController* guide, bool isContinue,
+                       const Engine::Transform* prevStand, const Engine::Transform* nextStand);
+    // The change type after Kei (to You, to Koya); Normal otherwise.
+    static PlayerChangeType ChangeTypeOf(int32_t prevCharacterId, int32_t nextCharacterId);
+    void SwitchDispModeAll(Battle::ModelMode mode);
+    void HideAll();
+    void HideOtherPlayer();
+    void WeaponStartGameAll();
+    void PlayerVoiceDamageResetAll();
+    // Each player on the stand of its character (index PlayerCharacterID - 1).
+    void StageStartEvent(const std::vector<const Engine::Transform*>& stands);
+    // The result stands: the main player first, the others in slot order.
+    void ResultEvent(int32_t playerIndex, const std::vector<const Engine::Transform*>& stands);
 
     // Creates the slots' characters through the object registry: solo, or on the host of a room.
     // `objectIds` are the characters' object kinds, slot by slot.

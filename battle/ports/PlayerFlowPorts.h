@@ -23,4 +23,15 @@ public:
     virtual bool IsUnionVorch() const = 0;
 };
 
+class IPlayerEventFlow {
+public:
+    virtual ~IPlayerEventFlow() = default;
+    // How long the union vorch attack waits before its ball starts.
+    virtual float BallBeginWaitTime() const = 0;
+    // The ball's last minute is running.
+    virtual bool isLastminute() const = 0;
+    // The quest hides the navigation character.
+    virtual bool IsHideEventCharacter() const = 0;
+};
+
 }  // namespace Ovani::Battle::Ports

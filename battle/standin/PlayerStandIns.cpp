@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/player/EventCharacterControllers.h"
 #include "battle/player/PlayerAnimID.h"
 #include "battle/player/PlayerBaseController.h"
 #include "engine/anim/Animator.h"
@@ -50,11 +51,32 @@ Engine::SceneObject* BuildPlayer(Engine::Scene& scene) {
     return o;
 }
 
+Engine::SceneObject* BuildMascot(Engine::Scene& scene) {
+    Engine::SceneObject* o = scene.CreateObject("MascotStandIn");
+    o->SetActive(false);
+    Engine::SceneObject* model = o->CreateChild("Model");
+    model->AddComponent<Engine::Animator>();
+    auto* animator = model->AddComponent<Engine::SimpleAnimator>();
+    for (const char* name : {"stagestart_mascot", "mat_stagestart_mascot", "gameresult_mascot", "mat_gameresult_mascot"}) {
+        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(name, 0.5f, false));
+    }
+    for (const char* name : {"gameresult_mascot_loop", "mat_gameresult_mascot_loop"}) {
+        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(name, 1.0f, true));
+    }
+    auto* mascot = o->AddComponent<EventCharacterMascotController>();
+    mascot->objectTypeID = ObjectTypeID::EventCharacter;
+    mascot->openingEffect = o->CreateChild("OpeningEffect");
+    o->SetActive(true);
+    return o;
+}
+
 }  // namespace
 
 const std::vector<ObjectKind>& PlayerStandInKinds() {
     static const std::vector<ObjectKind> kinds = {
         {StandInIDs::Player, ObjectTypeID::Player, "standin/player", &BuildPlayer,
+         Framework::Utility::ObjectPool::PoolType::Temporary},
+        {StandInIDs::Mascot, ObjectTypeID::EventCharacter, "standin/mascot", &BuildMascot,
          Framework::Utility::ObjectPool::PoolType::Temporary},
     };
     return kinds;

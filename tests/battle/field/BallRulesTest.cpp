@@ -388,12 +388,12 @@ TEST_F(BallRules, ColoursByAttribute) {
     EXPECT_EQ(battle.balls->GetColorTable(Ovani::AttributeID(42)), nullptr);
     // Two sets for one attribute: the first counts.
     auto table = std::make_shared<Ovani::BallColorTable>();
-    for (float shade : {0.1f, 0.9f}) {
-        Ovani::BallColorTableEntity set;
-        set.id = Ovani::AttributeID(3);
-        set.JustStartColor = Engine::Color(shade, 0.2f, 0.3f, 1.0f);
-        table->list.push_back(set);
-    }
+    table->list.Edit([](auto& items) {
+        items.resize(2);
+        items[0].id = items[1].id = Ovani::AttributeID(3);
+        items[0].JustStartColor = Engine::Color(0.1f, 0.2f, 0.3f, 1.0f);
+        items[1].JustStartColor = Engine::Color(0.9f, 0.9f, 0.9f, 1.0f);
+    });
     const auto kept = battle.balls->ballColorTable;
     battle.balls->ballColorTable = table;
     ASSERT_NE(battle.balls->GetColorTable(Ovani::AttributeID(3)), nullptr);

@@ -6,8 +6,7 @@
 
 #include "battle/BattleWorld.h"
 #include "battle/field/BallBaseController.h"
-#include "battle/player/JudgeGuideController.h"
-#include "battle/player/JudgeGuideJustFrameController.h"
+#include "battle/player/PlayerStage.h"
 #include "battle/player/PlayerBaseController.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SimpleAnimator.h"
@@ -20,11 +19,11 @@ namespace {
 using Engine::Vector2;
 using Engine::Vector3;
 using Framework::Touch::TouchGesture;
-using Framework::Touch::TouchParameter;
 using Ovani::JudgeID;
 using Ovani::ObjectState;
 using Ovani::PlayerBaseController;
 using Ovani::Battle::PlayerAnimID;
+using OvaniTest::Touch;
 
 struct Stage {
     PlayerBaseController* player = nullptr;
@@ -48,29 +47,11 @@ Stage MakeStage() {
     s.player = o->AddComponent<PlayerBaseController>();
     o->SetActive(true);
 
-    Engine::SceneObject* g = Engine::SceneObject::Create("JudgeGuide");
-    g->SetActive(false);
-    s.guide = g->AddComponent<Ovani::Battle::JudgeGuideController>();
-    Engine::SceneObject* frame = g->CreateChild("JustFrame");
-    auto* just = frame->AddComponent<Ovani::Battle::JudgeGuideJustFrameController>();
-    just->scaleRoot = frame->CreateChild("Scale")->transform();
-    s.guide->judgeGuideJustFrameController = just;
-    s.guide->rootTransform = g->CreateChild("Root")->transform();
-    s.guide->lateNearPositionOffsetRate = Vector3(0, 0, -0.8f);
-    s.guide->earlyPositionOffsetRate = Vector3(0, 0, 1.2f);
-    s.guide->lateFarPositionOffsetRate = Vector3(0, 0, 1.5f);
-    g->SetActive(true);
+    s.guide = OvaniTest::MakeJudgeGuide();
     s.player->SetJudgeGuide(s.guide);
     s.player->isMyTurn = true;
     s.player->Wait();
     return s;
-}
-
-TouchParameter Touch(TouchGesture gesture, Vector2 at) {
-    TouchParameter t(0, at);
-    t.Gesture = gesture;
-    t.Position = at;
-    return t;
 }
 
 TEST(PlayerControlTest, ADragPullsTheStickAndATapSwingsAtTheJustBallAtFullStrength) {

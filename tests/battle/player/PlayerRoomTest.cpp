@@ -7,8 +7,8 @@
 
 #include "battle/BattleRoom.h"
 #include "battle/field/BallBaseController.h"
-#include "battle/player/JudgeGuideController.h"
-#include "battle/player/JudgeGuideJustFrameController.h"
+#include "battle/player/PlayerStage.h"
+#include "battle/player/EventCharacterControllers.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
@@ -23,35 +23,12 @@ namespace {
 using Engine::Vector2;
 using Engine::Vector3;
 using Framework::Touch::TouchGesture;
-using Framework::Touch::TouchParameter;
 using Ovani::JudgeID;
 using Ovani::ObjectState;
 using Ovani::PlayerBaseController;
 using Ovani::PlayerManager;
 using Ovani::Battle::PlayerAnimID;
-
-Ovani::Battle::JudgeGuideController* MakeGuide() {
-    Engine::SceneObject* g = Engine::SceneObject::Create("JudgeGuide");
-    g->SetActive(false);
-    auto* guide = g->AddComponent<Ovani::Battle::JudgeGuideController>();
-    Engine::SceneObject* frame = g->CreateChild("JustFrame");
-    auto* just = frame->AddComponent<Ovani::Battle::JudgeGuideJustFrameController>();
-    just->scaleRoot = frame->CreateChild("Scale")->transform();
-    guide->judgeGuideJustFrameController = just;
-    guide->rootTransform = g->CreateChild("Root")->transform();
-    guide->lateNearPositionOffsetRate = Vector3(0, 0, -0.8f);
-    guide->earlyPositionOffsetRate = Vector3(0, 0, 1.2f);
-    guide->lateFarPositionOffsetRate = Vector3(0, 0, 1.5f);
-    g->SetActive(true);
-    return guide;
-}
-
-TouchParameter Touch(TouchGesture gesture, Vector2 at) {
-    TouchParameter t(0, at);
-    t.Gesture = gesture;
-    t.Position = at;
-    return t;
-}
+using OvaniTest::Touch;
 
 float HalfOf(float v) { return Engine::HalfBitsToFloat(Engine::FloatToHalfBits(v)); }
 
@@ -101,7 +78,7 @@ TEST(PlayerRoom, TheTurnPlayersSwingAndRunAreReplayedOnTheOtherWorld) {
         room.battle(w).Do([&] {
             managers[w]->SetCurrentPlayerController(0);
             PlayerBaseController* p = managers[w]->Players()[0];
-            p->SetJudgeGuide(MakeGuide());
+            p->SetJudgeGuide(OvaniTest::MakeJudgeGuide());
             p->isMyTurn = true;
             p->transform()->set_position(Vector3());
         });
@@ -137,6 +114,40 @@ TEST(PlayerRoom, TheTurnPlayersSwingAndRunAreReplayedOnTheOtherWorld) {
     const Vector3 b = bob.Do([&] { return copy->transform()->position(); });
     EXPECT_EQ(HalfOf(a.x), HalfOf(b.x));
     EXPECT_EQ(HalfOf(a.z), HalfOf(b.z));
+}
+
+TEST(PlayerRoom, TheHostsMascotIsBuiltOnBothWorldsAndOnlyTheHostCreatesIt) {
+    BattleRoom room;
+    room.Start();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(room.Until([&] {
+        return room.battle(0).director->CurrentState() == Ovani::GameStateID::Start &&
+               room.battle(1).director->CurrentState() == Ovani::GameStateID::Start;
+    }));
+    std::vector<Engine::Task<void>> loads;
+    Ovani::EventCharacterManager* managers[2] = {};
+    for (int w = 0; w < 2; ++w) {
+        loads.push_back(room.battle(w).Do([&] {
+            return room.battle(w).pools->LoadSceneObject(Ovani::Battle::StandInIDs::Mascot,
+                                                         Framework::Utility::ObjectPool::PoolType::Temporary, true);
+        }));
+        managers[w] = room.battle(w).Do(
+            [] { return Engine::SceneObject::Create("EventCharacterManager")->AddComponent<Ovani::EventCharacterManager>(); });
+    }
+    ASSERT_TRUE(room.Until([&] { return loads[0].IsCompleted() && loads[1].IsCompleted(); }, 60));
+
+    for (int w = 1; w >= 0; --w) {
+        room.battle(w).Do([&] { managers[w]->Create(Ovani::Battle::StandInIDs::Mascot, Vector3(-200, 0, 0), Vector3(), std::nullopt); });
+    }
+    ASSERT_TRUE(room.Until([&] { return managers[0]->Count() == 1 && managers[1]->Count() == 1; }, 30));
+    room.Frames(2);
+    EXPECT_EQ(managers[1]->Count(), 1);
+    auto* mascot = dynamic_cast<Ovani::EventCharacterMascotController*>(managers[1]->CurrentCharacter());
+    ASSERT_NE(mascot, nullptr);
+    EXPECT_EQ(mascot->guid(), managers[0]->CurrentCharacter()->guid());
+    EXPECT_TRUE(mascot->IsState(ObjectState::Attack));
+    room.battle(1).Do([&] { managers[1]->StageStartEvent(nullptr, nullptr); });
+    EXPECT_TRUE(mascot->openingEffect->activeSelf());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "battle/player/BattleWorld.h"
 #include "battle/player/PlayerBaseController.h"
+#include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SimpleAnimator.h"
@@ -284,6 +285,65 @@ TEST_F(PlayerManagerTest, ACreatedPlayerTakesItsSlotAndCharacterAndWaitsInCreati
     manager->RemoveList(*p);
     EXPECT_EQ(manager->Count(), 0);
     EXPECT_EQ(manager->MyPlayerController(), nullptr);
+}
+
+TEST_F(PlayerManagerTest, APlayerChangePassesTheGuideAndPlacesBothOnTheirStands) {
+    std::vector<PlayerBaseController*> players;
+    for (int32_t c : {1, 2, 3, 4}) {
+        players.push_back(AddPlayer());
+        players.back()->playerCharacterId = c;
+    }
+    Engine::SceneObject* guideObject = Make("Guide");
+    guideObject->SetActive(false);
+    auto* guide = guideObject->AddComponent<Ovani::Battle::JudgeGuideController>();
+    players[3]->SetJudgeGuide(guide);
+    Engine::SceneObject* prevStand = Make("Prev");
+    prevStand->transform()->set_position(Vector3(-2, 0, 0));
+    Engine::SceneObject* nextStand = Make("Next");
+    nextStand->transform()->set_position(Vector3(2, 0, 0));
+
+    // Turn 0 follows turn 3.
+    manager->UpdatePlayers(0, guide, false, prevStand->transform(), nextStand->transform());
+    EXPECT_EQ(players[0]->judgeGuideController.get(), guide);
+    EXPECT_EQ(players[3]->judgeGuideController.get(), nullptr);
+    EXPECT_TRUE(players[0]->IsState(ObjectState::PlayerChange));
+    EXPECT_TRUE(players[0]->isMyTurn);
+    EXPECT_FALSE(players[3]->isMyTurn);
+    EXPECT_EQ(players[0]->position(), Vector3(2, 0, 0));
+    EXPECT_EQ(players[3]->position(), Vector3(-2, 0, 0));
+
+    using Ovani::PlayerChangeType;
+    EXPECT_EQ(PlayerManager::ChangeTypeOf(2, 1), PlayerChangeType::KeiToYou);
+    EXPECT_EQ(PlayerManager::ChangeTypeOf(2, 4), PlayerChangeType::KeiToKoya);
+    EXPECT_EQ(PlayerManager::ChangeTypeOf(2, 3), PlayerChangeType::Normal);
+    EXPECT_EQ(PlayerManager::ChangeTypeOf(4, 1), PlayerChangeType::Normal);
+
+    // The result: stand 0 takes the main player, the others follow in slot order.
+    std::vector<Engine::SceneObject*> standObjects;
+    std::vector<const Engine::Transform*> stands;
+    for (int i = 0; i < 4; ++i) {
+        standObjects.push_back(Make("Stand"));
+        standObjects.back()->transform()->set_position(Vector3(static_cast<float>(i), 0, 5));
+        stands.push_back(standObjects.back()->transform());
+    }
+    manager->ResultEvent(2, stands);
+    EXPECT_EQ(players[2]->position(), Vector3(0, 0, 5));
+    EXPECT_TRUE(players[2]->isMainPlayer);
+    EXPECT_EQ(players[0]->position(), Vector3(1, 0, 5));
+    EXPECT_EQ(players[1]->position(), Vector3(2, 0, 5));
+    EXPECT_EQ(players[3]->position(), Vector3(3, 0, 5));
+    EXPECT_FALSE(players[3]->isMainPlayer);
+    EXPECT_EQ(players[3]->eventType, Ovani::EventType::Result);
+}
+
+TEST_F(PlayerManagerTest, AOnePlayerBattleOnlyComesBackHomeFacingForward) {
+    PlayerBaseController* p = AddPlayer();
+    p->set_position(Vector3(5, 0, 5));
+    p->transform()->set_rotation(Engine::Quaternion::Euler(0, 90, 0));
+    manager->UpdatePlayers(0, nullptr, false, nullptr, nullptr);
+    EXPECT_EQ(p->position(), manager->defaultPlayerPosition);
+    EXPECT_EQ(p->transform()->rotation(), Engine::Quaternion::identity());
+    EXPECT_EQ(p->eventType, Ovani::EventType::PlayerChangeOnePlayer);
 }
 
 TEST(PlayerCreateParamTest, TravelsAsTwoNumbersAndRefusesWhatIsNotOne) {
