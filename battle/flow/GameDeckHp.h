@@ -100,6 +100,12 @@ public:
     uint32_t SkillPanelCreateComboCount() const { return skillPanelCreateComboCount; }
     // The wave result shows the greatest combo and the damage dealt, then clears them.
     void ClearWaveComboRecord() { comboCountMax_ = 0; totalHitDamage_ = 0; }
+    // Restored from a suspend record (the count only for a turn resumed after its second shot).
+    void RestoreComboRecord(uint32_t comboCountMax, uint32_t totalHitDamage) {
+        comboCountMax_ = comboCountMax;
+        totalHitDamage_ = totalHitDamage;
+    }
+    void RestoreComboCount(uint32_t comboCount) { comboCount_ = comboCount; }
 
     void SetScore(int32_t value) { score = value; }
     void AddScore(int32_t addValue);

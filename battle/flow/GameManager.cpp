@@ -1,4 +1,7 @@
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameSuspend.h"
+#include "battle/flow/TutorialHooks.h"
+#include "battle/standin/TutorialScriptStandIn.h"
 
 #include <fmt/format.h>
 
@@ -174,7 +177,8 @@ Engine::Task<void> GameManager::Create() {
         }
         questId = quest ? quest->QuestId() : 0;
         isTutorialPlay_ = quest && quest->IsTutorial();
-        isResumePlay = false;  // no play suspend file is read yet
+        // A play suspend file from an unfinished battle: the Start state resumes instead of opening.
+        isResumePlay = !isTutorialPlay_ && Battle::HasPlaySuspendFile(sceneObject()->world());
         RegisterStates();
         if (auto* sound = AppSoundManager::Instance()) sound->ClearTempoEvent();
         isTransfixCount = true;
@@ -381,8 +385,11 @@ void GameManager::RegisterStates() {
             case GameStateID::TurnAnnounce:
             case GameStateID::WaitNextTurn:
             case GameStateID::Tutorial:
-            case GameStateID::EnemyActiveSkillTriggerSign:
-            case GameStateID::Resume: own(id, nullptr, nullptr, nullptr); break;
+            case GameStateID::EnemyActiveSkillTriggerSign: own(id, nullptr, nullptr, nullptr); break;
+            case GameStateID::Resume:
+                own(id, [this] { Battle::InitResume(*this); }, [this](float dt) { Battle::UpdateResume(*this, dt); },
+                    [this] { Battle::ExitResume(*this); });
+                break;
             default: forward(id); break;
         }
     }
@@ -692,6 +699,42 @@ void GameManager::PauseAll() {
     if (auto* formations = world.Find<Ports::IEnemyPositionManager>()) formations->set_IsClearTargetOnlyUpdate(true);
 }
 
+void GameManager::BeginGetSkillItem(Network::Ports::IItem* /*item*/) {
+    Battle::SkillItemPickup::Hooks& h = skillItemPickup.hooks;
+    if (!h.sendFinish) {
+        skillItemPickup.getItemTime = getItemTime;
+        skillItemPickup.getItemFadeAlpha = getItemFadeAlpha;
+        h.freezeField = [this] {
+            if (auto* enemies = ObjectTypeManagers::Get(sceneObject()->world(), ObjectTypeID::Enemy)) enemies->PausedAll();
+            if (auto* balls = BallManager::Instance()) balls->PausedAll();
+        };
+        h.releaseField = [this] {
+            if (auto* balls = BallManager::Instance()) balls->UnPausedAll();
+            if (auto* enemies = ObjectTypeManagers::Get(sceneObject()->world(), ObjectTypeID::Enemy)) enemies->UnPausedAll();
+        };
+        h.startTone = [this](float from, float to, float) {
+            startFadeRate = from;
+            endFadeRate = to;
+        };
+        h.sendFadeFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFadeFinish(); };
+        h.sendFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFinish(); };
+    }
+    skillItemPickup.BeginGetSkillItem();
+}
+
+void GameManager::TutorialNextStep() {
+    if (auto* script = sceneObject()->world().Find<Battle::TutorialScriptStandIn>()) script->NextStep();
+}
+
+void GameManager::IncTutorialReturnCount(bool isFlick) {
+    Battle::TutorialHooks::IncTutorialReturnCount(sceneObject()->world().Find<Battle::TutorialScriptStandIn>(), isFlick);
+}
+
+void GameManager::TutorialEntryEnemyFromGroupIndex() {
+    Battle::TutorialHooks::TutorialEntryEnemyFromGroupIndex(sceneObject()->world().Find<Battle::TutorialScriptStandIn>(),
+                                                            isTutorialPlay_);
+}
+
 void GameManager::UnPauseAll() {
     Engine::World& world = sceneObject()->world();
     for (ObjectTypeID type : {ObjectTypeID::Enemy, ObjectTypeID::Placement}) {
@@ -793,6 +836,7 @@ void GameManager::Update() {
     if (gameWaveController.get()) gameWaveController->UpdateGameWave(dt);
     stateMachine.Update(dt);
     RefreshCurrentState();
+    skillItemPickup.UpdateGetSkillItem(dt, IsMyTurn(), false);
     auto* cameras = world.Find<Ports::IGameCameraManager>();
     if (cameras) {
         cameras->UpdateGameCamera(dt);

@@ -21,7 +21,9 @@
 #include "battle/flow/GameDeckHp.h"
 #include "battle/flow/GameShotController.h"
 #include "battle/flow/GameShotStates.h"
+#include "battle/flow/GameSpecialShotParameter.h"
 #include "battle/flow/GameStateID.h"
+#include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
@@ -67,6 +69,9 @@ public:
     uint32_t questId = 0;
     bool isTutorialPlay_ = false;
     bool isResumePlay = false;
+    // The resume: the state the battle continues in, and whether the rebuild has finished.
+    GameStateID resumeGameStateID = GameStateID::Invalid;
+    bool isResumeFinish = false;
     bool isVibration = true;
     bool isEasyPlayerMode = true;
     bool isTransfixCount = true;
@@ -145,6 +150,8 @@ public:
     float enemySleepTime = 1.0f;
     int32_t specialShotGaugeCount = 4, specialShotGaugeChargeMaxNum = 1000, specialShotGaugeChargeAddNumItem = 1000;
     int32_t specialShotGaugeRecoverNum = 100, returnShotUseCost = 1;
+    // The shared special-shot gauge (made at game initialisation from the two values above).
+    Battle::GameSpecialShotParameter specialShotParameter;
     int32_t unionVorchChargeNum = 4, unionVorchAddNum = 1;
     float shotWaitTime = 3.0f;
     float turnAttackIntervalTime = 1.2f;
@@ -292,10 +299,16 @@ public:
     bool IsSpecialMoveActivated() const override { return false; }
     int32_t DeckHpMax() const override { return deckHp->DeckHpMax; }
     void InvokeOnTurnEndEvent() override { OnTurnEndEvent.Invoke(); }
-    void TutorialNextStep() override {}
-    void BeginGetSkillItem(Network::Ports::IItem* /*item*/) override {}
-    void EndGetSkillItem() override {}
-    void GetSkillItemFadeFinish() override {}
+    void TutorialNextStep() override;
+    // The tutorial's hooks: the player control's returns and the enemy manager's new groups.
+    void IncTutorialReturnCount(bool isFlick);
+    void TutorialEntryEnemyFromGroupIndex();
+    void BeginGetSkillItem(Network::Ports::IItem* item) override;
+    void EndGetSkillItem() override { skillItemPickup.EndGetSkillItem(); }
+    void GetSkillItemFadeFinish() override { skillItemPickup.GetSkillItemFadeFinish(); }
+    bool IsAbleToActiveAttack() const { return skillItemPickup.IsAbleToActiveAttack(currentState == GameStateID::Play); }
+    // The pause of a picked-up skill panel, advanced after the state machine each frame.
+    Battle::SkillItemPickup skillItemPickup;
     void StackDecreaseDeckHp(int32_t playerDamage, AttributeID sourceAttributeID) override {
         deckHp->StackDecreaseDeckHp(playerDamage, sourceAttributeID);
     }

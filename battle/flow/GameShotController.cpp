@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/field/ObjectBaseController.h"  // before the registries, whose index templates need it whole
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/flow/GameManager.h"
+#include "engine/core/World.h"
 #include "framework/input/TouchManager.h"
 
 namespace Ovani {
@@ -120,6 +126,22 @@ void GameShotController::CalcCameraFOV(float rate) { nextFOV_ = defaultFOV + (zo
 void GameShotController::Simulated(float angle, BallSkillShotType mode) {
     simulatedMode_ = mode;
     hasGuidePath_ = !IsCancelShot(angle);
+    guide.settings.limitAngleNormal = limitAngleNormal;
+    guide.settings.limitAngleArtillery = limitAngleArtillery;
+    Battle::ShotGuidePath::Aim aim;
+    aim.angle = angle;
+    aim.mode = mode;
+    aim.pullLengthRate = pullLengthRate_;
+    aim.isSpecialShot = specialShot;
+    // The path needs the battle's field; a controller driven on its own only judges the aim.
+    if (!Engine::World::CurrentOrNull()) return;
+    if (const BallBaseController* ball = BallManager::Instance() ? BallManager::Instance()->CurrentBallController() : nullptr) {
+        aim.body = ball->rigidbody();
+        aim.ballPosition = ball->position();
+    }
+    if (const auto* registry = ObjectManager::Instance()) aim.gravity = registry->gravity;
+    if (const auto* director = GameManager::Instance()) aim.isMyTurn = director->IsMyTurn();
+    guide.Simulated(aim);
 }
 
 void GameShotController::SetEnable() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "battle/flow/ShotGuidePath.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "framework/input/TouchParameter.h"
@@ -53,7 +54,12 @@ public:
 
     // The guide path for an aim (drawn by the guide); none outside the limit.
     void Simulated(float angle, BallSkillShotType mode) override;
-    void StopSimulated() override { hasGuidePath_ = false; }
+    void StopSimulated() override {
+        hasGuidePath_ = false;
+        guide.StopSimulated();
+    }
+    // The predicted path and its strip (its aim limits are the controller's).
+    Battle::ShotGuidePath guide;
     bool HasGuidePath() const { return hasGuidePath_; }
     // The special shot belongs to the special-shot work; until then a shot is a normal one.
     void SpecialShot(uint32_t, int32_t, bool, bool, bool) override {}

@@ -88,6 +88,12 @@ class IObstacleVortexField : public virtual IObstacle {
 public:
     virtual float vortexPower() const = 0;
 };
+// A wind zone: its power, and for a directional zone the way the wind blows (flat, unit).
+class IObstacleWindZone : public virtual IObstacle {
+public:
+    virtual float windPower() const = 0;
+    virtual Engine::Vector3 windDirection() const = 0;
+};
 class IObstacleDamageWall : public virtual IObstacle {};
 class IObstacleSpike : public virtual IObstacle {};
 class IObstacleTimePenaltyWall : public virtual IObstacle {
