@@ -1,6 +1,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
+#include "battle/ports/OpeningPorts.h"
 #include "battle/standin/TutorialScriptStandIn.h"
 
 #include <fmt/format.h>
@@ -401,6 +402,53 @@ void GameManager::InitWait() {
     isPlay_ = false;
     isPlayerShot = true;
     AppNetworkManager::Of(sceneObject()->world()).StartWaitingState(GameStateID::Wait);
+    if (auto* cameras = Port<BattlePorts::IOpeningCameras>(*this)) cameras->SetCameraUpdates(false);
+}
+
+void GameManager::InitGameStart(bool isPause, bool isResume) {
+    Engine::World& world = sceneObject()->world();
+    isPlay_ = false;
+    auto* players = world.Find<BattlePorts::IOpeningPlayers>();
+    if (players) players->InitGameStart(playerTurnIndex_, isPause);
+    isDispSpecialShotPerformance = false;
+    isFinishPlayerChange = false;
+    Engine::Time::set_timeScale(1.0f);
+    if (players) players->SetCurrentPlayer(playerTurnIndex_);
+    if (auto* screen = world.Find<BattlePorts::IOpeningScreen>()) screen->SetVisibleStampListButton(IsMulti());
+    isFirstSpecialShot = false;
+    isMovePlayerDefaultPosition = false;
+    // A resume right after a return shot keeps the character where the return left it.
+    if (!(isResume && isAfterReturnShot_)) MovePlayerDefaultPosition();
+    isCheckShot = false;
+    isFinishPlayerChange = true;
+    if (players) players->HideOtherPlayers();
+    if (auto* cameras = world.Find<BattlePorts::IOpeningCameras>()) cameras->SetCameraUpdates(true);
+}
+
+void GameManager::MovePlayerDefaultPosition() {
+    if (isMovePlayerDefaultPosition) return;
+    isMovePlayerDefaultPosition = true;
+    if (auto* players = Port<BattlePorts::IOpeningPlayers>(*this)) players->MoveMyPlayerToDefaultPosition();
+}
+
+void GameManager::UnPauseGameStart() {
+    if (auto* players = Port<BattlePorts::IOpeningPlayers>(*this)) players->PlayMyPlayerAppear();
+}
+
+void GameManager::GameStart() {
+    if (isTutorialPlay_) {
+        Tutorial();
+    } else {
+        // The turn's ball waits on the pull floor with the ball time of the turn's card.
+        if (BallManager* balls = BallManager::Instance()) {
+            auto* quest = Port<Ports::IQuestData>(*this);
+            const int32_t life = quest ? quest->BallTimeOfCard(cardIndex_).value_or(0) : 0;
+            balls->Create(ObjectIDs::Ball_Normal, cardIndex_, pullFloorPosition, Engine::Vector3(), life, ObjectState::Wait, 0,
+                          0.0f, life, 0.0f, 0, 0.0f);
+        }
+        ChangeState(GameStateID::DispInformation);
+    }
+    if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetVisibleMainUI(true);
 }
 
 void GameManager::UpdateWait(float /*deltaTime*/) {

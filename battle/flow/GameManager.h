@@ -211,7 +211,25 @@ public:
     void OpeningTalk() { ChangeState(GameStateID::OpeningTalk); }
     void Resume() { ChangeState(GameStateID::Resume); }
     void Tutorial() { ChangeState(GameStateID::Tutorial); }
-    void GameStart() { ChangeState(GameStateID::DispInformation); }
+    // The end of the opening: the tutorial's own script, or the turn's ball and the support items.
+    void GameStart();
+    // Readies the players and the camera for the first turn (paused while the transition still
+    // covers the field) and places the own character.
+    void InitGameStart(bool isPause, bool isResume);
+    void MovePlayerDefaultPosition();
+    void UnPauseGameStart();
+    // The opening: it can be skipped (nothing in the battle asks it yet), it has been shown, and
+    // the support items' effects.
+    bool isSkipOpening = false;
+    bool isDispOpening = false;
+    bool isJustHitRangeUp = false;
+    bool isMovePlayerDefaultPosition = false;
+    bool isFinishPlayerChange = false;
+    bool isCheckShot = false;
+    bool isFirstSpecialShot = false;
+    bool isDispSpecialShotPerformance = false;
+    // Every clear so far was without a miss.
+    bool isPerfectClear = true;
     void CheckShot();
     void GoShot();
     void PlayWait() override { ChangeState(GameStateID::PlayWait); }

@@ -5,6 +5,7 @@
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/GameStatesItemMove.h"
+#include "battle/flow/GameStatesOpening.h"
 
 #include <stdexcept>
 #include <string>

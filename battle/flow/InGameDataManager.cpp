@@ -258,6 +258,14 @@ std::vector<Master::Rec<Master::SupportItem>> InGameDataManager::SupportItems() 
     return out;
 }
 
+std::vector<BattlePorts::HeldSupportItem> InGameDataManager::HeldSupportItems() const {
+    std::vector<BattlePorts::HeldSupportItem> out;
+    for (const auto& [effect, item] : supportItems_) {
+        out.push_back({static_cast<BattlePorts::SupportItemEffectID>(effect), item ? item->Param : 0u});
+    }
+    return out;
+}
+
 AttributeID InGameDataManager::GetAttributeID(CardAttribute attribute) {
     switch (attribute) {
         case CardAttribute::Red: return AttributeID::Red;
@@ -333,11 +341,13 @@ AttributeID InGameDataManager::AttributeOfCard(int32_t cardIndex) const {
 void InGameDataManager::ProvideTo(Engine::World& world) {
     world.ProvideUnowned<Network::Ports::IQuestData>(this);
     world.ProvideUnowned<Ports::IBattleQuestData>(this);
+    world.ProvideUnowned<BattlePorts::IOpeningQuestData>(this);
 }
 
 void InGameDataManager::WithdrawFrom(Engine::World& world) {
     world.Withdraw<Network::Ports::IQuestData>(this);
     world.Withdraw<Ports::IBattleQuestData>(this);
+    world.Withdraw<BattlePorts::IOpeningQuestData>(this);
 }
 
 std::string InGameDataManager::StageSceneName() const { return Engine::Format("Stage{0:000}", StageId()); }

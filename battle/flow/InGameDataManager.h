@@ -13,6 +13,7 @@
 
 #include "assets/assetsystem/Handle.h"
 #include "battle/flow/InGameUserCard.h"
+#include "battle/ports/OpeningPorts.h"
 #include "battle/ports/QuestDataPorts.h"
 #include "data/master/QuestRecords.h"
 #include "data/master/schedules/QuestSchedules.h"
@@ -31,7 +32,8 @@ namespace Ovani::Battle {
 
 class InGameDataManager : public Framework::Singleton<InGameDataManager>,
                           public Ports::IBattleQuestData,
-                          public Network::Ports::IQuestData {
+                          public Network::Ports::IQuestData,
+                          public BattlePorts::IOpeningQuestData {
 public:
     static constexpr const char* WavePositionDataFileRoot = "Wave/";
     static constexpr const char* BossInfoSpriteRoot = "BossInfo/";
@@ -110,6 +112,11 @@ public:
     const Master::Rec<Master::FieldSetting>& FieldSetting() const { return fieldSetting_; }
     const std::shared_ptr<const Api::Game::GameInfo>& gameInfo() const { return gameInfo_; }
     const std::shared_ptr<const Api::Game::UserGameInfo>& userGameInfo() const { return userGameInfo_; }
+
+    // The battle's quest data as the opening reads it.
+    int32_t InitialDeckHp() const override { return static_cast<int32_t>(deckHp_); }
+    std::vector<BattlePorts::HeldSupportItem> HeldSupportItems() const override;
+    bool HasOpeningTalk() const override { return static_cast<bool>(talkPattern_); }
 
     // The battle's quest data as the players and cut-ins read it.
     const std::vector<int32_t>& characterIds() const override { return characterIds_; }

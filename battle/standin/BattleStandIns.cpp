@@ -57,6 +57,10 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IEffectManager>(effects);
     world.Provide<Ports::IGameCameraManager>(cameras);
     world.Provide<Ports::IBattleUI>(ui);
+    world.Provide<BattlePorts::IOpeningQuestData>(quest);
+    world.Provide<BattlePorts::IOpeningScreen>(ui);
+    world.Provide<BattlePorts::IOpeningPlayers>(players);
+    world.Provide<BattlePorts::IOpeningCameras>(cameras);
 }
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {

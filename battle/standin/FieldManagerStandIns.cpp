@@ -130,3 +130,33 @@ AttributeID QuestDataStandIn::AttributeOfCard(int32_t cardIndex) const {
 }
 
 }  // namespace Ovani::Battle
+
+namespace Ovani::Battle {
+
+namespace {
+std::string Flag(bool on) { return on ? "true" : "false"; }
+}  // namespace
+
+void PlayerManagerStandIn::CreatePlayers(const std::vector<int32_t>& characterIds) {
+    std::string line = "CreatePlayers(";
+    for (size_t i = 0; i < characterIds.size(); ++i) line += (i ? "," : "") + std::to_string(characterIds[i]);
+    calls.push_back(line + ")");
+}
+
+void PlayerManagerStandIn::SetCurrentPlayer(int32_t playerIndex) {
+    calls.push_back("SetCurrentPlayer(" + std::to_string(playerIndex) + ")");
+}
+
+void PlayerManagerStandIn::InitGameStart(int32_t turnPlayerIndex, bool isPause) {
+    calls.push_back("InitGameStart(" + std::to_string(turnPlayerIndex) + "," + Flag(isPause) + ")");
+}
+
+void PlayerManagerStandIn::PlayMyPlayerAppear() {
+    calls.push_back("PlayMyPlayerAppear()");
+    appeared_ = true;
+    appearLeft_ = appearFrames;
+}
+
+void PlayerManagerStandIn::SetJustHitRangeSupport(bool on) { calls.push_back("SetJustHitRangeSupport(" + Flag(on) + ")"); }
+
+}  // namespace Ovani::Battle

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/ports/EnemyTurnPorts.h"
+#include "battle/ports/OpeningPorts.h"
 #include "engine/core/Guid.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/CharacterPorts.h"
@@ -41,14 +43,32 @@ private:
     ObjectTypeID type_;
 };
 
-class PlayerManagerStandIn final : public KindManagerStandIn, public Ports::IPlayerManager {
+// The players of the opening: each request is recorded as a line "Name(args)"; the own
+// character's appearance lasts `appearFrames` polls of IsMyPlayerWaiting after it began.
+class PlayerManagerStandIn final : public KindManagerStandIn,
+                                   public Ports::IPlayerManager,
+                                   public BattlePorts::IOpeningPlayers {
 public:
     explicit PlayerManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Player) {}
+    std::vector<std::string> calls;
+    int appearFrames = 3;
+    void CreatePlayers(const std::vector<int32_t>& characterIds) override;
+    void SetCurrentPlayer(int32_t playerIndex) override;
+    void InitGameStart(int32_t turnPlayerIndex, bool isPause) override;
+    void HideOtherPlayers() override { calls.push_back("HideOtherPlayers()"); }
+    void MoveMyPlayerToDefaultPosition() override { calls.push_back("MoveMyPlayerToDefaultPosition()"); }
+    void PlayMyPlayerAppear() override;
+    bool IsMyPlayerWaiting() const override { return appeared_ && --appearLeft_ < 0; }
+    void SetJustHitRangeSupport(bool on) override;
     // The judge guide of the player who has the turn: none until the players are built (a test
     // may lend one).
     Ports::IJudgeGuide* guide = nullptr;
     Ports::IPlayer* myPlayerController() override { return nullptr; }
     Ports::IJudgeGuide* judgeGuide() override { return guide; }
+
+private:
+    bool appeared_ = false;
+    mutable int appearLeft_ = 0;
 };
 
 class EventCharacterManagerStandIn final : public KindManagerStandIn {
@@ -160,8 +180,14 @@ private:
 };
 
 // A one-wave quest of four cards.
-class QuestDataStandIn final : public Ports::IQuestData {
+class QuestDataStandIn final : public Ports::IQuestData, public BattlePorts::IOpeningQuestData {
 public:
+    int32_t deckHp = 1000;
+    std::vector<BattlePorts::HeldSupportItem> supportItems;
+    bool openingTalk = false;
+    int32_t InitialDeckHp() const override { return deckHp; }
+    std::vector<BattlePorts::HeldSupportItem> HeldSupportItems() const override { return supportItems; }
+    bool HasOpeningTalk() const override { return openingTalk; }
     struct Card {
         int32_t ballTime = 20000;
         AttributeID attribute = AttributeID::Red;

@@ -142,6 +142,30 @@ void BattleUiRecorder::ShowYouLose() {
     youLoseLeft_ = youLoseFrames;
 }
 
+void BattleUiRecorder::CreateInGameCard(int32_t cardIndex) { calls.push_back(fmt::format("CreateInGameCard({})", cardIndex)); }
+
+void BattleUiRecorder::StartReadyToStartTransition() {
+    StartTransition();
+    calls.back() = "StartTransition(ReadyToStart)";
+}
+
+void BattleUiRecorder::SetVisibleStampListButton(bool visible) {
+    calls.push_back(fmt::format("SetVisibleStampListButton({})", visible));
+}
+
+void BattleUiRecorder::OpenSupportItemWindow(const std::vector<::Ovani::BattlePorts::SupportItemEffectID>& items) {
+    std::string line = "OpenSupportItemWindow(";
+    for (size_t i = 0; i < items.size(); ++i) line += fmt::format("{}{}", i ? "," : "", static_cast<uint32_t>(items[i]));
+    calls.push_back(line + ")");
+    supportItemLeft_ = supportItemWindowFrames;
+}
+
+void BattleUiRecorder::StartOpeningTalk() {
+    calls.push_back("StartOpeningTalk()");
+    talkStarted_ = true;
+    talkLeft_ = openingTalkFrames;
+}
+
 void BattleUiRecorder::StartTransition() {
     calls.push_back("StartTransition()");
     transitionStarted_ = true;

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "battle/ports/OpeningPorts.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/StagePorts.h"
 
@@ -71,8 +72,12 @@ private:
 
 // The battle's cameras: the game camera above the field looking down on it, the current camera
 // picked each frame among the cameras tagged "GameCamera" by depth, and its projection.
-class GameCameraManagerStandIn final : public Ports::IGameCameraManager {
+class GameCameraManagerStandIn final : public Ports::IGameCameraManager, public ::Ovani::BattlePorts::IOpeningCameras {
 public:
+    bool camerasEnabled = true;
+    bool cameraUpdates = true;
+    void SetEnableAllCameras(bool enabled) override { camerasEnabled = enabled; }
+    void SetCameraUpdates(bool enabled) override { cameraUpdates = enabled; }
     Engine::Ref<Engine::Camera> gameCamera;
     Engine::Ref<Engine::Camera> currentCamera;
     std::vector<Engine::Color> filterColors;  // the colours pushed to the filter, in order
@@ -90,7 +95,7 @@ public:
 };
 
 // The battle screen, recording: every call as a line "Name(args)", and the last values.
-class BattleUiRecorder final : public Ports::IBattleUI {
+class BattleUiRecorder final : public Ports::IBattleUI, public ::Ovani::BattlePorts::IOpeningScreen {
 public:
     std::vector<std::string> calls;
     bool recordBallTime = false;  // the per-frame ball-time lines are many; off unless asked
@@ -143,8 +148,23 @@ public:
     bool IsPlayingTransition() override { return transitionStarted_ && ++playPolls_ <= transitionFrames; }
     void ShowResult() override { calls.push_back("ShowResult()"); }
 
+    // The opening: the ready-to-start transition runs as the text-less one; the support-item
+    // window plays and the opening talk runs for these many polls.
+    int supportItemWindowFrames = 3;
+    int openingTalkFrames = 3;
+    void CreateInGameCard(int32_t cardIndex) override;
+    void StartReadyToStartTransition() override;
+    void SetVisibleStampListButton(bool visible) override;
+    void OpenSupportItemWindow(const std::vector<::Ovani::BattlePorts::SupportItemEffectID>& items) override;
+    bool IsPlayingSupportItemWindow() override { return supportItemLeft_ > 0 && --supportItemLeft_ >= 0; }
+    void StartOpeningTalk() override;
+    bool IsOpeningTalkFinished() override { return talkStarted_ && --talkLeft_ < 0; }
+
 private:
     void Answer(std::function<void(bool)> onAnswer);
+    int supportItemLeft_ = 0;
+    bool talkStarted_ = false;
+    int talkLeft_ = 0;
     int youLoseLeft_ = 0;
     int gameOverLeft_ = 0;
     bool transitionStarted_ = false;

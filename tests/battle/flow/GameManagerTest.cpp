@@ -114,8 +114,9 @@ TEST(GameManager, WaveClockCarriesFractionsAndStopsAtItsCap) {
     battle.Start();
     battle.Frames(2);
     Ovani::GameManager& d = *battle.director;
+    // In play with no ball on the field: the opening would otherwise move on and stop the play.
+    battle.ForcePlay();
     d.IsClearTimerCountUp = true;
-    d.set_isPlay(true);
     d.waveClearTimer = 0;
     // 30 frames of 1/30 s are one second, to the millisecond: no third of a millisecond is
     // dropped per frame.

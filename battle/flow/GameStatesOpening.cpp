@@ -1,0 +1,241 @@
+#include "battle/flow/GameStatesOpening.h"
+
+#include <vector>
+
+#include "app/AppSoundManager.h"
+#include "battle/flow/GameManager.h"
+#include "battle/ports/OpeningPorts.h"
+#include "battle/ports/QuestDataPorts.h"
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/scene/SceneObject.h"
+#include "net/ports/BattleUiPorts.h"
+#include "net/ports/CharacterPorts.h"
+#include "net/ports/StagePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+namespace {
+
+namespace Ports = Network::Ports;
+using SupportItemEffectID = BattlePorts::SupportItemEffectID;
+
+template <class I>
+I* Find(GameManager& gm) {
+    return gm.sceneObject()->world().Find<I>();
+}
+
+// The barrier every client reaches when its opening animation has ended.
+constexpr GameStateID kGameStartBarrier = GameStateID::Start;
+constexpr int kReadyToStartSound = 80002;
+
+}  // namespace
+
+// --- Start ---------------------------------------------------------------------------------------
+
+void GameStateStart::OnInit() {
+    isInitStartTask_ = false;
+    startTask_ = StartTask();
+}
+
+Engine::Task<void> GameStateStart::StartTask() {
+    GameManager& gm = *gameManager();
+    startWaitTimer_ = Framework::Utility::TimeController(1.0f, false, 0.0f);
+    gm.IsClearTimerCountUp = false;
+    gm.isPerfectClear = true;
+    gm.isAfterReturnShot_ = false;
+    gm.isAfterUnionVorch_ = false;
+    if (auto* ui = Find<Ports::IBattleUI>(gm)) ui->SetVisibleMainUI(false);
+    if (auto* screen = Find<BattlePorts::IOpeningScreen>(gm)) screen->CreateInGameCard(gm.cardIndex_);
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) {
+        const auto* quest = Find<Battle::Ports::IBattleQuestData>(gm);
+        // Without the battle's quest data the four slots take the starter characters.
+        static const std::vector<int32_t> kStarters{10101, 10201, 10301, 10401};
+        players->CreatePlayers(quest ? quest->characterIds() : kStarters);
+    }
+    // The wave's clock and turns start from what the wave set up.
+    gm.remainingTurn_ = gm.remainingTurnBefore;
+    gm.isTurnover = false;
+    gm.isDecRemainingTurn = false;
+    if (auto* opening = Find<BattlePorts::IOpeningQuestData>(gm)) gm.deckHp->InitDeckHp(opening->InitialDeckHp());
+    isInitStartTask_ = true;
+    co_await Engine::NextFrame();
+    co_await Engine::NextFrame();
+}
+
+void GameStateStart::OnUpdate(float deltaTime) {
+    if (!isInitStartTask_) return;
+    startWaitTimer_.Update(deltaTime);
+    if (!startWaitTimer_.IsFinished()) return;
+    GameManager& gm = *gameManager();
+    if (gm.isResumePlay) {
+        gm.Resume();
+    } else {
+        gm.OpeningProgress();
+    }
+}
+
+// --- OpeningProgress -----------------------------------------------------------------------------
+
+void GameStateOpeningProgress::OnInit() {
+    GameManager& gm = *gameManager();
+    if (auto* cameras = Find<BattlePorts::IOpeningCameras>(gm)) cameras->SetEnableAllCameras(false);
+    isInitOpeningProgressTask_ = false;
+    Engine::Time::set_timeScale(1.0f);
+    auto* players = Find<BattlePorts::IOpeningPlayers>(gm);
+    if (players) players->SetCurrentPlayer(0);
+    auto* ui = Find<Ports::IBattleUI>(gm);
+    if (!gm.isSkipOpening) {
+        // The stage-start event is the stage's content; without one only the closing wait runs.
+        waitTimer_ = Framework::Utility::TimeController(gm.stageStartEventEndWaitTime, false, 0.0f);
+        if (ui) ui->SetVisibleMainUI(false);
+        openingSubState_ = OpeningSubState::Start;
+    }
+    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
+        sound->StopBGM(0.5f);
+        gm.PlayBattleBGM();
+    }
+    isInitOpeningProgressTask_ = true;
+    isBeginEvent_ = false;
+}
+
+void GameStateOpeningProgress::StartGameStartBarrier() {
+    GameManager& gm = *gameManager();
+    gm.isDispOpening = true;
+    openingSubState_ = OpeningSubState::WaitGameStart;
+    if (auto* ui = Find<Ports::IBattleUI>(gm)) ui->HideTransition();
+    AppNetworkManager::Of(gm.sceneObject()->world()).StartWaitingState(kGameStartBarrier);
+}
+
+void GameStateOpeningProgress::OnUpdate(float deltaTime) {
+    if (!isInitOpeningProgressTask_) return;
+    GameManager& gm = *gameManager();
+    if (gm.isSkipOpening && openingSubState_ == OpeningSubState::Start) StartGameStartBarrier();
+    auto* ui = Find<Ports::IBattleUI>(gm);
+    switch (openingSubState_) {
+        case OpeningSubState::Start:
+            waitTimer_.Update(deltaTime);
+            if (!waitTimer_.IsFinished()) return;
+            openingSubState_ = OpeningSubState::BreakCut;
+            if (auto* screen = Find<BattlePorts::IOpeningScreen>(gm)) screen->StartReadyToStartTransition();
+            if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
+                sound->PlaySEOneShot(static_cast<SoundID>(kReadyToStartSound), 1.0f);
+            }
+            return;
+        case OpeningSubState::BreakCut:
+            if (ui && !ui->IsTransitionFadedIn()) return;
+            openingSubState_ = OpeningSubState::BreakCutWaitFade;
+            if (!isBeginEvent_) {
+                isBeginEvent_ = true;
+                gm.InitGameStart(true, false);
+                waitTimer_ = Framework::Utility::TimeController(0.2f, false, 0.0f);
+            }
+            return;
+        case OpeningSubState::BreakCutWaitFade:
+            waitTimer_.Update(deltaTime);
+            if (waitTimer_.IsFinished()) gm.UnPauseGameStart();
+            // A transition shorter than the wait must not skip the players' appearance.
+            if (!waitTimer_.IsFinish() || (ui && ui->IsPlayingTransition())) return;
+            StartGameStartBarrier();
+            return;
+        case OpeningSubState::WaitGameStart: {
+            AppNetworkManager& room = AppNetworkManager::Of(gm.sceneObject()->world());
+            if (!room.IsWaitingStateReady(kGameStartBarrier)) return;
+            room.EndWaitingState(kGameStartBarrier);
+            gm.GameStart();
+            openingSubState_ = OpeningSubState::Exit;
+            return;
+        }
+        case OpeningSubState::Exit: return;
+    }
+}
+
+void GameStateOpeningProgress::OnExit() {
+    GameManager& gm = *gameManager();
+    if (auto* cameras = Find<BattlePorts::IOpeningCameras>(gm)) {
+        cameras->SetEnableAllCameras(true);
+        cameras->SetCameraUpdates(true);
+    }
+    if (auto* ui = Find<Ports::IBattleUI>(gm)) ui->SetVisibleMainUI(true);
+    if (gm.isSkipOpening) gm.InitGameStart(false, false);
+    AppNetworkManager::Of(gm.sceneObject()->world()).EndWaitingState(kGameStartBarrier);
+}
+
+// --- DispInformation -----------------------------------------------------------------------------
+
+void GameStateDispInformation::SupportItemSafetyBarrier(GameManager& gm) {
+    gm.isSafetyBarrier = true;
+}
+
+void GameStateDispInformation::SupportItemJustHitRangeUp(GameManager& gm) {
+    gm.isJustHitRangeUp = true;
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) players->SetJustHitRangeSupport(true);
+}
+
+void GameStateDispInformation::OnInit() {
+    GameManager& gm = *gameManager();
+    auto* opening = Find<BattlePorts::IOpeningQuestData>(gm);
+    const std::vector<BattlePorts::HeldSupportItem> held = opening ? opening->HeldSupportItems() : std::vector<BattlePorts::HeldSupportItem>{};
+    std::vector<SupportItemEffectID> shown;
+    auto holds = [&](SupportItemEffectID id) -> const BattlePorts::HeldSupportItem* {
+        for (const auto& item : held) {
+            if (item.effect == id) return &item;
+        }
+        return nullptr;
+    };
+    // The battle's four, always in this order; the reward items act on the result only.
+    if (holds(SupportItemEffectID::InitialSpecialShotGaugeUp)) {
+        gm.specialShotParameter.Max();
+        shown.push_back(SupportItemEffectID::InitialSpecialShotGaugeUp);
+    }
+    if (const auto* item = holds(SupportItemEffectID::InitialBallCountUp)) {
+        gm.deckHp->AddInitDeckHp(static_cast<int32_t>(item->parameter));
+        shown.push_back(SupportItemEffectID::InitialBallCountUp);
+    }
+    if (holds(SupportItemEffectID::SafetyBarrier)) {
+        SupportItemSafetyBarrier(gm);
+        shown.push_back(SupportItemEffectID::SafetyBarrier);
+    }
+    if (holds(SupportItemEffectID::JustHitRangeUp)) {
+        SupportItemJustHitRangeUp(gm);
+        shown.push_back(SupportItemEffectID::JustHitRangeUp);
+    }
+    hasSupportItem_ = !held.empty();
+    if (!hasSupportItem_) return;
+    for (const auto& item : held) {
+        if (item.effect == SupportItemEffectID::ResultRewardBonusUp || item.effect == SupportItemEffectID::ResultRewardCoinUp) {
+            shown.push_back(item.effect);
+        }
+    }
+    if (auto* screen = Find<BattlePorts::IOpeningScreen>(gm)) screen->OpenSupportItemWindow(shown);
+}
+
+void GameStateDispInformation::OnUpdate(float /*deltaTime*/) {
+    GameManager& gm = *gameManager();
+    auto* screen = Find<BattlePorts::IOpeningScreen>(gm);
+    if (hasSupportItem_ && screen && screen->IsPlayingSupportItemWindow()) return;
+    auto* opening = Find<BattlePorts::IOpeningQuestData>(gm);
+    if (opening && opening->HasOpeningTalk()) {
+        gm.OpeningTalk();
+    } else {
+        gm.EnemyAppear();
+    }
+}
+
+// --- OpeningTalk ---------------------------------------------------------------------------------
+
+void GameStateOpeningTalk::OnUpdate(float /*deltaTime*/) {
+    GameManager& gm = *gameManager();
+    auto* screen = Find<BattlePorts::IOpeningScreen>(gm);
+    if (!isWaitPlayerAppear_) {
+        auto* players = Find<BattlePorts::IOpeningPlayers>(gm);
+        if (players && !players->IsMyPlayerWaiting()) return;
+        if (screen) screen->StartOpeningTalk();
+        isWaitPlayerAppear_ = true;
+        return;
+    }
+    if (!screen || screen->IsOpeningTalkFinished()) gm.EnemyAppear();
+}
+
+}  // namespace Ovani
