@@ -142,6 +142,11 @@ public:
 
 private:
     friend class ClientUserCardList;
+    // The cards in the event sort's order for those rates, made the first time they are asked
+    // for and kept until other rates are (an index's cards never change, so the rates are all
+    // it depends on). Like the views' ability copies, kept by one thread's sorts at a time.
+    struct EventOrder;
+    const EventOrder& EventOrderFor(const EventBonusInfo& events) const;
     // In tie-break order.
     const std::vector<Row>& rows() const { return rows_; }
     const std::vector<uint32_t>& abilityCategories() const { return abilityCategories_; }
@@ -149,6 +154,8 @@ private:
     std::vector<ClientUserCardPtr> cards_;
     std::vector<Row> rows_;
     std::vector<uint32_t> abilityCategories_;
+    // Replaced, never changed, so that copies of the index may share it.
+    mutable std::shared_ptr<const EventOrder> eventOrder_;
 };
 
 class ClientUserCardList : public ViewList<ClientUserCard, DisplayClientUserCardList, ClientUserCardListType,
