@@ -350,6 +350,13 @@ void ObjectBaseController::PlayOneShotPanWithPosition(SoundID soundID, const Eng
 
 void ObjectBaseController::StackInterruptedData() {
     ObjectInterruptedData record;
+    FillInterruptedData(record);
+    if (auto* registry = objectManager()) {
+        registry->interruptedRecords().emplace_back(guid_.ToString(), Engine::JsonUtility::ToJson(record));
+    }
+}
+
+void ObjectBaseController::FillInterruptedData(ObjectInterruptedData& record) const {
     record.position = transform()->position();
     record.rotation = transform()->rotation();
     record.scale = transform()->localScale();
@@ -358,9 +365,6 @@ void ObjectBaseController::StackInterruptedData() {
     record.objectBaseFlags = objectBaseFlags;
     record.ObjectRandSeed = ObjectRandSeed;
     record.objectState = static_cast<int32_t>(objectState);
-    if (auto* registry = objectManager()) {
-        registry->interruptedRecords().emplace_back(guid_.ToString(), Engine::JsonUtility::ToJson(record));
-    }
 }
 
 void ObjectBaseController::LoadInterruptedData(const std::string& originText) {

@@ -305,6 +305,9 @@ public:
 
     // --- the suspend record
     virtual void StackInterruptedData();
+    // The field object's part of a suspend record, from its present state (kinds with a record
+    // of their own fill its base with it).
+    void FillInterruptedData(ObjectInterruptedData& record) const;
     virtual void LoadInterruptedData(const std::string& originText);
     virtual void SetInterruptedData();
     virtual void ChangeInterruptedObjectState();

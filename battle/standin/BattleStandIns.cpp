@@ -7,6 +7,7 @@
 #include "battle/field/ObjectKinds.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "battle/standin/PlayerStandIns.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -37,6 +38,7 @@ void BattleStandIns::Install() {
     RegisterFieldObjectTables(factories);
     ObjectKinds::RegisterTemplates(ObjectKinds::Field());
     ObjectKinds::RegisterTemplates(StandInKinds());
+    ObjectKinds::RegisterTemplates(PlayerStandInKinds());
     ObjectManager::RegisterTemplate();
     Engine::Scene& scene = world.Get<Engine::SceneManager>().GetActiveScene();
     stage = StageStandIn::Build(scene, *background);

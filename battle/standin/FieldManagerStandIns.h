@@ -22,7 +22,10 @@ class World;
 
 namespace Ovani::Battle {
 
-namespace Ports = Network::Ports;
+// The battle's own ports and the room's under one name, so this header sits with battle/ports.
+namespace Ports {
+using namespace ::Ovani::Network::Ports;
+}
 
 // A kind manager registered for its type in one world while it lives.
 class KindManagerStandIn : public ObjectTypeManager {

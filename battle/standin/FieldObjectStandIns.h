@@ -16,7 +16,10 @@
 
 namespace Ovani::Battle {
 
-namespace Ports = Network::Ports;
+// The battle's own ports and the room's under one name, so this header sits with battle/ports.
+namespace Ports {
+using namespace ::Ovani::Network::Ports;
+}
 
 // The object ids of the stand-ins (the obstacles keep their real ids).
 namespace StandInIDs {

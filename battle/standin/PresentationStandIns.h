@@ -23,7 +23,10 @@ class World;
 
 namespace Ovani::Battle {
 
-namespace Ports = Network::Ports;
+// The battle's own ports and the room's under one name, so this header sits with battle/ports.
+namespace Ports {
+using namespace ::Ovani::Network::Ports;
+}
 
 class EffectRecorder final : public Ports::IEffectManager {
 public:

@@ -18,7 +18,10 @@ class SceneObject;
 
 namespace Ovani::Battle {
 
-namespace Ports = Network::Ports;
+// The battle's own ports and the room's under one name, so this header sits with battle/ports.
+namespace Ports {
+using namespace ::Ovani::Network::Ports;
+}
 
 // The back line's damage wall: misses count only from its last safe one on.
 class BGDamageWallStandIn final : public Engine::Component, public Ports::IBGDamageWall, public Ports::IBGFenceWall {

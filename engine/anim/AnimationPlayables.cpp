@@ -63,9 +63,8 @@ std::shared_ptr<PlayableGraph> PlayableGraph::Create(std::string name) {
 }
 
 void PlayableGraph::Destroy() {
-    for (auto& n : nodes_->nodes) {
-        if (n.alive) ++n.generation;
-        n.alive = false;
+    for (uint32_t i = 0; i < nodes_->nodes.size(); ++i) {
+        if (nodes_->nodes[i].alive) nodes_->Kill(i);
     }
     for (auto& o : nodes_->outputs) {
         if (o.alive) ++o.generation;
@@ -103,57 +102,73 @@ void PlayableGraph::Disconnect(const PlayableHandle& destination, int port) {
 }
 
 void PlayableGraph::DestroyPlayable(const PlayableHandle& h) {
-    auto* n = nodes_->Get(h);
-    if (!n) return;
-    n->alive = false;
-    ++n->generation;
-    n->inputs.clear();
-    n->clip.reset();
+    if (nodes_->Get(h)) nodes_->Kill(h.index);
 }
 
 void PlayableGraph::Evaluate(float dt) {
     if (destroyed_) return;
-    static thread_local uint64_t passCounter = 0;
-    const uint64_t pass = ++passCounter;
-    std::vector<uint64_t> seen(nodes_->nodes.size(), 0);
-    for (auto& o : nodes_->outputs) {
-        if (o.alive) nodes_->Advance(*this, o.source, dt, pass, seen);
+    ++nodes_->pass;
+    for (size_t i = 0; i < nodes_->outputs.size(); ++i) {
+        const auto& o = nodes_->outputs[i];
+        if (o.alive) nodes_->Advance(o.source, dt);
     }
 }
 
 // ---- nodes ----
 
-AnimationGraphNodes::Node* AnimationGraphNodes::Get(const PlayableHandle& h) {
-    if (!h.graph || h.index >= nodes.size()) return nullptr;
-    Node& n = nodes[h.index];
-    return n.alive && n.generation == h.generation ? &n : nullptr;
-}
-
 PlayableHandle AnimationGraphNodes::Add(PlayableGraph& graph, Kind kind, int inputs) {
     if (!graph.IsValid()) return {};
-    Node n;
+    uint32_t index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(nodes.size());
+        nodes.emplace_back();
+    }
+    // A reused slot keeps the generation its death gave it, so a stale handle never names the
+    // newcomer.
+    Node& n = nodes[index];
+    const uint32_t generation = n.generation;
+    n = Node{};
+    n.generation = generation;
     n.kind = kind;
     n.alive = true;
     n.inputs.resize(static_cast<size_t>(std::max(0, inputs)));
     n.weights.resize(n.inputs.size(), 0.0f);
     n.masks.resize(n.inputs.size());
     n.additive.resize(n.inputs.size(), false);
-    // Slots are not reused: a stale handle never names a newcomer.
-    nodes.push_back(std::move(n));
-    return {&graph, static_cast<uint32_t>(nodes.size() - 1), nodes.back().generation};
+    return {&graph, index, generation};
 }
 
-void AnimationGraphNodes::Advance(PlayableGraph& graph, const PlayableHandle& h, double dt, uint64_t pass,
-                                  std::vector<uint64_t>& seen) {
+void AnimationGraphNodes::Kill(uint32_t index) {
+    Node& n = nodes[index];
+    n.alive = false;
+    ++n.generation;
+    n.inputs.clear();
+    n.weights.clear();
+    n.masks.clear();
+    n.additive.clear();
+    n.clip.reset();
+    freeSlots.push_back(index);
+}
+
+void AnimationGraphNodes::Advance(const PlayableHandle& h, double dt) {
     Node* n = Get(h);
-    if (!n || seen[h.index] == pass) return;
-    seen[h.index] = pass;
+    if (!n || n->visited == pass) return;
+    n->visited = pass;
     if (n->state != PlayState::Playing) return;  // a paused node holds its subtree
     const double step = dt * n->speed;
     n->time += step;
     if (n->time >= n->duration) n->done = true;
-    const auto inputs = n->inputs;  // a copy: the vector may move as nodes are visited
-    for (const PlayableHandle& in : inputs) Advance(graph, in, step, pass, seen);
+    // By index: visiting an input never adds or removes nodes, but the inputs are read afresh
+    // through the table rather than through a reference into it.
+    const size_t count = n->inputs.size();
+    const uint32_t self = h.index;
+    for (size_t i = 0; i < count; ++i) {
+        const PlayableHandle in = nodes[self].inputs[i];
+        Advance(in, step);
+    }
 }
 
 // ---- handles ----

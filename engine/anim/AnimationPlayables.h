@@ -2,7 +2,9 @@
 // Animation playables on a PlayableGraph: clip nodes (time, duration, speed, play state, done),
 // mixers with weighted inputs, a layer mixer whose layers may carry a body mask or be additive,
 // and outputs that drive an Animator. Handles are small values (graph, index, generation): one
-// whose node was destroyed reads invalid and its calls do nothing.
+// whose node was destroyed reads invalid and its calls do nothing. A destroyed node's slot is
+// taken by the next node made, under a new generation, so a graph that makes and destroys a clip
+// per play stays the size of what is alive.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -110,6 +112,7 @@ struct AnimationGraphNodes {
         std::vector<float> weights;
         std::vector<std::shared_ptr<AvatarMask>> masks;
         std::vector<bool> additive;
+        uint64_t visited = 0;  // the Evaluate pass that last advanced it
     };
     struct Output {
         uint32_t generation = 1;
@@ -120,10 +123,17 @@ struct AnimationGraphNodes {
     };
     std::vector<Node> nodes;
     std::vector<Output> outputs;
+    std::vector<uint32_t> freeSlots;
+    uint64_t pass = 0;
 
-    Node* Get(const PlayableHandle& h);
+    Node* Get(const PlayableHandle& h) {
+        if (!h.graph || h.index >= nodes.size()) return nullptr;
+        Node& n = nodes[h.index];
+        return n.alive && n.generation == h.generation ? &n : nullptr;
+    }
     PlayableHandle Add(PlayableGraph& graph, Kind kind, int inputs);
-    void Advance(PlayableGraph& graph, const PlayableHandle& h, double dt, uint64_t pass, std::vector<uint64_t>& seen);
+    void Kill(uint32_t index);
+    void Advance(const PlayableHandle& h, double dt);
 };
 
 }  // namespace Engine

@@ -165,6 +165,15 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& position) const {
 
 void Camera::Render() {
     ++renderCount_;
+    const bool clears = clearFlags == CameraClearFlags::Skybox || clearFlags == CameraClearFlags::SolidColor;
+    if (clears) ++clearCount_;
+    if (targetTexture) {
+        ++targetTexture->renderCount;
+        if (clears) {
+            ++targetTexture->clearCount;
+            targetTexture->lastClearColor = clearFlags == CameraClearFlags::SolidColor ? backgroundColor : Color::clear();
+        }
+    }
     SceneObject* owner = sceneObject();
     std::vector<CameraCallbacks*> hooks;
     std::vector<ImageEffect*> effects;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/MathsGeometry.h"
@@ -28,6 +29,9 @@ public:
     virtual void OnPreRender() {}
     virtual void OnPostRender() {}
 };
+
+// What a camera clears its target to before it draws.
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 enum class DepthTextureMode : int { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
 constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
@@ -56,6 +60,8 @@ public:
     // Normalised viewport rectangle.
     Rect rect = Rect(0.0f, 0.0f, 1.0f, 1.0f);
     std::shared_ptr<RenderTexture> targetTexture;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
 
     // Width over height of the pixel rectangle unless set.
     float aspect() const;
@@ -78,9 +84,12 @@ public:
     Vector3 ScreenToViewportPoint(const Vector3& position) const;
     Vector3 ViewportToScreenPoint(const Vector3& position) const;
 
-    // Renders now: pre-render hooks, post-render hooks, then the image effects in component order.
+    // Renders now: the clear (recorded on the target), pre-render hooks, post-render hooks, then
+    // the image effects in component order.
     void Render();
     int renderCount() const { return renderCount_; }
+    // Renders that cleared the colour (skybox or solid colour).
+    int clearCount() const { return clearCount_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -90,6 +99,7 @@ private:
     void ViewportPoints(float vx, float vy, Vector3& nearPoint, Vector3& farPoint) const;
     float aspect_ = 0.0f;
     int renderCount_ = 0;
+    int clearCount_ = 0;
 };
 
 }  // namespace Engine

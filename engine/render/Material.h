@@ -42,6 +42,9 @@ public:
     bool HasProperty(std::string_view name) const;
     void SetFloat(const std::string& name, float value);
     float GetFloat(const std::string& name) const;
+    // Integers are kept as floats, as the shaders read them.
+    void SetInt(const std::string& name, int value) { SetFloat(name, static_cast<float>(value)); }
+    int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
     void SetColor(const std::string& name, const Color& value);
     Color GetColor(const std::string& name) const;
     void SetVector(const std::string& name, const Vector4& value);

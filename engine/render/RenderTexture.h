@@ -1,6 +1,8 @@
 #pragma once
-// Render targets as records: size, depth bits, format. Temporary ones come from a per-world pool
-// that counts what is still held, so tests can see a leak.
+// Render targets as records: size, depth bits, format, and what cameras did to them (renders,
+// colour clears and the last clear colour), so tests can read what would have been drawn.
+// Temporary ones come from a per-world pool that counts what is still held, so tests can see a
+// leak. Release marks a texture released; it keeps its record.
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,12 @@ public:
     RenderTextureFormat format() const { return format_; }
     bool enableRandomWrite = false;
     bool isTemporary() const { return temporary_; }
+    bool IsCreated() const { return !released_; }
+    void Release() { released_ = true; }
+
+    int renderCount = 0;
+    int clearCount = 0;
+    Color lastClearColor = Color::clear();
 
     static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBuffer = 0,
                                                        RenderTextureFormat format = RenderTextureFormat::Default);
@@ -30,6 +38,7 @@ private:
     int depth_;
     RenderTextureFormat format_;
     bool temporary_ = false;
+    bool released_ = false;
 };
 
 class RenderTexturePool {

@@ -89,6 +89,8 @@ private:
 class RawImage : public Graphic {
 public:
     std::string textureName;
+    // The picture shown, when it is made at run time (a render target) rather than named.
+    std::shared_ptr<Texture> texture;
     Rect uvRect{0, 0, 1, 1};
 };
 

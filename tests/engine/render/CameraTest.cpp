@@ -78,6 +78,25 @@ TEST_F(CameraTest, TargetTextureAndViewportRectSetThePixelRect) {
     ExpectNear(cam->ViewportToScreenPoint(Vector3(0.5f, 0.5f, 1)), Vector3(192, 64, 1));
 }
 
+TEST_F(CameraTest, TheTargetRecordsRendersAndColourClears) {
+    Camera* cam = Make("Rt", Vector3(), Engine::Quaternion::identity());
+    auto target = std::make_shared<Engine::RenderTexture>(64, 64, 0, Engine::RenderTextureFormat::ARGB32);
+    cam->targetTexture = target;
+    cam->clearFlags = Engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = Engine::Color(0, 0, 0, 0);
+    world.Get<Engine::PlayerLoop>().Step();
+    cam->clearFlags = Engine::CameraClearFlags::Nothing;
+    world.Get<Engine::PlayerLoop>().Run(2);
+    cam->clearFlags = Engine::CameraClearFlags::Depth;
+    world.Get<Engine::PlayerLoop>().Step();
+    EXPECT_EQ(target->renderCount, 4);
+    EXPECT_EQ(target->clearCount, 1);
+    EXPECT_EQ(cam->clearCount(), 1);
+    EXPECT_EQ(target->lastClearColor, Engine::Color(0, 0, 0, 0));
+    target->Release();
+    EXPECT_FALSE(target->IsCreated());
+}
+
 TEST_F(CameraTest, CameraListMainAndRenderOrder) {
     Camera* a = Make("A", Vector3(), Engine::Quaternion::identity());
     Camera* b = Make("B", Vector3(), Engine::Quaternion::identity());

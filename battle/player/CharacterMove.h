@@ -1,0 +1,134 @@
+#pragma once
+// A character's scripted movement: a list of timed steps that the character walks one by one.
+// Each step waits, then moves from where the character stands to its end pose in the fixed step,
+// eased; then the character rests at the end pose until the room starts the next step on every
+// client at once (the owner is told so that the turn player's client can raise that event). The
+// whole movement is snapshotted into the suspend file and restored from it.
+//
+// The movement belongs to the character base and is driven by it: `SetMoveParam` when the Move
+// state starts, `UpdateMoveParam` in each fixed step of that state.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Members.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "framework/TimeController.h"
+#include "framework/utility/EasingID.h"
+#include "net/room/tables/WaveTables.h"
+
+namespace Ovani::Battle {
+
+// The movement's snapshot inside an enemy's suspend record; the field names are the keys of the
+// suspend file.
+struct CharacterMoveInterruptedData {
+    bool IsExistData = false;
+    std::vector<Table::MoveParam> moveParams;
+    bool IsMove = false;
+    bool IsMoveLoop = false;
+    int32_t moveIndex = 0;
+    bool IsExistMoveStateTimer = false;
+    float moveTime = 0.0f;
+    float moveTimer = 0.0f;
+    float moveWait = 0.0f;
+    Framework::EasingID moveEase = Framework::EasingID::Linear;
+    bool IsMoveSetMoveParam = false;
+    bool isMoveUpdate = false;
+    Engine::Vector3 startMovePosition;
+    Engine::Quaternion startMoveRotation = Engine::Quaternion::identity();
+    Engine::Vector3 endMovePosition;
+    Engine::Quaternion endMoveRotation = Engine::Quaternion::identity();
+
+    OVANI_RECORD(CharacterMoveInterruptedData, Field("IsExistData", &CharacterMoveInterruptedData::IsExistData),
+                 Field("moveParams", &CharacterMoveInterruptedData::moveParams),
+                 Field("IsMove", &CharacterMoveInterruptedData::IsMove),
+                 Field("IsMoveLoop", &CharacterMoveInterruptedData::IsMoveLoop),
+                 Field("moveIndex", &CharacterMoveInterruptedData::moveIndex),
+                 Field("IsExistMoveStateTimer", &CharacterMoveInterruptedData::IsExistMoveStateTimer),
+                 Field("moveTime", &CharacterMoveInterruptedData::moveTime),
+                 Field("moveTimer", &CharacterMoveInterruptedData::moveTimer),
+                 Field("moveWait", &CharacterMoveInterruptedData::moveWait),
+                 Field("moveEase", &CharacterMoveInterruptedData::moveEase),
+                 Field("IsMoveSetMoveParam", &CharacterMoveInterruptedData::IsMoveSetMoveParam),
+                 Field("isMoveUpdate", &CharacterMoveInterruptedData::isMoveUpdate),
+                 Field("startMovePosition", &CharacterMoveInterruptedData::startMovePosition),
+                 Field("startMoveRotation", &CharacterMoveInterruptedData::startMoveRotation),
+                 Field("endMovePosition", &CharacterMoveInterruptedData::endMovePosition),
+                 Field("endMoveRotation", &CharacterMoveInterruptedData::endMoveRotation));
+
+    // One line of JSON, as the suspend file holds it.
+    static std::string ToJson(const CharacterMoveInterruptedData& data);
+    // Throws Engine::JsonException on text that does not fit; the suspend reader reports it.
+    static CharacterMoveInterruptedData FromJson(std::string_view text);
+};
+
+// What the movement asks of the character that walks it.
+class ICharacterMoveOwner {
+public:
+    virtual Engine::Vector3 MovePosition() const = 0;
+    virtual Engine::Quaternion MoveRotation() const = 0;
+    virtual void SetMovePose(const Engine::Vector3& position, const Engine::Quaternion& rotation) = 0;
+    // Where the character appeared: Local steps end relative to it.
+    virtual Engine::Vector3 MoveAppearPosition() const = 0;
+    virtual float MoveTimeScale() const = 0;
+    // A list without loop has run out: the character waits.
+    virtual void OnMoveListEnd() = 0;
+    virtual void PlayMoveSound(SoundID sound) = 0;
+    // A step reached its end pose; `nextIndex` is the step the room should start next.
+    virtual void OnMoveStepArrived(int32_t nextIndex) = 0;
+
+protected:
+    ~ICharacterMoveOwner() = default;
+};
+
+class CharacterMove {
+public:
+    // Installs the steps and marks the movement pending at step 0. A looping list without any
+    // step that takes time would restart itself for ever within one frame: it is refused, with
+    // a warning, and the character stays where it is.
+    void SetMoveParamItem(const Table::MoveParamItem& item);
+    // The Appear entry: a list restarts at step 0, an empty one leaves the movement off.
+    void RestartForAppear();
+    // The room's start of step `index` (everyone, the sender included). A negative index from a
+    // peer is refused with a warning.
+    void SetMoveIndex(ICharacterMoveOwner& owner, int32_t index);
+    // Starts the step at `moveIndex`; a step of no time lands at once and the next one follows
+    // without a room event.
+    void SetMoveParam(ICharacterMoveOwner& owner);
+    // One fixed step of `fixedDeltaTime` (scaled by the owner's time scale).
+    void UpdateMoveParam(ICharacterMoveOwner& owner, float fixedDeltaTime);
+
+    std::optional<CharacterMoveInterruptedData> GetMoveInterruptedData() const;
+    // Nothing unless the snapshot holds a movement; a looping list of no-time steps is refused
+    // as SetMoveParamItem refuses it.
+    void SetMoveInterruptedData(const CharacterMoveInterruptedData& data);
+
+    bool HasSteps() const { return !moveParams.empty(); }
+    bool HasStepTimer() const { return moveStateTimer.has_value(); }
+    const Framework::Utility::TimeController* StepTimer() const {
+        return moveStateTimer ? &*moveStateTimer : nullptr;
+    }
+
+    std::vector<Table::MoveParam> moveParams;
+    bool isMove = false;
+    bool isMoveLoop = false;
+    int32_t moveIndex = 0;
+    std::optional<Framework::Utility::TimeController> moveStateTimer;
+    float moveWait = 0.0f;
+    Framework::EasingID moveEase = Framework::EasingID::Linear;
+    bool isMoveSetMoveParam = false;
+    bool isMoveUpdate = false;
+    bool isMovePaused = false;
+    Engine::Vector3 startMovePosition;
+    Engine::Vector3 endMovePosition;
+    Engine::Quaternion startMoveRotation = Engine::Quaternion::identity();
+    Engine::Quaternion endMoveRotation = Engine::Quaternion::identity();
+
+private:
+    static bool LoopsWithoutTime(const std::vector<Table::MoveParam>& steps, bool loop);
+};
+
+}  // namespace Ovani::Battle

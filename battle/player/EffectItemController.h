@@ -1,0 +1,23 @@
+#pragma once
+// An effect on a particle object: plays, stops and fades every particle system under it. The
+// effect manager makes them; the characters' own effects add one to their particle objects.
+#include "engine/scene/Component.h"
+
+namespace Ovani::Battle {
+
+class EffectItemController : public Engine::Component {
+public:
+    bool isAutoRemove = true;
+
+    void Play();
+    // Stops the systems that play; a forced stop stops and clears all of them.
+    void Stop(bool isForce);
+    // The alpha of every particle system's start colour.
+    void SetAlpha(float alpha);
+    float alpha() const { return alpha_; }
+
+private:
+    float alpha_ = 1.0f;
+};
+
+}  // namespace Ovani::Battle

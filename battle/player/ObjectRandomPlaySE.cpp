@@ -1,0 +1,36 @@
+#include "battle/player/ObjectRandomPlaySE.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "net/ports/BattlePorts.h"
+
+namespace Ovani::Battle {
+
+namespace {
+bool IsTutorialPlay() {
+    auto* director = Engine::World::Current().Find<Network::Ports::IBattleDirector>();
+    return director && director->isTutorialPlay();
+}
+}  // namespace
+
+std::string ObjectRandomPlaySE::CueName(int characterId, const std::string& category, int variant) {
+    return fmt::format("vch_001{:02d}_{}_{:02d}", characterId, category, variant);
+}
+
+std::string ObjectRandomPlaySE::GetPlayCue(int characterId, int index) const {
+    const int r = Engine::Random::Current().Range(0, itemNum > 0 ? itemNum : 1);
+    int variant = index != 0 ? index : r + 1;
+    if (IsTutorialPlay()) variant = 1;
+    return CueName(characterId, category, variant);
+}
+
+std::string ObjectRandomPlaySE::GetPlayInOrderCue(int characterId) {
+    if (IsTutorialPlay()) return CueName(characterId, category, 1);
+    const int variant = playIndex + 1;
+    playIndex = itemNum > 0 && playIndex + 1 < itemNum ? playIndex + 1 : 0;
+    return CueName(characterId, category, variant);
+}
+
+}  // namespace Ovani::Battle

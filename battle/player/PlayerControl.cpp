@@ -1,0 +1,309 @@
+#include "battle/player/PlayerControl.h"
+
+#include <cmath>
+
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/FieldIds.h"
+#include "battle/player/JudgeGuideController.h"
+#include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerManager.h"
+#include "battle/ports/PlayerFlowPorts.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/utility/MathUtils.h"
+#include "net/ports/BattlePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+namespace Rules = Battle::SwingRules;
+namespace Ports = Network::Ports;
+
+namespace {
+
+const PlayerTuning& Tuning() {
+    static const PlayerTuning defaults;
+    const PlayerManager* m = PlayerManager::Instance();
+    return m ? static_cast<const PlayerTuning&>(*m) : defaults;
+}
+
+const Battle::Ports::IPlayerControlFlags* Flags(const PlayerBaseController& p) {
+    return p.sceneObject()->world().Find<Battle::Ports::IPlayerControlFlags>();
+}
+
+std::optional<Framework::Utility::TimeController> LockOf(float time) {
+    if (time == 0.0f) return std::nullopt;
+    return Framework::Utility::TimeController(time, false, 0.0f);
+}
+
+}  // namespace
+
+// --- locks ---------------------------------------------------------------------------------------
+
+void PlayerControl::InitAnimationCancelTimer(JudgeID judge) {
+    if (auto t = LockOf(Tuning().GetAnimationCancelTime(judge))) animationCancelTimer = t;
+}
+void PlayerControl::InitAnimationCancelTimerFirstShot() {
+    if (auto t = LockOf(Tuning().animationCancelTimeFirstShot)) animationCancelTimer = t;
+}
+void PlayerControl::InitAnimationCancelTimeContinuousAttack() {
+    if (auto t = LockOf(Tuning().animationCancelTimeContinuousAttack)) animationCancelTimer = t;
+}
+void PlayerControl::InitAttackCancelTimer(JudgeID judge) {
+    if (auto t = LockOf(Tuning().GetAttackCancelTime(judge))) attackCancelTimer = t;
+}
+void PlayerControl::InitAttackCancelTimerFirstShot() {
+    if (auto t = LockOf(Tuning().attackCancelTimeFirstShot)) attackCancelTimer = t;
+}
+void PlayerControl::InitAttackCancelTimeContinuousAttack() {
+    if (auto t = LockOf(Tuning().attackCancelTimeContinuousAttack)) attackCancelTimer = t;
+}
+
+bool PlayerControl::IsMovePlayer() const {
+    if (attackCancelTimer || animationCancelTimer || player->IsCheckContinuousAttack()) return false;
+    return !player->IsState(ObjectState::Damage) && !player->IsState(ObjectState::Dead) && !player->IsState(ObjectState::Event);
+}
+
+bool PlayerControl::IsJudgeCollision(const BallBaseController& ball) const {
+    return ball.controlInvalidTimer == 0.0f && !player->IsState(ObjectState::ContinuousAttack) &&
+           !ball.IsState(ObjectState::Dead);
+}
+
+bool PlayerControl::IsResetRotation() const {
+    return !player->IsState(ObjectState::Attack) && !player->IsState(ObjectState::ContinuousAttack);
+}
+
+// --- touches -------------------------------------------------------------------------------------
+
+void PlayerControl::TouchEvent(const TouchParameter& p) {
+    const Ports::IBattleDirector* director = player->GameManager();
+    const Battle::Ports::IPlayerControlFlags* flags = Flags(*player);
+    if (!director || !director->IsMyTurn() || (flags && flags->IsUnionVorch())) return;
+    const PlayerManager* manager = PlayerManager::Instance();
+    if (manager && manager->IsPaused()) {
+        PausedDispatch(p);
+        return;
+    }
+    if (p.IsOnUI) return;
+    NormalDispatch(p);
+}
+
+void PlayerControl::NormalDispatch(const TouchParameter& p) {
+    isStationary = false;
+    currentGesture = p.Gesture;
+    switch (p.Gesture) {
+        case TouchGesture::Began:
+            BeganDrag(p);
+            gesture = TouchGesture::None;
+            break;
+        case TouchGesture::Tap:
+        case TouchGesture::Flick:
+            if (isBeginDrag) {
+                endDragPosition = p.Position;
+                EndDrag(p);
+                isBeginDrag = false;
+                isDrag = false;
+            } else {
+                Cancel();
+            }
+            break;
+        case TouchGesture::Drag: DragMove(p); break;
+        case TouchGesture::Stationary:
+            isDrag = true;
+            isStationary = true;
+            if (isBeginDrag) {
+                dragPosition = p.Position;
+                player->set_DragDirection(beginDragPosition - dragPosition);
+                MoveToFinger(p);
+            }
+            break;
+        default: Cancel(); break;
+    }
+}
+
+void PlayerControl::PausedDispatch(const TouchParameter& p) {
+    switch (p.Gesture) {
+        case TouchGesture::Began: isBeginDrag = true; break;
+        case TouchGesture::Tap:
+        case TouchGesture::Flick:
+            if (isBeginDrag) {
+                endDragPosition = p.Position;
+                isBeginDrag = false;
+                isDrag = false;
+            } else {
+                Cancel();
+            }
+            break;
+        case TouchGesture::Drag: break;
+        case TouchGesture::Stationary:
+            isDrag = true;
+            isStationary = true;
+            break;
+        default: Cancel(); break;
+    }
+}
+
+void PlayerControl::BeganDrag(const TouchParameter& p) {
+    if (player->isPaused) return;
+    isBeginDrag = true;
+    player->set_DragDirection(Engine::Vector2());
+    player->set_IsDragDirection(false);
+    beginDragPosition = p.Position;
+}
+
+void PlayerControl::DragMove(const TouchParameter& p) {
+    const Ports::IBattleDirector* director = player->GameManager();
+    if (player->IsCheckContinuousAttack() || !director || !director->isPlay() || !isBeginDrag) return;
+    dragPosition = p.Position;
+    const Engine::Vector2 v = beginDragPosition - dragPosition;
+    const float length = v.magnitude();
+    const float radius = Tuning().moveOffsetMax;
+    // The stick's centre follows the finger, never farther than the stick's radius behind it.
+    if (length > radius) beginDragPosition -= v.normalized() * (length - radius);
+    player->set_DragDirection(beginDragPosition - dragPosition);
+    player->set_IsDragDirection(true);
+    MoveToFinger(p);
+}
+
+Engine::Vector3 PlayerControl::GroundUnder(const Engine::Vector2& screen) const {
+    const Engine::Camera* cam = Engine::Camera::main();
+    return cam ? Framework::Utility::MathUtils::GetWorldPositionOnPlaneXZ(*cam, Engine::Vector3(screen.x, screen.y, 0.0f), 0.0f)
+               : Engine::Vector3();
+}
+
+void PlayerControl::MoveToFinger(const TouchParameter& p) {
+    const Ports::IBattleDirector* director = player->GameManager();
+    if (!director || !director->isPlay() || !IsMovePlayer()) return;
+    Engine::Vector3 target = GroundUnder(p.Position);
+    target.y = player->position().y;
+    AppNetworkManager::Of(player->sceneObject()->world()).PlayerMove(target, Engine::Vector3(), true);
+}
+
+void PlayerControl::EndDrag(const TouchParameter& p) {
+    const Ports::IBattleDirector* director = player->GameManager();
+    if (isPaused || !director || !director->isPlay()) return;
+    Judge(p);
+}
+
+void PlayerControl::Judge(const TouchParameter& p) {
+    if (player->IsCheckContinuousAttack()) {
+        player->set_IsContinuousAttack(true);
+        return;
+    }
+    hitBallLists.clear();
+    Battle::JudgeGuideController* guide = player->judgeGuideController.get();
+    if (!guide) return;
+    const Battle::Ports::IPlayerControlFlags* flags = Flags(*player);
+    const bool tapOrFlick = p.Gesture == TouchGesture::Tap || p.Gesture == TouchGesture::Flick;
+    if (BallManager* balls = BallManager::Instance()) {
+        for (BallBaseController* ball : balls->Balls()) {
+            if (!ball->IsTouchEvent()) continue;  // only the balls the racket may return
+            ball->set_judgeID(JudgeID::Invalid);
+            JudgeID judged = guide->CheckCollision(ball->position(), ball->GetRadius());
+            if (judged == JudgeID::None) continue;
+            hitBallLists.push_back(ball);
+            judged = Rules::ApplySupport(judged, flags && flags->isJustHitRangeUp(), flags && flags->isDebugSupportItemJustHit());
+            const Rules::BallRates rates = Rules::RatesOf(judged, tapOrFlick);
+            ball->set_judgeID(judged);
+            ball->judgeRate = rates.judgeRate;
+        }
+    }
+    if (!hitBallLists.empty()) {
+        AttackPlayer(p);
+    } else {
+        if (!animationCancelTimer) {
+            Ports::IBall* current = nullptr;
+            if (auto* balls = player->sceneObject()->world().Find<Ports::IBallManager>()) current = balls->CurrentBall();
+            player->Attack(p.Gesture == TouchGesture::Flick, current, 0.0f);
+        }
+        player->set_isMoveContinue(false);
+    }
+    player->set_DragDirection(Engine::Vector2());
+    player->set_IsDragDirection(false);
+    if (IsResetRotation()) player->SetForceRotation(Engine::Quaternion::identity());
+    gesture = TouchGesture::None;
+}
+
+void PlayerControl::AttackPlayer(const TouchParameter& p) {
+    gesture = p.Gesture;
+    const bool locked = animationCancelTimer.has_value();
+    const PlayerTuning& tuning = Tuning();
+    for (BallBaseController* ball : hitBallLists) {
+        if (!IsJudgeCollision(*ball)) {
+            if (!locked) player->Attack(false, ball, 0.0f);
+            continue;
+        }
+        const bool flick = gesture == TouchGesture::Flick;
+        const float angle = flick ? Rules::FlickHitAngle(GroundUnder(p.LastMovePosition()), GroundUnder(p.Position), tuning.limitAngle)
+                                  : Rules::TapHitAngle(ball->forward(), tuning.limitAngleTap);
+        ball->hitAngle = angle;
+        player->Attack(flick, ball, angle);
+        gesture = TouchGesture::None;
+    }
+}
+
+void PlayerControl::Cancel() {
+    player->set_isMoveContinue(false);
+    player->SetForceRotation(Engine::Quaternion::identity());
+    player->set_DragDirection(Engine::Vector2());
+    player->set_IsDragDirection(false);
+    isBeginDrag = false;
+    isDrag = false;
+    gesture = TouchGesture::None;
+}
+
+// --- per frame -----------------------------------------------------------------------------------
+
+bool PlayerControl::AutoMoveToBall(float deltaTime) {
+    isAutoMoveOK = false;
+    const Ports::IBattleDirector* director = player->GameManager();
+    const Battle::Ports::IPlayerControlFlags* flags = Flags(*player);
+    const bool easy = !flags || flags->isEasyPlayerMode();
+    if (player->IsState(ObjectState::Attack) || player->isDragDirection || !director || !director->IsMyTurn() || !easy ||
+        !director->isPlay()) {
+        return false;
+    }
+    BallManager* balls = BallManager::Instance();
+    BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
+    if (!ball || ball->IsWarping() || !IsMovePlayer()) return false;
+    isAutoMoveOK = true;
+    const PlayerTuning& tuning = Tuning();
+    const float dx = ball->position().x - player->position().x;
+    Rules::AutoMove::Tuning t;
+    t.startDistance = tuning.autoMoveStartDistance;
+    t.endDistance = tuning.autoMoveEndDistance;
+    t.startDelay = tuning.autoMoveStartDelayTime;
+    t.rampTime = tuning.autoMoveTime;
+    t.moveOffsetMax = tuning.moveOffsetMax;
+    const Rules::AutoMove::Step step = autoMove.Update(dx, deltaTime, t);
+    switch (step.action) {
+        case Rules::AutoMove::Action::Run:
+            player->set_DragDirection(Engine::Vector2(step.dragX, 0.0f));
+            AppNetworkManager::Of(player->sceneObject()->world())
+                .PlayerMove(player->position() + Engine::Vector3(step.targetX, 0.0f, 0.0f), Engine::Vector3(), true);
+            break;
+        case Rules::AutoMove::Action::End:
+            if (!player->IsState(ObjectState::Wait)) {
+                player->SetForceRotation(Engine::Quaternion::identity());
+                player->nextRotation = Engine::Quaternion::identity();
+                player->Wait();
+            }
+            break;
+        default: break;
+    }
+    return true;
+}
+
+void PlayerControl::Update(float deltaTime) {
+    if (isPaused) return;
+    AutoMoveToBall(deltaTime);
+    for (auto* timer : {&animationCancelTimer, &attackCancelTimer}) {
+        if (!*timer) continue;
+        (*timer)->Update(deltaTime);
+        if ((*timer)->IsFinish()) timer->reset();
+    }
+}
+
+}  // namespace Ovani

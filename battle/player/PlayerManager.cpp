@@ -1,0 +1,297 @@
+#include "battle/player/PlayerManager.h"
+
+#include <algorithm>
+#include <any>
+
+#include "battle/field/BallBaseController.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/player/PlayerBaseController.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+namespace {
+// A creation parameter is two small numbers; anything much larger is not one.
+constexpr Engine::JsonLimits kCreateParamLimits{4 * 1024, 4, 16};
+constexpr int32_t kFootStepMan = 20008;
+constexpr int32_t kFootStepWoman = 20009;
+}  // namespace
+
+std::string PlayerCreateParam::ToJson() const { return Engine::JsonUtility::ToJson(*this); }
+
+std::optional<PlayerCreateParam> PlayerCreateParam::FromJson(const std::string& text) {
+    try {
+        return Engine::JsonUtility::FromJson<PlayerCreateParam>(text, kCreateParamLimits);
+    } catch (const Engine::JsonException& e) {
+        Engine::Debug::LogWarning(std::string("PlayerCreateParam: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+float PlayerTuning::GetAnimationCancelTime(JudgeID judge) const {
+    switch (judge) {
+        case JudgeID::Just: return animationCancelTimeJust;
+        case JudgeID::Early: return animationCancelTimeEarly;
+        case JudgeID::Late: return animationCancelTimeLate;
+        case JudgeID::LateBackNear: return animationCancelTimeLateBackNear;
+        case JudgeID::LateBackFar: return animationCancelTimeLateBackFar;
+        case JudgeID::Miss: return animationCancelTimeMiss;
+        default: return 0.0f;
+    }
+}
+
+float PlayerTuning::GetAttackCancelTime(JudgeID judge) const {
+    switch (judge) {
+        case JudgeID::LateBackFar: return attackCancelTimeLateBackFar;
+        case JudgeID::Miss: return attackCancelTimeMiss;
+        default: return 0.0f;
+    }
+}
+
+// The current player's guide seen by the balls: their radius comes from the ball itself.
+class PlayerManager::GuideView final : public Network::Ports::IJudgeGuide {
+public:
+    Battle::JudgeGuideController* guide = nullptr;
+    float GetJustDistance(const Network::Ports::IBall& ball) const override { return guide->GetJustDistance(ball.position()); }
+    bool IsCheckCollisionOutSideRange(const Network::Ports::IBall& ball) const override {
+        const auto* real = dynamic_cast<const BallBaseController*>(&ball);
+        return guide->IsCheckCollisionOutSideRange(ball.position(), real ? real->GetRadius() : 0.5f);
+    }
+};
+
+PlayerManager::PlayerManager() : guideView_(std::make_unique<GuideView>()) {}
+PlayerManager::~PlayerManager() = default;
+
+Network::Ports::IJudgeGuide* PlayerManager::judgeGuide() {
+    PlayerBaseController* player = current_.get();
+    guideView_->guide = player ? player->judgeGuideController.get() : nullptr;
+    return guideView_->guide ? guideView_.get() : nullptr;
+}
+
+void PlayerManager::Awake() {
+    SingletonComponent::Awake();
+    playerStartPosition = defaultPlayerPosition + defaultPlayerOffset;
+    curveRangeMin = -curveRangeAngle;
+    curveRangeMax = curveRangeAngle;
+    pauseRefCounter.store(0);
+    sceneObject()->world().ProvideUnowned<Network::Ports::IPlayerManager>(this);
+    ObjectTypeManagers::Set(sceneObject()->world(), ObjectTypeID::Player, this);
+}
+
+void PlayerManager::OnDestroy() {
+    sceneObject()->world().Withdraw<Network::Ports::IPlayerManager>(this);
+    ObjectTypeManagers::Clear(sceneObject()->world(), ObjectTypeID::Player, this);
+    SingletonComponent::OnDestroy();
+}
+
+Network::Ports::IPlayer* PlayerManager::myPlayerController() { return current_.get(); }
+
+void PlayerManager::Add(PlayerBaseController* player) {
+    if (player && std::find(lists.begin(), lists.end(), player) == lists.end()) lists.push_back(player);
+}
+
+void PlayerManager::Remove(PlayerBaseController* player) {
+    lists.erase(std::remove(lists.begin(), lists.end(), player), lists.end());
+    if (current_.get() == player) current_ = nullptr;
+    if (previous_.get() == player) previous_ = nullptr;
+}
+
+void PlayerManager::SetCurrentPlayerController(int32_t index) {
+    if (index < 0 || index >= Count()) {
+        Engine::Debug::LogWarning("PlayerManager: no player at index " + std::to_string(index) + " of " +
+                                  std::to_string(Count()));
+        return;
+    }
+    previous_ = current_;
+    current_ = lists[static_cast<size_t>(index)];
+}
+
+void PlayerManager::SetPrevPlayerController(PlayerBaseController* player) { previous_ = player; }
+
+void PlayerManager::CreatePlayers(const std::vector<int32_t>& playerIds, const std::vector<int32_t>& objectIds) {
+    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
+    // In a room the host's creation events create the players on every client.
+    if (room.IsMultiplay() && !room.IsHost()) return;
+    ObjectManager* registry = ObjectManager::Instance();
+    if (!registry) return;
+    for (size_t i = 0; i < playerIds.size() && i < objectIds.size(); ++i) {
+        const PlayerCreateParam param(static_cast<int32_t>(i), std::string(), playerIds[i]);
+        registry->Entry(static_cast<ObjectID>(objectIds[i]), ObjectTypeID::Player, playerStartPosition, rotationOffset, 0,
+                        param.ToJson());
+    }
+}
+
+bool PlayerManager::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    const std::optional<PlayerCreateParam> p = text ? PlayerCreateParam::FromJson(*text) : std::nullopt;
+    if (!p) {
+        why = "a player needs its creation parameter";
+        return false;
+    }
+    param = *p;
+    return true;
+}
+
+void PlayerManager::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
+    auto* player = dynamic_cast<PlayerBaseController*>(&object);
+    if (!player) return;
+    if (const auto* p = std::any_cast<PlayerCreateParam>(&param)) {
+        player->orderIndex = p->OrderIndex;
+        player->playerId = p->PlayerId;
+    }
+    player->Wait();
+    ObjectTypeManager::SetUpObject(object, param, isResume);
+    Add(player);
+}
+
+void PlayerManager::RemoveList(ObjectBaseController& object) {
+    ObjectTypeManager::RemoveList(object);
+    if (auto* player = dynamic_cast<PlayerBaseController*>(&object)) Remove(player);
+}
+
+void PlayerManager::InitState(bool isMyTurn) {
+    for (PlayerBaseController* p : lists) isMyTurn ? p->Appear() : p->Wait();
+}
+
+void PlayerManager::GameStartUpdatePlayers(int32_t playerTurnIndex, bool isPause, Battle::JudgeGuideController* guide) {
+    if (playerTurnIndex < 0 || playerTurnIndex >= Count()) {
+        Engine::Debug::LogWarning("PlayerManager: no player at turn index " + std::to_string(playerTurnIndex));
+        return;
+    }
+    PlayerBaseController* p = lists[static_cast<size_t>(playerTurnIndex)];
+    if (p->isMyTurn) return;
+    if (!isPause) p->Appear();
+    p->SetJudgeGuide(guide);
+}
+
+PlayerChangeType PlayerManager::ChangeTypeOf(int32_t prevCharacterId, int32_t nextCharacterId) {
+    constexpr int32_t kYou = 1, kKei = 2, kKoya = 4;
+    if (prevCharacterId != kKei) return PlayerChangeType::Normal;
+    if (nextCharacterId == kYou) return PlayerChangeType::KeiToYou;
+    if (nextCharacterId == kKoya) return PlayerChangeType::KeiToKoya;
+    return PlayerChangeType::Normal;
+}
+
+void PlayerManager::UpdatePlayers(int32_t playerTurnIndex, Battle::JudgeGuideController* guide, bool isContinue,
+                                  const Engine::Transform* prevStand, const Engine::Transform* nextStand) {
+    if (playerTurnIndex < 0 || playerTurnIndex >= Count()) {
+        Engine::Debug::LogWarning("PlayerManager: no player at turn index " + std::to_string(playerTurnIndex));
+        return;
+    }
+    const int32_t previousIndex = PreviousIndex(playerTurnIndex, Count());
+    PlayerBaseController* next = nullptr;
+    PlayerBaseController* prev = nullptr;
+    for (int32_t i = 0; i < Count(); ++i) {
+        PlayerBaseController* p = lists[static_cast<size_t>(i)];
+        if (i == playerTurnIndex) {
+            p->SetJudgeGuide(guide);
+            next = p;
+        } else if (i == previousIndex) {
+            p->ResetJudgeGuide();
+            prev = p;
+        }
+    }
+    SwitchDispModeAll(Battle::ModelMode::High);
+    if (Count() == 1) {
+        next->EventPlayerChangeOnePlayer();
+        next->set_position(defaultPlayerPosition);
+        next->SetForceRotation(Engine::Quaternion::identity());
+        return;
+    }
+    const PlayerChangeType type = ChangeTypeOf(prev->playerCharacterId, next->playerCharacterId);
+    auto place = [](PlayerBaseController* p, const Engine::Transform* stand) {
+        if (!stand) return;
+        p->set_position(stand->position());
+        p->SetForceRotation(stand->rotation());
+    };
+    prev->PlayerChange(false, type, isContinue);
+    place(prev, prevStand);
+    next->PlayerChange(true, type, isContinue);
+    place(next, nextStand);
+}
+
+void PlayerManager::SwitchDispModeAll(Battle::ModelMode mode) {
+    for (PlayerBaseController* p : lists) p->SwitchDispMode(mode);
+}
+
+void PlayerManager::HideAll() {
+    for (PlayerBaseController* p : lists) p->set_position(playerStartPosition);
+}
+
+void PlayerManager::HideOtherPlayer() {
+    for (PlayerBaseController* p : lists) {
+        if (!p->isMyTurn) p->set_position(playerStartPosition);
+    }
+}
+
+void PlayerManager::WeaponStartGameAll() {
+    for (PlayerBaseController* p : lists) p->WeaponStartGame();
+}
+
+void PlayerManager::PlayerVoiceDamageResetAll() {
+    for (PlayerBaseController* p : lists) p->PlayerVoiceDamageReset();
+}
+
+void PlayerManager::StageStartEvent(const std::vector<const Engine::Transform*>& stands) {
+    for (PlayerBaseController* p : lists) p->EventGameStart();
+    for (PlayerBaseController* p : lists) {
+        const int32_t stand = p->playerCharacterId - 1;
+        if (stand < 0 || static_cast<size_t>(stand) >= stands.size() || !stands[static_cast<size_t>(stand)]) {
+            Engine::Debug::LogWarning("PlayerManager: no stage-start stand for character " + std::to_string(p->playerCharacterId));
+            continue;
+        }
+        p->set_position(stands[static_cast<size_t>(stand)]->position());
+        p->SetForceRotation(stands[static_cast<size_t>(stand)]->rotation());
+    }
+}
+
+void PlayerManager::ResultEvent(int32_t playerIndex, const std::vector<const Engine::Transform*>& stands) {
+    for (PlayerBaseController* p : lists) p->HideWeapon();
+    const std::vector<int32_t> order = ResultStandOrder(playerIndex, Count());
+    for (size_t stand = 0; stand < order.size(); ++stand) {
+        PlayerBaseController* p = lists[static_cast<size_t>(order[stand])];
+        p->EventResult(stand == 0 && order[stand] == playerIndex);
+        if (stand < stands.size() && stands[stand]) {
+            p->set_position(stands[stand]->position());
+            p->SetForceRotation(stands[stand]->rotation());
+        }
+    }
+}
+
+std::vector<int32_t> PlayerManager::ResultStandOrder(int32_t playerIndex, int32_t count) {
+    std::vector<int32_t> order;
+    if (playerIndex >= 0 && playerIndex < count) order.push_back(playerIndex);
+    for (int32_t i = 0; i < count; ++i) {
+        if (i != playerIndex) order.push_back(i);
+    }
+    return order;
+}
+
+void PlayerManager::PausedAll() {
+    if (pauseRefCounter.fetch_add(1) + 1 != 1) return;
+    for (PlayerBaseController* p : lists) p->Paused();
+}
+
+void PlayerManager::UnPausedAll() {
+    const int32_t now = pauseRefCounter.fetch_sub(1) - 1;
+    if (now == 0) {
+        for (PlayerBaseController* p : lists) p->UnPaused();
+    } else if (now < 0) {
+        Engine::Debug::LogWarning("PlayerManager::UnPauseAllが余計に呼ばれています。処理をご確認下さい。");
+        int32_t expected = now;
+        pauseRefCounter.compare_exchange_strong(expected, 0);
+    }
+}
+
+SoundID PlayerManager::GetFootStepSoundId(bool isMan, Battle::StageFloorMaterial material) const {
+    if (playerFootStepSoundTable) {
+        if (const auto* e = playerFootStepSoundTable->GetEntity(material)) return isMan ? e->manSoundId : e->womanSoundId;
+    }
+    return static_cast<SoundID>(isMan ? kFootStepMan : kFootStepWoman);
+}
+
+}  // namespace Ovani

@@ -1,0 +1,37 @@
+#pragma once
+// What the player characters and their control read of, and tell, the battle flow that the room
+// never carries. Provided by the director; a world without it plays with the defaults below.
+namespace Ovani::Battle::Ports {
+
+class IPlayerChangeFlow {
+public:
+    virtual ~IPlayerChangeFlow() = default;
+    // The entrance of the solo player has ended: the player change is finished.
+    virtual void set_isFinishPlayerChange(bool finished) = 0;
+};
+
+class IPlayerControlFlags {
+public:
+    virtual ~IPlayerControlFlags() = default;
+    // The battle screen's automatic move (on by default).
+    virtual bool isEasyPlayerMode() const = 0;
+    // The support item that widens the Just range applies.
+    virtual bool isJustHitRangeUp() const = 0;
+    // Developer switch: every judgement counts as Just.
+    virtual bool isDebugSupportItemJustHit() const = 0;
+    // The union vorch performance is running: touches are not taken.
+    virtual bool IsUnionVorch() const = 0;
+};
+
+class IPlayerEventFlow {
+public:
+    virtual ~IPlayerEventFlow() = default;
+    // How long the union vorch attack waits before its ball starts.
+    virtual float BallBeginWaitTime() const = 0;
+    // The ball's last minute is running.
+    virtual bool isLastminute() const = 0;
+    // The quest hides the navigation character.
+    virtual bool IsHideEventCharacter() const = 0;
+};
+
+}  // namespace Ovani::Battle::Ports

@@ -1,0 +1,379 @@
+#include "engine/anim/SimpleAnimator.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/math/Mathf.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+// ---- AnimationLayer ----
+
+AnimationLayer::AnimationLayer(int index, PlayableGraph& graph)
+    : prePlayable_(AnimationClipPlayable::Create(graph, nullptr)),
+      mixer_(AnimationMixerPlayable::Create(graph, 2)),
+      graph_(&graph),
+      nodes_(&graph.nodes()),
+      index_(index) {}
+
+void AnimationLayer::DisconnectPlayables() {
+    if (!graph_->IsValid()) return;
+    graph_->Disconnect(mixer_, 0);
+    graph_->Disconnect(mixer_, 1);
+    if (prePlayable_.IsValid()) prePlayable_.Destroy();
+}
+
+void AnimationLayer::ReconnectPlayables(const std::shared_ptr<AnimationClip>& clip) {
+    DisconnectPlayables();
+    prePlayable_ = currentPlayable_;
+    currentPlayable_ = AnimationClipPlayable::Create(*graph_, clip);
+    if (prePlayable_.IsValid()) graph_->Connect(prePlayable_, 0, mixer_, 1);
+    graph_->Connect(currentPlayable_, 0, mixer_, 0);
+}
+
+void AnimationLayer::Play(const std::shared_ptr<AnimationClip>& clip, float blendTime, float startFrameRate) {
+    currentAnimationClip_ = clip;
+    isPaused_ = false;
+    ReconnectPlayables(clip);
+    const double length = clip ? clip->length : 0.0;
+    currentPlayable_.SetTime(length * startFrameRate);
+    currentPlayable_.SetDuration(length);
+    if (blendTime == 0.0f) {
+        mixer_.SetInputWeight(0, 1.0f);
+        mixer_.SetInputWeight(1, 0.0f);
+    }
+    OnStartEvent.Invoke(index_, *this);
+}
+
+void AnimationLayer::Stop() {
+    isPaused_ = false;
+    DisconnectPlayables();
+    if (currentPlayable_.IsValid()) {
+        // The replaced clip is out of the mixer and nothing else names it.
+        currentPlayable_.Destroy();
+        currentPlayable_ = AnimationClipPlayable::Create(*graph_, nullptr);
+    }
+}
+
+void AnimationLayer::Update() {
+    AnimationGraphNodes::Node* n = CurrentNode();
+    if (!n) return;
+    currentTime_ = static_cast<float>(n->time);
+    const double duration = n->duration;
+    if (n->clip->effectiveWrapMode() == WrapMode::Loop) {
+        if (n->time >= duration) {
+            n->time = 0.0;
+            n->done = false;
+            OnLoopEvent.Invoke(index_, *this);
+        }
+    } else if (n->time >= duration && n->state == PlayState::Playing) {
+        // Held at its last pose; no longer playing, so the end is reported once.
+        n->state = PlayState::Paused;
+        OnStopEvent.Invoke(index_, *this);
+    }
+}
+
+bool AnimationLayer::IsPlaying() const {
+    const AnimationGraphNodes::Node* n = CurrentNode();
+    return n && n->state == PlayState::Playing;
+}
+
+bool AnimationLayer::IsPlayFinish() const {
+    const AnimationGraphNodes::Node* n = CurrentNode();
+    return n && n->time >= n->clip->length;
+}
+
+float AnimationLayer::GetDuration() const {
+    const AnimationGraphNodes::Node* n = CurrentNode();
+    return n ? static_cast<float>(n->duration) : 0.0f;
+}
+
+float AnimationLayer::GetPlaySpeed() const {
+    const AnimationGraphNodes::Node* n = CurrentNode();
+    return n ? static_cast<float>(n->speed) : 1.0f;
+}
+
+void AnimationLayer::SetPlaySpeed(float rate) {
+    if (CurrentNode()) currentPlayable_.SetSpeed(rate);
+}
+
+void AnimationLayer::SetTime(float seconds) {
+    if (CurrentNode()) currentPlayable_.SetTime(seconds);
+}
+
+int AnimationLayer::GetState() const {
+    const AnimationGraphNodes::Node* n = CurrentNode();
+    return n ? static_cast<int>(n->state) : 0;
+}
+
+float AnimationLayer::GetNormalizedTime() const {
+    const float duration = GetDuration();
+    return duration > 0.0f ? currentTime_ / duration : 0.0f;
+}
+
+// ---- SimpleAnimator ----
+
+SimpleAnimator::SimpleAnimator(const SimpleAnimator& other)
+    : Component(other), playOnAwake(other.playOnAwake), avatarMask(other.avatarMask), clipList(other.clipList) {}
+
+AnimationLayer* SimpleAnimator::Layer(int index) const {
+    if (index < 0 || index >= kLayerCount || static_cast<size_t>(index) >= layerLists_.size()) return nullptr;
+    return const_cast<AnimationLayer*>(&layerLists_[static_cast<size_t>(index)]);
+}
+
+void SimpleAnimator::BuildGraph(Animator* target) {
+    animator_ = target;
+    graph_ = PlayableGraph::Create(target ? target->name() : name());
+    layerLists_.clear();
+    layerLists_.reserve(kLayerCount);
+    for (int i = 0; i < kLayerCount; ++i) layerLists_.emplace_back(i, *graph_);
+    layerMixer_ = AnimationLayerMixerPlayable::Create(*graph_, kLayerCount);
+    if (avatarMask) layerMixer_.SetLayerMaskFromAvatarMask(1, avatarMask);
+    output_ = AnimationPlayableOutput::Create(*graph_, target ? target->name() : std::string(), target);
+    for (BlendTask& task : blendTask_) task = BlendTask{};
+    isStopAnimation_ = false;
+    isTimeUpdateModeNormal_ = true;
+    graph_->SetTimeUpdateMode(DirectorUpdateMode::GameTime);
+    graph_->Play();
+}
+
+void SimpleAnimator::BuildClipTables() {
+    for (const auto& clip : clipList) {
+        if (!clip) continue;
+        const int hash = StringToHash(clip->name());
+        hashAmimationClipLists_[hash] = AnimationClipName{clip->name(), clip};
+        hashToNameLists_[clip->name()] = hash;
+    }
+}
+
+void SimpleAnimator::Awake() {
+    SceneObject* self = sceneObject();
+    Animator* target = self->GetComponent<Animator>();
+    if (!target && self->parent()) target = self->parent()->GetComponent<Animator>();
+    if (!target && self->parent()) target = self->parent()->GetComponentInChildren<Animator>(true);
+    BuildGraph(target);
+    BuildClipTables();
+    if (playOnAwake) {
+        if (clipList.empty() || !clipList.front()) {
+            Debug::LogWarning("SimpleAnimator: playOnAwake without a clip on " + self->name());
+        } else {
+            PlayClip(0, clipList.front(), 0.0f, 0.0f, false);
+        }
+    }
+}
+
+void SimpleAnimator::SetupAnimator(SceneObject* object) {
+    Animator* target = object ? object->GetComponentInChildren<Animator>(true) : nullptr;
+    for (AnimationLayer& layer : layerLists_) layer.Stop();
+    if (graph_ && graph_->IsValid()) graph_->Destroy();
+    BuildGraph(target);
+}
+
+void SimpleAnimator::PlayClip(int layerIndex, const std::shared_ptr<AnimationClip>& clip, float blendTime,
+                              float startFrameRate, bool stopAfterBlend) {
+    AnimationLayer* layer = Layer(layerIndex);
+    if (!layer || layerIndex >= kLayerCount || !graph_ || !graph_->IsValid()) return;
+    blendTask_[layerIndex].running = false;
+    graph_->Disconnect(layerMixer_, layerIndex);
+    graph_->Connect(layer->Mixer(), 0, layerMixer_, layerIndex);
+    layerMixer_.SetInputWeight(layerIndex, 1.0f);
+    output_.SetSourcePlayable(PlayableHandle::Null());
+    output_.SetSourcePlayable(layerMixer_);
+    layer->Play(clip, blendTime, startFrameRate);
+    if (blendTime != 0.0f) StartBlend(layerIndex, blendTime, stopAfterBlend);
+}
+
+void SimpleAnimator::StartBlend(int layerIndex, float blendTime, bool stopAfterBlend) {
+    if (layerIndex < 0 || layerIndex >= kLayerCount) return;
+    BlendTask& task = blendTask_[layerIndex];
+    task.running = true;
+    task.transitionTime = blendTime;
+    task.endTime = Time::timeSinceLevelLoad() + blendTime;
+    task.stopAfter = stopAfterBlend;
+    StepBlend(layerIndex);  // the fade's first step is taken as it starts
+}
+
+void SimpleAnimator::StepBlend(int layerIndex) {
+    if (layerIndex < 0 || layerIndex >= kLayerCount) return;
+    BlendTask& task = blendTask_[layerIndex];
+    AnimationLayer* layer = Layer(layerIndex);
+    if (!task.running || !layer) return;
+    const float remaining = task.endTime - Time::timeSinceLevelLoad();
+    if (remaining <= 0.0f) {
+        layer->Mixer().SetInputWeight(1, 0.0f);
+        layer->Mixer().SetInputWeight(0, 1.0f);
+        isStopAnimation_ = task.stopAfter;
+        stopAnimationLayerIndex_ = layerIndex;
+        task.running = false;
+        return;
+    }
+    const float w = Mathf::Clamp01(remaining / task.transitionTime);
+    layer->Mixer().SetInputWeight(1, w);
+    layer->Mixer().SetInputWeight(0, 1.0f - w);
+}
+
+void SimpleAnimator::Play(int layerIndex, const std::string& clipName, float blendTime, float startFrameRate) {
+    AnimationLayer* layer = Layer(layerIndex);
+    if (!layer) return;
+    auto found = std::find_if(clipList.begin(), clipList.end(),
+                              [&](const std::shared_ptr<AnimationClip>& c) { return c && c->name() == clipName; });
+    if (found == clipList.end()) {
+        Debug::LogWarning("SimpleAnimator: no clip \"" + clipName + "\" on " + sceneObject()->name());
+        return;
+    }
+    layer->animationName_ = clipName;
+    layer->animationNameHash_ = StringToHash(clipName);
+    PlayClip(layerIndex, *found, blendTime, startFrameRate, false);
+}
+
+void SimpleAnimator::Play(int layerIndex, int hashName, float blendTime, float startFrameRate) {
+    AnimationLayer* layer = Layer(layerIndex);
+    if (!layer) return;
+    auto found = hashAmimationClipLists_.find(hashName);
+    if (found == hashAmimationClipLists_.end()) {
+        Debug::LogWarning("SimpleAnimator: no clip of hash " + std::to_string(hashName) + " on " + sceneObject()->name());
+        return;
+    }
+    layer->animationName_ = found->second.Name;
+    layer->animationNameHash_ = hashName;
+    PlayClip(layerIndex, found->second.Clip, blendTime, startFrameRate, false);
+}
+
+void SimpleAnimator::Stop(int layerIndex, float blendTime) {
+    AnimationLayer* layer = Layer(layerIndex);
+    if (!layer || layerIndex < 0 || layerIndex >= kLayerCount) return;
+    layer->animationName_.clear();
+    AnimationLayer* base = Layer(0);
+    if (!layer->IsPlaying() || layerIndex == 0 || blendTime == 0.0f || !base->CurrentAnimationClip()) {
+        blendTask_[layerIndex].running = false;
+        layer->Stop();
+        return;
+    }
+    // The overlay fades into the base layer's pose, then goes.
+    PlayClip(layerIndex, base->CurrentAnimationClip(), blendTime, base->GetNormalizedTime(), true);
+}
+
+void SimpleAnimator::UpdateLayers() {
+    if (!graph_ || !graph_->IsValid()) return;
+    for (AnimationLayer& layer : layerLists_) layer.Update();
+    if (isStopAnimation_) {
+        isStopAnimation_ = false;
+        Stop(stopAnimationLayerIndex_, 0.0f);
+    }
+    for (int i = 0; i < kLayerCount; ++i) {
+        if (blendTask_[i].running) StepBlend(i);
+    }
+}
+
+void SimpleAnimator::Update() { UpdateLayers(); }
+
+void SimpleAnimator::OnDestroy() {
+    for (int i = 0; i < kLayerCount && static_cast<size_t>(i) < layerLists_.size(); ++i) Stop(i, 0.0f);
+    for (BlendTask& task : blendTask_) task.running = false;
+    if (graph_ && graph_->IsValid()) graph_->Destroy();
+}
+
+bool SimpleAnimator::IsPlaying(int layer) const {
+    const AnimationLayer* l = Layer(layer);
+    return l && l->IsPlaying();
+}
+int SimpleAnimator::GetState(int layer) const {
+    const AnimationLayer* l = Layer(layer);
+    return l ? l->GetState() : 0;
+}
+float SimpleAnimator::GetNormalizedTime(int layer) const {
+    const AnimationLayer* l = Layer(layer);
+    return l ? l->GetNormalizedTime() : 0.0f;
+}
+float SimpleAnimator::GetDuration(int layer) const {
+    const AnimationLayer* l = Layer(layer);
+    return l ? l->GetDuration() : 0.0f;
+}
+float SimpleAnimator::GetPlaySpeed(int layer) const {
+    const AnimationLayer* l = Layer(layer);
+    return l ? l->GetPlaySpeed() : 1.0f;
+}
+void SimpleAnimator::SetPlaySpeed(int layer, float rate) {
+    if (AnimationLayer* l = Layer(layer)) l->SetPlaySpeed(rate);
+}
+float SimpleAnimator::CurrentTime(int layer) const {
+    const AnimationLayer* l = Layer(layer);
+    return l ? l->CurrentTime() : 0.0f;
+}
+void SimpleAnimator::SetTime(int layer, float seconds) {
+    if (AnimationLayer* l = Layer(layer)) l->SetTime(seconds);
+}
+void SimpleAnimator::AddTime(int layer, float seconds) {
+    AnimationLayer* l = Layer(layer);
+    if (l && l->CurrentNode()) graph_->Evaluate(seconds);
+}
+bool SimpleAnimator::IsPaused(int layer) const {
+    const AnimationLayer* l = Layer(layer);
+    return l && l->IsPaused();
+}
+const std::string& SimpleAnimator::AnimationName(int layer) const {
+    static const std::string kNone;
+    const AnimationLayer* l = Layer(layer);
+    return l ? l->AnimationName() : kNone;
+}
+int SimpleAnimator::AnimationNameHash(int layer) const {
+    const AnimationLayer* l = Layer(layer);
+    return l ? l->AnimationNameHash() : 0;
+}
+bool SimpleAnimator::IsBlend(int layerIndex) const {
+    return layerIndex >= 0 && layerIndex < kLayerCount && blendTask_[layerIndex].running;
+}
+
+void SimpleAnimator::Pause(int layerIndex) {
+    AnimationLayer* l = Layer(layerIndex);
+    if (!l) return;
+    l->Pause();
+    if (graph_) graph_->Stop();
+}
+void SimpleAnimator::Resume(int layerIndex) {
+    AnimationLayer* l = Layer(layerIndex);
+    if (!l) return;
+    l->Resume();
+    if (graph_) graph_->Play();
+}
+void SimpleAnimator::TimeUpdateModeManual() {
+    isTimeUpdateModeNormal_ = false;
+    if (graph_) graph_->SetTimeUpdateMode(DirectorUpdateMode::Manual);
+}
+void SimpleAnimator::TimeUpdateModeNormal() {
+    isTimeUpdateModeNormal_ = true;
+    if (graph_) graph_->SetTimeUpdateMode(DirectorUpdateMode::GameTime);
+}
+void SimpleAnimator::SetAvatarMask(int layerIndex, std::shared_ptr<AvatarMask> mask) {
+    layerMixer_.SetLayerMaskFromAvatarMask(layerIndex, std::move(mask));
+}
+void SimpleAnimator::DisconnectPlayables(int layerIndex) {
+    if (AnimationLayer* l = Layer(layerIndex)) l->DisconnectPlayables();
+}
+
+void SimpleAnimator::ForEachLayer(void (*fn)(AnimationLayer&, const AnimationLayer::LayerEvent::DelegateType&),
+                                  const AnimationLayer::LayerEvent::DelegateType& callback) {
+    for (AnimationLayer& layer : layerLists_) fn(layer, callback);
+}
+void SimpleAnimator::AddStartEvent(const AnimationLayer::LayerEvent::DelegateType& callback) {
+    ForEachLayer([](AnimationLayer& l, const auto& c) { l.OnStartEvent.Add(c); }, callback);
+}
+void SimpleAnimator::AddStopEvent(const AnimationLayer::LayerEvent::DelegateType& callback) {
+    ForEachLayer([](AnimationLayer& l, const auto& c) { l.OnStopEvent.Add(c); }, callback);
+}
+void SimpleAnimator::AddLoopEvent(const AnimationLayer::LayerEvent::DelegateType& callback) {
+    ForEachLayer([](AnimationLayer& l, const auto& c) { l.OnLoopEvent.Add(c); }, callback);
+}
+void SimpleAnimator::RemoveStartEvent(const AnimationLayer::LayerEvent::DelegateType& callback) {
+    ForEachLayer([](AnimationLayer& l, const auto& c) { l.OnStartEvent.Remove(c); }, callback);
+}
+void SimpleAnimator::RemoveStopEvent(const AnimationLayer::LayerEvent::DelegateType& callback) {
+    ForEachLayer([](AnimationLayer& l, const auto& c) { l.OnStopEvent.Remove(c); }, callback);
+}
+void SimpleAnimator::RemoveLoopEvent(const AnimationLayer::LayerEvent::DelegateType& callback) {
+    ForEachLayer([](AnimationLayer& l, const auto& c) { l.OnLoopEvent.Remove(c); }, callback);
+}
+
+}  // namespace Engine

@@ -1,0 +1,129 @@
+// The turn player's touches on a battle of the director's: a real ball in the Just zone of the
+// player's judge guide, a drag and a tap, and what the release does to the ball and the swing.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "battle/BattleWorld.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/player/PlayerStage.h"
+#include "battle/player/PlayerBaseController.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/SimpleAnimator.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace battle_test {
+namespace {
+
+using Engine::Vector2;
+using Engine::Vector3;
+using Framework::Touch::TouchGesture;
+using Ovani::JudgeID;
+using Ovani::ObjectState;
+using Ovani::PlayerBaseController;
+using Ovani::Battle::PlayerAnimID;
+using OvaniTest::Touch;
+
+struct Stage {
+    PlayerBaseController* player = nullptr;
+    Ovani::Battle::JudgeGuideController* guide = nullptr;
+};
+
+Stage MakeStage() {
+    Stage s;
+    Engine::SceneObject* o = Engine::SceneObject::Create("Player");
+    o->SetActive(false);
+    Engine::SceneObject* model = o->CreateChild("Model");
+    model->AddComponent<Engine::Animator>();
+    auto* animator = model->AddComponent<Engine::SimpleAnimator>();
+    for (PlayerAnimID id : {PlayerAnimID::wait_loop, PlayerAnimID::move_run_forward}) {
+        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(Ovani::Battle::NameOf(id)), 1.0f, true));
+    }
+    for (PlayerAnimID id : {PlayerAnimID::atk_normal_1st_r, PlayerAnimID::atk_normal_1st_l, PlayerAnimID::atk_spin_1st_r,
+                            PlayerAnimID::atk_spin_1st_l}) {
+        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(Ovani::Battle::NameOf(id)), 0.5f, false));
+    }
+    s.player = o->AddComponent<PlayerBaseController>();
+    o->SetActive(true);
+
+    s.guide = OvaniTest::MakeJudgeGuide();
+    s.player->SetJudgeGuide(s.guide);
+    s.player->isMyTurn = true;
+    s.player->Wait();
+    return s;
+}
+
+TEST(PlayerControlTest, ADragPullsTheStickAndATapSwingsAtTheJustBallAtFullStrength) {
+    BattleWorld battle;
+    battle.Start();
+    // Loading done: the room is in play and this solo client has the turn.
+    battle.Do([] { Ovani::AppNetworkManager::Current().OnLoadingEnd(); });
+    battle.ForcePlay();
+    Stage s = battle.Do([] { return MakeStage(); });
+    Ovani::BallBaseController* ball = battle.EnterBall({0, 0, 0}, 180.0f, 3000, 0.0f);
+    ASSERT_NE(ball, nullptr);
+
+    battle.Do([&] {
+        s.player->OnTouchEvent(Touch(TouchGesture::Began, Vector2(100, 100)));
+        s.player->OnTouchEvent(Touch(TouchGesture::Drag, Vector2(150, 100)));
+        const Ovani::PlayerControl& control = s.player->Control();
+        // The stick's centre stays its 20 px radius behind the finger.
+        EXPECT_EQ(control.BeginDragPosition(), Vector2(130, 100));
+        EXPECT_EQ(s.player->dragDirection, Vector2(-20, 0));
+        EXPECT_TRUE(s.player->isDragDirection);
+
+        s.player->OnTouchEvent(Touch(TouchGesture::Tap, Vector2(150, 100)));
+        EXPECT_EQ(ball->judgeID(), JudgeID::Just);
+        EXPECT_FLOAT_EQ(ball->judgeRate, 1.0f);
+        EXPECT_EQ(control.HitBallLists().size(), 1u);
+        EXPECT_TRUE(s.player->IsState(ObjectState::Attack));
+        EXPECT_EQ(s.player->playerAnimHashID[0], Ovani::Battle::HashOf(PlayerAnimID::atk_normal_1st_r));
+        EXPECT_EQ(s.player->dragDirection, Vector2());
+        EXPECT_FALSE(s.player->isDragDirection);
+
+        // Within the Just's window a release asks for the continued attack and judges nothing.
+        ball->set_judgeID(JudgeID::None);
+        s.player->OnTouchEvent(Touch(TouchGesture::Began, Vector2(100, 100)));
+        s.player->OnTouchEvent(Touch(TouchGesture::Tap, Vector2(100, 100)));
+        EXPECT_EQ(ball->judgeID(), JudgeID::None);
+        EXPECT_TRUE(s.player->IsContinuousAttack());
+    });
+}
+
+TEST(PlayerControlTest, AReleaseWithNoBallInTheZonesSwingsAtNothingUnlessLockedAndOtherGesturesCancel) {
+    BattleWorld battle;
+    battle.Start();
+    // Loading done: the room is in play and this solo client has the turn.
+    battle.Do([] { Ovani::AppNetworkManager::Current().OnLoadingEnd(); });
+    battle.ForcePlay();
+    Stage s = battle.Do([] { return MakeStage(); });
+    Ovani::BallBaseController* ball = battle.EnterBall({0, 0, 9}, 180.0f, 3000, 0.0f);
+    ASSERT_NE(ball, nullptr);
+    battle.Do([&] {
+        s.player->OnTouchEvent(Touch(TouchGesture::Began, Vector2(10, 10)));
+        s.player->OnTouchEvent(Touch(TouchGesture::Flick, Vector2(10, 60)));
+        EXPECT_TRUE(s.player->Control().HitBallLists().empty());
+        EXPECT_TRUE(s.player->IsState(ObjectState::Attack));
+        EXPECT_EQ(s.player->AttackJudgeID(), JudgeID::Invalid);
+
+        s.player->Wait();
+        s.player->InitAnimationCancelTimer(JudgeID::Just);
+        EXPECT_FALSE(s.player->IsShotReturnOK());
+        s.player->OnTouchEvent(Touch(TouchGesture::Began, Vector2(10, 10)));
+        s.player->OnTouchEvent(Touch(TouchGesture::Tap, Vector2(10, 10)));
+        EXPECT_TRUE(s.player->IsState(ObjectState::Wait));
+
+        s.player->OnTouchEvent(Touch(TouchGesture::Began, Vector2(10, 10)));
+        EXPECT_TRUE(s.player->Control().IsBeginDrag());
+        s.player->OnTouchEvent(Touch(TouchGesture::LongPress, Vector2(10, 10)));
+        EXPECT_FALSE(s.player->Control().IsBeginDrag());
+
+        // The lock runs out with the frames.
+        for (int i = 0; i < 16; ++i) s.player->UpdateObject(1.0f / 30.0f);
+        EXPECT_TRUE(s.player->IsShotReturnOK());
+    });
+}
+
+}  // namespace
+}  // namespace battle_test

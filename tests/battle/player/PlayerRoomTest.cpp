@@ -1,0 +1,154 @@
+// A swing in a room of two worlds: the host's creation events build the four players on both,
+// the turn player's touches judge a ball in the Just zone and swing, and the other world replays
+// the swing on its copy and follows the run.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/BattleRoom.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/player/PlayerStage.h"
+#include "battle/player/EventCharacterControllers.h"
+#include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerManager.h"
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/standin/PlayerStandIns.h"
+#include "engine/math/Half.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace battle_test {
+namespace {
+
+using Engine::Vector2;
+using Engine::Vector3;
+using Framework::Touch::TouchGesture;
+using Ovani::JudgeID;
+using Ovani::ObjectState;
+using Ovani::PlayerBaseController;
+using Ovani::PlayerManager;
+using Ovani::Battle::PlayerAnimID;
+using OvaniTest::Touch;
+
+float HalfOf(float v) { return Engine::HalfBitsToFloat(Engine::FloatToHalfBits(v)); }
+
+TEST(PlayerRoom, TheTurnPlayersSwingAndRunAreReplayedOnTheOtherWorld) {
+    BattleRoom room;
+    room.Start();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    ASSERT_TRUE(room.Until([&] {
+        return alice.director->CurrentState() == Ovani::GameStateID::Start &&
+               bob.director->CurrentState() == Ovani::GameStateID::Start;
+    }));
+    alice.ForcePlay();
+    bob.ForcePlay();
+    // The players' template joins the pools, as the battle's preload takes a deck's characters.
+    std::vector<Engine::Task<void>> loads;
+    for (int w = 0; w < 2; ++w) {
+        loads.push_back(room.battle(w).Do([&] {
+            return room.battle(w).pools->LoadSceneObject(Ovani::Battle::StandInIDs::Player,
+                                                         Framework::Utility::ObjectPool::PoolType::Temporary, true);
+        }));
+    }
+    ASSERT_TRUE(room.Until([&] { return loads[0].IsCompleted() && loads[1].IsCompleted(); }, 60));
+    ASSERT_FALSE(loads[0].IsFaulted() || loads[1].IsFaulted());
+    PlayerManager* managers[2] = {};
+    for (int w = 0; w < 2; ++w) {
+        managers[w] = room.battle(w).Do([] { return Engine::SceneObject::Create("PlayerManager")->AddComponent<PlayerManager>(); });
+    }
+
+    // The host creates the four slots; only its events build them, on both worlds, in slot order.
+    const int32_t kind = static_cast<int32_t>(Ovani::Battle::StandInIDs::Player);
+    bob.Do([&] { managers[1]->CreatePlayers({101, 201, 301, 401}, {kind, kind, kind, kind}); });
+    alice.Do([&] { managers[0]->CreatePlayers({101, 201, 301, 401}, {kind, kind, kind, kind}); });
+    ASSERT_TRUE(room.Until([&] { return managers[0]->Count() == 4 && managers[1]->Count() == 4; }, 30));
+    room.Frames(2);
+    EXPECT_EQ(managers[0]->Count(), 4);
+    EXPECT_EQ(managers[1]->Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(managers[1]->Players()[static_cast<size_t>(i)]->orderIndex, i);
+        EXPECT_EQ(managers[1]->Players()[static_cast<size_t>(i)]->guid(), managers[0]->Players()[static_cast<size_t>(i)]->guid());
+    }
+
+    PlayerBaseController* mine = managers[0]->Players()[0];
+    PlayerBaseController* copy = managers[1]->Players()[0];
+    for (int w = 0; w < 2; ++w) {
+        room.battle(w).Do([&] {
+            managers[w]->SetCurrentPlayerController(0);
+            PlayerBaseController* p = managers[w]->Players()[0];
+            p->SetJudgeGuide(OvaniTest::MakeJudgeGuide());
+            p->isMyTurn = true;
+            p->transform()->set_position(Vector3());
+        });
+    }
+
+    // The ball waits a unit to the right, where the run toward the finger brings the player under it.
+    Ovani::BallBaseController* ball = alice.EnterBall({1, 0, 0}, 180.0f, 3000, 0.0f);
+    ASSERT_NE(ball, nullptr);
+    Ovani::BallBaseController* ballCopy = nullptr;
+    ASSERT_TRUE(room.Until([&] {
+        ballCopy = dynamic_cast<Ovani::BallBaseController*>(bob.registry->FindObject(ball->guid()));
+        return ballCopy != nullptr;
+    }, 10));
+
+    alice.Do([&] {
+        mine->OnTouchEvent(Touch(TouchGesture::Began, Vector2(100, 100)));
+        mine->OnTouchEvent(Touch(TouchGesture::Drag, Vector2(150, 100)));
+    });
+    room.Frames(3);
+    EXPECT_GT(alice.Do([&] { return mine->transform()->position().x; }), 0.5f);
+    alice.Do([&] { mine->OnTouchEvent(Touch(TouchGesture::Tap, Vector2(150, 100))); });
+    EXPECT_EQ(ball->judgeID(), JudgeID::Just);
+    EXPECT_FLOAT_EQ(ball->judgeRate, 1.0f);
+    EXPECT_EQ(mine->playerAnimHashID[0], Ovani::Battle::HashOf(PlayerAnimID::atk_normal_1st_r));
+
+    ASSERT_TRUE(room.Until([&] { return copy->IsState(ObjectState::Attack); }, 10));
+    EXPECT_EQ(copy->playerAnimHashID[0], Ovani::Battle::HashOf(PlayerAnimID::atk_normal_1st_r));
+    EXPECT_EQ(ballCopy->judgeID(), JudgeID::Just);
+
+    // The run: the copy took the stick's vector and the moves, and rests where the player does.
+    room.Frames(30);
+    const Vector3 a = alice.Do([&] { return mine->transform()->position(); });
+    const Vector3 b = bob.Do([&] { return copy->transform()->position(); });
+    EXPECT_EQ(HalfOf(a.x), HalfOf(b.x));
+    EXPECT_EQ(HalfOf(a.z), HalfOf(b.z));
+}
+
+TEST(PlayerRoom, TheHostsMascotIsBuiltOnBothWorldsAndOnlyTheHostCreatesIt) {
+    BattleRoom room;
+    room.Start();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(room.Until([&] {
+        return room.battle(0).director->CurrentState() == Ovani::GameStateID::Start &&
+               room.battle(1).director->CurrentState() == Ovani::GameStateID::Start;
+    }));
+    std::vector<Engine::Task<void>> loads;
+    Ovani::EventCharacterManager* managers[2] = {};
+    for (int w = 0; w < 2; ++w) {
+        loads.push_back(room.battle(w).Do([&] {
+            return room.battle(w).pools->LoadSceneObject(Ovani::Battle::StandInIDs::Mascot,
+                                                         Framework::Utility::ObjectPool::PoolType::Temporary, true);
+        }));
+        managers[w] = room.battle(w).Do(
+            [] { return Engine::SceneObject::Create("EventCharacterManager")->AddComponent<Ovani::EventCharacterManager>(); });
+    }
+    ASSERT_TRUE(room.Until([&] { return loads[0].IsCompleted() && loads[1].IsCompleted(); }, 60));
+
+    for (int w = 1; w >= 0; --w) {
+        room.battle(w).Do([&] { managers[w]->Create(Ovani::Battle::StandInIDs::Mascot, Vector3(-200, 0, 0), Vector3(), std::nullopt); });
+    }
+    ASSERT_TRUE(room.Until([&] { return managers[0]->Count() == 1 && managers[1]->Count() == 1; }, 30));
+    room.Frames(2);
+    EXPECT_EQ(managers[1]->Count(), 1);
+    auto* mascot = dynamic_cast<Ovani::EventCharacterMascotController*>(managers[1]->CurrentCharacter());
+    ASSERT_NE(mascot, nullptr);
+    EXPECT_EQ(mascot->guid(), managers[0]->CurrentCharacter()->guid());
+    EXPECT_TRUE(mascot->IsState(ObjectState::Attack));
+    room.battle(1).Do([&] { managers[1]->StageStartEvent(nullptr, nullptr); });
+    EXPECT_TRUE(mascot->openingEffect->activeSelf());
+}
+
+}  // namespace
+}  // namespace battle_test

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/SimpleAnimator.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+
+using namespace Engine;
+
+namespace {
+
+// A character with an animator and a simple animator over three clips, stepped at 0.1 s a frame.
+class SimpleAnimatorTest : public ::testing::Test {
+protected:
+    SimpleAnimatorTest() : scope_(world_) {
+        world_.Get<PlayerLoop>().SetTimeSource(std::make_unique<FixedFrameTimeSource>(0.1));
+        SceneObject* obj = SceneObject::Create(world_.Get<SceneManager>().GetActiveScene(), "Hero");
+        obj->AddComponent<Animator>();
+        obj->SetActive(false);  // set up as the editor would, before it wakes
+        anim = obj->AddComponent<SimpleAnimator>();
+        anim->clipList = {std::make_shared<AnimationClip>("wait_loop", 1.0f, true),
+                          std::make_shared<AnimationClip>("atk_normal_1st_r", 0.5f, false),
+                          std::make_shared<AnimationClip>("mat_face", 0.4f, true)};
+        obj->SetActive(true);
+    }
+    void Step(int frames = 1) { world_.Get<PlayerLoop>().Run(frames); }
+    static float W(const AnimationLayer& l, int input) { return l.Mixer().GetInputWeight(input); }
+
+    World world_;
+    World::Scope scope_;
+    SimpleAnimator* anim = nullptr;
+};
+
+TEST_F(SimpleAnimatorTest, PlaysByNameAndHashAndCrossFadesLinearly) {
+    anim->Play(0, "wait_loop", 0.0f, 0.5f);
+    const AnimationLayer& base = *anim->Layer(0);
+    EXPECT_DOUBLE_EQ(base.CurrentPlayable().GetTime(), 0.5);  // half its length, at once
+    EXPECT_FLOAT_EQ(W(base, 0), 1.0f);
+    EXPECT_FLOAT_EQ(W(base, 1), 0.0f);
+    EXPECT_EQ(anim->AnimationName(0), "wait_loop");
+    EXPECT_EQ(anim->AnimationNameHash(0), SimpleAnimator::StringToHash("wait_loop"));
+    EXPECT_FLOAT_EQ(anim->LayerMixer().GetInputWeight(0), 1.0f);
+
+    const int swing = SimpleAnimator::StringToHash("atk_normal_1st_r");
+    ASSERT_TRUE(anim->IsExist(swing));
+    anim->Play(0, swing, 0.4f, 0.0f);
+    EXPECT_EQ(anim->AnimationName(0), "atk_normal_1st_r");
+    EXPECT_TRUE(anim->IsBlend(0));
+    EXPECT_EQ(base.PrePlayable().GetAnimationClip()->name(), "wait_loop");
+    // Linear in scaled time: the previous clip's weight falls from 1 to 0 over the 0.4 s.
+    const std::vector<float> previous = {1.0f, 0.75f, 0.5f, 0.25f, 0.0f};
+    for (size_t frame = 0; frame < previous.size(); ++frame) {
+        EXPECT_NEAR(W(base, 1), previous[frame], 1e-4) << "frame " << frame;
+        EXPECT_NEAR(W(base, 0), 1.0f - previous[frame], 1e-4) << "frame " << frame;
+        Step();
+    }
+    EXPECT_FALSE(anim->IsBlend(0));
+
+    // A blended play during a blend replaces it: the new fade runs on its own time.
+    anim->Play(0, "wait_loop", 0.4f, 0.0f);
+    Step();
+    anim->Play(0, "atk_normal_1st_r", 0.2f, 0.0f);
+    EXPECT_NEAR(W(base, 1), 1.0f, 1e-4);
+    Step();
+    EXPECT_NEAR(W(base, 1), 0.5f, 1e-4);
+    Step();
+    EXPECT_FALSE(anim->IsBlend(0));
+    EXPECT_NEAR(W(base, 0), 1.0f, 1e-4);
+}
+
+TEST_F(SimpleAnimatorTest, StoppingTheOverlayFadesIntoTheBasePoseThenEmptiesIt) {
+    anim->Play(0, "wait_loop");
+    anim->Play(1, "mat_face");
+    Step(3);
+    anim->Stop(1, 0.3f);
+    EXPECT_EQ(anim->AnimationName(1), "");  // at once
+    const AnimationLayer& overlay = *anim->Layer(1);
+    ASSERT_NE(overlay.CurrentAnimationClip(), nullptr);
+    EXPECT_EQ(overlay.CurrentAnimationClip()->name(), "wait_loop");  // the base layer's pose
+    EXPECT_NEAR(overlay.CurrentPlayable().GetTime(), anim->CurrentTime(0), 1e-5);
+    EXPECT_TRUE(anim->IsBlend(1));
+
+    int frames = 0;
+    while (anim->IsBlend(1) && frames < 10) {
+        EXPECT_TRUE(anim->IsPlaying(1)) << "still fading at frame " << frames;
+        Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 3);  // 0.3 s of 0.1 s frames
+    EXPECT_TRUE(anim->IsPlaying(1));  // emptied only in the next frame
+    Step();
+    EXPECT_FALSE(anim->IsPlaying(1));
+    EXPECT_FLOAT_EQ(anim->GetDuration(1), 0.0f);
+    EXPECT_TRUE(anim->IsPlaying(0));
+
+    anim->Stop(0, 0.3f);  // the base layer never fades out
+    EXPECT_FALSE(anim->IsPlaying(0));
+    EXPECT_FALSE(anim->IsBlend(0));
+    EXPECT_EQ(anim->GetState(0), 0);
+    EXPECT_FLOAT_EQ(anim->GetPlaySpeed(0), 1.0f);
+}
+
+TEST_F(SimpleAnimatorTest, ReportsStartsEndsOnceAndEveryWrap) {
+    std::vector<std::string> seen;
+    auto note = [&seen](const char* what) {
+        return AnimationLayer::LayerEvent::DelegateType(
+            [&seen, what](int layer, AnimationLayer& l) { seen.push_back(std::string(what) + std::to_string(layer) + ":" + l.CurrentAnimationClip()->name()); });
+    };
+    anim->AddStartEvent(note("start"));
+    anim->AddStopEvent(note("stop"));
+    auto loop = note("loop");
+    anim->AddLoopEvent(loop);
+
+    anim->Play(0, "atk_normal_1st_r");
+    Step(10);  // 1 s over a 0.5 s clip
+    EXPECT_EQ(seen, (std::vector<std::string>{"start0:atk_normal_1st_r", "stop0:atk_normal_1st_r"}));
+    EXPECT_FALSE(anim->IsPlaying(0));
+    EXPECT_TRUE(anim->Layer(0)->IsPlayFinish());
+    EXPECT_NEAR(anim->CurrentTime(0), 0.5f, 1e-5);  // held at its end
+
+    seen.clear();
+    anim->Play(1, "mat_face");  // 0.4 s, looping
+    Step(13);                   // 1.3 s: it comes round three times
+    EXPECT_EQ(seen, (std::vector<std::string>{"start1:mat_face", "loop1:mat_face", "loop1:mat_face", "loop1:mat_face"}));
+    EXPECT_TRUE(anim->IsPlaying(1));
+    anim->RemoveLoopEvent(loop);
+    seen.clear();
+    Step(5);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(SimpleAnimatorTest, PauseHaltsBothLayersAndManualTimeMovesOnlyByAddTime) {
+    anim->Play(0, "wait_loop");
+    anim->Play(1, "mat_face");
+    Step(2);
+    const double base = anim->Layer(0)->CurrentPlayable().GetTime();
+    const double overlay = anim->Layer(1)->CurrentPlayable().GetTime();
+    anim->Pause(0);
+    EXPECT_TRUE(anim->IsPaused(0));
+    EXPECT_FALSE(anim->IsPaused(1));
+    Step(3);
+    EXPECT_DOUBLE_EQ(anim->Layer(0)->CurrentPlayable().GetTime(), base);
+    EXPECT_DOUBLE_EQ(anim->Layer(1)->CurrentPlayable().GetTime(), overlay);
+    anim->Resume(0);
+    Step();
+    EXPECT_NEAR(anim->Layer(0)->CurrentPlayable().GetTime(), base + 0.1, 1e-6);
+
+    anim->TimeUpdateModeManual();
+    EXPECT_FALSE(anim->IsTimeUpdateModeNormal());
+    const double before0 = anim->Layer(0)->CurrentPlayable().GetTime();
+    const double before1 = anim->Layer(1)->CurrentPlayable().GetTime();
+    Step(4);
+    EXPECT_DOUBLE_EQ(anim->Layer(0)->CurrentPlayable().GetTime(), before0);
+    anim->AddTime(0, 0.1f);  // every layer moves
+    EXPECT_NEAR(anim->Layer(0)->CurrentPlayable().GetTime(), before0 + 0.1, 1e-6);
+    EXPECT_NEAR(anim->Layer(1)->CurrentPlayable().GetTime(), before1 + 0.1, 1e-6);
+    anim->TimeUpdateModeNormal();
+    Step();
+    EXPECT_NEAR(anim->Layer(0)->CurrentPlayable().GetTime(), before0 + 0.2, 1e-6);
+}
+
+TEST_F(SimpleAnimatorTest, UnknownClipsPlayNothingAndSayWhich) {
+    anim->Play(0, "wait_loop");
+    LogCapture log;
+    anim->Play(0, "no_such_clip");
+    anim->Play(1, SimpleAnimator::StringToHash("no_such_clip"));
+    anim->Play(2, "wait_loop");  // no third layer
+    EXPECT_EQ(anim->AnimationName(0), "wait_loop");
+    EXPECT_FALSE(anim->IsPlaying(1));
+    EXPECT_EQ(log.Count(LogType::Warning), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "no_such_clip"));
+}
+
+TEST_F(SimpleAnimatorTest, RetargetingBuildsAFreshGraphAndKeepsTheClips) {
+    int starts = 0;
+    anim->AddStartEvent([&starts](int, AnimationLayer&) { ++starts; });
+    anim->Play(0, "wait_loop");
+    PlayableGraph* old = anim->Graph();
+    SceneObject* model = anim->sceneObject()->CreateChild("HighModel");
+    model->AddComponent<Animator>();
+    anim->SetupAnimator(model);
+    EXPECT_NE(anim->Graph(), old);
+    EXPECT_EQ(anim->animator()->sceneObject(), model);
+    EXPECT_EQ(anim->Output().GetTarget(), anim->animator());
+    EXPECT_TRUE(anim->Output().GetSourcePlayable().IsNull());  // until the next play
+    EXPECT_FALSE(anim->IsPlaying(0));
+    anim->Play(0, "atk_normal_1st_r");
+    EXPECT_TRUE(anim->IsPlaying(0));
+    EXPECT_EQ(starts, 1);  // the old layers' listeners went with them
+}
+
+TEST_F(SimpleAnimatorTest, ManyPlaysKeepTheGraphSmall) {
+    // Every play makes a clip node and destroys the one before the previous; the slots are
+    // reused, and handles to destroyed nodes stay dead.
+    anim->Play(0, "wait_loop");
+    const AnimationClipPlayable first = anim->Layer(0)->CurrentPlayable();
+    for (int i = 0; i < 500; ++i) {
+        anim->Play(i % 2, i % 3 ? "wait_loop" : "mat_face", 0.0f, 0.0f);
+        if (i % 7 == 0) anim->Stop(i % 2);
+        Step();
+    }
+    EXPECT_FALSE(first.IsValid());
+    EXPECT_LT(anim->Graph()->nodes().nodes.size(), 16u);
+    EXPECT_EQ(anim->Graph()->GetPlayableCount(), static_cast<int>(anim->Graph()->nodes().nodes.size() -
+                                                                    anim->Graph()->nodes().freeSlots.size()));
+}
+
+}  // namespace
