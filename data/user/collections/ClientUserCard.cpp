@@ -447,40 +447,7 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     const auto type = EffectiveSortType(setting.SortSetting, events);
     const auto& cards = index.cards();
     const auto& rows = index.rows();
-    const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
-    DisplayClientUserCardList out;
-    if (type == ClientUserCardListSortType::Event) {
-        // The cards taken in the event order kept for these rates, filtered on the way. The
-        // kept ones are noted first and copied after: a copy's count increment would hold up
-        // the filter's reads.
-        const CardSortIndex::EventOrder& order = index.EventOrderFor(events);
-        const CardFilter keeps(setting.FilterSetting, order.rates);
-        std::vector<const ClientUserCardPtr*> kept(cards.size());
-        size_t n = 0;
-        // Through plain pointers, which the stores to kept cannot be taken to change.
-        const CardSortIndex::Row* const byRate = order.rows.data();
-        const ClientUserCardPtr* const cardAt = cards.data();
-        const ClientUserCardPtr** const keptAt = kept.data();
-        auto take = [&](uint32_t from, uint32_t to) {
-            size_t at = n;
-            for (uint32_t j = from; j < to; ++j) {
-                const CardSortIndex::Row& row = byRate[j];
-                const ClientUserCardPtr& card = cardAt[row.place];
-                keptAt[at] = &card;
-                at += keeps.Keeps(row, *card);
-            }
-            n = at;
-        };
-        if (descending) {
-            take(0, static_cast<uint32_t>(order.rows.size()));
-        } else {
-            for (size_t k = order.runs.size() - 1; k > 0; --k) take(order.runs[k - 1], order.runs[k]);
-        }
-        out.cards_.reserve(n);
-        for (size_t j = 0; j < n; ++j) out.cards_.push_back(*kept[j]);
-        out.uniqueCount_ = static_cast<int32_t>(n);
-        return out;
-    }
+    if (type == ClientUserCardListSortType::Event) return FilterAndSortByEvent(index, setting, events);
     // The event rates are gathered only when the filter reads them.
     static const EventBonusInfo kNoEvent;
     const BonusRates rates(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
@@ -513,11 +480,53 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
             keys.push_back(SortBits(category[k + 1]));
         }
     }
+    const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
+    DisplayClientUserCardList out;
     out.uniqueCount_ = kept;
     // The entries are copied once, in their sorted order.
     const std::vector<uint32_t> order = StableOrder(keys, descending);
     out.cards_.reserve(order.size());
     for (const uint32_t j : order) out.cards_.push_back(*entries[j]);
+    return out;
+}
+
+DisplayClientUserCardList ClientUserCardList::FilterAndSortByEvent(const CardSortIndex& index,
+                                                                   const ClientUserCardListFilterSortSetting& setting,
+                                                                   const EventBonusInfo& events) {
+    const auto& cards = index.cards();
+    const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
+    DisplayClientUserCardList out;
+    // The cards taken in the event order kept for these rates, filtered on the way. The
+    // kept ones are noted first and copied after: a copy's count increment would hold up
+    // the filter's reads.
+    const CardSortIndex::EventOrder& order = index.EventOrderFor(events);
+    const CardFilter keeps(setting.FilterSetting, order.rates);
+    std::vector<const ClientUserCardPtr*> kept(cards.size());
+    size_t n = 0;
+    // Through plain pointers, which the stores to kept cannot be taken to change.
+    const CardSortIndex::Row* const byRate = order.rows.data();
+    const ClientUserCardPtr* const cardAt = cards.data();
+    const ClientUserCardPtr** const keptAt = kept.data();
+    auto take = [&](uint32_t from, uint32_t to) {
+        size_t at = n;
+        for (uint32_t j = from; j < to; ++j) {
+            const CardSortIndex::Row& row = byRate[j];
+            const ClientUserCardPtr& card = cardAt[row.place];
+            keptAt[at] = &card;
+            at += keeps.Keeps(row, *card);
+        }
+        n = at;
+    };
+    if (descending) {
+        take(0, static_cast<uint32_t>(order.rows.size()));
+    } else {
+        for (size_t k = order.runs.size() - 1; k > 0; --k) take(order.runs[k - 1], order.runs[k]);
+    }
+    out.cards_.reserve(n);
+    // emplace_back, not push_back: a second caller of push_back here makes the compiler stop
+    // inlining it, and its call per card then costs the other sorts as much as this one.
+    for (size_t j = 0; j < n; ++j) out.cards_.emplace_back(*kept[j]);
+    out.uniqueCount_ = static_cast<int32_t>(n);
     return out;
 }
 

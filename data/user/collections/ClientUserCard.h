@@ -192,6 +192,11 @@ public:
     static void Sort(std::vector<ClientUserCardPtr>& entries, ClientUserCardListSortSetting& sort, const EventBonusInfo& events);
 
 private:
+    // The event sort of FilterAndSort, apart so that the other sorts' pass is compiled alone.
+    static DisplayClientUserCardList FilterAndSortByEvent(const CardSortIndex& index,
+                                                          const ClientUserCardListFilterSortSetting& setting,
+                                                          const EventBonusInfo& events);
+
     std::shared_ptr<ClientUserCardListFilterSortSettingList> settings_;
     EventSource events_;
     CardSortIndex index_;
