@@ -17,6 +17,7 @@
 #include "app/boot/ScreenSetup.h"
 #include "app/newuser/InitializeUserScene.h"
 #include "app/scene/TransitionManager.h"
+#include "battle/flow/BattleSuspendService.h"
 #include "battle/standin/GameSceneRootStandIn.h"
 #include "data/master/MasterDataManager.h"
 #include "data/storage/FileUtil.h"
@@ -189,6 +190,7 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     Ovani::Boot::RegisterRootScene(scenes, std::move(root));
     Ovani::Boot::RegisterAppScenes(scenes);
     Ovani::Battle::RegisterGameSceneRootStandIn(scenes);
+    Ovani::Battle::InstallBattleSuspendService(world);
     Ovani::OutGame::RegisterOutGameSceneStandIn(scenes);
     Ovani::Boot::InstallRuntimeLoadHook(world);
     s.player = std::make_unique<ScriptedPlayer>(world);

@@ -99,6 +99,9 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
         Engine::HttpClientSettings settings;
         settings.trustedCaFile = options.trustedCaFile;
         http.Configure(settings);
+        // The real-time server is verified against the same CA as the game API: a room's wss://
+        // sockets are made later, by the room, and take it from their manager.
+        world.Get<Network::SocketManager>().SetTrustedCaFile(options.trustedCaFile);
     }
     Wiring wiring;
     wiring.contentTransport = std::make_shared<Engine::HttpContentTransport>(http);

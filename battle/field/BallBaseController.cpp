@@ -1,5 +1,6 @@
 #include "battle/field/BallBaseController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -7,6 +8,7 @@
 #include "battle/field/ObjectManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"
@@ -60,6 +62,7 @@ void BallBaseController::Awake() {
         return !(director && director->IsMyTurn());
     };
     interpolator.onPosition = [this](const Vector3& p) { OnUpdatePosition(p); };
+    interpolator.localTime = [this] { return sceneObject()->world().Get<Engine::FrameClock>().realtimeSinceStartup(); };
     ForceDispScale(0.0f, false);
     SetColliderSize(0.4f);
     speedPower = 0.0f;
@@ -373,6 +376,7 @@ void BallBaseController::DecTransfixCounter() {
 // --- the steps ---------------------------------------------------------------------------------
 
 void BallBaseController::UpdateObject(float deltaTime) {
+    interpolator.Update();
     lifeDecRate = 1.0f;
     UpdateDispScale(deltaTime);
     UpdateBallSlow();
@@ -383,6 +387,7 @@ void BallBaseController::UpdateObject(float deltaTime) {
     }
     ObjectBaseController::UpdateObject(deltaTime);
     UpdateLife(deltaTime);
+    UpdateBallSkillLife(deltaTime);
     if (curveDelayTimer) {
         curveDelayTimer->Update(deltaTime);
         if (curveDelayTimer->IsFinish()) {
@@ -420,6 +425,7 @@ void BallBaseController::FixedUpdateObject(float deltaTime) {
     }
     ObjectBaseController::FixedUpdateObject(deltaTime);
     if (moving) UpdateSpeed(deltaTime);
+    if (moving) StepObstacles(deltaTime);
     KeepPoseFinite();
     controlInvalidTimer = Mathf::Max(0.0f, controlInvalidTimer - deltaTime);
     auto* director = GameManager();
@@ -547,5 +553,169 @@ float BallBaseController::GetRadius() const {
 }
 
 Vector3 BallBaseController::SpherePosition() const { return sphere.get() ? sphere->transform()->position() : position(); }
+
+
+// --- obstacles ---------------------------------------------------------------------------------
+
+using namespace ObjectIDs;
+
+namespace {
+
+bool IsSlowFloor(ObjectID id) { return id == Obstacle_SlowDownFloor_Circle || id == Obstacle_SlowDownFloor_Square; }
+bool IsSpiderWeb(ObjectID id) {
+    return id == Obstacle_SpiderWeb1 || id == Obstacle_SpiderWeb2 || id == Obstacle_SpiderWeb3;
+}
+float WindPowerOf(ObjectBaseController* obstacle) {
+    auto* zone = dynamic_cast<Ports::IObstacleWindZone*>(obstacle);
+    return zone ? zone->windPower() : 0.0f;
+}
+
+}  // namespace
+
+bool BallBaseController::ContainsCollisionObstacleList(const ObjectBaseController* obstacle) const {
+    for (const auto& ref : collisionObstacleList) {
+        if (ref.get() == obstacle) return true;
+    }
+    return false;
+}
+
+void BallBaseController::EnterObstacle(ObjectBaseController* obstacle) {
+    if (!obstacle || ContainsCollisionObstacleList(obstacle)) return;
+    collisionObstacleList.emplace_back(obstacle);
+    if (obstacle->objectID == Obstacle_WindZoneRadial) {
+        WindRadial(obstacle->transform()->position(), WindPowerOf(obstacle));
+        PlayOneShotPan(SoundID(50009), 1.0f);
+    } else if (obstacle->objectID == Obstacle_WindZoneDirectional) {
+        UpdateWindVelocity();
+        PlayOneShotPan(SoundID(50009), 1.0f);
+    } else if (IsSpiderWeb(obstacle->objectID)) {
+        OnSpiderWeb(true, obstacle);
+    }
+}
+
+void BallBaseController::StayObstacle(ObjectBaseController* obstacle) {
+    if (obstacle && IsSpiderWeb(obstacle->objectID)) OnSpiderWeb(false, obstacle);
+}
+
+void BallBaseController::ExitObstacle(ObjectBaseController* obstacle) {
+    auto it = std::find_if(collisionObstacleList.begin(), collisionObstacleList.end(),
+                           [&](const auto& ref) { return ref.get() == obstacle; });
+    if (!obstacle || it == collisionObstacleList.end()) return;
+    collisionObstacleList.erase(it);
+    if (IsSlowFloor(obstacle->objectID)) {
+        ClearObjectBaseFlags(Flag(ObjectBaseFlags::Slow));
+        if (BallManager* balls = ballManager()) speedPower = balls->cruiseBallSpeed;
+    } else if (obstacle->objectID == Obstacle_WindZoneRadial) {
+        const auto r = BallObstacleRules::WindRadialExit(curveRate, WindPowerOf(obstacle), curveAngle);
+        curveRate = r.curveRate;
+        ObjectBaseController::rotationSpeed = Vector3(0.0f, r.rotationSpeedY, 0.0f);
+    } else if (obstacle->objectID == Obstacle_WindZoneDirectional) {
+        UpdateWindVelocity();
+    } else if (IsSpiderWeb(obstacle->objectID)) {
+        ReleaseBrake();
+    }
+}
+
+void BallBaseController::Curve(const Vector3& at, float vortexPower) {
+    const float side = BallObstacleRules::SideOf(position(), transform()->right(), at);
+    const auto r = BallObstacleRules::Vortex(side, vortexPower, curveAngle);
+    curveRate = r.curveRate;
+    ObjectBaseController::rotationSpeed = Vector3(0.0f, r.rotationSpeedY, 0.0f);
+}
+
+void BallBaseController::WindRadial(const Vector3& at, float windPower) {
+    const float side = BallObstacleRules::SideOf(position(), transform()->right(), at);
+    const auto r = BallObstacleRules::WindRadialEnter(curveRate, side, windPower, curveAngle);
+    curveRate = r.curveRate;
+    ObjectBaseController::rotationSpeed = Vector3(0.0f, r.rotationSpeedY, 0.0f);
+}
+
+void BallBaseController::UpdateWindVelocity() {
+    windAcceleration = 0.0f;
+    std::vector<BallObstacleRules::Wind> winds;
+    for (const auto& ref : collisionObstacleList) {
+        ObjectBaseController* o = ref.get();
+        if (!o || o->objectID != Obstacle_WindZoneDirectional) continue;
+        if (auto* zone = dynamic_cast<Ports::IObstacleWindZone*>(o)) winds.push_back({zone->windDirection(), zone->windPower()});
+    }
+    WindVelocity = BallObstacleRules::WindVelocity(winds);
+}
+
+void BallBaseController::SlowDown() {
+    SetObjectBaseFlags(Flag(ObjectBaseFlags::Slow));
+    if (BallManager* balls = ballManager()) {
+        speedPower = BallObstacleRules::SlowDownSpeed(speedPower, balls->slowDownBaseSpeedUpRate,
+                                                      balls->minSlowDownBaseSpeed, balls->maxBaseSpeed);
+    }
+}
+
+void BallBaseController::OnSpiderWeb(bool enterObstacle, ObjectBaseController* web) {
+    if (isForceTransfix) {
+        if (auto* placements = sceneObject()->world().Find<Ports::IPlacementObjectManager>()) {
+            placements->StashObstacle(dynamic_cast<Ports::IObstacle*>(web));
+        }
+        return;
+    }
+    if (enterObstacle) Brake();
+    else Braking();
+}
+
+void BallBaseController::Brake() {
+    SetBallFlags(Flag(BallFlags::Brake));
+    brakeTimer.Start();
+}
+
+void BallBaseController::Braking() {
+    SetBallFlags(Flag(BallFlags::Brake));
+    brakeTimer.StartIfIdle();
+}
+
+void BallBaseController::ReleaseBrake() { ClearBallFlags(Flag(BallFlags::Brake)); }
+
+void BallBaseController::StepObstacles(float deltaTime) {
+    if (IsBrake()) speedPower = brakeTimer.Step(speedPower, deltaTime);
+    else brakeTimer.Stop();
+    if (WindVelocity == Vector3::zero()) return;
+    BallManager* balls = ballManager();
+    const float rate = balls ? balls->obstacleAccelerationRates.windAccelerationRate : 0.0f;
+    const auto step = BallObstacleRules::StepInWind(position(), transform()->forward(), WindVelocity, windAcceleration,
+                                                    rate, deltaTime, windForceThreshold);
+    windAcceleration = step.windAcceleration;
+    transform()->set_position(step.position);
+    transform()->set_forward(step.position - step.tail);
+    SendBallInfo();
+}
+
+// --- the special ball's skill time ------------------------------------------------------------
+
+void BallBaseController::SetBallSkillLife(float remainSkillLife, int32_t specialMoveTimeMs) {
+    skillClock.Set(specialMoveTimeMs, remainSkillLife);
+    BallSkillLife = remainSkillLife;
+}
+
+void BallBaseController::UpdateBallSkillLife(float deltaTime) {
+    auto* director = GameManager();
+    BallManager* balls = ballManager();
+    SpecialBallClock::Frame f;
+    f.deltaTime = deltaTime;
+    f.slowRate = balls ? balls->AnySlowRate() : 1.0f;
+    f.isPlay = director && director->isPlay();
+    f.hasSpecialShot = IsBallFlags(Flag(BallFlags::SpecialShot));
+    f.isMyTurn = director && director->IsMyTurn();
+    f.isDead = IsState(ObjectState::Dead);
+    skillClock.BallSkillLife = BallSkillLife;
+    const auto tick = skillClock.Update(f);
+    BallSkillLife = skillClock.BallSkillLife;
+    if (tick == SpecialBallClock::Tick::Counting) {
+        if (auto* entry = balls && addBallSkillIndex != 0 ? balls->registers.GetSpecialShot(addBallSkillIndex) : nullptr) {
+            entry->life = BallSkillLife;
+        }
+        return;
+    }
+    if (tick != SpecialBallClock::Tick::HandOver) return;
+    if (balls) balls->RemoveSpecialShot(addBallSkillIndex);
+    addBallSkillIndex = 0;
+    ReturnNormalBall();
+}
 
 }  // namespace Ovani

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "battle/field/ObjectBaseController.h"
+#include "battle/field/BallObstacleRules.h"
 #include "battle/field/PositionInterpolator.h"
+#include "battle/field/SpecialBallClock.h"
 #include "framework/TimeController.h"
 
 namespace Engine {
@@ -82,6 +84,7 @@ public:
 
     // --- obstacles, piercing (filled by the obstacle rules)
     float windForceThreshold = 1.0f, windAcceleration = 0.0f;
+    BallObstacleRules::Brake brakeTimer;
     Engine::Vector3 WindVelocity;
     std::vector<Engine::Ref<ObjectBaseController>> collisionObstacleList;
     int32_t transfixCounter = 0, addTransfixCountIndex = 0;
@@ -91,6 +94,8 @@ public:
 
     // --- special balls
     float BallSkillLife = 0.0f;
+    // The skill time of a special ball (BallSkillLife mirrors its time left).
+    SpecialBallClock skillClock;
     int32_t addBallSkillIndex = 0;
     bool isReturnBall = false;
     float ballChangeDuration = 0.1f;
@@ -135,8 +140,8 @@ public:
     void OnUpdateParameters(const BallParam& param) override;
     void DecTransfixCounterSub() override {}
     void Warp(const Engine::Vector3& /*position*/, const Engine::Vector3& /*direction*/) override {}
-    void Brake() override {}
-    void SlowDown() override {}
+    void Brake() override;
+    void SlowDown() override;
     void MissJudgeDamage() override;
     void AddObstacleHitEffect(Network::Ports::IEffectItem* /*effect*/) override {}
 
@@ -189,12 +194,32 @@ public:
     virtual void ClampSpeedPower();
     virtual void ResetJudge();
 
+    // --- the racket return (BallReturn.cpp): the swing has set the judgement and its rate
+    void ReturnBall(float angle, int32_t chargeStage, bool isFlick);
+    void InitStopTimer();
+    void InitStopTimerContinuousAttack();
+    bool IsStopTimer() const { return stopTimer.has_value(); }
+    // The ability manager's ball speed carried by this ball (UpBallSpeed minus DownBallSpeed
+    // effects), in thousandths; none until the abilities come.
+    int32_t abilityBallSpeedSum = 0;
+
     // --- obstacles and piercing: the obstacle rules fill these in
-    virtual void EnterObstacle(ObjectBaseController* /*obstacle*/) {}
-    virtual void StayObstacle(ObjectBaseController* /*obstacle*/) {}
-    virtual void ExitObstacle(ObjectBaseController* /*obstacle*/) {}
+    // Each obstacle is listed once while the ball is inside it; entering twice or leaving one
+    // never entered does nothing.
+    virtual void EnterObstacle(ObjectBaseController* obstacle);
+    virtual void StayObstacle(ObjectBaseController* obstacle);
+    virtual void ExitObstacle(ObjectBaseController* obstacle);
+    bool ContainsCollisionObstacleList(const ObjectBaseController* obstacle) const;
     bool IsResistObstacle(const std::vector<int32_t>& /*abilityEffectIDs*/) const { return false; }
-    virtual void Curve(const Engine::Vector3& /*position*/, float /*vortexPower*/) {}
+    virtual void Curve(const Engine::Vector3& position, float vortexPower);
+    void WindRadial(const Engine::Vector3& position, float windPower);
+    void UpdateWindVelocity();
+    // Staying in a web keeps braking; a piercing ball tears the web away instead.
+    void OnSpiderWeb(bool enterObstacle, ObjectBaseController* web);
+    void Braking();
+    void ReleaseBrake();
+    // The web's brake and the directional wind in the physics step of a moving ball.
+    void StepObstacles(float deltaTime);
     void DecTransfixCounter();
     virtual void ClearTransfixCounter() {}
 
@@ -212,6 +237,11 @@ public:
     virtual void Show();
     virtual void InitResource() {}
     virtual void ReturnNormalBall() {}
+    // Registers the special move's time (milliseconds of its effect) and the time left.
+    void SetBallSkillLife(float remainSkillLife, int32_t specialMoveTimeMs);
+    bool IsSpecialMoveActive() const { return skillClock.IsSpecialMoveActive(); }
+    // The countdown of each frame, after the life drain.
+    void UpdateBallSkillLife(float deltaTime);
     void CreateVanishEffect(EffectID effectID, SoundID soundID) override;
 
     // --- card and the ball's radius

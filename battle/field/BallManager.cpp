@@ -165,6 +165,8 @@ void BallManager::AddBall(BallBaseController& ball, float /*ballSkillTime*/) {
 }
 
 void BallManager::RemoveList(ObjectBaseController& object) {
+    // Where the last ball ended, for a turn whose ball has already left the field.
+    lastPosition = object.position();
     ObjectTypeManager::RemoveList(object);
     // Out of both lists always: a ball left among the controlled ones would be the current ball
     // after it went back to the pool.
@@ -218,10 +220,32 @@ int32_t BallManager::CurrentMaxLife() const {
 }
 
 BallBaseController* BallManager::FindBall(const Engine::Guid& guid) const {
-    for (const auto& ref : objects_) {
-        if (BallBaseController* b = AsBall(ref); b && b->guid() == guid) return b;
+    return dynamic_cast<BallBaseController*>(FindRegistered(guid));
+}
+
+BallReturnTuning BallManager::ReturnTuning() const {
+    BallReturnTuning t = racketTuning;
+    t.justSpeed = justSpeed;
+    t.goodSpeed = goodSpeed;
+    t.lateNearSpeed = lateNearSpeed;
+    t.lateFarSpeed = lateFarSpeed;
+    t.charge1JustSpeed = charge1JustSpeed;
+    t.charge2JustSpeed = charge2JustSpeed;
+    t.missSpeed = missSpeed;
+    t.hitStopTime = hitStopTime;
+    t.minBallSpeed2 = minBallSpeed2;
+    t.maxBallSpeed2 = maxBallSpeed2;
+    t.minSlowDownBaseSpeed = minSlowDownBaseSpeed;
+    t.maxSlowDownBaseSpeed = maxSlowDownBaseSpeed;
+    return t;
+}
+
+std::vector<BallBaseController*> BallManager::ControlBalls() const {
+    std::vector<BallBaseController*> out;
+    for (const auto& ref : controlBallLists_) {
+        if (BallBaseController* b = AsBall(ref)) out.push_back(b);
     }
-    return nullptr;
+    return out;
 }
 
 BallBaseController* BallManager::FindIndex(int index) const {

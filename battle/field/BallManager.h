@@ -15,6 +15,8 @@
 
 #include "battle/field/FieldIds.h"
 #include "battle/field/FieldObjectTables.h"
+#include "battle/field/BallRegisters.h"
+#include "battle/field/BallReturnRules.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "engine/core/Members.h"
 #include "engine/math/Vector.h"
@@ -77,6 +79,9 @@ public:
     float markerZValueBegin = 2.0f, markerZValue = 3.0f;
     int32_t transfixCount = 1;
     float hitStopTime = 0.1f;
+    // The racket stops and the hit-angle limits; the speeds above are the table's.
+    BallReturnTuning racketTuning;
+    BallReturnTuning ReturnTuning() const;
     float damageHitStopTime = 0.5f;
     Engine::Vector3 defaultOffset{0.0f, 0.0f, 1.2167f};
     float specialMoveResourceDisappearDuration = 1.0f;
@@ -107,6 +112,8 @@ public:
     BallBaseController* FindBall(const Engine::Guid& guid) const;
     BallBaseController* FindIndex(int index) const;
     std::vector<BallBaseController*> Balls() const;
+    // The balls the turn controls, oldest first.
+    std::vector<BallBaseController*> ControlBalls() const;
     float AnySlowRate() const;
     bool IsAnySlow() const { return AnySlowRate() != 1.0f; }
     bool IsAnyTriggerSlow() const;
@@ -124,8 +131,10 @@ public:
     void StopMoveAll(float time);
     void HideAll();
     void ShowAll();
-    void RemoveTransfixCount(int32_t /*addIndex*/) {}
-    void RemoveSpecialShot(int32_t /*addIndex*/) {}
+    void RemoveTransfixCount(int32_t addIndex) { registers.RemoveTransfixCount(addIndex); }
+    void RemoveSpecialShot(int32_t addIndex) { registers.RemoveSpecialShot(addIndex); }
+    // The pending ball skills, the special shots in flight and the piercing counters.
+    BallRegisters registers;
     void ClearSpecialMoveResource() {}
 
     // --- IBallManager

@@ -156,18 +156,7 @@ void BallBaseController::CalcSpeedPower() {
 void BallBaseController::CalcSpeedPower2() {
     BallManager* balls = ballManager();
     if (!balls) return;
-    switch (judge_) {
-        case JudgeID::Just: speedPower = balls->justSpeed; break;
-        case JudgeID::Early:
-        case JudgeID::Late: speedPower = balls->goodSpeed; break;
-        case JudgeID::LateBackNear: speedPower = balls->lateNearSpeed; break;
-        case JudgeID::LateBackFar: speedPower = balls->lateFarSpeed; break;
-        case JudgeID::ChargeJust1: speedPower = balls->charge1JustSpeed; break;
-        case JudgeID::ChargeJust2: speedPower = balls->charge2JustSpeed; break;
-        case JudgeID::Miss: speedPower = balls->missSpeed; break;
-        default: break;  // the current speed power
-    }
-    // The abilities' ball speed comes on top (none while no ability changes it).
+    speedPower = BallReturn::SpeedPower(balls->ReturnTuning(), judge_, speedPower, abilityBallSpeedSum);
 }
 
 void BallBaseController::ClampSpeedPower() {

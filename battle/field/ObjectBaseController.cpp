@@ -352,16 +352,16 @@ void ObjectBaseController::StackInterruptedData() {
     ObjectInterruptedData record;
     FillInterruptedData(record);
     if (auto* registry = objectManager()) {
-        registry->interruptedRecords().emplace_back(guid_.ToString(), Engine::JsonUtility::ToJson(record));
+        registry->interruptedRecords().emplace_back(guid_.ToString(), Battle::InterruptedLines::ToLine(record));
     }
 }
 
 void ObjectBaseController::FillInterruptedData(ObjectInterruptedData& record) const {
-    record.position = transform()->position();
-    record.rotation = transform()->rotation();
-    record.scale = transform()->localScale();
+    record.objectTypeID = static_cast<int32_t>(objectTypeID);
+    record.objectID = static_cast<int32_t>(objectID);
+    record.SetTransform(transform()->position(), transform()->rotation(), transform()->localScale());
     record.life = life;
-    record.isHit = isHit;
+    record.IsHit = isHit;
     record.objectBaseFlags = objectBaseFlags;
     record.ObjectRandSeed = ObjectRandSeed;
     record.objectState = static_cast<int32_t>(objectState);
@@ -369,7 +369,7 @@ void ObjectBaseController::FillInterruptedData(ObjectInterruptedData& record) co
 
 void ObjectBaseController::LoadInterruptedData(const std::string& originText) {
     try {
-        interruptedData = Engine::JsonUtility::FromJson<ObjectInterruptedData>(originText, kRecordLimits);
+        interruptedData = Battle::InterruptedLines::ReadObject(originText);
     } catch (const std::exception& e) {
         interruptedData.reset();
         Debug::LogError(std::string("ObjectBaseController: LoadInterruptedData: ") + e.what());
@@ -383,7 +383,7 @@ void ObjectBaseController::SetInterruptedData() {
     life = interruptedData->life;
     objectBaseFlags = interruptedData->objectBaseFlags;
     ObjectRandSeed = interruptedData->ObjectRandSeed;
-    isHit = interruptedData->isHit;
+    isHit = interruptedData->IsHit;
 }
 
 void ObjectBaseController::ChangeInterruptedObjectState() {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/field/InterruptedRecords.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/FieldIds.h"
 #include "engine/core/Guid.h"
@@ -51,23 +52,8 @@ class IBall;
 class BallBaseController;
 class ObjectManager;
 
-// The suspend record of a field object.
-struct ObjectInterruptedData {
-    Engine::Vector3 position;
-    Engine::Quaternion rotation = Engine::Quaternion::identity();
-    Engine::Vector3 scale = Engine::Vector3::one();
-    int32_t life = 0;
-    bool isHit = false;
-    int32_t objectBaseFlags = 0;
-    int32_t ObjectRandSeed = 0;
-    int32_t objectState = 0;
-    OVANI_RECORD(ObjectInterruptedData, Field("position", &ObjectInterruptedData::position),
-                 Field("rotation", &ObjectInterruptedData::rotation), Field("scale", &ObjectInterruptedData::scale),
-                 Field("life", &ObjectInterruptedData::life), Field("isHit", &ObjectInterruptedData::isHit),
-                 Field("objectBaseFlags", &ObjectInterruptedData::objectBaseFlags),
-                 Field("ObjectRandSeed", &ObjectInterruptedData::ObjectRandSeed),
-                 Field("objectState", &ObjectInterruptedData::objectState));
-};
+// The suspend record of a field object (its line of the suspend file).
+using ObjectInterruptedData = Battle::ObjectInterruptedData;
 
 // The object states of the field, in state order, with a virtual enter, update and exit each.
 #define OVANI_OBJECT_STATES(X)                                                                                    \
@@ -249,7 +235,8 @@ public:
     virtual void HitBumperWall(const Collision& /*collision*/) {}
     // A ball touching an enemy or an enemy wall; a ball skill touching an enemy; a bullet that
     // passed its multistage gate touching an enemy (the damage rules of each).
-    virtual void EnemyDamageBall(BallBaseController* /*ball*/, const Collision& /*collision*/, ColliderTagID /*tag*/) {}
+    // A ball on an enemy: the turn player's client draws the damage and sends it to every client.
+    virtual void EnemyDamageBall(BallBaseController* ball, const Collision& collision, ColliderTagID tag);
     virtual void BallSkillHitEnemy(ObjectBaseController* /*enemy*/, const Collision& /*collision*/) {}
     virtual void CollideBulletToEnemy(ObjectBaseController* /*bullet*/, ObjectBaseController* /*enemy*/,
                                       const Engine::Vector3& /*contactPoint*/, const Engine::Vector3& /*contactNormal*/,

@@ -7,6 +7,7 @@
 
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
+#include "battle/field/EnemyDamageRules.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/TimeUtility.h"
@@ -213,6 +214,26 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
             break;
         default: break;
     }
+}
+
+void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Collision& collision, ColliderTagID tag) {
+    // The enemy wall only turns the ball; a hit is drawn once, by the turn player's client.
+    if (!ball || tag != ColliderTagID::Enemy) return;
+    Ports::IBattleDirector* director = GameManager();
+    if (!director || !director->IsMyTurn()) return;
+    ObjectBaseController* owner = OwnerOf(collision.collider());
+    if (!owner || !owner->isHit || owner->Isinvincible() || owner->IsState(ObjectState::Dead) ||
+        !dynamic_cast<Ports::IEnemy*>(owner)) {
+        return;
+    }
+    Engine::Random& random = Engine::Random::Current();
+    // The cards' critical rates do not reach the field yet: a chance of 0 draws nothing.
+    const bool critical = EnemyDamageRules::RollCritical(0.0f, random);
+    const int32_t damage = EnemyDamageRules::RollEnemyDamage(ball->attackPower, director->GetComboAttackRate(), random);
+    const BallManager* balls = Balls();
+    AppNetworkManager::Of(sceneObject()->world())
+        .EnemyDamage(*owner, damage, critical, balls ? balls->addForce : Vector3(), static_cast<int32_t>(ball->attributeID), false,
+                     0, true, true, std::nullopt);
 }
 
 void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const Engine::ContactPoint& contact,

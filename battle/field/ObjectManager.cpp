@@ -113,6 +113,7 @@ void ObjectManager::OnDestroy() {
         }
         list->clear();
     }
+    index_.Clear();
     SingletonComponent::OnDestroy();
 }
 
@@ -196,6 +197,7 @@ ObjectBaseController* ObjectManager::Build(const Engine::Guid& guid, ObjectID ob
     object->guid_ = guid;
     object->guidString = guid.ToString();
     lists_.emplace_back(object);
+    index_.Add(object);
     if (Engine::SceneObject* root = RootOf(objectTypeID)) object->sceneObject()->SetParent(root, true);
     try {
         manager->SetUpObject(*object, param, isResume);
@@ -203,7 +205,7 @@ ObjectBaseController* ObjectManager::Build(const Engine::Guid& guid, ObjectID ob
         // Nothing half made stays registered: the instance goes back to its pool.
         Debug::LogError(fmt::format("ObjectManager: EntrySub: ObjectTypeID.{}->ObjectID.{}の設定に失敗しました: {}",
                                     TypeName(objectTypeID), static_cast<int32_t>(objectID), e.what()));
-        std::erase_if(lists_, [object](const Ref& r) { return r.get() == object; });
+        Unlist(object);
         manager->RemoveList(*object);
         pools->FreeSceneObject(object, false);
         return nullptr;
@@ -255,11 +257,11 @@ void ObjectManager::EntryChildSub(const Engine::Guid& parentGuid, const Engine::
 
 // --- look-up -----------------------------------------------------------------------------------
 
-ObjectBaseController* ObjectManager::FindObject(const Engine::Guid& guid) const {
-    for (const Ref& ref : lists_) {
-        if (ObjectBaseController* o = ref.get(); o && o->guid() == guid) return o;
-    }
-    return nullptr;
+ObjectBaseController* ObjectManager::FindObject(const Engine::Guid& guid) const { return index_.Find(guid); }
+
+void ObjectManager::Unlist(ObjectBaseController* object) {
+    std::erase_if(lists_, [object](const Ref& r) { return r.get() == object; });
+    index_.Remove(object, lists_);
 }
 
 Ports::IFieldObject* ObjectManager::Find(const Engine::Guid& guid) { return FindObject(guid); }
@@ -284,10 +286,9 @@ void ObjectManager::DestroyObject(ObjectBaseController* object) {
 }
 
 void ObjectManager::DestroySub(const Engine::Guid& guid) {
-    auto it = std::find_if(lists_.begin(), lists_.end(), [&guid](const Ref& r) { return r.get() && r->guid() == guid; });
-    if (it == lists_.end()) return;
-    ObjectBaseController* object = it->get();
-    lists_.erase(it);
+    ObjectBaseController* object = FindObject(guid);
+    if (!object) return;
+    Unlist(object);
     DestroyImpl(*object);
 }
 
@@ -306,6 +307,7 @@ void ObjectManager::DestroyImpl(ObjectBaseController& object) {
 void ObjectManager::DestroyAllImmediately() {
     std::vector<Ref> all = std::move(lists_);
     lists_.clear();
+    index_.Clear();
     for (const Ref& ref : all) {
         if (ObjectBaseController* o = ref.get()) DestroyImpl(*o);
     }
@@ -335,7 +337,7 @@ void ObjectManager::UpdateObject(float deltaTime) {
         ObjectBaseController* o = ref.get();
         if (!o || o->isDestroying()) continue;
         Detach(*o);
-        std::erase_if(lists_, [o](const Ref& r) { return r.get() == o; });
+        Unlist(o);
         // Its kind's manager lets go of it too, so that no step meets a destroyed object.
         if (ObjectTypeManager* manager = TypeManager(o->objectTypeID)) manager->RemoveList(*o);
         Engine::Destroy(o->sceneObject());

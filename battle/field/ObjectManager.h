@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/field/GuidIndex.h"
 #include "battle/field/FieldIds.h"
 #include "engine/math/Vector.h"
 #include "framework/SingletonComponent.h"
@@ -117,7 +118,11 @@ private:
     void RebuildCircleShadows();
     bool IsExit() const;
 
+    // Out of lists_ and the index together.
+    void Unlist(ObjectBaseController* object);
+
     std::vector<Ref> lists_;
+    GuidIndex<ObjectBaseController> index_;
     std::vector<Ref> removeLists_;
     std::vector<Ref> removeLocalLists_;
     std::vector<std::pair<std::string, std::string>> interruptedRecords_;

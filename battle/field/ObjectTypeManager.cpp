@@ -77,10 +77,12 @@ void ObjectTypeManager::Add(ObjectBaseController& object) {
         if (o.get() == &object) return;
     }
     objects_.emplace_back(&object);
+    index_.Add(&object);
 }
 
 void ObjectTypeManager::RemoveList(ObjectBaseController& object) {
     std::erase_if(objects_, [&object](const Engine::Ref<ObjectBaseController>& o) { return o.get() == &object; });
+    index_.Remove(&object, objects_);
 }
 
 void ObjectTypeManager::PausedAll() {

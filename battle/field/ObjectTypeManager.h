@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/field/GuidIndex.h"
 #include "engine/core/Object.h"
 #include "net/ports/BattleIds.h"
 
@@ -60,12 +61,15 @@ public:
 
     const std::vector<Engine::Ref<ObjectBaseController>>& objects() const { return objects_; }
     size_t Count() const { return objects_.size(); }
+    // The first registered object of this kind with that Guid, or null.
+    ObjectBaseController* FindRegistered(const Engine::Guid& guid) const { return index_.Find(guid); }
 
 protected:
     template <class Step>
     void ForEachActive(Step step);
 
     std::vector<Engine::Ref<ObjectBaseController>> objects_;
+    GuidIndex<ObjectBaseController> index_;
     std::vector<Engine::Ref<ObjectBaseController>> snapshot_;
     bool stepping_ = false;
 };

@@ -1,8 +1,13 @@
 #pragma once
-// The positions of a ball that another client moves: the turn player streams (time, position)
-// samples and this places the ball at each new one as it arrives. Samples that are not later
-// than the last one are dropped. (The smoothing of the replay between samples builds on this.)
+// The positions of a ball that another client moves. The turn player streams (time, position)
+// samples stamped with its own clock; this replays that path a fixed delay behind, interpolating
+// between the two samples around the replay time, so the ball moves smoothly however irregularly
+// the samples arrive. The delay is fixed by the first frame with two samples (sender time minus
+// local time) and kept until Clear, so the replay runs at the sender's pace.
+#include <cmath>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "engine/math/Vector.h"
@@ -12,25 +17,33 @@ namespace Ovani {
 
 class PositionInterpolator : public Network::Ports::IPositionInterpolator {
 public:
+    struct TimePosition {
+        float time;
+        Engine::Vector3 position;
+    };
+
     // Set by the ball: false on the turn player, whose own ball leads.
     std::function<bool()> acceptsSamples;
     std::function<void(const Engine::Vector3&)> onPosition;
+    // This client's seconds since start, unscaled by pauses (read afresh at each use).
+    std::function<double()> localTime;
 
-    void AddTimePosition(float time, const Engine::Vector3& position) override {
-        if (acceptsSamples && !acceptsSamples()) return;
-        if (lastTime_ && !(time > *lastTime_)) return;
-        lastTime_ = time;
-        lastPosition_ = position;
-        if (onPosition) onPosition(position);
-    }
-    void Clear() {
-        lastTime_.reset();
-        lastPosition_.reset();
-    }
+    void AddTimePosition(float time, const Engine::Vector3& position) override;
+    // Once per frame: advances the replay and reports the position.
+    void Update();
+    void Clear();
+
     const std::optional<Engine::Vector3>& lastPosition() const { return lastPosition_; }
+    const std::deque<TimePosition>& samples() const { return samples_; }
+    // NaN until the replay has started.
+    float timeOffset() const { return timeOffset_; }
 
 private:
-    std::optional<float> lastTime_;
+    double Now() const { return localTime ? localTime() : 0.0; }
+    void Report(const Engine::Vector3& p);
+
+    std::deque<TimePosition> samples_;
+    float timeOffset_ = std::numeric_limits<float>::quiet_NaN();
     std::optional<Engine::Vector3> lastPosition_;
 };
 

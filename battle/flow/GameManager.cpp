@@ -1,4 +1,9 @@
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameSuspend.h"
+#include "battle/flow/TutorialHooks.h"
+#include "battle/standin/TutorialScriptStandIn.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 #include <exception>
@@ -15,10 +20,14 @@
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectTypeManager.h"
+#include "battle/flow/GameEnemyAttack.h"
+#include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameWaveController.h"
+#include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
+#include "engine/device/Screen.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
@@ -54,6 +63,61 @@ GameManager::GameManager() {
     presentationAssetPaths[static_cast<int>(Presentation::GameShot)] = "";
 }
 
+// What the deck HP asks of the director and the battle screen. The screen shows the numbers
+// it is given; the gauge and its warning belong to the battle screen's own work.
+class GameManager::DeckHpHost final : public GameDeckHp::Host {
+public:
+    explicit DeckHpHost(GameManager& director) : director_(director) {}
+    bool isTutorialPlay() const override { return director_.isTutorialPlay_; }
+    AttributeID CurrentCardAttribute() const override {
+        auto* quest = Port<Ports::IQuestData>(director_);
+        return quest ? quest->AttributeOfCard(director_.cardIndex_) : AttributeID::None;
+    }
+    bool IsEnemyAttackState() const override { return director_.currentState == GameStateID::EnemyAttack; }
+    void InitHpGauge(int32_t, int32_t, int32_t) override {}
+    void ShowHp(int32_t) override {}
+    void StartWarning() override {}
+    void StopWarning() override {}
+    void CreatePenaltyNum(int32_t damage) override { Number(damage, InGameDamageCondition::Normal); }
+    void CreateHealNum(int32_t heal) override { Number(heal, InGameDamageCondition::Heal); }
+    void StartPenaltyLine() override {}
+    void PlayDamageReaction(int32_t) override {}
+    void SetComboCount(uint32_t, bool) override {}
+    void ClearCombo() override {}
+    bool isSafetyBarrier() const override { return director_.isSafetyBarrier; }
+    int32_t TutorialProgress() const override { return 0; }
+    int32_t BackWallDamage() const override { return director_.backWallDamage; }
+    void PlayMissSound() override {}
+
+private:
+    void Number(int32_t value, InGameDamageCondition condition) const {
+        if (auto* ui = Port<Ports::IBattleUI>(director_)) ui->CreateDamageNum(director_.lastBallPosition, value, condition);
+    }
+    GameManager& director_;
+};
+
+// What the enemy turn asks of the director. The enemy-attack camera and banner belong to the
+// presentation; the banner is done at once until it comes.
+class GameManager::EnemyAttackHost final : public GameEnemyAttack::Director {
+public:
+    explicit EnemyAttackHost(GameManager& director) : director_(director) {}
+    int32_t DeckHp() const override { return director_.deckHp->DeckHp; }
+    void SwitchEnemyAttackCamera() override {}
+    void PlayEnemyTurnSound() override {}
+    Engine::Task<void> ShowEnemyTurnInfoAsync() override { return Engine::CompletedTask(); }
+    void UpdateCameraTarget() override {}
+    void UpdatePlacementObjectTurnEvent() override {}
+    void CheckWaveRemainingTurn() override {
+        if (director_.deckHp->DeckHp > 0) return;
+        director_.isTurnover = true;
+        AppNetworkManager::Of(director_.sceneObject()->world()).Turnover();
+        director_.remainingTurnBefore = 0;
+    }
+
+private:
+    GameManager& director_;
+};
+
 GameManager::~GameManager() = default;
 
 GameManagerStatics& GameManager::statics() const { return sceneObject()->world().Get<GameManagerStatics>(); }
@@ -63,6 +127,28 @@ GameManagerStatics& GameManager::statics() const { return sceneObject()->world()
 void GameManager::Awake() {
     SingletonComponent::Awake();
     Engine::World& world = sceneObject()->world();
+    deckHpHost_ = std::make_unique<DeckHpHost>(*this);
+    deckHp = std::make_unique<GameDeckHp>(world, *deckHpHost_);
+    enemyAttackHost_ = std::make_unique<EnemyAttackHost>(*this);
+    enemyAttack = std::make_unique<GameEnemyAttack>(world, *enemyAttackHost_);
+    gameShotController = std::make_unique<GameShotController>();
+    gameShotController->SetupTouchArea(Engine::Screen::width(), Engine::Screen::height());
+    world.ProvideUnowned<Ports::IGameShotController>(gameShotController.get());
+    gameShotController->OnBeginDragEvent += [this] { OnShotBeginDragEvent(); };
+    gameShotController->OnDragEvent += [this](float angle, float length) { OnShotDragEvent(angle, length); };
+    gameShotController->OnStationaryEvent += [this](float angle, float) {
+        HideFloorPullInfo();
+        gameShotController->Simulated(angle, gameShotController->SimulatedMode());
+    };
+    gameShotController->OnEndDragEvent += [this](float angle, float length, bool special) {
+        OnShotEndDragEvent(angle, length, special);
+    };
+    gameShotController->OnCancelDragEvent += [this] { OnShotCancelDragEvent(); };
+    gameShotController->OnPlaySound += [](int32_t id) {
+        if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
+            sound->PlaySEOneShot(static_cast<SoundID>(id), 1.0f);
+        }
+    };
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
     NameBattleLayers();
@@ -91,7 +177,8 @@ Engine::Task<void> GameManager::Create() {
         }
         questId = quest ? quest->QuestId() : 0;
         isTutorialPlay_ = quest && quest->IsTutorial();
-        isResumePlay = false;  // no play suspend file is read yet
+        // A play suspend file from an unfinished battle: the Start state resumes instead of opening.
+        isResumePlay = !isTutorialPlay_ && Battle::HasPlaySuspendFile(sceneObject()->world());
         RegisterStates();
         if (auto* sound = AppSoundManager::Instance()) sound->ClearTempoEvent();
         isTransfixCount = true;
@@ -281,17 +368,28 @@ void GameManager::RegisterStates() {
                         battleHooks.OnFinishBulletTime.Invoke();
                     });
                 break;
-            // The director's own states, whose work comes with the turn and the flow.
             case GameStateID::Play:
-            case GameStateID::WaitWaveResult:
+                own(id, [this] { InitPlay(); }, [this](float dt) { UpdatePlay(dt); }, [this] { isPlay_ = false; });
+                break;
             case GameStateID::EnemyAttack:
+                own(id, [this] { enemyAttack->Init(); }, [this](float dt) { enemyAttack->Update(dt); },
+                    [this] {
+                        enemyAttack->Exit();
+                        deckHp->InitDecDeckHpUIDispParam();
+                    });
+                break;
+            // The director's own states, whose work comes with the turn and the flow (the
+            // wave-clear pause has its state object).
             case GameStateID::SpecialShotPerformance:
             case GameStateID::EnemyAppear:
             case GameStateID::TurnAnnounce:
             case GameStateID::WaitNextTurn:
             case GameStateID::Tutorial:
-            case GameStateID::EnemyActiveSkillTriggerSign:
-            case GameStateID::Resume: own(id, nullptr, nullptr, nullptr); break;
+            case GameStateID::EnemyActiveSkillTriggerSign: own(id, nullptr, nullptr, nullptr); break;
+            case GameStateID::Resume:
+                own(id, [this] { Battle::InitResume(*this); }, [this](float dt) { Battle::UpdateResume(*this, dt); },
+                    [this] { Battle::ExitResume(*this); });
+                break;
             default: forward(id); break;
         }
     }
@@ -358,13 +456,24 @@ void GameManager::BallReturn(const Engine::Vector3& /*startPosition*/) { ChangeS
 void GameManager::WaitWaveResult(const Engine::Vector3& position) {
     lastBallPosition = position;
     ChangeState(GameStateID::WaitWaveResult);
+    isPlay_ = false;
+    Engine::Time::set_timeScale(1.0f);
 }
 
 void GameManager::WaveResult(int32_t waveTimer, int32_t stageTimer) {
     waveClearTimer = waveTimer;
     stageClearTimer = stageTimer;
-    ++turnIndex;
+    IncTurnIndex();
     CheckPlayerChange(true);
+    Engine::Time::set_timeScale(1.0f);
+}
+
+void GameManager::IncTurnIndex() {
+    // The order list's slots are the player characters; a quest without one has four.
+    auto* order = Port<Ports::IBattleOrder>(*this);
+    const int32_t characters = order && !order->OrderList().empty() ? static_cast<int32_t>(order->OrderList().size()) : 4;
+    GameTurnOrder::Advance(playerTurnIndex_, cardIndex_, turnIndex, characters);
+    Debug::Log(fmt::format("** IncTurnIndex playerTurnIndex: {0} isMyTurn: {1}", playerTurnIndex_, IsMyTurn()));
 }
 
 void GameManager::CheckPlayerChange(bool bDispResult) {
@@ -381,8 +490,8 @@ void GameManager::CheckPlayerChange(bool bDispResult) {
 }
 
 void GameManager::NextTurn(bool /*isShowWaveResult*/) {
-    comboCount = 0;
-    ++turnIndex;
+    deckHp->ResetComboCount();
+    IncTurnIndex();
     CheckPlayerChange(true);
 }
 
@@ -408,7 +517,19 @@ void GameManager::CheckNextTurn(const Engine::Vector3& position) {
     isCheckNextTurn = true;
 }
 
-void GameManager::ContinueYes(bool /*isResume*/) { ChangeState(GameStateID::ContinueYes); }
+void GameManager::ContinueYes(bool isResume) {
+    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot("se_continue", 1.0f);
+    deckHp->DeckHp = deckHp->DeckHpMax;
+    deckHp->UpdateDeckHpUI();
+    deckHp->ResetComboCount();
+    // A continue resumed from a snapshot was counted when it was first accepted. The count is
+    // saved in the background: the battle goes on whatever the save does.
+    if (!isResume) {
+        auto& user = Utility::UserDataManager::Instance();
+        user.SetAndSaveContinueCount(user.ContinueCount() + 1, false).Forget("[Battle] continue count");
+    }
+    ChangeState(GameStateID::ContinueYes);
+}
 
 void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
     specialShotPhase_ = phase;
@@ -428,6 +549,118 @@ void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
 
 void GameManager::UnionVorchPerformance(bool isBegin) {
     if (isBegin && isPlay_) ChangeState(GameStateID::UnionVorchPerformance);
+}
+
+// --- the shot --------------------------------------------------------------------------------
+
+void GameManager::ShowFloorPullInfo() {
+    BallManager* balls = BallManager::Instance();
+    infoServiceShot.Show(isTutorialPlay_, balls ? balls->CurrentLife() : 0);
+}
+
+void GameManager::OnShotBeginDragEvent() {
+    shotPower = 0.0f;
+    shotDragAngle = 0.0f;
+    HideFloorPullInfo();
+    if (auto* balls = BallManager::Instance()) balls->SetNextDispScaleRateAll(1.0f, 0.5f);
+    if (auto* ui = Port<Ports::IBattleUI>(*this)) {
+        ui->HideTurnInfo();
+        ui->SetVisibleEnemySkillInfo(false);
+    }
+    if (IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).BallDispScale(1.0f, 0.5f);
+}
+
+void GameManager::OnShotDragEvent(float angle, float length) {
+    auto& shot = *gameShotController;
+    AppNetworkManager::Of(sceneObject()->world())
+        .ShotSimulated(angle, length, static_cast<int32_t>(shot.SimulatedMode()), shot.PullLengthRate());
+    ShotDragEvent(angle);
+    shot.Simulated(angle, shot.SimulatedMode());
+}
+
+void GameManager::ShotDragEvent(float angle) {
+    shotDragAngle = angle;
+    ShotAngle = -(angle + 180.0f);
+}
+
+void GameManager::OnShotEndDragEvent(float angle, float /*length*/, bool isSpecialShot) {
+    ShotAngle = -(angle + 180.0f);
+    BallManager* balls = BallManager::Instance();
+    auto& room = AppNetworkManager::Of(sceneObject()->world());
+    if (isAfterReturnShot_ || gameShotController->isShotTransfix) {
+        // A just-hit shot leaves at the Just speed.
+        shotPower = balls ? balls->justSpeed : 16.0f;
+        if (IsMyTurn()) room.InitShotAll();
+    } else {
+        shotPower = balls ? balls->initBallSpeed : 0.5f;
+    }
+    if (IsMyTurn() && !isSpecialShot) room.ExitShot(ShotAngle, shotPower, 20004, false);
+    HideFloorPullInfo();
+    SetupShot(isSpecialShot);
+}
+
+void GameManager::OnShotCancelDragEvent() {
+    shotPower = 0.0f;
+    if (auto* balls = BallManager::Instance()) balls->SetNextDispScaleRateAll(0.0f, 0.0f);
+    if (auto* ui = Port<Ports::IBattleUI>(*this)) {
+        if (!isAfterReturnShot_ && !isAfterUnionVorch_) ui->ShowTurnInfo(true);
+        ui->SetVisibleEnemySkillInfo(true);
+    }
+    if (IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).BallDispScale(0.0f, 0.0f);
+    // The aim stays locked until the floor hint unlocks it again.
+    ShowFloorPullInfo();
+    gameShotController->isActive = false;
+    gameShotController->StopSimulated();
+}
+
+void GameManager::SetupShot(bool /*isSpecialShot*/) {
+    gameShotController->isActive = false;
+    gameShotController->StopSimulated();
+}
+
+void GameManager::PlayBallParameter() {
+    if (!IsMyTurn()) return;
+    BallManager* balls = BallManager::Instance();
+    if (!balls) return;
+    for (BallBaseController* ball : balls->ControlBalls()) {
+        ball->set_judgeID(JudgeID::Invalid);
+        if (ball->objectID != ObjectIDs::Ball_CuttingIronSword) ball->speedPower = shotPower;
+        ball->transform()->set_eulerAngles(Engine::Vector3(0.0f, 180.0f - ShotAngle, 0.0f));
+        ball->Bound(JudgeID::Invalid);
+        ball->CalcSpeedPower();
+        ball->SendBallInfo();
+    }
+    balls->InitShotAll();
+}
+
+void GameManager::InitPlay() {
+    if (isSkillPerformance) {
+        isSkillPerformance = false;
+        return;
+    }
+    BallManager* balls = BallManager::Instance();
+    playHadBall_ = balls && balls->ControlBallCount() > 0;
+    PlayBallParameter();
+}
+
+void GameManager::UpdatePlay(float /*deltaTime*/) {
+    // The turn player's client reports the end of the ball once; every client then moves the
+    // last-ball item on.
+    if (IsMyTurn() && !isCheckNextTurn && !isCheckNextTurnSent_) {
+        BallManager* balls = BallManager::Instance();
+        BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
+        // A finished ball leaves the field at the end of its frame, so the turn's end is also a
+        // launched ball that is no longer there.
+        const bool ended = ball ? ball->IsFinish() : (balls && playHadBall_);
+        if (ended) {
+            isCheckNextTurnSent_ = true;
+            AppNetworkManager::Of(sceneObject()->world()).CheckNextTurn(ball ? ball->position() : balls->lastPosition);
+        }
+    }
+    if (!isCheckNextTurn) return;
+    isCheckNextTurn = false;
+    isCheckNextTurnSent_ = false;
+    ChangeState(GameStateID::WaitItemNextPosition);
 }
 
 void GameManager::ClearBall() {
@@ -464,6 +697,42 @@ void GameManager::PauseAll() {
         balls->SetBallLayerAll("SkillEvent");
     }
     if (auto* formations = world.Find<Ports::IEnemyPositionManager>()) formations->set_IsClearTargetOnlyUpdate(true);
+}
+
+void GameManager::BeginGetSkillItem(Network::Ports::IItem* /*item*/) {
+    Battle::SkillItemPickup::Hooks& h = skillItemPickup.hooks;
+    if (!h.sendFinish) {
+        skillItemPickup.getItemTime = getItemTime;
+        skillItemPickup.getItemFadeAlpha = getItemFadeAlpha;
+        h.freezeField = [this] {
+            if (auto* enemies = ObjectTypeManagers::Get(sceneObject()->world(), ObjectTypeID::Enemy)) enemies->PausedAll();
+            if (auto* balls = BallManager::Instance()) balls->PausedAll();
+        };
+        h.releaseField = [this] {
+            if (auto* balls = BallManager::Instance()) balls->UnPausedAll();
+            if (auto* enemies = ObjectTypeManagers::Get(sceneObject()->world(), ObjectTypeID::Enemy)) enemies->UnPausedAll();
+        };
+        h.startTone = [this](float from, float to, float) {
+            startFadeRate = from;
+            endFadeRate = to;
+        };
+        h.sendFadeFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFadeFinish(); };
+        h.sendFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFinish(); };
+    }
+    skillItemPickup.BeginGetSkillItem();
+}
+
+void GameManager::TutorialNextStep() {
+    if (auto* script = sceneObject()->world().Find<Battle::TutorialScriptStandIn>()) script->NextStep();
+}
+
+void GameManager::IncTutorialReturnCount(bool isFlick) {
+    Battle::TutorialHooks::IncTutorialReturnCount(sceneObject()->world().Find<Battle::TutorialScriptStandIn>(), isFlick);
+}
+
+void GameManager::TutorialEntryEnemyFromGroupIndex() {
+    Battle::TutorialHooks::TutorialEntryEnemyFromGroupIndex(sceneObject()->world().Find<Battle::TutorialScriptStandIn>(),
+                                                            isTutorialPlay_);
 }
 
 void GameManager::UnPauseAll() {
@@ -561,11 +830,13 @@ void GameManager::Update() {
         const int64_t next = static_cast<int64_t>(waveClearTimer) + static_cast<int64_t>(whole);
         waveClearTimer = static_cast<int32_t>(next < limitTime ? next : limitTime);
     }
+    deckHp->Update(dt);
     if (auto* registry = ObjectManager::Instance()) registry->UpdateObject(dt);
     if (auto* formations = world.Find<Ports::IEnemyPositionManager>()) formations->UpdateEnemyPosition(dt);
     if (gameWaveController.get()) gameWaveController->UpdateGameWave(dt);
     stateMachine.Update(dt);
     RefreshCurrentState();
+    skillItemPickup.UpdateGetSkillItem(dt, IsMyTurn(), false);
     auto* cameras = world.Find<Ports::IGameCameraManager>();
     if (cameras) {
         cameras->UpdateGameCamera(dt);

@@ -18,7 +18,12 @@
 #include <vector>
 
 #include "app/ports/BattleScene.h"
+#include "battle/flow/GameDeckHp.h"
+#include "battle/flow/GameShotController.h"
+#include "battle/flow/GameShotStates.h"
+#include "battle/flow/GameSpecialShotParameter.h"
 #include "battle/flow/GameStateID.h"
+#include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
@@ -30,6 +35,7 @@
 namespace Ovani {
 
 class GameWaveController;
+class GameEnemyAttack;
 class ObjectManager;
 class BallManager;
 class BallBaseController;
@@ -63,6 +69,9 @@ public:
     uint32_t questId = 0;
     bool isTutorialPlay_ = false;
     bool isResumePlay = false;
+    // The resume: the state the battle continues in, and whether the rebuild has finished.
+    GameStateID resumeGameStateID = GameStateID::Invalid;
+    bool isResumeFinish = false;
     bool isVibration = true;
     bool isEasyPlayerMode = true;
     bool isTransfixCount = true;
@@ -90,12 +99,14 @@ public:
     bool isBossWarning = false, isBossOnlyAppear = false, isSilkHatOnlyAppear = false;
     Engine::Ref<GameWaveController> gameWaveController;
 
-    // --- 5. deck HP, combo and score
-    int32_t DeckHp = 0, deckHpMax = 0, warningDeckHp = 0;
-    int32_t score = 0;
+    // --- 5. deck HP, combo and score: the shared deck HP, the combo and the score live in
+    // deckHp (made at Awake), which every deck HP event of the room reaches through here.
+    std::unique_ptr<GameDeckHp> deckHp;
     bool isMissionComplete = false;
-    uint32_t comboCount = 0, comboCountMax = 0;
-    int64_t totalHitDamage = 0;
+    // Set by the opening's safety barrier: back-line misses cost nothing while it stands.
+    bool isSafetyBarrier = false;
+    // The quest's back-line damage (its back-wall setting).
+    int32_t backWallDamage = 0;
 
     // --- 6. the screen tone
     Engine::Color filterColor{1, 1, 1, 1};
@@ -105,6 +116,27 @@ public:
     // --- the shot and the performances
     float shotPower = 0.5f;
     float ShotAngle = 0.0f;
+    float shotDragAngle = 0.0f;
+    // The time-up shot has gone out; no second one.
+    bool isExitShot = false;
+    // The aim of the turn player (made at Awake) and the floor hint that unlocks it.
+    std::unique_ptr<GameShotController> gameShotController;
+    InfoServiceShotController infoServiceShot;
+    // The enemies' turn (made at Awake), run by the EnemyAttack state.
+    std::unique_ptr<GameEnemyAttack> enemyAttack;
+    // A room's service shot has a time limit.
+    bool IsShotTimeOutMultiPlay() const { return isShotTimeOut && IsMulti(); }
+    void ShowFloorPullInfo();
+    // The shot's handlers (the aim's events on the turn player's client).
+    void OnShotBeginDragEvent();
+    void OnShotDragEvent(float angle, float length);
+    void OnShotEndDragEvent(float angle, float length, bool isSpecialShot);
+    void OnShotCancelDragEvent();
+    // Launches the controlled balls with the shot's angle and power (turn player).
+    void PlayBallParameter();
+    bool isSkillPerformance = false;
+    void InitPlay();
+    void UpdatePlay(float deltaTime);
     SpecialShotPhase specialShotPhase_ = SpecialShotPhase::None;
     bool isAfterReturnShot_ = false, isAfterUnionVorch_ = false;
     Engine::Vector3 lastBallPosition;
@@ -116,10 +148,10 @@ public:
     // --- compiled defaults (the scene may set other values)
     float stageStartEventEndWaitTime = 0.5f;
     float enemySleepTime = 1.0f;
-    int32_t alertDeckHpRate = 50, warningDeckHpRate = 20, deckHpRecoverRate = 50;
-    int32_t weaknessDamageDeckHpRate = 800, resistanceDamageDeckHpRate = 1200;
     int32_t specialShotGaugeCount = 4, specialShotGaugeChargeMaxNum = 1000, specialShotGaugeChargeAddNumItem = 1000;
     int32_t specialShotGaugeRecoverNum = 100, returnShotUseCost = 1;
+    // The shared special-shot gauge (made at game initialisation from the two values above).
+    Battle::GameSpecialShotParameter specialShotParameter;
     int32_t unionVorchChargeNum = 4, unionVorchAddNum = 1;
     float shotWaitTime = 3.0f;
     float turnAttackIntervalTime = 1.2f;
@@ -132,11 +164,15 @@ public:
     bool isFirstEnemyAppear = true;
     bool isSaveInterrupt = true;
     bool isShotTimeOut = true;
-    uint32_t skillPanelCreateComboCount = 50;
-    float stackPlayerDamageDuration = 0.2f;
     float continueFadeRate = 0.5f;
     float specialShotFadeAlpha = 0.2f;
     float bossDeadSlowRate = 0.5f, waitBossDeadTime = 2.0f, bossDeadSlowTime = 1.666f;
+    // The length of the last boss's death event; the boss writes it when it vanishes.
+    float WaitFinishTime = 0.0f;
+    // The wave-clear pause: the weak enemy's death performance writes it; a wave cleared inside a
+    // union vorch performance (teamSkillGameStateId WaitWaveResult) has had its pause already.
+    float WaitWaveResultTime = 0.0f;
+    GameStateID teamSkillGameStateId = GameStateID::Invalid;
     float enemyActiveSkillTriggerSignStateTime = 2.5f, enemyActiveSkillTriggerSignCreateNotifyTimeRate = 0.6f;
     float getItemTime = 0.2f, getItemFadeAlpha = 0.5f;
 
@@ -185,6 +221,10 @@ public:
     void WaveResult(int32_t waveClearTimer, int32_t stageClearTimer) override;
     void CheckPlayerChange(bool bDispResult);
     void NextTurn(bool isShowWaveResult);
+    // Next player slot and card (the turn order's rule).
+    void IncTurnIndex();
+    // The next wave's data has been loaded.
+    bool IsWaveLoaded() const { return isWaveLoaded_; }
     void ItemNextPosition(const Engine::Vector3& lastPosition);
     void ExitItemNextPosition(GameStateID nextState) override;
     void CheckNextTurn(const Engine::Vector3& lastPosition) override;
@@ -247,7 +287,7 @@ public:
     int playerTurnIndex() const override { return playerTurnIndex_; }
     void set_waveClearTimer(int32_t time) override { waveClearTimer = time; }
     void set_remainingTurn(int32_t turn) override { remainingTurn_ = turn; }
-    void set_score(int32_t value) override { score = value; }
+    void set_score(int32_t value) override { deckHp->SetScore(value); }
     void set_isMissionComplete(bool complete) override { isMissionComplete = complete; }
     void set_isPlay(bool isPlay) override { isPlay_ = isPlay; }
     void set_shotPower(float power) override { shotPower = power; }
@@ -257,24 +297,34 @@ public:
     bool isAfterReturnShot() const override { return isAfterReturnShot_; }
     bool isAfterUnionVorch() const override { return isAfterUnionVorch_; }
     bool IsSpecialMoveActivated() const override { return false; }
-    int32_t DeckHpMax() const override { return deckHpMax; }
+    int32_t DeckHpMax() const override { return deckHp->DeckHpMax; }
     void InvokeOnTurnEndEvent() override { OnTurnEndEvent.Invoke(); }
-    void TutorialNextStep() override {}
-    void BeginGetSkillItem(Network::Ports::IItem* /*item*/) override {}
-    void EndGetSkillItem() override {}
-    void GetSkillItemFadeFinish() override {}
-    void StackDecreaseDeckHp(int32_t /*playerDamage*/, AttributeID /*sourceAttributeID*/) override {}
-    int32_t DecDeckHp(int32_t /*decValue*/, AttributeID /*attributeID*/, int32_t /*damageParam*/) override { return DeckHp; }
-    int32_t AddDeckHp(int32_t /*addValue*/, AttributeID /*attributeId*/) override { return DeckHp; }
-    void AddScore(int32_t addValue) override { score += addValue; }
+    void TutorialNextStep() override;
+    // The tutorial's hooks: the player control's returns and the enemy manager's new groups.
+    void IncTutorialReturnCount(bool isFlick);
+    void TutorialEntryEnemyFromGroupIndex();
+    void BeginGetSkillItem(Network::Ports::IItem* item) override;
+    void EndGetSkillItem() override { skillItemPickup.EndGetSkillItem(); }
+    void GetSkillItemFadeFinish() override { skillItemPickup.GetSkillItemFadeFinish(); }
+    bool IsAbleToActiveAttack() const { return skillItemPickup.IsAbleToActiveAttack(currentState == GameStateID::Play); }
+    // The pause of a picked-up skill panel, advanced after the state machine each frame.
+    Battle::SkillItemPickup skillItemPickup;
+    void StackDecreaseDeckHp(int32_t playerDamage, AttributeID sourceAttributeID) override {
+        deckHp->StackDecreaseDeckHp(playerDamage, sourceAttributeID);
+    }
+    int32_t DecDeckHp(int32_t decValue, AttributeID attributeID, int32_t damageParam) override {
+        return deckHp->DecDeckHp(decValue, attributeID, damageParam);
+    }
+    int32_t AddDeckHp(int32_t addValue, AttributeID attributeId) override { return deckHp->AddDeckHp(addValue, attributeId); }
+    void AddScore(int32_t addValue) override { deckHp->AddScore(addValue); }
     void RecvAddChargeValue(AttributeID /*attributeID*/, int32_t /*addValue*/) override {}
-    void ShotDragEvent(float /*angle*/) override {}
+    void ShotDragEvent(float angle) override;
     void CreateBallGenerate() override {}
     void ResetIsBulletAndIsAfterTeamSkill() override {}
     void DisappearResistGimmick() override {}
     void CancelSpecialShot(bool /*isShotTimeup*/) override {}
-    void SetupShot(bool /*isSpecialShot*/) override {}
-    void HideFloorPullInfo() override {}
+    void SetupShot(bool isSpecialShot) override;
+    void HideFloorPullInfo() override { infoServiceShot.Hide(); }
     void HideTurnInfo() override {}
     void ResetUnionVorchParameter() override {}
     void SetupUnionVorchParameter(int32_t /*num*/, int32_t /*maxNum*/) override {}
@@ -288,7 +338,9 @@ public:
     int32_t cardIndex() const override { return cardIndex_; }
     SpecialShotPhase specialShotPhase() const override { return specialShotPhase_; }
     void BuzzerBeater(bool isAlready) override;
-    void MissJudgeDamage() override {}
+    void MissJudgeDamage() override { deckHp->MissJudgeDamage(); }
+    void AddComboCount(uint32_t count, uint32_t damage) override { deckHp->AddComboCount(count, damage); }
+    uint32_t GetComboAttackRate() const override { return deckHp->GetComboAttackRate(); }
     bool CollisionBreakObstacle(Network::Ports::IFieldObject* /*obstacle*/) override { return false; }
     Network::Ports::BattleHooks& hooks() override { return battleHooks; }
 
@@ -316,6 +368,12 @@ private:
     void UpdateWait(float deltaTime);
     void ExitWait() {}
 
+    bool isCheckNextTurnSent_ = false;
+    bool playHadBall_ = false;
+    class DeckHpHost;
+    class EnemyAttackHost;
+    std::unique_ptr<EnemyAttackHost> enemyAttackHost_;
+    std::unique_ptr<DeckHpHost> deckHpHost_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;
     int loadSegments_ = kLoadSegments;

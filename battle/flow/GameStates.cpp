@@ -1,5 +1,11 @@
 #include "battle/flow/GameStates.h"
 
+#include "battle/flow/GameShotStates.h"
+#include "battle/flow/GameStatePlayerChange.h"
+#include "battle/flow/GameStatesContinue.h"
+#include "battle/flow/GameStatesFinish.h"
+#include "battle/flow/GameStatesItemMove.h"
+
 #include <stdexcept>
 #include <string>
 

@@ -27,16 +27,24 @@ private:
     GameManager* gameManager_ = nullptr;
 };
 
-// One class per state, all empty until their states are built.
+// One class per state, all registered by the controller.
 #define OVANI_GAME_STATE_CLASSES(X)                                                                                     \
     X(Wait) X(Start) X(OpeningProgress) X(ServiceShot) X(ServiceShotWait) X(PlayWait) X(Play) X(WaitWaveResult)        \
         X(PlayerChange) X(ItemNextPosition) X(UnionVorchPerformance) X(BallReturn) X(Finish) X(SpecialShotPerformance) \
             X(Turnover) X(Continue) X(ContinueYes) X(Gameover) X(EnemyAppear) X(BossWarning) X(ReturnShotEvent)        \
                 X(WaitBossDead) X(BossDead) X(TurnAnnounce) X(WaitNextTurn) X(ItemAppear) X(DispInformation)           \
                     X(WaitItemNextPosition) X(OpeningTalk) X(EnemyPrank) X(Resume) X(Tutorial)
+// The states with a body of their own are declared with their work (GameShotStates.h,
+// GameStatesContinue.h, GameStatesFinish.h, GameStatesItemMove.h, GameStatePlayerChange.h); the
+// rest are empty until their states are built.
+#define OVANI_EMPTY_GAME_STATE_CLASSES(X)                                                                                 \
+    X(Wait) X(Start) X(OpeningProgress) X(Play)                                                                         \
+        X(UnionVorchPerformance) X(BallReturn) X(SpecialShotPerformance) X(EnemyAppear)                                 \
+            X(ReturnShotEvent) X(TurnAnnounce) X(WaitNextTurn) X(ItemAppear) X(DispInformation)                         \
+                X(OpeningTalk) X(EnemyPrank) X(Resume) X(Tutorial)
 #define OVANI_DECLARE_GAME_STATE(Name) \
     class GameState##Name : public GameStateBase {};
-OVANI_GAME_STATE_CLASSES(OVANI_DECLARE_GAME_STATE)
+OVANI_EMPTY_GAME_STATE_CLASSES(OVANI_DECLARE_GAME_STATE)
 // Enemy attacks are the director's own state; this class is never registered.
 OVANI_DECLARE_GAME_STATE(EnemyAttack)
 #undef OVANI_DECLARE_GAME_STATE

@@ -1,7 +1,15 @@
 #include "battle/flow/GameWaveController.h"
 
+#include <fmt/format.h>
+
+#include <exception>
+
+#include "data/master/MasterDataManager.h"
+#include "data/master/QuestRecords.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
 
@@ -9,14 +17,118 @@ void GameWaveController::Awake() { sceneObject()->world().ProvideUnowned<Network
 
 void GameWaveController::OnDestroy() { sceneObject()->world().Withdraw<Network::Ports::IGameWaveController>(this); }
 
-void GameWaveController::Setup(uint32_t questWaveId) {
-    CurrentWaveID = questWaveId;
-    WaveIndex = 0;
-    IsUpdateWaveIndex = false;
+bool GameWaveController::IsMyTurn() const { return AppNetworkManager::Of(sceneObject()->world()).IsMyTurn(); }
+
+std::optional<Table::WaveItem> GameWaveController::LoadWaveItem(uint32_t questWaveId) const {
+    if (!host_) return std::nullopt;
+    const auto bytes = host_->GetWaveItemBytes(questWaveId);
+    if (!bytes) {
+        Engine::Debug::LogError(fmt::format("GameWaveController: no wave asset for QuestWave {}", questWaveId));
+        return std::nullopt;
+    }
+    try {
+        return Table::DecodeWaveItem(*bytes);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(fmt::format("GameWaveController: the wave of QuestWave {} does not decode: {}", questWaveId, e.what()));
+        return std::nullopt;
+    }
 }
 
-void GameWaveController::UpdateGameWave(float /*deltaTime*/) {}
+bool GameWaveController::Load(uint32_t questWaveId, int32_t index) {
+    isIncWaveIndex = false;
+    IsUpdateWaveIndex = false;
+    CurrentWaveID = questWaveId;
+    WaveIndex = index;
+    if (!host_) return true;
+    currentWaveItem = LoadWaveItem(questWaveId);
+    isWaveItemLoaded = currentWaveItem.has_value();
+    if (!isWaveItemLoaded) Fail(fmt::format("the wave of QuestWave {} cannot be loaded", questWaveId));
+    return isWaveItemLoaded;
+}
 
-void GameWaveController::IncWaveIndex() { ++WaveIndex; }
+bool GameWaveController::Setup(uint32_t questWaveId) { return Load(questWaveId, 0); }
+
+bool GameWaveController::Resume(uint32_t questWaveId, int32_t index) {
+    IsWaitLoadInterruptedData = true;
+    return Load(questWaveId, index);
+}
+
+void GameWaveController::Fail(const std::string& reason) {
+    if (isFailed) return;
+    isFailed = true;
+    Engine::Debug::LogError(fmt::format("GameWaveController: {}", reason));
+    if (host_) host_->FailBattle(reason);
+}
+
+void GameWaveController::UpdateGameWave(float) {
+    if (!host_ || !IsMyTurn()) return;
+    if (isFinish || isFailed || IsWaitLoadInterruptedData || !IsUpdateWaveIndex) return;
+    UpdateWaveScore();
+}
+
+void GameWaveController::UpdateWaveScore() {
+    if (!host_ || host_->IsWaveAdvanceHeldBack()) return;
+    if (WaveIndex == host_->MaxQuestWave() || !IsUpdateWaveIndex) return;
+    IsUpdateWaveIndex = false;
+    if (isIncWaveIndex) return;
+    // Asked once per clear, even when the formation reports it again before the event returns.
+    isIncWaveIndex = true;
+    AppNetworkManager::Of(sceneObject()->world()).IncWaveIndex();
+}
+
+std::optional<uint32_t> GameWaveController::GetNextWaveID(uint32_t currentWaveID) const {
+    const auto* master = Master::MasterDataManager::Instance();
+    if (master) {
+        if (auto route = master->GetQuestWaveRoutes(currentWaveID)) return route->NextQuestWaveId;
+    }
+    Engine::Debug::LogError("GameWaveController: 次のQuestWaveRouteがnullです。０を返します。");
+    return std::nullopt;
+}
+
+void GameWaveController::IncWaveIndex() {
+    if (!host_) {
+        ++WaveIndex;
+        return;
+    }
+    const auto next = GetNextWaveID(CurrentWaveID);
+    const bool wasLastWave = WaveIndex + 1 == host_->MaxQuestWave();
+    ++WaveIndex;
+    isWaveItemLoaded = false;
+    auto& room = AppNetworkManager::Of(sceneObject()->world());
+    // A missing route ends the quest only after its last wave; in the middle of the quest it is
+    // broken data, and a broken quest is not won.
+    if (!next && !wasLastWave) {
+        CurrentWaveID = 0;
+        Fail(fmt::format("no route after wave {} of {}", WaveIndex, host_->MaxQuestWave()));
+        return;
+    }
+    CurrentWaveID = next.value_or(0);
+    if (CurrentWaveID == 0) {
+        isFinish = true;
+        if (room.IsMyTurn()) host_->GameFinish(true);
+        return;
+    }
+    if (!room.IsMyTurn()) return;
+    const Engine::Vector3 last = host_->LastBallPosition();
+    if (host_->IsUnionVorchPerformance()) {
+        host_->DeferWaitWaveResult(last);
+    } else {
+        room.WaitWaveResult(last);
+    }
+}
+
+void GameWaveController::UpdateCurrentWave() {
+    isIncWaveIndex = false;
+    if (!host_) return;
+    host_->StopFormationUpdates();
+    if (isWaveItemLoaded || isFailed || CurrentWaveID == 0) return;
+    currentWaveItem = LoadWaveItem(CurrentWaveID);
+    if (!currentWaveItem) {
+        Fail(fmt::format("the wave of QuestWave {} cannot be loaded", CurrentWaveID));
+        return;
+    }
+    isWaveItemLoaded = true;
+    host_->NotifyStartLoadWave(CurrentWaveID, *currentWaveItem);
+}
 
 }  // namespace Ovani

@@ -1,29 +1,87 @@
 #pragma once
-// The waves of a quest as the director steps them: the current wave, its index and the notice
-// that the formations have been cleared. The wave rules themselves (the next wave's id, its
-// score and result) come with the turn and wave work; this keeps what the director drives.
+// The quest's waves as the director steps them: the current wave and its table record, the
+// request to advance once its formation is cleared, and the advance itself on every client. The
+// wave after the last one is the quest's end; a route missing anywhere else is a data error that
+// fails the battle, never a win. The director gives it a host for the quest data, the
+// performances and the finish; without one it only counts the waves.
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "net/ports/BattlePorts.h"
+#include "net/room/tables/WaveTables.h"
 
 namespace Ovani {
 
 class GameWaveController : public Engine::Component, public Network::Ports::IGameWaveController {
 public:
-    uint32_t CurrentWaveID = 0;
-    int32_t WaveIndex = 0;
-    bool IsUpdateWaveIndex = false;
-    bool IsWaitLoadInterruptedData = false;
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // The wave asset bytes of a quest wave, or none when the quest data lacks them.
+        virtual std::optional<std::vector<uint8_t>> GetWaveItemBytes(uint32_t questWaveId) const = 0;
+        // The number of waves of the quest.
+        virtual int32_t MaxQuestWave() const = 0;
+        // A special shot in flight, or a union vorch performance whose boss has not died, holds
+        // the advance back.
+        virtual bool IsWaveAdvanceHeldBack() const = 0;
+        virtual bool IsUnionVorchPerformance() const = 0;
+        // The performance sends the wave result when it ends.
+        virtual void DeferWaitWaveResult(const Engine::Vector3& lastBallPosition) = 0;
+        virtual Engine::Vector3 LastBallPosition() const = 0;
+        // Stops the play and sends the finish with the score, once.
+        virtual void GameFinish(bool isClear) = 0;
+        // Ends the battle cleanly on broken quest data.
+        virtual void FailBattle(const std::string& reason) = 0;
+        virtual void StopFormationUpdates() = 0;
+        virtual void NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem) = 0;
+    };
 
-    void Setup(uint32_t questWaveId);
+    void SetHost(Host* host) { host_ = host; }
+
+    // False (with the battle failed) when the wave's record cannot be loaded.
+    bool Setup(uint32_t questWaveId);
+    bool Resume(uint32_t questWaveId, int32_t waveIndex);
+    // Decodes the wave's LZ4-wrapped MessagePack record; none (logged) when it is missing or broken.
+    std::optional<Table::WaveItem> LoadWaveItem(uint32_t questWaveId) const;
+
     void UpdateGameWave(float deltaTime);
-
+    void UpdateWaveScore();
     void IncWaveIndex() override;
-    void UpdateCurrentWave() override {}
+    void UpdateCurrentWave() override;
+    // The route's next wave, or none when the master data has no route for it.
+    std::optional<uint32_t> GetNextWaveID(uint32_t currentWaveID) const;
+
+    const std::optional<Table::WaveItem>& CurrentWaveItem() const { return currentWaveItem; }
+    bool IsFinish() const { return isFinish; }
+    bool IsGameFinish() const { return isFinish; }
+    bool IsFailed() const { return isFailed; }
 
     void Awake() override;
     void OnDestroy() override;
+
+    uint32_t CurrentWaveID = 0;
+    int32_t WaveIndex = 0;
+    // Set by the formations when the wave's clear condition is met (or by the tutorial's ball).
+    bool IsUpdateWaveIndex = false;
+    // Set by a resume until the suspended objects are back.
+    bool IsWaitLoadInterruptedData = false;
+
+private:
+    bool Load(uint32_t questWaveId, int32_t index);
+    void Fail(const std::string& reason);
+    bool IsMyTurn() const;
+
+    Host* host_ = nullptr;
+    std::optional<Table::WaveItem> currentWaveItem;
+    bool isWaveItemLoaded = false;
+    bool isIncWaveIndex = false;
+    bool isFinish = false;
+    bool isFailed = false;
 };
 
 }  // namespace Ovani

@@ -54,10 +54,7 @@ struct PlayerTransforms {
 };
 
 // The player's record in the suspend file: the field object's, and whether it had the turn.
-struct PlayerInterruptedData : ObjectInterruptedData {
-    bool IsMyTurn = false;
-    OVANI_RECORD(PlayerInterruptedData, Base<ObjectInterruptedData>(), Field("IsMyTurn", &PlayerInterruptedData::IsMyTurn));
-};
+using PlayerInterruptedData = Battle::PlayerInterruptedData;
 
 class PlayerBaseController : public CharacterBaseController, public virtual Network::Ports::IPlayer {
 public:

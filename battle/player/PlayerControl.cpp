@@ -240,6 +240,8 @@ void PlayerControl::AttackPlayer(const TouchParameter& p) {
                                   : Rules::TapHitAngle(ball->forward(), tuning.limitAngleTap);
         ball->hitAngle = angle;
         player->Attack(flick, ball, angle);
+        // The swing sends the ball back at its judgement's speed; the return clears the judgement.
+        ball->ReturnBall(angle, 0, flick);
         gesture = TouchGesture::None;
     }
 }

@@ -260,7 +260,7 @@ void PlayerBaseController::StackInterruptedData() {
     FillInterruptedData(record);
     record.IsMyTurn = isMyTurn;
     if (ObjectManager* registry = objectManager()) {
-        registry->interruptedRecords().emplace_back(guid().ToString(), Engine::JsonUtility::ToJson(record));
+        registry->interruptedRecords().emplace_back(guid().ToString(), Battle::InterruptedLines::ToLine(record));
     }
 }
 
@@ -277,9 +277,9 @@ void PlayerBaseController::LoadInterruptedData(const std::string& originText) {
     }
     interruptedData = static_cast<const ObjectInterruptedData&>(record);
     isMyTurn = record.IsMyTurn;
-    transform()->set_position(record.position);
-    transform()->set_rotation(record.rotation);
-    nextRotation = record.rotation;
+    transform()->set_position(record.Position());
+    transform()->set_rotation(record.Rotation());
+    nextRotation = record.Rotation();
 }
 
 // --- display modes and lights --------------------------------------------------------------------

@@ -22,7 +22,7 @@ BattleStandIns::BattleStandIns(Engine::World& w)
       bullets(std::make_shared<BulletManagerStandIn>(w)),
       items(std::make_shared<ItemManagerStandIn>(w)),
       placements(std::make_shared<PlacementObjectManagerStandIn>(w)),
-      skills(std::make_shared<SkillManagerStandIn>()),
+      skills(std::make_shared<SkillManagerStandIn>(world)),
       quest(std::make_shared<QuestDataStandIn>()),
       background(std::make_shared<GameBackgroundStandIn>()),
       effects(std::make_shared<EffectRecorder>(w)),
@@ -45,10 +45,13 @@ void BattleStandIns::Install() {
     cameras->Build(scene);
     world.Provide<Ports::IPlayerManager>(players);
     world.Provide<Ports::IEnemyManager>(enemies);
+    world.Provide<BattlePorts::IEnemyTurnAttacks>(enemies);
+    world.Provide<Ports::IEnemyPositionManager>(enemies);
     world.Provide<Ports::IBulletManager>(bullets);
     world.Provide<Ports::IItemManager>(items);
     world.Provide<Ports::IPlacementObjectManager>(placements);
     world.Provide<Ports::ISkillManager>(skills);
+    world.Provide<Ports::IEnemyTurnSkillTable>(turnSkills);
     world.Provide<Ports::IQuestData>(quest);
     world.Provide<Ports::IGameBackground>(background);
     world.Provide<Ports::IEffectManager>(effects);

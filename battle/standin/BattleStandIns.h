@@ -36,6 +36,7 @@ struct BattleStandIns {
     std::shared_ptr<ItemManagerStandIn> items;
     std::shared_ptr<PlacementObjectManagerStandIn> placements;
     std::shared_ptr<SkillManagerStandIn> skills;
+    std::shared_ptr<EnemyTurnSkillTableStandIn> turnSkills = std::make_shared<EnemyTurnSkillTableStandIn>();
     std::shared_ptr<QuestDataStandIn> quest;
     std::shared_ptr<GameBackgroundStandIn> background;
     std::shared_ptr<EffectRecorder> effects;

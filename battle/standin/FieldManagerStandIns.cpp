@@ -1,7 +1,16 @@
 #include "battle/standin/FieldManagerStandIns.h"
 
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <string_view>
+
 #include "battle/field/ObjectBaseController.h"
+#include "battle/standin/BasicEnemyStandIn.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -10,6 +19,31 @@ KindManagerStandIn::KindManagerStandIn(Engine::World& world, ObjectTypeID type) 
 }
 
 KindManagerStandIn::~KindManagerStandIn() { ObjectTypeManagers::Clear(world_, type_, this); }
+
+namespace {
+template <class Keep>
+BattlePorts::IEnemyTurnAttacks::Enemies BasicEnemies(const ObjectTypeManager& manager, Keep keep) {
+    BattlePorts::IEnemyTurnAttacks::Enemies out;
+    for (const auto& ref : manager.objects()) {
+        if (auto* enemy = dynamic_cast<BasicEnemyStandIn*>(ref.get()); enemy && keep(*enemy)) out.push_back(enemy);
+    }
+    return out;
+}
+}  // namespace
+
+BattlePorts::IEnemyTurnAttacks::Enemies EnemyManagerStandIn::UpdateTurnAttackDecCountEnemy() {
+    // Every live enemy counts down, whether or not an attack of its falls due.
+    return BasicEnemies(*this, [](BasicEnemyStandIn& e) { return !e.IsState(ObjectState::Dead) && e.DecTurnAttackCount(); });
+}
+
+std::optional<BattlePorts::IEnemyTurnAttacks::Enemies> EnemyManagerStandIn::GetAliveEnemies(int32_t groupIndex) const {
+    if (!HasGroup(groupIndex)) return std::nullopt;
+    return BasicEnemies(*this, [&](BasicEnemyStandIn& e) { return e.groupIndex == groupIndex && !e.IsState(ObjectState::Dead); });
+}
+
+BattlePorts::IEnemyTurnAttacks::Enemies EnemyManagerStandIn::GetDeadEnemies(int32_t groupIndex) const {
+    return BasicEnemies(*this, [&](BasicEnemyStandIn& e) { return e.groupIndex == groupIndex && e.IsState(ObjectState::Dead); });
+}
 
 std::vector<Ports::ISkillItem*> ItemManagerStandIn::skillItemLists() {
     std::vector<Ports::ISkillItem*> out;
@@ -32,6 +66,47 @@ std::vector<Ports::IFieldObject*> PlacementObjectManagerStandIn::GetPlacementObj
         if (ObjectBaseController* o = ref.get(); o && static_cast<int32_t>(o->objectID) == objectId) out.push_back(o);
     }
     return out;
+}
+
+std::optional<int32_t> EnemyTurnSkillTableStandIn::GetEnemyTurnSkillEnemySkillId(uint32_t enemyTurnSkillID) const {
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto skill = master ? master->GetEnemyTurnSkill(enemyTurnSkillID) : nullptr;
+    if (!skill) return std::nullopt;
+    return static_cast<int32_t>(skill->EnemySkillId);
+}
+
+void SkillManagerStandIn::SetEnemyAttribute(const Engine::Guid& enemy, AttributeID attribute) {
+    for (auto& [guid, a] : enemyAttributes_) {
+        if (guid == enemy) {
+            a = attribute;
+            return;
+        }
+    }
+    enemyAttributes_.emplace_back(enemy, attribute);
+}
+
+AttributeID SkillManagerStandIn::EnemyAttribute(const Engine::Guid& enemy) const {
+    for (const auto& [guid, a] : enemyAttributes_) {
+        if (guid == enemy) return a;
+    }
+    return AttributeID::None;
+}
+
+void SkillManagerStandIn::ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) {
+    constexpr int32_t kAttackDeckHp = 18;
+    if (enemySkillID != kAttackDeckHp) return;
+    // Every client runs the action; the turn player's alone sends the damage, once.
+    AppNetworkManager& room = AppNetworkManager::Of(world_);
+    if (!room.IsMyTurn()) return;
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto skill = master ? master->GetEnemyTurnSkill(param.skillTableID) : nullptr;
+    if (!skill) return;
+    Engine::Guid enemy;
+    // The attacker is the record's first guid; one that does not parse attacks without attribute.
+    const std::string guids = param.guidString.value_or("");
+    if (!Engine::Guid::TryParse(std::string_view(guids).substr(0, guids.find(',')), enemy)) enemy = Engine::Guid();
+    const int64_t damage = std::clamp<int64_t>(skill->Param1, 0, std::numeric_limits<int32_t>::max());
+    room.DecrementDeckHp(static_cast<int32_t>(damage), static_cast<int32_t>(EnemyAttribute(enemy)), -1, false);
 }
 
 const QuestDataStandIn::Card* QuestDataStandIn::At(int32_t cardIndex) const {

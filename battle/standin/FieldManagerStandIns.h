@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "battle/field/ObjectTypeManager.h"
+#include "battle/ports/EnemyTurnPorts.h"
+#include "engine/core/Guid.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/ports/EnemyPorts.h"
@@ -53,9 +56,43 @@ public:
     explicit EventCharacterManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::EventCharacter) {}
 };
 
-class EnemyManagerStandIn final : public KindManagerStandIn, public Ports::IEnemyManager {
+// One formation group: holds nothing of its own yet.
+class EnemyPositionGroupStandIn final : public Ports::IEnemyPositionGroup {
+public:
+    void OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupParameter&) override {}
+};
+
+// The enemies' manager and the wave's formation: the room's enemy events do nothing yet; the
+// enemy turn runs over the basic enemies registered, in registration order, within the
+// formation's groups (one unless a test sets more).
+class EnemyManagerStandIn final : public KindManagerStandIn,
+                                  public Ports::IEnemyManager,
+                                  public Ports::IEnemyPositionManager,
+                                  public BattlePorts::IEnemyTurnAttacks {
 public:
     explicit EnemyManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Enemy) {}
+    std::vector<EnemyPositionGroupStandIn> formation = std::vector<EnemyPositionGroupStandIn>(1);
+    // --- the formation
+    bool HasGroup(int32_t groupIndex) const { return groupIndex >= 0 && static_cast<size_t>(groupIndex) < formation.size(); }
+    Ports::IEnemyPositionGroup* GetEnemyPositonGroup(int32_t groupIndex) override {
+        return HasGroup(groupIndex) ? &formation[static_cast<size_t>(groupIndex)] : nullptr;
+    }
+    void UpdateEnemyPosition(float) override {}
+    void set_IsClearTargetOnlyUpdate(bool) override {}
+    // --- the enemy turn
+    void UpdateDecreaseObstacleLifeTurn() override {}
+    void NotifyGameStateInitEnemyAttack() override {}
+    void NotifyGameStateExitWaitNextTurn() override {}
+    Enemies UpdateTurnAttackDecCountEnemy() override;
+    void UpdateTurnAttack() override {}
+    void UpdateTurnSkillStandbyEffect() override {}
+    bool IsProcessingTurnSkill() const override { return false; }
+    bool IsCompletedAllEnemyTurnAttackAwaiters() const override { return true; }
+    void ClearEnemyTurnAttackAwaiters() override {}
+    float turnSkillStartDelayTimeInSec() const override { return 0.0f; }
+    std::optional<Enemies> GetAliveEnemies(int32_t groupIndex) const override;
+    Enemies GetDeadEnemies(int32_t groupIndex) const override;
+    Enemies GetReviveEnemies(int32_t) const override { return {}; }
     Ports::RestitutionSettings restitutionSettings;
     Ports::RestitutionSettings restitution() const override { return restitutionSettings; }
     void ResetTargetLifeGauge() override {}
@@ -92,17 +129,34 @@ public:
     std::vector<Ports::IFieldObject*> GetPlacementObjectListById(int32_t objectId) override;
 };
 
-// The skill queue: what was picked up, by whom, in order.
+// The enemy turn skills of the world's master data.
+class EnemyTurnSkillTableStandIn final : public Ports::IEnemyTurnSkillTable {
+public:
+    std::optional<int32_t> GetEnemyTurnSkillEnemySkillId(uint32_t enemyTurnSkillID) const override;
+};
+
+// The skill queue: what was picked up, by whom, in order. Of the enemies' skills it acts only on
+// the deck attack: the turn player's client sends the deck damage of the turn skill's first
+// parameter, in the attacking enemy's attribute; every other skill does nothing until the
+// enemy skills are built.
 class SkillManagerStandIn final : public Ports::ISkillManager {
 public:
     struct Pick {
         Ports::IItem* item;
         Ports::IBall* ball;
     };
+    explicit SkillManagerStandIn(Engine::World& world) : world_(world) {}
     std::vector<Pick> queued;
-    void ActuateEnemySkill(int32_t, const ActuateSkillParam&) override {}
+    // The attributes of the enemies the deck attack may come from (the enemies note theirs).
+    void SetEnemyAttribute(const Engine::Guid& enemy, AttributeID attribute);
+    AttributeID EnemyAttribute(const Engine::Guid& enemy) const;
+    void ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) override;
     void Enqueue(Ports::IItem* item, Ports::IBall* ball) override { queued.push_back({item, ball}); }
     void ExecQue() override {}
+
+private:
+    Engine::World& world_;
+    std::vector<std::pair<Engine::Guid, AttributeID>> enemyAttributes_;
 };
 
 // A one-wave quest of four cards.

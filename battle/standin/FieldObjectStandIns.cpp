@@ -1,5 +1,7 @@
 #include "battle/standin/FieldObjectStandIns.h"
 
+#include "battle/standin/BasicEnemyStandIn.h"
+
 #include <string>
 
 #include "engine/core/World.h"
@@ -70,6 +72,14 @@ const std::vector<ObjectKind>& StandInKinds() {
             {StandInIDs::Enemy, ObjectTypeID::Enemy, "standin/enemy",
              [](Engine::Scene& s) {
                  Engine::SceneObject* o = Kind<EnemyStandIn, Engine::BoxCollider>(s, "EnemyStandIn", "Enemy", LayerID::Enemy, false);
+                 o->GetComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
+                 return o;
+             },
+             PoolType::Temporary},
+            {StandInIDs::BasicEnemy, ObjectTypeID::Enemy, "standin/basicenemy",
+             [](Engine::Scene& s) {
+                 Engine::SceneObject* o =
+                     Kind<BasicEnemyStandIn, Engine::BoxCollider>(s, "BasicEnemyStandIn", "Enemy", LayerID::Enemy, false);
                  o->GetComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
                  return o;
              },

@@ -26,6 +26,7 @@ namespace StandInIDs {
 inline constexpr ObjectID Enemy = ObjectID(9001);
 inline constexpr ObjectID Bullet = ObjectID(9002);
 inline constexpr ObjectID Item = ObjectID(9003);
+inline constexpr ObjectID BasicEnemy = ObjectID(9004);
 }  // namespace StandInIDs
 
 // The character part every character stand-in answers with nothing.

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
+#include "engine/loop/Task.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -134,6 +135,45 @@ void BattleUiRecorder::ShowBallTimeGauge(const Engine::Vector3& /*worldPosition*
 void BattleUiRecorder::SetCurrentPositionBallTime(int32_t time) {
     lastBallTime = time;
     if (recordBallTime) calls.push_back(fmt::format("SetCurrentPositionBallTime({})", time));
+}
+
+void BattleUiRecorder::ShowYouLose() {
+    calls.push_back("ShowYouLose()");
+    youLoseLeft_ = youLoseFrames;
+}
+
+void BattleUiRecorder::StartTransition() {
+    calls.push_back("StartTransition()");
+    transitionStarted_ = true;
+    fadePolls_ = 0;
+    playPolls_ = 0;
+}
+
+void BattleUiRecorder::ShowGameOver() {
+    calls.push_back("ShowGameOver()");
+    gameOverLeft_ = gameOverFrames;
+}
+
+void BattleUiRecorder::ShowContinueSolo(std::function<void(bool)> onAnswer) {
+    calls.push_back("ShowContinueSolo()");
+    Answer(std::move(onAnswer));
+}
+
+void BattleUiRecorder::ShowContinueMulti(std::function<void(bool)> onAnswer) {
+    calls.push_back("ShowContinueMulti()");
+    Answer(std::move(onAnswer));
+}
+
+void BattleUiRecorder::Answer(std::function<void(bool)> onAnswer) {
+    ++continueQuestions;
+    if (continueAnswers.empty() || !onAnswer) return;
+    const bool yes = continueAnswers.front();
+    continueAnswers.pop_front();
+    // The player answers a while after the question opened, never inside it.
+    [](std::function<void(bool)> answer, bool yes, int frames) -> Engine::Task<void> {
+        co_await Engine::DelayFrame(frames < 1 ? 1 : frames);
+        answer(yes);
+    }(std::move(onAnswer), yes, answerFrames).Forget("[Battle] continue answer");
 }
 
 }  // namespace Ovani::Battle

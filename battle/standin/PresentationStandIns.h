@@ -4,6 +4,8 @@
 // a camera manager with a real camera and its projection, and a battle screen that records
 // what it was told.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -115,6 +117,39 @@ public:
     void ShowBallTimeGauge(const Engine::Vector3& worldPosition, float currentBallTime, float borderBallTime) override;
     void HideBallTimeGauge() override { calls.push_back("HideBallTimeGauge()"); }
     void SetCurrentPositionBallTime(int32_t time) override;
+
+    // The defeat and game-over animations play for these many polls; each continue question is
+    // answered from the script, front first and exactly once, this many frames after it opened
+    // (an empty script leaves it unanswered).
+    int youLoseFrames = 3;
+    int gameOverFrames = 3;
+    int answerFrames = 2;
+    std::deque<bool> continueAnswers;
+    int continueQuestions = 0;
+    void ShowYouLose() override;
+    void HideYouLose() override { calls.push_back("HideYouLose()"); }
+    bool IsPlayingYouLose() override { return youLoseLeft_ > 0 && --youLoseLeft_ >= 0; }
+    void ShowContinueSolo(std::function<void(bool)> onAnswer) override;
+    void ShowContinueMulti(std::function<void(bool)> onAnswer) override;
+    void ShowContinueWait() override { calls.push_back("ShowContinueWait()"); }
+    void HideContinueWait() override { calls.push_back("HideContinueWait()"); }
+    void ShowGameOver() override;
+    void HideGameOver() override { calls.push_back("HideGameOver()"); }
+    bool IsPlayingGameOver() override { return gameOverLeft_ > 0 && --gameOverLeft_ >= 0; }
+    // The transition covers the screen after this many polls and plays on for as many again.
+    int transitionFrames = 3;
+    void StartTransition() override;
+    bool IsTransitionFadedIn() override { return transitionStarted_ && ++fadePolls_ > transitionFrames; }
+    bool IsPlayingTransition() override { return transitionStarted_ && ++playPolls_ <= transitionFrames; }
+    void ShowResult() override { calls.push_back("ShowResult()"); }
+
+private:
+    void Answer(std::function<void(bool)> onAnswer);
+    int youLoseLeft_ = 0;
+    int gameOverLeft_ = 0;
+    bool transitionStarted_ = false;
+    int fadePolls_ = 0;
+    int playPolls_ = 0;
 };
 
 }  // namespace Ovani::Battle

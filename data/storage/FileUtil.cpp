@@ -64,11 +64,12 @@ mode_t FileUtil::FileMode(FolderPathType type) { return type == FolderPathType::
 
 std::string FileUtil::GetRootPath(FolderPathType type) { return Root(type).string() + "/"; }
 
-std::string FileUtil::HashName(std::string_view name) {
-    if (name.empty()) return {};
+std::string FileUtil::HashName(std::string_view name) { return name.empty() ? std::string() : Md5Hex(name); }
+
+std::string FileUtil::Md5Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    EVP_Digest(name.data(), name.size(), digest, &size, EVP_md5(), nullptr);
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(size * 2);

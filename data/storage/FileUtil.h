@@ -40,6 +40,8 @@ public:
     static std::string GetRootPath(FolderPathType type);
     // Lower-case hexadecimal MD5 of the UTF-8 text; the empty text for an empty name.
     static std::string HashName(std::string_view name);
+    // Lower-case hexadecimal MD5 of the bytes (32 digits, an empty text included).
+    static std::string Md5Hex(std::string_view bytes);
     // root + MD5(folder) + "/" + MD5(file) + extension. An empty folder name puts the file in the
     // root itself (the empty hash, without an empty path segment).
     static std::string GetFilePath(FolderPathType type, std::string_view folderName, std::string_view fileName,

@@ -150,10 +150,6 @@ OVANI_USER_RECORD(UserBoxGachaDrawHistory) {
                    (3, uint32_t, DrawCount))
 };
 
-OVANI_USER_RECORD(UserGameInfo) {
-    OVANI_PACKABLE(UserGameInfo, (1, std::string, GameInfo), (2, uint32_t, ContinueCount))
-};
-
 using UserCardList = std::vector<UserCard>;
 using UserCharmList = std::vector<UserCharm>;
 

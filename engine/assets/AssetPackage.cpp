@@ -22,6 +22,21 @@
 namespace Engine {
 
 namespace {
+std::string DecodeBase64(const std::string& text) {
+    if (text.size() % 4 != 0) throw std::runtime_error("a base64 asset has a length that is not a multiple of four");
+    std::string out(text.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0) throw std::runtime_error("a base64 asset is not base64");
+    size_t padding = 0;
+    if (!text.empty() && text.back() == '=') ++padding;
+    if (text.size() > 1 && text[text.size() - 2] == '=') ++padding;
+    out.resize(static_cast<size_t>(n) - padding);
+    return out;
+}
+}  // namespace
+
+namespace {
 
 std::string Sha256Hex(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -447,7 +462,13 @@ std::shared_ptr<Object> AssetPackage::ReadAsset(const ResourceLocation& location
         if (!Templates::Current().Contains(address)) throw Error("no template registered at " + address);
         return std::make_shared<PrefabAsset>(name, address);
     }
-    if (kind == "text") return std::make_shared<TextAsset>(name, it->at("text").get<std::string>());
+    if (kind == "text") {
+        // Binary assets (formation bytes and the like) travel as base64 in the bundle's JSON.
+        if (auto b64 = it->find("base64"); b64 != it->end()) {
+            return std::make_shared<TextAsset>(name, DecodeBase64(b64->get<std::string>()));
+        }
+        return std::make_shared<TextAsset>(name, it->at("text").get<std::string>());
+    }
     const std::string className = it->at("class").get<std::string>();
     const DataAssetFactories::Factory* factory = world_.Get<DataAssetFactories>().Find(className);
     if (!factory) throw Error("no data asset class " + className);

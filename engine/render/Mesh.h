@@ -17,6 +17,8 @@ public:
 
     std::vector<Vector3> vertices;
     std::vector<Vector2> uv;
+    // The second texture-coordinate channel (a strip's scrolling pattern beside its base).
+    std::vector<Vector2> uv2;
     std::vector<Color> colors;
     std::vector<int> triangles;
     std::vector<Vector3> normals;
@@ -25,6 +27,7 @@ public:
     void Clear() {
         vertices.clear();
         uv.clear();
+        uv2.clear();
         colors.clear();
         triangles.clear();
         normals.clear();
@@ -33,6 +36,11 @@ public:
     void SetVertices(const std::vector<Vector3>& v) { vertices = v; }
     void SetTriangles(const std::vector<int>& t) { triangles = t; }
     void SetUVs(const std::vector<Vector2>& u) { uv = u; }
+    // Channel 0 is `uv`, channel 1 `uv2`; other channels do not exist.
+    void SetUVs(int channel, const std::vector<Vector2>& u) {
+        if (channel == 0) uv = u;
+        else if (channel == 1) uv2 = u;
+    }
     void SetColors(const std::vector<Color>& c) { colors = c; }
     // Area-weighted vertex normals of the triangles.
     void RecalculateNormals();

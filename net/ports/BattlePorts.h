@@ -137,6 +137,9 @@ public:
     virtual void BuzzerBeater(bool isAlready) = 0;
     // The deck damage of a counted back-line miss.
     virtual void MissJudgeDamage() = 0;
+    // The combo: an enemy hit adds to it with its damage; its rate (per mille) scales the damage.
+    virtual void AddComboCount(uint32_t count, uint32_t damage) = 0;
+    virtual uint32_t GetComboAttackRate() const = 0;
     // Whether the anti-skill wave breaks this obstacle (a resistant ball touched it).
     virtual bool CollisionBreakObstacle(IFieldObject* obstacle) = 0;
     // Resumes what PauseAll paused, the balls excepted.

@@ -2,6 +2,7 @@
 // What the room's events ask of the battle screen (InGameUIManager). Given by the battle's UI
 // through the world.
 #include <cstdint>
+#include <functional>
 
 #include "engine/loop/Task.h"
 #include "engine/math/Vector.h"
@@ -33,6 +34,27 @@ public:
     virtual void HideBallTimeGauge() = 0;
     // The ball time shown on the current card.
     virtual void SetCurrentPositionBallTime(int32_t time) = 0;
+
+    // --- defeat, continue and game over. A screen without them shows nothing and never answers.
+    virtual void ShowYouLose() {}
+    virtual void HideYouLose() {}
+    virtual bool IsPlayingYouLose() { return false; }
+    // The continue question; `onAnswer` gets the player's (or the host's) answer once.
+    virtual void ShowContinueSolo(std::function<void(bool)> onAnswer) { (void)onAnswer; }
+    virtual void ShowContinueMulti(std::function<void(bool)> onAnswer) { (void)onAnswer; }
+    // What a room member who does not answer sees meanwhile.
+    virtual void ShowContinueWait() {}
+    virtual void HideContinueWait() {}
+    virtual void ShowGameOver() {}
+    virtual void HideGameOver() {}
+    virtual bool IsPlayingGameOver() { return false; }
+    // The text-less transition over the screen: started, faded in (the screen is covered), still
+    // playing.
+    virtual void StartTransition() {}
+    virtual bool IsTransitionFadedIn() { return true; }
+    virtual bool IsPlayingTransition() { return false; }
+    // The result of a finished battle.
+    virtual void ShowResult() {}
 };
 
 }  // namespace Ovani::Network::Ports

@@ -46,6 +46,10 @@ public:
     virtual void UndergroundBossSink(const EnemyUndergroundBossSinkParam& param) = 0;
     virtual void RootTopLoopAllGroup() = 0;
     virtual void RootTopShuffleAllGroup() = 0;
+    // Every enemy of the field leaves (the wave-clear pause has ended), and whether any is still
+    // there; a manager without enemies has none.
+    virtual void DisappearAll() {}
+    virtual bool HasLiveEnemies() const { return false; }
 };
 
 // One formation group of the wave.

@@ -55,6 +55,11 @@ public:
     virtual ~IItemManager() = default;
     // The skill panels on the field, in list order.
     virtual std::vector<ISkillItem*> skillItemLists() = 0;
+    // Where the next turn's items go, worked out from the last ball position; a manager without
+    // a layout has none.
+    virtual std::vector<Engine::Vector3> NextItemPositions() { return {}; }
+    // The last ball position lies outside the item area (a guide arrow points the way).
+    virtual bool IsLastBallPositionOutOfRange() const { return false; }
 };
 
 class IObstacle : public virtual ICharacter {
@@ -82,6 +87,12 @@ public:
 class IObstacleVortexField : public virtual IObstacle {
 public:
     virtual float vortexPower() const = 0;
+};
+// A wind zone: its power, and for a directional zone the way the wind blows (flat, unit).
+class IObstacleWindZone : public virtual IObstacle {
+public:
+    virtual float windPower() const = 0;
+    virtual Engine::Vector3 windDirection() const = 0;
 };
 class IObstacleDamageWall : public virtual IObstacle {};
 class IObstacleSpike : public virtual IObstacle {};
@@ -123,6 +134,11 @@ public:
     virtual IBGFinalWave* finalWaveController() = 0;
     virtual void Begin(BGSignatureID singnatureID, bool isAutoInActive) = 0;
     virtual void End(BGSignatureID singnatureID) = 0;
+    // Whether the signature still plays; a background that cannot tell has finished at once.
+    virtual bool IsPlaying(BGSignatureID singnatureID) const {
+        (void)singnatureID;
+        return false;
+    }
 };
 class IBGFenceWall {
 public:

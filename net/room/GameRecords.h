@@ -1,7 +1,8 @@
 #pragma once
 // The records of a game as the game server and the room channel exchange them (decimal-key
-// maps). Those that the API catalogue already reads and writes (PlayerInfo, Room, the result
-// records, the lottery rates, UseItem) are its own and are named here, not declared twice.
+// maps). Those that the API catalogue already reads and writes (PlayerInfo, the game info and
+// its cards, Room, the result records, the lottery rates, UseItem) are its own and are named
+// here, not declared twice.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,24 +20,9 @@ using Ovani::Api::Game::KizunaPointInfo;
 using Ovani::Api::Game::PlayerInfo;
 using Ovani::Api::Game::Room;
 using Ovani::Api::Game::UseItem;
-
-struct CharmInfo : Framework::IPackable, Framework::IUnpackable<CharmInfo> {
-    OVANI_PACKABLE(CharmInfo, (1, std::string, UserCharmId), (2, std::string, UserId), (3, uint32_t, CharmId),
-                   (4, uint32_t, Grade))
-};
-
-struct CardInfo : Framework::IPackable, Framework::IUnpackable<CardInfo> {
-    OVANI_PACKABLE(CardInfo, (1, std::string, UserCardId), (2, std::string, UserId), (3, uint32_t, CardId),
-                   (4, uint32_t, SkillLevel), (5, uint32_t, Grade), (6, uint64_t, Exp), (7, uint32_t, Attack),
-                   (8, uint32_t, BallTime), (9, std::vector<CharmInfo>, Charms), (10, uint32_t, Hp),
-                   (11, uint32_t, RewardBonusRate))
-};
-
-struct GameInfo : Framework::IPackable, Framework::IUnpackable<GameInfo> {
-    OVANI_PACKABLE(GameInfo, (1, std::string, GameId), (2, uint32_t, QuestId), (3, std::vector<PlayerInfo>, PlayerInfos),
-                   (4, std::vector<CardInfo>, CardInfos), (5, std::vector<uint32_t>, UseItemIds),
-                   (6, std::vector<uint32_t>, TeamSkillIds), (7, std::vector<uint32_t>, CampaignIds))
-};
+using Ovani::Api::Game::CardInfo;
+using Ovani::Api::Game::CharmInfo;
+using Ovani::Api::Game::GameInfo;
 
 struct GameResult : Framework::IPackable, Framework::IUnpackable<GameResult> {
     OVANI_PACKABLE(GameResult, (1, std::string, GameId), (2, uint32_t, QuestId), (3, std::vector<PlayerInfo>, PlayerInfos),

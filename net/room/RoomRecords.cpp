@@ -55,9 +55,6 @@ EventContent& EventContent::Unpack(Framework::MsgPackReader& reader) {
 
 }  // namespace Ovani::Socket::Channel::Base
 
-OVANI_PACKABLE_DEFINE(Ovani::Data::Game::CharmInfo)
-OVANI_PACKABLE_DEFINE(Ovani::Data::Game::CardInfo)
-OVANI_PACKABLE_DEFINE(Ovani::Data::Game::GameInfo)
 OVANI_PACKABLE_DEFINE(Ovani::Data::Game::GameResult)
 OVANI_PACKABLE_DEFINE(Ovani::Data::Game::PlayerProperty)
 OVANI_PACKABLE_DEFINE(Ovani::Data::Game::Player)

@@ -400,6 +400,8 @@ public:
     Ovani::SpecialShotPhase specialShotPhase() const override { return Ovani::SpecialShotPhase::None; }
     void BuzzerBeater(bool already) override { log_->Add("GameManager.BuzzerBeater({})", B(already)); }
     void MissJudgeDamage() override { log_->Add("GameManager.MissJudgeDamage()"); }
+    void AddComboCount(uint32_t count, uint32_t damage) override { log_->Add("GameManager.AddComboCount({},{})", count, damage); }
+    uint32_t GetComboAttackRate() const override { return 1000; }
     bool CollisionBreakObstacle(BP::IFieldObject*) override { return false; }
     void UnPauseAll() override { --pauses; }
     BP::BattleHooks& hooks() override { return hooks_; }
@@ -581,12 +583,15 @@ public:
     explicit FakeSkillManager(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
     void ActuateEnemySkill(int32_t id, const Ovani::ActuateSkillParam& p) override {
         log_->Add("SkillManager.ActuateEnemySkill({},table={},seed={})", id, p.skillTableID, p.randSeed);
+        actuated.push_back(p);
     }
     void Enqueue(BP::IItem* item, BP::IBall* ball) override {
         log_->Add("SkillManager.Enqueue({},{})", item ? dynamic_cast<FakeFieldObject*>(item)->name() : "null",
                   ball ? dynamic_cast<FakeFieldObject*>(ball)->name() : "null");
     }
     void ExecQue() override {}
+    // Every record it was given, in order.
+    std::vector<Ovani::ActuateSkillParam> actuated;
 
 private:
     std::shared_ptr<CallLog> log_;

@@ -86,8 +86,28 @@ OVANI_API_REQUEST_HANDLED(GameGameFinish, "/game/game_finish", GameFinishBody, G
 struct GameIdBody : Framework::IPackable, Framework::IUnpackable<GameIdBody> {
     OVANI_PACKABLE(GameIdBody, (1, std::string, GameId))
 };
+// The game a battle plays: its players, the four deck cards as the server values them, and the
+// support items. The room channel carries the same records (net/room/GameRecords.h names them).
+struct CharmInfo : Framework::IPackable, Framework::IUnpackable<CharmInfo> {
+    OVANI_PACKABLE(CharmInfo, (1, std::string, UserCharmId), (2, std::string, UserId), (3, uint32_t, CharmId),
+                   (4, uint32_t, Grade))
+};
+struct CardInfo : Framework::IPackable, Framework::IUnpackable<CardInfo> {
+    OVANI_PACKABLE(CardInfo, (1, std::string, UserCardId), (2, std::string, UserId), (3, uint32_t, CardId),
+                   (4, uint32_t, SkillLevel), (5, uint32_t, Grade), (6, uint64_t, Exp), (7, uint32_t, Attack),
+                   (8, uint32_t, BallTime), (9, std::vector<CharmInfo>, Charms), (10, uint32_t, Hp),
+                   (11, uint32_t, RewardBonusRate))
+};
+struct GameInfo : Framework::IPackable, Framework::IUnpackable<GameInfo> {
+    OVANI_PACKABLE(GameInfo, (1, std::string, GameId), (2, uint32_t, QuestId), (3, std::vector<PlayerInfo>, PlayerInfos),
+                   (4, std::vector<CardInfo>, CardInfos), (5, std::vector<uint32_t>, UseItemIds),
+                   (6, std::vector<uint32_t>, TeamSkillIds), (7, std::vector<uint32_t>, CampaignIds))
+};
+struct UserGameInfo : Framework::IPackable, Framework::IUnpackable<UserGameInfo> {
+    OVANI_PACKABLE(UserGameInfo, (1, std::shared_ptr<Ovani::Api::Game::GameInfo>, GameInfo), (2, uint32_t, ContinueCount))
+};
 struct GameInfoResponse : Framework::IPackable, Framework::IUnpackable<GameInfoResponse> {
-    OVANI_PACKABLE(GameInfoResponse, (1, std::shared_ptr<Ovani::Utility::UserGameInfo>, UserGameInfo))
+    OVANI_PACKABLE(GameInfoResponse, (1, std::shared_ptr<Ovani::Api::Game::UserGameInfo>, UserGameInfo))
 };
 OVANI_API_REQUEST_PLAIN(GameGameInfo, "/game/game_info", GameIdBody, GameInfoResponse)
 OVANI_API_REQUEST_PLAIN(GameRetire, "/game/retire", GameIdBody, Ovani::Network::NoReply)

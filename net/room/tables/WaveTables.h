@@ -15,13 +15,18 @@
 #include "engine/math/Vector.h"
 #include "framework/utility/EasingID.h"
 #include "net/room/RoomEventRecords.h"
+#include "net/room/tables/TableBase.h"
 #include "serialization/MapRecord.h"
 
 namespace Ovani {
-// Field object kinds and sound ids: 32-bit values whose names the asset and application layers
-// give; the tables only carry them.
+// Field object kinds, sound ids and enemy skills: 32-bit values whose names the asset and
+// application layers give; the tables only carry them.
 enum class ObjectID : int32_t;
 enum class SoundID : int32_t;
+enum class EnemySkillID : int32_t;
+namespace Master {
+class MasterDataManager;
+}
 }  // namespace Ovani
 
 namespace Ovani::Table {
@@ -85,6 +90,8 @@ struct EnemyObjectIDInfo {
                      (UIntList, ReserveEnemyObstacleIDs))
 };
 
+struct EnemyPositionInfo;
+
 struct EnemyPositionRoot {
     struct EnemyObjectParam {
         OVANI_MAP_RECORD(EnemyObjectParam, (Engine::Vector3, Position), (Engine::Vector3, EulerAngles),
@@ -97,17 +104,33 @@ struct EnemyPositionRoot {
                      (List<EnemyObjectParam>, EnemyObjectParams), (int32_t, EnemyRandomAppearCount),
                      (List<RandomIndexParam>, RandomIndexArray), (int32_t, EnemyRandomAppearIndex),
                      (bool, IsUseCommonEnemyRandomTable))
+
+    // One slot per position of the root, in order, for the formation group `enemyGroupIndex`.
+    std::vector<EnemyPositionInfo> GetEnemyPositionInfo(int32_t enemyGroupIndex) const;
+};
+
+// One formation slot as the formations take it: the enemy, where it stands and how it moves.
+struct EnemyPositionInfo {
+    std::optional<EnemyObjectIDInfo> objectIDInfo;
+    Engine::Vector3 position;
+    Engine::Vector3 rotation;
+    int32_t enemyGroupIndex = 0;
+    int32_t enemyRootDataIndex = 0;
+    Engine::Vector3 childOffsetPosition;
+    std::optional<MoveParamItem> moveParamItem;
 };
 
 // One enemy group (its id is the group index).
-struct EnemyPositionTableEntity {
+struct EnemyPositionTableEntity : TableEntityBase<EnemyPositionTableEntity, int32_t> {
     OVANI_MAP_RECORD(EnemyPositionTableEntity, (float, FormationChangeTime, 2.0f), (bool, IsLoop),
                      (List<EnemyPositionRoot>, PositionRoots), (std::string, EntityName), (bool, IsGoBack),
                      (bool, IsRootTopLoop), (float, RootTopChangeTime), (bool, IsRootTopShuffle), (int32_t, id))
+
+    int32_t GetEnemyPositionRootArrayNum() const { return PositionRoots ? static_cast<int32_t>(PositionRoots->size()) : 0; }
 };
 
-struct EnemyPositionTable {
-    OVANI_MAP_RECORD(EnemyPositionTable, (List<EnemyPositionTableEntity>, _list))
+struct EnemyPositionTable : TableBase<EnemyPositionTable, EnemyPositionTableEntity, int32_t> {
+    OVANI_MAP_RECORD(EnemyPositionTable, (::Ovani::Table::List<EnemyPositionTableEntity>, _list))
 };
 
 struct PlacementObjectItem {
@@ -117,6 +140,10 @@ struct PlacementObjectItem {
 
 struct PlacementObjectTable {
     OVANI_MAP_RECORD(PlacementObjectTable, (List<PlacementObjectItem>, PlacementObjectItems))
+
+    // The item at `index`, or null past the end.
+    const PlacementObjectItem* GetItem(int32_t index) const;
+    int32_t GetItemNum() const { return PlacementObjectItems ? static_cast<int32_t>(PlacementObjectItems->size()) : 0; }
 };
 
 struct SkillItemRoot {
@@ -128,12 +155,13 @@ struct SupplyItemRoot {
                      (ObjectID, PreviewObjectID, kObjectIdItemBall))
 };
 
-struct SupplyItemPositionTableEntity {
+struct SupplyItemPositionTableEntity : TableEntityBase<SupplyItemPositionTableEntity, PhaseSupplyItemPositionID> {
     OVANI_MAP_RECORD(SupplyItemPositionTableEntity, (List<SupplyItemRoot>, SupplyItemRoots), (PhaseSupplyItemPositionID, id))
 };
 
-struct SupplyItemPositionTable {
-    OVANI_MAP_RECORD(SupplyItemPositionTable, (List<SupplyItemPositionTableEntity>, _list))
+struct SupplyItemPositionTable
+    : TableBase<SupplyItemPositionTable, SupplyItemPositionTableEntity, PhaseSupplyItemPositionID> {
+    OVANI_MAP_RECORD(SupplyItemPositionTable, (::Ovani::Table::List<SupplyItemPositionTableEntity>, _list))
 };
 
 // One wave of a quest.
@@ -145,10 +173,28 @@ struct WaveItem {
                      (std::optional<::Ovani::Table::SkillItemRoot>, SkillItemRoot),
                      (std::optional<::Ovani::Table::EnemyPositionTable>, EnemyPositionTable),
                      (std::optional<::Ovani::Table::PlacementObjectTable>, PlacementObjectTable))
+
+    // The kinds a wave brings, each a new list of distinct ids in first-seen order, for the pools
+    // to load and release. Master records that are missing are skipped (a missing enemy parameter
+    // with everything below it). The forms without a master use the world's master data.
+    std::vector<ObjectID> GetEnemyObjectIDList() const;
+    std::vector<ObjectID> GetEnemyObjectIDList(const Master::MasterDataManager& master) const;
+    std::vector<ObjectID> GetEnemyObstacleObjectIDList() const;
+    std::vector<ObjectID> GetEnemyObstacleObjectIDList(const Master::MasterDataManager& master) const;
+    std::vector<ObjectID> GetPlacementObjectIDList() const;
+    std::vector<EnemySkillID> GetEnemySkillIDList() const;
+    std::vector<EnemySkillID> GetEnemySkillIDList(const Master::MasterDataManager& master) const;
+    // Whether the wave names a boss, and whether `chechObjectID` is one of its bosses: the array
+    // form when it has entries, else the single form.
+    bool IsExistBossObjectIDParam() const;
+    bool IsExistBossObjectID(ObjectID chechObjectID) const;
 };
 
 struct WaveData {
     OVANI_MAP_RECORD(WaveData, (List<WaveItem>, Data))
+
+    const WaveItem* GetWaveItem(int32_t index) const;
+    int32_t GetWaveItemNum() const { return Data ? static_cast<int32_t>(Data->size()) : 0; }
 };
 
 // What a wave asset may hold: its expanded size, and the elements of any one list in it.

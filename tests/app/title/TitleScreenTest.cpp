@@ -313,7 +313,7 @@ TEST_F(TitleScreenTest, UnfinishedBattleDecisionTable) {
         OvaniTest::GameApiServer::Script reply;
         reply.status = c.replyStatus;
         Ovani::Api::Game::GameInfoResponse info;
-        info.UserGameInfo = std::make_shared<Ovani::Utility::UserGameInfo>();
+        info.UserGameInfo = std::make_shared<Ovani::Api::Game::UserGameInfo>();
         info.UserGameInfo->ContinueCount = c.replyCount;
         Framework::MsgPackWriter writer;
         info.Pack(writer);

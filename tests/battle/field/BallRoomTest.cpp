@@ -75,7 +75,8 @@ TEST(FieldBallRoom, TheOtherWorldBuildsAndFollowsTheBall) {
     EXPECT_FALSE(bob.Do([&] { return other->IsCheckCollision(); }));
     EXPECT_TRUE(alice.Do([&] { return ball->IsCheckCollision(); }));
 
-    // Bob's world follows Alice's ball, about a tenth of a second (1.6 units) behind.
+    // Bob's world replays Alice's ball a fixed delay behind: the first gap between her samples
+    // (a tenth of a second) plus the events' travel, about a fifth of a second at 16 units a second.
     float worst = 0.0f;
     for (int i = 0; i < 90; ++i) {
         room.Frames(1);
@@ -84,7 +85,7 @@ TEST(FieldBallRoom, TheOtherWorldBuildsAndFollowsTheBall) {
         EXPECT_EQ(b.y, 0.0f);
         if (i > 15) worst = std::max(worst, Vector3::Distance(a, b));
     }
-    EXPECT_LT(worst, 2.0f);
+    EXPECT_LT(worst, 4.0f);
     // Only the turn player judged contacts: the wall effects came from its events, once each.
     const auto aliceWalls = alice.standIns->effects->Of(Ovani::EffectIDs::HitWall).size();
     EXPECT_GE(aliceWalls, 1u);

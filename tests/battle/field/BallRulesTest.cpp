@@ -388,11 +388,11 @@ TEST_F(BallRules, ColoursByAttribute) {
     EXPECT_EQ(battle.balls->GetColorTable(Ovani::AttributeID(42)), nullptr);
     // Two sets for one attribute: the first counts.
     auto table = std::make_shared<Ovani::BallColorTable>();
-    table->list.Edit([](auto& items) {
-        items.resize(2);
-        items[0].id = items[1].id = Ovani::AttributeID(3);
-        items[0].JustStartColor = Engine::Color(0.1f, 0.2f, 0.3f, 1.0f);
-        items[1].JustStartColor = Engine::Color(0.9f, 0.9f, 0.9f, 1.0f);
+    table->list.Edit([](auto& rows) {
+        rows.resize(2);
+        rows[0].id = rows[1].id = Ovani::AttributeID(3);
+        rows[0].JustStartColor = Engine::Color(0.1f, 0.2f, 0.3f, 1.0f);
+        rows[1].JustStartColor = Engine::Color(0.9f, 0.9f, 0.9f, 1.0f);
     });
     const auto kept = battle.balls->ballColorTable;
     battle.balls->ballColorTable = table;

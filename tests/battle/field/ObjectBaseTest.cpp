@@ -138,7 +138,9 @@ TEST_F(FieldObject, TheSuspendRecordRoundTripsAndABadOneIsRefused) {
     EXPECT_EQ(restored->life, 1234);
     EXPECT_EQ(restored->objectBaseFlags, Ovani::Flag(Ovani::ObjectBaseFlags::Critical));
     EXPECT_EQ(restored->interruptedData->ObjectRandSeed, 77);
-    EXPECT_EQ(restored->interruptedData->position, Vector3(1.5f, 0, 2.5f));
+    EXPECT_EQ(restored->interruptedData->Position(), Vector3(1.5f, 0, 2.5f));
+    // The line names its owner's type, so the loader can tell it from the game line.
+    EXPECT_EQ(restored->interruptedData->ObjectTypeId(), ObjectTypeID::Enemy);
 
     // A damaged record is reported and changes nothing.
     for (const char* bad : {"{", "[]", R"({"life": "many"})", ""}) {

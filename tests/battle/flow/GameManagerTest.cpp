@@ -60,13 +60,14 @@ TEST(GameManager, StateChanges) {
 
     // A change made between frames (as a room event's handler makes it) shows in NextState at
     // once and in CurrentState only after the next machine update.
-    battle.Do([&] { d.PlayWait(); });
+    // (BossWarning: a state that stays put, as PlayWait passes on to Play at once in solo play.)
+    battle.Do([&] { d.BossWarning(); });
     EXPECT_EQ(d.CurrentState(), GameStateID::Start);
-    EXPECT_EQ(d.NextState(), GameStateID::PlayWait);
-    EXPECT_FALSE(battle.Do([&] { return d.IsGameState({GameStateID::PlayWait}); }));
+    EXPECT_EQ(d.NextState(), GameStateID::BossWarning);
+    EXPECT_FALSE(battle.Do([&] { return d.IsGameState({GameStateID::BossWarning}); }));
     battle.Frames(1);
-    EXPECT_EQ(d.CurrentState(), GameStateID::PlayWait);
-    EXPECT_TRUE(d.IsGameState({GameStateID::Play, GameStateID::PlayWait}));
+    EXPECT_EQ(d.CurrentState(), GameStateID::BossWarning);
+    EXPECT_TRUE(d.IsGameState({GameStateID::Play, GameStateID::BossWarning}));
 
     // Every registered state can be entered and left; Exit is never registered.
     for (int32_t i = 1; i <= 34; ++i) {

@@ -41,6 +41,10 @@ protected:
     void Data(const std::string& address, const std::string& className, nlohmann::json value) {
         Add(address, {{"type", "data"}, {"class", className}, {"value", std::move(value)}}, "data");
     }
+    // Binary bytes at an address, given as base64.
+    void Bytes(const std::string& address, const std::string& base64) {
+        Add(address, {{"type", "text"}, {"base64", base64}}, "text");
+    }
     // A template at an address, built by `builder` (registered under the same name).
     void Template(const std::string& address, Engine::Templates::Builder builder) {
         const std::string key = Ovani::AssetSystem::AssetManager::PathToAddress(address);

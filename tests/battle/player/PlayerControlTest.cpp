@@ -73,11 +73,17 @@ TEST(PlayerControlTest, ADragPullsTheStickAndATapSwingsAtTheJustBallAtFullStreng
         EXPECT_EQ(s.player->dragDirection, Vector2(-20, 0));
         EXPECT_TRUE(s.player->isDragDirection);
 
+        ball->speedPower = 30.0f;
         s.player->OnTouchEvent(Touch(TouchGesture::Tap, Vector2(150, 100)));
-        EXPECT_EQ(ball->judgeID(), JudgeID::Just);
-        EXPECT_FLOAT_EQ(ball->judgeRate, 1.0f);
         EXPECT_EQ(control.HitBallLists().size(), 1u);
         EXPECT_TRUE(s.player->IsState(ObjectState::Attack));
+        EXPECT_EQ(s.player->attackJudgeID, JudgeID::Just);
+        // The Just tap returned the ball: exactly the Just speed, the racket stop under way,
+        // the judgement spent.
+        EXPECT_FLOAT_EQ(ball->speedPower, 16.0f);
+        EXPECT_TRUE(ball->IsStopTimer());
+        EXPECT_FLOAT_EQ(ball->controlInvalidTimer, ball->controlInvalidTime);
+        EXPECT_EQ(ball->judgeID(), JudgeID::None);
         EXPECT_EQ(s.player->playerAnimHashID[0], Ovani::Battle::HashOf(PlayerAnimID::atk_normal_1st_r));
         EXPECT_EQ(s.player->dragDirection, Vector2());
         EXPECT_FALSE(s.player->isDragDirection);

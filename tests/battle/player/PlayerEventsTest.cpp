@@ -182,8 +182,7 @@ TEST_F(PlayerEventsTest, TheSuspendRecordKeepsTheTurnAndThePoseAndRefusesOtherTe
     PlayerBaseController* p = MakePlayer(1);
     p->isMyTurn = true;
     Ovani::PlayerInterruptedData record;
-    record.position = Engine::Vector3(1, 0.5f, -18);
-    record.rotation = Engine::Quaternion::Euler(0, 30, 0);
+    record.SetTransform(Engine::Vector3(1, 0.5f, -18), Engine::Quaternion::Euler(0, 30, 0), Engine::Vector3::one());
     record.life = 7;
     record.IsMyTurn = true;
     const std::string text = Engine::JsonUtility::ToJson(record);

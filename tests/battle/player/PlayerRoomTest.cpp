@@ -3,6 +3,8 @@
 // the swing on its copy and follows the run.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 #include "battle/BattleRoom.h"
@@ -99,14 +101,24 @@ TEST(PlayerRoom, TheTurnPlayersSwingAndRunAreReplayedOnTheOtherWorld) {
     });
     room.Frames(3);
     EXPECT_GT(alice.Do([&] { return mine->transform()->position().x; }), 0.5f);
-    alice.Do([&] { mine->OnTouchEvent(Touch(TouchGesture::Tap, Vector2(150, 100))); });
-    EXPECT_EQ(ball->judgeID(), JudgeID::Just);
-    EXPECT_FLOAT_EQ(ball->judgeRate, 1.0f);
+    alice.Do([&] {
+        ball->speedPower = 30.0f;
+        mine->OnTouchEvent(Touch(TouchGesture::Tap, Vector2(150, 100)));
+    });
+    // The Just swing returned the ball at the Just speed and spent its judgement.
+    EXPECT_EQ(mine->attackJudgeID, JudgeID::Just);
+    EXPECT_FLOAT_EQ(ball->speedPower, 16.0f);
+    EXPECT_EQ(ball->judgeID(), JudgeID::None);
     EXPECT_EQ(mine->playerAnimHashID[0], Ovani::Battle::HashOf(PlayerAnimID::atk_normal_1st_r));
 
     ASSERT_TRUE(room.Until([&] { return copy->IsState(ObjectState::Attack); }, 10));
     EXPECT_EQ(copy->playerAnimHashID[0], Ovani::Battle::HashOf(PlayerAnimID::atk_normal_1st_r));
     EXPECT_EQ(ballCopy->judgeID(), JudgeID::Just);
+    // The return's ball information turns the copy to the hit angle.
+    const float heading = alice.Do([&] { return ball->transform()->eulerAngles().y; });
+    EXPECT_TRUE(room.Until([&] {
+        return bob.Do([&] { return std::abs(ballCopy->transform()->eulerAngles().y - heading) < 1e-3f; });
+    }, 10));
 
     // The run: the copy took the stick's vector and the moves, and rests where the player does.
     room.Frames(30);

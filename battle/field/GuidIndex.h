@@ -1,0 +1,67 @@
+#pragma once
+// A Guid index beside a registry's list of handles: a field holds a few hundred objects and is
+// searched by Guid for every event that names one, where a walk of the list costs ten times a
+// hash look-up. The list stays the order of record; the index answers what a walk from its front
+// would: the first listed live object with that Guid.
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Guid.h"
+#include "engine/core/Object.h"
+
+namespace Ovani {
+
+struct GuidHash {
+    size_t operator()(const Engine::Guid& g) const {
+        const auto b = g.ToByteArray();
+        uint64_t lo = 0, hi = 0;
+        std::memcpy(&lo, b.data(), 8);
+        std::memcpy(&hi, b.data() + 8, 8);
+        return static_cast<size_t>((lo * 0x9E3779B97F4A7C15ull) ^ hi);
+    }
+};
+
+template <class T>
+class GuidIndex {
+public:
+    // After the object was appended to its list: an earlier live object of that Guid keeps it.
+    void Add(T* object) {
+        if (!object) return;
+        auto& slot = map_[object->guid()];
+        if (!Holds(slot, object->guid())) slot = Engine::Ref<T>(object);
+    }
+    // After the object left its list: the next listed object of that Guid, if any, takes over.
+    template <class U>
+    void Remove(const T* object, const std::vector<Engine::Ref<U>>& list) {
+        if (!object) return;
+        const Engine::Guid guid = object->guid();
+        auto it = map_.find(guid);
+        if (it == map_.end() || (Holds(it->second, guid) && it->second.get() != object)) return;
+        map_.erase(it);
+        for (const auto& ref : list) {
+            if (U* other = ref.get(); other && other != object && other->guid() == guid) {
+                map_.emplace(guid, Engine::Ref<T>(other));
+                return;
+            }
+        }
+    }
+    T* Find(const Engine::Guid& guid) const {
+        auto it = map_.find(guid);
+        if (it == map_.end()) return nullptr;
+        T* o = it->second.get();
+        return o && o->guid() == guid ? o : nullptr;
+    }
+    void Clear() { map_.clear(); }
+    size_t size() const { return map_.size(); }
+
+private:
+    static bool Holds(const Engine::Ref<T>& slot, const Engine::Guid& guid) {
+        T* o = slot.get();
+        return o && o->guid() == guid;
+    }
+    std::unordered_map<Engine::Guid, Engine::Ref<T>, GuidHash> map_;
+};
+
+}  // namespace Ovani

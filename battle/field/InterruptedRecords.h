@@ -1,0 +1,99 @@
+#pragma once
+// The records of a suspend file, one JSON line each (the engine's JSON utility over the member
+// tables below). The key names are the file format: they are written exactly as declared,
+// misspellings included, and files already on devices must keep opening. This file holds the
+// base of every line and the field objects' lines; the director's records are with the director.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Members.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "net/ports/BattleIds.h"
+
+namespace Ovani::Battle {
+
+// Base of every line: which kind of owner wrote it. 0 and 0 for the game and pause records.
+struct InterruptedData {
+    int32_t objectTypeID = 0;
+    int32_t objectID = 0;
+    // The line the record was read from (set by the loader; not written).
+    std::string OriginText;
+
+    ObjectTypeID ObjectTypeId() const { return static_cast<ObjectTypeID>(objectTypeID); }
+
+    OVANI_RECORD(InterruptedData, Field("objectTypeID", &InterruptedData::objectTypeID, Private),
+                 Field("objectID", &InterruptedData::objectID, Private));
+};
+
+// Base of every field object's line: its transform, life, flags, seed and state.
+struct ObjectInterruptedData : InterruptedData {
+    std::vector<float> position{0, 0, 0};
+    std::vector<float> rotation{1, 0, 0, 0};  // w, x, y, z
+    std::vector<float> scale{1, 1, 1};
+    int32_t life = 0;
+    bool IsHit = false;
+    int32_t objectBaseFlags = 0;
+    int32_t ObjectRandSeed = 0;
+    int32_t objectState = 0;  // an ObjectState; checked before use
+
+    void SetTransform(const Engine::Vector3& p, const Engine::Quaternion& r, const Engine::Vector3& s);
+    Engine::Vector3 Position() const;
+    Engine::Quaternion Rotation() const;
+    Engine::Vector3 Scale() const;
+
+    OVANI_RECORD(ObjectInterruptedData, Base<InterruptedData>(),
+                 Field("position", &ObjectInterruptedData::position, Private),
+                 Field("rotation", &ObjectInterruptedData::rotation, Private),
+                 Field("scale", &ObjectInterruptedData::scale, Private), Field("life", &ObjectInterruptedData::life),
+                 Field("IsHit", &ObjectInterruptedData::IsHit),
+                 Field("objectBaseFlags", &ObjectInterruptedData::objectBaseFlags),
+                 Field("ObjectRandSeed", &ObjectInterruptedData::ObjectRandSeed),
+                 Field("objectState", &ObjectInterruptedData::objectState));
+};
+
+// What the resume reads of the players' and items' own lines.
+struct PlayerInterruptedData : ObjectInterruptedData {
+    bool IsMyTurn = false;
+    OVANI_RECORD(PlayerInterruptedData, Base<ObjectInterruptedData>(),
+                 Field("IsMyTurn", &PlayerInterruptedData::IsMyTurn));
+};
+
+struct ItemInterruptedData : ObjectInterruptedData {
+    bool IsSkillItem = false;
+    int32_t CardIndex = 0;
+    int32_t AppearPositionIndex = 0;
+    OVANI_RECORD(ItemInterruptedData, Base<ObjectInterruptedData>(),
+                 Field("IsSkillItem", &ItemInterruptedData::IsSkillItem),
+                 Field("CardIndex", &ItemInterruptedData::CardIndex),
+                 Field("AppearPositionIndex", &ItemInterruptedData::AppearPositionIndex));
+};
+
+struct EnemyInterruptedData : ObjectInterruptedData {
+    bool isChild = false;
+    OVANI_RECORD(EnemyInterruptedData, Base<ObjectInterruptedData>(),
+                 Field("isChild", &EnemyInterruptedData::isChild));
+};
+
+// The lines of the records above, and their reading. Reading throws Engine::JsonException for a
+// line that is not a record of the type; keys the type does not declare are skipped.
+namespace InterruptedLines {
+std::string ToLine(const InterruptedData& record);
+std::string ToLine(const ObjectInterruptedData& record);
+std::string ToLine(const PlayerInterruptedData& record);
+std::string ToLine(const ItemInterruptedData& record);
+std::string ToLine(const EnemyInterruptedData& record);
+
+InterruptedData ReadBase(std::string_view line);
+ObjectInterruptedData ReadObject(std::string_view line);
+PlayerInterruptedData ReadPlayer(std::string_view line);
+ItemInterruptedData ReadItem(std::string_view line);
+EnemyInterruptedData ReadEnemy(std::string_view line);
+}  // namespace InterruptedLines
+
+// The text of the empty Guid, the key the director's record is stacked under.
+inline constexpr std::string_view kEmptyGuidText = "00000000-0000-0000-0000-000000000000";
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,164 @@
+#include "battle/flow/BattleResume.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "battle/flow/InterruptedManager.h"
+#include "engine/core/Debug.h"
+
+namespace Ovani::Battle::BattleResume {
+
+using S = GameStateID;
+
+bool IsStackInterruptedData(ApplicationState applicationState, GameStateID nextState, bool isAfterUnionVorch,
+                            bool isAfterReturnShot, bool inRoom) {
+    if (applicationState == ApplicationState::Pause) {
+        if (inRoom) return true;
+        switch (nextState) {
+            case S::Start: case S::OpeningProgress: case S::PlayWait: case S::Play: case S::UnionVorchPerformance:
+            case S::BallReturn: case S::ReturnShotEvent: case S::DispInformation: case S::OpeningTalk:
+            case S::EnemyPrank:
+                return true;
+            case S::ServiceShot:
+                // The second shot of a turn has no play snapshot of its own to come back to.
+                return isAfterUnionVorch || isAfterReturnShot;
+            default:
+                return false;
+        }
+    }
+    switch (nextState) {
+        case S::ServiceShot: case S::ServiceShotWait: case S::Play: case S::WaitWaveResult: case S::PlayerChange:
+        case S::UnionVorchPerformance: case S::BallReturn: case S::Turnover: case S::Continue: case S::ContinueYes:
+        case S::ReturnShotEvent: case S::WaitBossDead: case S::BossDead: case S::ItemAppear: case S::ItemNextPosition:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ShouldStack(ApplicationState applicationState, GameStateID nextState, const StackConditions& c) {
+    if (!c.isSaveInterrupt || c.isResumePlay || c.isTutorialPlay) return false;
+    // A room writes no play snapshot: a member that drops out reloads solo from the opening.
+    if (applicationState == ApplicationState::Play && c.inRoom) return false;
+    return IsStackInterruptedData(applicationState, nextState, c.isAfterUnionVorch, c.isAfterReturnShot, c.inRoom);
+}
+
+std::optional<GameStateID> ResumeGameState(GameStateID saveStateID, int32_t deckHp) {
+    const auto value = static_cast<int32_t>(saveStateID);
+    if (value < 1 || value > 34) return std::nullopt;
+    switch (saveStateID) {
+        case S::Wait: case S::Start: case S::OpeningProgress: case S::EnemyAppear: case S::EnemyPrank:
+            return S::EnemyAttack;
+        case S::Play: case S::EnemyAttack: case S::ItemNextPosition:
+            return deckHp > 0 ? S::EnemyAttack : S::Turnover;
+        case S::WaitWaveResult: return S::WaitWaveResult;
+        case S::PlayerChange: return S::PlayerChange;
+        case S::Turnover: return S::Turnover;
+        case S::Continue: return S::Continue;
+        case S::ContinueYes: return S::ContinueYes;
+        case S::WaitBossDead: case S::BossDead: return S::Finish;
+        case S::ItemAppear: return S::ItemAppear;
+        default: return S::ServiceShot;
+    }
+}
+
+std::optional<std::string> CheckGameRecord(const GameSaveData& save, const ResumeFacts& facts) {
+    if (save.GameId != facts.gameId) return "the snapshot belongs to another game";
+    if (save.QuestId != facts.questId) return "the snapshot belongs to another quest";
+    const size_t waves = facts.waveIds.empty() ? static_cast<size_t>(std::max(facts.maxQuestWave, 0))
+                                               : facts.waveIds.size();
+    if (save.WaveIndex < 0 || static_cast<size_t>(save.WaveIndex) >= waves)
+        return "wave index " + std::to_string(save.WaveIndex) + " is outside the quest";
+    if (!facts.waveIds.empty() && save.CurrentWaveID != facts.waveIds[static_cast<size_t>(save.WaveIndex)])
+        return "wave " + std::to_string(save.CurrentWaveID) + " is not the quest's wave at its index";
+    if (save.CardIndex < 0 || save.CardIndex >= facts.cardCount)
+        return "card index " + std::to_string(save.CardIndex) + " is out of range";
+    if (save.PlayerTurnIndex < 0 || save.PlayerTurnIndex >= facts.playerCount)
+        return "turn index " + std::to_string(save.PlayerTurnIndex) + " is out of range";
+    if (save.DeckHpMax <= 0 || save.DeckHp < 0 || save.DeckHp > save.DeckHpMax)
+        return "deck HP " + std::to_string(save.DeckHp) + " of " + std::to_string(save.DeckHpMax) + " does not fit";
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckObjectLines(const std::vector<std::string>& lines, const GameSaveData& save,
+                                            const ResumeFacts& facts) {
+    const auto wave = static_cast<size_t>(save.WaveIndex);
+    const std::vector<int32_t>* kinds = wave < facts.waveObjectIds.size() ? &facts.waveObjectIds[wave] : nullptr;
+    for (const auto& line : lines) {
+        const InterruptedData base = InterruptedLines::ReadBase(line);
+        if (base.objectTypeID < 0 || base.objectTypeID > kObjectTypeIdMax)
+            return "object type " + std::to_string(base.objectTypeID) + " is unknown";
+        const auto type = base.ObjectTypeId();
+        // Enemies are made again from their lines, so only the wave's own kinds may come back.
+        if ((type == ObjectTypeID::Enemy || type == ObjectTypeID::Boss) && kinds &&
+            std::find(kinds->begin(), kinds->end(), base.objectID) == kinds->end())
+            return "object kind " + std::to_string(base.objectID) + " is not in the wave";
+    }
+    return std::nullopt;
+}
+
+ResumeAction DecideResumeAction(GameStateID resumeGameStateID, bool isContinueState) {
+    if (isContinueState) return ResumeAction::Continue;
+    switch (resumeGameStateID) {
+        case S::OpeningProgress: return ResumeAction::OpeningProgress;
+        case S::ServiceShot: return ResumeAction::CheckShot;
+        case S::WaitWaveResult: return ResumeAction::WaveResult;
+        case S::PlayerChange: return ResumeAction::PlayerChange;
+        case S::Finish: return ResumeAction::Finish;
+        case S::EnemyAttack: return ResumeAction::EnemyAttack;
+        case S::Turnover: return ResumeAction::Turnover;
+        case S::ContinueYes: return ResumeAction::ContinueYes;
+        case S::ItemAppear: return ResumeAction::ItemAppear;
+        default: return ResumeAction::Continue;
+    }
+}
+
+namespace {
+
+ResumeOutcome Reject(InterruptedManager& store, const std::string& why) {
+    Engine::Debug::LogError("[Resume] the suspend files are not used: " + why);
+    store.DeleteInterruptedData();
+    ResumeOutcome outcome;
+    outcome.rejection = why;
+    return outcome;
+}
+
+}  // namespace
+
+ResumeOutcome RunResume(InterruptedManager& store, const ResumeFacts& facts, const ResumeHooks& hooks) {
+    try {
+        const ApplicationState latest = store.GetLatestApplicationState();
+        // A newer pause record means the battle went to the background mid-turn: that turn
+        // cannot be rebuilt, so it starts again at the opening.
+        if (latest != ApplicationState::Play) return {};
+        store.LoadPlayInterruptedData();
+        std::optional<GameInterruptedData> game;
+        std::vector<std::string> objects;
+        for (const auto& line : store.LoadInterruptedDataList()) {
+            if (InterruptedLines::ReadBase(line).objectTypeID == 0) game = InterruptedLines::ReadGame(line);
+            else objects.push_back(line);
+        }
+        if (!game) return {};
+        const GameSaveData& save = game->gameSaveData;
+        if (auto why = CheckGameRecord(save, facts)) return Reject(store, *why);
+        if (auto why = CheckObjectLines(objects, save, facts)) return Reject(store, *why);
+        const auto state = ResumeGameState(save.GamsStateID, save.DeckHp);
+        if (!state) return {};
+        if (hooks.restoreGameData) hooks.restoreGameData(save);
+        ResumeOutcome outcome;
+        outcome.restored = save;
+        // Taken before the first service shot: the wave is loaded again and the battle opens
+        // with the restored counters.
+        if (!save.IsFirstServiceShot) return outcome;
+        if (hooks.createObjects) hooks.createObjects(objects, *state);
+        outcome.resumeGameStateID = *state;
+        outcome.objectLines = std::move(objects);
+        return outcome;
+    } catch (const std::exception& e) {
+        return Reject(store, std::string("the resume failed: ") + e.what());
+    } catch (...) {
+        return Reject(store, "the resume failed");
+    }
+}
+
+}  // namespace Ovani::Battle::BattleResume

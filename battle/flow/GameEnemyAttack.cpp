@@ -1,0 +1,331 @@
+#include "battle/flow/GameEnemyAttack.h"
+
+#include <algorithm>
+
+#include "data/master/EnemyRecords.h"
+#include "data/master/MasterDataManager.h"
+#include "engine/core/World.h"
+#include "net/ports/FieldObjectPorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+using BattlePorts::IEnemyTurnAttacks;
+using BattlePorts::ITurnAttackEnemy;
+using Table::EnemyTurnAttackInfo;
+
+std::string_view OvaniBarrierTypeName(EnemyAttackSubState) { return BarrierTypeName::EnemyAttackSubState; }
+
+std::string_view OvaniBarrierMemberName(EnemyAttackSubState state) {
+    switch (state) {
+        case EnemyAttackSubState::AttackCheck: return "AttackCheck";
+        case EnemyAttackSubState::Telop: return "Telop";
+        case EnemyAttackSubState::Reappear: return "Reappear";
+        case EnemyAttackSubState::AttackWait: return "AttackWait";
+        case EnemyAttackSubState::TurnAttackEndWait: return "TurnAttackEndWait";
+        case EnemyAttackSubState::Attack: return "Attack";
+        case EnemyAttackSubState::ExitWait: return "ExitWait";
+        case EnemyAttackSubState::ExitWait2: return "ExitWait2";
+        case EnemyAttackSubState::Exit: return "Exit";
+    }
+    return "Invalid";
+}
+
+namespace {
+
+template <class T>
+const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
+    static const std::vector<T> kNone;
+    return list ? *list : kNone;
+}
+
+uint32_t TurnSkillId(const EnemyTurnAttackInfo& info) { return info.Param ? info.Param->EnemyTurnSkillTableID : 0; }
+
+}  // namespace
+
+IEnemyTurnAttacks* GameEnemyAttack::enemies() const { return world_.Find<IEnemyTurnAttacks>(); }
+
+const Master::MasterDataManager* GameEnemyAttack::master() const { return Master::MasterDataManager::Instance(); }
+
+AppNetworkManager& GameEnemyAttack::room() const { return AppNetworkManager::Of(world_); }
+
+ITurnAttackEnemy* GameEnemyAttack::Resolve(const Engine::Guid& guid) const {
+    // Looked up again at every step: an enemy that has left the field since is skipped.
+    auto* registry = world_.Find<Network::Ports::IObjectRegistry>();
+    return registry ? dynamic_cast<ITurnAttackEnemy*>(registry->Find(guid)) : nullptr;
+}
+
+int32_t GameEnemyAttack::SkillOf(const EnemyTurnAttackInfo& info) const {
+    const auto* m = master();
+    const auto skill = m ? m->GetEnemyTurnSkill(TurnSkillId(info)) : nullptr;
+    return skill ? static_cast<int32_t>(skill->EnemySkillId) : 0;
+}
+
+uint64_t GameEnemyAttack::PriorityKey(const EnemyTurnAttackInfo& info) const {
+    const auto* m = master();
+    const auto skill = m ? m->GetEnemyTurnSkill(TurnSkillId(info)) : nullptr;
+    if (!skill) return 0;
+    uint64_t key = skill->TurnAttackPriority;
+    if (static_cast<int32_t>(skill->EnemySkillId) == EnemySkillIDs::Obstacle && skill->Param1 >= 0) {
+        if (const auto obstacle = m->GetEnemyObstacle(static_cast<uint32_t>(skill->Param1))) key += obstacle->ObjectId;
+    }
+    return key;
+}
+
+bool GameEnemyAttack::CheckValidTurnAttack(const EnemyTurnAttackInfo& info, int32_t enemyGroupIndex) const {
+    const int32_t skill = SkillOf(info);
+    const auto& targets = Items(info.TargetGroupIndexes);
+    if (targets.empty()) return skill != EnemySkillIDs::AttackDeckHp;
+    const IEnemyTurnAttacks* e = enemies();
+    if (!e) return false;
+    for (int32_t g : targets) {
+        switch (skill) {
+            case EnemySkillIDs::Revive:
+                if (!e->GetReviveEnemies(g).empty()) return true;
+                break;
+            case EnemySkillIDs::RootBack:
+                if (!e->GetDeadEnemies(g).empty()) return true;
+                break;
+            // Kept as the formations have always answered: a root-top loop passes only for a
+            // group the formation does not have (its alive list is then missing), a root-top
+            // shuffle never (it would need a missing dead list, which is never returned). Only
+            // the enemy-turn presentation depends on it.
+            case EnemySkillIDs::RootTopLoop:
+                if (!e->GetAliveEnemies(g)) return true;
+                break;
+            case EnemySkillIDs::RootTopShuffle: break;
+            case EnemySkillIDs::AttackDeckHp: {
+                if (g != enemyGroupIndex) return false;
+                const auto& roots = Items(info.TargetRootIndexes);
+                const int32_t root = roots.empty() ? 0 : roots.front();
+                const auto alive = e->GetAliveEnemies(g);
+                if (!alive || alive->empty()) break;
+                const bool onRoot = std::any_of(alive->begin(), alive->end(),
+                                                [&](const ITurnAttackEnemy* enemy) { return enemy->enemyRootIndex() == root; });
+                return onRoot;
+            }
+            default: {
+                const auto alive = e->GetAliveEnemies(g);
+                if (alive && !alive->empty()) return true;
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+void GameEnemyAttack::Init() {
+    subState_ = EnemyAttackSubState::AttackCheck;
+    isValidTurnAttack_ = false;
+    groups_.clear();
+    enemyTurnAttackEntityGroup_ = groups_.end();
+    enemyAttackTimer_.reset();
+    turnAttack_UiAwaiter_.reset();
+    isRootTopShuffle_ = isRootBack_ = false;
+    isSyncEndTurnAttackEndWait_ = isSyncEndTurnAttackExitWait_ = false;
+}
+
+void GameEnemyAttack::Update(float deltaTime) {
+    if (enemyAttackTimer_) enemyAttackTimer_->Update(deltaTime);
+    switch (subState_) {
+        case EnemyAttackSubState::AttackCheck: AttackCheck(); break;
+        case EnemyAttackSubState::AttackWait: AttackWait(); break;
+        case EnemyAttackSubState::TurnAttackEndWait: TurnAttackEndWait(); break;
+        case EnemyAttackSubState::Attack: AttackStep(); break;
+        case EnemyAttackSubState::ExitWait: ExitWait(); break;
+        case EnemyAttackSubState::ExitWait2: ExitWait2(); break;
+        default: break;  // Telop and Reappear are never entered; Exit waits for the event
+    }
+    director_.UpdateCameraTarget();
+}
+
+void GameEnemyAttack::Exit() {
+    auto& r = room();
+    r.EndWaitingState(EnemyAttackSubState::AttackWait);
+    r.EndWaitingState(EnemyAttackSubState::TurnAttackEndWait);
+    r.EndWaitingState(EnemyAttackSubState::Attack);
+    r.EndWaitingState(EnemyAttackSubState::ExitWait);
+}
+
+void GameEnemyAttack::EnterExitWait(float time) {
+    subState_ = EnemyAttackSubState::ExitWait;
+    StartTimer(time);
+    isSyncEndTurnAttackExitWait_ = false;
+    room().StartWaitingState(EnemyAttackSubState::ExitWait);
+}
+
+void GameEnemyAttack::AttackCheck() {
+    director_.UpdatePlacementObjectTurnEvent();
+    IEnemyTurnAttacks* e = enemies();
+    groups_.clear();
+    if (e) {
+        for (ITurnAttackEnemy* enemy : e->UpdateTurnAttackDecCountEnemy()) {
+            if (!enemy) continue;
+            for (const auto& due : enemy->GetTurnAttackInfos()) {
+                if (!due.turnAttackInfo) continue;
+                TurnAttackEntity entity{enemy->guid(), enemy->enemyGroupIndex(), enemy->enemyRootIndex(), *due.turnAttackInfo,
+                                        due.originalIndex};
+                if (CheckValidTurnAttack(entity.turnAttackInfo, entity.enemyGroupIndex)) isValidTurnAttack_ = true;
+                groups_[PriorityKey(entity.turnAttackInfo)].push_back(std::move(entity));
+            }
+        }
+    }
+    enemyTurnAttackEntityGroup_ = groups_.begin();
+    if (enemyTurnAttackEntityGroup_ != groups_.end()) {
+        if (isValidTurnAttack_) {
+            director_.SwitchEnemyAttackCamera();
+            director_.PlayEnemyTurnSound();
+            turnAttack_UiAwaiter_ = director_.ShowEnemyTurnInfoAsync();
+        }
+        subState_ = EnemyAttackSubState::AttackWait;
+        room().StartWaitingState(EnemyAttackSubState::AttackWait);
+        return;
+    }
+    EnterExitWait(e ? e->turnSkillStartDelayTimeInSec() : 0.0f);
+    if (e) e->UpdateTurnSkillStandbyEffect();
+}
+
+void GameEnemyAttack::AttackWait() {
+    if (turnAttack_UiAwaiter_) {
+        if (!turnAttack_UiAwaiter_->IsCompleted()) return;
+        turnAttack_UiAwaiter_.reset();
+    }
+    auto& r = room();
+    if (!r.IsWaitingStateReady(EnemyAttackSubState::AttackWait)) return;
+    r.EndWaitingState(EnemyAttackSubState::AttackWait);
+
+    const bool isMyTurn = r.IsMyTurn();
+    std::vector<int32_t> servedDeckHpGroups;
+    std::string ballCountGuids;
+    uint32_t ballCountSkillTableId = 0;
+    IEnemyTurnAttacks* e = enemies();
+    for (const TurnAttackEntity& entity : enemyTurnAttackEntityGroup_->second) {
+        ITurnAttackEnemy* enemy = Resolve(entity.enemy);
+        if (!enemy) continue;
+        const int32_t skill = SkillOf(entity.turnAttackInfo);
+        const auto* m = master();
+        const auto turnSkill = m ? m->GetEnemyTurnSkill(TurnSkillId(entity.turnAttackInfo)) : nullptr;
+        const bool isDeckHpAttack = skill == EnemySkillIDs::AttackDeckHp;
+        const bool isStrong = isDeckHpAttack && turnSkill && turnSkill->Param2 > 0;
+        const bool start = skill == EnemySkillIDs::Revive ? CheckValidTurnAttack(entity.turnAttackInfo, entity.enemyGroupIndex) : true;
+        enemy->OnTurnAttack(entity.index, isDeckHpAttack, isStrong, start);
+
+        if (skill == EnemySkillIDs::RootTopShuffle) {
+            isRootTopShuffle_ = true;
+            for (int32_t g : Items(entity.turnAttackInfo.TargetGroupIndexes)) {
+                if (g == entity.enemyGroupIndex || !e) continue;
+                if (const auto alive = e->GetAliveEnemies(g)) {
+                    for (ITurnAttackEnemy* other : *alive) {
+                        if (other) other->OnTurnAttack(entity.index, false, false, true);
+                    }
+                }
+            }
+        } else if (skill == EnemySkillIDs::RootBack) {
+            isRootBack_ = true;
+        } else if (skill == EnemySkillIDs::BallCountDamage) {
+            // One action for all of them, after the group.
+            if (!ballCountGuids.empty()) ballCountGuids += ",";
+            ballCountGuids += entity.enemy.ToString();
+            ballCountSkillTableId = TurnSkillId(entity.turnAttackInfo);
+            continue;
+        }
+        if (!isMyTurn) continue;
+        if (isDeckHpAttack) {
+            // One deck attack per formation group in a priority group.
+            if (std::find(servedDeckHpGroups.begin(), servedDeckHpGroups.end(), entity.enemyGroupIndex) != servedDeckHpGroups.end()) {
+                continue;
+            }
+            servedDeckHpGroups.push_back(entity.enemyGroupIndex);
+        }
+        ActuateSkillParam param;
+        param.isEnemy = true;
+        param.targetGroupIndices = entity.turnAttackInfo.TargetGroupIndexes;
+        param.skillTableID = TurnSkillId(entity.turnAttackInfo);
+        param.guidString = entity.enemy.ToString();
+        param.isSkillItem = false;
+        param.targetRootIndices = entity.turnAttackInfo.TargetRootIndexes;
+        param.groupCount = entity.turnAttackInfo.GroupCount;
+        r.EnemyTurnAction(param);
+    }
+    if (ballCountSkillTableId != 0 && isMyTurn) {
+        ActuateSkillParam param;
+        param.isEnemy = true;
+        param.skillTableID = ballCountSkillTableId;
+        param.guidString = ballCountGuids;
+        r.EnemyTurnAction(param);
+    }
+
+    float wait = 0.1f;
+    if (isRootTopShuffle_) {
+        wait = 1.5f;
+        isRootTopShuffle_ = false;
+    } else if (isRootBack_) {
+        wait = 2.0f;
+        isRootBack_ = false;
+    }
+    subState_ = EnemyAttackSubState::TurnAttackEndWait;
+    StartTimer(wait);
+    isSyncEndTurnAttackEndWait_ = false;
+    r.StartWaitingState(EnemyAttackSubState::TurnAttackEndWait);
+}
+
+void GameEnemyAttack::TurnAttackEndWait() {
+    if (!TimerFinished()) return;
+    auto& r = room();
+    if (!isSyncEndTurnAttackEndWait_) {
+        if (!r.IsWaitingStateReady(EnemyAttackSubState::TurnAttackEndWait)) return;
+        r.EndWaitingState(EnemyAttackSubState::TurnAttackEndWait);
+        isSyncEndTurnAttackEndWait_ = true;
+    }
+    if (const auto* e = enemies(); e && e->IsProcessingTurnSkill()) return;
+    isSyncEndTurnAttackEndWait_ = false;
+    ++enemyTurnAttackEntityGroup_;
+    if (enemyTurnAttackEntityGroup_ != groups_.end()) {
+        subState_ = EnemyAttackSubState::AttackWait;
+        r.StartWaitingState(EnemyAttackSubState::AttackWait);
+        return;
+    }
+    subState_ = EnemyAttackSubState::Attack;
+    StartTimer(turnAttackIntervalTime);
+    r.StartWaitingState(EnemyAttackSubState::Attack);
+}
+
+void GameEnemyAttack::AttackStep() {
+    if (!TimerFinished()) return;
+    auto& r = room();
+    if (!r.IsWaitingStateReady(EnemyAttackSubState::Attack)) return;
+    r.EndWaitingState(EnemyAttackSubState::Attack);
+    if (auto* e = enemies()) e->UpdateTurnAttack();
+    EnterExitWait(0.1f);
+}
+
+void GameEnemyAttack::ExitWait() {
+    if (!TimerFinished()) return;
+    auto& r = room();
+    if (!isSyncEndTurnAttackExitWait_) {
+        if (!r.IsWaitingStateReady(EnemyAttackSubState::ExitWait)) return;
+        r.EndWaitingState(EnemyAttackSubState::ExitWait);
+        isSyncEndTurnAttackExitWait_ = true;
+    }
+    if (const auto* e = enemies(); e && e->IsProcessingTurnSkill()) return;
+    isSyncEndTurnAttackExitWait_ = false;
+    subState_ = EnemyAttackSubState::ExitWait2;
+    StartTimer(0.1f);
+}
+
+void GameEnemyAttack::ExitWait2() {
+    if (!TimerFinished()) return;
+    IEnemyTurnAttacks* e = enemies();
+    if (e && !e->IsCompletedAllEnemyTurnAttackAwaiters()) return;
+    if (e) e->ClearEnemyTurnAttackAwaiters();
+    subState_ = EnemyAttackSubState::Exit;
+    auto& r = room();
+    if (!r.IsMyTurn()) return;
+    if (director_.DeckHp() <= 0) {
+        director_.CheckWaveRemainingTurn();
+    } else {
+        r.WaitNextTurn();
+    }
+}
+
+}  // namespace Ovani

@@ -1,0 +1,136 @@
+#pragma once
+// The enemies' turn after the ball: the attacks whose countdown ran out are grouped by priority
+// and run group after group, then the enemies' ordinary attacks, then the turn goes on. Every
+// client runs the same sub-states, held together by a waiting barrier at each boundary; only the
+// turn player sends the attacks and the end of the enemy turn. What one attack does belongs to
+// the enemies and their skills.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/ports/EnemyTurnPorts.h"
+#include "engine/core/Guid.h"
+#include "engine/loop/Task.h"
+#include "framework/TimeController.h"
+#include "net/room/tables/WaveTables.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani {
+
+class AppNetworkManager;
+namespace Master {
+class MasterDataManager;
+}
+
+// The enemy skills the enemy turn treats apart.
+namespace EnemySkillIDs {
+inline constexpr int32_t Revive = 1;
+inline constexpr int32_t Obstacle = 2;
+inline constexpr int32_t BallCountDamage = 3;
+inline constexpr int32_t Heal = 4;
+inline constexpr int32_t RootBack = 8;
+inline constexpr int32_t RootTopLoop = 9;
+inline constexpr int32_t RootTopShuffle = 14;
+inline constexpr int32_t AttackDeckHp = 18;
+}  // namespace EnemySkillIDs
+
+enum class EnemyAttackSubState : int32_t {
+    AttackCheck = 0, Telop = 1, Reappear = 2, AttackWait = 3, TurnAttackEndWait = 4, Attack = 5, ExitWait = 6,
+    ExitWait2 = 7, Exit = 8,
+};
+std::string_view OvaniBarrierTypeName(EnemyAttackSubState);
+std::string_view OvaniBarrierMemberName(EnemyAttackSubState state);
+
+// One due attack of one enemy.
+struct TurnAttackEntity {
+    Engine::Guid enemy;
+    int32_t enemyGroupIndex = 0;
+    int32_t enemyRootIndex = 0;
+    Table::EnemyTurnAttackInfo turnAttackInfo;
+    int32_t index = 0;  // the attack's place in the enemy's list of turn attacks
+};
+
+class GameEnemyAttack {
+public:
+    // What the enemy turn asks of the battle director.
+    class Director {
+    public:
+        virtual ~Director() = default;
+        virtual int32_t DeckHp() const = 0;
+        // The enemy-attack camera move, the enemy-turn sound and banner (its awaiter).
+        virtual void SwitchEnemyAttackCamera() = 0;
+        virtual void PlayEnemyTurnSound() = 0;
+        virtual Engine::Task<void> ShowEnemyTurnInfoAsync() = 0;
+        virtual void UpdateCameraTarget() = 0;
+        // Placement objects count their turn.
+        virtual void UpdatePlacementObjectTurnEvent() = 0;
+        // Marks the turnover and sends it (the deck HP is gone).
+        virtual void CheckWaveRemainingTurn() = 0;
+    };
+
+    // The priority groups, highest key first; inside a group the attacks keep their order.
+    using Groups = std::map<uint64_t, std::vector<TurnAttackEntity>, std::greater<>>;
+
+    GameEnemyAttack(Engine::World& world, Director& director) : world_(world), director_(director) {}
+
+    // The state's steps (the director's InitEnemyAttack, UpdateEnemyAttack, ExitEnemyAttack wrap
+    // them with their own work).
+    void Init();
+    void Update(float deltaTime);
+    // Ends the sub-states' barriers.
+    void Exit();
+
+    EnemyAttackSubState subState() const { return subState_; }
+    bool IsValidTurnAttack() const { return isValidTurnAttack_; }
+    const Groups& groups() const { return groups_; }
+
+    // Whether an attack has something to act on in its target groups; it decides only the
+    // enemy-turn presentation and whether a revival starts.
+    bool CheckValidTurnAttack(const Table::EnemyTurnAttackInfo& info, int32_t enemyGroupIndex) const;
+
+    // The group key of an attack: its turn skill's priority, plus for an obstacle attack the
+    // object id of the obstacle the skill places.
+    uint64_t PriorityKey(const Table::EnemyTurnAttackInfo& info) const;
+    // The enemy skill of an attack (0 when its turn skill is unknown).
+    int32_t SkillOf(const Table::EnemyTurnAttackInfo& info) const;
+
+private:
+    void AttackCheck();
+    void AttackWait();
+    void TurnAttackEndWait();
+    void AttackStep();
+    void ExitWait();
+    void ExitWait2();
+    void StartTimer(float time) { enemyAttackTimer_ = Framework::Utility::TimeController(time, false, 0.0f); }
+    bool TimerFinished() const { return enemyAttackTimer_ && enemyAttackTimer_->IsFinish(); }
+    void EnterExitWait(float time);
+    BattlePorts::ITurnAttackEnemy* Resolve(const Engine::Guid& guid) const;
+    BattlePorts::IEnemyTurnAttacks* enemies() const;
+    const Master::MasterDataManager* master() const;
+    AppNetworkManager& room() const;
+
+    Engine::World& world_;
+    Director& director_;
+    EnemyAttackSubState subState_ = EnemyAttackSubState::AttackCheck;
+    std::optional<Framework::Utility::TimeController> enemyAttackTimer_;
+    Groups groups_;
+    Groups::iterator enemyTurnAttackEntityGroup_ = groups_.end();
+    bool isValidTurnAttack_ = false;
+    bool isRootTopShuffle_ = false;
+    bool isRootBack_ = false;
+    bool isSyncEndTurnAttackEndWait_ = false;
+    bool isSyncEndTurnAttackExitWait_ = false;
+    std::optional<Engine::Task<void>> turnAttack_UiAwaiter_;
+
+public:
+    // The pause between the last group and the ordinary attacks.
+    float turnAttackIntervalTime = 1.2f;
+};
+
+}  // namespace Ovani

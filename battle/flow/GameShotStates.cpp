@@ -1,0 +1,147 @@
+#include "battle/flow/GameShotStates.h"
+
+#include <algorithm>
+
+#include "app/AppSoundManager.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/flow/GameManager.h"
+#include "engine/scene/SceneObject.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+namespace {
+constexpr int32_t kSePhasePlayerTurn = 80011;
+constexpr int32_t kSePhaseLastChallenge = 80012;
+constexpr int32_t kSeVorchShot = 20004;
+
+AppNetworkManager& Room(GameManager& gm) { return AppNetworkManager::Of(gm.sceneObject()->world()); }
+
+void PlaySe(int32_t id) {
+    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
+        sound->PlaySEOneShot(static_cast<SoundID>(id), 1.0f);
+    }
+}
+}  // namespace
+
+// --- the floor hint ----------------------------------------------------------------------------
+
+void InfoServiceShotController::Show(bool isTutorial, int32_t ballTime) {
+    if (!isTutorial) number_ = SetNumber(ballTime);
+    const float delay = controlEnableTime > clipLength ? clipLength - 0.1f : controlEnableTime;
+    timer_ = std::max(delay, 0.0f);
+    isPlay_ = true;
+    isEnableControl_ = false;
+}
+
+void InfoServiceShotController::Hide() {
+    timer_.reset();
+    isPlay_ = false;
+    isEnableControl_ = false;
+}
+
+void InfoServiceShotController::Update(float deltaTime) {
+    if (!timer_) return;
+    *timer_ -= deltaTime;
+    // Frame times summed in floats fall a hair short of a whole number of frames.
+    isEnableControl_ = *timer_ <= 1e-5f;
+}
+
+InfoServiceShotController::Number InfoServiceShotController::SetNumber(int32_t ballTime) {
+    Number n;
+    const int32_t t = std::max(ballTime, 0);
+    n.tenths = (t % 100) / 10;
+    const int32_t whole = t >= 10000 ? 99 : t / 100;
+    n.showTens = whole > 9;
+    n.tens = whole / 10;
+    n.units = whole % 10;
+    return n;
+}
+
+// --- ServiceShot -------------------------------------------------------------------------------
+
+void GameStateServiceShot::OnInit() {
+    GameManager& gm = *gameManager();
+    gm.isFirstServiceShot = true;
+    gm.isExitShot = false;
+    gm.set_isPlay(false);
+    shotWaitTimer_ = gm.shotWaitTime;
+    shotBallController_ = nullptr;
+    auto& shot = *gm.gameShotController;
+    shot.InitFlag();
+    shot.SetEnable();
+    shot.isActive = false;
+    PlaySe(gm.isFinalWave() ? kSePhaseLastChallenge : kSePhasePlayerTurn);
+    gm.ShowFloorPullInfo();
+    gm.IsClearTimerCountUp = true;
+}
+
+void GameStateServiceShot::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    BallManager* balls = BallManager::Instance();
+    if (!balls || gm.isExitShot) return;
+    if (!shotBallController_.get()) shotBallController_ = balls->CurrentBallController();
+    auto& shot = *gm.gameShotController;
+    gm.infoServiceShot.Update(deltaTime);
+    if (gm.infoServiceShot.IsPlay() && gm.infoServiceShot.IsEnableControl()) shot.isActive = true;
+    shot.Update(deltaTime);
+    shotWaitTimer_ -= deltaTime;
+    if (shotWaitTimer_ > 0.0f) return;
+    shotWaitTimer_ = 0.0f;
+    // A room's turn player who did not release in time: the shot leaves by itself, straight
+    // ahead or along the aim still held within the limit. Solo play waits.
+    if (!gm.IsMulti() || !gm.IsShotTimeOutMultiPlay() || !gm.IsMyTurn()) return;
+    gm.shotPower = balls->justSpeed;
+    float angle = 180.0f;
+    if (shot.IsBeginDrag() && !shot.IsCancelShot(gm.shotDragAngle)) angle = gm.ShotAngle;
+    Room(gm).ExitShot(angle, gm.shotPower, kSeVorchShot, true);
+    gm.isExitShot = true;
+}
+
+void GameStateServiceShot::OnExit() {
+    GameManager& gm = *gameManager();
+    gm.isFirstServiceShot = true;
+    gm.isPlayerShot = true;
+    gm.HideFloorPullInfo();
+    gm.gameShotController->SetDisable();
+    gm.gameShotController->isActive = false;
+    gm.battleHooks.OnShotService.Invoke();
+}
+
+// --- ServiceShotWait ---------------------------------------------------------------------------
+
+void GameStateServiceShotWait::OnInit() {
+    gameManager()->set_isPlay(false);
+    shotBallController_ = nullptr;
+}
+
+void GameStateServiceShotWait::OnUpdate(float) {
+    if (BallManager* balls = BallManager::Instance(); balls && !shotBallController_.get()) {
+        shotBallController_ = balls->CurrentBallController();
+    }
+}
+
+void GameStateServiceShotWait::OnExit() {
+    GameManager& gm = *gameManager();
+    gm.isFirstServiceShot = true;
+    // The shot has left: PlayWait passes straight on here.
+    gm.set_isPlay(true);
+    gm.isPlayerShot = true;
+}
+
+// --- PlayWait ----------------------------------------------------------------------------------
+
+void GameStatePlayWait::OnInit() {
+    GameManager& gm = *gameManager();
+    if (gm.isPlay()) return;
+    gm.set_isPlay(false);
+    if (gm.IsMyTurn()) Room(gm).GoPlay();
+}
+
+void GameStatePlayWait::OnUpdate(float) {
+    GameManager& gm = *gameManager();
+    if (gm.isPlay()) gm.Play();
+}
+
+}  // namespace Ovani

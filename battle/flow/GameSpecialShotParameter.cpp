@@ -1,0 +1,67 @@
+#include "battle/flow/GameSpecialShotParameter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ovani::Battle {
+
+void GameSpecialShotParameter::Add(int32_t num) {
+    const bool wasFull = IsChargeMax();
+    ChargeNumber += num;
+    if (ChargeNumber >= ChargeMaxNumber) {
+        ChargeNumber = ChargeMaxNumber;
+        if (!wasFull && onFull) onFull();
+    }
+}
+
+void GameSpecialShotParameter::Max() {
+    ChargeNumber = ChargeMaxNumber;
+    Refresh();
+}
+
+void GameSpecialShotParameter::Set(int32_t gaugeNum) {
+    ChargeNumber = std::clamp(gaugeNum * GaugeChargeMaxNumber, 0, ChargeMaxNumber);
+    Refresh();
+}
+
+void GameSpecialShotParameter::Del(int32_t num) {
+    if (ChargeNumber == 0) return;
+    // Never below empty, whoever asks.
+    ChargeNumber = std::max(ChargeNumber - num, 0);
+    Refresh();
+}
+
+void GameSpecialShotParameter::Resume(int32_t chargeNumber) {
+    ChargeNumber = std::clamp(chargeNumber, 0, ChargeMaxNumber);
+    Refresh();
+}
+
+bool GameSpecialShotParameter::UseGauge(int32_t gaugeCount, bool isReturnShot) {
+    if (!isReturnShot && isSpecialAttackRunning && isSpecialAttackRunning()) return false;
+    const int32_t cost = gaugeCount * GaugeChargeMaxNumber;
+    if (ChargeNumber < cost) return false;
+    ChargeNumber = std::max(ChargeNumber - cost, 0);
+    return true;
+}
+
+int32_t SpecialShotRecovery::Update(float deltaTime, float slowRate, int32_t recoverNum) {
+    const float value = carry_ + slowRate * static_cast<float>(recoverNum) * deltaTime;
+    const float whole = std::floor(value);
+    carry_ = value - whole;
+    return static_cast<int32_t>(whole);
+}
+
+SpecialShotChoice ChooseSpecialShot(int32_t ballSkillTableID, const std::vector<int32_t>& effectBehaviourTypes,
+                                    bool isSpecialMoveRunning) {
+    SpecialShotChoice choice;
+    if (ballSkillTableID == kNormalBallSkillTableId || effectBehaviourTypes.empty()) return choice;
+    choice.ballSkillID = effectBehaviourTypes.front();
+    if (choice.ballSkillID == kBallSkillNormal) return choice;
+    choice.isSpecialShot = true;
+    if (choice.ballSkillID == kBallSkillNapalm ||
+        (choice.ballSkillID == kBallSkillWeaverWall && !isSpecialMoveRunning))
+        choice.mode = BallSkillShotType::Artillery;
+    return choice;
+}
+
+}  // namespace Ovani::Battle

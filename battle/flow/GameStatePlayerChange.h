@@ -1,0 +1,38 @@
+#pragma once
+// The break cut between two turns: the screen fades through its transition, the next turn
+// player's character comes in, the wave result shows (with the deck-HP heal after a cleared
+// wave), and the battle goes on with the next appearance, the boss warning or the trigger signs
+// once every client has reached the end of the cut.
+#include <optional>
+
+#include "battle/flow/GameStates.h"
+#include "framework/TimeController.h"
+
+namespace Ovani {
+
+class GameStatePlayerChange : public GameStateBase {
+public:
+    enum class SubState {
+        Start = 0, StartBreakCut = 1, StartBreakCutWaitFade = 2, WaitPlayerChange = 3, EndBreakCut = 4,
+        EndBreakCutWait = 5, EndBreakCutWaitFade = 6, Exit = 7
+    };
+    static constexpr const char* kEndBreakCutBarrier = "EndBreakCutWait";
+
+    void OnInit() override;
+    void OnUpdate(float deltaTime) override;
+    void OnExit() override;
+    SubState subState() const { return subState_; }
+    // The heal the last wave result gave (0 when none).
+    int32_t lastHeal() const { return lastHeal_; }
+
+private:
+    void InitWaveResult();
+    void EndChangeEvent();
+
+    SubState subState_ = SubState::Start;
+    std::optional<Framework::Utility::TimeController> fixWaveResultTimer_;
+    bool isFinishPlayerChange_ = false;
+    int32_t lastHeal_ = 0;
+};
+
+}  // namespace Ovani

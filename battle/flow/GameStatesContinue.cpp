@@ -1,0 +1,191 @@
+#include "battle/flow/GameStatesContinue.h"
+
+#include <memory>
+
+#include "app/AppSoundManager.h"
+#include "app/scene/TransitionManager.h"
+#include "battle/flow/GameManager.h"
+#include "battle/flow/InGameDataManager.h"
+#include "data/user/UserDataManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+#include "net/ports/BattleUiPorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+namespace {
+
+Network::Ports::IBattleUI* Ui(GameManager& gm) { return gm.sceneObject()->world().Find<Network::Ports::IBattleUI>(); }
+AppNetworkManager& Room(GameManager& gm) { return AppNetworkManager::Of(gm.sceneObject()->world()); }
+
+void PlaySe(const char* cue) {
+    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot(cue, 1.0f);
+}
+void PlayBgs(const char* cue) {
+    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs(cue, 1.0f);
+}
+
+Engine::Task<bool> SendRetire() {
+    auto request = Battle::InGameDataManager::Instance().RetireGame();
+    co_await request->Wait();
+    co_return request->Status == ErrorStatus::Success;
+}
+
+}  // namespace
+
+// ----- Turnover -----
+
+void GameStateTurnover::OnInit() {
+    GameManager& gm = *gameManager();
+    gm.set_isPlay(false);
+    continueSent_ = false;
+    // The game-over camera and the players' death belong to the stage and the players; the
+    // screen shows the defeat.
+    if (auto* ui = Ui(gm)) ui->ShowYouLose();
+    PlaySe("se_lose");
+    PlayBgs("bgs_stadium_aud_bad");
+    gm.ClearBall();
+}
+
+void GameStateTurnover::OnUpdate(float /*deltaTime*/) {
+    GameManager& gm = *gameManager();
+    if (continueSent_ || !gm.IsMyTurn()) return;
+    auto* ui = Ui(gm);
+    if (ui && ui->IsPlayingYouLose()) return;
+    continueSent_ = true;
+    Room(gm).Continue();
+}
+
+void GameStateTurnover::OnExit() {
+    if (auto* ui = Ui(*gameManager())) ui->HideYouLose();
+}
+
+// ----- Continue -----
+
+void GameStateContinue::OnInit() {
+    GameManager& gm = *gameManager();
+    auto* ui = Ui(gm);
+    role_ = FlowRules::ContinueRoleOf(gm.IsMulti(), gm.IsHost());
+    answered_ = false;
+    const uint32_t question = ++question_;
+    if (role_ == FlowRules::ContinueRole::WaitForHost) {
+        if (ui) ui->ShowContinueWait();
+        return;
+    }
+    // A stale answer of an earlier question must not decide this one.
+    auto onAnswer = [this, question](bool yes) { OnContinueClickEvent(yes, question); };
+    if (ui) {
+        if (role_ == FlowRules::ContinueRole::AskRoom) {
+            ui->ShowContinueMulti(onAnswer);
+        } else {
+            ui->ShowContinueSolo(onAnswer);
+        }
+    }
+    isContinueClick_ = false;
+}
+
+void GameStateContinue::OnContinueClickEvent(bool bYes, uint32_t question) {
+    if (question != question_) return;
+    isContinueClick_ = true;
+    isContinueYes_ = bYes;
+}
+
+void GameStateContinue::OnUpdate(float /*deltaTime*/) {
+    if (answered_) return;
+    switch (FlowRules::AnswerOf(role_, isContinueClick_, isContinueYes_)) {
+        case FlowRules::ContinueAnswer::None: return;
+        case FlowRules::ContinueAnswer::ContinueYes:
+            answered_ = true;
+            Room(*gameManager()).ContinueYes();
+            return;
+        case FlowRules::ContinueAnswer::Gameover:
+            answered_ = true;
+            Room(*gameManager()).Gameover();
+            return;
+    }
+}
+
+void GameStateContinue::OnExit() {
+    if (role_ == FlowRules::ContinueRole::WaitForHost) {
+        if (auto* ui = Ui(*gameManager())) ui->HideContinueWait();
+    }
+    isContinueClick_ = false;
+}
+
+// ----- ContinueYes -----
+
+void GameStateContinueYes::OnInit() {
+    GameManager& gm = *gameManager();
+    isFinishPlayerChange_ = false;
+    tone_ = GameSceneTone();
+    tone_.InitBGTone(gm.continueFadeRate, 1.0f, 0.3f, false);
+}
+
+void GameStateContinueYes::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    const bool faded = tone_.UpdateBGTone(deltaTime);
+    gm.filterColor = tone_.filterColor();
+    if (!faded || isFinishPlayerChange_) return;
+    isFinishPlayerChange_ = true;
+    gm.IncTurnIndex();
+    gm.CheckPlayerChange(true);
+}
+
+void GameStateContinueYes::OnExit() {
+    GameManager& gm = *gameManager();
+    if (auto* ui = Ui(gm)) {
+        ui->HideSpecialShotCardGauge();
+        ui->SetVisibleMainUI(true);
+    }
+}
+
+// ----- Gameover -----
+
+Engine::Task<void> GameStateGameover::RequestGameRetire(Engine::World& world) {
+    BattleFlowServices& services = world.Get<BattleFlowServices>();
+    // Kept apart from the await: a conditional inside it would make both tasks here.
+    auto retire = services.retireGame ? services.retireGame : SendRetire;
+    const bool retired = co_await retire();
+    if (!retired) {
+        // The game stays on the server: keep what a later resume or a retry needs.
+        Engine::Debug::LogWarning("[Battle] the retire request failed; the game data and suspend files are kept");
+        co_return;
+    }
+    co_await Utility::UserDataManager::Instance().ResetGameData();
+    if (services.deleteSuspendFiles) services.deleteSuspendFiles();
+}
+
+void GameStateGameover::OnInit() {
+    GameManager& gm = *gameManager();
+    flag_ = false;
+    if (auto* ui = Ui(gm)) {
+        ui->SetVisibleMainUI(false);
+        ui->ShowGameOver();
+    }
+    PlaySe("se_game_over");
+    // Kept as it has always been: the way out does not wait for the retire request, which goes
+    // on by itself; the files are deleted only after it has succeeded.
+    RequestGameRetire(gm.sceneObject()->world()).Forget("[Battle] retire");
+}
+
+void GameStateGameover::OnUpdate(float /*deltaTime*/) {
+    GameManager& gm = *gameManager();
+    if (flag_) return;
+    auto* ui = Ui(gm);
+    if (ui && ui->IsPlayingGameOver()) return;
+    flag_ = true;
+    BattleFlowServices& services = gm.sceneObject()->world().Get<BattleFlowServices>();
+    if (services.transitionOutGame) {
+        services.transitionOutGame();
+    } else if (auto* transition = TransitionManager::Instance()) {
+        transition->TransitionOutGameScene();
+    }
+}
+
+void GameStateGameover::OnExit() {
+    if (auto* ui = Ui(*gameManager())) ui->HideGameOver();
+}
+
+}  // namespace Ovani

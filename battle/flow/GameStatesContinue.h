@@ -1,0 +1,76 @@
+#pragma once
+// When the shared deck HP has run out: the defeat (Turnover), the question whether to go on
+// (Continue), the restored deck handing the turn on (ContinueYes), and giving up (Gameover) with
+// the retire request and the way back to the out-game. The turn player moves the defeat on to the
+// question; in a room only the host answers it and every member follows.
+#include <cstdint>
+#include <functional>
+
+#include "battle/flow/FlowRules.h"
+#include "battle/flow/GameSceneTone.h"
+#include "battle/flow/GameStates.h"
+#include "engine/loop/Task.h"
+
+namespace Ovani {
+
+// What giving up reaches outside the battle, one per world. Empty members take the real
+// service: the retire request of the quest data and the scene switcher.
+struct BattleFlowServices {
+    std::function<Engine::Task<bool>()> retireGame;
+    std::function<void()> transitionOutGame;
+    // After a successful retire: the suspend files of this battle go.
+    std::function<void()> deleteSuspendFiles;
+};
+
+class GameStateTurnover : public GameStateBase {
+public:
+    void OnInit() override;
+    void OnUpdate(float deltaTime) override;
+    void OnExit() override;
+
+private:
+    bool continueSent_ = false;
+};
+
+class GameStateContinue : public GameStateBase {
+public:
+    void OnInit() override;
+    void OnUpdate(float deltaTime) override;
+    void OnExit() override;
+    // The dialog's answer; one of an earlier question is ignored.
+    void OnContinueClickEvent(bool bYes, uint32_t question);
+    bool isContinueClick() const { return isContinueClick_; }
+
+private:
+    FlowRules::ContinueRole role_ = FlowRules::ContinueRole::AskSolo;
+    bool isContinueClick_ = false;
+    bool isContinueYes_ = false;
+    bool answered_ = false;
+    uint32_t question_ = 0;
+};
+
+class GameStateContinueYes : public GameStateBase {
+public:
+    void OnInit() override;
+    void OnUpdate(float deltaTime) override;
+    void OnExit() override;
+
+private:
+    GameSceneTone tone_;
+    bool isFinishPlayerChange_ = false;
+};
+
+class GameStateGameover : public GameStateBase {
+public:
+    void OnInit() override;
+    void OnUpdate(float deltaTime) override;
+    void OnExit() override;
+    // Sends the retire request; only once it has succeeded are the game data reset and the
+    // suspend files deleted. The scene change does not wait for it.
+    static Engine::Task<void> RequestGameRetire(Engine::World& world);
+
+private:
+    bool flag_ = false;
+};
+
+}  // namespace Ovani

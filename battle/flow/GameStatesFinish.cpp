@@ -1,0 +1,210 @@
+#include "battle/flow/GameStatesFinish.h"
+
+#include <cmath>
+
+#include "app/AppSoundManager.h"
+#include "app/links/Attribution.h"
+#include "battle/flow/GameManager.h"
+#include "battle/flow/InGameDataManager.h"
+#include "data/user/UserDataManager.h"
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/scene/SceneObject.h"
+#include "net/ports/BattleUiPorts.h"
+#include "net/ports/StagePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+namespace {
+
+Network::Ports::IBattleUI* Ui(GameManager& gm) { return gm.sceneObject()->world().Find<Network::Ports::IBattleUI>(); }
+
+void PlaySe(const char* cue) {
+    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot(cue, 1.0f);
+}
+void PlayBgs(const char* cue) {
+    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs(cue, 1.0f);
+}
+
+Engine::Task<std::shared_ptr<const Api::Game::GameFinishResponse>> SendFinish(uint32_t clearTime,
+                                                                               std::vector<std::string> roomUserIds) {
+    auto request = Battle::InGameDataManager::Instance().FinishGame(clearTime, roomUserIds);
+    co_await request->Wait();
+    if (request->Status != ErrorStatus::Success) co_return nullptr;
+    co_return std::make_shared<const Api::Game::GameFinishResponse>(request->ResponseData);
+}
+
+}  // namespace
+
+// ----- BossWarning -----
+
+bool GameStateBossWarning::IsMusicFadedOut(bool hasMusic, float volume, float waited) {
+    return !hasMusic || volume <= kSilentVolume || waited >= kFadeTimeout;
+}
+
+void GameStateBossWarning::OnInit() {
+    GameManager& gm = *gameManager();
+    subState_ = SubState::WaitBGMFade;
+    if (!gm.isSilkHatOnlyAppear) gm.isBossOnlyAppear = true;
+    if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(false);
+    gm.isBossWarning = true;
+    isBossWarningBGMVolumeZero_ = false;
+    waited_ = 0.0f;
+    auto* sound = AppSoundManager::Instance();
+    if (sound && sound->soundController && !gm.currentBGMCueName.empty()) {
+        sound->SetBGMVolume(gm.currentBGMCueName, 0.0f, kBgmFadeTime);
+    }
+}
+
+void GameStateBossWarning::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    Engine::World& world = gm.sceneObject()->world();
+    auto* background = world.Find<Network::Ports::IGameBackground>();
+    Network::Ports::IBGSignature* signature = background ? background->bgSignatureController() : nullptr;
+    switch (subState_) {
+        case SubState::WaitBGMFade: {
+            if (isBossWarningBGMVolumeZero_) return;
+            waited_ += deltaTime;
+            auto* sound = AppSoundManager::Instance();
+            const bool hasMusic = sound && sound->soundController && !gm.currentBGMCueName.empty() &&
+                                  sound->IsPlayBGM(gm.currentBGMCueName);
+            const float volume = hasMusic ? sound->GetBGMVolume(gm.currentBGMCueName) : 0.0f;
+            if (!IsMusicFadedOut(hasMusic, volume, waited_)) return;
+            isBossWarningBGMVolumeZero_ = true;
+            PlaySe("se_warning");
+            if (hasMusic) sound->StopBGM(gm.currentBGMCueName, 0.0f);
+            if (signature) signature->Begin(BGSignatureID::BossWarning, false);
+            subState_ = SubState::WaitBossWarning;
+            return;
+        }
+        case SubState::WaitBossWarning:
+            if (signature && signature->IsPlaying(BGSignatureID::BossWarning)) return;
+            if (signature) signature->End(BGSignatureID::BossWarning);
+            AppNetworkManager::Of(world).StartWaitingState("BossWarning");
+            subState_ = SubState::WaitAppearBoss;
+            return;
+        case SubState::WaitAppearBoss:
+            // The boss's own appearance belongs to the enemy manager; the warning waits for the
+            // room only.
+            if (!AppNetworkManager::Of(world).IsWaitingStateReady("BossWarning")) return;
+            AppNetworkManager::Of(world).EndWaitingState("BossWarning");
+            subState_ = SubState::Exit;
+            gm.EnemyAppear();
+            return;
+        case SubState::Exit: return;
+    }
+}
+
+void GameStateBossWarning::OnExit() {
+    AppNetworkManager::Of(gameManager()->sceneObject()->world()).EndWaitingState("BossWarning");
+}
+
+// ----- WaitBossDead -----
+
+void GameStateWaitBossDead::OnInit() {
+    GameManager& gm = *gameManager();
+    gm.ClearBall();
+    PlaySe("se_wave_clear");
+    if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(false);
+    waitBossTimer_ = Framework::Utility::TimeController(gm.waitBossDeadTime, false, 0.0f);
+}
+
+void GameStateWaitBossDead::OnUpdate(float deltaTime) {
+    waitBossTimer_.Update(deltaTime);
+    if (waitBossTimer_.IsFinished()) gameManager()->BossDead();
+}
+
+// ----- BossDead -----
+
+float GameStateBossDead::SlowTimeScale(float slowRate, float progress, bool finished) {
+    if (finished) return 1.0f;
+    const float e = -(std::cos(3.14159265f * progress) - 1.0f) / 2.0f;  // sine ease in and out
+    return slowRate + (1.0f - slowRate) * e;
+}
+
+void GameStateBossDead::OnInit() {
+    GameManager& gm = *gameManager();
+    waitFinishTimer_ = Framework::Utility::TimeController(gm.WaitFinishTime, false, 0.0f);
+    if (gm.IsMyTurn()) AppNetworkManager::Of(gm.sceneObject()->world()).WaveTime(gm.waveClearTimer);
+    PlayBgs("bgs_stadium_aud_stg_end");
+    bossDeadSlowTimer_ = Framework::Utility::TimeController(gm.bossDeadSlowTime, false, 0.0f);
+    initWaitFinishTransition_ = false;
+    finished_ = false;
+    eventTimeScale_ = gm.bossDeadSlowRate;
+}
+
+void GameStateBossDead::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    const float rate = bossDeadSlowTimer_.Update(deltaTime);
+    waitFinishTimer_.Update(deltaTime);
+    eventTimeScale_ = SlowTimeScale(gm.bossDeadSlowRate, rate, bossDeadSlowTimer_.IsFinish());
+    auto* ui = Ui(gm);
+    if (waitFinishTimer_.IsFinish() && !initWaitFinishTransition_) {
+        initWaitFinishTransition_ = true;
+        if (ui) ui->StartTransition();
+    }
+    if (initWaitFinishTransition_ && !finished_ && (!ui || ui->IsTransitionFadedIn())) {
+        finished_ = true;
+        gm.Finish();
+    }
+}
+
+// ----- Finish -----
+
+void GameStateFinish::OnInit() {
+    resultShown_ = false;
+    Run().Forget("[Battle] finish");
+}
+
+Engine::Task<void> GameStateFinish::Run() {
+    GameManager& gm = *gameManager();
+    const Engine::Ref<GameManager> director(&gm);
+    Engine::World& world = gm.sceneObject()->world();
+    AdUtility::LogCommon("conversion");
+    if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(false);
+    AppNetworkManager& room = AppNetworkManager::Of(world);
+    room.OnGameEnd();
+    gm.set_isPlay(false);
+    gm.IsClearTimerCountUp = false;
+    Engine::Time::set_timeScale(1.0f);
+    PlayBgs("bgs_stadium_aud_result_win_loop");
+
+    auto& data = Battle::InGameDataManager::Instance();
+    if (!data.isTutorial()) {
+        const uint32_t clearTime = static_cast<uint32_t>(gm.waveClearTimer + gm.stageClearTimer);
+        std::vector<std::string> roomUserIds;
+        if (room.IsMultiplay()) {
+            for (const auto& player : room.Players()) roomUserIds.push_back(player.UserId);
+        }
+        BattleFinishService& service = world.Get<BattleFinishService>();
+        std::shared_ptr<const Api::Game::GameFinishResponse> reply;
+        if (service.finishGame) {
+            Api::Game::GameFinishBody body = data.MakeFinishGame(clearTime, roomUserIds)->body;
+            reply = co_await service.finishGame(body);
+        } else {
+            reply = co_await SendFinish(clearTime, roomUserIds);
+        }
+        if (!director) co_return;
+        auto& user = Utility::UserDataManager::Instance();
+        user.outGameTransitionID = data.QuestCategory() == static_cast<int32_t>(QuestCategory::Story)
+                                       ? Utility::OutGameTransitionID::StoryResult
+                                       : Utility::OutGameTransitionID::HomeResult;
+        if (reply) {
+            Api::Game::GameResultStore::Instance().gameResultInfo = reply->GameResult;
+            co_await user.ResetGameData();
+            if (!director) co_return;
+            if (service.deleteSuspendFiles) service.deleteSuspendFiles();
+        }
+    }
+    PlaySe("se_stg_clear");
+    if (auto* ui = Ui(gm)) ui->ShowResult();
+    resultShown_ = true;
+}
+
+void GameStateFinish::OnUpdate(float /*deltaTime*/) {
+    auto* ui = Ui(*gameManager());
+    if (ui && !ui->IsPlayingTransition()) ui->HideTransition();
+}
+
+}  // namespace Ovani

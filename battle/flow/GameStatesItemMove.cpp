@@ -1,0 +1,172 @@
+#include "battle/flow/GameStatesItemMove.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/flow/FlowRules.h"
+#include "battle/flow/GameManager.h"
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/math/Quaternion.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/ports/StagePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+namespace {
+constexpr const char* kWaitItemNextPositionBarrier = "WaitItemNextPosition";
+}  // namespace
+
+// ----- the marker -----
+
+void LastBallPositionMarkerController::NextPosition(const Engine::Vector3& position) {
+    startPosition_ = sceneObject()->transform()->position();
+    nextPosition_ = position;
+    moveTimer_ = 0.0f;
+    isMovePosition_ = true;
+}
+
+void LastBallPositionMarkerController::SetPosition(const Engine::Vector3& position) {
+    isMovePosition_ = false;
+    sceneObject()->transform()->set_position(position);
+}
+
+void LastBallPositionMarkerController::UpdatePosition(const Engine::Vector3& position) {
+    sceneObject()->transform()->set_position(position);
+}
+
+void LastBallPositionMarkerController::SetActive(bool isActive) {
+    if (sceneObject()->activeSelf() != isActive) sceneObject()->SetActive(isActive);
+}
+
+bool LastBallPositionMarkerController::IsActive() const { return sceneObject()->activeSelf(); }
+
+void LastBallPositionMarkerController::Update() {
+    const float dt = Engine::Time::deltaTime();
+    Engine::Transform* t = sceneObject()->transform();
+    if (isMovePosition_) {
+        moveTimer_ += dt;
+        float rate = moveTime > 0.0f ? moveTimer_ / moveTime : 1.0f;
+        if (moveTimer_ >= moveTime) {
+            rate = 1.0f;
+            isMovePosition_ = false;
+        }
+        const float e = std::sin(rate * 3.14159265f / 2.0f);  // ease out
+        t->set_position(startPosition_ + (nextPosition_ - startPosition_) * e);
+    }
+    t->set_rotation(t->rotation() * Engine::Quaternion::Euler({0.0f, rotationScale * dt, 0.0f}));
+}
+
+LastBallPositionMarkerController* LastBallMarkerOf(GameManager& gm) {
+    Engine::SceneObject* marker =
+        gm.presentationObjects[static_cast<size_t>(GameManager::Presentation::LastBallMarker)].get();
+    return marker ? marker->GetComponent<LastBallPositionMarkerController>() : nullptr;
+}
+
+// ----- WaitWaveResult -----
+
+void GameStateWaitWaveResult::OnInit() {
+    GameManager& gm = *gameManager();
+    gm.set_isPlay(false);
+    gm.isWaveClear = true;
+    const bool duringUnionVorch = gm.teamSkillGameStateId == GameStateID::WaitWaveResult;
+    // Kept as it has always been: a slower pace for the pause, which the wave-clear event sets
+    // back to 1 right after this, inside the same call, so the pause runs at the normal pace.
+    if (!duringUnionVorch) Engine::Time::set_timeScale(0.4f);
+    waitWaveResultTimer_.emplace(FlowRules::WaitWaveResultPause(duringUnionVorch, gm.WaitWaveResultTime), false, 0.0f);
+    disappeared_ = false;
+    if (auto* marker = LastBallMarkerOf(gm)) {
+        marker->SetActive(true);
+        marker->SetPosition(gm.lastBallPosition);
+    }
+}
+
+void GameStateWaitWaveResult::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    if (!gm.IsMyTurn() || !waitWaveResultTimer_) return;
+    auto* enemies = gm.sceneObject()->world().Find<Network::Ports::IEnemyManager>();
+    waitWaveResultTimer_->Update(deltaTime);
+    if (!waitWaveResultTimer_->IsFinish()) return;
+    if (!disappeared_) {
+        disappeared_ = true;
+        if (enemies) enemies->DisappearAll();
+    }
+    if (enemies && enemies->HasLiveEnemies()) return;
+    waitWaveResultTimer_.reset();
+    AppNetworkManager::Of(gm.sceneObject()->world()).WaveResult(gm.waveClearTimer, gm.stageClearTimer);
+}
+
+void GameStateWaitWaveResult::OnExit() {
+    gameManager()->teamSkillGameStateId = GameStateID::Invalid;
+    // As on entry: the wave result's event sets the pace back to 1 right after this.
+    Engine::Time::set_timeScale(0.4f);
+}
+
+// ----- WaitItemNextPosition -----
+
+void GameStateWaitItemNextPosition::OnInit() {
+    GameManager& gm = *gameManager();
+    waitItemNextPositionTimer_ = Framework::Utility::TimeController(0.5f, false, 0.0f);
+    done_ = false;
+    AppNetworkManager::Of(gm.sceneObject()->world()).StartWaitingState(kWaitItemNextPositionBarrier);
+}
+
+void GameStateWaitItemNextPosition::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    waitItemNextPositionTimer_.Update(deltaTime);
+    if (done_ || !waitItemNextPositionTimer_.IsFinish()) return;
+    if (!AppNetworkManager::Of(gm.sceneObject()->world()).IsWaitingStateReady(kWaitItemNextPositionBarrier)) return;
+    done_ = true;
+    // Only the turn player decides; the others follow its event at the end of the move.
+    if (gm.IsMyTurn()) gm.itemNextState = gm.deckHp->IsCheckTurnOver() ? GameStateID::Turnover : GameStateID::EnemyAttack;
+    gm.ItemNextPosition(gm.lastBallPosition);
+}
+
+void GameStateWaitItemNextPosition::OnExit() {
+    AppNetworkManager::Of(gameManager()->sceneObject()->world()).EndWaitingState(kWaitItemNextPositionBarrier);
+}
+
+// ----- ItemNextPosition -----
+
+void GameStateItemNextPosition::OnInit() {
+    GameManager& gm = *gameManager();
+    subState_ = SubState::SetItemNextPosition;
+    auto* items = gm.sceneObject()->world().Find<Network::Ports::IItemManager>();
+    const std::vector<Engine::Vector3> next = items ? items->NextItemPositions() : std::vector<Engine::Vector3>{};
+    if (!next.empty()) {
+        const Engine::Vector3 movePosition{next.front().x, 0.0f, next.front().z};
+        gm.lastBallPosition = movePosition;
+        if (auto* marker = LastBallMarkerOf(gm)) marker->NextPosition(movePosition);
+    }
+}
+
+void GameStateItemNextPosition::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    switch (subState_) {
+        case SubState::SetItemNextPosition:
+            // The guide arrow toward the item area is the stage's effect; it has nothing to hold.
+            subState_ = SubState::WaitMoveItemNextPosition;
+            return;
+        case SubState::WaitMoveItemNextPosition:
+            if (auto* marker = LastBallMarkerOf(gm); marker && marker->IsMovePosition()) return;
+            subState_ = SubState::WaitAdjustTime;
+            itemNextPositionWaitTimer_ = Framework::Utility::TimeController(0.5f, false, 0.0f);
+            return;
+        case SubState::WaitAdjustTime:
+            itemNextPositionWaitTimer_.Update(deltaTime);
+            if (itemNextPositionWaitTimer_.IsFinished()) subState_ = SubState::SetNextState;
+            return;
+        case SubState::SetNextState:
+            if (gm.IsMyTurn()) {
+                AppNetworkManager::Of(gm.sceneObject()->world()).ExitItemNextPosition(static_cast<int32_t>(gm.itemNextState));
+            }
+            subState_ = SubState::Exit;
+            return;
+        case SubState::Exit: return;
+    }
+}
+
+}  // namespace Ovani

@@ -1,0 +1,76 @@
+#pragma once
+// The wave-clear pause, and the item move after an ordinary turn: a short wait that every client passes together, then the
+// marker of the last ball position glides to where the next turn's items go, and the turn
+// player hands the battle on to the enemy attack, the turnover or the player change.
+#include <optional>
+
+#include "battle/flow/GameStates.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+#include "framework/TimeController.h"
+
+namespace Ovani {
+
+// The marker of the last ball position: it eases out to its next position and turns slowly.
+class LastBallPositionMarkerController : public Engine::Component {
+public:
+    float rotationScale = 3.0f;  // degrees a second
+    float moveTime = 0.5f;
+
+    bool IsMovePosition() const { return isMovePosition_; }
+    void NextPosition(const Engine::Vector3& position);
+    void SetPosition(const Engine::Vector3& position);
+    void UpdatePosition(const Engine::Vector3& position);
+    void SetActive(bool isActive);
+    bool IsActive() const;
+    void OnGameManagerPrepared() {}
+
+    void Update() override;
+
+private:
+    bool isMovePosition_ = false;
+    Engine::Vector3 startPosition_{};
+    Engine::Vector3 nextPosition_{};
+    float moveTimer_ = 0.0f;
+};
+
+// The wave-clear pause: the turn player lets the enemies go when it ends and, once the field is
+// empty, sends the wave result with both clocks.
+class GameStateWaitWaveResult : public GameStateBase {
+public:
+    void OnInit() override;
+    void OnUpdate(float deltaTime) override;
+    void OnExit() override;
+
+private:
+    std::optional<Framework::Utility::TimeController> waitWaveResultTimer_;
+    bool disappeared_ = false;
+};
+
+class GameStateWaitItemNextPosition : public GameStateBase {
+public:
+    void OnInit() override;
+    void OnUpdate(float deltaTime) override;
+    void OnExit() override;
+
+private:
+    Framework::Utility::TimeController waitItemNextPositionTimer_;
+    bool done_ = false;
+};
+
+class GameStateItemNextPosition : public GameStateBase {
+public:
+    enum class SubState { SetItemNextPosition = 0, WaitMoveItemNextPosition = 1, WaitAdjustTime = 2, SetNextState = 3, Exit = 4 };
+    void OnInit() override;
+    void OnUpdate(float deltaTime) override;
+    SubState subState() const { return subState_; }
+
+private:
+    SubState subState_ = SubState::SetItemNextPosition;
+    Framework::Utility::TimeController itemNextPositionWaitTimer_;
+};
+
+// The director's marker, when the battle has one.
+LastBallPositionMarkerController* LastBallMarkerOf(GameManager& gm);
+
+}  // namespace Ovani

@@ -1,0 +1,197 @@
+#include "battle/flow/GameSuspend.h"
+
+#include "battle/field/ObjectBaseController.h"  // before the registries, whose index templates need it whole
+#include "battle/field/BallManager.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/flow/BattleResume.h"
+#include "battle/flow/BattleSuspendService.h"
+#include "battle/flow/GameManager.h"
+#include "battle/flow/GameWaveController.h"
+#include "battle/flow/InterruptedManager.h"
+#include "battle/flow/ResumedObjects.h"
+#include "data/user/UserDataManager.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+#include "net/ports/BattlePorts.h"
+
+namespace Ovani::Battle {
+
+GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
+    GameSaveData s;
+    s.PlayerTurnIndex = d.playerTurnIndex_;
+    s.CardIndex = d.cardIndex_;
+    if (const auto* waves = d.gameWaveController.get()) {
+        s.WaveIndex = waves->WaveIndex;
+        s.CurrentWaveID = waves->CurrentWaveID;
+    }
+    s.StageClearTimer = d.stageClearTimer;
+    s.WaveClearTimer = d.waveClearTimer;
+    s.QuestId = d.questId;
+    s.ItemLastPosition = d.lastBallPosition;
+    if (d.deckHp) {
+        s.DeckHp = d.deckHp->DeckHp;
+        s.DeckHpMax = d.deckHp->DeckHpMax;
+        s.ComboCount = d.deckHp->ComboCount();
+        s.ComboCountMax = d.deckHp->ComboCountMax();
+        s.TotalHitDamage = d.deckHp->TotalHitDamage();
+    }
+    s.IsFirstServiceShot = d.isFirstServiceShot;
+    s.SpecialShotChargeNumber = d.specialShotParameter.ChargeNumber;
+    s.IsSpecialMoveActivated = d.IsSpecialMoveActivated();
+    s.SpecialMoveRemainTime = 0;
+    s.IsBossWarning = d.isBossWarning;
+    s.IsAfterReturnShot = d.isAfterReturnShot_;
+    s.IsAfterUnionVorch = d.isAfterUnionVorch_;
+    s.IsWaveClear = d.isWaveClear;
+    if (const auto* balls = BallManager::Instance()) s.IsFastShot = balls->isFastShot;
+    s.GamsStateID = d.nextState;
+    s.IsDispResult = d.isDispResult;
+    s.GameId = gameId;
+    return s;
+}
+
+void RestoreGameData(GameManager& d, const GameSaveData& s) {
+    d.cardIndex_ = s.CardIndex;
+    d.playerTurnIndex_ = s.PlayerTurnIndex;
+    d.stageClearTimer = s.StageClearTimer;
+    d.waveClearTimer = s.WaveClearTimer;
+    d.isAfterReturnShot_ = s.IsAfterReturnShot;
+    d.isAfterUnionVorch_ = s.IsAfterUnionVorch;
+    d.questId = s.QuestId;
+    d.isWaveClear = s.IsWaveClear;
+    d.isFirstServiceShot = s.IsFirstServiceShot;
+    d.isBossWarning = s.IsBossWarning;
+    d.isDispResult = s.IsDispResult;
+    if (auto* balls = BallManager::Instance()) balls->isFastShot = s.IsFastShot;
+    if (d.deckHp) {
+        d.deckHp->RestoreDeckHp(s.DeckHp, s.DeckHpMax);
+        if (s.IsAfterReturnShot || s.IsAfterUnionVorch) d.deckHp->RestoreComboCount(s.ComboCount);
+        d.deckHp->RestoreComboRecord(s.ComboCountMax, s.TotalHitDamage);
+    }
+    d.lastBallPosition = s.ItemLastPosition;
+    d.specialShotParameter.Resume(s.SpecialShotChargeNumber);
+    if (s.GamsStateID != GameStateID::WaitBossDead && s.GamsStateID != GameStateID::BossDead) {
+        if (auto* waves = d.gameWaveController.get()) {
+            waves->CurrentWaveID = s.CurrentWaveID;
+            waves->WaveIndex = s.WaveIndex;
+            waves->IsWaitLoadInterruptedData = true;
+        }
+    }
+}
+
+bool StackInterruptedData(GameManager& d, InterruptedManager& store, ApplicationState applicationState,
+                          const std::string& gameId) {
+    BattleResume::StackConditions c;
+    c.isSaveInterrupt = d.isSaveInterrupt;
+    c.inRoom = d.IsMulti();
+    c.isResumePlay = d.isResumePlay;
+    c.isTutorialPlay = d.isTutorialPlay_;
+    c.isAfterUnionVorch = d.isAfterUnionVorch_;
+    c.isAfterReturnShot = d.isAfterReturnShot_;
+    if (!BattleResume::ShouldStack(applicationState, d.nextState, c)) return false;
+    GameInterruptedData game;
+    game.gameSaveData = SaveGameData(d, gameId);
+    store.StackInterruptedData(std::string(kEmptyGuidText), InterruptedLines::ToLine(game));
+    if (auto* registry = ObjectManager::Instance()) {
+        registry->StackInterruptedDataAll();
+        for (auto& [guid, line] : registry->interruptedRecords()) store.StackInterruptedData(guid, line);
+    }
+    store.SaveInterruptedData(applicationState, applicationState != ApplicationState::Play, d.nextState);
+    return true;
+}
+
+bool DirectorSuspend::IsOk() const { return world_.Get<GameManagerStatics>().IsOk; }
+
+bool DirectorSuspend::IsMultiplay() const {
+    const auto* d = GameManager::Instance();
+    return d && d->IsMulti();
+}
+
+void DirectorSuspend::StackInterruptedData(ApplicationState state) {
+    auto* d = GameManager::Instance();
+    auto* service = world_.Find<BattleSuspendService>();
+    if (!d || !service) return;
+    Battle::StackInterruptedData(*d, service->store(), state, Utility::UserDataManager::Instance().GameID());
+}
+
+}  // namespace Ovani::Battle
+
+namespace Ovani::Battle {
+
+bool HasPlaySuspendFile(Engine::World& world) {
+    auto* service = world.Find<BattleSuspendService>();
+    return service && service->store().IsExistsPlayInterruptedData();
+}
+
+namespace {
+
+BattleResume::ResumeFacts FactsOf(GameManager& d) {
+    Engine::World& world = d.sceneObject()->world();
+    BattleResume::ResumeFacts f;
+    f.gameId = Utility::UserDataManager::Instance().GameID();
+    if (auto* quest = world.Find<Network::Ports::IQuestData>()) {
+        f.questId = quest->QuestId();
+        f.maxQuestWave = quest->MaxQuestWave();
+        f.cardCount = quest->InGameCardCount();
+    }
+    // The turn index is an order slot; a battle always has four.
+    f.playerCount = 4;
+    if (auto* order = world.Find<Network::Ports::IBattleOrder>()) {
+        if (!order->OrderList().empty()) f.playerCount = static_cast<int32_t>(order->OrderList().size());
+    }
+    return f;
+}
+
+}  // namespace
+
+void InitResume(GameManager& d) {
+    d.isResumeFinish = false;
+    d.resumeGameStateID = GameStateID::Invalid;
+    auto* service = d.sceneObject()->world().Find<BattleSuspendService>();
+    if (!service) {
+        d.resumeGameStateID = GameStateID::OpeningProgress;
+        d.isResumeFinish = true;
+        return;
+    }
+    BattleResume::ResumeHooks hooks;
+    hooks.restoreGameData = [&d](const GameSaveData& save) { RestoreGameData(d, save); };
+    hooks.createObjects = [](const std::vector<std::string>& lines, GameStateID state) {
+        CreateResumedObjects(PlanResumedObjects(lines, state), state);
+    };
+    const auto outcome = BattleResume::RunResume(service->store(), FactsOf(d), hooks);
+    // A record that was restored but taken before the first service shot still opens the battle.
+    if (outcome.restored && !outcome.restored->IsFirstServiceShot) d.isFirstServiceShot = false;
+    d.resumeGameStateID = outcome.resumeGameStateID;
+    d.isResumeFinish = true;
+}
+
+void UpdateResume(GameManager& d, float /*deltaTime*/) {
+    if (!d.isResumeFinish) return;
+    const bool continuePending = Utility::UserDataManager::Instance().IsContinueState();
+    switch (BattleResume::DecideResumeAction(d.resumeGameStateID, continuePending)) {
+        case BattleResume::ResumeAction::OpeningProgress: d.OpeningProgress(); break;
+        case BattleResume::ResumeAction::CheckShot: d.CheckShot(); break;
+        case BattleResume::ResumeAction::WaveResult:
+            d.isDispResult = true;
+            d.isPlay_ = false;
+            d.ChangeState(GameStateID::PlayerChange);
+            break;
+        case BattleResume::ResumeAction::PlayerChange:
+            d.isPlay_ = false;
+            d.ChangeState(GameStateID::PlayerChange);
+            break;
+        case BattleResume::ResumeAction::Finish: d.Finish(); break;
+        case BattleResume::ResumeAction::EnemyAttack: d.EnemyAttack(); break;
+        case BattleResume::ResumeAction::Turnover:
+            d.Turnover();
+            d.ClearBall();
+            break;
+        case BattleResume::ResumeAction::ContinueYes: d.ContinueYes(true); break;
+        case BattleResume::ResumeAction::ItemAppear: d.ItemAppear(); break;
+        case BattleResume::ResumeAction::Continue: d.Continue(); break;
+    }
+}
+
+void ExitResume(GameManager& d) { d.isResumePlay = false; }
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,229 @@
+#include "battle/flow/InterruptedManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+
+#include "battle/flow/GameInterruptedRecords.h"
+#include "data/storage/FileBackend.h"
+#include "engine/core/Debug.h"
+#include "engine/text/DateTime.h"
+
+namespace Ovani::Battle {
+
+using Engine::Debug;
+
+InterruptedManager::InterruptedManager(Options options) : options_(std::move(options)) {
+    if (options_.saveLimitCount < 1) options_.saveLimitCount = 1;
+}
+
+std::string InterruptedManager::PlayDataPath() const { return options_.cacheFolder + "/PlayInterruptedData"; }
+std::string InterruptedManager::PauseDataPath() const { return options_.cacheFolder + "/PauseInterruptedData"; }
+
+Utility::IFileBackend& InterruptedManager::Backend() const {
+    return options_.backend ? *options_.backend : Utility::PosixFileBackend::Shared();
+}
+
+std::string InterruptedManager::TimeStamp() const {
+    if (options_.timeStamp) return options_.timeStamp();
+    return Engine::DateTime::Now().ToString("yyyyMMddHHmmss");
+}
+
+void InterruptedManager::StackInterruptedData(const std::string& guid, std::string line) {
+    stack_.Set(guid, std::move(line));
+}
+
+void InterruptedManager::SaveInterruptedData(ApplicationState applicationState, bool isSynchronize,
+                                             GameStateID currentState) {
+    const bool pause = applicationState == ApplicationState::Pause;
+    PendingWrite write;
+    write.folder = pause ? PauseDataPath() : PlayDataPath();
+    write.path = write.folder + "/" + TimeStamp() + std::string(kExtension);
+    std::string body;
+    if (pause) {
+        PauseInterruptedData record;
+        record.gameStateID = currentState;
+        body = InterruptedLines::ToLine(record) + "\n";
+    } else {
+        for (const auto& [guid, line] : stack_) {
+            body += line;
+            body += '\n';
+        }
+    }
+    stack_.Clear();
+    Debug::Log("Start saving " + std::to_string(pause ? 1 : std::count(body.begin(), body.end(), '\n')) + " objects");
+    write.content = FileUtility::Seal(body, options_.cipher);
+    if (write.content.empty()) {
+        Debug::LogError("[Suspend] the snapshot could not be sealed: " + write.path);
+        return;
+    }
+    pending_.push_back(std::move(write));
+    if (isSynchronize || !options_.post) {
+        FlushPendingWrites();
+        return;
+    }
+    // Each queued save asks for one write; writes run in queue order.
+    options_.post([this, alive = std::weak_ptr<int>(alive_)] {
+        if (alive.expired() || pending_.empty()) return;
+        PendingWrite next = std::move(pending_.front());
+        pending_.pop_front();
+        WriteNow(next);
+    });
+}
+
+void InterruptedManager::FlushPendingWrites() {
+    while (!pending_.empty()) {
+        PendingWrite next = std::move(pending_.front());
+        pending_.pop_front();
+        WriteNow(next);
+    }
+}
+
+void InterruptedManager::WriteNow(const PendingWrite& write) {
+    std::string error;
+    if (!Backend().CreateDirectories(write.folder, 0700, error)) {
+        Debug::LogError("[Suspend] cannot create " + write.folder + ": " + error);
+        return;
+    }
+    if (!Utility::WriteFileAtomically(Backend(), write.path, write.content, 0600, error)) {
+        Debug::LogError("[Suspend] the snapshot was not written: " + write.path + ": " + error);
+        return;
+    }
+    Debug::Log("File was write successfully: " + write.path);
+    Prune(write.folder);
+}
+
+void InterruptedManager::Prune(const std::string& folder) {
+    auto files = FileUtility::GetFilePathList(folder);
+    std::sort(files.begin(), files.end(), std::greater<>());
+    for (size_t i = static_cast<size_t>(options_.saveLimitCount); i < files.size(); ++i) Backend().Remove(files[i]);
+}
+
+bool InterruptedManager::IsExistsPlayInterruptedData() const {
+    return !FileUtility::GetFilePathList(PlayDataPath()).empty() ||
+           std::any_of(pending_.begin(), pending_.end(), [&](const auto& w) { return w.folder == PlayDataPath(); });
+}
+
+bool InterruptedManager::IsExistsPauseInterruptedData() const {
+    return !FileUtility::GetFilePathList(PauseDataPath()).empty() ||
+           std::any_of(pending_.begin(), pending_.end(), [&](const auto& w) { return w.folder == PauseDataPath(); });
+}
+
+bool InterruptedManager::IsExistsAnyInterruptedData() const {
+    return IsExistsPlayInterruptedData() || IsExistsPauseInterruptedData();
+}
+
+namespace {
+
+std::optional<uint64_t> NewestStamp(const std::string& folder) {
+    auto files = FileUtility::GetFilePathList(folder);
+    if (files.empty()) return std::nullopt;
+    std::string name = FileUtility::GetFileName(files.back());
+    if (name.ends_with(InterruptedManager::kExtension)) name.resize(name.size() - InterruptedManager::kExtension.size());
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
+    if (ec != std::errc() || end != name.data() + name.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ApplicationState InterruptedManager::GetLatestApplicationState() {
+    FlushPendingWrites();
+    const auto play = NewestStamp(PlayDataPath());
+    const auto pause = NewestStamp(PauseDataPath());
+    if (play && pause) return *play > *pause ? ApplicationState::Play : ApplicationState::Pause;
+    if (play) return ApplicationState::Play;
+    if (pause) return ApplicationState::Pause;
+    return ApplicationState::None;
+}
+
+std::optional<std::string> InterruptedManager::NewestValidBody(
+    const std::string& folder, const std::function<bool(const std::string&)>& accept) {
+    auto files = FileUtility::GetFilePathList(folder);
+    std::sort(files.begin(), files.end(), std::greater<>());
+    for (const auto& path : files) {
+        if (FileUtility::IsInvalidFile(path)) continue;
+        auto content = Backend().ReadAll(path);
+        if (!content) continue;
+        bool corrupted = false;
+        auto body = FileUtility::OpenBody(*content, options_.cipher, corrupted);
+        if (!body) {
+            if (corrupted) Debug::LogError("File data is corrupted: " + path);
+            continue;
+        }
+        if (!accept(*body)) {
+            Debug::LogError("File data is corrupted: " + path);
+            continue;
+        }
+        return body;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& body) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < body.size()) {
+        size_t end = body.find('\n', at);
+        if (end == std::string::npos) end = body.size();
+        if (end > at) lines.push_back(body.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+void InterruptedManager::LoadPlayInterruptedData() {
+    FlushPendingWrites();
+    loaded_.clear();
+    Debug::Log("Start loading play interrupted data");
+    std::string gameLine;
+    // Every line must at least read as a record; a file with one that does not is damaged.
+    auto accept = [&](const std::string& body) {
+        gameLine.clear();
+        try {
+            for (const auto& line : SplitLines(body)) {
+                if (InterruptedLines::ReadBase(line).objectTypeID == 0) gameLine = line;
+            }
+            return true;
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("[Suspend] a record line does not read: ") + e.what());
+            return false;
+        }
+    };
+    auto body = NewestValidBody(PlayDataPath(), accept);
+    if (!body) return;
+    loaded_ = SplitLines(*body);
+    if (!gameLine.empty()) gameLine_ = gameLine;
+}
+
+std::optional<GameStateID> InterruptedManager::LoadPauseInterruptedData() {
+    FlushPendingWrites();
+    Debug::Log("Start loading pause interrupted data");
+    std::optional<GameStateID> state;
+    auto accept = [&](const std::string& body) {
+        try {
+            auto lines = SplitLines(body);
+            if (lines.empty()) return false;
+            state = InterruptedLines::ReadPause(lines.front()).gameStateID;
+            return true;
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("[Suspend] the pause record does not read: ") + e.what());
+            return false;
+        }
+    };
+    if (!NewestValidBody(PauseDataPath(), accept)) return std::nullopt;
+    return state;
+}
+
+void InterruptedManager::DeleteInterruptedData() {
+    pending_.clear();
+    FileUtility::DeleteAllFile(Backend(), PlayDataPath(), false);
+    FileUtility::DeleteAllFile(Backend(), PauseDataPath(), false);
+}
+
+}  // namespace Ovani::Battle

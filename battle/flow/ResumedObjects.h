@@ -1,0 +1,28 @@
+#pragma once
+// Which field objects a resume makes again from the record lines: the own player's record (the
+// one marked as the turn's), the items (skill panels not when the battle resumes in the enemy's
+// turn) and the enemies, every parent before any child. Balls, bullets, placement objects and the
+// rest are not made from the file.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/flow/GameStateID.h"
+
+namespace Ovani::Battle {
+
+struct ResumedObjects {
+    std::optional<std::string> myPlayerLine;
+    std::vector<std::string> itemLines;
+    std::vector<std::string> enemyLines;  // parents first, then children, each in file order
+};
+
+bool IsCreateItem(bool isSkillItem, GameStateID resumeGameStateID);
+// Reading a line that is not a record throws Engine::JsonException.
+ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameStateID resumeGameStateID);
+
+// Makes the planned objects on this device only, each with a new Guid; an object that cannot be
+// made is logged and skipped.
+void CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStateID);
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,106 @@
+#pragma once
+// The union vorch, the battle's team attack, as every client runs it: the union gauge, and the
+// sixteen sub-states from the darkening through the ball's explosion, the team-skill show, the
+// timing gauge, the cut-ins and the attack to the barrier after the skill, where the turn player
+// decides between the ball's return and the wave result. The show's objects (trigger, team-skill
+// balls, cut-ins, attack ball) are reached through the hooks.
+#include <cstdint>
+#include <functional>
+#include <algorithm>
+#include <string>
+
+#include "battle/flow/GameStateID.h"
+
+namespace Ovani::Battle {
+
+// The shared union gauge; only the turn player's changes are sent, the others follow them.
+struct UnionVorchParameter {
+    int32_t ChargeNumber = 0;
+    int32_t ChargeMaxNumber = 4;
+    bool IsChargeMax() const { return ChargeNumber >= ChargeMaxNumber; }
+};
+
+class UnionVorchPerformance {
+public:
+    enum class SubState {
+        BGToneDown = 0, BallExplosion, Appear, Transition, BGToneUp, MoveBall, WaitForGaugeInput, Cutin, WaitCutin,
+        AttackCutin, AttackCutinWaitBeginBall, WaitAttackCutin, SkillExecute, WaitEndSkillExecute, EndSkillExecute, Exit,
+    };
+
+    // Each "done" question answers true when its step has finished; a missing hook is done at
+    // once (a turn index without a cut-in passes its cut-in sub-states).
+    struct Hooks {
+        std::function<void(float from, float to, float seconds)> startTone;
+        std::function<void()> playExplosion;
+        std::function<bool()> explosionDone;
+        std::function<bool()> triggerBallDone;
+        std::function<void()> startTeamSkillEvent;
+        std::function<bool()> teamSkillEventDone;
+        std::function<bool()> ballUpDone;
+        std::function<void()> beginTimingGauge;
+        std::function<int()> gaugeInputs;
+        std::function<bool()> gaugeComplete;
+        // The attack power from the gauge's scores (and the team attribute).
+        std::function<void()> computeAttackPower;
+        // False when the turn index has no cut-in.
+        std::function<bool()> startCutin;
+        std::function<bool()> cutinPlaying;
+        std::function<void()> startCharacterAttack;
+        std::function<bool()> attackStartEffect;
+        std::function<void()> launchAttackBall;
+        std::function<bool()> attackBallDone;
+        std::function<void()> actuateUnionVorchSkill;
+        std::function<bool()> characterLanded;
+        std::function<void()> openBarrier;
+        std::function<bool()> barrierReady;
+        std::function<void()> closeBarrier;
+        // Turn player only: what follows the attack.
+        std::function<void()> sendWaitWaveResult;
+        std::function<void()> sendBallReturn;
+        // The turn player removes the balls once the team-skill show has taken them.
+        std::function<void()> removeBalls;
+    };
+
+    Hooks hooks;
+    UnionVorchParameter parameter;
+    int32_t unionVorchAddNum = 1;
+    static constexpr float kSkillExecuteTime = 0.5f;
+
+    // The gauge (AssistInfo carries the turn player's to the others).
+    void AddUnionVorchParameter() { parameter.ChargeNumber = std::min(parameter.ChargeNumber + unionVorchAddNum, parameter.ChargeMaxNumber); }
+    void SetUnionVorchParameter(int32_t n) { parameter.ChargeNumber = std::clamp(n, 0, parameter.ChargeMaxNumber); }
+    void ResetUnionVorchParameter() { parameter.ChargeNumber = 0; }
+
+    // The event that starts it: false (the gauge still reset) when the ball is not in play or a
+    // performance already runs.
+    bool Begin(bool isPlay, bool isMyTurn, int32_t ballLife, float ballSkillLife, float movedDistance,
+               float triggerMoveTime);
+    void Update(float deltaTime, bool isMyTurn);
+
+    SubState subState() const { return subState_; }
+    bool running() const { return running_; }
+    void Exit() { running_ = false; }
+
+    // Set by the wave controller when the attack cleared the wave.
+    GameStateID teamSkillGameStateId = GameStateID::Invalid;
+    bool isPlay = false;
+    int32_t playerCount = 0;
+    int32_t currentBallLife = 0;
+    float currentBallSkillLife = 0;
+    float currentMovedDistance = 0;
+
+private:
+    void StartTone(float from, float to, float seconds);
+    static bool Done(const std::function<bool()>& f) { return !f || f(); }
+
+    SubState subState_ = SubState::Exit;
+    bool running_ = false;
+    float toneLeft_ = 0;
+    float skillTimer_ = 0;
+};
+
+class TeamSkillStandIn;
+// The show's objects from the stand-in, until they are built.
+void AttachTeamSkillStandIn(UnionVorchPerformance& performance, TeamSkillStandIn& show);
+
+}  // namespace Ovani::Battle

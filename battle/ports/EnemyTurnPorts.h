@@ -1,0 +1,64 @@
+#pragma once
+// What the director's enemy turn asks of the enemies and their manager: which attacks fell due,
+// the formation groups' enemies for the validity of an attack, and the steps of the turn's
+// attacks. The enemy manager provides it to the world (today the basic enemy stand-in's).
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Guid.h"
+
+namespace Ovani::Table {
+struct EnemyTurnAttackInfo;
+}
+
+namespace Ovani::BattlePorts {
+
+// One enemy as its turn attacks see it.
+class ITurnAttackEnemy {
+public:
+    struct TurnAttackInfo {
+        int32_t originalIndex = 0;  // in the enemy's list of turn attacks
+        const Table::EnemyTurnAttackInfo* turnAttackInfo = nullptr;
+    };
+
+    virtual ~ITurnAttackEnemy() = default;
+    virtual Engine::Guid guid() const = 0;
+    virtual int32_t enemyGroupIndex() const = 0;
+    virtual int32_t enemyRootIndex() const = 0;
+    // The available attacks whose countdown is below 1, in slot order.
+    virtual std::vector<TurnAttackInfo> GetTurnAttackInfos() const = 0;
+    // Sets or clears the deck-HP and strong attack flags and, with isTurnAttackChenge, starts the
+    // attack; on every client.
+    virtual void OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) = 0;
+};
+
+// The enemy manager's side of the enemy turn.
+class IEnemyTurnAttacks {
+public:
+    using Enemies = std::vector<ITurnAttackEnemy*>;
+
+    virtual ~IEnemyTurnAttacks() = default;
+    // Every live enemy lowers the turn life of the obstacles it placed.
+    virtual void UpdateDecreaseObstacleLifeTurn() = 0;
+    virtual void NotifyGameStateInitEnemyAttack() = 0;
+    virtual void NotifyGameStateExitWaitNextTurn() = 0;
+    // Each enemy of the turn-attack list lowers its countdowns; those with an attack due now, in
+    // list order.
+    virtual Enemies UpdateTurnAttackDecCountEnemy() = 0;
+    // Every enemy of the turn-attack list updates its attack work; enemies left without an
+    // available attack leave the list.
+    virtual void UpdateTurnAttack() = 0;
+    virtual void UpdateTurnSkillStandbyEffect() = 0;
+    virtual bool IsProcessingTurnSkill() const = 0;
+    virtual bool IsCompletedAllEnemyTurnAttackAwaiters() const = 0;
+    virtual void ClearEnemyTurnAttackAwaiters() = 0;
+    virtual float turnSkillStartDelayTimeInSec() const = 0;
+    // None only when the formation has no group `groupIndex`.
+    virtual std::optional<Enemies> GetAliveEnemies(int32_t groupIndex) const = 0;
+    // Never none: empty for a group the formation does not have.
+    virtual Enemies GetDeadEnemies(int32_t groupIndex) const = 0;
+    virtual Enemies GetReviveEnemies(int32_t groupIndex) const = 0;
+};
+
+}  // namespace Ovani::BattlePorts

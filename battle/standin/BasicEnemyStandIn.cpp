@@ -1,0 +1,84 @@
+#include "battle/standin/BasicEnemyStandIn.h"
+
+#include <algorithm>
+
+#include "battle/field/ObjectManager.h"
+#include "battle/standin/FieldManagerStandIns.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani::Battle {
+
+void BasicEnemyStandIn::Initialize() {
+    CharacterBaseController::Initialize();
+    isHit = true;
+}
+
+void BasicEnemyStandIn::Start() {
+    CharacterBaseController::Start();
+    isHit = true;
+}
+
+void BasicEnemyStandIn::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
+                              const std::vector<Table::EnemyTurnAttackInfo>& attacks) {
+    life = std::max(lifeMax, 1);
+    attribute = attributeId;
+    groupIndex = group;
+    rootIndex = root;
+    // The deck attack's damage takes the attacker's attribute from the skill stand-in.
+    if (auto* skills = dynamic_cast<SkillManagerStandIn*>(sceneObject()->world().Find<Network::Ports::ISkillManager>())) {
+        skills->SetEnemyAttribute(guid(), attribute);
+    }
+    turnAttacks.clear();
+    for (const auto& info : attacks) {
+        const int32_t interval = info.Param ? static_cast<int32_t>(std::min<uint32_t>(info.Param->Interval, 1000000)) : 0;
+        turnAttacks.push_back({info, interval});
+    }
+}
+
+bool BasicEnemyStandIn::DecTurnAttackCount() {
+    bool due = false;
+    for (TurnAttack& a : turnAttacks) {
+        a.count = std::max(a.count - 1, 0);
+        due = due || a.count < 1;
+    }
+    return due;
+}
+
+std::vector<BasicEnemyStandIn::TurnAttackInfo> BasicEnemyStandIn::GetTurnAttackInfos() const {
+    std::vector<TurnAttackInfo> out;
+    if (IsState(ObjectState::Dead)) return out;
+    for (size_t i = 0; i < turnAttacks.size(); ++i) {
+        if (turnAttacks[i].count < 1) out.push_back({static_cast<int32_t>(i), &turnAttacks[i].info});
+    }
+    return out;
+}
+
+void BasicEnemyStandIn::OnTurnAttack(int32_t index, bool deck, bool strong, bool start) {
+    isDeckHpAttack = deck;
+    isStrongAttack = strong;
+    if (!start || index < 0 || static_cast<size_t>(index) >= turnAttacks.size()) return;
+    TurnAttack& a = turnAttacks[static_cast<size_t>(index)];
+    a.count = a.info.Param ? static_cast<int32_t>(std::min<uint32_t>(a.info.Param->Interval, 1000000)) : 0;
+}
+
+void BasicEnemyStandIn::ApplyRandaDamage(int32_t damage, bool /*isCritical*/, bool isKill) {
+    Damage(damage, Engine::Vector3(), true, isKill || damage >= life);
+}
+
+void BasicEnemyStandIn::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
+    if (IsState(ObjectState::Dead)) return;
+    const int32_t before = life;
+    CharacterBaseController::Damage(damage, force, isChangeDamage, isChangeDead);
+    if (life == before) return;  // held: no hit
+    // A ball passing through counts once: it meets no hittable enemy until the window is over.
+    if (const ObjectManager* registry = objectManager()) SetInvincibleTimer(registry->invincibleTime);
+    if (auto* director = GameManager()) director->AddComboCount(1, static_cast<uint32_t>(std::max(damageValue, 0)));
+}
+
+void BasicEnemyStandIn::Dead(int32_t damage, const Engine::Vector3& force) {
+    CharacterBaseController::Dead(damage, force);
+    if (ObjectManager* registry = objectManager()) registry->Remove(this);
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,63 @@
+#pragma once
+// The basic enemy until the enemy kinds come: a character of the players' base with a life, an
+// attribute, its place in the formation and its turn attacks. The room's damage events take its
+// life; at none it dies and leaves the field at the end of the frame, on every client alike.
+// Each enemy turn lowers its countdowns; an attack whose countdown is below 1 is due, and once
+// started its countdown begins again from the attack's interval.
+#include <cstdint>
+#include <vector>
+
+#include "battle/player/CharacterBaseController.h"
+#include "battle/ports/EnemyTurnPorts.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/room/tables/WaveTables.h"
+
+namespace Ovani::Battle {
+
+class BasicEnemyStandIn final : public CharacterBaseController,
+                                public virtual Network::Ports::IEnemy,
+                                public BattlePorts::ITurnAttackEnemy {
+public:
+    struct TurnAttack {
+        Table::EnemyTurnAttackInfo info;
+        int32_t count = 0;
+    };
+
+    AttributeID attribute = AttributeID::None;
+    int32_t groupIndex = 0, rootIndex = 0;
+    std::vector<TurnAttack> turnAttacks;
+
+    // Its life, attribute, place and attacks, each attack's countdown starting at its interval.
+    void SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
+               const std::vector<Table::EnemyTurnAttackInfo>& attacks);
+    // One enemy turn: every countdown one lower (never below 0); whether an attack is due.
+    bool DecTurnAttackCount();
+
+    // --- the enemy turn
+    Engine::Guid guid() const override { return ObjectBaseController::guid(); }
+    int32_t enemyGroupIndex() const override { return groupIndex; }
+    int32_t enemyRootIndex() const override { return rootIndex; }
+    std::vector<TurnAttackInfo> GetTurnAttackInfos() const override;
+    void OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) override;
+    bool isDeckHpAttack = false, isStrongAttack = false;
+
+    // --- hits
+    void set_damageEffectType(DamageEffectType) override {}
+    void ApplyRandaDamage(int32_t damage, bool isCritical, bool isKill) override;
+    void OnDamageGuard() override {}
+    bool IsDefenceable(Engine::Vector3&, bool) override { return false; }
+    bool IsDisAppeared() const override { return IsState(ObjectState::Dead); }
+
+    // A hit adds one to the director's combo with its damage (a character that takes no damage
+    // adds nothing).
+    void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
+    // Dies and leaves the field at the end of the frame.
+    void Dead(int32_t damage, const Engine::Vector3& force) override;
+
+protected:
+    // Hittable as soon as it stands on the field.
+    void Initialize() override;
+    void Start() override;
+};
+
+}  // namespace Ovani::Battle

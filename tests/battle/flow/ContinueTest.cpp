@@ -1,0 +1,120 @@
+// Defeat, continue and game over on a solo battle: the turn player moves the defeat on to the
+// question, a yes restores the deck HP and counts the continue (saved in the background) and
+// hands the turn on, a no gives up with the retire request and the way back to the out-game.
+#include <gtest/gtest.h>
+
+#include "battle/BattleWorld.h"
+#include "battle/flow/GameStatesContinue.h"
+#include "data/user/UserDataManager.h"
+
+namespace battle_test {
+namespace {
+
+using Ovani::GameStateID;
+
+template <class T>
+Engine::Task<T> Ready(T value) {
+    co_return value;
+}
+
+class ContinueTest : public ::testing::Test {
+protected:
+    ContinueTest() {
+        battle.Start();
+        battle.Frames(2);
+        battle.Do([&] {
+            auto& services = Engine::World::Current().Get<Ovani::BattleFlowServices>();
+            services.retireGame = [this] {
+                ++retires_;
+                return Ready(retireSucceeds_);
+            };
+            services.transitionOutGame = [this] { ++outGame_; };
+            services.deleteSuspendFiles = [this] { ++suspendDeletes_; };
+            battle.director->deckHp->DeckHpMax = 9000;
+            battle.director->deckHp->DeckHp = 0;
+        });
+    }
+    // Steps until the director is in `state` (or gives up).
+    bool RunUntil(GameStateID state, int frames = 120) {
+        for (int i = 0; i < frames; ++i) {
+            if (battle.director->CurrentState() == state) return true;
+            battle.Frames(1);
+        }
+        return battle.director->CurrentState() == state;
+    }
+    std::vector<GameStateID> Trace(int frames) {
+        std::vector<GameStateID> trace;
+        for (int i = 0; i < frames; ++i) {
+            battle.Frames(1);
+            const GameStateID s = battle.director->CurrentState();
+            if (trace.empty() || trace.back() != s) trace.push_back(s);
+        }
+        return trace;
+    }
+    int Count(const std::string& call) {
+        const auto& calls = battle.standIns->ui->calls;
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+
+    BattleWorld battle;
+    int retires_ = 0, outGame_ = 0, suspendDeletes_ = 0;
+    bool retireSucceeds_ = true;
+};
+
+TEST_F(ContinueTest, AYesRestoresTheDeckCountsTheContinueAndHandsTheTurnOn_ThenANoGivesUp) {
+    auto& ui = *battle.standIns->ui;
+    ui.continueAnswers = {true, false};
+    const uint32_t countBefore = battle.Do([] { return Ovani::Utility::UserDataManager::Instance().ContinueCount(); });
+    const uint32_t turnBefore = battle.director->turnIndex;
+    battle.Do([&] { battle.director->Turnover(); });
+    const auto trace = Trace(40);
+    EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::Turnover, GameStateID::Continue, GameStateID::ContinueYes,
+                                               GameStateID::PlayerChange}));
+    EXPECT_EQ(battle.director->deckHp->DeckHp, 9000);
+    EXPECT_EQ(battle.Do([] { return Ovani::Utility::UserDataManager::Instance().ContinueCount(); }), countBefore + 1);
+    EXPECT_EQ(battle.director->turnIndex, turnBefore + 1);
+    EXPECT_FLOAT_EQ(battle.director->filterColor.r, 1.0f);
+    EXPECT_EQ(Count("ShowYouLose()"), 1);
+    EXPECT_EQ(Count("ShowContinueSolo()"), 1);
+    EXPECT_EQ(Count("ShowContinueWait()"), 0);
+
+    battle.Do([&] {
+        battle.director->deckHp->DeckHp = 0;
+        battle.director->Turnover();
+    });
+    EXPECT_EQ(Trace(40), (std::vector<GameStateID>{GameStateID::Turnover, GameStateID::Continue, GameStateID::Gameover}));
+    EXPECT_EQ(ui.continueQuestions, 2);
+    EXPECT_EQ(retires_, 1);
+    EXPECT_EQ(suspendDeletes_, 1);
+    EXPECT_EQ(outGame_, 1);  // once, after the game-over animation
+    EXPECT_EQ(Count("ShowGameOver()"), 1);
+    // Once the server has the retire, the game data of the battle is gone, its continues too.
+    EXPECT_EQ(battle.Do([] { return Ovani::Utility::UserDataManager::Instance().ContinueCount(); }), 0u);
+}
+
+TEST_F(ContinueTest, AFailedRetireKeepsTheSuspendFilesButTheBattleStillLeaves) {
+    retireSucceeds_ = false;
+    battle.standIns->ui->continueAnswers = {false};
+    battle.Do([&] { battle.director->Turnover(); });
+    ASSERT_TRUE(RunUntil(GameStateID::Gameover));
+    battle.Frames(10);
+    EXPECT_EQ(retires_, 1);
+    EXPECT_EQ(suspendDeletes_, 0);
+    EXPECT_EQ(outGame_, 1);
+}
+
+TEST_F(ContinueTest, AResumedContinueIsNotCountedAgainAndAnUnansweredQuestionWaits) {
+    const uint32_t countBefore = battle.Do([] { return Ovani::Utility::UserDataManager::Instance().ContinueCount(); });
+    battle.Do([&] { battle.director->ContinueYes(true); });
+    battle.Frames(2);
+    EXPECT_EQ(battle.Do([] { return Ovani::Utility::UserDataManager::Instance().ContinueCount(); }), countBefore);
+    EXPECT_EQ(battle.director->deckHp->DeckHp, 9000);
+
+    battle.Do([&] { battle.director->Turnover(); });  // no answer in the script
+    ASSERT_TRUE(RunUntil(GameStateID::Continue));
+    battle.Frames(60);
+    EXPECT_EQ(battle.director->CurrentState(), GameStateID::Continue);
+}
+
+}  // namespace
+}  // namespace battle_test

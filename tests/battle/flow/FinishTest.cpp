@@ -1,0 +1,145 @@
+// The end of a won battle: the finish event holds the field, the boss dies in slow motion, the
+// finish request goes out (its body read back by python3's msgpack) and the result is kept for
+// the result screen with the way back chosen by the quest's category.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/links/Attribution.h"
+#include "battle/BattleWorld.h"
+#include "battle/flow/FlowFixtures.h"
+#include "battle/flow/GameStatesFinish.h"
+#include "battle/flow/InGameDataManager.h"
+#include "serialization/MsgPackWriter.h"
+
+namespace battle_test {
+namespace {
+
+using Ovani::GameStateID;
+
+std::string DecodeWithPython(const std::vector<uint8_t>& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : bytes) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    const std::string command = "/usr/bin/python3 -c 'import msgpack,json; print(json.dumps(msgpack.unpackb(bytes.fromhex(\"" +
+                                hex + "\"), raw=False), sort_keys=True))'";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResult) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(2);
+    std::vector<uint8_t> sentBody;
+    int finishRequests = 0, suspendDeletes = 0;
+    battle.Do([&] {
+        OvaniTest::LoadFlowMaster();
+        OvaniTest::SetFlowUser();
+        auto& data = Ovani::Battle::InGameDataManager::Instance();
+        data.Initialize();
+        ASSERT_EQ(data.SetUserGameInfo(OvaniTest::FlowGame()), "");
+        auto& service = Engine::World::Current().Get<Ovani::BattleFinishService>();
+        service.finishGame = [&](const Ovani::Api::Game::GameFinishBody& body)
+            -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
+            ++finishRequests;
+            Framework::MsgPackWriter writer;
+            body.Pack(writer);
+            sentBody = writer.ToArray();
+            auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
+            reply->GameId = body.GameId;
+            reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
+            reply->GameResult->ClearTime = body.ClearTime;
+            co_return reply;
+        };
+        service.deleteSuspendFiles = [&] { ++suspendDeletes; };
+        Ovani::GameManager& d = *battle.director;
+        d.waveClearTimer = 1234;
+        d.stageClearTimer = 80000;
+        d.WaitFinishTime = 1.0f;
+        Ovani::AppNetworkManager::Current().FinishGame(5000, true);
+    });
+    EXPECT_EQ(battle.director->CurrentState(), GameStateID::Start);  // until the next machine update
+    std::vector<GameStateID> trace;
+    for (int i = 0; i < 150; ++i) {
+        battle.Frames(1);
+        const GameStateID s = battle.director->CurrentState();
+        if (trace.empty() || trace.back() != s) trace.push_back(s);
+    }
+    EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::WaitBossDead, GameStateID::BossDead, GameStateID::Finish}));
+    EXPECT_EQ(battle.director->deckHp->Score(), 5000);
+    ASSERT_EQ(finishRequests, 1);
+    EXPECT_EQ(DecodeWithPython(sentBody), R"({"1": "G-77", "2": [[], [], []], "3": 81234, "4": ["U-0001"]})");
+    battle.Do([&] {
+        auto result = Ovani::Api::Game::GameResultStore::Instance().gameResultInfo;
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->ClearTime, 81234u);
+        EXPECT_EQ(Ovani::Utility::UserDataManager::Instance().outGameTransitionID,
+                  Ovani::Utility::OutGameTransitionID::StoryResult);
+        const auto& events = Ovani::AttributionService::Current().events;
+        EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) { return e.name == "conversion"; }));
+        EXPECT_TRUE(Ovani::Utility::UserDataManager::Instance().GameID().empty());  // the game data is reset
+        Ovani::Battle::InGameDataManager::Instance().Dispose();
+    });
+    EXPECT_EQ(suspendDeletes, 1);
+    const auto& calls = battle.standIns->ui->calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "StartTransition()"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowResult()"), 1);
+}
+
+TEST(Finish, TheBossDiesAtHalfSpeedEasingToFullOverTheSlowTime) {
+    using Ovani::GameStateBossDead;
+    struct Case {
+        float progress;
+        bool finished;
+        float scale;
+    } cases[] = {{0.0f, false, 0.5f}, {0.5f, false, 0.75f}, {1.0f, false, 1.0f}, {0.2f, true, 1.0f}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(GameStateBossDead::SlowTimeScale(0.5f, c.progress, c.finished), c.scale, 1e-6) << c.progress;
+    }
+}
+
+TEST(BossWarning, TheWarningSoundsOnceTheMusicIsSilentGoneOrTheWaitHasRunOut) {
+    using Ovani::GameStateBossWarning;
+    struct Case {
+        bool hasMusic;
+        float volume, waited;
+        bool goesOn;
+    } cases[] = {
+        {true, 0.0f, 0.4f, true},     {true, 0.0004f, 0.4f, true}, {true, 0.02f, 0.4f, false},
+        {true, 0.02f, 1.5f, true},    {false, 1.0f, 0.0f, true},   {true, 1.0f, 0.1f, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameStateBossWarning::IsMusicFadedOut(c.hasMusic, c.volume, c.waited), c.goesOn)
+            << c.hasMusic << " " << c.volume << " " << c.waited;
+    }
+}
+
+TEST(BossWarning, WithoutMusicTheWarningPassesOnToTheBossAppearance) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(2);
+    battle.Do([&] { battle.director->BossWarning(); });
+    std::vector<GameStateID> trace;
+    for (int i = 0; i < 10; ++i) {
+        battle.Frames(1);
+        const GameStateID s = battle.director->CurrentState();
+        if (trace.empty() || trace.back() != s) trace.push_back(s);
+    }
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front(), GameStateID::BossWarning);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), GameStateID::EnemyAppear), trace.end());
+    EXPECT_TRUE(battle.director->isBossWarning);
+    EXPECT_TRUE(battle.director->isBossOnlyAppear);
+}
+
+}  // namespace
+}  // namespace battle_test

@@ -1,0 +1,305 @@
+// The suspend store: the sealed layout against openssl, python3's zlib and md5sum; naming,
+// pruning and the newest-valid-file rule; the serialised writes; a write killed at every step.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "SuspendFixture.h"
+#include "battle/flow/FileUtility.h"
+#include "data/storage/FileBackend.h"
+#include "engine/core/Debug.h"
+#include "serialization/ExternalTool.h"
+
+namespace {
+
+using namespace Ovani::Battle;
+using Ovani::ApplicationState;
+using OvaniTest::SuspendStore;
+
+std::string Hex(const std::string& s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    }
+    return out;
+}
+
+std::string OpensslArgs() {
+    SuspendCipherSettings defaults;
+    return " -aes-128-cbc -nopad -K " + Hex(defaults.aesKey) + " -iv " + Hex(defaults.aesIV);
+}
+
+std::string OnlyFile(const SuspendStore& s, const std::string& folder) {
+    auto names = s.Names(folder);
+    EXPECT_EQ(names.size(), 1u);
+    return names.empty() ? std::string() : folder + "/" + names.front();
+}
+
+TEST(SuspendSeal, OurFileOpensWithOpensslZlibAndMd5sum) {
+    SuspendStore s;
+    s.SavePlay(OvaniTest::FittingSave());
+    const std::string file = OnlyFile(s, s.store.PlayDataPath());
+    ASSERT_EQ(std::filesystem::file_size(file) % 16, 0u);
+
+    OvaniTest::TempFile zipped, body;
+    OvaniTest::RunCommand("openssl enc -d" + OpensslArgs() + " -in " + file + " -out " + zipped.path());
+    // One gzip member, then at most 15 zero bytes of padding; the check line, then the body.
+    const std::string report = OvaniTest::RunPython(
+        "import zlib,sys\n"
+        "raw=open('" + zipped.path() + "','rb').read()\n"
+        "d=zlib.decompressobj(31)\n"
+        "text=d.decompress(raw)\n"
+        "assert d.eof\n"
+        "assert len(d.unused_data)<16 and set(d.unused_data)<=set([0])\n"
+        "head,body=text.split(b'\\n',1)\n"
+        "open('" + body.path() + "','wb').write(body)\n"
+        "sys.stdout.write(head.decode()+' '+str(body.count(b'\\n')))\n");
+    const std::string md5 = OvaniTest::RunCommand("md5sum " + body.path() + " | cut -c1-32");
+    EXPECT_EQ(report.substr(0, 32), md5.substr(0, 32));
+    EXPECT_EQ(report.substr(33), "2");  // the game line and the enemy line, each ending in a line feed
+    const auto text = OvaniTest::ReadFile(body.path());
+    const std::string bodyText(text.begin(), text.end());
+    EXPECT_EQ(bodyText.rfind("{\"objectTypeID\":0,\"objectID\":0,\"GameSaveData\":{\"PlayerTurnIndex\":0,", 0), 0u)
+        << bodyText;
+    EXPECT_NE(bodyText.find("\"IsItemLastPostionActive\":false"), std::string::npos);
+    EXPECT_NE(bodyText.find("\"rotation\":[1,0,0,0]"), std::string::npos) << bodyText;
+}
+
+TEST(SuspendSeal, FileSealedByPythonAndOpensslOpensInOurReader) {
+    SuspendStore s;
+    std::filesystem::create_directories(s.store.PlayDataPath());
+    OvaniTest::TempFile zipped;
+    GameInterruptedData game;
+    game.gameSaveData = OvaniTest::FittingSave();
+    const std::string line = InterruptedLines::ToLine(game);
+    OvaniTest::TempFile lineFile;
+    lineFile.WriteText(line + "\n");
+    OvaniTest::RunPython(
+        "import gzip,hashlib\n"
+        "body=open('" + lineFile.path() + "','rb').read()\n"
+        "z=gzip.compress((hashlib.md5(body).hexdigest()+'\\n').encode()+body)\n"
+        "z+=bytes((16-len(z)%16)%16)\n"
+        "open('" + zipped.path() + "','wb').write(z)\n");
+    const std::string file = s.store.PlayDataPath() + "/20251231235959.dat";
+    OvaniTest::RunCommand("openssl enc -e" + OpensslArgs() + " -in " + zipped.path() + " -out " + file);
+
+    s.store.LoadPlayInterruptedData();
+    ASSERT_EQ(s.store.LoadInterruptedDataList().size(), 1u);
+    EXPECT_EQ(s.store.InterruptedGameData(), line);
+    EXPECT_EQ(InterruptedLines::ReadGame(s.store.InterruptedGameData()).gameSaveData.DeckHp, 700);
+}
+
+TEST(SuspendSeal, ZeroPaddingOnlyUpToTheBlock) {
+    const SuspendCipherSettings cipher;
+    for (size_t n : {0u, 1u, 15u, 16u, 17u, 32u}) {
+        std::vector<uint8_t> bytes(n, 0x41);
+        auto sealed = FileUtility::AESEncrypt(bytes, cipher);
+        EXPECT_EQ(sealed.size(), (n + 15) / 16 * 16) << n;
+        auto opened = FileUtility::AESDecrypt(sealed, cipher);
+        ASSERT_EQ(opened.size(), sealed.size());
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), opened.begin()));
+    }
+    // A key that is not 16 bytes seals nothing, and its value is not in the log.
+    Engine::LogCapture log;
+    SuspendCipherSettings bad;
+    bad.aesKey = "short-key";
+    EXPECT_TRUE(FileUtility::Seal("x\n", bad).empty());
+    EXPECT_FALSE(log.Contains("short-key"));
+}
+
+TEST(SuspendStoreTest, KeepsTheNewestThreeAndTheSameSecondReplaces) {
+    SuspendStore s;
+    auto save = OvaniTest::FittingSave();
+    for (const char* stamp : {"20260101120001", "20260101120002", "20260101120003", "20260101120004"}) {
+        s.stamp = stamp;
+        s.SavePlay(save);
+    }
+    EXPECT_EQ(s.Names(s.store.PlayDataPath()),
+              (std::vector<std::string>{"20260101120002.dat", "20260101120003.dat", "20260101120004.dat"}));
+    save.DeckHp = 123;
+    s.SavePlay(save);  // the same second again
+    EXPECT_EQ(s.Names(s.store.PlayDataPath()).size(), 3u);
+    s.store.LoadPlayInterruptedData();
+    EXPECT_EQ(InterruptedLines::ReadGame(s.store.InterruptedGameData()).gameSaveData.DeckHp, 123);
+    EXPECT_TRUE(s.store.StackInterruptedDataDictionary().Count() == 0);
+}
+
+TEST(SuspendStoreTest, PauseSaveWritesOnlyItsRecord) {
+    SuspendStore s;
+    s.store.StackInterruptedData(std::string(kEmptyGuidText), "{\"objectTypeID\":0}");
+    s.store.SaveInterruptedData(ApplicationState::Pause, true, Ovani::GameStateID::Play);
+    EXPECT_EQ(s.store.StackInterruptedDataDictionary().Count(), 0u);
+    EXPECT_FALSE(s.store.IsExistsPlayInterruptedData());
+    EXPECT_EQ(s.store.LoadPauseInterruptedData(), Ovani::GameStateID::Play);
+    const auto content = OvaniTest::ReadFile(OnlyFile(s, s.store.PauseDataPath()));
+    bool corrupted = false;
+    auto body = FileUtility::OpenBody(content, SuspendCipherSettings{}, corrupted);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(*body, "{\"objectTypeID\":0,\"objectID\":0,\"gameStateID\":7}\n");
+}
+
+TEST(SuspendStoreTest, LatestApplicationState) {
+    struct Case {
+        const char* play;
+        const char* pause;
+        ApplicationState expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, ApplicationState::None},
+        {"20260101120000", nullptr, ApplicationState::Play},
+        {nullptr, "20260101120000", ApplicationState::Pause},
+        {"20260101120000", "20260101120000", ApplicationState::Pause},  // a tie goes to the pause
+        {"20260101120001", "20260101120000", ApplicationState::Play},
+        {"20260101120000", "20260101120001", ApplicationState::Pause},
+    };
+    for (const auto& c : cases) {
+        SuspendStore s;
+        if (c.play) {
+            s.stamp = c.play;
+            s.SavePlay(OvaniTest::FittingSave());
+        }
+        if (c.pause) {
+            s.stamp = c.pause;
+            s.store.SaveInterruptedData(ApplicationState::Pause, true, Ovani::GameStateID::Play);
+        }
+        EXPECT_EQ(s.store.GetLatestApplicationState(), c.expected) << (c.play ? c.play : "-") << " "
+                                                                   << (c.pause ? c.pause : "-");
+        EXPECT_EQ(s.store.IsExistsAnyInterruptedData(), c.play || c.pause);
+    }
+}
+
+TEST(SuspendStoreTest, DamagedNewestFileFallsBackToTheOlderOne) {
+    SuspendStore s;
+    auto save = OvaniTest::FittingSave();
+    s.stamp = "20260101120001";
+    s.SavePlay(save);
+    save.DeckHp = 555;
+    s.stamp = "20260101120002";
+    s.SavePlay(save);
+    const std::string newest = s.store.PlayDataPath() + "/20260101120002.dat";
+    {
+        // One flipped byte in the last block: the gzip trailer no longer checks out.
+        std::fstream f(newest, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-3, std::ios::end);
+        f.put('\x5a');
+    }
+    // A name the reader never opens, and a file whose opened text has no line feed.
+    std::ofstream(s.store.PlayDataPath() + "/20260101120009.dat.meta") << "x";
+    {
+        auto sealed = FileUtility::AESEncrypt(FileUtility::GZipCompress(std::vector<uint8_t>{'a', 'b'}), {});
+        std::ofstream(s.store.PlayDataPath() + "/20260101120008.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(sealed.data()), static_cast<std::streamsize>(sealed.size()));
+    }
+    Engine::LogCapture log;
+    s.store.LoadPlayInterruptedData();
+    EXPECT_EQ(InterruptedLines::ReadGame(s.store.InterruptedGameData()).gameSaveData.DeckHp, 700);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "File data is corrupted: " + newest));
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Invalid file: "));
+}
+
+TEST(SuspendStoreTest, AsynchronousWritesLandInOrderAndDeleteDropsTheQueue) {
+    SuspendStore s;
+    auto save = OvaniTest::FittingSave();
+    s.SavePlay(save, false);
+    save.DeckHp = 10;
+    s.SavePlay(save, false);  // same second, queued behind the first
+    EXPECT_TRUE(s.Names(s.store.PlayDataPath()).empty());
+    EXPECT_EQ(s.store.PendingWriteCount(), 2u);
+    s.RunPosted();
+    s.store.LoadPlayInterruptedData();
+    EXPECT_EQ(InterruptedLines::ReadGame(s.store.InterruptedGameData()).gameSaveData.DeckHp, 10);
+
+    s.stamp = "20260101120100";
+    s.SavePlay(save, false);
+    s.store.DeleteInterruptedData();
+    s.RunPosted();
+    EXPECT_FALSE(s.store.IsExistsAnyInterruptedData());
+    EXPECT_TRUE(std::filesystem::is_directory(s.store.PlayDataPath()));
+}
+
+// Dies at one step of the write: every operation from that one on fails, a write in flight goes
+// out half, and a dead process cleans nothing up.
+class KillingBackend : public Ovani::Utility::IFileBackend {
+public:
+    int killAt = -1;
+    int steps = 0;
+    bool CreateDirectories(const std::filesystem::path& d, mode_t m, std::string& e) override {
+        return real_.CreateDirectories(d, m, e);
+    }
+    int OpenForWrite(const std::filesystem::path& f, mode_t m, std::string& e) override {
+        return Step(e) ? real_.OpenForWrite(f, m, e) : -1;
+    }
+    bool Write(int fd, std::span<const uint8_t> b, std::string& e) override {
+        if (!Step(e)) {
+            real_.Write(fd, b.first(b.size() / 2), e);
+            return false;
+        }
+        return real_.Write(fd, b, e);
+    }
+    bool Sync(int fd, std::string& e) override { return Step(e) && real_.Sync(fd, e); }
+    bool Close(int fd, std::string& e) override {
+        if (!Step(e)) {
+            std::string ignored;
+            real_.Close(fd, ignored);
+            return false;
+        }
+        return real_.Close(fd, e);
+    }
+    bool Rename(const std::filesystem::path& a, const std::filesystem::path& b, std::string& e) override {
+        return Step(e) && real_.Rename(a, b, e);
+    }
+    bool SyncDirectory(const std::filesystem::path& d, std::string& e) override {
+        return Step(e) && real_.SyncDirectory(d, e);
+    }
+    bool Remove(const std::filesystem::path& f) override { return killed() ? false : real_.Remove(f); }
+    std::optional<Ovani::Utility::Bytes> ReadAll(const std::filesystem::path& f) override { return real_.ReadAll(f); }
+    bool killed() const { return killAt >= 0 && steps > killAt; }
+
+private:
+    bool Step(std::string& e) {
+        if (killAt >= 0 && steps++ >= killAt) {
+            e = "killed";
+            return false;
+        }
+        return true;
+    }
+    Ovani::Utility::PosixFileBackend real_;
+};
+
+TEST(SuspendStoreTest, KilledAtEveryWriteStepKeepsTheNewestValidFile) {
+    // open, write, sync, close, rename, folder sync: six steps of one write.
+    for (int step = 0; step < 6; ++step) {
+        KillingBackend backend;
+        SuspendStore s(&backend);
+        auto save = OvaniTest::FittingSave();
+        for (const char* stamp : {"20260101120001", "20260101120002", "20260101120003"}) {
+            s.stamp = stamp;
+            save.DeckHp = std::stoi(std::string(stamp).substr(12));
+            s.SavePlay(save);
+        }
+        backend.killAt = backend.steps + step;
+        s.stamp = "20260101120004";
+        save.DeckHp = 4;
+        {
+            Engine::LogCapture quiet;
+            s.SavePlay(save);
+        }
+        backend.killAt = -1;
+        s.store.LoadPlayInterruptedData();
+        const int found = InterruptedLines::ReadGame(s.store.InterruptedGameData()).gameSaveData.DeckHp;
+        // Before the rename the old three stand untouched; from the rename on the new file is in.
+        EXPECT_EQ(found, step < 5 ? 3 : 4) << "killed at step " << step;
+        const auto names = s.Names(s.store.PlayDataPath());
+        for (const char* kept : {"20260101120002.dat", "20260101120003.dat"})
+            EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << step;
+        if (step < 5) {
+            EXPECT_NE(std::find(names.begin(), names.end(), "20260101120001.dat"), names.end()) << step;
+        }
+    }
+}
+
+}  // namespace

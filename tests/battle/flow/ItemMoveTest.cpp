@@ -1,0 +1,119 @@
+// The item move after an ordinary turn: the wait every client passes together, the marker's
+// glide, and the turn player's choice of the enemy attack or, with the deck HP gone, the turnover.
+#include <gtest/gtest.h>
+
+#include "battle/BattleWorld.h"
+#include "battle/flow/GameStatesItemMove.h"
+#include "battle/player/BattleWorld.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+using Ovani::GameStateID;
+
+TEST(ItemMove, TheTurnPlayerHandsOnToTheEnemyAttackOrWithNoDeckHpLeftToTheTurnover) {
+    struct Case {
+        int32_t deckHp;
+        GameStateID next;
+    } cases[] = {{500, GameStateID::EnemyAttack}, {0, GameStateID::Turnover}};
+    for (const Case& c : cases) {
+        battle_test::BattleWorld battle;
+        battle.Start();
+        battle.Frames(2);
+        battle.Do([&] {
+            battle.director->deckHp->DeckHpMax = 1000;
+            battle.director->deckHp->DeckHp = c.deckHp;
+            battle.director->lastBallPosition = {1.0f, 0.0f, -2.0f};
+            battle.director->ChangeState(GameStateID::WaitItemNextPosition);
+        });
+        std::vector<GameStateID> trace;
+        for (int i = 0; i < 60 && trace.size() < 3; ++i) {
+            battle.Frames(1);
+            const GameStateID s = battle.director->CurrentState();
+            if (trace.empty() || trace.back() != s) trace.push_back(s);
+        }
+        EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::WaitItemNextPosition, GameStateID::ItemNextPosition, c.next}))
+            << c.deckHp;
+    }
+}
+
+class MarkerTest : public OvaniTest::BattleWorldTest {};
+
+TEST_F(MarkerTest, TheMarkerEasesOutToItsNextPositionAndKeepsTurning) {
+    auto* marker = Make("Marker")->AddComponent<Ovani::LastBallPositionMarkerController>();
+    marker->SetPosition({0.0f, 0.0f, 0.0f});
+    marker->NextPosition({3.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(marker->IsMovePosition());
+    Step(8);  // 0.2667 s of 0.5: sin(0.533 x 90 degrees)
+    EXPECT_NEAR(marker->sceneObject()->transform()->position().x, 3.0f * std::sin(8.0f / 15.0f * 3.14159265f / 2.0f), 1e-3);
+    Step(8);
+    EXPECT_FALSE(marker->IsMovePosition());
+    EXPECT_FLOAT_EQ(marker->sceneObject()->transform()->position().x, 3.0f);
+    EXPECT_NEAR(marker->sceneObject()->transform()->rotation().eulerAngles().y, 3.0f * 16.0f / 30.0f, 1e-2);
+    marker->SetActive(false);
+    EXPECT_FALSE(marker->IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WaveClear, ThePauseEndsInTheWaveResultAndTheItemMoveOnToThePlayerChangeAtNormalPace) {
+    battle_test::BattleWorld battle;
+    battle.Start();
+    battle.Frames(2);
+    battle.Do([&] {
+        battle.director->WaitFinishTime = 0.0f;
+        battle.director->WaitWaveResultTime = 0.5f;
+        battle.director->waveClearTimer = 700;
+        Ovani::AppNetworkManager::Current().WaitWaveResult({2.0f, 0.0f, -1.0f});
+    });
+    EXPECT_FLOAT_EQ(battle.Do([] { return Engine::Time::timeScale(); }), 1.0f);
+    std::vector<GameStateID> trace;
+    for (int i = 0; i < 120 && trace.size() < 4; ++i) {
+        battle.Frames(1);
+        const GameStateID s = battle.director->CurrentState();
+        if (trace.empty() || trace.back() != s) trace.push_back(s);
+    }
+    EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::WaitWaveResult, GameStateID::ItemNextPosition,
+                                               GameStateID::PlayerChange, GameStateID::EnemyAppear}));
+    // The wave result moved the wave's time to the stage clock.
+    EXPECT_EQ(battle.director->waveClearTimer, 0);
+    EXPECT_EQ(battle.director->stageClearTimer, 700);
+    EXPECT_FLOAT_EQ(battle.Do([] { return Engine::Time::timeScale(); }), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerChange, AfterAClearedWaveTheResultHealsTheDeckAndTheNextWaveOpensByItsClearCondition) {
+    battle_test::BattleWorld battle;
+    battle.Start();
+    battle.Frames(2);
+    battle.Do([&] {
+        Ovani::GameManager& d = *battle.director;
+        d.deckHp->DeckHpMax = 2000;
+        d.deckHp->DeckHp = 999;
+        d.waveClearTimer = 30000;
+        d.stageClearTimer = 45000;
+        d.isWaveClear = true;
+        d.isDispResult = true;
+        d.ChangeState(GameStateID::PlayerChange);
+    });
+    std::vector<GameStateID> trace;
+    for (int i = 0; i < 90 && trace.size() < 2; ++i) {
+        battle.Frames(1);
+        const GameStateID s = battle.director->CurrentState();
+        if (trace.empty() || trace.back() != s) trace.push_back(s);
+    }
+    // The fixture's current wave is cleared by its formation, not a boss: the enemies come next.
+    EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::PlayerChange, GameStateID::EnemyAppear}));
+    EXPECT_EQ(battle.director->deckHp->DeckHp, 1499);
+    EXPECT_EQ(battle.director->stageClearTimer, 75000);
+    EXPECT_EQ(battle.director->waveClearTimer, 0);
+    EXPECT_FALSE(battle.director->isWaveClear);
+    EXPECT_FALSE(battle.director->isDispResult);
+}
+
+}  // namespace

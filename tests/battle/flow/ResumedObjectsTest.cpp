@@ -1,0 +1,53 @@
+// The objects a resume makes again from a file: only the player whose turn it was, items but no
+// skill panels when the enemy's turn comes next, every parent enemy before any child.
+#include <gtest/gtest.h>
+
+#include "battle/field/InterruptedRecords.h"
+#include "battle/flow/ResumedObjects.h"
+#include "engine/core/Debug.h"
+
+namespace {
+
+using namespace Ovani::Battle;
+using Ovani::GameStateID;
+using Ovani::ObjectTypeID;
+
+std::string Player(bool mine, int id) {
+    PlayerInterruptedData p;
+    p.objectTypeID = static_cast<int32_t>(ObjectTypeID::Player);
+    p.objectID = id;
+    p.IsMyTurn = mine;
+    return InterruptedLines::ToLine(p);
+}
+std::string Enemy(int id, bool child) {
+    EnemyInterruptedData e;
+    e.objectTypeID = static_cast<int32_t>(ObjectTypeID::Enemy);
+    e.objectID = id;
+    e.isChild = child;
+    return InterruptedLines::ToLine(e);
+}
+std::string Item(int id, bool skill) {
+    ItemInterruptedData i;
+    i.objectTypeID = static_cast<int32_t>(ObjectTypeID::Item);
+    i.objectID = id;
+    i.IsSkillItem = skill;
+    return InterruptedLines::ToLine(i);
+}
+
+TEST(ResumedObjectsTest, PlayersItemsAndEnemiesInTheirOrder) {
+    const std::vector<std::string> lines{"{\"objectTypeID\":0,\"objectID\":0}", Player(false, 1), Enemy(601, true),
+                                         Player(true, 2), Item(18, false), Item(30, true), Player(false, 3),
+                                         Enemy(501, false), Player(false, 4), Enemy(502, false)};
+    Engine::LogCapture log;
+    const auto resumed = PlanResumedObjects(lines, GameStateID::ServiceShot);
+    ASSERT_TRUE(resumed.myPlayerLine);
+    EXPECT_EQ(*resumed.myPlayerLine, lines[3]);
+    EXPECT_EQ(resumed.itemLines.size(), 2u);
+    EXPECT_EQ(resumed.enemyLines, (std::vector<std::string>{lines[7], lines[9], lines[2]}));
+    EXPECT_TRUE(log.Contains("CreateObject-Item DataIndex(4)"));  // counted from the game line
+
+    const auto attack = PlanResumedObjects(lines, GameStateID::EnemyAttack);
+    EXPECT_EQ(attack.itemLines, (std::vector<std::string>{lines[4]}));
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The shot in a room of two worlds: the watching client mirrors the turn player's aim, and a
+// service shot not released in time leaves by itself, once, straight ahead at the Just speed, on
+// both clients alike.
+#include <gtest/gtest.h>
+
+#include "battle/BattleWorld.h"
+#include "battle/field/FieldIds.h"
+#include "net/room/RoomHarness.h"
+
+namespace {
+
+using battle_test::BattleSetup;
+using Framework::Touch::TouchGesture;
+using Framework::Touch::TouchParameter;
+using Ovani::GameStateID;
+
+struct TwoWorlds {
+    OvaniTest::RoomHarness room;
+    std::unique_ptr<BattleSetup> a, b;
+
+    bool Start() {
+        room.Add("tokA", "uA", "Alice");
+        room.Add("tokB", "uB", "Bob");
+        if (!room.MakeRoom()) return false;
+        room.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uA", "Alice"}, {"uB", "Bob"}});
+        a = std::make_unique<BattleSetup>(room.A().world, false);
+        b = std::make_unique<BattleSetup>(room.B().world, false);
+        a->Load([&] { room.Frames(1); });
+        b->Load([&] { room.Frames(1); });
+        room.Frames(2);
+        // The turn player serves; the ball reaches the other client through the registry.
+        a->Do([&] {
+            a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1,
+                             0.0f, 20000, 0.0f, 0, 0.0f);
+        });
+        room.Frames(2);
+        for (BattleSetup* s : {a.get(), b.get()}) s->Do([&] { s->director->GoShot(); });
+        room.Frames(1);
+        return a->director->CurrentState() == GameStateID::ServiceShot &&
+               b->director->CurrentState() == GameStateID::ServiceShotWait;
+    }
+};
+
+TEST(RoomTurnShot, TheWatcherMirrorsTheAimAndTheTimeUpShotLeavesOnce) {
+    TwoWorlds w;
+    ASSERT_TRUE(w.Start());
+    ASSERT_EQ(w.b->Do([&] { return w.b->balls->ControlBallCount(); }), 1);
+    w.room.Frames(21);  // the floor hint's second
+    ASSERT_TRUE(w.a->director->gameShotController->isActive);
+    w.a->Do([&] {
+        for (auto [g, x, y] : {std::tuple{TouchGesture::Began, 540.0f, 900.0f}, std::tuple{TouchGesture::Drag, 640.0f, 700.0f}}) {
+            TouchParameter t(0, {x, y});
+            t.Gesture = g;
+            w.a->director->gameShotController->OnTouchEvent(t);
+        }
+    });
+    w.room.Frames(2);
+    // Bob sees Alice's aim: the same shot angle from the mirrored drag.
+    EXPECT_FLOAT_EQ(w.b->director->ShotAngle, w.a->director->ShotAngle);
+    EXPECT_NE(w.a->director->ShotAngle, 0.0f);
+    // Alice holds the aim past the limit of 3 s: the shot leaves along it by itself.
+    const float held = w.a->director->ShotAngle;
+    w.room.Seconds(2.5);
+    for (BattleSetup* s : {w.a.get(), w.b.get()}) {
+        EXPECT_EQ(s->director->CurrentState(), GameStateID::Play);
+        EXPECT_FLOAT_EQ(s->director->shotPower, 16.0f);
+        EXPECT_FLOAT_EQ(s->director->ShotAngle, held);
+    }
+    EXPECT_TRUE(w.a->director->isExitShot);
+}
+
+TEST(RoomTurnShot, WithoutAnAimTheTimeUpShotGoesStraightAhead) {
+    TwoWorlds w;
+    ASSERT_TRUE(w.Start());
+    w.room.Seconds(3.5);
+    for (BattleSetup* s : {w.a.get(), w.b.get()}) {
+        EXPECT_EQ(s->director->CurrentState(), GameStateID::Play);
+        EXPECT_FLOAT_EQ(s->director->ShotAngle, 180.0f);
+    }
+    // Launched straight ahead on the turn player's client: yaw 180 - 180 = 0.
+    auto balls = w.a->Do([&] { return w.a->balls->ControlBalls(); });
+    ASSERT_EQ(balls.size(), 1u);
+    EXPECT_NEAR(balls[0]->transform()->eulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(balls[0]->speedPower, 16.0f);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// A solo turn's shot on a loaded battle: the service shot's aim unlocks after the floor hint's
+// second, the drag and tap release the shot through the room's ExitShot, PlayWait passes to Play
+// on GoPlay, and Play launches the served ball along the aim at the serve's speed; the finished
+// ball's end goes out once and moves the turn on to the item move.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "battle/BattleWorld.h"
+#include "battle/field/FieldIds.h"
+
+namespace {
+
+using battle_test::BattleWorld;
+using Framework::Touch::TouchGesture;
+using Framework::Touch::TouchParameter;
+using Ovani::GameStateID;
+
+void Touch(BattleWorld& battle, TouchGesture g, float x, float y) {
+    battle.Do([&] {
+        TouchParameter t(0, {x, y});
+        t.Gesture = g;
+        battle.director->gameShotController->OnTouchEvent(t);
+    });
+}
+
+TEST(SoloTurnShot, AimUnlocksReleasesAndLaunchesTheServedBall) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    Ovani::BallBaseController* ball = battle.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
+    ASSERT_NE(ball, nullptr);
+    battle.Do([&] { battle.director->GoShot(); });
+    battle.Frames(1);
+    ASSERT_EQ(battle.director->CurrentState(), GameStateID::ServiceShot);
+
+    // Before the hint's second the aim is locked: a drag starts nothing.
+    battle.Frames(20);
+    Touch(battle, TouchGesture::Began, 540, 900);
+    EXPECT_FALSE(battle.director->gameShotController->IsBeginDrag());
+    battle.Frames(10);
+    ASSERT_TRUE(battle.director->gameShotController->isActive);
+
+    // Pulled down and to the left: a positive aim of about 26.6 degrees.
+    Touch(battle, TouchGesture::Began, 540, 900);
+    Touch(battle, TouchGesture::Drag, 440, 700);
+    Touch(battle, TouchGesture::Tap, 440, 700);
+    const float aim = std::atan2(200.0f, -100.0f) * 57.29578f - 90.0f;
+    EXPECT_NEAR(battle.director->ShotAngle, -(aim + 180.0f), 1e-3f);
+    EXPECT_FLOAT_EQ(battle.director->shotPower, 0.5f);
+    EXPECT_EQ(battle.director->NextState(), GameStateID::PlayWait);
+    battle.Frames(3);
+    ASSERT_EQ(battle.director->CurrentState(), GameStateID::Play);
+    EXPECT_TRUE(battle.director->isPlay());
+    // Launched along the aim (yaw 180 - ShotAngle is the aim itself) at the serve's speed.
+    EXPECT_FLOAT_EQ(ball->speedPower, 0.5f);
+    const float yaw = ball->transform()->eulerAngles().y;
+    EXPECT_NEAR(std::fmod(yaw + 360.0f, 360.0f), std::fmod(aim + 360.0f, 360.0f), 1e-2f);
+
+    // The ball's end: reported once, and the turn moves to the item move.
+    battle.Do([&] { ball->SetBallFlags(Ovani::Flag(Ovani::BallFlags::Finish)); });
+    battle.Frames(2);
+    EXPECT_EQ(battle.director->CurrentState(), GameStateID::WaitItemNextPosition);
+    EXPECT_FALSE(battle.director->isPlay());
+}
+
+}  // namespace

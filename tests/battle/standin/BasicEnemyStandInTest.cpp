@@ -1,0 +1,129 @@
+// The basic enemy on a loaded solo battle: entered through the registry, its deck attack falls
+// due in the director's enemy turn and lands on the deck at its attribute's rate, its countdown
+// starts again, and the room's damage events take its life until it dies and leaves the field.
+#include <gtest/gtest.h>
+
+#include "battle/BattleWorld.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/flow/GameManager.h"
+#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/standin/FieldObjectStandIns.h"
+#include "net/room/AppNetworkManager.h"
+#include "support/MasterFixtureLoader.h"
+
+namespace {
+
+using battle_test::BattleWorld;
+using Ovani::AttributeID;
+using Ovani::GameStateID;
+using Ovani::Battle::BasicEnemyStandIn;
+
+constexpr uint32_t kDeckAttack = 9201;  // 120 to the deck (tests/fixtures/master/battle)
+
+Ovani::Table::EnemyTurnAttackInfo DeckAttack(uint32_t interval) {
+    Ovani::Table::EnemyTurnAttackInfo a;
+    a.Param->EnemyTurnSkillTableID = kDeckAttack;
+    a.Param->Interval = interval;
+    a.TargetGroupIndexes = std::vector<int32_t>{0};
+    a.GroupCount = 1;
+    return a;
+}
+
+struct EnemyBattle {
+    BattleWorld battle;
+    BasicEnemyStandIn* enemy = nullptr;
+
+    explicit EnemyBattle(uint32_t interval) {
+        battle.Start();
+        battle.Frames(3);
+        enemy = battle.Do([&]() -> BasicEnemyStandIn* {
+            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
+            battle.director->deckHp->InitDeckHp(1000);
+            battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0,
+                                   std::nullopt);
+            const auto& enemies = battle.standIns->enemies->objects();
+            auto* e = enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
+            if (e) e->SetUp(500, AttributeID::Blue, 0, 0, {DeckAttack(interval)});
+            return e;
+        });
+    }
+
+    // One enemy turn, entered as the item move leaves it; the state it ends in.
+    GameStateID EnemyTurn() {
+        battle.Do([&] { battle.director->ChangeState(GameStateID::WaitItemNextPosition); });
+        battle.Frames(1);
+        battle.Do([&] { battle.director->ExitItemNextPosition(GameStateID::EnemyAttack); });
+        battle.Frames(1);
+        for (int i = 0; i < 150 && battle.director->CurrentState() == GameStateID::EnemyAttack; ++i) battle.Frames(1);
+        return battle.director->CurrentState();
+    }
+};
+
+TEST(BasicEnemyStandIn, ItsDeckAttackFallsDueByItsCountdownAndLandsAtItsAttributeRate) {
+    EnemyBattle b(2);
+    ASSERT_NE(b.enemy, nullptr);
+    // First turn: the countdown goes from 2 to 1, nothing is due.
+    EXPECT_EQ(b.EnemyTurn(), GameStateID::WaitNextTurn);
+    EXPECT_EQ(b.battle.director->deckHp->DeckHp, 1000);
+    EXPECT_EQ(b.enemy->turnAttacks[0].count, 1);
+    // Second turn: due; a blue attacker against the red cards lands at 800 (120 -> 96), and the
+    // countdown starts again from the interval.
+    b.battle.Do([&] { b.battle.director->ChangeState(GameStateID::Play); });
+    EXPECT_EQ(b.EnemyTurn(), GameStateID::WaitNextTurn);
+    EXPECT_EQ(b.battle.director->deckHp->DeckHp, 1000 - 96);
+    EXPECT_TRUE(b.enemy->isDeckHpAttack);
+    EXPECT_EQ(b.enemy->turnAttacks[0].count, 2);
+}
+
+TEST(BasicEnemyStandIn, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField) {
+    EnemyBattle b(1);
+    ASSERT_NE(b.enemy, nullptr);
+    const Engine::Guid guid = b.enemy->guid();
+    auto hit = [&](int32_t damage) {
+        b.battle.Do([&] {
+            Ovani::AppNetworkManager::Current().EnemyDamage(*b.enemy, damage, false, Engine::Vector3(),
+                                                            static_cast<int32_t>(AttributeID::Red), false, 0, true, true,
+                                                            std::nullopt);
+        });
+    };
+    hit(200);
+    EXPECT_EQ(b.enemy->life, 300);
+    EXPECT_FALSE(b.enemy->IsState(Ovani::ObjectState::Dead));
+    ASSERT_TRUE(b.battle.standIns->enemies->GetAliveEnemies(0).has_value());
+    EXPECT_EQ(b.battle.standIns->enemies->GetAliveEnemies(0)->size(), 1u);
+    EXPECT_FALSE(b.battle.standIns->enemies->GetAliveEnemies(1).has_value());  // one formation group
+
+    hit(400);  // more than is left: dies at 0
+    EXPECT_EQ(b.enemy->life, 0);
+    EXPECT_TRUE(b.enemy->IsState(Ovani::ObjectState::Dead));
+    EXPECT_TRUE(b.enemy->GetTurnAttackInfos().empty());
+    b.battle.Frames(2);
+    EXPECT_EQ(b.battle.registry->FindObject(guid), nullptr);
+    EXPECT_TRUE(b.battle.standIns->enemies->GetAliveEnemies(0)->empty());
+    // A dead enemy's attack never falls due: the enemy turn leaves the deck alone.
+    EXPECT_EQ(b.EnemyTurn(), GameStateID::WaitNextTurn);
+    EXPECT_EQ(b.battle.director->deckHp->DeckHp, 1000);
+}
+
+TEST(BasicEnemyStandIn, ABallOnItDealsTheDrawnDamageAndCountsOneCombo) {
+    EnemyBattle b(3);
+    ASSERT_NE(b.enemy, nullptr);
+    b.battle.Do([&] {
+        b.enemy->SetUp(5000, AttributeID::Blue, 0, 0, {DeckAttack(3)});
+        b.enemy->transform()->set_position({0, 0, 3});
+    });
+    b.battle.ForcePlay();
+    Ovani::BallBaseController* ball = b.battle.EnterBall({0, 0, 0}, 0.0f, 20000, 10.0f);
+    ASSERT_NE(ball, nullptr);
+    b.battle.Do([&] { ball->attackPower = 1234; });
+    for (int i = 0; i < 60 && b.enemy->life == 5000; ++i) b.battle.Frames(1);
+    b.battle.Frames(3);  // through it: still one hit
+    // Attack 1234 at the combo's 1000 with a spread below 50 per mille.
+    const int32_t dealt = 5000 - b.enemy->life;
+    EXPECT_GE(dealt, 1234);
+    EXPECT_LE(dealt, 1294);
+    EXPECT_EQ(b.battle.director->deckHp->ComboCount(), 1u);
+    EXPECT_EQ(b.battle.director->deckHp->TotalHitDamage(), static_cast<uint32_t>(dealt));
+}
+
+}  // namespace
