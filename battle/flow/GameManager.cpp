@@ -383,10 +383,12 @@ void GameManager::RegisterStates() {
             // wave-clear pause has its state object).
             case GameStateID::SpecialShotPerformance:
             case GameStateID::EnemyAppear:
-            case GameStateID::TurnAnnounce:
             case GameStateID::WaitNextTurn:
             case GameStateID::Tutorial:
             case GameStateID::EnemyActiveSkillTriggerSign: own(id, nullptr, nullptr, nullptr); break;
+            case GameStateID::TurnAnnounce:
+                own(id, [this] { InitTurnAnnounce(); }, [this](float dt) { UpdateTurnAnnounce(dt); }, nullptr);
+                break;
             case GameStateID::Resume:
                 own(id, [this] { Battle::InitResume(*this); }, [this](float dt) { Battle::UpdateResume(*this, dt); },
                     [this] { Battle::ExitResume(*this); });
@@ -403,6 +405,35 @@ void GameManager::InitWait() {
     isPlayerShot = true;
     AppNetworkManager::Of(sceneObject()->world()).StartWaitingState(GameStateID::Wait);
     if (auto* cameras = Port<BattlePorts::IOpeningCameras>(*this)) cameras->SetCameraUpdates(false);
+}
+
+void GameManager::InitTurnAnnounce() {
+    // After a return shot or a union vorch the same turn goes on: nothing to announce.
+    if (isAfterUnionVorch_ || isAfterReturnShot_) return;
+    Engine::World& world = sceneObject()->world();
+    auto* screen = world.Find<BattlePorts::ITurnAnnounceScreen>();
+    if (!screen) return;
+    AppNetworkManager& room = AppNetworkManager::Of(world);
+    std::vector<std::string> ids;
+    std::string name;
+    if (auto* order = world.Find<Ports::IBattleOrder>()) {
+        const auto& list = order->OrderList();
+        for (const auto& p : list) ids.push_back(p.UserId);
+        if (playerTurnIndex_ >= 0 && static_cast<size_t>(playerTurnIndex_) < list.size()) {
+            name = list[static_cast<size_t>(playerTurnIndex_)].UserName;
+        }
+    }
+    const int32_t turns =
+        room.IsMultiplay()
+            ? GameTurnOrder::RemainingTurns(playerTurnIndex_, static_cast<int32_t>(room.Players().size()), ids, room.selfPlayer().UserId)
+            : 0;
+    screen->ShowTurnOrderPanel(name, cardIndex_, turns);
+}
+
+void GameManager::UpdateTurnAnnounce(float /*deltaTime*/) {
+    auto* screen = Port<BattlePorts::ITurnAnnounceScreen>(*this);
+    if (screen && screen->IsShowingTurnOrderPanel()) return;
+    GoShot();
 }
 
 void GameManager::InitGameStart(bool isPause, bool isResume) {
@@ -439,8 +470,10 @@ void GameManager::GameStart() {
     if (isTutorialPlay_) {
         Tutorial();
     } else {
-        // The turn's ball waits on the pull floor with the ball time of the turn's card.
-        if (BallManager* balls = BallManager::Instance()) {
+        // The turn's ball waits on the pull floor with the ball time of the turn's card. Its
+        // creation goes to the whole room, so only the turn player's client makes it.
+        BallManager* balls = BallManager::Instance();
+        if (balls && IsMyTurn()) {
             auto* quest = Port<Ports::IQuestData>(*this);
             const int32_t life = quest ? quest->BallTimeOfCard(cardIndex_).value_or(0) : 0;
             balls->Create(ObjectIDs::Ball_Normal, cardIndex_, pullFloorPosition, Engine::Vector3(), life, ObjectState::Wait, 0,

@@ -385,6 +385,8 @@ private:
     void InitWait();
     void UpdateWait(float deltaTime);
     void ExitWait() {}
+    void InitTurnAnnounce();
+    void UpdateTurnAnnounce(float deltaTime);
 
     bool isCheckNextTurnSent_ = false;
     bool playHadBall_ = false;

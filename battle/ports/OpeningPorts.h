@@ -3,6 +3,7 @@
 // cameras beyond what the room carries. Each is found through the world; a world without one
 // opens with nothing shown and nothing held.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Ovani::BattlePorts {
@@ -41,6 +42,15 @@ public:
     virtual bool IsPlayingSupportItemWindow() = 0;
     virtual void StartOpeningTalk() = 0;
     virtual bool IsOpeningTalkFinished() = 0;
+};
+
+// The order panel before a room's service shot: whose turn, with which card, and how many turns
+// until this client's player is on (0 on its own turn).
+class ITurnAnnounceScreen {
+public:
+    virtual ~ITurnAnnounceScreen() = default;
+    virtual void ShowTurnOrderPanel(const std::string& userName, int32_t cardIndex, int32_t turnsUntilMine) = 0;
+    virtual bool IsShowingTurnOrderPanel() = 0;
 };
 
 class IOpeningPlayers {

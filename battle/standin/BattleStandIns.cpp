@@ -59,6 +59,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IBattleUI>(ui);
     world.Provide<BattlePorts::IOpeningQuestData>(quest);
     world.Provide<BattlePorts::IOpeningScreen>(ui);
+    world.Provide<BattlePorts::ITurnAnnounceScreen>(ui);
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
 }

@@ -160,6 +160,11 @@ void BattleUiRecorder::OpenSupportItemWindow(const std::vector<::Ovani::BattlePo
     supportItemLeft_ = supportItemWindowFrames;
 }
 
+void BattleUiRecorder::ShowTurnOrderPanel(const std::string& userName, int32_t cardIndex, int32_t turnsUntilMine) {
+    calls.push_back(fmt::format("ShowTurnOrderPanel({},{},{})", userName, cardIndex, turnsUntilMine));
+    turnPanelLeft_ = turnOrderPanelFrames;
+}
+
 void BattleUiRecorder::StartOpeningTalk() {
     calls.push_back("StartOpeningTalk()");
     talkStarted_ = true;

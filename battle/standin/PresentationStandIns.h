@@ -95,7 +95,9 @@ public:
 };
 
 // The battle screen, recording: every call as a line "Name(args)", and the last values.
-class BattleUiRecorder final : public Ports::IBattleUI, public ::Ovani::BattlePorts::IOpeningScreen {
+class BattleUiRecorder final : public Ports::IBattleUI,
+                               public ::Ovani::BattlePorts::IOpeningScreen,
+                               public ::Ovani::BattlePorts::ITurnAnnounceScreen {
 public:
     std::vector<std::string> calls;
     bool recordBallTime = false;  // the per-frame ball-time lines are many; off unless asked
@@ -158,11 +160,16 @@ public:
     void OpenSupportItemWindow(const std::vector<::Ovani::BattlePorts::SupportItemEffectID>& items) override;
     bool IsPlayingSupportItemWindow() override { return supportItemLeft_ > 0 && --supportItemLeft_ >= 0; }
     void StartOpeningTalk() override;
+    // The order panel shows for these many polls.
+    int turnOrderPanelFrames = 3;
+    void ShowTurnOrderPanel(const std::string& userName, int32_t cardIndex, int32_t turnsUntilMine) override;
+    bool IsShowingTurnOrderPanel() override { return turnPanelLeft_ > 0 && --turnPanelLeft_ >= 0; }
     bool IsOpeningTalkFinished() override { return talkStarted_ && --talkLeft_ < 0; }
 
 private:
     void Answer(std::function<void(bool)> onAnswer);
     int supportItemLeft_ = 0;
+    int turnPanelLeft_ = 0;
     bool talkStarted_ = false;
     int talkLeft_ = 0;
     int youLoseLeft_ = 0;

@@ -190,3 +190,44 @@ TEST(Opening, ATutorialBattleLeavesTheOpeningForItsScriptWithoutABall) {
 
 }  // namespace
 }  // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+// The order panel holds the service shot until it has shown; after a return shot or a union
+// vorch the same turn goes on and nothing is announced.
+TEST(TurnAnnounce, TheOrderPanelHoldsTheServiceShotUnlessTheTurnGoesOn) {
+    struct Case {
+        const char* name;
+        bool afterReturnShot, afterUnionVorch;
+        int panels, framesIn;
+    };
+    const Case cases[] = {
+        // Entered and left in the same machine update when there is nothing to show.
+        {"new turn", false, false, 1, 3},
+        {"after a return shot", true, false, 0, 0},
+        {"after a union vorch", false, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleWorld battle;
+        battle.Start();
+        battle.Frames(2);
+        Ovani::GameManager& d = *battle.director;
+        battle.Do([&] {
+            d.isAfterReturnShot_ = c.afterReturnShot;
+            d.isAfterUnionVorch_ = c.afterUnionVorch;
+            d.TurnAnnounce();
+        });
+        const OpeningRun run = RunUntil(battle, GameStateID::ServiceShot, 20);
+        ASSERT_EQ(run.states.back(), GameStateID::ServiceShot);
+        EXPECT_EQ(run.FramesIn(GameStateID::TurnAnnounce), c.framesIn);
+        const auto& ui = battle.standIns->ui->calls;
+        EXPECT_EQ(std::count_if(ui.begin(), ui.end(),
+                                [](const std::string& l) { return l.rfind("ShowTurnOrderPanel(", 0) == 0; }),
+                  c.panels);
+    }
+}
+
+}  // namespace
+}  // namespace battle_test
