@@ -35,24 +35,30 @@ protected:
         auto* d = Engine::SceneObject::Create("GameManager")->AddComponent<Ovani::GameManager>();
         return d;
     }
+
+    // A director at a save point of wave index 1, turn slot 0 and card 2.
+    Ovani::GameManager* Playing(GameStateID next, uint32_t waveId = 20) {
+        auto* d = MakeDirector();
+        d->isResumePlay = false;
+        d->isTutorialPlay_ = false;
+        d->questId = 1001;
+        d->cardIndex_ = 2;
+        d->playerTurnIndex_ = 0;
+        d->deckHp->RestoreDeckHp(640, 1000);
+        d->isFirstServiceShot = true;
+        d->gameWaveController->WaveIndex = 1;
+        d->gameWaveController->CurrentWaveID = waveId;
+        d->nextState = next;
+        return d;
+    }
 };
 
 TEST_F(DirectorSuspendTest, SavePointRecordComesBackIntoANewDirector) {
     OvaniTest::SuspendStore s;
-    auto* d = MakeDirector();
-    d->isResumePlay = false;
-    d->isTutorialPlay_ = false;
-    d->questId = 1001;
-    d->cardIndex_ = 2;
-    d->playerTurnIndex_ = 0;
-    d->deckHp->RestoreDeckHp(640, 1000);
+    auto* d = Playing(GameStateID::ServiceShot);
     d->deckHp->RestoreComboCount(9);
     d->deckHp->RestoreComboRecord(21, 5000);
-    d->isFirstServiceShot = true;
     d->specialShotParameter.Set(3);
-    d->gameWaveController->WaveIndex = 1;
-    d->gameWaveController->CurrentWaveID = 20;
-    d->nextState = GameStateID::ServiceShot;
     ASSERT_TRUE(StackInterruptedData(*d, s.store, ApplicationState::Play, "game-1"));
     s.RunPosted();
     ASSERT_TRUE(s.store.IsExistsPlayInterruptedData());
@@ -92,22 +98,6 @@ protected:
         world_.Provide<Ovani::Network::Ports::IQuestData>(quest);
         world_.Provide<Ovani::BattlePorts::IEnemyFormationRecord>(enemies);
         world_.Provide<Ovani::Network::Ports::IGameCameraManager>(cameras);
-    }
-
-    // A director at a save point of wave index 1, turn slot 0 and card 2.
-    Ovani::GameManager* Playing(GameStateID next, uint32_t waveId = 20) {
-        auto* d = MakeDirector();
-        d->isResumePlay = false;
-        d->isTutorialPlay_ = false;
-        d->questId = 1001;
-        d->cardIndex_ = 2;
-        d->playerTurnIndex_ = 0;
-        d->deckHp->RestoreDeckHp(640, 1000);
-        d->isFirstServiceShot = true;
-        d->gameWaveController->WaveIndex = 1;
-        d->gameWaveController->CurrentWaveID = waveId;
-        d->nextState = next;
-        return d;
     }
 
     void Save(Ovani::GameManager* d) {
