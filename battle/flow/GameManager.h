@@ -341,6 +341,7 @@ public:
     void MissJudgeDamage() override { deckHp->MissJudgeDamage(); }
     void AddComboCount(uint32_t count, uint32_t damage) override { deckHp->AddComboCount(count, damage); }
     uint32_t GetComboAttackRate() const override { return deckHp->GetComboAttackRate(); }
+    void WaveClear() override;
     bool CollisionBreakObstacle(Network::Ports::IFieldObject* /*obstacle*/) override { return false; }
     Network::Ports::BattleHooks& hooks() override { return battleHooks; }
 
@@ -367,6 +368,9 @@ private:
     void InitWait();
     void UpdateWait(float deltaTime);
     void ExitWait() {}
+    void InitWaitNextTurn();
+    void UpdateWaitNextTurn();
+    void ExitWaitNextTurn();
 
     bool isCheckNextTurnSent_ = false;
     bool playHadBall_ = false;
