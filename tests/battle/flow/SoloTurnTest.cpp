@@ -1,0 +1,166 @@
+// One whole solo turn on a loaded battle: the served ball leaves on the aim's release, the slope
+// brings it back to the turn player, whose Just swing sends it at the Just speed into the basic
+// enemy (one hit at the combo's rate, combo 1), and it rolls back past the player for a back-line
+// miss; its life drains, its end moves the turn to the item move, the enemy turn lands the deck
+// attack at the attribute's rate, and the turn passes to the next player and card.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "battle/BattleWorld.h"
+#include "battle/EventTap.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerStage.h"
+#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/standin/FieldObjectStandIns.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/SimpleAnimator.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
+#include "support/MasterFixtureLoader.h"
+
+namespace {
+
+using battle_test::BattleWorld;
+using Engine::Vector2;
+using Framework::Touch::TouchGesture;
+using Framework::Touch::TouchParameter;
+using Ovani::AttributeID;
+using Ovani::GameStateID;
+using Ovani::JudgeID;
+using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::PlayerAnimID;
+
+constexpr uint32_t kDeckAttack = 9201;  // 120 to the deck (tests/fixtures/master/battle)
+
+void Aim(BattleWorld& battle, TouchGesture g, float x, float y) {
+    battle.Do([&] {
+        TouchParameter t(0, {x, y});
+        t.Gesture = g;
+        battle.director->gameShotController->OnTouchEvent(t);
+    });
+}
+
+// The turn player at the origin with its judge guide and the clips of a swing.
+Ovani::PlayerBaseController* MakePlayer() {
+    Engine::SceneObject* o = Engine::SceneObject::Create("Player");
+    o->SetActive(false);
+    Engine::SceneObject* model = o->CreateChild("Model");
+    model->AddComponent<Engine::Animator>();
+    auto* animator = model->AddComponent<Engine::SimpleAnimator>();
+    for (PlayerAnimID id : {PlayerAnimID::wait_loop, PlayerAnimID::move_run_forward}) {
+        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(Ovani::Battle::NameOf(id)), 1.0f, true));
+    }
+    for (PlayerAnimID id : {PlayerAnimID::atk_normal_1st_r, PlayerAnimID::atk_normal_1st_l}) {
+        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(Ovani::Battle::NameOf(id)), 0.5f, false));
+    }
+    auto* player = o->AddComponent<Ovani::PlayerBaseController>();
+    o->SetActive(true);
+    player->SetJudgeGuide(OvaniTest::MakeJudgeGuide());
+    player->isMyTurn = true;
+    player->Wait();
+    return player;
+}
+
+TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    BasicEnemyStandIn* enemy = nullptr;
+    Ovani::PlayerBaseController* player = nullptr;
+    battle.Do([&] {
+        OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
+        battle.director->deckHp->InitDeckHp(1000);
+        // The field's slope toward the players, which brings a served ball back to the racket.
+        battle.balls->addForce = Engine::Vector3(0, 0, 6);
+        battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
+                               std::nullopt);
+        const auto& enemies = battle.standIns->enemies->objects();
+        enemy = enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
+        Ovani::Table::EnemyTurnAttackInfo attack;
+        attack.Param->EnemyTurnSkillTableID = kDeckAttack;
+        attack.Param->Interval = 1;
+        attack.TargetGroupIndexes = std::vector<int32_t>{0};
+        attack.GroupCount = 1;
+        if (enemy) enemy->SetUp(5000, AttributeID::Blue, 0, 0, {attack});
+        player = MakePlayer();
+    });
+    ASSERT_NE(enemy, nullptr);
+    // The deck damages sent, each applied as the room's handler does.
+    auto deckDamage = battle.Do([&] {
+        return battle_test::EventTap<Ovani::DecrementDeckHpParameter>::On(
+            Ovani::AppNetworkEventCode::DecrementDeckHp, [&](const Ovani::DecrementDeckHpParameter& p) {
+                battle.director->deckHp->DecDeckHp(p.decValue, static_cast<AttributeID>(p.attributeId), p.damageParam);
+            });
+    });
+
+    // The turn's ball waits at the player until the shot is released.
+    Ovani::BallBaseController* ball = battle.EnterBall({0, 0, 0}, 0.0f, 3000, 0.0f, Ovani::ObjectState::Wait);
+    ASSERT_NE(ball, nullptr);
+    battle.Do([&] {
+        ball->attackPower = 1234;
+        battle.director->GoShot();
+    });
+    battle.Frames(1);
+    ASSERT_EQ(battle.director->CurrentState(), GameStateID::ServiceShot);
+    battle.Frames(30);  // the floor hint's second
+    ASSERT_TRUE(battle.director->gameShotController->isActive);
+    // Pulled straight down: served straight ahead.
+    Aim(battle, TouchGesture::Began, 540, 900);
+    Aim(battle, TouchGesture::Drag, 540, 700);
+    Aim(battle, TouchGesture::Tap, 540, 700);
+    EXPECT_FLOAT_EQ(battle.director->shotPower, 0.5f);
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::Play; }, 5));
+    EXPECT_TRUE(ball->IsState(Ovani::ObjectState::Move));
+
+    // Away on the serve, then down the slope back to the racket.
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return ball->position().z > 0.01f; }, 10));
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return ball->forward().z < 0.0f && ball->position().z < 0.5f; }, 60));
+    battle.Do([&] {
+        player->OnTouchEvent(OvaniTest::Touch(TouchGesture::Began, Vector2(100, 100)));
+        player->OnTouchEvent(OvaniTest::Touch(TouchGesture::Tap, Vector2(100, 100)));
+    });
+    EXPECT_EQ(player->attackJudgeID, JudgeID::Just);
+    EXPECT_FLOAT_EQ(ball->speedPower, 16.0f);
+    EXPECT_GT(ball->forward().z, 0.0f);
+
+    // Into the enemy: one hit of attack 1234 at the combo's 1000, spread below 50 per mille.
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return enemy->life < 5000; }, 60));
+    battle.Frames(5);
+    const int32_t dealt = 5000 - enemy->life;
+    EXPECT_GE(dealt, 1234);
+    EXPECT_LE(dealt, 1294);
+    EXPECT_EQ(battle.director->deckHp->ComboCount(), 1u);
+    EXPECT_FALSE(battle.director->isWaveClear);
+
+    // The ball's life drains out; the stage's edge check that ends a lifeless ball is not on this
+    // field, so the turn player's client ends it as that check does.
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return ball->IsBuzzerBeater(); }, 120));
+    EXPECT_EQ(ball->life(), 0);
+    battle.Do([&] { ball->SetDead(); });
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::WaitItemNextPosition; }, 60));
+    EXPECT_FALSE(battle.director->isPlay());
+
+    // The item move hands over to the enemy turn: one deck damage, blue on red cards at 800.
+    battle.Do([&] { battle.director->ExitItemNextPosition(GameStateID::EnemyAttack); });
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::PlayerChange; }, 150));
+    // Before it, the returned ball rolled back past the player unswung: the back line's miss, of
+    // the battle's back-wall damage and no attribute.
+    ASSERT_EQ(deckDamage->seen.size(), 2u);
+    EXPECT_EQ(deckDamage->seen[0].attributeId, static_cast<int32_t>(AttributeID::None));
+    EXPECT_EQ(deckDamage->seen[0].decValue, battle.director->backWallDamage);
+    EXPECT_EQ(deckDamage->seen[1].attributeId, static_cast<int32_t>(AttributeID::Blue));
+    EXPECT_EQ(deckDamage->seen[1].decValue, 120);
+    // Every hit on the deck costs at least 1, the miss of no damage too.
+    EXPECT_EQ(battle.director->deckHp->DeckHp, 1000 - 1 - 96);
+    // The next turn: the next player slot and card, the combo over.
+    EXPECT_EQ(battle.director->playerTurnIndex(), 1);
+    EXPECT_EQ(battle.director->cardIndex(), 1);
+    EXPECT_EQ(battle.director->turnIndex, 1u);
+    EXPECT_EQ(battle.director->deckHp->ComboCount(), 0u);
+}
+
+}  // namespace
