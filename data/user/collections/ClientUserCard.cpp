@@ -213,44 +213,67 @@ namespace {
 // rate 0 in the table (the event sort's key for it), and a presence bit for the event filter.
 class BonusRates {
 public:
-    explicit BonusRates(const EventBonusInfo& events) : map_(events.bonusRateByCardId) {
-        if (map_.empty()) {
+    // A kept table owns its rates; else the map stays the caller's, which must outlive it.
+    enum class Keep { No, Yes };
+    explicit BonusRates(const EventBonusInfo& events, Keep keep = Keep::No) : map_(&events.bonusRateByCardId) {
+        count_ = map_->size();
+        if (map_->empty()) {
             dense_ = true;
+            map_ = nullptr;
             return;
         }
         uint32_t lo = UINT32_MAX, hi = 0;
-        for (const auto& [id, rate] : map_) {
+        for (const auto& [id, rate] : *map_) {
             lo = std::min(lo, id);
             hi = std::max(hi, id);
         }
-        if (static_cast<uint64_t>(hi - lo) > 4 * map_.size() + 1024) return;
+        if (static_cast<uint64_t>(hi - lo) > 4 * map_->size() + 1024) {
+            if (keep == Keep::Yes) {
+                owned_ = *map_;
+                map_ = &owned_;
+            }
+            return;
+        }
         dense_ = true;
         base_ = lo;
         rates_.assign(static_cast<size_t>(hi - lo) + 1, 0u);
         held_.assign(rates_.size(), false);
-        for (const auto& [id, rate] : map_) {
+        for (const auto& [id, rate] : *map_) {
             rates_[id - lo] = rate;
             held_[id - lo] = true;
         }
+        map_ = nullptr;
     }
+    BonusRates(const BonusRates&) = delete;
+    BonusRates& operator=(const BonusRates&) = delete;
     // Whether the card has an event bonus.
     [[gnu::always_inline]] bool Has(uint32_t cardId) const {
-        if (!dense_) return map_.count(cardId) != 0;
+        if (!dense_) return map_->count(cardId) != 0;
         const uint32_t at = cardId - base_;
         return at < held_.size() && held_[at];
     }
     // The rate of the card's event bonus, 0 without one.
     [[gnu::always_inline]] uint32_t RateOf(uint32_t cardId) const {
         if (!dense_) {
-            auto it = map_.find(cardId);
-            return it == map_.end() ? 0u : it->second;
+            auto it = map_->find(cardId);
+            return it == map_->end() ? 0u : it->second;
         }
         const uint32_t at = cardId - base_;
         return at < rates_.size() ? rates_[at] : 0u;
     }
+    // Whether these are the rates of the map: as many, and each of the map's the same here.
+    bool SameAs(const std::unordered_map<uint32_t, uint32_t>& rates) const {
+        if (rates.size() != count_) return false;
+        for (const auto& [id, rate] : rates) {
+            if (!Has(id) || RateOf(id) != rate) return false;
+        }
+        return true;
+    }
 
 private:
-    const std::unordered_map<uint32_t, uint32_t>& map_;
+    const std::unordered_map<uint32_t, uint32_t>* map_;
+    std::unordered_map<uint32_t, uint32_t> owned_;
+    size_t count_ = 0;
     bool dense_ = false;
     uint32_t base_ = 0;
     std::vector<uint32_t> rates_;
@@ -324,6 +347,40 @@ ClientUserCardListSortType EffectiveSortType(ClientUserCardListSortSetting& sort
 
 }  // namespace
 
+// The event sort has no tie-breaks: rate, then the given order. Its order over all the index's
+// cards is made once for a set of rates, so that a sort under them is one filter pass in that
+// order, whatever the filter keeps.
+struct CardSortIndex::EventOrder {
+    explicit EventOrder(const EventBonusInfo& events) : rates(events, BonusRates::Keep::Yes) {}
+    BonusRates rates;
+    // The index's rows by rate descending and in the given order among equal rates: copies,
+    // so that a pass reads them in turn.
+    std::vector<Row> rows;
+    // Where each run of one rate starts in rows, and rows.size() last: the ascending order
+    // takes the runs from the last.
+    std::vector<uint32_t> runs;
+};
+
+const CardSortIndex::EventOrder& CardSortIndex::EventOrderFor(const EventBonusInfo& events) const {
+    if (eventOrder_ && eventOrder_->rates.SameAs(events.bonusRateByCardId)) return *eventOrder_;
+    auto order = std::make_shared<EventOrder>(events);
+    const size_t n = rows_.size();
+    std::vector<uint32_t> rowAtPlace(n);
+    for (size_t r = 0; r < n; ++r) rowAtPlace[rows_[r].place] = static_cast<uint32_t>(r);
+    std::vector<uint64_t> rates(n);
+    for (size_t p = 0; p < n; ++p) rates[p] = order->rates.RateOf(rows_[rowAtPlace[p]].cardId);
+    std::vector<uint64_t> keys = rates;
+    const std::vector<uint32_t> byRate = StableOrder(keys, true);
+    order->rows.resize(n);
+    for (size_t j = 0; j < n; ++j) {
+        order->rows[j] = rows_[rowAtPlace[byRate[j]]];
+        if (j == 0 || rates[byRate[j]] != rates[byRate[j - 1]]) order->runs.push_back(static_cast<uint32_t>(j));
+    }
+    order->runs.push_back(static_cast<uint32_t>(n));
+    eventOrder_ = std::move(order);
+    return *eventOrder_;
+}
+
 CardSortIndex::Row CardSortIndex::RowOf(const ClientUserCard& c, uint32_t place) {
     return {c.Sequence, c.CardID, c.SeriesId,  c.Rarity,    c.Level, c.Grade, c.MaxGrade, c.CharmSlotCount, c.Attack,
             c.Hp,       c.BallTime, c.Bonus,   c.SkillLevel, c.Attribute, place, 0,    0,          c.sortDataIndex,
@@ -390,38 +447,22 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     const auto type = EffectiveSortType(setting.SortSetting, events);
     const auto& cards = index.cards();
     const auto& rows = index.rows();
-    // The event rates are gathered only when the sort or the filter reads them.
+    if (type == ClientUserCardListSortType::Event) return FilterAndSortByEvent(index, setting, events);
+    // The event rates are gathered only when the filter reads them.
     static const EventBonusInfo kNoEvent;
-    const bool eventsRead = type == ClientUserCardListSortType::Event ||
-                            !FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing();
-    const BonusRates rates(eventsRead ? events : kNoEvent);
+    const BonusRates rates(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
     const CardFilter keeps(setting.FilterSetting, rates);
-    // Taken in tie-break order, the kept cards need one stable sort by their key. The event
-    // sort has no tie-breaks and keeps the given order among equal keys: its keys are noted by
-    // the cards' places and then taken in that order, so that a key is the rate alone (the rows
-    // are still read in their own order, which the filter reads fastest).
-    const bool givenOrder = type == ClientUserCardListSortType::Event;
+    // Taken in tie-break order, the kept cards need one stable sort by their key.
     const bool ability = type == ClientUserCardListSortType::Ability;
     std::vector<const ClientUserCardPtr*> entries;
     std::vector<uint64_t> keys;
     entries.reserve(cards.size());
     keys.reserve(cards.size());
     int32_t kept = 0;
-    const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
-    constexpr uint64_t kDropped = UINT64_MAX;  // no rate reaches it
-    std::vector<uint64_t> keyAtPlace(givenOrder ? cards.size() : 0, kDropped);
-    uint64_t lowest = UINT64_MAX, highest = 0;
     for (const CardSortIndex::Row& row : rows) {
         const ClientUserCardPtr& card = cards[row.place];
         if (!keeps.Keeps(row, *card)) continue;
         ++kept;
-        if (givenOrder) {
-            const uint64_t key = RowKey(row, type, rates);
-            keyAtPlace[row.place] = key;
-            lowest = std::min(lowest, key);
-            highest = std::max(highest, key);
-            continue;
-        }
         entries.push_back(&card);
         if (!ability) {
             keys.push_back(RowKey(row, type, rates));
@@ -439,44 +480,53 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
             keys.push_back(SortBits(category[k + 1]));
         }
     }
+    const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
     DisplayClientUserCardList out;
     out.uniqueCount_ = kept;
-    constexpr uint64_t kCountedSpread = 4096;
-    if (givenOrder && kept > 0 && highest - lowest < kCountedSpread) {
-        // A few rates (the usual event): counted, and the cards put straight into their places
-        // in the given order, stable by construction.
-        std::vector<uint32_t> places(static_cast<size_t>(highest - lowest) + 1, 0u);
-        auto digit = [&](uint64_t key) { return static_cast<size_t>(descending ? highest - key : key - lowest); };
-        for (const uint64_t key : keyAtPlace) {
-            if (key != kDropped) ++places[digit(key)];
-        }
-        uint32_t sum = 0;
-        for (uint32_t& p : places) sum += std::exchange(p, sum);
-        out.cards_.resize(static_cast<size_t>(kept));
-        for (size_t place = 0; place < keyAtPlace.size(); ++place) {
-            const uint64_t key = keyAtPlace[place];
-            if (key != kDropped) out.cards_[places[digit(key)]++] = cards[place];
-        }
-        return out;
-    }
-    if (givenOrder) {
-        // One slot past the kept cards takes the writes of the dropped ones after the last.
-        entries.resize(static_cast<size_t>(kept) + 1);
-        keys.resize(static_cast<size_t>(kept) + 1);
-        size_t at = 0;
-        for (size_t place = 0; place < keyAtPlace.size(); ++place) {
-            const uint64_t key = keyAtPlace[place];
-            entries[at] = &cards[place];
-            keys[at] = key;
-            at += key != kDropped;  // a dropped card's slot is taken by the next kept one
-        }
-        entries.resize(static_cast<size_t>(kept));
-        keys.resize(static_cast<size_t>(kept));
-    }
     // The entries are copied once, in their sorted order.
     const std::vector<uint32_t> order = StableOrder(keys, descending);
     out.cards_.reserve(order.size());
     for (const uint32_t j : order) out.cards_.push_back(*entries[j]);
+    return out;
+}
+
+DisplayClientUserCardList ClientUserCardList::FilterAndSortByEvent(const CardSortIndex& index,
+                                                                   const ClientUserCardListFilterSortSetting& setting,
+                                                                   const EventBonusInfo& events) {
+    const auto& cards = index.cards();
+    const bool descending = setting.SortSetting.SortOrder == ListSortOrder::Descending;
+    DisplayClientUserCardList out;
+    // The cards taken in the event order kept for these rates, filtered on the way. The
+    // kept ones are noted first and copied after: a copy's count increment would hold up
+    // the filter's reads.
+    const CardSortIndex::EventOrder& order = index.EventOrderFor(events);
+    const CardFilter keeps(setting.FilterSetting, order.rates);
+    std::vector<const ClientUserCardPtr*> kept(cards.size());
+    size_t n = 0;
+    // Through plain pointers, which the stores to kept cannot be taken to change.
+    const CardSortIndex::Row* const byRate = order.rows.data();
+    const ClientUserCardPtr* const cardAt = cards.data();
+    const ClientUserCardPtr** const keptAt = kept.data();
+    auto take = [&](uint32_t from, uint32_t to) {
+        size_t at = n;
+        for (uint32_t j = from; j < to; ++j) {
+            const CardSortIndex::Row& row = byRate[j];
+            const ClientUserCardPtr& card = cardAt[row.place];
+            keptAt[at] = &card;
+            at += keeps.Keeps(row, *card);
+        }
+        n = at;
+    };
+    if (descending) {
+        take(0, static_cast<uint32_t>(order.rows.size()));
+    } else {
+        for (size_t k = order.runs.size() - 1; k > 0; --k) take(order.runs[k - 1], order.runs[k]);
+    }
+    out.cards_.reserve(n);
+    // emplace_back, not push_back: a second caller of push_back here makes the compiler stop
+    // inlining it, and its call per card then costs the other sorts as much as this one.
+    for (size_t j = 0; j < n; ++j) out.cards_.emplace_back(*kept[j]);
+    out.uniqueCount_ = static_cast<int32_t>(n);
     return out;
 }
 

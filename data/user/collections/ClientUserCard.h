@@ -142,6 +142,11 @@ public:
 
 private:
     friend class ClientUserCardList;
+    // The cards in the event sort's order for those rates, made the first time they are asked
+    // for and kept until other rates are (an index's cards never change, so the rates are all
+    // it depends on). Like the views' ability copies, kept by one thread's sorts at a time.
+    struct EventOrder;
+    const EventOrder& EventOrderFor(const EventBonusInfo& events) const;
     // In tie-break order.
     const std::vector<Row>& rows() const { return rows_; }
     const std::vector<uint32_t>& abilityCategories() const { return abilityCategories_; }
@@ -149,6 +154,8 @@ private:
     std::vector<ClientUserCardPtr> cards_;
     std::vector<Row> rows_;
     std::vector<uint32_t> abilityCategories_;
+    // Replaced, never changed, so that copies of the index may share it.
+    mutable std::shared_ptr<const EventOrder> eventOrder_;
 };
 
 class ClientUserCardList : public ViewList<ClientUserCard, DisplayClientUserCardList, ClientUserCardListType,
@@ -185,6 +192,11 @@ public:
     static void Sort(std::vector<ClientUserCardPtr>& entries, ClientUserCardListSortSetting& sort, const EventBonusInfo& events);
 
 private:
+    // The event sort of FilterAndSort, apart so that the other sorts' pass is compiled alone.
+    static DisplayClientUserCardList FilterAndSortByEvent(const CardSortIndex& index,
+                                                          const ClientUserCardListFilterSortSetting& setting,
+                                                          const EventBonusInfo& events);
+
     std::shared_ptr<ClientUserCardListFilterSortSettingList> settings_;
     EventSource events_;
     CardSortIndex index_;

@@ -191,6 +191,54 @@ TEST(CardSortOrder, FilteredCardsKeepTheRuleAndTheirCount) {
     }
 }
 
+// The event order an index keeps for one set of rates must follow them when they change: other
+// rates for the same cards, another count, sparse ids (whose table is a copy of the map), and
+// rates whose map is gone before the next sort; the event filter reads the same kept rates.
+TEST(CardSortOrder, EventOrderFollowsChangedRatesOverOneIndex) {
+    const CardSet set = MakeCards(31, Spread::Narrow, 600);
+    const CardSortIndex index(set.cards);
+    auto expectRule = [&](const EventBonusInfo& events, ListFilterFlag eventFlag, const std::string& what) {
+        for (bool descending : {true, false}) {
+            SCOPED_TRACE(what + (descending ? " descending" : " ascending"));
+            ClientUserCardListFilterSortSetting setting;
+            setting.FilterSetting.FilterCardEventFlag = eventFlag;
+            setting.SortSetting.SortType = Sort::Event;
+            setting.SortSetting.SortOrder = descending ? ListSortOrder::Descending : ListSortOrder::Ascending;
+            const auto kept = ClientUserCardList::Filter(set.cards, setting.FilterSetting, events).CardList();
+            const auto shown = ClientUserCardList::FilterAndSort(index, setting, events);
+            EXPECT_EQ(Names(shown.CardList()), Names(Reference(kept, Sort::Event, descending, events)));
+            EXPECT_EQ(shown.UniqueCount(), static_cast<int32_t>(kept.size()));
+        }
+    };
+    EventBonusInfo events = set.events;
+    expectRule(events, ListFilterFlag::None, "first rates");
+    for (auto& [id, rate] : events.bonusRateByCardId) rate = 1000 - rate;  // same cards, other rates
+    expectRule(events, ListFilterFlag::None, "other rates");
+    events.bonusRateByCardId.erase(events.bonusRateByCardId.begin());
+    expectRule(events, ListFilterFlag::True, "one card fewer");
+    events.bonusRateByCardId.clear();
+    expectRule(events, ListFilterFlag::False, "no rates");
+    {
+        EventBonusInfo sparse;
+        sparse.isOpen = true;
+        for (const auto& c : set.cards) {
+            if (c->CardID % 2) sparse.bonusRateByCardId.emplace(c->CardID, c->CardID % 7);
+        }
+        sparse.bonusRateByCardId.emplace(4000000000u, 9);  // ids too far apart for a table
+        expectRule(sparse, ListFilterFlag::True, "sparse ids");
+    }
+    EventBonusInfo again;
+    again.isOpen = true;
+    for (const auto& c : set.cards) {
+        if (c->CardID % 2) again.bonusRateByCardId.emplace(c->CardID, c->CardID % 7);
+    }
+    again.bonusRateByCardId.emplace(4000000000u, 9);
+    expectRule(again, ListFilterFlag::True, "the same sparse rates in a new map");
+    again.bonusRateByCardId[4000000000u] = 10;
+    again.bonusRateByCardId.begin()->second += 100;
+    expectRule(again, ListFilterFlag::None, "a sparse rate changed");
+}
+
 TEST(StableOrder, MatchesAStableSortForEverySpread) {
     std::mt19937_64 rng(5);
     struct Case {
