@@ -2,15 +2,19 @@
 // brings it back to the turn player, whose Just swing sends it at the Just speed into the basic
 // enemy (one hit at the combo's rate, combo 1), and it rolls back past the player for a back-line
 // miss; its life drains, its end moves the turn to the item move, the enemy turn lands the deck
-// attack at the attribute's rate, and the turn passes to the next player and card.
+// attack at the attribute's rate, and the turn passes to the next player and card. In a room of two
+// worlds the watching one ends the same turn holding the same deck, combo, score, turn indices,
+// enemy life and object table.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/BattleWorld.h"
 #include "battle/EventTap.h"
 #include "battle/field/BallBaseController.h"
+#include "battle/field/FieldIds.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerStage.h"
 #include "battle/standin/BasicEnemyStandIn.h"
@@ -20,6 +24,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
+#include "net/room/RoomHarness.h"
 #include "support/MasterFixtureLoader.h"
 
 namespace {
@@ -36,7 +41,22 @@ using Ovani::Battle::PlayerAnimID;
 
 constexpr uint32_t kDeckAttack = 9201;  // 120 to the deck (tests/fixtures/master/battle)
 
-void Aim(BattleWorld& battle, TouchGesture g, float x, float y) {
+// Life 5000, blue, one deck attack due at every enemy turn.
+void SetUpEnemy(BasicEnemyStandIn& enemy) {
+    Ovani::Table::EnemyTurnAttackInfo attack;
+    attack.Param->EnemyTurnSkillTableID = kDeckAttack;
+    attack.Param->Interval = 1;
+    attack.TargetGroupIndexes = std::vector<int32_t>{0};
+    attack.GroupCount = 1;
+    enemy.SetUp(5000, AttributeID::Blue, 0, 0, {attack});
+}
+
+BasicEnemyStandIn* EnemyOf(battle_test::BattleSetup& s) {
+    const auto& enemies = s.standIns->enemies->objects();
+    return enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
+}
+
+void Aim(battle_test::BattleSetup& battle, TouchGesture g, float x, float y) {
     battle.Do([&] {
         TouchParameter t(0, {x, y});
         t.Gesture = g;
@@ -78,14 +98,8 @@ TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
         battle.balls->addForce = Engine::Vector3(0, 0, 6);
         battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
                                std::nullopt);
-        const auto& enemies = battle.standIns->enemies->objects();
-        enemy = enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
-        Ovani::Table::EnemyTurnAttackInfo attack;
-        attack.Param->EnemyTurnSkillTableID = kDeckAttack;
-        attack.Param->Interval = 1;
-        attack.TargetGroupIndexes = std::vector<int32_t>{0};
-        attack.GroupCount = 1;
-        if (enemy) enemy->SetUp(5000, AttributeID::Blue, 0, 0, {attack});
+        enemy = EnemyOf(battle);
+        if (enemy) SetUpEnemy(*enemy);
         player = MakePlayer();
     });
     ASSERT_NE(enemy, nullptr);
@@ -161,6 +175,98 @@ TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
     EXPECT_EQ(battle.director->cardIndex(), 1);
     EXPECT_EQ(battle.director->turnIndex, 1u);
     EXPECT_EQ(battle.director->deckHp->ComboCount(), 0u);
+}
+
+
+std::vector<std::string> ObjectTable(battle_test::BattleSetup& s) {
+    std::vector<std::string> out;
+    for (const auto& ref : s.registry->lists()) {
+        if (ref) out.push_back(ref->guid().ToString() + ":" + std::to_string(static_cast<int32_t>(ref->objectID)));
+    }
+    return out;
+}
+
+// The same turn in a room: Alice has the turn and plays it; Bob's world follows by the room's
+// events alone and ends the turn holding what Alice's holds.
+TEST(RoomTurn, BothWorldsEndTheTurnAlike) {
+    using battle_test::BattleSetup;
+    OvaniTest::RoomHarness room;
+    room.Add("tokA", "uA", "Alice");
+    room.Add("tokB", "uB", "Bob");
+    ASSERT_TRUE(room.MakeRoom());
+    room.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uA", "Alice"}, {"uB", "Bob"}});
+    BattleSetup a(room.A().world, false), b(room.B().world, false);
+    a.Load([&] { room.Frames(1); });
+    b.Load([&] { room.Frames(1); });
+    room.Frames(2);
+    for (BattleSetup* s : {&a, &b}) {
+        s->Do([&] {
+            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
+            s->director->deckHp->InitDeckHp(1000);
+            s->balls->addForce = Engine::Vector3(0, 0, 6);
+        });
+    }
+    Ovani::PlayerBaseController* player = nullptr;
+    a.Do([&] {
+        a.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0, std::nullopt);
+        a.balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, 0}, {0, 0, 0}, 3000, Ovani::ObjectState::Wait, 1, 0.0f, 3000,
+                        0.0f, 0, 0.0f);
+        player = MakePlayer();
+    });
+    room.Frames(3);
+    for (BattleSetup* s : {&a, &b}) {
+        ASSERT_NE(EnemyOf(*s), nullptr);
+        s->Do([&] { SetUpEnemy(*EnemyOf(*s)); });
+        ASSERT_EQ(s->Do([&] { return s->balls->ControlBallCount(); }), 1);
+    }
+    Ovani::BallBaseController* ball = a.Do([&] { return a.balls->ControlBalls().front(); });
+    a.Do([&] { ball->attackPower = 1234; });
+    for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->GoShot(); });
+    room.Frames(1);
+    ASSERT_EQ(a.director->CurrentState(), GameStateID::ServiceShot);
+    ASSERT_EQ(b.director->CurrentState(), GameStateID::ServiceShotWait);
+    room.Frames(30);  // the floor hint's second
+    Aim(a, TouchGesture::Began, 540, 900);
+    Aim(a, TouchGesture::Drag, 540, 700);
+    Aim(a, TouchGesture::Tap, 540, 700);
+    ASSERT_TRUE(room.Until([&] {
+        return a.director->CurrentState() == GameStateID::Play && b.director->CurrentState() == GameStateID::Play;
+    }, 10));
+
+    // Back down the slope to Alice's racket, and the Just swing.
+    ASSERT_TRUE(room.Until([&] { return ball->forward().z < 0.0f && ball->position().z < 0.5f; }, 60));
+    a.Do([&] {
+        player->OnTouchEvent(OvaniTest::Touch(TouchGesture::Began, Vector2(100, 100)));
+        player->OnTouchEvent(OvaniTest::Touch(TouchGesture::Tap, Vector2(100, 100)));
+    });
+    EXPECT_FLOAT_EQ(ball->speedPower, 16.0f);
+    ASSERT_TRUE(room.Until([&] { return EnemyOf(b)->life < 5000; }, 60));
+    ASSERT_TRUE(room.Until([&] { return ball->IsBuzzerBeater(); }, 150));
+    a.Do([&] { ball->SetDead(); });
+    ASSERT_TRUE(room.Until([&] {
+        return a.director->CurrentState() == GameStateID::WaitItemNextPosition &&
+               b.director->CurrentState() == GameStateID::WaitItemNextPosition;
+    }, 60));
+    // The item move's hand-over, sent by the turn player to both.
+    a.Do([&] { Ovani::AppNetworkManager::Current().ExitItemNextPosition(static_cast<int32_t>(GameStateID::EnemyAttack)); });
+    ASSERT_TRUE(room.Until([&] {
+        return a.director->CurrentState() == GameStateID::PlayerChange && b.director->CurrentState() == GameStateID::PlayerChange;
+    }, 200));
+    room.Frames(2);
+
+    EXPECT_LT(EnemyOf(a)->life, 5000);
+    EXPECT_EQ(EnemyOf(b)->life, EnemyOf(a)->life);
+    EXPECT_EQ(a.director->deckHp->DeckHp, 1000 - 1 - 96);
+    EXPECT_EQ(b.director->deckHp->DeckHp, a.director->deckHp->DeckHp);
+    EXPECT_EQ(b.director->deckHp->TotalHitDamage(), a.director->deckHp->TotalHitDamage());
+    EXPECT_EQ(b.director->deckHp->Score(), a.director->deckHp->Score());
+    EXPECT_EQ(b.director->deckHp->ComboCount(), a.director->deckHp->ComboCount());
+    for (BattleSetup* s : {&a, &b}) {
+        EXPECT_EQ(s->director->playerTurnIndex(), 1);
+        EXPECT_EQ(s->director->cardIndex(), 1);
+        EXPECT_EQ(s->director->turnIndex, 1u);
+    }
+    EXPECT_EQ(ObjectTable(a), ObjectTable(b));
 }
 
 }  // namespace
