@@ -19,12 +19,10 @@
 #include "battle/player/PlayerStage.h"
 #include "battle/standin/BasicEnemyStandIn.h"
 #include "battle/standin/FieldObjectStandIns.h"
-#include "engine/anim/Animator.h"
-#include "engine/anim/SimpleAnimator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
-#include "net/room/RoomHarness.h"
+#include "battle/BattleRoom.h"
 #include "support/MasterFixtureLoader.h"
 
 namespace {
@@ -37,7 +35,6 @@ using Ovani::AttributeID;
 using Ovani::GameStateID;
 using Ovani::JudgeID;
 using Ovani::Battle::BasicEnemyStandIn;
-using Ovani::Battle::PlayerAnimID;
 
 constexpr uint32_t kDeckAttack = 9201;  // 120 to the deck (tests/fixtures/master/battle)
 
@@ -64,26 +61,7 @@ void Aim(battle_test::BattleSetup& battle, TouchGesture g, float x, float y) {
     });
 }
 
-// The turn player at the origin with its judge guide and the clips of a swing.
-Ovani::PlayerBaseController* MakePlayer() {
-    Engine::SceneObject* o = Engine::SceneObject::Create("Player");
-    o->SetActive(false);
-    Engine::SceneObject* model = o->CreateChild("Model");
-    model->AddComponent<Engine::Animator>();
-    auto* animator = model->AddComponent<Engine::SimpleAnimator>();
-    for (PlayerAnimID id : {PlayerAnimID::wait_loop, PlayerAnimID::move_run_forward}) {
-        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(Ovani::Battle::NameOf(id)), 1.0f, true));
-    }
-    for (PlayerAnimID id : {PlayerAnimID::atk_normal_1st_r, PlayerAnimID::atk_normal_1st_l}) {
-        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(Ovani::Battle::NameOf(id)), 0.5f, false));
-    }
-    auto* player = o->AddComponent<Ovani::PlayerBaseController>();
-    o->SetActive(true);
-    player->SetJudgeGuide(OvaniTest::MakeJudgeGuide());
-    player->isMyTurn = true;
-    player->Wait();
-    return player;
-}
+Ovani::PlayerBaseController* MakePlayer() { return OvaniTest::MakeSwingPlayer(OvaniTest::MakeJudgeGuide()); }
 
 TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
     BattleWorld battle;
@@ -178,34 +156,16 @@ TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
 }
 
 
-std::vector<std::string> ObjectTable(battle_test::BattleSetup& s) {
-    std::vector<std::string> out;
-    for (const auto& ref : s.registry->lists()) {
-        if (ref) out.push_back(ref->guid().ToString() + ":" + std::to_string(static_cast<int32_t>(ref->objectID)));
-    }
-    return out;
-}
-
 // The same turn in a room: Alice has the turn and plays it; Bob's world follows by the room's
 // events alone and ends the turn holding what Alice's holds.
 TEST(RoomTurn, BothWorldsEndTheTurnAlike) {
     using battle_test::BattleSetup;
-    OvaniTest::RoomHarness room;
-    room.Add("tokA", "uA", "Alice");
-    room.Add("tokB", "uB", "Bob");
-    ASSERT_TRUE(room.MakeRoom());
-    room.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uA", "Alice"}, {"uB", "Bob"}});
-    BattleSetup a(room.A().world, false), b(room.B().world, false);
-    a.Load([&] { room.Frames(1); });
-    b.Load([&] { room.Frames(1); });
-    room.Frames(2);
-    for (BattleSetup* s : {&a, &b}) {
-        s->Do([&] {
-            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
-            s->director->deckHp->InitDeckHp(1000);
-            s->balls->addForce = Engine::Vector3(0, 0, 6);
-        });
-    }
+    battle_test::HarnessBattles w;
+    ASSERT_TRUE(w.Start());
+    OvaniTest::RoomHarness& room = w.room;
+    BattleSetup &a = *w.a, &b = *w.b;
+    w.LoadMasterAndDeck(1000);
+    for (BattleSetup* s : {&a, &b}) s->Do([&] { s->balls->addForce = Engine::Vector3(0, 0, 6); });
     Ovani::PlayerBaseController* player = nullptr;
     a.Do([&] {
         a.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0, std::nullopt);
@@ -266,7 +226,7 @@ TEST(RoomTurn, BothWorldsEndTheTurnAlike) {
         EXPECT_EQ(s->director->cardIndex(), 1);
         EXPECT_EQ(s->director->turnIndex, 1u);
     }
-    EXPECT_EQ(ObjectTable(a), ObjectTable(b));
+    EXPECT_EQ(battle_test::ObjectTable(a), battle_test::ObjectTable(b));
 }
 
 }  // namespace
