@@ -113,6 +113,11 @@ ResumeAction DecideResumeAction(GameStateID resumeGameStateID, bool isContinueSt
     }
 }
 
+bool RestoresFormation(GameStateID resumeGameStateID, bool isWaveClear) {
+    if (resumeGameStateID == S::WaitWaveResult) return false;
+    return !(resumeGameStateID == S::PlayerChange && isWaveClear);
+}
+
 namespace {
 
 ResumeOutcome Reject(InterruptedManager& store, const std::string& why) {
@@ -151,6 +156,8 @@ ResumeOutcome RunResume(InterruptedManager& store, const ResumeFacts& facts, con
         // with the restored counters.
         if (!save.IsFirstServiceShot) return outcome;
         if (hooks.createObjects) hooks.createObjects(objects, *state);
+        if (hooks.restoreFormation && RestoresFormation(*state, save.IsWaveClear))
+            hooks.restoreFormation(game->enemyPositionManagerInterruptedData);
         outcome.resumeGameStateID = *state;
         outcome.objectLines = std::move(objects);
         return outcome;

@@ -92,7 +92,13 @@ struct ResumeOutcome {
 struct ResumeHooks {
     std::function<void(const GameSaveData&)> restoreGameData;
     std::function<void(const std::vector<std::string>& objectLines, GameStateID resumeState)> createObjects;
+    // The wave's formations, after the objects, when the resumed turn is still in the saved wave.
+    std::function<void(const BattlePorts::EnemyPositionManagerInterruptedData&)> restoreFormation;
 };
+
+// A resume in a wave result, or in a player change after a cleared wave, goes on to the next
+// wave: the saved formations are of the wave left behind.
+bool RestoresFormation(GameStateID resumeGameStateID, bool isWaveClear);
 
 // Runs the rebuild: the newest snapshot kind, the newest valid play file, its game record checked
 // against `facts`, the state map, then the hooks. A file that does not fit, and any error inside,

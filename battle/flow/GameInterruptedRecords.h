@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "battle/field/InterruptedRecords.h"
+#include "battle/ports/FormationRecordPorts.h"
 #include "battle/flow/GameStateID.h"
 
 namespace Ovani::Battle {
@@ -85,8 +86,10 @@ struct GameSaveData {
 // The director's line (object type 0).
 struct GameInterruptedData : InterruptedData {
     GameSaveData gameSaveData;
+    BattlePorts::EnemyPositionManagerInterruptedData enemyPositionManagerInterruptedData;
     OVANI_RECORD(GameInterruptedData, Base<InterruptedData>(),
-                 Field("GameSaveData", &GameInterruptedData::gameSaveData));
+                 Field("GameSaveData", &GameInterruptedData::gameSaveData),
+                 Field("enemyPositionManagerInterruptedData", &GameInterruptedData::enemyPositionManagerInterruptedData));
 };
 
 // The single line of a pause file: the state the director was last told to enter.

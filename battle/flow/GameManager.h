@@ -9,6 +9,7 @@
 // out as a room event that every client executes, and because phase boundaries are held by
 // waiting barriers. Nothing runs before loading has ended, and a load that fails is reported and
 // leaves the battle instead of leaving the loop with nothing to do.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "battle/flow/GameStateID.h"
 #include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
+#include "battle/flow/UnionVorchPerformance.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -153,6 +155,9 @@ public:
     // The shared special-shot gauge (made at game initialisation from the two values above).
     Battle::GameSpecialShotParameter specialShotParameter;
     int32_t unionVorchChargeNum = 4, unionVorchAddNum = 1;
+    // The shared union gauge: the turn player's AssistInfo sets it on every client, and a
+    // snapshot carries it.
+    Battle::UnionVorchParameter unionVorchParameter;
     float shotWaitTime = 3.0f;
     float turnAttackIntervalTime = 1.2f;
     int32_t playerControlType = 1;  // JumpAttack; DoubleJump is 0
@@ -326,8 +331,11 @@ public:
     void SetupShot(bool isSpecialShot) override;
     void HideFloorPullInfo() override { infoServiceShot.Hide(); }
     void HideTurnInfo() override {}
-    void ResetUnionVorchParameter() override {}
-    void SetupUnionVorchParameter(int32_t /*num*/, int32_t /*maxNum*/) override {}
+    void ResetUnionVorchParameter() override { unionVorchParameter.ChargeNumber = 0; }
+    void SetupUnionVorchParameter(int32_t num, int32_t maxNum) override {
+        unionVorchParameter.ChargeMaxNumber = std::max(maxNum, 0);
+        unionVorchParameter.ChargeNumber = std::clamp(num, 0, unionVorchParameter.ChargeMaxNumber);
+    }
     void ReturnShotCutin() override {}
     void ClearBall() override;
     void SetCompleteEnemyPrank(PrankList /*prank*/) override {}

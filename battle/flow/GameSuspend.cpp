@@ -1,5 +1,7 @@
 #include "battle/flow/GameSuspend.h"
 
+#include <algorithm>
+
 #include "battle/field/ObjectBaseController.h"  // before the registries, whose index templates need it whole
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
@@ -9,10 +11,13 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InterruptedManager.h"
 #include "battle/flow/ResumedObjects.h"
+#include "battle/ports/FormationRecordPorts.h"
+#include "engine/core/Debug.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/StagePorts.h"
 
 namespace Ovani::Battle {
 
@@ -37,6 +42,7 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     }
     s.IsFirstServiceShot = d.isFirstServiceShot;
     s.SpecialShotChargeNumber = d.specialShotParameter.ChargeNumber;
+    s.UnionVorchChargeNumber = d.unionVorchParameter.ChargeNumber;
     s.IsSpecialMoveActivated = d.IsSpecialMoveActivated();
     s.SpecialMoveRemainTime = 0;
     s.IsBossWarning = d.isBossWarning;
@@ -47,6 +53,12 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     s.GamsStateID = d.nextState;
     s.IsDispResult = d.isDispResult;
     s.GameId = gameId;
+    if (const auto* cameras = d.sceneObject()->world().Find<Network::Ports::IGameCameraManager>()) {
+        const auto pose = cameras->SaveCamera();
+        s.cameraPosition = pose.position;
+        s.cameraRotation = pose.rotation;
+        s.cameraFov = pose.fieldOfView;
+    }
     return s;
 }
 
@@ -63,6 +75,11 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     d.isBossWarning = s.IsBossWarning;
     d.isDispResult = s.IsDispResult;
     if (auto* balls = BallManager::Instance()) balls->isFastShot = s.IsFastShot;
+    // The return shot's bullet time moved the camera; the resumed shot must see what was saved.
+    if (s.IsAfterReturnShot) {
+        if (auto* cameras = d.sceneObject()->world().Find<Network::Ports::IGameCameraManager>())
+            cameras->LoadCamera({s.cameraPosition, s.cameraRotation, s.cameraFov});
+    }
     if (d.deckHp) {
         d.deckHp->RestoreDeckHp(s.DeckHp, s.DeckHpMax);
         if (s.IsAfterReturnShot || s.IsAfterUnionVorch) d.deckHp->RestoreComboCount(s.ComboCount);
@@ -70,6 +87,7 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     }
     d.lastBallPosition = s.ItemLastPosition;
     d.specialShotParameter.Resume(s.SpecialShotChargeNumber);
+    d.unionVorchParameter.ChargeNumber = std::clamp(s.UnionVorchChargeNumber, 0, d.unionVorchParameter.ChargeMaxNumber);
     if (s.GamsStateID != GameStateID::WaitBossDead && s.GamsStateID != GameStateID::BossDead) {
         if (auto* waves = d.gameWaveController.get()) {
             waves->CurrentWaveID = s.CurrentWaveID;
@@ -91,6 +109,8 @@ bool StackInterruptedData(GameManager& d, InterruptedManager& store, Application
     if (!BattleResume::ShouldStack(applicationState, d.nextState, c)) return false;
     GameInterruptedData game;
     game.gameSaveData = SaveGameData(d, gameId);
+    if (const auto* formation = d.sceneObject()->world().Find<BattlePorts::IEnemyFormationRecord>())
+        game.enemyPositionManagerInterruptedData = formation->SaveInterruptedData();
     store.StackInterruptedData(std::string(kEmptyGuidText), InterruptedLines::ToLine(game));
     if (auto* registry = ObjectManager::Instance()) {
         registry->StackInterruptedDataAll();
@@ -132,6 +152,7 @@ BattleResume::ResumeFacts FactsOf(GameManager& d) {
     if (auto* quest = world.Find<Network::Ports::IQuestData>()) {
         f.questId = quest->QuestId();
         f.maxQuestWave = quest->MaxQuestWave();
+        f.waveIds = quest->QuestWaveIds();
         f.cardCount = quest->InGameCardCount();
     }
     // The turn index is an order slot; a battle always has four.
@@ -158,6 +179,11 @@ void InitResume(GameManager& d) {
     hooks.createObjects = [](const std::vector<std::string>& lines, GameStateID state) {
         CreateResumedObjects(PlanResumedObjects(lines, state), state);
     };
+    hooks.restoreFormation = [&d](const BattlePorts::EnemyPositionManagerInterruptedData& record) {
+        auto* formation = d.sceneObject()->world().Find<BattlePorts::IEnemyFormationRecord>();
+        if (formation && !formation->LoadInterruptedData(record))
+            Engine::Debug::LogWarning("[Resume] the formation record does not fit the wave's groups; not applied");
+    };
     const auto outcome = BattleResume::RunResume(service->store(), FactsOf(d), hooks);
     // A record that was restored but taken before the first service shot still opens the battle.
     if (outcome.restored && !outcome.restored->IsFirstServiceShot) d.isFirstServiceShot = false;
@@ -172,6 +198,8 @@ void UpdateResume(GameManager& d, float /*deltaTime*/) {
         case BattleResume::ResumeAction::OpeningProgress: d.OpeningProgress(); break;
         case BattleResume::ResumeAction::CheckShot: d.CheckShot(); break;
         case BattleResume::ResumeAction::WaveResult:
+            // The snapshot was taken as the turn ended with the wave cleared: the next turn is due.
+            d.IncTurnIndex();
             d.isDispResult = true;
             d.isPlay_ = false;
             d.ChangeState(GameStateID::PlayerChange);

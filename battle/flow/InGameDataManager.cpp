@@ -308,6 +308,22 @@ int32_t InGameDataManager::MaxQuestWave() const {
     return master ? static_cast<int32_t>(master->GetQuestWaveList(QuestId()).size()) : 0;
 }
 
+std::vector<uint32_t> InGameDataManager::QuestWaveIds() const {
+    std::vector<uint32_t> ids;
+    auto* master = MasterDataManager::Instance();
+    const int32_t waves = MaxQuestWave();
+    if (!master || waves <= 0 || GameStartWaveId() == 0) return ids;
+    ids.push_back(GameStartWaveId());
+    // The route after the last wave is not asked for: the list ends there, and a bounded walk
+    // cannot loop on a route that leads back.
+    while (static_cast<int32_t>(ids.size()) < waves) {
+        const auto route = master->GetQuestWaveRoutes(ids.back());
+        if (!route || route->NextQuestWaveId == 0) break;
+        ids.push_back(route->NextQuestWaveId);
+    }
+    return ids;
+}
+
 const InGameUserCard* InGameDataManager::CardAt(int32_t cardIndex) const {
     if (cardIndex < 0 || cardIndex >= InGameCardCount()) return nullptr;
     return inGameCardArray_[static_cast<size_t>(cardIndex)].get();

@@ -83,6 +83,7 @@ public:
     uint32_t QuestId() const override { return gameInfo_ ? gameInfo_->QuestId : 0; }
     int32_t MaxQuestWave() const override;
     uint32_t GameStartWaveId() const override { return quest_ ? quest_->QuestWaveId : 0; }
+    std::vector<uint32_t> QuestWaveIds() const override;
     int32_t QuestCategory() const { return questGroup_ ? questGroup_->QuestCategory : 0; }
     uint32_t QuestGroupId() const { return questGroup_ ? questGroup_->Id : 0; }
     uint32_t StageId() const { return questGroup_ ? questGroup_->StageId : 0; }

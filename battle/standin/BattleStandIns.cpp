@@ -47,6 +47,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IEnemyManager>(enemies);
     world.Provide<BattlePorts::IEnemyTurnAttacks>(enemies);
     world.Provide<Ports::IEnemyPositionManager>(enemies);
+    world.Provide<BattlePorts::IEnemyFormationRecord>(enemies);
     world.Provide<Ports::IBulletManager>(bullets);
     world.Provide<Ports::IItemManager>(items);
     world.Provide<Ports::IPlacementObjectManager>(placements);

@@ -113,6 +113,33 @@ void SkillManagerStandIn::ActuateEnemySkill(int32_t enemySkillID, const ActuateS
     room.DecrementDeckHp(static_cast<int32_t>(damage), static_cast<int32_t>(EnemyAttribute(enemy)), -1, false);
 }
 
+BattlePorts::EnemyPositionManagerInterruptedData EnemyManagerStandIn::SaveInterruptedData() const {
+    BattlePorts::EnemyPositionManagerInterruptedData record;
+    record.IsDispTotalLifeTargetLifeGauge = IsDispTotalLifeTargetLifeGauge;
+    record.IsDispTargetChargeGauge = IsDispTargetChargeGauge;
+    record.BossEnemyTotalLife = bossEnemyTotalLife;
+    for (const auto& group : formation) record.GroupInterruptedDataArray.push_back(group.progress);
+    record.WaveEnemyAppearIndexEntryArray = waveEnemyAppearIndexEntryLists;
+    record.DeadGroupIndexeArray = deadGroupIndexes;
+    return record;
+}
+
+bool EnemyManagerStandIn::LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record) {
+    // The groups come from the wave's table: a record of another shape belongs to other data.
+    if (record.GroupInterruptedDataArray.size() != formation.size()) return false;
+    IsDispTotalLifeTargetLifeGauge = record.IsDispTotalLifeTargetLifeGauge;
+    IsDispTargetChargeGauge = record.IsDispTargetChargeGauge;
+    bossEnemyTotalLife = record.BossEnemyTotalLife;
+    for (size_t i = 0; i < formation.size(); ++i) formation[i].progress = record.GroupInterruptedDataArray[i];
+    waveEnemyAppearIndexEntryLists.insert(waveEnemyAppearIndexEntryLists.end(),
+                                          record.WaveEnemyAppearIndexEntryArray.begin(),
+                                          record.WaveEnemyAppearIndexEntryArray.end());
+    deadGroupIndexes.insert(deadGroupIndexes.end(), record.DeadGroupIndexeArray.begin(),
+                            record.DeadGroupIndexeArray.end());
+    IsWaitLoadInterruptedData = false;
+    return true;
+}
+
 const QuestDataStandIn::Card* QuestDataStandIn::At(int32_t cardIndex) const {
     if (cardIndex < 0 || static_cast<size_t>(cardIndex) >= cards.size()) return nullptr;
     return &cards[static_cast<size_t>(cardIndex)];

@@ -12,6 +12,7 @@
 
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/ports/EnemyTurnPorts.h"
+#include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Guid.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/CharacterPorts.h"
@@ -56,9 +57,10 @@ public:
     explicit EventCharacterManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::EventCharacter) {}
 };
 
-// One formation group: holds nothing of its own yet.
+// One formation group: holds only its resume record's progress.
 class EnemyPositionGroupStandIn final : public Ports::IEnemyPositionGroup {
 public:
+    BattlePorts::EnemyPositionGroupInterruptedData progress;
     void OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupParameter&) override {}
 };
 
@@ -68,10 +70,20 @@ public:
 class EnemyManagerStandIn final : public KindManagerStandIn,
                                   public Ports::IEnemyManager,
                                   public Ports::IEnemyPositionManager,
-                                  public BattlePorts::IEnemyTurnAttacks {
+                                  public BattlePorts::IEnemyTurnAttacks,
+                                  public BattlePorts::IEnemyFormationRecord {
 public:
     explicit EnemyManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Enemy) {}
     std::vector<EnemyPositionGroupStandIn> formation = std::vector<EnemyPositionGroupStandIn>(1);
+    // --- the formation's resume record
+    bool IsDispTotalLifeTargetLifeGauge = false;
+    bool IsDispTargetChargeGauge = false;
+    int32_t bossEnemyTotalLife = 0;
+    std::vector<int32_t> waveEnemyAppearIndexEntryLists;
+    std::vector<int32_t> deadGroupIndexes;
+    bool IsWaitLoadInterruptedData = false;
+    BattlePorts::EnemyPositionManagerInterruptedData SaveInterruptedData() const override;
+    bool LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record) override;
     // --- the formation
     bool HasGroup(int32_t groupIndex) const { return groupIndex >= 0 && static_cast<size_t>(groupIndex) < formation.size(); }
     Ports::IEnemyPositionGroup* GetEnemyPositonGroup(int32_t groupIndex) override {
@@ -174,6 +186,8 @@ public:
     bool tutorial = false;
     uint32_t startWaveId = 101;
     int32_t waves = 1;
+    // The wave ids by index; empty: not known, so a resume checks the wave count only.
+    std::vector<uint32_t> waveIds;
 
     int32_t InGameCardCount() const override { return static_cast<int32_t>(cards.size()); }
     std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
@@ -183,6 +197,7 @@ public:
     bool IsTutorial() const override { return tutorial; }
     uint32_t GameStartWaveId() const override { return startWaveId; }
     int32_t MaxQuestWave() const override { return waves; }
+    std::vector<uint32_t> QuestWaveIds() const override { return waveIds; }
 
 private:
     const Card* At(int32_t cardIndex) const;

@@ -90,6 +90,24 @@ void GameCameraManagerStandIn::UpdateFilterColor(const Engine::Color& color) {
     if (filterColors.empty() || !(filterColors.back() == color)) filterColors.push_back(color);
 }
 
+Ports::IGameCameraManager::CameraPose GameCameraManagerStandIn::SaveCamera() const {
+    CameraPose pose;
+    if (const Engine::Camera* c = gameCamera.get()) {
+        pose.position = c->transform()->position();
+        pose.rotation = c->transform()->rotation();
+        pose.fieldOfView = c->fieldOfView;
+    }
+    return pose;
+}
+
+void GameCameraManagerStandIn::LoadCamera(const CameraPose& pose) {
+    Engine::Camera* c = gameCamera.get();
+    if (!c) return;
+    c->transform()->set_position(pose.position);
+    c->transform()->set_rotation(pose.rotation);
+    c->fieldOfView = pose.fieldOfView;
+}
+
 Engine::Vector3 GameCameraManagerStandIn::WorldToScreenPoint(const Engine::Vector3& position) const {
     const Engine::Camera* c = currentCamera.get();
     return c ? c->WorldToScreenPoint(position) : Engine::Vector3();

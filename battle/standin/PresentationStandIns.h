@@ -84,6 +84,9 @@ public:
     void UpdateGameCamera(float deltaTime) override;
     void LateUpdateGameCamera(float /*deltaTime*/) override { ++lateUpdates; }
     void UpdateFilterColor(const Engine::Color& color) override;
+    // The game camera's pose; the default pose while there is no camera.
+    CameraPose SaveCamera() const override;
+    void LoadCamera(const CameraPose& pose) override;
     Engine::Vector3 WorldToScreenPoint(const Engine::Vector3& position) const override;
     int screenWidth() const override;
     int screenHeight() const override;

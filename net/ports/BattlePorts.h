@@ -189,6 +189,10 @@ public:
     // The quest's first wave, and how many waves it has.
     virtual uint32_t GameStartWaveId() const = 0;
     virtual int32_t MaxQuestWave() const = 0;
+    // The quest's wave ids by wave index, as the battle walks them: the first wave, then each
+    // next along the routes. Shorter than MaxQuestWave where a route is missing; empty when the
+    // waves are not known (only the wave count can then be checked).
+    virtual std::vector<uint32_t> QuestWaveIds() const = 0;
 };
 
 // The in-game player order of the battle: four slots, one member may hold several. The room

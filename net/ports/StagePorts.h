@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "net/ports/CharacterPorts.h"
 
@@ -177,7 +178,16 @@ public:
 // game image and the projection of the current camera.
 class IGameCameraManager {
 public:
+    // Where the game camera stands and what it sees: kept in a snapshot, since the return
+    // shot's bullet time moves it and the resumed turn must see the field as it was.
+    struct CameraPose {
+        Engine::Vector3 position{};
+        Engine::Quaternion rotation = Engine::Quaternion::identity();
+        float fieldOfView = 60.0f;
+    };
     virtual ~IGameCameraManager() = default;
+    virtual CameraPose SaveCamera() const = 0;
+    virtual void LoadCamera(const CameraPose& pose) = 0;
     virtual void UpdateGameCamera(float deltaTime) = 0;
     virtual void LateUpdateGameCamera(float deltaTime) = 0;
     virtual void UpdateFilterColor(const Engine::Color& color) = 0;

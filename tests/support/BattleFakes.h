@@ -459,6 +459,7 @@ public:
     bool IsTutorial() const override { return false; }
     uint32_t GameStartWaveId() const override { return 101; }
     int32_t MaxQuestWave() const override { return 1; }
+    std::vector<uint32_t> QuestWaveIds() const override { return {101}; }
 };
 
 class FakeObjectRegistry final : public BP::IObjectRegistry {

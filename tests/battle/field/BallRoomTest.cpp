@@ -2,15 +2,22 @@
 // other builds it from the creation event and follows.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
+#include <string>
 #include <tuple>
+#include <typeindex>
 #include <vector>
 
 #include "battle/BattleRoom.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/ObjectBaseController.h"
+#include "engine/loop/PlayerLoop.h"
 #include "engine/math/Half.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
+#include "net/room/AppNetworkEvents.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace battle_test {
 namespace {
@@ -37,34 +44,48 @@ std::vector<Row> Table(BattleSetup& battle) {
 
 float HalfOf(float v) { return Engine::HalfBitsToFloat(Engine::FloatToHalfBits(v)); }
 
-TEST(FieldBallRoom, TheOtherWorldBuildsAndFollowsTheBall) {
-    BattleRoom room;
-    room.Start();
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    BattleSetup& alice = room.battle(0);
-    BattleSetup& bob = room.battle(1);
-    ASSERT_TRUE(room.Until([&] {
-        return alice.director->CurrentState() == Ovani::GameStateID::Start &&
-               bob.director->CurrentState() == Ovani::GameStateID::Start;
-    }));
-    EXPECT_TRUE(alice.Do([&] { return alice.director->IsMyTurn(); }));
-    EXPECT_FALSE(bob.Do([&] { return bob.director->IsMyTurn(); }));
-    alice.ForcePlay();
-    bob.ForcePlay();
+// Both worlds in play, Alice with one normal ball flying and Bob with his copy built from her
+// creation event.
+class FieldBallRoom : public ::testing::Test {
+protected:
+    void StartWithBall(int32_t life = 3000, float speed = 16.0f) {
+        room.Start();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(room.Until([&] {
+            return alice.director->CurrentState() == Ovani::GameStateID::Start &&
+                   bob.director->CurrentState() == Ovani::GameStateID::Start;
+        }));
+        alice.ForcePlay();
+        bob.ForcePlay();
+        ball = alice.EnterBall(start, 30.0f, life, speed);
+        ASSERT_NE(ball, nullptr);
+        enteredAt = alice.Do([&] { return ball->transform()->position(); });
+        guid = ball->guid();
+        ASSERT_TRUE(room.Until([&] {
+            other = dynamic_cast<BallBaseController*>(bob.registry->FindObject(guid));
+            return other != nullptr;
+        }, 10));
+    }
 
     const Vector3 start{0.1234f, 0.0f, -5.0101f};
-    BallBaseController* ball = alice.EnterBall(start, 30.0f, 3000, 16.0f);
-    ASSERT_NE(ball, nullptr);
+    BattleRoom room;
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    BallBaseController* ball = nullptr;
+    BallBaseController* other = nullptr;
+    Vector3 enteredAt;
+    Engine::Guid guid;
+};
+
+TEST_F(FieldBallRoom, TheOtherWorldBuildsAndFollowsTheBall) {
+    StartWithBall();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_TRUE(alice.Do([&] { return alice.director->IsMyTurn(); }));
+    EXPECT_FALSE(bob.Do([&] { return bob.director->IsMyTurn(); }));
     // The turn player's own ball is listed at once, at the pose every world gets.
     const Vector3 sent{HalfOf(start.x), HalfOf(start.y), HalfOf(start.z)};
-    EXPECT_EQ(alice.Do([&] { return ball->transform()->position(); }), sent);
-    const Engine::Guid guid = ball->guid();
+    EXPECT_EQ(enteredAt, sent);
 
-    BallBaseController* other = nullptr;
-    ASSERT_TRUE(room.Until([&] {
-        other = dynamic_cast<BallBaseController*>(bob.registry->FindObject(guid));
-        return other != nullptr;
-    }, 10));
     EXPECT_EQ(other->objectID, Ovani::ObjectIDs::Ball_Normal);
     // Built exactly where the event put it, at the pose both worlds got.
     EXPECT_EQ(other->appearPosition, sent);
@@ -100,6 +121,92 @@ TEST(FieldBallRoom, TheOtherWorldBuildsAndFollowsTheBall) {
     EXPECT_TRUE(Table(alice).empty());
     EXPECT_EQ(Table(alice), Table(bob));
     EXPECT_EQ(bob.balls->Count(), 0u);
+}
+
+// Stands in for the hit-stop handler of the world that sent the change: the sender must never
+// get its own change back, or its object would stop twice as long.
+struct NeverEchoed final : Ovani::AppNetworkRaiseEventBase {
+    int received = 0;
+    void OnRaiseEventBytes(Ovani::AppNetworkEventCode, std::span<const uint8_t>, const std::string&) override { ++received; }
+    void OnRaiseEventObject(Ovani::AppNetworkEventCode, const void*, std::type_index, const std::string&) override {
+        ++received;
+    }
+};
+
+// A hit stop set on the turn player's object goes to the other world as the change it made, so
+// the copy stops for as many physics steps though the change lands there frames later; a later
+// change that shortens or lengthens a running stop does the same. Alice sets them inside a
+// physics step, as contacts do. Each stop lasts a whole number of steps and a half, so
+// rounding never moves the last step held.
+TEST_F(FieldBallRoom, AHitStopHoldsTheOtherWorldsCopyForTheSameSteps) {
+    StartWithBall(20000, 2.0f);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    auto echo = std::make_shared<NeverEchoed>();
+    alice.Do([&] {
+        auto& executor = Ovani::AppNetworkManager::Current().EventExecutor();
+        executor.Remove(Ovani::AppNetworkEventCode::HitStopTime);
+        executor.Add(Ovani::AppNetworkEventCode::HitStopTime, echo);
+    });
+    const auto steps = [](float n) { return (n + 0.5f) / 60.0f; };
+    struct Case {
+        const char* what;
+        float first;
+        int laterStep;  // -1: no second change
+        float later;
+        int held;  // physics steps the turn player's object holds
+    };
+    const Case cases[] = {
+        {"one stop", steps(15), -1, 0.0f, 16},
+        {"shortened", steps(27), 6, steps(9), 16},
+        {"lengthened", steps(9), 2, steps(21), 24},
+        {"cut to half a step", steps(27), 2, steps(0), 3},
+    };
+    for (const Case& c : cases) {
+        room.Frames(3);
+        ASSERT_FALSE(alice.Do([&] { return ball->IsHitStop(); })) << c.what;
+        ASSERT_FALSE(bob.Do([&] { return other->IsHitStop(); })) << c.what;
+        // Each world samples its object as a physics step begins; Alice changes hers once her
+        // objects have taken a step.
+        std::vector<int> held[2];
+        int step[2] = {0, 0};
+        Vector3 stoppedAt;
+        std::vector<std::pair<BattleSetup*, Engine::PlayerLoop::HandlerId>> handlers;
+        for (int w = 0; w < 2; ++w) {
+            BattleSetup& battle = w == 0 ? alice : bob;
+            BallBaseController* b = w == 0 ? ball : other;
+            auto& loop = battle.Do([&]() -> Engine::PlayerLoop& { return battle.world().Get<Engine::PlayerLoop>(); });
+            handlers.emplace_back(&battle, loop.AddHandler(Engine::LoopPhase::FixedUpdate, [&, w, b] {
+                if (b->IsHitStop()) {
+                    held[w].push_back(step[w]);
+                    if (w == 0) {
+                        EXPECT_EQ(b->transform()->position(), stoppedAt) << c.what << " step " << step[w];
+                    }
+                }
+            }, Engine::LoopRank::ObjectPasses - 10));
+            handlers.emplace_back(&battle, loop.AddHandler(Engine::LoopPhase::FixedContinuations, [&, w, b] {
+                if (w == 0 && step[0] == 0) {
+                    b->SetHitStop(c.first);
+                    stoppedAt = b->transform()->position();
+                }
+                if (w == 0 && step[0] == c.laterStep) b->SetHitStop(c.later);
+                ++step[w];
+            }));
+        }
+        room.Frames(20);
+        for (auto& [battle, id] : handlers) {
+            battle->Do([&] { battle->world().Get<Engine::PlayerLoop>().RemoveHandler(id); });
+        }
+        EXPECT_EQ(static_cast<int>(held[0].size()), c.held) << c.what;
+        EXPECT_EQ(held[1].size(), held[0].size()) << c.what;
+        for (const auto& h : held) {
+            // One unbroken stop each, the copy's from the step after the change lands.
+            ASSERT_FALSE(h.empty()) << c.what;
+            EXPECT_EQ(h.back() - h.front() + 1, static_cast<int>(h.size())) << c.what;
+        }
+        EXPECT_GT(held[1].front(), held[0].front()) << c.what;
+    }
+    EXPECT_EQ(echo->received, 0);
+    EXPECT_EQ(Table(alice), Table(bob));
 }
 
 }  // namespace

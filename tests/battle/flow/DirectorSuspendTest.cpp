@@ -3,6 +3,9 @@
 // service shot; a room writes no play snapshot.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <tuple>
+
 #include "SuspendFixture.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
@@ -10,7 +13,14 @@
 #include "battle/flow/GameWaveController.h"
 #include "engine/core/Debug.h"
 #include "engine/loop/LoopFixture.h"
+#include "battle/field/ObjectBaseController.h"  // before the stand-ins, whose index templates need it whole
+#include "battle/standin/FieldManagerStandIns.h"
+#include "battle/standin/PresentationStandIns.h"
+#include "data/user/UserDataManager.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace {
 
@@ -25,24 +35,30 @@ protected:
         auto* d = Engine::SceneObject::Create("GameManager")->AddComponent<Ovani::GameManager>();
         return d;
     }
+
+    // A director at a save point of wave index 1, turn slot 0 and card 2.
+    Ovani::GameManager* Playing(GameStateID next, uint32_t waveId = 20) {
+        auto* d = MakeDirector();
+        d->isResumePlay = false;
+        d->isTutorialPlay_ = false;
+        d->questId = 1001;
+        d->cardIndex_ = 2;
+        d->playerTurnIndex_ = 0;
+        d->deckHp->RestoreDeckHp(640, 1000);
+        d->isFirstServiceShot = true;
+        d->gameWaveController->WaveIndex = 1;
+        d->gameWaveController->CurrentWaveID = waveId;
+        d->nextState = next;
+        return d;
+    }
 };
 
 TEST_F(DirectorSuspendTest, SavePointRecordComesBackIntoANewDirector) {
     OvaniTest::SuspendStore s;
-    auto* d = MakeDirector();
-    d->isResumePlay = false;
-    d->isTutorialPlay_ = false;
-    d->questId = 1001;
-    d->cardIndex_ = 2;
-    d->playerTurnIndex_ = 0;
-    d->deckHp->RestoreDeckHp(640, 1000);
+    auto* d = Playing(GameStateID::ServiceShot);
     d->deckHp->RestoreComboCount(9);
     d->deckHp->RestoreComboRecord(21, 5000);
-    d->isFirstServiceShot = true;
     d->specialShotParameter.Set(3);
-    d->gameWaveController->WaveIndex = 1;
-    d->gameWaveController->CurrentWaveID = 20;
-    d->nextState = GameStateID::ServiceShot;
     ASSERT_TRUE(StackInterruptedData(*d, s.store, ApplicationState::Play, "game-1"));
     s.RunPosted();
     ASSERT_TRUE(s.store.IsExistsPlayInterruptedData());
@@ -66,6 +82,154 @@ TEST_F(DirectorSuspendTest, SavePointRecordComesBackIntoANewDirector) {
     EXPECT_EQ(again->deckHp->ComboCount(), 0u);  // the combo of a new turn starts again
     EXPECT_EQ(again->deckHp->warningDeckHp, 200);
     EXPECT_EQ(again->specialShotParameter.ChargeNumber, 3000);
+}
+
+// A battle's world as the resume sees it: the suspend files, the quest's waves 10 and 20, the
+// formation of two groups and the game camera.
+class DirectorResumeTest : public DirectorSuspendTest {
+protected:
+    DirectorResumeTest() {
+        quest->questId = 1001;
+        quest->waves = 2;
+        quest->waveIds = {10, 20};
+        enemies->formation.resize(2);
+        cameras->Build(world_.Get<Engine::SceneManager>().GetActiveScene());
+        world_.Provide<BattleSuspendService>(service);
+        world_.Provide<Ovani::Network::Ports::IQuestData>(quest);
+        world_.Provide<Ovani::BattlePorts::IEnemyFormationRecord>(enemies);
+        world_.Provide<Ovani::Network::Ports::IGameCameraManager>(cameras);
+    }
+
+    void Save(Ovani::GameManager* d) {
+        ASSERT_TRUE(StackInterruptedData(*d, service->store(), ApplicationState::Play, GameId()));
+        files.RunPosted();
+        Engine::DestroyImmediate(d->sceneObject());
+        // What a new battle scene starts from.
+        enemies->IsDispTargetChargeGauge = false;
+        enemies->bossEnemyTotalLife = 0;
+        enemies->deadGroupIndexes.clear();
+        enemies->waveEnemyAppearIndexEntryLists.clear();
+        for (auto& group : enemies->formation) group.progress = {};
+        enemies->IsWaitLoadInterruptedData = true;
+        cameras->LoadCamera({});
+    }
+
+    Ovani::GameManager* Resumed() {
+        auto* d = MakeDirector();
+        Engine::LogCapture quiet;
+        InitResume(*d);
+        EXPECT_TRUE(d->isResumeFinish);
+        return d;
+    }
+
+    static std::string GameId() { return Ovani::Utility::UserDataManager::Instance().GameID(); }
+
+    OvaniTest::SuspendStore files;
+    std::shared_ptr<BattleSuspendService> service = std::make_shared<BattleSuspendService>(files.MakeOptions(nullptr));
+    std::shared_ptr<QuestDataStandIn> quest = std::make_shared<QuestDataStandIn>();
+    std::shared_ptr<EnemyManagerStandIn> enemies = std::make_shared<EnemyManagerStandIn>(world_);
+    std::shared_ptr<GameCameraManagerStandIn> cameras = std::make_shared<GameCameraManagerStandIn>();
+};
+
+// The formations come back while the resumed turn is still in the saved wave; the camera only
+// after a return shot, whose bullet time moved it; the union gauge always.
+TEST_F(DirectorResumeTest, FormationCameraAndUnionGaugeComeBackAsTheResumedStateNeeds) {
+    const Ovani::Network::Ports::IGameCameraManager::CameraPose moved{
+        {0.5f, 9.0f, -12.0f}, Engine::Quaternion::Euler(30.0f, 10.0f, 0.0f), 48.0f};
+    struct Case {
+        GameStateID saved;
+        bool afterReturnShot, waveClear;
+        GameStateID resumed;
+        bool formation, camera;
+    };
+    const Case cases[] = {
+        {GameStateID::ServiceShot, true, false, GameStateID::ServiceShot, true, true},
+        {GameStateID::ServiceShot, false, false, GameStateID::ServiceShot, true, false},
+        {GameStateID::WaitWaveResult, false, true, GameStateID::WaitWaveResult, false, false},
+        {GameStateID::PlayerChange, false, true, GameStateID::PlayerChange, false, false},
+        {GameStateID::PlayerChange, false, false, GameStateID::PlayerChange, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Ovani::GameStateName(c.saved)) + (c.afterReturnShot ? " after a return shot" : "") +
+                     (c.waveClear ? " wave clear" : ""));
+        auto* d = Playing(c.saved);
+        d->isAfterReturnShot_ = c.afterReturnShot;
+        d->isWaveClear = c.waveClear;
+        d->SetupUnionVorchParameter(3, 4);
+        enemies->IsDispTargetChargeGauge = true;
+        enemies->bossEnemyTotalLife = 9000;
+        enemies->deadGroupIndexes = {0};
+        enemies->waveEnemyAppearIndexEntryLists = {0, 1};
+        enemies->formation[1].progress.GroupIndex = 1;
+        enemies->formation[1].progress.CurentRootIndex = 2;
+        enemies->formation[1].progress.BeforePosition = {1.0f, 0.0f, 3.5f};
+        cameras->LoadCamera(moved);
+        Save(d);
+
+        auto* again = Resumed();
+        EXPECT_EQ(again->resumeGameStateID, c.resumed);
+        EXPECT_EQ(again->unionVorchParameter.ChargeNumber, 3);
+        EXPECT_EQ(enemies->IsWaitLoadInterruptedData, !c.formation);
+        EXPECT_EQ(enemies->bossEnemyTotalLife, c.formation ? 9000 : 0);
+        EXPECT_EQ(enemies->IsDispTargetChargeGauge, c.formation);
+        EXPECT_EQ(enemies->deadGroupIndexes, c.formation ? std::vector<int32_t>{0} : std::vector<int32_t>{});
+        EXPECT_EQ(enemies->waveEnemyAppearIndexEntryLists,
+                  c.formation ? (std::vector<int32_t>{0, 1}) : std::vector<int32_t>{});
+        EXPECT_EQ(enemies->formation[1].progress.CurentRootIndex, c.formation ? 2 : 0);
+        EXPECT_EQ(enemies->formation[1].progress.BeforePosition.z, c.formation ? 3.5f : 0.0f);
+        const auto pose = cameras->SaveCamera();
+        const auto expected = c.camera ? moved : Ovani::Network::Ports::IGameCameraManager::CameraPose{};
+        EXPECT_EQ(pose.position, expected.position);
+        EXPECT_EQ(pose.rotation, expected.rotation);
+        EXPECT_EQ(pose.fieldOfView, expected.fieldOfView);
+        service->store().DeleteInterruptedData();
+        Engine::DestroyImmediate(again->sceneObject());
+    }
+}
+
+// A formation record of another group count belongs to other data: the wave's own stays.
+TEST_F(DirectorResumeTest, AFormationRecordOfAnotherShapeIsNotApplied) {
+    auto* d = Playing(GameStateID::ServiceShot);
+    enemies->bossEnemyTotalLife = 9000;
+    Save(d);
+    enemies->formation.resize(3);
+    Resumed();
+    EXPECT_EQ(enemies->bossEnemyTotalLife, 0);
+    EXPECT_TRUE(enemies->IsWaitLoadInterruptedData);
+}
+
+// Saved as the turn ended with the wave cleared: the resume hands the turn on before the
+// player change shows the result.
+TEST_F(DirectorResumeTest, AWaveResultResumeGoesOnWithTheNextTurn) {
+    Save(Playing(GameStateID::WaitWaveResult));
+    auto* d = Resumed();
+    ASSERT_EQ(d->resumeGameStateID, GameStateID::WaitWaveResult);
+    EXPECT_EQ(d->playerTurnIndex_, 0);
+    EXPECT_EQ(d->cardIndex_, 2);
+    Engine::LogCapture quiet;
+    d->gameStateController = std::make_unique<Ovani::GameStateController>(d);
+    UpdateResume(*d, 0.0f);
+    EXPECT_EQ(d->playerTurnIndex_, 1);
+    EXPECT_EQ(d->cardIndex_, 3);
+    EXPECT_TRUE(d->isDispResult);
+    EXPECT_EQ(d->NextState(), GameStateID::PlayerChange);
+}
+
+// The wave id is checked at its index along the quest's routes: a file whose wave does not fit is
+// deleted and the battle starts at its opening with nothing restored; the fitting one resumes.
+TEST_F(DirectorResumeTest, AWaveIdThatIsNotTheQuestsAtItsIndexIsRefused) {
+    for (const auto& [waveId, fits] : {std::tuple{20u, true}, std::tuple{10u, false}, std::tuple{30u, false}}) {
+        SCOPED_TRACE(waveId);
+        Save(Playing(GameStateID::ServiceShot, waveId));
+        ASSERT_TRUE(service->store().IsExistsPlayInterruptedData());
+        auto* d = Resumed();
+        EXPECT_EQ(d->resumeGameStateID, fits ? GameStateID::ServiceShot : GameStateID::OpeningProgress);
+        EXPECT_EQ(service->store().IsExistsAnyInterruptedData(), fits);
+        EXPECT_EQ(d->cardIndex_, fits ? 2 : 0);
+        EXPECT_EQ(d->deckHp->DeckHpMax, fits ? 1000 : 0);
+        service->store().DeleteInterruptedData();
+        Engine::DestroyImmediate(d->sceneObject());
+    }
 }
 
 }  // namespace

@@ -333,3 +333,18 @@ TEST_F(BattleCardTest, CriticalRatesAndTheMaximumTests) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wave ids by index follow the routes from the quest's first wave, as the battle walks them;
+// a missing route ends the list, so a resume in a later wave of such a quest is refused.
+TEST_F(InGameDataTest, TheWaveIdsFollowTheRoutesFromTheFirstWave) {
+    ASSERT_EQ(data().SetUserGameInfo(FlowGame(901)), "");
+    EXPECT_EQ(data().QuestWaveIds(), (std::vector<uint32_t>{9301, 9302}));
+    data().Initialize();
+    ASSERT_EQ(data().SetUserGameInfo(FlowGame(903)), "");
+    Engine::LogCapture log;
+    EXPECT_EQ(data().QuestWaveIds(), (std::vector<uint32_t>{9311}));
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// The enemy formations' part of the game line of a suspend file: the formation manager writes
+// its record when a snapshot is taken and reads it back when a battle resumes in the same wave.
+// The key names are the file format (misspellings included).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Members.h"
+#include "engine/math/Vector.h"
+
+namespace Ovani::BattlePorts {
+
+// One formation group's progress along its roots.
+struct EnemyPositionGroupInterruptedData {
+    int32_t GroupIndex = -1;
+    int32_t RootIndex = 0;
+    int32_t RootLargestIndex = 0;
+    int32_t CurentRootIndex = 0;
+    int32_t RealCurentRootIndex = 0;
+    int32_t BossHPBackup = -1;
+    bool IsFirstAppear = true;
+    Engine::Vector3 BeforePosition{};
+    int32_t EntryIndex = 0;
+    bool IsFinish = false;
+    bool IsExistRandomIndexParam = false;
+
+    OVANI_RECORD(EnemyPositionGroupInterruptedData, Field("GroupIndex", &EnemyPositionGroupInterruptedData::GroupIndex),
+                 Field("RootIndex", &EnemyPositionGroupInterruptedData::RootIndex),
+                 Field("RootLargestIndex", &EnemyPositionGroupInterruptedData::RootLargestIndex),
+                 Field("CurentRootIndex", &EnemyPositionGroupInterruptedData::CurentRootIndex),
+                 Field("RealCurentRootIndex", &EnemyPositionGroupInterruptedData::RealCurentRootIndex),
+                 Field("BossHPBackup", &EnemyPositionGroupInterruptedData::BossHPBackup),
+                 Field("IsFirstAppear", &EnemyPositionGroupInterruptedData::IsFirstAppear),
+                 Field("BeforePosition", &EnemyPositionGroupInterruptedData::BeforePosition),
+                 Field("EntryIndex", &EnemyPositionGroupInterruptedData::EntryIndex),
+                 Field("IsFinish", &EnemyPositionGroupInterruptedData::IsFinish),
+                 Field("IsExistRandomIndexParam", &EnemyPositionGroupInterruptedData::IsExistRandomIndexParam));
+};
+
+// The wave's formations: the target gauges shown, the boss's total life, one record per group in
+// group order, and which entries have appeared and which groups are dead.
+struct EnemyPositionManagerInterruptedData {
+    bool IsDispTotalLifeTargetLifeGauge = false;
+    bool IsDispTargetChargeGauge = false;
+    int32_t BossEnemyTotalLife = 0;
+    std::vector<EnemyPositionGroupInterruptedData> GroupInterruptedDataArray;
+    std::vector<int32_t> WaveEnemyAppearIndexEntryArray;
+    std::vector<int32_t> FinishGroupIndexeArray;  // never filled; kept for the file's shape
+    std::vector<int32_t> DeadGroupIndexeArray;
+
+    OVANI_RECORD(EnemyPositionManagerInterruptedData,
+                 Field("IsDispTotalLifeTargetLifeGauge", &EnemyPositionManagerInterruptedData::IsDispTotalLifeTargetLifeGauge),
+                 Field("IsDispTargetChargeGauge", &EnemyPositionManagerInterruptedData::IsDispTargetChargeGauge),
+                 Field("BossEnemyTotalLife", &EnemyPositionManagerInterruptedData::BossEnemyTotalLife),
+                 Field("GroupInterruptedDataArray", &EnemyPositionManagerInterruptedData::GroupInterruptedDataArray),
+                 Field("WaveEnemyAppearIndexEntryArray",
+                       &EnemyPositionManagerInterruptedData::WaveEnemyAppearIndexEntryArray),
+                 Field("FinishGroupIndexeArray", &EnemyPositionManagerInterruptedData::FinishGroupIndexeArray),
+                 Field("DeadGroupIndexeArray", &EnemyPositionManagerInterruptedData::DeadGroupIndexeArray));
+};
+
+// Provided by the formation manager.
+class IEnemyFormationRecord {
+public:
+    virtual ~IEnemyFormationRecord() = default;
+    virtual EnemyPositionManagerInterruptedData SaveInterruptedData() const = 0;
+    // Applies the record only when it holds one group record per formation group; a record of
+    // another shape changes nothing and gives false.
+    virtual bool LoadInterruptedData(const EnemyPositionManagerInterruptedData& record) = 0;
+};
+
+}  // namespace Ovani::BattlePorts
