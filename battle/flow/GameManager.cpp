@@ -24,6 +24,7 @@
 #include "battle/flow/GameEnemyAttack.h"
 #include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/ports/EnemyTurnPorts.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -383,11 +384,13 @@ void GameManager::RegisterStates() {
             // wave-clear pause has its state object).
             case GameStateID::SpecialShotPerformance:
             case GameStateID::EnemyAppear:
-            case GameStateID::WaitNextTurn:
             case GameStateID::Tutorial:
             case GameStateID::EnemyActiveSkillTriggerSign: own(id, nullptr, nullptr, nullptr); break;
             case GameStateID::TurnAnnounce:
                 own(id, [this] { InitTurnAnnounce(); }, [this](float dt) { UpdateTurnAnnounce(dt); }, nullptr);
+                break;
+            case GameStateID::WaitNextTurn:
+                own(id, [this] { InitWaitNextTurn(); }, [this](float) { UpdateWaitNextTurn(); }, [this] { ExitWaitNextTurn(); });
                 break;
             case GameStateID::Resume:
                 own(id, [this] { Battle::InitResume(*this); }, [this](float dt) { Battle::UpdateResume(*this, dt); },
@@ -576,6 +579,31 @@ void GameManager::NextTurn(bool /*isShowWaveResult*/) {
     CheckPlayerChange(true);
 }
 
+void GameManager::InitWaitNextTurn() {
+    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
+    // The others take the turn player's wave clock before the turn passes.
+    if (IsMyTurn()) room.WaveTime(waveClearTimer);
+    room.StartWaitingState(GameStateID::WaitNextTurn);
+}
+
+void GameManager::UpdateWaitNextTurn() {
+    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
+    if (!room.IsWaitingStateReady(GameStateID::WaitNextTurn)) return;
+    room.EndWaitingState(GameStateID::WaitNextTurn);
+    NextTurn(true);
+}
+
+void GameManager::ExitWaitNextTurn() {
+    AppNetworkManager::Of(sceneObject()->world()).EndWaitingState(GameStateID::WaitNextTurn);
+    if (auto* enemies = sceneObject()->world().Find<BattlePorts::IEnemyTurnAttacks>()) enemies->NotifyGameStateExitWaitNextTurn();
+}
+
+void GameManager::WaveClear() {
+    isPlay_ = false;
+    isWaveClear = true;
+    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs("bgs_stadium_aud_wave_clear", 1.0f);
+}
+
 void GameManager::ItemNextPosition(const Engine::Vector3& position) {
     lastBallPosition = position;
     ChangeState(GameStateID::ItemNextPosition);
@@ -695,6 +723,10 @@ void GameManager::OnShotCancelDragEvent() {
 }
 
 void GameManager::SetupShot(bool /*isSpecialShot*/) {
+    // The released shot sets the turn's balls moving; entering Play gives them the aim and speed.
+    if (BallManager* balls = BallManager::Instance()) {
+        for (BallBaseController* ball : balls->ControlBalls()) ball->Move();
+    }
     gameShotController->isActive = false;
     gameShotController->StopSimulated();
 }

@@ -367,6 +367,7 @@ public:
     void MissJudgeDamage() override { deckHp->MissJudgeDamage(); }
     void AddComboCount(uint32_t count, uint32_t damage) override { deckHp->AddComboCount(count, damage); }
     uint32_t GetComboAttackRate() const override { return deckHp->GetComboAttackRate(); }
+    void WaveClear() override;
     bool CollisionBreakObstacle(Network::Ports::IFieldObject* /*obstacle*/) override { return false; }
     Network::Ports::BattleHooks& hooks() override { return battleHooks; }
 
@@ -395,6 +396,9 @@ private:
     void ExitWait() {}
     void InitTurnAnnounce();
     void UpdateTurnAnnounce(float deltaTime);
+    void InitWaitNextTurn();
+    void UpdateWaitNextTurn();
+    void ExitWaitNextTurn();
 
     bool isCheckNextTurnSent_ = false;
     bool playHadBall_ = false;

@@ -70,8 +70,7 @@ LastBallPositionMarkerController* LastBallMarkerOf(GameManager& gm) {
 
 void GameStateWaitWaveResult::OnInit() {
     GameManager& gm = *gameManager();
-    gm.set_isPlay(false);
-    gm.isWaveClear = true;
+    gm.WaveClear();
     const bool duringUnionVorch = gm.teamSkillGameStateId == GameStateID::WaitWaveResult;
     // Kept as it has always been: a slower pace for the pause, which the wave-clear event sets
     // back to 1 right after this, inside the same call, so the pause runs at the normal pace.

@@ -77,7 +77,13 @@ void BasicEnemyStandIn::Damage(int32_t damage, const Engine::Vector3& force, boo
 }
 
 void BasicEnemyStandIn::Dead(int32_t damage, const Engine::Vector3& force) {
+    const bool wasDead = IsState(ObjectState::Dead);
     CharacterBaseController::Dead(damage, force);
+    if (!wasDead) {
+        // The formation's last enemy down clears the wave, on every client alike.
+        auto* enemies = dynamic_cast<EnemyManagerStandIn*>(sceneObject()->world().Find<Network::Ports::IEnemyManager>());
+        if (auto* director = GameManager(); director && enemies && enemies->IsFormationCleared()) director->WaveClear();
+    }
     if (ObjectManager* registry = objectManager()) registry->Remove(this);
 }
 

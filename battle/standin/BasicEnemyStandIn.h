@@ -51,7 +51,8 @@ public:
     // A hit adds one to the director's combo with its damage (a character that takes no damage
     // adds nothing).
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
-    // Dies and leaves the field at the end of the frame.
+    // Dies and leaves the field at the end of the frame; the formation's last enemy to die clears
+    // the wave.
     void Dead(int32_t damage, const Engine::Vector3& force) override;
 
 protected:

@@ -45,6 +45,10 @@ BattlePorts::IEnemyTurnAttacks::Enemies EnemyManagerStandIn::GetDeadEnemies(int3
     return BasicEnemies(*this, [&](BasicEnemyStandIn& e) { return e.groupIndex == groupIndex && e.IsState(ObjectState::Dead); });
 }
 
+bool EnemyManagerStandIn::IsFormationCleared() const {
+    return BasicEnemies(*this, [](BasicEnemyStandIn& e) { return !e.IsState(ObjectState::Dead); }).empty();
+}
+
 std::vector<Ports::ISkillItem*> ItemManagerStandIn::skillItemLists() {
     std::vector<Ports::ISkillItem*> out;
     for (const auto& ref : objects()) {

@@ -125,6 +125,8 @@ public:
     std::optional<Enemies> GetAliveEnemies(int32_t groupIndex) const override;
     Enemies GetDeadEnemies(int32_t groupIndex) const override;
     Enemies GetReviveEnemies(int32_t) const override { return {}; }
+    // No basic enemy of the formation is alive.
+    bool IsFormationCleared() const;
     Ports::RestitutionSettings restitutionSettings;
     Ports::RestitutionSettings restitution() const override { return restitutionSettings; }
     void ResetTargetLifeGauge() override {}

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/BattleWorld.h"
 #include "net/room/RoomHarness.h"
+#include "support/MasterFixtureLoader.h"
 
 namespace battle_test {
 
@@ -59,5 +61,45 @@ private:
     double elapsed_ = 0.0;
     int64_t nowMs_ = 0;
 };
+
+// Alice and Bob in a room of the harness (Alice holds the first slot, so the turn), each world
+// with its battle loaded; the harness steps both.
+struct HarnessBattles {
+    OvaniTest::RoomHarness room;
+    std::unique_ptr<BattleSetup> a, b;
+
+    // False when the room cannot be made.
+    bool Start() {
+        room.Add("tokA", "uA", "Alice");
+        room.Add("tokB", "uB", "Bob");
+        if (!room.MakeRoom()) return false;
+        room.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uA", "Alice"}, {"uB", "Bob"}});
+        a = std::make_unique<BattleSetup>(room.A().world, false);
+        b = std::make_unique<BattleSetup>(room.B().world, false);
+        a->Load([&] { room.Frames(1); });
+        b->Load([&] { room.Frames(1); });
+        room.Frames(2);
+        return true;
+    }
+
+    // Both worlds with the battle's master rows and a full deck of `deckHp`.
+    void LoadMasterAndDeck(int32_t deckHp) {
+        for (BattleSetup* s : {a.get(), b.get()}) {
+            s->Do([&] {
+                OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
+                s->director->deckHp->InitDeckHp(deckHp);
+            });
+        }
+    }
+};
+
+// The registry's entries in order, each its guid and object id: what two worlds must agree on.
+inline std::vector<std::string> ObjectTable(BattleSetup& s) {
+    std::vector<std::string> out;
+    for (const auto& ref : s.registry->lists()) {
+        if (ref) out.push_back(ref->guid().ToString() + ":" + std::to_string(static_cast<int32_t>(ref->objectID)));
+    }
+    return out;
+}
 
 }  // namespace battle_test

@@ -402,6 +402,7 @@ public:
     void MissJudgeDamage() override { log_->Add("GameManager.MissJudgeDamage()"); }
     void AddComboCount(uint32_t count, uint32_t damage) override { log_->Add("GameManager.AddComboCount({},{})", count, damage); }
     uint32_t GetComboAttackRate() const override { return 1000; }
+    void WaveClear() override { log_->Add("GameManager.WaveClear()"); }
     bool CollisionBreakObstacle(BP::IFieldObject*) override { return false; }
     void UnPauseAll() override { --pauses; }
     BP::BattleHooks& hooks() override { return hooks_; }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleWorld.h"
-#include "net/room/RoomHarness.h"
+#include "battle/BattleRoom.h"
 
 namespace {
 
@@ -12,15 +12,10 @@ using battle_test::BattleSetup;
 using Ovani::AttributeID;
 
 TEST(DirectorDeckHpRoom, BothWorldsHoldTheSameDeckHpAndScore) {
-    OvaniTest::RoomHarness room;
-    room.Add("tokA", "uA", "Alice");
-    room.Add("tokB", "uB", "Bob");
-    ASSERT_TRUE(room.MakeRoom());
-    room.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uA", "Alice"}, {"uB", "Bob"}});
-    BattleSetup a(room.A().world, false), b(room.B().world, false);
-    a.Load([&] { room.Frames(1); });
-    b.Load([&] { room.Frames(1); });
-    room.Frames(2);
+    battle_test::HarnessBattles w;
+    ASSERT_TRUE(w.Start());
+    OvaniTest::RoomHarness& room = w.room;
+    BattleSetup &a = *w.a, &b = *w.b;
     for (BattleSetup* s : {&a, &b}) {
         s->Do([&] { s->director->deckHp->InitDeckHp(1000); });
     }

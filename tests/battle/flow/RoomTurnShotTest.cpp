@@ -5,7 +5,7 @@
 
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
-#include "net/room/RoomHarness.h"
+#include "battle/BattleRoom.h"
 
 namespace {
 
@@ -14,20 +14,9 @@ using Framework::Touch::TouchGesture;
 using Framework::Touch::TouchParameter;
 using Ovani::GameStateID;
 
-struct TwoWorlds {
-    OvaniTest::RoomHarness room;
-    std::unique_ptr<BattleSetup> a, b;
-
+struct TwoWorlds : battle_test::HarnessBattles {
     bool Start() {
-        room.Add("tokA", "uA", "Alice");
-        room.Add("tokB", "uB", "Bob");
-        if (!room.MakeRoom()) return false;
-        room.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uA", "Alice"}, {"uB", "Bob"}});
-        a = std::make_unique<BattleSetup>(room.A().world, false);
-        b = std::make_unique<BattleSetup>(room.B().world, false);
-        a->Load([&] { room.Frames(1); });
-        b->Load([&] { room.Frames(1); });
-        room.Frames(2);
+        if (!HarnessBattles::Start()) return false;
         // The turn player serves; the ball reaches the other client through the registry.
         a->Do([&] {
             a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1,

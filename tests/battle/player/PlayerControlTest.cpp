@@ -8,8 +8,6 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/player/PlayerStage.h"
 #include "battle/player/PlayerBaseController.h"
-#include "engine/anim/Animator.h"
-#include "engine/anim/SimpleAnimator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -32,25 +30,8 @@ struct Stage {
 
 Stage MakeStage() {
     Stage s;
-    Engine::SceneObject* o = Engine::SceneObject::Create("Player");
-    o->SetActive(false);
-    Engine::SceneObject* model = o->CreateChild("Model");
-    model->AddComponent<Engine::Animator>();
-    auto* animator = model->AddComponent<Engine::SimpleAnimator>();
-    for (PlayerAnimID id : {PlayerAnimID::wait_loop, PlayerAnimID::move_run_forward}) {
-        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(Ovani::Battle::NameOf(id)), 1.0f, true));
-    }
-    for (PlayerAnimID id : {PlayerAnimID::atk_normal_1st_r, PlayerAnimID::atk_normal_1st_l, PlayerAnimID::atk_spin_1st_r,
-                            PlayerAnimID::atk_spin_1st_l}) {
-        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(Ovani::Battle::NameOf(id)), 0.5f, false));
-    }
-    s.player = o->AddComponent<PlayerBaseController>();
-    o->SetActive(true);
-
     s.guide = OvaniTest::MakeJudgeGuide();
-    s.player->SetJudgeGuide(s.guide);
-    s.player->isMyTurn = true;
-    s.player->Wait();
+    s.player = OvaniTest::MakeSwingPlayer(s.guide);
     return s;
 }
 

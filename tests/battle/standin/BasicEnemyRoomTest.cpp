@@ -11,7 +11,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/standin/BasicEnemyStandIn.h"
 #include "battle/standin/FieldObjectStandIns.h"
-#include "net/room/RoomHarness.h"
+#include "battle/BattleRoom.h"
 #include "support/MasterFixtureLoader.h"
 
 namespace {
@@ -25,30 +25,12 @@ BasicEnemyStandIn* EnemyOf(BattleSetup& s) {
     return enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
 }
 
-std::vector<std::string> ObjectTable(BattleSetup& s) {
-    std::vector<std::string> out;
-    for (const auto& ref : s.registry->lists()) {
-        if (ref) out.push_back(ref->guid().ToString() + ":" + std::to_string(static_cast<int32_t>(ref->objectID)));
-    }
-    return out;
-}
-
 TEST(BasicEnemyRoom, BothWorldsHoldTheSameEnemyComboDeckAndObjects) {
-    OvaniTest::RoomHarness room;
-    room.Add("tokA", "uA", "Alice");
-    room.Add("tokB", "uB", "Bob");
-    ASSERT_TRUE(room.MakeRoom());
-    room.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uA", "Alice"}, {"uB", "Bob"}});
-    BattleSetup a(room.A().world, false), b(room.B().world, false);
-    a.Load([&] { room.Frames(1); });
-    b.Load([&] { room.Frames(1); });
-    room.Frames(2);
-    for (BattleSetup* s : {&a, &b}) {
-        s->Do([&] {
-            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
-            s->director->deckHp->InitDeckHp(1000);
-        });
-    }
+    battle_test::HarnessBattles w;
+    ASSERT_TRUE(w.Start());
+    OvaniTest::RoomHarness& room = w.room;
+    BattleSetup &a = *w.a, &b = *w.b;
+    w.LoadMasterAndDeck(1000);
     a.Do([&] {
         a.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 3}, {0, 180, 0}, 0, std::nullopt);
     });
@@ -83,7 +65,7 @@ TEST(BasicEnemyRoom, BothWorldsHoldTheSameEnemyComboDeckAndObjects) {
             EXPECT_EQ(s->director->deckHp->DeckHp, 1000 - 96);
         });
     }
-    EXPECT_EQ(ObjectTable(a), ObjectTable(b));
+    EXPECT_EQ(battle_test::ObjectTable(a), battle_test::ObjectTable(b));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The basic enemy on a loaded solo battle: entered through the registry, its deck attack falls
 // due in the director's enemy turn and lands on the deck at its attribute's rate, its countdown
-// starts again, and the room's damage events take its life until it dies and leaves the field.
+// starts again, and the room's damage events take its life until it dies and leaves the field,
+// clearing the wave.
 #include <gtest/gtest.h>
 
 #include "battle/BattleWorld.h"
@@ -86,9 +87,11 @@ TEST(BasicEnemyStandIn, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField) 
                                                             std::nullopt);
         });
     };
+    b.battle.ForcePlay();
     hit(200);
     EXPECT_EQ(b.enemy->life, 300);
     EXPECT_FALSE(b.enemy->IsState(Ovani::ObjectState::Dead));
+    EXPECT_FALSE(b.battle.director->isWaveClear);
     ASSERT_TRUE(b.battle.standIns->enemies->GetAliveEnemies(0).has_value());
     EXPECT_EQ(b.battle.standIns->enemies->GetAliveEnemies(0)->size(), 1u);
     EXPECT_FALSE(b.battle.standIns->enemies->GetAliveEnemies(1).has_value());  // one formation group
@@ -97,6 +100,9 @@ TEST(BasicEnemyStandIn, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField) 
     EXPECT_EQ(b.enemy->life, 0);
     EXPECT_TRUE(b.enemy->IsState(Ovani::ObjectState::Dead));
     EXPECT_TRUE(b.enemy->GetTurnAttackInfos().empty());
+    // The formation's only enemy is gone: the wave is cleared and the ball's play ends.
+    EXPECT_TRUE(b.battle.director->isWaveClear);
+    EXPECT_FALSE(b.battle.director->isPlay());
     b.battle.Frames(2);
     EXPECT_EQ(b.battle.registry->FindObject(guid), nullptr);
     EXPECT_TRUE(b.battle.standIns->enemies->GetAliveEnemies(0)->empty());
