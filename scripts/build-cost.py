@@ -26,8 +26,14 @@ MEMORY_LIMIT_MB = 2560
 # Files allowed more, each with its reason. The master registry instantiates the table codec and
 # the lookups of every master table in one unit (about 41 CPU-s and 1.8 GB today); split it by
 # table family before it nears its allowance.
+# The three Beast units instantiate the WebSocket, HTTP and TLS stream templates for the whole
+# client or stand-in in one place each, so that no other file includes Beast (about 30-35 CPU-s on
+# a quiet machine, up to 70 on a busy eight-core one).
 ALLOWANCES = {
     "data/master/MasterRegistry.cpp": (120.0, 3584),
+    "engine/net/WebSocket.cpp": (100.0, 3072),
+    "tests/fixtures/servers/RealtimeServer.cpp": (100.0, 3072),
+    "tests/fixtures/servers/LoopbackServer.cpp": (100.0, 3072),
 }
 
 
