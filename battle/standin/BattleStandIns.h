@@ -42,6 +42,7 @@ struct BattleStandIns {
     std::shared_ptr<EffectRecorder> effects;
     std::shared_ptr<GameCameraManagerStandIn> cameras;
     std::shared_ptr<BattleUiRecorder> ui;
+    std::shared_ptr<StageStartEventRecorder> stageStartEvent = std::make_shared<StageStartEventRecorder>();
     Engine::Ref<Engine::SceneObject> stage;
 
     // Names the layers, registers the templates, builds the stage and the camera in the
