@@ -37,6 +37,7 @@
 namespace Ovani {
 
 class GameWaveController;
+class GameWaveHost;
 class GameEnemyAttack;
 class ObjectManager;
 class BallManager;
@@ -218,6 +219,11 @@ public:
     void Tutorial() { ChangeState(GameStateID::Tutorial); }
     // The end of the opening: the tutorial's own script, or the turn's ball and the support items.
     void GameStart();
+    // The turn's ball, waiting on the pull floor with the ball time of the turn's card. Its
+    // creation goes to the whole room, so only the turn player's client makes it.
+    void CreateTurnBall();
+    // The turn after a continue (the break cut plays the audience's continue sound).
+    bool isContinueYes = false;
     // Readies the players and the camera for the first turn (paused while the transition still
     // covers the field) and places the own character.
     void InitGameStart(bool isPause, bool isResume);
@@ -406,6 +412,7 @@ private:
     class EnemyAttackHost;
     std::unique_ptr<EnemyAttackHost> enemyAttackHost_;
     std::unique_ptr<DeckHpHost> deckHpHost_;
+    std::unique_ptr<GameWaveHost> waveHost_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;
     int loadSegments_ = kLoadSegments;

@@ -171,6 +171,8 @@ public:
     virtual ~IGameWaveController() = default;
     virtual void IncWaveIndex() = 0;
     virtual void UpdateCurrentWave() = 0;
+    // The formation has met the wave's clear condition: the turn player asks for the next wave.
+    virtual void RequestNextWave() {}
 };
 
 // The quest data of the running battle (InGameDataManager).
