@@ -36,6 +36,10 @@ constexpr float kDegrees = 3.14159265f / 180.0f;
 
 BattleDriver::BattleDriver(Engine::World& world, BattleScript script) : world_(world), script_(std::move(script)) {}
 
+BattleDriver::~BattleDriver() {
+    if (Ovani::GameManager* director = director_.get()) director->OnChangeState -= listener_;
+}
+
 Ovani::GameManager* BattleDriver::Director() const {
     Engine::World::Scope scope(world_);
     return Ovani::GameManager::Instance();
@@ -45,6 +49,7 @@ void BattleDriver::BeforeFrame() {
     Engine::World::Scope scope(world_);
     Ovani::GameManager* director = Ovani::GameManager::Instance();
     if (!director || !director->isResourcesLoaded) return;
+    Listen(*director);
     if (!continuesHandedOver_) {
         // The battle screen asks each continue question once and takes the answers in order.
         if (auto* screen = dynamic_cast<Ovani::Battle::BattleUiRecorder*>(world_.Find<Ovani::Network::Ports::IBattleUI>())) {
@@ -108,13 +113,26 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
     }
 }
 
+void BattleDriver::Listen(Ovani::GameManager& director) {
+    if (director_.get() == &director) return;
+    if (Ovani::GameManager* old = director_.get()) old->OnChangeState -= listener_;
+    director_ = &director;
+    listener_ = Engine::Delegate<void(GameStateID)>([this](GameStateID state) { Record(state); });
+    director.OnChangeState += listener_;
+    Record(director.CurrentState());
+}
+
+void BattleDriver::Record(GameStateID state) {
+    if (state == GameStateID::Invalid || (!trace_.empty() && trace_.back().state == state)) return;
+    trace_.push_back({state, frame_});
+    if (onStateChange) onStateChange(trace_.back());
+}
+
 void BattleDriver::Observe(long long frame) {
     Ovani::GameManager* director = Director();
-    if (!director || !director->isResourcesLoaded) return;
-    const GameStateID now = director->CurrentState();
-    if (!trace_.empty() && trace_.back().state == now) return;
-    trace_.push_back({now, frame});
-    if (onStateChange) onStateChange(trace_.back());
+    frame_ = frame;
+    if (director && director->isResourcesLoaded) Listen(*director);
+    frame_ = frame + 1;
 }
 
 bool BattleDriver::IsOver() const {

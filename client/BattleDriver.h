@@ -3,8 +3,8 @@
 // One driver per client world, and it plays only that client's own turns: once a frame, before
 // the frame runs, it serves the turn's shot by its script (a pull down and a release, once the
 // floor hint has unlocked the aim), swings when a ball it controls is in the Just zone, and hands
-// its continue answers to the battle screen, which asks each at most once; after the frame it
-// records every change of the battle state with the frame it was seen in.
+// its continue answers to the battle screen, which asks each at most once. It records every
+// change of the battle state, those chained inside one frame too, with the frame it came in.
 //
 //   BattleDriver driver(world, script);
 //   driver.Observe(0);
@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "battle/flow/GameStateID.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Object.h"
 
 namespace Engine {
 class World;
@@ -50,11 +52,14 @@ struct BattleStateChange {
 class BattleDriver {
 public:
     BattleDriver(Engine::World& world, BattleScript script);
+    ~BattleDriver();
+    BattleDriver(const BattleDriver&) = delete;
+    BattleDriver& operator=(const BattleDriver&) = delete;
 
     // Acts on what the battle shows; the world need not be current.
     void BeforeFrame();
-    // Records the state the battle is in at frame `frame`: once before the first frame, then
-    // after each.
+    // The frame `frame` has run (0: none yet); the changes of the next frame count as frame + 1.
+    // The first call once the battle has loaded records the state it is in.
     void Observe(long long frame);
 
     // The battle has reached its end: Finish (won) or Gameover.
@@ -70,10 +75,15 @@ private:
     Ovani::GameManager* Director() const;
     void Serve(Ovani::GameManager& director);
     void SwingJust(Ovani::GameManager& director);
+    void Listen(Ovani::GameManager& director);
+    void Record(Ovani::GameStateID state);
 
     Engine::World& world_;
     BattleScript script_;
     std::vector<BattleStateChange> trace_;
+    Engine::Ref<Ovani::GameManager> director_;
+    Engine::Delegate<void(Ovani::GameStateID)> listener_;
+    long long frame_ = 0;
     bool continuesHandedOver_ = false;
     bool servedThisShot_ = false;
     int aimWait_ = 0;

@@ -508,6 +508,7 @@ void GameManager::UpdateWait(float /*deltaTime*/) {
 
 void GameManager::ChangeState(GameStateID id) {
     nextState = id;
+    OnChangeState.Invoke(id);
     stateMachine.SetState(id);
 }
 

@@ -27,6 +27,7 @@
 #include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
 #include "battle/flow/UnionVorchPerformance.h"
+#include "engine/core/Event.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -211,6 +212,9 @@ public:
 
     // --- state changes (the transition table)
     void ChangeState(GameStateID id);
+    // Heard as each state is about to be entered; changes chained inside one frame are heard in
+    // their order.
+    Engine::Event<void(GameStateID)> OnChangeState;
     GameStateID CurrentState() const { return currentState; }
     GameStateID NextState() const { return nextState; }
     void OpeningProgress() { ChangeState(GameStateID::OpeningProgress); }

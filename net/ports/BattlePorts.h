@@ -186,6 +186,8 @@ public:
     // The ball time (life units) and attribute of the battle card at `cardIndex`, or none.
     virtual std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const = 0;
     virtual AttributeID AttributeOfCard(int32_t cardIndex) const = 0;
+    // The attack of the battle card at `cardIndex` (its balls' attack power), or none.
+    virtual std::optional<int32_t> AttackOfCard(int32_t /*cardIndex*/) const { return std::nullopt; }
     virtual uint32_t QuestId() const = 0;
     virtual bool IsTutorial() const = 0;
     // The quest's first wave, and how many waves it has.

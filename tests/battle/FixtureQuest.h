@@ -35,6 +35,8 @@ inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuest(BattleS
         quest.startWaveId = kFixtureQuestWaves[0];
         quest.waves = 3;
         quest.waveIds.assign(std::begin(kFixtureQuestWaves), std::end(kFixtureQuestWaves));
+        // The attacks of the game-info reply's cards 9501..9504.
+        for (size_t i = 0; i < quest.cards.size(); ++i) quest.cards[i].attack = 1001 + static_cast<int32_t>(i);
         for (uint32_t id : kFixtureQuestWaves) {
             const auto row = master->GetQuestWave(id);
             Require(row != nullptr, "the fixture quest's wave rows load");
