@@ -40,14 +40,18 @@ public:
 
 class GameBackgroundStandIn final : public Ports::IGameBackground,
                                     public Ports::IBGSignature,
+                                    public Ports::IStageCollisionRange,
                                     public ::Ovani::BattlePorts::ISafetyBarrierStage {
 public:
+    // The centre lines of the left, right, far and near bounding walls (the far one at the larger
+    // z); set when the stage is built.
+    float rangeLeft = 0.0f, rangeRight = 0.0f, rangeBack = 0.0f, rangeFront = 0.0f;
+    bool IsOutOfRang(const Engine::Vector3& position) const override;
     // The safety barrier: the damage wall shown blue, and where its line was started.
     bool safetyDamageWallShown = false;
     std::vector<Engine::Vector3> safetyLines;
     void ShowSafetyDamageWall() override { safetyDamageWallShown = true; }
     void StartSafetyLine(const Engine::Vector3& position) override { safetyLines.push_back(position); }
-
     Engine::Ref<BGDamageWallStandIn> damageWall;
     Engine::Ref<Engine::SceneObject> backLine;
     // Begin (true) and End (false) of each floor signature, in order.
