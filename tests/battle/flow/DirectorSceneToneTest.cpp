@@ -1,6 +1,6 @@
 // The scene tone and the event camera as the director runs them each frame: requesters of the
 // field darken through the world's port, the director pushes the colour to the scene, and the
-// event camera follows the game camera through the turn's play.
+// event camera follows the game camera through the turn's play and goes off with the turn.
 #include <gtest/gtest.h>
 
 #include "battle/BattleWorld.h"
@@ -99,6 +99,16 @@ TEST(DirectorSceneTone, TheEventCameraTakesThePerformanceLayersAndFollowsTheGame
     battle.Do([&] { tone->EndLayerSelectiveEventCamera(); });
     EXPECT_FALSE(tone->IsBusyLayerSelectiveEventCamera());
     EXPECT_EQ(game->cullingMask, before);
+
+    // A camera left running by a performance goes off in the next player change, which flies
+    // the wave-start camera in for the next turn without holding it.
+    ASSERT_TRUE(battle.Do([&] { return tone->StartLayerSelectiveEventCamera(); }));
+    battle.Do([&] { d.CheckPlayerChange(false); });
+    ASSERT_TRUE(StepUntil(battle.standIns->world, [&] { return d.CurrentState() == Ovani::GameStateID::PlayerChange; }));
+    ASSERT_TRUE(StepUntil(battle.standIns->world, [&] { return d.CurrentState() != Ovani::GameStateID::PlayerChange; }));
+    EXPECT_FALSE(tone->IsBusyLayerSelectiveEventCamera());
+    const auto& calls = battle.standIns->cameras->calls;
+    EXPECT_EQ(calls.back(), "StartWaveStartCamera(false)");
 }
 
 }  // namespace
