@@ -1,4 +1,5 @@
 #include "battle/flow/GameManager.h"
+#include "battle/flow/DirectorTurnOrderHost.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/ports/OpeningPorts.h"
@@ -111,12 +112,7 @@ public:
     Engine::Task<void> ShowEnemyTurnInfoAsync() override { return Engine::CompletedTask(); }
     void UpdateCameraTarget() override {}
     void UpdatePlacementObjectTurnEvent() override {}
-    void CheckWaveRemainingTurn() override {
-        if (director_.deckHp->DeckHp > 0) return;
-        director_.isTurnover = true;
-        AppNetworkManager::Of(director_.sceneObject()->world()).Turnover();
-        director_.remainingTurnBefore = 0;
-    }
+    void CheckWaveRemainingTurn() override { director_.turnOrder->CheckWaveRemainingTurn(); }
 
 private:
     GameManager& director_;
@@ -135,6 +131,9 @@ void GameManager::Awake() {
     deckHp = std::make_unique<GameDeckHp>(world, *deckHpHost_);
     enemyAttackHost_ = std::make_unique<EnemyAttackHost>(*this);
     enemyAttack = std::make_unique<GameEnemyAttack>(world, *enemyAttackHost_);
+    turnOrderHost_ = std::make_unique<TurnOrderHost>(*this);
+    turnOrder = std::make_unique<GameTurnOrder>(
+        world, *turnOrderHost_, GameTurnOrder::SharedFlags{isCheckNextTurn, isDecRemainingTurn, isTurnover, remainingTurnBefore});
     gameShotController = std::make_unique<GameShotController>();
     gameShotController->SetupTouchArea(Engine::Screen::width(), Engine::Screen::height());
     world.ProvideUnowned<Ports::IGameShotController>(gameShotController.get());
@@ -633,7 +632,7 @@ void GameManager::ExitItemNextPosition(GameStateID next) {
 
 void GameManager::CheckNextTurn(const Engine::Vector3& position) {
     lastBallPosition = position;
-    isCheckNextTurn = true;
+    turnOrder->CheckNextTurn(position);
 }
 
 void GameManager::ContinueYes(bool isResume) {
@@ -763,26 +762,16 @@ void GameManager::InitPlay() {
     }
     BallManager* balls = BallManager::Instance();
     playHadBall_ = balls && balls->ControlBallCount() > 0;
+    turnOrder->BeginTurnBall();
     PlayBallParameter();
 }
 
 void GameManager::UpdatePlay(float /*deltaTime*/) {
     // The turn player's client reports the end of the ball once; every client then moves the
     // last-ball item on.
-    if (IsMyTurn() && !isCheckNextTurn && !isCheckNextTurnSent_) {
-        BallManager* balls = BallManager::Instance();
-        BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
-        // A finished ball leaves the field at the end of its frame, so the turn's end is also a
-        // launched ball that is no longer there.
-        const bool ended = ball ? ball->IsFinish() : (balls && playHadBall_);
-        if (ended) {
-            isCheckNextTurnSent_ = true;
-            AppNetworkManager::Of(sceneObject()->world()).CheckNextTurn(ball ? ball->position() : balls->lastPosition);
-        }
-    }
+    if (IsMyTurn()) turnOrder->UpdateBall();
     if (!isCheckNextTurn) return;
-    isCheckNextTurn = false;
-    isCheckNextTurnSent_ = false;
+    turnOrder->ClearCheckNextTurn();
     ChangeState(GameStateID::WaitItemNextPosition);
 }
 
@@ -960,6 +949,9 @@ void GameManager::Update() {
     stateMachine.Update(dt);
     RefreshCurrentState();
     skillItemPickup.UpdateGetSkillItem(dt, IsMyTurn(), false);
+    // A ball whose life ran out beyond the stage ends here; an ended ball on an empty deck ends
+    // the battle.
+    if (isPlay_ && IsMyTurn()) turnOrder->UpdateWaveTurn();
     auto* cameras = world.Find<Ports::IGameCameraManager>();
     if (cameras) {
         cameras->UpdateGameCamera(dt);

@@ -40,6 +40,7 @@ namespace Ovani {
 class GameWaveController;
 class GameWaveHost;
 class GameEnemyAttack;
+class GameTurnOrder;
 class ObjectManager;
 class BallManager;
 class BallBaseController;
@@ -102,6 +103,9 @@ public:
     bool isWaveSetupFinished = false, isFirstServiceShot = false;
     bool isBossWarning = false, isBossOnlyAppear = false, isSilkHatOnlyAppear = false;
     Engine::Ref<GameWaveController> gameWaveController;
+    // The turn player's end-of-ball and wave-turn checks (made at Awake), working on the flags
+    // above.
+    std::unique_ptr<GameTurnOrder> turnOrder;
 
     // --- 5. deck HP, combo and score: the shared deck HP, the combo and the score live in
     // deckHp (made at Awake), which every deck HP event of the room reaches through here.
@@ -410,10 +414,11 @@ private:
     void UpdateWaitNextTurn();
     void ExitWaitNextTurn();
 
-    bool isCheckNextTurnSent_ = false;
     bool playHadBall_ = false;
     class DeckHpHost;
     class EnemyAttackHost;
+    class TurnOrderHost;
+    std::unique_ptr<TurnOrderHost> turnOrderHost_;
     std::unique_ptr<EnemyAttackHost> enemyAttackHost_;
     std::unique_ptr<DeckHpHost> deckHpHost_;
     std::unique_ptr<GameWaveHost> waveHost_;

@@ -55,6 +55,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IEnemyTurnSkillTable>(turnSkills);
     world.Provide<Ports::IQuestData>(quest);
     world.Provide<Ports::IGameBackground>(background);
+    world.Provide<Ports::IStageCollisionRange>(background);
     world.Provide<Ports::IEffectManager>(effects);
     world.Provide<Ports::IGameCameraManager>(cameras);
     world.Provide<Ports::IBattleUI>(ui);

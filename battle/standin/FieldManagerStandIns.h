@@ -152,6 +152,7 @@ class ItemManagerStandIn final : public KindManagerStandIn, public Ports::IItemM
 public:
     explicit ItemManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Item) {}
     std::vector<Ports::ISkillItem*> skillItemLists() override;
+    void RemoveSkillItemAll() override;
 };
 
 class PlacementObjectManagerStandIn final : public KindManagerStandIn, public Ports::IPlacementObjectManager {
