@@ -52,10 +52,9 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
         OvaniClient::BattleDriver driver(battle->world(), Script());
         state.ResumeTiming();
         const auto start = Clock::now();
-        battle_test::PlayBattle(*battle, driver, kMaxFrames);
+        const long long played = battle_test::PlayBattle(*battle, driver, kMaxFrames);
         battleSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
-        const long long played = driver.trace().empty() ? 0 : driver.trace().back().frame;
         frames += played;
         won += driver.IsWon() ? 1 : 0;
         ++runs;
