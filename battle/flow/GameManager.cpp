@@ -390,9 +390,14 @@ void GameManager::RegisterStates() {
             // The director's own states, whose work comes with the turn and the flow (the
             // wave-clear pause has its state object).
             case GameStateID::SpecialShotPerformance:
+            case GameStateID::Tutorial: own(id, nullptr, nullptr, nullptr); break;
             case GameStateID::EnemyAppear:
-            case GameStateID::Tutorial:
-            case GameStateID::EnemyActiveSkillTriggerSign: own(id, nullptr, nullptr, nullptr); break;
+                own(id, [this] { InitEnemyAppear(); }, [this](float dt) { UpdateEnemyAppear(dt); }, [this] { ExitEnemyAppear(); });
+                break;
+            case GameStateID::EnemyActiveSkillTriggerSign:
+                own(id, [this] { InitEnemyActiveSkillTriggerSign(); }, [this](float dt) { UpdateEnemyActiveSkillTriggerSign(dt); },
+                    [this] { ExitEnemyActiveSkillTriggerSign(); });
+                break;
             case GameStateID::TurnAnnounce:
                 own(id, [this] { InitTurnAnnounce(); }, [this](float dt) { UpdateTurnAnnounce(dt); }, nullptr);
                 break;
@@ -639,6 +644,7 @@ void GameManager::ContinueYes(bool isResume) {
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot("se_continue", 1.0f);
     deckHp->DeckHp = deckHp->DeckHpMax;
     deckHp->UpdateDeckHpUI();
+    specialShotParameter.Max();
     deckHp->ResetComboCount();
     // A continue resumed from a snapshot was counted when it was first accepted. The count is
     // saved in the background: the battle goes on whatever the save does.

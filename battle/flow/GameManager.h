@@ -27,12 +27,14 @@
 #include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
 #include "battle/flow/UnionVorchPerformance.h"
+#include "battle/ports/AppearPorts.h"
 #include "engine/core/Event.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "framework/SingletonComponent.h"
 #include "framework/StateMachine.h"
+#include "framework/TimeController.h"
 #include "net/ports/BattlePorts.h"
 
 namespace Ovani {
@@ -285,6 +287,19 @@ public:
     void EnemyActiveSkillTriggerSign() { GuardedChange(GameStateID::EnemyActiveSkillTriggerSign); }
     void EnemyPrank() { GuardedChange(GameStateID::EnemyPrank); }
 
+    // --- enemy and item appearance (GameStatesAppear.cpp)
+    BattlePorts::EnemyAppearCondition enemyAppearCondition = BattlePorts::EnemyAppearCondition::All;
+    // The running trigger sign, its start and whether the enemies were notified.
+    std::optional<Framework::Utility::TimeController> triggerStateTimer;
+    bool isTriggerSignStart = false, isTriggerSignNotify = false;
+    bool IsFirstEnemyAppear() const { return isFirstEnemyAppear; }
+    bool IsEnemyAppearBossOnly() const { return isBossOnlyAppear; }
+    bool IsEnemyAppearSilkhatOnly() const { return isSilkHatOnlyAppear; }
+    void ClearEnemyActiveSkillTriggerSign();
+    // The supply items of the current ItemAppear exist (the suspend snapshot keeps it).
+    bool IsAppearSupplyItem() const;
+    void SetAppearSupplyItem(bool flag);
+
     // --- the field
     void PauseAll() override;
     void UnPauseAll() override;
@@ -370,8 +385,10 @@ public:
     }
     void ReturnShotCutin() override {}
     void ClearBall() override;
-    void SetCompleteEnemyPrank(PrankList /*prank*/) override {}
-    void SetEnemyActiveSkillTriggerSign() override {}
+    // When the machine is in EnemyPrank, the prank is complete on this client.
+    void SetCompleteEnemyPrank(PrankList prank) override;
+    // Event 1074: a trigger sign starts unless one runs; it plays when its state is next entered.
+    void SetEnemyActiveSkillTriggerSign() override;
     bool isPlay() const override { return isPlay_; }
     bool isPlayLifeStop() const override { return isPlayLifeStop_; }
     int32_t remainingTurn() const override { return remainingTurn_; }
@@ -408,6 +425,12 @@ private:
     void InitWait();
     void UpdateWait(float deltaTime);
     void ExitWait() {}
+    void InitEnemyAppear();
+    void UpdateEnemyAppear(float deltaTime);
+    void ExitEnemyAppear();
+    void InitEnemyActiveSkillTriggerSign();
+    void UpdateEnemyActiveSkillTriggerSign(float deltaTime);
+    void ExitEnemyActiveSkillTriggerSign();
     void InitTurnAnnounce();
     void UpdateTurnAnnounce(float deltaTime);
     void InitWaitNextTurn();
