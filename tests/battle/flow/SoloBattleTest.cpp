@@ -158,6 +158,39 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     });
 }
 
+// The battle is deterministic: the same script on a fresh world plays the same battle, frame for
+// frame, to the same deck HP, score and turn.
+TEST(SoloBattle, TheSameScriptPlaysTheSameBattleOnAFreshWorld) {
+    struct Run {
+        std::vector<std::pair<GameStateID, long long>> trace;
+        int32_t deckHp = 0, score = 0;
+        uint32_t turn = 0;
+    };
+    auto play = [] {
+        battle_test::BattleWorld battle;
+        auto waves = battle_test::UseFixtureQuest(battle);
+        battle.Start();
+        OvaniClient::BattleScript script;
+        script.shotAngles = {0.0f, 10.0f, -10.0f};
+        OvaniClient::BattleDriver driver(battle.world(), script);
+        battle_test::PlayBattle(battle, driver, 30 * 60 * 10);
+        Run run;
+        for (const auto& c : driver.trace()) run.trace.emplace_back(c.state, c.frame);
+        run.deckHp = battle.director->deckHp->DeckHp;
+        run.score = battle.director->deckHp->Score();
+        run.turn = battle.director->turnIndex;
+        battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+        return run;
+    };
+    const Run first = play(), second = play();
+    ASSERT_FALSE(first.trace.empty());
+    EXPECT_EQ(first.trace.back().first, S::Finish);
+    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_EQ(first.deckHp, second.deckHp);
+    EXPECT_EQ(first.score, second.score);
+    EXPECT_EQ(first.turn, second.turn);
+}
+
 TEST_F(SoloBattleTest, ADefeatTakesOneContinueAndThenGivesUpWithTheRetire) {
     int retires = 0, outGame = 0;
     battle.Do([&] {
