@@ -653,6 +653,7 @@ void GameManager::ContinueYes(bool isResume) {
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot("se_continue", 1.0f);
     deckHp->DeckHp = deckHp->DeckHpMax;
     deckHp->UpdateDeckHpUI();
+    specialShotParameter.Max();
     deckHp->ResetComboCount();
     // A continue resumed from a snapshot was counted when it was first accepted. The count is
     // saved in the background: the battle goes on whatever the save does.
