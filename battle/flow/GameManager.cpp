@@ -615,6 +615,8 @@ void GameManager::ExitWaitNextTurn() {
 void GameManager::WaveClear() {
     isPlay_ = false;
     isWaveClear = true;
+    // A sign of the cleared wave's enemies has nothing left to show.
+    ClearEnemyActiveSkillTriggerSign();
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs("bgs_stadium_aud_wave_clear", 1.0f);
 }
 
