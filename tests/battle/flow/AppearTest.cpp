@@ -26,7 +26,7 @@ namespace IDs = Ovani::Battle::StandInIDs;
 
 class SoloAppear : public ::testing::Test {
 protected:
-    explicit SoloAppear(const std::string& kind = "appear", uint32_t id = 45) : host_(WaveBytes(kind, id)) {
+    explicit SoloAppear(const std::string& kind = "appear", uint32_t id = 47) : host_(WaveBytes(kind, id)) {
         battle.Start();
         UseWave(battle, host_);
     }
@@ -65,7 +65,7 @@ protected:
 
 class SoloAppearOnePanel : public SoloAppear {
 protected:
-    SoloAppearOnePanel() : SoloAppear("appear1", 46) {}
+    SoloAppearOnePanel() : SoloAppear("appear1", 48) {}
 };
 
 class SoloAppearNoSealer : public SoloAppear {
@@ -217,7 +217,7 @@ TEST(TutorialAppear, TheScriptStepChoosesTheSuppliesAndThePanels) {
         {TutorialProgress::SpecialShotGaugeAndItem, 0, 3, 0},
         {TutorialProgress::ServiceShot, 0, 5, 0},
     };
-    OneWaveHost host(WaveBytes("appear", 45));
+    OneWaveHost host(WaveBytes("appear", 47));
     for (const Case& c : cases) {
         BattleWorld battle;
         battle.standIns->quest->tutorial = true;
