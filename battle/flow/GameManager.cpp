@@ -624,6 +624,8 @@ void GameManager::ExitWaitNextTurn() {
 void GameManager::WaveClear() {
     isPlay_ = false;
     isWaveClear = true;
+    // A sign of the cleared wave's enemies has nothing left to show.
+    ClearEnemyActiveSkillTriggerSign();
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs("bgs_stadium_aud_wave_clear", 1.0f);
 }
 
@@ -779,6 +781,9 @@ void GameManager::InitPlay() {
     playHadBall_ = balls && balls->ControlBallCount() > 0;
     turnOrder->BeginTurnBall();
     PlayBallParameter();
+    // The shot has gone on every client, not only on the one that launched it: the item
+    // appearance after it takes the same path, and waits at the same barriers, everywhere.
+    if (balls) balls->isFastShot = true;
 }
 
 void GameManager::UpdatePlay(float /*deltaTime*/) {
