@@ -154,6 +154,7 @@ void GameManager::Awake() {
     };
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
+    world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
     NameBattleLayers();
     creation_ = Create();
 }
@@ -236,6 +237,7 @@ Engine::Task<void> GameManager::LoadResources() {
     co_await Engine::WhenAll(loaders);
     for (const auto& loader : loaders) loader.Result();  // a loader's failure fails the load
     if (OnCompletedLoadResource) OnCompletedLoadResource();
+    SetUpEventCamera();
     isBossWarning = isBossOnlyAppear = isSilkHatOnlyAppear = false;
     isFirstEnemyAppear = true;
     gameStateController = std::make_unique<GameStateController>(this);
@@ -423,9 +425,14 @@ void GameManager::InitWait() {
 }
 
 void GameManager::InitTurnAnnounce() {
+    Engine::World& world = sceneObject()->world();
+    // The shot is aimed through the game camera, framing the field as it is now.
+    if (auto* cameras = world.Find<BattlePorts::IBattleCameras>()) {
+        cameras->SwitchGameCamera();
+        cameras->RebuildCameraTargets();
+    }
     // After a return shot or a union vorch the same turn goes on: nothing to announce.
     if (isAfterUnionVorch_ || isAfterReturnShot_) return;
-    Engine::World& world = sceneObject()->world();
     auto* screen = world.Find<BattlePorts::ITurnAnnounceScreen>();
     if (!screen) return;
     AppNetworkManager& room = AppNetworkManager::Of(world);
@@ -454,6 +461,7 @@ void GameManager::UpdateTurnAnnounce(float /*deltaTime*/) {
 void GameManager::InitGameStart(bool isPause, bool isResume) {
     Engine::World& world = sceneObject()->world();
     isPlay_ = false;
+    if (!isResume) WaveStartCamera(isPause);
     auto* players = world.Find<BattlePorts::IOpeningPlayers>();
     if (players) players->InitGameStart(playerTurnIndex_, isPause);
     isDispSpecialShotPerformance = false;
@@ -479,6 +487,7 @@ void GameManager::MovePlayerDefaultPosition() {
 
 void GameManager::UnPauseGameStart() {
     if (auto* players = Port<BattlePorts::IOpeningPlayers>(*this)) players->PlayMyPlayerAppear();
+    if (auto* cameras = Port<BattlePorts::IBattleCameras>(*this)) cameras->SetWaveStartCameraPause(false);
 }
 
 void GameManager::GameStart() {
@@ -773,6 +782,7 @@ void GameManager::InitPlay() {
 }
 
 void GameManager::UpdatePlay(float /*deltaTime*/) {
+    scenePresentation.eventCamera.UpdateLayerSelectiveEventCamera();
     // The turn player's client reports the end of the ball once; every client then moves the
     // last-ball item on.
     if (IsMyTurn()) turnOrder->UpdateBall();
@@ -830,10 +840,7 @@ void GameManager::BeginGetSkillItem(Network::Ports::IItem* /*item*/) {
             if (auto* balls = BallManager::Instance()) balls->UnPausedAll();
             if (auto* enemies = ObjectTypeManagers::Get(sceneObject()->world(), ObjectTypeID::Enemy)) enemies->UnPausedAll();
         };
-        h.startTone = [this](float from, float to, float) {
-            startFadeRate = from;
-            endFadeRate = to;
-        };
+        h.startTone = [this](float from, float to, float seconds) { scenePresentation.InitBGTone(from, to, seconds, false); };
         h.sendFadeFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFadeFinish(); };
         h.sendFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFinish(); };
     }
@@ -958,6 +965,7 @@ void GameManager::Update() {
     // A ball whose life ran out beyond the stage ends here; an ended ball on an empty deck ends
     // the battle.
     if (isPlay_ && IsMyTurn()) turnOrder->UpdateWaveTurn();
+    scenePresentation.Update(dt, filterColor);
     auto* cameras = world.Find<Ports::IGameCameraManager>();
     if (cameras) {
         cameras->UpdateGameCamera(dt);
@@ -991,6 +999,7 @@ void GameManager::OnDestroy() {
     Engine::World& world = sceneObject()->world();
     world.Withdraw<Ports::IBattleDirector>(this);
     world.Withdraw<IBattleScene>(this);
+    world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
 }
 
 void GameManager::SetFrameRate(int rate) {

@@ -23,6 +23,7 @@
 #include "battle/flow/GameShotController.h"
 #include "battle/flow/GameShotStates.h"
 #include "battle/flow/GameSpecialShotParameter.h"
+#include "battle/flow/GameScenePresentation.h"
 #include "battle/flow/GameStateID.h"
 #include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
@@ -122,6 +123,9 @@ public:
     Engine::Color filterColor{1, 1, 1, 1};
     float toneDownTimer = 0.0f, startFadeRate = 0.0f, endFadeRate = 0.0f;
     uint32_t gameEffectLayer = 0;
+    // The tone the performances darken and lighten and the event camera, advanced each frame;
+    // the world has it as BattlePorts::ISceneTone.
+    GameScenePresentation scenePresentation;
 
     // --- the shot and the performances
     float shotPower = 0.5f;
@@ -200,6 +204,14 @@ public:
     std::array<std::string, kPresentationCount> presentationAssetPaths;
     std::array<Engine::Ref<Engine::SceneObject>, kPresentationCount> presentationObjects;
     std::string skillCheckerAssetPath = "ingame/skillchecker/skillchecker.prefab";
+    // The judge guide, made by the Start state at the players' default position (an empty
+    // address: the scene has none).
+    std::string judgeGuideAssetPath;
+    Engine::Ref<Engine::SceneObject> judgeGuideObject;
+    Engine::Task<void> CreateJudgeGuide();
+    // The wave-start camera's flight, held while `isPause`; its end.
+    void WaveStartCamera(bool isPause);
+    bool IsWaveStartCameraFinish() const;
     static constexpr int kLoadSegments = 18;
 
     // --- hooks
@@ -413,6 +425,7 @@ private:
     Engine::Task<void> LoadResources();
     Engine::Task<void> LoadPresentation(int index);
     void GameInitialize();
+    void SetUpEventCamera();
     void RegisterStates();
     void AddLoadedSegment();
     void ReportLoadFailure(const std::string& reason);

@@ -72,6 +72,9 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::ITurnAnnounceScreen>(ui);
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
+    world.Provide<BattlePorts::IBattleCameras>(cameras);
+    world.Provide<BattlePorts::IStageStartEvent>(stageStartEvent);
+    world.Provide<BattlePorts::ISafetyBarrierStage>(background);
     world.Provide<BattlePorts::IPlayerChangeEvent>(changeEvent);
 }
 

@@ -44,6 +44,7 @@ struct BattleStandIns {
     std::shared_ptr<EffectRecorder> effects;
     std::shared_ptr<GameCameraManagerStandIn> cameras;
     std::shared_ptr<BattleUiRecorder> ui;
+    std::shared_ptr<StageStartEventRecorder> stageStartEvent = std::make_shared<StageStartEventRecorder>();
     std::shared_ptr<PlayerChangeEventStandIn> changeEvent = std::make_shared<PlayerChangeEventStandIn>();
     Engine::Ref<Engine::SceneObject> stage;
 
