@@ -779,6 +779,9 @@ void GameManager::InitPlay() {
     playHadBall_ = balls && balls->ControlBallCount() > 0;
     turnOrder->BeginTurnBall();
     PlayBallParameter();
+    // The shot has gone on every client, not only on the one that launched it: the item
+    // appearance after it takes the same path, and waits at the same barriers, everywhere.
+    if (balls) balls->isFastShot = true;
 }
 
 void GameManager::UpdatePlay(float /*deltaTime*/) {

@@ -24,7 +24,7 @@ namespace IDs = Ovani::Battle::StandInIDs;
 
 class SoloAppear : public ::testing::Test {
 protected:
-    explicit SoloAppear(const std::string& kind = "appear", uint32_t id = 43) : host_(WaveBytes(kind, id)) {
+    explicit SoloAppear(const std::string& kind = "appear", uint32_t id = 45) : host_(WaveBytes(kind, id)) {
         battle.Start();
         UseWave(battle, host_);
     }
@@ -63,7 +63,7 @@ protected:
 
 class SoloAppearOnePanel : public SoloAppear {
 protected:
-    SoloAppearOnePanel() : SoloAppear("appear1", 44) {}
+    SoloAppearOnePanel() : SoloAppear("appear1", 46) {}
 };
 
 class SoloAppearNoSealer : public SoloAppear {
