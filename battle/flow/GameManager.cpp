@@ -1,4 +1,5 @@
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GamePlayerFlow.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/ports/OpeningPorts.h"
@@ -153,6 +154,8 @@ void GameManager::Awake() {
     };
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
+    playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
+    playerFlow_->ProvideTo(world);
     NameBattleLayers();
     creation_ = Create();
 }
@@ -446,6 +449,7 @@ void GameManager::InitGameStart(bool isPause, bool isResume) {
     if (players) players->InitGameStart(playerTurnIndex_, isPause);
     isDispSpecialShotPerformance = false;
     isFinishPlayerChange = false;
+    isLastminute = false;
     Engine::Time::set_timeScale(1.0f);
     if (players) players->SetCurrentPlayer(playerTurnIndex_);
     if (auto* screen = world.Find<BattlePorts::IOpeningScreen>()) screen->SetVisibleStampListButton(IsMulti());
@@ -570,6 +574,7 @@ void GameManager::CheckPlayerChange(bool bDispResult) {
     }
     isDispResult = bDispResult;
     isPlay_ = false;
+    isLastminute = false;
     ChangeState(GameStateID::PlayerChange);
 }
 
@@ -757,6 +762,7 @@ void GameManager::InitPlay() {
 }
 
 void GameManager::UpdatePlay(float /*deltaTime*/) {
+    if (BallManager* balls = BallManager::Instance(); balls && balls->CurrentBallController() && balls->CurrentLife() <= 299) isLastminute = true;
     // The turn player's client reports the end of the ball once; every client then moves the
     // last-ball item on.
     if (IsMyTurn() && !isCheckNextTurn && !isCheckNextTurnSent_) {
@@ -982,6 +988,7 @@ void GameManager::OnDestroy() {
     Engine::World& world = sceneObject()->world();
     world.Withdraw<Ports::IBattleDirector>(this);
     world.Withdraw<IBattleScene>(this);
+    if (playerFlow_) playerFlow_->WithdrawFrom(world);
 }
 
 void GameManager::SetFrameRate(int rate) {

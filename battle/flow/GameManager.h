@@ -38,6 +38,9 @@ namespace Ovani {
 
 class GameWaveController;
 class GameEnemyAttack;
+namespace Battle {
+class GamePlayerFlow;
+}
 class ObjectManager;
 class BallManager;
 class BallBaseController;
@@ -235,6 +238,12 @@ public:
     bool isDispSpecialShotPerformance = false;
     // Every clear so far was without a miss.
     bool isPerfectClear = true;
+    // What the players read of the turn (battle/flow/GamePlayerFlow): the turn ball's last
+    // minute (its life at 299 or less), the developer switch that judges every swing Just, and
+    // the union vorch attack cut-in's wait before its ball.
+    bool isLastminute = false;
+    bool isDebugSupportItemJustHit = false;
+    float ballBeginWaitTime = 1.0f;
     void CheckShot();
     void GoShot();
     void PlayWait() override { ChangeState(GameStateID::PlayWait); }
@@ -406,6 +415,7 @@ private:
     class EnemyAttackHost;
     std::unique_ptr<EnemyAttackHost> enemyAttackHost_;
     std::unique_ptr<DeckHpHost> deckHpHost_;
+    std::unique_ptr<Battle::GamePlayerFlow> playerFlow_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;
     int loadSegments_ = kLoadSegments;

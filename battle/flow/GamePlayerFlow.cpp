@@ -1,0 +1,41 @@
+#include "battle/flow/GamePlayerFlow.h"
+
+#include "battle/flow/GameManager.h"
+#include "battle/ports/QuestDataPorts.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani::Battle {
+
+void GamePlayerFlow::set_isFinishPlayerChange(bool finished) { director_.isFinishPlayerChange = finished; }
+
+bool GamePlayerFlow::isEasyPlayerMode() const { return director_.isEasyPlayerMode; }
+
+bool GamePlayerFlow::isJustHitRangeUp() const { return director_.isJustHitRangeUp; }
+
+bool GamePlayerFlow::isDebugSupportItemJustHit() const { return director_.isDebugSupportItemJustHit; }
+
+bool GamePlayerFlow::IsUnionVorch() const { return director_.CurrentState() == GameStateID::UnionVorchPerformance; }
+
+float GamePlayerFlow::BallBeginWaitTime() const { return director_.ballBeginWaitTime; }
+
+bool GamePlayerFlow::isLastminute() const { return director_.isLastminute; }
+
+bool GamePlayerFlow::IsHideEventCharacter() const {
+    const auto* quest = director_.sceneObject()->world().Find<Ports::IBattleQuestData>();
+    return quest && quest->isHideNavigationCharacter();
+}
+
+void GamePlayerFlow::ProvideTo(Engine::World& world) {
+    world.ProvideUnowned<Ports::IPlayerChangeFlow>(this);
+    world.ProvideUnowned<Ports::IPlayerControlFlags>(this);
+    world.ProvideUnowned<Ports::IPlayerEventFlow>(this);
+}
+
+void GamePlayerFlow::WithdrawFrom(Engine::World& world) {
+    world.Withdraw<Ports::IPlayerChangeFlow>(this);
+    world.Withdraw<Ports::IPlayerControlFlags>(this);
+    world.Withdraw<Ports::IPlayerEventFlow>(this);
+}
+
+}  // namespace Ovani::Battle
