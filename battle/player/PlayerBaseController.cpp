@@ -6,7 +6,9 @@
 #include "battle/player/ObjectRandomPlaySE.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/player/PlayerVoiceController.h"
+#include "battle/ports/EffectPorts.h"
 #include "battle/ports/PlayerFlowPorts.h"
+#include "battle/ports/SlowMotionPorts.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "framework/input/TouchManager.h"
 #include "engine/core/World.h"
@@ -64,6 +66,9 @@ void PlayerBaseController::Awake() {
     }
     footStepSoundID = GetFootStepSoundID();
     playerFootStepControl.Init(playerFootSteps);
+    if (auto* calls = sceneObject()->GetComponentInChildren<Battle::Ports::IEffectCalls>(true)) {
+        effectCallController = dynamic_cast<Engine::Component*>(calls);
+    }
 }
 
 SoundID PlayerBaseController::GetFootStepSoundID() const {
@@ -233,6 +238,7 @@ bool PlayerBaseController::IsShotReturnOK() const { return playerControl->IsShot
 void PlayerBaseController::UpdateObject(float deltaTime) {
     if (judgeGuideController.get()) playerControl->Update(deltaTime);
     if (isPaused) return;
+    UpdateHandUp();
     CharacterBaseController::UpdateObject(deltaTime);
     // A continued attack asked for after a flick swing starts now; after a tap the request waits
     // to be cleared with the Attack state.
@@ -260,6 +266,10 @@ void PlayerBaseController::UpdateObject(float deltaTime) {
 
 void PlayerBaseController::InitWait() {
     CharacterBaseController::InitWait();
+    // Back at rest, an effect a swing called for ends with it.
+    if (const auto* director = GameManager(); director && director->isPlay()) {
+        if (auto* calls = dynamic_cast<Battle::Ports::IEffectCalls*>(effectCallController.get())) calls->ResetAll();
+    }
     if (!Layer0Plays(PlayerAnimID::wait_loop)) PlayAnimationAnimID(0, PlayerAnimID::wait_loop, 0.2f);
 }
 
@@ -390,6 +400,8 @@ void PlayerBaseController::InitContinuousAttackTimer() {
 }
 
 void PlayerBaseController::InitAttack() {
+    if (auto* camera = sceneObject()->world().Find<Battle::Ports::IGameCameraBlur>()) camera->EndBlur(false);
+    StopHandUp(true);
     Battle::PlaySE(static_cast<SoundID>(kSoundSwingMiss), 1.0f, GetPan());
     attackJudgeID = JudgeID::Invalid;
     attackRotateTimer.reset();

@@ -41,6 +41,7 @@ class PlayerVoiceController;
 
 namespace Ovani {
 
+class BallBaseController;
 class PlayerManager;
 
 enum class BackAttackState : int32_t { Attack = 0, Move = 1, Finish = 2, None = 3 };
@@ -103,6 +104,10 @@ public:
     void WeaponStartGame();
     void AttachRacketEffect();
 
+    // The character's animation-driven effect calls (a component implementing Ports::IEffectCalls
+    // on it or a child), found when it is made; none when it has none.
+    Engine::Ref<Engine::Component> effectCallController;
+
     // --- animation
     std::array<int, 2> playerAnimHashID{0, 0};
     std::vector<std::string> backHandAnimationName;
@@ -149,6 +154,17 @@ public:
     void SetHighModelToneLight(Engine::Light* light);
     // Lowers the hand raised toward a slowed ball (forced: at once, the enemies' pace restored).
     void StopHandUp(bool bForce);
+
+    // --- the raised hand toward a slowed ball (PlayerHandUp.cpp)
+    bool isHandUp = false;
+    // The hand plays on the upper-body layer over the run.
+    bool isHandUpUpperBody = false;
+    bool isAnimationUpperBody = false;
+    Engine::Ref<BallBaseController> blurBall;
+    Battle::PlayerAnimID handUpAnim = Battle::PlayerAnimID::Invalid;
+    // While in play: the slow motion begins and ends with the balls, and the character raises
+    // its hand on the ball's side, standing or (on the upper body) running.
+    void UpdateHandUp();
 
     // --- the swing
     std::optional<Framework::Utility::TimeController> continuousAttackTimer;

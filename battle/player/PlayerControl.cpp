@@ -14,6 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/utility/MathUtils.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/SkillPorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
@@ -208,6 +209,13 @@ void PlayerControl::Judge(const TouchParameter& p) {
             const Rules::BallRates rates = Rules::RatesOf(judged, tapOrFlick);
             ball->set_judgeID(judged);
             ball->judgeRate = rates.judgeRate;
+            ball->justSpeedRate = rates.justSpeedRate;
+            // A full-strength Just starts the abilities that wait for one.
+            if (judged == JudgeID::Just && tapOrFlick) {
+                if (auto* abilities = player->sceneObject()->world().Find<Ports::IAbilityManager>()) {
+                    abilities->StartAbilityTimer(Ports::kAbilityTriggerJustShot);
+                }
+            }
         }
     }
     if (!hitBallLists.empty()) {
@@ -240,8 +248,12 @@ void PlayerControl::AttackPlayer(const TouchParameter& p) {
                                   : Rules::TapHitAngle(ball->forward(), tuning.limitAngleTap);
         ball->hitAngle = angle;
         player->Attack(flick, ball, angle);
-        // The swing sends the ball back at its judgement's speed; the return clears the judgement.
-        ball->ReturnBall(angle, 0, flick);
+        // The swing sends the ball back at its judgement's speed (a Just one piercing); the return
+        // clears the judgement. Under the animation lock the swing plays and returns nothing.
+        if (!locked) {
+            if (ball->judgeID() == JudgeID::Just) ball->InitTransfix();
+            ball->ReturnBall(angle, 0, flick);
+        }
         gesture = TouchGesture::None;
     }
 }
@@ -289,6 +301,7 @@ bool PlayerControl::AutoMoveToBall(float deltaTime) {
         case Rules::AutoMove::Action::End:
             if (!player->IsState(ObjectState::Wait)) {
                 player->SetForceRotation(Engine::Quaternion::identity());
+                player->StopHandUp(true);
                 player->nextRotation = Engine::Quaternion::identity();
                 player->Wait();
             }

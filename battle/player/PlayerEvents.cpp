@@ -329,11 +329,4 @@ void PlayerBaseController::SetHighModelToneLight(Engine::Light* light) {
     if (Battle::WeaponBaseController* w = weaponController.get()) w->SetHighModelToneLight(light);
 }
 
-void PlayerBaseController::StopHandUp(bool bForce) {
-    // No hand is raised toward a slowed ball yet; a forced lowering still stops the upper body.
-    if (bForce) {
-        if (Engine::SimpleAnimator* a = Animator()) a->Stop(1, 0.0f);
-    }
-}
-
 }  // namespace Ovani

@@ -27,7 +27,8 @@ BattleStandIns::BattleStandIns(Engine::World& w)
       background(std::make_shared<GameBackgroundStandIn>()),
       effects(std::make_shared<EffectRecorder>(w)),
       cameras(std::make_shared<GameCameraManagerStandIn>()),
-      ui(std::make_shared<BattleUiRecorder>()) {}
+      ui(std::make_shared<BattleUiRecorder>()),
+      enemyTimeScale(std::make_shared<EnemyAnimationTimeScaleStandIn>(w)) {}
 
 BattleStandIns::~BattleStandIns() = default;
 
@@ -63,6 +64,10 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::ITurnAnnounceScreen>(ui);
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
+    world.Provide<Ports::IGameCamera>(blur);
+    world.Provide<Ports::IGameCameraBlur>(blur);
+    world.Provide<Ports::IEnemyAnimationTimeScale>(enemyTimeScale);
+    world.Provide<Ports::IEffectTemplates>(effectTemplates);
 }
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {

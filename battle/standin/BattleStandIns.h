@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "battle/standin/FieldManagerStandIns.h"
+#include "battle/standin/PlayerEffectStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/standin/StageStandIn.h"
 #include "engine/loop/Task.h"
@@ -42,6 +43,9 @@ struct BattleStandIns {
     std::shared_ptr<EffectRecorder> effects;
     std::shared_ptr<GameCameraManagerStandIn> cameras;
     std::shared_ptr<BattleUiRecorder> ui;
+    std::shared_ptr<GameCameraBlurStandIn> blur = std::make_shared<GameCameraBlurStandIn>();
+    std::shared_ptr<EnemyAnimationTimeScaleStandIn> enemyTimeScale;
+    std::shared_ptr<EffectTemplateStandIn> effectTemplates = std::make_shared<EffectTemplateStandIn>();
     Engine::Ref<Engine::SceneObject> stage;
 
     // Names the layers, registers the templates, builds the stage and the camera in the
