@@ -27,6 +27,7 @@
 #include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
 #include "battle/flow/UnionVorchPerformance.h"
+#include "engine/core/Event.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -37,7 +38,9 @@
 namespace Ovani {
 
 class GameWaveController;
+class GameWaveHost;
 class GameEnemyAttack;
+class GameTurnOrder;
 namespace Battle {
 class GamePlayerFlow;
 }
@@ -103,6 +106,9 @@ public:
     bool isWaveSetupFinished = false, isFirstServiceShot = false;
     bool isBossWarning = false, isBossOnlyAppear = false, isSilkHatOnlyAppear = false;
     Engine::Ref<GameWaveController> gameWaveController;
+    // The turn player's end-of-ball and wave-turn checks (made at Awake), working on the flags
+    // above.
+    std::unique_ptr<GameTurnOrder> turnOrder;
 
     // --- 5. deck HP, combo and score: the shared deck HP, the combo and the score live in
     // deckHp (made at Awake), which every deck HP event of the room reaches through here.
@@ -213,6 +219,9 @@ public:
 
     // --- state changes (the transition table)
     void ChangeState(GameStateID id);
+    // Heard as each state is about to be entered; changes chained inside one frame are heard in
+    // their order.
+    Engine::Event<void(GameStateID)> OnChangeState;
     GameStateID CurrentState() const { return currentState; }
     GameStateID NextState() const { return nextState; }
     void OpeningProgress() { ChangeState(GameStateID::OpeningProgress); }
@@ -221,6 +230,11 @@ public:
     void Tutorial() { ChangeState(GameStateID::Tutorial); }
     // The end of the opening: the tutorial's own script, or the turn's ball and the support items.
     void GameStart();
+    // The turn's ball, waiting on the pull floor with the ball time of the turn's card. Its
+    // creation goes to the whole room, so only the turn player's client makes it.
+    void CreateTurnBall();
+    // The turn after a continue (the break cut plays the audience's continue sound).
+    bool isContinueYes = false;
     // Readies the players and the camera for the first turn (paused while the transition still
     // covers the field) and places the own character.
     void InitGameStart(bool isPause, bool isResume);
@@ -238,10 +252,9 @@ public:
     bool isDispSpecialShotPerformance = false;
     // Every clear so far was without a miss.
     bool isPerfectClear = true;
-    // What the players read of the turn (battle/flow/GamePlayerFlow): the turn ball's last
-    // minute (its life at 299 or less), the developer switch that judges every swing Just, and
-    // the union vorch attack cut-in's wait before its ball.
-    bool isLastminute = false;
+    // What the players read of the turn besides (battle/flow/GamePlayerFlow): the developer
+    // switch that judges every swing Just, and the union vorch attack cut-in's wait before its
+    // ball.
     bool isDebugSupportItemJustHit = false;
     float ballBeginWaitTime = 1.0f;
     void CheckShot();
@@ -409,12 +422,14 @@ private:
     void UpdateWaitNextTurn();
     void ExitWaitNextTurn();
 
-    bool isCheckNextTurnSent_ = false;
     bool playHadBall_ = false;
     class DeckHpHost;
     class EnemyAttackHost;
+    class TurnOrderHost;
+    std::unique_ptr<TurnOrderHost> turnOrderHost_;
     std::unique_ptr<EnemyAttackHost> enemyAttackHost_;
     std::unique_ptr<DeckHpHost> deckHpHost_;
+    std::unique_ptr<GameWaveHost> waveHost_;
     std::unique_ptr<Battle::GamePlayerFlow> playerFlow_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;

@@ -1,6 +1,7 @@
 #include "battle/flow/GamePlayerFlow.h"
 
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameTurnOrder.h"
 #include "battle/ports/QuestDataPorts.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
@@ -19,7 +20,7 @@ bool GamePlayerFlow::IsUnionVorch() const { return director_.CurrentState() == G
 
 float GamePlayerFlow::BallBeginWaitTime() const { return director_.ballBeginWaitTime; }
 
-bool GamePlayerFlow::isLastminute() const { return director_.isLastminute; }
+bool GamePlayerFlow::isLastminute() const { return director_.turnOrder && director_.turnOrder->isLastminute; }
 
 bool GamePlayerFlow::IsHideEventCharacter() const {
     const auto* quest = director_.sceneObject()->world().Find<Ports::IBattleQuestData>();

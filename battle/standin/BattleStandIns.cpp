@@ -56,6 +56,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IEnemyTurnSkillTable>(turnSkills);
     world.Provide<Ports::IQuestData>(quest);
     world.Provide<Ports::IGameBackground>(background);
+    world.Provide<Ports::IStageCollisionRange>(background);
     world.Provide<Ports::IEffectManager>(effects);
     world.Provide<Ports::IGameCameraManager>(cameras);
     world.Provide<Ports::IBattleUI>(ui);
@@ -68,6 +69,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IGameCameraBlur>(blur);
     world.Provide<Ports::IEnemyAnimationTimeScale>(enemyTimeScale);
     world.Provide<Ports::IEffectTemplates>(effectTemplates);
+    world.Provide<BattlePorts::IPlayerChangeEvent>(changeEvent);
 }
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {

@@ -9,6 +9,7 @@
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PlayerEffectStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
+#include "battle/standin/StageEventStandIn.h"
 #include "battle/standin/StageStandIn.h"
 #include "engine/loop/Task.h"
 
@@ -46,6 +47,7 @@ struct BattleStandIns {
     std::shared_ptr<GameCameraBlurStandIn> blur = std::make_shared<GameCameraBlurStandIn>();
     std::shared_ptr<EnemyAnimationTimeScaleStandIn> enemyTimeScale;
     std::shared_ptr<EffectTemplateStandIn> effectTemplates = std::make_shared<EffectTemplateStandIn>();
+    std::shared_ptr<PlayerChangeEventStandIn> changeEvent = std::make_shared<PlayerChangeEventStandIn>();
     Engine::Ref<Engine::SceneObject> stage;
 
     // Names the layers, registers the templates, builds the stage and the camera in the
