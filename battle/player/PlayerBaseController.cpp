@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
@@ -58,8 +59,16 @@ Ports::IBall* PlayerBaseController::FindBall(const Engine::Guid& guid) const {
 
 void PlayerBaseController::Awake() {
     CharacterBaseController::Awake();
-    if (!playerControl) playerControl = std::make_unique<PlayerControl>(*this);
     speedPower = 0.0f;
+    if (!weaponTemplate.empty() && !weaponController.get()) {
+        // The racket waits hidden until the character shows it.
+        if (Engine::SceneObject* made = Engine::Instantiate(weaponTemplate, weaponOffset, Engine::Quaternion::identity())) {
+            weaponController = made->GetComponentInChildren<Battle::WeaponBaseController>(true);
+            HideWeapon();
+        }
+    }
+    if (!playerControl) playerControl = std::make_unique<PlayerControl>(*this);
+    if (Engine::Transform* root = rootTransform.get()) root->set_localScale(Engine::Vector3(baseScale, baseScale, baseScale));
     backHandHashList.clear();
     for (const std::string& name : backHandAnimationName) {
         if (auto id = Battle::ParsePlayerAnimID(name)) backHandHashList.push_back(Battle::HashOf(*id));
@@ -69,6 +78,26 @@ void PlayerBaseController::Awake() {
     if (auto* calls = sceneObject()->GetComponentInChildren<Battle::Ports::IEffectCalls>(true)) {
         effectCallController = dynamic_cast<Engine::Component*>(calls);
     }
+}
+
+void PlayerBaseController::Start() {
+    CharacterBaseController::Start();
+    isGravity = false;
+    AttackEffectSetVisible(false);
+}
+
+void PlayerBaseController::OnDestroy() {
+    // A racket carried in a hand goes with the character's own objects; one elsewhere goes here.
+    if (Battle::WeaponBaseController* weapon = weaponController.get(); weapon && !weapon->sceneObject()->isDestroying()) {
+        weapon->transform()->SetParent(nullptr, true);
+        Engine::Destroy(weapon->sceneObject());
+    }
+    weaponController = nullptr;
+    CharacterBaseController::OnDestroy();
+}
+
+void PlayerBaseController::AttackEffectSetVisible(bool visible) {
+    if (Engine::SceneObject* effect = attackEffect.get()) effect->SetActive(visible);
 }
 
 SoundID PlayerBaseController::GetFootStepSoundID() const {

@@ -94,6 +94,15 @@ public:
     SoundID footStepSoundID{};
     SoundID GetFootStepSoundID() const;
 
+    // --- the character's asset: the racket's template address (empty: no racket) and where it is
+    // made, the models' root and its uniform scale, the swing effect (hidden until shown)
+    std::string weaponTemplate;
+    Engine::Vector3 weaponOffset;
+    Engine::Ref<Engine::Transform> rootTransform;
+    float baseScale = 1.0f;
+    Engine::Ref<Engine::SceneObject> attackEffect;
+    void AttackEffectSetVisible(bool visible);
+
     // --- the racket, carried in the hand the animation needs
     Engine::Ref<Battle::WeaponBaseController> weaponController;
     Engine::Ref<Engine::Transform> rightHandTransform, leftHandTransform;
@@ -240,6 +249,8 @@ public:
     // Players are made for a battle and never pooled.
     bool DoUsePool() const override { return false; }
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
     void UpdateObject(float deltaTime) override;
 
 protected:

@@ -115,6 +115,55 @@ TEST_F(WeaponTest, BackhandAnimationsMoveTheRacketToTheLeftHandAndBack) {
     EXPECT_TRUE(racketObject->activeSelf());
 }
 
+TEST_F(WeaponTest, ACharacterMakesItsRacketFromItsTemplateHiddenAndTakesItAlongWhenItGoes) {
+    Engine::Templates::Current().Register("ingame/weapon/racket_test", [](Engine::Scene& scene) {
+        Engine::SceneObject* r = Engine::SceneObject::Create(scene, "TestRacket");
+        r->AddComponent<WeaponBaseController>();
+        return r;
+    });
+    Engine::SceneObject* o = Make("Player");
+    o->SetActive(false);
+    auto* player = o->AddComponent<Ovani::PlayerBaseController>();
+    player->weaponTemplate = "ingame/weapon/racket_test";
+    player->weaponOffset = Engine::Vector3(0, 1, 0);
+    player->rootTransform = o->CreateChild("Root")->transform();
+    player->baseScale = 1.5f;
+    player->attackEffect = o->CreateChild("AttackEffect");
+    player->rightHandTransform = o->CreateChild("RightHand")->transform();
+    o->SetActive(true);
+    Step();
+
+    Ovani::Battle::WeaponBaseController* made = player->weaponController.get();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->sceneObject()->name(), "TestRacket(Clone)");
+    EXPECT_FALSE(made->sceneObject()->activeSelf());
+    EXPECT_EQ(made->transform()->position(), Engine::Vector3(0, 1, 0));
+    EXPECT_EQ(player->rootTransform->localScale(), Engine::Vector3(1.5f, 1.5f, 1.5f));
+    EXPECT_FALSE(player->attackEffect->activeSelf());
+    player->AttackEffectSetVisible(true);
+    EXPECT_TRUE(player->attackEffect->activeSelf());
+
+    // Carried in the hand, the racket still goes with the character.
+    Engine::Ref<Ovani::Battle::WeaponBaseController> racketRef(made);
+    player->ChangeWeaponHand(true);
+    EXPECT_EQ(made->transform()->parent(), player->rightHandTransform.get());
+    Engine::DestroyImmediate(o);
+    Step();
+    EXPECT_EQ(racketRef.get(), nullptr);
+
+    // A racket left at the root goes too.
+    Engine::SceneObject* second = Make("Player2");
+    second->SetActive(false);
+    auto* other = second->AddComponent<Ovani::PlayerBaseController>();
+    other->weaponTemplate = "ingame/weapon/racket_test";
+    second->SetActive(true);
+    Engine::Ref<Ovani::Battle::WeaponBaseController> loose(other->weaponController.get());
+    ASSERT_NE(loose.get(), nullptr);
+    Engine::DestroyImmediate(second);
+    Step();
+    EXPECT_EQ(loose.get(), nullptr);
+}
+
 // A racket made from its asset with a gut effect template and effect calls on a child, with the
 // stage's effects stand-in.
 class RacketEffectsTest : public OvaniTest::BattleWorldTest {
