@@ -283,8 +283,14 @@ bool PlayerControl::AutoMoveToBall(float deltaTime) {
     BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
     if (!ball || ball->IsWarping() || !IsMovePlayer()) return false;
     isAutoMoveOK = true;
+    // Tuned so, the character does not follow a ball on its way to the enemies.
+    if (Tuning().isAutoMoveBallDirection && ball->speed.z > 0.0f) return false;
+    AutoMoveStep(ball->position().x - player->position().x, deltaTime);
+    return true;
+}
+
+void PlayerControl::AutoMoveStep(float dx, float deltaTime) {
     const PlayerTuning& tuning = Tuning();
-    const float dx = ball->position().x - player->position().x;
     Rules::AutoMove::Tuning t;
     t.startDistance = tuning.autoMoveStartDistance;
     t.endDistance = tuning.autoMoveEndDistance;
@@ -308,12 +314,14 @@ bool PlayerControl::AutoMoveToBall(float deltaTime) {
             break;
         default: break;
     }
-    return true;
 }
 
 void PlayerControl::Update(float deltaTime) {
     if (isPaused) return;
-    AutoMoveToBall(deltaTime);
+    // Tuned so, a character with no ball to follow walks back to its place in the middle.
+    if (!AutoMoveToBall(deltaTime) && isAutoMoveOK && Tuning().isAutoMoveIdleMoveCenter) {
+        AutoMoveStep(Tuning().defaultPlayerPosition.x - player->position().x, deltaTime);
+    }
     for (auto* timer : {&animationCancelTimer, &attackCancelTimer}) {
         if (!*timer) continue;
         (*timer)->Update(deltaTime);

@@ -63,6 +63,8 @@ private:
     void Judge(const TouchParameter& p);
     void AttackPlayer(const TouchParameter& p);
     bool AutoMoveToBall(float deltaTime);
+    // One step of the automatic move toward a point dx to the side.
+    void AutoMoveStep(float dx, float deltaTime);
     Engine::Vector3 GroundUnder(const Engine::Vector2& screen) const;
 
     PlayerBaseController* player;

@@ -9,6 +9,7 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/player/PlayerStage.h"
 #include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerManager.h"
 #include "net/ports/SkillPorts.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -180,6 +181,36 @@ TEST(PlayerControlTest, OnlyAFullStrengthJustEarnsTheJustSpeedStartsItsAbilities
             }
         });
     }
+}
+
+TEST(PlayerControlTest, TheAutomaticMoveCanLeaveABallMovingAwayAndWalkBackToTheMiddle) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Do([] { Ovani::AppNetworkManager::Current().OnLoadingEnd(); });
+    battle.ForcePlay();
+    auto* manager = battle.Do([] { return Engine::SceneObject::Create("PlayerManager")->AddComponent<Ovani::PlayerManager>(); });
+    Stage s = battle.Do([] { return MakeStage(); });
+    Ovani::BallBaseController* ball = battle.EnterBall({-2, 0, 6}, 0.0f, 30000, 0.0f);
+    ASSERT_NE(ball, nullptr);
+    battle.Do([&] {
+        manager->defaultPlayerPosition = Vector3(3, 0.5f, -18);
+        ball->speed = Vector3(0, 0, 5);  // on its way to the enemies
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) s.player->Control().Update(1.0f / 30.0f);
+        };
+        // By default the character follows the ball whichever way it goes: to the left.
+        frames(10);
+        EXPECT_GT(s.player->dragDirection.x, 0.0f);
+        s.player->set_DragDirection(Vector2());
+        // Tuned to leave a ball moving away, it stays put...
+        manager->isAutoMoveBallDirection = true;
+        frames(10);
+        EXPECT_EQ(s.player->dragDirection, Vector2());
+        // ...or walks back toward its place, to the right.
+        manager->isAutoMoveIdleMoveCenter = true;
+        frames(10);
+        EXPECT_LT(s.player->dragDirection.x, 0.0f);
+    });
 }
 
 }  // namespace
