@@ -67,6 +67,7 @@ void PlayerBaseController::Awake() {
             HideWeapon();
         }
     }
+    playerEffectController = sceneObject()->GetComponentInChildren<Battle::PlayerEffectController>(true);
     if (!playerControl) playerControl = std::make_unique<PlayerControl>(*this);
     if (Engine::Transform* root = rootTransform.get()) root->set_localScale(Engine::Vector3(baseScale, baseScale, baseScale));
     backHandHashList.clear();
@@ -94,6 +95,14 @@ void PlayerBaseController::OnDestroy() {
     }
     weaponController = nullptr;
     CharacterBaseController::OnDestroy();
+}
+
+void PlayerBaseController::PlayEffect(Battle::PlayerEffectController::ID id) {
+    if (Battle::PlayerEffectController* effects = playerEffectController.get()) effects->Play(id);
+}
+
+void PlayerBaseController::StopEffect(Battle::PlayerEffectController::ID id) {
+    if (Battle::PlayerEffectController* effects = playerEffectController.get()) effects->Stop(id);
 }
 
 void PlayerBaseController::AttackEffectSetVisible(bool visible) {
@@ -266,6 +275,9 @@ bool PlayerBaseController::IsShotReturnOK() const { return playerControl->IsShot
 
 void PlayerBaseController::UpdateObject(float deltaTime) {
     if (judgeGuideController.get()) playerControl->Update(deltaTime);
+    if (isSwitchDispMode) {
+        if (const Engine::Transform* chest = chestTransform.get()) circleShadowPosition = chest->position();
+    }
     if (isPaused) return;
     UpdateHandUp();
     CharacterBaseController::UpdateObject(deltaTime);

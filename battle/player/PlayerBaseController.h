@@ -20,6 +20,7 @@
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerAnimID.h"
 #include "battle/player/PlayerControl.h"
+#include "battle/player/PlayerEffectController.h"
 #include "battle/player/PlayerFootStepControl.h"
 #include "battle/player/PlayerEventTypes.h"
 #include "battle/player/PlayerMoveRangeController.h"
@@ -106,6 +107,15 @@ public:
     // --- the racket, carried in the hand the animation needs
     Engine::Ref<Battle::WeaponBaseController> weaponController;
     Engine::Ref<Engine::Transform> rightHandTransform, leftHandTransform;
+    // The current model's other bones, and where the round ground shadow is drawn: under the
+    // chest once a display mode has been chosen.
+    Engine::Ref<Engine::Transform> chestTransform, headTransform, moveOffsetTransform;
+    Engine::Vector3 circleShadowPosition;
+
+    // --- the character's own effects (the special-shot aura), found when it is made
+    Engine::Ref<Battle::PlayerEffectController> playerEffectController;
+    void PlayEffect(Battle::PlayerEffectController::ID id);
+    void StopEffect(Battle::PlayerEffectController::ID id);
     void ChangeWeaponHand(bool isRight);
     void HideWeapon();
     void ShowWeapon();
