@@ -3,6 +3,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameTurnOrder.h"
 #include "battle/ports/QuestDataPorts.h"
+#include "battle/standin/TutorialScriptStandIn.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 
@@ -17,6 +18,22 @@ bool GamePlayerFlow::isJustHitRangeUp() const { return director_.isJustHitRangeU
 bool GamePlayerFlow::isDebugSupportItemJustHit() const { return director_.isDebugSupportItemJustHit; }
 
 bool GamePlayerFlow::IsUnionVorch() const { return director_.CurrentState() == GameStateID::UnionVorchPerformance; }
+
+bool GamePlayerFlow::IsTutorialMoveOk() const {
+    if (!director_.isTutorialPlay()) return true;
+    const auto* script = director_.sceneObject()->world().Find<TutorialScriptStandIn>();
+    return !script || script->isMoveOk;
+}
+
+bool GamePlayerFlow::IsTutorialSwingOk() const {
+    if (!director_.isTutorialPlay()) return true;
+    const auto* script = director_.sceneObject()->world().Find<TutorialScriptStandIn>();
+    return !script || script->isSwingOk;
+}
+
+void GamePlayerFlow::IncTutorialReturnCount(bool isFlick) {
+    if (director_.isTutorialPlay()) director_.IncTutorialReturnCount(isFlick);
+}
 
 float GamePlayerFlow::BallBeginWaitTime() const { return director_.ballBeginWaitTime; }
 

@@ -23,6 +23,9 @@ public:
     bool isJustHitRangeUp() const override;
     bool isDebugSupportItemJustHit() const override;
     bool IsUnionVorch() const override;
+    bool IsTutorialMoveOk() const override;
+    bool IsTutorialSwingOk() const override;
+    void IncTutorialReturnCount(bool isFlick) override;
     float BallBeginWaitTime() const override;
     bool isLastminute() const override;
     // The quest's setting; a battle without quest data shows the navigator.

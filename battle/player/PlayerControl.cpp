@@ -30,9 +30,10 @@ const PlayerTuning& Tuning() {
     return m ? static_cast<const PlayerTuning&>(*m) : defaults;
 }
 
-const Battle::Ports::IPlayerControlFlags* Flags(const PlayerBaseController& p) {
+Battle::Ports::IPlayerControlFlags* FlagsOf(const PlayerBaseController& p) {
     return p.sceneObject()->world().Find<Battle::Ports::IPlayerControlFlags>();
 }
+const Battle::Ports::IPlayerControlFlags* Flags(const PlayerBaseController& p) { return FlagsOf(p); }
 
 std::optional<Framework::Utility::TimeController> LockOf(float time) {
     if (time == 0.0f) return std::nullopt;
@@ -70,6 +71,16 @@ bool PlayerControl::IsMovePlayer() const {
 bool PlayerControl::IsJudgeCollision(const BallBaseController& ball) const {
     return ball.controlInvalidTimer == 0.0f && !player->IsState(ObjectState::ContinuousAttack) &&
            !ball.IsState(ObjectState::Dead);
+}
+
+bool PlayerControl::IsTutorialMoveOk() const {
+    const Battle::Ports::IPlayerControlFlags* flags = Flags(*player);
+    return !flags || flags->IsTutorialMoveOk();
+}
+
+bool PlayerControl::IsTutorialSwingOk() const {
+    const Battle::Ports::IPlayerControlFlags* flags = Flags(*player);
+    return !flags || flags->IsTutorialSwingOk();
 }
 
 bool PlayerControl::IsResetRotation() const {
@@ -110,11 +121,13 @@ void PlayerControl::NormalDispatch(const TouchParameter& p) {
                 Cancel();
             }
             break;
-        case TouchGesture::Drag: DragMove(p); break;
+        case TouchGesture::Drag:
+            if (IsTutorialMoveOk()) DragMove(p);
+            break;
         case TouchGesture::Stationary:
             isDrag = true;
             isStationary = true;
-            if (isBeginDrag) {
+            if (isBeginDrag && IsTutorialMoveOk()) {
                 dragPosition = p.Position;
                 player->set_DragDirection(beginDragPosition - dragPosition);
                 MoveToFinger(p);
@@ -221,7 +234,7 @@ void PlayerControl::Judge(const TouchParameter& p) {
     if (!hitBallLists.empty()) {
         AttackPlayer(p);
     } else {
-        if (!animationCancelTimer) {
+        if (IsTutorialSwingOk() && !animationCancelTimer) {
             Ports::IBall* current = nullptr;
             if (auto* balls = player->sceneObject()->world().Find<Ports::IBallManager>()) current = balls->CurrentBall();
             player->Attack(p.Gesture == TouchGesture::Flick, current, 0.0f);
@@ -251,6 +264,7 @@ void PlayerControl::AttackPlayer(const TouchParameter& p) {
         // The swing sends the ball back at its judgement's speed (a Just one piercing); the return
         // clears the judgement. Under the animation lock the swing plays and returns nothing.
         if (!locked) {
+            if (auto* flags = FlagsOf(*player)) flags->IncTutorialReturnCount(flick);
             if (ball->judgeID() == JudgeID::Just) ball->InitTransfix();
             ball->ReturnBall(angle, 0, flick);
         }

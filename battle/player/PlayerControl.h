@@ -41,6 +41,9 @@ public:
     bool IsMovePlayer() const;
     bool IsJudgeCollision(const BallBaseController& ball) const;
     bool IsResetRotation() const;
+    // True outside the tutorial battle; in it, the script's leave to run or to swing.
+    bool IsTutorialMoveOk() const;
+    bool IsTutorialSwingOk() const;
 
     Engine::Vector2 BeginDragPosition() const { return beginDragPosition; }
     Engine::Vector2 DragPosition() const { return dragPosition; }

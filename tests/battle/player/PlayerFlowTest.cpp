@@ -10,6 +10,7 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerStage.h"
 #include "battle/ports/PlayerFlowPorts.h"
+#include "battle/standin/TutorialScriptStandIn.h"
 #include "support/PlayerFakes.h"
 
 namespace battle_test {
@@ -85,6 +86,47 @@ TEST(PlayerFlowTest, TheDirectorsOwnFieldsAnswerThePlayers) {
     battle.Do([&] { ball->SetLife(299); });
     battle.Frames(1);
     EXPECT_TRUE(events->isLastminute());
+}
+
+TEST(PlayerFlowTest, TheTutorialScriptLetsThePlayerRunAndSwingAndCountsItsReturns) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Do([] { Ovani::AppNetworkManager::Current().OnLoadingEnd(); });
+    battle.ForcePlay();
+    auto script = std::make_shared<Ovani::Battle::TutorialScriptStandIn>();
+    battle.world().Provide<Ovani::Battle::TutorialScriptStandIn>(script);
+    Ovani::PlayerBaseController* player =
+        battle.Do([] { return OvaniTest::MakeSwingPlayer(OvaniTest::MakeJudgeGuide()); });
+    Ovani::BallBaseController* ball = battle.EnterBall({0, 0, 0}, 180.0f, 30000, 0.0f);
+    ASSERT_NE(ball, nullptr);
+    battle.Do([&] {
+        // Outside the tutorial battle the script's leave does not count.
+        script->isMoveOk = false;
+        player->OnTouchEvent(Touch(TouchGesture::Began, Vector2(100, 100)));
+        player->OnTouchEvent(Touch(TouchGesture::Drag, Vector2(150, 100)));
+        EXPECT_TRUE(player->isDragDirection);
+        player->OnTouchEvent(Touch(TouchGesture::LongPress, Vector2(150, 100)));
+
+        battle.director->isTutorialPlay_ = true;
+        player->OnTouchEvent(Touch(TouchGesture::Began, Vector2(100, 100)));
+        player->OnTouchEvent(Touch(TouchGesture::Drag, Vector2(150, 100)));
+        player->OnTouchEvent(Touch(TouchGesture::Stationary, Vector2(150, 100)));
+        EXPECT_FALSE(player->isDragDirection);
+        EXPECT_EQ(player->dragDirection, Vector2());
+
+        // A swing at nothing waits for the script's leave; a ball in the zone is still returned,
+        // and counted when the script asks for tap returns.
+        script->isSwingOk = false;
+        script->tutorialProgress = Ovani::Battle::TutorialProgress::ReturnTapBall;
+        ball->transform()->set_position(Engine::Vector3(0, 0, 20));
+        player->OnTouchEvent(Touch(TouchGesture::Tap, Vector2(150, 100)));
+        EXPECT_TRUE(player->IsState(ObjectState::Wait));
+        ball->transform()->set_position(Engine::Vector3());
+        player->OnTouchEvent(Touch(TouchGesture::Began, Vector2(100, 100)));
+        player->OnTouchEvent(Touch(TouchGesture::Tap, Vector2(100, 100)));
+        EXPECT_TRUE(player->IsState(ObjectState::Attack));
+        EXPECT_EQ(script->counter, 1);
+    });
 }
 
 }  // namespace
