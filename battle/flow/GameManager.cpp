@@ -1,6 +1,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
 #include "battle/flow/GamePlayerFlow.h"
+#include "battle/flow/ShotAimPose.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/ports/OpeningPorts.h"
@@ -721,6 +722,7 @@ void GameManager::OnShotDragEvent(float angle, float length) {
 void GameManager::ShotDragEvent(float angle) {
     shotDragAngle = angle;
     ShotAngle = -(angle + 180.0f);
+    Battle::ShotAimPose::PoseTurnPlayer(*gameShotController, angle);
 }
 
 void GameManager::OnShotEndDragEvent(float angle, float /*length*/, bool isSpecialShot) {

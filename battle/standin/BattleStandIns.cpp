@@ -65,6 +65,8 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IQuestData>(quest);
     world.Provide<Ports::IGameBackground>(background);
     world.Provide<Ports::IStageCollisionRange>(background);
+    world.Provide<Ports::IStageLightMode>(background);
+    world.Provide<Ports::IPlayerControlGuide>(controlGuide);
     world.Provide<Ports::IEffectManager>(effects);
     world.Provide<Ports::IGameCameraManager>(cameras);
     world.Provide<Ports::IBattleUI>(ui);
