@@ -130,6 +130,8 @@ public:
     std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
     void NotifyGameStateInitEnemyActiveSkillTriggerSign() override { ++triggerSignNotices; }
     void MoveUnPausedAll(int32_t) override {}
+    bool IsRecvPositionGroupParam = false;
+    void set_IsRecvPositionGroupParam(bool received) override { IsRecvPositionGroupParam = received; }
     bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
     void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
     void UpdateObject(float deltaTime) override;
