@@ -140,6 +140,13 @@ public:
     void OnShotCancelDragEvent();
     // Launches the controlled balls with the shot's angle and power (turn player).
     void PlayBallParameter();
+    // The turn's ball from the current card (turn player; the others get it by its creation
+    // event): at the turn character, at a given position, or at a given place and heading.
+    void CreateBalls(float angle, int32_t life, float ballSkillLife, float movedDistance, int32_t ballIndex);
+    void CreateBallsWithPosition(float angle, int32_t life, float ballSkillLife, const Engine::Vector3& position,
+                                 float movedDistance);
+    void CreateBall(const Engine::Vector3& position, const Engine::Vector3& rotation, int32_t life, float ballSkillLife,
+                    float movedDistance, int32_t ballIndex);
     bool isSkillPerformance = false;
     void InitPlay();
     void UpdatePlay(float deltaTime);
