@@ -320,6 +320,8 @@ public:
     // --- IBattleDirector
     int playerTurnIndex() const override { return playerTurnIndex_; }
     void set_waveClearTimer(int32_t time) override { waveClearTimer = time; }
+    void set_WaitWaveResultTime(float time) override { WaitWaveResultTime = time; }
+    void set_WaitFinishTime(float time) override { WaitFinishTime = time; }
     void set_remainingTurn(int32_t turn) override { remainingTurn_ = turn; }
     void set_score(int32_t value) override { deckHp->SetScore(value); }
     void set_isMissionComplete(bool complete) override { isMissionComplete = complete; }

@@ -207,6 +207,7 @@ public:
         int32_t ballTime = 20000;
         AttributeID attribute = AttributeID::Red;
         std::optional<uint32_t> specialMove;
+        float criticalRate = 0.0f, specialMoveCriticalRate = 0.0f;
     };
     std::vector<Card> cards = std::vector<Card>(4);
     uint32_t questId = 1;
@@ -220,6 +221,14 @@ public:
     std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const override;
     AttributeID AttributeOfCard(int32_t cardIndex) const override;
+    float CriticalRateOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->criticalRate : 0.0f;
+    }
+    float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->specialMoveCriticalRate : 0.0f;
+    }
     uint32_t QuestId() const override { return questId; }
     bool IsTutorial() const override { return tutorial; }
     uint32_t GameStartWaveId() const override { return startWaveId; }
