@@ -25,6 +25,8 @@
 #include "battle/flow/GameEnemyAttack.h"
 #include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/flow/GameWaveHost.h"
+#include "battle/ports/QuestWavePorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
@@ -170,6 +172,12 @@ Engine::Task<void> GameManager::Create() {
         OnTurnEndEvent += turnEndHandler_;
         gameWaveController = GetComponent<GameWaveController>();
         if (!gameWaveController.get()) gameWaveController = sceneObject()->AddComponent<GameWaveController>();
+        // With the quest's wave assets the waves are stepped with their records; without them
+        // they are only counted.
+        if (Port<BattlePorts::IQuestWaves>(*this)) {
+            waveHost_ = std::make_unique<GameWaveHost>(*this);
+            gameWaveController->SetHost(waveHost_.get());
+        }
         auto* quest = Port<Ports::IQuestData>(*this);
         gameWaveController->Setup(quest ? quest->GameStartWaveId() : 0);
         if (auto* app = ApplicationManager::Instance()) {
@@ -472,18 +480,19 @@ void GameManager::GameStart() {
     if (isTutorialPlay_) {
         Tutorial();
     } else {
-        // The turn's ball waits on the pull floor with the ball time of the turn's card. Its
-        // creation goes to the whole room, so only the turn player's client makes it.
-        BallManager* balls = BallManager::Instance();
-        if (balls && IsMyTurn()) {
-            auto* quest = Port<Ports::IQuestData>(*this);
-            const int32_t life = quest ? quest->BallTimeOfCard(cardIndex_).value_or(0) : 0;
-            balls->Create(ObjectIDs::Ball_Normal, cardIndex_, pullFloorPosition, Engine::Vector3(), life, ObjectState::Wait, 0,
-                          0.0f, life, 0.0f, 0, 0.0f);
-        }
+        CreateTurnBall();
         ChangeState(GameStateID::DispInformation);
     }
     if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetVisibleMainUI(true);
+}
+
+void GameManager::CreateTurnBall() {
+    BallManager* balls = BallManager::Instance();
+    if (!balls || !IsMyTurn()) return;
+    auto* quest = Port<Ports::IQuestData>(*this);
+    const int32_t life = quest ? quest->BallTimeOfCard(cardIndex_).value_or(0) : 0;
+    balls->Create(ObjectIDs::Ball_Normal, cardIndex_, pullFloorPosition, Engine::Vector3(), life, ObjectState::Wait, 0, 0.0f,
+                  life, 0.0f, 0, 0.0f);
 }
 
 void GameManager::UpdateWait(float /*deltaTime*/) {
@@ -498,6 +507,7 @@ void GameManager::UpdateWait(float /*deltaTime*/) {
 
 void GameManager::ChangeState(GameStateID id) {
     nextState = id;
+    OnChangeState.Invoke(id);
     stateMachine.SetState(id);
 }
 
@@ -970,6 +980,7 @@ bool GameManager::IsExit() const { return statics().IsExit; }
 void GameManager::PreDestroy() { TearDown(); }
 
 void GameManager::OnDestroy() {
+    if (gameWaveController.get()) gameWaveController->SetHost(nullptr);
     TearDown();
     Engine::World& world = sceneObject()->world();
     world.Withdraw<Ports::IBattleDirector>(this);

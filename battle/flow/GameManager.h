@@ -27,6 +27,7 @@
 #include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
 #include "battle/flow/UnionVorchPerformance.h"
+#include "engine/core/Event.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -37,6 +38,7 @@
 namespace Ovani {
 
 class GameWaveController;
+class GameWaveHost;
 class GameEnemyAttack;
 class GameTurnOrder;
 class ObjectManager;
@@ -221,6 +223,9 @@ public:
 
     // --- state changes (the transition table)
     void ChangeState(GameStateID id);
+    // Heard as each state is about to be entered; changes chained inside one frame are heard in
+    // their order.
+    Engine::Event<void(GameStateID)> OnChangeState;
     GameStateID CurrentState() const { return currentState; }
     GameStateID NextState() const { return nextState; }
     void OpeningProgress() { ChangeState(GameStateID::OpeningProgress); }
@@ -229,6 +234,11 @@ public:
     void Tutorial() { ChangeState(GameStateID::Tutorial); }
     // The end of the opening: the tutorial's own script, or the turn's ball and the support items.
     void GameStart();
+    // The turn's ball, waiting on the pull floor with the ball time of the turn's card. Its
+    // creation goes to the whole room, so only the turn player's client makes it.
+    void CreateTurnBall();
+    // The turn after a continue (the break cut plays the audience's continue sound).
+    bool isContinueYes = false;
     // Readies the players and the camera for the first turn (paused while the transition still
     // covers the field) and places the own character.
     void InitGameStart(bool isPause, bool isResume);
@@ -420,6 +430,7 @@ private:
     std::unique_ptr<TurnOrderHost> turnOrderHost_;
     std::unique_ptr<EnemyAttackHost> enemyAttackHost_;
     std::unique_ptr<DeckHpHost> deckHpHost_;
+    std::unique_ptr<GameWaveHost> waveHost_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;
     int loadSegments_ = kLoadSegments;

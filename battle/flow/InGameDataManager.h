@@ -134,6 +134,7 @@ public:
     AttributeID AttributeOfCard(int32_t cardIndex) const override;
     float CriticalRateOfCard(int32_t cardIndex) const override;
     float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override;
+    std::optional<int32_t> AttackOfCard(int32_t cardIndex) const override;
     bool IsTutorial() const override { return isTutorial_; }
     // Offers the quest data to the world's battle (and withdraws it).
     void ProvideTo(Engine::World& world);

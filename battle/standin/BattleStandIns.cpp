@@ -64,6 +64,7 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::ITurnAnnounceScreen>(ui);
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
+    world.Provide<BattlePorts::IPlayerChangeEvent>(changeEvent);
 }
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {

@@ -208,6 +208,8 @@ public:
         AttributeID attribute = AttributeID::Red;
         std::optional<uint32_t> specialMove;
         float criticalRate = 0.0f, specialMoveCriticalRate = 0.0f;
+        // None: the ball keeps the attack it was made with.
+        std::optional<int32_t> attack;
     };
     std::vector<Card> cards = std::vector<Card>(4);
     uint32_t questId = 1;
@@ -228,6 +230,10 @@ public:
     float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override {
         const Card* c = At(cardIndex);
         return c ? c->specialMoveCriticalRate : 0.0f;
+    }
+    std::optional<int32_t> AttackOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->attack : std::nullopt;
     }
     uint32_t QuestId() const override { return questId; }
     bool IsTutorial() const override { return tutorial; }
