@@ -156,6 +156,7 @@ void GameManager::Awake() {
     };
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
+    world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
     NameBattleLayers();
     creation_ = Create();
 }
@@ -238,6 +239,7 @@ Engine::Task<void> GameManager::LoadResources() {
     co_await Engine::WhenAll(loaders);
     for (const auto& loader : loaders) loader.Result();  // a loader's failure fails the load
     if (OnCompletedLoadResource) OnCompletedLoadResource();
+    SetUpEventCamera();
     isBossWarning = isBossOnlyAppear = isSilkHatOnlyAppear = false;
     isFirstEnemyAppear = true;
     gameStateController = std::make_unique<GameStateController>(this);
@@ -392,9 +394,14 @@ void GameManager::RegisterStates() {
             // The director's own states, whose work comes with the turn and the flow (the
             // wave-clear pause has its state object).
             case GameStateID::SpecialShotPerformance:
+            case GameStateID::Tutorial: own(id, nullptr, nullptr, nullptr); break;
             case GameStateID::EnemyAppear:
-            case GameStateID::Tutorial:
-            case GameStateID::EnemyActiveSkillTriggerSign: own(id, nullptr, nullptr, nullptr); break;
+                own(id, [this] { InitEnemyAppear(); }, [this](float dt) { UpdateEnemyAppear(dt); }, [this] { ExitEnemyAppear(); });
+                break;
+            case GameStateID::EnemyActiveSkillTriggerSign:
+                own(id, [this] { InitEnemyActiveSkillTriggerSign(); }, [this](float dt) { UpdateEnemyActiveSkillTriggerSign(dt); },
+                    [this] { ExitEnemyActiveSkillTriggerSign(); });
+                break;
             case GameStateID::TurnAnnounce:
                 own(id, [this] { InitTurnAnnounce(); }, [this](float dt) { UpdateTurnAnnounce(dt); }, nullptr);
                 break;
@@ -420,9 +427,14 @@ void GameManager::InitWait() {
 }
 
 void GameManager::InitTurnAnnounce() {
+    Engine::World& world = sceneObject()->world();
+    // The shot is aimed through the game camera, framing the field as it is now.
+    if (auto* cameras = world.Find<BattlePorts::IBattleCameras>()) {
+        cameras->SwitchGameCamera();
+        cameras->RebuildCameraTargets();
+    }
     // After a return shot or a union vorch the same turn goes on: nothing to announce.
     if (isAfterUnionVorch_ || isAfterReturnShot_) return;
-    Engine::World& world = sceneObject()->world();
     auto* screen = world.Find<BattlePorts::ITurnAnnounceScreen>();
     if (!screen) return;
     AppNetworkManager& room = AppNetworkManager::Of(world);
@@ -451,6 +463,7 @@ void GameManager::UpdateTurnAnnounce(float /*deltaTime*/) {
 void GameManager::InitGameStart(bool isPause, bool isResume) {
     Engine::World& world = sceneObject()->world();
     isPlay_ = false;
+    if (!isResume) WaveStartCamera(isPause);
     auto* players = world.Find<BattlePorts::IOpeningPlayers>();
     if (players) players->InitGameStart(playerTurnIndex_, isPause);
     isDispSpecialShotPerformance = false;
@@ -476,6 +489,7 @@ void GameManager::MovePlayerDefaultPosition() {
 
 void GameManager::UnPauseGameStart() {
     if (auto* players = Port<BattlePorts::IOpeningPlayers>(*this)) players->PlayMyPlayerAppear();
+    if (auto* cameras = Port<BattlePorts::IBattleCameras>(*this)) cameras->SetWaveStartCameraPause(false);
 }
 
 void GameManager::GameStart() {
@@ -780,6 +794,7 @@ void GameManager::InitPlay() {
 }
 
 void GameManager::UpdatePlay(float /*deltaTime*/) {
+    scenePresentation.eventCamera.UpdateLayerSelectiveEventCamera();
     // The turn player's client reports the end of the ball once; every client then moves the
     // last-ball item on.
     if (IsMyTurn()) turnOrder->UpdateBall();
@@ -837,10 +852,7 @@ void GameManager::BeginGetSkillItem(Network::Ports::IItem* /*item*/) {
             if (auto* balls = BallManager::Instance()) balls->UnPausedAll();
             if (auto* enemies = ObjectTypeManagers::Get(sceneObject()->world(), ObjectTypeID::Enemy)) enemies->UnPausedAll();
         };
-        h.startTone = [this](float from, float to, float) {
-            startFadeRate = from;
-            endFadeRate = to;
-        };
+        h.startTone = [this](float from, float to, float seconds) { scenePresentation.InitBGTone(from, to, seconds, false); };
         h.sendFadeFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFadeFinish(); };
         h.sendFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFinish(); };
     }
@@ -965,6 +977,7 @@ void GameManager::Update() {
     // A ball whose life ran out beyond the stage ends here; an ended ball on an empty deck ends
     // the battle.
     if (isPlay_ && IsMyTurn()) turnOrder->UpdateWaveTurn();
+    scenePresentation.Update(dt, filterColor);
     auto* cameras = world.Find<Ports::IGameCameraManager>();
     if (cameras) {
         cameras->UpdateGameCamera(dt);
@@ -998,6 +1011,7 @@ void GameManager::OnDestroy() {
     Engine::World& world = sceneObject()->world();
     world.Withdraw<Ports::IBattleDirector>(this);
     world.Withdraw<IBattleScene>(this);
+    world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
 }
 
 void GameManager::SetFrameRate(int rate) {
