@@ -1,5 +1,6 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
+#include "battle/flow/GamePlayerFlow.h"
 #include "battle/ports/ShotHintPorts.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
@@ -157,6 +158,8 @@ void GameManager::Awake() {
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
+    playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
+    playerFlow_->ProvideTo(world);
     NameBattleLayers();
     creation_ = Create();
 }
@@ -468,6 +471,7 @@ void GameManager::InitGameStart(bool isPause, bool isResume) {
     if (players) players->InitGameStart(playerTurnIndex_, isPause);
     isDispSpecialShotPerformance = false;
     isFinishPlayerChange = false;
+    turnOrder->isLastminute = false;
     Engine::Time::set_timeScale(1.0f);
     if (players) players->SetCurrentPlayer(playerTurnIndex_);
     if (auto* screen = world.Find<BattlePorts::IOpeningScreen>()) screen->SetVisibleStampListButton(IsMulti());
@@ -595,6 +599,7 @@ void GameManager::CheckPlayerChange(bool bDispResult) {
     }
     isDispResult = bDispResult;
     isPlay_ = false;
+    turnOrder->isLastminute = false;
     ChangeState(GameStateID::PlayerChange);
 }
 
@@ -626,6 +631,8 @@ void GameManager::ExitWaitNextTurn() {
 void GameManager::WaveClear() {
     isPlay_ = false;
     isWaveClear = true;
+    // A sign of the cleared wave's enemies has nothing left to show.
+    ClearEnemyActiveSkillTriggerSign();
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs("bgs_stadium_aud_wave_clear", 1.0f);
 }
 
@@ -655,6 +662,7 @@ void GameManager::ContinueYes(bool isResume) {
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot("se_continue", 1.0f);
     deckHp->DeckHp = deckHp->DeckHpMax;
     deckHp->UpdateDeckHpUI();
+    specialShotParameter.Max();
     deckHp->ResetComboCount();
     // A continue resumed from a snapshot was counted when it was first accepted. The count is
     // saved in the background: the battle goes on whatever the save does.
@@ -791,6 +799,9 @@ void GameManager::InitPlay() {
     playHadBall_ = balls && balls->ControlBallCount() > 0;
     turnOrder->BeginTurnBall();
     PlayBallParameter();
+    // The shot has gone on every client, not only on the one that launched it: the item
+    // appearance after it takes the same path, and waits at the same barriers, everywhere.
+    if (balls) balls->isFastShot = true;
 }
 
 void GameManager::UpdatePlay(float /*deltaTime*/) {
@@ -1012,6 +1023,7 @@ void GameManager::OnDestroy() {
     world.Withdraw<Ports::IBattleDirector>(this);
     world.Withdraw<IBattleScene>(this);
     world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
+    if (playerFlow_) playerFlow_->WithdrawFrom(world);
 }
 
 void GameManager::SetFrameRate(int rate) {

@@ -67,7 +67,9 @@ public:
     // The judge guide of the player who has the turn: none until the players are built (a test
     // may lend one).
     Ports::IJudgeGuide* guide = nullptr;
-    Ports::IPlayer* myPlayerController() override { return nullptr; }
+    // The character of the turn player: none until the players are built (a test may lend one).
+    Ports::IPlayer* player = nullptr;
+    Ports::IPlayer* myPlayerController() override { return player; }
     Ports::IJudgeGuide* judgeGuide() override { return guide; }
 
 private:
