@@ -1,5 +1,6 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
+#include "battle/flow/GamePlayerFlow.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/ports/OpeningPorts.h"
@@ -155,6 +156,8 @@ void GameManager::Awake() {
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
+    playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
+    playerFlow_->ProvideTo(world);
     NameBattleLayers();
     creation_ = Create();
 }
@@ -466,6 +469,7 @@ void GameManager::InitGameStart(bool isPause, bool isResume) {
     if (players) players->InitGameStart(playerTurnIndex_, isPause);
     isDispSpecialShotPerformance = false;
     isFinishPlayerChange = false;
+    turnOrder->isLastminute = false;
     Engine::Time::set_timeScale(1.0f);
     if (players) players->SetCurrentPlayer(playerTurnIndex_);
     if (auto* screen = world.Find<BattlePorts::IOpeningScreen>()) screen->SetVisibleStampListButton(IsMulti());
@@ -593,6 +597,7 @@ void GameManager::CheckPlayerChange(bool bDispResult) {
     }
     isDispResult = bDispResult;
     isPlay_ = false;
+    turnOrder->isLastminute = false;
     ChangeState(GameStateID::PlayerChange);
 }
 
@@ -624,6 +629,8 @@ void GameManager::ExitWaitNextTurn() {
 void GameManager::WaveClear() {
     isPlay_ = false;
     isWaveClear = true;
+    // A sign of the cleared wave's enemies has nothing left to show.
+    ClearEnemyActiveSkillTriggerSign();
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs("bgs_stadium_aud_wave_clear", 1.0f);
 }
 
@@ -1003,6 +1010,7 @@ void GameManager::OnDestroy() {
     world.Withdraw<Ports::IBattleDirector>(this);
     world.Withdraw<IBattleScene>(this);
     world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
+    if (playerFlow_) playerFlow_->WithdrawFrom(world);
 }
 
 void GameManager::SetFrameRate(int rate) {

@@ -44,6 +44,9 @@ class GameWaveController;
 class GameWaveHost;
 class GameEnemyAttack;
 class GameTurnOrder;
+namespace Battle {
+class GamePlayerFlow;
+}
 class ObjectManager;
 class BallManager;
 class BallBaseController;
@@ -263,6 +266,11 @@ public:
     bool isDispSpecialShotPerformance = false;
     // Every clear so far was without a miss.
     bool isPerfectClear = true;
+    // What the players read of the turn besides (battle/flow/GamePlayerFlow): the developer
+    // switch that judges every swing Just, and the union vorch attack cut-in's wait before its
+    // ball.
+    bool isDebugSupportItemJustHit = false;
+    float ballBeginWaitTime = 1.0f;
     void CheckShot();
     void GoShot();
     void PlayWait() override { ChangeState(GameStateID::PlayWait); }
@@ -458,6 +466,7 @@ private:
     std::unique_ptr<EnemyAttackHost> enemyAttackHost_;
     std::unique_ptr<DeckHpHost> deckHpHost_;
     std::unique_ptr<GameWaveHost> waveHost_;
+    std::unique_ptr<Battle::GamePlayerFlow> playerFlow_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;
     int loadSegments_ = kLoadSegments;

@@ -29,7 +29,8 @@ BattleStandIns::BattleStandIns(Engine::World& w)
       background(std::make_shared<GameBackgroundStandIn>()),
       effects(std::make_shared<EffectRecorder>(w)),
       cameras(std::make_shared<GameCameraManagerStandIn>()),
-      ui(std::make_shared<BattleUiRecorder>()) {}
+      ui(std::make_shared<BattleUiRecorder>()),
+      enemyTimeScale(std::make_shared<EnemyAnimationTimeScaleStandIn>(w)) {}
 
 BattleStandIns::~BattleStandIns() = default;
 
@@ -75,6 +76,10 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IBattleCameras>(cameras);
     world.Provide<BattlePorts::IStageStartEvent>(stageStartEvent);
     world.Provide<BattlePorts::ISafetyBarrierStage>(background);
+    world.Provide<Ports::IGameCamera>(blur);
+    world.Provide<Ports::IGameCameraBlur>(blur);
+    world.Provide<Ports::IEnemyAnimationTimeScale>(enemyTimeScale);
+    world.Provide<Ports::IEffectTemplates>(effectTemplates);
     world.Provide<BattlePorts::IPlayerChangeEvent>(changeEvent);
 }
 

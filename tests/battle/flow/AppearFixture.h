@@ -21,8 +21,8 @@
 
 namespace battle_test {
 
-// The wave asset of `kind`, written by python3: 45 (appear: two basic enemies, two sealing
-// enemies, a boss, three panel positions), 46 (appear1: the same with one panel position),
+// The wave asset of `kind`, written by python3: 47 (appear: two basic enemies, two sealing
+// enemies, a boss, three panel positions), 48 (appear1: the same with one panel position),
 // 42 (turn: one basic enemy).
 inline std::vector<uint8_t> WaveBytes(const std::string& kind, uint32_t id) {
     static std::map<std::string, std::vector<uint8_t>> cache;

@@ -26,7 +26,7 @@ Ovani::GameStateEnemyPrank& PrankOf(BattleSetup& s) {
 
 class RoomAppear : public ::testing::Test {
 protected:
-    RoomAppear() : host_(WaveBytes("appear", 45)) {
+    RoomAppear() : host_(WaveBytes("appear", 47)) {
         room.Start();
         for (size_t i = 0; i < 2; ++i) UseWave(room.battle(i), host_);
     }

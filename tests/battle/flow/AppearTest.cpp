@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "battle/flow/AppearFixture.h"
+#include "battle/flow/GameSuspend.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "battle/standin/TutorialScriptStandIn.h"
 #include "engine/core/Debug.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -24,7 +26,7 @@ namespace IDs = Ovani::Battle::StandInIDs;
 
 class SoloAppear : public ::testing::Test {
 protected:
-    explicit SoloAppear(const std::string& kind = "appear", uint32_t id = 45) : host_(WaveBytes(kind, id)) {
+    explicit SoloAppear(const std::string& kind = "appear", uint32_t id = 47) : host_(WaveBytes(kind, id)) {
         battle.Start();
         UseWave(battle, host_);
     }
@@ -63,7 +65,7 @@ protected:
 
 class SoloAppearOnePanel : public SoloAppear {
 protected:
-    SoloAppearOnePanel() : SoloAppear("appear1", 46) {}
+    SoloAppearOnePanel() : SoloAppear("appear1", 48) {}
 };
 
 class SoloAppearNoSealer : public SoloAppear {
@@ -146,26 +148,22 @@ TEST_F(SoloAppear, LaterAppearancesPassThroughTheTriggerSignWhichASignEventStart
 }
 
 TEST_F(SoloAppear, AfterTheBossWarningTheRestAppearsWithoutASecondBoss) {
-    // The boss warning brought the boss on by itself.
     ASSERT_TRUE(RunTo(GameStateID::OpeningProgress));
-    battle.Do([&] {
-        auto& enemies = *battle.standIns->enemies;
-        enemies.SetupEnemyPosition(*battle.director->gameWaveController->CurrentWaveItem());
-        enemies.Request(Ovani::BattlePorts::EnemyAppearCondition::BossOnly);
-        battle.director->isBossOnlyAppear = true;
-    });
+    battle.Do([&] { battle.director->BossWarning(); });
     battle.Frames(1);
-    ASSERT_EQ(battle.standIns->enemies->objects().size(), 1u);
+    trace.states.clear();
     ASSERT_TRUE(RunTo(GameStateID::ServiceShot));
+    EXPECT_EQ(trace.states, (std::vector<GameStateID>{GameStateID::BossWarning, GameStateID::EnemyAppear,
+                                                      GameStateID::ItemAppear, GameStateID::EnemyPrank,
+                                                      GameStateID::ServiceShot}));
     EXPECT_EQ(battle.director->enemyAppearCondition, Ovani::BattlePorts::EnemyAppearCondition::WithoutBoss);
     EXPECT_FALSE(battle.director->isBossOnlyAppear);
-    EXPECT_EQ(battle.standIns->enemies->objects().size(), 5u);
+    // The boss came first, with the warning, and once; the rest of the wave after it.
+    std::vector<int32_t> lives;
+    for (const auto& r : battle.standIns->enemies->objects()) lives.push_back(r->life);
+    EXPECT_EQ(lives, (std::vector<int32_t>{9000, 3000, 3000, 2000, 2000}));
     EXPECT_EQ(battle.standIns->enemies->bossList.size(), 1u);
-    std::vector<int32_t> bosses;
-    for (const auto& r : battle.standIns->enemies->objects()) {
-        if (r->life == 9000) bosses.push_back(r->life);
-    }
-    EXPECT_EQ(bosses.size(), 1u);
+    EXPECT_EQ(battle.standIns->enemies->bossListCount, 1);
 }
 
 TEST_F(SoloAppearOnePanel, TwoSealersAndOnePanelMakeOnePairTheSecondStaysUnpaired) {
@@ -201,6 +199,64 @@ TEST_F(SoloAppear, SealersGoneBeforeThePairingStillCompleteWithAnEmptyList) {
     ASSERT_TRUE(RunTo(GameStateID::ServiceShot));
     EXPECT_EQ(Prank().completePrank(), 2);
     for (auto* p : battle.standIns->items->skillItemLists()) EXPECT_EQ(dynamic_cast<SkillPanelStandIn*>(p)->sealedBy, nullptr);
+}
+
+// The tutorial's script decides: its union-soul step brings two union souls and a gauge of 3,
+// its ball-time and item steps deal a fresh set of panels from the third position down, any
+// other step deals the panels of a turn after a shot.
+TEST(TutorialAppear, TheScriptStepChoosesTheSuppliesAndThePanels) {
+    using Ovani::Battle::TutorialProgress;
+    struct Case {
+        TutorialProgress step;
+        size_t souls;
+        size_t panels;
+        int32_t gauge;
+    } cases[] = {
+        {TutorialProgress::UnionVorchAndUnionSoul, 2, 5, 3},
+        {TutorialProgress::BallTime, 0, 3, 0},
+        {TutorialProgress::SpecialShotGaugeAndItem, 0, 3, 0},
+        {TutorialProgress::ServiceShot, 0, 5, 0},
+    };
+    OneWaveHost host(WaveBytes("appear", 47));
+    for (const Case& c : cases) {
+        BattleWorld battle;
+        battle.standIns->quest->tutorial = true;
+        battle.Start();
+        UseWave(battle, host);
+        auto script = std::make_shared<Ovani::Battle::TutorialScriptStandIn>();
+        script->tutorialProgress = c.step;
+        battle.Do([&] { battle.world().Provide<Ovani::Battle::TutorialScriptStandIn>(script); });
+        ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::Tutorial; }));
+        battle.Do([&] { battle.director->EnemyAppear(); });
+        battle.Frames(1);
+        ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::Tutorial; }))
+            << static_cast<int>(c.step);
+        size_t souls = 0;
+        for (const auto& r : battle.standIns->items->objects()) {
+            if (auto* item = dynamic_cast<Ovani::Battle::ItemStandIn*>(r.get()); item && item->supply) ++souls;
+        }
+        EXPECT_EQ(souls, c.souls) << static_cast<int>(c.step);
+        EXPECT_EQ(battle.standIns->items->skillItemLists().size(), c.panels) << static_cast<int>(c.step);
+        EXPECT_EQ(battle.director->unionVorchParameter.ChargeNumber, c.gauge) << static_cast<int>(c.step);
+    }
+}
+
+TEST_F(SoloAppear, ABattleResumedWithItsSupplyItemsDoesNotMakeThemAgain) {
+    ASSERT_TRUE(RunTo(GameStateID::OpeningProgress));
+    // The snapshot said the supply items of this appearance exist.
+    Ovani::Battle::GameSaveData save;
+    battle.Do([&] { save = Ovani::Battle::SaveGameData(*battle.director, "G-1"); });
+    EXPECT_FALSE(save.IsAppearSupplyItem);
+    save.IsAppearSupplyItem = true;
+    battle.Do([&] { Ovani::Battle::RestoreGameData(*battle.director, save); });
+    EXPECT_TRUE(battle.director->IsAppearSupplyItem());
+    ASSERT_TRUE(RunTo(GameStateID::ServiceShot));
+    for (const auto& r : battle.standIns->items->objects()) {
+        auto* item = dynamic_cast<Ovani::Battle::ItemStandIn*>(r.get());
+        EXPECT_FALSE(item && item->supply);
+    }
+    // Used once: the next appearance makes its own.
+    EXPECT_FALSE(battle.director->IsAppearSupplyItem());
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST(OpeningRoom, BothClientsOpenTogetherAndAnnounceTheTurnEachFromItsSide) {
         EXPECT_EQ(std::count(ui.begin(), ui.end(), "SetVisibleStampListButton(true)"), 1);
     }
 
-    // The turn announcement: Alice is on (0 turns to go), Bob is next (1).
-    for (BattleSetup* s : {&alice, &bob}) s->Do([&] { s->director->TurnAnnounce(); });
+    // The turn announcement at the end of the first appearance: Alice is on (0 turns to go), Bob
+    // is next (1).
     ASSERT_TRUE(room.Until([&] {
         return alice.director->CurrentState() == GameStateID::ServiceShot &&
                bob.director->CurrentState() == GameStateID::ServiceShotWait;
