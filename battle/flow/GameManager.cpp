@@ -1,5 +1,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
+#include "battle/flow/GamePlayerFlow.h"
+#include "battle/ports/ShotHintPorts.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/ports/OpeningPorts.h"
@@ -25,6 +27,7 @@
 #include "battle/flow/GameEnemyAttack.h"
 #include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/player/CardManager.h"
 #include "battle/flow/GameWaveHost.h"
 #include "battle/ports/QuestWavePorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
@@ -155,6 +158,8 @@ void GameManager::Awake() {
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
+    playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
+    playerFlow_->ProvideTo(world);
     NameBattleLayers();
     creation_ = Create();
 }
@@ -466,6 +471,7 @@ void GameManager::InitGameStart(bool isPause, bool isResume) {
     if (players) players->InitGameStart(playerTurnIndex_, isPause);
     isDispSpecialShotPerformance = false;
     isFinishPlayerChange = false;
+    turnOrder->isLastminute = false;
     Engine::Time::set_timeScale(1.0f);
     if (players) players->SetCurrentPlayer(playerTurnIndex_);
     if (auto* screen = world.Find<BattlePorts::IOpeningScreen>()) screen->SetVisibleStampListButton(IsMulti());
@@ -593,6 +599,7 @@ void GameManager::CheckPlayerChange(bool bDispResult) {
     }
     isDispResult = bDispResult;
     isPlay_ = false;
+    turnOrder->isLastminute = false;
     ChangeState(GameStateID::PlayerChange);
 }
 
@@ -690,7 +697,8 @@ void GameManager::UnionVorchPerformance(bool isBegin) {
 
 void GameManager::ShowFloorPullInfo() {
     BallManager* balls = BallManager::Instance();
-    infoServiceShot.Show(isTutorialPlay_, balls ? balls->CurrentLife() : 0);
+    infoServiceShot.view = Port<BattlePorts::IServiceShotHintView>(*this);
+    infoServiceShot.Show(isTutorialPlay_, balls ? balls->CurrentLife() : 0, pullFloorPosition);
 }
 
 void GameManager::OnShotBeginDragEvent() {
@@ -749,8 +757,18 @@ void GameManager::OnShotCancelDragEvent() {
 }
 
 void GameManager::SetupShot(bool /*isSpecialShot*/) {
-    // The released shot sets the turn's balls moving; entering Play gives them the aim and speed.
-    if (BallManager* balls = BallManager::Instance()) {
+    BallManager* balls = BallManager::Instance();
+    BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+    if (current && current->objectID == ObjectIDs::Ball_NapalmBall) {
+        // The napalm ball is lobbed, not rolled: after its performance it jumps and the card's
+        // special-move cost is spent; the play button takes no press while it flies.
+        if (isDispSpecialShotPerformance) {
+            current->Jump();
+            if (auto* cards = Battle::CardManager::Instance()) cards->ResetSSGauge(cardIndex_);
+        }
+        if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetInteractablePlayButtonUI(false);
+    } else if (balls) {
+        // The released shot sets the turn's balls moving; entering Play gives them the aim and speed.
         for (BallBaseController* ball : balls->ControlBalls()) ball->Move();
     }
     gameShotController->isActive = false;
@@ -1005,6 +1023,7 @@ void GameManager::OnDestroy() {
     world.Withdraw<Ports::IBattleDirector>(this);
     world.Withdraw<IBattleScene>(this);
     world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
+    if (playerFlow_) playerFlow_->WithdrawFrom(world);
 }
 
 void GameManager::SetFrameRate(int rate) {

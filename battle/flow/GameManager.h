@@ -44,6 +44,9 @@ class GameWaveController;
 class GameWaveHost;
 class GameEnemyAttack;
 class GameTurnOrder;
+namespace Battle {
+class GamePlayerFlow;
+}
 class ObjectManager;
 class BallManager;
 class BallBaseController;
@@ -148,6 +151,13 @@ public:
     void OnShotCancelDragEvent();
     // Launches the controlled balls with the shot's angle and power (turn player).
     void PlayBallParameter();
+    // The turn's ball from the current card (turn player; the others get it by its creation
+    // event): at the turn character, at a given position, or at a given place and heading.
+    void CreateBalls(float angle, int32_t life, float ballSkillLife, float movedDistance, int32_t ballIndex);
+    void CreateBallsWithPosition(float angle, int32_t life, float ballSkillLife, const Engine::Vector3& position,
+                                 float movedDistance);
+    void CreateBall(const Engine::Vector3& position, const Engine::Vector3& rotation, int32_t life, float ballSkillLife,
+                    float movedDistance, int32_t ballIndex);
     bool isSkillPerformance = false;
     void InitPlay();
     void UpdatePlay(float deltaTime);
@@ -263,6 +273,11 @@ public:
     bool isDispSpecialShotPerformance = false;
     // Every clear so far was without a miss.
     bool isPerfectClear = true;
+    // What the players read of the turn besides (battle/flow/GamePlayerFlow): the developer
+    // switch that judges every swing Just, and the union vorch attack cut-in's wait before its
+    // ball.
+    bool isDebugSupportItemJustHit = false;
+    float ballBeginWaitTime = 1.0f;
     void CheckShot();
     void GoShot();
     void PlayWait() override { ChangeState(GameStateID::PlayWait); }
@@ -350,6 +365,8 @@ public:
     // --- IBattleDirector
     int playerTurnIndex() const override { return playerTurnIndex_; }
     void set_waveClearTimer(int32_t time) override { waveClearTimer = time; }
+    void set_WaitWaveResultTime(float time) override { WaitWaveResultTime = time; }
+    void set_WaitFinishTime(float time) override { WaitFinishTime = time; }
     void set_remainingTurn(int32_t turn) override { remainingTurn_ = turn; }
     void set_score(int32_t value) override { deckHp->SetScore(value); }
     void set_isMissionComplete(bool complete) override { isMissionComplete = complete; }
@@ -458,6 +475,7 @@ private:
     std::unique_ptr<EnemyAttackHost> enemyAttackHost_;
     std::unique_ptr<DeckHpHost> deckHpHost_;
     std::unique_ptr<GameWaveHost> waveHost_;
+    std::unique_ptr<Battle::GamePlayerFlow> playerFlow_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;
     int loadSegments_ = kLoadSegments;

@@ -29,7 +29,8 @@ BattleStandIns::BattleStandIns(Engine::World& w)
       background(std::make_shared<GameBackgroundStandIn>()),
       effects(std::make_shared<EffectRecorder>(w)),
       cameras(std::make_shared<GameCameraManagerStandIn>()),
-      ui(std::make_shared<BattleUiRecorder>()) {}
+      ui(std::make_shared<BattleUiRecorder>()),
+      enemyTimeScale(std::make_shared<EnemyAnimationTimeScaleStandIn>(w)) {}
 
 BattleStandIns::~BattleStandIns() = default;
 
@@ -70,11 +71,16 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IOpeningQuestData>(quest);
     world.Provide<BattlePorts::IOpeningScreen>(ui);
     world.Provide<BattlePorts::ITurnAnnounceScreen>(ui);
+    world.Provide<BattlePorts::IServiceShotHintView>(ui);
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
     world.Provide<BattlePorts::IBattleCameras>(cameras);
     world.Provide<BattlePorts::IStageStartEvent>(stageStartEvent);
     world.Provide<BattlePorts::ISafetyBarrierStage>(background);
+    world.Provide<Ports::IGameCamera>(blur);
+    world.Provide<Ports::IGameCameraBlur>(blur);
+    world.Provide<Ports::IEnemyAnimationTimeScale>(enemyTimeScale);
+    world.Provide<Ports::IEffectTemplates>(effectTemplates);
     world.Provide<BattlePorts::IPlayerChangeEvent>(changeEvent);
 }
 

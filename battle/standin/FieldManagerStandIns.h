@@ -67,7 +67,9 @@ public:
     // The judge guide of the player who has the turn: none until the players are built (a test
     // may lend one).
     Ports::IJudgeGuide* guide = nullptr;
-    Ports::IPlayer* myPlayerController() override { return nullptr; }
+    // The character of the turn player: none until the players are built (a test may lend one).
+    Ports::IPlayer* player = nullptr;
+    Ports::IPlayer* myPlayerController() override { return player; }
     Ports::IJudgeGuide* judgeGuide() override { return guide; }
 
 private:
@@ -295,6 +297,7 @@ public:
         int32_t ballTime = 20000;
         AttributeID attribute = AttributeID::Red;
         std::optional<uint32_t> specialMove;
+        float criticalRate = 0.0f, specialMoveCriticalRate = 0.0f;
         // None: the ball keeps the attack it was made with.
         std::optional<int32_t> attack;
     };
@@ -310,6 +313,14 @@ public:
     std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const override;
     AttributeID AttributeOfCard(int32_t cardIndex) const override;
+    float CriticalRateOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->criticalRate : 0.0f;
+    }
+    float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->specialMoveCriticalRate : 0.0f;
+    }
     std::optional<int32_t> AttackOfCard(int32_t cardIndex) const override {
         const Card* c = At(cardIndex);
         return c ? c->attack : std::nullopt;

@@ -3,6 +3,8 @@
 // event camera follows the game camera through the turn's play and goes off with the turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/BattleWorld.h"
 #include "battle/ports/StageEventPorts.h"
 #include "engine/render/Camera.h"
@@ -67,6 +69,17 @@ TEST(DirectorSceneTone, TwoRequestersDarkenTheSceneOnceAndItComesBackWithTheLast
     EXPECT_LT(level(), 1.0f);
     battle.Do([&] { tone->ResetDarkenOrLighten3DScene(); });
     battle.Frames(1);
+    EXPECT_FLOAT_EQ(level(), 1.0f);
+
+    // A picked-up skill panel dims the scene through the same tone for its pause, and brings it
+    // back.
+    const size_t pickup = pushed.size();
+    battle.Do([&] { battle.director->BeginGetSkillItem(nullptr); });
+    battle.Frames(30);
+    float darkest = 1.0f;
+    for (size_t i = pickup; i < pushed.size(); ++i) darkest = std::min(darkest, pushed[i].r);
+    EXPECT_GE(darkest, battle.director->getItemFadeAlpha);
+    EXPECT_LT(darkest, 0.6f);
     EXPECT_FLOAT_EQ(level(), 1.0f);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/system/backkey/BackKeyActionManager.h"
+#include "app/system/touch/TouchEffectManager.h"
 #include "battle/BattleWorld.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/QuestDataPorts.h"
@@ -252,6 +254,24 @@ TEST(Opening, TheStageStartEventPlaysForItsLengthAndGivesWayToTheFieldUnderTheTr
     // A second of animation is thirty frames more of the opening.
     EXPECT_NEAR(openingFrames[0] - openingFrames[2], 30, 1);
     EXPECT_EQ(openingFrames[0], openingFrames[1]);
+}
+
+// Over the opening the touch ripples are off and the back key forgets a screen that is gone.
+TEST(Opening, TheOpeningSwitchesTheTouchRipplesOffAndTidiesTheBackKey) {
+    BattleWorld battle;
+    Ovani::TouchEffectManager* touch = nullptr;
+    Ovani::BackKeyActionManager* back = nullptr;
+    battle.Do([&] {
+        touch = Engine::SceneObject::Create("TouchEffect")->AddComponent<Ovani::TouchEffectManager>();
+        touch->set_Enable(true);
+        back = Engine::SceneObject::Create("BackKey")->AddComponent<Ovani::BackKeyActionManager>();
+        back->AddInvalid();
+        back->AddInvalid();
+    });
+    battle.Start();
+    ASSERT_EQ(RunUntil(battle, GameStateID::EnemyAppear).states.back(), GameStateID::EnemyAppear);
+    EXPECT_FALSE(touch->enable());
+    EXPECT_EQ(back->invalidCount(), 1);
 }
 
 TEST(Opening, StartWaitsForTheJudgeGuideAndAResumedBattleLeavesItForTheResume) {
