@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BattleDriver.h"
+#include "battle/AppearanceStandIn.h"
 #include "battle/BattleRoom.h"
 #include "battle/FixtureQuest.h"
 #include "battle/field/BallBaseController.h"
@@ -227,9 +228,9 @@ public:
         // player's client ends it as that check does.
         ASSERT_TRUE(room.Until([&] { return ball->IsBuzzerBeater(); }, 1200)) << ball->life();
         turn.Do([&] { ball->SetDead(); });
+        // The item move, decided by the turn player once every client is there, and the enemy turn.
         ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::WaitItemNextPosition); }, 60)) << "slot " << slot;
-        turn.Do([&] { Ovani::AppNetworkManager::Current().ExitItemNextPosition(static_cast<int32_t>(GameStateID::EnemyAttack)); });
-        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::PlayerChange); }, 300)) << "slot " << slot;
+        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::PlayerChange); }, 400)) << "slot " << slot;
         room.Frames(2);
     }
 
@@ -324,28 +325,7 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
         for (auto& d : drivers) d->BeforeFrame();
         room.Frames(1);
         for (auto& d : drivers) d->Observe(frame);
-        // The appearance, until it comes: the host's client enters each wave's enemy, and every
-        // client goes on to the shot.
-        for (size_t i = 0; i < room.size(); ++i) {
-            BattleSetup& s = room.battle(i);
-            Ovani::GameManager& d = *s.director;
-            if (d.CurrentState() != GameStateID::EnemyAppear && d.CurrentState() != GameStateID::EnemyActiveSkillTriggerSign) continue;
-            s.Do([&] {
-                if (i == 0 && d.CurrentState() == GameStateID::EnemyAppear) {
-                    s.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 2}, {0, 180, 0}, 0,
-                                      std::nullopt);
-                }
-                d.CheckShot();
-            });
-        }
-        // Each client gives the entered enemy its life, as the enemy's data would.
-        for (size_t i = 0; i < room.size(); ++i) {
-            BattleSetup& s = room.battle(i);
-            for (const auto& o : s.standIns->enemies->objects()) {
-                auto* enemy = dynamic_cast<BasicEnemyStandIn*>(o.get());
-                if (enemy && enemy->maxlife == 0) s.Do([&] { enemy->SetUp(800, Ovani::AttributeID::Blue, 0, 0, {}); });
-            }
-        }
+        for (size_t i = 0; i < room.size(); ++i) StandInAppearance(room.battle(i), i == 0);
     }
     // Each played its own turn of the four, and every client won.
     std::vector<std::string> traces;
