@@ -340,6 +340,7 @@ void BallBaseController::OnUpdateParameters(const BallParam& param) {
     ObjectBaseController::rotationSpeed = param.rotSpeed.ToVector3();
     judge_ = static_cast<JudgeID>(param.judgeID);
     if (judge_ == JudgeID::Just && param.isDispJudge) {
+        InitTransfix();
         auto& world = sceneObject()->world();
         auto* players = world.Find<Ports::IPlayerManager>();
         auto* effects = world.Find<Ports::IEffectManager>();

@@ -66,6 +66,8 @@ public:
 
     // --- judgement and speed
     float judgeRate = 100.0f;
+    // 1 for a Just by tap or flick, else 0: the share of the Just speed the swing earned.
+    float justSpeedRate = 0.0f;
     float basePower = 0.0f;
     float hitAngle = 0.0f;
     float curveRate = 0.0f, curveRateTemp = 0.0f, curveAngle = 240.0f;
@@ -222,6 +224,10 @@ public:
     void StepObstacles(float deltaTime);
     void DecTransfixCounter();
     virtual void ClearTransfixCounter() {}
+    // The hold of a Just return (BallTransfix.cpp): the ball pierces for the manager's count.
+    void InitTransfix();
+    void InitTransfixCounter();
+    void SetForceTransFix(bool flag) { isForceTransfix = flag; }
 
     // --- presentation (BallNormalController.cpp holds the normal ball's part)
     virtual SoundID HitSoundID() const { return static_cast<SoundID>(hitSoundID); }

@@ -29,6 +29,9 @@ public:
     float limitAngleNormal = 100.0f;
     float limitAngleArtillery = 50.0f;
     bool isShotTransfix = false;
+    // The ball skill the turn's next ball is made with: the normal ball (1) until a special shot
+    // is chosen.
+    int32_t ballSkillID = 1;
 
     static constexpr int32_t kServeCancelSound = 70002;
 

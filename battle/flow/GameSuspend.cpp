@@ -49,6 +49,7 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     s.IsAfterReturnShot = d.isAfterReturnShot_;
     s.IsAfterUnionVorch = d.isAfterUnionVorch_;
     s.IsWaveClear = d.isWaveClear;
+    s.IsAppearSupplyItem = d.IsAppearSupplyItem();
     if (const auto* balls = BallManager::Instance()) s.IsFastShot = balls->isFastShot;
     s.GamsStateID = d.nextState;
     s.IsDispResult = d.isDispResult;
@@ -71,6 +72,8 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     d.isAfterUnionVorch_ = s.IsAfterUnionVorch;
     d.questId = s.QuestId;
     d.isWaveClear = s.IsWaveClear;
+    // A battle that had its supply items when it was saved does not make them again.
+    d.SetAppearSupplyItem(s.IsAppearSupplyItem);
     d.isFirstServiceShot = s.IsFirstServiceShot;
     d.isBossWarning = s.IsBossWarning;
     d.isDispResult = s.IsDispResult;

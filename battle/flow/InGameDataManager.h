@@ -132,6 +132,8 @@ public:
     std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const override;
     AttributeID AttributeOfCard(int32_t cardIndex) const override;
+    float CriticalRateOfCard(int32_t cardIndex) const override;
+    float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> AttackOfCard(int32_t cardIndex) const override;
     bool IsTutorial() const override { return isTutorial_; }
     // Offers the quest data to the world's battle (and withdraws it).

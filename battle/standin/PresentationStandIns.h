@@ -15,6 +15,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "battle/ports/OpeningPorts.h"
+#include "battle/ports/ShotHintPorts.h"
+#include "battle/ports/StageEventPorts.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/StagePorts.h"
 
@@ -72,8 +74,21 @@ private:
 
 // The battle's cameras: the game camera above the field looking down on it, the current camera
 // picked each frame among the cameras tagged "GameCamera" by depth, and its projection.
-class GameCameraManagerStandIn final : public Ports::IGameCameraManager, public ::Ovani::BattlePorts::IOpeningCameras {
+class GameCameraManagerStandIn final : public Ports::IGameCameraManager,
+                                       public ::Ovani::BattlePorts::IOpeningCameras,
+                                       public ::Ovani::BattlePorts::IBattleCameras {
 public:
+    // The wave-start camera flies for `waveStartFrames` polls once unpaused; the camera
+    // switches and target rebuilds are recorded as lines "Name(args)".
+    std::vector<std::string> calls;
+    int waveStartFrames = 3;
+    void StartWaveStartCamera(bool isPause) override;
+    void SetWaveStartCameraPause(bool isPause) override;
+    bool IsWaveStartCameraFinish() const override { return waveStartLeft_ <= 0; }
+    void SwitchGameCamera() override { calls.push_back("SwitchGameCamera()"); }
+    void RebuildCameraTargets() override { calls.push_back("RebuildCameraTargets()"); }
+    Engine::Camera* GameCamera() const override { return gameCamera.get(); }
+
     bool camerasEnabled = true;
     bool cameraUpdates = true;
     void SetEnableAllCameras(bool enabled) override { camerasEnabled = enabled; }
@@ -95,14 +110,31 @@ public:
     Engine::Vector3 WorldToScreenPoint(const Engine::Vector3& position) const override;
     int screenWidth() const override;
     int screenHeight() const override;
+
+private:
+    bool waveStartPaused_ = false;
+    int waveStartLeft_ = 0;
 };
 
 // The battle screen, recording: every call as a line "Name(args)", and the last values.
 class BattleUiRecorder final : public Ports::IBattleUI,
                                public ::Ovani::BattlePorts::IOpeningScreen,
-                               public ::Ovani::BattlePorts::ITurnAnnounceScreen {
+                               public ::Ovani::BattlePorts::ITurnAnnounceScreen,
+                               public ::Ovani::BattlePorts::IServiceShotHintView {
 public:
     std::vector<std::string> calls;
+    // The service shot's floor hint as drawn last, and how often it was shown.
+    struct FloorHint {
+        bool visible = false, tutorial = false;
+        Engine::Vector3 position;
+        int32_t tens = 0, units = 0, tenths = 0;
+        bool showTens = false;
+    };
+    FloorHint floorHint;
+    int floorHintShows = 0;
+    void ShowHint(bool isTutorial, const Engine::Vector3& position) override;
+    void SetHintDigits(int32_t tens, int32_t units, int32_t tenths, bool showTens) override;
+    void HideHint() override { floorHint.visible = false; }
     bool recordBallTime = false;  // the per-frame ball-time lines are many; off unless asked
     int ballTimeGaugeShows = 0;
     int32_t lastBallTime = 0;
