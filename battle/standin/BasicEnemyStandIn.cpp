@@ -6,6 +6,7 @@
 #include "battle/standin/FieldManagerStandIns.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -100,8 +101,10 @@ void BasicEnemyStandIn::Dead(int32_t damage, const Engine::Vector3& force) {
         if (director && enemies && enemies->IsFormationCleared()) {
             director->WaveClear();
             // As the formation does: the wave's clear condition is met, the turn player asks the
-            // room for the next wave.
-            if (auto* waves = sceneObject()->world().Find<Network::Ports::IGameWaveController>()) waves->RequestNextWave();
+            // room for the next wave. Only the turn player: a watcher's request would stay pending
+            // into its own turn and skip the wave after.
+            auto* waves = sceneObject()->world().Find<Network::Ports::IGameWaveController>();
+            if (waves && AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) waves->RequestNextWave();
         }
     }
     if (ObjectManager* registry = objectManager()) registry->Remove(this);
