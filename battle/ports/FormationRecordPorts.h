@@ -10,7 +10,39 @@
 
 namespace Ovani::BattlePorts {
 
-// One formation group's progress along its roots.
+// The countdown of one of a boss's turn attacks, kept by its group between shuffles.
+struct TurnAttackWorkInterruptedData {
+    int32_t countDownToShot = 0;
+    int32_t remainingShot = -2;  // -2: unlimited
+    int32_t nextCountDispOnIndex = 0;
+    bool IsCountDispOff = false;
+    bool IsExclamationDispON = false;
+    bool IsCountStartAfterDead = false;
+    std::vector<int32_t> TargetGroupIndexes;
+    bool IsExistDeadEnemy = false;
+    int32_t countDownSkip = 0;
+
+    OVANI_RECORD(TurnAttackWorkInterruptedData, Field("countDownToShot", &TurnAttackWorkInterruptedData::countDownToShot),
+                 Field("remainingShot", &TurnAttackWorkInterruptedData::remainingShot),
+                 Field("nextCountDispOnIndex", &TurnAttackWorkInterruptedData::nextCountDispOnIndex),
+                 Field("IsCountDispOff", &TurnAttackWorkInterruptedData::IsCountDispOff),
+                 Field("IsExclamationDispON", &TurnAttackWorkInterruptedData::IsExclamationDispON),
+                 Field("IsCountStartAfterDead", &TurnAttackWorkInterruptedData::IsCountStartAfterDead),
+                 Field("TargetGroupIndexes", &TurnAttackWorkInterruptedData::TargetGroupIndexes),
+                 Field("IsExistDeadEnemy", &TurnAttackWorkInterruptedData::IsExistDeadEnemy),
+                 Field("countDownSkip", &TurnAttackWorkInterruptedData::countDownSkip));
+};
+
+// One slot of a formation's random appearance order.
+struct RandomIndexInterruptedData {
+    int32_t index = 0;
+    int32_t tmp = 0;  // stored, not read
+    OVANI_RECORD(RandomIndexInterruptedData, Field("index", &RandomIndexInterruptedData::index),
+                 Field("tmp", &RandomIndexInterruptedData::tmp));
+};
+
+// One formation group's progress along its roots. Files written before the last two arrays
+// existed read with them empty.
 struct EnemyPositionGroupInterruptedData {
     int32_t GroupIndex = -1;
     int32_t RootIndex = 0;
@@ -23,6 +55,8 @@ struct EnemyPositionGroupInterruptedData {
     int32_t EntryIndex = 0;
     bool IsFinish = false;
     bool IsExistRandomIndexParam = false;
+    std::vector<TurnAttackWorkInterruptedData> TurnAttackWorkBackupArray;
+    std::vector<RandomIndexInterruptedData> RandomIndexParamArray;
 
     OVANI_RECORD(EnemyPositionGroupInterruptedData, Field("GroupIndex", &EnemyPositionGroupInterruptedData::GroupIndex),
                  Field("RootIndex", &EnemyPositionGroupInterruptedData::RootIndex),
@@ -34,7 +68,9 @@ struct EnemyPositionGroupInterruptedData {
                  Field("BeforePosition", &EnemyPositionGroupInterruptedData::BeforePosition),
                  Field("EntryIndex", &EnemyPositionGroupInterruptedData::EntryIndex),
                  Field("IsFinish", &EnemyPositionGroupInterruptedData::IsFinish),
-                 Field("IsExistRandomIndexParam", &EnemyPositionGroupInterruptedData::IsExistRandomIndexParam));
+                 Field("IsExistRandomIndexParam", &EnemyPositionGroupInterruptedData::IsExistRandomIndexParam),
+                 Field("TurnAttackWorkBackupArray", &EnemyPositionGroupInterruptedData::TurnAttackWorkBackupArray),
+                 Field("RandomIndexParamArray", &EnemyPositionGroupInterruptedData::RandomIndexParamArray));
 };
 
 // The wave's formations: the target gauges shown, the boss's total life, one record per group in
