@@ -9,6 +9,7 @@
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/standin/StageStandIn.h"
+#include "battle/standin/TeamSkillStandIn.h"
 #include "engine/loop/Task.h"
 
 namespace Engine {
@@ -42,6 +43,8 @@ struct BattleStandIns {
     std::shared_ptr<EffectRecorder> effects;
     std::shared_ptr<GameCameraManagerStandIn> cameras;
     std::shared_ptr<BattleUiRecorder> ui;
+    // The cut-ins and the team-skill show of the performances.
+    std::shared_ptr<TeamSkillStandIn> teamSkill = std::make_shared<TeamSkillStandIn>();
     Engine::Ref<Engine::SceneObject> stage;
 
     // Names the layers, registers the templates, builds the stage and the camera in the

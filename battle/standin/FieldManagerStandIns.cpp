@@ -160,6 +160,18 @@ AttributeID QuestDataStandIn::AttributeOfCard(int32_t cardIndex) const {
     return c ? c->attribute : AttributeID::Invalid;
 }
 
+std::vector<int32_t> QuestDataStandIn::SpecialMoveBallSkills(uint32_t ballSkillTableID) const {
+    for (const Card& c : cards) {
+        if (c.specialMove == ballSkillTableID) return {c.specialMoveBallSkill};
+    }
+    return {};
+}
+
+int32_t QuestDataStandIn::SpecialMoveCostOfCard(int32_t cardIndex) const {
+    const Card* c = At(cardIndex);
+    return c ? c->specialMoveCost : 0;
+}
+
 }  // namespace Ovani::Battle
 
 namespace Ovani::Battle {

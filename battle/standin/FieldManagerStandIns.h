@@ -15,6 +15,7 @@
 #include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/OpeningPorts.h"
+#include "battle/ports/SpecialMovePorts.h"
 #include "engine/core/Guid.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/CharacterPorts.h"
@@ -194,7 +195,9 @@ private:
 };
 
 // A one-wave quest of four cards.
-class QuestDataStandIn final : public Ports::IQuestData, public BattlePorts::IOpeningQuestData {
+class QuestDataStandIn final : public Ports::IQuestData,
+                               public BattlePorts::IOpeningQuestData,
+                               public BattlePorts::ISpecialMoveData {
 public:
     int32_t deckHp = 1000;
     std::vector<BattlePorts::HeldSupportItem> supportItems;
@@ -206,6 +209,9 @@ public:
         int32_t ballTime = 20000;
         AttributeID attribute = AttributeID::Red;
         std::optional<uint32_t> specialMove;
+        // The ball the move's first effect makes, and its cost in gauges.
+        int32_t specialMoveBallSkill = 1;
+        int32_t specialMoveCost = 2;
     };
     std::vector<Card> cards = std::vector<Card>(4);
     uint32_t questId = 1;
@@ -224,6 +230,8 @@ public:
     uint32_t GameStartWaveId() const override { return startWaveId; }
     int32_t MaxQuestWave() const override { return waves; }
     std::vector<uint32_t> QuestWaveIds() const override { return waveIds; }
+    std::vector<int32_t> SpecialMoveBallSkills(uint32_t ballSkillTableID) const override;
+    int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
 
 private:
     const Card* At(int32_t cardIndex) const;
