@@ -158,7 +158,11 @@ void BallManager::AddBall(BallBaseController& ball, float /*ballSkillTime*/) {
     controlBallLists_.emplace_back(&ball);
     // The normal ball's executor makes the ball one the racket can return.
     ball.SetBallFlags(Flag(BallFlags::TouchEvent));
-    if (auto* quest = sceneObject()->world().Find<Ports::IQuestData>()) ball.attributeID = quest->AttributeOfCard(ball.CardIndex());
+    if (auto* quest = sceneObject()->world().Find<Ports::IQuestData>()) {
+        ball.attributeID = quest->AttributeOfCard(ball.CardIndex());
+        // Every client takes the attack from its own copy of the card.
+        if (const auto attack = quest->AttackOfCard(ball.CardIndex())) ball.attackPower = *attack;
+    }
     ball.SetMarkerColor();
     ball.InitResource();
     Add(ball);

@@ -1,4 +1,5 @@
 #include "battle/flow/GameManager.h"
+#include "battle/flow/DirectorTurnOrderHost.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/ports/OpeningPorts.h"
@@ -24,6 +25,8 @@
 #include "battle/flow/GameEnemyAttack.h"
 #include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/flow/GameWaveHost.h"
+#include "battle/ports/QuestWavePorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
@@ -109,12 +112,7 @@ public:
     Engine::Task<void> ShowEnemyTurnInfoAsync() override { return Engine::CompletedTask(); }
     void UpdateCameraTarget() override {}
     void UpdatePlacementObjectTurnEvent() override {}
-    void CheckWaveRemainingTurn() override {
-        if (director_.deckHp->DeckHp > 0) return;
-        director_.isTurnover = true;
-        AppNetworkManager::Of(director_.sceneObject()->world()).Turnover();
-        director_.remainingTurnBefore = 0;
-    }
+    void CheckWaveRemainingTurn() override { director_.turnOrder->CheckWaveRemainingTurn(); }
 
 private:
     GameManager& director_;
@@ -133,6 +131,9 @@ void GameManager::Awake() {
     deckHp = std::make_unique<GameDeckHp>(world, *deckHpHost_);
     enemyAttackHost_ = std::make_unique<EnemyAttackHost>(*this);
     enemyAttack = std::make_unique<GameEnemyAttack>(world, *enemyAttackHost_);
+    turnOrderHost_ = std::make_unique<TurnOrderHost>(*this);
+    turnOrder = std::make_unique<GameTurnOrder>(
+        world, *turnOrderHost_, GameTurnOrder::SharedFlags{isCheckNextTurn, isDecRemainingTurn, isTurnover, remainingTurnBefore});
     gameShotController = std::make_unique<GameShotController>();
     gameShotController->SetupTouchArea(Engine::Screen::width(), Engine::Screen::height());
     world.ProvideUnowned<Ports::IGameShotController>(gameShotController.get());
@@ -172,6 +173,12 @@ Engine::Task<void> GameManager::Create() {
         OnTurnEndEvent += turnEndHandler_;
         gameWaveController = GetComponent<GameWaveController>();
         if (!gameWaveController.get()) gameWaveController = sceneObject()->AddComponent<GameWaveController>();
+        // With the quest's wave assets the waves are stepped with their records; without them
+        // they are only counted.
+        if (Port<BattlePorts::IQuestWaves>(*this)) {
+            waveHost_ = std::make_unique<GameWaveHost>(*this);
+            gameWaveController->SetHost(waveHost_.get());
+        }
         auto* quest = Port<Ports::IQuestData>(*this);
         gameWaveController->Setup(quest ? quest->GameStartWaveId() : 0);
         if (auto* app = ApplicationManager::Instance()) {
@@ -473,18 +480,19 @@ void GameManager::GameStart() {
     if (isTutorialPlay_) {
         Tutorial();
     } else {
-        // The turn's ball waits on the pull floor with the ball time of the turn's card. Its
-        // creation goes to the whole room, so only the turn player's client makes it.
-        BallManager* balls = BallManager::Instance();
-        if (balls && IsMyTurn()) {
-            auto* quest = Port<Ports::IQuestData>(*this);
-            const int32_t life = quest ? quest->BallTimeOfCard(cardIndex_).value_or(0) : 0;
-            balls->Create(ObjectIDs::Ball_Normal, cardIndex_, pullFloorPosition, Engine::Vector3(), life, ObjectState::Wait, 0,
-                          0.0f, life, 0.0f, 0, 0.0f);
-        }
+        CreateTurnBall();
         ChangeState(GameStateID::DispInformation);
     }
     if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetVisibleMainUI(true);
+}
+
+void GameManager::CreateTurnBall() {
+    BallManager* balls = BallManager::Instance();
+    if (!balls || !IsMyTurn()) return;
+    auto* quest = Port<Ports::IQuestData>(*this);
+    const int32_t life = quest ? quest->BallTimeOfCard(cardIndex_).value_or(0) : 0;
+    balls->Create(ObjectIDs::Ball_Normal, cardIndex_, pullFloorPosition, Engine::Vector3(), life, ObjectState::Wait, 0, 0.0f,
+                  life, 0.0f, 0, 0.0f);
 }
 
 void GameManager::UpdateWait(float /*deltaTime*/) {
@@ -499,6 +507,7 @@ void GameManager::UpdateWait(float /*deltaTime*/) {
 
 void GameManager::ChangeState(GameStateID id) {
     nextState = id;
+    OnChangeState.Invoke(id);
     stateMachine.SetState(id);
 }
 
@@ -621,7 +630,7 @@ void GameManager::ExitItemNextPosition(GameStateID next) {
 
 void GameManager::CheckNextTurn(const Engine::Vector3& position) {
     lastBallPosition = position;
-    isCheckNextTurn = true;
+    turnOrder->CheckNextTurn(position);
 }
 
 void GameManager::ContinueYes(bool isResume) {
@@ -729,40 +738,22 @@ void GameManager::PlayBallParameter() {
 }
 
 void GameManager::InitPlay() {
-    specialShotRecovery.Reset();
     if (isSkillPerformance) {
         isSkillPerformance = false;
         return;
     }
     BallManager* balls = BallManager::Instance();
     playHadBall_ = balls && balls->ControlBallCount() > 0;
+    turnOrder->BeginTurnBall();
     PlayBallParameter();
 }
 
-void GameManager::UpdatePlay(float deltaTime) {
-    // The special-shot gauge recovers while the ball flies, slower with a slowed ball.
-    {
-        BallManager* balls = BallManager::Instance();
-        const int32_t gain =
-            specialShotRecovery.Update(deltaTime, balls ? balls->AnySlowRate() : 1.0f, specialShotGaugeRecoverNum);
-        if (gain > 0) specialShotParameter.Add(gain);
-    }
+void GameManager::UpdatePlay(float /*deltaTime*/) {
     // The turn player's client reports the end of the ball once; every client then moves the
     // last-ball item on.
-    if (IsMyTurn() && !isCheckNextTurn && !isCheckNextTurnSent_) {
-        BallManager* balls = BallManager::Instance();
-        BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
-        // A finished ball leaves the field at the end of its frame, so the turn's end is also a
-        // launched ball that is no longer there.
-        const bool ended = ball ? ball->IsFinish() : (balls && playHadBall_);
-        if (ended) {
-            isCheckNextTurnSent_ = true;
-            AppNetworkManager::Of(sceneObject()->world()).CheckNextTurn(ball ? ball->position() : balls->lastPosition);
-        }
-    }
+    if (IsMyTurn()) turnOrder->UpdateBall();
     if (!isCheckNextTurn) return;
-    isCheckNextTurn = false;
-    isCheckNextTurnSent_ = false;
+    turnOrder->ClearCheckNextTurn();
     ChangeState(GameStateID::WaitItemNextPosition);
 }
 
@@ -940,6 +931,9 @@ void GameManager::Update() {
     stateMachine.Update(dt);
     RefreshCurrentState();
     skillItemPickup.UpdateGetSkillItem(dt, IsMyTurn(), false);
+    // A ball whose life ran out beyond the stage ends here; an ended ball on an empty deck ends
+    // the battle.
+    if (isPlay_ && IsMyTurn()) turnOrder->UpdateWaveTurn();
     auto* cameras = world.Find<Ports::IGameCameraManager>();
     if (cameras) {
         cameras->UpdateGameCamera(dt);
@@ -968,6 +962,7 @@ bool GameManager::IsExit() const { return statics().IsExit; }
 void GameManager::PreDestroy() { TearDown(); }
 
 void GameManager::OnDestroy() {
+    if (gameWaveController.get()) gameWaveController->SetHost(nullptr);
     TearDown();
     Engine::World& world = sceneObject()->world();
     world.Withdraw<Ports::IBattleDirector>(this);

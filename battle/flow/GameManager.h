@@ -29,6 +29,7 @@
 #include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
 #include "battle/flow/UnionVorchPerformance.h"
+#include "engine/core/Event.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -39,7 +40,9 @@
 namespace Ovani {
 
 class GameWaveController;
+class GameWaveHost;
 class GameEnemyAttack;
+class GameTurnOrder;
 class ObjectManager;
 class BallManager;
 class BallBaseController;
@@ -102,6 +105,9 @@ public:
     bool isWaveSetupFinished = false, isFirstServiceShot = false;
     bool isBossWarning = false, isBossOnlyAppear = false, isSilkHatOnlyAppear = false;
     Engine::Ref<GameWaveController> gameWaveController;
+    // The turn player's end-of-ball and wave-turn checks (made at Awake), working on the flags
+    // above.
+    std::unique_ptr<GameTurnOrder> turnOrder;
 
     // --- 5. deck HP, combo and score: the shared deck HP, the combo and the score live in
     // deckHp (made at Awake), which every deck HP event of the room reaches through here.
@@ -155,7 +161,6 @@ public:
     ObjectID bulletTimeBallObjectID = ObjectID::Invalid;
     // The skill time a resumed special move's ball comes back with.
     float currentBallSkillLife = 0.0f;
-    Battle::SpecialShotRecovery specialShotRecovery;
     // The battle screen's buttons, on the turn player's client: each raises its room event only
     // when its rules allow it, and says whether it did.
     bool RequestSpecialShot(int32_t cardIndex);
@@ -250,6 +255,9 @@ public:
 
     // --- state changes (the transition table)
     void ChangeState(GameStateID id);
+    // Heard as each state is about to be entered; changes chained inside one frame are heard in
+    // their order.
+    Engine::Event<void(GameStateID)> OnChangeState;
     GameStateID CurrentState() const { return currentState; }
     GameStateID NextState() const { return nextState; }
     void OpeningProgress() { ChangeState(GameStateID::OpeningProgress); }
@@ -258,6 +266,11 @@ public:
     void Tutorial() { ChangeState(GameStateID::Tutorial); }
     // The end of the opening: the tutorial's own script, or the turn's ball and the support items.
     void GameStart();
+    // The turn's ball, waiting on the pull floor with the ball time of the turn's card. Its
+    // creation goes to the whole room, so only the turn player's client makes it.
+    void CreateTurnBall();
+    // The turn after a continue (the break cut plays the audience's continue sound).
+    bool isContinueYes = false;
     // Readies the players and the camera for the first turn (paused while the transition still
     // covers the field) and places the own character.
     void InitGameStart(bool isPause, bool isResume);
@@ -442,12 +455,14 @@ private:
     void UpdateWaitNextTurn();
     void ExitWaitNextTurn();
 
-    bool isCheckNextTurnSent_ = false;
     bool playHadBall_ = false;
     class DeckHpHost;
     class EnemyAttackHost;
+    class TurnOrderHost;
+    std::unique_ptr<TurnOrderHost> turnOrderHost_;
     std::unique_ptr<EnemyAttackHost> enemyAttackHost_;
     std::unique_ptr<DeckHpHost> deckHpHost_;
+    std::unique_ptr<GameWaveHost> waveHost_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;
     int loadSegments_ = kLoadSegments;

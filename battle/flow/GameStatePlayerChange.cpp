@@ -1,8 +1,13 @@
 #include "battle/flow/GameStatePlayerChange.h"
 
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
 #include "battle/flow/FlowRules.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/ports/OpeningPorts.h"
+#include "battle/ports/PlayerChangePorts.h"
+#include "battle/ports/QuestDataPorts.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
@@ -14,16 +19,54 @@ namespace Ovani {
 
 namespace {
 Network::Ports::IBattleUI* Ui(GameManager& gm) { return gm.sceneObject()->world().Find<Network::Ports::IBattleUI>(); }
+template <class I>
+I* Find(GameManager& gm) {
+    return gm.sceneObject()->world().Find<I>();
+}
 }  // namespace
+
+int32_t GameStatePlayerChange::PlayerCharacterCount() const {
+    // Without the battle's quest data the four slots hold the starter characters.
+    const auto* quest = Find<Battle::Ports::IBattleQuestData>(*gameManager());
+    return quest ? static_cast<int32_t>(quest->characterIds().size()) : 4;
+}
 
 void GameStatePlayerChange::OnInit() {
     GameManager& gm = *gameManager();
     Engine::Time::set_timeScale(1.0f);
+    if (auto* cameras = Find<BattlePorts::IOpeningCameras>(gm)) cameras->SetEnableAllCameras(false);
+    // The next turn starts clean.
+    gm.isFirstSpecialShot = false;
+    gm.isCheckShot = false;
+    gm.isFinishPlayerChange = false;
+    gm.isDispSpecialShotPerformance = false;
     isFinishPlayerChange_ = false;
+    isChangeEventStarted_ = false;
     fixWaveResultTimer_.reset();
     lastHeal_ = 0;
     if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(false);
+    if (auto* screen = Find<BattlePorts::IOpeningScreen>(gm)) screen->SetVisibleStampListButton(gm.IsMulti());
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) players->SetCurrentPlayer(gm.playerTurnIndex());
+    gm.isAfterReturnShot_ = false;
+    gm.isAfterUnionVorch_ = false;
     subState_ = SubState::Start;
+}
+
+void GameStatePlayerChange::StartChangeEvent() {
+    GameManager& gm = *gameManager();
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) players->InitGameStart(gm.playerTurnIndex(), false);
+    isSinglePlayer_ = PlayerCharacterCount() == 1;
+    auto* event = Find<BattlePorts::IPlayerChangeEvent>(gm);
+    isChangeEventStarted_ = event != nullptr;
+    if (event) {
+        event->StartPlayerChangeEvent(isSinglePlayer_, gm.isContinueYes);
+        if (isSinglePlayer_) event->SetVisibleStageBackground(false);
+    }
+    if (gm.isDispResult) InitWaveResult();
+    if (auto* ui = Ui(gm); ui && gm.gameWaveController) {
+        const auto* quest = Find<Network::Ports::IQuestData>(gm);
+        ui->SetWaveCount(gm.gameWaveController->WaveIndex + 1, quest ? quest->MaxQuestWave() : 0);
+    }
 }
 
 void GameStatePlayerChange::InitWaveResult() {
@@ -52,27 +95,24 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
             if (ui) ui->StartTransition();
             subState_ = SubState::StartBreakCut;
             return;
-        case SubState::StartBreakCut: {
+        case SubState::StartBreakCut:
             if (ui && !ui->IsTransitionFadedIn()) return;
             subState_ = SubState::StartBreakCutWaitFade;
-            // The stage's change event is the players' and the stage's; without one the change
-            // itself is over at once and only the wave result holds it.
-            isFinishPlayerChange_ = true;
-            if (gm.isDispResult) InitWaveResult();
-            if (ui && gm.gameWaveController) {
-                ui->SetWaveCount(gm.gameWaveController->WaveIndex + 1,
-                                 gm.sceneObject()->world().Find<Network::Ports::IQuestData>()
-                                     ? gm.sceneObject()->world().Find<Network::Ports::IQuestData>()->MaxQuestWave()
-                                     : 0);
-            }
+            StartChangeEvent();
             return;
-        }
         case SubState::StartBreakCutWaitFade:
             if (ui && ui->IsPlayingTransition()) return;
             if (ui) ui->HideTransition();
             subState_ = SubState::WaitPlayerChange;
             return;
         case SubState::WaitPlayerChange: {
+            // The stage's event holds the change for its length; without one the change is over
+            // at once and only the wave result holds it.
+            if (!isFinishPlayerChange_) {
+                auto* event = Find<BattlePorts::IPlayerChangeEvent>(gm);
+                isFinishPlayerChange_ = !isChangeEventStarted_ || !event || event->IsPlayerChangeEventFinished();
+                if (isFinishPlayerChange_) gm.isFinishPlayerChange = true;
+            }
             bool finished = isFinishPlayerChange_;
             if (fixWaveResultTimer_) {
                 fixWaveResultTimer_->Update(deltaTime);
@@ -82,13 +122,16 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
                     finished = false;
                 }
             }
-            if (!FlowRules::CanEndBreakCut(finished, gm.IsWaveLoaded(), false)) return;
+            if (!FlowRules::CanEndBreakCut(finished, gm.IsWaveLoaded(), gm.isCheckShot)) return;
             subState_ = SubState::EndBreakCut;
             if (ui) ui->StartTransition();
             return;
         }
         case SubState::EndBreakCut:
             if (ui && !ui->IsTransitionFadedIn()) return;
+            if (isSinglePlayer_) {
+                if (auto* event = Find<BattlePorts::IPlayerChangeEvent>(gm)) event->SetVisibleStageBackground(true);
+            }
             room.StartWaitingState(kEndBreakCutBarrier);
             subState_ = SubState::EndBreakCutWait;
             return;
@@ -105,6 +148,7 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
 
 void GameStatePlayerChange::EndChangeEvent() {
     GameManager& gm = *gameManager();
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) players->HideOtherPlayers();
     const auto& wave = gm.gameWaveController ? gm.gameWaveController->CurrentWaveItem() : std::nullopt;
     const WaveClearConditions condition = wave ? wave->WaveClearCondition : WaveClearConditions::AllDead;
     const int32_t boss = wave ? static_cast<int32_t>(wave->BossObjectID) : 0;
@@ -117,8 +161,27 @@ void GameStatePlayerChange::EndChangeEvent() {
 
 void GameStatePlayerChange::OnExit() {
     GameManager& gm = *gameManager();
-    if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(true);
+    if (auto* cameras = Find<BattlePorts::IOpeningCameras>(gm)) {
+        cameras->SetEnableAllCameras(true);
+        if (gm.isDispOpening) cameras->SetCameraUpdates(true);
+    }
+    gm.isDispOpening = false;
     gm.isDispResult = false;
+    gm.isContinueYes = false;
+    // The turn player's character goes to its place (the flag is cleared so that the move
+    // happens) and comes on; with one character it simply stands there.
+    gm.isMovePlayerDefaultPosition = false;
+    gm.MovePlayerDefaultPosition();
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm); players && !isSinglePlayer_) players->PlayMyPlayerAppear();
+    // A ball left over from a wave cleared in play goes on every client; the turn player's
+    // client then makes the turn's ball for the whole room.
+    if (auto* balls = BallManager::Instance(); balls && balls->Count() > 0) balls->DestroyAll();
+    gm.CreateTurnBall();
+    if (isChangeEventStarted_) {
+        if (auto* event = Find<BattlePorts::IPlayerChangeEvent>(gm)) event->EndPlayerChangeEvent();
+        isChangeEventStarted_ = false;
+    }
+    if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(true);
     AppNetworkManager::Of(gm.sceneObject()->world()).EndWaitingState(kEndBreakCutBarrier);
 }
 

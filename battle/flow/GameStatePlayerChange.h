@@ -2,7 +2,8 @@
 // The break cut between two turns: the screen fades through its transition, the next turn
 // player's character comes in, the wave result shows (with the deck-HP heal after a cleared
 // wave), and the battle goes on with the next appearance, the boss warning or the trigger signs
-// once every client has reached the end of the cut.
+// once every client has reached the end of the cut. Leaving it readies the next turn: the
+// turn player's character at its place and the turn's ball on the pull floor.
 #include <optional>
 
 #include "battle/flow/GameStates.h"
@@ -27,11 +28,16 @@ public:
 
 private:
     void InitWaveResult();
+    void StartChangeEvent();
     void EndChangeEvent();
+    // The battle's player characters (one: the single-player change event plays).
+    int32_t PlayerCharacterCount() const;
 
     SubState subState_ = SubState::Start;
     std::optional<Framework::Utility::TimeController> fixWaveResultTimer_;
     bool isFinishPlayerChange_ = false;
+    bool isChangeEventStarted_ = false;
+    bool isSinglePlayer_ = false;
     int32_t lastHeal_ = 0;
 };
 

@@ -129,6 +129,7 @@ void GameStateContinueYes::OnUpdate(float deltaTime) {
     gm.filterColor = tone_.filterColor();
     if (!faded || isFinishPlayerChange_) return;
     isFinishPlayerChange_ = true;
+    gm.isContinueYes = true;
     gm.IncTurnIndex();
     gm.CheckPlayerChange(true);
 }

@@ -63,6 +63,7 @@ void GameTurnOrder::TurnOverEvent() {
 
 void GameTurnOrder::BeginTurnBall() {
     isBallFinishHandled_ = false;
+    isCheckNextTurnSent_ = false;
     isTurnOverEventDone_ = false;
 }
 
@@ -79,7 +80,8 @@ void GameTurnOrder::UpdateBall() {
         TurnOverEvent();
         host_.RemoveAllSkillItems();
     }
-    if (!isCheckNextTurn && !host_.IsBallEndHeldBack()) {
+    if (!isCheckNextTurn && !isCheckNextTurnSent_ && !host_.IsBallEndHeldBack()) {
+        isCheckNextTurnSent_ = true;
         AppNetworkManager::Of(world_).CheckNextTurn(ball->position);
         if (host_.isTutorialPlay()) host_.SetUpdateWaveIndex();
     }

@@ -52,7 +52,27 @@ public:
         virtual void StopWarning() = 0;
     };
 
-    GameTurnOrder(Engine::World& world, Host& host) : world_(world), host_(host) {}
+    // The flags of the turn ball's end that the director reads and clears in its own states. A
+    // turn order bound to the director works on the director's fields, so each flag has one
+    // home; one made without them keeps its own.
+    struct SharedFlags {
+        bool& isCheckNextTurn;
+        bool& isDecRemainingTurn;
+        bool& isTurnover;
+        int32_t& remainingTurnBefore;
+    };
+
+    GameTurnOrder(Engine::World& world, Host& host)
+        : GameTurnOrder(world, host, SharedFlags{ownCheckNextTurn_, ownDecRemainingTurn_, ownTurnover_, ownRemainingTurnBefore_}) {}
+    GameTurnOrder(Engine::World& world, Host& host, SharedFlags flags)
+        : remainingTurnBefore(flags.remainingTurnBefore),
+          isDecRemainingTurn(flags.isDecRemainingTurn),
+          isTurnover(flags.isTurnover),
+          isCheckNextTurn(flags.isCheckNextTurn),
+          world_(world),
+          host_(host) {}
+    GameTurnOrder(const GameTurnOrder&) = delete;
+    GameTurnOrder& operator=(const GameTurnOrder&) = delete;
 
     void IncTurnIndex();
     // The rule itself, for whoever holds the counters: the player slot wraps at the number of
@@ -79,7 +99,10 @@ public:
     int32_t DecWaveRemainingTurn(int32_t dec);
     void CheckWaveRemainingTurn();
     int32_t RemainingTurn() const { return remainingTurn; }
-    void ClearCheckNextTurn() { isCheckNextTurn = false; }
+    void ClearCheckNextTurn() {
+        isCheckNextTurn = false;
+        isCheckNextTurnSent_ = false;
+    }
 
     // The wave clock: the frame's milliseconds times the slow-motion rate, capped.
     void UpdateWaveClock(float deltaTime, float timeRate, bool isPlay);
@@ -94,10 +117,10 @@ public:
     int32_t cardIndex = 0;
     uint32_t turnIndex = 0;
     int32_t remainingTurn = 0;
-    int32_t remainingTurnBefore = 0;
-    bool isDecRemainingTurn = false;
-    bool isTurnover = false;
-    bool isCheckNextTurn = false;
+    int32_t& remainingTurnBefore;
+    bool& isDecRemainingTurn;
+    bool& isTurnover;
+    bool& isCheckNextTurn;
     Engine::Vector3 itemLastPosition;
     bool isLastminute = false;
     int32_t waveClearTimer = 0;
@@ -106,9 +129,15 @@ public:
     bool IsTimeCount = false;
 
 private:
+    // The flags' home when no director holds them (binding a reference to them reads nothing, so
+    // their place after the references is safe).
+    bool ownCheckNextTurn_ = false, ownDecRemainingTurn_ = false, ownTurnover_ = false;
+    int32_t ownRemainingTurnBefore_ = 0;
     Engine::World& world_;
     Host& host_;
     bool isBallFinishHandled_ = false;
+    // The end of this ball went out and its handler has not come back yet: sent once.
+    bool isCheckNextTurnSent_ = false;
     bool isTurnOverEventDone_ = false;
     double waveClearTimerRemainder_ = 0.0;
 };

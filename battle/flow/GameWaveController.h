@@ -53,6 +53,7 @@ public:
     void UpdateWaveScore();
     void IncWaveIndex() override;
     void UpdateCurrentWave() override;
+    void RequestNextWave() override { IsUpdateWaveIndex = true; }
     // The route's next wave, or none when the master data has no route for it.
     std::optional<uint32_t> GetNextWaveID(uint32_t currentWaveID) const;
 

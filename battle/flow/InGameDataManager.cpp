@@ -371,6 +371,12 @@ AttributeID InGameDataManager::AttributeOfCard(int32_t cardIndex) const {
     return card ? GetAttributeID(card->Attribute()) : AttributeID::None;
 }
 
+std::optional<int32_t> InGameDataManager::AttackOfCard(int32_t cardIndex) const {
+    const InGameUserCard* card = CardAt(cardIndex);
+    if (!card) return std::nullopt;
+    return static_cast<int32_t>(std::min<uint32_t>(card->Attack(), 0x7fffffff));
+}
+
 void InGameDataManager::ProvideTo(Engine::World& world) {
     world.ProvideUnowned<Network::Ports::IQuestData>(this);
     world.ProvideUnowned<Ports::IBattleQuestData>(this);

@@ -82,7 +82,12 @@ void BasicEnemyStandIn::Dead(int32_t damage, const Engine::Vector3& force) {
     if (!wasDead) {
         // The formation's last enemy down clears the wave, on every client alike.
         auto* enemies = dynamic_cast<EnemyManagerStandIn*>(sceneObject()->world().Find<Network::Ports::IEnemyManager>());
-        if (auto* director = GameManager(); director && enemies && enemies->IsFormationCleared()) director->WaveClear();
+        if (auto* director = GameManager(); director && enemies && enemies->IsFormationCleared()) {
+            director->WaveClear();
+            // As the formation does: the wave's clear condition is met, the turn player asks the
+            // room for the next wave.
+            if (auto* waves = sceneObject()->world().Find<Network::Ports::IGameWaveController>()) waves->RequestNextWave();
+        }
     }
     if (ObjectManager* registry = objectManager()) registry->Remove(this);
 }

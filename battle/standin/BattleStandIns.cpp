@@ -55,6 +55,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IEnemyTurnSkillTable>(turnSkills);
     world.Provide<Ports::IQuestData>(quest);
     world.Provide<Ports::IGameBackground>(background);
+    world.Provide<Ports::IStageCollisionRange>(background);
     world.Provide<Ports::IEffectManager>(effects);
     world.Provide<Ports::IGameCameraManager>(cameras);
     world.Provide<Ports::IBattleUI>(ui);
@@ -65,6 +66,7 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
     world.Provide<TeamSkillStandIn>(teamSkill);
+    world.Provide<BattlePorts::IPlayerChangeEvent>(changeEvent);
 }
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {

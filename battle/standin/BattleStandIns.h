@@ -8,6 +8,7 @@
 
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
+#include "battle/standin/StageEventStandIn.h"
 #include "battle/standin/StageStandIn.h"
 #include "battle/standin/TeamSkillStandIn.h"
 #include "engine/loop/Task.h"
@@ -45,6 +46,7 @@ struct BattleStandIns {
     std::shared_ptr<BattleUiRecorder> ui;
     // The cut-ins and the team-skill show of the performances.
     std::shared_ptr<TeamSkillStandIn> teamSkill = std::make_shared<TeamSkillStandIn>();
+    std::shared_ptr<PlayerChangeEventStandIn> changeEvent = std::make_shared<PlayerChangeEventStandIn>();
     Engine::Ref<Engine::SceneObject> stage;
 
     // Names the layers, registers the templates, builds the stage and the camera in the

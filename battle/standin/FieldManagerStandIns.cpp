@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "battle/field/ObjectBaseController.h"
+#include "battle/field/ObjectManager.h"
 #include "battle/standin/BasicEnemyStandIn.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
@@ -55,6 +56,16 @@ std::vector<Ports::ISkillItem*> ItemManagerStandIn::skillItemLists() {
         if (auto* panel = dynamic_cast<Ports::ISkillItem*>(ref.get())) out.push_back(panel);
     }
     return out;
+}
+
+void ItemManagerStandIn::RemoveSkillItemAll() {
+    ObjectManager* registry = ObjectManager::Instance();
+    if (!registry) return;
+    std::vector<ObjectBaseController*> panels;
+    for (const auto& ref : objects()) {
+        if (ObjectBaseController* o = ref.get(); o && dynamic_cast<Ports::ISkillItem*>(o)) panels.push_back(o);
+    }
+    for (ObjectBaseController* panel : panels) registry->DestroyObject(panel);
 }
 
 Ports::IFieldObject* PlacementObjectManagerStandIn::Find(const Engine::Guid& guid) {

@@ -153,6 +153,7 @@ class ItemManagerStandIn final : public KindManagerStandIn, public Ports::IItemM
 public:
     explicit ItemManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Item) {}
     std::vector<Ports::ISkillItem*> skillItemLists() override;
+    void RemoveSkillItemAll() override;
 };
 
 class PlacementObjectManagerStandIn final : public KindManagerStandIn, public Ports::IPlacementObjectManager {
@@ -212,6 +213,8 @@ public:
         // The ball the move's first effect makes, and its cost in gauges.
         int32_t specialMoveBallSkill = 1;
         int32_t specialMoveCost = 2;
+        // None: the ball keeps the attack it was made with.
+        std::optional<int32_t> attack;
     };
     std::vector<Card> cards = std::vector<Card>(4);
     uint32_t questId = 1;
@@ -225,6 +228,10 @@ public:
     std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const override;
     AttributeID AttributeOfCard(int32_t cardIndex) const override;
+    std::optional<int32_t> AttackOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->attack : std::nullopt;
+    }
     uint32_t QuestId() const override { return questId; }
     bool IsTutorial() const override { return tutorial; }
     uint32_t GameStartWaveId() const override { return startWaveId; }

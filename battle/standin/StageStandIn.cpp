@@ -33,6 +33,10 @@ void GameBackgroundStandIn::RegisterCircleShadow(float x, float z, float radius)
     shadows.push_back({x, z, radius});
 }
 
+bool GameBackgroundStandIn::IsOutOfRang(const Engine::Vector3& p) const {
+    return p.x <= rangeLeft || p.x >= rangeRight || p.z >= rangeBack || p.z <= rangeFront;
+}
+
 namespace {
 
 Engine::SceneObject* Wall(Engine::SceneObject* stage, const char* name, const char* tag, const Engine::Vector3& position,
@@ -55,6 +59,11 @@ Engine::SceneObject* StageStandIn::Build(Engine::Scene& scene, GameBackgroundSta
     Engine::SceneObject* back = Wall(stage, "BackLine", "MissJudge", {0.0f, 0.0f, kBackLineZ}, {13.0f, 4.0f, 1.0f});
     background.backLine = back;
     background.damageWall = back->AddComponent<BGDamageWallStandIn>();
+    // The near bound is the back line: a ball beyond it has left the field.
+    background.rangeLeft = -kSideWallX;
+    background.rangeRight = kSideWallX;
+    background.rangeBack = kFarWallZ;
+    background.rangeFront = kBackLineZ;
     return stage;
 }
 

@@ -36,8 +36,12 @@ public:
     void Show(float time) override { fenceShows.push_back(time); }
 };
 
-class GameBackgroundStandIn final : public Ports::IGameBackground, public Ports::IBGSignature {
+class GameBackgroundStandIn final : public Ports::IGameBackground, public Ports::IBGSignature, public Ports::IStageCollisionRange {
 public:
+    // The centre lines of the left, right, far and near bounding walls (the far one at the larger
+    // z); set when the stage is built.
+    float rangeLeft = 0.0f, rangeRight = 0.0f, rangeBack = 0.0f, rangeFront = 0.0f;
+    bool IsOutOfRang(const Engine::Vector3& position) const override;
     Engine::Ref<BGDamageWallStandIn> damageWall;
     Engine::Ref<Engine::SceneObject> backLine;
     // Begin (true) and End (false) of each floor signature, in order.

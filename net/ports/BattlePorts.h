@@ -171,6 +171,8 @@ public:
     virtual ~IGameWaveController() = default;
     virtual void IncWaveIndex() = 0;
     virtual void UpdateCurrentWave() = 0;
+    // The formation has met the wave's clear condition: the turn player asks for the next wave.
+    virtual void RequestNextWave() {}
 };
 
 // The quest data of the running battle (InGameDataManager).
@@ -184,6 +186,8 @@ public:
     // The ball time (life units) and attribute of the battle card at `cardIndex`, or none.
     virtual std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const = 0;
     virtual AttributeID AttributeOfCard(int32_t cardIndex) const = 0;
+    // The attack of the battle card at `cardIndex` (its balls' attack power), or none.
+    virtual std::optional<int32_t> AttackOfCard(int32_t /*cardIndex*/) const { return std::nullopt; }
     virtual uint32_t QuestId() const = 0;
     virtual bool IsTutorial() const = 0;
     // The quest's first wave, and how many waves it has.

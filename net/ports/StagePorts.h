@@ -61,6 +61,9 @@ public:
     virtual std::vector<Engine::Vector3> NextItemPositions() { return {}; }
     // The last ball position lies outside the item area (a guide arrow points the way).
     virtual bool IsLastBallPositionOutOfRange() const { return false; }
+    // The turn ball has ended: its skill panels leave the field (the turn player's client removes
+    // them for all). A manager without panels has nothing to remove.
+    virtual void RemoveSkillItemAll() {}
 };
 
 class IObstacle : public virtual ICharacter {
@@ -166,6 +169,15 @@ public:
     virtual bool useCircleShadow() const = 0;
     virtual void ClearCircleShadow() = 0;
     virtual void RegisterCircleShadow(float x, float z, float radius) = 0;
+};
+
+// The stage's collision range, inside its four bounding walls: a ball whose life has run out
+// beyond it is ended at once.
+class IStageCollisionRange {
+public:
+    virtual ~IStageCollisionRange() = default;
+    // True outside the range, and on a wall's centre line.
+    virtual bool IsOutOfRang(const Engine::Vector3& position) const = 0;
 };
 
 class IGameCamera {

@@ -723,8 +723,11 @@ void AppNetworkManager::EndWaitingState(std::string_view stateName) {
     if (!IsMultiplay()) return;
     auto it = mWaitingStateReadyUserIds.find(stateName);
     if (it == mWaitingStateReadyUserIds.end()) return;
+    // A second end of the same barrier (a state's exit after its own end) passes nothing.
+    const bool passed = !it->second.empty();
     it->second.clear();
     Debug::Log("EndWaitingState " + std::string(stateName));
+    if (passed) Fire(onWaitingStatePassed, "onWaitingStatePassed", stateName);
 }
 
 void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std::string& stateName) {

@@ -86,6 +86,8 @@ public:
     std::vector<std::function<void(const Player&, int32_t)>> onRoomStamp;
     std::vector<std::function<void(const Room&)>> onRoomUpdate;
     std::vector<std::function<void()>> onRoomLeave;
+    // A waiting barrier has been passed: every member arrived and this client goes on (its name).
+    std::vector<std::function<void(std::string_view)>> onWaitingStatePassed;
 
     // --- queries
     bool IsMultiplay() const { return mJoinedGameChannel != nullptr; }

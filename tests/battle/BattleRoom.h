@@ -16,9 +16,14 @@ namespace battle_test {
 
 class BattleRoom {
 public:
-    BattleRoom() : rooms_(OvaniTest::RealtimeFixtures::Default()), server_(rooms_) {
-        clients_.push_back(std::make_unique<OvaniTest::RoomClient>(server_, "tokA", "uA", "Alice", kFrame));
-        clients_.push_back(std::make_unique<OvaniTest::RoomClient>(server_, "tokB", "uB", "Bob", kFrame));
+    // `players` from 1 to 4: Alice, Bob, Carol and Dave of the fixtures, in seat order.
+    explicit BattleRoom(size_t players = 2) : rooms_(OvaniTest::RealtimeFixtures::Default()), server_(rooms_) {
+        static const char* const kUsers[][3] = {
+            {"tokA", "uA", "Alice"}, {"tokB", "uB", "Bob"}, {"tokC", "uC", "Carol"}, {"tok+D/=", "uD", "Dave"}};
+        for (size_t i = 0; i < players && i < 4; ++i) {
+            clients_.push_back(std::make_unique<OvaniTest::RoomClient>(server_, kUsers[i][0], kUsers[i][1], kUsers[i][2], kFrame));
+            order_.emplace_back(kUsers[i][1], kUsers[i][2]);
+        }
         for (auto& c : clients_) battles_.push_back(std::make_unique<BattleSetup>(c->world, false));
     }
 
@@ -35,16 +40,24 @@ public:
         return done();
     }
 
-    // Alice makes the room, Bob joins, both load their battles and wait for each other.
+    // Alice makes the room, the others join, all load their battles and wait for each other.
     void Start() {
         OvaniTest::RoomClient& a = *clients_[0];
-        OvaniTest::RoomClient& b = *clients_[1];
         ASSERT_TRUE(a.Do([&] { return a.room->CreateRoom("r1", 1001, false); }));
         ASSERT_TRUE(Until([&] { return a.room->Players().size() == 1 && !a.room->RoomID().empty(); }));
-        ASSERT_TRUE(b.Do([&] { return b.room->JoinRoom("r1"); }));
-        ASSERT_TRUE(Until([&] { return a.room->Players().size() == 2 && b.room->Players().size() == 2; }));
+        for (size_t i = 1; i < clients_.size(); ++i) {
+            OvaniTest::RoomClient& c = *clients_[i];
+            ASSERT_TRUE(c.Do([&] { return c.room->JoinRoom("r1"); }));
+            ASSERT_TRUE(Until([&] { return c.room->Players().size() == i + 1; }));
+        }
+        ASSERT_TRUE(Until([&] {
+            for (auto& c : clients_) {
+                if (c->room->Players().size() != clients_.size()) return false;
+            }
+            return true;
+        }));
         for (auto& c : clients_) {
-            c->fakes.order->Set({{"uA", "Alice"}, {"uB", "Bob"}});
+            c->fakes.order->Set(order_);
             c->Do([&] { c->room->OnLoadingBegin(); });
         }
         for (auto& battle : battles_) battle->Load([this] { Frames(1); });
@@ -52,12 +65,15 @@ public:
 
     BattleSetup& battle(size_t i) { return *battles_.at(i); }
     OvaniTest::RoomClient& client(size_t i) { return *clients_.at(i); }
+    size_t size() const { return clients_.size(); }
+    OvaniTest::RealtimeRooms& rooms() { return rooms_; }
 
 private:
     OvaniTest::RealtimeRooms rooms_;
     OvaniTest::InMemoryRealtimeServer server_;
     std::vector<std::unique_ptr<OvaniTest::RoomClient>> clients_;
     std::vector<std::unique_ptr<BattleSetup>> battles_;
+    std::vector<std::pair<std::string, std::string>> order_;
     double elapsed_ = 0.0;
     int64_t nowMs_ = 0;
 };

@@ -128,11 +128,9 @@ TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
     EXPECT_EQ(battle.director->deckHp->ComboCount(), 1u);
     EXPECT_FALSE(battle.director->isWaveClear);
 
-    // The ball's life drains out; the stage's edge check that ends a lifeless ball is not on this
-    // field, so the turn player's client ends it as that check does.
+    // The ball's life drains out by itself, and the lifeless ball ends on the director's checks.
     ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return ball->IsBuzzerBeater(); }, 120));
     EXPECT_EQ(ball->life(), 0);
-    battle.Do([&] { ball->SetDead(); });
     ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::WaitItemNextPosition; }, 60));
     EXPECT_FALSE(battle.director->isPlay());
 
@@ -202,7 +200,6 @@ TEST(RoomTurn, BothWorldsEndTheTurnAlike) {
     EXPECT_FLOAT_EQ(ball->speedPower, 16.0f);
     ASSERT_TRUE(room.Until([&] { return EnemyOf(b)->life < 5000; }, 60));
     ASSERT_TRUE(room.Until([&] { return ball->IsBuzzerBeater(); }, 150));
-    a.Do([&] { ball->SetDead(); });
     ASSERT_TRUE(room.Until([&] {
         return a.director->CurrentState() == GameStateID::WaitItemNextPosition &&
                b.director->CurrentState() == GameStateID::WaitItemNextPosition;

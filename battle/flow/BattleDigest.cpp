@@ -1,0 +1,69 @@
+#include "battle/flow/BattleDigest.h"
+
+#include <fmt/format.h>
+
+#include "battle/field/ObjectBaseController.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/flow/GameManager.h"
+#include "battle/flow/GameWaveController.h"
+#include "engine/core/World.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani::Battle {
+
+std::string SharedBattleState(const GameManager& gm, const ObjectManager* registry) {
+    const GameWaveController* waves = gm.gameWaveController.get();
+    std::string line = fmt::format(
+        "state={} deck={}/{} wave={} turn={} player={} card={} score={} combo={} special={} union={}/{}",
+        GameStateName(gm.CurrentState()), gm.deckHp ? gm.deckHp->DeckHp : 0, gm.deckHp ? gm.deckHp->DeckHpMax : 0,
+        waves ? waves->WaveIndex : -1, gm.turnIndex, gm.playerTurnIndex(), gm.cardIndex(),
+        gm.deckHp ? gm.deckHp->Score() : 0, gm.deckHp ? gm.deckHp->ComboCount() : 0u,
+        gm.specialShotParameter.ChargeNumber, gm.unionVorchParameter.ChargeNumber,
+        gm.unionVorchParameter.ChargeMaxNumber);
+    line += " objects=";
+    bool first = true;
+    if (registry) {
+        for (const auto& ref : registry->lists()) {
+            const ObjectBaseController* o = ref.get();
+            if (!o) continue;
+            line += fmt::format("{}{}:{}:{}:{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
+                                static_cast<int32_t>(o->stateMachine.GetCurrentState()), o->life);
+            first = false;
+        }
+    }
+    return line;
+}
+
+std::string DigestHex(std::string_view line) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : line) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return fmt::format("{:016x}", h);
+}
+
+BattleDigestRecorder& BattleDigestRecorder::Install(Engine::World& world) {
+    auto& recorder = world.Get<BattleDigestRecorder>();
+    if (!recorder.installed_) {
+        recorder.installed_ = true;
+        std::weak_ptr<bool> alive = recorder.alive_;
+        AppNetworkManager::Of(world).onWaitingStatePassed.push_back([&recorder, alive](std::string_view barrier) {
+            if (!alive.expired()) recorder.Record(barrier);
+        });
+    }
+    return recorder;
+}
+
+void BattleDigestRecorder::Record(std::string_view barrier) {
+    Engine::World::Scope scope(world_);
+    BattleDigest digest;
+    digest.index = static_cast<int32_t>(digests_.size());
+    digest.barrier = std::string(barrier);
+    if (const GameManager* gm = GameManager::Instance()) digest.state = SharedBattleState(*gm, ObjectManager::Instance());
+    digest.hex = DigestHex(digest.state);
+    digests_.push_back(digest);
+    if (onDigest) onDigest(digests_.back());
+}
+
+}  // namespace Ovani::Battle

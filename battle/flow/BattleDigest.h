@@ -1,0 +1,58 @@
+#pragma once
+// What every client of a room must agree on, written down at each waiting barrier the room
+// passes: the director's state, the deck HP and its maximum, the wave, turn, player and card
+// indices, the score, the combo, both gauges, and every field object's guid, kind, state and
+// life in the registry's order. The room tests and the main job's room run compare these lines
+// client by client; a difference names the first barrier where two clients parted.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani {
+class GameManager;
+class ObjectManager;
+}  // namespace Ovani
+
+namespace Ovani::Battle {
+
+// The shared state as one line; `registry` may be null (no field objects yet).
+std::string SharedBattleState(const GameManager& director, const ObjectManager* registry);
+// 64-bit FNV-1a of the line, as 16 hex digits: short enough to print per barrier.
+std::string DigestHex(std::string_view line);
+
+struct BattleDigest {
+    int32_t index = 0;    // the count of barriers passed before this one
+    std::string barrier;  // the waiting state's name
+    std::string state;    // SharedBattleState at the pass ("" when no battle was there)
+    std::string hex;      // DigestHex(state)
+};
+
+// Records a digest at every barrier the world's room passes, while a battle is there. One per
+// world (World::Get); Install subscribes it to the room once.
+class BattleDigestRecorder {
+public:
+    explicit BattleDigestRecorder(Engine::World& world) : world_(world) {}
+    static BattleDigestRecorder& Install(Engine::World& world);
+
+    const std::vector<BattleDigest>& digests() const { return digests_; }
+    void Clear() { digests_.clear(); }
+    // Called with each digest as it is recorded (the main job prints it).
+    std::function<void(const BattleDigest&)> onDigest;
+
+private:
+    void Record(std::string_view barrier);
+
+    Engine::World& world_;
+    std::vector<BattleDigest> digests_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool installed_ = false;
+};
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,19 @@
+#pragma once
+// What the break cut between two turns asks of the stage: its change event (the stage's own when
+// the battle has several player characters, the single-player one when it has one), which plays
+// for its own length, and the background hidden while the single-player event plays. A world
+// without one counts the change as over at once.
+namespace Ovani::BattlePorts {
+
+class IPlayerChangeEvent {
+public:
+    virtual ~IPlayerChangeEvent() = default;
+    // Starts the event; `afterContinue` picks the audience's sound for a battle that goes on.
+    virtual void StartPlayerChangeEvent(bool singlePlayer, bool afterContinue) = 0;
+    virtual bool IsPlayerChangeEventFinished() = 0;
+    // Deactivates the event that played.
+    virtual void EndPlayerChangeEvent() = 0;
+    virtual void SetVisibleStageBackground(bool visible) = 0;
+};
+
+}  // namespace Ovani::BattlePorts

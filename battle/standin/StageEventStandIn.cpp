@@ -1,0 +1,25 @@
+#include "battle/standin/StageEventStandIn.h"
+
+namespace Ovani::Battle {
+
+namespace {
+const char* B(bool v) { return v ? "true" : "false"; }
+}  // namespace
+
+void PlayerChangeEventStandIn::StartPlayerChangeEvent(bool singlePlayer, bool afterContinue) {
+    calls.push_back(std::string("StartPlayerChangeEvent(") + B(singlePlayer) + "," + B(afterContinue) + ")");
+    started_ = true;
+    left_ = eventFrames;
+}
+
+void PlayerChangeEventStandIn::EndPlayerChangeEvent() {
+    calls.push_back("EndPlayerChangeEvent()");
+    started_ = false;
+}
+
+void PlayerChangeEventStandIn::SetVisibleStageBackground(bool visible) {
+    calls.push_back(std::string("SetVisibleStageBackground(") + B(visible) + ")");
+    backgroundVisible = visible;
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,144 @@
+#include "BattleDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/flow/GameManager.h"
+#include "battle/player/PlayerBaseController.h"
+#include "battle/standin/PresentationStandIns.h"
+#include "engine/core/World.h"
+#include "framework/input/TouchParameter.h"
+#include "net/ports/BattleUiPorts.h"
+#include "net/ports/CharacterPorts.h"
+
+namespace OvaniClient {
+
+namespace {
+
+using Framework::Touch::TouchGesture;
+using Framework::Touch::TouchParameter;
+using Ovani::GameStateID;
+
+TouchParameter Touch(TouchGesture gesture, float x, float y) {
+    TouchParameter t(0, {x, y});
+    t.Gesture = gesture;
+    t.Position = {x, y};
+    return t;
+}
+
+// Where the pull starts on the screen and how far down it goes.
+constexpr float kPullX = 540.0f, kPullY = 900.0f, kPullLength = 200.0f;
+constexpr float kDegrees = 3.14159265f / 180.0f;
+
+}  // namespace
+
+BattleDriver::BattleDriver(Engine::World& world, BattleScript script) : world_(world), script_(std::move(script)) {}
+
+BattleDriver::~BattleDriver() {
+    if (Ovani::GameManager* director = director_.get()) director->OnChangeState -= listener_;
+}
+
+Ovani::GameManager* BattleDriver::Director() const {
+    Engine::World::Scope scope(world_);
+    return Ovani::GameManager::Instance();
+}
+
+void BattleDriver::BeforeFrame() {
+    Engine::World::Scope scope(world_);
+    Ovani::GameManager* director = Ovani::GameManager::Instance();
+    if (!director || !director->isResourcesLoaded) return;
+    Listen(*director);
+    if (!continuesHandedOver_) {
+        // The battle screen asks each continue question once and takes the answers in order.
+        if (auto* screen = dynamic_cast<Ovani::Battle::BattleUiRecorder*>(world_.Find<Ovani::Network::Ports::IBattleUI>())) {
+            screen->continueAnswers = script_.continueAnswers;
+        }
+        continuesHandedOver_ = true;
+    }
+    Serve(*director);
+    if (script_.swingJust) SwingJust(*director);
+}
+
+void BattleDriver::Serve(Ovani::GameManager& director) {
+    if (director.CurrentState() != GameStateID::ServiceShot || !director.IsMyTurn()) {
+        servedThisShot_ = false;
+        aimWait_ = 0;
+        return;
+    }
+    Ovani::GameShotController* aim = director.gameShotController.get();
+    // The floor hint unlocks the aim; the player pulls only then, and once a shot.
+    if (servedThisShot_ || !aim || !aim->isActive) return;
+    if (aimWait_++ < script_.aimFrames) return;
+    const float angle = script_.shotAngles.empty()
+                            ? 0.0f
+                            : script_.shotAngles[static_cast<size_t>(shots_) % script_.shotAngles.size()];
+    // Pulled down and to the side opposite the aim.
+    const float dx = -kPullLength * std::tan(angle * kDegrees);
+    TouchParameter began = Touch(TouchGesture::Began, kPullX, kPullY);
+    TouchParameter drag = Touch(TouchGesture::Drag, kPullX + dx, kPullY - kPullLength);
+    TouchParameter release = Touch(TouchGesture::Tap, kPullX + dx, kPullY - kPullLength);
+    aim->OnTouchEvent(began);
+    aim->OnTouchEvent(drag);
+    aim->OnTouchEvent(release);
+    servedThisShot_ = true;
+    ++shots_;
+}
+
+void BattleDriver::SwingJust(Ovani::GameManager& director) {
+    if (director.CurrentState() != GameStateID::Play || !director.IsMyTurn()) {
+        swungAt_.clear();
+        return;
+    }
+    auto* players = world_.Find<Ovani::Network::Ports::IPlayerManager>();
+    auto* balls = Ovani::BallManager::Instance();
+    if (!players || !balls) return;
+    auto* player = dynamic_cast<Ovani::PlayerBaseController*>(players->myPlayerController());
+    const Ovani::Network::Ports::IJudgeGuide* guide = players->judgeGuide();
+    if (!player || !guide) return;
+    for (const Ovani::BallBaseController* ball : balls->ControlBalls()) {
+        auto seen = std::find(swungAt_.begin(), swungAt_.end(), ball);
+        const bool comingIn = ball->forward().z < 0.0f;
+        if (!comingIn) {
+            if (seen != swungAt_.end()) swungAt_.erase(seen);
+            continue;
+        }
+        if (seen != swungAt_.end() || guide->GetJustDistance(*ball) > 0.0f) continue;
+        const Engine::Vector2 at(kPullX, kPullY);
+        player->OnTouchEvent(Touch(TouchGesture::Began, at.x, at.y));
+        player->OnTouchEvent(Touch(TouchGesture::Tap, at.x, at.y));
+        swungAt_.push_back(ball);
+        ++swings_;
+    }
+}
+
+void BattleDriver::Listen(Ovani::GameManager& director) {
+    if (director_.get() == &director) return;
+    if (Ovani::GameManager* old = director_.get()) old->OnChangeState -= listener_;
+    director_ = &director;
+    listener_ = Engine::Delegate<void(GameStateID)>([this](GameStateID state) { Record(state); });
+    director.OnChangeState += listener_;
+    Record(director.CurrentState());
+}
+
+void BattleDriver::Record(GameStateID state) {
+    if (state == GameStateID::Invalid || (!trace_.empty() && trace_.back().state == state)) return;
+    trace_.push_back({state, frame_});
+    if (onStateChange) onStateChange(trace_.back());
+}
+
+void BattleDriver::Observe(long long frame) {
+    Ovani::GameManager* director = Director();
+    frame_ = frame;
+    if (director && director->isResourcesLoaded) Listen(*director);
+    frame_ = frame + 1;
+}
+
+bool BattleDriver::IsOver() const {
+    return !trace_.empty() && (trace_.back().state == GameStateID::Finish || trace_.back().state == GameStateID::Gameover);
+}
+
+bool BattleDriver::IsWon() const { return !trace_.empty() && trace_.back().state == GameStateID::Finish; }
+
+}  // namespace OvaniClient

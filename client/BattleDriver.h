@@ -1,0 +1,96 @@
+#pragma once
+// The scripted player of a headless battle: the main job's player in the battle and the tests'.
+// One driver per client world, and it plays only that client's own turns: once a frame, before
+// the frame runs, it serves the turn's shot by its script (a pull down and a release, once the
+// floor hint has unlocked the aim), swings when a ball it controls is in the Just zone, and hands
+// its continue answers to the battle screen, which asks each at most once. It records every
+// change of the battle state, those chained inside one frame too, with the frame it came in.
+//
+//   BattleDriver driver(world, script);
+//   driver.Observe(0);
+//   for (frame = 1; ...; ++frame) { driver.BeforeFrame(); loop.Step(); driver.Observe(frame); }
+//   if (driver.IsOver()) ... driver.trace() ...
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/flow/GameStateID.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani {
+class GameManager;
+class BallBaseController;
+}  // namespace Ovani
+
+namespace OvaniClient {
+
+struct BattleScript {
+    // The aim of each serve in degrees from straight ahead (positive: to the left), used in turn
+    // and from the start again; empty serves straight ahead.
+    std::vector<float> shotAngles;
+    // The answers to the continue questions, in order ("yes" is true); an unanswered question
+    // stays open.
+    std::deque<bool> continueAnswers;
+    // Frames the player waits once the aim is unlocked before pulling.
+    int aimFrames = 2;
+    // Whether it swings at a ball in the Just zone.
+    bool swingJust = true;
+};
+
+struct BattleStateChange {
+    Ovani::GameStateID state;
+    long long frame;
+};
+
+class BattleDriver {
+public:
+    BattleDriver(Engine::World& world, BattleScript script);
+    ~BattleDriver();
+    BattleDriver(const BattleDriver&) = delete;
+    BattleDriver& operator=(const BattleDriver&) = delete;
+
+    // Acts on what the battle shows; the world need not be current.
+    void BeforeFrame();
+    // The frame `frame` has run (0: none yet); the changes of the next frame count as frame + 1.
+    // The first call once the battle has loaded records the state it is in.
+    void Observe(long long frame);
+
+    // The battle has reached its end: Finish (won) or Gameover.
+    bool IsOver() const;
+    bool IsWon() const;
+    const std::vector<BattleStateChange>& trace() const { return trace_; }
+    int shots() const { return shots_; }
+    int swings() const { return swings_; }
+    // Hears each state change as it is recorded.
+    std::function<void(const BattleStateChange&)> onStateChange;
+
+private:
+    Ovani::GameManager* Director() const;
+    void Serve(Ovani::GameManager& director);
+    void SwingJust(Ovani::GameManager& director);
+    void Listen(Ovani::GameManager& director);
+    void Record(Ovani::GameStateID state);
+
+    Engine::World& world_;
+    BattleScript script_;
+    std::vector<BattleStateChange> trace_;
+    Engine::Ref<Ovani::GameManager> director_;
+    Engine::Delegate<void(Ovani::GameStateID)> listener_;
+    long long frame_ = 0;
+    bool continuesHandedOver_ = false;
+    bool servedThisShot_ = false;
+    int aimWait_ = 0;
+    int shots_ = 0;
+    int swings_ = 0;
+    // The balls already swung at on their way in (cleared when they move away).
+    std::vector<const Ovani::BallBaseController*> swungAt_;
+};
+
+}  // namespace OvaniClient

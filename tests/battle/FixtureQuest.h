@@ -1,0 +1,63 @@
+#pragma once
+// The fixture quest on a solo battle of the stand-ins: quest 903's master rows
+// (tests/fixtures/master/battle, flow and quest), its three waves from
+// tests/fixtures/waves/quest/Wave, the quest data stand-in told the quest's waves, and the
+// scripted driver's loop. The solo battle test and the battle benchmark play it.
+//
+//   battle_test::BattleWorld battle;
+//   auto waves = battle_test::UseFixtureQuest(battle);   // before Start
+//   battle.Start();
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "BattleDriver.h"
+#include "battle/BattleWorld.h"
+#include "battle/standin/QuestWavesStandIn.h"
+#include "data/master/MasterDataManager.h"
+#include "data/master/QuestRecords.h"
+#include "support/MasterFixtureLoader.h"
+
+namespace battle_test {
+
+inline constexpr uint32_t kFixtureQuestId = 903;
+inline constexpr uint32_t kFixtureQuestWaves[] = {9311, 9312, 9313};
+
+inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuest(BattleSetup& battle) {
+    return battle.Do([&] {
+        OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
+        OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/flow");
+        auto* master = OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/quest");
+        auto waves = std::make_shared<Ovani::Battle::QuestWavesStandIn>();
+        auto& quest = *battle.standIns->quest;
+        quest.questId = kFixtureQuestId;
+        quest.startWaveId = kFixtureQuestWaves[0];
+        quest.waves = 3;
+        quest.waveIds.assign(std::begin(kFixtureQuestWaves), std::end(kFixtureQuestWaves));
+        // The attacks of the game-info reply's cards 9501..9504.
+        for (size_t i = 0; i < quest.cards.size(); ++i) quest.cards[i].attack = 1001 + static_cast<int32_t>(i);
+        for (uint32_t id : kFixtureQuestWaves) {
+            const auto row = master->GetQuestWave(id);
+            Require(row != nullptr, "the fixture quest's wave rows load");
+            const std::string path = std::string(OVANI_FIXTURES_DIR "/waves/quest/Wave/") + std::to_string(row->EnemyPositionId) + ".bytes";
+            std::ifstream in(path, std::ios::binary);
+            Require(in.good(), "the fixture quest's wave assets are there");
+            waves->waves[id] = std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+        }
+        battle.world().Provide<Ovani::BattlePorts::IQuestWaves>(waves);
+        return waves;
+    });
+}
+
+// Plays until the battle is over or `maxFrames` frames have run; frame 0 is the loaded battle.
+inline void PlayBattle(BattleWorld& battle, OvaniClient::BattleDriver& driver, long long maxFrames) {
+    driver.Observe(0);
+    for (long long frame = 1; frame <= maxFrames && !driver.IsOver(); ++frame) {
+        driver.BeforeFrame();
+        battle.Frames(1);
+        driver.Observe(frame);
+    }
+}
+
+}  // namespace battle_test

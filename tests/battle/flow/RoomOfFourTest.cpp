@@ -1,0 +1,281 @@
+// A battle in a room of four client worlds (in-memory transport, one virtual clock): all four
+// load and open together, and each plays its own turn in slot order while the others follow
+// by the room's events alone. At every barrier the room passes, each client's digest of the shared state is
+// the same, and no honest event is refused by a receiver's checks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleRoom.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/FieldIds.h"
+#include "battle/flow/BattleDigest.h"
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerManager.h"
+#include "battle/player/PlayerStage.h"
+#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/standin/FieldObjectStandIns.h"
+#include "battle/standin/PlayerStandIns.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/core/Debug.h"
+#include "net/room/AppNetworkManager.h"
+#include "support/MasterFixtureLoader.h"
+
+namespace battle_test {
+namespace {
+
+using Framework::Touch::TouchGesture;
+using Ovani::GameStateID;
+using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::BattleDigestRecorder;
+
+constexpr uint32_t kDeckAttack = 9201;  // 120 to the deck (tests/fixtures/master/battle)
+
+BasicEnemyStandIn* EnemyOf(BattleSetup& s) {
+    const auto& enemies = s.standIns->enemies->objects();
+    return enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
+}
+
+void Aim(BattleSetup& battle, TouchGesture g, float x, float y) {
+    battle.Do([&] {
+        Framework::Touch::TouchParameter t(0, {x, y});
+        t.Gesture = g;
+        battle.director->gameShotController->OnTouchEvent(t);
+    });
+}
+
+// The barriers passed so far by client i, as "name=digest" lines.
+std::vector<std::string> Digests(BattleSetup& s) {
+    std::vector<std::string> out;
+    for (const auto& d : s.Do([&] { return BattleDigestRecorder::Install(s.world()).digests(); })) {
+        out.push_back(d.barrier + " " + d.state);
+    }
+    return out;
+}
+
+bool All(BattleRoom& room, GameStateID state) {
+    for (size_t i = 0; i < room.size(); ++i) {
+        if (room.battle(i).director->CurrentState() != state) return false;
+    }
+    return true;
+}
+
+// Four clients in a room with the battle loaded and the opening passed: the wave's enemy
+// (entered by the host's client, as the appearance does) and the four players (the host's
+// creation events build the four slots on every client).
+class RoomOfFourBattle {
+public:
+    static constexpr int32_t kEnemyLife = 20000;
+
+    RoomOfFourBattle() : room(4) {
+        for (size_t i = 0; i < room.size(); ++i) {
+            BattleSetup& s = room.battle(i);
+            s.Do([&] { BattleDigestRecorder::Install(s.world()); });
+        }
+    }
+
+    void Open() {
+        room.Start();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // Through the barriers of Wait and Start to the first appearance.
+        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::EnemyAppear); }, 400));
+        room.Frames(10);
+        for (size_t i = 0; i < room.size(); ++i) {
+            BattleSetup& s = room.battle(i);
+            s.Do([&] {
+                OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
+                // The field's slope toward the players, which brings a served ball back to the racket.
+                s.balls->addForce = Engine::Vector3(0, 0, 6);
+            });
+            ASSERT_EQ(s.balls->Count(), 1u) << "the turn's ball, made by the turn player's client, on client " << i;
+        }
+        BattleSetup& host = room.battle(0);
+        host.Do([&] {
+            host.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
+                                 std::nullopt);
+        });
+        room.Frames(3);
+        for (size_t i = 0; i < room.size(); ++i) {
+            BasicEnemyStandIn* enemy = EnemyOf(room.battle(i));
+            ASSERT_NE(enemy, nullptr) << "client " << i;
+            Ovani::Table::EnemyTurnAttackInfo attack;
+            attack.Param->EnemyTurnSkillTableID = kDeckAttack;
+            attack.Param->Interval = 1;
+            attack.TargetGroupIndexes = std::vector<int32_t>{0};
+            attack.GroupCount = 1;
+            room.battle(i).Do([&] { enemy->SetUp(kEnemyLife, Ovani::AttributeID::Blue, 0, 0, {attack}); });
+        }
+        std::vector<Engine::Task<void>> loads;
+        for (size_t i = 0; i < room.size(); ++i) {
+            BattleSetup& s = room.battle(i);
+            loads.push_back(s.Do([&] {
+                return s.pools->LoadSceneObject(Ovani::Battle::StandInIDs::Player,
+                                                Framework::Utility::ObjectPool::PoolType::Temporary, true);
+            }));
+            managers.push_back(
+                s.Do([] { return Engine::SceneObject::Create("PlayerManager")->AddComponent<Ovani::PlayerManager>(); }));
+        }
+        ASSERT_TRUE(room.Until([&] {
+            for (auto& l : loads) {
+                if (!l.IsCompleted()) return false;
+            }
+            return true;
+        }, 60));
+        const int32_t kind = static_cast<int32_t>(Ovani::Battle::StandInIDs::Player);
+        host.Do([&] { managers[0]->CreatePlayers({101, 201, 301, 401}, {kind, kind, kind, kind}); });
+        ASSERT_TRUE(room.Until([&] {
+            for (auto* m : managers) {
+                if (m->Count() != 4) return false;
+            }
+            return true;
+        }, 30));
+    }
+
+    // The turn of card slot `slot`, whose owner is client `slot`: its character stands at the
+    // origin with the turn's ball, serves straight ahead, swings Just as the ball comes back,
+    // hits the enemy, and the ball drains out; then the item move and the enemy's turn, to the
+    // change of player. The other clients follow by the room's events alone.
+    void PlayTurn(size_t slot) {
+        Ovani::BallBaseController* ball = nullptr;
+        ServeAndHit(slot, &ball);
+        if (::testing::Test::HasFatalFailure()) return;
+        EndTurn(slot, ball);
+    }
+
+    // The turn up to its first hit on the enemy; `*ballOut` is the turn's ball.
+    void ServeAndHit(size_t slot, Ovani::BallBaseController** ballOut) {
+        BattleSetup& turn = room.battle(slot);
+        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::EnemyAppear); }, 400));
+        room.Frames(3);
+        for (size_t i = 0; i < room.size(); ++i) {
+            room.battle(i).Do([&] {
+                managers[i]->SetCurrentPlayerController(static_cast<int32_t>(slot));
+                Ovani::PlayerBaseController* p = managers[i]->Players()[slot];
+                p->SetJudgeGuide(OvaniTest::MakeJudgeGuide());
+                p->isMyTurn = i == slot;
+                p->transform()->set_position(Engine::Vector3());
+            });
+        }
+        // The opening makes the first turn's ball; a later turn's ball is made here, by the turn
+        // player's client and for the whole room, while the change of player does not make it.
+        turn.Do([&] {
+            if (turn.balls->ControlBallCount() == 0) {
+                turn.balls->Create(Ovani::ObjectIDs::Ball_Normal, turn.director->cardIndex(), {0, 0, 0}, {0, 0, 0}, 3000,
+                                   Ovani::ObjectState::Wait, 0, 0.0f, 3000, 0.0f, 0, 0.0f);
+            }
+        });
+        room.Until([&] {
+            for (size_t i = 0; i < room.size(); ++i) {
+                if (room.battle(i).balls->Count() != 1) return false;
+            }
+            return true;
+        }, 10);
+        ASSERT_EQ(turn.Do([&] { return turn.balls->ControlBallCount(); }), 1) << "slot " << slot;
+        for (size_t i = 0; i < room.size(); ++i) ASSERT_EQ(room.battle(i).balls->Count(), 1u) << "slot " << slot << " client " << i;
+        Ovani::BallBaseController* ball = turn.Do([&] { return turn.balls->ControlBalls().front(); });
+        turn.Do([&] { ball->attackPower = 1234; });
+        for (size_t i = 0; i < room.size(); ++i) {
+            BattleSetup& s = room.battle(i);
+            s.Do([&] { s.balls->Balls().front()->set_position({0, 0, 0}); });
+        }
+        const int32_t lifeBefore = EnemyOf(turn)->life;
+
+        for (size_t i = 0; i < room.size(); ++i) room.battle(i).Do([&] { room.battle(i).director->TurnAnnounce(); });
+        ASSERT_TRUE(room.Until([&] {
+            for (size_t i = 0; i < room.size(); ++i) {
+                const GameStateID want = i == slot ? GameStateID::ServiceShot : GameStateID::ServiceShotWait;
+                if (room.battle(i).director->CurrentState() != want) return false;
+            }
+            return true;
+        })) << "slot " << slot;
+        room.Frames(30);  // the floor hint's second
+        Aim(turn, TouchGesture::Began, 540, 900);
+        Aim(turn, TouchGesture::Drag, 540, 700);
+        Aim(turn, TouchGesture::Tap, 540, 700);
+        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::Play); }, 10));
+        ASSERT_TRUE(room.Until([&] { return ball->forward().z < 0.0f && ball->position().z < 0.5f; }, 60));
+        Ovani::PlayerBaseController* player = managers[slot]->Players()[slot];
+        turn.Do([&] {
+            player->OnTouchEvent(OvaniTest::Touch(TouchGesture::Began, Engine::Vector2(100, 100)));
+            player->OnTouchEvent(OvaniTest::Touch(TouchGesture::Tap, Engine::Vector2(100, 100)));
+        });
+        EXPECT_FLOAT_EQ(ball->speedPower, 16.0f) << "slot " << slot;
+        ASSERT_TRUE(room.Until([&] {
+            for (size_t i = 0; i < room.size(); ++i) {
+                const BasicEnemyStandIn* enemy = EnemyOf(room.battle(i));
+                if (enemy && enemy->life >= lifeBefore) return false;
+            }
+            return true;
+        }, 120)) << "slot " << slot;
+        *ballOut = ball;
+    }
+
+    // The rest of the turn: the ball drains out, the item move and the enemy's turn, to the
+    // change of player.
+    void EndTurn(size_t slot, Ovani::BallBaseController* ball) {
+        BattleSetup& turn = room.battle(slot);
+        // The stage's edge check that ends a lifeless ball is not on this field: the turn
+        // player's client ends it as that check does.
+        ASSERT_TRUE(room.Until([&] { return ball->IsBuzzerBeater(); }, 1200)) << ball->life();
+        turn.Do([&] { ball->SetDead(); });
+        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::WaitItemNextPosition); }, 60)) << "slot " << slot;
+        turn.Do([&] { Ovani::AppNetworkManager::Current().ExitItemNextPosition(static_cast<int32_t>(GameStateID::EnemyAttack)); });
+        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::PlayerChange); }, 300)) << "slot " << slot;
+        room.Frames(2);
+    }
+
+    BattleRoom room;
+    std::vector<Ovani::PlayerManager*> managers;
+};
+
+TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
+    Engine::LogCapture logs;
+    RoomOfFourBattle w;
+    BattleRoom& room = w.room;
+    w.Open();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    for (size_t slot = 0; slot < 4; ++slot) {
+        w.PlayTurn(slot);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        for (size_t i = 0; i < room.size(); ++i) {
+            EXPECT_EQ(room.battle(i).director->playerTurnIndex(), static_cast<int32_t>((slot + 1) % 4)) << "client " << i;
+        }
+    }
+    BattleSetup& alice = room.battle(0);
+
+    // Every client passed the same barriers holding the same state.
+    const std::vector<std::string> first = Digests(alice);
+    std::vector<std::string> barriers;
+    for (const auto& line : first) barriers.push_back(line.substr(0, line.find(' ')));
+    std::vector<std::string> expected = {"Ovani.GameStateID.Wait", "Ovani.GameStateID.Start"};
+    for (int turn = 0; turn < 4; ++turn) {
+        if (turn > 0) expected.push_back("EndBreakCutWait");  // the change of player's cut
+        for (const char* b : {"WaitItemNextPosition", "Ovani.GameManager+EnemyAttackSubState.AttackWait",
+                              "Ovani.GameManager+EnemyAttackSubState.TurnAttackEndWait",
+                              "Ovani.GameManager+EnemyAttackSubState.Attack", "Ovani.GameManager+EnemyAttackSubState.ExitWait",
+                              "Ovani.GameStateID.WaitNextTurn"}) {
+            expected.push_back(b);
+        }
+    }
+    EXPECT_EQ(barriers, expected);
+    for (size_t i = 1; i < room.size(); ++i) EXPECT_EQ(Digests(room.battle(i)), first) << "client " << i;
+    // The turns left their mark on what was compared: the enemy's lost life and the deck's.
+    EXPECT_LT(EnemyOf(room.battle(2))->life, RoomOfFourBattle::kEnemyLife);
+    // The enemy's entry: guid, kind 2 (enemy), state, and its life as it stands now.
+    const std::string& last = first.back();
+    const size_t at = last.find(EnemyOf(alice)->guid().ToString() + ":2:");
+    ASSERT_NE(at, std::string::npos) << last;
+    const std::string entry = last.substr(at, last.find(',', at) - at);
+    const std::string life = ":" + std::to_string(EnemyOf(alice)->life);
+    EXPECT_EQ(entry.substr(entry.size() - life.size()), life) << entry;
+    EXPECT_NE(first.back().find(" deck=" + std::to_string(alice.director->deckHp->DeckHp) + "/"), std::string::npos);
+    for (const Engine::LogEntry& e : logs.Entries()) {
+        EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;
+    }
+}
+
+}  // namespace
+}  // namespace battle_test

@@ -1,0 +1,73 @@
+// The real-time and game API stand-ins tell one story: the game a room starts has, in the game
+// API's game info, the room's quest, its players by seat and each battle card slot's card from
+// the deck of the seat the room's deck order names, read by the client's own codec.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameApiServer.h"
+#include "RoomGames.h"
+#include "net/api/game/GameRequests.h"
+#include "net/room/RoomHarness.h"
+#include "serialization/MsgPackReader.h"
+
+namespace {
+
+struct Case {
+    size_t members;
+    std::vector<std::string> players;
+    // Each slot's owner and card.
+    std::vector<std::pair<std::string, uint32_t>> slots;
+};
+
+TEST(RoomGames, TheGameInfoOfARoomsGameHasItsPlayersAndTheirCards) {
+    const std::vector<Case> cases = {
+        {4, {"uA", "uB", "uC", "uD"}, {{"uA", 27000101}, {"uB", 27000103}, {"uC", 27000105}, {"uD", 27000107}}},
+        // Two players take two slots each, in turn, each its own first and then second card.
+        {2, {"uA", "uB"}, {{"uA", 27000101}, {"uB", 27000103}, {"uA", 27000102}, {"uB", 27000104}}},
+    };
+    const std::vector<uint8_t> fixture = OvaniTest::GameApiServer().FixtureData("/game/game_info");
+    ASSERT_FALSE(fixture.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        OvaniTest::RoomHarness room;
+        const char* users[][3] = {{"tokA", "uA", "Alice"}, {"tokB", "uB", "Bob"}, {"tokC", "uC", "Carol"}, {"tok+D/=", "uD", "Dave"}};
+        for (size_t i = 0; i < c.members; ++i) room.Add(users[i][0], users[i][1], users[i][2]);
+        ASSERT_TRUE(room.MakeRoom());
+        room.rooms().StartGame("r1");
+        room.Frames(2);
+        ASSERT_FALSE(room.rooms().Game("game-2-r1"));
+        const auto game = room.rooms().Game("game-1-r1");
+        ASSERT_TRUE(game);
+        // The room's game survives the room: every member leaves, the game API still knows it.
+        room.clients().clear();
+        room.Frames(2);
+        ASSERT_TRUE(room.rooms().Game("game-1-r1"));
+
+        const auto data = OvaniTest::RoomGameInfo(*game, fixture);
+        ASSERT_TRUE(data);
+        Framework::MsgPackReader reader(*data);
+        Ovani::Api::Game::GameInfoResponse reply;
+        reply.Unpack(reader);
+        ASSERT_TRUE(reply.UserGameInfo && reply.UserGameInfo->GameInfo);
+        const Ovani::Api::Game::GameInfo& info = *reply.UserGameInfo->GameInfo;
+        EXPECT_EQ(info.GameId, "game-1-r1");
+        EXPECT_EQ(info.QuestId, 1001u);  // the quest the room was made for
+        std::vector<std::string> players;
+        for (const auto& p : info.PlayerInfos) players.push_back(p.UserId);
+        EXPECT_EQ(players, c.players);
+        EXPECT_EQ(info.PlayerInfos.front().UserName, "Alice");
+        std::vector<std::pair<std::string, uint32_t>> slots;
+        for (const auto& card : info.CardInfos) slots.emplace_back(card.UserId, card.CardId);
+        EXPECT_EQ(slots, c.slots);
+        // The server's own values of each slot stay the fixture's.
+        ASSERT_EQ(info.CardInfos.size(), 4u);
+        EXPECT_EQ(info.CardInfos[0].UserCardId, "card-uA-1");
+        EXPECT_EQ(info.CardInfos[0].Attack, 1000u);
+        EXPECT_EQ(info.CardInfos[3].Hp, 2800u);
+    }
+}
+
+}  // namespace
