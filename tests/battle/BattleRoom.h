@@ -64,6 +64,14 @@ public:
     }
 
     BattleSetup& battle(size_t i) { return *battles_.at(i); }
+    // The battle scene of client i entered again: the old battle goes and a new one loads in
+    // the same world, as the scene change after leaving a room does.
+    void Reload(size_t i) {
+        battles_.at(i).reset();
+        battles_[i] = std::make_unique<BattleSetup>(clients_.at(i)->world, false);
+        battles_[i]->Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });
+        battles_[i]->Load([this] { Frames(1); });
+    }
     OvaniTest::RoomClient& client(size_t i) { return *clients_.at(i); }
     size_t size() const { return clients_.size(); }
     OvaniTest::RealtimeRooms& rooms() { return rooms_; }

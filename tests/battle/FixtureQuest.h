@@ -51,13 +51,16 @@ inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuest(BattleS
 }
 
 // Plays until the battle is over or `maxFrames` frames have run; frame 0 is the loaded battle.
-inline void PlayBattle(BattleWorld& battle, OvaniClient::BattleDriver& driver, long long maxFrames) {
+// Returns the frames played.
+inline long long PlayBattle(BattleWorld& battle, OvaniClient::BattleDriver& driver, long long maxFrames) {
     driver.Observe(0);
-    for (long long frame = 1; frame <= maxFrames && !driver.IsOver(); ++frame) {
+    long long frame = 0;
+    while (frame < maxFrames && !driver.IsOver()) {
         driver.BeforeFrame();
         battle.Frames(1);
-        driver.Observe(frame);
+        driver.Observe(++frame);
     }
+    return frame;
 }
 
 }  // namespace battle_test

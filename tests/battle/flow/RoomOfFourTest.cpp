@@ -11,6 +11,7 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/FieldIds.h"
 #include "battle/flow/BattleDigest.h"
+#include "battle/flow/BattleSuspendService.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
@@ -272,6 +273,61 @@ TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
     const std::string life = ":" + std::to_string(EnemyOf(alice)->life);
     EXPECT_EQ(entry.substr(entry.size() - life.size()), life) << entry;
     EXPECT_NE(first.back().find(" deck=" + std::to_string(alice.director->deckHp->DeckHp) + "/"), std::string::npos);
+    for (const Engine::LogEntry& e : logs.Entries()) {
+        EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;
+    }
+}
+
+// The turn player's client leaves during Play. The others lose the room with the turn-player-left
+// dialog; on its OK each disconnects and enters the battle again, solo, from the opening: a room
+// writes no play snapshot, so there is nothing to resume.
+TEST(RoomOfFour, WhenTheTurnPlayerLeavesTheOthersGoOnSoloFromTheOpening) {
+    Engine::LogCapture logs;
+    RoomOfFourBattle w;
+    BattleRoom& room = w.room;
+    std::vector<std::shared_ptr<Ovani::Battle::BattleSuspendService>> suspend;
+    for (size_t i = 0; i < room.size(); ++i) {
+        suspend.push_back(room.battle(i).Do([&] { return Ovani::Battle::InstallBattleSuspendService(room.battle(i).world()); }));
+    }
+    w.Open();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // Bob's turn comes second: Alice plays hers, then Bob serves and leaves while his ball is in play.
+    w.PlayTurn(0);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    Ovani::BallBaseController* ball = nullptr;
+    w.ServeAndHit(1, &ball);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(All(room, GameStateID::Play));
+    room.client(1).Do([] { Ovani::AppNetworkManager::Current().Disconnect(); });
+
+    const std::string leftMessage = Ovani::AppNetworkManager::MSG_TURN_PLAYER_LEFT;
+    for (size_t i : {0u, 2u, 3u}) {
+        auto& dialogs = *room.client(i).fakes.dialogs;
+        ASSERT_TRUE(room.Until([&] { return dialogs.last() == leftMessage; }, 60)) << "client " << i << ": " << dialogs.last();
+        EXPECT_FALSE(room.client(i).room->IsMultiplay()) << "client " << i;
+        // Nothing to resume: the room battle wrote no play snapshot.
+        EXPECT_FALSE(suspend[i]->store().IsExistsPlayInterruptedData()) << "client " << i;
+        const int before = room.client(i).fakes.transition->transitions;
+        room.client(i).Do([&] { dialogs.PressOk(); });
+        EXPECT_TRUE(room.battle(i).director->IsExit()) << "client " << i;
+        EXPECT_EQ(room.client(i).fakes.transition->transitions, before + 1) << "client " << i;
+    }
+    // Each enters the battle scene again, on its own.
+    for (size_t i : {0u, 2u, 3u}) {
+        room.Reload(i);
+        BattleSetup& solo = room.battle(i);
+        EXPECT_FALSE(solo.director->isResumePlay) << "client " << i;
+        std::vector<GameStateID> states;
+        ASSERT_TRUE(room.Until([&] {
+            const GameStateID now = solo.director->CurrentState();
+            if (states.empty() || states.back() != now) states.push_back(now);
+            return now == GameStateID::EnemyAppear;
+        }, 400)) << "client " << i;
+        EXPECT_EQ(states.front(), GameStateID::Wait) << "client " << i;
+        EXPECT_EQ(solo.balls->Count(), 1u) << "the solo player's own ball, client " << i;
+        EXPECT_EQ(solo.director->playerTurnIndex(), 0) << "client " << i;
+        EXPECT_EQ(solo.director->turnIndex, 0u) << "client " << i;
+    }
     for (const Engine::LogEntry& e : logs.Entries()) {
         EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;
     }

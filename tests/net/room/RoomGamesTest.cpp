@@ -24,9 +24,9 @@ struct Case {
 
 TEST(RoomGames, TheGameInfoOfARoomsGameHasItsPlayersAndTheirCards) {
     const std::vector<Case> cases = {
-        {4, {"uA", "uB", "uC", "uD"}, {{"uA", 27000101}, {"uB", 27000103}, {"uC", 27000105}, {"uD", 27000107}}},
+        {4, {"uA", "uB", "uC", "uD"}, {{"uA", 9501}, {"uB", 9502}, {"uC", 9503}, {"uD", 9504}}},
         // Two players take two slots each, in turn, each its own first and then second card.
-        {2, {"uA", "uB"}, {{"uA", 27000101}, {"uB", 27000103}, {"uA", 27000102}, {"uB", 27000104}}},
+        {2, {"uA", "uB"}, {{"uA", 9501}, {"uB", 9502}, {"uA", 9503}, {"uB", 9504}}},
     };
     const std::vector<uint8_t> fixture = OvaniTest::GameApiServer().FixtureData("/game/game_info");
     ASSERT_FALSE(fixture.empty());

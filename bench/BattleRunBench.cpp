@@ -1,0 +1,74 @@
+// The headless battle: the fixture quest's three waves on the battle's stand-ins, played from the
+// end of loading to the result by the main job's scripted driver at 30 frames a second, on one
+// thread, with the log off. Beside it in the same run, the floor: the engine's empty frame loop
+// over the same number of frames. Counters: frames, x_realtime (simulated time over wall time;
+// the goal is at least 2,000), x_floor (the battle's wall time over the empty loop's) and won.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "BattleDriver.h"
+#include "battle/BattleWorld.h"
+#include "battle/FixtureQuest.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long long kMaxFrames = 30 * 60 * 10;  // ten minutes of battle
+
+OvaniClient::BattleScript Script() {
+    OvaniClient::BattleScript script;
+    script.shotAngles = {0.0f, 10.0f, -10.0f};
+    return script;
+}
+
+// The empty loop: a world stepping `frames` fixed frames with nothing in it.
+double EmptyLoopSeconds(long long frames) {
+    Engine::World world;
+    Engine::World::Scope scope(world);
+    auto& loop = world.Get<Engine::PlayerLoop>();
+    loop.SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(battle_test::kFrame));
+    const auto start = Clock::now();
+    for (long long i = 0; i < frames; ++i) loop.Step();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
+    const Engine::LogType level = Engine::Debug::FilterLevel();
+    Engine::Debug::SetFilterLevel(Engine::LogType::Exception);
+    double battleSeconds = 0.0, floorSeconds = 0.0;
+    long long frames = 0;
+    int won = 0, runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto battle = std::make_unique<battle_test::BattleWorld>();
+        auto waves = battle_test::UseFixtureQuest(*battle);
+        battle->Start();
+        OvaniClient::BattleDriver driver(battle->world(), Script());
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        const long long played = battle_test::PlayBattle(*battle, driver, kMaxFrames);
+        battleSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        frames += played;
+        won += driver.IsWon() ? 1 : 0;
+        ++runs;
+        floorSeconds += EmptyLoopSeconds(played);
+        battle.reset();
+        state.ResumeTiming();
+    }
+    Engine::Debug::SetFilterLevel(level);
+    const double simulated = static_cast<double>(frames) * battle_test::kFrame;
+    state.counters["frames"] = static_cast<double>(frames) / runs;
+    state.counters["x_realtime"] = battleSeconds > 0.0 ? simulated / battleSeconds : 0.0;
+    state.counters["x_floor"] = floorSeconds > 0.0 ? battleSeconds / floorSeconds : 0.0;
+    state.counters["won"] = static_cast<double>(won) / runs;
+}
+BENCHMARK(BM_HeadlessBattle_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
