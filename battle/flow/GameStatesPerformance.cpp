@@ -164,6 +164,8 @@ void GameManager::OnShotSpecialShotPhase() {
 }
 
 void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
+    // A phase that arrives before the battle has loaded has no performance to drive.
+    if (!gameStateController) return;
     specialShotPhase_ = phase;
     gameShotController->IsFirstSpecialShot = false;
     auto& state = static_cast<GameStateSpecialShotPerformance&>(gameStateController->GetGameState(GameStateID::SpecialShotPerformance));
@@ -265,7 +267,7 @@ void GameManager::ReturnShotEvent() {
 }
 
 void GameManager::ReturnShotCutin() {
-    if (IsMyTurn() || currentState != GameStateID::ReturnShotEvent) return;
+    if (!gameStateController || IsMyTurn() || currentState != GameStateID::ReturnShotEvent) return;
     static_cast<GameStateReturnShotEvent&>(gameStateController->GetGameState(GameStateID::ReturnShotEvent)).RestartCutin();
 }
 

@@ -266,4 +266,35 @@ TEST(PerformanceStates, TwoWorldsPerformTheSpecialShotTogether) {
     EXPECT_EQ(battle_test::ObjectTable(*w.a), battle_test::ObjectTable(*w.b));
 }
 
+// A room's service shot that runs out of time with a special ball chosen but not yet performed
+// leaves as a normal ball, on both clients.
+TEST(PerformanceStates, ATimedOutShotTurnsAnUnperformedSpecialBallBackToNormal) {
+    battle_test::HarnessBattles w;
+    ASSERT_TRUE(w.Start());
+    for (BattleSetup* s : {w.a.get(), w.b.get()}) {
+        SetUpCards(*s);
+        s->Do([&] { s->director->specialShotParameter.Max(); });
+    }
+    w.a->Do([&] {
+        w.a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f,
+                           20000, 0.0f, 0, 0.0f);
+    });
+    w.room.Frames(2);
+    for (BattleSetup* s : {w.a.get(), w.b.get()}) s->Do([&] { s->director->GoShot(); });
+    w.room.Frames(22);
+    ASSERT_TRUE(w.a->Do([&] { return w.a->director->RequestSpecialShot(0); }));
+    w.room.Frames(3);
+    ASSERT_EQ(Current(*w.b)->objectID, SpecialBall);
+    w.room.Seconds(3.5);
+    for (BattleSetup* s : {w.a.get(), w.b.get()}) {
+        EXPECT_EQ(s->director->CurrentState(), GameStateID::Play);
+        EXPECT_FALSE(s->director->gameShotController->isSpecialShot());
+        EXPECT_FALSE(s->director->IsSpecialMoveActivated());
+        ASSERT_NE(Current(*s), nullptr);
+        EXPECT_EQ(Current(*s)->objectID, Ovani::ObjectIDs::Ball_Normal);
+    }
+    // Nothing was performed, so nothing was paid.
+    EXPECT_EQ(w.a->director->specialShotParameter.ChargeNumber, 4000);
+}
+
 }  // namespace
