@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Guid.h"
 #include "engine/core/Members.h"
 #include "engine/math/Vector.h"
 
@@ -103,6 +104,28 @@ public:
     // Applies the record only when it holds one group record per formation group; a record of
     // another shape changes nothing and gives false.
     virtual bool LoadInterruptedData(const EnemyPositionManagerInterruptedData& record) = 0;
+};
+
+// What a resume asks of the enemy manager once the formations are back: its boss list, and what
+// the restored record says the target gauges show. Provided by the enemy manager.
+class IResumedFormation {
+public:
+    virtual ~IResumedFormation() = default;
+    virtual void ClearBossList() = 0;
+    virtual void AddBossList(const Engine::Guid& enemy) = 0;
+    virtual bool ShowsTotalLifeTargetGauge() const = 0;
+    virtual bool ShowsTargetChargeGauge() const = 0;
+    virtual int32_t BossTotalLife() const = 0;
+};
+
+// The battle screen's target gauges over the bosses' life and the charge.
+class ITargetGauges {
+public:
+    virtual ~ITargetGauges() = default;
+    virtual void InitTargetLifeGauge(int32_t life, int32_t totalLife) = 0;
+    // `toLastGauge`: the waves left to the last, which picks the gauge's look.
+    virtual void SetEnableTargetLifeGauge(bool enable, int32_t toLastGauge) = 0;
+    virtual void SetEnableTargetChargeGauge(bool enable) = 0;
 };
 
 }  // namespace Ovani::BattlePorts

@@ -48,6 +48,8 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IEnemyTurnAttacks>(enemies);
     world.Provide<Ports::IEnemyPositionManager>(enemies);
     world.Provide<BattlePorts::IEnemyFormationRecord>(enemies);
+    world.Provide<BattlePorts::IResumedFormation>(enemies);
+    world.Provide<BattlePorts::ITargetGauges>(ui);
     world.Provide<Ports::IBulletManager>(bullets);
     world.Provide<Ports::IItemManager>(items);
     world.Provide<Ports::IPlacementObjectManager>(placements);

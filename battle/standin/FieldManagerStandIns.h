@@ -78,10 +78,12 @@ public:
     explicit EventCharacterManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::EventCharacter) {}
 };
 
-// One formation group: holds only its resume record's progress.
+// One formation group: holds its resume record's progress and, after a resume, the live enemies
+// of the group.
 class EnemyPositionGroupStandIn final : public Ports::IEnemyPositionGroup {
 public:
     BattlePorts::EnemyPositionGroupInterruptedData progress;
+    std::vector<Engine::Guid> enemies;
     void OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupParameter&) override {}
 };
 
@@ -92,7 +94,8 @@ class EnemyManagerStandIn final : public KindManagerStandIn,
                                   public Ports::IEnemyManager,
                                   public Ports::IEnemyPositionManager,
                                   public BattlePorts::IEnemyTurnAttacks,
-                                  public BattlePorts::IEnemyFormationRecord {
+                                  public BattlePorts::IEnemyFormationRecord,
+                                  public BattlePorts::IResumedFormation {
 public:
     explicit EnemyManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Enemy) {}
     std::vector<EnemyPositionGroupStandIn> formation = std::vector<EnemyPositionGroupStandIn>(1);
@@ -105,6 +108,13 @@ public:
     bool IsWaitLoadInterruptedData = false;
     BattlePorts::EnemyPositionManagerInterruptedData SaveInterruptedData() const override;
     bool LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record) override;
+    // --- the boss list a resume rebuilds
+    std::vector<Engine::Guid> bossList;
+    void ClearBossList() override { bossList.clear(); }
+    void AddBossList(const Engine::Guid& enemy) override { bossList.push_back(enemy); }
+    bool ShowsTotalLifeTargetGauge() const override { return IsDispTotalLifeTargetLifeGauge; }
+    bool ShowsTargetChargeGauge() const override { return IsDispTargetChargeGauge; }
+    int32_t BossTotalLife() const override { return bossEnemyTotalLife; }
     // --- the formation
     bool HasGroup(int32_t groupIndex) const { return groupIndex >= 0 && static_cast<size_t>(groupIndex) < formation.size(); }
     Ports::IEnemyPositionGroup* GetEnemyPositonGroup(int32_t groupIndex) override {

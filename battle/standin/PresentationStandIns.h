@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/OpeningPorts.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/StagePorts.h"
@@ -100,9 +101,20 @@ public:
 // The battle screen, recording: every call as a line "Name(args)", and the last values.
 class BattleUiRecorder final : public Ports::IBattleUI,
                                public ::Ovani::BattlePorts::IOpeningScreen,
-                               public ::Ovani::BattlePorts::ITurnAnnounceScreen {
+                               public ::Ovani::BattlePorts::ITurnAnnounceScreen,
+                               public ::Ovani::BattlePorts::ITargetGauges {
 public:
     std::vector<std::string> calls;
+    void InitTargetLifeGauge(int32_t life, int32_t totalLife) override {
+        calls.push_back("InitTargetLifeGauge(" + std::to_string(life) + "," + std::to_string(totalLife) + ")");
+    }
+    void SetEnableTargetLifeGauge(bool enable, int32_t toLastGauge) override {
+        calls.push_back(std::string("SetEnableTargetLifeGauge(") + (enable ? "true" : "false") + "," +
+                        std::to_string(toLastGauge) + ")");
+    }
+    void SetEnableTargetChargeGauge(bool enable) override {
+        calls.push_back(std::string("SetEnableTargetChargeGauge(") + (enable ? "true" : "false") + ")");
+    }
     bool recordBallTime = false;  // the per-frame ball-time lines are many; off unless asked
     int ballTimeGaugeShows = 0;
     int32_t lastBallTime = 0;
