@@ -220,23 +220,31 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
     }
 }
 
-TEST(PerformanceStates, TwoWorldsPerformTheSpecialShotTogether) {
-    battle_test::HarnessBattles w;
-    ASSERT_TRUE(w.Start());
-    for (BattleSetup* s : {w.a.get(), w.b.get()}) {
-        SetUpCards(*s);
-        s->Do([&] { s->director->specialShotParameter.Max(); });
+// Alice serves in a room of two with full gauges and the special ball chosen; Bob watches.
+struct RoomChosen : battle_test::HarnessBattles {
+    bool Start() {
+        if (!HarnessBattles::Start()) return false;
+        for (BattleSetup* s : {a.get(), b.get()}) {
+            SetUpCards(*s);
+            s->Do([&] { s->director->specialShotParameter.Max(); });
+        }
+        a->Do([&] {
+            a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f,
+                             20000, 0.0f, 0, 0.0f);
+        });
+        room.Frames(2);
+        for (BattleSetup* s : {a.get(), b.get()}) s->Do([&] { s->director->GoShot(); });
+        room.Frames(22);
+        if (b->director->CurrentState() != GameStateID::ServiceShotWait) return false;
+        if (!a->Do([&] { return a->director->RequestSpecialShot(0); })) return false;
+        room.Frames(3);
+        return true;
     }
-    w.a->Do([&] {
-        w.a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f,
-                           20000, 0.0f, 0, 0.0f);
-    });
-    w.room.Frames(2);
-    for (BattleSetup* s : {w.a.get(), w.b.get()}) s->Do([&] { s->director->GoShot(); });
-    w.room.Frames(22);
-    ASSERT_EQ(w.b->director->CurrentState(), GameStateID::ServiceShotWait);
-    ASSERT_TRUE(w.a->Do([&] { return w.a->director->RequestSpecialShot(0); }));
-    w.room.Frames(3);
+};
+
+TEST(PerformanceStates, TwoWorldsPerformTheSpecialShotTogether) {
+    RoomChosen w;
+    ASSERT_TRUE(w.Start());
     for (BattleSetup* s : {w.a.get(), w.b.get()}) {
         ASSERT_NE(Current(*s), nullptr);
         EXPECT_EQ(Current(*s)->objectID, SpecialBall);
@@ -269,21 +277,8 @@ TEST(PerformanceStates, TwoWorldsPerformTheSpecialShotTogether) {
 // A room's service shot that runs out of time with a special ball chosen but not yet performed
 // leaves as a normal ball, on both clients.
 TEST(PerformanceStates, ATimedOutShotTurnsAnUnperformedSpecialBallBackToNormal) {
-    battle_test::HarnessBattles w;
+    RoomChosen w;
     ASSERT_TRUE(w.Start());
-    for (BattleSetup* s : {w.a.get(), w.b.get()}) {
-        SetUpCards(*s);
-        s->Do([&] { s->director->specialShotParameter.Max(); });
-    }
-    w.a->Do([&] {
-        w.a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f,
-                           20000, 0.0f, 0, 0.0f);
-    });
-    w.room.Frames(2);
-    for (BattleSetup* s : {w.a.get(), w.b.get()}) s->Do([&] { s->director->GoShot(); });
-    w.room.Frames(22);
-    ASSERT_TRUE(w.a->Do([&] { return w.a->director->RequestSpecialShot(0); }));
-    w.room.Frames(3);
     ASSERT_EQ(Current(*w.b)->objectID, SpecialBall);
     w.room.Seconds(3.5);
     for (BattleSetup* s : {w.a.get(), w.b.get()}) {
