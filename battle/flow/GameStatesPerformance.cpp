@@ -182,9 +182,12 @@ void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
             ChangeState(GameStateID::SpecialShotPerformance);
             break;
         case SpecialShotPhase::Finish: {
+            // A release that shows no performance comes here straight from the service shot,
+            // with nothing paused.
+            const bool wasPerforming = isSpecialShotPerformance || currentState == GameStateID::SpecialShotPerformance;
             isSpecialShotPerformance = false;
             specialShotSkillID = 0;
-            if (balls) balls->UnPausedAll();
+            if (balls && wasPerforming) balls->UnPausedAll();
             state.performance.OnPhase(SpecialShotPhase::Finish);
             BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
             if (isTutorialPlay_) {
