@@ -6,6 +6,7 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "engine/core/World.h"
@@ -95,7 +96,8 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
     auto* balls = Ovani::BallManager::Instance();
     if (!players || !balls) return;
     auto* player = dynamic_cast<Ovani::PlayerBaseController*>(players->myPlayerController());
-    const Ovani::Network::Ports::IJudgeGuide* guide = players->judgeGuide();
+    // The zones the player sees are its own judge guide's.
+    const Ovani::Battle::JudgeGuideController* guide = player ? player->judgeGuideController.get() : nullptr;
     if (!player || !guide) return;
     for (const Ovani::BallBaseController* ball : balls->ControlBalls()) {
         auto seen = std::find(swungAt_.begin(), swungAt_.end(), ball);
@@ -104,7 +106,7 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
             if (seen != swungAt_.end()) swungAt_.erase(seen);
             continue;
         }
-        if (seen != swungAt_.end() || guide->GetJustDistance(*ball) > 0.0f) continue;
+        if (seen != swungAt_.end() || guide->GetJustDistance(ball->position()) > 0.0f) continue;
         const Engine::Vector2 at(kPullX, kPullY);
         player->OnTouchEvent(Touch(TouchGesture::Began, at.x, at.y));
         player->OnTouchEvent(Touch(TouchGesture::Tap, at.x, at.y));
@@ -119,7 +121,8 @@ void BattleDriver::Listen(Ovani::GameManager& director) {
     director_ = &director;
     listener_ = Engine::Delegate<void(GameStateID)>([this](GameStateID state) { Record(state); });
     director.OnChangeState += listener_;
-    Record(director.CurrentState());
+    // The machine's own state: the director's copy follows it only at its next update.
+    Record(director.stateMachine.GetCurrentState());
 }
 
 void BattleDriver::Record(GameStateID state) {

@@ -21,6 +21,7 @@
 
 #include "ClientSession.h"
 #include "EmbeddedStandIns.h"
+#include "RoomRun.h"
 #include "RunTrace.h"
 #include "ScriptedPlayer.h"
 #include "app/BuildInfo.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: ovani-client [--headless] [--frames N | --seconds S] [--data-root DIR] [--until SCENE]\n"
     "                    [--api-url URL] [--ca-file FILE] [--snapshot DIR] [--json]\n"
-    "                    [--log-level LEVEL | -v | -q] [--version] [--help]\n"
+    "                    [--log-level LEVEL | -v | -q] [--room N] [--version] [--help]\n"
     "\n"
     "Boots the client without a screen, plays through with a scripted player and prints a trace of\n"
     "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
@@ -56,6 +57,9 @@ constexpr const char* kUsage =
     "  --log-level L     the engine's log on stderr from this level: error (default), warning,\n"
     "                    info or debug (debug also lists every downloaded file)\n"
     "  -v, -q            one level more (-v, -vv, -vvv) or error only\n"
+    "  --room N          instead, N clients (2 to 4) play the battle in one room of the embedded\n"
+    "                    stand-ins, in this process; prints each client's digest at every barrier\n"
+    "                    and fails when any two differ (--frames counts frames of 1/30 s here)\n"
     "  --version         print the version, the build's date and commit\n"
     "  --help            show this text\n";
 
@@ -71,6 +75,7 @@ struct Options {
     std::string snapshotDir;
     bool json = false;
     LogLevel logLevel = LogLevel::Error;
+    int room = 0;  // clients of the room run; 0: the one client's session
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -168,6 +173,10 @@ Options Parse(int argc, char** argv) {
             o.json = true;
         } else if (arg == "--log-level") {
             o.logLevel = ParseLogLevel(value(arg));
+        } else if (arg == "--room") {
+            const std::string v = value(arg);
+            if (v.size() != 1 || v[0] < '2' || v[0] > '4') Fail("--room needs 2, 3 or 4 clients (got \"" + v + "\")");
+            o.room = v[0] - '0';
         } else if (arg == "-q") {
             o.logLevel = LogLevel::Error;
         } else if (arg.size() >= 2 && arg[0] == '-' && arg.find_first_not_of('v', 1) == std::string_view::npos) {
@@ -178,6 +187,9 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (framesGiven && o.seconds) Fail("give --frames or --seconds, not both");
+    if (o.room != 0 && (o.seconds || !o.apiUrl.empty() || !o.dataRoot.empty() || !o.snapshotDir.empty())) {
+        Fail("--room runs on the embedded stand-ins and fixed frames only");
+    }
     if (!o.apiUrl.empty()) CheckApiUrl(o.apiUrl);
     if (!o.caFile.empty()) CheckCaFile(o.caFile);
     return o;
@@ -442,6 +454,53 @@ private:
     std::string firstFailedStatus_;
 };
 
+// --room N: the digests as they come, one line each, then whether they agree.
+int RunRoomMain(const Options& options) {
+    OvaniClient::RoomRunOptions room;
+    room.clients = options.room;
+    room.maxFrames = options.frames;
+    room.fixtures = OVANI_FIXTURES_DIR;
+    if (options.json) {
+        std::printf("{\"event\":\"start\",\"room\":%d,\"frames\":%lld}\n", options.room, options.frames);
+    } else {
+        std::printf("ovani-client: a room of %d clients on the embedded stand-ins, at most %lld frames of 1/30 s\n",
+                    options.room, options.frames);
+    }
+    OvaniClient::RoomRunResult result;
+    try {
+        result = OvaniClient::RunRoom(room, [&](const OvaniClient::RoomDigestLine& d) {
+            if (options.json) {
+                std::printf("{\"event\":\"digest\",\"client\":%d,\"user\":\"%s\",\"frame\":%lld,\"index\":%d,"
+                            "\"barrier\":\"%s\",\"digest\":\"%s\"}\n",
+                            d.client, d.user.c_str(), d.frame, d.index, d.barrier.c_str(), d.hex.c_str());
+            } else {
+                std::printf("  client %d %-3s frame %6lld  barrier %3d %-55s %s\n", d.client, d.user.c_str(), d.frame, d.index,
+                            d.barrier.c_str(), d.hex.c_str());
+            }
+        });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ovani-client: cannot start the room: %s\n", e.what());
+        return 1;
+    }
+    if (options.json) {
+        std::string reason;
+        for (char c : result.reason) {
+            if (c == '"' || c == '\\') reason += '\\';
+            if (static_cast<unsigned char>(c) >= 0x20) reason += c;
+        }
+        std::printf("{\"event\":\"end\",\"agreed\":%s,\"barriers\":%zu,\"frames\":%lld,\"reason\":\"%s\"}\n",
+                    result.agreed ? "true" : "false", result.barriers, result.frames, reason.c_str());
+    } else if (result.agreed) {
+        std::printf("ovani-client: %zu barriers in %lld frames; the %d clients' digests agree\n", result.barriers,
+                    result.frames, options.room);
+    } else if (!result.started) {
+        std::printf("ovani-client: the room's battle did not start: %s\n", result.reason.c_str());
+    } else {
+        std::printf("ovani-client: the room's digests do not agree: %s\n", result.reason.c_str());
+    }
+    return result.agreed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -457,6 +516,7 @@ int main(int argc, char** argv) {
     }
     const Options options = Parse(argc, argv);
     RouteLog(options.logLevel);
+    if (options.room != 0) return RunRoomMain(options);
     if (!options.snapshotDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.snapshotDir, ec);

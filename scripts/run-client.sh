@@ -2,7 +2,8 @@
 # Builds the client and runs its main job headless: the stand-in servers embedded (unless
 # --api-url names real ones), a fresh temporary device folder (unless --data-root names one),
 # a scripted player from launch to the out-game scene. Options go to the client (--help lists
-# them). Does its own set-up on a fresh Debian machine.
+# them; --room N plays the battle in a room of N clients instead). Does its own set-up on a fresh
+# Debian machine.
 # Settings:
 #   JOBS        parallel build jobs (default: the number of cores)
 #   BUILD_DIR   build folder (default build)

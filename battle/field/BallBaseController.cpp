@@ -341,6 +341,7 @@ void BallBaseController::OnUpdateParameters(const BallParam& param) {
     ObjectBaseController::rotationSpeed = param.rotSpeed.ToVector3();
     judge_ = static_cast<JudgeID>(param.judgeID);
     if (judge_ == JudgeID::Just && param.isDispJudge) {
+        InitTransfix();
         auto& world = sceneObject()->world();
         auto* players = world.Find<Ports::IPlayerManager>();
         auto* effects = world.Find<Ports::IEffectManager>();
@@ -788,47 +789,6 @@ void BallBaseController::ExitWarp() {
     ballWarpStatusID = BallWarpStatusID::None;
     warpOutYaw_.reset();
     ClearBallFlags(Flag(BallFlags::WarpHole) | Flag(BallFlags::Warping));
-}
-
-// --- piercing ----------------------------------------------------------------------------------
-
-void BallBaseController::InitTransfixCounter() {
-    BallManager* balls = ballManager();
-    if (!balls) return;
-    // A new start replaces the count of the last one.
-    if (addTransfixCountIndex != 0) balls->RemoveTransfixCount(addTransfixCountIndex);
-    transfixCounter = balls->transfixCount;
-    addTransfixCountIndex = balls->registers.AddTransfixCount({ballSkillID, transfixCounter, 0});
-    SetForceTransFix(true);
-}
-
-void BallBaseController::DecTransfixCounterSub() {
-    if (transfixCounter <= 0) return;
-    --transfixCounter;
-    BallManager* balls = ballManager();
-    if (transfixCounter == 0) {
-        SetForceTransFix(false);
-        if (balls && addTransfixCountIndex != 0) balls->RemoveTransfixCount(addTransfixCountIndex);
-        addTransfixCountIndex = 0;
-    } else if (balls) {
-        if (BallTransfixCount* entry = balls->registers.GetTransfixCount(addTransfixCountIndex)) entry->count = transfixCounter;
-    }
-}
-
-void BallBaseController::ClearTransfixCounter() {
-    DecTransfixCounter();
-    SetForceTransFix(false);
-    transfixCounter = 0;
-    // The entry goes too, or the count left would still read as piercing.
-    if (BallManager* balls = ballManager(); balls && addTransfixCountIndex != 0) balls->RemoveTransfixCount(addTransfixCountIndex);
-    addTransfixCountIndex = 0;
-}
-
-int32_t BallBaseController::RemainingTransfixCount() const {
-    BallManager* balls = ballManager();
-    const BallTransfixCount* entry =
-        balls && addTransfixCountIndex != 0 ? balls->registers.GetTransfixCount(addTransfixCountIndex) : nullptr;
-    return entry ? entry->count : 0;
 }
 
 }  // namespace Ovani

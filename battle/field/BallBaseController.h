@@ -66,6 +66,8 @@ public:
 
     // --- judgement and speed
     float judgeRate = 100.0f;
+    // 1 for a Just by tap or flick, else 0: the share of the Just speed the swing earned.
+    float justSpeedRate = 0.0f;
     float basePower = 0.0f;
     float hitAngle = 0.0f;
     float curveRate = 0.0f, curveRateTemp = 0.0f, curveAngle = 240.0f;
@@ -237,8 +239,9 @@ public:
     // Leaves any hole at once, whole (a return shot takes the ball out of a warp).
     void ExitWarp();
 
-    // --- piercing: the ball passes through what it hits for a counted number of hits
-    void InitTransfix() { InitTransfixCounter(); }
+    // --- piercing (BallTransfix.cpp): the ball passes through what it hits for a counted number
+    // of hits; a Just return holds it for the manager's count.
+    void InitTransfix();
     void InitTransfixCounter();
     void SetForceTransFix(bool flag) { isForceTransfix = flag; }
     bool IsForceTransfix() const { return isForceTransfix; }

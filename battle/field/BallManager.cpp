@@ -282,6 +282,23 @@ bool BallManager::IsAnyTriggerSlow() const {
     return false;
 }
 
+BallBaseController* BallManager::GetPlayerHoldNearBall(const Engine::Vector3& playerPosition) const {
+    BallBaseController* nearest = nullptr;
+    float best = decelerationHoldDistance;
+    for (const auto& ref : objects_) {
+        BallBaseController* b = AsBall(ref);
+        if (!b) continue;
+        const Engine::Vector3 p = b->position();
+        if (!(p.z - playerPosition.z > 0.0f) || !(b->forward().z < 0.0f)) continue;
+        const float d = Engine::Vector3::Distance(p, playerPosition);
+        if (d <= best) {
+            best = d;
+            nearest = b;
+        }
+    }
+    return nearest;
+}
+
 const BallColorTableEntity* BallManager::GetColorTable(AttributeID attribute) const {
     return ballColorTable ? ballColorTable->GetEntity(attribute) : nullptr;
 }

@@ -117,6 +117,9 @@ public:
     float AnySlowRate() const;
     bool IsAnySlow() const { return AnySlowRate() != 1.0f; }
     bool IsAnyTriggerSlow() const;
+    // The nearest ball within decelerationHoldDistance of the player at `playerPosition` that is
+    // in front of it and coming toward it (forward z below 0); of equally near balls the later.
+    BallBaseController* GetPlayerHoldNearBall(const Engine::Vector3& playerPosition) const;
     bool IsPaused() const { return pauseRefCounter_.load() != 0; }
     const BallColorTableEntity* GetColorTable(AttributeID attribute) const;
 

@@ -1,5 +1,6 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
+#include "battle/flow/GamePlayerFlow.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/ports/OpeningPorts.h"
@@ -155,6 +156,9 @@ void GameManager::Awake() {
     };
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
+    world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
+    playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
+    playerFlow_->ProvideTo(world);
     NameBattleLayers();
     creation_ = Create();
 }
@@ -237,6 +241,7 @@ Engine::Task<void> GameManager::LoadResources() {
     co_await Engine::WhenAll(loaders);
     for (const auto& loader : loaders) loader.Result();  // a loader's failure fails the load
     if (OnCompletedLoadResource) OnCompletedLoadResource();
+    SetUpEventCamera();
     isBossWarning = isBossOnlyAppear = isSilkHatOnlyAppear = false;
     isFirstEnemyAppear = true;
     gameStateController = std::make_unique<GameStateController>(this);
@@ -390,9 +395,14 @@ void GameManager::RegisterStates() {
                 break;
             // The director's own states, whose work comes with the turn and the flow (the
             // wave-clear pause has its state object).
+            case GameStateID::Tutorial: own(id, nullptr, nullptr, nullptr); break;
             case GameStateID::EnemyAppear:
-            case GameStateID::Tutorial:
-            case GameStateID::EnemyActiveSkillTriggerSign: own(id, nullptr, nullptr, nullptr); break;
+                own(id, [this] { InitEnemyAppear(); }, [this](float dt) { UpdateEnemyAppear(dt); }, [this] { ExitEnemyAppear(); });
+                break;
+            case GameStateID::EnemyActiveSkillTriggerSign:
+                own(id, [this] { InitEnemyActiveSkillTriggerSign(); }, [this](float dt) { UpdateEnemyActiveSkillTriggerSign(dt); },
+                    [this] { ExitEnemyActiveSkillTriggerSign(); });
+                break;
             case GameStateID::TurnAnnounce:
                 own(id, [this] { InitTurnAnnounce(); }, [this](float dt) { UpdateTurnAnnounce(dt); }, nullptr);
                 break;
@@ -418,9 +428,14 @@ void GameManager::InitWait() {
 }
 
 void GameManager::InitTurnAnnounce() {
+    Engine::World& world = sceneObject()->world();
+    // The shot is aimed through the game camera, framing the field as it is now.
+    if (auto* cameras = world.Find<BattlePorts::IBattleCameras>()) {
+        cameras->SwitchGameCamera();
+        cameras->RebuildCameraTargets();
+    }
     // After a return shot or a union vorch the same turn goes on: nothing to announce.
     if (isAfterUnionVorch_ || isAfterReturnShot_) return;
-    Engine::World& world = sceneObject()->world();
     auto* screen = world.Find<BattlePorts::ITurnAnnounceScreen>();
     if (!screen) return;
     AppNetworkManager& room = AppNetworkManager::Of(world);
@@ -449,10 +464,12 @@ void GameManager::UpdateTurnAnnounce(float /*deltaTime*/) {
 void GameManager::InitGameStart(bool isPause, bool isResume) {
     Engine::World& world = sceneObject()->world();
     isPlay_ = false;
+    if (!isResume) WaveStartCamera(isPause);
     auto* players = world.Find<BattlePorts::IOpeningPlayers>();
     if (players) players->InitGameStart(playerTurnIndex_, isPause);
     isDispSpecialShotPerformance = false;
     isFinishPlayerChange = false;
+    turnOrder->isLastminute = false;
     Engine::Time::set_timeScale(1.0f);
     if (players) players->SetCurrentPlayer(playerTurnIndex_);
     if (auto* screen = world.Find<BattlePorts::IOpeningScreen>()) screen->SetVisibleStampListButton(IsMulti());
@@ -474,6 +491,7 @@ void GameManager::MovePlayerDefaultPosition() {
 
 void GameManager::UnPauseGameStart() {
     if (auto* players = Port<BattlePorts::IOpeningPlayers>(*this)) players->PlayMyPlayerAppear();
+    if (auto* cameras = Port<BattlePorts::IBattleCameras>(*this)) cameras->SetWaveStartCameraPause(false);
 }
 
 void GameManager::GameStart() {
@@ -577,6 +595,7 @@ void GameManager::CheckPlayerChange(bool bDispResult) {
     }
     isDispResult = bDispResult;
     isPlay_ = false;
+    turnOrder->isLastminute = false;
     ChangeState(GameStateID::PlayerChange);
 }
 
@@ -608,6 +627,8 @@ void GameManager::ExitWaitNextTurn() {
 void GameManager::WaveClear() {
     isPlay_ = false;
     isWaveClear = true;
+    // A sign of the cleared wave's enemies has nothing left to show.
+    ClearEnemyActiveSkillTriggerSign();
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs("bgs_stadium_aud_wave_clear", 1.0f);
 }
 
@@ -637,6 +658,7 @@ void GameManager::ContinueYes(bool isResume) {
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot("se_continue", 1.0f);
     deckHp->DeckHp = deckHp->DeckHpMax;
     deckHp->UpdateDeckHpUI();
+    specialShotParameter.Max();
     deckHp->ResetComboCount();
     // A continue resumed from a snapshot was counted when it was first accepted. The count is
     // saved in the background: the battle goes on whatever the save does.
@@ -746,9 +768,13 @@ void GameManager::InitPlay() {
     playHadBall_ = balls && balls->ControlBallCount() > 0;
     turnOrder->BeginTurnBall();
     PlayBallParameter();
+    // The shot has gone on every client, not only on the one that launched it: the item
+    // appearance after it takes the same path, and waits at the same barriers, everywhere.
+    if (balls) balls->isFastShot = true;
 }
 
 void GameManager::UpdatePlay(float /*deltaTime*/) {
+    scenePresentation.eventCamera.UpdateLayerSelectiveEventCamera();
     // The turn player's client reports the end of the ball once; every client then moves the
     // last-ball item on.
     if (IsMyTurn()) turnOrder->UpdateBall();
@@ -806,10 +832,7 @@ void GameManager::BeginGetSkillItem(Network::Ports::IItem* /*item*/) {
             if (auto* balls = BallManager::Instance()) balls->UnPausedAll();
             if (auto* enemies = ObjectTypeManagers::Get(sceneObject()->world(), ObjectTypeID::Enemy)) enemies->UnPausedAll();
         };
-        h.startTone = [this](float from, float to, float) {
-            startFadeRate = from;
-            endFadeRate = to;
-        };
+        h.startTone = [this](float from, float to, float seconds) { scenePresentation.InitBGTone(from, to, seconds, false); };
         h.sendFadeFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFadeFinish(); };
         h.sendFinish = [this] { AppNetworkManager::Of(sceneObject()->world()).GetSkillItemFinish(); };
     }
@@ -934,6 +957,7 @@ void GameManager::Update() {
     // A ball whose life ran out beyond the stage ends here; an ended ball on an empty deck ends
     // the battle.
     if (isPlay_ && IsMyTurn()) turnOrder->UpdateWaveTurn();
+    scenePresentation.Update(dt, filterColor);
     auto* cameras = world.Find<Ports::IGameCameraManager>();
     if (cameras) {
         cameras->UpdateGameCamera(dt);
@@ -967,6 +991,8 @@ void GameManager::OnDestroy() {
     Engine::World& world = sceneObject()->world();
     world.Withdraw<Ports::IBattleDirector>(this);
     world.Withdraw<IBattleScene>(this);
+    world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
+    if (playerFlow_) playerFlow_->WithdrawFrom(world);
 }
 
 void GameManager::SetFrameRate(int rate) {

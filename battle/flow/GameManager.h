@@ -21,20 +21,22 @@
 #include "app/ports/BattleScene.h"
 #include "assets/objectpool/PoolTables.h"
 #include "battle/flow/GameDeckHp.h"
-#include "battle/flow/GameSceneTone.h"
 #include "battle/flow/GameShotController.h"
 #include "battle/flow/GameShotStates.h"
 #include "battle/flow/GameSpecialShotParameter.h"
+#include "battle/flow/GameScenePresentation.h"
 #include "battle/flow/GameStateID.h"
 #include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
 #include "battle/flow/UnionVorchPerformance.h"
+#include "battle/ports/AppearPorts.h"
 #include "engine/core/Event.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "framework/SingletonComponent.h"
 #include "framework/StateMachine.h"
+#include "framework/TimeController.h"
 #include "net/ports/BattlePorts.h"
 
 namespace Ovani {
@@ -43,6 +45,9 @@ class GameWaveController;
 class GameWaveHost;
 class GameEnemyAttack;
 class GameTurnOrder;
+namespace Battle {
+class GamePlayerFlow;
+}
 class ObjectManager;
 class BallManager;
 class BallBaseController;
@@ -122,6 +127,9 @@ public:
     Engine::Color filterColor{1, 1, 1, 1};
     float toneDownTimer = 0.0f, startFadeRate = 0.0f, endFadeRate = 0.0f;
     uint32_t gameEffectLayer = 0;
+    // The tone the performances darken and lighten and the event camera, advanced each frame;
+    // the world has it as BattlePorts::ISceneTone.
+    GameScenePresentation scenePresentation;
 
     // --- the shot and the performances
     float shotPower = 0.5f;
@@ -150,8 +158,6 @@ public:
     void PlayBallParameter();
     bool isSkillPerformance = false;
     // --- the performances of a turn (GameStatesPerformance.cpp)
-    // The tone of the field that the performances darken and lighten; filterColor follows it.
-    GameSceneTone sceneTone;
     bool isSpecialMoveActivated_ = false;
     // A running special move is being resumed: the next service shot arms it again.
     bool isSpecialMoveResume = false;
@@ -237,6 +243,14 @@ public:
     std::array<std::string, kPresentationCount> presentationAssetPaths;
     std::array<Engine::Ref<Engine::SceneObject>, kPresentationCount> presentationObjects;
     std::string skillCheckerAssetPath = "ingame/skillchecker/skillchecker.prefab";
+    // The judge guide, made by the Start state at the players' default position (an empty
+    // address: the scene has none).
+    std::string judgeGuideAssetPath;
+    Engine::Ref<Engine::SceneObject> judgeGuideObject;
+    Engine::Task<void> CreateJudgeGuide();
+    // The wave-start camera's flight, held while `isPause`; its end.
+    void WaveStartCamera(bool isPause);
+    bool IsWaveStartCameraFinish() const;
     static constexpr int kLoadSegments = 18;
 
     // --- hooks
@@ -288,6 +302,11 @@ public:
     bool isDispSpecialShotPerformance = false;
     // Every clear so far was without a miss.
     bool isPerfectClear = true;
+    // What the players read of the turn besides (battle/flow/GamePlayerFlow): the developer
+    // switch that judges every swing Just, and the union vorch attack cut-in's wait before its
+    // ball.
+    bool isDebugSupportItemJustHit = false;
+    float ballBeginWaitTime = 1.0f;
     void CheckShot();
     void GoShot();
     void PlayWait() override { ChangeState(GameStateID::PlayWait); }
@@ -323,6 +342,19 @@ public:
     void ItemAppear() { GuardedChange(GameStateID::ItemAppear); }
     void EnemyActiveSkillTriggerSign() { GuardedChange(GameStateID::EnemyActiveSkillTriggerSign); }
     void EnemyPrank() { GuardedChange(GameStateID::EnemyPrank); }
+
+    // --- enemy and item appearance (GameStatesAppear.cpp)
+    BattlePorts::EnemyAppearCondition enemyAppearCondition = BattlePorts::EnemyAppearCondition::All;
+    // The running trigger sign, its start and whether the enemies were notified.
+    std::optional<Framework::Utility::TimeController> triggerStateTimer;
+    bool isTriggerSignStart = false, isTriggerSignNotify = false;
+    bool IsFirstEnemyAppear() const { return isFirstEnemyAppear; }
+    bool IsEnemyAppearBossOnly() const { return isBossOnlyAppear; }
+    bool IsEnemyAppearSilkhatOnly() const { return isSilkHatOnlyAppear; }
+    void ClearEnemyActiveSkillTriggerSign();
+    // The supply items of the current ItemAppear exist (the suspend snapshot keeps it).
+    bool IsAppearSupplyItem() const;
+    void SetAppearSupplyItem(bool flag);
 
     // --- the field
     void PauseAll() override;
@@ -409,8 +441,10 @@ public:
     }
     void ReturnShotCutin() override;
     void ClearBall() override;
-    void SetCompleteEnemyPrank(PrankList /*prank*/) override {}
-    void SetEnemyActiveSkillTriggerSign() override {}
+    // When the machine is in EnemyPrank, the prank is complete on this client.
+    void SetCompleteEnemyPrank(PrankList prank) override;
+    // Event 1074: a trigger sign starts unless one runs; it plays when its state is next entered.
+    void SetEnemyActiveSkillTriggerSign() override;
     bool isPlay() const override { return isPlay_; }
     bool isPlayLifeStop() const override { return isPlayLifeStop_; }
     int32_t remainingTurn() const override { return remainingTurn_; }
@@ -435,6 +469,7 @@ private:
     Engine::Task<void> LoadResources();
     Engine::Task<void> LoadPresentation(int index);
     void GameInitialize();
+    void SetUpEventCamera();
     void RegisterStates();
     void AddLoadedSegment();
     void ReportLoadFailure(const std::string& reason);
@@ -449,6 +484,12 @@ private:
     void InitWait();
     void UpdateWait(float deltaTime);
     void ExitWait() {}
+    void InitEnemyAppear();
+    void UpdateEnemyAppear(float deltaTime);
+    void ExitEnemyAppear();
+    void InitEnemyActiveSkillTriggerSign();
+    void UpdateEnemyActiveSkillTriggerSign(float deltaTime);
+    void ExitEnemyActiveSkillTriggerSign();
     void InitTurnAnnounce();
     void UpdateTurnAnnounce(float deltaTime);
     void InitWaitNextTurn();
@@ -463,6 +504,7 @@ private:
     std::unique_ptr<EnemyAttackHost> enemyAttackHost_;
     std::unique_ptr<DeckHpHost> deckHpHost_;
     std::unique_ptr<GameWaveHost> waveHost_;
+    std::unique_ptr<Battle::GamePlayerFlow> playerFlow_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;
     int loadSegments_ = kLoadSegments;

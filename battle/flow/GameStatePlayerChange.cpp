@@ -98,6 +98,8 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
         case SubState::StartBreakCut:
             if (ui && !ui->IsTransitionFadedIn()) return;
             subState_ = SubState::StartBreakCutWaitFade;
+            // A performance's event camera does not outlive its turn.
+            gm.scenePresentation.eventCamera.SetActiveEventCamera(false);
             StartChangeEvent();
             return;
         case SubState::StartBreakCutWaitFade:
@@ -173,6 +175,7 @@ void GameStatePlayerChange::OnExit() {
     gm.isMovePlayerDefaultPosition = false;
     gm.MovePlayerDefaultPosition();
     if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm); players && !isSinglePlayer_) players->PlayMyPlayerAppear();
+    gm.WaveStartCamera(false);
     // A ball left over from a wave cleared in play goes on every client; the turn player's
     // client then makes the turn's ball for the whole room.
     if (auto* balls = BallManager::Instance(); balls && balls->Count() > 0) balls->DestroyAll();

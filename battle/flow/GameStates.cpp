@@ -1,6 +1,7 @@
 #include "battle/flow/GameStates.h"
 
 #include "battle/flow/GameShotStates.h"
+#include "battle/flow/GameStatesAppear.h"
 #include "battle/flow/GameStatePlayerChange.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"

@@ -5,6 +5,7 @@
 #include "app/AppSoundManager.h"
 #include "app/links/Attribution.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameWaveController.h"
 #include "battle/flow/InGameDataManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
@@ -45,6 +46,12 @@ bool GameStateBossWarning::IsMusicFadedOut(bool hasMusic, float volume, float wa
 
 void GameStateBossWarning::OnInit() {
     GameManager& gm = *gameManager();
+    // The boss's formation: the appearance after the warning brings the rest of it.
+    if (auto* enemies = gm.sceneObject()->world().Find<BattlePorts::IEnemyAppear>()) {
+        const auto& wave = gm.gameWaveController.get() ? gm.gameWaveController->CurrentWaveItem() : std::nullopt;
+        if (wave) enemies->SetupEnemyPosition(*wave);
+        enemies->CheckBossListCount();
+    }
     subState_ = SubState::WaitBGMFade;
     if (!gm.isSilkHatOnlyAppear) gm.isBossOnlyAppear = true;
     if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(false);
@@ -74,6 +81,12 @@ void GameStateBossWarning::OnUpdate(float deltaTime) {
             isBossWarningBGMVolumeZero_ = true;
             PlaySe("se_warning");
             if (hasMusic) sound->StopBGM(gm.currentBGMCueName, 0.0f);
+            // The boss comes on by itself, created by the turn player's client for the room.
+            if (auto* enemies = world.Find<BattlePorts::IEnemyAppear>(); enemies && gm.IsMyTurn()) {
+                enemies->set_isFinishAppear(false);
+                enemies->Request(gm.isSilkHatOnlyAppear ? BattlePorts::EnemyAppearCondition::SilkHatOnly
+                                                        : BattlePorts::EnemyAppearCondition::BossOnly);
+            }
             if (signature) signature->Begin(BGSignatureID::BossWarning, false);
             subState_ = SubState::WaitBossWarning;
             return;
@@ -84,14 +97,17 @@ void GameStateBossWarning::OnUpdate(float deltaTime) {
             AppNetworkManager::Of(world).StartWaitingState("BossWarning");
             subState_ = SubState::WaitAppearBoss;
             return;
-        case SubState::WaitAppearBoss:
-            // The boss's own appearance belongs to the enemy manager; the warning waits for the
-            // room only.
+        case SubState::WaitAppearBoss: {
+            // The boss has appeared (the others hear it from the turn player) and the room is here.
+            auto* enemies = world.Find<BattlePorts::IEnemyAppear>();
+            if (enemies && (enemies->isRequest() || !enemies->isFinishAppear())) return;
             if (!AppNetworkManager::Of(world).IsWaitingStateReady("BossWarning")) return;
             AppNetworkManager::Of(world).EndWaitingState("BossWarning");
+            if (enemies) enemies->set_isFinishAppear(false);
             subState_ = SubState::Exit;
             gm.EnemyAppear();
             return;
+        }
         case SubState::Exit: return;
     }
 }

@@ -3,9 +3,15 @@
 #include <vector>
 
 #include "app/AppSoundManager.h"
+#include "app/system/backkey/BackKeyActionManager.h"
+#include "app/system/loading/LoadingWindowManager.h"
+#include "app/system/touch/TouchEffectManager.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/ObjectBaseController.h"
 #include "battle/flow/GameManager.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/QuestDataPorts.h"
+#include "battle/ports/StageEventPorts.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
@@ -29,6 +35,10 @@ I* Find(GameManager& gm) {
 // The barrier every client reaches when its opening animation has ended.
 constexpr GameStateID kGameStartBarrier = GameStateID::Start;
 constexpr int kReadyToStartSound = 80002;
+// The stadium's murmur under the opening and the battle.
+constexpr int kOpeningAmbience = 500000;
+// The mascot waits off the stage until the stage-start event calls it on.
+const Engine::Vector3 kMascotPosition{-200.0f, 0.0f, 0.0f};
 
 }  // namespace
 
@@ -46,6 +56,7 @@ Engine::Task<void> GameStateStart::StartTask() {
     gm.isPerfectClear = true;
     gm.isAfterReturnShot_ = false;
     gm.isAfterUnionVorch_ = false;
+    if (auto* balls = BallManager::Instance()) balls->isFastShot = false;
     if (auto* ui = Find<Ports::IBattleUI>(gm)) ui->SetVisibleMainUI(false);
     if (auto* screen = Find<BattlePorts::IOpeningScreen>(gm)) screen->CreateInGameCard(gm.cardIndex_);
     if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) {
@@ -54,10 +65,17 @@ Engine::Task<void> GameStateStart::StartTask() {
         static const std::vector<int32_t> kStarters{10101, 10201, 10301, 10401};
         players->CreatePlayers(quest ? quest->characterIds() : kStarters);
     }
-    // The wave's clock and turns start from what the wave set up.
+    if (auto* stage = Find<BattlePorts::IStageStartEvent>(gm)) stage->CreateMascot(kMascotPosition);
+    // A slow guide holds the opening: the second of Start counts only from here.
+    co_await gm.CreateJudgeGuide();
+    // The wave's clock and turns start from what the wave set up, and every client of the room
+    // takes them from the turn player (the clock) and the host (the turns).
     gm.remainingTurn_ = gm.remainingTurnBefore;
     gm.isTurnover = false;
     gm.isDecRemainingTurn = false;
+    AppNetworkManager& room = AppNetworkManager::Of(gm.sceneObject()->world());
+    if (room.IsMyTurn()) room.WaveTime(gm.waveClearTimer);
+    if (room.IsHost()) room.WaveTurn(gm.remainingTurn_);
     if (auto* opening = Find<BattlePorts::IOpeningQuestData>(gm)) gm.deckHp->InitDeckHp(opening->InitialDeckHp());
     isInitStartTask_ = true;
     co_await Engine::NextFrame();
@@ -87,15 +105,37 @@ void GameStateOpeningProgress::OnInit() {
     if (players) players->SetCurrentPlayer(0);
     auto* ui = Find<Ports::IBattleUI>(gm);
     if (!gm.isSkipOpening) {
-        // The stage-start event is the stage's content; without one only the closing wait runs.
-        waitTimer_ = Framework::Utility::TimeController(gm.stageStartEventEndWaitTime, false, 0.0f);
+        // The stage-start event plays with or without the navigation character; the wait lasts
+        // its animation and a little more. Without a stage event only the closing wait runs.
+        const auto* quest = Find<Battle::Ports::IBattleQuestData>(gm);
+        const bool isHideNavigation = quest && quest->isHideNavigationCharacter();
+        float eventTime = 0.0f;
+        if (auto* stage = Find<BattlePorts::IStageStartEvent>(gm)) {
+            stage->Activate(!isHideNavigation);
+            eventTime = stage->CurrentAnimationDuration();
+            stage->SetPlayersHighDetail(true);
+            stage->PlayPlayersStageStartEvent();
+            stage->PlayMyWeaponStageStartEvent();
+            if (isHideNavigation) {
+                stage->HideAllEventCharacters();
+            } else {
+                stage->PlayEventCharactersStageStartEvent();
+            }
+        }
+        waitTimer_ = Framework::Utility::TimeController(eventTime + gm.stageStartEventEndWaitTime, false, 0.0f);
         if (ui) ui->SetVisibleMainUI(false);
         openingSubState_ = OpeningSubState::Start;
     }
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
         sound->StopBGM(0.5f);
+        sound->PlayBgs(static_cast<SoundID>(kOpeningAmbience), 1.0f);
         gm.PlayBattleBGM();
     }
+    // No touch ripples over the opening; the loading window has done its part; back-key actions
+    // of screens that are gone go.
+    if (auto* touch = TouchEffectManager::Instance()) touch->set_Enable(false);
+    if (auto* loading = LoadingWindowManager::Instance()) loading->HideLoading();
+    if (auto* back = BackKeyActionManager::Instance()) back->RemoveInvalid();
     isInitOpeningProgressTask_ = true;
     isBeginEvent_ = false;
 }
@@ -126,8 +166,17 @@ void GameStateOpeningProgress::OnUpdate(float deltaTime) {
         case OpeningSubState::BreakCut:
             if (ui && !ui->IsTransitionFadedIn()) return;
             openingSubState_ = OpeningSubState::BreakCutWaitFade;
+            // Under the transition the stage-start event gives way to the field of play.
+            if (auto* stage = Find<BattlePorts::IStageStartEvent>(gm)) {
+                stage->Deactivate();
+                stage->HideEventCharactersOpeningEffect();
+                stage->HideAllEventCharacters();
+                stage->HideAllPlayers();
+                stage->SetStageLightingGameMode();
+            }
             if (!isBeginEvent_) {
                 isBeginEvent_ = true;
+                if (auto* stage = Find<BattlePorts::IStageStartEvent>(gm)) stage->SetPlayersHighDetail(false);
                 gm.InitGameStart(true, false);
                 waitTimer_ = Framework::Utility::TimeController(0.2f, false, 0.0f);
             }
@@ -158,7 +207,13 @@ void GameStateOpeningProgress::OnExit() {
         cameras->SetCameraUpdates(true);
     }
     if (auto* ui = Find<Ports::IBattleUI>(gm)) ui->SetVisibleMainUI(true);
-    if (gm.isSkipOpening) gm.InitGameStart(false, false);
+    auto* stage = Find<BattlePorts::IStageStartEvent>(gm);
+    if (!gm.isSkipOpening) {
+        if (stage) stage->Destroy();
+    } else {
+        if (stage) stage->SetPlayersHighDetail(false);
+        gm.InitGameStart(false, false);
+    }
     AppNetworkManager::Of(gm.sceneObject()->world()).EndWaitingState(kGameStartBarrier);
 }
 
@@ -166,6 +221,10 @@ void GameStateOpeningProgress::OnExit() {
 
 void GameStateDispInformation::SupportItemSafetyBarrier(GameManager& gm) {
     gm.isSafetyBarrier = true;
+    if (auto* stage = Find<BattlePorts::ISafetyBarrierStage>(gm)) {
+        stage->ShowSafetyDamageWall();
+        stage->StartSafetyLine(Engine::Vector3(gm.damageWallPosition.x, 0.0f, gm.damageWallPosition.z));
+    }
 }
 
 void GameStateDispInformation::SupportItemJustHitRangeUp(GameManager& gm) {

@@ -36,14 +36,10 @@ Battle::TeamSkillStandIn* Show(const GameManager& gm) { return gm.sceneObject()-
 
 std::string Barrier(std::string_view type, std::string_view member) { return BarrierName(type, member); }
 
-// The tone the performances start goes through the director's scene tone.
+// The tone the performances start is the director's scene tone, which the director's frame
+// advances and shows.
 std::function<void(float, float, float)> ToneOf(GameManager& gm) {
-    return [&gm](float from, float to, float seconds) { gm.sceneTone.InitBGTone(from, to, seconds, false); };
-}
-
-void AdvanceTone(GameManager& gm, float deltaTime) {
-    gm.sceneTone.UpdateBGTone(deltaTime);
-    gm.filterColor = gm.sceneTone.filterColor();
+    return [&gm](float from, float to, float seconds) { gm.scenePresentation.InitBGTone(from, to, seconds, false); };
 }
 
 void SetPaused(GameManager& gm, ObjectTypeID type, bool paused) {
@@ -328,7 +324,6 @@ void GameStateSpecialShotPerformance::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
     if (auto* show = Show(gm)) show->Frame();
     performance.Update(deltaTime, gm.IsMyTurn());
-    AdvanceTone(gm, deltaTime);
 }
 
 void GameStateSpecialShotPerformance::OnExit() {
@@ -410,7 +405,6 @@ void GameStateReturnShotEvent::OnUpdate(float deltaTime) {
     if (auto* show = Show(gm)) show->Frame();
     performance.Update(deltaTime, gm.IsMyTurn());
     gm.isCheckShot = performance.isCheckShot;
-    AdvanceTone(gm, deltaTime);
 }
 
 void GameStateReturnShotEvent::OnExit() {
@@ -470,7 +464,6 @@ void GameStateUnionVorchPerformance::OnUpdate(float deltaTime) {
             SetPaused(gm, ObjectTypeID::Placement, false);
         }
     }
-    AdvanceTone(gm, deltaTime);
 }
 
 void GameStateUnionVorchPerformance::OnExit() {

@@ -11,6 +11,7 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InterruptedManager.h"
 #include "battle/flow/ResumedObjects.h"
+#include "battle/ports/AppearPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Debug.h"
 #include "data/user/UserDataManager.h"
@@ -50,6 +51,7 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     s.IsAfterReturnShot = d.isAfterReturnShot_;
     s.IsAfterUnionVorch = d.isAfterUnionVorch_;
     s.IsWaveClear = d.isWaveClear;
+    s.IsAppearSupplyItem = d.IsAppearSupplyItem();
     if (const auto* balls = BallManager::Instance()) s.IsFastShot = balls->isFastShot;
     s.GamsStateID = d.nextState;
     s.IsDispResult = d.isDispResult;
@@ -72,6 +74,8 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     d.isAfterUnionVorch_ = s.IsAfterUnionVorch;
     d.questId = s.QuestId;
     d.isWaveClear = s.IsWaveClear;
+    // A battle that had its supply items when it was saved does not make them again.
+    d.SetAppearSupplyItem(s.IsAppearSupplyItem);
     d.isFirstServiceShot = s.IsFirstServiceShot;
     d.isBossWarning = s.IsBossWarning;
     d.isDispResult = s.IsDispResult;
@@ -188,6 +192,7 @@ void InitResume(GameManager& d) {
             return;
         }
         // With the enemies back in their groups, the boss list and the target gauges follow.
+        if (auto* appear = world.Find<BattlePorts::IEnemyAppear>()) appear->CheckBossListCount();
         WaveClearConditions condition = WaveClearConditions::Invalid;
         int32_t waveIndex = 0;
         if (const GameWaveController* waves = d.gameWaveController.get()) {

@@ -6,12 +6,15 @@
 #include "battle/player/ObjectRandomPlaySE.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/player/PlayerVoiceController.h"
+#include "battle/ports/EffectPorts.h"
 #include "battle/ports/PlayerFlowPorts.h"
+#include "battle/ports/SlowMotionPorts.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "framework/input/TouchManager.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
@@ -56,14 +59,54 @@ Ports::IBall* PlayerBaseController::FindBall(const Engine::Guid& guid) const {
 
 void PlayerBaseController::Awake() {
     CharacterBaseController::Awake();
-    if (!playerControl) playerControl = std::make_unique<PlayerControl>(*this);
     speedPower = 0.0f;
+    if (!weaponTemplate.empty() && !weaponController.get()) {
+        // The racket waits hidden until the character shows it.
+        if (Engine::SceneObject* made = Engine::Instantiate(weaponTemplate, weaponOffset, Engine::Quaternion::identity())) {
+            weaponController = made->GetComponentInChildren<Battle::WeaponBaseController>(true);
+            HideWeapon();
+        }
+    }
+    playerEffectController = sceneObject()->GetComponentInChildren<Battle::PlayerEffectController>(true);
+    if (!playerControl) playerControl = std::make_unique<PlayerControl>(*this);
+    if (Engine::Transform* root = rootTransform.get()) root->set_localScale(Engine::Vector3(baseScale, baseScale, baseScale));
     backHandHashList.clear();
     for (const std::string& name : backHandAnimationName) {
         if (auto id = Battle::ParsePlayerAnimID(name)) backHandHashList.push_back(Battle::HashOf(*id));
     }
     footStepSoundID = GetFootStepSoundID();
     playerFootStepControl.Init(playerFootSteps);
+    if (auto* calls = sceneObject()->GetComponentInChildren<Battle::Ports::IEffectCalls>(true)) {
+        effectCallController = dynamic_cast<Engine::Component*>(calls);
+    }
+}
+
+void PlayerBaseController::Start() {
+    CharacterBaseController::Start();
+    isGravity = false;
+    AttackEffectSetVisible(false);
+}
+
+void PlayerBaseController::OnDestroy() {
+    // A racket carried in a hand goes with the character's own objects; one elsewhere goes here.
+    if (Battle::WeaponBaseController* weapon = weaponController.get(); weapon && !weapon->sceneObject()->isDestroying()) {
+        weapon->transform()->SetParent(nullptr, true);
+        Engine::Destroy(weapon->sceneObject());
+    }
+    weaponController = nullptr;
+    CharacterBaseController::OnDestroy();
+}
+
+void PlayerBaseController::PlayEffect(Battle::PlayerEffectController::ID id) {
+    if (Battle::PlayerEffectController* effects = playerEffectController.get()) effects->Play(id);
+}
+
+void PlayerBaseController::StopEffect(Battle::PlayerEffectController::ID id) {
+    if (Battle::PlayerEffectController* effects = playerEffectController.get()) effects->Stop(id);
+}
+
+void PlayerBaseController::AttackEffectSetVisible(bool visible) {
+    if (Engine::SceneObject* effect = attackEffect.get()) effect->SetActive(visible);
 }
 
 SoundID PlayerBaseController::GetFootStepSoundID() const {
@@ -232,7 +275,11 @@ bool PlayerBaseController::IsShotReturnOK() const { return playerControl->IsShot
 
 void PlayerBaseController::UpdateObject(float deltaTime) {
     if (judgeGuideController.get()) playerControl->Update(deltaTime);
+    if (isSwitchDispMode) {
+        if (const Engine::Transform* chest = chestTransform.get()) circleShadowPosition = chest->position();
+    }
     if (isPaused) return;
+    UpdateHandUp();
     CharacterBaseController::UpdateObject(deltaTime);
     // A continued attack asked for after a flick swing starts now; after a tap the request waits
     // to be cleared with the Attack state.
@@ -260,6 +307,10 @@ void PlayerBaseController::UpdateObject(float deltaTime) {
 
 void PlayerBaseController::InitWait() {
     CharacterBaseController::InitWait();
+    // Back at rest, an effect a swing called for ends with it.
+    if (const auto* director = GameManager(); director && director->isPlay()) {
+        if (auto* calls = dynamic_cast<Battle::Ports::IEffectCalls*>(effectCallController.get())) calls->ResetAll();
+    }
     if (!Layer0Plays(PlayerAnimID::wait_loop)) PlayAnimationAnimID(0, PlayerAnimID::wait_loop, 0.2f);
 }
 
@@ -390,6 +441,8 @@ void PlayerBaseController::InitContinuousAttackTimer() {
 }
 
 void PlayerBaseController::InitAttack() {
+    if (auto* camera = sceneObject()->world().Find<Battle::Ports::IGameCameraBlur>()) camera->EndBlur(false);
+    StopHandUp(true);
     Battle::PlaySE(static_cast<SoundID>(kSoundSwingMiss), 1.0f, GetPan());
     attackJudgeID = JudgeID::Invalid;
     attackRotateTimer.reset();

@@ -20,6 +20,7 @@
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerAnimID.h"
 #include "battle/player/PlayerControl.h"
+#include "battle/player/PlayerEffectController.h"
 #include "battle/player/PlayerFootStepControl.h"
 #include "battle/player/PlayerEventTypes.h"
 #include "battle/player/PlayerMoveRangeController.h"
@@ -41,6 +42,7 @@ class PlayerVoiceController;
 
 namespace Ovani {
 
+class BallBaseController;
 class PlayerManager;
 
 enum class BackAttackState : int32_t { Attack = 0, Move = 1, Finish = 2, None = 3 };
@@ -93,15 +95,37 @@ public:
     SoundID footStepSoundID{};
     SoundID GetFootStepSoundID() const;
 
+    // --- the character's asset: the racket's template address (empty: no racket) and where it is
+    // made, the models' root and its uniform scale, the swing effect (hidden until shown)
+    std::string weaponTemplate;
+    Engine::Vector3 weaponOffset;
+    Engine::Ref<Engine::Transform> rootTransform;
+    float baseScale = 1.0f;
+    Engine::Ref<Engine::SceneObject> attackEffect;
+    void AttackEffectSetVisible(bool visible);
+
     // --- the racket, carried in the hand the animation needs
     Engine::Ref<Battle::WeaponBaseController> weaponController;
     Engine::Ref<Engine::Transform> rightHandTransform, leftHandTransform;
+    // The current model's other bones, and where the round ground shadow is drawn: under the
+    // chest once a display mode has been chosen.
+    Engine::Ref<Engine::Transform> chestTransform, headTransform, moveOffsetTransform;
+    Engine::Vector3 circleShadowPosition;
+
+    // --- the character's own effects (the special-shot aura), found when it is made
+    Engine::Ref<Battle::PlayerEffectController> playerEffectController;
+    void PlayEffect(Battle::PlayerEffectController::ID id);
+    void StopEffect(Battle::PlayerEffectController::ID id);
     void ChangeWeaponHand(bool isRight);
     void HideWeapon();
     void ShowWeapon();
     void WeaponStageStartEvent();
     void WeaponStartGame();
     void AttachRacketEffect();
+
+    // The character's animation-driven effect calls (a component implementing Ports::IEffectCalls
+    // on it or a child), found when it is made; none when it has none.
+    Engine::Ref<Engine::Component> effectCallController;
 
     // --- animation
     std::array<int, 2> playerAnimHashID{0, 0};
@@ -149,6 +173,17 @@ public:
     void SetHighModelToneLight(Engine::Light* light);
     // Lowers the hand raised toward a slowed ball (forced: at once, the enemies' pace restored).
     void StopHandUp(bool bForce);
+
+    // --- the raised hand toward a slowed ball (PlayerHandUp.cpp)
+    bool isHandUp = false;
+    // The hand plays on the upper-body layer over the run.
+    bool isHandUpUpperBody = false;
+    bool isAnimationUpperBody = false;
+    Engine::Ref<BallBaseController> blurBall;
+    Battle::PlayerAnimID handUpAnim = Battle::PlayerAnimID::Invalid;
+    // While in play: the slow motion begins and ends with the balls, and the character raises
+    // its hand on the ball's side, standing or (on the upper body) running.
+    void UpdateHandUp();
 
     // --- the swing
     std::optional<Framework::Utility::TimeController> continuousAttackTimer;
@@ -224,6 +259,8 @@ public:
     // Players are made for a battle and never pooled.
     bool DoUsePool() const override { return false; }
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
     void UpdateObject(float deltaTime) override;
 
 protected:

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/utility/MathUtils.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/SkillPorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
@@ -29,9 +30,10 @@ const PlayerTuning& Tuning() {
     return m ? static_cast<const PlayerTuning&>(*m) : defaults;
 }
 
-const Battle::Ports::IPlayerControlFlags* Flags(const PlayerBaseController& p) {
+Battle::Ports::IPlayerControlFlags* FlagsOf(const PlayerBaseController& p) {
     return p.sceneObject()->world().Find<Battle::Ports::IPlayerControlFlags>();
 }
+const Battle::Ports::IPlayerControlFlags* Flags(const PlayerBaseController& p) { return FlagsOf(p); }
 
 std::optional<Framework::Utility::TimeController> LockOf(float time) {
     if (time == 0.0f) return std::nullopt;
@@ -69,6 +71,16 @@ bool PlayerControl::IsMovePlayer() const {
 bool PlayerControl::IsJudgeCollision(const BallBaseController& ball) const {
     return ball.controlInvalidTimer == 0.0f && !player->IsState(ObjectState::ContinuousAttack) &&
            !ball.IsState(ObjectState::Dead);
+}
+
+bool PlayerControl::IsTutorialMoveOk() const {
+    const Battle::Ports::IPlayerControlFlags* flags = Flags(*player);
+    return !flags || flags->IsTutorialMoveOk();
+}
+
+bool PlayerControl::IsTutorialSwingOk() const {
+    const Battle::Ports::IPlayerControlFlags* flags = Flags(*player);
+    return !flags || flags->IsTutorialSwingOk();
 }
 
 bool PlayerControl::IsResetRotation() const {
@@ -109,11 +121,13 @@ void PlayerControl::NormalDispatch(const TouchParameter& p) {
                 Cancel();
             }
             break;
-        case TouchGesture::Drag: DragMove(p); break;
+        case TouchGesture::Drag:
+            if (IsTutorialMoveOk()) DragMove(p);
+            break;
         case TouchGesture::Stationary:
             isDrag = true;
             isStationary = true;
-            if (isBeginDrag) {
+            if (isBeginDrag && IsTutorialMoveOk()) {
                 dragPosition = p.Position;
                 player->set_DragDirection(beginDragPosition - dragPosition);
                 MoveToFinger(p);
@@ -208,12 +222,19 @@ void PlayerControl::Judge(const TouchParameter& p) {
             const Rules::BallRates rates = Rules::RatesOf(judged, tapOrFlick);
             ball->set_judgeID(judged);
             ball->judgeRate = rates.judgeRate;
+            ball->justSpeedRate = rates.justSpeedRate;
+            // A full-strength Just starts the abilities that wait for one.
+            if (judged == JudgeID::Just && tapOrFlick) {
+                if (auto* abilities = player->sceneObject()->world().Find<Ports::IAbilityManager>()) {
+                    abilities->StartAbilityTimer(Ports::kAbilityTriggerJustShot);
+                }
+            }
         }
     }
     if (!hitBallLists.empty()) {
         AttackPlayer(p);
     } else {
-        if (!animationCancelTimer) {
+        if (IsTutorialSwingOk() && !animationCancelTimer) {
             Ports::IBall* current = nullptr;
             if (auto* balls = player->sceneObject()->world().Find<Ports::IBallManager>()) current = balls->CurrentBall();
             player->Attack(p.Gesture == TouchGesture::Flick, current, 0.0f);
@@ -240,8 +261,13 @@ void PlayerControl::AttackPlayer(const TouchParameter& p) {
                                   : Rules::TapHitAngle(ball->forward(), tuning.limitAngleTap);
         ball->hitAngle = angle;
         player->Attack(flick, ball, angle);
-        // The swing sends the ball back at its judgement's speed; the return clears the judgement.
-        ball->ReturnBall(angle, 0, flick);
+        // The swing sends the ball back at its judgement's speed (a Just one piercing); the return
+        // clears the judgement. Under the animation lock the swing plays and returns nothing.
+        if (!locked) {
+            if (auto* flags = FlagsOf(*player)) flags->IncTutorialReturnCount(flick);
+            if (ball->judgeID() == JudgeID::Just) ball->InitTransfix();
+            ball->ReturnBall(angle, 0, flick);
+        }
         gesture = TouchGesture::None;
     }
 }
@@ -271,8 +297,14 @@ bool PlayerControl::AutoMoveToBall(float deltaTime) {
     BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
     if (!ball || ball->IsWarping() || !IsMovePlayer()) return false;
     isAutoMoveOK = true;
+    // Tuned so, the character does not follow a ball on its way to the enemies.
+    if (Tuning().isAutoMoveBallDirection && ball->speed.z > 0.0f) return false;
+    AutoMoveStep(ball->position().x - player->position().x, deltaTime);
+    return true;
+}
+
+void PlayerControl::AutoMoveStep(float dx, float deltaTime) {
     const PlayerTuning& tuning = Tuning();
-    const float dx = ball->position().x - player->position().x;
     Rules::AutoMove::Tuning t;
     t.startDistance = tuning.autoMoveStartDistance;
     t.endDistance = tuning.autoMoveEndDistance;
@@ -289,18 +321,21 @@ bool PlayerControl::AutoMoveToBall(float deltaTime) {
         case Rules::AutoMove::Action::End:
             if (!player->IsState(ObjectState::Wait)) {
                 player->SetForceRotation(Engine::Quaternion::identity());
+                player->StopHandUp(true);
                 player->nextRotation = Engine::Quaternion::identity();
                 player->Wait();
             }
             break;
         default: break;
     }
-    return true;
 }
 
 void PlayerControl::Update(float deltaTime) {
     if (isPaused) return;
-    AutoMoveToBall(deltaTime);
+    // Tuned so, a character with no ball to follow walks back to its place in the middle.
+    if (!AutoMoveToBall(deltaTime) && isAutoMoveOK && Tuning().isAutoMoveIdleMoveCenter) {
+        AutoMoveStep(Tuning().defaultPlayerPosition.x - player->position().x, deltaTime);
+    }
     for (auto* timer : {&animationCancelTimer, &attackCancelTimer}) {
         if (!*timer) continue;
         (*timer)->Update(deltaTime);

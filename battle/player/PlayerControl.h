@@ -41,6 +41,9 @@ public:
     bool IsMovePlayer() const;
     bool IsJudgeCollision(const BallBaseController& ball) const;
     bool IsResetRotation() const;
+    // True outside the tutorial battle; in it, the script's leave to run or to swing.
+    bool IsTutorialMoveOk() const;
+    bool IsTutorialSwingOk() const;
 
     Engine::Vector2 BeginDragPosition() const { return beginDragPosition; }
     Engine::Vector2 DragPosition() const { return dragPosition; }
@@ -63,6 +66,8 @@ private:
     void Judge(const TouchParameter& p);
     void AttackPlayer(const TouchParameter& p);
     bool AutoMoveToBall(float deltaTime);
+    // One step of the automatic move toward a point dx to the side.
+    void AutoMoveStep(float dx, float deltaTime);
     Engine::Vector3 GroundUnder(const Engine::Vector2& screen) const;
 
     PlayerBaseController* player;

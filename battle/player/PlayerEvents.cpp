@@ -7,6 +7,7 @@
 #include "battle/player/OvaniCharacterToneShaderController.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerVoiceController.h"
+#include "battle/ports/EffectPorts.h"
 #include "battle/ports/PlayerFlowPorts.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"
@@ -306,13 +307,21 @@ void PlayerBaseController::SwitchDispMode(Battle::ModelMode mode) {
     }
     rightHandTransform = t.rightHandTransform;
     leftHandTransform = t.leftHandTransform;
+    chestTransform = t.chestTransform;
+    headTransform = t.headTransform;
+    moveOffsetTransform = t.moveOffsetTransform;
     constexpr int32_t kCasualMask = 5;
     if (playerCostumeId == kCasualMask) {
         for (auto& part : t.OptionParts) {
             if (Engine::SceneObject* p = part.get()) p->SetActive(true);
         }
     }
+    if (auto* calls = dynamic_cast<Battle::Ports::IEffectCalls*>(effectCallController.get())) {
+        calls->ReSetupObjects(currentModel.get(), Animator());
+        calls->AddEvent();
+    }
     dispMode = mode;
+    StopEffect(Battle::PlayerEffectController::ID::SpecialShot);
     if (Battle::WeaponBaseController* w = weaponController.get()) w->SwitchDispMode(mode);
 }
 
@@ -327,13 +336,6 @@ void PlayerBaseController::SetHighModelToneLight(Engine::Light* light) {
         if (auto* t = c.get()) t->set_MainLight(light);
     }
     if (Battle::WeaponBaseController* w = weaponController.get()) w->SetHighModelToneLight(light);
-}
-
-void PlayerBaseController::StopHandUp(bool bForce) {
-    // No hand is raised toward a slowed ball yet; a forced lowering still stops the upper body.
-    if (bForce) {
-        if (Engine::SimpleAnimator* a = Animator()) a->Stop(1, 0.0f);
-    }
 }
 
 }  // namespace Ovani

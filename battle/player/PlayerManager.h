@@ -50,6 +50,8 @@ struct PlayerCreateParam {
 // The tuning of the players' movement and swings, with its defaults.
 struct PlayerTuning {
     float autoMoveStartDistance = 1.0f, autoMoveEndDistance = 0.3f, autoMoveStartDelayTime = 0.2f, autoMoveTime = 0.1f;
+    // The automatic move leaves a ball moving away alone, and walks back to the middle then.
+    bool isAutoMoveBallDirection = false, isAutoMoveIdleMoveCenter = false;
     float animationCancelTimeJust = 0.5f, animationCancelTimeEarly = 0.5f, animationCancelTimeLate = 0.5f,
           animationCancelTimeMiss = 0.5f, animationCancelTimeLateBackNear = 0.5f, animationCancelTimeLateBackFar = 0.5f;
     float animationCancelTimeFirstShot = 0.3f, animationCancelTimeContinuousAttack = 0.2f;

@@ -2,7 +2,10 @@
 
 #include "battle/player/EffectItemController.h"
 #include "battle/player/OvaniCharacterToneShaderController.h"
+#include "battle/ports/EffectPorts.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -12,14 +15,55 @@ namespace {
 int Hash(const char* name) { return Engine::SimpleAnimator::StringToHash(name); }
 }  // namespace
 
+Ports::IEffectCalls* WeaponBaseController::EffectCalls() const {
+    return dynamic_cast<Ports::IEffectCalls*>(effectCallController.get());
+}
+
 void WeaponBaseController::Awake() {
     simpleAnimator = sceneObject()->GetComponent<Engine::SimpleAnimator>();
     if (!simpleAnimator.get()) simpleAnimator = sceneObject()->GetComponentInChildren<Engine::SimpleAnimator>(true);
-    if (EffectItemController* gut = effectItemContoller.get()) gut->Stop(true);
+    if (auto* calls = sceneObject()->GetComponentInChildren<Ports::IEffectCalls>(true)) {
+        effectCallController = dynamic_cast<Engine::Component*>(calls);
+        calls->SetupObjects(sceneObject(), simpleAnimator.get());
+    }
+    if (!gutEffectTemplate.empty() && !effectItemContoller.get()) {
+        if (auto* effects = sceneObject()->world().Find<Ports::IEffectTemplates>()) {
+            // Before a model is shown the battle model's end locator carries the effect.
+            Engine::Transform* end = effectEndLocatorTransform.get();
+            if (!end) end = transforms[static_cast<size_t>(dispMode)].effectEndLocatorTransform.get();
+            Engine::SceneObject* made = effects->CreateWithParent(gutEffectTemplate, end, Engine::Vector3(),
+                                                                  Engine::Vector3(25.0f, 0.0f, 90.0f), Engine::Vector3::one(),
+                                                                  "TransparentFX");
+            if (made) effectItemContoller = made->GetComponent<EffectItemController>();
+        }
+    }
+    if (EffectItemController* gut = effectItemContoller.get()) {
+        gut->isAutoRemove = false;
+        gut->Stop(true);
+    }
 }
 
 void WeaponBaseController::Start() {
     if (EffectItemController* gut = effectItemContoller.get()) gut->Stop(true);
+}
+
+void WeaponBaseController::Update() {
+    if (Ports::IEffectCalls* calls = EffectCalls()) calls->UpdateEffectCall(Engine::Time::deltaTime());
+}
+
+void WeaponBaseController::OnEnable() {
+    if (Ports::IEffectCalls* calls = EffectCalls()) calls->AddEvent();
+}
+
+void WeaponBaseController::OnDisable() {
+    if (Ports::IEffectCalls* calls = EffectCalls()) calls->RemoveEvent();
+}
+
+void WeaponBaseController::OnDestroy() {
+    EffectItemController* gut = effectItemContoller.get();
+    auto* effects = sceneObject()->world().Find<Ports::IEffectTemplates>();
+    if (gut && effects) effects->Destroy(gut->sceneObject(), true, true);
+    effectItemContoller = nullptr;
 }
 
 void WeaponBaseController::SetActiveGut(bool isActive) {
@@ -55,6 +99,10 @@ void WeaponBaseController::SwitchDispMode(ModelMode mode) {
     if (Engine::SceneObject* next = currentModel.get()) {
         next->SetActive(true);
         if (Engine::SimpleAnimator* a = simpleAnimator.get()) a->SetupAnimator(next);
+    }
+    if (Ports::IEffectCalls* calls = EffectCalls()) {
+        calls->ReSetupObjects(currentModel.get(), simpleAnimator.get());
+        calls->AddEvent();
     }
     effectTipLocatorTransform = transforms[index].effectTipLocatorTransform;
     gutObject = transforms[index].gutObject;

@@ -4,6 +4,7 @@
 // hidden at the stage start and shown when play begins, and a looping gut effect carried at the
 // racket's end while it is shown.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -18,6 +19,9 @@ class Transform;
 
 namespace Ovani::Battle {
 
+namespace Ports {
+class IEffectCalls;
+}
 class EffectItemController;
 class OvaniCharacterToneShaderController;
 
@@ -33,8 +37,14 @@ struct WeaponTransforms {
 class WeaponBaseController : public Engine::Component {
 public:
     std::array<WeaponTransforms, 2> transforms;
+    // The address of the gut effect's template (editor); empty: the racket has no gut effect.
+    std::string gutEffectTemplate;
     // The gut effect made from the racket's template; none when it has none.
     Engine::Ref<EffectItemController> effectItemContoller;
+    // The racket's animation-driven effect calls (a component implementing Ports::IEffectCalls on
+    // the racket or a child); none when it has none.
+    Engine::Ref<Engine::Component> effectCallController;
+    Ports::IEffectCalls* EffectCalls() const;
     std::vector<Engine::Ref<OvaniCharacterToneShaderController>> toneShaderController, toneShaderControllerHigh;
 
     ModelMode DispMode() const { return dispMode; }
@@ -55,6 +65,10 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     ModelMode dispMode = ModelMode::Low;

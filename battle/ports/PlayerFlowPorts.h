@@ -21,6 +21,11 @@ public:
     virtual bool isDebugSupportItemJustHit() const = 0;
     // The union vorch performance is running: touches are not taken.
     virtual bool IsUnionVorch() const = 0;
+    // Outside the tutorial battle always; in it, the tutorial script's leave to run and to swing.
+    virtual bool IsTutorialMoveOk() const = 0;
+    virtual bool IsTutorialSwingOk() const = 0;
+    // A ball returned in the tutorial battle (the script counts the returns it asks for).
+    virtual void IncTutorialReturnCount(bool isFlick) = 0;
 };
 
 class IPlayerEventFlow {

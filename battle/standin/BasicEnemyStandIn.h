@@ -14,7 +14,7 @@
 
 namespace Ovani::Battle {
 
-class BasicEnemyStandIn final : public CharacterBaseController,
+class BasicEnemyStandIn : public CharacterBaseController,
                                 public virtual Network::Ports::IEnemy,
                                 public BattlePorts::ITurnAttackEnemy {
 public:

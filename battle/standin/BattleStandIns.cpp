@@ -6,6 +6,7 @@
 #include "battle/field/FieldObjectTables.h"
 #include "battle/field/ObjectKinds.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/player/CardManager.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/PlayerStandIns.h"
 #include "engine/assets/AssetTypes.h"
@@ -21,13 +22,15 @@ BattleStandIns::BattleStandIns(Engine::World& w)
       enemies(std::make_shared<EnemyManagerStandIn>(w)),
       bullets(std::make_shared<BulletManagerStandIn>(w)),
       items(std::make_shared<ItemManagerStandIn>(w)),
+      cardBattle(std::make_shared<CardBattleStandIn>(w)),
       placements(std::make_shared<PlacementObjectManagerStandIn>(w)),
       skills(std::make_shared<SkillManagerStandIn>(world)),
       quest(std::make_shared<QuestDataStandIn>()),
       background(std::make_shared<GameBackgroundStandIn>()),
       effects(std::make_shared<EffectRecorder>(w)),
       cameras(std::make_shared<GameCameraManagerStandIn>()),
-      ui(std::make_shared<BattleUiRecorder>()) {}
+      ui(std::make_shared<BattleUiRecorder>()),
+      enemyTimeScale(std::make_shared<EnemyAnimationTimeScaleStandIn>(w)) {}
 
 BattleStandIns::~BattleStandIns() = default;
 
@@ -52,6 +55,12 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::ITargetGauges>(ui);
     world.Provide<Ports::IBulletManager>(bullets);
     world.Provide<Ports::IItemManager>(items);
+    world.Provide<BattlePorts::IEnemyAppear>(enemies);
+    world.Provide<BattlePorts::IItemAppear>(items);
+    world.Provide<Ports::ICardItems>(items);
+    world.Provide<Ports::ICardBattle>(cardBattle);
+    // The card manager deals the skill panels; a battle scene that has one keeps it.
+    if (!CardManager::Instance()) stage->AddComponent<CardManager>();
     world.Provide<Ports::IPlacementObjectManager>(placements);
     world.Provide<Ports::ISkillManager>(skills);
     world.Provide<Ports::IEnemyTurnSkillTable>(turnSkills);
@@ -68,6 +77,13 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
     world.Provide<TeamSkillStandIn>(teamSkill);
+    world.Provide<BattlePorts::IBattleCameras>(cameras);
+    world.Provide<BattlePorts::IStageStartEvent>(stageStartEvent);
+    world.Provide<BattlePorts::ISafetyBarrierStage>(background);
+    world.Provide<Ports::IGameCamera>(blur);
+    world.Provide<Ports::IGameCameraBlur>(blur);
+    world.Provide<Ports::IEnemyAnimationTimeScale>(enemyTimeScale);
+    world.Provide<Ports::IEffectTemplates>(effectTemplates);
     world.Provide<BattlePorts::IPlayerChangeEvent>(changeEvent);
 }
 

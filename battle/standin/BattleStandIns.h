@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "battle/standin/FieldManagerStandIns.h"
+#include "battle/standin/PlayerEffectStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/standin/StageEventStandIn.h"
 #include "battle/standin/StageStandIn.h"
@@ -36,6 +37,7 @@ struct BattleStandIns {
     std::shared_ptr<EnemyManagerStandIn> enemies;
     std::shared_ptr<BulletManagerStandIn> bullets;
     std::shared_ptr<ItemManagerStandIn> items;
+    std::shared_ptr<CardBattleStandIn> cardBattle;
     std::shared_ptr<PlacementObjectManagerStandIn> placements;
     std::shared_ptr<SkillManagerStandIn> skills;
     std::shared_ptr<EnemyTurnSkillTableStandIn> turnSkills = std::make_shared<EnemyTurnSkillTableStandIn>();
@@ -46,6 +48,10 @@ struct BattleStandIns {
     std::shared_ptr<BattleUiRecorder> ui;
     // The cut-ins and the team-skill show of the performances.
     std::shared_ptr<TeamSkillStandIn> teamSkill = std::make_shared<TeamSkillStandIn>();
+    std::shared_ptr<GameCameraBlurStandIn> blur = std::make_shared<GameCameraBlurStandIn>();
+    std::shared_ptr<EnemyAnimationTimeScaleStandIn> enemyTimeScale;
+    std::shared_ptr<EffectTemplateStandIn> effectTemplates = std::make_shared<EffectTemplateStandIn>();
+    std::shared_ptr<StageStartEventRecorder> stageStartEvent = std::make_shared<StageStartEventRecorder>();
     std::shared_ptr<PlayerChangeEventStandIn> changeEvent = std::make_shared<PlayerChangeEventStandIn>();
     Engine::Ref<Engine::SceneObject> stage;
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "battle/field/ObjectTypeManager.h"
+#include "battle/ports/AppearPorts.h"
+#include "battle/ports/CardPorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/OpeningPorts.h"
@@ -22,6 +24,7 @@
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/SkillPorts.h"
 #include "net/ports/StagePorts.h"
+#include "net/room/tables/WaveTables.h"
 
 namespace Engine {
 class World;
@@ -65,7 +68,9 @@ public:
     // The judge guide of the player who has the turn: none until the players are built (a test
     // may lend one).
     Ports::IJudgeGuide* guide = nullptr;
-    Ports::IPlayer* myPlayerController() override { return nullptr; }
+    // The character of the turn player: none until the players are built (a test may lend one).
+    Ports::IPlayer* player = nullptr;
+    Ports::IPlayer* myPlayerController() override { return player; }
     Ports::IJudgeGuide* judgeGuide() override { return guide; }
 
 private:
@@ -90,14 +95,50 @@ public:
 // The enemies' manager and the wave's formation: the room's enemy events do nothing yet; the
 // enemy turn runs over the basic enemies registered, in registration order, within the
 // formation's groups (one unless a test sets more).
+//
+// An appearance (EnemyAppearStandIn.cpp): the wave's formation gives one slot per position of
+// each root; the turn player's request creates an enemy per slot the condition lets through,
+// through the object registry, with the slot's place in its parameter, so every client sets it
+// up from its own copy of the wave and the master rows. The appearance ends `appearFrames`
+// updates later on the turn player's client, which tells the others.
 class EnemyManagerStandIn final : public KindManagerStandIn,
                                   public Ports::IEnemyManager,
                                   public Ports::IEnemyPositionManager,
                                   public BattlePorts::IEnemyTurnAttacks,
                                   public BattlePorts::IEnemyFormationRecord,
-                                  public BattlePorts::IResumedFormation {
+                                  public BattlePorts::IResumedFormation,
+                                  public BattlePorts::IEnemyAppear {
 public:
-    explicit EnemyManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Enemy) {}
+    explicit EnemyManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Enemy), world_(world) {}
+    // --- the appearance
+    struct AppearSlot {
+        Table::EnemyObjectIDInfo info;
+        ObjectID kind{};
+        Engine::Vector3 position, rotation;
+        int32_t group = 0, root = 0, slot = 0;
+        bool isBoss = false;
+    };
+    std::vector<AppearSlot> appearSlots;
+    int appearFrames = 3;
+    bool formationActive = false;
+    // The boss slots a boss-dead wave expects, and the bosses that have appeared.
+    int32_t bossListCount = 0;
+    std::vector<Engine::Guid> bossList;
+    int triggerSignNotices = 0;
+    BattlePorts::EnemyAppearCondition requestedCondition = BattlePorts::EnemyAppearCondition::All;
+    void ActivateFormation() override { formationActive = true; }
+    void CheckBossListCount() override;
+    void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
+    void Request(BattlePorts::EnemyAppearCondition condition) override;
+    bool isRequest() const override { return isRequest_; }
+    bool isFinishAppear() const override { return isFinishAppear_; }
+    void set_isFinishAppear(bool finished) override { isFinishAppear_ = finished; }
+    std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
+    void NotifyGameStateInitEnemyActiveSkillTriggerSign() override { ++triggerSignNotices; }
+    void MoveUnPausedAll(int32_t) override {}
+    bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
+    void UpdateObject(float deltaTime) override;
     std::vector<EnemyPositionGroupStandIn> formation = std::vector<EnemyPositionGroupStandIn>(1);
     // --- the formation's resume record
     bool IsDispTotalLifeTargetLifeGauge = false;
@@ -109,7 +150,6 @@ public:
     BattlePorts::EnemyPositionManagerInterruptedData SaveInterruptedData() const override;
     bool LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record) override;
     // --- the boss list a resume rebuilds
-    std::vector<Engine::Guid> bossList;
     void ClearBossList() override { bossList.clear(); }
     void AddBossList(const Engine::Guid& enemy) override { bossList.push_back(enemy); }
     bool ShowsTotalLifeTargetGauge() const override { return IsDispTotalLifeTargetLifeGauge; }
@@ -141,7 +181,6 @@ public:
     Ports::RestitutionSettings restitutionSettings;
     Ports::RestitutionSettings restitution() const override { return restitutionSettings; }
     void ResetTargetLifeGauge() override {}
-    void set_isFinishAppear(bool) override {}
     void InvokeOnFinishAppear() override {}
     void ReviveAllGroup(bool) override {}
     void ReviveGroup(int32_t) override {}
@@ -151,6 +190,13 @@ public:
     void UndergroundBossSink(const EnemyUndergroundBossSinkParam&) override {}
     void RootTopLoopAllGroup() override {}
     void RootTopShuffleAllGroup() override {}
+
+private:
+    const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
+    Engine::World& world_;
+    std::optional<Table::WaveItem> wave_;
+    bool isRequest_ = false, isFinishAppear_ = false;
+    int appearLeft_ = -1;
 };
 
 class BulletManagerStandIn final : public KindManagerStandIn, public Ports::IBulletManager {
@@ -159,11 +205,52 @@ public:
     void SetTouchInfomation(const TouchInfomationParameter&) override {}
 };
 
-class ItemManagerStandIn final : public KindManagerStandIn, public Ports::IItemManager {
+// The items: the wave's supply spots and skill-panel positions; a supply item at a free spot drawn
+// by the turn player (at most two on the field); the skill panels the card manager deals, each
+// created by the turn player through the registry with its card index, appearing `appearFrames`
+// updates after it was made (EnemyAppearStandIn.cpp).
+class ItemManagerStandIn final : public KindManagerStandIn,
+                                 public Ports::IItemManager,
+                                 public BattlePorts::IItemAppear,
+                                 public Battle::Ports::ICardItems {
 public:
-    explicit ItemManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Item) {}
+    explicit ItemManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Item), world_(world) {}
     std::vector<Ports::ISkillItem*> skillItemLists() override;
     void RemoveSkillItemAll() override;
+    // --- the appearance
+    std::vector<Engine::Vector3> supplyItemPositions, skillItemPositions;
+    int appearFrames = 3;
+    bool isAppearItem = true;
+    void SetupSupplyItemPosition(const Table::WaveItem& waveItem) override;
+    void CreateRandomSupplyItem() override;
+    void CreateSupplyItem(ObjectID objectID, float x, float y, float z) override;
+    bool IsSkillItemAppeared() const override;
+    // --- the card manager's panels
+    bool IsAppearItem() const override { return isAppearItem; }
+    int32_t SkillItemPositionCount() const override { return static_cast<int32_t>(skillItemPositions.size()); }
+    void CreateSkill(uint32_t cardID, int32_t objectID, int32_t cardIndex, int32_t positionIndex, bool startPositionCard,
+                     bool effectOnly) override;
+    bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
+    void UpdateObject(float deltaTime) override;
+
+private:
+    Engine::World& world_;
+};
+
+// The battle cards as the card manager deals them: the quest's cards (each panel the skill-item
+// kind), the turn's card and the ball manager's fast-shot flag.
+class CardBattleStandIn final : public Battle::Ports::ICardBattle {
+public:
+    explicit CardBattleStandIn(Engine::World& world) : world_(world) {}
+    const std::vector<Battle::Ports::BattleCardInfo>& InGameCards() const override;
+    int32_t TurnCardIndex() const override;
+    bool IsFastShot() const override;
+    bool UseSpecialShotGauge(int32_t, bool) override { return false; }
+
+private:
+    Engine::World& world_;
+    mutable std::vector<Battle::Ports::BattleCardInfo> cards_;
 };
 
 class PlacementObjectManagerStandIn final : public KindManagerStandIn, public Ports::IPlacementObjectManager {

@@ -1,5 +1,6 @@
 #include "battle/standin/FieldObjectStandIns.h"
 
+#include "battle/standin/AppearStandIns.h"
 #include "battle/standin/BasicEnemyStandIn.h"
 #include "battle/field/BallNormalController.h"
 
@@ -83,6 +84,19 @@ const std::vector<ObjectKind>& StandInKinds() {
                      Kind<BasicEnemyStandIn, Engine::BoxCollider>(s, "BasicEnemyStandIn", "Enemy", LayerID::Enemy, false);
                  o->GetComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
                  return o;
+             },
+             PoolType::Temporary},
+            {StandInIDs::SealingEnemy, ObjectTypeID::Enemy, "standin/sealingenemy",
+             [](Engine::Scene& s) {
+                 Engine::SceneObject* o =
+                     Kind<SealingEnemyStandIn, Engine::BoxCollider>(s, "SealingEnemyStandIn", "Enemy", LayerID::Enemy, false);
+                 o->GetComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
+                 return o;
+             },
+             PoolType::Temporary},
+            {StandInIDs::SkillPanel, ObjectTypeID::Item, "standin/skillpanel",
+             [](Engine::Scene& s) {
+                 return Kind<SkillPanelStandIn, Engine::BoxCollider>(s, "SkillPanelStandIn", "Item", LayerID::Item, false);
              },
              PoolType::Temporary},
             {StandInIDs::Bullet, ObjectTypeID::Bullet, "standin/bullet",

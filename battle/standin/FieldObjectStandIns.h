@@ -99,6 +99,7 @@ public:
 class ItemStandIn final : public ObjectBaseController, public virtual Ports::IItem {
 public:
     bool supply = false;
+    int32_t appearPositionIndex = 0;  // the supply spot it stands on
     std::vector<Ports::IFieldObject*> takers;  // who took it, in order (null: a player)
     bool isSkillItem() const override { return false; }
     bool isSupplyItem() const override { return supply; }

@@ -76,7 +76,19 @@ void GameCameraManagerStandIn::Build(Engine::Scene& scene) {
     currentCamera = gameCamera;
 }
 
+void GameCameraManagerStandIn::StartWaveStartCamera(bool isPause) {
+    calls.push_back(fmt::format("StartWaveStartCamera({})", isPause));
+    waveStartPaused_ = isPause;
+    waveStartLeft_ = waveStartFrames;
+}
+
+void GameCameraManagerStandIn::SetWaveStartCameraPause(bool isPause) {
+    calls.push_back(fmt::format("SetWaveStartCameraPause({})", isPause));
+    waveStartPaused_ = isPause;
+}
+
 void GameCameraManagerStandIn::UpdateGameCamera(float /*deltaTime*/) {
+    if (!waveStartPaused_ && waveStartLeft_ > 0) --waveStartLeft_;
     Engine::Camera* best = nullptr;
     for (Engine::Camera* c : Engine::Camera::allCameras()) {
         if (!c->CompareTag("GameCamera")) continue;

@@ -16,6 +16,7 @@
 #include "engine/math/Vector.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/OpeningPorts.h"
+#include "battle/ports/StageEventPorts.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/StagePorts.h"
 
@@ -73,8 +74,21 @@ private:
 
 // The battle's cameras: the game camera above the field looking down on it, the current camera
 // picked each frame among the cameras tagged "GameCamera" by depth, and its projection.
-class GameCameraManagerStandIn final : public Ports::IGameCameraManager, public ::Ovani::BattlePorts::IOpeningCameras {
+class GameCameraManagerStandIn final : public Ports::IGameCameraManager,
+                                       public ::Ovani::BattlePorts::IOpeningCameras,
+                                       public ::Ovani::BattlePorts::IBattleCameras {
 public:
+    // The wave-start camera flies for `waveStartFrames` polls once unpaused; the camera
+    // switches and target rebuilds are recorded as lines "Name(args)".
+    std::vector<std::string> calls;
+    int waveStartFrames = 3;
+    void StartWaveStartCamera(bool isPause) override;
+    void SetWaveStartCameraPause(bool isPause) override;
+    bool IsWaveStartCameraFinish() const override { return waveStartLeft_ <= 0; }
+    void SwitchGameCamera() override { calls.push_back("SwitchGameCamera()"); }
+    void RebuildCameraTargets() override { calls.push_back("RebuildCameraTargets()"); }
+    Engine::Camera* GameCamera() const override { return gameCamera.get(); }
+
     bool camerasEnabled = true;
     bool cameraUpdates = true;
     void SetEnableAllCameras(bool enabled) override { camerasEnabled = enabled; }
@@ -96,6 +110,10 @@ public:
     Engine::Vector3 WorldToScreenPoint(const Engine::Vector3& position) const override;
     int screenWidth() const override;
     int screenHeight() const override;
+
+private:
+    bool waveStartPaused_ = false;
+    int waveStartLeft_ = 0;
 };
 
 // The battle screen, recording: every call as a line "Name(args)", and the last values.

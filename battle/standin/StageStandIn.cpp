@@ -1,5 +1,7 @@
 #include "battle/standin/StageStandIn.h"
 
+#include <fmt/format.h>
+
 #include "battle/field/FieldIds.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
@@ -31,6 +33,27 @@ void GameBackgroundStandIn::RegisterCircleShadow(float x, float z, float radius)
         if (s.x == x && s.z == z && s.radius == radius) return;  // equal shadows are one
     }
     shadows.push_back({x, z, radius});
+}
+
+void StageStartEventRecorder::Activate(bool isExistNavigationCharacter) {
+    isActive = true;
+    calls.push_back(fmt::format("Activate({})", isExistNavigationCharacter));
+}
+
+void StageStartEventRecorder::Deactivate() {
+    isActive = false;
+    calls.push_back("Deactivate()");
+}
+
+void StageStartEventRecorder::Destroy() {
+    isActive = false;
+    calls.push_back("Destroy()");
+}
+
+void StageStartEventRecorder::SetPlayersHighDetail(bool isHigh) { calls.push_back(fmt::format("SetPlayersHighDetail({})", isHigh)); }
+
+void StageStartEventRecorder::CreateMascot(const Engine::Vector3& position) {
+    calls.push_back(fmt::format("CreateMascot({},{},{})", position.x, position.y, position.z));
 }
 
 bool GameBackgroundStandIn::IsOutOfRang(const Engine::Vector3& p) const {

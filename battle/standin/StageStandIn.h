@@ -4,9 +4,11 @@
 // safe count; all tagged as the contact rules expect. The background stand-in records the floor
 // signatures it is told and keeps the ground shadows it is given.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "battle/ports/StageEventPorts.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "net/ports/StagePorts.h"
@@ -36,12 +38,20 @@ public:
     void Show(float time) override { fenceShows.push_back(time); }
 };
 
-class GameBackgroundStandIn final : public Ports::IGameBackground, public Ports::IBGSignature, public Ports::IStageCollisionRange {
+class GameBackgroundStandIn final : public Ports::IGameBackground,
+                                    public Ports::IBGSignature,
+                                    public Ports::IStageCollisionRange,
+                                    public ::Ovani::BattlePorts::ISafetyBarrierStage {
 public:
     // The centre lines of the left, right, far and near bounding walls (the far one at the larger
     // z); set when the stage is built.
     float rangeLeft = 0.0f, rangeRight = 0.0f, rangeBack = 0.0f, rangeFront = 0.0f;
     bool IsOutOfRang(const Engine::Vector3& position) const override;
+    // The safety barrier: the damage wall shown blue, and where its line was started.
+    bool safetyDamageWallShown = false;
+    std::vector<Engine::Vector3> safetyLines;
+    void ShowSafetyDamageWall() override { safetyDamageWallShown = true; }
+    void StartSafetyLine(const Engine::Vector3& position) override { safetyLines.push_back(position); }
     Engine::Ref<BGDamageWallStandIn> damageWall;
     Engine::Ref<Engine::SceneObject> backLine;
     // Begin (true) and End (false) of each floor signature, in order.
@@ -63,6 +73,29 @@ public:
     Ports::IBGFinalWave* finalWaveController() override { return nullptr; }
     void Begin(BGSignatureID id, bool /*isAutoInActive*/) override { signatures.emplace_back(id, true); }
     void End(BGSignatureID id) override { signatures.emplace_back(id, false); }
+};
+
+// The stage-start event and its light, recording every call as a line "Name(args)". Its
+// animation lasts `duration` seconds (none unless a test gives it one).
+class StageStartEventRecorder final : public ::Ovani::BattlePorts::IStageStartEvent {
+public:
+    float duration = 0.0f;
+    bool isActive = false;
+    std::vector<std::string> calls;
+
+    void Activate(bool isExistNavigationCharacter) override;
+    float CurrentAnimationDuration() const override { return isActive ? duration : 0.0f; }
+    void Deactivate() override;
+    void Destroy() override;
+    void SetPlayersHighDetail(bool isHigh) override;
+    void PlayPlayersStageStartEvent() override { calls.push_back("PlayPlayersStageStartEvent()"); }
+    void PlayMyWeaponStageStartEvent() override { calls.push_back("PlayMyWeaponStageStartEvent()"); }
+    void HideAllPlayers() override { calls.push_back("HideAllPlayers()"); }
+    void CreateMascot(const Engine::Vector3& position) override;
+    void HideAllEventCharacters() override { calls.push_back("HideAllEventCharacters()"); }
+    void PlayEventCharactersStageStartEvent() override { calls.push_back("PlayEventCharactersStageStartEvent()"); }
+    void HideEventCharactersOpeningEffect() override { calls.push_back("HideEventCharactersOpeningEffect()"); }
+    void SetStageLightingGameMode() override { calls.push_back("SetStageLightingGameMode()"); }
 };
 
 struct StageStandIn {

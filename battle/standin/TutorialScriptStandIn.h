@@ -18,6 +18,9 @@ class TutorialScriptStandIn {
 public:
     TutorialProgress tutorialProgress = TutorialProgress::ServiceShot;
     bool isShot = false;
+    // Whether the step lets the player run and swing.
+    bool isMoveOk = true;
+    bool isSwingOk = true;
     bool isAppearNewEnemyGroup = false;
     int counter = 0;
     std::vector<std::string> told;

@@ -46,6 +46,7 @@ public:
     virtual void StartAbilityTimer(AbilityTriggerID trigger) = 0;
 };
 
+inline constexpr AbilityTriggerID kAbilityTriggerJustShot = static_cast<AbilityTriggerID>(4);
 inline constexpr AbilityTriggerID kAbilityTriggerServiceShot = static_cast<AbilityTriggerID>(5);
 inline constexpr AbilityTriggerID kAbilityTriggerFirstShot = static_cast<AbilityTriggerID>(6);
 

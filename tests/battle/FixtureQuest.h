@@ -24,6 +24,16 @@ namespace battle_test {
 inline constexpr uint32_t kFixtureQuestId = 903;
 inline constexpr uint32_t kFixtureQuestWaves[] = {9311, 9312, 9313};
 
+// The bytes of a wave asset of the fixture quest (Wave/<EnemyPositionId>.bytes).
+inline std::vector<uint8_t> FixtureWaveAsset(uint32_t enemyPositionId) {
+    const std::string path = std::string(OVANI_FIXTURES_DIR "/waves/quest/Wave/") + std::to_string(enemyPositionId) + ".bytes";
+    std::ifstream in(path, std::ios::binary);
+    Require(in.good(), "the fixture quest's wave assets are there");
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+// The wave of the defeat: an enemy no serve brings down, with a deck attack of 5000.
+inline constexpr uint32_t kDefeatWaveAsset = 45;
+
 inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuest(BattleSetup& battle) {
     return battle.Do([&] {
         OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
@@ -40,10 +50,7 @@ inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuest(BattleS
         for (uint32_t id : kFixtureQuestWaves) {
             const auto row = master->GetQuestWave(id);
             Require(row != nullptr, "the fixture quest's wave rows load");
-            const std::string path = std::string(OVANI_FIXTURES_DIR "/waves/quest/Wave/") + std::to_string(row->EnemyPositionId) + ".bytes";
-            std::ifstream in(path, std::ios::binary);
-            Require(in.good(), "the fixture quest's wave assets are there");
-            waves->waves[id] = std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+            waves->waves[id] = FixtureWaveAsset(row->EnemyPositionId);
         }
         battle.world().Provide<Ovani::BattlePorts::IQuestWaves>(waves);
         return waves;

@@ -138,7 +138,9 @@ TEST(BossWarning, WithoutMusicTheWarningPassesOnToTheBossAppearance) {
     EXPECT_EQ(trace.front(), GameStateID::BossWarning);
     EXPECT_NE(std::find(trace.begin(), trace.end(), GameStateID::EnemyAppear), trace.end());
     EXPECT_TRUE(battle.director->isBossWarning);
-    EXPECT_TRUE(battle.director->isBossOnlyAppear);
+    // The boss stands already: the appearance after the warning brings the rest only.
+    EXPECT_EQ(battle.director->enemyAppearCondition, Ovani::BattlePorts::EnemyAppearCondition::WithoutBoss);
+    EXPECT_FALSE(battle.director->isBossOnlyAppear);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The opening and the turn announcement in a room of two: both clients pass the barriers of
-// Wait and of Start together and reach the first appearance in the same frame, and each shows
-// whose turn it is with its own count of turns until its player is on.
+// Wait and of Start together and reach the first appearance in the same frame with the wave's
+// clock and turns of the room, and each shows whose turn it is with its own count of turns
+// until its player is on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,11 @@ TEST(OpeningRoom, BothClientsOpenTogetherAndAnnounceTheTurnEachFromItsSide) {
     BattleSetup& bob = room.battle(1);
     // Bob's opening is slower: the barrier of Start holds Alice until he is there too.
     bob.standIns->ui->transitionFrames = 12;
+    // The clock is the turn player's (Alice) and the turns the host's (Alice): Bob's own differ.
+    alice.director->waveClearTimer = 1234;
+    alice.director->remainingTurnBefore = 7;
+    bob.director->waveClearTimer = 55;
+    bob.director->remainingTurnBefore = 3;
     int aliceFirst = -1, bobFirst = -1;
     for (int frame = 0; frame < 400 && (aliceFirst < 0 || bobFirst < 0); ++frame) {
         room.Frames(1);
@@ -33,6 +39,8 @@ TEST(OpeningRoom, BothClientsOpenTogetherAndAnnounceTheTurnEachFromItsSide) {
     // The turn's ball: made once, by the turn player's client, and built on both.
     room.Frames(10);
     for (BattleSetup* s : {&alice, &bob}) {
+        EXPECT_EQ(s->director->waveClearTimer, 1234);
+        EXPECT_EQ(s->director->remainingTurn(), 7);
         EXPECT_TRUE(s->director->isDispOpening);
         EXPECT_EQ(s->balls->Count(), 1u);
         const auto& players = s->standIns->players->calls;
@@ -41,8 +49,8 @@ TEST(OpeningRoom, BothClientsOpenTogetherAndAnnounceTheTurnEachFromItsSide) {
         EXPECT_EQ(std::count(ui.begin(), ui.end(), "SetVisibleStampListButton(true)"), 1);
     }
 
-    // The turn announcement: Alice is on (0 turns to go), Bob is next (1).
-    for (BattleSetup* s : {&alice, &bob}) s->Do([&] { s->director->TurnAnnounce(); });
+    // The turn announcement at the end of the first appearance: Alice is on (0 turns to go), Bob
+    // is next (1).
     ASSERT_TRUE(room.Until([&] {
         return alice.director->CurrentState() == GameStateID::ServiceShot &&
                bob.director->CurrentState() == GameStateID::ServiceShotWait;

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/system/backkey/BackKeyActionManager.h"
+#include "app/system/touch/TouchEffectManager.h"
 #include "battle/BattleWorld.h"
 #include "battle/ports/OpeningPorts.h"
+#include "battle/ports/QuestDataPorts.h"
 
 namespace battle_test {
 namespace {
@@ -148,6 +151,14 @@ TEST(Opening, SupportItemsTakeEffectAndShowBeforeTheFirstAppearance) {
         EXPECT_EQ(d.isSafetyBarrier, c.barrier);
         EXPECT_EQ(d.isJustHitRangeUp, c.justHit);
         EXPECT_EQ(d.specialShotParameter.IsChargeMax(), c.gaugeFull);
+        // The barrier shows on the back line: the damage wall in blue and the line along it.
+        const auto& background = *battle.standIns->background;
+        EXPECT_EQ(background.safetyDamageWallShown, c.barrier);
+        ASSERT_EQ(background.safetyLines.size(), c.barrier ? 1u : 0u);
+        if (c.barrier) {
+            EXPECT_FLOAT_EQ(background.safetyLines[0].y, 0.0f);
+            EXPECT_FLOAT_EQ(background.safetyLines[0].z, d.damageWallPosition.z);
+        }
         const auto& players = battle.standIns->players->calls;
         EXPECT_EQ(std::count(players.begin(), players.end(), "SetJustHitRangeSupport(true)"), c.justHit ? 1 : 0);
         const auto& ui = battle.standIns->ui->calls;
@@ -188,6 +199,104 @@ TEST(Opening, ATutorialBattleLeavesTheOpeningForItsScriptWithoutABall) {
     EXPECT_EQ(battle.balls->Count(), 0u);
 }
 
+// The battle's quest data as the players read it: the starters, and whether the quest hides
+// its navigation character.
+class NavigationQuest final : public Ovani::Battle::Ports::IBattleQuestData {
+public:
+    explicit NavigationQuest(bool hide) : hide_(hide) {}
+    const std::vector<int32_t>& characterIds() const override { return ids_; }
+    int32_t naviCharacterId() const override { return 9; }
+    bool isHideNavigationCharacter() const override { return hide_; }
+    bool isTutorial() const override { return false; }
+    std::string PlayerName(int32_t) const override { return {}; }
+
+private:
+    bool hide_;
+    std::vector<int32_t> ids_{10101, 10201, 10301, 10401};
+};
+
+// The stage-start event plays under the opening for its animation and half a second more, then
+// gives way to the field under the ready-to-start transition; the wave-start camera is held
+// until the players appear.
+TEST(Opening, TheStageStartEventPlaysForItsLengthAndGivesWayToTheFieldUnderTheTransition) {
+    struct Case {
+        const char* name;
+        bool hideNavigation;
+        float eventSeconds;
+        const char* eventCharacters;  // their part in the stage-start event
+    };
+    const Case cases[] = {
+        {"with the navigation character", false, 1.0f, "PlayEventCharactersStageStartEvent()"},
+        {"navigation character hidden", true, 1.0f, "HideAllEventCharacters()"},
+        {"an event without length", false, 0.0f, "PlayEventCharactersStageStartEvent()"},
+    };
+    int openingFrames[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        BattleWorld battle;
+        battle.standIns->world.Provide<Ovani::Battle::Ports::IBattleQuestData>(std::make_shared<NavigationQuest>(c.hideNavigation));
+        battle.standIns->stageStartEvent->duration = c.eventSeconds;
+        battle.Start();
+        const OpeningRun run = RunUntil(battle, GameStateID::EnemyAppear);
+        ASSERT_EQ(run.states.back(), GameStateID::EnemyAppear);
+        openingFrames[i] = run.FramesIn(GameStateID::OpeningProgress);
+        EXPECT_EQ(battle.standIns->stageStartEvent->calls,
+                  (std::vector<std::string>{"CreateMascot(-200,0,0)", c.hideNavigation ? "Activate(false)" : "Activate(true)",
+                                            "SetPlayersHighDetail(true)", "PlayPlayersStageStartEvent()",
+                                            "PlayMyWeaponStageStartEvent()", c.eventCharacters, "Deactivate()",
+                                            "HideEventCharactersOpeningEffect()", "HideAllEventCharacters()", "HideAllPlayers()",
+                                            "SetStageLightingGameMode()", "SetPlayersHighDetail(false)", "Destroy()"}));
+        // Readied paused under the transition, let go with the players' appearance.
+        EXPECT_EQ(Only(battle.standIns->cameras->calls, {"StartWaveStartCamera(true)", "SetWaveStartCameraPause(false)"}),
+                  (std::vector<std::string>{"StartWaveStartCamera(true)", "SetWaveStartCameraPause(false)"}));
+    }
+    // A second of animation is thirty frames more of the opening.
+    EXPECT_NEAR(openingFrames[0] - openingFrames[2], 30, 1);
+    EXPECT_EQ(openingFrames[0], openingFrames[1]);
+}
+
+// Over the opening the touch ripples are off and the back key forgets a screen that is gone.
+TEST(Opening, TheOpeningSwitchesTheTouchRipplesOffAndTidiesTheBackKey) {
+    BattleWorld battle;
+    Ovani::TouchEffectManager* touch = nullptr;
+    Ovani::BackKeyActionManager* back = nullptr;
+    battle.Do([&] {
+        touch = Engine::SceneObject::Create("TouchEffect")->AddComponent<Ovani::TouchEffectManager>();
+        touch->set_Enable(true);
+        back = Engine::SceneObject::Create("BackKey")->AddComponent<Ovani::BackKeyActionManager>();
+        back->AddInvalid();
+        back->AddInvalid();
+    });
+    battle.Start();
+    ASSERT_EQ(RunUntil(battle, GameStateID::EnemyAppear).states.back(), GameStateID::EnemyAppear);
+    EXPECT_FALSE(touch->enable());
+    EXPECT_EQ(back->invalidCount(), 1);
+}
+
+TEST(Opening, StartWaitsForTheJudgeGuideAndAResumedBattleLeavesItForTheResume) {
+    // A guide that does not load is reported, and the battle opens without it.
+    {
+        BattleWorld battle;
+        battle.Start();
+        battle.director->judgeGuideAssetPath = "ingame/judgeguide/missing.prefab";
+        const OpeningRun run = RunUntil(battle, GameStateID::EnemyAppear);
+        ASSERT_EQ(run.states.back(), GameStateID::EnemyAppear);
+        EXPECT_EQ(battle.director->judgeGuideObject.get(), nullptr);
+    }
+    // With a snapshot pending, Start hands over to the resume after its second; with nothing to
+    // restore, the resume opens the battle as usual.
+    BattleWorld battle;
+    battle.Start();
+    battle.director->isResumePlay = true;
+    const OpeningRun run = RunUntil(battle, GameStateID::EnemyAppear);
+    const std::vector<GameStateID> expected{GameStateID::Wait, GameStateID::Start, GameStateID::Resume,
+                                            GameStateID::OpeningProgress, GameStateID::DispInformation,
+                                            GameStateID::EnemyAppear};
+    EXPECT_EQ(run.states, expected);
+    EXPECT_GE(run.FramesIn(GameStateID::Start), 30);
+}
+
 }  // namespace
 }  // namespace battle_test
 
@@ -226,6 +335,9 @@ TEST(TurnAnnounce, TheOrderPanelHoldsTheServiceShotUnlessTheTurnGoesOn) {
         EXPECT_EQ(std::count_if(ui.begin(), ui.end(),
                                 [](const std::string& l) { return l.rfind("ShowTurnOrderPanel(", 0) == 0; }),
                   c.panels);
+        // Whatever came before, the shot is aimed through the game camera framing the field anew.
+        EXPECT_EQ(Only(battle.standIns->cameras->calls, {"SwitchGameCamera()", "RebuildCameraTargets()"}),
+                  (std::vector<std::string>{"SwitchGameCamera()", "RebuildCameraTargets()"}));
     }
 }
 

@@ -81,8 +81,8 @@ public:
     void Open() {
         room.Start();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        // Through the barriers of Wait and Start to the first appearance.
-        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::EnemyAppear); }, 400));
+        // Through the barriers of Wait and Start and the first appearance to the first shot.
+        ASSERT_TRUE(room.Until([&] { return AtTheShot(0); }, 400));
         room.Frames(10);
         for (size_t i = 0; i < room.size(); ++i) {
             BattleSetup& s = room.battle(i);
@@ -98,7 +98,12 @@ public:
             host.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
                                  std::nullopt);
         });
-        room.Frames(3);
+        ASSERT_TRUE(room.Until([&] {
+            for (size_t i = 0; i < room.size(); ++i) {
+                if (!EnemyOf(room.battle(i))) return false;
+            }
+            return true;
+        }, 60));
         for (size_t i = 0; i < room.size(); ++i) {
             BasicEnemyStandIn* enemy = EnemyOf(room.battle(i));
             ASSERT_NE(enemy, nullptr) << "client " << i;
@@ -149,8 +154,8 @@ public:
     // The turn up to its first hit on the enemy; `*ballOut` is the turn's ball.
     void ServeAndHit(size_t slot, Ovani::BallBaseController** ballOut) {
         BattleSetup& turn = room.battle(slot);
-        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::EnemyAppear); }, 400));
-        room.Frames(3);
+        // The change of player goes through the trigger sign, the items and the prank to the shot.
+        ASSERT_TRUE(room.Until([&] { return AtTheShot(slot); }, 400)) << "slot " << slot;
         for (size_t i = 0; i < room.size(); ++i) {
             room.battle(i).Do([&] {
                 managers[i]->SetCurrentPlayerController(static_cast<int32_t>(slot));
@@ -184,14 +189,6 @@ public:
         }
         const int32_t lifeBefore = EnemyOf(turn)->life;
 
-        for (size_t i = 0; i < room.size(); ++i) room.battle(i).Do([&] { room.battle(i).director->TurnAnnounce(); });
-        ASSERT_TRUE(room.Until([&] {
-            for (size_t i = 0; i < room.size(); ++i) {
-                const GameStateID want = i == slot ? GameStateID::ServiceShot : GameStateID::ServiceShotWait;
-                if (room.battle(i).director->CurrentState() != want) return false;
-            }
-            return true;
-        })) << "slot " << slot;
         room.Frames(30);  // the floor hint's second
         Aim(turn, TouchGesture::Began, 540, 900);
         Aim(turn, TouchGesture::Drag, 540, 700);
@@ -228,6 +225,15 @@ public:
         room.Frames(2);
     }
 
+    // The turn player's client serves, the others wait for its shot.
+    bool AtTheShot(size_t slot) {
+        for (size_t i = 0; i < room.size(); ++i) {
+            const GameStateID want = i == slot ? GameStateID::ServiceShot : GameStateID::ServiceShotWait;
+            if (room.battle(i).director->CurrentState() != want) return false;
+        }
+        return true;
+    }
+
     BattleRoom room;
     std::vector<Ovani::PlayerManager*> managers;
 };
@@ -253,7 +259,19 @@ TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
     for (const auto& line : first) barriers.push_back(line.substr(0, line.find(' ')));
     std::vector<std::string> expected = {"Ovani.GameStateID.Wait", "Ovani.GameStateID.Start"};
     for (int turn = 0; turn < 4; ++turn) {
-        if (turn > 0) expected.push_back("EndBreakCutWait");  // the change of player's cut
+        // The first turn starts at the wave's appearance and deals the panels; every later one
+        // passes the change of player's cut and the trigger sign and deals the panels of a turn
+        // after a shot.
+        const std::vector<std::string> before =
+            turn == 0 ? std::vector<std::string>{"Ovani.GameStateID.EnemyAppear", "Ovani.GameStateID.ItemAppear",
+                                                 "Ovani.GameStateItemAppear+ItemAppearState.Appear"}
+                      : std::vector<std::string>{"EndBreakCutWait", "Ovani.GameStateID.EnemyActiveSkillTriggerSign",
+                                                 "Ovani.GameStateID.ItemAppear",
+                                                 "Ovani.GameStateItemAppear+ItemAppearState.AppearNextWait",
+                                                 "Ovani.GameStateItemAppear+ItemAppearState.AppearNextOtherWait"};
+        expected.insert(expected.end(), before.begin(), before.end());
+        expected.push_back("Ovani.GameStateID.EnemyPrank");
+        expected.push_back("Ovani.GameStateEnemyPrank+EnemyPrankState.ExitWait");
         for (const char* b : {"WaitItemNextPosition", "Ovani.GameManager+EnemyAttackSubState.AttackWait",
                               "Ovani.GameManager+EnemyAttackSubState.TurnAttackEndWait",
                               "Ovani.GameManager+EnemyAttackSubState.Attack", "Ovani.GameManager+EnemyAttackSubState.ExitWait",

@@ -1,44 +1,239 @@
-// A whole solo battle on the stand-ins, played by the scripted driver of the main job.
+// Whole solo battles of the fixture quest on the stand-ins at 30 fps, played by the main job's
+// scripted driver: a win through three waves to the finish (the request's body read back by
+// python3's msgpack, the result kept for the result screen), and a defeat whose first continue is
+// taken and whose second is refused, ending in the retire and the way back to the out-game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "BattleDriver.h"
+#include "app/links/Attribution.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
-#include "battle/field/BallBaseController.h"
-#include "battle/standin/BasicEnemyStandIn.h"
-#include "battle/standin/FieldObjectStandIns.h"
+#include "battle/flow/FlowFixtures.h"
+#include "battle/flow/GameStatesContinue.h"
+#include "battle/flow/GameStatesFinish.h"
+#include "battle/flow/InGameDataManager.h"
+#include "data/user/UserDataManager.h"
+#include "serialization/ExternalTool.h"
+#include "serialization/MsgPackWriter.h"
 
 namespace {
 
 using Ovani::GameStateID;
+using S = GameStateID;
 
-TEST(SoloBattle, Probe) {
-    battle_test::BattleWorld battle;
-    auto waves = battle_test::UseFixtureQuest(battle);
-    battle.Start();
-    OvaniClient::BattleDriver driver(battle.world(), {{0.0f, 10.0f, -10.0f}, {}, 2, true});
-    driver.Observe(0);
-    for (long long frame = 1; frame <= 6000 && !driver.IsOver(); ++frame) {
-        driver.BeforeFrame();
-        battle.Frames(1);
-        driver.Observe(frame);
-        auto& d = *battle.director;
-        if (d.CurrentState() == GameStateID::EnemyAppear || d.CurrentState() == GameStateID::EnemyActiveSkillTriggerSign) {
-            battle.Do([&] {
-                if (d.CurrentState() == GameStateID::EnemyAppear) {
-                    battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 2}, {0, 180, 0}, 0, std::nullopt);
-                    auto* e = dynamic_cast<Ovani::Battle::BasicEnemyStandIn*>(battle.standIns->enemies->objects().back().get());
-                    e->SetUp(800, Ovani::AttributeID::Blue, 0, 0, {});
-                }
-                d.CheckShot();
-            });
-        }
+std::vector<GameStateID> States(const OvaniClient::BattleDriver& driver) {
+    std::vector<GameStateID> out;
+    for (const auto& change : driver.trace()) out.push_back(change.state);
+    return out;
+}
+
+size_t CountOf(const std::vector<GameStateID>& trace, GameStateID state) {
+    return static_cast<size_t>(std::count(trace.begin(), trace.end(), state));
+}
+
+// Whether `wanted` appears in `trace` in this order (other states between them).
+bool InOrder(const std::vector<GameStateID>& trace, const std::vector<GameStateID>& wanted) {
+    auto at = trace.begin();
+    for (GameStateID w : wanted) {
+        at = std::find(at, trace.end(), w);
+        if (at == trace.end()) return false;
+        ++at;
     }
-    for (const auto& c : driver.trace()) std::printf("%s@%lld ", std::string(Ovani::GameStateName(c.state)).c_str(), c.frame);
-    std::printf("\nshots %d wave %d\n", driver.shots(), battle.director->gameWaveController->WaveIndex);
+    return true;
+}
+
+std::string Names(const std::vector<GameStateID>& trace) {
+    std::string out;
+    for (GameStateID s : trace) out += std::string(Ovani::GameStateName(s)) + " ";
+    return out;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : bytes) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+template <class T>
+Engine::Task<T> Ready(T value) {
+    co_return value;
+}
+
+class SoloBattleTest : public ::testing::Test {
+protected:
+    SoloBattleTest() { waves_ = battle_test::UseFixtureQuest(battle); }
+    ~SoloBattleTest() override {
+        battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+    }
+    // The game-info reply's game for the requests the battle's end sends.
+    void UseGameInfo() {
+        battle.Do([&] {
+            OvaniTest::SetFlowUser();
+            auto& data = Ovani::Battle::InGameDataManager::Instance();
+            data.Initialize();
+            ASSERT_EQ(data.SetUserGameInfo(OvaniTest::FlowGame(battle_test::kFixtureQuestId)), "");
+        });
+    }
+
+    battle_test::BattleWorld battle;
+    std::shared_ptr<Ovani::Battle::QuestWavesStandIn> waves_;
+};
+
+TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
+    UseGameInfo();
+    std::vector<uint8_t> sentBody;
+    int finishRequests = 0;
+    battle.Do([&] {
+        auto& service = Engine::World::Current().Get<Ovani::BattleFinishService>();
+        service.finishGame = [&](const Ovani::Api::Game::GameFinishBody& body)
+            -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
+            ++finishRequests;
+            Framework::MsgPackWriter writer;
+            body.Pack(writer);
+            sentBody = writer.ToArray();
+            auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
+            reply->GameId = body.GameId;
+            reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
+            reply->GameResult->ClearTime = body.ClearTime;
+            co_return reply;
+        };
+    });
+    battle.Start();
+    OvaniClient::BattleScript script;
+    script.shotAngles = {0.0f, 10.0f, -10.0f};
+    OvaniClient::BattleDriver driver(battle.world(), script);
+    const long long frames = battle_test::PlayBattle(battle, driver, 30 * 60 * 10);
+    const std::vector<GameStateID> trace = States(driver);
+    SCOPED_TRACE(Names(trace));
+    ASSERT_TRUE(driver.IsWon());
+
+    // The opening, the first appearance and the first shot in order.
+    const std::vector<GameStateID> opening{S::Wait,         S::Start,        S::OpeningProgress, S::DispInformation,
+                                           S::EnemyAppear,  S::ItemAppear,   S::EnemyPrank,      S::ServiceShot,
+                                           S::PlayWait,     S::Play};
+    ASSERT_GE(trace.size(), opening.size());
+    EXPECT_EQ(std::vector<GameStateID>(trace.begin(), trace.begin() + static_cast<long>(opening.size())), opening);
+    // A turn that clears nothing is attacked by the enemies and passes on; two waves end in their
+    // result, the third announces its boss and ends with the boss's death.
+    EXPECT_TRUE(InOrder(trace, {S::Play, S::WaitItemNextPosition, S::ItemNextPosition, S::EnemyAttack, S::WaitNextTurn,
+                                S::PlayerChange, S::EnemyActiveSkillTriggerSign, S::ItemAppear, S::EnemyPrank,
+                                S::ServiceShot}));
+    EXPECT_EQ(CountOf(trace, S::WaitWaveResult), 2u);
+    EXPECT_TRUE(InOrder(trace, {S::WaitWaveResult, S::PlayerChange, S::EnemyAppear, S::WaitWaveResult, S::PlayerChange,
+                                S::BossWarning, S::EnemyAppear, S::ServiceShot}));
+    EXPECT_EQ(CountOf(trace, S::BossWarning), 1u);
+    EXPECT_EQ(std::vector<GameStateID>(trace.end() - 4, trace.end()),
+              (std::vector<GameStateID>{S::Play, S::WaitBossDead, S::BossDead, S::Finish}));
+    EXPECT_EQ(CountOf(trace, S::Turnover), 0u);
+    for (size_t i = 1; i < driver.trace().size(); ++i) EXPECT_LE(driver.trace()[i - 1].frame, driver.trace()[i].frame);
+    EXPECT_EQ(driver.trace().back().frame, frames);
+    EXPECT_EQ(driver.shots(), static_cast<int>(CountOf(trace, S::ServiceShot)));
+    EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);
+
+    // Let the finish's request and its reply land.
+    battle.Frames(3);
+    ASSERT_EQ(finishRequests, 1);
+    Ovani::GameManager& d = *battle.director;
+    const int32_t clearTime = d.waveClearTimer + d.stageClearTimer;
+    EXPECT_GT(clearTime, 0);
+    const std::string decoded = OvaniTest::RunPython(
+        "import msgpack,json\nprint(json.dumps(msgpack.unpackb(bytes.fromhex('" + Hex(sentBody) +
+        "'), raw=False), sort_keys=True))");
+    EXPECT_EQ(decoded, "{\"1\": \"G-77\", \"2\": [[], [], []], \"3\": " + std::to_string(clearTime) + ", \"4\": [\"U-0001\"]}\n");
+    battle.Do([&] {
+        auto result = Ovani::Api::Game::GameResultStore::Instance().gameResultInfo;
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->ClearTime, static_cast<uint32_t>(clearTime));
+        EXPECT_EQ(Ovani::Utility::UserDataManager::Instance().outGameTransitionID, Ovani::Utility::OutGameTransitionID::StoryResult);
+        const auto& events = Ovani::AttributionService::Current().events;
+        EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) { return e.name == "conversion"; }));
+    });
+}
+
+// The battle is deterministic: the same script on a fresh world plays the same battle, frame for
+// frame, to the same deck HP, score and turn.
+TEST(SoloBattle, TheSameScriptPlaysTheSameBattleOnAFreshWorld) {
+    struct Run {
+        std::vector<std::pair<GameStateID, long long>> trace;
+        int32_t deckHp = 0, score = 0;
+        uint32_t turn = 0;
+    };
+    auto play = [] {
+        battle_test::BattleWorld battle;
+        auto waves = battle_test::UseFixtureQuest(battle);
+        battle.Start();
+        OvaniClient::BattleScript script;
+        script.shotAngles = {0.0f, 10.0f, -10.0f};
+        OvaniClient::BattleDriver driver(battle.world(), script);
+        battle_test::PlayBattle(battle, driver, 30 * 60 * 10);
+        Run run;
+        for (const auto& c : driver.trace()) run.trace.emplace_back(c.state, c.frame);
+        run.deckHp = battle.director->deckHp->DeckHp;
+        run.score = battle.director->deckHp->Score();
+        run.turn = battle.director->turnIndex;
+        battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+        return run;
+    };
+    const Run first = play(), second = play();
+    ASSERT_FALSE(first.trace.empty());
+    EXPECT_EQ(first.trace.back().first, S::Finish);
+    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_EQ(first.deckHp, second.deckHp);
+    EXPECT_EQ(first.score, second.score);
+    EXPECT_EQ(first.turn, second.turn);
+}
+
+TEST_F(SoloBattleTest, ADefeatTakesOneContinueAndThenGivesUpWithTheRetire) {
+    int retires = 0, outGame = 0;
+    battle.Do([&] {
+        auto& services = Engine::World::Current().Get<Ovani::BattleFlowServices>();
+        services.retireGame = [&] {
+            ++retires;
+            return Ready(true);
+        };
+        services.transitionOutGame = [&] { ++outGame; };
+    });
+    // The first wave holds an enemy no serve brings down, whose turn attack empties the deck.
+    waves_->waves[battle_test::kFixtureQuestWaves[0]] = battle_test::FixtureWaveAsset(battle_test::kDefeatWaveAsset);
+    battle.Start();
+    const uint32_t continuesBefore = battle.Do([] { return Ovani::Utility::UserDataManager::Instance().ContinueCount(); });
+    OvaniClient::BattleScript script;
+    script.continueAnswers = {true, false};
+    OvaniClient::BattleDriver driver(battle.world(), script);
+    // After the yes: the deck and the gauge full again, one more continue counted.
+    bool checkedYes = false;
+    driver.onStateChange = [&](const OvaniClient::BattleStateChange& change) {
+        if (change.state != S::PlayerChange || checkedYes || CountOf(States(driver), S::ContinueYes) == 0) return;
+        checkedYes = true;
+        Ovani::GameManager& d = *battle.director;
+        EXPECT_EQ(d.deckHp->DeckHp, d.deckHp->DeckHpMax);
+        EXPECT_TRUE(d.specialShotParameter.IsChargeMax());
+        EXPECT_EQ(Ovani::Utility::UserDataManager::Instance().ContinueCount(), continuesBefore + 1);
+    };
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 5);
+    const std::vector<GameStateID> trace = States(driver);
+    SCOPED_TRACE(Names(trace));
+    ASSERT_TRUE(driver.IsOver());
+    EXPECT_FALSE(driver.IsWon());
+    EXPECT_TRUE(checkedYes);
+    EXPECT_TRUE(InOrder(trace, {S::Play, S::Turnover, S::Continue, S::ContinueYes, S::PlayerChange, S::ServiceShot, S::Play,
+                                S::Turnover, S::Continue, S::Gameover}));
+    EXPECT_EQ(CountOf(trace, S::Continue), 2u);
+    EXPECT_EQ(trace.back(), S::Gameover);
+    const auto& calls = battle.standIns->ui->calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowContinueSolo()"), 2);
+    // Game over asks for the retire and the way back without waiting for the reply.
+    battle.Frames(10);
+    EXPECT_EQ(retires, 1);
+    EXPECT_EQ(outGame, 1);
 }
 
 }  // namespace

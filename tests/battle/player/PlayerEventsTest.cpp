@@ -7,6 +7,7 @@
 #include "battle/player/BattleWorld.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerVoiceController.h"
+#include "battle/standin/PlayerEffectStandIns.h"
 #include "battle/standin/PlayerStandIns.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/json/JsonUtility.h"
@@ -118,7 +119,7 @@ TEST_F(PlayerEventsTest, StageEventsPlayTheirClipsAndTheWaveEndLoopsAfterIt) {
     EXPECT_EQ(p->teamSkillAttackSubState, Ovani::TeamSkillAttackSubState::Landing);
 }
 
-TEST_F(PlayerEventsTest, TheDetailedModelIsSwitchedToOnceAndTheRacketFollows) {
+TEST_F(PlayerEventsTest, TheDetailedModelIsSwitchedToOnceAndTheRacketBonesAndEffectsFollow) {
     PlayerBaseController* p = MakePlayer(1);
     Engine::SceneObject* low = p->sceneObject()->CreateChild("Low");
     Engine::SceneObject* high = p->sceneObject()->CreateChild("High");
@@ -131,9 +132,30 @@ TEST_F(PlayerEventsTest, TheDetailedModelIsSwitchedToOnceAndTheRacketFollows) {
     p->SwitchDispMode(ModelMode::High);  // the same mode again switches nothing
     EXPECT_FALSE(high->activeSelf());
     EXPECT_TRUE(p->isSwitchDispMode);
+    // Switching to the battle model takes its bones, sets the effect calls up on it and ends
+    // the special-shot aura; the ground shadow follows the new chest.
+    Engine::SceneObject* chest = low->CreateChild("Chest");
+    chest->transform()->set_localPosition(Engine::Vector3(0.25f, 1.2f, 0));
+    p->transforms[0].chestTransform = chest->transform();
+    auto* calls = p->sceneObject()->CreateChild("EffectCalls")->AddComponent<Ovani::Battle::EffectCallStandIn>();
+    p->effectCallController = calls;
+    Engine::SceneObject* effects = p->sceneObject()->CreateChild("Effects");
+    effects->SetActive(false);
+    auto* aura = effects->AddComponent<Ovani::Battle::PlayerEffectController>();
+    aura->effectSpeicalShot = effects->CreateChild("Aura");
+    effects->SetActive(true);
+    p->playerEffectController = aura;
+    p->PlayEffect(Ovani::Battle::PlayerEffectController::ID::SpecialShot);
+    EXPECT_TRUE(aura->effectSpeicalShot->activeSelf());
+
     p->SwitchDispMode(ModelMode::Low);
     EXPECT_TRUE(low->activeSelf());
     EXPECT_EQ(p->dispMode, ModelMode::Low);
+    EXPECT_EQ(p->chestTransform.get(), chest->transform());
+    EXPECT_EQ(calls->calls, (std::vector<std::string>{"ReSetupObjects(Low,Model)", "AddEvent()"}));
+    EXPECT_FALSE(aura->effectSpeicalShot->activeSelf());
+    p->UpdateObject(1.0f / 30.0f);
+    EXPECT_EQ(p->circleShadowPosition, chest->transform()->position());
 }
 
 TEST_F(PlayerEventsTest, TheRunSoundsItsStepsAtTheAnimationsTimesWithTheFloorsSound) {

@@ -114,6 +114,9 @@ TEST(PlayerRoom, TheTurnPlayersSwingAndRunAreReplayedOnTheOtherWorld) {
     ASSERT_TRUE(room.Until([&] { return copy->IsState(ObjectState::Attack); }, 10));
     EXPECT_EQ(copy->playerAnimHashID[0], Ovani::Battle::HashOf(PlayerAnimID::atk_normal_1st_r));
     EXPECT_EQ(ballCopy->judgeID(), JudgeID::Just);
+    // Both copies of the Just ball pierce.
+    EXPECT_TRUE(ball->isForceTransfix);
+    EXPECT_TRUE(ballCopy->isForceTransfix);
     // The return's ball information turns the copy to the hit angle.
     const float heading = alice.Do([&] { return ball->transform()->eulerAngles().y; });
     EXPECT_TRUE(room.Until([&] {

@@ -1,0 +1,52 @@
+// The ball's transfix: after a Just return (and at a shot's launch) the ball passes through
+// enemies for the ball manager's count of hits, kept in the manager's piercing register.
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+
+namespace Ovani {
+
+void BallBaseController::InitTransfix() {
+    InitTransfixCounter();
+    SetForceTransFix(true);
+}
+
+void BallBaseController::InitTransfixCounter() {
+    BallManager* balls = ballManager();
+    transfixCounter = balls ? balls->transfixCount : 1;
+    if (!balls) return;
+    // A ball holds one register entry: a second start (a Just return after the launch) replaces
+    // the first rather than leaving it behind with nobody to remove it.
+    if (addTransfixCountIndex != 0) balls->RemoveTransfixCount(addTransfixCountIndex);
+    addTransfixCountIndex = balls->registers.AddTransfixCount(BallTransfixCount{ballSkillID, transfixCounter, 0});
+}
+
+void BallBaseController::DecTransfixCounterSub() {
+    if (transfixCounter <= 0) return;
+    --transfixCounter;
+    BallManager* balls = ballManager();
+    if (transfixCounter == 0) {
+        SetForceTransFix(false);
+        if (balls && addTransfixCountIndex != 0) balls->RemoveTransfixCount(addTransfixCountIndex);
+        addTransfixCountIndex = 0;
+    } else if (balls) {
+        if (BallTransfixCount* entry = balls->registers.GetTransfixCount(addTransfixCountIndex)) entry->count = transfixCounter;
+    }
+}
+
+void BallBaseController::ClearTransfixCounter() {
+    DecTransfixCounter();
+    SetForceTransFix(false);
+    transfixCounter = 0;
+    // The entry goes too, or the count left would still read as piercing.
+    if (BallManager* balls = ballManager(); balls && addTransfixCountIndex != 0) balls->RemoveTransfixCount(addTransfixCountIndex);
+    addTransfixCountIndex = 0;
+}
+
+int32_t BallBaseController::RemainingTransfixCount() const {
+    BallManager* balls = ballManager();
+    const BallTransfixCount* entry =
+        balls && addTransfixCountIndex != 0 ? balls->registers.GetTransfixCount(addTransfixCountIndex) : nullptr;
+    return entry ? entry->count : 0;
+}
+
+}  // namespace Ovani

@@ -1,0 +1,51 @@
+// The director's presentation objects that the opening and the turns use after loading: the
+// event camera's set-up, the judge guide the Start state waits for, and the wave-start camera.
+#include "assets/assetsystem/AssetManager.h"
+#include "battle/field/ObjectBaseController.h"
+#include "battle/flow/GameManager.h"
+#include "battle/player/JudgeGuideController.h"
+#include "battle/player/PlayerManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani {
+
+void GameManager::SetUpEventCamera() {
+    Engine::SceneObject* o = presentationObjects[static_cast<size_t>(Presentation::EventCamera)].get();
+    auto* cameras = sceneObject()->world().Find<BattlePorts::IBattleCameras>();
+    scenePresentation.SetUpEventCamera(o ? o->GetComponent<Engine::Camera>() : nullptr, cameras ? cameras->GameCamera() : nullptr);
+}
+
+Engine::Task<void> GameManager::CreateJudgeGuide() {
+    if (judgeGuideAssetPath.empty()) co_return;
+    auto* assets = AssetSystem::AssetManager::Instance();
+    if (!assets) co_return;
+    const PlayerManager* players = PlayerManager::Instance();
+    const Engine::Vector3 at = players ? players->defaultPlayerPosition : Engine::Vector3();
+    AssetSystem::HandlePtr handle = assets->InstantiateAsync(judgeGuideAssetPath, at, Engine::Quaternion::identity());
+    co_await handle;
+    Engine::SceneObject* made = handle->GetResult<Engine::SceneObject*>();
+    // The battle plays on without its guide: the timing is judged all the same.
+    if (handle->Error() != AssetSystem::ErrorCode::None || !made) {
+        Engine::Debug::LogError("GameManager: the judge guide " + judgeGuideAssetPath + " did not load");
+        co_return;
+    }
+    if (!made->GetComponent<Battle::JudgeGuideController>()) {
+        Engine::Debug::LogError("GameManager: the judge guide " + judgeGuideAssetPath + " has no JudgeGuideController");
+    }
+    judgeGuideObject = made;
+}
+
+void GameManager::WaveStartCamera(bool isPause) {
+    if (auto* cameras = sceneObject()->world().Find<BattlePorts::IBattleCameras>()) cameras->StartWaveStartCamera(isPause);
+}
+
+bool GameManager::IsWaveStartCameraFinish() const {
+    const auto* cameras = sceneObject()->world().Find<BattlePorts::IBattleCameras>();
+    return !cameras || cameras->IsWaveStartCameraFinish();
+}
+
+}  // namespace Ovani

@@ -1,0 +1,341 @@
+// The appearance side of the enemy and item manager stand-ins, the card list the card manager
+// deals from, and the appearing skill panel.
+#include "battle/standin/AppearStandIns.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "battle/field/BallManager.h"
+#include "battle/field/FieldIds.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/standin/FieldManagerStandIns.h"
+#include "battle/standin/FieldObjectStandIns.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/MasterDataManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Members.h"
+#include "engine/core/World.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/math/Random.h"
+#include "net/ports/BattlePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani::Battle {
+
+namespace {
+
+using BattlePorts::EnemyAppearCondition;
+
+constexpr Engine::JsonLimits kParamLimits{1024, 4, 16};
+
+// Where in the wave's formation an appearing enemy stands: every client sets it up from its own
+// copy of the wave.
+struct EnemyAppearParam {
+    int32_t Group = 0;
+    int32_t Root = 0;
+    int32_t Slot = 0;
+    OVANI_RECORD(EnemyAppearParam, Field("Group", &EnemyAppearParam::Group), Field("Root", &EnemyAppearParam::Root),
+                 Field("Slot", &EnemyAppearParam::Slot));
+};
+
+// An item's create parameter.
+struct ItemCreateParam {
+    bool IsSkillItem = false;
+    int32_t CardIndex = 0;
+    int32_t AppearPositionIndex = 0;
+    uint32_t CardID = 0;
+    bool StartPositionCard = false;
+    bool EffectOnly = false;
+    OVANI_RECORD(ItemCreateParam, Field("IsSkillItem", &ItemCreateParam::IsSkillItem),
+                 Field("CardIndex", &ItemCreateParam::CardIndex),
+                 Field("AppearPositionIndex", &ItemCreateParam::AppearPositionIndex),
+                 Field("CardID", &ItemCreateParam::CardID), Field("StartPositionCard", &ItemCreateParam::StartPositionCard),
+                 Field("EffectOnly", &ItemCreateParam::EffectOnly));
+};
+
+template <class T>
+const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
+    static const std::vector<T> kNone;
+    return list ? *list : kNone;
+}
+
+template <class T>
+bool Parse(const std::optional<std::string>& text, T& out, std::string& why) {
+    try {
+        out = Engine::JsonUtility::FromJson<T>(*text, kParamLimits);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool Admitted(EnemyAppearCondition condition, bool isBoss) {
+    switch (condition) {
+        case EnemyAppearCondition::BossOnly: return isBoss;
+        case EnemyAppearCondition::WithoutBoss: return !isBoss;
+        // The stand-ins have no silk-hat boss: nothing is one.
+        case EnemyAppearCondition::SilkHatOnly: return false;
+        case EnemyAppearCondition::All:
+        case EnemyAppearCondition::WithoutSilkHat: return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ----- the enemies -----------------------------------------------------------------------------
+
+void EnemyManagerStandIn::SetupEnemyPosition(const Table::WaveItem& waveItem) {
+    wave_ = waveItem;
+    appearSlots.clear();
+    int32_t groups = 0;
+    if (waveItem.EnemyPositionTable) {
+        for (const Table::EnemyPositionTableEntity& group : waveItem.EnemyPositionTable->List()) {
+            // Group ids index the formation: a table of wild ids is not a formation.
+            if (group.id < 0 || group.id >= 64) continue;
+            groups = std::max(groups, group.id + 1);
+            const auto& roots = Items(group.PositionRoots);
+            for (size_t r = 0; r < roots.size(); ++r) {
+                if (!roots[r].ObjectIDInfo) continue;
+                const auto& info = *roots[r].ObjectIDInfo;
+                const auto& params = Items(roots[r].EnemyObjectParams);
+                for (size_t k = 0; k < params.size(); ++k) {
+                    AppearSlot slot;
+                    slot.info = info;
+                    const auto* master = Master::MasterDataManager::Instance();
+                    const auto parameter = master ? master->GetEnemyParameter(info.EnemyParameterTableID) : nullptr;
+                    slot.kind = parameter ? static_cast<ObjectID>(parameter->EnemyTableId) : ObjectID::Invalid;
+                    slot.position = params[k].Position;
+                    slot.rotation = params[k].EulerAngles;
+                    slot.group = group.id;
+                    slot.root = static_cast<int32_t>(r);
+                    slot.slot = static_cast<int32_t>(k);
+                    slot.isBoss = info.IsBoss || (slot.kind != ObjectID::Invalid && waveItem.IsExistBossObjectID(slot.kind));
+                    appearSlots.push_back(slot);
+                }
+            }
+        }
+    }
+    formation.assign(static_cast<size_t>(std::max(groups, 1)), EnemyPositionGroupStandIn{});
+}
+
+void EnemyManagerStandIn::CheckBossListCount() {
+    bossListCount = 0;
+    const Table::WaveItem* w = wave();
+    if (!w || w->WaveClearCondition != WaveClearConditions::BossDead) return;
+    const auto& groups = Items(w->GroupIndexes);
+    for (const AppearSlot& slot : appearSlots) {
+        if (std::find(groups.begin(), groups.end(), slot.group) != groups.end()) ++bossListCount;
+    }
+}
+
+void EnemyManagerStandIn::Request(EnemyAppearCondition condition) {
+    requestedCondition = condition;
+    isRequest_ = true;
+}
+
+void EnemyManagerStandIn::UpdateObject(float deltaTime) {
+    KindManagerStandIn::UpdateObject(deltaTime);
+    AppNetworkManager& room = AppNetworkManager::Of(world_);
+    if (isRequest_) {
+        isRequest_ = false;
+        if (room.IsMyTurn()) {
+            if (auto* registry = ObjectManager::Instance()) {
+                for (const AppearSlot& slot : appearSlots) {
+                    if (!Admitted(requestedCondition, slot.isBoss)) continue;
+                    const ObjectID kind = slot.kind == StandInIDs::SealingEnemy ? StandInIDs::SealingEnemy : StandInIDs::BasicEnemy;
+                    EnemyAppearParam p{slot.group, slot.root, slot.slot};
+                    registry->Entry(kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0, Engine::JsonUtility::ToJson(p));
+                }
+            }
+            appearLeft_ = appearFrames;
+        }
+    }
+    if (appearLeft_ < 0) return;
+    if (appearLeft_-- > 0) return;
+    // The appearance has ended: the others hear it from the turn player.
+    isFinishAppear_ = true;
+    room.EnemyAppearFinish();
+}
+
+bool EnemyManagerStandIn::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    param.reset();
+    if (!text || text->empty()) return true;
+    EnemyAppearParam p;
+    if (!Parse(text, p, why)) return false;
+    const auto it = std::find_if(appearSlots.begin(), appearSlots.end(), [&](const AppearSlot& s) {
+        return s.group == p.Group && s.root == p.Root && s.slot == p.Slot;
+    });
+    if (it == appearSlots.end()) {
+        why = fmt::format("no formation slot {}/{}/{} in this wave", p.Group, p.Root, p.Slot);
+        return false;
+    }
+    param = static_cast<size_t>(it - appearSlots.begin());
+    return true;
+}
+
+void EnemyManagerStandIn::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
+    KindManagerStandIn::SetUpObject(object, param, isResume);
+    const size_t* index = std::any_cast<size_t>(&param);
+    auto* enemy = dynamic_cast<BasicEnemyStandIn*>(&object);
+    if (!index || !enemy || *index >= appearSlots.size()) return;
+    const AppearSlot& slot = appearSlots[*index];
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto parameter = master ? master->GetEnemyParameter(slot.info.EnemyParameterTableID) : nullptr;
+    const int32_t life =
+        parameter ? static_cast<int32_t>(std::min<uint32_t>(parameter->MaxLife, std::numeric_limits<int32_t>::max())) : 1;
+    const auto attribute = parameter ? static_cast<AttributeID>(parameter->Attribute) : AttributeID::None;
+    enemy->SetUp(life, attribute, slot.group, slot.root, Items(slot.info.TurnAttackInfoArray));
+    if (slot.isBoss) bossList.push_back(enemy->guid());
+}
+
+std::vector<ObjectBaseController*> EnemyManagerStandIn::GetEnemiesByObjectID(ObjectID objectID) const {
+    std::vector<ObjectBaseController*> out;
+    for (const auto& ref : objects()) {
+        if (ObjectBaseController* o = ref.get(); o && o->objectID == objectID) out.push_back(o);
+    }
+    return out;
+}
+
+// ----- the items -------------------------------------------------------------------------------
+
+void ItemManagerStandIn::SetupSupplyItemPosition(const Table::WaveItem& waveItem) {
+    // A wave without a supply table keeps the previous wave's spots.
+    if (!waveItem.SupplyItemPositionTable) return;
+    const auto& entities = waveItem.SupplyItemPositionTable->List();
+    if (entities.empty()) return;
+    const auto& roots = Items(entities.front().SupplyItemRoots);
+    supplyItemPositions = roots.empty() ? std::vector<Engine::Vector3>{} : Items(roots.front().Positions);
+    skillItemPositions = waveItem.SkillItemRoot ? Items(waveItem.SkillItemRoot->Positions) : std::vector<Engine::Vector3>{};
+}
+
+void ItemManagerStandIn::CreateRandomSupplyItem() {
+    if (!AppNetworkManager::Of(world_).IsMyTurn() || !isAppearItem) return;
+    std::vector<int32_t> taken;
+    for (const auto& ref : objects()) {
+        if (auto* item = dynamic_cast<ItemStandIn*>(ref.get()); item && item->supply) taken.push_back(item->appearPositionIndex);
+    }
+    if (taken.size() > 1) return;
+    std::vector<int32_t> free;
+    for (int32_t i = 0; i < static_cast<int32_t>(supplyItemPositions.size()); ++i) {
+        if (std::find(taken.begin(), taken.end(), i) == taken.end()) free.push_back(i);
+    }
+    // Every spot taken: no item this time.
+    if (free.empty()) return;
+    const int32_t index = free[static_cast<size_t>(Engine::Random::Current().Range(0, static_cast<int>(free.size())))];
+    ItemCreateParam p;
+    p.AppearPositionIndex = index;
+    if (auto* registry = ObjectManager::Instance()) {
+        registry->Entry(StandInIDs::Item, ObjectTypeID::Item, supplyItemPositions[static_cast<size_t>(index)], Engine::Vector3(), 0,
+                        Engine::JsonUtility::ToJson(p));
+    }
+}
+
+void ItemManagerStandIn::CreateSupplyItem(ObjectID objectID, float x, float y, float z) {
+    // The stand-ins have one supply kind: the union souls of the tutorial come as it.
+    (void)objectID;
+    if (auto* registry = ObjectManager::Instance()) {
+        registry->Entry(StandInIDs::Item, ObjectTypeID::Item, Engine::Vector3(x, y, z), Engine::Vector3(), 0,
+                        Engine::JsonUtility::ToJson(ItemCreateParam{}));
+    }
+}
+
+void ItemManagerStandIn::CreateSkill(uint32_t cardID, int32_t /*objectID*/, int32_t cardIndex, int32_t positionIndex,
+                                     bool startPositionCard, bool effectOnly) {
+    if (!isAppearItem || !AppNetworkManager::Of(world_).IsMyTurn()) return;
+    Engine::Vector3 position;
+    const BallManager* balls = BallManager::Instance();
+    const auto next = NextItemPositions();
+    if (positionIndex >= 0 && balls && balls->isFastShot && static_cast<size_t>(positionIndex) < next.size()) {
+        position = next[static_cast<size_t>(positionIndex)];
+    } else if (positionIndex >= 0 && static_cast<size_t>(positionIndex) < skillItemPositions.size()) {
+        // A real panel moves itself to its wave position as it appears; this one starts there.
+        position = skillItemPositions[static_cast<size_t>(positionIndex)];
+    }
+    ItemCreateParam p{true, cardIndex, positionIndex, cardID, startPositionCard, effectOnly};
+    if (auto* registry = ObjectManager::Instance()) {
+        registry->Entry(StandInIDs::SkillPanel, ObjectTypeID::Item, position, Engine::Vector3(), 0, Engine::JsonUtility::ToJson(p));
+    }
+}
+
+bool ItemManagerStandIn::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    param.reset();
+    if (!text || text->empty()) return true;
+    ItemCreateParam p;
+    if (!Parse(text, p, why)) return false;
+    if (p.IsSkillItem) {
+        const auto* quest = world_.Find<Network::Ports::IQuestData>();
+        const int32_t cards = quest ? quest->InGameCardCount() : 0;
+        if (p.CardIndex < 0 || p.CardIndex >= cards) {
+            why = fmt::format("card index {} names no battle card", p.CardIndex);
+            return false;
+        }
+    }
+    param = p;
+    return true;
+}
+
+void ItemManagerStandIn::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
+    KindManagerStandIn::SetUpObject(object, param, isResume);
+    const auto* p = std::any_cast<ItemCreateParam>(&param);
+    if (!p) return;
+    if (auto* panel = dynamic_cast<SkillPanelStandIn*>(&object)) {
+        panel->cardIndex_ = p->CardIndex;
+        panel->cardID = p->CardID;
+        panel->appearPositionIndex = p->AppearPositionIndex;
+        panel->appearLeft = isResume ? 0 : appearFrames;
+    } else if (auto* item = dynamic_cast<ItemStandIn*>(&object); item && !p->IsSkillItem) {
+        item->supply = true;
+        item->appearPositionIndex = p->AppearPositionIndex;
+    }
+}
+
+void ItemManagerStandIn::UpdateObject(float deltaTime) {
+    KindManagerStandIn::UpdateObject(deltaTime);
+    for (const auto& ref : objects()) {
+        if (auto* panel = dynamic_cast<SkillPanelStandIn*>(ref.get()); panel && panel->appearLeft > 0) --panel->appearLeft;
+    }
+}
+
+bool ItemManagerStandIn::IsSkillItemAppeared() const {
+    return std::all_of(objects().begin(), objects().end(), [](const Engine::Ref<ObjectBaseController>& ref) {
+        const auto* panel = dynamic_cast<const SkillPanelStandIn*>(ref.get());
+        return !panel || panel->isAppeared();
+    });
+}
+
+// ----- the cards -------------------------------------------------------------------------------
+
+const std::vector<Ports::BattleCardInfo>& CardBattleStandIn::InGameCards() const {
+    const auto* quest = world_.Find<Network::Ports::IQuestData>();
+    const int32_t count = quest ? quest->InGameCardCount() : 0;
+    cards_.assign(static_cast<size_t>(std::max(count, 0)), Ports::BattleCardInfo{});
+    for (size_t i = 0; i < cards_.size(); ++i) {
+        cards_[i].CardID = static_cast<uint32_t>(i + 1);
+        cards_[i].ObjectID = static_cast<int32_t>(StandInIDs::SkillPanel);
+    }
+    return cards_;
+}
+
+int32_t CardBattleStandIn::TurnCardIndex() const {
+    const auto* director = world_.Find<Network::Ports::IBattleDirector>();
+    return director ? director->cardIndex() : 0;
+}
+
+bool CardBattleStandIn::IsFastShot() const {
+    const BallManager* balls = BallManager::Instance();
+    return balls && balls->isFastShot;
+}
+
+// ----- the panel -------------------------------------------------------------------------------
+
+void SkillPanelStandIn::Initialize() {
+    ObjectBaseController::Initialize();
+    isHit = true;
+    sealedBy = nullptr;
+}
+
+}  // namespace Ovani::Battle

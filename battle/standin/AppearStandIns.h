@@ -1,0 +1,46 @@
+#pragma once
+// The field objects an appearance brings until their kinds are built: the enemy that seals a
+// skill panel (a basic enemy that remembers its panel) and the skill panel of a battle card,
+// which appears over a few updates and remembers the enemy that sealed it.
+#include <cstdint>
+
+#include "battle/field/ObjectBaseController.h"
+#include "battle/standin/BasicEnemyStandIn.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/ports/StagePorts.h"
+
+namespace Ovani::Battle {
+
+namespace StandInIDs {
+// The sealing enemy and the skill panel keep the ids of the kinds they stand for.
+inline constexpr ObjectID SealingEnemy = ObjectID(223);
+inline constexpr ObjectID SkillPanel = ObjectID(14);
+}  // namespace StandInIDs
+
+class SealingEnemyStandIn final : public BasicEnemyStandIn, public virtual Network::Ports::IEnemySkillSealed {
+public:
+    Network::Ports::ISkillItem* sealedPanel = nullptr;
+    void PairingSkillPanel(Network::Ports::ISkillItem* panel) override { sealedPanel = panel; }
+};
+
+class SkillPanelStandIn final : public ObjectBaseController, public virtual Network::Ports::ISkillItem {
+public:
+    int32_t cardIndex_ = 0;
+    uint32_t cardID = 0;
+    int32_t appearPositionIndex = 0;
+    // Updates left until it has appeared.
+    int appearLeft = 0;
+    Network::Ports::IEnemy* sealedBy = nullptr;
+    bool isAppeared() const { return appearLeft <= 0; }
+
+    int32_t cardIndex() const override { return cardIndex_; }
+    void PairingEnemy(Network::Ports::IEnemy* enemy) override { sealedBy = enemy; }
+    bool isSkillItem() const override { return true; }
+    bool isSupplyItem() const override { return false; }
+    void GetItem(Network::Ports::IFieldObject*) override {}
+
+protected:
+    void Initialize() override;
+};
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,386 @@
+#include "RoomRun.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "EmbeddedStandIns.h"
+#include "RoomGames.h"
+#include "assets/assetsystem/AssetManager.h"
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/FieldObjectTables.h"
+#include "battle/flow/BattleDigest.h"
+#include "battle/flow/GameManager.h"
+#include "battle/flow/GameWaveController.h"
+#include "battle/standin/BattleStandIns.h"
+#include "data/master/MasterDataManager.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/core/World.h"
+#include "engine/device/Application.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/scene/SceneObject.h"
+#include "net/api/game/GameRequests.h"
+#include "net/ports/AppPorts.h"
+#include "net/ports/BattlePorts.h"
+#include "net/ports/RoomUserPort.h"
+#include "net/room/AppNetworkManager.h"
+#include "serialization/MsgPackReader.h"
+
+namespace OvaniClient {
+
+namespace {
+
+namespace Ports = Ovani::Network::Ports;
+using Framework::Utility::ObjectPool::ObjectPoolManager;
+
+constexpr double kFrame = 1.0 / 30.0;
+// The fixture quest's room.
+constexpr uint32_t kQuestId = 903;
+constexpr const char* kRoomId = "room-run";
+// The real-time fixtures' users, in seat order.
+constexpr const char* kUsers[4][3] = {
+    {"tokA", "uA", "Alice"}, {"tokB", "uB", "Bob"}, {"tokC", "uC", "Carol"}, {"tok+D/=", "uD", "Dave"}};
+
+class RunUser final : public Ports::IRoomUser {
+public:
+    std::string id, name, token, gameId;
+    std::string MyId() const override { return id; }
+    std::string UserName() const override { return name; }
+    uint32_t MyProfileTitleId() const override { return 0; }
+    std::string Token() const override { return token; }
+    std::string SelectedUserDeckId() const override { return "deck-" + id + "-1"; }
+    void SetAndSaveGameData(const std::string& game, bool, std::function<void(bool)> done) override {
+        gameId = game;
+        done(true);
+    }
+};
+
+class RunEndpoints final : public Ports::ISocketEndpoints {
+public:
+    std::string url;
+    std::string GetSocketUrl() const override { return url; }
+    void NextSocketEndpoint() override {}
+};
+
+// A dialog of the room is the end of the run: it is kept for the closing line, never answered.
+class RunDialogs final : public Ports::IRoomDialogs {
+public:
+    std::vector<std::string> messages;
+    uint64_t CreateOkDialog(const std::string&, const std::string& message, std::function<void()>) override {
+        messages.push_back(message);
+        return messages.size();
+    }
+    void HideDialog(uint64_t) override {}
+};
+
+class RunTransition final : public Ports::ISceneTransition {
+public:
+    bool entered = false;
+    bool TransitionInGameScene() override {
+        entered = true;
+        return true;
+    }
+};
+
+class RunOrder final : public Ports::IBattleOrder {
+public:
+    std::vector<Ovani::Api::Game::PlayerInfo> slots;
+    std::vector<Ovani::Api::Game::PlayerInfo>& OrderList() override { return slots; }
+    int PlayerIdOf(const std::string& userId) const override {
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].UserId == userId) return static_cast<int>(i);
+        }
+        return -1;
+    }
+};
+
+class RunScreen final : public Ports::IBattleScreen {
+public:
+    void SetPlayerName(int, const std::string&) override {}
+};
+
+// One client: its world, the room's ports, and its battle on the stand-ins, loaded a step a
+// frame once the room announced the game.
+struct RunClient {
+    enum class Phase { Lobby, Assets, Pools, Director, Battle };
+
+    RunClient(int index, const std::string& realtimeUrl, const std::filesystem::path& fixtures) : index(index) {
+        Engine::World::Scope scope(world);
+        world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(kFrame));
+        user->token = kUsers[index][0];
+        user->id = kUsers[index][1];
+        user->name = kUsers[index][2];
+        endpoints->url = realtimeUrl;
+        world.Provide<Ports::IRoomUser>(user);
+        world.Provide<Ports::ISocketEndpoints>(endpoints);
+        world.Provide<Ports::IRoomDialogs>(dialogs);
+        world.Provide<Ports::ISceneTransition>(transition);
+        world.Provide<Ports::IBattleOrder>(order);
+        world.Provide<Ports::IBattleScreen>(screen);
+        room = &Ovani::AppNetworkManager::Of(world);
+
+        std::string pattern = (std::filesystem::temp_directory_path() / "ovani-room-XXXXXX").string();
+        if (mkdtemp(pattern.data())) root = pattern;
+        world.Get<Engine::ApplicationState>().SetRoot(root);
+        world.Get<Engine::AssetPackage>().SetPackagedCatalogue(fixtures / "battle/packaged/catalog.json");
+        standIns = std::make_unique<Ovani::Battle::BattleStandIns>(world);
+        standIns->Install();
+        host = Engine::SceneObject::Create("BattleAssets");
+        host->AddComponent<Ovani::AssetSystem::AssetManager>();
+        auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(world);
+        recorder.onDigest = [this](const Ovani::Battle::BattleDigest& d) {
+            RoomDigestLine line{this->index, user->id, d.index, d.barrier, d.hex, d.state, frame};
+            digests.push_back(line);
+            if (print) print(line);
+        };
+    }
+    ~RunClient() {
+        {
+            Engine::World::Scope scope(world);
+            room->Disconnect();
+            if (Engine::SceneObject* d = director.get()) Engine::DestroyImmediate(d);
+            world.Reset<Ovani::AppNetworkManager>();
+        }
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
+
+    template <class F>
+    decltype(auto) Do(F&& fn) {
+        Engine::World::Scope scope(world);
+        return fn();
+    }
+
+    // One frame, then the next step of the battle's load.
+    void Step() {
+        world.Get<Engine::PlayerLoop>().Step();
+        ++frame;
+        Do([&] { Advance(); });
+    }
+
+    void Advance() {
+        switch (phase) {
+            case Phase::Lobby: break;
+            case Phase::Assets:
+                if (!Ovani::AssetSystem::AssetManager::Instance()->IsInitialized()) return;
+                pools = host->AddComponent<ObjectPoolManager>();
+                pools->PermanentObjectRoot = host->CreateChild("Permanent");
+                pools->TemporaryObjectRoot = host->CreateChild("Temporary");
+                poolLoad = Ovani::Battle::BattleStandIns::LoadPools(*pools);
+                colorLoad = pools->LoadTable<Ovani::BallColorTable>(
+                    Engine::AssetReference(Ovani::Battle::BattleStandIns::kBallColorTableKey));
+                phase = Phase::Pools;
+                break;
+            case Phase::Pools: {
+                if (!poolLoad.IsCompleted() || !colorLoad.IsCompleted()) return;
+                if (poolLoad.IsFaulted() || colorLoad.IsFaulted()) {
+                    failure = "the battle's pools did not load";
+                    return;
+                }
+                Engine::SceneObject* o = Engine::SceneObject::Create("GameManager");
+                o->AddComponent<Ovani::GameWaveController>();
+                gm = o->AddComponent<Ovani::GameManager>();
+                director = o;
+                phase = Phase::Director;
+                break;
+            }
+            case Phase::Director:
+                if (!gm->creation().IsCompleted()) return;
+                if (!gm->isResourcesLoaded) {
+                    failure = "the director did not load its resources";
+                    return;
+                }
+                Ovani::BallManager::Instance()->ballColorTable = colorLoad.Result();
+                phase = Phase::Battle;
+                break;
+            case Phase::Battle: break;
+        }
+    }
+
+    int index;
+    Engine::World world;
+    std::shared_ptr<RunUser> user = std::make_shared<RunUser>();
+    std::shared_ptr<RunEndpoints> endpoints = std::make_shared<RunEndpoints>();
+    std::shared_ptr<RunDialogs> dialogs = std::make_shared<RunDialogs>();
+    std::shared_ptr<RunTransition> transition = std::make_shared<RunTransition>();
+    std::shared_ptr<RunOrder> order = std::make_shared<RunOrder>();
+    std::shared_ptr<RunScreen> screen = std::make_shared<RunScreen>();
+    Ovani::AppNetworkManager* room = nullptr;
+    std::filesystem::path root;
+    std::unique_ptr<Ovani::Battle::BattleStandIns> standIns;
+    Engine::SceneObject* host = nullptr;
+    ObjectPoolManager* pools = nullptr;
+    Engine::Task<void> poolLoad;
+    Engine::Task<std::shared_ptr<Ovani::BallColorTable>> colorLoad;
+    Engine::Ref<Engine::SceneObject> director;
+    Ovani::GameManager* gm = nullptr;
+    Phase phase = Phase::Lobby;
+    std::string failure;
+    long long frame = 0;
+    std::vector<RoomDigestLine> digests;
+    std::function<void(const RoomDigestLine&)> print;
+};
+
+// The card slots' owners of the room's game, as the game API's game info gives them.
+std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(OvaniTest::EmbeddedStandIns& standIns,
+                                                                    const std::string& gameId) {
+    const auto game = standIns.realtime().Game(gameId);
+    if (!game) return std::nullopt;
+    const auto data = OvaniTest::RoomGameInfo(*game, standIns.api().FixtureData("/game/game_info"));
+    if (!data) return std::nullopt;
+    Ovani::Api::Game::GameInfoResponse reply;
+    try {
+        Framework::MsgPackReader reader(*data);
+        reply.Unpack(reader);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!reply.UserGameInfo || !reply.UserGameInfo->GameInfo) return std::nullopt;
+    const auto& info = *reply.UserGameInfo->GameInfo;
+    std::vector<Ovani::Api::Game::PlayerInfo> slots;
+    for (const auto& card : info.CardInfos) {
+        Ovani::Api::Game::PlayerInfo owner;
+        owner.UserId = card.UserId;
+        for (const auto& p : info.PlayerInfos) {
+            if (p.UserId == card.UserId) owner.UserName = p.UserName;
+        }
+        slots.push_back(owner);
+    }
+    return slots;
+}
+
+}  // namespace
+
+std::string CompareRoomDigests(const std::vector<std::vector<RoomDigestLine>>& perClient, size_t* common) {
+    size_t shortest = perClient.empty() ? 0 : perClient.front().size();
+    for (const auto& d : perClient) shortest = std::min(shortest, d.size());
+    if (common) *common = shortest;
+    for (size_t k = 0; k < shortest; ++k) {
+        const RoomDigestLine& first = perClient.front()[k];
+        for (size_t i = 1; i < perClient.size(); ++i) {
+            const RoomDigestLine& other = perClient[i][k];
+            if (other.barrier != first.barrier) {
+                return "barrier " + std::to_string(k) + ": " + first.user + " passed " + first.barrier + ", " + other.user +
+                       " passed " + other.barrier;
+            }
+            if (other.hex != first.hex) {
+                return "barrier " + std::to_string(k) + " (" + first.barrier + "): " + first.user + " holds " + first.state +
+                       "; " + other.user + " holds " + other.state;
+            }
+        }
+    }
+    return "";
+}
+
+RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(const RoomDigestLine&)>& print) {
+    RoomRunResult result;
+    OvaniTest::EmbeddedStandIns standIns{std::string(Ovani::Master::MasterSettings::DefaultDownloadKey())};
+    std::vector<std::unique_ptr<RunClient>> clients;
+    for (int i = 0; i < options.clients && i < 4; ++i) {
+        clients.push_back(std::make_unique<RunClient>(i, standIns.realtimeUrl(), options.fixtures));
+        clients.back()->print = print;
+    }
+    // Frames of the battle, from the start of its load; the lobby's frames before it do not
+    // count against maxFrames (they wait on the sockets, bounded by their own count).
+    long long frames = 0;
+    bool inBattle = false;
+    // Every client steps one frame per round; the sockets' answers come on the wall clock, so
+    // each round gives them a moment.
+    auto round = [&] {
+        for (auto& c : clients) c->Step();
+        if (inBattle) ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    auto until = [&](const std::function<bool()>& done, long long most) {
+        for (long long i = 0; i < most && frames < options.maxFrames; ++i) {
+            if (done()) return true;
+            round();
+        }
+        return done();
+    };
+    auto fail = [&](std::string why) {
+        result.reason = std::move(why);
+        result.frames = frames;
+        return result;
+    };
+
+    RunClient& hostClient = *clients.front();
+    // The others join once the server has made the room (its answer to the creator).
+    bool created = false;
+    hostClient.room->onRoomCreate.push_back([&created] { created = true; });
+    if (!hostClient.Do([&] { return hostClient.room->CreateRoom(kRoomId, kQuestId, false); })) return fail("the room could not be made");
+    if (!until([&] { return created; }, 10000)) return fail("the room was not made");
+    for (size_t i = 1; i < clients.size(); ++i) {
+        RunClient& c = *clients[i];
+        if (!c.Do([&] { return c.room->JoinRoom(kRoomId); })) return fail(c.user->id + " could not join");
+        if (!until([&] { return c.room->Players().size() == i + 1; }, 10000)) return fail(c.user->id + " did not join");
+    }
+    if (!until([&] {
+            for (auto& c : clients) {
+                if (c->room->Players().size() != clients.size()) return false;
+            }
+            return true;
+        }, 10000)) {
+        return fail("not every client sees every member");
+    }
+    hostClient.Do([&] { hostClient.room->SetPlayerState(Ovani::PlayerGameState::GameStart); });
+    if (!until([&] {
+            for (auto& c : clients) {
+                if (!c->transition->entered) return false;
+            }
+            return true;
+        }, 10000)) {
+        return fail("the game did not start on every client");
+    }
+    // The card slots' owners of the game, as its game info names them.
+    const auto slots = SlotOwners(standIns, hostClient.user->gameId);
+    if (!slots || slots->size() != 4) return fail("the game info of " + hostClient.user->gameId + " has no four card slots");
+    for (auto& c : clients) {
+        if (c->user->gameId != hostClient.user->gameId) return fail(c->user->id + " was told another game");
+        c->order->slots = *slots;
+        c->Do([&] { c->room->OnLoadingBegin(); });
+        c->phase = RunClient::Phase::Assets;
+    }
+    inBattle = true;
+    auto all = [&](const std::function<bool(RunClient&)>& holds) {
+        for (auto& c : clients) {
+            if (!holds(*c)) return false;
+        }
+        return true;
+    };
+    if (!until([&] { return all([](RunClient& c) { return c.phase == RunClient::Phase::Battle || !c.failure.empty(); }); },
+               options.maxFrames)) {
+        return fail("the battles did not load");
+    }
+    for (auto& c : clients) {
+        if (!c->failure.empty()) return fail(c->user->id + ": " + c->failure);
+    }
+    result.started = true;
+    // The battle plays until every client's battle is over, or the frames run out.
+    until([&] {
+        return all([](RunClient& c) {
+            const Ovani::GameStateID s = c.gm->CurrentState();
+            return s == Ovani::GameStateID::Finish || s == Ovani::GameStateID::Gameover;
+        });
+    }, options.maxFrames);
+    result.frames = frames;
+    std::vector<std::vector<RoomDigestLine>> perClient;
+    for (auto& c : clients) perClient.push_back(c->digests);
+    result.reason = CompareRoomDigests(perClient, &result.barriers);
+    for (auto& c : clients) {
+        if (result.reason.empty() && !c->dialogs->messages.empty()) {
+            result.reason = c->user->id + " lost the room: " + c->dialogs->messages.front();
+        }
+    }
+    if (result.reason.empty() && result.barriers == 0) result.reason = "no barrier was passed";
+    result.agreed = result.reason.empty();
+    return result;
+}
+
+}  // namespace OvaniClient

@@ -1,0 +1,48 @@
+#pragma once
+// The main job's room run (--room N): N headless clients in one process, each a world of its own
+// with the battle on its stand-ins, in one room of the embedded real-time stand-in over loopback
+// WebSocket. The first client makes the room for the fixture quest, the others join, the host
+// starts the game, and each client enters its battle when the room announces the game. At every
+// barrier the room passes each client records a digest of the shared battle state
+// (BattleDigestRecorder); the run prints each as it comes and ends by comparing them.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace OvaniClient {
+
+struct RoomRunOptions {
+    int clients = 4;              // 2 to 4: Alice, Bob, Carol and Dave of the real-time fixtures
+    long long maxFrames = 3600;   // frames of 1/30 s on every client, from the battle's load on
+    std::filesystem::path fixtures;  // tests/fixtures: the battle's packaged content
+};
+
+struct RoomDigestLine {
+    int client = 0;       // 0 .. N-1, in seat order
+    std::string user;     // the client's user id
+    int index = 0;        // the barrier's number on that client
+    std::string barrier;
+    std::string hex;      // the digest
+    std::string state;    // the line it digests
+    long long frame = 0;
+};
+
+struct RoomRunResult {
+    bool started = false;  // every client joined and entered its battle
+    bool agreed = false;   // every client passed the same barriers with the same digests
+    long long frames = 0;
+    size_t barriers = 0;   // barriers every client passed
+    std::string reason;    // why the run did not agree or did not start ("" when it did)
+};
+
+// The digests of N clients agree when each passed the same barriers in the same order with the
+// same digest; a client that passed fewer is compared as far as it came (the run's end may fall
+// between two clients' passes), but a difference anywhere is reported with its barrier.
+// `perClient[i]` are client i's digests in order. Returns "" when they agree.
+std::string CompareRoomDigests(const std::vector<std::vector<RoomDigestLine>>& perClient, size_t* common = nullptr);
+
+// Runs the room; `print` hears each digest line as it is recorded and the closing lines.
+RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(const RoomDigestLine&)>& print);
+
+}  // namespace OvaniClient

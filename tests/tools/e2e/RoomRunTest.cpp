@@ -1,0 +1,114 @@
+// The main job's room run: `ovani-client --room N` as its users run it (a subprocess whose
+// lines are read as a script would), and the comparison of the clients' digests it ends with.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RoomRun.h"
+
+namespace {
+
+struct ClientRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // stdout, then stderr
+};
+
+ClientRun RunClient(const std::string& args) {
+    ClientRun r;
+    std::string command = OVANI_CLIENT_BINARY;
+    command += " --headless ";
+    command += args;
+    command += " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buf[4096];
+    std::string out;
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    const int status = ::pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) r.lines.push_back(line);
+    return r;
+}
+
+TEST(RoomRun, FourClientsPrintTheirDigestAtEachBarrierAndAgree) {
+    const ClientRun r = RunClient("--room 4 --frames 300");
+    std::string all;
+    for (const auto& l : r.lines) all += l + "\n";
+    ASSERT_EQ(r.exitCode, 0) << all;
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_NE(r.lines.back().find("the 4 clients' digests agree"), std::string::npos) << r.lines.back();
+    // "  client <i> <user> frame <f>  barrier <k> <name> <digest>": per barrier, every client once,
+    // all with one digest.
+    std::map<std::string, std::set<int>> clients;
+    std::map<std::string, std::set<std::string>> digests;
+    for (const auto& line : r.lines) {
+        std::istringstream in(line);
+        std::string word, user, frameWord, barrierWord, name, hex;
+        int client = -1, index = -1;
+        long long frame = 0;
+        if (!(in >> word) || word != "client") continue;
+        in >> client >> user >> frameWord >> frame >> barrierWord >> index >> name >> hex;
+        clients[name].insert(client);
+        digests[name].insert(hex);
+    }
+    for (const char* barrier : {"Ovani.GameStateID.Wait", "Ovani.GameStateID.Start"}) {
+        SCOPED_TRACE(barrier);
+        EXPECT_EQ(clients[barrier], (std::set<int>{0, 1, 2, 3})) << all;
+        EXPECT_EQ(digests[barrier].size(), 1u) << all;
+    }
+}
+
+TEST(RoomRun, ABadRoomOptionIsRefusedWithItsReason) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--room 1", "--room needs 2, 3 or 4 clients"},
+        {"--room 5", "--room needs 2, 3 or 4 clients"},
+        {"--room two", "--room needs 2, 3 or 4 clients"},
+        {"--room 2 --seconds 3", "--room runs on the embedded stand-ins and fixed frames only"},
+        {"--room 2 --api-url https://example.com", "--room runs on the embedded stand-ins and fixed frames only"},
+    };
+    for (const auto& [args, says] : cases) {
+        SCOPED_TRACE(args);
+        const ClientRun r = RunClient(args);
+        EXPECT_EQ(r.exitCode, 2);
+        ASSERT_EQ(r.lines.size(), 1u);
+        EXPECT_NE(r.lines[0].find(says), std::string::npos) << r.lines[0];
+    }
+}
+
+TEST(RoomRun, DigestsAgreeOnlyWhenEveryClientPassedTheSameBarriersAlike) {
+    using OvaniClient::RoomDigestLine;
+    auto line = [](int client, const char* user, int index, const char* barrier, const char* hex) {
+        return RoomDigestLine{client, user, index, barrier, hex, std::string("state of ") + hex, 0};
+    };
+    const std::vector<RoomDigestLine> alice = {line(0, "uA", 0, "Wait", "aa"), line(0, "uA", 1, "Start", "bb")};
+    struct Case {
+        const char* name;
+        std::vector<RoomDigestLine> bob;
+        size_t common;
+        std::string says;  // "" when they agree
+    };
+    const std::vector<Case> cases = {
+        {"alike", {line(1, "uB", 0, "Wait", "aa"), line(1, "uB", 1, "Start", "bb")}, 2, ""},
+        // The run may end between two clients' passes of the last barrier.
+        {"one barrier behind", {line(1, "uB", 0, "Wait", "aa")}, 1, ""},
+        {"another state", {line(1, "uB", 0, "Wait", "aa"), line(1, "uB", 1, "Start", "bc")}, 2,
+         "barrier 1 (Start): uA holds state of bb; uB holds state of bc"},
+        {"another barrier", {line(1, "uB", 0, "Start", "aa")}, 1, "barrier 0: uA passed Wait, uB passed Start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t common = 99;
+        EXPECT_EQ(OvaniClient::CompareRoomDigests({alice, c.bob}, &common), c.says);
+        EXPECT_EQ(common, c.common);
+    }
+}
+
+}  // namespace
