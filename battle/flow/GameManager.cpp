@@ -1,6 +1,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
 #include "battle/flow/GamePlayerFlow.h"
+#include "battle/ports/ShotHintPorts.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/ports/OpeningPorts.h"
@@ -26,6 +27,7 @@
 #include "battle/flow/GameEnemyAttack.h"
 #include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/player/CardManager.h"
 #include "battle/flow/GameWaveHost.h"
 #include "battle/ports/QuestWavePorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
@@ -673,7 +675,8 @@ void GameManager::ContinueYes(bool isResume) {
 
 void GameManager::ShowFloorPullInfo() {
     BallManager* balls = BallManager::Instance();
-    infoServiceShot.Show(isTutorialPlay_, balls ? balls->CurrentLife() : 0);
+    infoServiceShot.view = Port<BattlePorts::IServiceShotHintView>(*this);
+    infoServiceShot.Show(isTutorialPlay_, balls ? balls->CurrentLife() : 0, pullFloorPosition);
 }
 
 void GameManager::OnShotBeginDragEvent() {
@@ -736,8 +739,18 @@ void GameManager::OnShotCancelDragEvent() {
 }
 
 void GameManager::SetupShot(bool /*isSpecialShot*/) {
-    // The released shot sets the turn's balls moving; entering Play gives them the aim and speed.
-    if (BallManager* balls = BallManager::Instance()) {
+    BallManager* balls = BallManager::Instance();
+    BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+    if (current && current->objectID == ObjectIDs::Ball_NapalmBall) {
+        // The napalm ball is lobbed, not rolled: after its performance it jumps and the card's
+        // special-move cost is spent; the play button takes no press while it flies.
+        if (isDispSpecialShotPerformance) {
+            current->Jump();
+            if (auto* cards = Battle::CardManager::Instance()) cards->ResetSSGauge(cardIndex_);
+        }
+        if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetInteractablePlayButtonUI(false);
+    } else if (balls) {
+        // The released shot sets the turn's balls moving; entering Play gives them the aim and speed.
         for (BallBaseController* ball : balls->ControlBalls()) ball->Move();
     }
     gameShotController->isActive = false;

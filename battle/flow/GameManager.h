@@ -156,6 +156,13 @@ public:
     void OnShotCancelDragEvent();
     // Launches the controlled balls with the shot's angle and power (turn player).
     void PlayBallParameter();
+    // The turn's ball from the current card (turn player; the others get it by its creation
+    // event): at the turn character, at a given position, or at a given place and heading.
+    void CreateBalls(float angle, int32_t life, float ballSkillLife, float movedDistance, int32_t ballIndex);
+    void CreateBallsWithPosition(float angle, int32_t life, float ballSkillLife, const Engine::Vector3& position,
+                                 float movedDistance);
+    void CreateBall(const Engine::Vector3& position, const Engine::Vector3& rotation, int32_t life, float ballSkillLife,
+                    float movedDistance, int32_t ballIndex);
     bool isSkillPerformance = false;
     // --- the performances of a turn (GameStatesPerformance.cpp)
     bool isSpecialMoveActivated_ = false;
@@ -182,11 +189,7 @@ public:
     bool IsResetSpecailShot() const;
     // The service shot's special-shot arming: back to the normal ball, or a resumed move again.
     void ArmSpecialShot();
-    // The turn's ball at the turn character (or `position`), of the chosen ball skill; made on
-    // the turn player's client, the others receive it.
-    void CreateBalls(float angle, int32_t life, float ballSkillLife, float movedDistance, int32_t ballIndex,
-                     const std::optional<Engine::Vector3>& position = std::nullopt);
-    // Where a served or returned ball waits: at the turn character, else on the pull floor.
+    // Where a served or returned ball waits: at the turn character, by the ball manager's offset.
     Engine::Vector3 BallHomePosition() const;
     void InitPlay();
     void UpdatePlay(float deltaTime);
@@ -394,6 +397,8 @@ public:
     // --- IBattleDirector
     int playerTurnIndex() const override { return playerTurnIndex_; }
     void set_waveClearTimer(int32_t time) override { waveClearTimer = time; }
+    void set_WaitWaveResultTime(float time) override { WaitWaveResultTime = time; }
+    void set_WaitFinishTime(float time) override { WaitFinishTime = time; }
     void set_remainingTurn(int32_t turn) override { remainingTurn_ = turn; }
     void set_score(int32_t value) override { deckHp->SetScore(value); }
     void set_isMissionComplete(bool complete) override { isMissionComplete = complete; }

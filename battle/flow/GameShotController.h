@@ -31,6 +31,9 @@ public:
     float limitAngleNormal = 100.0f;
     float limitAngleArtillery = 50.0f;
     bool isShotTransfix = false;
+    // The ball skill the turn's next ball is made with: the normal ball (1) until a special shot
+    // is chosen.
+    int32_t ballSkillID = 1;
 
     static constexpr int32_t kServeCancelSound = 70002;
 
@@ -71,7 +74,6 @@ public:
     void SetupSpecialShot(const Battle::SpecialShotChoice& choice);
     bool isSpecialShot() const override { return specialShot; }
     uint32_t ballSkillTableID = 1;
-    int32_t ballSkillID = 1;
     int32_t cardIndex = 0;
     bool IsFirstSpecialShot = false;
     // The director: the ball skills of a special move's effects, whether the current ball's move

@@ -6,6 +6,7 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/ports/ShotHintPorts.h"
 #include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -27,8 +28,12 @@ void PlaySe(int32_t id) {
 
 // --- the floor hint ----------------------------------------------------------------------------
 
-void InfoServiceShotController::Show(bool isTutorial, int32_t ballTime) {
+void InfoServiceShotController::Show(bool isTutorial, int32_t ballTime, const Engine::Vector3& position) {
     if (!isTutorial) number_ = SetNumber(ballTime);
+    if (view) {
+        view->ShowHint(isTutorial, position);
+        if (!isTutorial) view->SetHintDigits(number_.tens, number_.units, number_.tenths, number_.showTens);
+    }
     const float delay = controlEnableTime > clipLength ? clipLength - 0.1f : controlEnableTime;
     timer_ = std::max(delay, 0.0f);
     isPlay_ = true;
@@ -36,6 +41,7 @@ void InfoServiceShotController::Show(bool isTutorial, int32_t ballTime) {
 }
 
 void InfoServiceShotController::Hide() {
+    if (view && isPlay_) view->HideHint();
     timer_.reset();
     isPlay_ = false;
     isEnableControl_ = false;

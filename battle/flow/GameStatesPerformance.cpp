@@ -107,22 +107,11 @@ void GameManager::WirePerformances() {
 }
 
 Engine::Vector3 GameManager::BallHomePosition() const {
+    BallManager* balls = BallManager::Instance();
+    Engine::Vector3 position = balls ? balls->defaultOffset : Engine::Vector3();
     auto* players = sceneObject()->world().Find<Ports::IPlayerManager>();
-    Ports::IPlayer* player = players ? players->myPlayerController() : nullptr;
-    BallManager* balls = BallManager::Instance();
-    if (player) return player->position() + (balls ? balls->defaultOffset : Engine::Vector3());
-    return pullFloorPosition;
-}
-
-void GameManager::CreateBalls(float angle, int32_t life, float ballSkillLife, float movedDistance, int32_t ballIndex,
-                              const std::optional<Engine::Vector3>& position) {
-    BallManager* balls = BallManager::Instance();
-    if (!balls || !IsMyTurn()) return;
-    auto* quest = sceneObject()->world().Find<Ports::IQuestData>();
-    const uint32_t tableID = quest ? quest->SpecialMoveIdOfCard(cardIndex_).value_or(1) : 1;
-    balls->CreateBall(gameShotController->ballSkillID, ballIndex, cardIndex_, position.value_or(BallHomePosition()),
-                      Engine::Vector3(0.0f, angle, 0.0f), life, ObjectState::Wait, tableID, ballSkillLife, 0, 0.0f, 0,
-                      movedDistance);
+    if (Ports::IPlayer* player = players ? players->myPlayerController() : nullptr) position = position + player->position();
+    return position;
 }
 
 void GameManager::OnSpecialShotChosen(bool /*isGo*/, bool /*fromUIButton*/) {
@@ -143,7 +132,7 @@ void GameManager::OnSpecialShotChosen(bool /*isGo*/, bool /*fromUIButton*/) {
     const float skillLife = isSpecialMoveResume ? currentBallSkillLife : (current ? current->BallSkillLife : 0.0f);
     const Engine::Vector3 at = current ? current->position() : BallHomePosition();
     balls->DestroyAll();
-    CreateBalls(0.0f, life, skillLife, 0.0f, 0, at);
+    CreateBallsWithPosition(0.0f, life, skillLife, at, 0.0f);
 }
 
 void GameManager::OnShotSpecialShotPhase() {
@@ -490,7 +479,7 @@ void GameStateBallReturn::OnInit() {
     auto& unionVorch =
         static_cast<GameStateUnionVorchPerformance&>(gm.gameStateController->GetGameState(GameStateID::UnionVorchPerformance));
     const auto& p = unionVorch.performance;
-    gm.CreateBalls(0.0f, p.currentBallLife, p.currentBallSkillLife, p.currentMovedDistance, 0, unionVorch.impactPosition);
+    gm.CreateBallsWithPosition(0.0f, p.currentBallLife, p.currentBallSkillLife, unionVorch.impactPosition, p.currentMovedDistance);
 }
 
 void GameStateBallReturn::OnUpdate(float deltaTime) {

@@ -343,6 +343,16 @@ std::optional<uint32_t> InGameDataManager::SpecialMoveIdOfCard(int32_t cardIndex
     return card->SpecialMoveEffectList().front()->Id;
 }
 
+float InGameDataManager::CriticalRateOfCard(int32_t cardIndex) const {
+    const InGameUserCard* card = CardAt(cardIndex);
+    return card ? card->CriticalRate() : 0.0f;
+}
+
+float InGameDataManager::SpecialMoveCriticalRateOfCard(int32_t cardIndex) const {
+    const InGameUserCard* card = CardAt(cardIndex);
+    return card ? card->SpecialMoveCriticalRate() : 0.0f;
+}
+
 std::optional<int32_t> InGameDataManager::BallTimeOfCard(int32_t cardIndex) const {
     const InGameUserCard* card = CardAt(cardIndex);
     if (!card) return std::nullopt;

@@ -138,6 +138,8 @@ public:
     // card's move cost.
     std::vector<int32_t> SpecialMoveBallSkills(uint32_t ballSkillTableID) const override;
     int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
+    float CriticalRateOfCard(int32_t cardIndex) const override;
+    float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> AttackOfCard(int32_t cardIndex) const override;
     bool IsTutorial() const override { return isTutorial_; }
     // Offers the quest data to the world's battle (and withdraws it).

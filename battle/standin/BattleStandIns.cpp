@@ -74,6 +74,7 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::ISpecialMoveData>(quest);
     world.Provide<BattlePorts::IOpeningScreen>(ui);
     world.Provide<BattlePorts::ITurnAnnounceScreen>(ui);
+    world.Provide<BattlePorts::IServiceShotHintView>(ui);
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
     world.Provide<TeamSkillStandIn>(teamSkill);

@@ -310,6 +310,7 @@ public:
         // The ball the move's first effect makes, and its cost in gauges.
         int32_t specialMoveBallSkill = 1;
         int32_t specialMoveCost = 2;
+        float criticalRate = 0.0f, specialMoveCriticalRate = 0.0f;
         // None: the ball keeps the attack it was made with.
         std::optional<int32_t> attack;
     };
@@ -325,6 +326,14 @@ public:
     std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const override;
     AttributeID AttributeOfCard(int32_t cardIndex) const override;
+    float CriticalRateOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->criticalRate : 0.0f;
+    }
+    float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->specialMoveCriticalRate : 0.0f;
+    }
     std::optional<int32_t> AttackOfCard(int32_t cardIndex) const override {
         const Card* c = At(cardIndex);
         return c ? c->attack : std::nullopt;

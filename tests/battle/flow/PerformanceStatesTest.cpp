@@ -204,13 +204,13 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
         if (clearsWave) continue;
         EXPECT_EQ(s.states, (std::vector<GameStateID>{GameStateID::UnionVorchPerformance, GameStateID::BallReturn,
                                                       GameStateID::ServiceShot}));
-        // The ball came back to the pull floor with the bullet time's life added.
+        // The ball came back to the player with the bullet time's life added.
         auto& union_ = static_cast<Ovani::GameStateUnionVorchPerformance&>(
             s.director->gameStateController->GetGameState(GameStateID::UnionVorchPerformance));
         Ovani::BallBaseController* back = Current(s);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->life(), union_.performance.currentBallLife + 1000);
-        EXPECT_LT(Engine::Vector3::Distance(back->position(), s.director->pullFloorPosition), 0.01f);
+        EXPECT_LT(Engine::Vector3::Distance(back->position(), s.Do([&] { return s.director->BallHomePosition(); })), 0.01f);
         EXPECT_TRUE(s.director->isAfterUnionVorch());
         // Only a return shot makes the next serve a just hit.
         s.Frames(31);
