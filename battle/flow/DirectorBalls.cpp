@@ -21,14 +21,8 @@ CardBall BallOfCard(std::optional<uint32_t> firstSpecialMoveEffectId, int32_t ch
 }  // namespace Battle
 
 void GameManager::CreateBalls(float angle, int32_t life, float ballSkillLife, float movedDistance, int32_t ballIndex) {
-    Engine::World& world = sceneObject()->world();
-    BallManager* balls = BallManager::Instance();
-    Engine::Vector3 position = balls ? balls->defaultOffset : Engine::Vector3();
-    if (auto* players = world.Find<Network::Ports::IPlayerManager>()) {
-        if (auto* player = players->myPlayerController()) position = position + player->position();
-    }
     // The other clients get the ball through its creation event.
-    if (IsMyTurn()) CreateBall(position, Engine::Vector3(0.0f, angle, 0.0f), life, ballSkillLife, movedDistance, ballIndex);
+    if (IsMyTurn()) CreateBall(BallHomePosition(), Engine::Vector3(0.0f, angle, 0.0f), life, ballSkillLife, movedDistance, ballIndex);
 }
 
 void GameManager::CreateBallsWithPosition(float angle, int32_t life, float ballSkillLife, const Engine::Vector3& position,

@@ -150,6 +150,7 @@ void GameManager::Awake() {
         OnShotEndDragEvent(angle, length, special);
     };
     gameShotController->OnCancelDragEvent += [this] { OnShotCancelDragEvent(); };
+    WirePerformances();
     gameShotController->OnPlaySound += [](int32_t id) {
         if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
             sound->PlaySEOneShot(static_cast<SoundID>(id), 1.0f);
@@ -396,7 +397,6 @@ void GameManager::RegisterStates() {
                 break;
             // The director's own states, whose work comes with the turn and the flow (the
             // wave-clear pause has its state object).
-            case GameStateID::SpecialShotPerformance:
             case GameStateID::Tutorial: own(id, nullptr, nullptr, nullptr); break;
             case GameStateID::EnemyAppear:
                 own(id, [this] { InitEnemyAppear(); }, [this](float dt) { UpdateEnemyAppear(dt); }, [this] { ExitEnemyAppear(); });
@@ -564,8 +564,6 @@ void GameManager::GoShot() {
     ChangeState(IsMyTurn() ? GameStateID::ServiceShot : GameStateID::ServiceShotWait);
 }
 
-void GameManager::BallReturn(const Engine::Vector3& /*startPosition*/) { ChangeState(GameStateID::BallReturn); }
-
 void GameManager::WaitWaveResult(const Engine::Vector3& position) {
     lastBallPosition = position;
     ChangeState(GameStateID::WaitWaveResult);
@@ -673,26 +671,6 @@ void GameManager::ContinueYes(bool isResume) {
     ChangeState(GameStateID::ContinueYes);
 }
 
-void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
-    specialShotPhase_ = phase;
-    switch (phase) {
-        case SpecialShotPhase::Start:
-        case SpecialShotPhase::WaitStart: ChangeState(GameStateID::SpecialShotPerformance); break;
-        case SpecialShotPhase::Finish:
-            if (isTutorialPlay_) {
-                Tutorial();
-            } else if (!BallManager::Instance() || !BallManager::Instance()->CurrentBall() || !IsSpecialMoveActivated()) {
-                PlayWait();
-            }
-            break;
-        default: break;
-    }
-}
-
-void GameManager::UnionVorchPerformance(bool isBegin) {
-    if (isBegin && isPlay_) ChangeState(GameStateID::UnionVorchPerformance);
-}
-
 // --- the shot --------------------------------------------------------------------------------
 
 void GameManager::ShowFloorPullInfo() {
@@ -737,7 +715,11 @@ void GameManager::OnShotEndDragEvent(float angle, float /*length*/, bool isSpeci
     } else {
         shotPower = balls ? balls->initBallSpeed : 0.5f;
     }
-    if (IsMyTurn() && !isSpecialShot) room.ExitShot(ShotAngle, shotPower, 20004, false);
+    // A special shot leaves after its performance, unless its move already runs.
+    BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+    if (IsMyTurn() && (!isSpecialShot || (current && current->IsSpecialMoveActive()))) {
+        room.ExitShot(ShotAngle, shotPower, 20004, false);
+    }
     HideFloorPullInfo();
     SetupShot(isSpecialShot);
 }

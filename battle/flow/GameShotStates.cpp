@@ -70,6 +70,9 @@ InfoServiceShotController::Number InfoServiceShotController::SetNumber(int32_t b
 void GameStateServiceShot::OnInit() {
     GameManager& gm = *gameManager();
     gm.isFirstServiceShot = true;
+    // The shot after a return shot or a union vorch goes on with the same turn: the obstacles
+    // stay as they are.
+    if (!gm.isAfterReturnShot() && !gm.isAfterUnionVorch()) Room(gm).RestoreObstacle();
     gm.isExitShot = false;
     gm.set_isPlay(false);
     shotWaitTimer_ = gm.shotWaitTime;
@@ -81,6 +84,8 @@ void GameStateServiceShot::OnInit() {
     PlaySe(gm.isFinalWave() ? kSePhaseLastChallenge : kSePhasePlayerTurn);
     gm.ShowFloorPullInfo();
     gm.IsClearTimerCountUp = true;
+    gm.ArmSpecialShot();
+    gm.bulletTimeBallObjectID = ObjectID::Invalid;
 }
 
 void GameStateServiceShot::OnUpdate(float deltaTime) {
@@ -109,6 +114,11 @@ void GameStateServiceShot::OnExit() {
     GameManager& gm = *gameManager();
     gm.isFirstServiceShot = true;
     gm.isPlayerShot = true;
+    if (gm.isSpecialMoveResume) {
+        gm.isSpecialMoveResume = false;
+        gm.isSpecialMoveActivated_ = true;
+        gm.gameShotController->IsFirstSpecialShot = false;
+    }
     gm.HideFloorPullInfo();
     gm.gameShotController->SetDisable();
     gm.gameShotController->isActive = false;

@@ -197,6 +197,7 @@ void GameManager::SetAppearSupplyItem(bool flag) {
 // ----- ItemAppear ------------------------------------------------------------------------------
 
 void GameStateItemAppear::OnInit() {
+    if (auto* enemies = Enemies(*gameManager())) enemies->set_IsRecvPositionGroupParam(false);
     Room(*gameManager()).StartWaitingState(GameStateID::ItemAppear);
     itemAppearState_ = ItemAppearState::Wait;
 }

@@ -359,6 +359,23 @@ std::optional<int32_t> InGameDataManager::BallTimeOfCard(int32_t cardIndex) cons
     return static_cast<int32_t>(card->BallTime());
 }
 
+std::vector<int32_t> InGameDataManager::SpecialMoveBallSkills(uint32_t ballSkillTableID) const {
+    // The table id names the first effect of a card's move; the move's effects follow it.
+    for (const auto& card : inGameCardArray_) {
+        const auto& effects = card->SpecialMoveEffectList();
+        if (effects.empty() || effects.front()->Id != ballSkillTableID) continue;
+        std::vector<int32_t> skills;
+        for (const auto& effect : effects) skills.push_back(static_cast<int32_t>(effect->BehaviorType));
+        return skills;
+    }
+    return {};
+}
+
+int32_t InGameDataManager::SpecialMoveCostOfCard(int32_t cardIndex) const {
+    const InGameUserCard* card = CardAt(cardIndex);
+    return card && card->SpecialMove() ? static_cast<int32_t>(card->SpecialMove()->Cost) : 0;
+}
+
 AttributeID InGameDataManager::AttributeOfCard(int32_t cardIndex) const {
     const InGameUserCard* card = CardAt(cardIndex);
     return card ? GetAttributeID(card->Attribute()) : AttributeID::None;
@@ -374,12 +391,14 @@ void InGameDataManager::ProvideTo(Engine::World& world) {
     world.ProvideUnowned<Network::Ports::IQuestData>(this);
     world.ProvideUnowned<Ports::IBattleQuestData>(this);
     world.ProvideUnowned<BattlePorts::IOpeningQuestData>(this);
+    world.ProvideUnowned<BattlePorts::ISpecialMoveData>(this);
 }
 
 void InGameDataManager::WithdrawFrom(Engine::World& world) {
     world.Withdraw<Network::Ports::IQuestData>(this);
     world.Withdraw<Ports::IBattleQuestData>(this);
     world.Withdraw<BattlePorts::IOpeningQuestData>(this);
+    world.Withdraw<BattlePorts::ISpecialMoveData>(this);
 }
 
 std::string InGameDataManager::StageSceneName() const { return Engine::Format("Stage{0:000}", StageId()); }

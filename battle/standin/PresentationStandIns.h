@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/ShotHintPorts.h"
 #include "battle/ports/StageEventPorts.h"
@@ -120,9 +121,20 @@ private:
 class BattleUiRecorder final : public Ports::IBattleUI,
                                public ::Ovani::BattlePorts::IOpeningScreen,
                                public ::Ovani::BattlePorts::ITurnAnnounceScreen,
+                               public ::Ovani::BattlePorts::ITargetGauges,
                                public ::Ovani::BattlePorts::IServiceShotHintView {
 public:
     std::vector<std::string> calls;
+    void InitTargetLifeGauge(int32_t life, int32_t totalLife) override {
+        calls.push_back("InitTargetLifeGauge(" + std::to_string(life) + "," + std::to_string(totalLife) + ")");
+    }
+    void SetEnableTargetLifeGauge(bool enable, int32_t toLastGauge) override {
+        calls.push_back(std::string("SetEnableTargetLifeGauge(") + (enable ? "true" : "false") + "," +
+                        std::to_string(toLastGauge) + ")");
+    }
+    void SetEnableTargetChargeGauge(bool enable) override {
+        calls.push_back(std::string("SetEnableTargetChargeGauge(") + (enable ? "true" : "false") + ")");
+    }
     // The service shot's floor hint as drawn last, and how often it was shown.
     struct FloorHint {
         bool visible = false, tutorial = false;
