@@ -191,6 +191,16 @@ void InitResume(GameManager& d) {
     // A record that was restored but taken before the first service shot still opens the battle.
     if (outcome.restored && !outcome.restored->IsFirstServiceShot) d.isFirstServiceShot = false;
     d.resumeGameStateID = outcome.resumeGameStateID;
+    if (outcome.restored && outcome.resumeGameStateID != GameStateID::OpeningProgress) {
+        // Balls are not made from the file: the resumed turn gets its ball here (the enemy's
+        // turn makes none), since no player change runs before its items or its service shot.
+        if (outcome.resumeGameStateID != GameStateID::EnemyAttack) {
+            if (const BallManager* balls = BallManager::Instance(); balls && balls->Count() == 0) d.CreateTurnBall();
+        }
+        // The saved turn's character becomes the current one and takes its place, as the
+        // opening's game start would have done.
+        d.InitGameStart(false, true);
+    }
     d.isResumeFinish = true;
 }
 
