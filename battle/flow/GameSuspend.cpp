@@ -94,11 +94,9 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     d.specialShotParameter.Resume(s.SpecialShotChargeNumber);
     d.unionVorchParameter.ChargeNumber = std::clamp(s.UnionVorchChargeNumber, 0, d.unionVorchParameter.ChargeMaxNumber);
     if (s.GamsStateID != GameStateID::WaitBossDead && s.GamsStateID != GameStateID::BossDead) {
-        if (auto* waves = d.gameWaveController.get()) {
-            waves->CurrentWaveID = s.CurrentWaveID;
-            waves->WaveIndex = s.WaveIndex;
-            waves->IsWaitLoadInterruptedData = true;
-        }
+        // The saved wave's own record (its clear condition, formations and item positions), not
+        // the first wave's that the controller was set up with.
+        if (auto* waves = d.gameWaveController.get()) waves->Resume(s.CurrentWaveID, s.WaveIndex);
     }
 }
 
@@ -216,6 +214,10 @@ void InitResume(GameManager& d) {
         // The saved turn's character becomes the current one and takes its place, as the
         // opening's game start would have done.
         d.InitGameStart(false, true);
+        // The wave's item spots are set up as its enemies appear, which a resume skips.
+        auto* items = d.sceneObject()->world().Find<BattlePorts::IItemAppear>();
+        const auto* waves = d.gameWaveController.get();
+        if (items && waves && waves->CurrentWaveItem()) items->SetupSupplyItemPosition(*waves->CurrentWaveItem());
     }
     d.isResumeFinish = true;
 }
