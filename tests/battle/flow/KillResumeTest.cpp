@@ -225,9 +225,10 @@ TEST_F(KillResumeTest, TheBattleResumesInItsServiceShotAndServes) {
     run.battle.Do([] { EXPECT_EQ(Ovani::BallManager::Instance()->ControlBallCount(), 1); });
 }
 
-// Not yet: the resumed wave's card items all stand at the field's origin, and the served ball,
-// once among them, stops counting its life and runs through the enemies and the far wall, so
-// the turn never ends. Enabled once the resumed wave places its items as a fresh one does.
+// Not yet: the enemies made again from the file never run an update (their state stays
+// Invalid), the resumed wave's card items all stand at the field's origin, and the served ball
+// stops counting its life and runs through the enemies and the far wall, so the turn never ends.
+// Enabled once resumed objects are woken and placed as a fresh wave's are.
 TEST_F(KillResumeTest, DISABLED_TheResumedBattlePlaysOnToTheResult) {
     BattleRun run;
     StartFrom(run);
