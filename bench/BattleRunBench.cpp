@@ -1,7 +1,7 @@
 // The headless battle: the fixture quest's three waves on the battle's stand-ins, played from the
 // end of loading to the result by the main job's scripted driver at 30 frames a second, on one
 // thread, with the log off. Beside it in the same run, the floor: the engine's empty frame loop
-// over the same number of frames. Counters: frames, x_realtime (simulated time over wall time;
+// over the same number of frames. The finish request is answered in the world. Counters: frames, x_realtime (simulated time over wall time;
 // the goal is at least 2,000), x_floor (the battle's wall time over the empty loop's) and won.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include "BattleDriver.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
+#include "battle/flow/GameStatesFinish.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
@@ -25,6 +26,16 @@ OvaniClient::BattleScript Script() {
     OvaniClient::BattleScript script;
     script.shotAngles = {0.0f, 10.0f, -10.0f};
     return script;
+}
+
+// The finish request answered in the world, as the stand-in game API answers it: the battle is
+// measured, not an HTTP client's start-up.
+Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> AnswerFinish(Ovani::Api::Game::GameFinishBody body) {
+    auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
+    reply->GameId = body.GameId;
+    reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
+    reply->GameResult->ClearTime = body.ClearTime;
+    co_return reply;
 }
 
 // The empty loop: a world stepping `frames` fixed frames with nothing in it.
@@ -48,6 +59,11 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
         state.PauseTiming();
         auto battle = std::make_unique<battle_test::BattleWorld>();
         auto waves = battle_test::UseFixtureQuest(*battle);
+        battle->Do([] {
+            Engine::World::Current().Get<Ovani::BattleFinishService>().finishGame = [](const Ovani::Api::Game::GameFinishBody& body) {
+                return AnswerFinish(body);
+            };
+        });
         battle->Start();
         OvaniClient::BattleDriver driver(battle->world(), Script());
         state.ResumeTiming();

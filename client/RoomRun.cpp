@@ -7,24 +7,21 @@
 #include <optional>
 #include <thread>
 
+#include "BattleDriver.h"
 #include "EmbeddedStandIns.h"
 #include "RoomGames.h"
-#include "assets/assetsystem/AssetManager.h"
-#include "assets/objectpool/ObjectPoolManager.h"
-#include "battle/field/BallBaseController.h"
-#include "battle/field/BallManager.h"
-#include "battle/field/FieldObjectTables.h"
+#include "battle/AppearanceStandIn.h"
+#include "battle/BattleWorld.h"
+#include "battle/FixtureQuest.h"
 #include "battle/flow/BattleDigest.h"
-#include "battle/flow/GameManager.h"
-#include "battle/flow/GameWaveController.h"
-#include "battle/standin/BattleStandIns.h"
+#include "battle/flow/GameStatesFinish.h"
 #include "data/master/MasterDataManager.h"
-#include "engine/assets/AssetPackage.h"
+#include "data/storage/FileUtil.h"
+#include "data/storage/SaveDataManager.h"
+#include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
-#include "engine/device/Application.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
-#include "engine/scene/SceneObject.h"
 #include "net/api/game/GameRequests.h"
 #include "net/ports/AppPorts.h"
 #include "net/ports/BattlePorts.h"
@@ -105,12 +102,10 @@ public:
     void SetPlayerName(int, const std::string&) override {}
 };
 
-// One client: its world, the room's ports, and its battle on the stand-ins, loaded a step a
-// frame once the room announced the game.
+// One client: its world, the room's ports, its battle of the fixture quest on the stand-ins (the
+// battle tests' set-up), and its scripted driver, which plays this client's own turns.
 struct RunClient {
-    enum class Phase { Lobby, Assets, Pools, Director, Battle };
-
-    RunClient(int index, const std::string& realtimeUrl, const std::filesystem::path& fixtures) : index(index) {
+    RunClient(int index, const std::string& realtimeUrl) : index(index) {
         Engine::World::Scope scope(world);
         world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(kFrame));
         user->token = kUsers[index][0];
@@ -124,31 +119,34 @@ struct RunClient {
         world.Provide<Ports::IBattleOrder>(order);
         world.Provide<Ports::IBattleScreen>(screen);
         room = &Ovani::AppNetworkManager::Of(world);
-
-        std::string pattern = (std::filesystem::temp_directory_path() / "ovani-room-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root = pattern;
-        world.Get<Engine::ApplicationState>().SetRoot(root);
-        world.Get<Engine::AssetPackage>().SetPackagedCatalogue(fixtures / "battle/packaged/catalog.json");
-        standIns = std::make_unique<Ovani::Battle::BattleStandIns>(world);
-        standIns->Install();
-        host = Engine::SceneObject::Create("BattleAssets");
-        host->AddComponent<Ovani::AssetSystem::AssetManager>();
+        battle = std::make_unique<battle_test::BattleSetup>(world, false);
+        // The device's save, in the battle's fresh device folder: the finish resets the game there.
+        Ovani::Utility::FileUtil::Initialize();
+        Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
+        Ovani::Utility::SaveDataManager::Instance().Load();
+        battle_test::UseFixtureQuest(*battle);
         auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(world);
         recorder.onDigest = [this](const Ovani::Battle::BattleDigest& d) {
             RoomDigestLine line{this->index, user->id, d.index, d.barrier, d.hex, d.state, frame};
             digests.push_back(line);
             if (print) print(line);
         };
+        // The finish request is kept here: this run's worlds have no game API pipeline.
+        world.Get<Ovani::BattleFinishService>().finishGame = [this](const Ovani::Api::Game::GameFinishBody& body)
+            -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
+            finishPlayerIds = body.ClearPlayerIds;
+            auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
+            reply->GameId = body.GameId;
+            reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
+            co_return reply;
+        };
     }
     ~RunClient() {
-        {
-            Engine::World::Scope scope(world);
-            room->Disconnect();
-            if (Engine::SceneObject* d = director.get()) Engine::DestroyImmediate(d);
-            world.Reset<Ovani::AppNetworkManager>();
-        }
-        std::error_code ec;
-        if (!root.empty()) std::filesystem::remove_all(root, ec);
+        Engine::World::Scope scope(world);
+        driver.reset();
+        room->Disconnect();
+        battle.reset();
+        world.Reset<Ovani::AppNetworkManager>();
     }
 
     template <class F>
@@ -157,49 +155,14 @@ struct RunClient {
         return fn();
     }
 
-    // One frame, then the next step of the battle's load.
-    void Step() {
+    // One frame, the driver acting before it; the appearance's stand-in after it.
+    void Step(bool isHost) {
+        if (driver) driver->BeforeFrame();
         world.Get<Engine::PlayerLoop>().Step();
         ++frame;
-        Do([&] { Advance(); });
-    }
-
-    void Advance() {
-        switch (phase) {
-            case Phase::Lobby: break;
-            case Phase::Assets:
-                if (!Ovani::AssetSystem::AssetManager::Instance()->IsInitialized()) return;
-                pools = host->AddComponent<ObjectPoolManager>();
-                pools->PermanentObjectRoot = host->CreateChild("Permanent");
-                pools->TemporaryObjectRoot = host->CreateChild("Temporary");
-                poolLoad = Ovani::Battle::BattleStandIns::LoadPools(*pools);
-                colorLoad = pools->LoadTable<Ovani::BallColorTable>(
-                    Engine::AssetReference(Ovani::Battle::BattleStandIns::kBallColorTableKey));
-                phase = Phase::Pools;
-                break;
-            case Phase::Pools: {
-                if (!poolLoad.IsCompleted() || !colorLoad.IsCompleted()) return;
-                if (poolLoad.IsFaulted() || colorLoad.IsFaulted()) {
-                    failure = "the battle's pools did not load";
-                    return;
-                }
-                Engine::SceneObject* o = Engine::SceneObject::Create("GameManager");
-                o->AddComponent<Ovani::GameWaveController>();
-                gm = o->AddComponent<Ovani::GameManager>();
-                director = o;
-                phase = Phase::Director;
-                break;
-            }
-            case Phase::Director:
-                if (!gm->creation().IsCompleted()) return;
-                if (!gm->isResourcesLoaded) {
-                    failure = "the director did not load its resources";
-                    return;
-                }
-                Ovani::BallManager::Instance()->ballColorTable = colorLoad.Result();
-                phase = Phase::Battle;
-                break;
-            case Phase::Battle: break;
+        if (driver) {
+            driver->Observe(frame);
+            battle_test::StandInAppearance(*battle, isHost);
         }
     }
 
@@ -212,18 +175,11 @@ struct RunClient {
     std::shared_ptr<RunOrder> order = std::make_shared<RunOrder>();
     std::shared_ptr<RunScreen> screen = std::make_shared<RunScreen>();
     Ovani::AppNetworkManager* room = nullptr;
-    std::filesystem::path root;
-    std::unique_ptr<Ovani::Battle::BattleStandIns> standIns;
-    Engine::SceneObject* host = nullptr;
-    ObjectPoolManager* pools = nullptr;
-    Engine::Task<void> poolLoad;
-    Engine::Task<std::shared_ptr<Ovani::BallColorTable>> colorLoad;
-    Engine::Ref<Engine::SceneObject> director;
-    Ovani::GameManager* gm = nullptr;
-    Phase phase = Phase::Lobby;
-    std::string failure;
+    std::unique_ptr<battle_test::BattleSetup> battle;
+    std::unique_ptr<BattleDriver> driver;
     long long frame = 0;
     std::vector<RoomDigestLine> digests;
+    std::vector<std::string> finishPlayerIds;
     std::function<void(const RoomDigestLine&)> print;
 };
 
@@ -283,7 +239,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     OvaniTest::EmbeddedStandIns standIns{std::string(Ovani::Master::MasterSettings::DefaultDownloadKey())};
     std::vector<std::unique_ptr<RunClient>> clients;
     for (int i = 0; i < options.clients && i < 4; ++i) {
-        clients.push_back(std::make_unique<RunClient>(i, standIns.realtimeUrl(), options.fixtures));
+        clients.push_back(std::make_unique<RunClient>(i, standIns.realtimeUrl()));
         clients.back()->print = print;
     }
     // Frames of the battle, from the start of its load; the lobby's frames before it do not
@@ -293,9 +249,9 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // Every client steps one frame per round; the sockets' answers come on the wall clock, so
     // each round gives them a moment.
     auto round = [&] {
-        for (auto& c : clients) c->Step();
+        for (auto& c : clients) c->Step(c.get() == clients.front().get());
         if (inBattle) ++frames;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(options.roundPauseMicros));
     };
     auto until = [&](const std::function<bool()>& done, long long most) {
         for (long long i = 0; i < most && frames < options.maxFrames; ++i) {
@@ -345,7 +301,6 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         if (c->user->gameId != hostClient.user->gameId) return fail(c->user->id + " was told another game");
         c->order->slots = *slots;
         c->Do([&] { c->room->OnLoadingBegin(); });
-        c->phase = RunClient::Phase::Assets;
     }
     inBattle = true;
     auto all = [&](const std::function<bool(RunClient&)>& holds) {
@@ -354,21 +309,27 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         }
         return true;
     };
-    if (!until([&] { return all([](RunClient& c) { return c.phase == RunClient::Phase::Battle || !c.failure.empty(); }); },
-               options.maxFrames)) {
-        return fail("the battles did not load");
-    }
+    // Each battle loads while every client steps, as the room's clients do side by side.
     for (auto& c : clients) {
-        if (!c->failure.empty()) return fail(c->user->id + ": " + c->failure);
+        try {
+            c->battle->Load(round);
+        } catch (const std::exception& e) {
+            return fail(c->user->id + ": " + e.what());
+        }
     }
     result.started = true;
-    // The battle plays until every client's battle is over, or the frames run out.
-    until([&] {
-        return all([](RunClient& c) {
-            const Ovani::GameStateID s = c.gm->CurrentState();
-            return s == Ovani::GameStateID::Finish || s == Ovani::GameStateID::Gameover;
-        });
-    }, options.maxFrames);
+    for (auto& c : clients) {
+        c->driver = std::make_unique<BattleDriver>(c->world, BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true});
+        c->driver->Observe(c->frame);
+    }
+    // The battle plays until every client's is over, or the frames run out; then a moment more
+    // for the finish requests.
+    result.finished = until([&] { return all([](RunClient& c) { return c.driver->IsOver(); }); }, options.maxFrames);
+    for (int i = 0; i < 30; ++i) round();
+    for (auto& c : clients) {
+        result.outcomes.push_back({c->user->id, std::string(Ovani::GameStateName(c->battle->director->CurrentState())),
+                                   c->battle->director->deckHp->Score(), c->driver->shots(), c->finishPlayerIds});
+    }
     result.frames = frames;
     std::vector<std::vector<RoomDigestLine>> perClient;
     for (auto& c : clients) perClient.push_back(c->digests);

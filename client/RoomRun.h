@@ -1,11 +1,12 @@
 #pragma once
 // The main job's room run (--room N): N headless clients in one process, each a world of its own
-// with the battle on its stand-ins, in one room of the embedded real-time stand-in over loopback
-// WebSocket. The first client makes the room for the fixture quest, the others join, the host
-// starts the game, and each client enters its battle when the room announces the game. At every
+// with the fixture quest's battle on its stand-ins (the battle tests' set-up), in one room of the
+// embedded real-time stand-in over loopback WebSocket. The first client makes the room for the
+// fixture quest, the others join, the host starts the game, each client enters its battle when
+// the room announces the game, and each client's scripted driver plays its own turns. At every
 // barrier the room passes each client records a digest of the shared battle state
 // (BattleDigestRecorder); the run prints each as it comes and ends by comparing them.
-#include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,8 +15,17 @@ namespace OvaniClient {
 
 struct RoomRunOptions {
     int clients = 4;              // 2 to 4: Alice, Bob, Carol and Dave of the real-time fixtures
-    long long maxFrames = 3600;   // frames of 1/30 s on every client, from the battle's load on
-    std::filesystem::path fixtures;  // tests/fixtures: the battle's packaged content
+    long long maxFrames = 6000;   // frames of 1/30 s on every client, from the battle's load on
+    // A pause after each round of frames, for the sockets' answers on the wall clock.
+    int roundPauseMicros = 200;
+};
+
+struct RoomClientOutcome {
+    std::string user;
+    std::string state;  // the battle's state at the end of the run
+    int32_t score = 0;
+    int shots = 0;      // the client's own serves
+    std::vector<std::string> finishPlayerIds;  // the finish request's players (none sent: empty)
 };
 
 struct RoomDigestLine {
@@ -29,11 +39,13 @@ struct RoomDigestLine {
 };
 
 struct RoomRunResult {
-    bool started = false;  // every client joined and entered its battle
-    bool agreed = false;   // every client passed the same barriers with the same digests
+    bool started = false;   // every client joined and entered its battle
+    bool finished = false;  // every client's battle reached its end (won or lost)
+    bool agreed = false;    // every client passed the same barriers with the same digests
     long long frames = 0;
     size_t barriers = 0;   // barriers every client passed
     std::string reason;    // why the run did not agree or did not start ("" when it did)
+    std::vector<RoomClientOutcome> outcomes;
 };
 
 // The digests of N clients agree when each passed the same barriers in the same order with the

@@ -57,9 +57,10 @@ constexpr const char* kUsage =
     "  --log-level L     the engine's log on stderr from this level: error (default), warning,\n"
     "                    info or debug (debug also lists every downloaded file)\n"
     "  -v, -q            one level more (-v, -vv, -vvv) or error only\n"
-    "  --room N          instead, N clients (2 to 4) play the battle in one room of the embedded\n"
-    "                    stand-ins, in this process; prints each client's digest at every barrier\n"
-    "                    and fails when any two differ (--frames counts frames of 1/30 s here)\n"
+    "  --room N          instead, N clients (2 to 4) play the fixture quest in one room of the\n"
+    "                    embedded stand-ins, in this process; prints each client's digest at every barrier\n"
+    "                    and fails when any two differ or the battle does not end (--frames\n"
+    "                    counts frames of 1/30 s here, 12000 by default)\n"
     "  --version         print the version, the build's date and commit\n"
     "  --help            show this text\n";
 
@@ -190,6 +191,9 @@ Options Parse(int argc, char** argv) {
     if (o.room != 0 && (o.seconds || !o.apiUrl.empty() || !o.dataRoot.empty() || !o.snapshotDir.empty())) {
         Fail("--room runs on the embedded stand-ins and fixed frames only");
     }
+    // A room's battle runs to its result in a few thousand frames, more when fewer players share
+    // the turns.
+    if (o.room != 0 && !framesGiven) o.frames = 12000;
     if (!o.apiUrl.empty()) CheckApiUrl(o.apiUrl);
     if (!o.caFile.empty()) CheckCaFile(o.caFile);
     return o;
@@ -459,7 +463,6 @@ int RunRoomMain(const Options& options) {
     OvaniClient::RoomRunOptions room;
     room.clients = options.room;
     room.maxFrames = options.frames;
-    room.fixtures = OVANI_FIXTURES_DIR;
     if (options.json) {
         std::printf("{\"event\":\"start\",\"room\":%d,\"frames\":%lld}\n", options.room, options.frames);
     } else {
@@ -482,23 +485,41 @@ int RunRoomMain(const Options& options) {
         std::fprintf(stderr, "ovani-client: cannot start the room: %s\n", e.what());
         return 1;
     }
+    for (const auto& o : result.outcomes) {
+        std::string ids;
+        for (const auto& id : o.finishPlayerIds) ids += (ids.empty() ? "" : ",") + id;
+        if (options.json) {
+            std::printf("{\"event\":\"outcome\",\"user\":\"%s\",\"state\":\"%s\",\"score\":%d,\"shots\":%d,"
+                        "\"finishPlayers\":\"%s\"}\n",
+                        o.user.c_str(), o.state.c_str(), o.score, o.shots, ids.c_str());
+        } else {
+            std::printf("  %-3s ends in %s, score %d, %d own serves; finish request for %s\n", o.user.c_str(),
+                        o.state.c_str(), o.score, o.shots, ids.empty() ? "(none sent)" : ids.c_str());
+        }
+    }
+    const bool passed = result.agreed && result.finished;
     if (options.json) {
         std::string reason;
         for (char c : result.reason) {
             if (c == '"' || c == '\\') reason += '\\';
             if (static_cast<unsigned char>(c) >= 0x20) reason += c;
         }
-        std::printf("{\"event\":\"end\",\"agreed\":%s,\"barriers\":%zu,\"frames\":%lld,\"reason\":\"%s\"}\n",
-                    result.agreed ? "true" : "false", result.barriers, result.frames, reason.c_str());
-    } else if (result.agreed) {
-        std::printf("ovani-client: %zu barriers in %lld frames; the %d clients' digests agree\n", result.barriers,
-                    result.frames, options.room);
+        std::printf("{\"event\":\"end\",\"agreed\":%s,\"finished\":%s,\"barriers\":%zu,\"frames\":%lld,"
+                    "\"reason\":\"%s\"}\n",
+                    result.agreed ? "true" : "false", result.finished ? "true" : "false", result.barriers, result.frames,
+                    reason.c_str());
     } else if (!result.started) {
         std::printf("ovani-client: the room's battle did not start: %s\n", result.reason.c_str());
-    } else {
+    } else if (!result.agreed) {
         std::printf("ovani-client: the room's digests do not agree: %s\n", result.reason.c_str());
+    } else if (!result.finished) {
+        std::printf("ovani-client: the %d clients' digests agree at %zu barriers, but the battle did not end within %lld "
+                    "frames\n", options.room, result.barriers, result.frames);
+    } else {
+        std::printf("ovani-client: the battle ended on every client in %lld frames; the %d clients' digests agree at %zu "
+                    "barriers\n", result.frames, options.room, result.barriers);
     }
-    return result.agreed ? 0 : 1;
+    return passed ? 0 : 1;
 }
 
 }  // namespace

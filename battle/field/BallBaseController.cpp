@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -398,6 +399,7 @@ void BallBaseController::UpdateObject(float deltaTime) {
             SendBallInfo();
         }
     }
+    UpdateWarpState(deltaTime);
     if (IsWarping()) return;
     if (stopTimer) {
         stopTimer->Update(deltaTime);
@@ -717,6 +719,76 @@ void BallBaseController::UpdateBallSkillLife(float deltaTime) {
     if (balls) balls->RemoveSpecialShot(addBallSkillIndex);
     addBallSkillIndex = 0;
     ReturnNormalBall();
+}
+
+// --- the warp ----------------------------------------------------------------------------------
+
+void BallBaseController::Warp(const Vector3& position, const Vector3& direction) {
+    std::optional<float> yaw;
+    if (direction.x != 0.0f || direction.z != 0.0f) yaw = std::atan2(direction.x, direction.z) * Mathf::Rad2Deg;
+    warpOutYaw_ = yaw;
+    warpDestination = Vector3(position.x, 0.0f, position.z);
+    ballWarpStatusID = BallWarpStatusID::BallScaleDown;
+    warpElapsed_ = 0.0f;
+    SetBallFlags(Flag(BallFlags::TemporalWarpResist) | Flag(BallFlags::Warping));
+}
+
+void BallBaseController::Warp(const Vector3& position, BallObstacleRules::WarpHoleOutDirection direction) {
+    // A random exit draws from the battle's seeded source, so a replay leaves the same way.
+    float yaw = 0.0f;
+    const bool turns = BallObstacleRules::HoleOutYaw(direction, [] { return Engine::Random::Current().Range(0, 12); }, yaw);
+    Warp(position, Vector3());
+    if (turns) warpOutYaw_ = yaw;
+}
+
+void BallBaseController::UpdateWarpState(float deltaTime) {
+    if (ballWarpStatusID == BallWarpStatusID::None) return;
+    const auto progress = [&](float total) { return total > 0.0f ? Mathf::Clamp01(warpElapsed_ / total) : 1.0f; };
+    switch (ballWarpStatusID) {
+        case BallWarpStatusID::BallScaleDown: {
+            warpElapsed_ += deltaTime;
+            const float p = progress(warpScaleDownTime);
+            const float s = BallObstacleRules::WarpScaleDown(p);
+            dispScale = Vector3(s, s, s);
+            if (p < 1.0f) break;
+            warpElapsed_ = 0.0f;
+            if (warpOutYaw_) transform()->set_eulerAngles(Vector3(0.0f, *warpOutYaw_, 0.0f));
+            warpOutYaw_.reset();
+            set_position(warpDestination);
+            lastValidPosition = warpDestination;
+            // It comes out of the exit hole as small as it went in.
+            transform()->set_localScale(Vector3::one() * BallObstacleRules::WarpScaleUp(0.0f));
+            ballWarpStatusID = BallWarpStatusID::BallScaleUp;
+            break;
+        }
+        case BallWarpStatusID::BallScaleUp: {
+            warpElapsed_ += deltaTime;
+            const float p = progress(warpScaleUpTime);
+            const float s = BallObstacleRules::WarpScaleUp(p);
+            transform()->set_localScale(Vector3(s, s, s));
+            if (p < 1.0f) break;
+            ballWarpStatusID = BallWarpStatusID::BallWait;
+            ClearBallFlags(Flag(BallFlags::Warping));
+            break;
+        }
+        case BallWarpStatusID::BallWait:
+            if (Vector3::Distance(position(), warpDestination) <= 0.5f) break;
+            ballWarpStatusID = BallWarpStatusID::None;
+            ClearBallFlags(Flag(BallFlags::WarpHole));
+            SetBallFlags(Flag(BallFlags::TemporalWarpResist));
+            break;
+        case BallWarpStatusID::None: break;
+    }
+}
+
+void BallBaseController::ExitWarp() {
+    if (ballWarpStatusID == BallWarpStatusID::BallScaleDown || ballWarpStatusID == BallWarpStatusID::BallScaleUp) {
+        dispScale = Vector3::one();
+        transform()->set_localScale(Vector3::one());
+    }
+    ballWarpStatusID = BallWarpStatusID::None;
+    warpOutYaw_.reset();
+    ClearBallFlags(Flag(BallFlags::WarpHole) | Flag(BallFlags::Warping));
 }
 
 }  // namespace Ovani

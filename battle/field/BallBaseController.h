@@ -140,8 +140,10 @@ public:
     Network::Ports::IPositionInterpolator& positionInterpolator() override { return interpolator; }
     void ChangeState(ObjectState state) override;
     void OnUpdateParameters(const BallParam& param) override;
-    void DecTransfixCounterSub() override {}
-    void Warp(const Engine::Vector3& /*position*/, const Engine::Vector3& /*direction*/) override {}
+    // The count of a piercing hit, on every client from the turn player's event.
+    void DecTransfixCounterSub() override;
+    // The room's warp: to `position`, leaving along `direction` (none: the ball's own heading).
+    void Warp(const Engine::Vector3& position, const Engine::Vector3& direction) override;
     void Brake() override;
     void SlowDown() override;
     void MissJudgeDamage() override;
@@ -223,11 +225,30 @@ public:
     // The web's brake and the directional wind in the physics step of a moving ball.
     void StepObstacles(float deltaTime);
     void DecTransfixCounter();
-    virtual void ClearTransfixCounter() {}
-    // The hold of a Just return (BallTransfix.cpp): the ball pierces for the manager's count.
+    virtual void ClearTransfixCounter();
+
+    // --- the warp: the ball shrinks into one hole, comes out of the other grown again and flies on;
+    // until it is clear of the exit hole that hole does not take it back.
+    enum class BallWarpStatusID : int32_t { None = 0, BallScaleDown = 1, BallScaleUp = 2, BallWait = 3 };
+    BallWarpStatusID ballWarpStatusID = BallWarpStatusID::None;
+    float warpScaleDownTime = 0.3f, warpScaleUpTime = 0.3f;
+    Engine::Vector3 warpDestination;
+    // The hole's exit direction: the yaw the ball leaves with (none keeps its rotation).
+    void Warp(const Engine::Vector3& position, BallObstacleRules::WarpHoleOutDirection direction);
+    void UpdateWarpState(float deltaTime);
+    // Leaves any hole at once, whole (a return shot takes the ball out of a warp).
+    void ExitWarp();
+
+    // --- piercing (BallTransfix.cpp): the ball passes through what it hits for a counted number
+    // of hits; a Just return holds it for the manager's count.
     void InitTransfix();
     void InitTransfixCounter();
     void SetForceTransFix(bool flag) { isForceTransfix = flag; }
+    bool IsForceTransfix() const { return isForceTransfix; }
+    bool IsReflect() const { return isReflect && !IsForceTransfix(); }
+    int32_t TransfixCounter() const { return transfixCounter; }
+    // The count the ball manager holds for this ball; 0 without an entry.
+    int32_t RemainingTransfixCount() const;
 
     // --- presentation (BallNormalController.cpp holds the normal ball's part)
     virtual SoundID HitSoundID() const { return static_cast<SoundID>(hitSoundID); }
@@ -290,6 +311,8 @@ protected:
     void KeepPoseFinite();
 
     JudgeID judge_ = JudgeID::None;
+    float warpElapsed_ = 0.0f;
+    std::optional<float> warpOutYaw_;
     int32_t cardIndex_ = 0;
     bool lifeFloorBegun_[4] = {};
 };

@@ -20,4 +20,33 @@ void BallBaseController::InitTransfixCounter() {
     addTransfixCountIndex = balls->registers.AddTransfixCount(BallTransfixCount{ballSkillID, transfixCounter, 0});
 }
 
+void BallBaseController::DecTransfixCounterSub() {
+    if (transfixCounter <= 0) return;
+    --transfixCounter;
+    BallManager* balls = ballManager();
+    if (transfixCounter == 0) {
+        SetForceTransFix(false);
+        if (balls && addTransfixCountIndex != 0) balls->RemoveTransfixCount(addTransfixCountIndex);
+        addTransfixCountIndex = 0;
+    } else if (balls) {
+        if (BallTransfixCount* entry = balls->registers.GetTransfixCount(addTransfixCountIndex)) entry->count = transfixCounter;
+    }
+}
+
+void BallBaseController::ClearTransfixCounter() {
+    DecTransfixCounter();
+    SetForceTransFix(false);
+    transfixCounter = 0;
+    // The entry goes too, or the count left would still read as piercing.
+    if (BallManager* balls = ballManager(); balls && addTransfixCountIndex != 0) balls->RemoveTransfixCount(addTransfixCountIndex);
+    addTransfixCountIndex = 0;
+}
+
+int32_t BallBaseController::RemainingTransfixCount() const {
+    BallManager* balls = ballManager();
+    const BallTransfixCount* entry =
+        balls && addTransfixCountIndex != 0 ? balls->registers.GetTransfixCount(addTransfixCountIndex) : nullptr;
+    return entry ? entry->count : 0;
+}
+
 }  // namespace Ovani

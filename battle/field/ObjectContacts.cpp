@@ -222,18 +222,37 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
     Ports::IBattleDirector* director = GameManager();
     if (!director || !director->IsMyTurn()) return;
     ObjectBaseController* owner = OwnerOf(collision.collider());
-    if (!owner || !owner->isHit || owner->Isinvincible() || owner->IsState(ObjectState::Dead) ||
-        !dynamic_cast<Ports::IEnemy*>(owner)) {
+    auto* enemy = dynamic_cast<Ports::IEnemy*>(owner);
+    if (!owner || !enemy || !owner->isHit || owner->Isinvincible() || owner->IsState(ObjectState::Dead)) return;
+    Engine::World& world = sceneObject()->world();
+    AppNetworkManager& room = AppNetworkManager::Of(world);
+    // A guarded hit does no damage: every client shows the guard at the midpoint.
+    const Vector3 hitPoint = (ball->position() + owner->position()) * 0.5f;
+    Vector3 direction = ball->position() - owner->position();
+    direction.y = 0.0f;
+    direction = direction.normalized();
+    if (enemy->IsDefenceable(direction, false)) {
+        EffectCreate(EffectIDs::MissHit, hitPoint, Vector3(), Vector3::one(), false, 0.0f,
+                     static_cast<SoundID>(EnemyDamageRules::Sounds::se_no_damage));
+        DispGuardUIParameter guard;
+        guard.guid = owner->guid();
+        guard.hitPoint = hitPoint;
+        room.SendDispGuardUI(guard);
+        ball->SendBallInfo(false, 0.0f, false, true);
         return;
     }
     Engine::Random& random = Engine::Random::Current();
-    // The cards' critical rates do not reach the field yet: a chance of 0 draws nothing.
-    const bool critical = EnemyDamageRules::RollCritical(0.0f, random);
-    const int32_t damage = EnemyDamageRules::RollEnemyDamage(ball->attackPower, director->GetComboAttackRate(), random);
+    auto* quest = world.Find<Ports::IQuestData>();
+    const float probability = EnemyDamageRules::BallCriticalProbability(
+        ball->ballSkillID, quest ? quest->CriticalRateOfCard(ball->CardIndex()) : 0.0f,
+        quest ? quest->SpecialMoveCriticalRateOfCard(ball->CardIndex()) : 0.0f);
+    const bool critical = EnemyDamageRules::RollCritical(probability, random);
+    const Ports::IEnemy::DamageChangeRate change = enemy->damageChangeRate();
+    const int32_t damage = EnemyDamageRules::RollEnemyDamage(ball->attackPower, director->GetComboAttackRate(), random,
+                                                             EnemyDamageRules::DamageChange{change.enabled, change.rate});
     const BallManager* balls = Balls();
-    AppNetworkManager::Of(sceneObject()->world())
-        .EnemyDamage(*owner, damage, critical, balls ? balls->addForce : Vector3(), static_cast<int32_t>(ball->attributeID), false,
-                     0, true, true, std::nullopt);
+    room.EnemyDamage(*owner, damage, critical, balls ? balls->addForce : Vector3(), static_cast<int32_t>(ball->attributeID), false, 0,
+                     true, true, std::nullopt);
 }
 
 void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const Engine::ContactPoint& contact,

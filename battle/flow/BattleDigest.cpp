@@ -11,11 +11,11 @@
 
 namespace Ovani::Battle {
 
-std::string SharedBattleState(const GameManager& gm, const ObjectManager* registry) {
+std::string SharedBattleState(std::string_view state, const GameManager& gm, const ObjectManager* registry) {
     const GameWaveController* waves = gm.gameWaveController.get();
     std::string line = fmt::format(
         "state={} deck={}/{} wave={} turn={} player={} card={} score={} combo={} special={} union={}/{}",
-        GameStateName(gm.CurrentState()), gm.deckHp ? gm.deckHp->DeckHp : 0, gm.deckHp ? gm.deckHp->DeckHpMax : 0,
+        state, gm.deckHp ? gm.deckHp->DeckHp : 0, gm.deckHp ? gm.deckHp->DeckHpMax : 0,
         waves ? waves->WaveIndex : -1, gm.turnIndex, gm.playerTurnIndex(), gm.cardIndex(),
         gm.deckHp ? gm.deckHp->Score() : 0, gm.deckHp ? gm.deckHp->ComboCount() : 0u,
         gm.specialShotParameter.ChargeNumber, gm.unionVorchParameter.ChargeNumber,
@@ -48,7 +48,8 @@ BattleDigestRecorder& BattleDigestRecorder::Install(Engine::World& world) {
     if (!recorder.installed_) {
         recorder.installed_ = true;
         std::weak_ptr<bool> alive = recorder.alive_;
-        AppNetworkManager::Of(world).onWaitingStatePassed.push_back([&recorder, alive](std::string_view barrier) {
+        auto& room = AppNetworkManager::Of(world);
+        room.onWaitingStateComplete.push_back([&recorder, alive](std::string_view barrier) {
             if (!alive.expired()) recorder.Record(barrier);
         });
     }
@@ -60,7 +61,10 @@ void BattleDigestRecorder::Record(std::string_view barrier) {
     BattleDigest digest;
     digest.index = static_cast<int32_t>(digests_.size());
     digest.barrier = std::string(barrier);
-    if (const GameManager* gm = GameManager::Instance()) digest.state = SharedBattleState(*gm, ObjectManager::Instance());
+    // The state machine's own state: the director's copy of it is refreshed only once a frame.
+    if (const GameManager* gm = GameManager::Instance()) {
+        digest.state = SharedBattleState(GameStateName(gm->stateMachine.GetCurrentState()), *gm, ObjectManager::Instance());
+    }
     digest.hex = DigestHex(digest.state);
     digests_.push_back(digest);
     if (onDigest) onDigest(digests_.back());

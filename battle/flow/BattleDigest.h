@@ -1,9 +1,11 @@
 #pragma once
-// What every client of a room must agree on, written down at each waiting barrier the room
-// passes: the director's state, the deck HP and its maximum, the wave, turn, player and card
-// indices, the score, the combo, both gauges, and every field object's guid, kind, state and
-// life in the registry's order. The room tests and the main job's room run compare these lines
-// client by client; a difference names the first barrier where two clients parted.
+// What every client of a room must agree on at each waiting barrier, written down as the last
+// member's arrival comes in (the point of the room's one order of events that every client
+// passes alike, whatever frame its own state notices it in): the director's state, the deck HP
+// and its maximum, the wave, turn, player and card indices, the
+// score, the combo, both gauges, and every field object's guid, kind, state and life in the
+// registry's order. The room tests and the main job's room run compare these lines client by
+// client; a difference names the first barrier where two clients parted.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,8 +24,9 @@ class ObjectManager;
 
 namespace Ovani::Battle {
 
-// The shared state as one line; `registry` may be null (no field objects yet).
-std::string SharedBattleState(const GameManager& director, const ObjectManager* registry);
+// The shared state as one line, the director's state given apart; `registry` may be null (no
+// field objects yet).
+std::string SharedBattleState(std::string_view state, const GameManager& director, const ObjectManager* registry);
 // 64-bit FNV-1a of the line, as 16 hex digits: short enough to print per barrier.
 std::string DigestHex(std::string_view line);
 
@@ -34,7 +37,7 @@ struct BattleDigest {
     std::string hex;      // DigestHex(state)
 };
 
-// Records a digest at every barrier the world's room passes, while a battle is there. One per
+// Records a digest at every barrier of the world's room, while a battle is there. One per
 // world (World::Get); Install subscribes it to the room once.
 class BattleDigestRecorder {
 public:

@@ -1,6 +1,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
 #include "battle/flow/GamePlayerFlow.h"
+#include "battle/ports/ShotHintPorts.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/ports/OpeningPorts.h"
@@ -27,6 +28,7 @@
 #include "battle/flow/GameEnemyAttack.h"
 #include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/player/CardManager.h"
 #include "battle/flow/GameWaveHost.h"
 #include "battle/ports/QuestWavePorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
@@ -153,6 +155,7 @@ void GameManager::Awake() {
         OnShotEndDragEvent(angle, length, special);
     };
     gameShotController->OnCancelDragEvent += [this] { OnShotCancelDragEvent(); };
+    WirePerformances();
     gameShotController->OnPlaySound += [](int32_t id) {
         if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
             sound->PlaySEOneShot(static_cast<SoundID>(id), 1.0f);
@@ -399,7 +402,6 @@ void GameManager::RegisterStates() {
                 break;
             // The director's own states, whose work comes with the turn and the flow (the
             // wave-clear pause has its state object).
-            case GameStateID::SpecialShotPerformance:
             case GameStateID::Tutorial: own(id, nullptr, nullptr, nullptr); break;
             case GameStateID::EnemyAppear:
                 own(id, [this] { InitEnemyAppear(); }, [this](float dt) { UpdateEnemyAppear(dt); }, [this] { ExitEnemyAppear(); });
@@ -569,8 +571,6 @@ void GameManager::GoShot() {
     ChangeState(IsMyTurn() ? GameStateID::ServiceShot : GameStateID::ServiceShotWait);
 }
 
-void GameManager::BallReturn(const Engine::Vector3& /*startPosition*/) { ChangeState(GameStateID::BallReturn); }
-
 void GameManager::WaitWaveResult(const Engine::Vector3& position) {
     lastBallPosition = position;
     ChangeState(GameStateID::WaitWaveResult);
@@ -678,31 +678,12 @@ void GameManager::ContinueYes(bool isResume) {
     ChangeState(GameStateID::ContinueYes);
 }
 
-void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
-    specialShotPhase_ = phase;
-    switch (phase) {
-        case SpecialShotPhase::Start:
-        case SpecialShotPhase::WaitStart: ChangeState(GameStateID::SpecialShotPerformance); break;
-        case SpecialShotPhase::Finish:
-            if (isTutorialPlay_) {
-                Tutorial();
-            } else if (!BallManager::Instance() || !BallManager::Instance()->CurrentBall() || !IsSpecialMoveActivated()) {
-                PlayWait();
-            }
-            break;
-        default: break;
-    }
-}
-
-void GameManager::UnionVorchPerformance(bool isBegin) {
-    if (isBegin && isPlay_) ChangeState(GameStateID::UnionVorchPerformance);
-}
-
 // --- the shot --------------------------------------------------------------------------------
 
 void GameManager::ShowFloorPullInfo() {
     BallManager* balls = BallManager::Instance();
-    infoServiceShot.Show(isTutorialPlay_, balls ? balls->CurrentLife() : 0);
+    infoServiceShot.view = Port<BattlePorts::IServiceShotHintView>(*this);
+    infoServiceShot.Show(isTutorialPlay_, balls ? balls->CurrentLife() : 0, pullFloorPosition);
 }
 
 void GameManager::OnShotBeginDragEvent() {
@@ -741,7 +722,11 @@ void GameManager::OnShotEndDragEvent(float angle, float /*length*/, bool isSpeci
     } else {
         shotPower = balls ? balls->initBallSpeed : 0.5f;
     }
-    if (IsMyTurn() && !isSpecialShot) room.ExitShot(ShotAngle, shotPower, 20004, false);
+    // A special shot leaves after its performance, unless its move already runs.
+    BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+    if (IsMyTurn() && (!isSpecialShot || (current && current->IsSpecialMoveActive()))) {
+        room.ExitShot(ShotAngle, shotPower, 20004, false);
+    }
     HideFloorPullInfo();
     SetupShot(isSpecialShot);
 }
@@ -761,8 +746,18 @@ void GameManager::OnShotCancelDragEvent() {
 }
 
 void GameManager::SetupShot(bool /*isSpecialShot*/) {
-    // The released shot sets the turn's balls moving; entering Play gives them the aim and speed.
-    if (BallManager* balls = BallManager::Instance()) {
+    BallManager* balls = BallManager::Instance();
+    BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+    if (current && current->objectID == ObjectIDs::Ball_NapalmBall) {
+        // The napalm ball is lobbed, not rolled: after its performance it jumps and the card's
+        // special-move cost is spent; the play button takes no press while it flies.
+        if (isDispSpecialShotPerformance) {
+            current->Jump();
+            if (auto* cards = Battle::CardManager::Instance()) cards->ResetSSGauge(cardIndex_);
+        }
+        if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetInteractablePlayButtonUI(false);
+    } else if (balls) {
+        // The released shot sets the turn's balls moving; entering Play gives them the aim and speed.
         for (BallBaseController* ball : balls->ControlBalls()) ball->Move();
     }
     gameShotController->isActive = false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/ports/BattleScene.h"
+#include "assets/objectpool/PoolTables.h"
 #include "battle/flow/GameDeckHp.h"
 #include "battle/flow/GameShotController.h"
 #include "battle/flow/GameShotStates.h"
@@ -144,6 +145,10 @@ public:
     // A room's service shot has a time limit.
     bool IsShotTimeOutMultiPlay() const { return isShotTimeOut && IsMulti(); }
     void ShowFloorPullInfo();
+    // The turn player's release of a special shot: its performance's first phase to the room.
+    void OnShotSpecialShotPhase();
+    // The ball re-made for a special-shot choice (every client runs the choice).
+    void OnSpecialShotChosen(bool isGo, bool fromUIButton);
     // The shot's handlers (the aim's events on the turn player's client).
     void OnShotBeginDragEvent();
     void OnShotDragEvent(float angle, float length);
@@ -151,7 +156,41 @@ public:
     void OnShotCancelDragEvent();
     // Launches the controlled balls with the shot's angle and power (turn player).
     void PlayBallParameter();
+    // The turn's ball from the current card (turn player; the others get it by its creation
+    // event): at the turn character, at a given position, or at a given place and heading.
+    void CreateBalls(float angle, int32_t life, float ballSkillLife, float movedDistance, int32_t ballIndex);
+    void CreateBallsWithPosition(float angle, int32_t life, float ballSkillLife, const Engine::Vector3& position,
+                                 float movedDistance);
+    void CreateBall(const Engine::Vector3& position, const Engine::Vector3& rotation, int32_t life, float ballSkillLife,
+                    float movedDistance, int32_t ballIndex);
     bool isSkillPerformance = false;
+    // --- the performances of a turn (GameStatesPerformance.cpp)
+    bool isSpecialMoveActivated_ = false;
+    // A running special move is being resumed: the next service shot arms it again.
+    bool isSpecialMoveResume = false;
+    bool isSpecialShotPerformance = false;
+    int32_t specialShotSkillID = 0;
+    // The object id of the ball a return shot or a union vorch took (none: 0).
+    ObjectID bulletTimeBallObjectID = ObjectID::Invalid;
+    // The skill time a resumed special move's ball comes back with.
+    float currentBallSkillLife = 0.0f;
+    // The battle screen's buttons, on the turn player's client: each raises its room event only
+    // when its rules allow it, and says whether it did.
+    bool RequestSpecialShot(int32_t cardIndex);
+    bool RequestReturnShot();
+    bool RequestUnionVorch();
+    // The bullet-time button is offered while the gauge can pay a return shot (1, else 0).
+    float GetBulletTimeRate() const;
+    // Spends the turn card's special-move cost when the shot is a special one.
+    void UseSpecialShot();
+    // The last performance's ball was none or a normal one: the service shot resets the choice.
+    bool IsSpecialShotReset() const;
+    // No special ball is in flight: a chosen special shot goes back to the normal ball.
+    bool IsResetSpecailShot() const;
+    // The service shot's special-shot arming: back to the normal ball, or a resumed move again.
+    void ArmSpecialShot();
+    // Where a served or returned ball waits: at the turn character, by the ball manager's offset.
+    Engine::Vector3 BallHomePosition() const;
     void InitPlay();
     void UpdatePlay(float deltaTime);
     SpecialShotPhase specialShotPhase_ = SpecialShotPhase::None;
@@ -297,7 +336,7 @@ public:
     void BossDead() { ChangeState(GameStateID::BossDead); }
     void Finish() { ChangeState(GameStateID::Finish); }
     void TurnAnnounce() override { ChangeState(GameStateID::TurnAnnounce); }
-    void ReturnShotEvent() override { ChangeState(GameStateID::ReturnShotEvent); }
+    void ReturnShotEvent() override;
     void SpecialShotPerformance(SpecialShotPhase phase) override;
     void UnionVorchPerformance(bool isBegin) override;
     // Guarded: each enters its state only when the machine is not in it already.
@@ -358,6 +397,8 @@ public:
     // --- IBattleDirector
     int playerTurnIndex() const override { return playerTurnIndex_; }
     void set_waveClearTimer(int32_t time) override { waveClearTimer = time; }
+    void set_WaitWaveResultTime(float time) override { WaitWaveResultTime = time; }
+    void set_WaitFinishTime(float time) override { WaitFinishTime = time; }
     void set_remainingTurn(int32_t turn) override { remainingTurn_ = turn; }
     void set_score(int32_t value) override { deckHp->SetScore(value); }
     void set_isMissionComplete(bool complete) override { isMissionComplete = complete; }
@@ -368,7 +409,7 @@ public:
     bool isFinalWave() const override;
     bool isAfterReturnShot() const override { return isAfterReturnShot_; }
     bool isAfterUnionVorch() const override { return isAfterUnionVorch_; }
-    bool IsSpecialMoveActivated() const override { return false; }
+    bool IsSpecialMoveActivated() const override { return isSpecialMoveActivated_; }
     int32_t DeckHpMax() const override { return deckHp->DeckHpMax; }
     void InvokeOnTurnEndEvent() override { OnTurnEndEvent.Invoke(); }
     void TutorialNextStep() override;
@@ -389,12 +430,12 @@ public:
     }
     int32_t AddDeckHp(int32_t addValue, AttributeID attributeId) override { return deckHp->AddDeckHp(addValue, attributeId); }
     void AddScore(int32_t addValue) override { deckHp->AddScore(addValue); }
-    void RecvAddChargeValue(AttributeID /*attributeID*/, int32_t /*addValue*/) override {}
+    void RecvAddChargeValue(AttributeID /*attributeID*/, int32_t addValue) override { specialShotParameter.Add(addValue); }
     void ShotDragEvent(float angle) override;
     void CreateBallGenerate() override {}
-    void ResetIsBulletAndIsAfterTeamSkill() override {}
+    void ResetIsBulletAndIsAfterTeamSkill() override { isAfterReturnShot_ = isAfterUnionVorch_ = false; }
     void DisappearResistGimmick() override {}
-    void CancelSpecialShot(bool /*isShotTimeup*/) override {}
+    void CancelSpecialShot(bool isShotTimeup) override;
     void SetupShot(bool isSpecialShot) override;
     void HideFloorPullInfo() override { infoServiceShot.Hide(); }
     void HideTurnInfo() override {}
@@ -403,7 +444,7 @@ public:
         unionVorchParameter.ChargeMaxNumber = std::max(maxNum, 0);
         unionVorchParameter.ChargeNumber = std::clamp(num, 0, unionVorchParameter.ChargeMaxNumber);
     }
-    void ReturnShotCutin() override {}
+    void ReturnShotCutin() override;
     void ClearBall() override;
     // When the machine is in EnemyPrank, the prank is complete on this client.
     void SetCompleteEnemyPrank(PrankList prank) override;
@@ -439,6 +480,8 @@ private:
     void ReportLoadFailure(const std::string& reason);
     void TearDown();
     void GuardedChange(GameStateID id);
+    // Gives the shot controller and the gauge what they ask of the director.
+    void WirePerformances();
     void RefreshCurrentState() { currentState = stateMachine.GetCurrentState(); }
     void SetFrameRate(int rate);
 

@@ -159,4 +159,23 @@ void GameShotController::SetDisable() {
     if (auto* touch = Framework::Touch::TouchManager::Instance()) touch->OnTouchEvent -= touchHandler_;
 }
 
+void GameShotController::SpecialShot(uint32_t tableID, int32_t card, bool fromUIButton, bool isGo, bool /*isTimeup*/) {
+    ballSkillTableID = tableID;
+    cardIndex = card;
+    const bool running = isSpecialMoveRunning && isSpecialMoveRunning();
+    std::vector<int32_t> skills;
+    if (tableID != static_cast<uint32_t>(Battle::kNormalBallSkillTableId) && specialMoveBallSkills) {
+        skills = specialMoveBallSkills(tableID);
+    }
+    SetupSpecialShot(Battle::ChooseSpecialShot(static_cast<int32_t>(tableID), skills, running));
+    if (fromUIButton && isGo) IsFirstSpecialShot = true;
+    if (onSpecialShot) onSpecialShot(isGo, fromUIButton);
+}
+
+void GameShotController::SetupSpecialShot(const Battle::SpecialShotChoice& choice) {
+    ballSkillID = choice.ballSkillID;
+    specialShot = choice.isSpecialShot;
+    simulatedMode_ = choice.mode;
+}
+
 }  // namespace Ovani

@@ -5,7 +5,9 @@
 // an artillery shot. The director listens to the events and mirrors the aim to the room.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "battle/flow/GameSpecialShotParameter.h"
 #include "battle/flow/ShotGuidePath.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
@@ -29,6 +31,9 @@ public:
     float limitAngleNormal = 100.0f;
     float limitAngleArtillery = 50.0f;
     bool isShotTransfix = false;
+    // The ball skill the turn's next ball is made with: the normal ball (1) until a special shot
+    // is chosen.
+    int32_t ballSkillID = 1;
 
     static constexpr int32_t kServeCancelSound = 70002;
 
@@ -61,9 +66,21 @@ public:
     // The predicted path and its strip (its aim limits are the controller's).
     Battle::ShotGuidePath guide;
     bool HasGuidePath() const { return hasGuidePath_; }
-    // The special shot belongs to the special-shot work; until then a shot is a normal one.
-    void SpecialShot(uint32_t, int32_t, bool, bool, bool) override {}
+    // The special-shot choice, run on every client from the room's SSInfo: the ball skill of the
+    // move's first effect (the normal ball for table id 1 or a move without effects), then the
+    // director re-makes the turn ball as that ball.
+    void SpecialShot(uint32_t ballSkillTableID, int32_t cardIndex, bool fromUIButton, bool isGo, bool isTimeup) override;
+    // The choice's aim and flags; false `isSpecialMoveRunning` lets a weaver wall aim as an arc.
+    void SetupSpecialShot(const Battle::SpecialShotChoice& choice);
     bool isSpecialShot() const override { return specialShot; }
+    uint32_t ballSkillTableID = 1;
+    int32_t cardIndex = 0;
+    bool IsFirstSpecialShot = false;
+    // The director: the ball skills of a special move's effects, whether the current ball's move
+    // runs, and the turn ball re-made as the chosen ball.
+    std::function<std::vector<int32_t>(uint32_t ballSkillTableID)> specialMoveBallSkills;
+    std::function<bool()> isSpecialMoveRunning;
+    std::function<void(bool isGo, bool fromUIButton)> onSpecialShot;
     void set_pullLengthRate(float rate) override { pullLengthRate_ = rate; }
     // Subscribes to (or leaves) the touch manager's touches.
     void SetEnable();

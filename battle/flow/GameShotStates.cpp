@@ -6,6 +6,7 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/ports/ShotHintPorts.h"
 #include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -27,8 +28,12 @@ void PlaySe(int32_t id) {
 
 // --- the floor hint ----------------------------------------------------------------------------
 
-void InfoServiceShotController::Show(bool isTutorial, int32_t ballTime) {
+void InfoServiceShotController::Show(bool isTutorial, int32_t ballTime, const Engine::Vector3& position) {
     if (!isTutorial) number_ = SetNumber(ballTime);
+    if (view) {
+        view->ShowHint(isTutorial, position);
+        if (!isTutorial) view->SetHintDigits(number_.tens, number_.units, number_.tenths, number_.showTens);
+    }
     const float delay = controlEnableTime > clipLength ? clipLength - 0.1f : controlEnableTime;
     timer_ = std::max(delay, 0.0f);
     isPlay_ = true;
@@ -36,6 +41,7 @@ void InfoServiceShotController::Show(bool isTutorial, int32_t ballTime) {
 }
 
 void InfoServiceShotController::Hide() {
+    if (view && isPlay_) view->HideHint();
     timer_.reset();
     isPlay_ = false;
     isEnableControl_ = false;
@@ -64,6 +70,9 @@ InfoServiceShotController::Number InfoServiceShotController::SetNumber(int32_t b
 void GameStateServiceShot::OnInit() {
     GameManager& gm = *gameManager();
     gm.isFirstServiceShot = true;
+    // The shot after a return shot or a union vorch goes on with the same turn: the obstacles
+    // stay as they are.
+    if (!gm.isAfterReturnShot() && !gm.isAfterUnionVorch()) Room(gm).RestoreObstacle();
     gm.isExitShot = false;
     gm.set_isPlay(false);
     shotWaitTimer_ = gm.shotWaitTime;
@@ -75,6 +84,8 @@ void GameStateServiceShot::OnInit() {
     PlaySe(gm.isFinalWave() ? kSePhaseLastChallenge : kSePhasePlayerTurn);
     gm.ShowFloorPullInfo();
     gm.IsClearTimerCountUp = true;
+    gm.ArmSpecialShot();
+    gm.bulletTimeBallObjectID = ObjectID::Invalid;
 }
 
 void GameStateServiceShot::OnUpdate(float deltaTime) {
@@ -103,6 +114,11 @@ void GameStateServiceShot::OnExit() {
     GameManager& gm = *gameManager();
     gm.isFirstServiceShot = true;
     gm.isPlayerShot = true;
+    if (gm.isSpecialMoveResume) {
+        gm.isSpecialMoveResume = false;
+        gm.isSpecialMoveActivated_ = true;
+        gm.gameShotController->IsFirstSpecialShot = false;
+    }
     gm.HideFloorPullInfo();
     gm.gameShotController->SetDisable();
     gm.gameShotController->isActive = false;

@@ -8,19 +8,25 @@
 
 #include "battle/flow/GameStates.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector.h"
+
+namespace Ovani::BattlePorts {
+class IServiceShotHintView;
+}
 
 namespace Ovani {
 
 class BallBaseController;
 
-// The floor hint's timing and number (its look belongs to the stage's presentation).
+// The floor hint's timing and number; the screen draws it through its view, when there is one.
 class InfoServiceShotController {
 public:
     float controlEnableTime = 1.0f;
     // The hint's animation length; the unlock comes 0.1 s before its end when that is sooner.
     float clipLength = 2.0f;
+    BattlePorts::IServiceShotHintView* view = nullptr;
 
-    void Show(bool isTutorial, int32_t ballTime);
+    void Show(bool isTutorial, int32_t ballTime, const Engine::Vector3& position = Engine::Vector3());
     void Hide();
     void Update(float deltaTime);
     bool IsPlay() const { return isPlay_; }

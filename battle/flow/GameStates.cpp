@@ -7,6 +7,7 @@
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/flow/GameStatesOpening.h"
+#include "battle/flow/GameStatesPerformance.h"
 
 #include <stdexcept>
 #include <string>

@@ -36,12 +36,12 @@ private:
                     X(WaitItemNextPosition) X(OpeningTalk) X(EnemyPrank) X(Resume) X(Tutorial)
 // The states with a body of their own are declared with their work (GameShotStates.h,
 // GameStatesContinue.h, GameStatesFinish.h, GameStatesItemMove.h, GameStatePlayerChange.h,
-// GameStatesOpening.h, GameStatesAppear.h); the
+// GameStatesOpening.h, GameStatesAppear.h, GameStatesPerformance.h); the
 // rest are empty until their states are built.
 #define OVANI_EMPTY_GAME_STATE_CLASSES(X)                                                                                 \
     X(Wait) X(Play)                                                                                                    \
-        X(UnionVorchPerformance) X(BallReturn) X(SpecialShotPerformance) X(EnemyAppear)                                 \
-            X(ReturnShotEvent) X(TurnAnnounce) X(WaitNextTurn)                                                          \
+        X(EnemyAppear)                                                                                                 \
+            X(TurnAnnounce) X(WaitNextTurn)                                                                            \
                 X(Resume) X(Tutorial)
 #define OVANI_DECLARE_GAME_STATE(Name) \
     class GameState##Name : public GameStateBase {};

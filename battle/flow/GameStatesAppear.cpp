@@ -15,6 +15,7 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/player/CardManager.h"
 #include "battle/ports/AppearPorts.h"
+#include "battle/ports/StageEventPorts.h"
 #include "battle/standin/TutorialScriptStandIn.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
@@ -106,6 +107,7 @@ void GameManager::InitEnemyAppear() {
     // The others take the end of the appearance from the turn player's notice, which may come
     // before they enter this state; they cleared the flag when they left it the last time, so
     // only the turn player clears it here.
+    if (auto* cameras = sceneObject()->world().Find<BattlePorts::IBattleCameras>()) cameras->SwitchGameCamera();
     if (enemies && myTurn) enemies->set_isFinishAppear(false);
     Room(*this).StartWaitingState(GameStateID::EnemyAppear);
 }
@@ -195,6 +197,7 @@ void GameManager::SetAppearSupplyItem(bool flag) {
 // ----- ItemAppear ------------------------------------------------------------------------------
 
 void GameStateItemAppear::OnInit() {
+    if (auto* enemies = Enemies(*gameManager())) enemies->set_IsRecvPositionGroupParam(false);
     Room(*gameManager()).StartWaitingState(GameStateID::ItemAppear);
     itemAppearState_ = ItemAppearState::Wait;
 }

@@ -11,12 +11,14 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InterruptedManager.h"
 #include "battle/flow/ResumedObjects.h"
+#include "battle/ports/AppearPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Debug.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
 
 namespace Ovani::Battle {
@@ -183,9 +185,23 @@ void InitResume(GameManager& d) {
         CreateResumedObjects(PlanResumedObjects(lines, state), state);
     };
     hooks.restoreFormation = [&d](const BattlePorts::EnemyPositionManagerInterruptedData& record) {
-        auto* formation = d.sceneObject()->world().Find<BattlePorts::IEnemyFormationRecord>();
-        if (formation && !formation->LoadInterruptedData(record))
+        Engine::World& world = d.sceneObject()->world();
+        auto* formation = world.Find<BattlePorts::IEnemyFormationRecord>();
+        if (formation && !formation->LoadInterruptedData(record)) {
             Engine::Debug::LogWarning("[Resume] the formation record does not fit the wave's groups; not applied");
+            return;
+        }
+        // With the enemies back in their groups, the boss list and the target gauges follow.
+        if (auto* appear = world.Find<BattlePorts::IEnemyAppear>()) appear->CheckBossListCount();
+        WaveClearConditions condition = WaveClearConditions::Invalid;
+        int32_t waveIndex = 0;
+        if (const GameWaveController* waves = d.gameWaveController.get()) {
+            if (waves->CurrentWaveItem()) condition = waves->CurrentWaveItem()->WaveClearCondition;
+            waveIndex = waves->WaveIndex;
+        }
+        auto* quest = world.Find<Network::Ports::IQuestData>();
+        CheckAfterEnemyManagerAddResumeAll(world, condition, (quest ? quest->MaxQuestWave() : 1) - waveIndex);
+        if (auto* enemies = world.Find<Network::Ports::IEnemyManager>()) enemies->InvokeOnFinishAppear();
     };
     const auto outcome = BattleResume::RunResume(service->store(), FactsOf(d), hooks);
     // A record that was restored but taken before the first service shot still opens the battle.

@@ -343,10 +343,37 @@ std::optional<uint32_t> InGameDataManager::SpecialMoveIdOfCard(int32_t cardIndex
     return card->SpecialMoveEffectList().front()->Id;
 }
 
+float InGameDataManager::CriticalRateOfCard(int32_t cardIndex) const {
+    const InGameUserCard* card = CardAt(cardIndex);
+    return card ? card->CriticalRate() : 0.0f;
+}
+
+float InGameDataManager::SpecialMoveCriticalRateOfCard(int32_t cardIndex) const {
+    const InGameUserCard* card = CardAt(cardIndex);
+    return card ? card->SpecialMoveCriticalRate() : 0.0f;
+}
+
 std::optional<int32_t> InGameDataManager::BallTimeOfCard(int32_t cardIndex) const {
     const InGameUserCard* card = CardAt(cardIndex);
     if (!card) return std::nullopt;
     return static_cast<int32_t>(card->BallTime());
+}
+
+std::vector<int32_t> InGameDataManager::SpecialMoveBallSkills(uint32_t ballSkillTableID) const {
+    // The table id names the first effect of a card's move; the move's effects follow it.
+    for (const auto& card : inGameCardArray_) {
+        const auto& effects = card->SpecialMoveEffectList();
+        if (effects.empty() || effects.front()->Id != ballSkillTableID) continue;
+        std::vector<int32_t> skills;
+        for (const auto& effect : effects) skills.push_back(static_cast<int32_t>(effect->BehaviorType));
+        return skills;
+    }
+    return {};
+}
+
+int32_t InGameDataManager::SpecialMoveCostOfCard(int32_t cardIndex) const {
+    const InGameUserCard* card = CardAt(cardIndex);
+    return card && card->SpecialMove() ? static_cast<int32_t>(card->SpecialMove()->Cost) : 0;
 }
 
 AttributeID InGameDataManager::AttributeOfCard(int32_t cardIndex) const {
@@ -364,12 +391,14 @@ void InGameDataManager::ProvideTo(Engine::World& world) {
     world.ProvideUnowned<Network::Ports::IQuestData>(this);
     world.ProvideUnowned<Ports::IBattleQuestData>(this);
     world.ProvideUnowned<BattlePorts::IOpeningQuestData>(this);
+    world.ProvideUnowned<BattlePorts::ISpecialMoveData>(this);
 }
 
 void InGameDataManager::WithdrawFrom(Engine::World& world) {
     world.Withdraw<Network::Ports::IQuestData>(this);
     world.Withdraw<Ports::IBattleQuestData>(this);
     world.Withdraw<BattlePorts::IOpeningQuestData>(this);
+    world.Withdraw<BattlePorts::ISpecialMoveData>(this);
 }
 
 std::string InGameDataManager::StageSceneName() const { return Engine::Format("Stage{0:000}", StageId()); }

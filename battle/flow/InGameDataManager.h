@@ -15,6 +15,7 @@
 #include "battle/flow/InGameUserCard.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/QuestDataPorts.h"
+#include "battle/ports/SpecialMovePorts.h"
 #include "data/master/QuestRecords.h"
 #include "data/master/schedules/QuestSchedules.h"
 #include "engine/loop/Task.h"
@@ -33,7 +34,8 @@ namespace Ovani::Battle {
 class InGameDataManager : public Framework::Singleton<InGameDataManager>,
                           public Ports::IBattleQuestData,
                           public Network::Ports::IQuestData,
-                          public BattlePorts::IOpeningQuestData {
+                          public BattlePorts::IOpeningQuestData,
+                          public BattlePorts::ISpecialMoveData {
 public:
     static constexpr const char* WavePositionDataFileRoot = "Wave/";
     static constexpr const char* BossInfoSpriteRoot = "BossInfo/";
@@ -132,6 +134,12 @@ public:
     std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const override;
     AttributeID AttributeOfCard(int32_t cardIndex) const override;
+    // The special-shot choice: the ball skills of the battle cards' special-move effects, and a
+    // card's move cost.
+    std::vector<int32_t> SpecialMoveBallSkills(uint32_t ballSkillTableID) const override;
+    int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
+    float CriticalRateOfCard(int32_t cardIndex) const override;
+    float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> AttackOfCard(int32_t cardIndex) const override;
     bool IsTutorial() const override { return isTutorial_; }
     // Offers the quest data to the world's battle (and withdraws it).

@@ -1,10 +1,16 @@
 #include "battle/flow/ResumedObjects.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <exception>
 
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectBaseController.h"  // before the registry, whose index needs it whole
 #include "battle/field/ObjectManager.h"
+#include "battle/field/ObjectTypeManager.h"
+#include "battle/ports/FormationRecordPorts.h"
+#include "engine/core/World.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Guid.h"
 
@@ -60,6 +66,29 @@ void CreateResumedObjects(const ResumedObjects& plan, GameStateID /*resumeGameSt
     };
     for (const auto& line : plan.itemLines) make(line);
     for (const auto& line : plan.enemyLines) make(line);
+}
+
+int32_t CheckAfterEnemyManagerAddResumeAll(Engine::World& world, WaveClearConditions condition, int32_t toLastGauge) {
+    auto* formation = world.Find<BattlePorts::IResumedFormation>();
+    auto* enemies = ObjectTypeManagers::Get(world, ObjectTypeID::Enemy);
+    const bool bossDead = condition == WaveClearConditions::BossDead;
+    int32_t life = 0;
+    if (formation) formation->ClearBossList();
+    if (enemies) {
+        for (const auto& ref : enemies->objects()) {
+            ObjectBaseController* enemy = ref.get();
+            if (!enemy || !enemy->IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)) || enemy->IsDisAppeared()) continue;
+            // Summed in 64 bits: a file's lives are outside input.
+            if (bossDead) life = static_cast<int32_t>(std::clamp<int64_t>(int64_t{life} + enemy->life, 0, INT32_MAX));
+            if (formation) formation->AddBossList(enemy->guid());
+        }
+    }
+    auto* gauges = world.Find<BattlePorts::ITargetGauges>();
+    if (!formation || !gauges) return life;
+    if (bossDead && formation->ShowsTotalLifeTargetGauge()) gauges->InitTargetLifeGauge(life, formation->BossTotalLife());
+    gauges->SetEnableTargetLifeGauge(formation->ShowsTotalLifeTargetGauge(), toLastGauge);
+    gauges->SetEnableTargetChargeGauge(formation->ShowsTargetChargeGauge());
+    return life;
 }
 
 }  // namespace Ovani::Battle

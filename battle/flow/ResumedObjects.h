@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "battle/flow/GameStateID.h"
+#include "net/room/RoomEventRecords.h"
+
+namespace Engine {
+class World;
+}
 
 namespace Ovani::Battle {
 
@@ -24,5 +29,11 @@ ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameSta
 // Makes the planned objects on this device only, each with a new Guid; an object that cannot be
 // made is logged and skipped.
 void CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStateID);
+
+// Once the formations are back: the enemy manager's boss list again from the live enemies that
+// show the boss gauge, in the registry's order; in a boss-dead wave their life summed into the
+// target life gauge against the formations' boss total; both target gauges on or off as the
+// record says (`toLastGauge`: the waves left to the last). Gives the life summed.
+int32_t CheckAfterEnemyManagerAddResumeAll(Engine::World& world, WaveClearConditions condition, int32_t toLastGauge);
 
 }  // namespace Ovani::Battle

@@ -48,6 +48,9 @@ void ReturnShotPerformance::Update(float deltaTime, bool isMyTurn) {
             if (toneFinished) subState_ = SubState::AddBallLife;
             break;
         case SubState::AddBallLife:
+            // The life goes to the ball made for the return: the darkening ends before the balls
+            // are home, and the ball that flew before is about to be replaced.
+            if (!isMovedBall_) break;
             if (hooks.setBallLife && hooks.setBallLife(addBulletTimeLife + currentBallLife)) subState_ = SubState::StartCutin;
             break;
         case SubState::StartCutin:

@@ -40,6 +40,8 @@ public:
     virtual void NotifyGameStateInitEnemyActiveSkillTriggerSign() = 0;
     // Clears a requester's bit of the enemies' movement pause (0: every requester).
     virtual void MoveUnPausedAll(int32_t bitType) = 0;
+    // The formations take the turn player's group positions again once they are sent.
+    virtual void set_IsRecvPositionGroupParam(bool received) = 0;
 };
 
 class IItemAppear {

@@ -5,12 +5,45 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Guid.h"
 #include "engine/core/Members.h"
 #include "engine/math/Vector.h"
 
 namespace Ovani::BattlePorts {
 
-// One formation group's progress along its roots.
+// The countdown of one of a boss's turn attacks, kept by its group between shuffles.
+struct TurnAttackWorkInterruptedData {
+    int32_t countDownToShot = 0;
+    int32_t remainingShot = -2;  // -2: unlimited
+    int32_t nextCountDispOnIndex = 0;
+    bool IsCountDispOff = false;
+    bool IsExclamationDispON = false;
+    bool IsCountStartAfterDead = false;
+    std::vector<int32_t> TargetGroupIndexes;
+    bool IsExistDeadEnemy = false;
+    int32_t countDownSkip = 0;
+
+    OVANI_RECORD(TurnAttackWorkInterruptedData, Field("countDownToShot", &TurnAttackWorkInterruptedData::countDownToShot),
+                 Field("remainingShot", &TurnAttackWorkInterruptedData::remainingShot),
+                 Field("nextCountDispOnIndex", &TurnAttackWorkInterruptedData::nextCountDispOnIndex),
+                 Field("IsCountDispOff", &TurnAttackWorkInterruptedData::IsCountDispOff),
+                 Field("IsExclamationDispON", &TurnAttackWorkInterruptedData::IsExclamationDispON),
+                 Field("IsCountStartAfterDead", &TurnAttackWorkInterruptedData::IsCountStartAfterDead),
+                 Field("TargetGroupIndexes", &TurnAttackWorkInterruptedData::TargetGroupIndexes),
+                 Field("IsExistDeadEnemy", &TurnAttackWorkInterruptedData::IsExistDeadEnemy),
+                 Field("countDownSkip", &TurnAttackWorkInterruptedData::countDownSkip));
+};
+
+// One slot of a formation's random appearance order.
+struct RandomIndexInterruptedData {
+    int32_t index = 0;
+    int32_t tmp = 0;  // stored, not read
+    OVANI_RECORD(RandomIndexInterruptedData, Field("index", &RandomIndexInterruptedData::index),
+                 Field("tmp", &RandomIndexInterruptedData::tmp));
+};
+
+// One formation group's progress along its roots. Files written before the last two arrays
+// existed read with them empty.
 struct EnemyPositionGroupInterruptedData {
     int32_t GroupIndex = -1;
     int32_t RootIndex = 0;
@@ -23,6 +56,8 @@ struct EnemyPositionGroupInterruptedData {
     int32_t EntryIndex = 0;
     bool IsFinish = false;
     bool IsExistRandomIndexParam = false;
+    std::vector<TurnAttackWorkInterruptedData> TurnAttackWorkBackupArray;
+    std::vector<RandomIndexInterruptedData> RandomIndexParamArray;
 
     OVANI_RECORD(EnemyPositionGroupInterruptedData, Field("GroupIndex", &EnemyPositionGroupInterruptedData::GroupIndex),
                  Field("RootIndex", &EnemyPositionGroupInterruptedData::RootIndex),
@@ -34,7 +69,9 @@ struct EnemyPositionGroupInterruptedData {
                  Field("BeforePosition", &EnemyPositionGroupInterruptedData::BeforePosition),
                  Field("EntryIndex", &EnemyPositionGroupInterruptedData::EntryIndex),
                  Field("IsFinish", &EnemyPositionGroupInterruptedData::IsFinish),
-                 Field("IsExistRandomIndexParam", &EnemyPositionGroupInterruptedData::IsExistRandomIndexParam));
+                 Field("IsExistRandomIndexParam", &EnemyPositionGroupInterruptedData::IsExistRandomIndexParam),
+                 Field("TurnAttackWorkBackupArray", &EnemyPositionGroupInterruptedData::TurnAttackWorkBackupArray),
+                 Field("RandomIndexParamArray", &EnemyPositionGroupInterruptedData::RandomIndexParamArray));
 };
 
 // The wave's formations: the target gauges shown, the boss's total life, one record per group in
@@ -67,6 +104,28 @@ public:
     // Applies the record only when it holds one group record per formation group; a record of
     // another shape changes nothing and gives false.
     virtual bool LoadInterruptedData(const EnemyPositionManagerInterruptedData& record) = 0;
+};
+
+// What a resume asks of the enemy manager once the formations are back: its boss list, and what
+// the restored record says the target gauges show. Provided by the enemy manager.
+class IResumedFormation {
+public:
+    virtual ~IResumedFormation() = default;
+    virtual void ClearBossList() = 0;
+    virtual void AddBossList(const Engine::Guid& enemy) = 0;
+    virtual bool ShowsTotalLifeTargetGauge() const = 0;
+    virtual bool ShowsTargetChargeGauge() const = 0;
+    virtual int32_t BossTotalLife() const = 0;
+};
+
+// The battle screen's target gauges over the bosses' life and the charge.
+class ITargetGauges {
+public:
+    virtual ~ITargetGauges() = default;
+    virtual void InitTargetLifeGauge(int32_t life, int32_t totalLife) = 0;
+    // `toLastGauge`: the waves left to the last, which picks the gauge's look.
+    virtual void SetEnableTargetLifeGauge(bool enable, int32_t toLastGauge) = 0;
+    virtual void SetEnableTargetChargeGauge(bool enable) = 0;
 };
 
 }  // namespace Ovani::BattlePorts

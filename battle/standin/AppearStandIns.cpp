@@ -336,7 +336,18 @@ bool CardBattleStandIn::IsFastShot() const {
 void SkillPanelStandIn::Initialize() {
     ObjectBaseController::Initialize();
     isHit = true;
-    sealedBy = nullptr;
+    sealedBy = Engine::Guid();
+}
+
+void SealingEnemyStandIn::Initialize() {
+    BasicEnemyStandIn::Initialize();
+    sealedPanel = Engine::Guid();
+    sealedCardIndex = -1;
+}
+
+void SealingEnemyStandIn::PairingSkillPanel(Network::Ports::ISkillItem* panel) {
+    sealedPanel = panel ? panel->guid() : Engine::Guid();
+    sealedCardIndex = panel ? panel->cardIndex() : -1;
 }
 
 }  // namespace Ovani::Battle

@@ -1,11 +1,13 @@
 #pragma once
 // The field objects an appearance brings until their kinds are built: the enemy that seals a
 // skill panel (a basic enemy that remembers its panel) and the skill panel of a battle card,
-// which appears over a few updates and remembers the enemy that sealed it.
+// which appears over a few updates and remembers the enemy that sealed it. Each remembers the
+// other by guid: either may leave the field first.
 #include <cstdint>
 
 #include "battle/field/ObjectBaseController.h"
 #include "battle/standin/BasicEnemyStandIn.h"
+#include "engine/core/Guid.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
 
@@ -19,8 +21,12 @@ inline constexpr ObjectID SkillPanel = ObjectID(14);
 
 class SealingEnemyStandIn final : public BasicEnemyStandIn, public virtual Network::Ports::IEnemySkillSealed {
 public:
-    Network::Ports::ISkillItem* sealedPanel = nullptr;
-    void PairingSkillPanel(Network::Ports::ISkillItem* panel) override { sealedPanel = panel; }
+    Engine::Guid sealedPanel;
+    int32_t sealedCardIndex = -1;
+    void PairingSkillPanel(Network::Ports::ISkillItem* panel) override;
+
+protected:
+    void Initialize() override;
 };
 
 class SkillPanelStandIn final : public ObjectBaseController, public virtual Network::Ports::ISkillItem {
@@ -30,11 +36,11 @@ public:
     int32_t appearPositionIndex = 0;
     // Updates left until it has appeared.
     int appearLeft = 0;
-    Network::Ports::IEnemy* sealedBy = nullptr;
+    Engine::Guid sealedBy;
     bool isAppeared() const { return appearLeft <= 0; }
 
     int32_t cardIndex() const override { return cardIndex_; }
-    void PairingEnemy(Network::Ports::IEnemy* enemy) override { sealedBy = enemy; }
+    void PairingEnemy(Network::Ports::IEnemy* enemy) override { sealedBy = enemy ? enemy->guid() : Engine::Guid(); }
     bool isSkillItem() const override { return true; }
     bool isSupplyItem() const override { return false; }
     void GetItem(Network::Ports::IFieldObject*) override {}

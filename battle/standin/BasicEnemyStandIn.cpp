@@ -6,6 +6,7 @@
 #include "battle/standin/FieldManagerStandIns.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -62,6 +63,14 @@ void BasicEnemyStandIn::OnTurnAttack(int32_t index, bool deck, bool strong, bool
     a.count = a.info.Param ? static_cast<int32_t>(std::min<uint32_t>(a.info.Param->Interval, 1000000)) : 0;
 }
 
+bool BasicEnemyStandIn::IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) {
+    if (!isGuardFront || IsState(ObjectState::Dead)) return false;
+    if (isDirectionForceHit) return true;
+    Engine::Vector3 facing = forward();
+    facing.y = 0.0f;
+    return Engine::Vector3::Dot(direction, facing.normalized()) > 0.0f;
+}
+
 void BasicEnemyStandIn::ApplyRandaDamage(int32_t damage, bool /*isCritical*/, bool isKill) {
     Damage(damage, Engine::Vector3(), true, isKill || damage >= life);
 }
@@ -80,13 +89,22 @@ void BasicEnemyStandIn::Dead(int32_t damage, const Engine::Vector3& force) {
     const bool wasDead = IsState(ObjectState::Dead);
     CharacterBaseController::Dead(damage, force);
     if (!wasDead) {
+        auto* director = GameManager();
+        // The pause it times is written as its vanish starts, before the wave's clear reads it.
+        if (director && isBoss && director->isFinalWave()) {
+            director->set_WaitFinishTime(BossDeathEventTime());
+        } else if (director && !isBoss) {
+            director->set_WaitWaveResultTime(deadPerformanceTime);
+        }
         // The formation's last enemy down clears the wave, on every client alike.
         auto* enemies = dynamic_cast<EnemyManagerStandIn*>(sceneObject()->world().Find<Network::Ports::IEnemyManager>());
-        if (auto* director = GameManager(); director && enemies && enemies->IsFormationCleared()) {
+        if (director && enemies && enemies->IsFormationCleared()) {
             director->WaveClear();
             // As the formation does: the wave's clear condition is met, the turn player asks the
-            // room for the next wave.
-            if (auto* waves = sceneObject()->world().Find<Network::Ports::IGameWaveController>()) waves->RequestNextWave();
+            // room for the next wave. Only the turn player: a watcher's request would stay pending
+            // into its own turn and skip the wave after.
+            auto* waves = sceneObject()->world().Find<Network::Ports::IGameWaveController>();
+            if (waves && AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) waves->RequestNextWave();
         }
     }
     if (ObjectManager* registry = objectManager()) registry->Remove(this);

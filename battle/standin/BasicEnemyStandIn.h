@@ -48,8 +48,26 @@ public:
     // --- hits
     void set_damageEffectType(DamageEffectType) override {}
     void ApplyRandaDamage(int32_t damage, bool isCritical, bool isKill) override;
-    void OnDamageGuard() override {}
-    bool IsDefenceable(Engine::Vector3&, bool) override { return false; }
+    // --- the damage rules an enemy kind sets
+    // A guarding enemy turns away the hits that come at its front (from the half it faces), and
+    // every hit that is forced to count as coming from its guarded side.
+    bool isGuardFront = false;
+    int32_t guardCount = 0;  // guard notices shown
+    bool IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) override;
+    void OnDamageGuard() override { ++guardCount; }
+    DamageChangeRate damageChange;
+    DamageChangeRate damageChangeRate() const override { return damageChange; }
+
+    // --- the director's pauses it times: when its vanish starts, a weak enemy gives the length of
+    // its death performance as the wave-clear pause; the last wave's boss gives the length of its
+    // death event.
+    bool isBoss = false;
+    float deadPerformanceTime = 0.0f;
+    float deadPerformanceDelay = 0.0f, whiteoutDuration = 0.0f, vanishDelay = 0.0f, vanishDuration = 0.0f;
+    float deadPerformanceOffset = 0.0f;
+    float BossDeathEventTime() const {
+        return deadPerformanceDelay + whiteoutDuration + vanishDelay + vanishDuration - deadPerformanceOffset;
+    }
     bool IsDisAppeared() const override { return IsState(ObjectState::Dead); }
 
     // A hit adds one to the director's combo with its damage (a character that takes no damage

@@ -53,6 +53,8 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IEnemyTurnAttacks>(enemies);
     world.Provide<Ports::IEnemyPositionManager>(enemies);
     world.Provide<BattlePorts::IEnemyFormationRecord>(enemies);
+    world.Provide<BattlePorts::IResumedFormation>(enemies);
+    world.Provide<BattlePorts::ITargetGauges>(ui);
     world.Provide<Ports::IBulletManager>(bullets);
     world.Provide<Ports::IItemManager>(items);
     world.Provide<BattlePorts::IEnemyAppear>(enemies);
@@ -71,10 +73,13 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IGameCameraManager>(cameras);
     world.Provide<Ports::IBattleUI>(ui);
     world.Provide<BattlePorts::IOpeningQuestData>(quest);
+    world.Provide<BattlePorts::ISpecialMoveData>(quest);
     world.Provide<BattlePorts::IOpeningScreen>(ui);
     world.Provide<BattlePorts::ITurnAnnounceScreen>(ui);
+    world.Provide<BattlePorts::IServiceShotHintView>(ui);
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
+    world.Provide<TeamSkillStandIn>(teamSkill);
     world.Provide<BattlePorts::IBattleCameras>(cameras);
     world.Provide<BattlePorts::IStageStartEvent>(stageStartEvent);
     world.Provide<BattlePorts::ISafetyBarrierStage>(background);
@@ -91,6 +96,16 @@ void BattleStandIns::Install() {
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {
     pools.cachedObjectTable = co_await pools.LoadTable<ObjectTable>(Engine::AssetReference(kObjectTableKey));
+    // The balls of the ball skills: the normal ball, and the special ball of the stand-in skill.
+    auto balls = std::make_shared<BallSkillTable>("standin/ballskills");
+    balls->list.Edit([](auto& items) {
+        items.resize(2);
+        items[0].id = static_cast<BallSkillID>(BallSkillIDs::Normal);
+        items[0].Balls = {{ObjectIDs::Ball_Normal, {}, {}}};
+        items[1].id = static_cast<BallSkillID>(StandInIDs::SpecialBallSkill);
+        items[1].Balls = {{StandInIDs::SpecialBall, {}, {}}};
+    });
+    pools.cachedBallSkillTable = balls;
     for (const auto* kinds : {&ObjectKinds::Field(), &StandInKinds()}) {
         for (const ObjectKind& kind : *kinds) co_await pools.LoadSceneObject(kind.id, kind.pool, true);
     }

@@ -147,6 +147,13 @@ bool EnemyManagerStandIn::LoadInterruptedData(const BattlePorts::EnemyPositionMa
                                           record.WaveEnemyAppearIndexEntryArray.end());
     deadGroupIndexes.insert(deadGroupIndexes.end(), record.DeadGroupIndexeArray.begin(),
                             record.DeadGroupIndexeArray.end());
+    // The enemies made again from the file join the groups they were in, in the registry's order.
+    for (auto& group : formation) group.enemies.clear();
+    for (const auto& ref : objects()) {
+        auto* enemy = dynamic_cast<BattlePorts::ITurnAttackEnemy*>(ref.get());
+        if (!enemy || ref->IsDisAppeared() || !HasGroup(enemy->enemyGroupIndex())) continue;
+        formation[static_cast<size_t>(enemy->enemyGroupIndex())].enemies.push_back(ref->guid());
+    }
     IsWaitLoadInterruptedData = false;
     return true;
 }
@@ -169,6 +176,18 @@ std::optional<int32_t> QuestDataStandIn::BallTimeOfCard(int32_t cardIndex) const
 AttributeID QuestDataStandIn::AttributeOfCard(int32_t cardIndex) const {
     const Card* c = At(cardIndex);
     return c ? c->attribute : AttributeID::Invalid;
+}
+
+std::vector<int32_t> QuestDataStandIn::SpecialMoveBallSkills(uint32_t ballSkillTableID) const {
+    for (const Card& c : cards) {
+        if (c.specialMove == ballSkillTableID) return {c.specialMoveBallSkill};
+    }
+    return {};
+}
+
+int32_t QuestDataStandIn::SpecialMoveCostOfCard(int32_t cardIndex) const {
+    const Card* c = At(cardIndex);
+    return c ? c->specialMoveCost : 0;
 }
 
 }  // namespace Ovani::Battle

@@ -18,6 +18,7 @@
 #include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/OpeningPorts.h"
+#include "battle/ports/SpecialMovePorts.h"
 #include "engine/core/Guid.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/CharacterPorts.h"
@@ -96,10 +97,12 @@ public:
     explicit EventCharacterManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::EventCharacter) {}
 };
 
-// One formation group: holds only its resume record's progress.
+// One formation group: holds its resume record's progress and, after a resume, the live enemies
+// of the group.
 class EnemyPositionGroupStandIn final : public Ports::IEnemyPositionGroup {
 public:
     BattlePorts::EnemyPositionGroupInterruptedData progress;
+    std::vector<Engine::Guid> enemies;
     void OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupParameter&) override {}
 };
 
@@ -117,6 +120,7 @@ class EnemyManagerStandIn final : public KindManagerStandIn,
                                   public Ports::IEnemyPositionManager,
                                   public BattlePorts::IEnemyTurnAttacks,
                                   public BattlePorts::IEnemyFormationRecord,
+                                  public BattlePorts::IResumedFormation,
                                   public BattlePorts::IEnemyAppear {
 public:
     explicit EnemyManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Enemy), world_(world) {}
@@ -148,6 +152,8 @@ public:
     std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
     void NotifyGameStateInitEnemyActiveSkillTriggerSign() override { ++triggerSignNotices; }
     void MoveUnPausedAll(int32_t) override {}
+    bool IsRecvPositionGroupParam = false;
+    void set_IsRecvPositionGroupParam(bool received) override { IsRecvPositionGroupParam = received; }
     bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
     void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
     void UpdateObject(float deltaTime) override;
@@ -169,6 +175,12 @@ public:
     bool IsWaitLoadInterruptedData = false;
     BattlePorts::EnemyPositionManagerInterruptedData SaveInterruptedData() const override;
     bool LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record) override;
+    // --- the boss list a resume rebuilds
+    void ClearBossList() override { bossList.clear(); }
+    void AddBossList(const Engine::Guid& enemy) override { bossList.push_back(enemy); }
+    bool ShowsTotalLifeTargetGauge() const override { return IsDispTotalLifeTargetLifeGauge; }
+    bool ShowsTargetChargeGauge() const override { return IsDispTargetChargeGauge; }
+    int32_t BossTotalLife() const override { return bossEnemyTotalLife; }
     // --- the formation
     bool HasGroup(int32_t groupIndex) const { return groupIndex >= 0 && static_cast<size_t>(groupIndex) < formation.size(); }
     Ports::IEnemyPositionGroup* GetEnemyPositonGroup(int32_t groupIndex) override {
@@ -309,7 +321,9 @@ private:
 };
 
 // A one-wave quest of four cards.
-class QuestDataStandIn final : public Ports::IQuestData, public BattlePorts::IOpeningQuestData {
+class QuestDataStandIn final : public Ports::IQuestData,
+                               public BattlePorts::IOpeningQuestData,
+                               public BattlePorts::ISpecialMoveData {
 public:
     int32_t deckHp = 1000;
     std::vector<BattlePorts::HeldSupportItem> supportItems;
@@ -321,6 +335,10 @@ public:
         int32_t ballTime = 20000;
         AttributeID attribute = AttributeID::Red;
         std::optional<uint32_t> specialMove;
+        // The ball the move's first effect makes, and its cost in gauges.
+        int32_t specialMoveBallSkill = 1;
+        int32_t specialMoveCost = 2;
+        float criticalRate = 0.0f, specialMoveCriticalRate = 0.0f;
         // None: the ball keeps the attack it was made with.
         std::optional<int32_t> attack;
     };
@@ -336,6 +354,14 @@ public:
     std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const override;
     AttributeID AttributeOfCard(int32_t cardIndex) const override;
+    float CriticalRateOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->criticalRate : 0.0f;
+    }
+    float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->specialMoveCriticalRate : 0.0f;
+    }
     std::optional<int32_t> AttackOfCard(int32_t cardIndex) const override {
         const Card* c = At(cardIndex);
         return c ? c->attack : std::nullopt;
@@ -345,6 +371,8 @@ public:
     uint32_t GameStartWaveId() const override { return startWaveId; }
     int32_t MaxQuestWave() const override { return waves; }
     std::vector<uint32_t> QuestWaveIds() const override { return waveIds; }
+    std::vector<int32_t> SpecialMoveBallSkills(uint32_t ballSkillTableID) const override;
+    int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
 
 private:
     const Card* At(int32_t cardIndex) const;

@@ -2,6 +2,7 @@
 
 #include "battle/standin/AppearStandIns.h"
 #include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/field/BallNormalController.h"
 
 #include <string>
 
@@ -107,6 +108,8 @@ const std::vector<ObjectKind>& StandInKinds() {
              PoolType::Temporary},
             {StandInIDs::Item, ObjectTypeID::Item, "standin/item",
              [](Engine::Scene& s) { return Kind<ItemStandIn, Engine::SphereCollider>(s, "ItemStandIn", "Item", LayerID::Item, false); },
+             PoolType::Temporary},
+            {StandInIDs::SpecialBall, ObjectTypeID::Ball, "standin/specialball", &BallNormalController::BuildTemplate,
              PoolType::Temporary},
         };
         // Every obstacle kind the contacts tell apart, each under its own id.

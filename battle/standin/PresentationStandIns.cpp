@@ -162,6 +162,21 @@ void BattleUiRecorder::ShowBallTimeGauge(const Engine::Vector3& /*worldPosition*
     ++ballTimeGaugeShows;
     if (recordBallTime) calls.push_back(fmt::format("ShowBallTimeGauge({},{})", currentBallTime, borderBallTime));
 }
+void BattleUiRecorder::ShowHint(bool isTutorial, const Engine::Vector3& position) {
+    ++floorHintShows;
+    floorHint = FloorHint{};
+    floorHint.visible = true;
+    floorHint.tutorial = isTutorial;
+    floorHint.position = position;
+}
+
+void BattleUiRecorder::SetHintDigits(int32_t tens, int32_t units, int32_t tenths, bool showTens) {
+    floorHint.tens = tens;
+    floorHint.units = units;
+    floorHint.tenths = tenths;
+    floorHint.showTens = showTens;
+}
+
 void BattleUiRecorder::SetCurrentPositionBallTime(int32_t time) {
     lastBallTime = time;
     if (recordBallTime) calls.push_back(fmt::format("SetCurrentPositionBallTime({})", time));

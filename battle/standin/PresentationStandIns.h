@@ -14,7 +14,9 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/OpeningPorts.h"
+#include "battle/ports/ShotHintPorts.h"
 #include "battle/ports/StageEventPorts.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/StagePorts.h"
@@ -118,9 +120,33 @@ private:
 // The battle screen, recording: every call as a line "Name(args)", and the last values.
 class BattleUiRecorder final : public Ports::IBattleUI,
                                public ::Ovani::BattlePorts::IOpeningScreen,
-                               public ::Ovani::BattlePorts::ITurnAnnounceScreen {
+                               public ::Ovani::BattlePorts::ITurnAnnounceScreen,
+                               public ::Ovani::BattlePorts::ITargetGauges,
+                               public ::Ovani::BattlePorts::IServiceShotHintView {
 public:
     std::vector<std::string> calls;
+    void InitTargetLifeGauge(int32_t life, int32_t totalLife) override {
+        calls.push_back("InitTargetLifeGauge(" + std::to_string(life) + "," + std::to_string(totalLife) + ")");
+    }
+    void SetEnableTargetLifeGauge(bool enable, int32_t toLastGauge) override {
+        calls.push_back(std::string("SetEnableTargetLifeGauge(") + (enable ? "true" : "false") + "," +
+                        std::to_string(toLastGauge) + ")");
+    }
+    void SetEnableTargetChargeGauge(bool enable) override {
+        calls.push_back(std::string("SetEnableTargetChargeGauge(") + (enable ? "true" : "false") + ")");
+    }
+    // The service shot's floor hint as drawn last, and how often it was shown.
+    struct FloorHint {
+        bool visible = false, tutorial = false;
+        Engine::Vector3 position;
+        int32_t tens = 0, units = 0, tenths = 0;
+        bool showTens = false;
+    };
+    FloorHint floorHint;
+    int floorHintShows = 0;
+    void ShowHint(bool isTutorial, const Engine::Vector3& position) override;
+    void SetHintDigits(int32_t tens, int32_t units, int32_t tenths, bool showTens) override;
+    void HideHint() override { floorHint.visible = false; }
     bool recordBallTime = false;  // the per-frame ball-time lines are many; off unless asked
     int ballTimeGaugeShows = 0;
     int32_t lastBallTime = 0;

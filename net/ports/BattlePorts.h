@@ -59,6 +59,10 @@ public:
 
     // --- fields the events read and write
     virtual void set_waveClearTimer(int32_t time) = 0;
+    // The pauses that enemies time: the wave-clear pause (a weak enemy's death performance) and
+    // the death event of the last wave's boss.
+    virtual void set_WaitWaveResultTime(float time) = 0;
+    virtual void set_WaitFinishTime(float time) = 0;
     virtual void set_remainingTurn(int32_t turn) = 0;
     virtual void set_score(int32_t score) = 0;
     virtual void set_isMissionComplete(bool complete) = 0;
@@ -186,6 +190,10 @@ public:
     // The ball time (life units) and attribute of the battle card at `cardIndex`, or none.
     virtual std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const = 0;
     virtual AttributeID AttributeOfCard(int32_t cardIndex) const = 0;
+    // The critical chances (0 to 1) of the battle card at `cardIndex`: its own, and its special
+    // move's; none for a card that is not there.
+    virtual float CriticalRateOfCard(int32_t /*cardIndex*/) const { return 0.0f; }
+    virtual float SpecialMoveCriticalRateOfCard(int32_t /*cardIndex*/) const { return 0.0f; }
     // The attack of the battle card at `cardIndex` (its balls' attack power), or none.
     virtual std::optional<int32_t> AttackOfCard(int32_t /*cardIndex*/) const { return std::nullopt; }
     virtual uint32_t QuestId() const = 0;

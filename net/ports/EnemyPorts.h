@@ -20,6 +20,13 @@ public:
     // Whether the enemy guards against a hit from `direction` (flattened, from the enemy toward
     // the attacker).
     virtual bool IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) = 0;
+    // The enemy's damage change: when enabled, a damage base of 1 or more is scaled by the rate
+    // (and stays at least 1). An enemy without one takes the base as it is.
+    struct DamageChangeRate {
+        bool enabled = false;
+        float rate = 1.0f;
+    };
+    virtual DamageChangeRate damageChangeRate() const { return {}; }
 };
 
 // How balls speed up off enemies and bumper walls (the enemy manager's settings).

@@ -723,11 +723,8 @@ void AppNetworkManager::EndWaitingState(std::string_view stateName) {
     if (!IsMultiplay()) return;
     auto it = mWaitingStateReadyUserIds.find(stateName);
     if (it == mWaitingStateReadyUserIds.end()) return;
-    // A second end of the same barrier (a state's exit after its own end) passes nothing.
-    const bool passed = !it->second.empty();
     it->second.clear();
     Debug::Log("EndWaitingState " + std::string(stateName));
-    if (passed) Fire(onWaitingStatePassed, "onWaitingStatePassed", stateName);
 }
 
 void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std::string& stateName) {
@@ -739,6 +736,13 @@ void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std
     }
     list.push_back(userId);
     if (userId != mSelfPlayer.UserId) mPendProcessingGameEventBinary = true;
+    // The last member's arrival, in the room's one order of events: every event sent before any
+    // member arrived has run here, and none sent after a member went on (no member goes on before
+    // the last arrival), whichever frame this client's own state notices it in.
+    const bool complete = std::all_of(players_->begin(), players_->end(), [&](const Player& p) {
+        return std::find(list.begin(), list.end(), p.UserId) != list.end();
+    });
+    if (complete) Fire(onWaitingStateComplete, "onWaitingStateComplete", std::string_view(stateName));
 }
 
 }  // namespace Ovani

@@ -86,8 +86,9 @@ public:
     std::vector<std::function<void(const Player&, int32_t)>> onRoomStamp;
     std::vector<std::function<void(const Room&)>> onRoomUpdate;
     std::vector<std::function<void()>> onRoomLeave;
-    // A waiting barrier has been passed: every member arrived and this client goes on (its name).
-    std::vector<std::function<void(std::string_view)>> onWaitingStatePassed;
+    // Every member has arrived at the waiting barrier of this name (heard when the last arrival
+    // comes in, before any event that follows it).
+    std::vector<std::function<void(std::string_view)>> onWaitingStateComplete;
 
     // --- queries
     bool IsMultiplay() const { return mJoinedGameChannel != nullptr; }

@@ -330,6 +330,8 @@ public:
     void Exit() override { exit = true; }
     bool IsExit() const override { return exit; }
     void set_waveClearTimer(int32_t v) override { log_->Add("GameManager.waveClearTimer={}", v); }
+    void set_WaitWaveResultTime(float) override {}
+    void set_WaitFinishTime(float) override {}
     void set_remainingTurn(int32_t v) override { log_->Add("GameManager.remainingTurn={}", v); }
     void set_score(int32_t v) override { log_->Add("GameManager.score={}", v); }
     void set_isMissionComplete(bool v) override { log_->Add("GameManager.isMissionComplete={}", B(v)); }

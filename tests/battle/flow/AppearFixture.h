@@ -94,9 +94,8 @@ inline std::vector<std::string> PanelTable(BattleSetup& s) {
     for (auto* item : s.standIns->items->skillItemLists()) {
         auto* panel = dynamic_cast<Ovani::Battle::SkillPanelStandIn*>(item);
         if (!panel) continue;
-        const auto* sealer = dynamic_cast<const Ovani::ObjectBaseController*>(panel->sealedBy);
         out.push_back(panel->guid().ToString() + ":" + std::to_string(panel->cardIndex()) + ":" +
-                      (sealer ? sealer->guid().ToString() : std::string("-")));
+                      (panel->sealedBy == Engine::Guid() ? std::string("-") : panel->sealedBy.ToString()));
     }
     return out;
 }

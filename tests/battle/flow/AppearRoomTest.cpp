@@ -72,7 +72,7 @@ TEST_F(RoomAppear, BothWorldsEndTheChainWithTheSameEnemiesAndPanels) {
     for (BattleSetup* s : {&alice(), &bob()}) {
         int sealed = 0;
         for (const auto& r : s->standIns->enemies->objects()) {
-            if (auto* e = dynamic_cast<SealingEnemyStandIn*>(r.get()); e && e->sealedPanel) ++sealed;
+            if (auto* e = dynamic_cast<SealingEnemyStandIn*>(r.get()); e && e->sealedPanel != Engine::Guid()) ++sealed;
         }
         EXPECT_EQ(sealed, 2);
         EXPECT_EQ(PrankOf(*s).completePrank(), 2);
@@ -115,8 +115,8 @@ TEST_F(RoomAppear, PairingsFromAMemberWithoutTheTurnOrOfUnknownEnemiesOrCardsAre
             if (auto* e = dynamic_cast<SealingEnemyStandIn*>(r.get())) sealers.push_back(e);
         }
         ASSERT_EQ(sealers.size(), 2u);
-        swapped.push_back({sealers[0]->guid(), sealers[1]->sealedPanel->cardIndex()});
-        swapped.push_back({sealers[1]->guid(), sealers[0]->sealedPanel->cardIndex()});
+        swapped.push_back({sealers[0]->guid(), sealers[1]->sealedCardIndex});
+        swapped.push_back({sealers[1]->guid(), sealers[0]->sealedCardIndex});
     });
     auto send = [&](BattleSetup& from, std::vector<Ovani::SealedSkillItemPair> pairs) {
         from.Do([&] {

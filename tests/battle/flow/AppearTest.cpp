@@ -101,10 +101,12 @@ TEST_F(SoloAppear, FirstAppearanceBringsTheWaveItsItemsAndPanelsAndGoesOnToTheSh
     std::sort(cards.begin(), cards.end());
     EXPECT_EQ(cards, (std::vector<int32_t>{1, 2, 3}));
     // Both sealing enemies sealed a panel of their own, both ways.
-    std::vector<Ovani::Network::Ports::ISkillItem*> sealed;
+    std::vector<Engine::Guid> sealed;
     for (SealingEnemyStandIn* s : Sealers()) {
-        ASSERT_NE(s->sealedPanel, nullptr);
-        EXPECT_EQ(dynamic_cast<SkillPanelStandIn*>(s->sealedPanel)->sealedBy, static_cast<Ovani::Network::Ports::IEnemy*>(s));
+        auto it = std::find_if(panels.begin(), panels.end(), [&](auto* p) { return p->guid() == s->sealedPanel; });
+        ASSERT_NE(it, panels.end());
+        EXPECT_EQ(dynamic_cast<SkillPanelStandIn*>(*it)->sealedBy, s->guid());
+        EXPECT_EQ((*it)->cardIndex(), s->sealedCardIndex);
         sealed.push_back(s->sealedPanel);
     }
     ASSERT_EQ(sealed.size(), 2u);
@@ -171,10 +173,10 @@ TEST_F(SoloAppearOnePanel, TwoSealersAndOnePanelMakeOnePairTheSecondStaysUnpaire
     ASSERT_EQ(battle.standIns->items->skillItemLists().size(), 1u);
     const auto sealers = Sealers();
     ASSERT_EQ(sealers.size(), 2u);
-    const int paired = static_cast<int>(std::count_if(sealers.begin(), sealers.end(), [](auto* s) { return s->sealedPanel; }));
+    const int paired = static_cast<int>(std::count_if(sealers.begin(), sealers.end(), [](auto* s) { return s->sealedPanel != Engine::Guid(); }));
     EXPECT_EQ(paired, 1);
     auto* panel = dynamic_cast<SkillPanelStandIn*>(battle.standIns->items->skillItemLists().front());
-    ASSERT_NE(panel->sealedBy, nullptr);
+    EXPECT_NE(panel->sealedBy, Engine::Guid());
 }
 
 TEST_F(SoloAppearNoSealer, WithoutASealingEnemyThePrankPassesStraightThrough) {
@@ -198,7 +200,7 @@ TEST_F(SoloAppear, SealersGoneBeforeThePairingStillCompleteWithAnEmptyList) {
     });
     ASSERT_TRUE(RunTo(GameStateID::ServiceShot));
     EXPECT_EQ(Prank().completePrank(), 2);
-    for (auto* p : battle.standIns->items->skillItemLists()) EXPECT_EQ(dynamic_cast<SkillPanelStandIn*>(p)->sealedBy, nullptr);
+    for (auto* p : battle.standIns->items->skillItemLists()) EXPECT_EQ(dynamic_cast<SkillPanelStandIn*>(p)->sealedBy, Engine::Guid());
 }
 
 // The tutorial's script decides: its union-soul step brings two union souls and a gauge of 3,

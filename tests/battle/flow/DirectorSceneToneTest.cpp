@@ -116,12 +116,15 @@ TEST(DirectorSceneTone, TheEventCameraTakesThePerformanceLayersAndFollowsTheGame
     // A camera left running by a performance goes off in the next player change, which flies
     // the wave-start camera in for the next turn without holding it.
     ASSERT_TRUE(battle.Do([&] { return tone->StartLayerSelectiveEventCamera(); }));
+    const size_t callsBefore = battle.standIns->cameras->calls.size();
     battle.Do([&] { d.CheckPlayerChange(false); });
     ASSERT_TRUE(StepUntil(battle.standIns->world, [&] { return d.CurrentState() == Ovani::GameStateID::PlayerChange; }));
     ASSERT_TRUE(StepUntil(battle.standIns->world, [&] { return d.CurrentState() != Ovani::GameStateID::PlayerChange; }));
     EXPECT_FALSE(tone->IsBusyLayerSelectiveEventCamera());
+    // (the appearance that follows switches back to the game camera)
     const auto& calls = battle.standIns->cameras->calls;
-    EXPECT_EQ(calls.back(), "StartWaveStartCamera(false)");
+    ASSERT_GT(calls.size(), callsBefore);
+    EXPECT_EQ(calls[callsBefore], "StartWaveStartCamera(false)");
 }
 
 }  // namespace

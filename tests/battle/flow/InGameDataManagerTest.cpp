@@ -109,8 +109,16 @@ TEST_F(InGameDataTest, TheBattleReadsTheCardsThroughItsPort) {
     EXPECT_EQ(quest->SpecialMoveIdOfCard(2), std::nullopt);  // a move without effects
     EXPECT_EQ(quest->BallTimeOfCard(4), std::nullopt);
     EXPECT_EQ(quest->AttributeOfCard(-1), Ovani::AttributeID::None);
+    // The special-shot choice: the move's effects give their ball skills, the move its cost.
+    auto* moves = world_.Find<Ovani::BattlePorts::ISpecialMoveData>();
+    ASSERT_EQ(moves, &data());
+    EXPECT_EQ(moves->SpecialMoveBallSkills(9801), std::vector<int32_t>{1});
+    EXPECT_TRUE(moves->SpecialMoveBallSkills(4242).empty());
+    EXPECT_EQ(moves->SpecialMoveCostOfCard(0), 3);
+    EXPECT_EQ(moves->SpecialMoveCostOfCard(9), 0);
     data().Dispose();
     EXPECT_EQ(world_.Find<Ovani::Network::Ports::IQuestData>(), nullptr);
+    EXPECT_EQ(world_.Find<Ovani::BattlePorts::ISpecialMoveData>(), nullptr);
 }
 
 TEST_F(InGameDataTest, TheOpeningPartyLeavesOutZerosAndAQuestWithoutOpeningKeepsTheDefaults) {

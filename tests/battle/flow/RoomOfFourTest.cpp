@@ -1,17 +1,23 @@
-// A battle in a room of four client worlds (in-memory transport, one virtual clock): all four
-// load and open together, and each plays its own turn in slot order while the others follow
-// by the room's events alone. At every barrier the room passes, each client's digest of the shared state is
-// the same, and no honest event is refused by a receiver's checks.
+// Battles in a room of four client worlds (in-memory transport, one virtual clock). The four
+// load and open together and each plays its own turn while the others follow by the room's
+// events alone; the fixture quest plays to its result with each client's scripted driver on
+// its own turns; and when the turn player's client leaves, the others go on solo. At every
+// barrier the room passes each client's digest of the shared state is the same, and no honest
+// event is refused by a receiver's checks.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "BattleDriver.h"
+#include "battle/AppearanceStandIn.h"
 #include "battle/BattleRoom.h"
+#include "battle/FixtureQuest.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/FieldIds.h"
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/BattleSuspendService.h"
+#include "battle/flow/GameStatesFinish.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
@@ -219,9 +225,9 @@ public:
         // player's client ends it as that check does.
         ASSERT_TRUE(room.Until([&] { return ball->IsBuzzerBeater(); }, 1200)) << ball->life();
         turn.Do([&] { ball->SetDead(); });
+        // The item move, decided by the turn player once every client is there, and the enemy turn.
         ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::WaitItemNextPosition); }, 60)) << "slot " << slot;
-        turn.Do([&] { Ovani::AppNetworkManager::Current().ExitItemNextPosition(static_cast<int32_t>(GameStateID::EnemyAttack)); });
-        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::PlayerChange); }, 300)) << "slot " << slot;
+        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::PlayerChange); }, 400)) << "slot " << slot;
         room.Frames(2);
     }
 
@@ -291,6 +297,82 @@ TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
     const std::string life = ":" + std::to_string(EnemyOf(alice)->life);
     EXPECT_EQ(entry.substr(entry.size() - life.size()), life) << entry;
     EXPECT_NE(first.back().find(" deck=" + std::to_string(alice.director->deckHp->DeckHp) + "/"), std::string::npos);
+    for (const Engine::LogEntry& e : logs.Entries()) {
+        EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;
+    }
+}
+
+// The fixture quest in a room of four, each client's scripted driver playing only its own turns:
+// three waves, the last a boss wave, to the result. Every client passes the same barriers with
+// the same digest, reaches Finish with the same score, and sends a finish request that lists
+// the four players.
+TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
+    Engine::LogCapture logs;
+    BattleRoom room(4);
+    std::vector<std::vector<std::string>> finishIds(room.size());
+    for (size_t i = 0; i < room.size(); ++i) {
+        BattleSetup& s = room.battle(i);
+        UseFixtureQuest(s);
+        s.Do([&] {
+            BattleDigestRecorder::Install(s.world());
+            s.world().Get<Ovani::BattleFinishService>().finishGame = [&finishIds, i](const Ovani::Api::Game::GameFinishBody& body)
+                -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
+                finishIds[i] = body.ClearPlayerIds;
+                auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
+                reply->GameId = body.GameId;
+                reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
+                co_return reply;
+            };
+        });
+    }
+    room.Start();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    std::vector<std::unique_ptr<OvaniClient::BattleDriver>> drivers;
+    for (size_t i = 0; i < room.size(); ++i) {
+        drivers.push_back(std::make_unique<OvaniClient::BattleDriver>(room.client(i).world,
+                                                                      OvaniClient::BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true}));
+        drivers.back()->Observe(0);
+    }
+    auto over = [&] {
+        for (auto& d : drivers) {
+            if (!d->IsOver()) return false;
+        }
+        return true;
+    };
+    for (long long frame = 1; frame <= 12000 && !over(); ++frame) {
+        for (auto& d : drivers) d->BeforeFrame();
+        room.Frames(1);
+        for (auto& d : drivers) d->Observe(frame);
+        for (size_t i = 0; i < room.size(); ++i) StandInAppearance(room.battle(i), i == 0);
+    }
+    // Each played its own turn of the four, and every client won.
+    std::vector<std::string> traces;
+    for (size_t i = 0; i < room.size(); ++i) {
+        std::string trace;
+        for (const auto& c : drivers[i]->trace()) trace += std::string(Ovani::GameStateName(c.state)) + "@" + std::to_string(c.frame) + " ";
+        traces.push_back(trace);
+        EXPECT_TRUE(drivers[i]->IsWon()) << "client " << i << ": " << trace;
+        EXPECT_EQ(room.battle(i).director->CurrentState(), GameStateID::Finish) << "client " << i;
+        EXPECT_GE(drivers[i]->shots(), 1) << "client " << i << " served its own turn: " << trace;
+        EXPECT_EQ(room.battle(i).director->gameWaveController->WaveIndex, 3) << "client " << i;
+        EXPECT_EQ(room.battle(i).director->deckHp->Score(), room.battle(0).director->deckHp->Score()) << "client " << i;
+    }
+    // The same barriers, with the same shared state at each.
+    const std::vector<std::string> first = Digests(room.battle(0));
+    std::vector<std::string> barriers;
+    for (const auto& line : first) barriers.push_back(line.substr(0, line.find(' ')));
+    // The opening; two cleared waves, each with its change of player; the boss wave's warning,
+    // a turn that leaves the boss standing (the enemy's turn, the next turn) and the last.
+    const std::vector<std::string> expected = {"Ovani.GameStateID.Wait", "Ovani.GameStateID.Start", "EndBreakCutWait",
+                                               "EndBreakCutWait", "BossWarning", "WaitItemNextPosition",
+                                               "Ovani.GameManager+EnemyAttackSubState.ExitWait",
+                                               "Ovani.GameStateID.WaitNextTurn", "EndBreakCutWait"};
+    EXPECT_EQ(barriers, expected);
+    for (size_t i = 1; i < room.size(); ++i) EXPECT_EQ(Digests(room.battle(i)), first) << "client " << i;
+    // Each client's finish request lists the four players.
+    for (size_t i = 0; i < room.size(); ++i) {
+        EXPECT_EQ(finishIds[i], (std::vector<std::string>{"uA", "uB", "uC", "uD"})) << "client " << i;
+    }
     for (const Engine::LogEntry& e : logs.Entries()) {
         EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;
     }

@@ -8,6 +8,7 @@
 
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
+#include "battle/standin/PresentationStandIns.h"
 
 namespace {
 
@@ -62,6 +63,68 @@ TEST(SoloTurnShot, AimUnlocksReleasesAndLaunchesTheServedBall) {
     battle.Frames(2);
     EXPECT_EQ(battle.director->CurrentState(), GameStateID::WaitItemNextPosition);
     EXPECT_FALSE(battle.director->isPlay());
+}
+
+// The floor hint stands on the pull floor with the served ball's time: the whole seconds (99 at
+// most, the tens digit only from 10 up) and the tenths. A drag hides it; a cancel shows it again.
+TEST(SoloTurnShot, TheFloorHintShowsTheServedBallsTimeOnThePullFloor) {
+    struct Case {
+        int32_t life;
+        int32_t tens, units, tenths;
+        bool showTens;
+    };
+    for (const Case& c : {Case{12345, 9, 9, 4, true}, Case{950, 0, 9, 5, false}, Case{3000, 3, 0, 0, true}}) {
+        SCOPED_TRACE(c.life);
+        BattleWorld battle;
+        battle.Start();
+        battle.Frames(3);
+        ASSERT_NE(battle.EnterBall({0, 0, -5}, 0.0f, c.life, 0.0f, Ovani::ObjectState::Wait), nullptr);
+        battle.Do([&] { battle.director->GoShot(); });
+        battle.Frames(1);
+        const auto& hint = battle.standIns->ui->floorHint;
+        ASSERT_TRUE(hint.visible);
+        EXPECT_FALSE(hint.tutorial);
+        EXPECT_EQ(hint.position, battle.director->pullFloorPosition);
+        EXPECT_EQ(hint.tens, c.tens);
+        EXPECT_EQ(hint.units, c.units);
+        EXPECT_EQ(hint.tenths, c.tenths);
+        EXPECT_EQ(hint.showTens, c.showTens);
+        battle.Frames(30);
+        Touch(battle, TouchGesture::Began, 540, 900);
+        Touch(battle, TouchGesture::Drag, 540, 700);
+        EXPECT_FALSE(hint.visible);
+        battle.Do([&] { battle.director->OnShotCancelDragEvent(); });
+        EXPECT_TRUE(hint.visible);
+        EXPECT_EQ(battle.standIns->ui->floorHintShows, 2);
+    }
+}
+
+// A napalm ball is not rolled by the release: after its performance it jumps, without one it
+// waits; either way the play button takes no press. Any other ball moves.
+TEST(SoloTurnShot, TheReleaseJumpsANapalmBallAndMovesAnyOther) {
+    struct Case {
+        Ovani::ObjectID kind;
+        bool performance;
+        Ovani::ObjectState state;
+        bool playButton;
+    };
+    for (const Case& c : {Case{Ovani::ObjectIDs::Ball_NapalmBall, true, Ovani::ObjectState::Jump, false},
+                          Case{Ovani::ObjectIDs::Ball_NapalmBall, false, Ovani::ObjectState::Wait, false},
+                          Case{Ovani::ObjectIDs::Ball_Normal, true, Ovani::ObjectState::Move, true}}) {
+        BattleWorld battle;
+        battle.Start();
+        battle.Frames(3);
+        Ovani::BallBaseController* ball = battle.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
+        ASSERT_NE(ball, nullptr);
+        battle.Do([&] {
+            ball->objectID = c.kind;  // the special balls' own kinds come later; the shot goes by the id
+            battle.director->isDispSpecialShotPerformance = c.performance;
+            battle.standIns->ui->playButtonInteractable = true;
+            battle.director->SetupShot(false);
+        });
+        EXPECT_TRUE(ball->IsState(c.state));
+        EXPECT_EQ(battle.standIns->ui->playButtonInteractable, c.playButton);
+    }
 }
 
 }  // namespace

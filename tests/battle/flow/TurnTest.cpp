@@ -7,6 +7,7 @@
 // enemy life and object table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,9 @@ TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
     EXPECT_EQ(ball->life(), 0);
     ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::WaitItemNextPosition; }, 60));
     EXPECT_FALSE(battle.director->isPlay());
+    // The turn's end ran its hooks once (the director's own hides the special-shot card gauge).
+    const auto& calls = battle.standIns->ui->calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "HideSpecialShotCardGauge()"), 1);
 
     // The item move hands over to the enemy turn: one deck damage, blue on red cards at 800.
     battle.Do([&] { battle.director->ExitItemNextPosition(GameStateID::EnemyAttack); });

@@ -132,4 +132,88 @@ TEST(BasicEnemyStandIn, ABallOnItDealsTheDrawnDamageAndCountsOneCombo) {
     EXPECT_EQ(b.battle.director->deckHp->TotalHitDamage(), static_cast<uint32_t>(dealt));
 }
 
+// A ball's hit as the enemy's rules and the ball's card make it: a guard turns it away with no
+// damage or combo, a damage change scales the base before the spread, and the card's critical
+// chance (the special move's for a special ball) marks the hit critical or never.
+TEST(BasicEnemyStandIn, ABallsHitFollowsTheGuardTheDamageChangeAndTheCardsCriticalChance) {
+    struct Case {
+        const char* name;
+        bool guard;
+        Ovani::Network::Ports::IEnemy::DamageChangeRate change;
+        float cardCritical, specialCritical;
+        int32_t ballSkill;
+        int32_t least, most;  // the damage dealt
+        bool critical;
+    };
+    const Case cases[] = {
+        {"guarded at its front", true, {}, 1.0f, 1.0f, 1, 0, 0, false},
+        {"damage change of a half", false, {true, 0.5f}, 0.0f, 0.0f, 1, 617, 647, false},
+        {"damage change off", false, {false, 0.5f}, 0.0f, 0.0f, 1, 1234, 1294, false},
+        {"card critical always", false, {}, 1.0f, 0.0f, 1, 1234, 1294, true},
+        {"a special ball takes the special move's chance", false, {}, 1.0f, 0.0f, 5, 1234, 1294, false},
+        {"special move critical always", false, {}, 0.0f, 1.0f, 5, 1234, 1294, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyBattle b(3);
+        ASSERT_NE(b.enemy, nullptr);
+        b.battle.Do([&] {
+            b.enemy->SetUp(5000, AttributeID::Blue, 0, 0, {DeckAttack(3)});
+            b.enemy->transform()->set_position({0, 0, 3});
+            b.enemy->isGuardFront = c.guard;
+            b.enemy->damageChange = c.change;
+            auto& card = b.battle.standIns->quest->cards[0];
+            card.criticalRate = c.cardCritical;
+            card.specialMoveCriticalRate = c.specialCritical;
+        });
+        b.battle.ForcePlay();
+        Ovani::BallBaseController* ball = b.battle.EnterBall({0, 0, 0}, 0.0f, 20000, 10.0f);
+        ASSERT_NE(ball, nullptr);
+        b.battle.Do([&] {
+            ball->attackPower = 1234;
+            ball->ballSkillID = c.ballSkill;
+        });
+        for (int i = 0; i < 60 && b.enemy->life == 5000 && b.enemy->guardCount == 0; ++i) b.battle.Frames(1);
+        b.battle.Frames(3);
+        const int32_t dealt = 5000 - b.enemy->life;
+        EXPECT_GE(dealt, c.least);
+        EXPECT_LE(dealt, c.most);
+        // A guarded ball passes on through (its course off the enemy comes with the enemy kinds),
+        // shown a guard at each contact.
+        if (c.guard) {
+            EXPECT_GE(b.enemy->guardCount, 1);
+        } else {
+            EXPECT_EQ(b.enemy->guardCount, 0);
+        }
+        EXPECT_EQ(b.battle.director->deckHp->ComboCount(), c.guard ? 0u : 1u);
+        EXPECT_EQ(b.enemy->IsCritical(), c.critical);
+    }
+}
+
+// The director's pauses that the enemy times, written as it dies: a weak enemy's death
+// performance becomes the wave-clear pause; the last wave's boss gives the length of its death
+// event instead.
+TEST(BasicEnemyStandIn, ItsDeathWritesThePauseTheDirectorWaitsFor) {
+    for (const bool boss : {false, true}) {
+        SCOPED_TRACE(boss ? "boss" : "weak enemy");
+        EnemyBattle b(3);
+        ASSERT_NE(b.enemy, nullptr);
+        b.battle.Do([&] {
+            b.enemy->isBoss = boss;
+            b.enemy->deadPerformanceTime = 1.25f;
+            b.enemy->deadPerformanceDelay = 0.5f;
+            b.enemy->whiteoutDuration = 1.0f;
+            b.enemy->vanishDelay = 0.25f;
+            b.enemy->vanishDuration = 0.75f;
+            b.enemy->deadPerformanceOffset = 0.5f;
+            Ovani::AppNetworkManager::Current().EnemyDamage(*b.enemy, 500, false, {}, static_cast<int32_t>(AttributeID::Red),
+                                                            false, 0, true, true, std::nullopt);
+        });
+        b.battle.Frames(1);
+        EXPECT_TRUE(b.battle.director->isWaveClear);
+        EXPECT_FLOAT_EQ(b.battle.director->WaitWaveResultTime, boss ? 0.0f : 1.25f);
+        EXPECT_FLOAT_EQ(b.battle.director->WaitFinishTime, boss ? 2.0f : 0.0f);
+    }
+}
+
 }  // namespace

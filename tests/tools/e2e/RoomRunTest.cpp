@@ -38,17 +38,19 @@ ClientRun RunClient(const std::string& args) {
     return r;
 }
 
-TEST(RoomRun, FourClientsPrintTheirDigestAtEachBarrierAndAgree) {
-    const ClientRun r = RunClient("--room 4 --frames 300");
+TEST(RoomRun, FourClientsPlayTheFixtureQuestToItsResultWithEqualDigests) {
+    const ClientRun r = RunClient("--room 4");
     std::string all;
     for (const auto& l : r.lines) all += l + "\n";
     ASSERT_EQ(r.exitCode, 0) << all;
     ASSERT_FALSE(r.lines.empty());
+    EXPECT_NE(r.lines.back().find("the battle ended on every client"), std::string::npos) << r.lines.back();
     EXPECT_NE(r.lines.back().find("the 4 clients' digests agree"), std::string::npos) << r.lines.back();
-    // "  client <i> <user> frame <f>  barrier <k> <name> <digest>": per barrier, every client once,
-    // all with one digest.
-    std::map<std::string, std::set<int>> clients;
-    std::map<std::string, std::set<std::string>> digests;
+    // "  client <i> <user> frame <f>  barrier <k> <name> <digest>": every barrier passed by every
+    // client, with one digest.
+    std::map<int, std::set<int>> clients;
+    std::map<int, std::set<std::string>> digests;
+    std::map<int, std::string> names;
     for (const auto& line : r.lines) {
         std::istringstream in(line);
         std::string word, user, frameWord, barrierWord, name, hex;
@@ -56,14 +58,26 @@ TEST(RoomRun, FourClientsPrintTheirDigestAtEachBarrierAndAgree) {
         long long frame = 0;
         if (!(in >> word) || word != "client") continue;
         in >> client >> user >> frameWord >> frame >> barrierWord >> index >> name >> hex;
-        clients[name].insert(client);
-        digests[name].insert(hex);
+        clients[index].insert(client);
+        digests[index].insert(hex);
+        names[index] = name;
     }
-    for (const char* barrier : {"Ovani.GameStateID.Wait", "Ovani.GameStateID.Start"}) {
-        SCOPED_TRACE(barrier);
-        EXPECT_EQ(clients[barrier], (std::set<int>{0, 1, 2, 3})) << all;
-        EXPECT_EQ(digests[barrier].size(), 1u) << all;
+    ASSERT_GE(names.size(), 3u) << all;
+    EXPECT_EQ(names[0], "Ovani.GameStateID.Wait");
+    EXPECT_EQ(names[1], "Ovani.GameStateID.Start");
+    for (const auto& [index, seen] : clients) {
+        SCOPED_TRACE(names[index]);
+        EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3})) << all;
+        EXPECT_EQ(digests[index].size(), 1u) << all;
     }
+    // Every client won, and its finish request lists the four players.
+    int finished = 0;
+    for (const auto& line : r.lines) {
+        if (line.find("ends in Finish") == std::string::npos) continue;
+        ++finished;
+        EXPECT_NE(line.find("finish request for uA,uB,uC,uD"), std::string::npos) << line;
+    }
+    EXPECT_EQ(finished, 4) << all;
 }
 
 TEST(RoomRun, ABadRoomOptionIsRefusedWithItsReason) {

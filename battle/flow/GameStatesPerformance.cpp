@@ -1,0 +1,536 @@
+#include "battle/flow/GameStatesPerformance.h"
+
+#include <cmath>
+
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/FieldIds.h"
+#include "battle/field/ObjectTypeManager.h"
+#include "battle/flow/GameManager.h"
+#include "battle/ports/SpecialMovePorts.h"
+#include "battle/standin/TeamSkillStandIn.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/ports/BattlePorts.h"
+#include "net/ports/CharacterPorts.h"
+#include "net/room/AppNetworkManager.h"
+#include "net/room/BarrierNames.h"
+
+namespace Ovani {
+
+namespace Ports = Network::Ports;
+
+namespace {
+
+constexpr ObjectID kMeteorBall = ObjectID(154);
+constexpr ObjectID kNapalmBall = ObjectID(5);
+
+AppNetworkManager& Room(const GameManager& gm) { return AppNetworkManager::Of(gm.sceneObject()->world()); }
+
+Battle::TeamSkillStandIn* Show(const GameManager& gm) { return gm.sceneObject()->world().Find<Battle::TeamSkillStandIn>(); }
+
+std::string Barrier(std::string_view type, std::string_view member) { return BarrierName(type, member); }
+
+// The tone the performances start is the director's scene tone, which the director's frame
+// advances and shows.
+std::function<void(float, float, float)> ToneOf(GameManager& gm) {
+    return [&gm](float from, float to, float seconds) { gm.scenePresentation.InitBGTone(from, to, seconds, false); };
+}
+
+void SetPaused(GameManager& gm, ObjectTypeID type, bool paused) {
+    if (auto* m = ObjectTypeManagers::Get(gm.sceneObject()->world(), type)) paused ? m->PausedAll() : m->UnPausedAll();
+}
+
+}  // namespace
+
+// --- the ball's way back -----------------------------------------------------------------------
+
+GameBallReturn::GameBallReturn(const std::vector<BallBaseController*>& balls, const Engine::Vector3& endPosition,
+                               float moveTime, float diffxRate, float xOffset, float yOffset, bool isScale)
+    : moveTime_(moveTime), isBallScale_(isScale) {
+    for (BallBaseController* ball : balls) {
+        if (auto* collider = ball->sphereCollider.get()) collider->set_enabled(false);
+        BallParameter p;
+        p.Ball = ball;
+        p.StartPosition = ball->position();
+        p.EndPosition = endPosition;
+        const float dx = p.StartPosition.x - p.EndPosition.x;
+        const float side = dx > 0 ? -(dx * diffxRate) - xOffset : xOffset - dx * diffxRate;
+        p.MiddlePosition = (p.StartPosition + p.EndPosition) * 0.5f + Engine::Vector3(side, yOffset, 0.0f);
+        ballParameters_.push_back(p);
+    }
+}
+
+bool GameBallReturn::Update(float deltaTime) {
+    elapsed_ += deltaTime;
+    const float progress = moveTime_ > 0 ? Engine::Mathf::Clamp01(elapsed_ / moveTime_) : 1.0f;
+    const float t = -(std::cos(Engine::Mathf::PI * progress) - 1.0f) * 0.5f;
+    const bool finished = progress >= 1.0f;
+    for (const BallParameter& p : ballParameters_) {
+        BallBaseController* ball = p.Ball.get();
+        if (!ball) continue;
+        // The cubic curve through (start, middle, end, end).
+        const float u = 1.0f - t;
+        const Engine::Vector3 position = p.StartPosition * (u * u * u) + p.MiddlePosition * (3 * u * u * t) +
+                                         p.EndPosition * (3 * u * t * t + t * t * t);
+        // A ball keeps to the ground plane: the curve's lift is not the ball's to take.
+        ball->transform()->set_position(Engine::Vector3(position.x, 0.0f, position.z));
+        if (isBallScale_) ball->ForceDispScale(1.0f - t, true);
+        if (finished) {
+            if (auto* collider = ball->sphereCollider.get()) collider->set_enabled(true);
+        }
+    }
+    return finished;
+}
+
+// --- the director's part -----------------------------------------------------------------------
+
+void GameManager::WirePerformances() {
+    GameShotController& shot = *gameShotController;
+    shot.isDispSpecialShotPerformance = [this] { return isDispSpecialShotPerformance; };
+    shot.specialMoveBallSkills = [this](uint32_t tableID) {
+        auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>();
+        return moves ? moves->SpecialMoveBallSkills(tableID) : std::vector<int32_t>{};
+    };
+    shot.isSpecialMoveRunning = [] {
+        BallManager* balls = BallManager::Instance();
+        BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
+        return ball && ball->IsSpecialMoveActive();
+    };
+    shot.onSpecialShot = [this](bool isGo, bool fromUIButton) { OnSpecialShotChosen(isGo, fromUIButton); };
+    shot.OnSpecialShotPhase += [this] { OnShotSpecialShotPhase(); };
+}
+
+Engine::Vector3 GameManager::BallHomePosition() const {
+    BallManager* balls = BallManager::Instance();
+    Engine::Vector3 position = balls ? balls->defaultOffset : Engine::Vector3();
+    auto* players = sceneObject()->world().Find<Ports::IPlayerManager>();
+    if (Ports::IPlayer* player = players ? players->myPlayerController() : nullptr) position = position + player->position();
+    return position;
+}
+
+void GameManager::OnSpecialShotChosen(bool /*isGo*/, bool /*fromUIButton*/) {
+    GameShotController& shot = *gameShotController;
+    if (!shot.isSpecialShot()) isSpecialMoveActivated_ = false;
+    BallManager* balls = BallManager::Instance();
+    BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+    if (!balls || !IsMyTurn()) return;
+    // The turn ball becomes the chosen ball with the life it had. Going back to the normal ball
+    // when it already is one keeps it: nothing would change but its identity.
+    ObjectID wanted = ObjectID::Invalid;
+    if (auto* pools = Framework::Utility::ObjectPool::ObjectPoolManager::Instance()) {
+        wanted = pools->GetBallObjectID(static_cast<BallSkillID>(shot.ballSkillID), 0, false);
+    }
+    if (wanted == ObjectID::Invalid) wanted = ObjectIDs::Ball_Normal;
+    if (current && current->objectID == wanted) return;
+    const int32_t life = current ? current->life() : 0;
+    const float skillLife = isSpecialMoveResume ? currentBallSkillLife : (current ? current->BallSkillLife : 0.0f);
+    const Engine::Vector3 at = current ? current->position() : BallHomePosition();
+    balls->DestroyAll();
+    CreateBallsWithPosition(0.0f, life, skillLife, at, 0.0f);
+}
+
+void GameManager::OnShotSpecialShotPhase() {
+    if (!IsMyTurn() || isDispSpecialShotPerformance) return;
+    BallManager* balls = BallManager::Instance();
+    BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+    SpecialShotPhase phase = SpecialShotPhase::Start;
+    if (!gameShotController->IsFirstSpecialShot || isSpecialMoveResume) {
+        phase = SpecialShotPhase::Finish;
+    } else if (current && current->objectID == kMeteorBall) {
+        phase = SpecialShotPhase::WaitStart;
+    }
+    Room(*this).SpecialShotPerformance(phase);
+}
+
+void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
+    // A phase that arrives before the battle has loaded has no performance to drive.
+    if (!gameStateController) return;
+    specialShotPhase_ = phase;
+    gameShotController->IsFirstSpecialShot = false;
+    auto& state = static_cast<GameStateSpecialShotPerformance&>(gameStateController->GetGameState(GameStateID::SpecialShotPerformance));
+    BallManager* balls = BallManager::Instance();
+    switch (phase) {
+        case SpecialShotPhase::Start:
+        case SpecialShotPhase::WaitStart:
+            isSpecialMoveActivated_ = true;
+            isSpecialShotPerformance = true;
+            isDispSpecialShotPerformance = true;
+            isPlay_ = false;
+            specialShotSkillID = gameShotController->ballSkillID;
+            PauseAll();
+            ChangeState(GameStateID::SpecialShotPerformance);
+            break;
+        case SpecialShotPhase::Finish: {
+            // A release that shows no performance comes here straight from the service shot,
+            // with nothing paused.
+            const bool wasPerforming = isSpecialShotPerformance || currentState == GameStateID::SpecialShotPerformance;
+            isSpecialShotPerformance = false;
+            specialShotSkillID = 0;
+            if (balls && wasPerforming) balls->UnPausedAll();
+            state.performance.OnPhase(SpecialShotPhase::Finish);
+            BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+            if (isTutorialPlay_) {
+                Tutorial();
+            } else if (!(current && current->IsSpecialMoveActive())) {
+                // A move already running leaves through its ExitShot instead.
+                PlayWait();
+            }
+            break;
+        }
+        case SpecialShotPhase::WaitFinish: state.performance.OnPhase(SpecialShotPhase::WaitFinish); break;
+        default: break;
+    }
+}
+
+void GameManager::UseSpecialShot() {
+    if (!gameShotController->isSpecialShot()) return;
+    auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>();
+    const int32_t cost = moves ? moves->SpecialMoveCostOfCard(cardIndex_) : 0;
+    if (!specialShotParameter.UseGauge(cost, false)) {
+        Engine::Debug::LogWarning("GameManager: the special shot's cost could not be paid from the gauge");
+    }
+}
+
+bool GameManager::IsSpecialShotReset() const {
+    return bulletTimeBallObjectID == ObjectID::Invalid || bulletTimeBallObjectID == kNapalmBall ||
+           bulletTimeBallObjectID == ObjectIDs::Ball_Normal;
+}
+
+bool GameManager::IsResetSpecailShot() const {
+    BallManager* balls = BallManager::Instance();
+    return !balls || balls->registers.GetSpecialShotNum() == 0;
+}
+
+void GameManager::ArmSpecialShot() {
+    if (!IsMyTurn()) return;
+    AppNetworkManager& room = Room(*this);
+    if (IsSpecialShotReset()) room.SSInfo(false, cardIndex_, false);
+    if (isSpecialMoveResume) room.SSInfo(true, cardIndex_, true);
+}
+
+void GameManager::CancelSpecialShot(bool isShotTimeup) {
+    gameShotController->SpecialShot(static_cast<uint32_t>(Battle::kNormalBallSkillTableId), cardIndex_, true, false, isShotTimeup);
+}
+
+bool GameManager::RequestSpecialShot(int32_t cardIndex) {
+    if (!IsMyTurn() || isPlay_ || currentState != GameStateID::ServiceShot) return false;
+    auto* quest = sceneObject()->world().Find<Ports::IQuestData>();
+    auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>();
+    if (!quest || !moves || !quest->SpecialMoveIdOfCard(cardIndex)) return false;
+    if (!specialShotParameter.CanUseGauge(moves->SpecialMoveCostOfCard(cardIndex))) return false;
+    Room(*this).SSInfo(true, cardIndex, true);
+    return true;
+}
+
+float GameManager::GetBulletTimeRate() const { return specialShotParameter.CanUseGauge(returnShotUseCost) ? 1.0f : 0.0f; }
+
+bool GameManager::RequestReturnShot() {
+    if (!isPlay_ || !IsMyTurn() || isWaveClear || GetBulletTimeRate() < 1.0f) return false;
+    BallManager* balls = BallManager::Instance();
+    BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
+    // The return shot works on the current ball: one whose life has run out cannot come back.
+    if (!ball || ball->life() == 0) return false;
+    Room(*this).ReturnShotEvent();
+    return true;
+}
+
+bool GameManager::RequestUnionVorch() {
+    if (!isPlay_ || !IsMyTurn() || isWaveClear || !unionVorchParameter.IsChargeMax()) return false;
+    BallManager* balls = BallManager::Instance();
+    if (!balls || !balls->CurrentBallController()) return false;
+    Room(*this).TeamSkillPerformance(true);
+    return true;
+}
+
+void GameManager::ReturnShotEvent() {
+    // Every client pays with the others, whatever a running special attack says.
+    specialShotParameter.UseGauge(returnShotUseCost, true);
+    ChangeState(GameStateID::ReturnShotEvent);
+}
+
+void GameManager::ReturnShotCutin() {
+    if (!gameStateController || IsMyTurn() || currentState != GameStateID::ReturnShotEvent) return;
+    static_cast<GameStateReturnShotEvent&>(gameStateController->GetGameState(GameStateID::ReturnShotEvent)).RestartCutin();
+}
+
+void GameManager::UnionVorchPerformance(bool isBegin) {
+    if (!isPlay_ || isSkillPerformance) return;
+    if (!isBegin) {
+        isPlay_ = true;
+        ReturnBGM();
+        return;
+    }
+    isPlay_ = false;
+    ChangeState(GameStateID::UnionVorchPerformance);
+    isSkillPerformance = true;
+    PauseAll();
+}
+
+void GameManager::BallReturn(const Engine::Vector3& /*startPosition*/) {
+    isPlay_ = false;
+    SetPaused(*this, ObjectTypeID::Item, true);
+    SetPaused(*this, ObjectTypeID::Enemy, true);
+    if (BallManager* balls = BallManager::Instance()) {
+        for (BallBaseController* ball : balls->ControlBalls()) {
+            ball->speed = Engine::Vector3();
+            ball->ObjectBaseController::rotationSpeed = Engine::Vector3();
+            ball->ResetBallBackSpeed();
+            ball->ForceDispScale(1.0f, true);
+        }
+    }
+    ChangeState(GameStateID::BallReturn);
+}
+
+// --- SpecialShotPerformance --------------------------------------------------------------------
+
+void GameStateSpecialShotPerformance::OnInit() {
+    GameManager& gm = *gameManager();
+    if (!hooked_) {
+        hooked_ = true;
+        auto& h = performance.hooks;
+        h.startTone = ToneOf(gm);
+        h.playCutin = [&gm] {
+            if (auto* show = Show(gm)) show->Start("special move cutin");
+        };
+        h.cutinPlaying = [&gm] {
+            auto* show = Show(gm);
+            return show && !show->Finished();
+        };
+        h.sendPhase = [&gm](SpecialShotPhase phase) { Room(gm).SpecialShotPerformance(phase); };
+    }
+    performance.specialShotFadeAlpha = gm.specialShotFadeAlpha;
+    gm.UseSpecialShot();
+    performance.OnPhase(gm.specialShotPhase());
+}
+
+void GameStateSpecialShotPerformance::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    if (auto* show = Show(gm)) show->Frame();
+    performance.Update(deltaTime, gm.IsMyTurn());
+}
+
+void GameStateSpecialShotPerformance::OnExit() {
+    GameManager& gm = *gameManager();
+    gm.UnPauseAll();
+    BallManager* balls = BallManager::Instance();
+    if (!balls) return;
+    // The special ball leaves: the arcing kinds jump, the others fly.
+    for (BallBaseController* ball : balls->ControlBalls()) {
+        if (ball->objectID == ObjectIDs::Ball_WeaverWall || ball->objectID == kNapalmBall) {
+            ball->Jump();
+        } else {
+            ball->Move();
+        }
+    }
+}
+
+// --- ReturnShotEvent ---------------------------------------------------------------------------
+
+void GameStateReturnShotEvent::RestartCutin() {
+    if (performance.hooks.startCutin) performance.hooks.startCutin();
+}
+
+void GameStateReturnShotEvent::OnInit() {
+    GameManager& gm = *gameManager();
+    GameShotController& shot = *gm.gameShotController;
+    if (!hooked_) {
+        hooked_ = true;
+        auto& h = performance.hooks;
+        h.startTone = ToneOf(gm);
+        h.moveBalls = [this](float dt) { return !gameBallReturn_ || gameBallReturn_->Update(dt); };
+        h.recreateBall = [&gm](int32_t life, float skillLife, float moved) {
+            BallManager* balls = BallManager::Instance();
+            if (!balls) return;
+            balls->DestroyAll();
+            gm.CreateBalls(0.0f, life, skillLife, moved, 0);
+            balls->UnPausedAll();
+        };
+        h.setBallLife = [](int32_t life) {
+            BallManager* balls = BallManager::Instance();
+            BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
+            if (!ball) return false;
+            ball->SetLife(life);
+            return true;
+        };
+        h.startCutin = [&gm] {
+            if (auto* show = Show(gm)) show->Start("bullet time cutin");
+        };
+        h.isCutinPlaying = [&gm] {
+            auto* show = Show(gm);
+            return show && !show->Finished();
+        };
+        h.sendCutin = [&gm] { Room(gm).ReturnShotCutin(); };
+        h.checkShot = [&gm] { gm.CheckShot(); };
+    }
+    performance.returnShotUseCost = gm.returnShotUseCost;
+    performance.addBulletTimeLife = gm.addBulletTimeLife;
+    // A chosen special shot goes back to the normal ball once no special ball flies.
+    if (shot.isSpecialShot() && gm.IsResetSpecailShot()) shot.SetupSpecialShot(Battle::SpecialShotChoice{});
+    BallManager* balls = BallManager::Instance();
+    BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+    gameBallReturn_.reset();
+    if (balls) {
+        for (BallBaseController* ball : balls->ControlBalls()) ball->ExitWarp();
+        balls->PausedAll();
+        gameBallReturn_.emplace(balls->ControlBalls(), gm.BallHomePosition(), 0.5f, 0.3f, 1.0f, 1.0f, true);
+    }
+    performance.Init(gm.IsMyTurn(), current ? current->life() : 0, current ? current->BallSkillLife : 0.0f,
+                     current ? current->MovedDistance : 0.0f);
+    gm.isAfterReturnShot_ = true;
+    gm.set_isPlay(false);
+    gm.bulletTimeBallObjectID = current ? current->objectID : ObjectID::Invalid;
+    gm.isMovePlayerDefaultPosition = false;
+    gm.isCheckShot = true;
+}
+
+void GameStateReturnShotEvent::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    if (auto* show = Show(gm)) show->Frame();
+    performance.Update(deltaTime, gm.IsMyTurn());
+    gm.isCheckShot = performance.isCheckShot;
+}
+
+void GameStateReturnShotEvent::OnExit() {
+    GameManager& gm = *gameManager();
+    gm.isDispSpecialShotPerformance = false;
+    gameBallReturn_.reset();
+}
+
+// --- UnionVorchPerformance ---------------------------------------------------------------------
+
+void GameStateUnionVorchPerformance::Hook() {
+    GameManager& gm = *gameManager();
+    if (auto* show = Show(gm)) Battle::AttachTeamSkillStandIn(performance, *show);
+    auto& h = performance.hooks;
+    h.startTone = ToneOf(gm);
+    // What the attack does to the battle itself, whichever show plays it.
+    h.removeBalls = [] {
+        if (BallManager* balls = BallManager::Instance()) balls->DestroyAll();
+    };
+    const std::string barrier = Barrier(BarrierTypeName::UnionVorchPerformanceSubState, "WaitEndSkillExecute");
+    h.openBarrier = [&gm, barrier] { Room(gm).StartWaitingState(barrier); };
+    h.barrierReady = [&gm, barrier] { return Room(gm).IsWaitingStateReady(barrier); };
+    h.closeBarrier = [&gm, barrier] { Room(gm).EndWaitingState(barrier); };
+    h.sendWaitWaveResult = [&gm] { Room(gm).WaitWaveResult(gm.waveResultBallPosition); };
+    h.sendBallReturn = [&gm] { Room(gm).BallReturn(gm.BallHomePosition()); };
+}
+
+void GameStateUnionVorchPerformance::OnInit() {
+    GameManager& gm = *gameManager();
+    if (!hooked_) {
+        hooked_ = true;
+        Hook();
+    }
+    BallManager* balls = BallManager::Instance();
+    BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+    gm.bulletTimeBallObjectID = current ? current->objectID : ObjectID::Invalid;
+    if (current) gm.waveResultBallPosition = current->position();
+    GameShotController& shot = *gm.gameShotController;
+    if (shot.isSpecialShot() && gm.IsResetSpecailShot()) shot.SetupSpecialShot(Battle::SpecialShotChoice{});
+    gm.teamSkillGameStateId = GameStateID::Invalid;
+    // The director has checked that the ball is in play.
+    performance.Begin(true, gm.IsMyTurn(), current ? current->life() : 0, current ? current->BallSkillLife : 0.0f,
+                      current ? current->MovedDistance : 0.0f, 0.3f);
+}
+
+void GameStateUnionVorchPerformance::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    if (auto* show = Show(gm)) show->Frame();
+    performance.teamSkillGameStateId = gm.teamSkillGameStateId;
+    const bool wasPlay = performance.isPlay;
+    performance.Update(deltaTime, gm.IsMyTurn());
+    // The field plays on while the union vorch's skill strikes it.
+    if (performance.isPlay != wasPlay) {
+        gm.set_isPlay(performance.isPlay);
+        if (performance.isPlay) {
+            SetPaused(gm, ObjectTypeID::Enemy, false);
+            SetPaused(gm, ObjectTypeID::Placement, false);
+        }
+    }
+}
+
+void GameStateUnionVorchPerformance::OnExit() {
+    GameManager& gm = *gameManager();
+    if (gm.isPlay()) gm.set_isPlay(false);
+    gm.isDispSpecialShotPerformance = false;
+    performance.Exit();
+    if (performance.hooks.closeBarrier) performance.hooks.closeBarrier();
+    // A cleared wave goes straight to its result: the field is let go at once. The ball's return
+    // lets it go when it has brought the ball back.
+    if (gm.NextState() == GameStateID::WaitWaveResult) {
+        gm.isSkillPerformance = false;
+        gm.UnPauseAll();
+        if (BallManager* balls = BallManager::Instance()) balls->UnPausedAll();
+    }
+}
+
+// --- BallReturn --------------------------------------------------------------------------------
+
+void GameStateBallReturn::OnInit() {
+    GameManager& gm = *gameManager();
+    subState_ = BallBackSubState::WaitCreateBall;
+    gameBallReturn_.reset();
+    auto& unionVorch =
+        static_cast<GameStateUnionVorchPerformance&>(gm.gameStateController->GetGameState(GameStateID::UnionVorchPerformance));
+    const auto& p = unionVorch.performance;
+    gm.CreateBallsWithPosition(0.0f, p.currentBallLife, p.currentBallSkillLife, unionVorch.impactPosition, p.currentMovedDistance);
+}
+
+void GameStateBallReturn::OnUpdate(float deltaTime) {
+    GameManager& gm = *gameManager();
+    BallManager* balls = BallManager::Instance();
+    AppNetworkManager& room = Room(gm);
+    const std::string barrier = Barrier(BarrierTypeName::BallBackSubState, "Wait");
+    switch (subState_) {
+        case BallBackSubState::WaitCreateBall:
+            if (balls && balls->CurrentBallController()) subState_ = BallBackSubState::MoveBall;
+            break;
+        case BallBackSubState::MoveBall:
+            subState_ = BallBackSubState::WaitMoveBall;
+            timer_ = kWaitTime;
+            if (balls) gameBallReturn_.emplace(balls->ControlBalls(), gm.BallHomePosition(), 0.5f, 0.3f, 1.0f, 1.0f, false);
+            break;
+        case BallBackSubState::WaitMoveBall:
+            if (gameBallReturn_ && gameBallReturn_->Update(deltaTime)) gameBallReturn_.reset();
+            timer_ -= deltaTime;
+            if (timer_ > 0) break;
+            room.StartWaitingState(barrier);
+            subState_ = BallBackSubState::Wait;
+            break;
+        case BallBackSubState::Wait: {
+            if (!room.IsWaitingStateReady(barrier)) break;
+            room.EndWaitingState(barrier);
+            subState_ = BallBackSubState::Exit;
+            gm.isSkillPerformance = true;
+            gm.ReturnBGM();
+            gm.UnPauseAll();
+            gm.isAfterUnionVorch_ = true;
+            if (balls) {
+                for (BallBaseController* ball : balls->ControlBalls()) ball->AddBallLife(gm.addBulletTimeLife);
+                balls->UnPausedAll();
+            }
+            if (gm.IsMyTurn()) {
+                gm.isCheckShot = false;
+                gm.CheckShot();
+            }
+            gm.isSkillPerformance = false;
+            break;
+        }
+        case BallBackSubState::Exit: break;
+    }
+}
+
+void GameStateBallReturn::OnExit() {
+    GameManager& gm = *gameManager();
+    Room(gm).EndWaitingState(Barrier(BarrierTypeName::BallBackSubState, "Wait"));
+    SetPaused(gm, ObjectTypeID::Item, false);
+    gameBallReturn_.reset();
+}
+
+}  // namespace Ovani

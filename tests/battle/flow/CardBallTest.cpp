@@ -1,0 +1,71 @@
+// The ball a card's turn makes: the table of the card's first special-move effect with the shot's
+// ball skill, and the normal ball for a card whose special move has no effects, whatever the shot
+// had chosen.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "battle/BattleWorld.h"
+#include "battle/EventTap.h"
+#include "battle/field/BallManager.h"
+#include "battle/flow/CardBall.h"
+#include "battle/flow/GameManager.h"
+#include "engine/json/JsonUtility.h"
+#include "net/room/AppNetworkEvents.h"
+
+namespace {
+
+using Ovani::Battle::BallOfCard;
+
+constexpr int32_t kNapalm = 5;
+
+TEST(CardBall, TheFirstEffectNamesTheTableAndACardWithoutOneMakesTheNormalBall) {
+    struct Case {
+        std::optional<uint32_t> firstEffect;
+        int32_t chosen;
+        int32_t ballSkill;
+        uint32_t table;
+    };
+    for (const Case& c : {Case{std::nullopt, kNapalm, 1, 1}, Case{std::nullopt, 1, 1, 1}, Case{9801u, kNapalm, kNapalm, 9801u},
+                          Case{9801u, 1, 1, 9801u}}) {
+        const auto ball = BallOfCard(c.firstEffect, c.chosen);
+        EXPECT_EQ(ball.ballSkillID, c.ballSkill);
+        EXPECT_EQ(ball.ballSkillTableID, c.table);
+    }
+}
+
+TEST(CardBall, TheDirectorMakesTheTurnBallOfTheCurrentCard) {
+    battle_test::BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    auto created = battle.Do([&] {
+        return battle_test::EventTap<Ovani::CreateParameter>::On(Ovani::AppNetworkEventCode::CreateObject);
+    });
+    battle.Do([&] {
+        auto& cards = battle.standIns->quest->cards;
+        cards[0].specialMove = std::nullopt;  // a special move without effects
+        cards[1].specialMove = 9801u;
+        battle.director->gameShotController->ballSkillID = kNapalm;
+        battle.director->CreateBallsWithPosition(0.0f, 2500, 0.0f, {1, 0, -2}, 0.0f);
+        battle.director->cardIndex_ = 1;
+        battle.director->CreateBallsWithPosition(90.0f, 2500, 0.0f, {-1, 0, -2}, 0.0f);
+    });
+    ASSERT_EQ(created->seen.size(), 2u);
+    struct Want {
+        uint32_t table;
+        int32_t card;
+    };
+    const Want want[] = {{1, 0}, {9801, 1}};
+    for (size_t i = 0; i < 2; ++i) {
+        const Ovani::CreateParameter& p = created->seen[i];
+        ASSERT_TRUE(p.CustomParams);
+        const auto param = Engine::JsonUtility::FromJson<Ovani::BallCreateParam>(*p.CustomParams);
+        EXPECT_EQ(param.BallSkillTableID, want[i].table);
+        EXPECT_EQ(param.CardIndex, want[i].card);
+        EXPECT_EQ(param.Life, 2500);
+        EXPECT_EQ(param.State, Ovani::ObjectState::Wait);
+    }
+}
+
+}  // namespace

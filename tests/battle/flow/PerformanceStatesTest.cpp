@@ -1,0 +1,295 @@
+// The turn's performances driven by the director's own states on a loaded battle: a chosen special
+// shot re-makes the served ball as the card's special ball, its release darkens the field to 0.2
+// through the special-shot performance and comes back to PlayWait and Play; the return shot pays a
+// gauge, brings the ball back with 1000 more life and serves it again at the Just speed; the union
+// vorch runs its show and ends in the ball's return (and a new serve at the normal speed) or, when
+// it cleared the wave, in the wave result. Two worlds of a room run the special shot together.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/BattleRoom.h"
+#include "battle/BattleWorld.h"
+#include "battle/field/FieldIds.h"
+#include "battle/flow/GameStatesPerformance.h"
+#include "battle/standin/FieldObjectStandIns.h"
+
+namespace {
+
+using battle_test::BattleSetup;
+using battle_test::BattleWorld;
+using Framework::Touch::TouchGesture;
+using Framework::Touch::TouchParameter;
+using Ovani::GameStateID;
+using Ovani::Battle::StandInIDs::SpecialBall;
+
+constexpr uint32_t kMove = 9901;
+constexpr uint32_t kNormalMove = 9902;
+
+// Card 0's move makes the special ball for two gauges; card 2's move makes the normal ball; card 1
+// has no move.
+void SetUpCards(BattleSetup& s) {
+    s.Do([&] {
+        auto& cards = s.standIns->quest->cards;
+        cards[0].specialMove = kMove;
+        cards[0].specialMoveBallSkill = Ovani::Battle::StandInIDs::SpecialBallSkill;
+        cards[0].specialMoveCost = 2;
+        cards[2].specialMove = kNormalMove;
+        cards[2].specialMoveBallSkill = 1;
+        cards[2].specialMoveCost = 1;
+    });
+}
+
+void Release(BattleSetup& s) {
+    s.Do([&] {
+        for (auto [g, x, y] : {std::tuple{TouchGesture::Began, 540.0f, 900.0f}, std::tuple{TouchGesture::Drag, 540.0f, 700.0f},
+                               std::tuple{TouchGesture::Tap, 540.0f, 700.0f}}) {
+            TouchParameter t(0, {x, y});
+            t.Gesture = g;
+            s.director->gameShotController->OnTouchEvent(t);
+        }
+    });
+}
+
+Ovani::BallBaseController* Current(BattleSetup& s) { return s.Do([&] { return s.balls->CurrentBallController(); }); }
+
+// A solo battle with the turn ball served and the aim unlocked.
+struct Served : BattleWorld {
+    explicit Served(int32_t life = 3000) {
+        Start();
+        Frames(3);
+        SetUpCards(*this);
+        EnterBall({0, 0, -5}, 0.0f, life, 0.0f, Ovani::ObjectState::Wait);
+        Do([&] { director->GoShot(); });
+        Frames(31);  // the floor hint's second
+    }
+    GameStateID State() { return director->CurrentState(); }
+    // Steps until `state`, noting every state passed and the field's tone of each frame.
+    bool StepTo(GameStateID state, int maxFrames = 300) {
+        for (int i = 0; i < maxFrames && State() != state; ++i) {
+            Frames(1);
+            if (states.empty() || states.back() != State()) states.push_back(State());
+            tones.push_back(director->filterColor.r);
+        }
+        return State() == state;
+    }
+    bool Passed(GameStateID state) const { return std::find(states.begin(), states.end(), state) != states.end(); }
+    std::vector<GameStateID> states;
+    std::vector<float> tones;
+};
+
+TEST(PerformanceStates, SpecialShotRemakesTheBallAndPerformsBeforePlay) {
+    Served s;
+    ASSERT_EQ(s.State(), GameStateID::ServiceShot);
+    s.Do([&] { s.director->specialShotParameter.Max(); });
+    EXPECT_TRUE(s.director->specialShotParameter.IsChargeMax());
+    const Engine::Guid served = Current(s)->guid();
+
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
+    Ovani::BallBaseController* special = Current(s);
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->objectID, SpecialBall);
+    EXPECT_NE(special->guid(), served);
+    EXPECT_EQ(special->life(), 3000);
+    EXPECT_EQ(s.Do([&] { return s.balls->ControlBallCount(); }), 1);
+    EXPECT_TRUE(s.director->gameShotController->isSpecialShot());
+
+    Release(s);
+    ASSERT_TRUE(s.StepTo(GameStateID::SpecialShotPerformance, 3));
+    // The card's two gauges are spent as the performance begins.
+    EXPECT_EQ(s.director->specialShotParameter.ChargeNumber, 2000);
+    EXPECT_TRUE(s.director->IsSpecialMoveActivated());
+    ASSERT_TRUE(s.StepTo(GameStateID::Play, 120));
+    EXPECT_EQ(s.states, (std::vector<GameStateID>{GameStateID::SpecialShotPerformance, GameStateID::PlayWait, GameStateID::Play}));
+    EXPECT_EQ(s.director->specialShotPhase(), Ovani::SpecialShotPhase::Finish);
+    // The filter goes 1 → 0.2 → 1, down and back once.
+    ASSERT_FALSE(s.tones.empty());
+    const auto low = std::min_element(s.tones.begin(), s.tones.end());
+    EXPECT_NEAR(*low, 0.2f, 1e-4f);
+    EXPECT_TRUE(std::is_sorted(s.tones.begin(), low, std::greater<>()));
+    EXPECT_TRUE(std::is_sorted(low, s.tones.end()));
+    EXPECT_FLOAT_EQ(s.tones.back(), 1.0f);
+    const auto& calls = s.standIns->teamSkill->calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "special move cutin"), 1);
+    EXPECT_TRUE(Current(s)->IsState(Ovani::ObjectState::Move));
+}
+
+TEST(PerformanceStates, SpecialShotChoiceGates) {
+    struct Case {
+        const char* what;
+        int32_t card;
+        int32_t charge;
+        bool raised;
+        Ovani::ObjectID ball;
+        bool special;
+    };
+    const Case cases[] = {
+        {"a full gauge pays two", 0, 2000, true, SpecialBall, true},
+        {"short of the cost", 0, 1999, false, Ovani::ObjectIDs::Ball_Normal, false},
+        {"a card without a move", 1, 4000, false, Ovani::ObjectIDs::Ball_Normal, false},
+        {"a move whose ball is the normal one", 2, 4000, true, Ovani::ObjectIDs::Ball_Normal, false},
+    };
+    for (const Case& c : cases) {
+        Served s;
+        s.Do([&] { s.director->specialShotParameter.ChargeNumber = c.charge; });
+        EXPECT_EQ(s.Do([&] { return s.director->RequestSpecialShot(c.card); }), c.raised) << c.what;
+        EXPECT_EQ(Current(s)->objectID, c.ball) << c.what;
+        EXPECT_EQ(s.director->gameShotController->isSpecialShot(), c.special) << c.what;
+    }
+}
+
+TEST(PerformanceStates, ReturnShotBringsTheBallBackAndServesItAtTheJustSpeed) {
+    Served s;
+    Release(s);
+    ASSERT_TRUE(s.StepTo(GameStateID::Play, 5));
+    s.Frames(10);
+    // Less than a gauge: no bullet time.
+    s.Do([&] { s.director->specialShotParameter.ChargeNumber = 999; });
+    EXPECT_FALSE(s.Do([&] { return s.director->RequestReturnShot(); }));
+    s.Do([&] { s.director->specialShotParameter.ChargeNumber = 1500; });
+    const Engine::Guid flying = Current(s)->guid();
+    s.states.clear();
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestReturnShot(); }));
+    EXPECT_EQ(s.director->specialShotParameter.ChargeNumber, 500);
+    ASSERT_TRUE(s.StepTo(GameStateID::ReturnShotEvent, 2));
+    auto& state = static_cast<Ovani::GameStateReturnShotEvent&>(
+        s.director->gameStateController->GetGameState(GameStateID::ReturnShotEvent));
+    const int32_t saved = state.performance.currentBallLife;
+    EXPECT_GT(saved, 0);
+    EXPECT_LT(saved, 3000);
+
+    ASSERT_TRUE(s.StepTo(GameStateID::ServiceShot, 150));
+    EXPECT_EQ(s.states.front(), GameStateID::ReturnShotEvent);
+    Ovani::BallBaseController* back = Current(s);
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back->guid(), flying);
+    EXPECT_EQ(back->life(), saved + 1000);
+    EXPECT_TRUE(s.director->isAfterReturnShot());
+    EXPECT_NEAR(*std::min_element(s.tones.begin(), s.tones.end()), 0.2f, 1e-4f);
+    EXPECT_FLOAT_EQ(s.tones.back(), 1.0f);
+
+    // The next release is a just hit, whatever the pull.
+    s.Frames(31);
+    Release(s);
+    EXPECT_FLOAT_EQ(s.director->shotPower, 16.0f);
+    ASSERT_TRUE(s.StepTo(GameStateID::Play, 5));
+    EXPECT_FLOAT_EQ(back->speedPower, 16.0f);
+    EXPECT_FALSE(s.director->isAfterReturnShot());
+}
+
+TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
+    for (bool clearsWave : {false, true}) {
+        SCOPED_TRACE(clearsWave ? "the attack clears the wave" : "the wave goes on");
+        Served s;
+        Release(s);
+        ASSERT_TRUE(s.StepTo(GameStateID::Play, 5));
+        s.Frames(5);
+        s.states.clear();
+        EXPECT_FALSE(s.Do([&] { return s.director->RequestUnionVorch(); }));  // the gauge is not full
+        s.Do([&] { s.director->SetupUnionVorchParameter(4, 4); });
+        ASSERT_TRUE(s.Do([&] { return s.director->RequestUnionVorch(); }));
+        EXPECT_EQ(s.director->unionVorchParameter.ChargeNumber, 0);
+        ASSERT_TRUE(s.StepTo(GameStateID::UnionVorchPerformance, 2));
+        // The wave controller marks a wave the attack has cleared.
+        if (clearsWave) s.director->teamSkillGameStateId = GameStateID::WaitWaveResult;
+        const GameStateID end = clearsWave ? GameStateID::WaitWaveResult : GameStateID::ServiceShot;
+        ASSERT_TRUE(s.StepTo(end, 400));
+        const auto& calls = s.standIns->teamSkill->calls;
+        for (const char* step : {"explosion", "team skill", "gauge", "cutin", "attack ball"}) {
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), step), 1) << step;
+        }
+        EXPECT_EQ(s.Passed(GameStateID::BallReturn), !clearsWave);
+        if (clearsWave) continue;
+        EXPECT_EQ(s.states, (std::vector<GameStateID>{GameStateID::UnionVorchPerformance, GameStateID::BallReturn,
+                                                      GameStateID::ServiceShot}));
+        // The ball came back to the player with the bullet time's life added.
+        auto& union_ = static_cast<Ovani::GameStateUnionVorchPerformance&>(
+            s.director->gameStateController->GetGameState(GameStateID::UnionVorchPerformance));
+        Ovani::BallBaseController* back = Current(s);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->life(), union_.performance.currentBallLife + 1000);
+        EXPECT_LT(Engine::Vector3::Distance(back->position(), s.Do([&] { return s.director->BallHomePosition(); })), 0.01f);
+        EXPECT_TRUE(s.director->isAfterUnionVorch());
+        // Only a return shot makes the next serve a just hit.
+        s.Frames(31);
+        Release(s);
+        EXPECT_FLOAT_EQ(s.director->shotPower, 0.5f);
+        ASSERT_TRUE(s.StepTo(GameStateID::Play, 5));
+    }
+}
+
+// Alice serves in a room of two with full gauges and the special ball chosen; Bob watches.
+struct RoomChosen : battle_test::HarnessBattles {
+    bool Start() {
+        if (!HarnessBattles::Start()) return false;
+        for (BattleSetup* s : {a.get(), b.get()}) {
+            SetUpCards(*s);
+            s->Do([&] { s->director->specialShotParameter.Max(); });
+        }
+        a->Do([&] {
+            a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f,
+                             20000, 0.0f, 0, 0.0f);
+        });
+        room.Frames(2);
+        for (BattleSetup* s : {a.get(), b.get()}) s->Do([&] { s->director->GoShot(); });
+        room.Frames(22);
+        if (b->director->CurrentState() != GameStateID::ServiceShotWait) return false;
+        if (!a->Do([&] { return a->director->RequestSpecialShot(0); })) return false;
+        room.Frames(3);
+        return true;
+    }
+};
+
+TEST(PerformanceStates, TwoWorldsPerformTheSpecialShotTogether) {
+    RoomChosen w;
+    ASSERT_TRUE(w.Start());
+    for (BattleSetup* s : {w.a.get(), w.b.get()}) {
+        ASSERT_NE(Current(*s), nullptr);
+        EXPECT_EQ(Current(*s)->objectID, SpecialBall);
+        EXPECT_TRUE(s->director->gameShotController->isSpecialShot());
+    }
+    Release(*w.a);
+    std::vector<GameStateID> seen[2];
+    float lowest[2] = {1, 1};
+    ASSERT_TRUE(w.room.Until(
+        [&] {
+            BattleSetup* both[2] = {w.a.get(), w.b.get()};
+            for (int i = 0; i < 2; ++i) {
+                const GameStateID now = both[i]->director->CurrentState();
+                if (seen[i].empty() || seen[i].back() != now) seen[i].push_back(now);
+                lowest[i] = std::min(lowest[i], both[i]->director->filterColor.r);
+            }
+            return seen[0].back() == GameStateID::Play && seen[1].back() == GameStateID::Play;
+        },
+        150));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(std::find(seen[i].begin(), seen[i].end(), GameStateID::SpecialShotPerformance), seen[i].end()) << i;
+        EXPECT_NEAR(lowest[i], 0.2f, 1e-4f) << i;
+    }
+    // Each client paid the card's two gauges from its own copy of the shared gauge.
+    EXPECT_EQ(w.a->director->specialShotParameter.ChargeNumber / 1000, 2);
+    EXPECT_EQ(w.b->director->specialShotParameter.ChargeNumber / 1000, 2);
+    EXPECT_EQ(battle_test::ObjectTable(*w.a), battle_test::ObjectTable(*w.b));
+}
+
+// A room's service shot that runs out of time with a special ball chosen but not yet performed
+// leaves as a normal ball, on both clients.
+TEST(PerformanceStates, ATimedOutShotTurnsAnUnperformedSpecialBallBackToNormal) {
+    RoomChosen w;
+    ASSERT_TRUE(w.Start());
+    ASSERT_EQ(Current(*w.b)->objectID, SpecialBall);
+    w.room.Seconds(3.5);
+    for (BattleSetup* s : {w.a.get(), w.b.get()}) {
+        EXPECT_EQ(s->director->CurrentState(), GameStateID::Play);
+        EXPECT_FALSE(s->director->gameShotController->isSpecialShot());
+        EXPECT_FALSE(s->director->IsSpecialMoveActivated());
+        ASSERT_NE(Current(*s), nullptr);
+        EXPECT_EQ(Current(*s)->objectID, Ovani::ObjectIDs::Ball_Normal);
+    }
+    // Nothing was performed, so nothing was paid.
+    EXPECT_EQ(w.a->director->specialShotParameter.ChargeNumber, 4000);
+}
+
+}  // namespace
