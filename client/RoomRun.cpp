@@ -10,7 +10,6 @@
 #include "BattleDriver.h"
 #include "EmbeddedStandIns.h"
 #include "RoomGames.h"
-#include "battle/AppearanceStandIn.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
 #include "battle/flow/BattleDigest.h"
@@ -155,15 +154,12 @@ struct RunClient {
         return fn();
     }
 
-    // One frame, the driver acting before it; the appearance's stand-in after it.
-    void Step(bool isHost) {
+    // One frame, the driver acting before it.
+    void Step() {
         if (driver) driver->BeforeFrame();
         world.Get<Engine::PlayerLoop>().Step();
         ++frame;
-        if (driver) {
-            driver->Observe(frame);
-            battle_test::StandInAppearance(*battle, isHost);
-        }
+        if (driver) driver->Observe(frame);
     }
 
     int index;
@@ -249,7 +245,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // Every client steps one frame per round; the sockets' answers come on the wall clock, so
     // each round gives them a moment.
     auto round = [&] {
-        for (auto& c : clients) c->Step(c.get() == clients.front().get());
+        for (auto& c : clients) c->Step();
         if (inBattle) ++frames;
         std::this_thread::sleep_for(std::chrono::microseconds(options.roundPauseMicros));
     };

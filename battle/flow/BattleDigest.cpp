@@ -25,7 +25,12 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
     if (registry) {
         for (const auto& ref : registry->lists()) {
             const ObjectBaseController* o = ref.get();
+            // Only what stands on the field: an object built but without a state yet is the
+            // builder's alone until its creation event has reached the others, and a dead one
+            // leaves each client's registry in a frame of that client's own.
             if (!o) continue;
+            const ObjectState state = o->stateMachine.GetCurrentState();
+            if (state == ObjectState::Invalid || state == ObjectState::Dead) continue;
             line += fmt::format("{}{}:{}:{}:{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
                                 static_cast<int32_t>(o->stateMachine.GetCurrentState()), o->life);
             first = false;
