@@ -13,6 +13,7 @@
 #include "battle/standin/StageEventStandIn.h"
 #include "battle/standin/StageStandIn.h"
 #include "battle/standin/TeamSkillStandIn.h"
+#include "battle/standin/TurnPresentationStandIn.h"
 #include "engine/loop/Task.h"
 
 namespace Engine {
@@ -55,6 +56,7 @@ struct BattleStandIns {
     std::shared_ptr<StageStartEventRecorder> stageStartEvent = std::make_shared<StageStartEventRecorder>();
     std::shared_ptr<PlayerChangeEventStandIn> changeEvent = std::make_shared<PlayerChangeEventStandIn>();
     std::shared_ptr<PlayerControlGuideStandIn> controlGuide = std::make_shared<PlayerControlGuideStandIn>();
+    std::shared_ptr<TurnPresentationRecorder> turnPresentation = std::make_shared<TurnPresentationRecorder>();
     Engine::Ref<Engine::SceneObject> stage;
 
     // Names the layers, registers the templates, builds the stage and the camera in the
