@@ -10,16 +10,11 @@
 #include "BattleDriver.h"
 #include "EmbeddedStandIns.h"
 #include "RoomGames.h"
-#include "battle/BattleWorld.h"
-#include "battle/FixtureQuest.h"
+#include "StandInBattleClient.h"
 #include "battle/flow/BattleDigest.h"
-#include "battle/flow/GameStatesFinish.h"
+#include "battle/flow/GameManager.h"
 #include "data/master/MasterDataManager.h"
-#include "data/storage/FileUtil.h"
-#include "data/storage/SaveDataManager.h"
-#include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
-#include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
 #include "net/api/game/GameRequests.h"
 #include "net/ports/AppPorts.h"
@@ -33,9 +28,7 @@ namespace OvaniClient {
 namespace {
 
 namespace Ports = Ovani::Network::Ports;
-using Framework::Utility::ObjectPool::ObjectPoolManager;
 
-constexpr double kFrame = 1.0 / 30.0;
 // The fixture quest's room.
 constexpr uint32_t kQuestId = 903;
 constexpr const char* kRoomId = "room-run";
@@ -101,69 +94,47 @@ public:
     void SetPlayerName(int, const std::string&) override {}
 };
 
-// One client: its world, the room's ports, its battle of the fixture quest on the stand-ins (the
-// battle tests' set-up), and its scripted driver, which plays this client's own turns.
+// One client: its world with the fixture quest's battle on the stand-ins, the room's ports
+// (provided before the battle is set up) and its digests of the room's barriers.
 struct RunClient {
-    RunClient(int index, const std::string& realtimeUrl) : index(index) {
-        Engine::World::Scope scope(world);
-        world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(kFrame));
-        user->token = kUsers[index][0];
-        user->id = kUsers[index][1];
-        user->name = kUsers[index][2];
-        endpoints->url = realtimeUrl;
-        world.Provide<Ports::IRoomUser>(user);
-        world.Provide<Ports::ISocketEndpoints>(endpoints);
-        world.Provide<Ports::IRoomDialogs>(dialogs);
-        world.Provide<Ports::ISceneTransition>(transition);
-        world.Provide<Ports::IBattleOrder>(order);
-        world.Provide<Ports::IBattleScreen>(screen);
-        room = &Ovani::AppNetworkManager::Of(world);
-        battle = std::make_unique<battle_test::BattleSetup>(world, false);
-        // The device's save, in the battle's fresh device folder: the finish resets the game there.
-        Ovani::Utility::FileUtil::Initialize();
-        Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
-        Ovani::Utility::SaveDataManager::Instance().Load();
-        battle_test::UseFixtureQuest(*battle);
-        auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(world);
-        recorder.onDigest = [this](const Ovani::Battle::BattleDigest& d) {
-            RoomDigestLine line{this->index, user->id, d.index, d.barrier, d.hex, d.state, frame};
-            digests.push_back(line);
-            if (print) print(line);
-        };
-        // The finish request is kept here: this run's worlds have no game API pipeline.
-        world.Get<Ovani::BattleFinishService>().finishGame = [this](const Ovani::Api::Game::GameFinishBody& body)
-            -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
-            finishPlayerIds = body.ClearPlayerIds;
-            auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
-            reply->GameId = body.GameId;
-            reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
-            co_return reply;
-        };
+    RunClient(int index, const std::string& realtimeUrl)
+        : index(index), client([&](Engine::World& w) {
+              user->token = kUsers[index][0];
+              user->id = kUsers[index][1];
+              user->name = kUsers[index][2];
+              endpoints->url = realtimeUrl;
+              w.Provide<Ports::IRoomUser>(user);
+              w.Provide<Ports::ISocketEndpoints>(endpoints);
+              w.Provide<Ports::IRoomDialogs>(dialogs);
+              w.Provide<Ports::ISceneTransition>(transition);
+              w.Provide<Ports::IBattleOrder>(order);
+              w.Provide<Ports::IBattleScreen>(screen);
+              room = &Ovani::AppNetworkManager::Of(w);
+          }) {
+        client.Do([&] {
+            auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(client.world);
+            recorder.onDigest = [this](const Ovani::Battle::BattleDigest& d) {
+                RoomDigestLine line{this->index, user->id, d.index, d.barrier, d.hex, d.state, client.frame};
+                digests.push_back(line);
+                if (print) print(line);
+            };
+        });
     }
     ~RunClient() {
-        Engine::World::Scope scope(world);
-        driver.reset();
+        Engine::World::Scope scope(client.world);
+        client.driver.reset();
         room->Disconnect();
-        battle.reset();
-        world.Reset<Ovani::AppNetworkManager>();
+        client.EndBattle();
+        client.world.Reset<Ovani::AppNetworkManager>();
     }
 
     template <class F>
     decltype(auto) Do(F&& fn) {
-        Engine::World::Scope scope(world);
-        return fn();
+        return client.Do(std::forward<F>(fn));
     }
-
-    // One frame, the driver acting before it.
-    void Step() {
-        if (driver) driver->BeforeFrame();
-        world.Get<Engine::PlayerLoop>().Step();
-        ++frame;
-        if (driver) driver->Observe(frame);
-    }
+    void Step() { client.Step(); }
 
     int index;
-    Engine::World world;
     std::shared_ptr<RunUser> user = std::make_shared<RunUser>();
     std::shared_ptr<RunEndpoints> endpoints = std::make_shared<RunEndpoints>();
     std::shared_ptr<RunDialogs> dialogs = std::make_shared<RunDialogs>();
@@ -171,11 +142,8 @@ struct RunClient {
     std::shared_ptr<RunOrder> order = std::make_shared<RunOrder>();
     std::shared_ptr<RunScreen> screen = std::make_shared<RunScreen>();
     Ovani::AppNetworkManager* room = nullptr;
-    std::unique_ptr<battle_test::BattleSetup> battle;
-    std::unique_ptr<BattleDriver> driver;
-    long long frame = 0;
+    StandInBattleClient client;
     std::vector<RoomDigestLine> digests;
-    std::vector<std::string> finishPlayerIds;
     std::function<void(const RoomDigestLine&)> print;
 };
 
@@ -308,23 +276,23 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // Each battle loads while every client steps, as the room's clients do side by side.
     for (auto& c : clients) {
         try {
-            c->battle->Load(round);
+            c->client.Load(round);
         } catch (const std::exception& e) {
             return fail(c->user->id + ": " + e.what());
         }
     }
     result.started = true;
     for (auto& c : clients) {
-        c->driver = std::make_unique<BattleDriver>(c->world, BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true});
-        c->driver->Observe(c->frame);
+        c->client.StartDriver(BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true});
     }
     // The battle plays until every client's is over, or the frames run out; then a moment more
     // for the finish requests.
-    result.finished = until([&] { return all([](RunClient& c) { return c.driver->IsOver(); }); }, options.maxFrames);
+    result.finished = until([&] { return all([](RunClient& c) { return c.client.driver->IsOver(); }); }, options.maxFrames);
     for (int i = 0; i < 30; ++i) round();
     for (auto& c : clients) {
-        result.outcomes.push_back({c->user->id, std::string(Ovani::GameStateName(c->battle->director->CurrentState())),
-                                   c->battle->director->deckHp->Score(), c->driver->shots(), c->finishPlayerIds});
+        const Ovani::GameManager& director = c->client.director();
+        result.outcomes.push_back({c->user->id, std::string(Ovani::GameStateName(director.CurrentState())),
+                                   director.deckHp->Score(), c->client.driver->shots(), c->client.finishPlayerIds});
     }
     result.frames = frames;
     std::vector<std::vector<RoomDigestLine>> perClient;

@@ -23,6 +23,7 @@
 #include "EmbeddedStandIns.h"
 #include "RoomRun.h"
 #include "RunTrace.h"
+#include "SoloRun.h"
 #include "ScriptedPlayer.h"
 #include "app/BuildInfo.h"
 #include "app/download/DownloadManager.h"
@@ -37,11 +38,15 @@ namespace {
 constexpr const char* kUsage =
     "usage: ovani-client [--headless] [--frames N | --seconds S] [--data-root DIR] [--until SCENE]\n"
     "                    [--api-url URL] [--ca-file FILE] [--snapshot DIR] [--json]\n"
-    "                    [--log-level LEVEL | -v | -q] [--room N] [--version] [--help]\n"
+    "                    [--log-level LEVEL | -v | -q] [--no-battle | --battle-frames N] [--room N]\n"
+    "                    [--version] [--help]\n"
     "\n"
     "Boots the client without a screen, plays through with a scripted player and prints a trace of\n"
     "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
-    "scene. The last line says whether the run reached its goal, and if not, why.\n"
+    "scene. Once it has reached the out-game, one client plays a solo battle of the fixture quest\n"
+    "on the stand-in battle world (not entered through the out-game's scenes) with a scripted\n"
+    "player. The last lines say whether the run reached its goal, and if not, why, then the battle's\n"
+    "result.\n"
     "\n"
     "  --headless        run without a screen (the only mode this build has)\n"
     "  --frames N        give up after N frames on a fixed 1/60 s clock (default: 3600)\n"
@@ -57,6 +62,8 @@ constexpr const char* kUsage =
     "  --log-level L     the engine's log on stderr from this level: error (default), warning,\n"
     "                    info or debug (debug also lists every downloaded file)\n"
     "  -v, -q            one level more (-v, -vv, -vvv) or error only\n"
+    "  --no-battle       end with the session: no solo battle after the out-game\n"
+    "  --battle-frames N give the solo battle up after N frames of 1/30 s (default: 18000)\n"
     "  --room N          instead, N clients (2 to 4) play the fixture quest in one room of the\n"
     "                    embedded stand-ins, in this process; prints each client's digest at every barrier\n"
     "                    and fails when any two differ or the battle does not end (--frames\n"
@@ -77,6 +84,8 @@ struct Options {
     bool json = false;
     LogLevel logLevel = LogLevel::Error;
     int room = 0;  // clients of the room run; 0: the one client's session
+    bool battle = true;                 // the solo battle after the out-game is reached
+    long long battleFrames = 30 * 60 * 10;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -174,6 +183,10 @@ Options Parse(int argc, char** argv) {
             o.json = true;
         } else if (arg == "--log-level") {
             o.logLevel = ParseLogLevel(value(arg));
+        } else if (arg == "--no-battle") {
+            o.battle = false;
+        } else if (arg == "--battle-frames") {
+            o.battleFrames = ParseFrames(value(arg));
         } else if (arg == "--room") {
             const std::string v = value(arg);
             if (v.size() != 1 || v[0] < '2' || v[0] > '4') Fail("--room needs 2, 3 or 4 clients (got \"" + v + "\")");
@@ -522,6 +535,56 @@ int RunRoomMain(const Options& options) {
     return passed ? 0 : 1;
 }
 
+// After the out-game: one solo battle of the fixture quest on the stand-in battle world, a line
+// per state change and per wave's end, then the result.
+int RunSoloMain(const Options& options) {
+    OvaniClient::SoloRunOptions solo;
+    solo.maxFrames = options.battleFrames;
+    if (!options.json) {
+        std::printf("ovani-client: a solo battle of the fixture quest on the stand-in battle world, at most %lld frames "
+                    "of 1/30 s\n", solo.maxFrames);
+    }
+    OvaniClient::SoloRunEvents events;
+    events.onState = [&](const OvaniClient::BattleStateChange& c) {
+        const std::string name(Ovani::GameStateName(c.state));
+        if (options.json) {
+            std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-state\",\"state\":\"%s\"}\n", c.frame,
+                        name.c_str());
+        } else {
+            std::printf("  battle frame %5lld  state  %s\n", c.frame, name.c_str());
+        }
+    };
+    events.onWave = [&](const OvaniClient::SoloWaveEnd& w) {
+        if (options.json) {
+            std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-wave\",\"wave\":%d,\"damage\":%u,"
+                        "\"deckHp\":%d,\"deckHpMax\":%d}\n",
+                        w.frame, w.wave, w.damage, w.deckHp, w.deckHpMax);
+        } else {
+            std::printf("  battle frame %5lld  wave   %d ends: %u damage dealt, deck HP %d/%d\n", w.frame, w.wave, w.damage,
+                        w.deckHp, w.deckHpMax);
+        }
+    };
+    const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(solo, events);
+    if (options.json) {
+        std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-end\",\"started\":%s,\"finished\":%s,"
+                    "\"won\":%s,\"state\":%s,\"waves\":%d,\"score\":%d,\"deckHp\":%d,\"deckHpMax\":%d,"
+                    "\"finishRequests\":%d,\"reason\":%s}\n",
+                    r.frames, r.started ? "true" : "false", r.finished ? "true" : "false", r.won ? "true" : "false",
+                    OvaniClient::JsonString(r.state).c_str(), r.waves, r.score, r.deckHp, r.deckHpMax, r.finishRequests,
+                    OvaniClient::JsonString(r.reason).c_str());
+    } else if (!r.started) {
+        std::printf("ovani-client: the solo battle did not start: %s\n", r.reason.c_str());
+    } else if (!r.finished) {
+        std::printf("ovani-client: the solo battle did not finish: %s\n", r.reason.c_str());
+    } else {
+        std::printf("ovani-client: solo battle %s in %lld frames: %s after %d waves, score %d, deck HP %d/%d; %d finish "
+                    "request%s\n",
+                    r.won ? "won" : "lost", r.frames, r.state.c_str(), r.waves, r.score, r.deckHp, r.deckHpMax,
+                    r.finishRequests, r.finishRequests == 1 ? "" : "s");
+    }
+    return r.started && r.finished ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -647,7 +710,8 @@ int main(int argc, char** argv) {
     trace.Note(line);
     if (reached) {
         trace.Note("ovani-client: reached " + options.until);
-        return 0;
+        if (!options.battle || options.until != "OutGameUIScene") return 0;
+        return RunSoloMain(options);
     }
     const std::string last = "ovani-client: did not reach " + options.until + ": " + reason;
     if (options.json) {

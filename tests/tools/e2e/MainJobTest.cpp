@@ -227,6 +227,14 @@ TEST(MainJob, TheLogLevelPutsTheEngineLogOnStderr) {
 constexpr const char* kCheckTrace = R"PY(
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8") if line.strip()]
+# The solo battle follows the session's end: its own events, on its own frames.
+ends = [i for i, e in enumerate(events) if e["event"] == "end"]
+assert len(ends) == 1, ends
+events, battle = events[:ends[0] + 1], events[ends[0] + 1:]
+assert battle and all(e["scene"] == "battle" for e in battle), battle[:3]
+assert battle[-1]["event"] == "battle-end" and battle[-1]["won"] is True, battle[-1]
+assert [e["wave"] for e in battle if e["event"] == "battle-wave"] == [1, 2, 3], battle
+assert [e["state"] for e in battle if e["event"] == "battle-state"][-1] == "Finish", battle
 for e in events:
     assert set(("frame", "scene", "event")) <= set(e), e
 frames = [e["frame"] for e in events]
@@ -272,7 +280,8 @@ TEST(MainJob, TheJsonTraceOfAFreshRunListsTheSessionInOrder) {
     // The text form: files are summed up per phase unless the debug level lists them.
     const Outcome text = RunClient({});
     ASSERT_EQ(text.exitCode, 0) << text.err;
-    EXPECT_EQ(text.LastOut(), "ovani-client: reached OutGameUIScene");
+    EXPECT_NE(text.out.find("\novani-client: reached OutGameUIScene\novani-client: a solo battle "), std::string::npos)
+        << text.out;
     EXPECT_EQ(text.out.find(" master GET "), std::string::npos);
     EXPECT_NE(text.out.find("download  master: "), std::string::npos) << text.out;
     EXPECT_NE(r.out.find("\"server\":\"master\""), std::string::npos);
@@ -380,3 +389,75 @@ TEST(MainJob, SmallFaults) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// After the out-game the main job plays the fixture quest's solo battle: the session's end line
+// stays, then a line per battle state with its frame, one per wave's end with the damage dealt
+// and the deck HP, and the result. Too few frames for the battle fail with the reason; without
+// the battle the run ends with the session.
+TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
+    const Outcome r = RunClient({});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const std::vector<std::string> lines = Lines(r.out);
+    const auto reached = std::find(lines.begin(), lines.end(), "ovani-client: reached OutGameUIScene");
+    ASSERT_NE(reached, lines.end()) << r.out;
+    ASSERT_NE(reached + 1, lines.end());
+    EXPECT_EQ(reached[1].rfind("ovani-client: a solo battle of the fixture quest on the stand-in battle world", 0), 0u);
+    std::vector<std::string> states;
+    std::vector<int> waves;
+    long long lastFrame = -1;
+    const std::regex stateLine(R"(  battle frame +(\d+)  state  (\w+))");
+    const std::regex waveLine(R"(  battle frame +(\d+)  wave   (\d) ends: (\d+) damage dealt, deck HP (\d+)/1000)");
+    for (auto it = reached + 2; it + 1 < lines.end(); ++it) {
+        std::smatch m;
+        if (std::regex_match(*it, m, stateLine)) {
+            states.push_back(m[2]);
+        } else if (std::regex_match(*it, m, waveLine)) {
+            waves.push_back(std::stoi(m[2]));
+            EXPECT_GT(std::stoll(m[3]), 0) << *it;
+            EXPECT_GT(std::stoll(m[4]), 0) << *it;
+        } else {
+            ADD_FAILURE() << "not a battle line: " << *it;
+            continue;
+        }
+        const long long frame = std::stoll(m[1]);
+        EXPECT_GE(frame, lastFrame) << *it;
+        lastFrame = frame;
+    }
+    ASSERT_GE(states.size(), 4u) << r.out;
+    EXPECT_EQ(states.front(), "Wait");
+    EXPECT_EQ(std::vector<std::string>(states.end() - 3, states.end()),
+              (std::vector<std::string>{"WaitBossDead", "BossDead", "Finish"}));
+    EXPECT_EQ(std::count(states.begin(), states.end(), "BossWarning"), 1);
+    EXPECT_EQ(waves, (std::vector<int>{1, 2, 3}));
+    std::smatch m;
+    const std::string last = r.LastOut();
+    ASSERT_TRUE(std::regex_match(last, m, std::regex(R"(ovani-client: solo battle won in (\d+) frames: Finish after 3 waves, score -?\d+, deck HP \d+/1000; 1 finish request)")))
+        << last;
+    EXPECT_EQ(std::stoll(m[1]), lastFrame);
+
+    // The same battle again, frame for frame.
+    const Outcome again = RunClient({});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out.substr(again.out.find("ovani-client: a solo battle")), r.out.substr(r.out.find("ovani-client: a solo battle")));
+
+    const Outcome tooShort = RunClient({"--battle-frames", "200"});
+    EXPECT_EQ(tooShort.exitCode, 1);
+    EXPECT_EQ(tooShort.LastOut(), "ovani-client: the solo battle did not finish: the battle did not end within 200 frames (in Play)")
+        << tooShort.out;
+
+    const Outcome skipped = RunClient({"--no-battle"});
+    EXPECT_EQ(skipped.exitCode, 0);
+    EXPECT_EQ(skipped.LastOut(), "ovani-client: reached OutGameUIScene");
+    EXPECT_EQ(skipped.out.find("battle frame"), std::string::npos);
+}

@@ -1,0 +1,57 @@
+#include "SoloRun.h"
+
+#include <exception>
+
+#include "StandInBattleClient.h"
+#include "battle/flow/GameManager.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace OvaniClient {
+
+SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
+    SoloRunResult result;
+    StandInBattleClient client;
+    try {
+        // As the battle scene does, the room hears that loading began (alone: no room).
+        client.Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });
+        client.Load([&] { client.Step(); });
+    } catch (const std::exception& e) {
+        result.reason = e.what();
+        return result;
+    }
+    result.started = true;
+    client.frame = 0;
+    Ovani::GameManager& director = client.director();
+    // A wave ends in its result or, the last, in the boss's death or the defeat; the hits'
+    // damage is counted per wave until the wave's result clears it.
+    auto waveEnd = [&](const BattleStateChange& change) {
+        using S = Ovani::GameStateID;
+        if (change.state != S::WaitWaveResult && change.state != S::BossDead && change.state != S::Gameover) return;
+        SoloWaveEnd end{++result.waves, change.frame, director.deckHp->TotalHitDamage(), director.deckHp->DeckHp,
+                        director.deckHp->DeckHpMax};
+        if (events.onWave) events.onWave(end);
+    };
+    client.StartDriver(BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true}, [&](const BattleStateChange& change) {
+        if (events.onState) events.onState(change);
+        waveEnd(change);
+    });
+    while (client.frame < options.maxFrames && !client.driver->IsOver()) client.Step();
+    result.finished = client.driver->IsOver();
+    result.won = client.driver->IsWon();
+    result.frames = client.frame;
+    // A moment more for the finish request and its answer.
+    for (int i = 0; i < 3 && result.finished; ++i) client.Step();
+    result.state = std::string(Ovani::GameStateName(director.CurrentState()));
+    result.score = director.deckHp->Score();
+    result.deckHp = director.deckHp->DeckHp;
+    result.deckHpMax = director.deckHp->DeckHpMax;
+    result.finishRequests = client.finishRequests;
+    if (!result.finished) {
+        result.reason = "the battle did not end within " + std::to_string(options.maxFrames) + " frames (in " +
+                        result.state + ")";
+    }
+    client.driver->onStateChange = nullptr;
+    return result;
+}
+
+}  // namespace OvaniClient
