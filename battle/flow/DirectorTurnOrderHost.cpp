@@ -5,6 +5,7 @@
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameDeckHp.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
@@ -75,6 +76,14 @@ void GameManager::TurnOrderHost::RemoveAllSkillItems() {
 
 void GameManager::TurnOrderHost::SetUpdateWaveIndex() {
     if (director_.gameWaveController.get()) director_.gameWaveController->IsUpdateWaveIndex = true;
+}
+
+}  // namespace Ovani
+
+namespace Ovani {
+
+void GameManager::TurnOrderHost::StopWarning() {
+    if (auto* screen = director_.sceneObject()->world().Find<BattlePorts::ITurnStartScreen>()) screen->StopScreenWarning();
 }
 
 }  // namespace Ovani

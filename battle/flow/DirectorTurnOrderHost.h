@@ -25,7 +25,7 @@ public:
     void RemoveAllSkillItems() override;
     bool IsBallEndHeldBack() const override { return director_.isWaveClear; }
     void SetUpdateWaveIndex() override;
-    void StopWarning() override {}
+    void StopWarning() override;
 
 private:
     GameManager& director_;

@@ -1,10 +1,12 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
 #include "battle/flow/GamePlayerFlow.h"
+#include "battle/flow/ShotAimPose.h"
 #include "battle/ports/ShotHintPorts.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
 #include "battle/ports/OpeningPorts.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "battle/standin/TutorialScriptStandIn.h"
 
 #include <fmt/format.h>
@@ -84,8 +86,12 @@ public:
     bool IsEnemyAttackState() const override { return director_.currentState == GameStateID::EnemyAttack; }
     void InitHpGauge(int32_t, int32_t, int32_t) override {}
     void ShowHp(int32_t) override {}
-    void StartWarning() override {}
-    void StopWarning() override {}
+    void StartWarning() override {
+        if (auto* screen = Port<BattlePorts::ITurnStartScreen>(director_)) screen->StartScreenWarning();
+    }
+    void StopWarning() override {
+        if (auto* screen = Port<BattlePorts::ITurnStartScreen>(director_)) screen->StopScreenWarning();
+    }
     void CreatePenaltyNum(int32_t damage) override { Number(damage, InGameDamageCondition::Normal); }
     void CreateHealNum(int32_t heal) override { Number(heal, InGameDamageCondition::Heal); }
     void StartPenaltyLine() override {}
@@ -483,6 +489,8 @@ void GameManager::InitGameStart(bool isPause, bool isResume) {
     isFinishPlayerChange = true;
     if (players) players->HideOtherPlayers();
     if (auto* cameras = world.Find<BattlePorts::IOpeningCameras>()) cameras->SetCameraUpdates(true);
+    if (auto* screen = world.Find<BattlePorts::ITurnStartScreen>()) screen->HidePlayerChangePanel();
+    if (auto* line = world.Find<BattlePorts::IStageGuideLine>()) line->BeginGuideLine();
 }
 
 void GameManager::MovePlayerDefaultPosition() {
@@ -702,6 +710,7 @@ void GameManager::OnShotDragEvent(float angle, float length) {
 void GameManager::ShotDragEvent(float angle) {
     shotDragAngle = angle;
     ShotAngle = -(angle + 180.0f);
+    Battle::ShotAimPose::PoseTurnPlayer(*gameShotController, angle);
 }
 
 void GameManager::OnShotEndDragEvent(float angle, float /*length*/, bool isSpecialShot) {

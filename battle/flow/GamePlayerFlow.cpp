@@ -1,6 +1,8 @@
 #include "battle/flow/GamePlayerFlow.h"
 
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameShotController.h"
+#include "battle/flow/TutorialHooks.h"
 #include "battle/flow/GameTurnOrder.h"
 #include "battle/ports/QuestDataPorts.h"
 #include "battle/standin/TutorialScriptStandIn.h"
@@ -33,6 +35,27 @@ bool GamePlayerFlow::IsTutorialSwingOk() const {
 
 void GamePlayerFlow::IncTutorialReturnCount(bool isFlick) {
     if (director_.isTutorialPlay()) director_.IncTutorialReturnCount(isFlick);
+}
+
+void GamePlayerFlow::TutorialNextStep() {
+    TutorialHooks::NextStepOnInput(director_.sceneObject()->world().Find<TutorialScriptStandIn>(), director_.isTutorialPlay(),
+                                   false);
+}
+
+void GamePlayerFlow::TutorialNextStepFlick() {
+    TutorialHooks::NextStepOnInput(director_.sceneObject()->world().Find<TutorialScriptStandIn>(), director_.isTutorialPlay(),
+                                   true);
+}
+
+void GamePlayerFlow::TutorialSpecialShotEffect(bool isPlaying) {
+    if (!director_.isTutorialPlay() || !director_.gameShotController) return;
+    const auto* script = director_.sceneObject()->world().Find<TutorialScriptStandIn>();
+    if (!script || !script->isSpecialShot) return;
+    if (isPlaying) {
+        director_.gameShotController->SetEnable();
+    } else {
+        director_.gameShotController->SetDisable();
+    }
 }
 
 float GamePlayerFlow::BallBeginWaitTime() const { return director_.ballBeginWaitTime; }

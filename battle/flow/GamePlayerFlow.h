@@ -26,10 +26,13 @@ public:
     bool IsTutorialMoveOk() const override;
     bool IsTutorialSwingOk() const override;
     void IncTutorialReturnCount(bool isFlick) override;
+    void TutorialNextStep() override;
+    void TutorialNextStepFlick() override;
     float BallBeginWaitTime() const override;
     bool isLastminute() const override;
     // The quest's setting; a battle without quest data shows the navigator.
     bool IsHideEventCharacter() const override;
+    void TutorialSpecialShotEffect(bool isPlaying) override;
 
     // Gives the world the three ports, and takes them back while they are still these.
     void ProvideTo(Engine::World& world);

@@ -125,6 +125,7 @@ void GameShotController::CalcCameraFOV(float rate) { nextFOV_ = defaultFOV + (zo
 
 void GameShotController::Simulated(float angle, BallSkillShotType mode) {
     simulatedMode_ = mode;
+    simulatedBeginAngle = angle;
     hasGuidePath_ = !IsCancelShot(angle);
     guide.settings.limitAngleNormal = limitAngleNormal;
     guide.settings.limitAngleArtillery = limitAngleArtillery;

@@ -85,6 +85,7 @@ public:
     // Subscribes to (or leaves) the touch manager's touches.
     void SetEnable();
     void SetDisable();
+    bool IsEnabled() const { return enabled_; }
 
     void SetSimulatedMode(BallSkillShotType mode) { simulatedMode_ = mode; }
     BallSkillShotType SimulatedMode() const { return simulatedMode_; }
@@ -92,6 +93,8 @@ public:
 
     bool isActive = false;
     bool specialShot = false;
+    // The aim of the last guide drawn: the turn character faces it while the aim moves on.
+    float simulatedBeginAngle = 0.0f;
     // The director shows a special shot's performance: the release goes out as a normal one.
     std::function<bool()> isDispSpecialShotPerformance;
     bool IsBeginDrag() const { return isBeginDrag_; }

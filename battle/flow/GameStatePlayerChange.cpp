@@ -8,6 +8,7 @@
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/PlayerChangePorts.h"
 #include "battle/ports/QuestDataPorts.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
@@ -98,6 +99,12 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
         case SubState::StartBreakCut:
             if (ui && !ui->IsTransitionFadedIn()) return;
             subState_ = SubState::StartBreakCutWaitFade;
+            // Under the transition the turn's event cameras give way to a fresh game camera.
+            if (auto* cameras = Find<BattlePorts::ITurnCameras>(gm)) {
+                cameras->SetActiveGameOverCamera(false);
+                if (cameras->IsActiveEnemyAttackEvent()) cameras->SetActiveEnemyAttackEvent(false);
+                cameras->InitGameCamera();
+            }
             // A performance's event camera does not outlive its turn.
             gm.scenePresentation.eventCamera.SetActiveEventCamera(false);
             StartChangeEvent();

@@ -2,16 +2,17 @@
 
 #include <vector>
 
-#include "app/AppSoundManager.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "app/system/touch/TouchEffectManager.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/flow/GameManager.h"
+#include "battle/player/BattleSound.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/QuestDataPorts.h"
 #include "battle/ports/StageEventPorts.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
@@ -76,9 +77,13 @@ Engine::Task<void> GameStateStart::StartTask() {
     AppNetworkManager& room = AppNetworkManager::Of(gm.sceneObject()->world());
     if (room.IsMyTurn()) room.WaveTime(gm.waveClearTimer);
     if (room.IsHost()) room.WaveTurn(gm.remainingTurn_);
+    // A warning left from the last battle's low deck does not carry into this one.
+    if (auto* screen = Find<BattlePorts::ITurnStartScreen>(gm)) screen->StopScreenWarning();
     if (auto* opening = Find<BattlePorts::IOpeningQuestData>(gm)) gm.deckHp->InitDeckHp(opening->InitialDeckHp());
     isInitStartTask_ = true;
     co_await Engine::NextFrame();
+    // The union souls are counted afresh; a resumed battle restores its count after this.
+    if (auto* souls = Find<BattlePorts::IUnionSoulCount>(gm)) souls->ResetAppearUnionSoulCount();
     co_await Engine::NextFrame();
 }
 
@@ -126,11 +131,9 @@ void GameStateOpeningProgress::OnInit() {
         if (ui) ui->SetVisibleMainUI(false);
         openingSubState_ = OpeningSubState::Start;
     }
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
-        sound->StopBGM(0.5f);
-        sound->PlayBgs(static_cast<SoundID>(kOpeningAmbience), 1.0f);
-        gm.PlayBattleBGM();
-    }
+    Battle::StopBGM(0.5f);
+    Battle::PlayBgs(static_cast<SoundID>(kOpeningAmbience), 1.0f);
+    gm.PlayBattleBGM();
     // No touch ripples over the opening; the loading window has done its part; back-key actions
     // of screens that are gone go.
     if (auto* touch = TouchEffectManager::Instance()) touch->set_Enable(false);
@@ -159,9 +162,7 @@ void GameStateOpeningProgress::OnUpdate(float deltaTime) {
             if (!waitTimer_.IsFinished()) return;
             openingSubState_ = OpeningSubState::BreakCut;
             if (auto* screen = Find<BattlePorts::IOpeningScreen>(gm)) screen->StartReadyToStartTransition();
-            if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
-                sound->PlaySEOneShot(static_cast<SoundID>(kReadyToStartSound), 1.0f);
-            }
+            Battle::PlaySE(static_cast<SoundID>(kReadyToStartSound), 1.0f);
             return;
         case OpeningSubState::BreakCut:
             if (ui && !ui->IsTransitionFadedIn()) return;
@@ -206,7 +207,11 @@ void GameStateOpeningProgress::OnExit() {
         cameras->SetEnableAllCameras(true);
         cameras->SetCameraUpdates(true);
     }
+    auto* turnScreen = Find<BattlePorts::ITurnStartScreen>(gm);
+    if (turnScreen) turnScreen->HidePlayerChangePanel();
     if (auto* ui = Find<Ports::IBattleUI>(gm)) ui->SetVisibleMainUI(true);
+    // The game-start UI comes with the first service shot; the tutorial's script shows its own.
+    if (turnScreen && !gm.isTutorialPlay()) turnScreen->SetVisibleGameStartUI(false);
     auto* stage = Find<BattlePorts::IStageStartEvent>(gm);
     if (!gm.isSkipOpening) {
         if (stage) stage->Destroy();

@@ -94,11 +94,9 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     d.specialShotParameter.Resume(s.SpecialShotChargeNumber);
     d.unionVorchParameter.ChargeNumber = std::clamp(s.UnionVorchChargeNumber, 0, d.unionVorchParameter.ChargeMaxNumber);
     if (s.GamsStateID != GameStateID::WaitBossDead && s.GamsStateID != GameStateID::BossDead) {
-        if (auto* waves = d.gameWaveController.get()) {
-            waves->CurrentWaveID = s.CurrentWaveID;
-            waves->WaveIndex = s.WaveIndex;
-            waves->IsWaitLoadInterruptedData = true;
-        }
+        // The saved wave's own record (its clear condition, formations and item positions), not
+        // the first wave's that the controller was set up with.
+        if (auto* waves = d.gameWaveController.get()) waves->Resume(s.CurrentWaveID, s.WaveIndex);
     }
 }
 
@@ -207,6 +205,20 @@ void InitResume(GameManager& d) {
     // A record that was restored but taken before the first service shot still opens the battle.
     if (outcome.restored && !outcome.restored->IsFirstServiceShot) d.isFirstServiceShot = false;
     d.resumeGameStateID = outcome.resumeGameStateID;
+    if (outcome.restored && outcome.resumeGameStateID != GameStateID::OpeningProgress) {
+        // Balls are not made from the file: the resumed turn gets its ball here (the enemy's
+        // turn makes none), since no player change runs before its items or its service shot.
+        if (outcome.resumeGameStateID != GameStateID::EnemyAttack) {
+            if (const BallManager* balls = BallManager::Instance(); balls && balls->Count() == 0) d.CreateTurnBall();
+        }
+        // The saved turn's character becomes the current one and takes its place, as the
+        // opening's game start would have done.
+        d.InitGameStart(false, true);
+        // The wave's item spots are set up as its enemies appear, which a resume skips.
+        auto* items = d.sceneObject()->world().Find<BattlePorts::IItemAppear>();
+        const auto* waves = d.gameWaveController.get();
+        if (items && waves && waves->CurrentWaveItem()) items->SetupSupplyItemPosition(*waves->CurrentWaveItem());
+    }
     d.isResumeFinish = true;
 }
 

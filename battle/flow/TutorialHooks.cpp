@@ -15,4 +15,8 @@ void TutorialEntryEnemyFromGroupIndex(TutorialScriptStandIn* script, bool isTuto
     if (script && isTutorialPlay) script->isAppearNewEnemyGroup = true;
 }
 
+void NextStepOnInput(TutorialScriptStandIn* script, bool isTutorialPlay, bool isFlick) {
+    if (script && isTutorialPlay) script->NextStepOnInput(isFlick);
+}
+
 }  // namespace Ovani::Battle::TutorialHooks

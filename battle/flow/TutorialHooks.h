@@ -8,6 +8,8 @@ class TutorialScriptStandIn;
 namespace TutorialHooks {
 void IncTutorialReturnCount(TutorialScriptStandIn* script, bool isFlick);
 void TutorialEntryEnemyFromGroupIndex(TutorialScriptStandIn* script, bool isTutorialPlay);
+// The player's touch (a flick or not) in tutorial play, offered to the script's current step.
+void NextStepOnInput(TutorialScriptStandIn* script, bool isTutorialPlay, bool isFlick);
 }  // namespace TutorialHooks
 
 }  // namespace Ovani::Battle

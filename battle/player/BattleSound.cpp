@@ -37,4 +37,20 @@ bool IsPlayVoice(const VoiceHandle& voice) {
     return voice.sound && sound && sound->IsPlayVoice(voice.sound);
 }
 
+void StopBGM(float fadeTime) {
+    if (auto* seam = Engine::World::Current().Find<Ports::IBattleAmbience>()) {
+        seam->StopBGM(fadeTime);
+    } else if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
+        sound->StopBGM(fadeTime);
+    }
+}
+
+void PlayBgs(SoundID soundId, float volume) {
+    if (auto* seam = Engine::World::Current().Find<Ports::IBattleAmbience>()) {
+        seam->PlayBgs(soundId, volume);
+    } else if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
+        sound->PlayBgs(soundId, volume);
+    }
+}
+
 }  // namespace Ovani::Battle

@@ -20,5 +20,8 @@ void PlaySE(SoundID soundId, float volume, float pan = 0.0f);
 // Nothing for an empty cue.
 VoiceHandle PlayVoice(const std::string& cueName, float pan = 0.0f);
 bool IsPlayVoice(const VoiceHandle& voice);
+// The music fades out; an ambient sound starts under the battle.
+void StopBGM(float fadeTime);
+void PlayBgs(SoundID soundId, float volume);
 
 }  // namespace Ovani::Battle

@@ -99,10 +99,17 @@ void PlayerBaseController::OnDestroy() {
 
 void PlayerBaseController::PlayEffect(Battle::PlayerEffectController::ID id) {
     if (Battle::PlayerEffectController* effects = playerEffectController.get()) effects->Play(id);
+    TellSpecialShotEffect(id, true);
 }
 
 void PlayerBaseController::StopEffect(Battle::PlayerEffectController::ID id) {
     if (Battle::PlayerEffectController* effects = playerEffectController.get()) effects->Stop(id);
+    TellSpecialShotEffect(id, false);
+}
+
+void PlayerBaseController::TellSpecialShotEffect(Battle::PlayerEffectController::ID id, bool isPlaying) {
+    if (id != Battle::PlayerEffectController::ID::SpecialShot) return;
+    if (auto* flow = sceneObject()->world().Find<Battle::Ports::IPlayerEventFlow>()) flow->TutorialSpecialShotEffect(isPlaying);
 }
 
 void PlayerBaseController::AttackEffectSetVisible(bool visible) {

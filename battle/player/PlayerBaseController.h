@@ -73,6 +73,12 @@ public:
 
     // --- movement
     Engine::Quaternion nextRotation = Engine::Quaternion::identity();
+    // The aim pose of the chest and head (Euler degrees) while the service shot is aimed.
+    Engine::Vector3 chestRotation, headRotation;
+    Engine::Vector3 ChestRotation() const { return chestRotation; }
+    void set_ChestRotation(const Engine::Vector3& rotation) { chestRotation = rotation; }
+    Engine::Vector3 HeadRotaion() const { return headRotation; }
+    void set_HeadRotaion(const Engine::Vector3& rotation) { headRotation = rotation; }
     Engine::Vector2 dragDirection;
     bool isDragDirection = false;
     float appearTime = 0.5f;
@@ -116,6 +122,8 @@ public:
     Engine::Ref<Battle::PlayerEffectController> playerEffectController;
     void PlayEffect(Battle::PlayerEffectController::ID id);
     void StopEffect(Battle::PlayerEffectController::ID id);
+    // The special-shot aura tells the battle flow (the tutorial lets the shot go with it).
+    void TellSpecialShotEffect(Battle::PlayerEffectController::ID id, bool isPlaying);
     void ChangeWeaponHand(bool isRight);
     void HideWeapon();
     void ShowWeapon();

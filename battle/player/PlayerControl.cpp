@@ -9,6 +9,7 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/ports/PlayerFlowPorts.h"
+#include "battle/ports/PlayerPresentationPorts.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -34,6 +35,10 @@ Battle::Ports::IPlayerControlFlags* FlagsOf(const PlayerBaseController& p) {
     return p.sceneObject()->world().Find<Battle::Ports::IPlayerControlFlags>();
 }
 const Battle::Ports::IPlayerControlFlags* Flags(const PlayerBaseController& p) { return FlagsOf(p); }
+
+Battle::Ports::IPlayerControlGuide* Guide(const PlayerBaseController& p) {
+    return p.sceneObject()->world().Find<Battle::Ports::IPlayerControlGuide>();
+}
 
 std::optional<Framework::Utility::TimeController> LockOf(float time) {
     if (time == 0.0f) return std::nullopt;
@@ -106,50 +111,20 @@ void PlayerControl::NormalDispatch(const TouchParameter& p) {
     isStationary = false;
     currentGesture = p.Gesture;
     switch (p.Gesture) {
-        case TouchGesture::Began:
-            BeganDrag(p);
-            gesture = TouchGesture::None;
-            break;
+        case TouchGesture::Began: BeganDragMoveTypeJoyStick(p); break;
         case TouchGesture::Tap:
-        case TouchGesture::Flick:
-            if (isBeginDrag) {
-                endDragPosition = p.Position;
-                EndDrag(p);
-                isBeginDrag = false;
-                isDrag = false;
-            } else {
-                Cancel();
-            }
-            break;
-        case TouchGesture::Drag:
-            if (IsTutorialMoveOk()) DragMove(p);
-            break;
-        case TouchGesture::Stationary:
-            isDrag = true;
-            isStationary = true;
-            if (isBeginDrag && IsTutorialMoveOk()) {
-                dragPosition = p.Position;
-                player->set_DragDirection(beginDragPosition - dragPosition);
-                MoveToFinger(p);
-            }
-            break;
+        case TouchGesture::Flick: CancelDrag(p); break;
+        case TouchGesture::Drag: Drag(p); break;
+        case TouchGesture::Stationary: Stationary(p); break;
         default: Cancel(); break;
     }
 }
 
 void PlayerControl::PausedDispatch(const TouchParameter& p) {
     switch (p.Gesture) {
-        case TouchGesture::Began: isBeginDrag = true; break;
+        case TouchGesture::Began: PausedBeganDrag(); break;
         case TouchGesture::Tap:
-        case TouchGesture::Flick:
-            if (isBeginDrag) {
-                endDragPosition = p.Position;
-                isBeginDrag = false;
-                isDrag = false;
-            } else {
-                Cancel();
-            }
-            break;
+        case TouchGesture::Flick: PausedCancelDrag(p); break;
         case TouchGesture::Drag: break;
         case TouchGesture::Stationary:
             isDrag = true;
@@ -161,11 +136,67 @@ void PlayerControl::PausedDispatch(const TouchParameter& p) {
 
 void PlayerControl::BeganDrag(const TouchParameter& p) {
     if (player->isPaused) return;
+    if (auto* flags = FlagsOf(*player)) flags->TutorialNextStep();
     isBeginDrag = true;
     player->set_DragDirection(Engine::Vector2());
     player->set_IsDragDirection(false);
     beginDragPosition = p.Position;
 }
+
+void PlayerControl::BeganDragMoveTypeJoyStick(const TouchParameter& p) {
+    BeganDrag(p);
+    InitGesture();
+}
+
+void PlayerControl::Stationary(const TouchParameter& p) {
+    isDrag = true;
+    isStationary = true;
+    if (isBeginDrag && IsTutorialMoveOk()) {
+        dragPosition = p.Position;
+        player->set_DragDirection(beginDragPosition - dragPosition);
+        MoveToFinger(p);
+    }
+}
+
+void PlayerControl::Drag(const TouchParameter& p) {
+    if (IsTutorialMoveOk()) DragMove(p);
+}
+
+void PlayerControl::CancelDrag(const TouchParameter& p) {
+    if (!isBeginDrag) {
+        Cancel();
+        return;
+    }
+    endDragPosition = p.Position;
+    EndDrag(p);
+    InitFlag();
+}
+
+void PlayerControl::PausedBeganDrag() { isBeginDrag = true; }
+
+void PlayerControl::PausedCancelDrag(const TouchParameter& p) {
+    if (!isBeginDrag) {
+        Cancel();
+        return;
+    }
+    endDragPosition = p.Position;
+    InitFlag();
+    // A paused touch may be the one the tutorial's instruction waits for.
+    auto* flags = FlagsOf(*player);
+    if (!flags) return;
+    if (p.Gesture == TouchGesture::Flick) {
+        flags->TutorialNextStepFlick();
+    } else {
+        flags->TutorialNextStep();
+    }
+}
+
+void PlayerControl::InitFlag() {
+    isBeginDrag = false;
+    isDrag = false;
+}
+
+void PlayerControl::StopPlayer() { player->set_isMoveContinue(false); }
 
 void PlayerControl::DragMove(const TouchParameter& p) {
     const Ports::IBattleDirector* director = player->GameManager();
@@ -178,6 +209,7 @@ void PlayerControl::DragMove(const TouchParameter& p) {
     if (length > radius) beginDragPosition -= v.normalized() * (length - radius);
     player->set_DragDirection(beginDragPosition - dragPosition);
     player->set_IsDragDirection(true);
+    if (auto* guide = Guide(*player)) guide->PlayerControlGuideDrag(beginDragPosition, dragPosition);
     MoveToFinger(p);
 }
 
@@ -199,6 +231,10 @@ void PlayerControl::EndDrag(const TouchParameter& p) {
     const Ports::IBattleDirector* director = player->GameManager();
     if (isPaused || !director || !director->isPlay()) return;
     Judge(p);
+    if (auto* guide = Guide(*player)) {
+        guide->PlayerControlGuideDragCancel();
+        guide->PlayerControlGuideTap(p.Position);
+    }
 }
 
 void PlayerControl::Judge(const TouchParameter& p) {
@@ -239,7 +275,7 @@ void PlayerControl::Judge(const TouchParameter& p) {
             if (auto* balls = player->sceneObject()->world().Find<Ports::IBallManager>()) current = balls->CurrentBall();
             player->Attack(p.Gesture == TouchGesture::Flick, current, 0.0f);
         }
-        player->set_isMoveContinue(false);
+        StopPlayer();
     }
     player->set_DragDirection(Engine::Vector2());
     player->set_IsDragDirection(false);
@@ -267,6 +303,9 @@ void PlayerControl::AttackPlayer(const TouchParameter& p) {
             if (auto* flags = FlagsOf(*player)) flags->IncTutorialReturnCount(flick);
             if (ball->judgeID() == JudgeID::Just) ball->InitTransfix();
             ball->ReturnBall(angle, 0, flick);
+            if (flick) {
+                if (auto* guide = Guide(*player)) guide->PlayerControlGuideFlick(p.BeginPosition, p.Position);
+            }
         }
         gesture = TouchGesture::None;
     }
@@ -277,9 +316,8 @@ void PlayerControl::Cancel() {
     player->SetForceRotation(Engine::Quaternion::identity());
     player->set_DragDirection(Engine::Vector2());
     player->set_IsDragDirection(false);
-    isBeginDrag = false;
-    isDrag = false;
-    gesture = TouchGesture::None;
+    InitFlag();
+    InitGesture();
 }
 
 // --- per frame -----------------------------------------------------------------------------------

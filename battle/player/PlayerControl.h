@@ -30,6 +30,24 @@ public:
     void Update(float deltaTime);
     void Cancel();
 
+    // Single cases of the dispatch, for callers that drive one gesture at a time.
+    // Began: a drag begins at the finger (nothing while the character is paused).
+    void BeganDrag(const TouchParameter& p);
+    // Began as the dispatch takes it: a drag begins and no gesture is held.
+    void BeganDragMoveTypeJoyStick(const TouchParameter& p);
+    void Stationary(const TouchParameter& p);
+    // Drag: the stick follows the finger when the tutorial lets the player run.
+    void Drag(const TouchParameter& p);
+    // Tap or Flick: the release of a begun drag judges and swings; without one, a cancel.
+    void CancelDrag(const TouchParameter& p);
+    // The same two while the players are paused: only the flags, and the tutorial's step.
+    void PausedBeganDrag();
+    void PausedCancelDrag(const TouchParameter& p);
+    void InitFlag();
+    void InitGesture() { gesture = TouchGesture::None; }
+    // The run continued from the last move stops.
+    void StopPlayer();
+
     void InitAnimationCancelTimer(JudgeID judge);
     void InitAnimationCancelTimerFirstShot();
     void InitAnimationCancelTimeContinuousAttack();
@@ -59,7 +77,6 @@ public:
 private:
     void NormalDispatch(const TouchParameter& p);
     void PausedDispatch(const TouchParameter& p);
-    void BeganDrag(const TouchParameter& p);
     void DragMove(const TouchParameter& p);
     void MoveToFinger(const TouchParameter& p);
     void EndDrag(const TouchParameter& p);

@@ -9,6 +9,7 @@
 #include "battle/player/PlayerVoiceController.h"
 #include "battle/ports/EffectPorts.h"
 #include "battle/ports/PlayerFlowPorts.h"
+#include "battle/ports/PlayerPresentationPorts.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -287,6 +288,13 @@ void PlayerBaseController::LoadInterruptedData(const std::string& originText) {
 
 void PlayerBaseController::SwitchDispMode(Battle::ModelMode mode) {
     isSwitchDispMode = true;
+    if (auto* light = sceneObject()->world().Find<Battle::Ports::IStageLightMode>()) {
+        if (mode == Battle::ModelMode::High) {
+            light->SetEventLightMode();
+        } else {
+            light->SetGameLightMode();
+        }
+    }
     const size_t index = static_cast<size_t>(mode);
     bool force = false;
     if (!currentModel.get()) {

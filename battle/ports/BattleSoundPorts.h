@@ -20,4 +20,12 @@ public:
     virtual bool IsPlayVoice(uint64_t voice) const = 0;
 };
 
+// The music and the stadium's ambient sound under the battle, as the same kind of seam.
+class IBattleAmbience {
+public:
+    virtual ~IBattleAmbience() = default;
+    virtual void StopBGM(float fadeTime) = 0;
+    virtual void PlayBgs(SoundID soundId, float volume) = 0;
+};
+
 }  // namespace Ovani::Battle::Ports

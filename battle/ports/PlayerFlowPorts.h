@@ -26,6 +26,10 @@ public:
     virtual bool IsTutorialSwingOk() const = 0;
     // A ball returned in the tutorial battle (the script counts the returns it asks for).
     virtual void IncTutorialReturnCount(bool isFlick) = 0;
+    // In the tutorial battle, a touch that began, or a paused touch that ended (a flick or not):
+    // the script goes on when its step waits for that input.
+    virtual void TutorialNextStep() = 0;
+    virtual void TutorialNextStepFlick() = 0;
 };
 
 class IPlayerEventFlow {
@@ -37,6 +41,9 @@ public:
     virtual bool isLastminute() const = 0;
     // The quest hides the navigation character.
     virtual bool IsHideEventCharacter() const = 0;
+    // The character's special-shot aura began (true) or ended: while the tutorial's special-shot
+    // step runs, the director's shot controller takes touches only with the aura on.
+    virtual void TutorialSpecialShotEffect(bool isPlaying) = 0;
 };
 
 }  // namespace Ovani::Battle::Ports

@@ -113,6 +113,7 @@ void EnemyManagerStandIn::SetupEnemyPosition(const Table::WaveItem& waveItem) {
                     slot.group = group.id;
                     slot.root = static_cast<int32_t>(r);
                     slot.slot = static_cast<int32_t>(k);
+                    slot.childOffset = roots[r].ChildOffsetPosition;
                     slot.isBoss = info.IsBoss || (slot.kind != ObjectID::Invalid && waveItem.IsExistBossObjectID(slot.kind));
                     appearSlots.push_back(slot);
                 }
@@ -189,7 +190,7 @@ void EnemyManagerStandIn::SetUpObject(ObjectBaseController& object, const std::a
         parameter ? static_cast<int32_t>(std::min<uint32_t>(parameter->MaxLife, std::numeric_limits<int32_t>::max())) : 1;
     const auto attribute = parameter ? static_cast<AttributeID>(parameter->Attribute) : AttributeID::None;
     enemy->SetUp(life, attribute, slot.group, slot.root, Items(slot.info.TurnAttackInfoArray));
-    if (slot.isBoss) bossList.push_back(enemy->guid());
+    SetUpMarkingAndChildren(*enemy, slot);
 }
 
 std::vector<ObjectBaseController*> EnemyManagerStandIn::GetEnemiesByObjectID(ObjectID objectID) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/field/ObjectSetUp.h"
 #include "battle/player/CharacterBaseController.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "net/ports/EnemyPorts.h"
@@ -26,6 +27,9 @@ public:
     AttributeID attribute = AttributeID::None;
     int32_t groupIndex = 0, rootIndex = 0;
     std::vector<TurnAttack> turnAttacks;
+    // What its set-up decided from the wave and its kind: boss, clear target, its children.
+    BossMarking bossMarking;
+    EnemyChildCreation childCreation = EnemyChildCreation::None;
 
     // Its life, attribute, place and attacks, each attack's countdown starting at its interval.
     void SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,

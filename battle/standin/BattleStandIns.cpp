@@ -8,6 +8,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/player/CardManager.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "battle/standin/JudgeGuideStandIn.h"
 #include "battle/standin/PlayerStandIns.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/World.h"
@@ -43,6 +44,7 @@ void BattleStandIns::Install() {
     ObjectKinds::RegisterTemplates(StandInKinds());
     ObjectKinds::RegisterTemplates(PlayerStandInKinds());
     ObjectManager::RegisterTemplate();
+    RegisterJudgeGuideTemplate();
     Engine::Scene& scene = world.Get<Engine::SceneManager>().GetActiveScene();
     stage = StageStandIn::Build(scene, *background);
     cameras->Build(scene);
@@ -67,6 +69,8 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IQuestData>(quest);
     world.Provide<Ports::IGameBackground>(background);
     world.Provide<Ports::IStageCollisionRange>(background);
+    world.Provide<Ports::IStageLightMode>(background);
+    world.Provide<Ports::IPlayerControlGuide>(controlGuide);
     world.Provide<Ports::IEffectManager>(effects);
     world.Provide<Ports::IGameCameraManager>(cameras);
     world.Provide<Ports::IBattleUI>(ui);
@@ -86,6 +90,10 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IEnemyAnimationTimeScale>(enemyTimeScale);
     world.Provide<Ports::IEffectTemplates>(effectTemplates);
     world.Provide<BattlePorts::IPlayerChangeEvent>(changeEvent);
+    world.Provide<BattlePorts::IUnionSoulCount>(turnPresentation);
+    world.Provide<BattlePorts::ITurnStartScreen>(turnPresentation);
+    world.Provide<BattlePorts::IStageGuideLine>(turnPresentation);
+    world.Provide<BattlePorts::ITurnCameras>(turnPresentation);
 }
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {

@@ -7,11 +7,13 @@
 #include <memory>
 
 #include "battle/standin/FieldManagerStandIns.h"
+#include "battle/standin/PlayerControlGuideStandIn.h"
 #include "battle/standin/PlayerEffectStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/standin/StageEventStandIn.h"
 #include "battle/standin/StageStandIn.h"
 #include "battle/standin/TeamSkillStandIn.h"
+#include "battle/standin/TurnPresentationStandIn.h"
 #include "engine/loop/Task.h"
 
 namespace Engine {
@@ -53,6 +55,8 @@ struct BattleStandIns {
     std::shared_ptr<EffectTemplateStandIn> effectTemplates = std::make_shared<EffectTemplateStandIn>();
     std::shared_ptr<StageStartEventRecorder> stageStartEvent = std::make_shared<StageStartEventRecorder>();
     std::shared_ptr<PlayerChangeEventStandIn> changeEvent = std::make_shared<PlayerChangeEventStandIn>();
+    std::shared_ptr<PlayerControlGuideStandIn> controlGuide = std::make_shared<PlayerControlGuideStandIn>();
+    std::shared_ptr<TurnPresentationRecorder> turnPresentation = std::make_shared<TurnPresentationRecorder>();
     Engine::Ref<Engine::SceneObject> stage;
 
     // Names the layers, registers the templates, builds the stage and the camera in the

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/CardPorts.h"
@@ -31,6 +32,8 @@ class World;
 }
 
 namespace Ovani::Battle {
+
+class BasicEnemyStandIn;
 
 // The battle's own ports and the room's under one name, so this header sits with battle/ports.
 namespace Ports {
@@ -54,7 +57,7 @@ class PlayerManagerStandIn final : public KindManagerStandIn,
                                    public Ports::IPlayerManager,
                                    public BattlePorts::IOpeningPlayers {
 public:
-    explicit PlayerManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Player) {}
+    explicit PlayerManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Player), world_(world) {}
     std::vector<std::string> calls;
     int appearFrames = 3;
     void CreatePlayers(const std::vector<int32_t>& characterIds) override;
@@ -72,8 +75,19 @@ public:
     Ports::IPlayer* player = nullptr;
     Ports::IPlayer* myPlayerController() override { return player; }
     Ports::IJudgeGuide* judgeGuide() override { return guide; }
+    // --- a created player's set-up: its slot, its player id as character and costume, and the
+    // name of the room's player in that slot
+    struct SetUpPlayer {
+        Engine::Guid guid;
+        int32_t orderIndex = 0, playerId = 0, characterId = 0, costumeId = 0;
+        std::string userName;
+    };
+    std::vector<SetUpPlayer> setUpPlayers;
+    bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
 
 private:
+    Engine::World& world_;
     bool appeared_ = false;
     mutable int appearLeft_ = 0;
 };
@@ -117,6 +131,8 @@ public:
         Engine::Vector3 position, rotation;
         int32_t group = 0, root = 0, slot = 0;
         bool isBoss = false;
+        // Where the root places the children of its enemies.
+        Engine::Vector3 childOffset;
     };
     std::vector<AppearSlot> appearSlots;
     int appearFrames = 3;
@@ -141,6 +157,14 @@ public:
     bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
     void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
     void UpdateObject(float deltaTime) override;
+    // The children each set-up parent asked for: none of the stand-in kinds brings any yet.
+    struct ChildRequest {
+        Engine::Guid parent;
+        EnemyChildCreation creation = EnemyChildCreation::None;
+        size_t children = 0;
+        Engine::Vector3 offset;
+    };
+    std::vector<ChildRequest> childRequests;
     std::vector<EnemyPositionGroupStandIn> formation = std::vector<EnemyPositionGroupStandIn>(1);
     // --- the formation's resume record
     bool IsDispTotalLifeTargetLifeGauge = false;
@@ -195,6 +219,8 @@ public:
 
 private:
     const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
+    // The wave's boss marking and the children the enemy's kind brings (ObjectSetUpStandIns.cpp).
+    void SetUpMarkingAndChildren(BasicEnemyStandIn& enemy, const AppearSlot& slot);
     Engine::World& world_;
     std::optional<Table::WaveItem> wave_;
     bool isRequest_ = false, isFinishAppear_ = false;

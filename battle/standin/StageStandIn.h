@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/ports/PlayerPresentationPorts.h"
 #include "battle/ports/StageEventPorts.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -41,8 +42,13 @@ public:
 class GameBackgroundStandIn final : public Ports::IGameBackground,
                                     public Ports::IBGSignature,
                                     public Ports::IStageCollisionRange,
-                                    public ::Ovani::BattlePorts::ISafetyBarrierStage {
+                                    public ::Ovani::BattlePorts::ISafetyBarrierStage,
+                                    public Ports::IStageLightMode {
 public:
+    // The light modes the stage was told, in order: "event" or "game".
+    std::vector<std::string> lightModes;
+    void SetEventLightMode() override { lightModes.emplace_back("event"); }
+    void SetGameLightMode() override { lightModes.emplace_back("game"); }
     // The centre lines of the left, right, far and near bounding walls (the far one at the larger
     // z); set when the stage is built.
     float rangeLeft = 0.0f, rangeRight = 0.0f, rangeBack = 0.0f, rangeFront = 0.0f;

@@ -1,0 +1,45 @@
+#pragma once
+// What the start of a battle and the break cut between turns ask of the item manager, the battle
+// screen, the stage background and the turn's cameras beyond the opening's own ports. Each is
+// found through the world; a world without one starts and changes turns with nothing shown.
+namespace Ovani::BattlePorts {
+
+// The union souls that have appeared this battle (a resumed battle restores the count; a new
+// one starts it from nothing).
+class IUnionSoulCount {
+public:
+    virtual ~IUnionSoulCount() = default;
+    virtual void ResetAppearUnionSoulCount() = 0;
+};
+
+// The battle screen's parts the start of a turn puts away: the deck HP warning, the panel of
+// the player change (its wave result) and the game-start UI (the enemy-skill information, the
+// return-shot and union vorch buttons and the wave count, shown and hidden together).
+class ITurnStartScreen {
+public:
+    virtual ~ITurnStartScreen() = default;
+    virtual void StartScreenWarning() = 0;
+    virtual void StopScreenWarning() = 0;
+    virtual void HidePlayerChangePanel() = 0;
+    virtual void SetVisibleGameStartUI(bool visible) = 0;
+};
+
+// The stage's line that guides the turn player's shot.
+class IStageGuideLine {
+public:
+    virtual ~IStageGuideLine() = default;
+    virtual void BeginGuideLine() = 0;
+};
+
+// The cameras of the turn's events: the game-over camera of a turnover, the enemy-attack
+// event's camera and the game camera they hand back to.
+class ITurnCameras {
+public:
+    virtual ~ITurnCameras() = default;
+    virtual void SetActiveGameOverCamera(bool active) = 0;
+    virtual bool IsActiveEnemyAttackEvent() const = 0;
+    virtual void SetActiveEnemyAttackEvent(bool active) = 0;
+    virtual void InitGameCamera() = 0;
+};
+
+}  // namespace Ovani::BattlePorts

@@ -1,0 +1,34 @@
+#include "battle/standin/JudgeGuideStandIn.h"
+
+#include <string>
+
+#include "battle/player/JudgeGuideController.h"
+#include "battle/player/JudgeGuideJustFrameController.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+
+namespace Ovani::Battle {
+
+namespace {
+
+Engine::SceneObject* BuildJudgeGuide(Engine::Scene& scene) {
+    Engine::SceneObject* o = scene.CreateObject("JudgeGuideStandIn");
+    o->SetActive(false);
+    auto* guide = o->AddComponent<JudgeGuideController>();
+    Engine::SceneObject* frame = o->CreateChild("JustFrame");
+    auto* just = frame->AddComponent<JudgeGuideJustFrameController>();
+    just->scaleRoot = frame->CreateChild("Scale")->transform();
+    guide->judgeGuideJustFrameController = just;
+    guide->rootTransform = o->CreateChild("Root")->transform();
+    guide->planeNormal = o->CreateChild("PlaneNormal");
+    guide->planeSupport = o->CreateChild("PlaneSupport");
+    o->SetActive(true);
+    return o;
+}
+
+}  // namespace
+
+void RegisterJudgeGuideTemplate() { Engine::Templates::Current().Register(std::string(kJudgeGuideTemplate), &BuildJudgeGuide); }
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,29 @@
+#include "battle/standin/TurnPresentationStandIn.h"
+
+namespace Ovani::Battle {
+
+namespace {
+const char* B(bool v) { return v ? "true" : "false"; }
+}  // namespace
+
+void TurnPresentationRecorder::ResetAppearUnionSoulCount() {
+    calls.push_back("ResetAppearUnionSoulCount()");
+    appearUnionSoulCount = 0;
+}
+
+void TurnPresentationRecorder::SetVisibleGameStartUI(bool visible) {
+    calls.push_back(std::string("SetVisibleGameStartUI(") + B(visible) + ")");
+    gameStartUiVisible = visible;
+}
+
+void TurnPresentationRecorder::SetActiveGameOverCamera(bool active) {
+    calls.push_back(std::string("SetActiveGameOverCamera(") + B(active) + ")");
+    gameOverCameraActive = active;
+}
+
+void TurnPresentationRecorder::SetActiveEnemyAttackEvent(bool active) {
+    calls.push_back(std::string("SetActiveEnemyAttackEvent(") + B(active) + ")");
+    enemyAttackEventActive = active;
+}
+
+}  // namespace Ovani::Battle

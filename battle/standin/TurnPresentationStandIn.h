@@ -1,0 +1,35 @@
+#pragma once
+// The start-of-turn parts of the item manager, the battle screen, the stage and the cameras
+// until they are built: every request is recorded as a line "Name(args)", with the state a
+// test reads back.
+#include <string>
+#include <vector>
+
+#include "battle/ports/TurnPresentationPorts.h"
+
+namespace Ovani::Battle {
+
+class TurnPresentationRecorder final : public BattlePorts::IUnionSoulCount,
+                                       public BattlePorts::ITurnStartScreen,
+                                       public BattlePorts::IStageGuideLine,
+                                       public BattlePorts::ITurnCameras {
+public:
+    std::vector<std::string> calls;
+    int appearUnionSoulCount = 0;
+    bool gameStartUiVisible = false;
+    bool gameOverCameraActive = false;
+    bool enemyAttackEventActive = false;
+
+    void ResetAppearUnionSoulCount() override;
+    void StartScreenWarning() override { calls.push_back("StartScreenWarning()"); }
+    void StopScreenWarning() override { calls.push_back("StopScreenWarning()"); }
+    void HidePlayerChangePanel() override { calls.push_back("HidePlayerChangePanel()"); }
+    void SetVisibleGameStartUI(bool visible) override;
+    void BeginGuideLine() override { calls.push_back("BeginGuideLine()"); }
+    void SetActiveGameOverCamera(bool active) override;
+    bool IsActiveEnemyAttackEvent() const override { return enemyAttackEventActive; }
+    void SetActiveEnemyAttackEvent(bool active) override;
+    void InitGameCamera() override { calls.push_back("InitGameCamera()"); }
+};
+
+}  // namespace Ovani::Battle

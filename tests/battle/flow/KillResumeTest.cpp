@@ -1,0 +1,302 @@
+// A solo battle of the fixture quest killed at its second service shot and started again from a
+// copy of its play folder: it resumes in that service shot with the same counters and serves. A damaged newest file gives way to the older one; a file of another game, or one
+// whose card index is out of range, is refused: the files go and the battle opens afresh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BattleDriver.h"
+#include "battle/BattleWorld.h"
+#include "battle/FixtureQuest.h"
+#include "battle/flow/BattleSuspendService.h"
+#include "battle/flow/FlowFixtures.h"
+#include "battle/flow/GameInterruptedRecords.h"
+#include "battle/flow/GameStatesFinish.h"
+#include "battle/flow/InGameDataManager.h"
+#include "battle/flow/SuspendFixture.h"
+#include "engine/core/Debug.h"
+#include "engine/text/SystemClock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Ovani::GameStateID;
+using S = GameStateID;
+
+// What a resumed service shot must show as the killed one did.
+struct Counters {
+    int32_t deckHp = 0, deckHpMax = 0, waveIndex = 0, playerTurnIndex = 0, cardIndex = 0;
+    int32_t specialShot = 0, unionVorch = 0;
+    uint32_t combo = 0;
+    bool operator==(const Counters&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Counters& c) {
+    return out << "deck " << c.deckHp << "/" << c.deckHpMax << " wave " << c.waveIndex << " turn " << c.playerTurnIndex
+               << " card " << c.cardIndex << " special " << c.specialShot << " union " << c.unionVorch << " combo "
+               << c.combo;
+}
+
+Counters Read(const Ovani::GameManager& d) {
+    Counters c;
+    c.deckHp = d.deckHp->DeckHp;
+    c.deckHpMax = d.deckHp->DeckHpMax;
+    c.waveIndex = d.gameWaveController->WaveIndex;
+    c.playerTurnIndex = d.playerTurnIndex_;
+    c.cardIndex = d.cardIndex_;
+    c.specialShot = d.specialShotParameter.ChargeNumber;
+    c.unionVorch = d.unionVorchParameter.ChargeNumber;
+    c.combo = d.deckHp->ComboCount();
+    return c;
+}
+
+std::vector<GameStateID> States(const OvaniClient::BattleDriver& driver) {
+    std::vector<GameStateID> out;
+    for (const auto& change : driver.trace()) out.push_back(change.state);
+    return out;
+}
+
+std::string Names(const std::vector<GameStateID>& trace) {
+    std::string out;
+    for (GameStateID s : trace) out += std::string(Ovani::GameStateName(s)) + " ";
+    return out;
+}
+
+std::vector<fs::path> Files(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// One run of the battle: its world with the fixture quest, the player's game, the suspend files
+// under the world's cache folder, and a wall clock that moves on with the frames (file names are
+// the local time to the second).
+class BattleRun {
+public:
+    BattleRun() {
+        waves_ = battle_test::UseFixtureQuest(battle);
+        battle.Do([&] {
+            OvaniTest::SetFlowUser();
+            auto& data = Ovani::Battle::InGameDataManager::Instance();
+            data.Initialize();
+            EXPECT_EQ(data.SetUserGameInfo(OvaniTest::FlowGame(battle_test::kFixtureQuestId)), "");
+            Engine::World::Current().Get<Engine::SystemClock>().SetFixed(
+                Engine::DateTime(2026, 3, 1, 12, 0, 0, Engine::DateTimeKind::Local));
+            suspend = Ovani::Battle::InstallBattleSuspendService(Engine::World::Current());
+            Engine::World::Current().Get<Ovani::BattleFinishService>().finishGame =
+                [](const Ovani::Api::Game::GameFinishBody& body)
+                -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
+                auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
+                reply->GameId = body.GameId;
+                reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
+                co_return reply;
+            };
+        });
+        script_.shotAngles = {0.0f, 10.0f, -10.0f};
+    }
+    ~BattleRun() {
+        battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+    }
+
+    fs::path PlayFolder() const { return suspend->store().PlayDataPath(); }
+
+    // Loads the battle and plays it until `stop` holds after a frame or the battle is over.
+    void Play(long long maxFrames, const std::function<bool()>& stop = [] { return false; }) {
+        if (!driver) {
+            battle.Start();
+            driver = std::make_unique<OvaniClient::BattleDriver>(battle.world(), script_);
+            driver->onStateChange = [this](const OvaniClient::BattleStateChange& change) {
+                if (change.state == S::ServiceShot) serviceShots.push_back(Read(*battle.director));
+            };
+            driver->Observe(0);
+        }
+        for (long long i = 0; i < maxFrames && !driver->IsOver() && !stop(); ++i) {
+            driver->BeforeFrame();
+            battle.Do([] { Engine::World::Current().Get<Engine::SystemClock>().Advance(Engine::TimeSpan::FromSeconds(1.0 / 30)); });
+            battle.Frames(1);
+            driver->Observe(++frame_);
+        }
+    }
+
+    std::vector<GameStateID> Trace() const { return States(*driver); }
+
+    battle_test::BattleWorld battle;
+    std::shared_ptr<Ovani::Battle::BattleSuspendService> suspend;
+    std::unique_ptr<OvaniClient::BattleDriver> driver;
+    // The counters at each service shot, as it was entered.
+    std::vector<Counters> serviceShots;
+
+private:
+    std::shared_ptr<Ovani::Battle::QuestWavesStandIn> waves_;
+    OvaniClient::BattleScript script_;
+    long long frame_ = 0;
+};
+
+constexpr long long kBattleFrames = 30 * 60 * 10;
+
+class KillResumeTest : public ::testing::Test {
+protected:
+    // The battle played up to its second service shot and killed there: the play folder as the
+    // process left it, and the counters of its two service shots.
+    static void SetUpTestSuite() {
+        killed_ = new Killed;
+        BattleRun run;
+        run.Play(kBattleFrames, [&] { return run.serviceShots.size() >= 2; });
+        ASSERT_EQ(run.serviceShots.size(), 2u) << Names(run.Trace());
+        killed_->serviceShots = run.serviceShots;
+        fs::copy(run.PlayFolder(), killed_->folder.root, fs::copy_options::recursive);
+        // The run goes out of scope with its scene and its files: the kill.
+    }
+    void SetUp() override { ASSERT_EQ(killed_->serviceShots.size(), 2u) << "the killed battle reached its second service shot"; }
+    static void TearDownTestSuite() {
+        delete killed_;
+        killed_ = nullptr;
+    }
+
+    // A new battle with the kept play folder (as `prepare` leaves a copy of it) in its files.
+    static void StartFrom(BattleRun& run, const std::function<void(const fs::path&)>& prepare = nullptr) {
+        OvaniTest::SuspendFolder copy;
+        fs::copy(killed_->folder.root, copy.root, fs::copy_options::recursive);
+        if (prepare) prepare(copy.root);
+        fs::create_directories(run.PlayFolder());
+        fs::copy(copy.root, run.PlayFolder(), fs::copy_options::recursive);
+    }
+
+    // Rewrites the newest file's game record through `change`, as a newer file of the same
+    // snapshot, sealed as the store seals it.
+    static void RewriteNewest(const fs::path& folder, const std::function<void(Ovani::Battle::GameSaveData&)>& change) {
+        OvaniTest::SuspendStore reader;
+        fs::copy(folder, reader.store.PlayDataPath(), fs::copy_options::recursive);
+        reader.store.LoadPlayInterruptedData();
+        const auto& lines = reader.store.LoadInterruptedDataList();
+        ASSERT_FALSE(lines.empty());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string line = lines[i];
+            if (line == reader.store.InterruptedGameData()) {
+                auto game = Ovani::Battle::InterruptedLines::ReadGame(line);
+                change(game.gameSaveData);
+                line = Ovani::Battle::InterruptedLines::ToLine(game);
+            }
+            reader.store.StackInterruptedData(std::to_string(i), line);
+        }
+        reader.stamp = "20991231235959";
+        reader.store.SaveInterruptedData(Ovani::ApplicationState::Play, true);
+        const auto written = fs::path(reader.store.PlayDataPath()) / (reader.stamp + ".dat");
+        ASSERT_TRUE(fs::exists(written));
+        fs::copy_file(written, folder / written.filename());
+    }
+
+    struct Killed {
+        OvaniTest::SuspendFolder folder;
+        std::vector<Counters> serviceShots;
+    };
+    static Killed* killed_;
+};
+
+KillResumeTest::Killed* KillResumeTest::killed_ = nullptr;
+
+TEST_F(KillResumeTest, TheBattleResumesInItsServiceShotAndServes) {
+    ASSERT_GE(Files(killed_->folder.root).size(), 1u);
+    BattleRun run;
+    StartFrom(run);
+    run.Play(kBattleFrames, [&] { return !run.serviceShots.empty(); });
+    std::vector<GameStateID> trace = run.Trace();
+    // The snapshot was taken as the turn's items came: the resume deals them again and serves.
+    ASSERT_EQ(trace, (std::vector<GameStateID>{S::Wait, S::Start, S::Resume, S::ItemAppear, S::EnemyPrank, S::ServiceShot}))
+        << Names(trace);
+    // The combo of a resumed turn counts afresh: the saved count comes back only into a shot
+    // after a return shot or the union vorch, which neither turn here had.
+    Counters killedShot = killed_->serviceShots.back();
+    killedShot.combo = 0;
+    EXPECT_EQ(run.serviceShots.front(), killedShot);
+    // The turn gets its ball and serves it.
+    run.Play(kBattleFrames, [&] { return run.Trace().back() == S::Play; });
+    EXPECT_EQ(run.Trace().back(), S::Play);
+    EXPECT_EQ(run.driver->shots(), 1);
+    run.battle.Do([] { EXPECT_EQ(Ovani::BallManager::Instance()->ControlBallCount(), 1); });
+}
+
+// Not yet: the enemies made again from the file never run an update (their state stays
+// Invalid), the resumed wave's card items all stand at the field's origin, and the served ball
+// stops counting its life and runs through the enemies and the far wall, so the turn never ends.
+// Enabled once resumed objects are woken and placed as a fresh wave's are.
+TEST_F(KillResumeTest, DISABLED_TheResumedBattlePlaysOnToTheResult) {
+    BattleRun run;
+    StartFrom(run);
+    std::vector<GameStateID> trace;
+    run.Play(kBattleFrames);
+    trace = run.Trace();
+    SCOPED_TRACE(Names(trace));
+    ASSERT_TRUE(run.driver->IsWon());
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), S::OpeningProgress), 0);
+    EXPECT_EQ(run.battle.director->gameWaveController->WaveIndex, 3);
+    // The finish leaves nothing to come back to.
+    run.battle.Frames(3);
+    EXPECT_FALSE(run.suspend->IsExistsAnyInterruptedData());
+}
+
+TEST_F(KillResumeTest, ADamagedNewestFileGivesWayToTheOlderOne) {
+    const auto kept = Files(killed_->folder.root);
+    ASSERT_GE(kept.size(), 2u) << "a snapshot at each of the two turns";
+    Engine::LogCapture log;
+    BattleRun run;
+    StartFrom(run, [](const fs::path& folder) {
+        const fs::path newest = Files(folder).back();
+        std::fstream file(newest, std::ios::in | std::ios::out | std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
+        ASSERT_GT(bytes.size(), 40u);
+        for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 16; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+        file.seekp(0);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    });
+    run.Play(kBattleFrames, [&] { return !run.serviceShots.empty(); });
+    const std::vector<GameStateID> trace = run.Trace();
+    SCOPED_TRACE(Names(trace));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "File data is corrupted: "));
+    EXPECT_TRUE(log.Contains(kept.back().filename().string()));
+    ASSERT_GE(trace.size(), 3u);
+    EXPECT_EQ(trace[2], S::Resume);
+    // The older snapshot is the first turn's: the battle comes back to the first service shot.
+    EXPECT_EQ(run.serviceShots.front(), killed_->serviceShots.front());
+}
+
+// Files that are sound but do not belong to this battle: all of them go, the battle opens.
+TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(Ovani::Battle::GameSaveData&)> change;
+    };
+    const Case cases[] = {
+        {"another game", [](Ovani::Battle::GameSaveData& s) { s.GameId = "G-78"; }},
+        {"card index past the deck", [](Ovani::Battle::GameSaveData& s) { s.CardIndex = 4; }},
+        {"negative card index", [](Ovani::Battle::GameSaveData& s) { s.CardIndex = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::LogCapture log;
+        BattleRun run;
+        StartFrom(run, [&](const fs::path& folder) { RewriteNewest(folder, c.change); });
+        const std::vector<GameStateID> opening{S::Wait, S::Start, S::Resume, S::OpeningProgress};
+        run.Play(kBattleFrames, [&] { return run.Trace().size() >= opening.size(); });
+        const std::vector<GameStateID> trace = run.Trace();
+        ASSERT_GE(trace.size(), opening.size());
+        EXPECT_EQ(std::vector<GameStateID>(trace.begin(), trace.begin() + 4), opening) << Names(trace);
+        EXPECT_FALSE(run.suspend->IsExistsAnyInterruptedData());
+        EXPECT_FALSE(log.Contains("File data is corrupted: "));
+        run.Play(kBattleFrames, [&] { return !run.serviceShots.empty(); });
+        ASSERT_FALSE(run.serviceShots.empty()) << Names(run.Trace());
+        // The opening's first service shot, as a battle that never ran would have it.
+        EXPECT_EQ(run.serviceShots.front(), killed_->serviceShots.front());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The stand-in managers set their created objects up as the kinds to come will: a player takes
+// its slot, its character and costume from its player id and its room name; an enemy of the
+// wave's clear group is marked the wave's boss, once on the boss list; a parent enemy asks for
+// the children of its kind.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/flow/AppearFixture.h"
+#include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerManager.h"
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/standin/PlayerStandIns.h"
+#include "support/PlayerFakes.h"
+
+namespace battle_test {
+namespace {
+
+using Ovani::BossMarking;
+using Ovani::EnemyChildCreation;
+using Ovani::GameStateID;
+using Ovani::Battle::BasicEnemyStandIn;
+namespace IDs = Ovani::Battle::StandInIDs;
+
+TEST(ObjectSetUpStandIn, APlayerTakesItsSlotCharacterCostumeAndName) {
+    BattleWorld battle;
+    battle.Start();
+    auto quest = std::make_shared<OvaniTest::FakeBattleQuestData>();
+    quest->characters = {10101, 10201, 10301};
+    quest->names = {"Ann", "Ben", "Cid"};
+    Engine::Task<void> load = battle.Do([&] {
+        battle.world().Provide<Ovani::Battle::Ports::IBattleQuestData>(quest);
+        return battle.pools->LoadSceneObject(IDs::Player, Framework::Utility::ObjectPool::PoolType::Temporary, true);
+    });
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return load.IsCompleted(); }, 60));
+    auto& players = *battle.standIns->players;
+    battle.Do([&] {
+        battle.registry->Entry(IDs::Player, Ovani::ObjectTypeID::Player, {}, {}, 0, Ovani::PlayerCreateParam(2, "", 10203).ToJson());
+        // Without its parameter a player is reported and still registered, with no slot or ids.
+        battle.registry->Entry(IDs::Player, Ovani::ObjectTypeID::Player, {}, {}, 0, std::nullopt);
+    });
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return players.objects().size() == 2; }, 30));
+    ASSERT_EQ(players.setUpPlayers.size(), 1u);
+    const auto& record = players.setUpPlayers[0];
+    EXPECT_EQ(record.orderIndex, 2);
+    EXPECT_EQ(record.characterId, 2);
+    EXPECT_EQ(record.costumeId, 3);
+    EXPECT_EQ(record.userName, "Cid");
+    auto* made = dynamic_cast<Ovani::PlayerBaseController*>(players.objects()[0].get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->guid(), record.guid);
+    EXPECT_EQ(made->playerId, 10203);
+    EXPECT_EQ(made->playerCharacterId, 2);
+    EXPECT_EQ(made->userName, "Cid");
+    auto* bare = dynamic_cast<Ovani::PlayerBaseController*>(players.objects()[1].get());
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->playerId, 0);
+    EXPECT_EQ(bare->userName, "");
+}
+
+class AppearSetUp : public ::testing::Test {
+protected:
+    AppearSetUp() : host_(WaveBytes("appear", 47)) {
+        battle.Start();
+        UseWave(battle, host_);
+    }
+    BattleWorld battle;
+    OneWaveHost host_;
+};
+
+// Wave 47 is cleared by the death of group 1's boss (kind 505, the wave's boss kind); group 0's
+// enemies are no bosses.
+TEST_F(AppearSetUp, TheWavesBossIsMarkedOnceAndAParentAsksForItsKindsChildren) {
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::ServiceShot; }, 400));
+    auto& enemies = *battle.standIns->enemies;
+    int bosses = 0, others = 0;
+    for (const auto& ref : enemies.objects()) {
+        auto* enemy = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+        ASSERT_NE(enemy, nullptr);
+        const BossMarking& m = enemy->bossMarking;
+        if (enemy->groupIndex == 1) {
+            ++bosses;
+            EXPECT_TRUE(m.bossGauge && m.uniqueBoss && m.waveClearTarget);
+            EXPECT_FALSE(m.bossListAtMarking);
+            ASSERT_EQ(enemies.bossList.size(), 1u);
+            EXPECT_EQ(enemies.bossList[0], enemy->guid());
+        } else {
+            ++others;
+            EXPECT_FALSE(m.bossGauge || m.uniqueBoss || m.waveClearTarget);
+        }
+        EXPECT_EQ(enemy->childCreation, EnemyChildCreation::None);
+    }
+    EXPECT_EQ(bosses, 1);
+    EXPECT_EQ(others, 4);
+    EXPECT_TRUE(enemies.childRequests.empty());
+
+    // The same formation once more, its first slot a cube with two children: the cube asks for
+    // them with its root's offset; a kind that brings none asks for nothing.
+    const size_t before = enemies.objects().size();
+    battle.Do([&] {
+        const auto& wave = battle.director->gameWaveController->CurrentWaveItem();
+        ASSERT_TRUE(wave.has_value());
+        enemies.SetupEnemyPosition(*wave);
+        ASSERT_GE(enemies.appearSlots.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            auto& slot = enemies.appearSlots[i];
+            slot.info.ChildObjectArray = std::vector<Ovani::Table::EnemyObjectChildIDInfo>(2);
+            slot.childOffset = Engine::Vector3(0.0f, 1.0f, 0.0f);
+        }
+        enemies.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
+        enemies.Request(Ovani::BattlePorts::EnemyAppearCondition::WithoutBoss);
+    });
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return enemies.objects().size() >= before + 4; }, 60));
+    ASSERT_EQ(enemies.childRequests.size(), 1u);
+    const auto& request = enemies.childRequests[0];
+    EXPECT_EQ(request.creation, EnemyChildCreation::Cube);
+    EXPECT_EQ(request.children, 2u);
+    EXPECT_FLOAT_EQ(request.offset.y, 1.0f);
+    auto* cube = dynamic_cast<BasicEnemyStandIn*>(enemies.objects()[before].get());
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->guid(), request.parent);
+    EXPECT_EQ(cube->childCreation, EnemyChildCreation::Cube);
+    EXPECT_EQ(enemies.bossList.size(), 1u);
+}
+
+}  // namespace
+}  // namespace battle_test
