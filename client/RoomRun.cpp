@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -175,6 +176,22 @@ std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(OvaniTest::E
     return slots;
 }
 
+// The card slots' owners as the room itself announced them (its members and deck order): what a
+// client in a process of its own knows without the game API's stand-in beside it.
+std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(const Ovani::AppNetworkManager& room) {
+    std::vector<Ovani::Api::Game::PlayerInfo> slots;
+    for (uint32_t seat : room.DeckOrders()) {
+        const Ovani::AppNetworkManager::PlayerList& players = room.Players();
+        auto p = std::find_if(players.begin(), players.end(), [seat](const auto& m) { return m.Index == int32_t(seat); });
+        if (p == players.end()) return std::nullopt;
+        Ovani::Api::Game::PlayerInfo owner;
+        owner.UserId = p->UserId;
+        owner.UserName = p->UserName;
+        slots.push_back(owner);
+    }
+    return slots;
+}
+
 }  // namespace
 
 std::string CompareRoomDigests(const std::vector<std::vector<RoomDigestLine>>& perClient, size_t* common) {
@@ -200,12 +217,26 @@ std::string CompareRoomDigests(const std::vector<std::vector<RoomDigestLine>>& p
 
 RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(const RoomDigestLine&)>& print) {
     RoomRunResult result;
-    OvaniTest::EmbeddedStandIns standIns{std::string(Ovani::Master::MasterSettings::DefaultDownloadKey())};
+    const bool oneSeat = options.seat >= 0;
+    const size_t members = size_t(std::clamp(options.clients, 1, 4));
+    std::optional<OvaniTest::EmbeddedStandIns> standIns;
+    if (!oneSeat) standIns.emplace(std::string(Ovani::Master::MasterSettings::DefaultDownloadKey()));
     std::vector<std::unique_ptr<RunClient>> clients;
-    for (int i = 0; i < options.clients && i < 4; ++i) {
-        clients.push_back(std::make_unique<RunClient>(i, standIns.realtimeUrl()));
+    for (int i = 0; i < int(members); ++i) {
+        if (oneSeat && i != options.seat) continue;
+        clients.push_back(std::make_unique<RunClient>(i, oneSeat ? options.realtimeUrl : standIns->realtimeUrl()));
         clients.back()->print = print;
     }
+    if (clients.empty()) {
+        result.reason = "no seat " + std::to_string(options.seat) + " in a room of " + std::to_string(members);
+        return result;
+    }
+    auto lobby = [&](const std::string& step) {
+        if (options.lobby) options.lobby(step);
+    };
+    // The lobby's waits: the other processes of a room start one after the other, so a seat's
+    // client may wait much longer for them than clients sharing one process wait for each other.
+    const long long lobbyRounds = oneSeat ? 200000 : 10000;
     // Frames of the battle, from the start of its load; the lobby's frames before it do not
     // count against maxFrames (they wait on the sockets, bounded by their own count).
     long long frames = 0;
@@ -231,36 +262,47 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     };
 
     RunClient& hostClient = *clients.front();
-    // The others join once the server has made the room (its answer to the creator).
-    bool created = false;
-    hostClient.room->onRoomCreate.push_back([&created] { created = true; });
-    if (!hostClient.Do([&] { return hostClient.room->CreateRoom(kRoomId, kQuestId, false); })) return fail("the room could not be made");
-    if (!until([&] { return created; }, 10000)) return fail("the room was not made");
-    for (size_t i = 1; i < clients.size(); ++i) {
-        RunClient& c = *clients[i];
+    const bool hosting = hostClient.index == 0;
+    if (hosting) {
+        // The others join once the server has made the room (its answer to the creator).
+        bool created = false;
+        hostClient.room->onRoomCreate.push_back([&created] { created = true; });
+        if (!hostClient.Do([&] { return hostClient.room->CreateRoom(kRoomId, kQuestId, false); })) {
+            return fail("the room could not be made");
+        }
+        if (!until([&] { return created; }, lobbyRounds)) return fail("the room was not made");
+        lobby("room made");
+    }
+    for (auto& each : clients) {
+        RunClient& c = *each;
+        if (c.index == 0) continue;
+        const size_t seen = size_t(c.index) + 1;
         if (!c.Do([&] { return c.room->JoinRoom(kRoomId); })) return fail(c.user->id + " could not join");
-        if (!until([&] { return c.room->Players().size() == i + 1; }, 10000)) return fail(c.user->id + " did not join");
+        if (!until([&] { return c.room->Players().size() >= seen; }, lobbyRounds)) return fail(c.user->id + " did not join");
+        lobby("joined");
     }
     if (!until([&] {
             for (auto& c : clients) {
-                if (c->room->Players().size() != clients.size()) return false;
+                if (c->room->Players().size() != members && (c->index == 0 || !oneSeat)) return false;
             }
             return true;
-        }, 10000)) {
+        }, lobbyRounds)) {
         return fail("not every client sees every member");
     }
-    hostClient.Do([&] { hostClient.room->SetPlayerState(Ovani::PlayerGameState::GameStart); });
+    if (hosting) hostClient.Do([&] { hostClient.room->SetPlayerState(Ovani::PlayerGameState::GameStart); });
     if (!until([&] {
             for (auto& c : clients) {
                 if (!c->transition->entered) return false;
             }
             return true;
-        }, 10000)) {
+        }, lobbyRounds)) {
         return fail("the game did not start on every client");
     }
-    // The card slots' owners of the game, as its game info names them.
-    const auto slots = SlotOwners(standIns, hostClient.user->gameId);
-    if (!slots || slots->size() != 4) return fail("the game info of " + hostClient.user->gameId + " has no four card slots");
+    lobby("game started");
+    // The card slots' owners of the game: as its game info names them where the stand-ins run
+    // here, else as the room announced them.
+    const auto slots = oneSeat ? SlotOwners(*hostClient.room) : SlotOwners(*standIns, hostClient.user->gameId);
+    if (!slots || slots->size() != 4) return fail("the game " + hostClient.user->gameId + " has no four card slots");
     for (auto& c : clients) {
         if (c->user->gameId != hostClient.user->gameId) return fail(c->user->id + " was told another game");
         c->order->slots = *slots;
@@ -288,6 +330,23 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // The battle plays until every client's is over, or the frames run out; then a moment more
     // for the finish requests.
     result.finished = until([&] { return all([](RunClient& c) { return c.client.driver->IsOver(); }); }, options.maxFrames);
+    // A client of its own process leaves the room only once every member's battle is over: the
+    // turn player leaving any earlier takes the others' battles solo. Each marks its own end in
+    // the room once its finish request is out, and waits for every member's mark.
+    std::vector<size_t> dialogsBeforeEnd;
+    if (oneSeat && result.finished) {
+        RunClient& c = hostClient;
+        until([&] { return c.client.finishRequests > 0; }, lobbyRounds);
+        c.Do([&] { c.room->SetPlayerState(Ovani::PlayerGameState::GameFinished); });
+        const bool allOver = until([&] {
+            const auto& players = c.room->Players();
+            return std::all_of(players.begin(), players.end(),
+                               [](const auto& p) { return p.State == Ovani::PlayerGameState::GameFinished; });
+        }, lobbyRounds);
+        if (!allOver) return fail("not every member's battle ended");
+        // Once every member's battle is over, the others leaving is no lost room.
+        dialogsBeforeEnd.push_back(c.dialogs->messages.size());
+    }
     for (int i = 0; i < 30; ++i) round();
     for (auto& c : clients) {
         const Ovani::GameManager& director = c->client.director();
@@ -298,8 +357,10 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     std::vector<std::vector<RoomDigestLine>> perClient;
     for (auto& c : clients) perClient.push_back(c->digests);
     result.reason = CompareRoomDigests(perClient, &result.barriers);
-    for (auto& c : clients) {
-        if (result.reason.empty() && !c->dialogs->messages.empty()) {
+    for (size_t i = 0; i < clients.size(); ++i) {
+        RunClient* c = clients[i].get();
+        const size_t shown = i < dialogsBeforeEnd.size() ? dialogsBeforeEnd[i] : c->dialogs->messages.size();
+        if (result.reason.empty() && shown > 0) {
             result.reason = c->user->id + " lost the room: " + c->dialogs->messages.front();
         }
     }

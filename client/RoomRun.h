@@ -18,6 +18,15 @@ struct RoomRunOptions {
     long long maxFrames = 6000;   // frames of 1/30 s on every client, from the battle's load on
     // A pause after each round of frames, for the sockets' answers on the wall clock.
     int roundPauseMicros = 200;
+    // One client of a room in a process of its own: only seat `seat`'s client runs, against the
+    // real-time server at `realtimeUrl`, in a room of `clients` members. Seat 0 makes the room and
+    // starts the game once every member is in; the others join it in seat order. -1: every
+    // client in this process, on the embedded stand-ins.
+    int seat = -1;
+    std::string realtimeUrl;
+    // Hears the lobby's steps of a seat's client ("room made", "joined", "game started"), so
+    // whoever runs the processes can start the next member once the last one is in.
+    std::function<void(const std::string&)> lobby;
 };
 
 struct RoomClientOutcome {

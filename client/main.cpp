@@ -31,6 +31,7 @@
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
+#include "engine/net/WebSocket.h"
 #include "engine/ui/Snapshot.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr const char* kUsage =
     "usage: ovani-client [--headless] [--frames N | --seconds S] [--data-root DIR] [--until SCENE]\n"
     "                    [--api-url URL] [--ca-file FILE] [--snapshot DIR] [--json]\n"
     "                    [--log-level LEVEL | -v | -q] [--no-battle | --battle-frames N] [--room N]\n"
-    "                    [--version] [--help]\n"
+    "                    [--room-client SEAT --realtime-url URL] [--version] [--help]\n"
     "\n"
     "Boots the client without a screen, plays through with a scripted player and prints a trace of\n"
     "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
@@ -68,6 +69,9 @@ constexpr const char* kUsage =
     "                    embedded stand-ins, in this process; prints each client's digest at every barrier\n"
     "                    and fails when any two differ or the battle does not end (--frames\n"
     "                    counts frames of 1/30 s here, 12000 by default)\n"
+    "  --room-client SEAT  instead, only seat SEAT's client (0 to N-1) of that room run, against the\n"
+    "                    real-time server at --realtime-url (ws://127.0.0.1:PORT or wss://...); seat 0\n"
+    "                    makes the room and starts the game once --room N members (default 4) are in\n"
     "  --version         print the version, the build's date and commit\n"
     "  --help            show this text\n";
 
@@ -86,6 +90,8 @@ struct Options {
     int room = 0;  // clients of the room run; 0: the one client's session
     bool battle = true;                 // the solo battle after the out-game is reached
     long long battleFrames = 30 * 60 * 10;
+    int roomClient = -1;  // the one seat of the room run this process plays; -1: all of them
+    std::string realtimeUrl;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -129,6 +135,16 @@ void CheckApiUrl(const std::string& url) {
         Fail("--api-url " + Engine::UrlForLog(url) + ": plain http goes only to this machine; use https for " +
              parsed->host);
     }
+}
+
+void CheckRealtimeUrl(const std::string& url) {
+    if (url.empty()) Fail("--room-client needs --realtime-url");
+    Engine::WebSocketError error = Engine::WebSocketError::None;
+    if (Engine::ParseWebSocketUrl(url, &error)) return;
+    if (error == Engine::WebSocketError::InsecureUrl) {
+        Fail("--realtime-url " + Engine::UrlForLog(url) + ": plain ws goes only to this machine; use wss");
+    }
+    Fail("--realtime-url \"" + Engine::UrlForLog(url) + "\" is not a WebSocket URL (give ws://127.0.0.1:PORT or wss://HOST[:PORT])");
 }
 
 // A readable file holding at least one PEM certificate.
@@ -191,6 +207,12 @@ Options Parse(int argc, char** argv) {
             const std::string v = value(arg);
             if (v.size() != 1 || v[0] < '2' || v[0] > '4') Fail("--room needs 2, 3 or 4 clients (got \"" + v + "\")");
             o.room = v[0] - '0';
+        } else if (arg == "--room-client") {
+            const std::string v = value(arg);
+            if (v.size() != 1 || v[0] < '0' || v[0] > '3') Fail("--room-client needs a seat from 0 to 3 (got \"" + v + "\")");
+            o.roomClient = v[0] - '0';
+        } else if (arg == "--realtime-url") {
+            o.realtimeUrl = value(arg);
         } else if (arg == "-q") {
             o.logLevel = LogLevel::Error;
         } else if (arg.size() >= 2 && arg[0] == '-' && arg.find_first_not_of('v', 1) == std::string_view::npos) {
@@ -201,6 +223,13 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (framesGiven && o.seconds) Fail("give --frames or --seconds, not both");
+    if (o.roomClient >= 0) {
+        if (o.room == 0) o.room = 4;
+        if (o.roomClient >= o.room) Fail("--room-client " + std::to_string(o.roomClient) + " is no seat of a room of " + std::to_string(o.room));
+        CheckRealtimeUrl(o.realtimeUrl);
+    } else if (!o.realtimeUrl.empty()) {
+        Fail("--realtime-url goes with --room-client");
+    }
     if (o.room != 0 && (o.seconds || !o.apiUrl.empty() || !o.dataRoot.empty() || !o.snapshotDir.empty())) {
         Fail("--room runs on the embedded stand-ins and fixed frames only");
     }
@@ -476,8 +505,23 @@ int RunRoomMain(const Options& options) {
     OvaniClient::RoomRunOptions room;
     room.clients = options.room;
     room.maxFrames = options.frames;
+    room.seat = options.roomClient;
+    room.realtimeUrl = options.realtimeUrl;
+    room.lobby = [&](const std::string& step) {
+        if (options.json) {
+            std::printf("{\"event\":\"lobby\",\"step\":\"%s\"}\n", step.c_str());
+        } else {
+            std::printf("  lobby %s\n", step.c_str());
+        }
+        std::fflush(stdout);
+    };
+    const bool oneSeat = options.roomClient >= 0;
     if (options.json) {
-        std::printf("{\"event\":\"start\",\"room\":%d,\"frames\":%lld}\n", options.room, options.frames);
+        std::printf("{\"event\":\"start\",\"room\":%d,\"seat\":%d,\"frames\":%lld}\n", options.room, options.roomClient,
+                    options.frames);
+    } else if (oneSeat) {
+        std::printf("ovani-client: seat %d of a room of %d clients on %s, at most %lld frames of 1/30 s\n", options.roomClient,
+                    options.room, Engine::UrlForLog(options.realtimeUrl).c_str(), options.frames);
     } else {
         std::printf("ovani-client: a room of %d clients on the embedded stand-ins, at most %lld frames of 1/30 s\n",
                     options.room, options.frames);
@@ -525,6 +569,12 @@ int RunRoomMain(const Options& options) {
         std::printf("ovani-client: the room's battle did not start: %s\n", result.reason.c_str());
     } else if (!result.agreed) {
         std::printf("ovani-client: the room's digests do not agree: %s\n", result.reason.c_str());
+    } else if (oneSeat && !result.finished) {
+        std::printf("ovani-client: seat %d passed %zu barriers, but the battle did not end within %lld frames\n",
+                    options.roomClient, result.barriers, result.frames);
+    } else if (oneSeat) {
+        std::printf("ovani-client: the battle ended on seat %d in %lld frames, after %zu barriers\n", options.roomClient,
+                    result.frames, result.barriers);
     } else if (!result.finished) {
         std::printf("ovani-client: the %d clients' digests agree at %zu barriers, but the battle did not end within %lld "
                     "frames\n", options.room, result.barriers, result.frames);

@@ -7,6 +7,7 @@
 
 #include "app/links/Attribution.h"
 #include "battle/BattleWorld.h"
+#include "battle/flow/FinishRecorder.h"
 #include "battle/flow/FlowFixtures.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
@@ -47,19 +48,8 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
         auto& data = Ovani::Battle::InGameDataManager::Instance();
         data.Initialize();
         ASSERT_EQ(data.SetUserGameInfo(OvaniTest::FlowGame()), "");
+        OvaniTest::RecordFinishRequests(finishRequests, sentBody);
         auto& service = Engine::World::Current().Get<Ovani::BattleFinishService>();
-        service.finishGame = [&](const Ovani::Api::Game::GameFinishBody& body)
-            -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
-            ++finishRequests;
-            Framework::MsgPackWriter writer;
-            body.Pack(writer);
-            sentBody = writer.ToArray();
-            auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
-            reply->GameId = body.GameId;
-            reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
-            reply->GameResult->ClearTime = body.ClearTime;
-            co_return reply;
-        };
         service.deleteSuspendFiles = [&] { ++suspendDeletes; };
         Ovani::GameManager& d = *battle.director;
         d.waveClearTimer = 1234;

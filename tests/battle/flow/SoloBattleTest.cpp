@@ -12,6 +12,7 @@
 #include "app/links/Attribution.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
+#include "battle/flow/FinishRecorder.h"
 #include "battle/flow/FlowFixtures.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
@@ -92,19 +93,7 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     std::vector<uint8_t> sentBody;
     int finishRequests = 0;
     battle.Do([&] {
-        auto& service = Engine::World::Current().Get<Ovani::BattleFinishService>();
-        service.finishGame = [&](const Ovani::Api::Game::GameFinishBody& body)
-            -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
-            ++finishRequests;
-            Framework::MsgPackWriter writer;
-            body.Pack(writer);
-            sentBody = writer.ToArray();
-            auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
-            reply->GameId = body.GameId;
-            reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
-            reply->GameResult->ClearTime = body.ClearTime;
-            co_return reply;
-        };
+        OvaniTest::RecordFinishRequests(finishRequests, sentBody);
     });
     battle.Start();
     OvaniClient::BattleScript script;

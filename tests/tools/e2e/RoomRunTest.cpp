@@ -87,6 +87,12 @@ TEST(RoomRun, ABadRoomOptionIsRefusedWithItsReason) {
         {"--room two", "--room needs 2, 3 or 4 clients"},
         {"--room 2 --seconds 3", "--room runs on the embedded stand-ins and fixed frames only"},
         {"--room 2 --api-url https://example.com", "--room runs on the embedded stand-ins and fixed frames only"},
+        {"--room-client 4 --realtime-url ws://127.0.0.1:1", "--room-client needs a seat from 0 to 3"},
+        {"--room 2 --room-client 2 --realtime-url ws://127.0.0.1:1", "--room-client 2 is no seat of a room of 2"},
+        {"--room-client 1", "--room-client needs --realtime-url"},
+        {"--room-client 1 --realtime-url http://127.0.0.1:1", "is not a WebSocket URL"},
+        {"--room-client 1 --realtime-url ws://example.com:1", "plain ws goes only to this machine"},
+        {"--realtime-url ws://127.0.0.1:1", "--realtime-url goes with --room-client"},
     };
     for (const auto& [args, says] : cases) {
         SCOPED_TRACE(args);

@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+# The room run as four client processes (`ovani-client --room-client SEAT`) against the stand-in
+# real-time server in a process of its own, over loopback: each member starts once the one before
+# it is in the room, every client must pass the same barriers with the same digests and end in
+# Finish with the same score, its finish request naming all four players; once with prompt relays
+# and once with every relay held back a while. The frames a client spends waiting on the sockets
+# follow the wall clock, so the clients get a frame budget far beyond the battle's own length:
+# it only bounds a stuck run, as do the guards here. Nothing is left running.
+#   four_process_room.py <ovani-realtime-standin> <ovani-client>
+import json, queue, subprocess, sys, threading, time
+
+standin, client = sys.argv[1], sys.argv[2]
+SEATS = 4
+GUARD_SECONDS = 60  # only a guard for a stuck process: a run takes a second or two
+FRAMES = "100000"
+
+
+def reader(proc, lines):
+    for line in proc.stdout:
+        lines.put(line)
+    lines.put(None)
+
+
+def wait_for(proc, lines, kept, wanted, deadline):
+    """Reads proc's lines into kept until one satisfies wanted; False at its end or the deadline."""
+    while time.time() < deadline:
+        try:
+            line = lines.get(timeout=0.5)
+        except queue.Empty:
+            continue
+        if line is None:
+            return False
+        kept.append(line)
+        if wanted(line):
+            return True
+    return False
+
+
+def events(kept):
+    out = []
+    for line in kept:
+        try:
+            out.append(json.loads(line))
+        except ValueError:
+            pass
+    return out
+
+
+def run(delay_ms):
+    deadline = time.time() + GUARD_SECONDS
+    procs = []
+    server = subprocess.Popen([standin, "--port", "0", "--max-seconds", str(GUARD_SECONDS + 10),
+                               "--relay-delay-ms", str(delay_ms)],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    procs.append(server)
+    try:
+        port = None
+        for line in server.stdout:
+            if line.startswith("port "):
+                port = int(line.split()[1])
+                break
+        if port is None:
+            print("the stand-in printed no port")
+            return False
+        url = "ws://127.0.0.1:%d" % port
+        clients, queues, kept = [], [], []
+        for seat in range(SEATS):
+            p = subprocess.Popen([client, "--headless", "--json", "--frames", FRAMES, "--room-client", str(seat),
+                                  "--realtime-url", url],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            procs.append(p)
+            q = queue.Queue()
+            threading.Thread(target=reader, args=(p, q), daemon=True).start()
+            clients.append(p)
+            queues.append(q)
+            kept.append([])
+            # The next member joins once this one is in: the seats follow the order of joining.
+            step = "room made" if seat == 0 else "joined"
+            if not wait_for(p, q, kept[seat], lambda l: '"step":"%s"' % step in l, deadline):
+                print("seat %d never reported %r:\n%s" % (seat, step, "".join(kept[seat])))
+                return False
+        ok = True
+        for seat, p in enumerate(clients):
+            wait_for(p, queues[seat], kept[seat], lambda l: False, deadline)
+            try:
+                p.wait(timeout=max(1, deadline - time.time()))
+            except subprocess.TimeoutExpired:
+                print("seat %d did not end in time" % seat)
+                return False
+            if p.returncode != 0:
+                print("seat %d exited %s:\n%s" % (seat, p.returncode, "".join(kept[seat][-40:])))
+                ok = False
+        per_seat = [events(k) for k in kept]
+        digests = [[(e["index"], e["barrier"], e["digest"]) for e in ev if e.get("event") == "digest"] for ev in per_seat]
+        outcomes = [[e for e in ev if e.get("event") == "outcome"] for ev in per_seat]
+        if len(digests[0]) < 3 or digests[0][0][1] != "Ovani.GameStateID.Wait":
+            print("seat 0 passed too few barriers: %s" % digests[0])
+            ok = False
+        for seat in range(1, SEATS):
+            if digests[seat] != digests[0]:
+                print("seat %d's digests differ from seat 0's:\n%s\n%s" % (seat, digests[0], digests[seat]))
+                ok = False
+        for seat, o in enumerate(outcomes):
+            if len(o) != 1:
+                print("seat %d gave no outcome" % seat)
+                ok = False
+                continue
+            if o[0]["state"] != "Finish" or o[0]["finishPlayers"] != "uA,uB,uC,uD":
+                print("seat %d ends %s" % (seat, o[0]))
+                ok = False
+        scores = {o[0]["score"] for o in outcomes if len(o) == 1}
+        if len(scores) != 1:
+            print("the scores differ: %s" % [o[0]["score"] for o in outcomes if o])
+            ok = False
+        if ok:
+            print("relay delay %d ms: four processes pass %d barriers with equal digests, every seat in Finish with "
+                  "score %s" % (delay_ms, len(digests[0]), scores.pop()))
+        return ok
+    finally:
+        for p in procs:
+            if p.poll() is None:
+                p.terminate()
+        for p in procs:
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+
+
+results = [run(0), run(40)]
+sys.exit(0 if all(results) else 1)
