@@ -4,6 +4,7 @@
 
 #include "StandInBattleClient.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesFinish.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace OvaniClient {
@@ -39,8 +40,13 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     result.finished = client.driver->IsOver();
     result.won = client.driver->IsWon();
     result.frames = client.frame;
-    // A moment more for the finish request and its answer.
+    // A moment more for the finish request, its answer and the saved game data it clears: the
+    // finish's task must end before the world goes, or its frame is left behind (the save runs
+    // off the main thread, so the frames it takes vary; the bound only stops a save that hangs).
+    auto* finish = dynamic_cast<Ovani::GameStateFinish*>(&director.gameStateController->GetGameState(Ovani::GameStateID::Finish));
+    const bool won = result.finished && director.CurrentState() == Ovani::GameStateID::Finish;
     for (int i = 0; i < 3 && result.finished; ++i) client.Step();
+    for (int i = 0; i < 20000 && won && finish && !finish->isResultShown(); ++i) client.Step();
     result.state = std::string(Ovani::GameStateName(director.CurrentState()));
     result.score = director.deckHp->Score();
     result.deckHp = director.deckHp->DeckHp;
