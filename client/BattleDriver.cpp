@@ -92,6 +92,11 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
         swungAt_.clear();
         return;
     }
+    // The turn's serve is the last one made.
+    if (!script_.swingTurns.empty() && shots_ > 0 &&
+        !script_.swingTurns[static_cast<size_t>(shots_ - 1) % script_.swingTurns.size()]) {
+        return;
+    }
     auto* players = world_.Find<Ovani::Network::Ports::IPlayerManager>();
     auto* balls = Ovani::BallManager::Instance();
     if (!players || !balls) return;
@@ -112,6 +117,7 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
         player->OnTouchEvent(Touch(TouchGesture::Tap, at.x, at.y));
         swungAt_.push_back(ball);
         ++swings_;
+        if (player->attackJudgeID == Ovani::JudgeID::Just) ++justSwings_;
     }
 }
 

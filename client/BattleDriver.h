@@ -42,6 +42,9 @@ struct BattleScript {
     int aimFrames = 2;
     // Whether it swings at a ball in the Just zone.
     bool swingJust = true;
+    // Which of its serves it swings at when they come back, in turn and from the start again
+    // (false: it lets that ball go by); empty swings at every one.
+    std::vector<bool> swingTurns;
 };
 
 struct BattleStateChange {
@@ -68,6 +71,8 @@ public:
     const std::vector<BattleStateChange>& trace() const { return trace_; }
     int shots() const { return shots_; }
     int swings() const { return swings_; }
+    // The swings the player's own judgement took for Just.
+    int justSwings() const { return justSwings_; }
     // Hears each state change as it is recorded.
     std::function<void(const BattleStateChange&)> onStateChange;
 
@@ -89,6 +94,7 @@ private:
     int aimWait_ = 0;
     int shots_ = 0;
     int swings_ = 0;
+    int justSwings_ = 0;
     // The balls already swung at on their way in (cleared when they move away).
     std::vector<const Ovani::BallBaseController*> swungAt_;
 };

@@ -325,7 +325,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     }
     result.started = true;
     for (auto& c : clients) {
-        c->client.StartDriver(BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true});
+        c->client.StartDriver(BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}});
     }
     // The battle plays until every client's is over, or the frames run out; then a moment more
     // for the finish requests.

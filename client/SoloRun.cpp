@@ -32,7 +32,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
                         director.deckHp->DeckHpMax};
         if (events.onWave) events.onWave(end);
     };
-    client.StartDriver(BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true}, [&](const BattleStateChange& change) {
+    client.StartDriver(BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}}, [&](const BattleStateChange& change) {
         if (events.onState) events.onState(change);
         waveEnd(change);
     });

@@ -7,10 +7,14 @@
 
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/player/JudgeGuideController.h"
+#include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerManager.h"
 #include "battle/standin/BasicEnemyStandIn.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -198,24 +202,72 @@ namespace {
 std::string Flag(bool on) { return on ? "true" : "false"; }
 }  // namespace
 
+void PlayerManagerStandIn::UseManager(PlayerManager* manager, ObjectID playerKind) {
+    manager_ = manager;
+    playerKind_ = playerKind;
+}
+
 void PlayerManagerStandIn::CreatePlayers(const std::vector<int32_t>& characterIds) {
     std::string line = "CreatePlayers(";
     for (size_t i = 0; i < characterIds.size(); ++i) line += (i ? "," : "") + std::to_string(characterIds[i]);
     calls.push_back(line + ")");
+    if (PlayerManager* m = manager_.get()) {
+        m->CreatePlayers(characterIds, std::vector<int32_t>(characterIds.size(), static_cast<int32_t>(playerKind_)));
+    }
 }
 
 void PlayerManagerStandIn::SetCurrentPlayer(int32_t playerIndex) {
     calls.push_back("SetCurrentPlayer(" + std::to_string(playerIndex) + ")");
+    // A watching client's characters come with the host's creation events, after the opening
+    // has first asked for slot 0; the turn's start asks again.
+    if (PlayerManager* m = manager_.get(); m && playerIndex < m->Count()) m->SetCurrentPlayerController(playerIndex);
 }
 
 void PlayerManagerStandIn::InitGameStart(int32_t turnPlayerIndex, bool isPause) {
     calls.push_back("InitGameStart(" + std::to_string(turnPlayerIndex) + "," + Flag(isPause) + ")");
+    PlayerManager* m = manager_.get();
+    if (!m || turnPlayerIndex < 0 || turnPlayerIndex >= m->Count()) return;
+    // The one guide the director made for the battle passes from whoever held the turn to the
+    // turn player.
+    auto* guide = Engine::SceneObject::FindFirstObjectOfType<JudgeGuideController>();
+    for (int32_t i = 0; i < m->Count(); ++i) {
+        PlayerBaseController* p = m->Players()[static_cast<size_t>(i)];
+        if (i == turnPlayerIndex || !p->isMyTurn) continue;
+        p->ResetJudgeGuide();
+        p->isMyTurn = false;
+    }
+    m->GameStartUpdatePlayers(turnPlayerIndex, isPause, guide);
+}
+
+void PlayerManagerStandIn::HideOtherPlayers() {
+    calls.push_back("HideOtherPlayers()");
+    if (PlayerManager* m = manager_.get()) m->HideOtherPlayer();
+}
+
+void PlayerManagerStandIn::MoveMyPlayerToDefaultPosition() {
+    calls.push_back("MoveMyPlayerToDefaultPosition()");
+    PlayerManager* m = manager_.get();
+    if (PlayerBaseController* p = m ? m->MyPlayerController() : nullptr) {
+        p->set_position(m->defaultPlayerPosition);
+        p->SetForceRotation(Engine::Quaternion::identity());
+    }
 }
 
 void PlayerManagerStandIn::PlayMyPlayerAppear() {
     calls.push_back("PlayMyPlayerAppear()");
     appeared_ = true;
     appearLeft_ = appearFrames;
+    // The opening readied the turn player paused: it comes on now, unless its turn's start
+    // already brought it.
+    PlayerManager* m = manager_.get();
+    if (PlayerBaseController* p = m ? m->MyPlayerController() : nullptr; p && !p->isMyTurn) p->Appear();
+}
+
+bool PlayerManagerStandIn::IsMyPlayerWaiting() const {
+    const PlayerManager* m = manager_.get();
+    // A real character stands once its appearance has played to the end.
+    if (const PlayerBaseController* p = m ? m->MyPlayerController() : nullptr) return appeared_ && p->IsState(ObjectState::Wait);
+    return appeared_ && --appearLeft_ < 0;
 }
 
 void PlayerManagerStandIn::SetJustHitRangeSupport(bool on) { calls.push_back("SetJustHitRangeSupport(" + Flag(on) + ")"); }

@@ -31,6 +31,10 @@ namespace Engine {
 class World;
 }
 
+namespace Ovani {
+class PlayerManager;
+}
+
 namespace Ovani::Battle {
 
 class BasicEnemyStandIn;
@@ -52,7 +56,8 @@ private:
 };
 
 // The players of the opening: each request is recorded as a line "Name(args)"; the own
-// character's appearance lasts `appearFrames` polls of IsMyPlayerWaiting after it began.
+// character's appearance lasts `appearFrames` polls of IsMyPlayerWaiting after it began, or,
+// with a real player manager, as long as its character's own.
 class PlayerManagerStandIn final : public KindManagerStandIn,
                                    public Ports::IPlayerManager,
                                    public BattlePorts::IOpeningPlayers {
@@ -63,11 +68,15 @@ public:
     void CreatePlayers(const std::vector<int32_t>& characterIds) override;
     void SetCurrentPlayer(int32_t playerIndex) override;
     void InitGameStart(int32_t turnPlayerIndex, bool isPause) override;
-    void HideOtherPlayers() override { calls.push_back("HideOtherPlayers()"); }
-    void MoveMyPlayerToDefaultPosition() override { calls.push_back("MoveMyPlayerToDefaultPosition()"); }
+    void HideOtherPlayers() override;
+    void MoveMyPlayerToDefaultPosition() override;
     void PlayMyPlayerAppear() override;
-    bool IsMyPlayerWaiting() const override { return appeared_ && --appearLeft_ < 0; }
+    bool IsMyPlayerWaiting() const override;
     void SetJustHitRangeSupport(bool on) override;
+    // A whole battle's real player manager: from then on the opening's and the turn's requests
+    // also go to it, its characters built from `playerKind`'s template, and the judge guide the
+    // director made passes to the turn player. It registers itself for the players' ports.
+    void UseManager(PlayerManager* manager, ObjectID playerKind);
     // The judge guide of the player who has the turn: none until the players are built (a test
     // may lend one).
     Ports::IJudgeGuide* guide = nullptr;
@@ -88,6 +97,8 @@ public:
 
 private:
     Engine::World& world_;
+    Engine::Ref<PlayerManager> manager_;
+    ObjectID playerKind_{};
     bool appeared_ = false;
     mutable int appearLeft_ = 0;
 };

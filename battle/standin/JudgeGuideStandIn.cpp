@@ -21,6 +21,11 @@ Engine::SceneObject* BuildJudgeGuide(Engine::Scene& scene) {
     just->scaleRoot = frame->CreateChild("Scale")->transform();
     guide->judgeGuideJustFrameController = just;
     guide->rootTransform = o->CreateChild("Root")->transform();
+    // The zones along z as the guide asset lays them out: Just about the player, Early and the
+    // far Late ahead of it, the near Late behind.
+    guide->lateNearPositionOffsetRate = Engine::Vector3(0, 0, -0.8f);
+    guide->earlyPositionOffsetRate = Engine::Vector3(0, 0, 1.2f);
+    guide->lateFarPositionOffsetRate = Engine::Vector3(0, 0, 1.5f);
     guide->planeNormal = o->CreateChild("PlaneNormal");
     guide->planeSupport = o->CreateChild("PlaneSupport");
     o->SetActive(true);

@@ -15,7 +15,11 @@ namespace Ovani::Battle {
 
 namespace {
 
-// The loops of the player animations; every other clip plays once in half a second.
+constexpr float kEntranceSeconds = 0.1f;
+
+// The loops of the player animations; the entrance plays once in a tenth of a second, so that it
+// is over on every client before the opening's last barrier; every other clip plays once in half
+// a second.
 bool Loops(PlayerAnimID id) {
     switch (id) {
         case PlayerAnimID::wait_loop:
@@ -42,7 +46,8 @@ Engine::SceneObject* BuildPlayer(Engine::Scene& scene) {
         const auto id = static_cast<PlayerAnimID>(i);
         const std::string_view name = NameOf(id);
         if (name.empty()) continue;
-        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(name), Loops(id) ? 1.0f : 0.5f, Loops(id)));
+        const float length = Loops(id) ? 1.0f : id == PlayerAnimID::stagein ? kEntranceSeconds : 0.5f;
+        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(name), length, Loops(id)));
     }
     auto* player = o->AddComponent<PlayerBaseController>();
     player->objectTypeID = ObjectTypeID::Player;

@@ -23,7 +23,10 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/player/PlayerManager.h"
 #include "battle/standin/BattleStandIns.h"
+#include "battle/standin/JudgeGuideStandIn.h"
+#include "battle/standin/PlayerStandIns.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
@@ -77,6 +80,7 @@ public:
     ~BattleSetup() {
         Engine::World::Scope scope(world_);
         if (Engine::SceneObject* d = director_.get()) Engine::DestroyImmediate(d);
+        if (Engine::SceneObject* p = playerManager_.get()) Engine::DestroyImmediate(p);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -107,6 +111,14 @@ public:
         });
         Require(until([&] { return poolLoad_.IsCompleted() && colorLoad_.IsCompleted(); }), "the pools load");
         Require(!poolLoad_.IsFaulted(), "the pools load without a fault");
+        if (wholeBattle) {
+            // The players' template, named in the object table the pools have just loaded.
+            Engine::Task<void> players = Do([&] {
+                return pools->LoadSceneObject(Ovani::Battle::StandInIDs::Player, PoolType::Temporary, true);
+            });
+            Require(until([&] { return players.IsCompleted(); }) && !players.IsFaulted(), "the player template loads");
+            Do([&] { UsePlayerManager(); });
+        }
         Do([&] {
             Engine::SceneObject* o = Engine::SceneObject::Create("GameManager");
             o->AddComponent<Ovani::GameWaveController>();
@@ -119,6 +131,10 @@ public:
             registry = Ovani::ObjectManager::Instance();
             balls = Ovani::BallManager::Instance();
             balls->ballColorTable = colorLoad_.Result();
+            // The field slopes down toward the players, so a served ball comes back to the racket.
+            if (wholeBattle) balls->addForce = Engine::Vector3(0, 0, 6);
+            // The turn player's judge guide, which the opening makes.
+            if (wholeBattle) director->judgeGuideAssetPath = Ovani::Battle::kJudgeGuideAssetKey;
         });
     }
 
@@ -143,6 +159,12 @@ public:
 
     Engine::World& world() { return world_; }
 
+    // A whole battle, set before Load: the field's slope toward the players, and the player
+    // manager making the quest's characters from the player template when the opening asks,
+    // each standing on the pull floor behind the turn's ball when its turn comes.
+    bool wholeBattle = false;
+    Ovani::PlayerManager* playerManager = nullptr;
+
     std::unique_ptr<Ovani::Battle::BattleStandIns> standIns;
     ObjectPoolManager* pools = nullptr;
     Ovani::GameManager* director = nullptr;
@@ -150,10 +172,21 @@ public:
     Ovani::BallManager* balls = nullptr;
 
 private:
+    void UsePlayerManager() {
+        Engine::SceneObject* o = Engine::SceneObject::Create("PlayerManager");
+        playerManager = o->AddComponent<Ovani::PlayerManager>();
+        playerManager->defaultPlayerPosition = kPlayerStand;
+        standIns->players->UseManager(playerManager, Ovani::Battle::StandInIDs::Player);
+        playerManager_ = o;
+    }
+    // Where the turn player stands: on the pull floor, the turn's ball waiting just ahead.
+    static constexpr Engine::Vector3 kPlayerStand{0.0f, 0.0f, -5.05f};
+
     Engine::World& world_;
     std::filesystem::path root_;
     Engine::SceneObject* host_ = nullptr;
     Engine::Ref<Engine::SceneObject> director_;
+    Engine::Ref<Engine::SceneObject> playerManager_;
     Engine::Task<void> poolLoad_;
     Engine::Task<std::shared_ptr<Ovani::BallColorTable>> colorLoad_;
 };

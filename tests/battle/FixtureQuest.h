@@ -1,8 +1,8 @@
 #pragma once
-// The fixture quest on a solo battle of the stand-ins: quest 903's master rows
+// The fixture quest on a whole battle of the stand-ins: quest 903's master rows
 // (tests/fixtures/master/battle, flow and quest), its three waves from
-// tests/fixtures/waves/quest/Wave, the quest data stand-in told the quest's waves, and the
-// scripted driver's loop. The solo battle test and the battle benchmark play it.
+// tests/fixtures/waves/quest/Wave, the quest data stand-in told the quest's waves, the field's
+// slope and the real player characters (BattleSetup::wholeBattle), and the scripted driver's loop. The solo battle test and the battle benchmark play it.
 //
 //   battle_test::BattleWorld battle;
 //   auto waves = battle_test::UseFixtureQuest(battle);   // before Start
@@ -35,6 +35,7 @@ inline std::vector<uint8_t> FixtureWaveAsset(uint32_t enemyPositionId) {
 inline constexpr uint32_t kDefeatWaveAsset = 45;
 
 inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuest(BattleSetup& battle) {
+    battle.wholeBattle = true;
     return battle.Do([&] {
         OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
         OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/flow");

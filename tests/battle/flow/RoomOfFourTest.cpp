@@ -302,8 +302,9 @@ TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
     }
 }
 
-// The fixture quest in a room of four, each client's scripted driver playing only its own turns:
-// three waves, the last a boss wave, to the result, with the battle's own appearances. Every client passes the same barriers with
+// The fixture quest in a room of four, each client's scripted driver playing only its own turns
+// with the real characters on the sloping field: three waves, the last a boss wave, to the
+// result, with the battle's own appearances. Every client passes the same barriers with
 // the same digest, reaches Finish with the same score, and sends a finish request that lists
 // the four players.
 TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
@@ -330,7 +331,7 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     std::vector<std::unique_ptr<OvaniClient::BattleDriver>> drivers;
     for (size_t i = 0; i < room.size(); ++i) {
         drivers.push_back(std::make_unique<OvaniClient::BattleDriver>(room.client(i).world,
-                                                                      OvaniClient::BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true}));
+                                                                      OvaniClient::BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}}));
         drivers.back()->Observe(0);
     }
     auto over = [&] {
@@ -364,7 +365,12 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     EXPECT_EQ(barriers[1], "Ovani.GameStateID.Start");
     EXPECT_NE(std::find(barriers.begin(), barriers.end(), "BossWarning"), barriers.end());
     // One turn clears each wave: Alice, Bob and Carol serve on their own turns, nobody else then.
-    for (size_t i = 0; i < room.size(); ++i) EXPECT_EQ(drivers[i]->shots(), i < 3 ? 1 : 0) << "client " << i << ": " << traces[i];
+    // Each serve comes back down the slope to its player, who returns it Just.
+    for (size_t i = 0; i < room.size(); ++i) {
+        EXPECT_EQ(drivers[i]->shots(), i < 3 ? 1 : 0) << "client " << i << ": " << traces[i];
+        EXPECT_EQ(drivers[i]->swings(), drivers[i]->shots()) << "client " << i;
+        EXPECT_EQ(drivers[i]->justSwings(), drivers[i]->swings()) << "client " << i;
+    }
     for (size_t i = 1; i < room.size(); ++i) EXPECT_EQ(Digests(room.battle(i)), first) << "client " << i;
     // Each client's finish request lists the four players.
     for (size_t i = 0; i < room.size(); ++i) {

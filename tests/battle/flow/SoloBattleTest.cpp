@@ -1,5 +1,6 @@
 // Whole solo battles of the fixture quest on the stand-ins at 30 fps, played by the main job's
-// scripted driver: a win through three waves to the finish (the request's body read back by
+// scripted driver with the real characters on the sloping field: a win through three waves to
+// the finish, the first serve let by and every later one returned Just (the request's body read back by
 // python3's msgpack, the result kept for the result screen), and a defeat whose first continue is
 // taken and whose second is refused, ending in the retire and the way back to the out-game.
 #include <gtest/gtest.h>
@@ -98,6 +99,8 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     battle.Start();
     OvaniClient::BattleScript script;
     script.shotAngles = {0.0f, 10.0f, -10.0f};
+    // The first serve comes back down the slope unanswered; every later one is returned Just.
+    script.swingTurns = {false, true, true, true};
     OvaniClient::BattleDriver driver(battle.world(), script);
     const long long frames = battle_test::PlayBattle(battle, driver, 30 * 60 * 10);
     const std::vector<GameStateID> trace = States(driver);
@@ -125,6 +128,9 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     for (size_t i = 1; i < driver.trace().size(); ++i) EXPECT_LE(driver.trace()[i - 1].frame, driver.trace()[i].frame);
     EXPECT_EQ(driver.trace().back().frame, frames);
     EXPECT_EQ(driver.shots(), static_cast<int>(CountOf(trace, S::ServiceShot)));
+    // Every serve but the first came back down the slope and was returned Just.
+    EXPECT_EQ(driver.swings(), driver.shots() - 1);
+    EXPECT_EQ(driver.justSwings(), driver.swings());
     EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);
 
     // Let the finish's request and its reply land.

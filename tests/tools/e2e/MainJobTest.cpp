@@ -451,9 +451,9 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out.substr(again.out.find("ovani-client: a solo battle")), r.out.substr(r.out.find("ovani-client: a solo battle")));
 
-    const Outcome tooShort = RunClient({"--battle-frames", "200"});
+    const Outcome tooShort = RunClient({"--battle-frames", "120"});
     EXPECT_EQ(tooShort.exitCode, 1);
-    EXPECT_EQ(tooShort.LastOut(), "ovani-client: the solo battle did not finish: the battle did not end within 200 frames (in Play)")
+    EXPECT_EQ(tooShort.LastOut(), "ovani-client: the solo battle did not finish: the battle did not end within 120 frames (in Play)")
         << tooShort.out;
 
     const Outcome skipped = RunClient({"--no-battle"});
