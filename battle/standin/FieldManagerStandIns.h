@@ -238,8 +238,15 @@ private:
 
 class BulletManagerStandIn final : public KindManagerStandIn, public Ports::IBulletManager {
 public:
-    explicit BulletManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Bullet) {}
+    explicit BulletManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Bullet), world_(world) {}
     void SetTouchInfomation(const TouchInfomationParameter&) override {}
+    // The kind of the last bullet a skill item made (0 after any other).
+    ObjectID currentBulletObjectID{};
+    bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
+
+private:
+    Engine::World& world_;
 };
 
 // The items: the wave's supply spots and skill-panel positions; a supply item at a free spot drawn
@@ -295,6 +302,8 @@ private:
 class PlacementObjectManagerStandIn final : public KindManagerStandIn, public Ports::IPlacementObjectManager {
 public:
     explicit PlacementObjectManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Placement) {}
+    bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
     Ports::IFieldObject* Find(const Engine::Guid& guid) override;
     void StashObstacle(Ports::IObstacle*) override {}
     void RestoreObstacle() override {}
