@@ -193,6 +193,12 @@ public:
     Engine::Vector3 BallHomePosition() const;
     void InitPlay();
     void UpdatePlay(float deltaTime);
+    // The gauge's recovery in Play, measured on the turn player's client and added on every
+    // client through the room (`SpecialShotRecovery`); the flush hands out what is held back as
+    // Play ends.
+    void UpdateRecoverSpecialShot(float deltaTime);
+    void FlushRecoverSpecialShot();
+    Battle::SpecialShotRecovery specialShotRecovery;
     SpecialShotPhase specialShotPhase_ = SpecialShotPhase::None;
     bool isAfterReturnShot_ = false, isAfterUnionVorch_ = false;
     Engine::Vector3 lastBallPosition;
