@@ -188,6 +188,9 @@ public:
     bool ShowsTotalLifeTargetGauge() const override { return IsDispTotalLifeTargetLifeGauge; }
     bool ShowsTargetChargeGauge() const override { return IsDispTargetChargeGauge; }
     int32_t BossTotalLife() const override { return bossEnemyTotalLife; }
+    void NotifyFinishedCreateObject() override;
+    void NotifyFinishedEnemyPositionManagerAdd(const Engine::Guid& enemy) override;
+    void NotifyInterruptedFinishAppear() override;
     // --- the formation
     bool HasGroup(int32_t groupIndex) const { return groupIndex >= 0 && static_cast<size_t>(groupIndex) < formation.size(); }
     Ports::IEnemyPositionGroup* GetEnemyPositonGroup(int32_t groupIndex) override {
@@ -228,6 +231,9 @@ private:
     const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
     // The wave's boss marking and the children the enemy's kind brings (ObjectSetUpStandIns.cpp).
     void SetUpMarkingAndChildren(BasicEnemyStandIn& enemy, const AppearSlot& slot);
+    // A group's record carries the wave boss's turn-attack progress and life when the group holds
+    // it, and the random order of the root it stands at (ObjectSetUpStandIns.cpp).
+    void FillGroupBackups(int32_t groupIndex, BattlePorts::EnemyPositionGroupInterruptedData& group) const;
     void CreateChild(BasicEnemyStandIn& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
                      const Engine::Vector3& childOffsetPosition);
     Engine::World& world_;

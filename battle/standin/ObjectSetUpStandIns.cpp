@@ -279,6 +279,69 @@ void EnemyManagerStandIn::SetUpMarkingAndChildren(BasicEnemyStandIn& enemy, cons
     CreateChild(enemy, children, slot.childOffset);
 }
 
+// ----- the resume's notices ----------------------------------------------------------------------
+
+namespace {
+template <class Each>
+void EachLiveEnemy(const ObjectTypeManager& manager, Each each) {
+    for (const auto& ref : manager.objects()) {
+        if (auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get()); e && !e->IsDisAppeared()) each(*e);
+    }
+}
+}  // namespace
+
+void EnemyManagerStandIn::NotifyFinishedCreateObject() {
+    EachLiveEnemy(*this, [](BasicEnemyStandIn& e) { e.resumeNotices.push_back("created"); });
+}
+
+void EnemyManagerStandIn::NotifyFinishedEnemyPositionManagerAdd(const Engine::Guid& enemy) {
+    auto* e = dynamic_cast<BasicEnemyStandIn*>(FindRegistered(enemy));
+    if (e) e->resumeNotices.push_back("formation added");
+}
+
+void EnemyManagerStandIn::NotifyInterruptedFinishAppear() {
+    EachLiveEnemy(*this, [](BasicEnemyStandIn& e) { e.resumeNotices.push_back("appear finished"); });
+}
+
+void EnemyManagerStandIn::FillGroupBackups(int32_t groupIndex, BattlePorts::EnemyPositionGroupInterruptedData& group) const {
+    const Table::WaveItem* w = wave();
+    if (!w) return;
+    if (w->BossObjectID != ObjectID{}) {
+        for (const auto& ref : objects()) {
+            auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+            if (!e || e->IsDisAppeared() || e->groupIndex != groupIndex || e->kind != w->BossObjectID) continue;
+            group.BossHPBackup = e->life;
+            group.TurnAttackWorkBackupArray.clear();
+            for (size_t i = 0; i < e->turnAttackWorks.size(); ++i) {
+                const EnemyTurnAttackWork& work = e->turnAttackWorks[i];
+                BattlePorts::TurnAttackWorkInterruptedData d;
+                d.countDownToShot = i < e->turnAttacks.size() ? e->turnAttacks[i].count : work.countDownToShot;
+                d.remainingShot = work.remainingShot;
+                d.nextCountDispOnIndex = work.nextCountDispOnIndex;
+                d.IsCountDispOff = work.IsCountDispOff;
+                d.IsExclamationDispON = work.IsExclamationDispON;
+                d.IsCountStartAfterDead = work.IsCountStartAfterDead;
+                d.TargetGroupIndexes = Items(work.TargetGroupIndexes);
+                d.IsExistDeadEnemy = work.IsExistDeadEnemy;
+                d.countDownSkip = work.countDownSkip;
+                group.TurnAttackWorkBackupArray.push_back(std::move(d));
+            }
+            break;
+        }
+    }
+    if (!w->EnemyPositionTable) return;
+    for (const Table::EnemyPositionTableEntity& entity : w->EnemyPositionTable->List()) {
+        if (entity.id != groupIndex) continue;
+        const auto& roots = Items(entity.PositionRoots);
+        if (group.RootIndex < 0 || static_cast<size_t>(group.RootIndex) >= roots.size()) return;
+        const auto& order = Items(roots[static_cast<size_t>(group.RootIndex)].RandomIndexArray);
+        group.IsExistRandomIndexParam = !order.empty();
+        group.RandomIndexParamArray.clear();
+        for (const auto& entry : order) group.RandomIndexParamArray.push_back({entry.index, entry.tmp});
+        return;
+    }
+}
+
 // ----- bullets ---------------------------------------------------------------------------------
 
 bool BulletManagerStandIn::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
