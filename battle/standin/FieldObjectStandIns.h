@@ -33,6 +33,9 @@ inline constexpr ObjectID BasicEnemy = ObjectID(9004);
 // below through the pools' ball-skill table.
 inline constexpr ObjectID SpecialBall = ObjectID(9005);
 inline constexpr int32_t SpecialBallSkill = 7;
+// The meteor ball's skill: its ball is the meteor (the normal ball's template under the meteor's
+// own id), whose release waits on the meteor's bullet.
+inline constexpr int32_t MeteorBallSkill = 8;
 }  // namespace StandInIDs
 
 // The character part every character stand-in answers with nothing.
