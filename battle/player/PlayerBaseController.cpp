@@ -49,7 +49,10 @@ bool PlayerBaseController::LocalHasTurn() const {
 }
 
 Engine::SimpleAnimator* PlayerBaseController::Animator() const {
-    return sceneObject() ? sceneObject()->GetComponentInChildren<Engine::SimpleAnimator>(true) : nullptr;
+    if (Engine::SimpleAnimator* a = animator_.get()) return a;
+    Engine::SimpleAnimator* found = sceneObject() ? sceneObject()->GetComponentInChildren<Engine::SimpleAnimator>(true) : nullptr;
+    animator_ = found;
+    return found;
 }
 
 Ports::IBall* PlayerBaseController::FindBall(const Engine::Guid& guid) const {

@@ -298,6 +298,8 @@ protected:
     void UpdateEvent(float deltaTime) override;
 
 private:
+    // The model's animator, found once: the search walks the character's children.
+    mutable Engine::Ref<Engine::SimpleAnimator> animator_;
     PlayerManager* Manager() const;
     bool LocalHasTurn() const;
     bool Layer0Plays(Battle::PlayerAnimID id) const;

@@ -108,7 +108,8 @@ void GuidSource::Seed(uint64_t seed) {
 
 void GuidSource::Fill(uint8_t* out, size_t count) {
     if (!seeded_) {
-        std::random_device device;  // the kernel's generator on Linux
+        // The kernel's generator on Linux, opened once a thread: opening it is the dear part.
+        thread_local std::random_device device;
         for (size_t i = 0; i < count; i += 4) {
             uint32_t v = device();
             for (size_t k = 0; k < 4 && i + k < count; ++k) out[i + k] = static_cast<uint8_t>(v >> (8 * k));
