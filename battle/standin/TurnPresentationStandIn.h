@@ -1,6 +1,6 @@
 #pragma once
-// The start-of-turn parts of the item manager, the battle screen, the stage and the cameras
-// until they are built: every request is recorded as a line "Name(args)", with the state a
+// The start-of-turn and performance parts of the item manager, the battle screen, the stage and
+// the cameras until they are built: every request is recorded as a line "Name(args)", with the state a
 // test reads back.
 #include <string>
 #include <vector>
@@ -12,7 +12,8 @@ namespace Ovani::Battle {
 class TurnPresentationRecorder final : public BattlePorts::IUnionSoulCount,
                                        public BattlePorts::ITurnStartScreen,
                                        public BattlePorts::IStageGuideLine,
-                                       public BattlePorts::ITurnCameras {
+                                       public BattlePorts::ITurnCameras,
+                                       public BattlePorts::IPerformancePresentation {
 public:
     std::vector<std::string> calls;
     int appearUnionSoulCount = 0;
@@ -30,6 +31,13 @@ public:
     bool IsActiveEnemyAttackEvent() const override { return enemyAttackEventActive; }
     void SetActiveEnemyAttackEvent(bool active) override;
     void InitGameCamera() override { calls.push_back("InitGameCamera()"); }
+    bool screenGuard = false;
+    bool stageVisible = true;
+    void SetScreenGuard(bool enabled) override;
+    void ShowTapEffect(BattlePorts::PerformanceTapEffect effect) override;
+    void SetVisibleStage(bool visible) override;
+    void SetVisibleReturnShotButton(bool visible) override;
+    void SetVisibleUnionVorchButton(bool visible) override;
 };
 
 }  // namespace Ovani::Battle
