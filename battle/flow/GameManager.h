@@ -421,6 +421,11 @@ public:
     bool isFinalWave() const override;
     int32_t turnsPlayed() const override { return static_cast<int32_t>(std::min<uint32_t>(turnIndex, INT32_MAX)); }
     int32_t waveIndex() const override;
+    // Set when the team attack's gauge completes, read by the union vorch bullet.
+    AttributeID unionVorchAttributeId = AttributeID::None;
+    int32_t unionVorchAttackPower_ = 0;
+    int32_t unionVorchAttribute() const override { return static_cast<int32_t>(unionVorchAttributeId); }
+    int32_t unionVorchAttackPower() const override { return unionVorchAttackPower_; }
     bool isAfterReturnShot() const override { return isAfterReturnShot_; }
     bool isAfterUnionVorch() const override { return isAfterUnionVorch_; }
     bool IsSpecialMoveActivated() const override { return isSpecialMoveActivated_; }

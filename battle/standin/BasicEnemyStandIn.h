@@ -50,6 +50,10 @@ public:
     Engine::Vector3 childOffsetPosition;
     // A child: the parent it was linked to. A parent: its own life and its children's.
     Engine::Guid parentGuid;
+    // The bullet that carries its deck attack.
+    Engine::Guid deckAttackBullet;
+    // The resume's notices it has heard, in order: "created", "formation added", "appear finished".
+    std::vector<const char*> resumeNotices;
 
     // Its life, attribute, place and attacks, each attack's countdown starting at its interval.
     void SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,

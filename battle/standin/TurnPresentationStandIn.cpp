@@ -34,4 +34,27 @@ void TurnPresentationRecorder::SetNextFieldOfView(float fieldOfView) {
     nextFieldOfView = fieldOfView;
 }
 
+void TurnPresentationRecorder::SetScreenGuard(bool enabled) {
+    calls.push_back(std::string("SetScreenGuard(") + B(enabled) + ")");
+    screenGuard = enabled;
+}
+
+void TurnPresentationRecorder::ShowTapEffect(BattlePorts::PerformanceTapEffect effect) {
+    calls.push_back(std::string("ShowTapEffect(") +
+                    (effect == BattlePorts::PerformanceTapEffect::ReturnShot ? "ReturnShot" : "UnionVorch") + ")");
+}
+
+void TurnPresentationRecorder::SetVisibleStage(bool visible) {
+    calls.push_back(std::string("SetVisibleStage(") + B(visible) + ")");
+    stageVisible = visible;
+}
+
+void TurnPresentationRecorder::SetVisibleReturnShotButton(bool visible) {
+    calls.push_back(std::string("SetVisibleReturnShotButton(") + B(visible) + ")");
+}
+
+void TurnPresentationRecorder::SetVisibleUnionVorchButton(bool visible) {
+    calls.push_back(std::string("SetVisibleUnionVorchButton(") + B(visible) + ")");
+}
+
 }  // namespace Ovani::Battle
