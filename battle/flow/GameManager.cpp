@@ -820,6 +820,8 @@ void GameManager::BuzzerBeater(bool /*isAlready*/) {
     if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetInteractablePlayButtonUI(false);
 }
 
+int32_t GameManager::waveIndex() const { return gameWaveController.get() ? gameWaveController->WaveIndex : 0; }
+
 bool GameManager::isFinalWave() const {
     auto* quest = Port<Ports::IQuestData>(*this);
     return quest && gameWaveController.get() && gameWaveController->WaveIndex + 1 >= quest->MaxQuestWave();

@@ -413,6 +413,8 @@ public:
     void set_ShotAngle(float angle) override { ShotAngle = angle; }
     bool isTutorialPlay() const override { return isTutorialPlay_; }
     bool isFinalWave() const override;
+    int32_t turnsPlayed() const override { return static_cast<int32_t>(std::min<uint32_t>(turnIndex, INT32_MAX)); }
+    int32_t waveIndex() const override;
     bool isAfterReturnShot() const override { return isAfterReturnShot_; }
     bool isAfterUnionVorch() const override { return isAfterUnionVorch_; }
     bool IsSpecialMoveActivated() const override { return isSpecialMoveActivated_; }
