@@ -107,11 +107,12 @@ void GameManager::WirePerformances() {
 }
 
 Engine::Vector3 GameManager::BallHomePosition() const {
-    BallManager* balls = BallManager::Instance();
-    Engine::Vector3 position = balls ? balls->defaultOffset : Engine::Vector3();
     auto* players = sceneObject()->world().Find<Ports::IPlayerManager>();
-    if (Ports::IPlayer* player = players ? players->myPlayerController() : nullptr) position = position + player->position();
-    return position;
+    Ports::IPlayer* player = players ? players->myPlayerController() : nullptr;
+    // A field without a turn character keeps the ball on the pull floor, under the floor hint.
+    if (!player) return pullFloorPosition;
+    BallManager* balls = BallManager::Instance();
+    return player->position() + (balls ? balls->defaultOffset : Engine::Vector3());
 }
 
 void GameManager::OnSpecialShotChosen(bool /*isGo*/, bool /*fromUIButton*/) {

@@ -95,6 +95,7 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::ITurnStartScreen>(turnPresentation);
     world.Provide<BattlePorts::IStageGuideLine>(turnPresentation);
     world.Provide<BattlePorts::ITurnCameras>(turnPresentation);
+    world.Provide<BattlePorts::ITurnHaptics>(turnPresentation);
 }
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {
