@@ -1,6 +1,7 @@
 #include "battle/field/ObjectSetUp.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Ovani {
 
@@ -41,6 +42,47 @@ EnemyChildCreation ChildCreationOf(ObjectID parentObjectID) {
         case 264: return EnemyChildCreation::General;
         default: return EnemyChildCreation::None;
     }
+}
+
+BulletAttack DecideBulletAttack(const BulletCreateParam& param, ObjectID bulletID, const BulletAttackSources& sources) {
+    if (param.SkillTableID != 0) {
+        if (bulletID == kUnionVorchBulletID) return {sources.unionVorchAttribute, sources.unionVorchAttackPower};
+        return {param.Attribute, param.AttackPower};
+    }
+    return {param.Attribute != 0 ? param.Attribute : sources.specialMoveAttribute,
+            param.AttackPower > 0 ? param.AttackPower : sources.specialMovePower};
+}
+
+BulletLink BulletLinkOf(ObjectID bulletID) {
+    switch (static_cast<int32_t>(bulletID)) {
+        case 37:
+        case 82: return BulletLink::BaseScale;
+        case 140: return BulletLink::ParentObject;
+        case 250:
+        case 254:
+        case 270: return BulletLink::DeckAttack;
+        default: return BulletLink::None;
+    }
+}
+
+double UnionSoulThreshold(const SupplyItemRates& rates, int32_t turnsPlayed, int32_t waveIndex) {
+    const double turns = std::clamp(turnsPlayed, 0, 100);
+    const double perWave = std::floor(turns * rates.unionSoulAdjustRate * 10.0) / 10.0;
+    return rates.unionSoulRate + perWave * (std::max(waveIndex, 0) + 1);
+}
+
+std::optional<ObjectID> DrawSupplyItemKind(const SupplyItemRates& rates, int32_t unionSoulsMade, int32_t turnsPlayed,
+                                           int32_t waveIndex, const std::function<float()>& draw) {
+    if (unionSoulsMade < static_cast<int64_t>(rates.unionSoulNum) &&
+        draw() < UnionSoulThreshold(rates, turnsPlayed, waveIndex)) {
+        return SupplyItemKinds::UnionSoul;
+    }
+    if (draw() < static_cast<float>(rates.shotEnergyRate)) return SupplyItemKinds::ShotEnergy;
+    if (!(draw() < static_cast<float>(rates.recoverHpRate))) return std::nullopt;
+    const float size = draw();
+    if (size < static_cast<float>(rates.recoverHpSmallRate)) return SupplyItemKinds::RecoverHpSmall;
+    if (size < static_cast<float>(rates.recoverHpSmallRate + rates.recoverHpMediumRate)) return SupplyItemKinds::RecoverHpMedium;
+    return SupplyItemKinds::RecoverHpLarge;
 }
 
 }  // namespace Ovani

@@ -3,7 +3,14 @@
 // inputs: which enemies of a wave are its bosses and clear targets, what a player id says of its
 // character and costume, and which children a parent enemy brings.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/core/Members.h"
+#include "engine/math/Vector.h"
+#include "net/ports/BattlePorts.h"
 #include "net/room/tables/WaveTables.h"
 
 namespace Ovani {
@@ -32,5 +39,149 @@ constexpr PlayerIdParts SplitPlayerId(int32_t playerId) { return {(playerId % 10
 
 enum class EnemyChildCreation { None, Cube, Daruma, General };
 EnemyChildCreation ChildCreationOf(ObjectID parentObjectID);
+
+// An enemy's creation record as it travels in its creation event. The arrays of its formation
+// slot (turn and active attacks, obstacles, children, moves) are not carried: every client reads
+// them from its own copy of the wave at the slot the record names, so a peer can name a slot but
+// not make up its contents.
+struct EnemyCreateParam {
+    int32_t EnemyGroupIndex = 0;
+    int32_t EnemyRootDataIndex = 0;
+    // The position of the root the enemy stands at (a root holds several).
+    int32_t EnemySlotIndex = 0;
+    uint32_t EnemyParameterTableID = 0;
+    uint32_t Level = 1;
+    uint32_t LevelAtk = 1;
+    std::string ParentGuid;
+    Engine::Vector3 ChildOffsetPosition;
+    bool IsMovePaused = false;
+    int32_t ObjectRandSeed = 0;
+    OVANI_RECORD(EnemyCreateParam, Field("EnemyGroupIndex", &EnemyCreateParam::EnemyGroupIndex),
+                 Field("EnemyRootDataIndex", &EnemyCreateParam::EnemyRootDataIndex),
+                 Field("EnemySlotIndex", &EnemyCreateParam::EnemySlotIndex),
+                 Field("EnemyParameterTableID", &EnemyCreateParam::EnemyParameterTableID),
+                 Field("Level", &EnemyCreateParam::Level), Field("LevelAtk", &EnemyCreateParam::LevelAtk),
+                 Field("ParentGuid", &EnemyCreateParam::ParentGuid),
+                 Field("ChildOffsetPosition", &EnemyCreateParam::ChildOffsetPosition),
+                 Field("IsMovePaused", &EnemyCreateParam::IsMovePaused),
+                 Field("ObjectRandSeed", &EnemyCreateParam::ObjectRandSeed));
+};
+
+// A child enemy's own record: the rest it takes from its parent.
+struct EnemyChildCreateParam {
+    uint32_t EnemyParameterTableID = 0;
+    uint32_t Level = 1;
+    uint32_t LevelAtk = 1;
+    OVANI_RECORD(EnemyChildCreateParam, Field("EnemyParameterTableID", &EnemyChildCreateParam::EnemyParameterTableID),
+                 Field("Level", &EnemyChildCreateParam::Level), Field("LevelAtk", &EnemyChildCreateParam::LevelAtk));
+};
+
+// Where a parent's child appears: the parent's place, the root's child offset and the child's own.
+inline Engine::Vector3 ChildPosition(const Engine::Vector3& parent, const Engine::Vector3& rootOffset,
+                                     const Engine::Vector3& childOffset) {
+    return parent + rootOffset + childOffset;
+}
+
+// --- bullets
+// A bullet's creation record. The shooter's object reference travels as its text.
+struct BulletCreateParam {
+    std::string GeneralObjectString;
+    uint32_t SkillTableID = 0;
+    int32_t EntryBallSkillID = 0;
+    float DelayTime = 0.0f;
+    bool IsEnemy = false;
+    std::string GuidString;
+    int32_t AttackPower = 0;
+    Engine::Vector3 Scale = Engine::Vector3(1.0f, 1.0f, 1.0f);
+    bool IsSkillItem = false;
+    float LeftTime = 0.0f;
+    int32_t ResourceID = 0;
+    int32_t Attribute = 0;
+    uint32_t EnemyTurnSkillTableID = 0;
+    int32_t ShooterType = 0;
+    int32_t ShooterSubID = 0;
+    bool IsNullData = false;
+    OVANI_RECORD(BulletCreateParam, Field("GeneralObjectString", &BulletCreateParam::GeneralObjectString),
+                 Field("SkillTableID", &BulletCreateParam::SkillTableID),
+                 Field("EntryBallSkillID", &BulletCreateParam::EntryBallSkillID),
+                 Field("DelayTime", &BulletCreateParam::DelayTime), Field("IsEnemy", &BulletCreateParam::IsEnemy),
+                 Field("GuidString", &BulletCreateParam::GuidString), Field("AttackPower", &BulletCreateParam::AttackPower),
+                 Field("Scale", &BulletCreateParam::Scale), Field("IsSkillItem", &BulletCreateParam::IsSkillItem),
+                 Field("LeftTime", &BulletCreateParam::LeftTime), Field("ResourceID", &BulletCreateParam::ResourceID),
+                 Field("Attribute", &BulletCreateParam::Attribute),
+                 Field("EnemyTurnSkillTableID", &BulletCreateParam::EnemyTurnSkillTableID),
+                 Field("ShooterType", &BulletCreateParam::ShooterType), Field("ShooterSubID", &BulletCreateParam::ShooterSubID),
+                 Field("IsNullData", &BulletCreateParam::IsNullData));
+};
+
+inline constexpr ObjectID kUnionVorchBulletID = static_cast<ObjectID>(9);
+
+// Where a bullet's attribute and attack power come from besides its record: the team attack in
+// force (the union vorch bullet's) and the special move's effect of the turn's card.
+struct BulletAttackSources {
+    int32_t unionVorchAttribute = 0, unionVorchAttackPower = 0;
+    int32_t specialMoveAttribute = 0, specialMovePower = 0;
+};
+struct BulletAttack {
+    int32_t attribute = 0, attackPower = 0;
+};
+// A skill's bullet takes its record's values (the union vorch bullet the team attack's); another
+// takes the record's where they are set, else the special move effect's.
+BulletAttack DecideBulletAttack(const BulletCreateParam& param, ObjectID bulletID, const BulletAttackSources& sources);
+
+// What a bullet kind does with the object its record names.
+enum class BulletLink {
+    None,
+    BaseScale,     // takes the record's scale as its base scale
+    ParentObject,  // the object is its parent
+    DeckAttack,    // hands itself to that enemy as its deck-attack bullet
+};
+BulletLink BulletLinkOf(ObjectID bulletID);
+
+// --- placement objects
+// A placement object's moves as they travel in its creation record.
+struct PlacementMoveParam {
+    float WaitTime = 0.0f;
+    float MoveTime = 0.0f;
+    int32_t Ease = 0;
+    int32_t MoveSpaceTypeID = 0;
+    Engine::Vector3 Position;
+    Engine::Vector3 Rotation = Engine::Vector3(0.0f, 180.0f, 0.0f);
+    int32_t SoundID = 0;
+    OVANI_RECORD(PlacementMoveParam, Field("WaitTime", &PlacementMoveParam::WaitTime),
+                 Field("MoveTime", &PlacementMoveParam::MoveTime), Field("Ease", &PlacementMoveParam::Ease),
+                 Field("MoveSpaceTypeID", &PlacementMoveParam::MoveSpaceTypeID),
+                 Field("Position", &PlacementMoveParam::Position), Field("Rotation", &PlacementMoveParam::Rotation),
+                 Field("SoundID", &PlacementMoveParam::SoundID));
+};
+struct PlacementMoveParamItem {
+    bool IsLoop = true;
+    std::vector<PlacementMoveParam> MoveParams;
+    OVANI_RECORD(PlacementMoveParamItem, Field("IsLoop", &PlacementMoveParamItem::IsLoop),
+                 Field("MoveParams", &PlacementMoveParamItem::MoveParams));
+};
+struct PlacementObjectCreateParam {
+    Engine::Vector3 Scale = Engine::Vector3(1.0f, 1.0f, 1.0f);
+    PlacementMoveParamItem MoveParamItem;
+    OVANI_RECORD(PlacementObjectCreateParam, Field("Scale", &PlacementObjectCreateParam::Scale),
+                 Field("MoveParamItem", &PlacementObjectCreateParam::MoveParamItem));
+};
+
+// --- supply items: which kind appears this turn, by the quest's field item setting
+using SupplyItemRates = Network::Ports::SupplyItemRates;
+namespace SupplyItemKinds {
+inline constexpr ObjectID UnionSoul = static_cast<ObjectID>(18);
+inline constexpr ObjectID RecoverHpMedium = static_cast<ObjectID>(44);
+inline constexpr ObjectID RecoverHpSmall = static_cast<ObjectID>(45);
+inline constexpr ObjectID RecoverHpLarge = static_cast<ObjectID>(46);
+inline constexpr ObjectID ShotEnergy = static_cast<ObjectID>(68);
+}  // namespace SupplyItemKinds
+// The union soul's threshold grows with the turns played (counted up to 100) and the wave.
+double UnionSoulThreshold(const SupplyItemRates& rates, int32_t turnsPlayed, int32_t waveIndex);
+// The lottery of one item-appear phase: union soul (unless `unionSoulsMade` reached the cap, which
+// makes no draw), else shot energy, else a heart of a drawn size, else nothing. `draw` gives a
+// uniform value in [0, 100]; every comparison is strict, so a draw equal to a rate fails it.
+std::optional<ObjectID> DrawSupplyItemKind(const SupplyItemRates& rates, int32_t unionSoulsMade, int32_t turnsPlayed,
+                                           int32_t waveIndex, const std::function<float()>& draw);
 
 }  // namespace Ovani

@@ -66,6 +66,9 @@ void CreateResumedObjects(const ResumedObjects& plan, GameStateID /*resumeGameSt
     };
     for (const auto& line : plan.itemLines) make(line);
     for (const auto& line : plan.enemyLines) make(line);
+    if (auto* formation = registry->sceneObject()->world().Find<BattlePorts::IResumedFormation>()) {
+        formation->NotifyFinishedCreateObject();
+    }
 }
 
 int32_t CheckAfterEnemyManagerAddResumeAll(Engine::World& world, WaveClearConditions condition, int32_t toLastGauge) {
@@ -77,12 +80,15 @@ int32_t CheckAfterEnemyManagerAddResumeAll(Engine::World& world, WaveClearCondit
     if (enemies) {
         for (const auto& ref : enemies->objects()) {
             ObjectBaseController* enemy = ref.get();
-            if (!enemy || !enemy->IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)) || enemy->IsDisAppeared()) continue;
+            if (!enemy) continue;
+            if (formation) formation->NotifyFinishedEnemyPositionManagerAdd(enemy->guid());
+            if (!enemy->IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)) || enemy->IsDisAppeared()) continue;
             // Summed in 64 bits: a file's lives are outside input.
             if (bossDead) life = static_cast<int32_t>(std::clamp<int64_t>(int64_t{life} + enemy->life, 0, INT32_MAX));
             if (formation) formation->AddBossList(enemy->guid());
         }
     }
+    if (formation) formation->NotifyInterruptedFinishAppear();
     auto* gauges = world.Find<BattlePorts::ITargetGauges>();
     if (!formation || !gauges) return life;
     if (bossDead && formation->ShowsTotalLifeTargetGauge()) gauges->InitTargetLifeGauge(life, formation->BossTotalLife());

@@ -444,6 +444,15 @@ OVANI_HANDLER(ExitItemNextPosition, int32_t) {
 // Shots, balls, players, cards and the team skill
 
 OVANI_HANDLER(AddCardChargeValue, AddCardChargeValueParameter) {
+    // An addition only fills the gauge: what takes charge away has its own paths.
+    if (p.AddValue < 0) {
+        c.Drop(fmt::format("AddValue {} is negative", p.AddValue));
+        return;
+    }
+    if (!InRange(p.AttributeId, static_cast<int32_t>(AttributeID::Invalid), static_cast<int32_t>(AttributeID::Purple))) {
+        c.Drop(fmt::format("AttributeId {} is not an attribute", p.AttributeId));
+        return;
+    }
     OVANI_PORT(gm, IBattleDirector);
     gm->RecvAddChargeValue(static_cast<AttributeID>(p.AttributeId), p.AddValue);
 }
@@ -634,6 +643,10 @@ OVANI_HANDLER(InitShotAll, NullParameter) {
 
 OVANI_HANDLER(BallDecTransfixCounter, Engine::Guid) {
     if (auto* ball = c.FindBall<Ports::IBall>(p)) ball->DecTransfixCounterSub();
+}
+
+OVANI_HANDLER(BallClearTransfixCounter, Engine::Guid) {
+    if (auto* ball = c.FindBall<Ports::IBall>(p)) ball->ClearTransfixCounterSub();
 }
 
 OVANI_HANDLER(ShotStopSimulated, NullParameter) {
@@ -1134,10 +1147,10 @@ const Row kCatalogue[] = {
     OVANI_ROW(DecrementDeckHp), OVANI_ROW(RecoverDeckHp), OVANI_ROW(ExitItemNextPosition), OVANI_ROW(DispGuardUI),
     OVANI_ROW(SealedSkillItem), OVANI_ROW(SyncEnemyPositionGroup), OVANI_ROW(SetEnemyActiveSkillTriggerSign),
     OVANI_ROW(EnemyGhostHitLight), OVANI_ROW(EnemyGolemRotationParam), OVANI_ROW(EnemyRaijinThunder), OVANI_ROW(EnemyXmasTreeGauge),
-    OVANI_ROW(FloorCountdown), OVANI_ROW(RandaDamage),
+    OVANI_ROW(FloorCountdown), OVANI_ROW(RandaDamage), OVANI_ROW(BallClearTransfixCounter),
 };
 #undef OVANI_ROW
-static_assert(std::size(kCatalogue) == 82, "codes 3 and 1000 to 1080");
+static_assert(std::size(kCatalogue) == 83, "codes 3 and 1000 to 1081");
 
 }  // namespace
 

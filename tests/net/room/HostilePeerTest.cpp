@@ -41,7 +41,7 @@ protected:
         room.harness.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
         room.harness.Frames(2);
         payloads = CapturePayloads();
-        ASSERT_EQ(payloads.size(), 83u);
+        ASSERT_EQ(payloads.size(), 84u);
     }
     // Carol's frames, each under its code, to the others; then one window of frames.
     void Send(const std::vector<std::pair<AppNetworkEventCode, Bytes>>& frames) {
@@ -174,6 +174,7 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
         {C::CharacterDisappear, Pack(disappear)},
         {C::EnemyGhostHitLight, Pack(kEnemy)},
         {C::BallDecTransfixCounter, Pack(kEnemy)},
+        {C::BallClearTransfixCounter, Pack(kEnemy)},
         {C::MissJudgeDamage, Pack(kUnknown)},
         {C::StashObstacle, Pack(kBall)},
     };
@@ -222,8 +223,16 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
     Ovani::DecrementDeckHpParameter deckDamage;
     deckDamage.decValue = 10;
     deckDamage.attributeId = 99;
+    Ovani::AddCardChargeValueParameter drain;
+    drain.AttributeId = 1;
+    drain.AddValue = -4000;  // an addition that would empty the gauge
+    Ovani::AddCardChargeValueParameter charge;
+    charge.AttributeId = 42;
+    charge.AddValue = 100;
     const Frames outOfRange = {
         {C::DecrementDeckHp, Pack(deckDamage)},
+        {C::AddCardChargeValue, Pack(drain)},
+        {C::AddCardChargeValue, Pack(charge)},
         {C::SSInfo, Pack(card)},
         {C::TeamSkillJudge, Pack(judge)},
         {C::ReviveEnemyGroup, Pack(revive)},
