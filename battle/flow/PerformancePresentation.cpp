@@ -98,6 +98,9 @@ void SetDepthOnlyFloor(GameManager& gm, bool active) {
 
 void SpecialShotChosen(GameManager& gm, bool isGo, bool fromUIButton) {
     if (fromUIButton && isGo) PlaySE(kSpecialShotTrigger, 1.0f);
+    if (fromUIButton) {
+        if (auto* screen = Find<BattlePorts::IPerformancePresentation>(gm)) screen->SetTurnCharacterSpecialShotEffect(isGo);
+    }
     if (!gm.gameShotController->isSpecialShot()) {
         StopReserveLoop(gm);
         return;
@@ -167,6 +170,10 @@ void ReturnShotStep(GameManager& /*gm*/, ReturnShotPerformance::SubState from, R
 
 void ReturnShotExit(GameManager& gm) {
     UnguardScreen(gm);
+    // A special ball still chosen for the returned ball's shot keeps its aura.
+    if (gm.gameShotController->isSpecialShot()) {
+        if (auto* screen = Find<BattlePorts::IPerformancePresentation>(gm)) screen->SetTurnCharacterSpecialShotEffect(true);
+    }
     gm.scenePresentation.eventCamera.EndLayerSelectiveEventCamera();
     SetDepthOnlyFloor(gm, false);
 }

@@ -62,7 +62,8 @@ enum class PerformanceTapEffect { ReturnShot, UnionVorch };
 
 // The battle screen and the stage under the turn's performances: the screen guard that holds
 // touches off while one plays, its tap effect, the stage hidden behind the union vorch's cut-in,
-// and the return-shot and union vorch buttons the tutorial brings in one by one.
+// the return-shot and union vorch buttons the tutorial brings in one by one, and the turn
+// character's special-shot aura.
 class IPerformancePresentation {
 public:
     virtual ~IPerformancePresentation() = default;
@@ -71,6 +72,8 @@ public:
     virtual void SetVisibleStage(bool visible) = 0;
     virtual void SetVisibleReturnShotButton(bool visible) = 0;
     virtual void SetVisibleUnionVorchButton(bool visible) = 0;
+    // The aura around the turn character while a special ball waits at its feet.
+    virtual void SetTurnCharacterSpecialShotEffect(bool active) = 0;
 };
 
 }  // namespace Ovani::BattlePorts

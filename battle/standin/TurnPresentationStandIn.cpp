@@ -57,4 +57,9 @@ void TurnPresentationRecorder::SetVisibleUnionVorchButton(bool visible) {
     calls.push_back(std::string("SetVisibleUnionVorchButton(") + B(visible) + ")");
 }
 
+void TurnPresentationRecorder::SetTurnCharacterSpecialShotEffect(bool active) {
+    calls.push_back(std::string("SetTurnCharacterSpecialShotEffect(") + B(active) + ")");
+    specialShotEffect = active;
+}
+
 }  // namespace Ovani::Battle

@@ -43,6 +43,8 @@ public:
     void SetVisibleStage(bool visible) override;
     void SetVisibleReturnShotButton(bool visible) override;
     void SetVisibleUnionVorchButton(bool visible) override;
+    bool specialShotEffect = false;
+    void SetTurnCharacterSpecialShotEffect(bool active) override;
 };
 
 }  // namespace Ovani::Battle

@@ -436,6 +436,7 @@ TEST(PerformancePresentation, TheSpecialShotCallsItsBallLowersTheMusicUnderItsCu
     // The choice: the trigger, the turn character's call and the waiting loop until the release.
     EXPECT_EQ(p.Heard(kSpecialShotSounds), (std::vector<std::string>{"SE(20007)", "Voice(vch_00101_shot_sp_start_01)", "SELoop(30000)"}));
     EXPECT_EQ(p.sound->loops().size(), 1u);
+    EXPECT_TRUE(s.standIns->turnPresentation->specialShotEffect);
     // The turn character, lent to the stand-in players, stands where the floor will light.
     OvaniTest::FakePlayer character(std::make_shared<OvaniTest::CallLog>(), "character", Engine::Guid::Empty());
     character.position_ = {1.0f, 0.5f, -6.0f};
@@ -469,6 +470,7 @@ TEST(PerformancePresentation, GivingTheSpecialBallBackStopsItsLoop) {
     s.Do([&] { Ovani::AppNetworkManager::Current().SSInfo(false, 0, true); });
     s.Frames(2);
     EXPECT_FALSE(s.director->gameShotController->isSpecialShot());
+    EXPECT_FALSE(s.standIns->turnPresentation->specialShotEffect);
     EXPECT_TRUE(p.sound->loops().empty());
     EXPECT_EQ(p.sound->Count("SE(20007)"), 1);
     EXPECT_EQ(p.sound->Count("SELoop(30000)"), 1);
