@@ -2,6 +2,8 @@
 // What the start of a battle and the break cut between turns ask of the item manager, the battle
 // screen, the stage background and the turn's cameras beyond the opening's own ports. Each is
 // found through the world; a world without one starts and changes turns with nothing shown.
+#include <cstdint>
+
 namespace Ovani::BattlePorts {
 
 // The union souls that have appeared this battle (a resumed battle restores the count; a new
