@@ -57,4 +57,23 @@ public:
     virtual void Vibrate(int32_t vibrationType) = 0;
 };
 
+// The tap effect a performance starts with.
+enum class PerformanceTapEffect { ReturnShot, UnionVorch };
+
+// The battle screen and the stage under the turn's performances: the screen guard that holds
+// touches off while one plays, its tap effect, the stage hidden behind the union vorch's cut-in,
+// the return-shot and union vorch buttons the tutorial brings in one by one, and the turn
+// character's special-shot aura.
+class IPerformancePresentation {
+public:
+    virtual ~IPerformancePresentation() = default;
+    virtual void SetScreenGuard(bool enabled) = 0;
+    virtual void ShowTapEffect(PerformanceTapEffect effect) = 0;
+    virtual void SetVisibleStage(bool visible) = 0;
+    virtual void SetVisibleReturnShotButton(bool visible) = 0;
+    virtual void SetVisibleUnionVorchButton(bool visible) = 0;
+    // The aura around the turn character while a special ball waits at its feet.
+    virtual void SetTurnCharacterSpecialShotEffect(bool active) = 0;
+};
+
 }  // namespace Ovani::BattlePorts
