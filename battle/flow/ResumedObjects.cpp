@@ -50,22 +50,36 @@ ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameSta
     return plan;
 }
 
-void CreateResumedObjects(const ResumedObjects& plan, GameStateID /*resumeGameStateID*/) {
+void CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStateID) {
     auto* registry = ObjectManager::Instance();
     if (!registry) return;
-    const auto make = [registry](const std::string& line) {
+    const auto make = [&](const std::string& line, bool isEnemy) {
         try {
             const ObjectInterruptedData record = InterruptedLines::ReadObject(line);
             ObjectBaseController* o = registry->LocalEntry(
                 Engine::Guid::NewGuid(), static_cast<ObjectID>(record.objectID), record.ObjectTypeId(), record.Position(),
                 record.Rotation().eulerAngles(), std::nullopt, true);
-            if (o) o->LoadInterruptedData(line);
+            if (!o) return;
+            if (!isEnemy) {
+                o->LoadInterruptedData(line);
+                return;
+            }
+            if (auto* enemy = dynamic_cast<BattlePorts::IResumedEnemy*>(o))
+                enemy->SetResumeInEnemyAttack(resumeGameStateID == GameStateID::EnemyAttack);
+            o->LoadInterruptedData(line);
+            // Registered as a resumed enemy (its formation group comes back with the formation
+            // record), then it takes up the state it was saved in.
+            if (ObjectTypeManager* kind = registry->TypeManager(o->objectTypeID)) {
+                const auto& listed = kind->objects();
+                if (std::none_of(listed.begin(), listed.end(), [o](const auto& ref) { return ref.get() == o; })) kind->Add(*o);
+            }
+            o->ChangeInterruptedObjectState();
         } catch (const std::exception& e) {
             Engine::Debug::LogError(std::string("[Resume] an object was not made again: ") + e.what());
         }
     };
-    for (const auto& line : plan.itemLines) make(line);
-    for (const auto& line : plan.enemyLines) make(line);
+    for (const auto& line : plan.itemLines) make(line, false);
+    for (const auto& line : plan.enemyLines) make(line, true);
 }
 
 int32_t CheckAfterEnemyManagerAddResumeAll(Engine::World& world, WaveClearConditions condition, int32_t toLastGauge) {
