@@ -224,6 +224,19 @@ ObjectBaseController* ObjectManager::BuildChild(const Engine::Guid& parentGuid, 
                                       parentGuid.ToString(), guid.ToString()));
         return nullptr;
     }
+    ObjectTypeManager* manager = TypeManager(objectTypeID);
+    if (manager && manager->HasChildParam()) {
+        std::any param;
+        std::string why;
+        if (!manager->ReadChildParam(customParam, param, why)) {
+            Debug::LogError(fmt::format("ObjectManager: EntryChildSub: ObjectTypeID.{}->ObjectID.{}の生成パラメータが不正です: {}",
+                                        TypeName(objectTypeID), static_cast<int32_t>(objectID), why));
+            return nullptr;
+        }
+        ObjectBaseController* child = Build(guid, objectID, objectTypeID, position, rotation, std::nullopt, 0, 0, false);
+        if (child) manager->LinkChild(*child, *parent, param);
+        return child;
+    }
     ObjectBaseController* child = Build(guid, objectID, objectTypeID, position, rotation, customParam, 0, 0, false);
     if (!child) return nullptr;
     if (objectTypeID == ObjectTypeID::Enemy || objectTypeID == ObjectTypeID::Item || objectTypeID == ObjectTypeID::Placement) {

@@ -1,6 +1,7 @@
 #include "battle/field/ObjectSetUp.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Ovani {
 
@@ -41,6 +42,26 @@ EnemyChildCreation ChildCreationOf(ObjectID parentObjectID) {
         case 264: return EnemyChildCreation::General;
         default: return EnemyChildCreation::None;
     }
+}
+
+double UnionSoulThreshold(const SupplyItemRates& rates, int32_t turnsPlayed, int32_t waveIndex) {
+    const double turns = std::clamp(turnsPlayed, 0, 100);
+    const double perWave = std::floor(turns * rates.unionSoulAdjustRate * 10.0) / 10.0;
+    return rates.unionSoulRate + perWave * (std::max(waveIndex, 0) + 1);
+}
+
+std::optional<ObjectID> DrawSupplyItemKind(const SupplyItemRates& rates, int32_t unionSoulsMade, int32_t turnsPlayed,
+                                           int32_t waveIndex, const std::function<float()>& draw) {
+    if (unionSoulsMade < static_cast<int64_t>(rates.unionSoulNum) &&
+        draw() < UnionSoulThreshold(rates, turnsPlayed, waveIndex)) {
+        return SupplyItemKinds::UnionSoul;
+    }
+    if (draw() < static_cast<float>(rates.shotEnergyRate)) return SupplyItemKinds::ShotEnergy;
+    if (!(draw() < static_cast<float>(rates.recoverHpRate))) return std::nullopt;
+    const float size = draw();
+    if (size < static_cast<float>(rates.recoverHpSmallRate)) return SupplyItemKinds::RecoverHpSmall;
+    if (size < static_cast<float>(rates.recoverHpSmallRate + rates.recoverHpMediumRate)) return SupplyItemKinds::RecoverHpMedium;
+    return SupplyItemKinds::RecoverHpLarge;
 }
 
 }  // namespace Ovani

@@ -3,7 +3,13 @@
 // inputs: which enemies of a wave are its bosses and clear targets, what a player id says of its
 // character and costume, and which children a parent enemy brings.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 
+#include "engine/core/Members.h"
+#include "engine/math/Vector.h"
+#include "net/ports/BattlePorts.h"
 #include "net/room/tables/WaveTables.h"
 
 namespace Ovani {
@@ -32,5 +38,64 @@ constexpr PlayerIdParts SplitPlayerId(int32_t playerId) { return {(playerId % 10
 
 enum class EnemyChildCreation { None, Cube, Daruma, General };
 EnemyChildCreation ChildCreationOf(ObjectID parentObjectID);
+
+// An enemy's creation record as it travels in its creation event. The arrays of its formation
+// slot (turn and active attacks, obstacles, children, moves) are not carried: every client reads
+// them from its own copy of the wave at the slot the record names, so a peer can name a slot but
+// not make up its contents.
+struct EnemyCreateParam {
+    int32_t EnemyGroupIndex = 0;
+    int32_t EnemyRootDataIndex = 0;
+    // The position of the root the enemy stands at (a root holds several).
+    int32_t EnemySlotIndex = 0;
+    uint32_t EnemyParameterTableID = 0;
+    uint32_t Level = 1;
+    uint32_t LevelAtk = 1;
+    std::string ParentGuid;
+    Engine::Vector3 ChildOffsetPosition;
+    bool IsMovePaused = false;
+    int32_t ObjectRandSeed = 0;
+    OVANI_RECORD(EnemyCreateParam, Field("EnemyGroupIndex", &EnemyCreateParam::EnemyGroupIndex),
+                 Field("EnemyRootDataIndex", &EnemyCreateParam::EnemyRootDataIndex),
+                 Field("EnemySlotIndex", &EnemyCreateParam::EnemySlotIndex),
+                 Field("EnemyParameterTableID", &EnemyCreateParam::EnemyParameterTableID),
+                 Field("Level", &EnemyCreateParam::Level), Field("LevelAtk", &EnemyCreateParam::LevelAtk),
+                 Field("ParentGuid", &EnemyCreateParam::ParentGuid),
+                 Field("ChildOffsetPosition", &EnemyCreateParam::ChildOffsetPosition),
+                 Field("IsMovePaused", &EnemyCreateParam::IsMovePaused),
+                 Field("ObjectRandSeed", &EnemyCreateParam::ObjectRandSeed));
+};
+
+// A child enemy's own record: the rest it takes from its parent.
+struct EnemyChildCreateParam {
+    uint32_t EnemyParameterTableID = 0;
+    uint32_t Level = 1;
+    uint32_t LevelAtk = 1;
+    OVANI_RECORD(EnemyChildCreateParam, Field("EnemyParameterTableID", &EnemyChildCreateParam::EnemyParameterTableID),
+                 Field("Level", &EnemyChildCreateParam::Level), Field("LevelAtk", &EnemyChildCreateParam::LevelAtk));
+};
+
+// Where a parent's child appears: the parent's place, the root's child offset and the child's own.
+inline Engine::Vector3 ChildPosition(const Engine::Vector3& parent, const Engine::Vector3& rootOffset,
+                                     const Engine::Vector3& childOffset) {
+    return parent + rootOffset + childOffset;
+}
+
+// --- supply items: which kind appears this turn, by the quest's field item setting
+using SupplyItemRates = Network::Ports::SupplyItemRates;
+namespace SupplyItemKinds {
+inline constexpr ObjectID UnionSoul = static_cast<ObjectID>(18);
+inline constexpr ObjectID RecoverHpMedium = static_cast<ObjectID>(44);
+inline constexpr ObjectID RecoverHpSmall = static_cast<ObjectID>(45);
+inline constexpr ObjectID RecoverHpLarge = static_cast<ObjectID>(46);
+inline constexpr ObjectID ShotEnergy = static_cast<ObjectID>(68);
+}  // namespace SupplyItemKinds
+// The union soul's threshold grows with the turns played (counted up to 100) and the wave.
+double UnionSoulThreshold(const SupplyItemRates& rates, int32_t turnsPlayed, int32_t waveIndex);
+// The lottery of one item-appear phase: union soul (unless `unionSoulsMade` reached the cap, which
+// makes no draw), else shot energy, else a heart of a drawn size, else nothing. `draw` gives a
+// uniform value in [0, 100]; every comparison is strict, so a draw equal to a rate fails it.
+std::optional<ObjectID> DrawSupplyItemKind(const SupplyItemRates& rates, int32_t unionSoulsMade, int32_t turnsPlayed,
+                                           int32_t waveIndex, const std::function<float()>& draw);
 
 }  // namespace Ovani

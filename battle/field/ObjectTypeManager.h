@@ -48,6 +48,16 @@ public:
     // The set-up of a new object of this kind on this device, after it is registered and
     // parented to its kind's root: the parameter, then the registration (Add).
     virtual void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume);
+    // A kind whose children carry a record of their own (the enemies) reads it here, before
+    // anything is built; such a child is built with no creation parameter and then linked to its
+    // parent by LinkChild. Other kinds build a child from its creation parameter and the registry
+    // links it.
+    virtual bool HasChildParam() const { return false; }
+    virtual bool ReadChildParam(const std::optional<std::string>& /*text*/, std::any& param, std::string& /*why*/) const {
+        param.reset();
+        return true;
+    }
+    virtual void LinkChild(ObjectBaseController& /*child*/, ObjectBaseController& /*parent*/, const std::any& /*param*/) {}
 
     virtual void Add(ObjectBaseController& object);
     virtual void RemoveList(ObjectBaseController& object);

@@ -392,7 +392,11 @@ void GameManager::RegisterStates() {
                     });
                 break;
             case GameStateID::Play:
-                own(id, [this] { InitPlay(); }, [this](float dt) { UpdatePlay(dt); }, [this] { isPlay_ = false; });
+                own(id, [this] { InitPlay(); }, [this](float dt) { UpdatePlay(dt); },
+                    [this] {
+                        FlushRecoverSpecialShot();
+                        isPlay_ = false;
+                    });
                 break;
             case GameStateID::EnemyAttack:
                 own(id, [this] { enemyAttack->Init(); }, [this](float dt) { enemyAttack->Update(dt); },
@@ -790,13 +794,15 @@ void GameManager::InitPlay() {
     playHadBall_ = balls && balls->ControlBallCount() > 0;
     turnOrder->BeginTurnBall();
     PlayBallParameter();
+    specialShotRecovery.Reset();
     // The shot has gone on every client, not only on the one that launched it: the item
     // appearance after it takes the same path, and waits at the same barriers, everywhere.
     if (balls) balls->isFastShot = true;
 }
 
-void GameManager::UpdatePlay(float /*deltaTime*/) {
+void GameManager::UpdatePlay(float deltaTime) {
     scenePresentation.eventCamera.UpdateLayerSelectiveEventCamera();
+    UpdateRecoverSpecialShot(deltaTime);
     // The turn player's client reports the end of the ball once; every client then moves the
     // last-ball item on.
     if (IsMyTurn()) turnOrder->UpdateBall();
@@ -813,6 +819,8 @@ void GameManager::BuzzerBeater(bool /*isAlready*/) {
     ++buzzerBeaterCount;
     if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetInteractablePlayButtonUI(false);
 }
+
+int32_t GameManager::waveIndex() const { return gameWaveController.get() ? gameWaveController->WaveIndex : 0; }
 
 bool GameManager::isFinalWave() const {
     auto* quest = Port<Ports::IQuestData>(*this);

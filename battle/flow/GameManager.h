@@ -193,6 +193,12 @@ public:
     Engine::Vector3 BallHomePosition() const;
     void InitPlay();
     void UpdatePlay(float deltaTime);
+    // The gauge's recovery in Play, measured on the turn player's client and added on every
+    // client through the room (`SpecialShotRecovery`); the flush hands out what is held back as
+    // Play ends.
+    void UpdateRecoverSpecialShot(float deltaTime);
+    void FlushRecoverSpecialShot();
+    Battle::SpecialShotRecovery specialShotRecovery;
     SpecialShotPhase specialShotPhase_ = SpecialShotPhase::None;
     bool isAfterReturnShot_ = false, isAfterUnionVorch_ = false;
     Engine::Vector3 lastBallPosition;
@@ -407,6 +413,8 @@ public:
     void set_ShotAngle(float angle) override { ShotAngle = angle; }
     bool isTutorialPlay() const override { return isTutorialPlay_; }
     bool isFinalWave() const override;
+    int32_t turnsPlayed() const override { return static_cast<int32_t>(std::min<uint32_t>(turnIndex, INT32_MAX)); }
+    int32_t waveIndex() const override;
     bool isAfterReturnShot() const override { return isAfterReturnShot_; }
     bool isAfterUnionVorch() const override { return isAfterUnionVorch_; }
     bool IsSpecialMoveActivated() const override { return isSpecialMoveActivated_; }

@@ -7,11 +7,10 @@ namespace Ovani::Battle {
 
 void GameSpecialShotParameter::Add(int32_t num) {
     const bool wasFull = IsChargeMax();
-    ChargeNumber += num;
-    if (ChargeNumber >= ChargeMaxNumber) {
-        ChargeNumber = ChargeMaxNumber;
-        if (!wasFull && onFull) onFull();
-    }
+    // Worked in 64 bits: a large addition must fill the gauge, not wrap it below empty.
+    const int64_t sum = static_cast<int64_t>(ChargeNumber) + num;
+    ChargeNumber = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, ChargeMaxNumber));
+    if (ChargeNumber >= ChargeMaxNumber && !wasFull && onFull) onFull();
 }
 
 void GameSpecialShotParameter::Max() {
@@ -49,6 +48,21 @@ int32_t SpecialShotRecovery::Update(float deltaTime, float slowRate, int32_t rec
     const float whole = std::floor(value);
     carry_ = value - whole;
     return static_cast<int32_t>(whole);
+}
+
+int32_t SpecialShotRecovery::Accrue(float deltaTime, float slowRate, int32_t recoverNum) {
+    pending_ += Update(deltaTime, slowRate, recoverNum);
+    sinceSend_ += deltaTime;
+    // A hair short of the interval counts: a sum of frame times falls just below it.
+    if (sinceSend_ < kSendInterval - 1e-4f) return 0;
+    sinceSend_ = 0;
+    return Flush();
+}
+
+int32_t SpecialShotRecovery::Flush() {
+    const int32_t due = pending_;
+    pending_ = 0;
+    return due;
 }
 
 SpecialShotChoice ChooseSpecialShot(int32_t ballSkillTableID, const std::vector<int32_t>& effectBehaviourTypes,

@@ -47,13 +47,34 @@ private:
 
 // The recovery in Play: so many charge per second, slowed with the slowest ball; the whole part
 // of each frame's gain is added, the fraction carried to the next frame.
+//
+// In a room every client enters and leaves Play at a frame of its own, so a gauge filled by each
+// client's own frame time would drift apart. Only the turn player's client measures the recovery;
+// it gathers the whole charge and hands it out (`Accrue`, `Flush`) as one addition to the shared
+// gauge every `kSendInterval` seconds of play and once more as Play ends, which the room's event
+// brings to every client, the turn player's own included, at the same point of the room's order.
 class SpecialShotRecovery {
 public:
+    static constexpr float kSendInterval = 0.2f;
+
     int32_t Update(float deltaTime, float slowRate, int32_t recoverNum);
-    void Reset() { carry_ = 0; }
+    // This frame's gain joins the charge held back; answers the charge due to be added now (0
+    // until `kSendInterval` of play has passed since the last one).
+    int32_t Accrue(float deltaTime, float slowRate, int32_t recoverNum);
+    // The charge held back, now (Play ends); the fraction stays until the next Play's reset.
+    int32_t Flush();
+    // Play starts: nothing carried, nothing held back.
+    void Reset() {
+        carry_ = 0;
+        pending_ = 0;
+        sinceSend_ = 0;
+    }
+    int32_t pending() const { return pending_; }
 
 private:
     float carry_ = 0;
+    int32_t pending_ = 0;
+    float sinceSend_ = 0;
 };
 
 // The ball-skill table id that means the normal ball.

@@ -188,6 +188,19 @@ void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
     }
 }
 
+void GameManager::UpdateRecoverSpecialShot(float deltaTime) {
+    if (!IsMyTurn()) return;
+    BallManager* balls = BallManager::Instance();
+    const float slowRate = balls ? balls->AnySlowRate() : 1.0f;
+    const int32_t due = specialShotRecovery.Accrue(deltaTime, slowRate, specialShotGaugeRecoverNum);
+    if (due > 0) Room(*this).AddCardChargeValue(static_cast<int32_t>(AttributeID::None), due);
+}
+
+void GameManager::FlushRecoverSpecialShot() {
+    const int32_t due = specialShotRecovery.Flush();
+    if (due > 0 && IsMyTurn()) Room(*this).AddCardChargeValue(static_cast<int32_t>(AttributeID::None), due);
+}
+
 void GameManager::UseSpecialShot() {
     if (!gameShotController->isSpecialShot()) return;
     auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>();

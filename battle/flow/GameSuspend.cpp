@@ -90,6 +90,12 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
         if (s.IsAfterReturnShot || s.IsAfterUnionVorch) d.deckHp->RestoreComboCount(s.ComboCount);
         d.deckHp->RestoreComboRecord(s.ComboCountMax, s.TotalHitDamage);
     }
+    // A special move that was running when the snapshot was taken is armed again by the resumed
+    // service shot; a resume into the enemy's turn has no shot to arm it for.
+    if (BattleResume::ResumeGameState(s.GamsStateID, s.DeckHp) != GameStateID::EnemyAttack) {
+        d.isSpecialMoveActivated_ = s.IsSpecialMoveActivated;
+        d.isSpecialMoveResume = s.IsSpecialMoveActivated;
+    }
     d.lastBallPosition = s.ItemLastPosition;
     d.specialShotParameter.Resume(s.SpecialShotChargeNumber);
     d.unionVorchParameter.ChargeNumber = std::clamp(s.UnionVorchChargeNumber, 0, d.unionVorchParameter.ChargeMaxNumber);

@@ -5,6 +5,7 @@
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "data/master/MasterDataManager.h"
+#include "data/master/QuestRecords.h"
 #include "data/user/UserDataManager.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Debug.h"
@@ -473,6 +474,14 @@ void InGameDataManager::Dispose(bool disposing) {
     ReleaseBossImages();
     if (Engine::World* world = Engine::World::CurrentOrNull()) WithdrawFrom(*world);
     Framework::Singleton<InGameDataManager>::Dispose(disposing);
+}
+
+std::optional<Network::Ports::SupplyItemRates> InGameDataManager::FieldSupplyItemRates() const {
+    if (!fieldItemSetting_) return std::nullopt;
+    const Master::FieldItemSetting& f = *fieldItemSetting_;
+    return Network::Ports::SupplyItemRates{f.AppearUnionSoulNum,  f.AppearUnionSoulRate, f.AppearUnionSoulAdjustrate,
+                                           f.AppearShotEnergyRate, f.AppearRecoverHpRate, f.AppearRecoverHpSmallRate,
+                                           f.AppearRecoverHpMediumRate};
 }
 
 }  // namespace Ovani::Battle

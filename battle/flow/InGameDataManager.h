@@ -111,6 +111,7 @@ public:
     }
     const Master::Rec<Master::QuestOpeningTalkPattern>& QuestOpeningTalkPattern() const { return talkPattern_; }
     const Master::Rec<Master::FieldItemSetting>& FieldItemSetting() const { return fieldItemSetting_; }
+    std::optional<Network::Ports::SupplyItemRates> FieldSupplyItemRates() const override;
     const Master::Rec<Master::BackWallDamageSetting>& BackWallDamageSetting() const { return backWallDamageSetting_; }
     const Master::Rec<Master::FieldSetting>& FieldSetting() const { return fieldSetting_; }
     const std::shared_ptr<const Api::Game::GameInfo>& gameInfo() const { return gameInfo_; }

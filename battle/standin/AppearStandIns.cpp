@@ -30,16 +30,6 @@ using BattlePorts::EnemyAppearCondition;
 
 constexpr Engine::JsonLimits kParamLimits{1024, 4, 16};
 
-// Where in the wave's formation an appearing enemy stands: every client sets it up from its own
-// copy of the wave.
-struct EnemyAppearParam {
-    int32_t Group = 0;
-    int32_t Root = 0;
-    int32_t Slot = 0;
-    OVANI_RECORD(EnemyAppearParam, Field("Group", &EnemyAppearParam::Group), Field("Root", &EnemyAppearParam::Root),
-                 Field("Slot", &EnemyAppearParam::Slot));
-};
-
 // An item's create parameter.
 struct ItemCreateParam {
     bool IsSkillItem = false;
@@ -114,6 +104,7 @@ void EnemyManagerStandIn::SetupEnemyPosition(const Table::WaveItem& waveItem) {
                     slot.root = static_cast<int32_t>(r);
                     slot.slot = static_cast<int32_t>(k);
                     slot.childOffset = roots[r].ChildOffsetPosition;
+                    slot.moveParamItem = params[k].MoveParamItemValue;
                     slot.isBoss = info.IsBoss || (slot.kind != ObjectID::Invalid && waveItem.IsExistBossObjectID(slot.kind));
                     appearSlots.push_back(slot);
                 }
@@ -148,8 +139,8 @@ void EnemyManagerStandIn::UpdateObject(float deltaTime) {
                 for (const AppearSlot& slot : appearSlots) {
                     if (!Admitted(requestedCondition, slot.isBoss)) continue;
                     const ObjectID kind = slot.kind == StandInIDs::SealingEnemy ? StandInIDs::SealingEnemy : StandInIDs::BasicEnemy;
-                    EnemyAppearParam p{slot.group, slot.root, slot.slot};
-                    registry->Entry(kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0, Engine::JsonUtility::ToJson(p));
+                    registry->Entry(kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
+                                    Engine::JsonUtility::ToJson(CreateParamOf(slot)));
                 }
             }
             appearLeft_ = appearFrames;
@@ -160,37 +151,6 @@ void EnemyManagerStandIn::UpdateObject(float deltaTime) {
     // The appearance has ended: the others hear it from the turn player.
     isFinishAppear_ = true;
     room.EnemyAppearFinish();
-}
-
-bool EnemyManagerStandIn::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
-    param.reset();
-    if (!text || text->empty()) return true;
-    EnemyAppearParam p;
-    if (!Parse(text, p, why)) return false;
-    const auto it = std::find_if(appearSlots.begin(), appearSlots.end(), [&](const AppearSlot& s) {
-        return s.group == p.Group && s.root == p.Root && s.slot == p.Slot;
-    });
-    if (it == appearSlots.end()) {
-        why = fmt::format("no formation slot {}/{}/{} in this wave", p.Group, p.Root, p.Slot);
-        return false;
-    }
-    param = static_cast<size_t>(it - appearSlots.begin());
-    return true;
-}
-
-void EnemyManagerStandIn::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
-    KindManagerStandIn::SetUpObject(object, param, isResume);
-    const size_t* index = std::any_cast<size_t>(&param);
-    auto* enemy = dynamic_cast<BasicEnemyStandIn*>(&object);
-    if (!index || !enemy || *index >= appearSlots.size()) return;
-    const AppearSlot& slot = appearSlots[*index];
-    const auto* master = Master::MasterDataManager::Instance();
-    const auto parameter = master ? master->GetEnemyParameter(slot.info.EnemyParameterTableID) : nullptr;
-    const int32_t life =
-        parameter ? static_cast<int32_t>(std::min<uint32_t>(parameter->MaxLife, std::numeric_limits<int32_t>::max())) : 1;
-    const auto attribute = parameter ? static_cast<AttributeID>(parameter->Attribute) : AttributeID::None;
-    enemy->SetUp(life, attribute, slot.group, slot.root, Items(slot.info.TurnAttackInfoArray));
-    SetUpMarkingAndChildren(*enemy, slot);
 }
 
 std::vector<ObjectBaseController*> EnemyManagerStandIn::GetEnemiesByObjectID(ObjectID objectID) const {
@@ -220,6 +180,18 @@ void ItemManagerStandIn::CreateRandomSupplyItem() {
         if (auto* item = dynamic_cast<ItemStandIn*>(ref.get()); item && item->supply) taken.push_back(item->appearPositionIndex);
     }
     if (taken.size() > 1) return;
+    // The quest's rates decide the kind, or that none appears this turn; a quest without a field
+    // item setting gives the plain item every turn.
+    ObjectID kind = StandInIDs::Item;
+    const auto* quest = world_.Find<Network::Ports::IQuestData>();
+    if (const auto rates = quest ? quest->FieldSupplyItemRates() : std::nullopt) {
+        const auto* director = world_.Find<Network::Ports::IBattleDirector>();
+        const auto drawn =
+            DrawSupplyItemKind(*rates, unionSoulsMade, director ? director->turnsPlayed() : 0, director ? director->waveIndex() : 0,
+                               [] { return Engine::Random::Current().Range(0.0f, 100.0f); });
+        if (!drawn) return;
+        kind = *drawn;
+    }
     std::vector<int32_t> free;
     for (int32_t i = 0; i < static_cast<int32_t>(supplyItemPositions.size()); ++i) {
         if (std::find(taken.begin(), taken.end(), i) == taken.end()) free.push_back(i);
@@ -230,7 +202,7 @@ void ItemManagerStandIn::CreateRandomSupplyItem() {
     ItemCreateParam p;
     p.AppearPositionIndex = index;
     if (auto* registry = ObjectManager::Instance()) {
-        registry->Entry(StandInIDs::Item, ObjectTypeID::Item, supplyItemPositions[static_cast<size_t>(index)], Engine::Vector3(), 0,
+        registry->Entry(kind, ObjectTypeID::Item, supplyItemPositions[static_cast<size_t>(index)], Engine::Vector3(), 0,
                         Engine::JsonUtility::ToJson(p));
     }
 }
@@ -291,6 +263,8 @@ void ItemManagerStandIn::SetUpObject(ObjectBaseController& object, const std::an
     } else if (auto* item = dynamic_cast<ItemStandIn*>(&object); item && !p->IsSkillItem) {
         item->supply = true;
         item->appearPositionIndex = p->AppearPositionIndex;
+        // Every client counts the union souls it sets up (a restored one was counted before).
+        if (object.objectID == SupplyItemKinds::UnionSoul && !isResume) ++unionSoulsMade;
     }
 }
 

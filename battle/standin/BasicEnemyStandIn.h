@@ -14,7 +14,10 @@
 #include "battle/ports/FormationRecordPorts.h"
 #include "battle/player/CharacterBaseController.h"
 #include "battle/ports/EnemyTurnPorts.h"
+#include "engine/core/Guid.h"
+#include "engine/math/Vector.h"
 #include "net/ports/EnemyPorts.h"
+#include "net/room/events/EventRecords.h"
 #include "net/room/tables/WaveTables.h"
 
 namespace Ovani::Battle {
@@ -35,6 +38,22 @@ public:
     // What its set-up decided from the wave and its kind: boss, clear target, its children.
     BossMarking bossMarking;
     EnemyChildCreation childCreation = EnemyChildCreation::None;
+    // The kind it stands for (its master parameter's enemy id) and what its creation record and
+    // formation slot gave it.
+    ObjectID kind = ObjectID::Invalid;
+    uint32_t enemyParameterTableID = 0, level = 1, levelAtk = 1;
+    bool isMovePaused = false;
+    int32_t objectRandSeed = 0;
+    std::optional<Table::MoveParamItem> moveParamItem;
+    Table::UIntList obstacleTableIDs, reserveObstacleIDs;
+    Table::List<Table::EnemyObstacleInfo> obstacleInfos;
+    Table::List<Table::EnemyActiveAttackInfo> activeAttackInfos;
+    Table::List<Table::EnemyObjectChildIDInfo> childIdInfos;
+    // One empty work entry per turn attack, as the formation's backup reads them.
+    std::vector<EnemyTurnAttackWork> turnAttackWorks;
+    Engine::Vector3 childOffsetPosition;
+    // A child: the parent it was linked to. A parent: its own life and its children's.
+    Engine::Guid parentGuid;
 
     // Its life, attribute, place and attacks, each attack's countdown starting at its interval.
     void SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,

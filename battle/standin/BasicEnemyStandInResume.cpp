@@ -29,8 +29,13 @@ Engine::Vector3 Vector(const std::vector<float>& f) {
 EnemyInterruptedData BasicEnemyStandIn::MakeInterruptedData() const {
     EnemyInterruptedData record;
     FillInterruptedData(record);
+    record.Level = level;
+    record.LevelAtk = levelAtk;
+    record.ParameterTableID = enemyParameterTableID;
     record.GroupIndex = groupIndex;
     record.RootIndex = rootIndex;
+    record.RootDataIndex = rootIndex;
+    record.childOffsetPosition = Floats(childOffsetPosition);
     record.AttackPower = attackPower;
     record.appearPosition = Floats(appearPosition);
     record.isChild = parentObject.get() != nullptr;
@@ -76,20 +81,49 @@ void BasicEnemyStandIn::SetInterruptedData() {
     }
     Engine::Debug::Log(fmt::format("CreateEnemy EnemyGroupIndex({}) RootIndex({}) RootDataIndex({}) ObjectID({})", r.GroupIndex,
                                    r.RootIndex, r.RootDataIndex, static_cast<int32_t>(objectID)));
-    AttributeID attributeId = AttributeID::None;
+    // The kind's row: the recorded one (a child's own), else the slot's.
+    const uint32_t parameterId = r.ParameterTableID != 1 || !slot ? r.ParameterTableID : slot->info.EnemyParameterTableID;
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto parameter = master ? master->GetEnemyParameter(parameterId) : nullptr;
+    const AttributeID attributeId = parameter ? static_cast<AttributeID>(parameter->Attribute) : AttributeID::None;
     std::vector<Table::EnemyTurnAttackInfo> attacks;
-    if (slot) {
-        const auto* master = Master::MasterDataManager::Instance();
-        const auto parameter = master ? master->GetEnemyParameter(slot->info.EnemyParameterTableID) : nullptr;
-        if (parameter) attributeId = static_cast<AttributeID>(parameter->Attribute);
+    if (slot && !r.isChild) {
         if (slot->info.TurnAttackInfoArray) attacks = *slot->info.TurnAttackInfoArray;
         isBoss = slot->isBoss;
+        moveParamItem = slot->moveParamItem;
+        obstacleTableIDs = slot->info.EnemyObstacleTableIDArray;
+        obstacleInfos = slot->info.ObstacleInfoArray;
+        reserveObstacleIDs = slot->info.ReserveEnemyObstacleIDs;
+        activeAttackInfos = slot->info.ActiveAttackInfoArray;
     }
     SetUp(std::max(r.life, 1), attributeId, r.GroupIndex, r.RootIndex, attacks);
+    kind = parameter ? static_cast<ObjectID>(parameter->EnemyTableId) : ObjectID::Invalid;
+    enemyParameterTableID = parameterId;
+    level = r.Level;
+    levelAtk = r.LevelAtk;
+    turnAttackWorks.assign(turnAttacks.size(), EnemyTurnAttackWork{});
     // The base's restore: life (a dead one's 0 too), flags, seed, the hittable flag.
     ObjectBaseController::SetInterruptedData();
+    totalLife = life;
     attackPower = r.AttackPower;
     appearPosition = Vector(r.appearPosition);
+    childOffsetPosition = Vector(r.childOffsetPosition);
+    if (r.isChild && enemies) {
+        // A child goes to the first live enemy of its parent's group and root that has no parent.
+        Engine::Debug::Log(fmt::format("CreateChildEnemy ParentEnemy is GroupIndex({}) RootIndex({}) ObjectID({})", r.GroupIndex,
+                                       r.RootIndex, static_cast<int32_t>(objectID)));
+        for (const auto& ref : enemies->objects()) {
+            auto* parent = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+            if (!parent || parent == this || parent->parentObject.get() || parent->life <= 0 ||
+                parent->groupIndex != r.GroupIndex || parent->rootIndex != r.RootIndex)
+                continue;
+            SetParentObject(parent);
+            parentGuid = parent->guid();
+            parent->AddChild(this);
+            parent->totalLife += life;
+            break;
+        }
+    }
     // The countdowns as they stood; a record of other attacks keeps the fresh ones.
     if (r.TurnAttackWorkArray.size() == turnAttacks.size()) {
         for (size_t i = 0; i < turnAttacks.size(); ++i)

@@ -133,6 +133,7 @@ public:
         bool isBoss = false;
         // Where the root places the children of its enemies.
         Engine::Vector3 childOffset;
+        std::optional<Table::MoveParamItem> moveParamItem;
     };
     std::vector<AppearSlot> appearSlots;
     int appearFrames = 3;
@@ -154,10 +155,16 @@ public:
     void MoveUnPausedAll(int32_t) override {}
     bool IsRecvPositionGroupParam = false;
     void set_IsRecvPositionGroupParam(bool received) override { IsRecvPositionGroupParam = received; }
+    // The creation record of an enemy standing at `slot` (ObjectSetUpStandIns.cpp).
+    EnemyCreateParam CreateParamOf(const AppearSlot& slot) const;
     bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
     void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
+    // A child enemy carries its own record and is linked to its parent enemy.
+    bool HasChildParam() const override { return true; }
+    bool ReadChildParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    void LinkChild(ObjectBaseController& child, ObjectBaseController& parent, const std::any& param) override;
     void UpdateObject(float deltaTime) override;
-    // The children each set-up parent asked for: none of the stand-in kinds brings any yet.
+    // The children each set-up parent asked for (the turn player's client creates them).
     struct ChildRequest {
         Engine::Guid parent;
         EnemyChildCreation creation = EnemyChildCreation::None;
@@ -221,6 +228,8 @@ private:
     const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
     // The wave's boss marking and the children the enemy's kind brings (ObjectSetUpStandIns.cpp).
     void SetUpMarkingAndChildren(BasicEnemyStandIn& enemy, const AppearSlot& slot);
+    void CreateChild(BasicEnemyStandIn& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                     const Engine::Vector3& childOffsetPosition);
     Engine::World& world_;
     std::optional<Table::WaveItem> wave_;
     bool isRequest_ = false, isFinishAppear_ = false;
@@ -249,6 +258,8 @@ public:
     std::vector<Engine::Vector3> supplyItemPositions, skillItemPositions;
     int appearFrames = 3;
     bool isAppearItem = true;
+    // The union souls set up in this battle (the quest's rates cap them).
+    int32_t unionSoulsMade = 0;
     void SetupSupplyItemPosition(const Table::WaveItem& waveItem) override;
     void CreateRandomSupplyItem() override;
     void CreateSupplyItem(ObjectID objectID, float x, float y, float z) override;
@@ -371,6 +382,9 @@ public:
     uint32_t GameStartWaveId() const override { return startWaveId; }
     int32_t MaxQuestWave() const override { return waves; }
     std::vector<uint32_t> QuestWaveIds() const override { return waveIds; }
+    // None: no field item setting (the item stand-in then makes its plain item every turn).
+    std::optional<Ports::SupplyItemRates> supplyItemRates;
+    std::optional<Ports::SupplyItemRates> FieldSupplyItemRates() const override { return supplyItemRates; }
     std::vector<int32_t> SpecialMoveBallSkills(uint32_t ballSkillTableID) const override;
     int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
 

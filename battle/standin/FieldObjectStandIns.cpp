@@ -1,5 +1,7 @@
 #include "battle/standin/FieldObjectStandIns.h"
 
+#include "battle/field/ObjectSetUp.h"
+
 #include "battle/standin/AppearStandIns.h"
 #include "battle/standin/BasicEnemyStandIn.h"
 #include "battle/field/BallNormalController.h"
@@ -119,6 +121,15 @@ const std::vector<ObjectKind>& StandInKinds() {
                             ObjectIDs::Obstacle_SlowDownFloor_Square, ObjectIDs::Obstacle_Spike, ObjectIDs::Obstacle_Cyclone,
                             ObjectIDs::Obstacle_SpiderWeb1, ObjectIDs::Obstacle_TimePenaltyWall}) {
             k.push_back({id, ObjectTypeID::Placement, "standin/obstacle", Obstacle(), PoolType::Temporary});
+        }
+        // The supply kinds a quest's rates draw, each the plain item under its own id.
+        for (ObjectID id : {SupplyItemKinds::UnionSoul, SupplyItemKinds::RecoverHpMedium, SupplyItemKinds::RecoverHpSmall,
+                            SupplyItemKinds::RecoverHpLarge, SupplyItemKinds::ShotEnergy}) {
+            k.push_back({id, ObjectTypeID::Item, "standin/item",
+                         [](Engine::Scene& s) {
+                             return Kind<ItemStandIn, Engine::SphereCollider>(s, "ItemStandIn", "Item", LayerID::Item, false);
+                         },
+                         PoolType::Temporary});
         }
         return k;
     }();

@@ -71,6 +71,9 @@ public:
     virtual void set_ShotAngle(float angle) = 0;
     virtual bool isTutorialPlay() const = 0;
     virtual bool isFinalWave() const = 0;
+    // The turns played in the battle so far, and the wave's index from 0.
+    virtual int32_t turnsPlayed() const { return 0; }
+    virtual int32_t waveIndex() const { return 0; }
     virtual bool isAfterReturnShot() const = 0;
     virtual bool isAfterUnionVorch() const = 0;
     virtual bool IsSpecialMoveActivated() const = 0;
@@ -179,6 +182,13 @@ public:
     virtual void RequestNextWave() {}
 };
 
+// How the quest's supply items are drawn (its field item setting): percentages, the union
+// soul's growing with the turns and waves and capped per battle.
+struct SupplyItemRates {
+    uint32_t unionSoulNum = 0, unionSoulRate = 0, unionSoulAdjustRate = 0;
+    uint32_t shotEnergyRate = 0, recoverHpRate = 0, recoverHpSmallRate = 0, recoverHpMediumRate = 0;
+};
+
 // The quest data of the running battle (InGameDataManager).
 class IQuestData {
 public:
@@ -205,6 +215,8 @@ public:
     // next along the routes. Shorter than MaxQuestWave where a route is missing; empty when the
     // waves are not known (only the wave count can then be checked).
     virtual std::vector<uint32_t> QuestWaveIds() const = 0;
+    // The supply-item rates of the quest's field, or none when the quest names no setting.
+    virtual std::optional<SupplyItemRates> FieldSupplyItemRates() const { return std::nullopt; }
 };
 
 // The in-game player order of the battle: four slots, one member may hold several. The room

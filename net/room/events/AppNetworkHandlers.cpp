@@ -444,6 +444,15 @@ OVANI_HANDLER(ExitItemNextPosition, int32_t) {
 // Shots, balls, players, cards and the team skill
 
 OVANI_HANDLER(AddCardChargeValue, AddCardChargeValueParameter) {
+    // An addition only fills the gauge: what takes charge away has its own paths.
+    if (p.AddValue < 0) {
+        c.Drop(fmt::format("AddValue {} is negative", p.AddValue));
+        return;
+    }
+    if (!InRange(p.AttributeId, static_cast<int32_t>(AttributeID::Invalid), static_cast<int32_t>(AttributeID::Purple))) {
+        c.Drop(fmt::format("AttributeId {} is not an attribute", p.AttributeId));
+        return;
+    }
     OVANI_PORT(gm, IBattleDirector);
     gm->RecvAddChargeValue(static_cast<AttributeID>(p.AttributeId), p.AddValue);
 }

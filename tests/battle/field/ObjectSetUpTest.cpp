@@ -2,6 +2,9 @@
 // character and costume of a player id, and which children a parent enemy brings.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "battle/field/ObjectSetUp.h"
 
 namespace {
@@ -69,6 +72,56 @@ TEST(ObjectSetUp, TheChildrenOfAParentEnemyByItsKind) {
                  {214, EnemyChildCreation::General}, {218, EnemyChildCreation::General}, {259, EnemyChildCreation::General},
                  {264, EnemyChildCreation::General}, {31, EnemyChildCreation::None},     {501, EnemyChildCreation::None}};
     for (const Case& c : cases) EXPECT_EQ(Ovani::ChildCreationOf(Id(c.parent)), c.creation) << c.parent;
+}
+
+}  // namespace
+
+namespace {
+
+using Ovani::SupplyItemRates;
+namespace Kinds = Ovani::SupplyItemKinds;
+
+TEST(ObjectSetUp, TheUnionSoulsThresholdGrowsWithTurnsAndWaves) {
+    SupplyItemRates rates;
+    rates.unionSoulRate = 5;
+    rates.unionSoulAdjustRate = 2;
+    struct Case {
+        int32_t turns, wave;
+        double threshold;
+    } cases[] = {{30, 1, 125.0}, {30, 0, 65.0}, {0, 3, 5.0}, {100, 0, 205.0}, {150, 0, 205.0}, {-4, 0, 5.0}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(Ovani::UnionSoulThreshold(rates, c.turns, c.wave), c.threshold) << c.turns << " turns, wave " << c.wave;
+    }
+}
+
+TEST(ObjectSetUp, TheSupplyItemLotteryDrawsInOrderWithStrictComparisons) {
+    // num, soul, adjust, shot energy, heart, small, medium
+    const SupplyItemRates hearts{1, 10, 0, 10, 50, 30, 30};
+    struct Case {
+        const char* name;
+        SupplyItemRates rates;
+        int32_t soulsMade;
+        std::vector<float> draws;
+        std::optional<Ovani::ObjectID> kind;
+        size_t drawsTaken;
+    } cases[] = {
+        {"a union soul below its rate", hearts, 0, {9.9f}, Kinds::UnionSoul, 1},
+        {"a draw at the rate is no union soul", hearts, 0, {10.0f, 5.0f}, Kinds::ShotEnergy, 2},
+        {"the cap reached makes no union-soul draw", hearts, 1, {5.0f}, Kinds::ShotEnergy, 1},
+        {"no union souls at all", {0, 100, 0, 10, 0, 0, 0}, 0, {5.0f}, Kinds::ShotEnergy, 1},
+        {"nothing when every test fails", hearts, 0, {50.0f, 50.0f, 50.0f}, std::nullopt, 3},
+        {"a small heart", hearts, 0, {50.0f, 50.0f, 10.0f, 29.9f}, Kinds::RecoverHpSmall, 4},
+        {"a draw at the small rate gives a medium heart", hearts, 0, {50.0f, 50.0f, 10.0f, 30.0f}, Kinds::RecoverHpMedium, 4},
+        {"a draw at small + medium gives a large heart", hearts, 0, {50.0f, 50.0f, 10.0f, 60.0f}, Kinds::RecoverHpLarge, 4},
+    };
+    for (const Case& c : cases) {
+        size_t taken = 0;
+        const auto kind = Ovani::DrawSupplyItemKind(c.rates, c.soulsMade, 0, 0, [&] {
+            return taken < c.draws.size() ? c.draws[taken++] : (++taken, 0.0f);
+        });
+        EXPECT_EQ(kind, c.kind) << c.name;
+        EXPECT_EQ(taken, c.drawsTaken) << c.name;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // enemy or a card that is not there, is refused with a line that says why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,131 @@ TEST_F(RoomAppear, PairingsFromAMemberWithoutTheTurnOrOfUnknownEnemiesOrCardsAre
     EXPECT_TRUE(logs.Contains("SealedSkillItem dropped: no skill panel of card 77"));
     EXPECT_EQ(PanelTable(alice()), alicePanels);
     EXPECT_EQ(PanelTable(bob()), bobPanels);
+}
+
+}  // namespace
+}  // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+using Ovani::Battle::BasicEnemyStandIn;
+
+// A world's enemies in list order with what their set-up linked: "guid:group:parent:total life".
+std::vector<std::string> ChildTable(BattleSetup& s) {
+    std::vector<std::string> out;
+    for (const auto& ref : s.standIns->enemies->objects()) {
+        auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+        if (!e) continue;
+        out.push_back(e->guid().ToString() + ":" + std::to_string(e->groupIndex) + ":" +
+                      (e->parentGuid == Engine::Guid() ? std::string("-") : e->parentGuid.ToString()) + ":" +
+                      std::to_string(e->totalLife));
+    }
+    return out;
+}
+
+// The wave once more with its first slot a cube (30) and its second a daruma (32), two children
+// each of the sealer's parameter (life 2000), on both worlds alike.
+void CubeAndDarumaWave(BattleSetup& s) {
+    s.Do([&] {
+        auto& enemies = *s.standIns->enemies;
+        const auto& wave = s.director->gameWaveController->CurrentWaveItem();
+        ASSERT_TRUE(wave.has_value());
+        enemies.SetupEnemyPosition(*wave);
+        ASSERT_GE(enemies.appearSlots.size(), 2u);
+        // Each slot's children: one at the root's child offset, the next one unit to the right.
+        std::vector<Ovani::Table::EnemyObjectChildIDInfo> children(2);
+        for (size_t c = 0; c < 2; ++c) {
+            children[c].EnemyParameterTableID = 9006;
+            children[c].OffsetPosition = Engine::Vector3(static_cast<float>(c), 0.0f, 0.0f);
+        }
+        for (size_t i = 0; i < 2; ++i) {
+            enemies.appearSlots[i].info.ChildObjectArray = children;
+            enemies.appearSlots[i].childOffset = Engine::Vector3(0.0f, 0.0f, 1.0f);
+        }
+        enemies.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
+        enemies.appearSlots[1].kind = static_cast<Ovani::ObjectID>(32);
+    });
+}
+
+TEST_F(RoomAppear, AParentsChildrenAreMadeOnceAndLinkedAlikeOnBothWorlds) {
+    ASSERT_TRUE(BothAtTheShot());
+    const size_t before = alice().standIns->enemies->objects().size();
+    for (BattleSetup* s : {&alice(), &bob()}) CubeAndDarumaWave(*s);
+    alice().Do([&] { alice().standIns->enemies->Request(Ovani::BattlePorts::EnemyAppearCondition::WithoutBoss); });
+    // Four of the wave's slots without the boss, and two children for each of the two parents.
+    ASSERT_TRUE(room.Until(
+        [&] {
+            return alice().standIns->enemies->objects().size() == before + 8 &&
+                   bob().standIns->enemies->objects().size() == before + 8;
+        },
+        120));
+    room.Frames(2);
+    EXPECT_EQ(ChildTable(alice()), ChildTable(bob()));
+    EXPECT_EQ(ObjectTable(alice()), ObjectTable(bob()));
+    for (BattleSetup* s : {&alice(), &bob()}) {
+        const auto& list = s->standIns->enemies->objects();
+        auto* cube = dynamic_cast<BasicEnemyStandIn*>(list[before].get());
+        ASSERT_NE(cube, nullptr);
+        ASSERT_EQ(cube->kind, static_cast<Ovani::ObjectID>(30));
+        // Each parent's children follow it in the list: the cube's first, then its slot's neighbours.
+        std::vector<BasicEnemyStandIn*> cubeChildren, darumaChildren;
+        BasicEnemyStandIn* daruma = nullptr;
+        for (const auto& ref : list) {
+            auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+            if (e && e->kind == static_cast<Ovani::ObjectID>(32)) daruma = e;
+        }
+        ASSERT_NE(daruma, nullptr);
+        for (const auto& ref : list) {
+            auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+            if (!e || e->parentGuid == Engine::Guid()) continue;
+            (e->parentGuid == cube->guid() ? cubeChildren : darumaChildren).push_back(e);
+            EXPECT_EQ(e->life, 2000);
+            EXPECT_EQ(e->parentObject.get(), e->parentGuid == cube->guid() ? cube : daruma);
+        }
+        ASSERT_EQ(cubeChildren.size(), 2u);
+        ASSERT_EQ(darumaChildren.size(), 2u);
+        // A parent's total life holds its children's; a cube's children join its group and stand
+        // with it in the formation, a daruma's keep their own.
+        EXPECT_EQ(cube->totalLife, cube->life + 4000);
+        EXPECT_EQ(daruma->totalLife, daruma->life + 4000);
+        for (auto* c : cubeChildren) {
+            EXPECT_EQ(c->groupIndex, cube->groupIndex);
+            const auto& group = s->standIns->enemies->formation[static_cast<size_t>(cube->groupIndex)].enemies;
+            EXPECT_NE(std::find(group.begin(), group.end(), c->guid()), group.end());
+        }
+        for (auto* c : darumaChildren) EXPECT_EQ(c->groupIndex, 0);
+        // Placed at the parent, the root's child offset and the child's own.
+        EXPECT_FLOAT_EQ(cubeChildren[1]->appearPosition.x, cube->appearPosition.x + 1.0f);
+        EXPECT_FLOAT_EQ(cubeChildren[1]->appearPosition.z, cube->appearPosition.z + 1.0f);
+    }
+}
+
+TEST_F(RoomAppear, AChildOfAnUnknownParentOrWithoutItsRecordIsNotMade) {
+    ASSERT_TRUE(BothAtTheShot());
+    Engine::LogCapture logs;
+    const auto aliceTable = ObjectTable(alice());
+    const auto bobTable = ObjectTable(bob());
+    const Engine::Guid someEnemy = alice().standIns->enemies->objects().front()->guid();
+    struct Case {
+        Engine::Guid parent;
+        std::optional<std::string> param;
+        const char* line;
+    } cases[] = {
+        {Engine::Guid::NewGuid(), std::string(R"({"EnemyParameterTableID":9006})"), "is not on the field"},
+        {someEnemy, std::nullopt, "a child enemy needs its record"},
+        {someEnemy, std::string(R"({"Level":"high"})"), "の生成パラメータが不正です"},
+    };
+    for (const Case& c : cases) {
+        alice().Do([&] {
+            Ovani::AppNetworkManager::Current().CreateChildObject(c.parent, Engine::Guid::NewGuid(), 9004,
+                                                                   static_cast<int32_t>(Ovani::ObjectTypeID::Enemy), {}, {}, c.param);
+        });
+        room.Frames(3);
+        EXPECT_TRUE(logs.Contains(c.line)) << c.line;
+    }
+    EXPECT_EQ(ObjectTable(alice()), aliceTable);
+    EXPECT_EQ(ObjectTable(bob()), bobTable);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "SuspendFixture.h"
@@ -82,6 +83,40 @@ TEST_F(DirectorSuspendTest, SavePointRecordComesBackIntoANewDirector) {
     EXPECT_EQ(again->deckHp->ComboCount(), 0u);  // the combo of a new turn starts again
     EXPECT_EQ(again->deckHp->warningDeckHp, 200);
     EXPECT_EQ(again->specialShotParameter.ChargeNumber, 3000);
+}
+
+// A special move running at the snapshot comes back both as running and as the one to arm again
+// at the resumed service shot; a resume into the enemy's turn, which has no shot, leaves both off.
+TEST_F(DirectorSuspendTest, ARunningSpecialMoveComesBackToBeArmedAgain) {
+    struct Case {
+        GameStateID saved;
+        bool activated;
+        GameStateID resumed;
+        bool restored;
+    };
+    const Case cases[] = {
+        {GameStateID::ServiceShot, true, GameStateID::ServiceShot, true},
+        {GameStateID::ServiceShot, false, GameStateID::ServiceShot, false},
+        {GameStateID::ItemAppear, true, GameStateID::ItemAppear, true},
+        {GameStateID::Play, true, GameStateID::EnemyAttack, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Ovani::GameStateName(c.saved)) + (c.activated ? " running" : " idle"));
+        OvaniTest::SuspendStore s;
+        auto* d = Playing(c.saved);
+        d->isSpecialMoveActivated_ = c.activated;
+        ASSERT_TRUE(StackInterruptedData(*d, s.store, ApplicationState::Play, "game-1"));
+        s.RunPosted();
+        Engine::DestroyImmediate(d->sceneObject());
+
+        auto* again = MakeDirector();
+        BattleResume::ResumeHooks hooks;
+        hooks.restoreGameData = [again](const GameSaveData& save) { RestoreGameData(*again, save); };
+        EXPECT_EQ(BattleResume::RunResume(s.store, OvaniTest::FittingFacts(), hooks).resumeGameStateID, c.resumed);
+        EXPECT_EQ(again->IsSpecialMoveActivated(), c.restored);
+        EXPECT_EQ(again->isSpecialMoveResume, c.restored);
+        Engine::DestroyImmediate(again->sceneObject());
+    }
 }
 
 // A battle's world as the resume sees it: the suspend files, the quest's waves 10 and 20, the

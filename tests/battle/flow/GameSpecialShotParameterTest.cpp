@@ -3,6 +3,9 @@
 // ball a choice gives, the normal ball for table id 1 and for a move without effects.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "battle/flow/GameSpecialShotParameter.h"
 
 namespace {
@@ -49,6 +52,34 @@ TEST(GameSpecialShotParameterTest, GaugeArithmetic) {
     gained = 0;
     for (int i = 0; i < 30; ++i) gained += slowed.Update(1.0f / 30.0f, 0.5f, 100);
     EXPECT_NEAR(gained, 50, 1);  // halves while a ball is slowed to 0.5
+
+    // An addition past the int range fills the gauge instead of wrapping it below empty.
+    GameSpecialShotParameter big;
+    big.ChargeNumber = 3000;
+    big.Add(INT32_MAX);
+    EXPECT_EQ(big.ChargeNumber, 4000);
+}
+
+// The turn player's recovery is handed out in batches: nothing until the interval has passed,
+// then all that was gathered; the end of Play hands out the rest, and the next Play starts clean.
+TEST(GameSpecialShotParameterTest, RecoveryGoesOutInBatchesAndOnceMoreAtTheEnd) {
+    SpecialShotRecovery recovery;
+    const float frame = 1.0f / 30.0f;
+    std::vector<int32_t> batches;
+    int32_t total = 0;
+    for (int i = 0; i < 20; ++i) {
+        if (const int32_t due = recovery.Accrue(frame, 1.0f, 100); due > 0) batches.push_back(due);
+    }
+    // 20 frames of 1/30 s: a batch every 0.2 s of play, that is every sixth frame.
+    ASSERT_EQ(batches.size(), 3u);
+    for (int32_t b : batches) EXPECT_NEAR(b, 20, 1);
+    const int32_t rest = recovery.Flush();
+    for (int32_t b : batches) total += b;
+    EXPECT_NEAR(total + rest, 66, 1);  // 100 per second over 2/3 s
+    EXPECT_EQ(recovery.Flush(), 0);
+    recovery.Reset();
+    EXPECT_EQ(recovery.Accrue(frame, 1.0f, 100), 0);
+    EXPECT_EQ(recovery.pending(), 3);
 }
 
 TEST(GameSpecialShotParameterTest, ChoiceOfBall) {

@@ -13,6 +13,7 @@
 #include "battle/player/PlayerManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/PlayerStandIns.h"
 #include "support/PlayerFakes.h"
 
@@ -124,6 +125,39 @@ TEST_F(AppearSetUp, TheWavesBossIsMarkedOnceAndAParentAsksForItsKindsChildren) {
     EXPECT_EQ(cube->guid(), request.parent);
     EXPECT_EQ(cube->childCreation, EnemyChildCreation::Cube);
     EXPECT_EQ(enemies.bossList.size(), 1u);
+}
+
+// The quest's rates pick the supply kind on the turn player's client: a sure union soul first,
+// then, the battle's one union soul made, a sure shot energy; with two on the field none more.
+TEST(ObjectSetUpStandIn, SupplyItemsAppearByTheQuestsRates) {
+    BattleWorld battle;
+    battle.Start();
+    auto& items = *battle.standIns->items;
+    battle.Do([&] {
+        battle.standIns->quest->supplyItemRates = Ovani::Network::Ports::SupplyItemRates{1, 100, 0, 100, 0, 0, 0};
+        items.supplyItemPositions = {Engine::Vector3(-2.0f, 0.0f, 0.0f), Engine::Vector3(0.0f, 0.0f, 0.0f),
+                                     Engine::Vector3(2.0f, 0.0f, 0.0f)};
+    });
+    std::vector<Ovani::ObjectID> made;
+    for (int i = 0; i < 3; ++i) {
+        battle.Do([&] { items.CreateRandomSupplyItem(); });
+        StepUntil(battle.world(), [] { return false; }, 2);
+    }
+    for (const auto& ref : items.objects()) made.push_back(ref->objectID);
+    EXPECT_EQ(made, (std::vector<Ovani::ObjectID>{Ovani::SupplyItemKinds::UnionSoul, Ovani::SupplyItemKinds::ShotEnergy}));
+    EXPECT_EQ(items.unionSoulsMade, 1);
+    // Without a field item setting the plain item comes every turn.
+    battle.Do([&] {
+        battle.standIns->quest->supplyItemRates.reset();
+        std::vector<Ovani::ObjectBaseController*> all;
+        for (const auto& ref : items.objects()) all.push_back(ref.get());
+        for (auto* item : all) battle.registry->DestroyObject(item);
+    });
+    StepUntil(battle.world(), [&] { return items.objects().empty(); }, 10);
+    battle.Do([&] { items.CreateRandomSupplyItem(); });
+    StepUntil(battle.world(), [&] { return !items.objects().empty(); }, 10);
+    ASSERT_EQ(items.objects().size(), 1u);
+    EXPECT_EQ(items.objects()[0]->objectID, IDs::Item);
 }
 
 }  // namespace

@@ -151,8 +151,10 @@ TEST(PerformanceStates, ReturnShotBringsTheBallBackAndServesItAtTheJustSpeed) {
     s.Do([&] { s.director->specialShotParameter.ChargeNumber = 1500; });
     const Engine::Guid flying = Current(s)->guid();
     s.states.clear();
+    // The recovery gathered since its last batch is handed out as Play ends.
+    const int32_t held = s.director->specialShotRecovery.pending();
     ASSERT_TRUE(s.Do([&] { return s.director->RequestReturnShot(); }));
-    EXPECT_EQ(s.director->specialShotParameter.ChargeNumber, 500);
+    EXPECT_EQ(s.director->specialShotParameter.ChargeNumber, 500 + held);
     ASSERT_TRUE(s.StepTo(GameStateID::ReturnShotEvent, 2));
     auto& state = static_cast<Ovani::GameStateReturnShotEvent&>(
         s.director->gameStateController->GetGameState(GameStateID::ReturnShotEvent));

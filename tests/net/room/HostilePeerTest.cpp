@@ -222,8 +222,16 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
     Ovani::DecrementDeckHpParameter deckDamage;
     deckDamage.decValue = 10;
     deckDamage.attributeId = 99;
+    Ovani::AddCardChargeValueParameter drain;
+    drain.AttributeId = 1;
+    drain.AddValue = -4000;  // an addition that would empty the gauge
+    Ovani::AddCardChargeValueParameter charge;
+    charge.AttributeId = 42;
+    charge.AddValue = 100;
     const Frames outOfRange = {
         {C::DecrementDeckHp, Pack(deckDamage)},
+        {C::AddCardChargeValue, Pack(drain)},
+        {C::AddCardChargeValue, Pack(charge)},
         {C::SSInfo, Pack(card)},
         {C::TeamSkillJudge, Pack(judge)},
         {C::ReviveEnemyGroup, Pack(revive)},
