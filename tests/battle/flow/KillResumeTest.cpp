@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/FlowFixtures.h"
 #include "battle/flow/GameInterruptedRecords.h"
+#include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/flow/SuspendFixture.h"
@@ -104,6 +106,16 @@ public:
         });
         script_.shotAngles = {0.0f, 10.0f, -10.0f};
     }
+    // The player's answers to the continue questions.
+    explicit BattleRun(std::deque<bool> continueAnswers) : BattleRun() {
+        script_.continueAnswers = std::move(continueAnswers);
+        battle.Do([&] {
+            Engine::World::Current().Get<Ovani::BattleFlowServices>().retireGame = [this]() -> Engine::Task<bool> {
+                ++retireRequests;
+                co_return true;
+            };
+        });
+    }
     ~BattleRun() {
         battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
     }
@@ -133,6 +145,7 @@ public:
     battle_test::BattleWorld battle;
     std::shared_ptr<Ovani::Battle::BattleSuspendService> suspend;
     std::unique_ptr<OvaniClient::BattleDriver> driver;
+    int retireRequests = 0;
     // The game id of each finish request sent.
     std::vector<std::string> finishRequests;
     // The counters at each service shot, as it was entered.
@@ -245,6 +258,28 @@ TEST_F(KillResumeTest, TheResumedBattlePlaysOnToTheResult) {
     EXPECT_EQ(run.finishRequests, std::vector<std::string>{OvaniTest::FlowGame(battle_test::kFixtureQuestId)->GameInfo->GameId});
     // The finish leaves nothing to come back to.
     EXPECT_FALSE(run.suspend->IsExistsAnyInterruptedData());
+    EXPECT_EQ(Files(run.PlayFolder()), std::vector<fs::path>{});
+}
+
+// Saved as the deck fell in play, the battle resumes in its turnover; the player gives up, and
+// the retire leaves no file either.
+TEST_F(KillResumeTest, AResumedBattleGivenUpLeavesNoFiles) {
+    BattleRun run(std::deque<bool>{false});
+    StartFrom(run, [](const fs::path& folder) {
+        RewriteNewest(folder, [](Ovani::Battle::GameSaveData& s) {
+            s.GamsStateID = S::Play;
+            s.DeckHp = 0;
+        });
+    });
+    run.Play(kBattleFrames);
+    const std::vector<GameStateID> trace = run.Trace();
+    SCOPED_TRACE(Names(trace));
+    ASSERT_GE(trace.size(), 4u);
+    EXPECT_EQ(trace[3], S::Turnover);
+    ASSERT_EQ(trace.back(), S::Gameover);
+    run.battle.Frames(3);
+    EXPECT_EQ(run.retireRequests, 1);
+    EXPECT_TRUE(run.finishRequests.empty());
     EXPECT_EQ(Files(run.PlayFolder()), std::vector<fs::path>{});
 }
 
