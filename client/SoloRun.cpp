@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "StandInBattleClient.h"
+#include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "net/room/AppNetworkManager.h"
@@ -11,7 +12,11 @@ namespace OvaniClient {
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
     SoloRunResult result;
+    // The battle keeps its suspend files as a real one does, so a run killed mid-battle leaves a
+    // snapshot that the next run on that folder resumes from.
     StandInBattleClient client;
+    // (After the client's set-up, which gives its world a device folder of its own.)
+    client.Do([&] { Ovani::Battle::InstallBattleSuspendService(Engine::World::Current(), {}, options.suspendCacheFolder); });
     try {
         // As the battle scene does, the room hears that loading began (alone: no room).
         client.Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });

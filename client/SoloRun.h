@@ -14,6 +14,9 @@ namespace OvaniClient {
 
 struct SoloRunOptions {
     long long maxFrames = 30 * 60 * 10;  // frames of 1/30 s from the loaded battle on
+    // The cache folder its suspend files go under; empty: the battle world's own device folder,
+    // which goes with it.
+    std::string suspendCacheFolder;
 };
 
 struct SoloWaveEnd {

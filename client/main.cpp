@@ -590,6 +590,9 @@ int RunRoomMain(const Options& options) {
 int RunSoloMain(const Options& options) {
     OvaniClient::SoloRunOptions solo;
     solo.maxFrames = options.battleFrames;
+    // A device folder that outlives the run keeps the battle's suspend files in its cache, as
+    // the device does.
+    if (!options.dataRoot.empty()) solo.suspendCacheFolder = (std::filesystem::path(options.dataRoot) / "cache").string();
     if (!options.json) {
         std::printf("ovani-client: a solo battle of the fixture quest on the stand-in battle world, at most %lld frames "
                     "of 1/30 s\n", solo.maxFrames);
