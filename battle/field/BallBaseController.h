@@ -142,6 +142,8 @@ public:
     void OnUpdateParameters(const BallParam& param) override;
     // The count of a piercing hit, on every client from the turn player's event.
     void DecTransfixCounterSub() override;
+    // The end of the piercing, on every client from the turn player's event.
+    void ClearTransfixCounterSub() override;
     // The room's warp: to `position`, leaving along `direction` (none: the ball's own heading).
     void Warp(const Engine::Vector3& position, const Engine::Vector3& direction) override;
     void Brake() override;
@@ -225,6 +227,7 @@ public:
     // The web's brake and the directional wind in the physics step of a moving ball.
     void StepObstacles(float deltaTime);
     void DecTransfixCounter();
+    // Turn player: ends the piercing on every client through the room.
     virtual void ClearTransfixCounter();
 
     // --- the warp: the ball shrinks into one hole, comes out of the other grown again and flies on;

@@ -2,6 +2,8 @@
 // enemies for the ball manager's count of hits, kept in the manager's piercing register.
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
+#include "net/ports/BattlePorts.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
 
@@ -34,7 +36,13 @@ void BallBaseController::DecTransfixCounterSub() {
 }
 
 void BallBaseController::ClearTransfixCounter() {
-    DecTransfixCounter();
+    // One event to every client, the turn player's own included: a single decrement (the count's
+    // own event) would end the piercing here and leave the others piercing with the count left.
+    auto* director = GameManager();
+    if (director && director->IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).ClearTransfixCounter(*this);
+}
+
+void BallBaseController::ClearTransfixCounterSub() {
     SetForceTransFix(false);
     transfixCounter = 0;
     // The entry goes too, or the count left would still read as piercing.

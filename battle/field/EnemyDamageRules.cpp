@@ -70,6 +70,18 @@ EffectID HitEffect(AttributeUtil::DamageType type, bool piercing) {
     return piercing ? Effects::PenetrateNormalHit : Effects::Hit;
 }
 
+std::optional<float> EnemyBounceYaw(const Engine::Vector3& forward, const Engine::Vector3& contactNormal,
+                                    const Engine::Vector3& ballPosition, const Engine::Vector3& enemyPosition) {
+    using Engine::Vector3;
+    Vector3 n = Vector3(contactNormal.x, 0.0f, contactNormal.z).normalized();
+    if (n == Vector3()) n = ballPosition - forward - enemyPosition;
+    if (Vector3::Dot(forward, n) > 0.0f) return std::nullopt;
+    Vector3 r = forward - n * (2.0f * Vector3::Dot(forward, n));
+    r.y = 0.0f;
+    r = r.normalized();
+    return std::atan2(r.x, r.z) * 57.29578f;
+}
+
 float HitStopTimes::Get(bool isCritical, HpGaugeSize size) const {
     if (!isCritical) return notCritical;
     switch (size) {

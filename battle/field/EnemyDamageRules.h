@@ -9,6 +9,7 @@
 
 #include "assets/objectpool/PoolTables.h"
 #include "battle/field/AttributeUtil.h"
+#include "engine/math/Vector.h"
 
 namespace Engine {
 class Random;
@@ -95,6 +96,27 @@ constexpr bool IsImmuneTransfix(const Penetration& attacker, bool enemyImmune, i
 constexpr bool IsBallReflect(bool ballReflect, bool enemyReflect, const Penetration& ball, bool enemyImmune, int32_t enemyLevel) {
     return (ballReflect && enemyReflect) || IsImmuneTransfix(ball, enemyImmune, enemyLevel);
 }
+
+// The ball kinds that live on after their time is up: a lifeless ball of any other kind ends on
+// the first enemy it meets that gives no special-shot charge.
+namespace BallKinds {
+inline constexpr ObjectID RepeatedlyHit = ObjectID(159);
+inline constexpr ObjectID LifeConsumptionBall = ObjectID(177);
+inline constexpr ObjectID AdrenalineRushBall = ObjectID(178);
+inline constexpr ObjectID TimeIncrease = ObjectID(224);
+}  // namespace BallKinds
+constexpr bool IsBuzzerBeaterDeathOnEnemy(bool isBuzzerBeater, ObjectID ballKind, uint32_t enemySsChargeValue) {
+    return isBuzzerBeater && enemySsChargeValue == 0 && ballKind != BallKinds::LifeConsumptionBall &&
+           ballKind != BallKinds::AdrenalineRushBall && ballKind != BallKinds::TimeIncrease &&
+           ballKind != BallKinds::RepeatedlyHit;
+}
+
+// The heading of a ball bouncing off an enemy, in degrees of yaw: its forward reflected on the
+// contact normal, flat. The normal is taken flat and unit; a contact without one (the ball's
+// centre inside the enemy's) uses the way from the enemy to the ball's position behind it. None
+// when the ball already moves away from the contact: it keeps its course.
+std::optional<float> EnemyBounceYaw(const Engine::Vector3& forward, const Engine::Vector3& contactNormal,
+                                    const Engine::Vector3& ballPosition, const Engine::Vector3& enemyPosition);
 
 // The enemy manager's hit stops by the size of the enemy's HP gauge.
 enum class HpGaugeSize : int32_t { Invalid = 0, SS = 1, S = 2, M = 3, L = 4 };

@@ -18,6 +18,7 @@ inline constexpr ObjectID Item_Skill = ObjectID(14);
 inline constexpr ObjectID Item_UnionSoul = ObjectID(18);
 inline constexpr ObjectID Ball_Normal = ObjectID(28);
 inline constexpr ObjectID Ball_NapalmBall = ObjectID(5);
+inline constexpr ObjectID Ball_Meteo = ObjectID(154);
 inline constexpr ObjectID Obstacle_SlowDownFloor_Circle = ObjectID(58);
 inline constexpr ObjectID Obstacle_WarpHole = ObjectID(62);
 inline constexpr ObjectID Obstacle_VortexField = ObjectID(73);

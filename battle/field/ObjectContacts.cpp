@@ -217,13 +217,45 @@ void ObjectBaseController::CheckCollision(const Collision& collision, bool bEnte
 }
 
 void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Collision& collision, ColliderTagID tag) {
-    // The enemy wall only turns the ball; a hit is drawn once, by the turn player's client.
-    if (!ball || tag != ColliderTagID::Enemy) return;
+    // A hit is judged once, by the turn player's client; the others follow its events.
+    if (!ball) return;
     Ports::IBattleDirector* director = GameManager();
     if (!director || !director->IsMyTurn()) return;
     ObjectBaseController* owner = OwnerOf(collision.collider());
     auto* enemy = dynamic_cast<Ports::IEnemy*>(owner);
     if (!owner || !enemy || !owner->isHit || owner->Isinvincible() || owner->IsState(ObjectState::Dead)) return;
+    HitEnemy(owner, collision);
+    if (EnemyDamageRules::IsBuzzerBeaterDeathOnEnemy(ball->IsBuzzerBeater(), ball->objectID, enemy->ssChargeValue())) {
+        ball->SetDead();
+    }
+    // Off the enemy or through it, guarded or not: a guard takes the damage away, not the bounce.
+    const bool reflect = EnemyDamageRules::IsBallReflect(
+        ball->IsReflect(), enemy->IsReflect(), EnemyDamageRules::Penetration{ball->EneblePenetrationLevel, ball->PenetrationLevel},
+        enemy->IsImmuneTransfix(), enemy->PenetrationLevel());
+    BallManager* balls = Balls();
+    if (!reflect) {
+        if (ball->isTransfixAcceleration && enemy->IsAcceleration()) BallAcceleration(ball);
+    } else if (ball->IsManual) {
+        const Engine::ContactPoint& first = collision.contacts().front();
+        if (!ball->HoldingObstacle) {
+            Debug::LogError("ボールがマニュアル移動設定なのに「HoldingObstacle」設定がありません。");
+        } else if (auto* cyclone = dynamic_cast<Ports::IObstacleCyclone*>(ball->HoldingObstacle)) {
+            cyclone->SendPacket_KickOutBall(ball, first.point, first.normal);
+        }
+    } else {
+        const Engine::ContactPoint& first = collision.contacts().front();
+        if (const std::optional<float> yaw = EnemyDamageRules::EnemyBounceYaw(forward(), first.normal, ball->position(), owner->position())) {
+            if (tag == ColliderTagID::EnemyWall) {
+                ball->ReduceSpeed(balls ? balls->wallReduceSpeedRate : 0.9f);
+                ball->ReduceRotationSpeed(balls ? balls->reduceRotationSpeedRate : 0.8f);
+            } else if (!IsSlow() && enemy->IsAcceleration()) {
+                BallAcceleration(ball);
+            }
+            ball->set_position(beforePosition);
+            SetYaw(*yaw);
+            ball->DecTransfixCounter();
+        }
+    }
     Engine::World& world = sceneObject()->world();
     AppNetworkManager& room = AppNetworkManager::Of(world);
     // A guarded hit does no damage: every client shows the guard at the midpoint.
@@ -247,10 +279,12 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
         ball->ballSkillID, quest ? quest->CriticalRateOfCard(ball->CardIndex()) : 0.0f,
         quest ? quest->SpecialMoveCriticalRateOfCard(ball->CardIndex()) : 0.0f);
     const bool critical = EnemyDamageRules::RollCritical(probability, random);
+    // The course and the hit reach the other clients before the damage does.
+    ball->SendBallInfo(critical, 0.0f, false, true);
+    DamageEnemy(owner);
     const Ports::IEnemy::DamageChangeRate change = enemy->damageChangeRate();
     const int32_t damage = EnemyDamageRules::RollEnemyDamage(ball->attackPower, director->GetComboAttackRate(), random,
                                                              EnemyDamageRules::DamageChange{change.enabled, change.rate});
-    const BallManager* balls = Balls();
     room.EnemyDamage(*owner, damage, critical, balls ? balls->addForce : Vector3(), static_cast<int32_t>(ball->attributeID), false, 0,
                      true, true, std::nullopt);
 }

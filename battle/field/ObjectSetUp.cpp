@@ -44,6 +44,27 @@ EnemyChildCreation ChildCreationOf(ObjectID parentObjectID) {
     }
 }
 
+BulletAttack DecideBulletAttack(const BulletCreateParam& param, ObjectID bulletID, const BulletAttackSources& sources) {
+    if (param.SkillTableID != 0) {
+        if (bulletID == kUnionVorchBulletID) return {sources.unionVorchAttribute, sources.unionVorchAttackPower};
+        return {param.Attribute, param.AttackPower};
+    }
+    return {param.Attribute != 0 ? param.Attribute : sources.specialMoveAttribute,
+            param.AttackPower > 0 ? param.AttackPower : sources.specialMovePower};
+}
+
+BulletLink BulletLinkOf(ObjectID bulletID) {
+    switch (static_cast<int32_t>(bulletID)) {
+        case 37:
+        case 82: return BulletLink::BaseScale;
+        case 140: return BulletLink::ParentObject;
+        case 250:
+        case 254:
+        case 270: return BulletLink::DeckAttack;
+        default: return BulletLink::None;
+    }
+}
+
 double UnionSoulThreshold(const SupplyItemRates& rates, int32_t turnsPlayed, int32_t waveIndex) {
     const double turns = std::clamp(turnsPlayed, 0, 100);
     const double perWave = std::floor(turns * rates.unionSoulAdjustRate * 10.0) / 10.0;

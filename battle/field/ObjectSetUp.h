@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Members.h"
 #include "engine/math/Vector.h"
@@ -80,6 +81,91 @@ inline Engine::Vector3 ChildPosition(const Engine::Vector3& parent, const Engine
                                      const Engine::Vector3& childOffset) {
     return parent + rootOffset + childOffset;
 }
+
+// --- bullets
+// A bullet's creation record. The shooter's object reference travels as its text.
+struct BulletCreateParam {
+    std::string GeneralObjectString;
+    uint32_t SkillTableID = 0;
+    int32_t EntryBallSkillID = 0;
+    float DelayTime = 0.0f;
+    bool IsEnemy = false;
+    std::string GuidString;
+    int32_t AttackPower = 0;
+    Engine::Vector3 Scale = Engine::Vector3(1.0f, 1.0f, 1.0f);
+    bool IsSkillItem = false;
+    float LeftTime = 0.0f;
+    int32_t ResourceID = 0;
+    int32_t Attribute = 0;
+    uint32_t EnemyTurnSkillTableID = 0;
+    int32_t ShooterType = 0;
+    int32_t ShooterSubID = 0;
+    bool IsNullData = false;
+    OVANI_RECORD(BulletCreateParam, Field("GeneralObjectString", &BulletCreateParam::GeneralObjectString),
+                 Field("SkillTableID", &BulletCreateParam::SkillTableID),
+                 Field("EntryBallSkillID", &BulletCreateParam::EntryBallSkillID),
+                 Field("DelayTime", &BulletCreateParam::DelayTime), Field("IsEnemy", &BulletCreateParam::IsEnemy),
+                 Field("GuidString", &BulletCreateParam::GuidString), Field("AttackPower", &BulletCreateParam::AttackPower),
+                 Field("Scale", &BulletCreateParam::Scale), Field("IsSkillItem", &BulletCreateParam::IsSkillItem),
+                 Field("LeftTime", &BulletCreateParam::LeftTime), Field("ResourceID", &BulletCreateParam::ResourceID),
+                 Field("Attribute", &BulletCreateParam::Attribute),
+                 Field("EnemyTurnSkillTableID", &BulletCreateParam::EnemyTurnSkillTableID),
+                 Field("ShooterType", &BulletCreateParam::ShooterType), Field("ShooterSubID", &BulletCreateParam::ShooterSubID),
+                 Field("IsNullData", &BulletCreateParam::IsNullData));
+};
+
+inline constexpr ObjectID kUnionVorchBulletID = static_cast<ObjectID>(9);
+
+// Where a bullet's attribute and attack power come from besides its record: the team attack in
+// force (the union vorch bullet's) and the special move's effect of the turn's card.
+struct BulletAttackSources {
+    int32_t unionVorchAttribute = 0, unionVorchAttackPower = 0;
+    int32_t specialMoveAttribute = 0, specialMovePower = 0;
+};
+struct BulletAttack {
+    int32_t attribute = 0, attackPower = 0;
+};
+// A skill's bullet takes its record's values (the union vorch bullet the team attack's); another
+// takes the record's where they are set, else the special move effect's.
+BulletAttack DecideBulletAttack(const BulletCreateParam& param, ObjectID bulletID, const BulletAttackSources& sources);
+
+// What a bullet kind does with the object its record names.
+enum class BulletLink {
+    None,
+    BaseScale,     // takes the record's scale as its base scale
+    ParentObject,  // the object is its parent
+    DeckAttack,    // hands itself to that enemy as its deck-attack bullet
+};
+BulletLink BulletLinkOf(ObjectID bulletID);
+
+// --- placement objects
+// A placement object's moves as they travel in its creation record.
+struct PlacementMoveParam {
+    float WaitTime = 0.0f;
+    float MoveTime = 0.0f;
+    int32_t Ease = 0;
+    int32_t MoveSpaceTypeID = 0;
+    Engine::Vector3 Position;
+    Engine::Vector3 Rotation = Engine::Vector3(0.0f, 180.0f, 0.0f);
+    int32_t SoundID = 0;
+    OVANI_RECORD(PlacementMoveParam, Field("WaitTime", &PlacementMoveParam::WaitTime),
+                 Field("MoveTime", &PlacementMoveParam::MoveTime), Field("Ease", &PlacementMoveParam::Ease),
+                 Field("MoveSpaceTypeID", &PlacementMoveParam::MoveSpaceTypeID),
+                 Field("Position", &PlacementMoveParam::Position), Field("Rotation", &PlacementMoveParam::Rotation),
+                 Field("SoundID", &PlacementMoveParam::SoundID));
+};
+struct PlacementMoveParamItem {
+    bool IsLoop = true;
+    std::vector<PlacementMoveParam> MoveParams;
+    OVANI_RECORD(PlacementMoveParamItem, Field("IsLoop", &PlacementMoveParamItem::IsLoop),
+                 Field("MoveParams", &PlacementMoveParamItem::MoveParams));
+};
+struct PlacementObjectCreateParam {
+    Engine::Vector3 Scale = Engine::Vector3(1.0f, 1.0f, 1.0f);
+    PlacementMoveParamItem MoveParamItem;
+    OVANI_RECORD(PlacementObjectCreateParam, Field("Scale", &PlacementObjectCreateParam::Scale),
+                 Field("MoveParamItem", &PlacementObjectCreateParam::MoveParamItem));
+};
 
 // --- supply items: which kind appears this turn, by the quest's field item setting
 using SupplyItemRates = Network::Ports::SupplyItemRates;

@@ -519,12 +519,8 @@ void GameManager::GameStart() {
 }
 
 void GameManager::CreateTurnBall() {
-    BallManager* balls = BallManager::Instance();
-    if (!balls || !IsMyTurn()) return;
-    auto* quest = Port<Ports::IQuestData>(*this);
-    const int32_t life = quest ? quest->BallTimeOfCard(cardIndex_).value_or(0) : 0;
-    balls->Create(ObjectIDs::Ball_Normal, cardIndex_, pullFloorPosition, Engine::Vector3(), life, ObjectState::Wait, 0, 0.0f,
-                  life, 0.0f, 0, 0.0f);
+    // A life of 0 gives the ball its card's ball time.
+    CreateBalls(0.0f, 0, 0.0f, 0.0f, 0);
 }
 
 void GameManager::UpdateWait(float /*deltaTime*/) {
@@ -724,6 +720,7 @@ void GameManager::OnShotEndDragEvent(float angle, float /*length*/, bool isSpeci
     if (isAfterReturnShot_ || gameShotController->isShotTransfix) {
         // A just-hit shot leaves at the Just speed.
         shotPower = balls ? balls->justSpeed : 16.0f;
+        if (auto* cameras = Port<BattlePorts::ITurnCameras>(*this)) cameras->ShakeGameCamera();
         if (IsMyTurn()) room.InitShotAll();
     } else {
         shotPower = balls ? balls->initBallSpeed : 0.5f;
@@ -751,7 +748,9 @@ void GameManager::OnShotCancelDragEvent() {
     gameShotController->StopSimulated();
 }
 
-void GameManager::SetupShot(bool /*isSpecialShot*/) {
+void GameManager::SetupShot(bool isSpecialShot) {
+    if (isSpecialShot) isFirstSpecialShot = true;
+    gameShotController->StopSimulated();
     BallManager* balls = BallManager::Instance();
     BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
     if (current && current->objectID == ObjectIDs::Ball_NapalmBall) {
@@ -767,7 +766,13 @@ void GameManager::SetupShot(bool /*isSpecialShot*/) {
         for (BallBaseController* ball : balls->ControlBalls()) ball->Move();
     }
     gameShotController->isActive = false;
-    gameShotController->StopSimulated();
+    // The release is felt by the hand that made it.
+    if (IsMyTurn()) Vibrate(kVibrationSingleMedium);
+}
+
+void GameManager::Vibrate(int32_t vibrationType) {
+    if (!isVibration) return;
+    if (auto* haptics = Port<BattlePorts::ITurnHaptics>(*this)) haptics->Vibrate(vibrationType);
 }
 
 void GameManager::PlayBallParameter() {

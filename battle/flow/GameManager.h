@@ -85,6 +85,10 @@ public:
     GameStateID resumeGameStateID = GameStateID::Invalid;
     bool isResumeFinish = false;
     bool isVibration = true;
+    // A haptic pulse of the device's strength (0 light, 1 medium, 2 heavy), when the player has
+    // vibration on.
+    static constexpr int32_t kVibrationSingleMedium = 1;
+    void Vibrate(int32_t vibrationType);
     bool isEasyPlayerMode = true;
     bool isTransfixCount = true;
 
@@ -189,7 +193,8 @@ public:
     bool IsResetSpecailShot() const;
     // The service shot's special-shot arming: back to the normal ball, or a resumed move again.
     void ArmSpecialShot();
-    // Where a served or returned ball waits: at the turn character, by the ball manager's offset.
+    // Where a served or returned ball waits: at the turn character, by the ball manager's offset
+    // (on the pull floor while no character stands on the field).
     Engine::Vector3 BallHomePosition() const;
     void InitPlay();
     void UpdatePlay(float deltaTime);
@@ -289,7 +294,8 @@ public:
     void Tutorial() { ChangeState(GameStateID::Tutorial); }
     // The end of the opening: the tutorial's own script, or the turn's ball and the support items.
     void GameStart();
-    // The turn's ball, waiting on the pull floor with the ball time of the turn's card. Its
+    // The turn's ball, waiting before the turn character: the ball of the turn's card (its
+    // special move's first effect and the shot's ball skill) with the card's ball time. Its
     // creation goes to the whole room, so only the turn player's client makes it.
     void CreateTurnBall();
     // The turn after a continue (the break cut plays the audience's continue sound).
@@ -415,6 +421,11 @@ public:
     bool isFinalWave() const override;
     int32_t turnsPlayed() const override { return static_cast<int32_t>(std::min<uint32_t>(turnIndex, INT32_MAX)); }
     int32_t waveIndex() const override;
+    // Set when the team attack's gauge completes, read by the union vorch bullet.
+    AttributeID unionVorchAttributeId = AttributeID::None;
+    int32_t unionVorchAttackPower_ = 0;
+    int32_t unionVorchAttribute() const override { return static_cast<int32_t>(unionVorchAttributeId); }
+    int32_t unionVorchAttackPower() const override { return unionVorchAttackPower_; }
     bool isAfterReturnShot() const override { return isAfterReturnShot_; }
     bool isAfterUnionVorch() const override { return isAfterUnionVorch_; }
     bool IsSpecialMoveActivated() const override { return isSpecialMoveActivated_; }

@@ -8,6 +8,7 @@
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/World.h"
 #include "framework/input/TouchManager.h"
 
@@ -84,7 +85,7 @@ void GameShotController::StateChangePull(const Framework::Touch::TouchParameter&
                 OnEndDragEvent.Invoke(angle, pullLength_, specialShot);
                 if (specialShot) OnSpecialShotPhase.Invoke();
             }
-            nextFOV_ = defaultFOV;
+            SetNextFOV(defaultFOV);
             InitFlag();
             break;
         }
@@ -121,7 +122,14 @@ float GameShotController::CalcLength(const Engine::Vector2& position) {
     return pullLength_;
 }
 
-void GameShotController::CalcCameraFOV(float rate) { nextFOV_ = defaultFOV + (zoomOutFOV - defaultFOV) * rate; }
+void GameShotController::CalcCameraFOV(float rate) { SetNextFOV(defaultFOV + (zoomOutFOV - defaultFOV) * rate); }
+
+void GameShotController::SetNextFOV(float fov) {
+    nextFOV_ = fov;
+    // A controller driven on its own has no camera to turn.
+    const Engine::World* world = Engine::World::CurrentOrNull();
+    if (auto* cameras = world ? world->Find<BattlePorts::ITurnCameras>() : nullptr) cameras->SetNextFieldOfView(fov);
+}
 
 void GameShotController::Simulated(float angle, BallSkillShotType mode) {
     simulatedMode_ = mode;

@@ -116,6 +116,8 @@ public:
 
 private:
     void Cancel();
+    // The game camera's next field of view.
+    void SetNextFOV(float fov);
 
     float limitLeft_ = 0, limitRight_ = 0, limitBottom_ = 0, limitTop_ = 0;
     bool touchAreaSet_ = false;

@@ -7,7 +7,10 @@
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/ports/ShotHintPorts.h"
+#include "battle/ports/StageEventPorts.h"
+#include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
@@ -18,6 +21,14 @@ constexpr int32_t kSePhaseLastChallenge = 80012;
 constexpr int32_t kSeVorchShot = 20004;
 
 AppNetworkManager& Room(GameManager& gm) { return AppNetworkManager::Of(gm.sceneObject()->world()); }
+
+// The shot is aimed and watched through the game camera; entering, it frames the field anew.
+void ToGameCamera(GameManager& gm, bool isEnter) {
+    auto* cameras = gm.sceneObject()->world().Find<BattlePorts::IBattleCameras>();
+    if (!cameras) return;
+    cameras->SwitchGameCamera();
+    if (isEnter) cameras->RebuildCameraTargets();
+}
 
 void PlaySe(int32_t id) {
     if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
@@ -36,6 +47,8 @@ void InfoServiceShotController::Show(bool isTutorial, int32_t ballTime, const En
     }
     const float delay = controlEnableTime > clipLength ? clipLength - 0.1f : controlEnableTime;
     timer_ = std::max(delay, 0.0f);
+    animationTime_ = 0.0f;
+    isFinish_ = false;
     isPlay_ = true;
     isEnableControl_ = false;
 }
@@ -52,6 +65,9 @@ void InfoServiceShotController::Update(float deltaTime) {
     *timer_ -= deltaTime;
     // Frame times summed in floats fall a hair short of a whole number of frames.
     isEnableControl_ = *timer_ <= 1e-5f;
+    // The hint's animation plays once through its clip.
+    animationTime_ += deltaTime;
+    if (animationTime_ >= clipLength - 1e-5f) isFinish_ = true;
 }
 
 InfoServiceShotController::Number InfoServiceShotController::SetNumber(int32_t ballTime) {
@@ -83,6 +99,9 @@ void GameStateServiceShot::OnInit() {
     shot.isActive = false;
     PlaySe(gm.isFinalWave() ? kSePhaseLastChallenge : kSePhasePlayerTurn);
     gm.ShowFloorPullInfo();
+    // A slow motion left from the last turn ends at once: the aim needs the plain view.
+    if (auto* camera = gm.sceneObject()->world().Find<Network::Ports::IGameCamera>()) camera->EndBlur(true);
+    ToGameCamera(gm, true);
     gm.IsClearTimerCountUp = true;
     gm.ArmSpecialShot();
     gm.bulletTimeBallObjectID = ObjectID::Invalid;
@@ -122,6 +141,7 @@ void GameStateServiceShot::OnExit() {
     gm.HideFloorPullInfo();
     gm.gameShotController->SetDisable();
     gm.gameShotController->isActive = false;
+    ToGameCamera(gm, false);
     gm.battleHooks.OnShotService.Invoke();
 }
 
@@ -130,6 +150,7 @@ void GameStateServiceShot::OnExit() {
 void GameStateServiceShotWait::OnInit() {
     gameManager()->set_isPlay(false);
     shotBallController_ = nullptr;
+    ToGameCamera(*gameManager(), true);
 }
 
 void GameStateServiceShotWait::OnUpdate(float) {

@@ -31,6 +31,8 @@ public:
     void Update(float deltaTime);
     bool IsPlay() const { return isPlay_; }
     bool IsEnableControl() const { return isEnableControl_; }
+    // The shown hint's animation has played to its end (a new showing starts it again).
+    bool IsFinish() const { return isFinish_; }
 
     // The ball time as the hint writes it: whole part (99 at most) and tenths, and whether the
     // tens digit shows.
@@ -45,6 +47,8 @@ private:
     std::optional<float> timer_;
     bool isPlay_ = false;
     bool isEnableControl_ = false;
+    bool isFinish_ = false;
+    float animationTime_ = 0.0f;
     Number number_;
 };
 

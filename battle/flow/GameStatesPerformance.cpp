@@ -27,7 +27,7 @@ namespace Ports = Network::Ports;
 
 namespace {
 
-constexpr ObjectID kMeteorBall = ObjectID(154);
+constexpr ObjectID kMeteorBall = ObjectIDs::Ball_Meteo;
 constexpr ObjectID kNapalmBall = ObjectID(5);
 
 AppNetworkManager& Room(const GameManager& gm) { return AppNetworkManager::Of(gm.sceneObject()->world()); }
@@ -107,11 +107,12 @@ void GameManager::WirePerformances() {
 }
 
 Engine::Vector3 GameManager::BallHomePosition() const {
-    BallManager* balls = BallManager::Instance();
-    Engine::Vector3 position = balls ? balls->defaultOffset : Engine::Vector3();
     auto* players = sceneObject()->world().Find<Ports::IPlayerManager>();
-    if (Ports::IPlayer* player = players ? players->myPlayerController() : nullptr) position = position + player->position();
-    return position;
+    Ports::IPlayer* player = players ? players->myPlayerController() : nullptr;
+    // A field without a turn character keeps the ball on the pull floor, under the floor hint.
+    if (!player) return pullFloorPosition;
+    BallManager* balls = BallManager::Instance();
+    return player->position() + (balls ? balls->defaultOffset : Engine::Vector3());
 }
 
 void GameManager::OnSpecialShotChosen(bool /*isGo*/, bool /*fromUIButton*/) {
@@ -326,6 +327,17 @@ void GameStateSpecialShotPerformance::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
     if (auto* show = Show(gm)) show->Frame();
     performance.Update(deltaTime, gm.IsMyTurn());
+    auto* meteor = gm.sceneObject()->world().Find<Battle::MeteorBulletStandIn>();
+    // The cut-in of a meteor has ended: the director's phase waits with the performance (the
+    // contacts read it), and the meteor's bullet falls.
+    if (performance.phase() == SpecialShotPhase::WaitLoop && gm.specialShotPhase_ == SpecialShotPhase::WaitStart) {
+        gm.specialShotPhase_ = SpecialShotPhase::WaitLoop;
+        if (meteor) meteor->Launch();
+    }
+    // Its disappearance ends the wait, on the turn player's word to every client.
+    if (meteor && meteor->Frame() && gm.IsMyTurn() && gm.specialShotPhase_ == SpecialShotPhase::WaitLoop) {
+        Room(gm).SpecialShotPerformance(SpecialShotPhase::WaitFinish);
+    }
 }
 
 void GameStateSpecialShotPerformance::OnExit() {

@@ -16,6 +16,17 @@
 
 namespace Ovani::Battle {
 
+namespace {
+bool IsGoneState(int32_t objectState) {
+    switch (static_cast<ObjectState>(objectState)) {
+        case ObjectState::Dead: case ObjectState::EventDead: case ObjectState::SkillAfterDead: case ObjectState::DisAppear:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 bool IsCreateItem(bool isSkillItem, GameStateID resumeGameStateID) {
     return !(isSkillItem && resumeGameStateID == GameStateID::EnemyAttack);
 }
@@ -30,10 +41,15 @@ ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameSta
                 Engine::Debug::Log("CreateObject-Player DataIndex(" + std::to_string(i) + ")");
                 if (InterruptedLines::ReadPlayer(line).IsMyTurn) plan.myPlayerLine = line;
                 break;
-            case ObjectTypeID::Enemy:
+            case ObjectTypeID::Enemy: {
                 Engine::Debug::Log("Create Skip-Enemy DataIndex(" + std::to_string(i) + ")");
-                (InterruptedLines::ReadEnemy(line).isChild ? children : plan.enemyLines).push_back(line);
+                const EnemyInterruptedData enemy = InterruptedLines::ReadEnemy(line);
+                // One that had gone when the battle was saved would only leave the field again at
+                // once: it is not made.
+                if (IsGoneState(enemy.objectState)) break;
+                (enemy.isChild ? children : plan.enemyLines).push_back(line);
                 break;
+            }
             case ObjectTypeID::Item:
                 Engine::Debug::Log("CreateObject-Item DataIndex(" + std::to_string(i) + ")");
                 if (IsCreateItem(InterruptedLines::ReadItem(line).IsSkillItem, resumeGameStateID))
@@ -80,6 +96,9 @@ void CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStat
     };
     for (const auto& line : plan.itemLines) make(line, false);
     for (const auto& line : plan.enemyLines) make(line, true);
+    if (auto* formation = registry->sceneObject()->world().Find<BattlePorts::IResumedFormation>()) {
+        formation->NotifyFinishedCreateObject();
+    }
 }
 
 int32_t CheckAfterEnemyManagerAddResumeAll(Engine::World& world, WaveClearConditions condition, int32_t toLastGauge) {
@@ -91,12 +110,15 @@ int32_t CheckAfterEnemyManagerAddResumeAll(Engine::World& world, WaveClearCondit
     if (enemies) {
         for (const auto& ref : enemies->objects()) {
             ObjectBaseController* enemy = ref.get();
-            if (!enemy || !enemy->IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)) || enemy->IsDisAppeared()) continue;
+            if (!enemy) continue;
+            if (formation) formation->NotifyFinishedEnemyPositionManagerAdd(enemy->guid());
+            if (!enemy->IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)) || enemy->IsDisAppeared()) continue;
             // Summed in 64 bits: a file's lives are outside input.
             if (bossDead) life = static_cast<int32_t>(std::clamp<int64_t>(int64_t{life} + enemy->life, 0, INT32_MAX));
             if (formation) formation->AddBossList(enemy->guid());
         }
     }
+    if (formation) formation->NotifyInterruptedFinishAppear();
     auto* gauges = world.Find<BattlePorts::ITargetGauges>();
     if (!formation || !gauges) return life;
     if (bossDead && formation->ShowsTotalLifeTargetGauge()) gauges->InitTargetLifeGauge(life, formation->BossTotalLife());

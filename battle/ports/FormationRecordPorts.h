@@ -124,6 +124,11 @@ public:
     virtual bool ShowsTotalLifeTargetGauge() const = 0;
     virtual bool ShowsTargetChargeGauge() const = 0;
     virtual int32_t BossTotalLife() const = 0;
+    // The notices of a resume to the live enemies: every object has been made again; this enemy
+    // has joined the formations; the interrupted appearance is over.
+    virtual void NotifyFinishedCreateObject() {}
+    virtual void NotifyFinishedEnemyPositionManagerAdd(const Engine::Guid& /*enemy*/) {}
+    virtual void NotifyInterruptedFinishAppear() {}
 };
 
 // The battle screen's target gauges over the bosses' life and the charge.

@@ -40,6 +40,19 @@ public:
     virtual bool IsActiveEnemyAttackEvent() const = 0;
     virtual void SetActiveEnemyAttackEvent(bool active) = 0;
     virtual void InitGameCamera() = 0;
+    // The game camera's own default shake, without its vertical axis (a just-hit shot leaves).
+    virtual void ShakeGameCamera() = 0;
+    // The field of view the game camera turns to (the aim's pull widens it; the shot's release
+    // brings it back).
+    virtual void SetNextFieldOfView(float fieldOfView) = 0;
+};
+
+// The device's haptic pulse for the turn player's own moments (the shot's release).
+class ITurnHaptics {
+public:
+    virtual ~ITurnHaptics() = default;
+    // One pulse of the device's strength `vibrationType` (0 light, 1 medium, 2 heavy).
+    virtual void Vibrate(int32_t vibrationType) = 0;
 };
 
 }  // namespace Ovani::BattlePorts

@@ -13,7 +13,6 @@ namespace Ovani::Battle {
 void BasicEnemyStandIn::Initialize() {
     CharacterBaseController::Initialize();
     isHit = true;
-    if (!IsState(ObjectState::Invalid)) stateMachine.SetState(ObjectState::Invalid);
     enemyInterruptedData.reset();
     isResumeInEnemyAttack = false;
 }

@@ -54,6 +54,10 @@ public:
     Engine::Vector3 childOffsetPosition;
     // A child: the parent it was linked to. A parent: its own life and its children's.
     Engine::Guid parentGuid;
+    // The bullet that carries its deck attack.
+    Engine::Guid deckAttackBullet;
+    // The resume's notices it has heard, in order: "created", "formation added", "appear finished".
+    std::vector<const char*> resumeNotices;
 
     // Its life, attribute, place and attacks, each attack's countdown starting at its interval.
     void SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
@@ -81,6 +85,16 @@ public:
     void OnDamageGuard() override { ++guardCount; }
     DamageChangeRate damageChange;
     DamageChangeRate damageChangeRate() const override { return damageChange; }
+    // Balls bounce off it unless they pierce; it resists no piercing, speeds nothing up and
+    // gives no special-shot charge, until a kind says otherwise.
+    bool isReflect = true, isImmuneTransfix = false, isAcceleration = false;
+    int32_t penetrationLevel = 0;
+    uint32_t chargeValue = 0;
+    bool IsReflect() const override { return isReflect; }
+    bool IsImmuneTransfix() const override { return isImmuneTransfix; }
+    int32_t PenetrationLevel() const override { return penetrationLevel; }
+    bool IsAcceleration() const override { return isAcceleration; }
+    uint32_t ssChargeValue() const override { return chargeValue; }
 
     // --- the director's pauses it times: when its vanish starts, a weak enemy gives the length of
     // its death performance as the wave-clear pause; the last wave's boss gives the length of its
@@ -117,8 +131,7 @@ public:
     EnemyInterruptedData MakeInterruptedData() const;
 
 protected:
-    // Hittable as soon as it stands on the field; one taken again from the pool starts in no
-    // state (a recycled enemy must not arrive dead).
+    // Hittable as soon as it stands on the field.
     void Initialize() override;
     void Start() override;
 };

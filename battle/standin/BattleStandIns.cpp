@@ -82,6 +82,7 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
     world.Provide<TeamSkillStandIn>(teamSkill);
+    world.Provide<MeteorBulletStandIn>(meteor);
     world.Provide<BattlePorts::IBattleCameras>(cameras);
     world.Provide<BattlePorts::IStageStartEvent>(stageStartEvent);
     world.Provide<BattlePorts::ISafetyBarrierStage>(background);
@@ -94,18 +95,22 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::ITurnStartScreen>(turnPresentation);
     world.Provide<BattlePorts::IStageGuideLine>(turnPresentation);
     world.Provide<BattlePorts::ITurnCameras>(turnPresentation);
+    world.Provide<BattlePorts::ITurnHaptics>(turnPresentation);
 }
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {
     pools.cachedObjectTable = co_await pools.LoadTable<ObjectTable>(Engine::AssetReference(kObjectTableKey));
-    // The balls of the ball skills: the normal ball, and the special ball of the stand-in skill.
+    // The balls of the ball skills: the normal ball, the special ball of the stand-in skill and
+    // the meteor ball of the stand-in meteor skill.
     auto balls = std::make_shared<BallSkillTable>("standin/ballskills");
     balls->list.Edit([](auto& items) {
-        items.resize(2);
+        items.resize(3);
         items[0].id = static_cast<BallSkillID>(BallSkillIDs::Normal);
         items[0].Balls = {{ObjectIDs::Ball_Normal, {}, {}}};
         items[1].id = static_cast<BallSkillID>(StandInIDs::SpecialBallSkill);
         items[1].Balls = {{StandInIDs::SpecialBall, {}, {}}};
+        items[2].id = static_cast<BallSkillID>(StandInIDs::MeteorBallSkill);
+        items[2].Balls = {{ObjectIDs::Ball_Meteo, {}, {}}};
     });
     pools.cachedBallSkillTable = balls;
     for (const auto* kinds : {&ObjectKinds::Field(), &StandInKinds()}) {

@@ -129,7 +129,11 @@ BattlePorts::EnemyPositionManagerInterruptedData EnemyManagerStandIn::SaveInterr
     record.IsDispTotalLifeTargetLifeGauge = IsDispTotalLifeTargetLifeGauge;
     record.IsDispTargetChargeGauge = IsDispTargetChargeGauge;
     record.BossEnemyTotalLife = bossEnemyTotalLife;
-    for (const auto& group : formation) record.GroupInterruptedDataArray.push_back(group.progress);
+    for (size_t g = 0; g < formation.size(); ++g) {
+        BattlePorts::EnemyPositionGroupInterruptedData group = formation[g].progress;
+        FillGroupBackups(static_cast<int32_t>(g), group);
+        record.GroupInterruptedDataArray.push_back(std::move(group));
+    }
     record.WaveEnemyAppearIndexEntryArray = waveEnemyAppearIndexEntryLists;
     record.DeadGroupIndexeArray = deadGroupIndexes;
     return record;

@@ -188,6 +188,9 @@ public:
     bool ShowsTotalLifeTargetGauge() const override { return IsDispTotalLifeTargetLifeGauge; }
     bool ShowsTargetChargeGauge() const override { return IsDispTargetChargeGauge; }
     int32_t BossTotalLife() const override { return bossEnemyTotalLife; }
+    void NotifyFinishedCreateObject() override;
+    void NotifyFinishedEnemyPositionManagerAdd(const Engine::Guid& enemy) override;
+    void NotifyInterruptedFinishAppear() override;
     // --- the formation
     bool HasGroup(int32_t groupIndex) const { return groupIndex >= 0 && static_cast<size_t>(groupIndex) < formation.size(); }
     Ports::IEnemyPositionGroup* GetEnemyPositonGroup(int32_t groupIndex) override {
@@ -228,6 +231,9 @@ private:
     const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
     // The wave's boss marking and the children the enemy's kind brings (ObjectSetUpStandIns.cpp).
     void SetUpMarkingAndChildren(BasicEnemyStandIn& enemy, const AppearSlot& slot);
+    // A group's record carries the wave boss's turn-attack progress and life when the group holds
+    // it, and the random order of the root it stands at (ObjectSetUpStandIns.cpp).
+    void FillGroupBackups(int32_t groupIndex, BattlePorts::EnemyPositionGroupInterruptedData& group) const;
     void CreateChild(BasicEnemyStandIn& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
                      const Engine::Vector3& childOffsetPosition);
     Engine::World& world_;
@@ -238,8 +244,15 @@ private:
 
 class BulletManagerStandIn final : public KindManagerStandIn, public Ports::IBulletManager {
 public:
-    explicit BulletManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Bullet) {}
+    explicit BulletManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Bullet), world_(world) {}
     void SetTouchInfomation(const TouchInfomationParameter&) override {}
+    // The kind of the last bullet a skill item made (0 after any other).
+    ObjectID currentBulletObjectID{};
+    bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
+
+private:
+    Engine::World& world_;
 };
 
 // The items: the wave's supply spots and skill-panel positions; a supply item at a free spot drawn
@@ -295,6 +308,8 @@ private:
 class PlacementObjectManagerStandIn final : public KindManagerStandIn, public Ports::IPlacementObjectManager {
 public:
     explicit PlacementObjectManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Placement) {}
+    bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
     Ports::IFieldObject* Find(const Engine::Guid& guid) override;
     void StashObstacle(Ports::IObstacle*) override {}
     void RestoreObstacle() override {}

@@ -113,6 +113,8 @@ const std::vector<ObjectKind>& StandInKinds() {
              PoolType::Temporary},
             {StandInIDs::SpecialBall, ObjectTypeID::Ball, "standin/specialball", &BallNormalController::BuildTemplate,
              PoolType::Temporary},
+            {ObjectIDs::Ball_Meteo, ObjectTypeID::Ball, "standin/meteorball", &BallNormalController::BuildTemplate,
+             PoolType::Temporary},
         };
         // Every obstacle kind the contacts tell apart, each under its own id.
         for (ObjectID id : {ObjectIDs::Obstacle_SlowDownFloor_Circle, ObjectIDs::Obstacle_WarpHole, ObjectIDs::Obstacle_VortexField,

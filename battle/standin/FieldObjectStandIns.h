@@ -4,10 +4,12 @@
 // field with the tag and collider the rules read, and the kind table below names their
 // templates the way the field's own kinds are named.
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "battle/field/ObjectBaseController.h"
+#include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectKinds.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/ports/EnemyPorts.h"
@@ -31,6 +33,9 @@ inline constexpr ObjectID BasicEnemy = ObjectID(9004);
 // below through the pools' ball-skill table.
 inline constexpr ObjectID SpecialBall = ObjectID(9005);
 inline constexpr int32_t SpecialBallSkill = 7;
+// The meteor ball's skill: its ball is the meteor (the normal ball's template under the meteor's
+// own id), whose release waits on the meteor's bullet.
+inline constexpr int32_t MeteorBallSkill = 8;
 }  // namespace StandInIDs
 
 // The character part every character stand-in answers with nothing.
@@ -75,6 +80,9 @@ class ObstacleStandIn final : public CharacterStandIn,
                               public virtual Ports::IObstacleVortexField,
                               public virtual Ports::IObstacleCyclone {
 public:
+    // Its moves from its creation record: it moves when it has any, else waits.
+    PlacementMoveParamItem moves;
+    bool moving = false;
     bool resistant = false;
     bool magnetActive = true;
     float vortex = 1.0f;
@@ -111,6 +119,15 @@ public:
 // A bullet resting where it was made; it counts the enemies its multistage gate let it hit.
 class BulletStandIn final : public ObjectBaseController, public Ports::IBullet {
 public:
+    // What its set-up gave it (the bullet manager's SetUpObject).
+    std::optional<BulletCreateParam> param;
+    int32_t shooterType = 0, shooterSubID = 0, entryBallSkillID = 0;
+    uint32_t skillTableID = 0, enemyTurnSkillTableID = 0;
+    BulletAttack attack;
+    float delayTime = 0.0f, leftTime = 0.0f;
+    // 0: a child of the object its record names; 1: linked to that enemy.
+    int32_t guidUseKind = 0;
+    Engine::Vector3 baseScale = Engine::Vector3(1.0f, 1.0f, 1.0f);
     bool enemyBullet = false;
     bool judgeCollision = false;
     bool penetration = true;

@@ -30,12 +30,14 @@ namespace Ovani::Battle {
 
 namespace {
 
-constexpr Engine::JsonLimits kEnemyParamLimits{1024, 4, 16};
+// Creation records come from peers: small, shallow (a placement's move positions sit five deep),
+// short arrays.
+constexpr Engine::JsonLimits kParamLimits{4096, 6, 64};
 
 template <class T>
-bool ParseEnemyParam(const std::string& text, T& out, std::string& why) {
+bool ParseParam(const std::string& text, T& out, std::string& why) {
     try {
-        out = Engine::JsonUtility::FromJson<T>(text, kEnemyParamLimits);
+        out = Engine::JsonUtility::FromJson<T>(text, kParamLimits);
     } catch (const std::exception& e) {
         why = e.what();
         return false;
@@ -67,6 +69,17 @@ const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
 int32_t ClampedSum(int32_t a, int32_t b) {
     return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
+}
+
+// A kind's record when the text holds one; no text is no record.
+template <class T>
+bool ReadRecordParam(const std::optional<std::string>& text, std::any& param, std::string& why) {
+    param.reset();
+    if (!text || text->empty()) return true;
+    T record;
+    if (!ParseParam(*text, record, why)) return false;
+    param = std::move(record);
+    return true;
 }
 
 // What a set-up reads from its parameter: the record and the formation slot it names.
@@ -131,7 +144,7 @@ bool EnemyManagerStandIn::ReadCreateParam(const std::optional<std::string>& text
     // No record: a child (linked afterwards) or a restored enemy.
     if (!text || text->empty()) return true;
     EnemySetUpParam p;
-    if (!ParseEnemyParam(*text, p.record, why)) return false;
+    if (!ParseParam(*text, p.record, why)) return false;
     const EnemyCreateParam& r = p.record;
     const auto it = std::find_if(appearSlots.begin(), appearSlots.end(), [&](const AppearSlot& s) {
         return s.group == r.EnemyGroupIndex && s.root == r.EnemyRootDataIndex && s.slot == r.EnemySlotIndex;
@@ -190,7 +203,7 @@ bool EnemyManagerStandIn::ReadChildParam(const std::optional<std::string>& text,
         return false;
     }
     EnemyChildCreateParam p;
-    if (!ParseEnemyParam(*text, p, why)) return false;
+    if (!ParseParam(*text, p, why)) return false;
     param = p;
     return true;
 }
@@ -264,6 +277,137 @@ void EnemyManagerStandIn::SetUpMarkingAndChildren(BasicEnemyStandIn& enemy, cons
     if (enemy.childCreation == EnemyChildCreation::None) return;
     childRequests.push_back({enemy.guid(), enemy.childCreation, children->size(), slot.childOffset});
     CreateChild(enemy, children, slot.childOffset);
+}
+
+// ----- the resume's notices ----------------------------------------------------------------------
+
+namespace {
+template <class Each>
+void EachLiveEnemy(const ObjectTypeManager& manager, Each each) {
+    for (const auto& ref : manager.objects()) {
+        if (auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get()); e && !e->IsDisAppeared()) each(*e);
+    }
+}
+}  // namespace
+
+void EnemyManagerStandIn::NotifyFinishedCreateObject() {
+    EachLiveEnemy(*this, [](BasicEnemyStandIn& e) { e.resumeNotices.push_back("created"); });
+}
+
+void EnemyManagerStandIn::NotifyFinishedEnemyPositionManagerAdd(const Engine::Guid& enemy) {
+    auto* e = dynamic_cast<BasicEnemyStandIn*>(FindRegistered(enemy));
+    if (e) e->resumeNotices.push_back("formation added");
+}
+
+void EnemyManagerStandIn::NotifyInterruptedFinishAppear() {
+    EachLiveEnemy(*this, [](BasicEnemyStandIn& e) { e.resumeNotices.push_back("appear finished"); });
+}
+
+void EnemyManagerStandIn::FillGroupBackups(int32_t groupIndex, BattlePorts::EnemyPositionGroupInterruptedData& group) const {
+    const Table::WaveItem* w = wave();
+    if (!w) return;
+    if (w->BossObjectID != ObjectID{}) {
+        for (const auto& ref : objects()) {
+            auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+            if (!e || e->IsDisAppeared() || e->groupIndex != groupIndex || e->kind != w->BossObjectID) continue;
+            group.BossHPBackup = e->life;
+            group.TurnAttackWorkBackupArray.clear();
+            for (size_t i = 0; i < e->turnAttackWorks.size(); ++i) {
+                const EnemyTurnAttackWork& work = e->turnAttackWorks[i];
+                BattlePorts::TurnAttackWorkInterruptedData d;
+                d.countDownToShot = i < e->turnAttacks.size() ? e->turnAttacks[i].count : work.countDownToShot;
+                d.remainingShot = work.remainingShot;
+                d.nextCountDispOnIndex = work.nextCountDispOnIndex;
+                d.IsCountDispOff = work.IsCountDispOff;
+                d.IsExclamationDispON = work.IsExclamationDispON;
+                d.IsCountStartAfterDead = work.IsCountStartAfterDead;
+                d.TargetGroupIndexes = Items(work.TargetGroupIndexes);
+                d.IsExistDeadEnemy = work.IsExistDeadEnemy;
+                d.countDownSkip = work.countDownSkip;
+                group.TurnAttackWorkBackupArray.push_back(std::move(d));
+            }
+            break;
+        }
+    }
+    if (!w->EnemyPositionTable) return;
+    for (const Table::EnemyPositionTableEntity& entity : w->EnemyPositionTable->List()) {
+        if (entity.id != groupIndex) continue;
+        const auto& roots = Items(entity.PositionRoots);
+        if (group.RootIndex < 0 || static_cast<size_t>(group.RootIndex) >= roots.size()) return;
+        const auto& order = Items(roots[static_cast<size_t>(group.RootIndex)].RandomIndexArray);
+        group.IsExistRandomIndexParam = !order.empty();
+        group.RandomIndexParamArray.clear();
+        for (const auto& entry : order) group.RandomIndexParamArray.push_back({entry.index, entry.tmp});
+        return;
+    }
+}
+
+// ----- bullets ---------------------------------------------------------------------------------
+
+bool BulletManagerStandIn::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    return ReadRecordParam<BulletCreateParam>(text, param, why);
+}
+
+void BulletManagerStandIn::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
+    // Registered whatever its record says.
+    KindManagerStandIn::SetUpObject(object, param, isResume);
+    auto* bullet = dynamic_cast<BulletStandIn*>(&object);
+    const auto* p = std::any_cast<BulletCreateParam>(&param);
+    if (!bullet || !p) return;
+    bullet->shooterType = p->ShooterType;
+    bullet->shooterSubID = p->ShooterSubID;
+    if (p->IsNullData) return;
+    bullet->entryBallSkillID = p->EntryBallSkillID;
+    bullet->skillTableID = p->SkillTableID;
+    bullet->enemyTurnSkillTableID = p->EnemyTurnSkillTableID;
+    BulletAttackSources sources;
+    if (const auto* director = world_.Find<Network::Ports::IBattleDirector>()) {
+        sources.unionVorchAttribute = director->unionVorchAttribute();
+        sources.unionVorchAttackPower = director->unionVorchAttackPower();
+    }
+    // The special moves' effects are not known here yet: a bullet without a skill and without
+    // its own values has none.
+    bullet->attack = DecideBulletAttack(*p, object.objectID, sources);
+    bullet->delayTime = p->DelayTime;
+    bullet->enemyBullet = p->IsEnemy;
+    bullet->leftTime = p->LeftTime;
+    bullet->param = *p;
+    currentBulletObjectID = p->IsSkillItem ? object.objectID : ObjectID{};
+    if (p->GuidString.empty()) return;
+    Engine::Guid guid;
+    ObjectManager* registry = ObjectManager::Instance();
+    ObjectBaseController* found = registry && Engine::Guid::TryParse(p->GuidString, guid) ? registry->FindObject(guid) : nullptr;
+    if (!found) return;
+    if (bullet->guidUseKind == 0) found->AddChild(bullet);
+    switch (BulletLinkOf(object.objectID)) {
+        case BulletLink::BaseScale: bullet->baseScale = p->Scale; break;
+        case BulletLink::ParentObject: bullet->SetParentObject(found); break;
+        case BulletLink::DeckAttack:
+            if (auto* enemy = dynamic_cast<BasicEnemyStandIn*>(found); enemy && bullet->guidUseKind == 1) {
+                enemy->deckAttackBullet = bullet->guid();
+            }
+            break;
+        case BulletLink::None: break;
+    }
+}
+
+// ----- placement objects -----------------------------------------------------------------------
+
+bool PlacementObjectManagerStandIn::ReadCreateParam(const std::optional<std::string>& text, std::any& param,
+                                                    std::string& why) const {
+    return ReadRecordParam<PlacementObjectCreateParam>(text, param, why);
+}
+
+void PlacementObjectManagerStandIn::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
+    KindManagerStandIn::SetUpObject(object, param, isResume);
+    const auto* p = std::any_cast<PlacementObjectCreateParam>(&param);
+    if (!p) return;
+    object.sceneObject()->transform()->set_localScale(p->Scale);
+    if (auto* placement = dynamic_cast<ObstacleStandIn*>(&object)) {
+        placement->moves = p->MoveParamItem;
+        placement->moving = !p->MoveParamItem.MoveParams.empty();
+        placement->StateChange(placement->moving ? ObjectState::Move : ObjectState::Wait);
+    }
 }
 
 }  // namespace Ovani::Battle

@@ -34,4 +34,31 @@ private:
     int started_ = 0;
 };
 
+// The meteor's parent bullet until the skill bullets are built: launched once the meteor's
+// performance waits on it, it falls for a fixed number of frames and then disappears, which on
+// the turn player's client ends the performance's wait.
+class MeteorBulletStandIn {
+public:
+    int fallFrames = 10;
+    int launched = 0, disappeared = 0;
+
+    void Launch() {
+        ++launched;
+        left_ = fallFrames;
+        falling_ = true;
+    }
+    // One frame of its fall; true on the frame it disappears.
+    bool Frame() {
+        if (!falling_ || --left_ > 0) return false;
+        falling_ = false;
+        ++disappeared;
+        return true;
+    }
+    bool falling() const { return falling_; }
+
+private:
+    int left_ = 0;
+    bool falling_ = false;
+};
+
 }  // namespace Ovani::Battle

@@ -1,5 +1,7 @@
 #include "battle/standin/TurnPresentationStandIn.h"
 
+#include <cmath>
+
 namespace Ovani::Battle {
 
 namespace {
@@ -24,6 +26,12 @@ void TurnPresentationRecorder::SetActiveGameOverCamera(bool active) {
 void TurnPresentationRecorder::SetActiveEnemyAttackEvent(bool active) {
     calls.push_back(std::string("SetActiveEnemyAttackEvent(") + B(active) + ")");
     enemyAttackEventActive = active;
+}
+
+void TurnPresentationRecorder::SetNextFieldOfView(float fieldOfView) {
+    // Whole degrees in the line: the aim's pull moves the view smoothly, a test reads the value.
+    calls.push_back("SetNextFieldOfView(" + std::to_string(static_cast<int>(std::lround(fieldOfView))) + ")");
+    nextFieldOfView = fieldOfView;
 }
 
 }  // namespace Ovani::Battle

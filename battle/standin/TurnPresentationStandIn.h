@@ -12,7 +12,8 @@ namespace Ovani::Battle {
 class TurnPresentationRecorder final : public BattlePorts::IUnionSoulCount,
                                        public BattlePorts::ITurnStartScreen,
                                        public BattlePorts::IStageGuideLine,
-                                       public BattlePorts::ITurnCameras {
+                                       public BattlePorts::ITurnCameras,
+                                       public BattlePorts::ITurnHaptics {
 public:
     std::vector<std::string> calls;
     int appearUnionSoulCount = 0;
@@ -30,6 +31,10 @@ public:
     bool IsActiveEnemyAttackEvent() const override { return enemyAttackEventActive; }
     void SetActiveEnemyAttackEvent(bool active) override;
     void InitGameCamera() override { calls.push_back("InitGameCamera()"); }
+    void ShakeGameCamera() override { calls.push_back("ShakeGameCamera()"); }
+    float nextFieldOfView = 0.0f;
+    void SetNextFieldOfView(float fieldOfView) override;
+    void Vibrate(int32_t vibrationType) override { calls.push_back("Vibrate(" + std::to_string(vibrationType) + ")"); }
 };
 
 }  // namespace Ovani::Battle

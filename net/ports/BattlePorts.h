@@ -74,6 +74,9 @@ public:
     // The turns played in the battle so far, and the wave's index from 0.
     virtual int32_t turnsPlayed() const { return 0; }
     virtual int32_t waveIndex() const { return 0; }
+    // The team attack in force: its attribute and attack power (the union vorch bullet takes them).
+    virtual int32_t unionVorchAttribute() const { return 0; }
+    virtual int32_t unionVorchAttackPower() const { return 0; }
     virtual bool isAfterReturnShot() const = 0;
     virtual bool isAfterUnionVorch() const = 0;
     virtual bool IsSpecialMoveActivated() const = 0;

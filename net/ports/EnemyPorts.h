@@ -27,6 +27,15 @@ public:
         float rate = 1.0f;
     };
     virtual DamageChangeRate damageChangeRate() const { return {}; }
+    // How a ball meets it: whether balls bounce off it (else they pass through), whether it
+    // resists piercing and from which level, whether a ball bouncing off it speeds up, and the
+    // special-shot charge its defeat gives. An enemy that says nothing lets balls through,
+    // resists nothing, speeds nothing up and gives no charge.
+    virtual bool IsReflect() const { return false; }
+    virtual bool IsImmuneTransfix() const { return false; }
+    virtual int32_t PenetrationLevel() const { return 0; }
+    virtual bool IsAcceleration() const { return false; }
+    virtual uint32_t ssChargeValue() const { return 0; }
 };
 
 // How balls speed up off enemies and bumper walls (the enemy manager's settings).

@@ -77,6 +77,8 @@ public:
     // A received BallParam, on a client that does not have the turn.
     virtual void OnUpdateParameters(const BallParam& param) = 0;
     virtual void DecTransfixCounterSub() = 0;
+    // The piercing ends: no count left, no entry in the ball manager.
+    virtual void ClearTransfixCounterSub() = 0;
     virtual void Warp(const Engine::Vector3& position, const Engine::Vector3& direction) = 0;
     virtual void Brake() = 0;
     virtual void SlowDown() = 0;

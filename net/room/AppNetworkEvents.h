@@ -44,8 +44,12 @@ enum class AppNetworkEventCode : uint16_t {
     DispGuardUI, SealedSkillItem, SyncEnemyPositionGroup, SetEnemyActiveSkillTriggerSign, EnemyGhostHitLight, EnemyGolemRotationParam,
     EnemyRaijinThunder, EnemyXmasTreeGauge, FloorCountdown,
     RandaDamage,  // 1080
+    // Ours, after the catalogue's own codes: a ball's piercing ends on every client at once (the
+    // catalogue's one decrement would leave the other clients piercing on).
+    BallClearTransfixCounter,  // 1081
 };
 static_assert(static_cast<int>(AppNetworkEventCode::RandaDamage) == 1080);
+static_assert(static_cast<int>(AppNetworkEventCode::BallClearTransfixCounter) == 1081);
 
 // The code's enum name, or its number when it has none.
 std::string EventCodeName(AppNetworkEventCode code);

@@ -137,6 +137,7 @@ public:
                   B(p.isCritical));
     }
     void DecTransfixCounterSub() override { log_->Add("{}.DecTransfixCounterSub()", name_); }
+    void ClearTransfixCounterSub() override { log_->Add("{}.ClearTransfixCounterSub()", name_); }
     void Warp(const Engine::Vector3& p, const Engine::Vector3& d) override { log_->Add("{}.Warp({},{})", name_, V(p), V(d)); }
     void Brake() override { log_->Add("{}.Brake()", name_); }
     void SlowDown() override { log_->Add("{}.SlowDown()", name_); }

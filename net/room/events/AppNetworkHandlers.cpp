@@ -645,6 +645,10 @@ OVANI_HANDLER(BallDecTransfixCounter, Engine::Guid) {
     if (auto* ball = c.FindBall<Ports::IBall>(p)) ball->DecTransfixCounterSub();
 }
 
+OVANI_HANDLER(BallClearTransfixCounter, Engine::Guid) {
+    if (auto* ball = c.FindBall<Ports::IBall>(p)) ball->ClearTransfixCounterSub();
+}
+
 OVANI_HANDLER(ShotStopSimulated, NullParameter) {
     OVANI_PORT(shot, IGameShotController);
     shot->StopSimulated();
@@ -1143,10 +1147,10 @@ const Row kCatalogue[] = {
     OVANI_ROW(DecrementDeckHp), OVANI_ROW(RecoverDeckHp), OVANI_ROW(ExitItemNextPosition), OVANI_ROW(DispGuardUI),
     OVANI_ROW(SealedSkillItem), OVANI_ROW(SyncEnemyPositionGroup), OVANI_ROW(SetEnemyActiveSkillTriggerSign),
     OVANI_ROW(EnemyGhostHitLight), OVANI_ROW(EnemyGolemRotationParam), OVANI_ROW(EnemyRaijinThunder), OVANI_ROW(EnemyXmasTreeGauge),
-    OVANI_ROW(FloorCountdown), OVANI_ROW(RandaDamage),
+    OVANI_ROW(FloorCountdown), OVANI_ROW(RandaDamage), OVANI_ROW(BallClearTransfixCounter),
 };
 #undef OVANI_ROW
-static_assert(std::size(kCatalogue) == 82, "codes 3 and 1000 to 1080");
+static_assert(std::size(kCatalogue) == 83, "codes 3 and 1000 to 1081");
 
 }  // namespace
 

@@ -451,6 +451,10 @@ void AppNetworkEventSenders::DecTransfixCounter(const Ball& ball) {
     TurnSend("DecTransfixCounter", Code::BallDecTransfixCounter, ball.guid(), Receivers::AllUsers);
 }
 
+void AppNetworkEventSenders::ClearTransfixCounter(const Ball& ball) {
+    TurnSend("ClearTransfixCounter", Code::BallClearTransfixCounter, ball.guid(), Receivers::AllUsers);
+}
+
 void AppNetworkEventSenders::SendTouchInfomation(const Engine::Vector3& touchPosition) {
     if (!VerifyMyTurn("SendTouchInfomation")) return;
     TouchInfomationParameter p;

@@ -107,6 +107,7 @@ public:
     void PlayerMoveJoyStick(const Engine::Vector2& direction);
     void InitShotAll();
     void DecTransfixCounter(const Ball& ball);
+    void ClearTransfixCounter(const Ball& ball);
     void ShotStopSimulated();
     void SendTouchInfomation(const Engine::Vector3& touchPosition);
     void MissJudgeDamage(const Ball& ball);

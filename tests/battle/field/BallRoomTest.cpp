@@ -209,5 +209,44 @@ TEST_F(FieldBallRoom, AHitStopHoldsTheOtherWorldsCopyForTheSameSteps) {
     EXPECT_EQ(Table(alice), Table(bob));
 }
 
+// Piercing in two worlds: each use of the count and the clear that ends it go to both through
+// the turn player's events, so the copies count alike and stop piercing together, with no entry
+// left in either ball manager. The watcher's own clear sends nothing.
+TEST_F(FieldBallRoom, PiercingCountsAndEndsAlikeInBothWorlds) {
+    StartWithBall(20000, 0.0f);  // resting: nothing but the events touches the count
+    BallBaseController* copies[2] = {ball, other};
+    BattleSetup* worlds[2] = {&alice, &bob};
+    auto expect = [&](int32_t left, bool piercing, const char* what) {
+        for (int i = 0; i < 2; ++i) {
+            BattleSetup& s = *worlds[i];
+            EXPECT_EQ(copies[i]->TransfixCounter(), left) << what << " " << i;
+            EXPECT_EQ(s.Do([&] { return copies[i]->RemainingTransfixCount(); }), left) << what << " " << i;
+            EXPECT_EQ(copies[i]->IsForceTransfix(), piercing) << what << " " << i;
+            EXPECT_EQ(s.Do([&] { return s.balls->registers.GetTransfixCountNum(); }), piercing ? 1 : 0) << what << " " << i;
+        }
+    };
+    // The launch starts it on every client.
+    for (int i = 0; i < 2; ++i) {
+        worlds[i]->Do([&] {
+            worlds[i]->balls->transfixCount = 3;
+            copies[i]->InitTransfix();
+        });
+    }
+    alice.Do([&] { ball->DecTransfixCounter(); });
+    room.Frames(3);
+    expect(2, true, "after a hit");
+
+    bob.Do([&] { other->ClearTransfixCounter(); });
+    room.Frames(3);
+    expect(2, true, "the watcher cannot clear it");
+    alice.Do([&] { ball->ClearTransfixCounter(); });
+    room.Frames(3);
+    expect(0, false, "cleared");
+    // A hit after the clear counts nothing anywhere.
+    alice.Do([&] { ball->DecTransfixCounter(); });
+    room.Frames(3);
+    expect(0, false, "a hit after the clear");
+}
+
 }  // namespace
 }  // namespace battle_test

@@ -2,7 +2,9 @@
 // damage change, the effect by damage type and course, bounce or pierce, and the hit stops.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "battle/field/EnemyDamageRules.h"
@@ -125,6 +127,49 @@ TEST(EnemyDamageRules, PiercingNeedsAStrongEnoughLevelUnlessBothSidesReflect) {
     EXPECT_FLOAT_EQ(stops.Get(true, R::HpGaugeSize::M), 0.04f);
     EXPECT_FLOAT_EQ(stops.Get(true, R::HpGaugeSize::L), 0.05f);
     EXPECT_FLOAT_EQ(stops.Get(true, R::HpGaugeSize::Invalid), 0.02f);
+}
+
+// Off an enemy the ball's heading mirrors on the contact's flat normal; a contact without one
+// (the ball's centre inside the enemy) takes the way from the enemy to the ball's place behind
+// it; a ball already moving away keeps its course.
+TEST(EnemyDamageRules, ABounceOffAnEnemyMirrorsTheHeadingOnTheFlatNormal) {
+    using Engine::Vector3;
+    struct Case {
+        const char* name;
+        Vector3 forward, normal, ball, enemy;
+        std::optional<float> yaw;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"head on", {0, 0, 1}, {0, 0, -1}, {0, 0, 2}, {0, 0, 3}, 180.0f},
+        {"a slanted normal", {0, 0, 1}, {-s, 0, -s}, {0, 0, 2}, {0, 0, 3}, -90.0f},
+        {"a normal with height is taken flat", {0, 0, 1}, {0, 5, -1}, {0, 0, 2}, {0, 0, 3}, 180.0f},
+        {"no normal: from the enemy to behind the ball", {1, 0, 0}, {0, 0, 0}, {2, 0, 0}, {3, 0, 0}, -90.0f},
+        {"already moving away", {0, 0, -1}, {0, 0, -1}, {0, 0, 2}, {0, 0, 3}, std::nullopt},
+        {"grazing along the contact", {1, 0, 0}, {0, 0, -1}, {0, 0, 2}, {0, 0, 3}, 90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<float> yaw = R::EnemyBounceYaw(c.forward, c.normal, c.ball, c.enemy);
+        ASSERT_EQ(yaw.has_value(), c.yaw.has_value());
+        if (c.yaw) {
+            const float off = std::fabs(*yaw - *c.yaw);
+            EXPECT_NEAR(off > 180.0f ? 360.0f - off : off, 0.0f, 1e-3f);
+        }
+    }
+}
+
+// A lifeless ball ends on an enemy that gives no special-shot charge, unless it is one of the
+// kinds that live on past their time.
+TEST(EnemyDamageRules, ALifelessBallDiesOnAnEnemyThatGivesNoCharge) {
+    const Ovani::ObjectID normal = Ovani::ObjectID(28);
+    EXPECT_TRUE(R::IsBuzzerBeaterDeathOnEnemy(true, normal, 0));
+    EXPECT_FALSE(R::IsBuzzerBeaterDeathOnEnemy(false, normal, 0));
+    EXPECT_FALSE(R::IsBuzzerBeaterDeathOnEnemy(true, normal, 5));
+    for (const Ovani::ObjectID kind : {R::BallKinds::RepeatedlyHit, R::BallKinds::LifeConsumptionBall,
+                                       R::BallKinds::AdrenalineRushBall, R::BallKinds::TimeIncrease}) {
+        EXPECT_FALSE(R::IsBuzzerBeaterDeathOnEnemy(true, kind, 0)) << static_cast<int>(kind);
+    }
 }
 
 }  // namespace

@@ -125,3 +125,45 @@ TEST(ObjectSetUp, TheSupplyItemLotteryDrawsInOrderWithStrictComparisons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjectSetUp, ABulletsAttackComesFromItsRecordTheTeamAttackOrTheSpecialMove) {
+    const Ovani::BulletAttackSources sources{5, 4000, 3, 250};
+    struct Case {
+        const char* name;
+        uint32_t skill;
+        int32_t attribute, power, bulletID;
+        Ovani::BulletAttack expected;
+    } cases[] = {
+        {"a skill's bullet keeps its record", 12, 2, 700, 9002, {2, 700}},
+        {"a skill's bullet keeps even a zero record", 12, 0, 0, 9002, {0, 0}},
+        {"the union vorch bullet takes the team attack's", 12, 2, 700, 9, {5, 4000}},
+        {"the union vorch bullet without a skill keeps its record", 0, 2, 700, 9, {2, 700}},
+        {"no skill: the record's values where set", 0, 4, 90, 9002, {4, 90}},
+        {"no skill: the special move's where not", 0, 0, 0, 9002, {3, 250}},
+        {"no skill: a negative power is not set", 0, 6, -5, 9002, {6, 250}},
+    };
+    for (const Case& c : cases) {
+        Ovani::BulletCreateParam p;
+        p.SkillTableID = c.skill;
+        p.Attribute = c.attribute;
+        p.AttackPower = c.power;
+        const auto a = Ovani::DecideBulletAttack(p, Id(c.bulletID), sources);
+        EXPECT_EQ(a.attribute, c.expected.attribute) << c.name;
+        EXPECT_EQ(a.attackPower, c.expected.attackPower) << c.name;
+    }
+}
+
+TEST(ObjectSetUp, WhatABulletKindDoesWithTheObjectItsRecordNames) {
+    using Ovani::BulletLink;
+    struct Case {
+        int32_t id;
+        BulletLink link;
+    } cases[] = {{37, BulletLink::BaseScale},   {82, BulletLink::BaseScale},   {140, BulletLink::ParentObject},
+                 {250, BulletLink::DeckAttack}, {254, BulletLink::DeckAttack}, {270, BulletLink::DeckAttack},
+                 {9, BulletLink::None},         {9002, BulletLink::None}};
+    for (const Case& c : cases) EXPECT_EQ(Ovani::BulletLinkOf(Id(c.id)), c.link) << c.id;
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 // enemy or a card that is not there, is refused with a line that says why.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -11,7 +13,11 @@
 
 #include "battle/BattleRoom.h"
 #include "battle/flow/AppearFixture.h"
+#include "battle/standin/FieldObjectStandIns.h"
 #include "engine/core/Debug.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
 #include "net/room/AppNetworkSend.h"
 
@@ -263,6 +269,71 @@ TEST_F(RoomAppear, AChildOfAnUnknownParentOrWithoutItsRecordIsNotMade) {
     }
     EXPECT_EQ(ObjectTable(alice()), aliceTable);
     EXPECT_EQ(ObjectTable(bob()), bobTable);
+}
+
+// What a world's bullets and placement objects took from their records, in list order.
+std::vector<std::string> RowTable(BattleSetup& s) {
+    std::vector<std::string> out;
+    for (const auto& ref : s.standIns->bullets->objects()) {
+        auto* b = dynamic_cast<Ovani::Battle::BulletStandIn*>(ref.get());
+        if (!b) continue;
+        out.push_back(fmt::format("bullet {} shooter {}/{} attack {}/{} parent {} record {}", b->guid().ToString(), b->shooterType,
+                                  b->shooterSubID, b->attack.attribute, b->attack.attackPower,
+                                  b->parentObject.get() ? b->parentObject->guid().ToString() : "-", b->param.has_value()));
+    }
+    for (const auto& ref : s.standIns->placements->objects()) {
+        auto* o = dynamic_cast<Ovani::Battle::ObstacleStandIn*>(ref.get());
+        if (!o) continue;
+        const Engine::Vector3 scale = o->sceneObject()->transform()->localScale();
+        out.push_back(fmt::format("placement {} scale {}/{}/{} moves {} state {}", o->guid().ToString(), scale.x, scale.y, scale.z,
+                                  o->moves.MoveParams.size(), static_cast<int>(o->stateMachine.GetCurrentState())));
+    }
+    return out;
+}
+
+TEST_F(RoomAppear, BulletsAndPlacementsAreSetUpFromTheirRecordsAlikeOnBothWorlds) {
+    ASSERT_TRUE(BothAtTheShot());
+    const Engine::Guid enemy = alice().standIns->enemies->objects().front()->guid();
+    namespace IDs = Ovani::Battle::StandInIDs;
+    alice().Do([&] {
+        auto& registry = *alice().registry;
+        Ovani::BulletCreateParam skill;
+        skill.SkillTableID = 5;
+        skill.Attribute = 3;
+        skill.AttackPower = 700;
+        skill.GuidString = enemy.ToString();
+        skill.IsSkillItem = true;
+        registry.Entry(IDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, Engine::JsonUtility::ToJson(skill));
+        // A record without data keeps its shooter only.
+        Ovani::BulletCreateParam none;
+        none.IsNullData = true;
+        none.ShooterType = 2;
+        none.ShooterSubID = 4;
+        none.AttackPower = 5;
+        none.GuidString = enemy.ToString();
+        registry.Entry(IDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, Engine::JsonUtility::ToJson(none));
+        Ovani::PlacementObjectCreateParam moving;
+        moving.Scale = Engine::Vector3(2.0f, 1.0f, 2.0f);
+        moving.MoveParamItem.MoveParams.resize(1);
+        moving.MoveParamItem.MoveParams[0].Position = Engine::Vector3(1.0f, 0.0f, 0.0f);
+        registry.Entry(Ovani::ObjectID(58), Ovani::ObjectTypeID::Placement, {}, {}, 0, Engine::JsonUtility::ToJson(moving));
+        registry.Entry(Ovani::ObjectID(58), Ovani::ObjectTypeID::Placement, {}, {}, 0,
+                       Engine::JsonUtility::ToJson(Ovani::PlacementObjectCreateParam{}));
+    });
+    ASSERT_TRUE(room.Until([&] { return RowTable(bob()).size() == 4; }, 30));
+    const auto rows = RowTable(alice());
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows, RowTable(bob()));
+    EXPECT_EQ(ObjectTable(alice()), ObjectTable(bob()));
+    EXPECT_NE(rows[0].find("shooter 0/0 attack 3/700 parent " + enemy.ToString() + " record true"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[1].find("shooter 2/4 attack 0/0 parent - record false"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[2].find("scale 2/1/2 moves 1 state " + std::to_string(static_cast<int>(Ovani::ObjectState::Move))),
+              std::string::npos)
+        << rows[2];
+    EXPECT_NE(rows[3].find("scale 1/1/1 moves 0 state " + std::to_string(static_cast<int>(Ovani::ObjectState::Wait))),
+              std::string::npos)
+        << rows[3];
+    for (BattleSetup* s : {&alice(), &bob()}) EXPECT_EQ(s->standIns->bullets->currentBulletObjectID, IDs::Bullet);
 }
 
 }  // namespace

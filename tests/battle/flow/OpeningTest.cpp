@@ -335,9 +335,11 @@ TEST(TurnAnnounce, TheOrderPanelHoldsTheServiceShotUnlessTheTurnGoesOn) {
         EXPECT_EQ(std::count_if(ui.begin(), ui.end(),
                                 [](const std::string& l) { return l.rfind("ShowTurnOrderPanel(", 0) == 0; }),
                   c.panels);
-        // Whatever came before, the shot is aimed through the game camera framing the field anew.
+        // Whatever came before, the shot is aimed through the game camera framing the field anew:
+        // once as the turn is announced and again as the service shot begins.
         EXPECT_EQ(Only(battle.standIns->cameras->calls, {"SwitchGameCamera()", "RebuildCameraTargets()"}),
-                  (std::vector<std::string>{"SwitchGameCamera()", "RebuildCameraTargets()"}));
+                  (std::vector<std::string>{"SwitchGameCamera()", "RebuildCameraTargets()", "SwitchGameCamera()",
+                                            "RebuildCameraTargets()"}));
     }
 }
 

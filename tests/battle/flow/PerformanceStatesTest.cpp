@@ -27,6 +27,7 @@ using Ovani::Battle::StandInIDs::SpecialBall;
 
 constexpr uint32_t kMove = 9901;
 constexpr uint32_t kNormalMove = 9902;
+constexpr uint32_t kMeteorMove = 9903;
 
 // Card 0's move makes the special ball for two gauges; card 2's move makes the normal ball; card 1
 // has no move.
@@ -39,6 +40,16 @@ void SetUpCards(BattleSetup& s) {
         cards[2].specialMove = kNormalMove;
         cards[2].specialMoveBallSkill = 1;
         cards[2].specialMoveCost = 1;
+    });
+}
+
+// Card 0's move makes the meteor ball for one gauge instead.
+void SetUpMeteorCard(BattleSetup& s) {
+    s.Do([&] {
+        auto& card = s.standIns->quest->cards[0];
+        card.specialMove = kMeteorMove;
+        card.specialMoveBallSkill = Ovani::Battle::StandInIDs::MeteorBallSkill;
+        card.specialMoveCost = 1;
     });
 }
 
@@ -72,12 +83,15 @@ struct Served : BattleWorld {
             Frames(1);
             if (states.empty() || states.back() != State()) states.push_back(State());
             tones.push_back(director->filterColor.r);
+            const Ovani::SpecialShotPhase phase = director->specialShotPhase();
+            if (phases.empty() || phases.back() != phase) phases.push_back(phase);
         }
         return State() == state;
     }
     bool Passed(GameStateID state) const { return std::find(states.begin(), states.end(), state) != states.end(); }
     std::vector<GameStateID> states;
     std::vector<float> tones;
+    std::vector<Ovani::SpecialShotPhase> phases;
 };
 
 TEST(PerformanceStates, SpecialShotRemakesTheBallAndPerformsBeforePlay) {
@@ -114,6 +128,38 @@ TEST(PerformanceStates, SpecialShotRemakesTheBallAndPerformsBeforePlay) {
     const auto& calls = s.standIns->teamSkill->calls;
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "special move cutin"), 1);
     EXPECT_TRUE(Current(s)->IsState(Ovani::ObjectState::Move));
+}
+
+// A meteor's performance waits in its cut-in scene while the meteor's bullet falls; the bullet's
+// disappearance (the turn player's WaitFinish) brings the tone back and the turn player's Finish
+// sends the meteor ball on through PlayWait into Play.
+TEST(PerformanceStates, AMeteorWaitsForItsBulletBeforeItFlies) {
+    using P = Ovani::SpecialShotPhase;
+    Served s;
+    SetUpMeteorCard(s);
+    s.Do([&] { s.director->specialShotParameter.Set(1); });
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
+    ASSERT_NE(Current(s), nullptr);
+    EXPECT_EQ(Current(s)->objectID, Ovani::ObjectIDs::Ball_Meteo);
+    auto& meteor = *s.standIns->meteor;
+    meteor.fallFrames = 12;
+
+    Release(s);
+    ASSERT_TRUE(s.StepTo(GameStateID::Play, 200));
+    EXPECT_EQ(s.states, (std::vector<GameStateID>{GameStateID::SpecialShotPerformance, GameStateID::PlayWait, GameStateID::Play}));
+    EXPECT_EQ(s.phases, (std::vector<P>{P::WaitStart, P::WaitLoop, P::WaitFinish, P::Finish}));
+    EXPECT_EQ(meteor.launched, 1);
+    EXPECT_EQ(meteor.disappeared, 1);
+    // The card's one gauge was paid as the performance began; the play since has recovered less
+    // than another.
+    EXPECT_LT(s.director->specialShotParameter.ChargeNumber, 1000);
+    const auto low = std::min_element(s.tones.begin(), s.tones.end());
+    EXPECT_NEAR(*low, 0.2f, 1e-4f);
+    // The field stays dark while the meteor falls: at least its fall's frames at the lowest tone.
+    EXPECT_GE(std::count_if(s.tones.begin(), s.tones.end(), [](float t) { return t < 0.2001f; }), meteor.fallFrames);
+    EXPECT_FLOAT_EQ(s.tones.back(), 1.0f);
+    EXPECT_TRUE(Current(s)->IsState(Ovani::ObjectState::Move));
+    EXPECT_EQ(Current(s)->objectID, Ovani::ObjectIDs::Ball_Meteo);
 }
 
 TEST(PerformanceStates, SpecialShotChoiceGates) {
@@ -222,12 +268,15 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
     }
 }
 
-// Alice serves in a room of two with full gauges and the special ball chosen; Bob watches.
+// Alice serves in a room of two with full gauges and card 0's special ball chosen (the meteor
+// when `meteor`); Bob watches.
 struct RoomChosen : battle_test::HarnessBattles {
+    bool meteor = false;
     bool Start() {
         if (!HarnessBattles::Start()) return false;
         for (BattleSetup* s : {a.get(), b.get()}) {
             SetUpCards(*s);
+            if (meteor) SetUpMeteorCard(*s);
             s->Do([&] { s->director->specialShotParameter.Max(); });
         }
         a->Do([&] {
@@ -273,6 +322,46 @@ TEST(PerformanceStates, TwoWorldsPerformTheSpecialShotTogether) {
     // Each client paid the card's two gauges from its own copy of the shared gauge.
     EXPECT_EQ(w.a->director->specialShotParameter.ChargeNumber / 1000, 2);
     EXPECT_EQ(w.b->director->specialShotParameter.ChargeNumber / 1000, 2);
+    EXPECT_EQ(battle_test::ObjectTable(*w.a), battle_test::ObjectTable(*w.b));
+}
+
+// Both clients wait for the meteor's bullet in the performance; only the turn player's bullet
+// ends the wait, and both go on into Play with the same gauge and field.
+TEST(PerformanceStates, TwoWorldsWaitForTheMeteorTogether) {
+    using P = Ovani::SpecialShotPhase;
+    RoomChosen w;
+    w.meteor = true;
+    ASSERT_TRUE(w.Start());
+    BattleSetup* both[2] = {w.a.get(), w.b.get()};
+    for (BattleSetup* s : both) {
+        ASSERT_NE(Current(*s), nullptr);
+        EXPECT_EQ(Current(*s)->objectID, Ovani::ObjectIDs::Ball_Meteo);
+    }
+    // Bob's bullet would be gone first: his word does not count.
+    w.b->standIns->meteor->fallFrames = 2;
+    w.a->standIns->meteor->fallFrames = 12;
+    Release(*w.a);
+    std::vector<P> phases[2];
+    std::vector<GameStateID> seen[2];
+    ASSERT_TRUE(w.room.Until(
+        [&] {
+            for (int i = 0; i < 2; ++i) {
+                const P phase = both[i]->director->specialShotPhase();
+                if (phase != P::None && (phases[i].empty() || phases[i].back() != phase)) phases[i].push_back(phase);
+                const GameStateID now = both[i]->director->CurrentState();
+                if (seen[i].empty() || seen[i].back() != now) seen[i].push_back(now);
+            }
+            return seen[0].back() == GameStateID::Play && seen[1].back() == GameStateID::Play;
+        },
+        300));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(phases[i], (std::vector<P>{P::WaitStart, P::WaitLoop, P::WaitFinish, P::Finish})) << i;
+        EXPECT_NE(std::find(seen[i].begin(), seen[i].end(), GameStateID::SpecialShotPerformance), seen[i].end()) << i;
+        EXPECT_EQ(both[i]->standIns->meteor->launched, 1) << i;
+    }
+    // Both paid the card's gauge; the recovery in Play has not sent its first batch yet.
+    EXPECT_EQ(w.b->director->specialShotParameter.ChargeNumber, w.a->director->specialShotParameter.ChargeNumber);
+    EXPECT_EQ(w.a->director->specialShotParameter.ChargeNumber / 1000, 3);
     EXPECT_EQ(battle_test::ObjectTable(*w.a), battle_test::ObjectTable(*w.b));
 }
 

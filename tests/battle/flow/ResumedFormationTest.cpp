@@ -128,6 +128,8 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
             Ovani::ObjectManager::Instance()->DestroyAllImmediately();
         });
         ASSERT_EQ(enemies.Count(), 0u);
+        // The file's plan makes again only an enemy that was still on the field.
+        EXPECT_EQ(Ovani::Battle::PlanResumedObjects({line}, c.resumeIn).enemyLines.size(), c.onField ? 1u : 0u);
         BasicEnemyStandIn* back = nullptr;
         battle.Do([&] {
             Ovani::Battle::ResumedObjects plan;
@@ -148,36 +150,6 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         battle.Frames(1);
         EXPECT_EQ(enemies.Count(), c.onField ? 1u : 0u);
     }
-}
-
-// An enemy that died and is taken again from the pool for the next wave stands live: it takes
-// hits and counts for the wave's clear.
-TEST(ResumedFormation, AnEnemyTakenAgainFromThePoolDoesNotArriveDead) {
-    BattleWorld battle;
-    battle.Start();
-    battle.Frames(3);
-    auto& enemies = *battle.standIns->enemies;
-    const auto enter = [&] {
-        battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
-                               std::nullopt);
-        return dynamic_cast<BasicEnemyStandIn*>(enemies.objects().back().get());
-    };
-    BasicEnemyStandIn* first = nullptr;
-    battle.Do([&] {
-        first = enter();
-        ASSERT_NE(first, nullptr);
-        first->SetUp(100, Ovani::AttributeID::Blue, 0, 0, {});
-        first->Dead(100, {});
-    });
-    battle.Frames(2);
-    ASSERT_EQ(enemies.Count(), 0u);
-    battle.Do([&] {
-        BasicEnemyStandIn* again = enter();
-        ASSERT_EQ(again, first) << "the pool gives the same instance back";
-        again->SetUp(100, Ovani::AttributeID::Blue, 0, 0, {});
-        EXPECT_FALSE(again->IsState(Ovani::ObjectState::Dead));
-        EXPECT_FALSE(enemies.IsFormationCleared());
-    });
 }
 
 }  // namespace

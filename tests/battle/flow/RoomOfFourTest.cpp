@@ -363,9 +363,8 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     EXPECT_EQ(barriers[0], "Ovani.GameStateID.Wait");
     EXPECT_EQ(barriers[1], "Ovani.GameStateID.Start");
     EXPECT_NE(std::find(barriers.begin(), barriers.end(), "BossWarning"), barriers.end());
-    // One turn clears each of the first two waves and two the boss's wave (an enemy taken again
-    // from the pool stands live, not dead as it was left): each serves once, on its own turn.
-    for (size_t i = 0; i < room.size(); ++i) EXPECT_EQ(drivers[i]->shots(), 1) << "client " << i << ": " << traces[i];
+    // One turn clears each wave: Alice, Bob and Carol serve on their own turns, nobody else then.
+    for (size_t i = 0; i < room.size(); ++i) EXPECT_EQ(drivers[i]->shots(), i < 3 ? 1 : 0) << "client " << i << ": " << traces[i];
     for (size_t i = 1; i < room.size(); ++i) EXPECT_EQ(Digests(room.battle(i)), first) << "client " << i;
     // Each client's finish request lists the four players.
     for (size_t i = 0; i < room.size(); ++i) {

@@ -3,9 +3,12 @@
 // both clients alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
 #include "battle/BattleRoom.h"
+#include "battle/standin/TurnPresentationStandIn.h"
 
 namespace {
 
@@ -56,6 +59,11 @@ TEST(RoomTurnShot, TheWatcherMirrorsTheAimAndTheTimeUpShotLeavesOnce) {
         EXPECT_FLOAT_EQ(s->director->ShotAngle, held);
     }
     EXPECT_TRUE(w.a->director->isExitShot);
+    // The shot's pulse is the turn player's alone, once.
+    const auto& aliceCalls = w.a->standIns->turnPresentation->calls;
+    const auto& bobCalls = w.b->standIns->turnPresentation->calls;
+    EXPECT_EQ(std::count(aliceCalls.begin(), aliceCalls.end(), "Vibrate(1)"), 1);
+    EXPECT_EQ(std::count(bobCalls.begin(), bobCalls.end(), "Vibrate(1)"), 0);
 }
 
 TEST(RoomTurnShot, WithoutAnAimTheTimeUpShotGoesStraightAhead) {

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
 #include "battle/standin/PresentationStandIns.h"
+#include "battle/standin/TurnPresentationStandIn.h"
 
 namespace {
 
@@ -125,6 +128,72 @@ TEST(SoloTurnShot, TheReleaseJumpsANapalmBallAndMovesAnyOther) {
         EXPECT_TRUE(ball->IsState(c.state));
         EXPECT_EQ(battle.standIns->ui->playButtonInteractable, c.playButton);
     }
+}
+
+// The shot's camera work and pulse, once per shot: the service shot ends any slow motion and
+// frames the field through the game camera; a just-hit shot (after a return shot) shakes the
+// camera as it leaves; the release brings the view back to its default field of view and gives the
+// turn player's hand one medium pulse, unless vibration is off; leaving, the game camera again.
+TEST(SoloTurnShot, TheReleaseShakesTheCameraForAJustHitAndPulsesOnce) {
+    struct Case {
+        const char* name;
+        bool afterReturnShot, vibration;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"a serve", false, true, {"SetNextFieldOfView(55)", "Vibrate(1)", "SetNextFieldOfView(55)"}},
+        {"after a return shot", true, true,
+         {"ShakeGameCamera()", "SetNextFieldOfView(55)", "Vibrate(1)", "SetNextFieldOfView(55)"}},
+        {"vibration off", false, false, {"SetNextFieldOfView(55)", "SetNextFieldOfView(55)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleWorld battle;
+        battle.Start();
+        battle.Frames(3);
+        ASSERT_NE(battle.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait), nullptr);
+        auto& turn = battle.standIns->turnPresentation->calls;
+        auto& cameras = battle.standIns->cameras->calls;
+        battle.Do([&] {
+            battle.standIns->blur->BeginBlur();
+            battle.director->isVibration = c.vibration;
+            battle.director->isAfterReturnShot_ = c.afterReturnShot;
+            turn.clear();
+            cameras.clear();
+            battle.director->GoShot();
+        });
+        battle.Frames(1);
+        ASSERT_EQ(battle.director->CurrentState(), GameStateID::ServiceShot);
+        EXPECT_FALSE(battle.standIns->blur->active);
+        EXPECT_EQ(cameras, (std::vector<std::string>{"SwitchGameCamera()", "RebuildCameraTargets()"}));
+        battle.Frames(30);
+        Touch(battle, TouchGesture::Began, 540, 900);
+        Touch(battle, TouchGesture::Drag, 540, 700);
+        Touch(battle, TouchGesture::Tap, 540, 700);
+        battle.Frames(3);
+        ASSERT_EQ(battle.director->CurrentState(), GameStateID::Play);
+        EXPECT_EQ(turn, c.calls);
+        EXPECT_FLOAT_EQ(battle.standIns->turnPresentation->nextFieldOfView, battle.director->gameShotController->defaultFOV);
+        EXPECT_EQ(cameras, (std::vector<std::string>{"SwitchGameCamera()", "RebuildCameraTargets()", "SwitchGameCamera()"}));
+    }
+}
+
+// The floor hint's animation plays once through its clip: finished only once the clip's time has
+// passed since it was shown, and a new showing starts it again.
+TEST(SoloTurnShot, TheFloorHintsAnimationFinishesAfterItsClip) {
+    Ovani::InfoServiceShotController hint;
+    hint.clipLength = 0.5f;
+    hint.Show(false, 3000);
+    for (int i = 0; i < 14; ++i) hint.Update(1.0f / 30.0f);
+    EXPECT_FALSE(hint.IsFinish());
+    hint.Update(1.0f / 30.0f);
+    EXPECT_TRUE(hint.IsFinish());
+    EXPECT_TRUE(hint.IsEnableControl());  // the clip is shorter than the delay: 0.1 s before its end
+    hint.Show(false, 3000);
+    EXPECT_FALSE(hint.IsFinish());
+    hint.Hide();
+    hint.Update(1.0f);
+    EXPECT_FALSE(hint.IsFinish());  // a hidden hint plays nothing
 }
 
 }  // namespace

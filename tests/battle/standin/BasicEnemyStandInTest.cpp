@@ -178,8 +178,7 @@ TEST(BasicEnemyStandIn, ABallsHitFollowsTheGuardTheDamageChangeAndTheCardsCritic
         const int32_t dealt = 5000 - b.enemy->life;
         EXPECT_GE(dealt, c.least);
         EXPECT_LE(dealt, c.most);
-        // A guarded ball passes on through (its course off the enemy comes with the enemy kinds),
-        // shown a guard at each contact.
+        // A guarded ball is shown a guard.
         if (c.guard) {
             EXPECT_GE(b.enemy->guardCount, 1);
         } else {
@@ -187,6 +186,84 @@ TEST(BasicEnemyStandIn, ABallsHitFollowsTheGuardTheDamageChangeAndTheCardsCritic
         }
         EXPECT_EQ(b.battle.director->deckHp->ComboCount(), c.guard ? 0u : 1u);
         EXPECT_EQ(b.enemy->IsCritical(), c.critical);
+    }
+}
+
+// A ball's course off the enemy, guarded or not: it bounces straight back off a head-on hit
+// unless it pierces (forced piercing, or an enemy that lets balls through), and a piercing ball
+// still bounces off an enemy immune to it. A guard takes the damage away, not the bounce.
+TEST(BasicEnemyStandIn, ABallBouncesOffItGuardedOrNotAndPassesThroughOnlyWhenItPierces) {
+    struct Case {
+        const char* name;
+        bool guard, forceTransfix, enemyReflect, immune;
+        bool bounces, damaged;
+    };
+    const Case cases[] = {
+        {"unguarded", false, false, true, false, true, true},
+        {"guarded", true, false, true, false, true, false},
+        {"forced piercing", false, true, true, false, false, true},
+        {"forced piercing, guarded", true, true, true, false, false, false},
+        {"an enemy that lets balls through", false, false, false, false, false, true},
+        {"forced piercing on an immune enemy", false, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyBattle b(3);
+        ASSERT_NE(b.enemy, nullptr);
+        b.battle.Do([&] {
+            b.enemy->SetUp(5000, AttributeID::Blue, 0, 0, {DeckAttack(3)});
+            b.enemy->transform()->set_position({0, 0, 3});
+            b.enemy->isGuardFront = c.guard;
+            b.enemy->isReflect = c.enemyReflect;
+            b.enemy->isImmuneTransfix = c.immune;
+        });
+        b.battle.ForcePlay();
+        Ovani::BallBaseController* ball = b.battle.EnterBall({0, 0, 0}, 0.0f, 20000, 10.0f);
+        ASSERT_NE(ball, nullptr);
+        b.battle.Do([&] {
+            ball->attackPower = 1234;
+            ball->SetForceTransFix(c.forceTransfix);
+        });
+        for (int i = 0; i < 60 && b.enemy->life == 5000 && b.enemy->guardCount == 0; ++i) b.battle.Frames(1);
+        ASSERT_TRUE(b.enemy->life < 5000 || b.enemy->guardCount > 0) << "the ball never reached the enemy";
+        const float atContact = ball->position().z;
+        b.battle.Frames(3);  // well before a piercing ball reaches the far wall
+        EXPECT_EQ(b.enemy->life < 5000, c.damaged);
+        if (c.bounces) {
+            EXPECT_NEAR(ball->forward().z, -1.0f, 1e-4f);
+            EXPECT_LT(ball->position().z, atContact);
+        } else {
+            EXPECT_NEAR(ball->forward().z, 1.0f, 1e-4f);
+            EXPECT_GT(ball->position().z, atContact);
+        }
+        EXPECT_FALSE(ball->IsState(Ovani::ObjectState::Dead));
+    }
+}
+
+// A ball whose time is up ends on the first enemy it meets that gives no special-shot charge;
+// one that gives a charge turns it away like any other.
+TEST(BasicEnemyStandIn, ALifelessBallDiesOnAnEnemyThatGivesNoCharge) {
+    for (const uint32_t charge : {0u, 10u}) {
+        SCOPED_TRACE(charge);
+        EnemyBattle b(3);
+        ASSERT_NE(b.enemy, nullptr);
+        b.battle.Do([&] {
+            b.enemy->transform()->set_position({0, 0, 3});
+            b.enemy->chargeValue = charge;
+        });
+        b.battle.ForcePlay();
+        Ovani::BallBaseController* ball = b.battle.EnterBall({0, 0, 0}, 0.0f, 20000, 10.0f);
+        ASSERT_NE(ball, nullptr);
+        b.battle.Do([&] {
+            ball->attackPower = 100;
+            ball->SetBallFlags(Ovani::Flag(Ovani::BallFlags::BuzzerBeater));
+        });
+        for (int i = 0; i < 60 && b.enemy->life == 500; ++i) b.battle.Frames(1);
+        ASSERT_LT(b.enemy->life, 500);
+        EXPECT_EQ(ball->IsState(Ovani::ObjectState::Dead), charge == 0);
+        if (charge != 0) {
+            EXPECT_LT(ball->forward().z, 0.0f);
+        }
     }
 }
 

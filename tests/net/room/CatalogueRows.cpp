@@ -281,6 +281,8 @@ std::vector<Row> MakeRows() {
          {"BGSignatureController.Begin(4,false)", "AppSoundManager.PlaySEOneShotPan(70005,0,0,1)"}},
         {"RandaDamage", C::RandaDamage, To::All, [](R r, F f) { r.RandaDamage(Object<FakeEnemy>(f, kEnemy), 15, true, false, Hit(3)); },
          {"AbilityManager.EnemyHitInfomation=power 3", "Enemy.ApplyRandaDamage(15,true,false)"}},
+        {"BallClearTransfixCounter", C::BallClearTransfixCounter, To::All,
+         [](R r, F f) { r.ClearTransfixCounter(Object<FakeBall>(f, kBall)); }, {"Ball.ClearTransfixCounterSub()"}},
     };
 }
 

@@ -41,7 +41,7 @@ protected:
         room.harness.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
         room.harness.Frames(2);
         payloads = CapturePayloads();
-        ASSERT_EQ(payloads.size(), 83u);
+        ASSERT_EQ(payloads.size(), 84u);
     }
     // Carol's frames, each under its code, to the others; then one window of frames.
     void Send(const std::vector<std::pair<AppNetworkEventCode, Bytes>>& frames) {
@@ -174,6 +174,7 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
         {C::CharacterDisappear, Pack(disappear)},
         {C::EnemyGhostHitLight, Pack(kEnemy)},
         {C::BallDecTransfixCounter, Pack(kEnemy)},
+        {C::BallClearTransfixCounter, Pack(kEnemy)},
         {C::MissJudgeDamage, Pack(kUnknown)},
         {C::StashObstacle, Pack(kBall)},
     };
