@@ -15,6 +15,7 @@
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
 #include "data/master/MasterDataManager.h"
+#include "engine/core/Guid.h"
 #include "engine/core/World.h"
 #include "engine/loop/PlayerLoop.h"
 #include "net/api/game/GameRequests.h"
@@ -110,6 +111,10 @@ struct RunClient {
               w.Provide<Ports::ISceneTransition>(transition);
               w.Provide<Ports::IBattleOrder>(order);
               w.Provide<Ports::IBattleScreen>(screen);
+              // The run is a reproducible one: the guids each seat gives the objects it makes come
+              // from a source seeded by the seat, so two runs of the room (in one process or in
+              // four, relays prompt or late) can be compared digest by digest.
+              w.Get<Engine::GuidSource>().Seed(static_cast<uint64_t>(index) + 1);
               room = &Ovani::AppNetworkManager::Of(w);
           }) {
         client.Do([&] {

@@ -2,10 +2,15 @@
 
 #include <exception>
 
+#include "SessionGameApi.h"
 #include "StandInBattleClient.h"
 #include "battle/flow/BattleSuspendService.h"
+#include "battle/FixtureQuest.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesFinish.h"
+#include "battle/flow/InGameDataManager.h"
+#include "battle/standin/QuestWavesStandIn.h"
+#include "data/user/UserDataManager.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace OvaniClient {
@@ -17,6 +22,65 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     StandInBattleClient client;
     // (After the client's set-up, which gives its world a device folder of its own.)
     client.Do([&] { Ovani::Battle::InstallBattleSuspendService(Engine::World::Current(), {}, options.suspendCacheFolder); });
+    SessionGameApi* api = options.api;
+    // The answers' hook refers to this run's client: it goes with the run, whichever way it ends.
+    struct Unhook {
+        SessionGameApi* api;
+        ~Unhook() {
+            if (api) api->onAnswered = nullptr;
+        }
+    } unhook{api};
+    // The quest data set up for this battle goes with it.
+    struct DisposeQuestData {
+        StandInBattleClient& client;
+        bool used = false;
+        ~DisposeQuestData() {
+            if (used) client.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+        }
+    } questData{client};
+    // One battle frame, and the session's world while it owes the battle an answer.
+    auto step = [&] {
+        client.Step();
+        if (api && api->Busy() && options.stepSession) options.stepSession();
+    };
+    if (options.firstWaveAsset != 0) {
+        client.Do([&] {
+            auto* waves = dynamic_cast<Ovani::Battle::QuestWavesStandIn*>(
+                Engine::World::Current().Find<Ovani::BattlePorts::IQuestWaves>());
+            if (waves) waves->waves[battle_test::kFixtureQuestWaves[0]] = battle_test::FixtureWaveAsset(options.firstWaveAsset);
+        });
+    }
+    if (api) {
+        api->onAnswered = [&](const Ovani::Network::GameRequestCore& r) {
+            if (events.onRequest) events.onRequest(SoloRequest{client.frame, r.ApiName(), r.IsSucceeded()});
+        };
+        const SessionGameApi::StartedGame game = api->StartGame(battle_test::kFixtureQuestId, options.stepSession);
+        if (!game.reason.empty()) {
+            result.reason = game.reason;
+            return result;
+        }
+        result.gameId = game.gameId;
+        // The battle's world plays the session's account in the game the server started.
+        auto save = client.Do([&] {
+            auto& user = Ovani::Utility::UserDataManager::Instance();
+            user.SetUserAccount(*game.account);
+            user.SetQuestDailySchedule({}, {game.group}, {game.quest});
+            return user.SetAndSaveGameData(game.gameId, false);
+        });
+        for (int i = 0; i < 600 && !save.IsCompleted(); ++i) client.Step();
+        // The quest data of the game the server sent; a game it cannot set up ends here.
+        questData.used = true;
+        const std::string why = client.Do([&] {
+            auto& data = Ovani::Battle::InGameDataManager::Instance();
+            data.Initialize();
+            return data.SetUserGameInfo(game.info);
+        });
+        if (!why.empty()) {
+            result.reason = "the game cannot be set up: " + why;
+            return result;
+        }
+        client.Do([&] { api->ServeBattle(Engine::World::Current()); });
+    }
     try {
         // As the battle scene does, the room hears that loading began (alone: no room).
         client.Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });
@@ -37,11 +101,11 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
                         director.deckHp->DeckHpMax};
         if (events.onWave) events.onWave(end);
     };
-    client.StartDriver(BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true}, [&](const BattleStateChange& change) {
+    client.StartDriver(options.script, [&](const BattleStateChange& change) {
         if (events.onState) events.onState(change);
         waveEnd(change);
     });
-    while (client.frame < options.maxFrames && !client.driver->IsOver()) client.Step();
+    while (client.frame < options.maxFrames && !client.driver->IsOver()) step();
     result.finished = client.driver->IsOver();
     result.won = client.driver->IsWon();
     result.frames = client.frame;
@@ -50,13 +114,16 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     // off the main thread, so the frames it takes vary; the bound only stops a save that hangs).
     auto* finish = dynamic_cast<Ovani::GameStateFinish*>(&director.gameStateController->GetGameState(Ovani::GameStateID::Finish));
     const bool won = result.finished && director.CurrentState() == Ovani::GameStateID::Finish;
-    for (int i = 0; i < 3 && result.finished; ++i) client.Step();
-    for (int i = 0; i < 20000 && won && finish && !finish->isResultShown(); ++i) client.Step();
+    for (int i = 0; i < 3 && result.finished; ++i) step();
+    for (int i = 0; i < 20000 && won && finish && !finish->isResultShown(); ++i) step();
+    // A defeat's retire (and the session's save after it) is not awaited by the battle.
+    for (int i = 0; i < 600 && api && api->Busy(); ++i) step();
     result.state = std::string(Ovani::GameStateName(director.CurrentState()));
     result.score = director.deckHp->Score();
     result.deckHp = director.deckHp->DeckHp;
     result.deckHpMax = director.deckHp->DeckHpMax;
-    result.finishRequests = client.finishRequests;
+    result.finishRequests = api ? api->finishRequests : client.finishRequests;
+    result.retireRequests = api ? api->retireRequests : 0;
     if (!result.finished) {
         result.reason = "the battle did not end within " + std::to_string(options.maxFrames) + " frames (in " +
                         result.state + ")";

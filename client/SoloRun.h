@@ -3,7 +3,9 @@
 // fixture quest (three waves, the last with its boss) alone, on the same stand-in battle world
 // as the room run's clients, with the scripted driver. It reports each change of the battle's
 // state with its frame and, at each wave's end, the damage dealt in the wave and the deck HP.
-// The battle is not entered through the out-game's transition into the battle scenes.
+// Given the session's game API, the battle's game start and game info (which set its quest data
+// up), its finish and its retire go out through the session's world to its game API. The battle
+// is not entered through the out-game's transition into the battle scenes.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,11 +14,20 @@
 
 namespace OvaniClient {
 
+class SessionGameApi;
+
 struct SoloRunOptions {
     long long maxFrames = 30 * 60 * 10;  // frames of 1/30 s from the loaded battle on
     // The cache folder its suspend files go under; empty: the battle world's own device folder,
     // which goes with it.
     std::string suspendCacheFolder;
+    // The session's game API and one frame of the session's world, which the run steps while a
+    // request sent there waits for its answer; none: the battle's world answers the finish itself.
+    SessionGameApi* api = nullptr;
+    std::function<void()> stepSession;
+    BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true};
+    // The first wave's asset in place of the quest's own (0: the quest's), as a test's defeat needs.
+    uint32_t firstWaveAsset = 0;
 };
 
 struct SoloWaveEnd {
@@ -36,12 +47,22 @@ struct SoloRunResult {
     int32_t deckHp = 0, deckHpMax = 0;
     int waves = 0;          // waves ended
     int finishRequests = 0;
+    int retireRequests = 0;
+    std::string gameId;     // the game the game start named (empty without the session's API)
     std::string reason;     // why it did not start or finish ("" when it finished)
+};
+
+// A game API request of the battle, once answered.
+struct SoloRequest {
+    long long frame = 0;
+    std::string path;
+    bool succeeded = false;
 };
 
 struct SoloRunEvents {
     std::function<void(const BattleStateChange&)> onState;
     std::function<void(const SoloWaveEnd&)> onWave;
+    std::function<void(const SoloRequest&)> onRequest;
 };
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events);

@@ -23,6 +23,7 @@
 #include "EmbeddedStandIns.h"
 #include "RoomRun.h"
 #include "RunTrace.h"
+#include "SessionGameApi.h"
 #include "SoloRun.h"
 #include "ScriptedPlayer.h"
 #include "app/BuildInfo.h"
@@ -46,8 +47,8 @@ constexpr const char* kUsage =
     "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
     "scene. Once it has reached the out-game, one client plays a solo battle of the fixture quest\n"
     "on the stand-in battle world (not entered through the out-game's scenes) with a scripted\n"
-    "player. The last lines say whether the run reached its goal, and if not, why, then the battle's\n"
-    "result.\n"
+    "player; its game start and finish go to the session's game API. The last lines say whether\n"
+    "the run reached its goal, and if not, why, then the battle's result.\n"
     "\n"
     "  --headless        run without a screen (the only mode this build has)\n"
     "  --frames N        give up after N frames on a fixed 1/60 s clock (default: 3600)\n"
@@ -586,13 +587,17 @@ int RunRoomMain(const Options& options) {
 }
 
 // After the out-game: one solo battle of the fixture quest on the stand-in battle world, a line
-// per state change and per wave's end, then the result.
-int RunSoloMain(const Options& options) {
+// per state change, per wave's end and per game API request (the game start, the finish), then
+// the result. The requests go to the session's game API.
+int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
+    OvaniClient::SessionGameApi api(session.world());
     OvaniClient::SoloRunOptions solo;
     solo.maxFrames = options.battleFrames;
     // A device folder that outlives the run keeps the battle's suspend files in its cache, as
     // the device does.
     if (!options.dataRoot.empty()) solo.suspendCacheFolder = (std::filesystem::path(options.dataRoot) / "cache").string();
+    solo.api = &api;
+    solo.stepSession = [&session] { session.Step(); };
     if (!options.json) {
         std::printf("ovani-client: a solo battle of the fixture quest on the stand-in battle world, at most %lld frames "
                     "of 1/30 s\n", solo.maxFrames);
@@ -605,6 +610,15 @@ int RunSoloMain(const Options& options) {
                         name.c_str());
         } else {
             std::printf("  battle frame %5lld  state  %s\n", c.frame, name.c_str());
+        }
+    };
+    events.onRequest = [&](const OvaniClient::SoloRequest& q) {
+        if (options.json) {
+            std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-request\",\"path\":%s,\"ok\":%s}\n",
+                        q.frame, OvaniClient::JsonString(q.path).c_str(), q.succeeded ? "true" : "false");
+        } else {
+            std::printf("  battle frame %5lld  request api POST %s -> %s\n", q.frame, q.path.c_str(),
+                        q.succeeded ? "answered" : "failed");
         }
     };
     events.onWave = [&](const OvaniClient::SoloWaveEnd& w) {
@@ -751,9 +765,17 @@ int main(int argc, char** argv) {
     const size_t snapshots = harness.snapshots();
     const size_t requests = harness.requests();
     const size_t scenes = client->visits().size();
-    // The session goes (and its temporary device folder with it) before the last line, so that
-    // nothing it prints on the way out comes after it.
-    client.reset();
+    // The battle's game API requests go through the session: it stays for the battle, quiet (its
+    // player and its trace of requests stop with the session's end line).
+    const bool battle = reached && options.battle && options.until == "OutGameUIScene";
+    if (battle) {
+        client->SetPlayerEnabled(false);
+        client->SetRequestHook(nullptr);
+    } else {
+        // The session goes (and its temporary device folder with it) before the last line, so
+        // that nothing it prints on the way out comes after it.
+        client.reset();
+    }
 
     char summary[256];
     std::snprintf(summary, sizeof summary, "ovani-client: %lld frames, %.3f s real; %zu scenes, %zu requests", frames,
@@ -763,8 +785,10 @@ int main(int argc, char** argv) {
     trace.Note(line);
     if (reached) {
         trace.Note("ovani-client: reached " + options.until);
-        if (!options.battle || options.until != "OutGameUIScene") return 0;
-        return RunSoloMain(options);
+        if (!battle) return 0;
+        const int battleExit = RunSoloMain(options, *client);
+        client.reset();
+        return battleExit;
     }
     const std::string last = "ovani-client: did not reach " + options.until + ": " + reason;
     if (options.json) {

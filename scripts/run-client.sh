@@ -4,6 +4,12 @@
 # a scripted player from launch to the out-game scene. Options go to the client (--help lists
 # them; --room N plays the battle in a room of N clients instead). Does its own set-up on a fresh
 # Debian machine.
+# One member of a room in a process of its own: --room-client SEAT --realtime-url URL runs only
+# seat SEAT's client (0 to N-1, N from --room, default 4) against the real-time server at URL
+# (ws://127.0.0.1:PORT, or wss://HOST[:PORT] elsewhere); seat 0 makes the room and starts the
+# game once every member is in, the others join in seat order. Each prints its digest at every
+# barrier, as --room does (tests/client/four_process_room.py runs four such processes against
+# ovani-realtime-standin).
 # Settings:
 #   JOBS        parallel build jobs (default: the number of cores)
 #   BUILD_DIR   build folder (default build)

@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "app/AppSoundManager.h"
+#include "battle/player/BattleSound.h"
 #include "app/boot/ApplicationManager.h"
 #include "app/common/CommonObject.h"
 #include "app/scene/TransitionManager.h"
@@ -923,26 +924,24 @@ const std::vector<Engine::Ref<Engine::SceneObject>>& GameManager::SideWalls() {
 
 // --- music -------------------------------------------------------------------------------------
 
+// The music goes through the battle's music seam (the application's sound manager behind it
+// unless the world gives another).
 void GameManager::PlayBattleBGM() {
-    auto* sound = AppSoundManager::Instance();
-    if (!sound || !sound->soundController) return;
     // The stage's own cue, else the default stage's; no music when neither exists.
     const std::string stageCue = "bgm_stg_" + (stageName.empty() ? std::string(kDefaultStageName) : stageName);
     for (const std::string& cue : {stageCue, "bgm_stg_" + std::string(kDefaultStageName)}) {
-        if (sound->PlayBGM(cue, true, 0.0f)) {
+        if (Battle::PlayBGM(cue, true, 0.0f)) {
             currentBGMCueName = cue;
             return;
         }
     }
-    sound->StopBGM(0.0f);
+    Battle::StopBGM(0.0f);
 }
 
 void GameManager::PlayBossBattleBGM() {
-    auto* sound = AppSoundManager::Instance();
-    if (!sound || !sound->soundController) return;
     const std::string stageCue = "bgm_stg_" + (stageName.empty() ? std::string(kDefaultStageName) : stageName) + "_boss";
     for (const std::string& cue : {stageCue, "bgm_stg_" + std::string(kDefaultStageName) + "_boss"}) {
-        if (sound->PlayBGM(cue, true, 0.0f)) {
+        if (Battle::PlayBGM(cue, true, 0.0f)) {
             currentBGMCueName = cue;
             return;
         }
@@ -950,8 +949,7 @@ void GameManager::PlayBossBattleBGM() {
 }
 
 void GameManager::ReturnBGM() {
-    auto* sound = AppSoundManager::Instance();
-    if (sound && sound->soundController && !currentBGMCueName.empty()) sound->SetBGMVolume(currentBGMCueName, 1.0f, 0.4f);
+    if (!currentBGMCueName.empty()) Battle::SetBGMVolume(currentBGMCueName, 1.0f, 0.4f);
 }
 
 // --- timed routines ----------------------------------------------------------------------------

@@ -2,18 +2,28 @@
 
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/field/ObjectTypeManager.h"
+#include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/FlowRules.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameSuspend.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/flow/TutorialHooks.h"
+#include "battle/player/BattleSound.h"
+#include "battle/ports/AppearPorts.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/PlayerChangePorts.h"
+#include "battle/ports/PlayerPresentationPorts.h"
 #include "battle/ports/QuestDataPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
+#include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
@@ -23,6 +33,17 @@ Network::Ports::IBattleUI* Ui(GameManager& gm) { return gm.sceneObject()->world(
 template <class I>
 I* Find(GameManager& gm) {
     return gm.sceneObject()->world().Find<I>();
+}
+
+// The audience under the change: a battle that goes on after a continue has its own murmur.
+constexpr SoundID kAudiencePlayerChange = SoundID(500008);
+constexpr SoundID kAudienceContinue = SoundID(500011);
+
+// The field's objects the change puts away while its event plays, and brings back after.
+void SetActiveFieldObjects(bool active) {
+    if (auto* registry = ObjectManager::Instance()) {
+        for (ObjectTypeID type : {ObjectTypeID::Item, ObjectTypeID::Placement, ObjectTypeID::Enemy}) registry->SetActive(type, active);
+    }
 }
 }  // namespace
 
@@ -46,10 +67,15 @@ void GameStatePlayerChange::OnInit() {
     fixWaveResultTimer_.reset();
     lastHeal_ = 0;
     if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(false);
+    if (auto* guide = Find<Battle::Ports::IPlayerControlGuide>(gm)) guide->PlayerControlGuideDragCancel();
     if (auto* screen = Find<BattlePorts::IOpeningScreen>(gm)) screen->SetVisibleStampListButton(gm.IsMulti());
     if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) players->SetCurrentPlayer(gm.playerTurnIndex());
     gm.isAfterReturnShot_ = false;
     gm.isAfterUnionVorch_ = false;
+    // A battle killed during the change resumes with it (a room or the tutorial writes nothing).
+    if (auto* service = gm.sceneObject()->world().Find<Battle::BattleSuspendService>()) {
+        Battle::StackInterruptedData(gm, service->store(), ApplicationState::Play, Utility::UserDataManager::Instance().GameID());
+    }
     subState_ = SubState::Start;
 }
 
@@ -59,10 +85,15 @@ void GameStatePlayerChange::StartChangeEvent() {
     isSinglePlayer_ = PlayerCharacterCount() == 1;
     auto* event = Find<BattlePorts::IPlayerChangeEvent>(gm);
     isChangeEventStarted_ = event != nullptr;
+    auto* presentation = Find<BattlePorts::IPlayerChangePresentation>(gm);
     if (event) {
         event->StartPlayerChangeEvent(isSinglePlayer_, gm.isContinueYes);
-        if (isSinglePlayer_) event->SetVisibleStageBackground(false);
+        if (presentation) presentation->SetPlayersChangeEventLight(isSinglePlayer_);
     }
+    Battle::PlayBgs(gm.isContinueYes ? kAudienceContinue : kAudiencePlayerChange, 1.0f);
+    if (presentation) presentation->SetVisibleEnemyTargetMarkers(false);
+    SetActiveFieldObjects(false);
+    if (event && isSinglePlayer_) event->SetVisibleStageBackground(false);
     if (gm.isDispResult) InitWaveResult();
     if (auto* ui = Ui(gm); ui && gm.gameWaveController) {
         const auto* quest = Find<Network::Ports::IQuestData>(gm);
@@ -147,6 +178,9 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
         case SubState::EndBreakCutWait:
             if (!room.IsWaitingStateReady(kEndBreakCutBarrier)) return;
             room.EndWaitingState(kEndBreakCutBarrier);
+            if (gm.IsMyTurn()) {
+                if (auto* cameras = Find<BattlePorts::IOpeningCameras>(gm)) cameras->SetCameraUpdates(true);
+            }
             subState_ = SubState::EndBreakCutWaitFade;
             EndChangeEvent();
             return;
@@ -177,6 +211,9 @@ void GameStatePlayerChange::OnExit() {
     gm.isDispOpening = false;
     gm.isDispResult = false;
     gm.isContinueYes = false;
+    auto* presentation = Find<BattlePorts::IPlayerChangePresentation>(gm);
+    if (presentation) presentation->SetPlayersLowModel();
+    SetActiveFieldObjects(true);
     // The turn player's character goes to its place (the flag is cleared so that the move
     // happens) and comes on; with one character it simply stands there.
     gm.isMovePlayerDefaultPosition = false;
@@ -187,12 +224,45 @@ void GameStatePlayerChange::OnExit() {
     // client then makes the turn's ball for the whole room.
     if (auto* balls = BallManager::Instance(); balls && balls->Count() > 0) balls->DestroyAll();
     gm.CreateTurnBall();
+    if (presentation) presentation->SetVisibleEnemyTargetMarkers(true);
     if (isChangeEventStarted_) {
         if (auto* event = Find<BattlePorts::IPlayerChangeEvent>(gm)) event->EndPlayerChangeEvent();
         isChangeEventStarted_ = false;
     }
+    if (auto* camera = Find<Network::Ports::IGameCamera>(gm)) camera->EndBlur(false);
+    if (gm.isTutorialPlay_) ApplyTutorial();
     if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(true);
+    if (gm.isTutorialPlay_) NextTutorialEvent();
     AppNetworkManager::Of(gm.sceneObject()->world()).EndWaitingState(kEndBreakCutBarrier);
+}
+
+Battle::TutorialHooks::PlayerChangeTutorial GameStatePlayerChange::TutorialOfThisWave() const {
+    const GameManager& gm = *gameManager();
+    return Battle::TutorialHooks::PlayerChangeTutorialOf(gm.gameWaveController ? gm.gameWaveController->WaveIndex : 0);
+}
+
+void GameStatePlayerChange::ApplyTutorial() {
+    GameManager& gm = *gameManager();
+    const auto tutorial = TutorialOfThisWave();
+    if (tutorial.removeItems) {
+        if (auto* items = ObjectTypeManagers::Get(gm.sceneObject()->world(), ObjectTypeID::Item); items && ObjectManager::Instance()) {
+            const auto objects = items->objects();
+            for (const auto& item : objects) ObjectManager::Instance()->DestroyObject(item.get());
+        }
+    }
+    auto* screen = Find<BattlePorts::IPerformancePresentation>(gm);
+    if (screen && tutorial.showUnionVorchButton) screen->SetVisibleUnionVorchButton(true);
+    if (screen && tutorial.showReturnShotButton) screen->SetVisibleReturnShotButton(true);
+    if (tutorial.specialShotGauges) gm.specialShotParameter.Set(*tutorial.specialShotGauges);
+}
+
+void GameStatePlayerChange::NextTutorialEvent() {
+    GameManager& gm = *gameManager();
+    const auto tutorial = TutorialOfThisWave();
+    auto* script = Find<Battle::TutorialScriptStandIn>(gm);
+    if (script && tutorial.progress) script->tutorialProgress = *tutorial.progress;
+    if (auto* balls = BallManager::Instance(); balls && tutorial.fastShotOff) balls->isFastShot = false;
+    if (auto* enemies = Find<BattlePorts::IEnemyAppear>(gm); enemies && tutorial.startFormations) enemies->ActivateFormation();
 }
 
 }  // namespace Ovani

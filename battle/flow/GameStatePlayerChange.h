@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "battle/flow/GameStates.h"
+#include "battle/flow/TutorialHooks.h"
 #include "framework/TimeController.h"
 
 namespace Ovani {
@@ -30,6 +31,10 @@ private:
     void InitWaveResult();
     void StartChangeEvent();
     void EndChangeEvent();
+    // The tutorial's readying of the next wave: its parameters, then the script's step.
+    Battle::TutorialHooks::PlayerChangeTutorial TutorialOfThisWave() const;
+    void ApplyTutorial();
+    void NextTutorialEvent();
     // The battle's player characters (one: the single-player change event plays).
     int32_t PlayerCharacterCount() const;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/AppSoundManager.h"
+#include "battle/player/BattleSound.h"
 #include "app/links/Attribution.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameWaveController.h"
@@ -58,10 +59,7 @@ void GameStateBossWarning::OnInit() {
     gm.isBossWarning = true;
     isBossWarningBGMVolumeZero_ = false;
     waited_ = 0.0f;
-    auto* sound = AppSoundManager::Instance();
-    if (sound && sound->soundController && !gm.currentBGMCueName.empty()) {
-        sound->SetBGMVolume(gm.currentBGMCueName, 0.0f, kBgmFadeTime);
-    }
+    if (!gm.currentBGMCueName.empty()) Battle::SetBGMVolume(gm.currentBGMCueName, 0.0f, kBgmFadeTime);
 }
 
 void GameStateBossWarning::OnUpdate(float deltaTime) {
@@ -73,14 +71,12 @@ void GameStateBossWarning::OnUpdate(float deltaTime) {
         case SubState::WaitBGMFade: {
             if (isBossWarningBGMVolumeZero_) return;
             waited_ += deltaTime;
-            auto* sound = AppSoundManager::Instance();
-            const bool hasMusic = sound && sound->soundController && !gm.currentBGMCueName.empty() &&
-                                  sound->IsPlayBGM(gm.currentBGMCueName);
-            const float volume = hasMusic ? sound->GetBGMVolume(gm.currentBGMCueName) : 0.0f;
+            const bool hasMusic = !gm.currentBGMCueName.empty() && Battle::IsPlayBGM(gm.currentBGMCueName);
+            const float volume = hasMusic ? Battle::GetBGMVolume(gm.currentBGMCueName) : 0.0f;
             if (!IsMusicFadedOut(hasMusic, volume, waited_)) return;
             isBossWarningBGMVolumeZero_ = true;
             PlaySe("se_warning");
-            if (hasMusic) sound->StopBGM(gm.currentBGMCueName, 0.0f);
+            if (hasMusic) Battle::StopBGM(gm.currentBGMCueName, 0.0f);
             // The boss comes on by itself, created by the turn player's client for the room.
             if (auto* enemies = world.Find<BattlePorts::IEnemyAppear>(); enemies && gm.IsMyTurn()) {
                 enemies->set_isFinishAppear(false);

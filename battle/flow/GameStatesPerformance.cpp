@@ -8,6 +8,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/PerformancePresentation.h"
 #include "battle/ports/SpecialMovePorts.h"
 #include "battle/standin/TeamSkillStandIn.h"
 #include "engine/core/Debug.h"
@@ -115,8 +116,9 @@ Engine::Vector3 GameManager::BallHomePosition() const {
     return player->position() + (balls ? balls->defaultOffset : Engine::Vector3());
 }
 
-void GameManager::OnSpecialShotChosen(bool /*isGo*/, bool /*fromUIButton*/) {
+void GameManager::OnSpecialShotChosen(bool isGo, bool fromUIButton) {
     GameShotController& shot = *gameShotController;
+    Battle::PerformancePresentation::SpecialShotChosen(*this, isGo, fromUIButton);
     if (!shot.isSpecialShot()) isSpecialMoveActivated_ = false;
     BallManager* balls = BallManager::Instance();
     BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
@@ -152,6 +154,7 @@ void GameManager::OnShotSpecialShotPhase() {
 void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
     // A phase that arrives before the battle has loaded has no performance to drive.
     if (!gameStateController) return;
+    Battle::PerformancePresentation::SpecialShotPhaseEvent(*this, phase);
     specialShotPhase_ = phase;
     gameShotController->IsFirstSpecialShot = false;
     auto& state = static_cast<GameStateSpecialShotPerformance&>(gameStateController->GetGameState(GameStateID::SpecialShotPerformance));
@@ -265,6 +268,7 @@ bool GameManager::RequestUnionVorch() {
 void GameManager::ReturnShotEvent() {
     // Every client pays with the others, whatever a running special attack says.
     specialShotParameter.UseGauge(returnShotUseCost, true);
+    Battle::PerformancePresentation::ReturnShotEvent(*this);
     ChangeState(GameStateID::ReturnShotEvent);
 }
 
@@ -320,12 +324,15 @@ void GameStateSpecialShotPerformance::OnInit() {
     }
     performance.specialShotFadeAlpha = gm.specialShotFadeAlpha;
     gm.UseSpecialShot();
+    Battle::PerformancePresentation::SpecialShotEnter(gm);
     performance.OnPhase(gm.specialShotPhase());
 }
 
 void GameStateSpecialShotPerformance::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
     if (auto* show = Show(gm)) show->Frame();
+    const auto from = performance.subState();
+    const auto fromPhase = performance.phase();
     performance.Update(deltaTime, gm.IsMyTurn());
     auto* meteor = gm.sceneObject()->world().Find<Battle::MeteorBulletStandIn>();
     // The cut-in of a meteor has ended: the director's phase waits with the performance (the
@@ -338,10 +345,12 @@ void GameStateSpecialShotPerformance::OnUpdate(float deltaTime) {
     if (meteor && meteor->Frame() && gm.IsMyTurn() && gm.specialShotPhase_ == SpecialShotPhase::WaitLoop) {
         Room(gm).SpecialShotPerformance(SpecialShotPhase::WaitFinish);
     }
+    Battle::PerformancePresentation::SpecialShotStep(gm, from, fromPhase, performance);
 }
 
 void GameStateSpecialShotPerformance::OnExit() {
     GameManager& gm = *gameManager();
+    Battle::PerformancePresentation::SpecialShotExit(gm);
     gm.UnPauseAll();
     BallManager* balls = BallManager::Instance();
     if (!balls) return;
@@ -412,17 +421,21 @@ void GameStateReturnShotEvent::OnInit() {
     gm.bulletTimeBallObjectID = current ? current->objectID : ObjectID::Invalid;
     gm.isMovePlayerDefaultPosition = false;
     gm.isCheckShot = true;
+    Battle::PerformancePresentation::ReturnShotEnter(gm);
 }
 
 void GameStateReturnShotEvent::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
     if (auto* show = Show(gm)) show->Frame();
+    const auto from = performance.subState();
     performance.Update(deltaTime, gm.IsMyTurn());
+    Battle::PerformancePresentation::ReturnShotStep(gm, from, performance.subState());
     gm.isCheckShot = performance.isCheckShot;
 }
 
 void GameStateReturnShotEvent::OnExit() {
     GameManager& gm = *gameManager();
+    Battle::PerformancePresentation::ReturnShotExit(gm);
     gm.isDispSpecialShotPerformance = false;
     gameBallReturn_.reset();
 }
@@ -462,6 +475,7 @@ void GameStateUnionVorchPerformance::OnInit() {
     // The director has checked that the ball is in play.
     performance.Begin(true, gm.IsMyTurn(), current ? current->life() : 0, current ? current->BallSkillLife : 0.0f,
                       current ? current->MovedDistance : 0.0f, 0.3f);
+    Battle::PerformancePresentation::UnionVorchEnter(gm);
 }
 
 void GameStateUnionVorchPerformance::OnUpdate(float deltaTime) {
@@ -469,7 +483,9 @@ void GameStateUnionVorchPerformance::OnUpdate(float deltaTime) {
     if (auto* show = Show(gm)) show->Frame();
     performance.teamSkillGameStateId = gm.teamSkillGameStateId;
     const bool wasPlay = performance.isPlay;
+    const auto from = performance.subState();
     performance.Update(deltaTime, gm.IsMyTurn());
+    Battle::PerformancePresentation::UnionVorchStep(gm, from, performance.subState());
     // The field plays on while the union vorch's skill strikes it.
     if (performance.isPlay != wasPlay) {
         gm.set_isPlay(performance.isPlay);
@@ -484,6 +500,7 @@ void GameStateUnionVorchPerformance::OnExit() {
     GameManager& gm = *gameManager();
     if (gm.isPlay()) gm.set_isPlay(false);
     gm.isDispSpecialShotPerformance = false;
+    Battle::PerformancePresentation::UnionVorchExit(gm);
     performance.Exit();
     if (performance.hooks.closeBarrier) performance.hooks.closeBarrier();
     // A cleared wave goes straight to its result: the field is let go at once. The ball's return

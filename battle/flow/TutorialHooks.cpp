@@ -19,4 +19,27 @@ void NextStepOnInput(TutorialScriptStandIn* script, bool isTutorialPlay, bool is
     if (script && isTutorialPlay) script->NextStepOnInput(isFlick);
 }
 
+PlayerChangeTutorial PlayerChangeTutorialOf(int32_t waveIndex) {
+    PlayerChangeTutorial t;
+    switch (waveIndex) {
+        case 3:
+            t.removeItems = true;
+            t.showUnionVorchButton = true;
+            t.progress = TutorialProgress::UnionVorchAndUnionSoul;
+            break;
+        case 2:
+            t.showReturnShotButton = true;
+            t.specialShotGauges = 2;
+            t.progress = TutorialProgress::SpecialShotGaugeAndItem;
+            break;
+        case 1:
+            t.progress = TutorialProgress::BallTime;
+            t.fastShotOff = true;
+            break;
+        default: return t;
+    }
+    t.startFormations = true;
+    return t;
+}
+
 }  // namespace Ovani::Battle::TutorialHooks

@@ -1,56 +1,142 @@
 #include "battle/player/BattleSound.h"
 
-#include "battle/ports/BattleSoundPorts.h"
+#include <algorithm>
+
 #include "engine/core/World.h"
 
 namespace Ovani::Battle {
 
 namespace {
-Ports::IBattleSound* Seam() { return Engine::World::Current().Find<Ports::IBattleSound>(); }
+
+// One per world, as the world's other services: the sounds it holds belong to that world's
+// sound manager.
+AppBattleSound& App() { return Engine::World::Current().Get<AppBattleSound>(); }
+
+template <class Port>
+Port& Seam() {
+    if (auto* seam = Engine::World::Current().Find<Port>()) return *seam;
+    return App();
+}
+
+AppSoundManager* Manager() {
+    auto* sound = AppSoundManager::Instance();
+    return sound && sound->soundController ? sound : nullptr;
+}
+
 }  // namespace
 
-void PlaySE(SoundID soundId, float volume, float pan) {
-    if (auto* seam = Seam()) {
-        seam->PlaySEOneShot(soundId, pan, volume);
-    } else if (auto* sound = AppSoundManager::Instance(); sound && AppSoundManager::IsInit()) {
-        sound->PlaySEOneShotPan(soundId, pan, 0.0f, volume);
-    }
-}
+void PlaySE(SoundID soundId, float volume, float pan) { Seam<Ports::IBattleSound>().PlaySEOneShot(soundId, pan, volume); }
 
 VoiceHandle PlayVoice(const std::string& cueName, float pan) {
     VoiceHandle handle;
     if (cueName.empty()) return handle;
-    if (auto* seam = Seam()) {
+    auto* seam = Engine::World::Current().Find<Ports::IBattleSound>();
+    if (seam) {
         handle.id = seam->PlayVoice(cueName, pan);
-    } else if (auto* sound = AppSoundManager::Instance(); sound && AppSoundManager::IsInit()) {
-        handle.sound = sound->PlayVoicePan(cueName, pan, 0.0f, 1.0f);
+    } else if (const uint64_t id = App().PlayVoice(cueName, pan)) {
+        handle.sound = App().Voice(id);
     }
     return handle;
 }
 
 bool IsPlayVoice(const VoiceHandle& voice) {
     if (voice.id != 0) {
-        auto* seam = Seam();
+        auto* seam = Engine::World::Current().Find<Ports::IBattleSound>();
         return seam && seam->IsPlayVoice(voice.id);
     }
-    auto* sound = AppSoundManager::Instance();
+    auto* sound = Manager();
     return voice.sound && sound && sound->IsPlayVoice(voice.sound);
 }
 
-void StopBGM(float fadeTime) {
-    if (auto* seam = Engine::World::Current().Find<Ports::IBattleAmbience>()) {
-        seam->StopBGM(fadeTime);
-    } else if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
-        sound->StopBGM(fadeTime);
-    }
+void StopBGM(float fadeTime) { Seam<Ports::IBattleAmbience>().StopBGM(fadeTime); }
+void PlayBgs(SoundID soundId, float volume) { Seam<Ports::IBattleAmbience>().PlayBgs(soundId, volume); }
+bool PlayBGM(const std::string& cueName, bool loop, float fadeTime) {
+    return Seam<Ports::IBattleMusic>().PlayBGM(cueName, loop, fadeTime);
+}
+void SetBGMVolume(const std::string& cueName, float volume, float time) {
+    Seam<Ports::IBattleMusic>().SetBGMVolume(cueName, volume, time);
+}
+bool IsPlayBGM(const std::string& cueName) { return Seam<Ports::IBattleMusic>().IsPlayBGM(cueName); }
+float GetBGMVolume(const std::string& cueName) { return Seam<Ports::IBattleMusic>().GetBGMVolume(cueName); }
+void StopBGM(const std::string& cueName, float fadeTime) { Seam<Ports::IBattleMusic>().StopBGM(cueName, fadeTime); }
+uint64_t PlaySELoop(SoundID soundId) { return Seam<Ports::IBattleMusic>().PlaySELoop(soundId); }
+void StopSELoop(uint64_t loop) {
+    if (loop != 0) Seam<Ports::IBattleMusic>().StopSELoop(loop);
 }
 
-void PlayBgs(SoundID soundId, float volume) {
-    if (auto* seam = Engine::World::Current().Find<Ports::IBattleAmbience>()) {
-        seam->PlayBgs(soundId, volume);
-    } else if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
-        sound->PlayBgs(soundId, volume);
-    }
+// --- the application's sound manager -----------------------------------------------------------
+
+void AppBattleSound::PlaySEOneShot(SoundID soundId, float pan, float volume) {
+    if (auto* sound = Manager(); sound && AppSoundManager::IsInit()) sound->PlaySEOneShotPan(soundId, pan, 0.0f, volume);
+}
+
+uint64_t AppBattleSound::PlayVoice(const std::string& cueName, float pan) {
+    auto* sound = Manager();
+    if (!sound || !AppSoundManager::IsInit()) return 0;
+    return Keep(sound->PlayVoicePan(cueName, pan, 0.0f, 1.0f));
+}
+
+bool AppBattleSound::IsPlayVoice(uint64_t voice) const {
+    auto* sound = Manager();
+    const auto so = Voice(voice);
+    return sound && so && sound->IsPlayVoice(so);
+}
+
+void AppBattleSound::StopBGM(float fadeTime) {
+    if (auto* sound = Manager()) sound->StopBGM(fadeTime);
+}
+
+void AppBattleSound::PlayBgs(SoundID soundId, float volume) {
+    if (auto* sound = Manager()) sound->PlayBgs(soundId, volume);
+}
+
+bool AppBattleSound::PlayBGM(const std::string& cueName, bool loop, float fadeTime) {
+    auto* sound = Manager();
+    return sound && sound->PlayBGM(cueName, loop, fadeTime) != nullptr;
+}
+
+void AppBattleSound::SetBGMVolume(const std::string& cueName, float volume, float time) {
+    if (auto* sound = Manager()) sound->SetBGMVolume(cueName, volume, time);
+}
+
+bool AppBattleSound::IsPlayBGM(const std::string& cueName) const {
+    auto* sound = Manager();
+    return sound && sound->IsPlayBGM(cueName);
+}
+
+float AppBattleSound::GetBGMVolume(const std::string& cueName) const {
+    auto* sound = Manager();
+    return sound && sound->IsPlayBGM(cueName) ? sound->GetBGMVolume(cueName) : 0.0f;
+}
+
+void AppBattleSound::StopBGM(const std::string& cueName, float fadeTime) {
+    if (auto* sound = Manager()) sound->StopBGM(cueName, fadeTime);
+}
+
+uint64_t AppBattleSound::PlaySELoop(SoundID soundId) {
+    auto* sound = Manager();
+    if (!sound) return 0;
+    return Keep(sound->PlaySELoop(soundId, 0.0f, 0.0f, 1.0f));
+}
+
+void AppBattleSound::StopSELoop(uint64_t loop) {
+    const auto it = std::find_if(held_.begin(), held_.end(), [&](const auto& h) { return h.first == loop; });
+    if (it == held_.end()) return;
+    if (auto* sound = Manager()) sound->StopSE(it->second);
+    held_.erase(it);
+}
+
+AppBattleSound::SoundObjectPtr AppBattleSound::Voice(uint64_t voice) const {
+    const auto it = std::find_if(held_.begin(), held_.end(), [&](const auto& h) { return h.first == voice; });
+    return it == held_.end() ? nullptr : it->second;
+}
+
+uint64_t AppBattleSound::Keep(SoundObjectPtr sound) {
+    if (!sound) return 0;
+    // Sounds that have ended are let go.
+    std::erase_if(held_, [](const auto& h) { return !h.second || h.second->IsRemoved(); });
+    held_.emplace_back(++next_, std::move(sound));
+    return next_;
 }
 
 }  // namespace Ovani::Battle

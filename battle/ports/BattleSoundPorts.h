@@ -28,4 +28,22 @@ public:
     virtual void PlayBgs(SoundID soundId, float volume) = 0;
 };
 
+// The battle music by its cue, its volume under a performance, and the sounds that loop until
+// they are stopped, as the same kind of seam: the director reaches the application's music only
+// through it.
+class IBattleMusic {
+public:
+    virtual ~IBattleMusic() = default;
+    // False when the cue does not exist (nothing plays).
+    virtual bool PlayBGM(const std::string& cueName, bool loop, float fadeTime) = 0;
+    virtual void SetBGMVolume(const std::string& cueName, float volume, float time) = 0;
+    virtual bool IsPlayBGM(const std::string& cueName) const = 0;
+    // The cue's volume now (a fade moves it); 0 when it does not play.
+    virtual float GetBGMVolume(const std::string& cueName) const = 0;
+    virtual void StopBGM(const std::string& cueName, float fadeTime) = 0;
+    // A handle for StopSELoop; 0 when nothing plays.
+    virtual uint64_t PlaySELoop(SoundID soundId) = 0;
+    virtual void StopSELoop(uint64_t loop) = 0;
+};
+
 }  // namespace Ovani::Battle::Ports

@@ -16,4 +16,15 @@ public:
     virtual void SetVisibleStageBackground(bool visible) = 0;
 };
 
+// What the break cut shows of the field beside the event: the players in the light of the change
+// event that plays (none when the stage has none) and back in their play models when the change
+// ends, and the enemies' target markers hidden while it plays.
+class IPlayerChangePresentation {
+public:
+    virtual ~IPlayerChangePresentation() = default;
+    virtual void SetPlayersChangeEventLight(bool singlePlayer) = 0;
+    virtual void SetPlayersLowModel() = 0;
+    virtual void SetVisibleEnemyTargetMarkers(bool visible) = 0;
+};
+
 }  // namespace Ovani::BattlePorts

@@ -2,6 +2,8 @@
 // What the start of a battle and the break cut between turns ask of the item manager, the battle
 // screen, the stage background and the turn's cameras beyond the opening's own ports. Each is
 // found through the world; a world without one starts and changes turns with nothing shown.
+#include <cstdint>
+
 namespace Ovani::BattlePorts {
 
 // The union souls that have appeared this battle (a resumed battle restores the count; a new
@@ -53,6 +55,25 @@ public:
     virtual ~ITurnHaptics() = default;
     // One pulse of the device's strength `vibrationType` (0 light, 1 medium, 2 heavy).
     virtual void Vibrate(int32_t vibrationType) = 0;
+};
+
+// The tap effect a performance starts with.
+enum class PerformanceTapEffect { ReturnShot, UnionVorch };
+
+// The battle screen and the stage under the turn's performances: the screen guard that holds
+// touches off while one plays, its tap effect, the stage hidden behind the union vorch's cut-in,
+// the return-shot and union vorch buttons the tutorial brings in one by one, and the turn
+// character's special-shot aura.
+class IPerformancePresentation {
+public:
+    virtual ~IPerformancePresentation() = default;
+    virtual void SetScreenGuard(bool enabled) = 0;
+    virtual void ShowTapEffect(PerformanceTapEffect effect) = 0;
+    virtual void SetVisibleStage(bool visible) = 0;
+    virtual void SetVisibleReturnShotButton(bool visible) = 0;
+    virtual void SetVisibleUnionVorchButton(bool visible) = 0;
+    // The aura around the turn character while a special ball waits at its feet.
+    virtual void SetTurnCharacterSpecialShotEffect(bool active) = 0;
 };
 
 }  // namespace Ovani::BattlePorts

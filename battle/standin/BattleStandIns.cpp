@@ -91,11 +91,13 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IEnemyAnimationTimeScale>(enemyTimeScale);
     world.Provide<Ports::IEffectTemplates>(effectTemplates);
     world.Provide<BattlePorts::IPlayerChangeEvent>(changeEvent);
+    world.Provide<BattlePorts::IPlayerChangePresentation>(changeEvent);
     world.Provide<BattlePorts::IUnionSoulCount>(turnPresentation);
     world.Provide<BattlePorts::ITurnStartScreen>(turnPresentation);
     world.Provide<BattlePorts::IStageGuideLine>(turnPresentation);
     world.Provide<BattlePorts::ITurnCameras>(turnPresentation);
     world.Provide<BattlePorts::ITurnHaptics>(turnPresentation);
+    world.Provide<BattlePorts::IPerformancePresentation>(turnPresentation);
 }
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {

@@ -22,4 +22,13 @@ void PlayerChangeEventStandIn::SetVisibleStageBackground(bool visible) {
     backgroundVisible = visible;
 }
 
+void PlayerChangeEventStandIn::SetPlayersChangeEventLight(bool singlePlayer) {
+    calls.push_back(std::string("SetPlayersChangeEventLight(") + B(singlePlayer) + ")");
+}
+
+void PlayerChangeEventStandIn::SetVisibleEnemyTargetMarkers(bool visible) {
+    calls.push_back(std::string("SetVisibleEnemyTargetMarkers(") + B(visible) + ")");
+    targetMarkersVisible = visible;
+}
+
 }  // namespace Ovani::Battle

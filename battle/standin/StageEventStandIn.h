@@ -1,6 +1,7 @@
 #pragma once
 // The stage's player-change events until the stage field is built: each plays for a set number
-// of polls, and every request is recorded as a line "Name(args)".
+// of polls, and every request (the players' light and models and the enemies' markers too) is
+// recorded as a line "Name(args)".
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 
 namespace Ovani::Battle {
 
-class PlayerChangeEventStandIn final : public BattlePorts::IPlayerChangeEvent {
+class PlayerChangeEventStandIn final : public BattlePorts::IPlayerChangeEvent, public BattlePorts::IPlayerChangePresentation {
 public:
     std::vector<std::string> calls;
     int eventFrames = 4;
@@ -18,6 +19,10 @@ public:
     bool IsPlayerChangeEventFinished() override { return started_ && --left_ < 0; }
     void EndPlayerChangeEvent() override;
     void SetVisibleStageBackground(bool visible) override;
+    bool targetMarkersVisible = true;
+    void SetPlayersChangeEventLight(bool singlePlayer) override;
+    void SetPlayersLowModel() override { calls.push_back("SetPlayersLowModel()"); }
+    void SetVisibleEnemyTargetMarkers(bool visible) override;
 
 private:
     bool started_ = false;

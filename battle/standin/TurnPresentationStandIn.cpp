@@ -34,4 +34,32 @@ void TurnPresentationRecorder::SetNextFieldOfView(float fieldOfView) {
     nextFieldOfView = fieldOfView;
 }
 
+void TurnPresentationRecorder::SetScreenGuard(bool enabled) {
+    calls.push_back(std::string("SetScreenGuard(") + B(enabled) + ")");
+    screenGuard = enabled;
+}
+
+void TurnPresentationRecorder::ShowTapEffect(BattlePorts::PerformanceTapEffect effect) {
+    calls.push_back(std::string("ShowTapEffect(") +
+                    (effect == BattlePorts::PerformanceTapEffect::ReturnShot ? "ReturnShot" : "UnionVorch") + ")");
+}
+
+void TurnPresentationRecorder::SetVisibleStage(bool visible) {
+    calls.push_back(std::string("SetVisibleStage(") + B(visible) + ")");
+    stageVisible = visible;
+}
+
+void TurnPresentationRecorder::SetVisibleReturnShotButton(bool visible) {
+    calls.push_back(std::string("SetVisibleReturnShotButton(") + B(visible) + ")");
+}
+
+void TurnPresentationRecorder::SetVisibleUnionVorchButton(bool visible) {
+    calls.push_back(std::string("SetVisibleUnionVorchButton(") + B(visible) + ")");
+}
+
+void TurnPresentationRecorder::SetTurnCharacterSpecialShotEffect(bool active) {
+    calls.push_back(std::string("SetTurnCharacterSpecialShotEffect(") + B(active) + ")");
+    specialShotEffect = active;
+}
+
 }  // namespace Ovani::Battle

@@ -1,6 +1,6 @@
 #pragma once
-// The start-of-turn parts of the item manager, the battle screen, the stage and the cameras
-// until they are built: every request is recorded as a line "Name(args)", with the state a
+// The start-of-turn and performance parts of the item manager, the battle screen, the stage and
+// the cameras until they are built: every request is recorded as a line "Name(args)", with the state a
 // test reads back.
 #include <string>
 #include <vector>
@@ -13,7 +13,8 @@ class TurnPresentationRecorder final : public BattlePorts::IUnionSoulCount,
                                        public BattlePorts::ITurnStartScreen,
                                        public BattlePorts::IStageGuideLine,
                                        public BattlePorts::ITurnCameras,
-                                       public BattlePorts::ITurnHaptics {
+                                       public BattlePorts::ITurnHaptics,
+                                       public BattlePorts::IPerformancePresentation {
 public:
     std::vector<std::string> calls;
     int appearUnionSoulCount = 0;
@@ -35,6 +36,15 @@ public:
     float nextFieldOfView = 0.0f;
     void SetNextFieldOfView(float fieldOfView) override;
     void Vibrate(int32_t vibrationType) override { calls.push_back("Vibrate(" + std::to_string(vibrationType) + ")"); }
+    bool screenGuard = false;
+    bool stageVisible = true;
+    void SetScreenGuard(bool enabled) override;
+    void ShowTapEffect(BattlePorts::PerformanceTapEffect effect) override;
+    void SetVisibleStage(bool visible) override;
+    void SetVisibleReturnShotButton(bool visible) override;
+    void SetVisibleUnionVorchButton(bool visible) override;
+    bool specialShotEffect = false;
+    void SetTurnCharacterSpecialShotEffect(bool active) override;
 };
 
 }  // namespace Ovani::Battle

@@ -4,6 +4,7 @@
 // then steps both worlds. Alice (the first) has the turn.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,11 +31,19 @@ public:
     void Frames(int n = 1) {
         for (int i = 0; i < n; ++i) {
             server_.Pump(nowMs_);
-            for (auto& c : clients_) c->world.Get<Engine::PlayerLoop>().Step();
+            for (size_t c = 0; c < clients_.size(); ++c) {
+                if (!Held(c)) clients_[c]->world.Get<Engine::PlayerLoop>().Step();
+            }
             elapsed_ += kFrame * 1000.0;
             nowMs_ = static_cast<int64_t>(elapsed_);
+            ++frame_;
         }
     }
+    // Client i's world is left unstepped in the room's frames that `held(i, frame)` names, as a
+    // slow client's would be: it reads the room's messages and plays its part later than the others.
+    std::function<bool(size_t, long long)> held;
+    // Whether client i sits out the coming frame.
+    bool Held(size_t i) const { return held && held(i, frame_); }
     bool Until(const std::function<bool()>& done, int maxFrames = 300) {
         for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
         return done();
@@ -84,6 +93,7 @@ private:
     std::vector<std::pair<std::string, std::string>> order_;
     double elapsed_ = 0.0;
     int64_t nowMs_ = 0;
+    long long frame_ = 0;
 };
 
 // Alice and Bob in a room of the harness (Alice holds the first slot, so the turn), each world

@@ -3,7 +3,8 @@
 # real-time server in a process of its own, over loopback: each member starts once the one before
 # it is in the room, every client must pass the same barriers with the same digests and end in
 # Finish with the same score, its finish request naming all four players; once with prompt relays
-# and once with every relay held back a while. The frames a client spends waiting on the sockets
+# and once with every relay held back a while, and the two runs' digest streams must be equal:
+# the shared state may not depend on how long a client waits for the others. The frames a client spends waiting on the sockets
 # follow the wall clock, so the clients get a frame budget far beyond the battle's own length:
 # it only bounds a stuck run, as do the guards here. Nothing is left running.
 #   four_process_room.py <ovani-realtime-standin> <ovani-client>
@@ -47,6 +48,7 @@ def events(kept):
 
 
 def run(delay_ms):
+    """The room played once; returns seat 0's digest stream, or None when the run failed."""
     deadline = time.time() + GUARD_SECONDS
     procs = []
     server = subprocess.Popen([standin, "--port", "0", "--max-seconds", str(GUARD_SECONDS + 10),
@@ -61,7 +63,7 @@ def run(delay_ms):
                 break
         if port is None:
             print("the stand-in printed no port")
-            return False
+            return None
         url = "ws://127.0.0.1:%d" % port
         clients, queues, kept = [], [], []
         for seat in range(SEATS):
@@ -78,7 +80,7 @@ def run(delay_ms):
             step = "room made" if seat == 0 else "joined"
             if not wait_for(p, q, kept[seat], lambda l: '"step":"%s"' % step in l, deadline):
                 print("seat %d never reported %r:\n%s" % (seat, step, "".join(kept[seat])))
-                return False
+                return None
         ok = True
         for seat, p in enumerate(clients):
             wait_for(p, queues[seat], kept[seat], lambda l: False, deadline)
@@ -86,7 +88,7 @@ def run(delay_ms):
                 p.wait(timeout=max(1, deadline - time.time()))
             except subprocess.TimeoutExpired:
                 print("seat %d did not end in time" % seat)
-                return False
+                return None
             if p.returncode != 0:
                 print("seat %d exited %s:\n%s" % (seat, p.returncode, "".join(kept[seat][-40:])))
                 ok = False
@@ -115,7 +117,7 @@ def run(delay_ms):
         if ok:
             print("relay delay %d ms: four processes pass %d barriers with equal digests, every seat in Finish with "
                   "score %s" % (delay_ms, len(digests[0]), scores.pop()))
-        return ok
+        return digests[0] if ok else None
     finally:
         for p in procs:
             if p.poll() is None:
@@ -128,5 +130,14 @@ def run(delay_ms):
                 p.wait()
 
 
-results = [run(0), run(40)]
-sys.exit(0 if all(results) else 1)
+prompt, held = run(0), run(40)
+if prompt is None or held is None:
+    sys.exit(1)
+if held != prompt:
+    # The first barrier where the runs part, with both digests.
+    first = next((i for i, (a, b) in enumerate(zip(prompt, held)) if a != b), min(len(prompt), len(held)))
+    print("the held-back run's digests differ from the prompt run's from barrier %d:\n%s\n%s"
+          % (first, prompt[first:first + 3], held[first:first + 3]))
+    sys.exit(1)
+print("the prompt and the held-back runs pass the same %d barriers with equal digests" % len(prompt))
+sys.exit(0)

@@ -285,7 +285,7 @@ TEST_F(KillResumeTest, AResumedBattleGivenUpLeavesNoFiles) {
 
 TEST_F(KillResumeTest, ADamagedNewestFileGivesWayToTheOlderOne) {
     const auto kept = Files(killed_->folder.root);
-    ASSERT_GE(kept.size(), 2u) << "a snapshot at each of the two turns";
+    ASSERT_GE(kept.size(), 2u) << "a snapshot at each of the two turns and at the break cut between them";
     Engine::LogCapture log;
     BattleRun run;
     StartFrom(run, [](const fs::path& folder) {
@@ -302,10 +302,14 @@ TEST_F(KillResumeTest, ADamagedNewestFileGivesWayToTheOlderOne) {
     SCOPED_TRACE(Names(trace));
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "File data is corrupted: "));
     EXPECT_TRUE(log.Contains(kept.back().filename().string()));
-    ASSERT_GE(trace.size(), 3u);
+    ASSERT_GE(trace.size(), 4u);
     EXPECT_EQ(trace[2], S::Resume);
-    // The older snapshot is the first turn's: the battle comes back to the first service shot.
-    EXPECT_EQ(run.serviceShots.front(), killed_->serviceShots.front());
+    // The older snapshot is the break cut's between the two turns: the battle comes back into
+    // the player change and from it to the second turn's service shot.
+    EXPECT_EQ(trace[3], S::PlayerChange);
+    Counters killedShot = killed_->serviceShots.back();
+    killedShot.combo = 0;
+    EXPECT_EQ(run.serviceShots.front(), killedShot);
 }
 
 // Files that are sound but do not belong to this battle: all of them go, the battle opens.

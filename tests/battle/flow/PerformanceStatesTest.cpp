@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,11 @@
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
 #include "battle/flow/GameStatesPerformance.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
+#include "support/BattleFakes.h"
 
 namespace {
 
@@ -272,8 +278,11 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
 // when `meteor`); Bob watches.
 struct RoomChosen : battle_test::HarnessBattles {
     bool meteor = false;
+    // Runs once both battles have loaded, before the serve.
+    std::function<void()> onLoaded;
     bool Start() {
         if (!HarnessBattles::Start()) return false;
+        if (onLoaded) onLoaded();
         for (BattleSetup* s : {a.get(), b.get()}) {
             SetUpCards(*s);
             if (meteor) SetUpMeteorCard(*s);
@@ -381,6 +390,204 @@ TEST(PerformanceStates, ATimedOutShotTurnsAnUnperformedSpecialBallBackToNormal) 
     }
     // Nothing was performed, so nothing was paid.
     EXPECT_EQ(w.a->director->specialShotParameter.ChargeNumber, 4000);
+}
+
+// --- what the performances show and play -------------------------------------------------------
+
+// A battle's presentation around the performances: its sounds recorded, an event camera and the
+// floor that keeps the dimmed field's depth, the battle music playing.
+struct Presented {
+    explicit Presented(BattleSetup& s) : setup(s) {
+        s.Do([&] {
+            sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(s.world());
+            Ovani::GameManager& d = *s.director;
+            Engine::Camera* made = Engine::SceneObject::Create("EventCamera")->AddComponent<Engine::Camera>();
+            made->cullingMask = 0;
+            d.scenePresentation.SetUpEventCamera(made, s.standIns->cameras->gameCamera.get());
+            floor = Engine::SceneObject::Create("DepthOnlyFloor");
+            floor->SetActive(false);
+            d.presentationObjects[static_cast<size_t>(Ovani::GameManager::Presentation::DepthOnlyFloor)] = floor;
+            d.currentBGMCueName = "bgm_stg_fixture";
+        });
+    }
+    bool EventCameraOn() const { return setup.director->scenePresentation.eventCamera.IsBusyLayerSelectiveEventCamera(); }
+    // The recorded sounds among `wanted`, in order.
+    std::vector<std::string> Heard(const std::vector<std::string>& wanted) const {
+        std::vector<std::string> out;
+        for (const std::string& c : sound->calls) {
+            if (std::find(wanted.begin(), wanted.end(), c) != wanted.end()) out.push_back(c);
+        }
+        return out;
+    }
+    BattleSetup& setup;
+    std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
+    Engine::SceneObject* floor = nullptr;
+};
+
+const std::vector<std::string> kSpecialShotSounds{
+    "SE(20007)", "Voice(vch_00101_shot_sp_start_01)", "SELoop(30000)", "StopSELoop(30000)", "BGMVolume(0.3,0.4)",
+    "Bgs(500003)", "BGMVolume(1,0.4)", "SE(20004)"};
+
+TEST(PerformancePresentation, TheSpecialShotCallsItsBallLowersTheMusicUnderItsCutinAndReleases) {
+    Served s;
+    Presented p(s);
+    s.Do([&] { s.director->specialShotParameter.Max(); });
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
+    // The choice: the trigger, the turn character's call and the waiting loop until the release.
+    EXPECT_EQ(p.Heard(kSpecialShotSounds), (std::vector<std::string>{"SE(20007)", "Voice(vch_00101_shot_sp_start_01)", "SELoop(30000)"}));
+    EXPECT_EQ(p.sound->loops().size(), 1u);
+    EXPECT_TRUE(s.standIns->turnPresentation->specialShotEffect);
+    // The turn character, lent to the stand-in players, stands where the floor will light.
+    OvaniTest::FakePlayer character(std::make_shared<OvaniTest::CallLog>(), "character", Engine::Guid::Empty());
+    character.position_ = {1.0f, 0.5f, -6.0f};
+    s.standIns->players->player = &character;
+    Release(s);
+    ASSERT_TRUE(s.StepTo(GameStateID::SpecialShotPerformance, 3));
+    EXPECT_TRUE(p.EventCameraOn());
+    EXPECT_FALSE(s.standIns->ui->mainUiVisible);
+    ASSERT_TRUE(s.StepTo(GameStateID::Play, 120));
+    // Each once, in order: the loop stops at the phase event, the music dips for the cut-in and
+    // comes back with the tone, and the ball leaves with its sound.
+    EXPECT_EQ(p.Heard(kSpecialShotSounds), kSpecialShotSounds);
+    EXPECT_TRUE(p.sound->loops().empty());
+    EXPECT_FALSE(p.EventCameraOn());
+    EXPECT_TRUE(s.standIns->ui->mainUiVisible);
+    // The floor under the turn character lights once, just above its feet.
+    const auto floors = s.standIns->effects->Of(Ovani::EffectIDs::VorchFloor);
+    ASSERT_EQ(floors.size(), 1u);
+    EXPECT_EQ(floors.front()->layer, "TransparentFX");
+    EXPECT_NEAR(Engine::Vector3::Distance(floors.front()->position, Engine::Vector3(1.0f, 0.7f, -6.0f)), 0.0f, 1e-4f);
+    s.standIns->players->player = nullptr;
+}
+
+TEST(PerformancePresentation, GivingTheSpecialBallBackStopsItsLoop) {
+    Served s;
+    Presented p(s);
+    s.Do([&] { s.director->specialShotParameter.Max(); });
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
+    ASSERT_EQ(p.sound->loops().size(), 1u);
+    // The card's button again: back to the normal ball, whose choice is silent.
+    s.Do([&] { Ovani::AppNetworkManager::Current().SSInfo(false, 0, true); });
+    s.Frames(2);
+    EXPECT_FALSE(s.director->gameShotController->isSpecialShot());
+    EXPECT_FALSE(s.standIns->turnPresentation->specialShotEffect);
+    EXPECT_TRUE(p.sound->loops().empty());
+    EXPECT_EQ(p.sound->Count("SE(20007)"), 1);
+    EXPECT_EQ(p.sound->Count("SELoop(30000)"), 1);
+}
+
+TEST(PerformancePresentation, TheReturnShotGuardsTheScreenLiftsTheShotLayersAndRestoresThem) {
+    Served s;
+    Presented p(s);
+    Release(s);
+    ASSERT_TRUE(s.StepTo(GameStateID::Play, 5));
+    s.Frames(10);
+    Engine::Camera* game = s.standIns->cameras->gameCamera.get();
+    const int32_t mask = game->cullingMask;
+    const int ball = 1 << s.Do([] { return Engine::LayerMask::NameToLayer("Ball"); });
+    ASSERT_NE(mask & ball, 0);
+    s.Do([&] { s.director->specialShotParameter.ChargeNumber = 1500; });
+    auto& screen = *s.standIns->turnPresentation;
+    screen.calls.clear();
+    s.standIns->blur->active = true;  // a blur of the flight the return cuts short
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestReturnShot(); }));
+    ASSERT_TRUE(s.StepTo(GameStateID::ReturnShotEvent, 2));
+    EXPECT_TRUE(screen.screenGuard);
+    EXPECT_TRUE(p.EventCameraOn());
+    EXPECT_EQ(game->cullingMask & ball, 0);
+    EXPECT_TRUE(p.floor->activeSelf());
+    EXPECT_FALSE(s.standIns->ui->playButtonInteractable);
+    ASSERT_TRUE(s.StepTo(GameStateID::ServiceShot, 150));
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"SetScreenGuard(true)", "ShowTapEffect(ReturnShot)", "SetScreenGuard(false)"}));
+    EXPECT_EQ(p.Heard({"SE(80016)", "SE(80017)"}), (std::vector<std::string>{"SE(80016)", "SE(80017)"}));
+    EXPECT_FALSE(p.EventCameraOn());
+    EXPECT_EQ(game->cullingMask, mask);
+    EXPECT_FALSE(p.floor->activeSelf());
+    EXPECT_TRUE(s.standIns->ui->mainUiVisible);
+    EXPECT_FALSE(s.standIns->blur->active);
+}
+
+TEST(PerformancePresentation, TheUnionVorchHidesTheStageForItsCutinAndGivesTheCamerasBack) {
+    Served s;
+    Presented p(s);
+    Release(s);
+    ASSERT_TRUE(s.StepTo(GameStateID::Play, 5));
+    s.Frames(5);
+    s.Do([&] { s.director->SetupUnionVorchParameter(4, 4); });
+    auto& screen = *s.standIns->turnPresentation;
+    screen.calls.clear();
+    s.standIns->cameras->calls.clear();
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestUnionVorch(); }));
+    ASSERT_TRUE(s.StepTo(GameStateID::UnionVorchPerformance, 2));
+    EXPECT_TRUE(p.EventCameraOn());
+    EXPECT_FALSE(s.standIns->cameras->camerasEnabled);
+    EXPECT_TRUE(screen.screenGuard);
+    ASSERT_TRUE(s.StepTo(GameStateID::ServiceShot, 400));
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"SetScreenGuard(true)", "ShowTapEffect(UnionVorch)", "StopScreenWarning()",
+                                                      "SetVisibleStage(false)", "SetVisibleStage(true)", "InitGameCamera()",
+                                                      "SetScreenGuard(false)"}));
+    // The union vorch gives the game camera back once; the next two are the service shot's own
+    // set-up as it is entered.
+    EXPECT_EQ(s.standIns->cameras->calls,
+              (std::vector<std::string>{"SwitchGameCamera()", "SwitchGameCamera()", "RebuildCameraTargets()"}));
+    // The ball's flight into the trigger and the attack ball, once each.
+    EXPECT_EQ(p.Heard({"SE(90002)", "SE(90007)"}), (std::vector<std::string>{"SE(90002)", "SE(90007)"}));
+    EXPECT_FALSE(p.EventCameraOn());
+    EXPECT_TRUE(s.standIns->cameras->camerasEnabled);
+    EXPECT_TRUE(s.standIns->ui->mainUiVisible);
+}
+
+// The performance is every client's: both play it, once each, from the turn player's events.
+TEST(PerformancePresentation, BothClientsOfARoomPlayTheSpecialShotsSoundsOnce) {
+    RoomChosen w;
+    std::unique_ptr<Presented> pa, pb;
+    w.onLoaded = [&] {
+        pa = std::make_unique<Presented>(*w.a);
+        pb = std::make_unique<Presented>(*w.b);
+    };
+    ASSERT_TRUE(w.Start());
+    Release(*w.a);
+    ASSERT_TRUE(w.room.Until(
+        [&] {
+            return w.a->director->CurrentState() == GameStateID::Play && w.b->director->CurrentState() == GameStateID::Play;
+        },
+        150));
+    EXPECT_EQ(pa->Heard(kSpecialShotSounds), kSpecialShotSounds);
+    EXPECT_EQ(pb->Heard(kSpecialShotSounds), kSpecialShotSounds);
+    EXPECT_EQ(battle_test::ObjectTable(*w.a), battle_test::ObjectTable(*w.b));
+}
+
+// The battle music is asked of the battle's music seam: the stage's cue, else the default
+// stage's, else none; the performances' dip comes back to full volume by the same cue.
+TEST(PerformancePresentation, TheBattleMusicGoesThroughTheBattlesSeam) {
+    struct Case {
+        const char* stage;
+        std::vector<std::string> cues;  // the cues that exist
+        std::string playing;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"80123", {"bgm_stg_80123", "bgm_stg_80001"}, "bgm_stg_80123", {"BGM(bgm_stg_80123)", "BGMVolume(1,0.4)"}},
+        {"80123", {"bgm_stg_80001"}, "bgm_stg_80001", {"BGM(bgm_stg_80001)", "BGMVolume(1,0.4)"}},
+        {"80123", {"bgm_other"}, "", {"StopBGM(0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playing);
+        BattleWorld battle;
+        std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
+        battle.Do([&] { sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(battle.world()); });
+        sound->musicCues = c.cues;
+        battle.Start();
+        battle.Do([&] {
+            sound->calls.clear();
+            battle.director->stageName = c.stage;
+            battle.director->currentBGMCueName.clear();
+            battle.director->PlayBattleBGM();
+            battle.director->ReturnBGM();
+        });
+        EXPECT_EQ(battle.director->currentBGMCueName, c.playing);
+        EXPECT_EQ(sound->calls, c.calls);
+    }
 }
 
 }  // namespace

@@ -67,7 +67,12 @@ TEST(PlayerChange, TheBreakCutPlaysTheChangeEventAndReadiesTheNextTurnsBall) {
         EXPECT_FALSE(battle.standIns->cameras->camerasEnabled);
         const bool left = battle_test::StepUntil(
             battle.world(), [&] { return d.CurrentState() != GameStateID::PlayerChange; }, 60);
-        EXPECT_EQ(battle.standIns->changeEvent->calls, c.event);
+        std::vector<std::string> event;
+        for (const std::string& call : battle.standIns->changeEvent->calls) {
+            if (call.find("PlayerChangeEvent(") != std::string::npos || call.rfind("SetVisibleStageBackground", 0) == 0)
+                event.push_back(call);
+        }
+        EXPECT_EQ(event, c.event);
         if (c.checkShotHeld) {
             EXPECT_FALSE(left);
             EXPECT_EQ(battle.balls->Count(), 0u);

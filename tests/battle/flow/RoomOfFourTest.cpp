@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Guid.h"
 #include "net/room/AppNetworkManager.h"
 #include "support/MasterFixtureLoader.h"
 
@@ -302,22 +304,32 @@ TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
     }
 }
 
-// The fixture quest in a room of four, each client's scripted driver playing only its own turns:
-// three waves, the last a boss wave, to the result, with the battle's own appearances. Every client passes the same barriers with
-// the same digest, reaches Finish with the same score, and sends a finish request that lists
-// the four players.
-TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
-    Engine::LogCapture logs;
+// The fixture quest in a room of four, each client's scripted driver playing only its own turns,
+// with the room's relays held back by `relayDelayMs(frame)` (0: prompt). What each client
+// passed and ended with, for the tests below to compare.
+struct FixtureQuestRun {
+    std::vector<std::vector<std::string>> digests;    // per client: "barrier state" lines
+    std::vector<std::vector<std::string>> finishIds;  // per client: the finish request's players
+    std::vector<std::string> traces;                  // per client: its states with their frames
+    std::vector<int> shots;
+    std::vector<bool> won;
+    std::vector<GameStateID> states;
+    std::vector<int32_t> waves, scores;
+};
+
+FixtureQuestRun PlayFixtureQuest(const std::function<int64_t(long long)>& relayDelayMs,
+                                 const std::function<bool(size_t, long long)>& held = {}) {
+    FixtureQuestRun run;
     BattleRoom room(4);
-    std::vector<std::vector<std::string>> finishIds(room.size());
+    run.finishIds.resize(room.size());
     for (size_t i = 0; i < room.size(); ++i) {
         BattleSetup& s = room.battle(i);
         UseFixtureQuest(s);
         s.Do([&] {
             BattleDigestRecorder::Install(s.world());
-            s.world().Get<Ovani::BattleFinishService>().finishGame = [&finishIds, i](const Ovani::Api::Game::GameFinishBody& body)
+            s.world().Get<Ovani::BattleFinishService>().finishGame = [&run, i](const Ovani::Api::Game::GameFinishBody& body)
                 -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
-                finishIds[i] = body.ClearPlayerIds;
+                run.finishIds[i] = body.ClearPlayerIds;
                 auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
                 reply->GameId = body.GameId;
                 reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
@@ -325,8 +337,11 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
             };
         });
     }
+    // Guids from a seeded source per client, so that two runs name their objects alike.
+    for (size_t i = 0; i < room.size(); ++i) room.client(i).world.Get<Engine::GuidSource>().Seed(i + 1);
     room.Start();
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    if (::testing::Test::HasFatalFailure()) return run;
+    room.held = held;
     std::vector<std::unique_ptr<OvaniClient::BattleDriver>> drivers;
     for (size_t i = 0; i < room.size(); ++i) {
         drivers.push_back(std::make_unique<OvaniClient::BattleDriver>(room.client(i).world,
@@ -340,23 +355,49 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
         return true;
     };
     for (long long frame = 1; frame <= 12000 && !over(); ++frame) {
-        for (auto& d : drivers) d->BeforeFrame();
+        room.rooms().SetRelayDelayMs(relayDelayMs(frame));
+        // A client sitting the frame out plays no part in it, its driver neither.
+        std::vector<bool> stepped;
+        for (size_t i = 0; i < drivers.size(); ++i) stepped.push_back(!room.Held(i));
+        for (size_t i = 0; i < drivers.size(); ++i) {
+            if (stepped[i]) drivers[i]->BeforeFrame();
+        }
         room.Frames(1);
-        for (auto& d : drivers) d->Observe(frame);
+        for (size_t i = 0; i < drivers.size(); ++i) {
+            if (stepped[i]) drivers[i]->Observe(frame);
+        }
     }
-    // Each played its own turn of the four, and every client won.
-    std::vector<std::string> traces;
     for (size_t i = 0; i < room.size(); ++i) {
         std::string trace;
         for (const auto& c : drivers[i]->trace()) trace += std::string(Ovani::GameStateName(c.state)) + "@" + std::to_string(c.frame) + " ";
-        traces.push_back(trace);
-        EXPECT_TRUE(drivers[i]->IsWon()) << "client " << i << ": " << trace;
-        EXPECT_EQ(room.battle(i).director->CurrentState(), GameStateID::Finish) << "client " << i;
-        EXPECT_EQ(room.battle(i).director->gameWaveController->WaveIndex, 3) << "client " << i;
-        EXPECT_EQ(room.battle(i).director->deckHp->Score(), room.battle(0).director->deckHp->Score()) << "client " << i;
+        run.traces.push_back(trace);
+        run.digests.push_back(Digests(room.battle(i)));
+        run.shots.push_back(drivers[i]->shots());
+        run.won.push_back(drivers[i]->IsWon());
+        run.states.push_back(room.battle(i).director->CurrentState());
+        run.waves.push_back(room.battle(i).director->gameWaveController->WaveIndex);
+        run.scores.push_back(room.battle(i).director->deckHp->Score());
+    }
+    return run;
+}
+
+// Three waves, the last a boss wave, to the result, with the battle's own appearances. Every
+// client passes the same barriers with the same digest, reaches Finish with the same score, and
+// sends a finish request that lists the four players.
+TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
+    Engine::LogCapture logs;
+    const FixtureQuestRun run = PlayFixtureQuest([](long long) { return int64_t{0}; });
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(run.digests.size(), 4u);
+    // Each played its own turn of the four, and every client won.
+    for (size_t i = 0; i < run.digests.size(); ++i) {
+        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
+        EXPECT_EQ(run.states[i], GameStateID::Finish) << "client " << i;
+        EXPECT_EQ(run.waves[i], 3) << "client " << i;
+        EXPECT_EQ(run.scores[i], run.scores[0]) << "client " << i;
     }
     // The same barriers, with the same shared state at each.
-    const std::vector<std::string> first = Digests(room.battle(0));
+    const std::vector<std::string>& first = run.digests[0];
     std::vector<std::string> barriers;
     for (const auto& line : first) barriers.push_back(line.substr(0, line.find(' ')));
     ASSERT_GE(barriers.size(), 3u);
@@ -364,14 +405,67 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     EXPECT_EQ(barriers[1], "Ovani.GameStateID.Start");
     EXPECT_NE(std::find(barriers.begin(), barriers.end(), "BossWarning"), barriers.end());
     // One turn clears each wave: Alice, Bob and Carol serve on their own turns, nobody else then.
-    for (size_t i = 0; i < room.size(); ++i) EXPECT_EQ(drivers[i]->shots(), i < 3 ? 1 : 0) << "client " << i << ": " << traces[i];
-    for (size_t i = 1; i < room.size(); ++i) EXPECT_EQ(Digests(room.battle(i)), first) << "client " << i;
+    for (size_t i = 0; i < run.digests.size(); ++i) EXPECT_EQ(run.shots[i], i < 3 ? 1 : 0) << "client " << i << ": " << run.traces[i];
+    for (size_t i = 1; i < run.digests.size(); ++i) EXPECT_EQ(run.digests[i], first) << "client " << i;
     // Each client's finish request lists the four players.
-    for (size_t i = 0; i < room.size(); ++i) {
-        EXPECT_EQ(finishIds[i], (std::vector<std::string>{"uA", "uB", "uC", "uD"})) << "client " << i;
+    for (size_t i = 0; i < run.digests.size(); ++i) {
+        EXPECT_EQ(run.finishIds[i], (std::vector<std::string>{"uA", "uB", "uC", "uD"})) << "client " << i;
     }
     for (const Engine::LogEntry& e : logs.Entries()) {
         EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;
+    }
+}
+
+// The shared state is the events' alone: however long the relays take and however many frames
+// each client waits at its barriers, the room passes the same barriers with the same digests as
+// the room with prompt relays, from the wait at the start to the result.
+TEST(RoomOfFour, HowLongClientsWaitAtTheBarriersLeavesTheSharedStateAsItIs) {
+    const FixtureQuestRun prompt = PlayFixtureQuest([](long long) { return int64_t{0}; });
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    struct Schedule {
+        const char* name;
+        std::function<int64_t(long long)> relayDelayMs;
+        std::function<bool(size_t, long long)> held;
+    };
+    const Schedule schedules[] = {
+        // 0 to 140 ms, changing with the frame: the room's queue keeps the relays in order, so
+        // every client waits alike, but not alike from one barrier to the next.
+        {"relays late by a changing delay", [](long long frame) { return static_cast<int64_t>((frame * 37) % 5) * 35; }, {}},
+        // Each client at a pace of its own (Alice plays one frame in three, Bob one in two, Carol
+        // two in three, Dave every one), so the turn player is at times the last to arrive and
+        // at times the first, and each waits a different number of frames.
+        {"clients at their own paces",
+         [](long long) { return int64_t{40}; },
+         [](size_t client, long long frame) {
+             switch (client) {
+                 case 0: return frame % 3 != 0;
+                 case 1: return frame % 2 != 0;
+                 case 2: return frame % 3 == 0;
+                 default: return false;
+             }
+         }},
+    };
+    for (const Schedule& schedule : schedules) {
+        SCOPED_TRACE(schedule.name);
+        const FixtureQuestRun late = PlayFixtureQuest(schedule.relayDelayMs, schedule.held);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_EQ(late.digests.size(), prompt.digests.size());
+        for (size_t i = 0; i < late.digests.size(); ++i) {
+            EXPECT_EQ(late.states[i], GameStateID::Finish) << "client " << i << ": " << late.traces[i];
+            // The waits themselves differ: the run is not the prompt one frame for frame.
+            EXPECT_NE(late.traces[i], prompt.traces[i]) << "client " << i;
+            ASSERT_FALSE(prompt.digests[i].empty()) << "client " << i;
+            EXPECT_EQ(prompt.digests[i].front().substr(0, prompt.digests[i].front().find(' ')), "Ovani.GameStateID.Wait");
+            EXPECT_EQ(late.digests[i].size(), prompt.digests[i].size()) << "client " << i;
+            // The first barrier that differs, with what each run held there.
+            for (size_t b = 0; b < std::min(prompt.digests[i].size(), late.digests[i].size()); ++b) {
+                if (late.digests[i][b] == prompt.digests[i][b]) continue;
+                ADD_FAILURE() << "client " << i << ", barrier " << b << "\n prompt: " << prompt.digests[i][b]
+                              << "\n late:   " << late.digests[i][b];
+                break;
+            }
+            EXPECT_EQ(late.scores[i], prompt.scores[i]) << "client " << i;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 // clearing the wave.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "battle/BattleWorld.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
@@ -47,6 +49,24 @@ struct EnemyBattle {
             if (e) e->SetUp(500, AttributeID::Blue, 0, 0, {DeckAttack(interval)});
             return e;
         });
+    }
+
+    // The enemy at life 5000, 3 ahead of a ball of attack 1234 rolled at it in play; `ready`
+    // gives the ball its rules before it rolls. The ball.
+    Ovani::BallBaseController* RollBallAtIt(const std::function<void(Ovani::BallBaseController&)>& ready) {
+        battle.Do([&] {
+            enemy->SetUp(5000, AttributeID::Blue, 0, 0, {DeckAttack(3)});
+            enemy->transform()->set_position({0, 0, 3});
+        });
+        battle.ForcePlay();
+        Ovani::BallBaseController* ball = battle.EnterBall({0, 0, 0}, 0.0f, 20000, 10.0f);
+        if (ball) {
+            battle.Do([&] {
+                ball->attackPower = 1234;
+                ready(*ball);
+            });
+        }
+        return ball;
     }
 
     // One enemy turn, entered as the item move leaves it; the state it ends in.
@@ -158,21 +178,13 @@ TEST(BasicEnemyStandIn, ABallsHitFollowsTheGuardTheDamageChangeAndTheCardsCritic
         EnemyBattle b(3);
         ASSERT_NE(b.enemy, nullptr);
         b.battle.Do([&] {
-            b.enemy->SetUp(5000, AttributeID::Blue, 0, 0, {DeckAttack(3)});
-            b.enemy->transform()->set_position({0, 0, 3});
             b.enemy->isGuardFront = c.guard;
             b.enemy->damageChange = c.change;
             auto& card = b.battle.standIns->quest->cards[0];
             card.criticalRate = c.cardCritical;
             card.specialMoveCriticalRate = c.specialCritical;
         });
-        b.battle.ForcePlay();
-        Ovani::BallBaseController* ball = b.battle.EnterBall({0, 0, 0}, 0.0f, 20000, 10.0f);
-        ASSERT_NE(ball, nullptr);
-        b.battle.Do([&] {
-            ball->attackPower = 1234;
-            ball->ballSkillID = c.ballSkill;
-        });
+        ASSERT_NE(b.RollBallAtIt([&](Ovani::BallBaseController& ball) { ball.ballSkillID = c.ballSkill; }), nullptr);
         for (int i = 0; i < 60 && b.enemy->life == 5000 && b.enemy->guardCount == 0; ++i) b.battle.Frames(1);
         b.battle.Frames(3);
         const int32_t dealt = 5000 - b.enemy->life;
@@ -211,19 +223,13 @@ TEST(BasicEnemyStandIn, ABallBouncesOffItGuardedOrNotAndPassesThroughOnlyWhenItP
         EnemyBattle b(3);
         ASSERT_NE(b.enemy, nullptr);
         b.battle.Do([&] {
-            b.enemy->SetUp(5000, AttributeID::Blue, 0, 0, {DeckAttack(3)});
-            b.enemy->transform()->set_position({0, 0, 3});
             b.enemy->isGuardFront = c.guard;
             b.enemy->isReflect = c.enemyReflect;
             b.enemy->isImmuneTransfix = c.immune;
         });
-        b.battle.ForcePlay();
-        Ovani::BallBaseController* ball = b.battle.EnterBall({0, 0, 0}, 0.0f, 20000, 10.0f);
+        Ovani::BallBaseController* ball =
+            b.RollBallAtIt([&](Ovani::BallBaseController& rolled) { rolled.SetForceTransFix(c.forceTransfix); });
         ASSERT_NE(ball, nullptr);
-        b.battle.Do([&] {
-            ball->attackPower = 1234;
-            ball->SetForceTransFix(c.forceTransfix);
-        });
         for (int i = 0; i < 60 && b.enemy->life == 5000 && b.enemy->guardCount == 0; ++i) b.battle.Frames(1);
         ASSERT_TRUE(b.enemy->life < 5000 || b.enemy->guardCount > 0) << "the ball never reached the enemy";
         const float atContact = ball->position().z;

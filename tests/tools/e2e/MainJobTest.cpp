@@ -235,6 +235,8 @@ assert battle and all(e["scene"] == "battle" for e in battle), battle[:3]
 assert battle[-1]["event"] == "battle-end" and battle[-1]["won"] is True, battle[-1]
 assert [e["wave"] for e in battle if e["event"] == "battle-wave"] == [1, 2, 3], battle
 assert [e["state"] for e in battle if e["event"] == "battle-state"][-1] == "Finish", battle
+assert [(e["path"], e["ok"]) for e in battle if e["event"] == "battle-request"] == [
+    ("/game/game_start", True), ("/game/game_info", True), ("/game/game_finish", True)], battle
 for e in events:
     assert set(("frame", "scene", "event")) <= set(e), e
 frames = [e["frame"] for e in events]
@@ -418,9 +420,16 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     long long lastFrame = -1;
     const std::regex stateLine(R"(  battle frame +(\d+)  state  (\w+))");
     const std::regex waveLine(R"(  battle frame +(\d+)  wave   (\d) ends: (\d+) damage dealt, deck HP (\d+)/1000)");
+    // The battle's game API requests, each once answered by the game API stand-in.
+    const std::regex requestLine(R"(  battle frame +(\d+)  request api POST (/game/\w+) -> answered)");
+    std::vector<std::string> requests;
     for (auto it = reached + 2; it + 1 < lines.end(); ++it) {
         std::smatch m;
-        if (std::regex_match(*it, m, stateLine)) {
+        if (std::regex_match(*it, m, requestLine)) {
+            requests.push_back(m[2]);
+            EXPECT_GE(std::stoll(m[1]), lastFrame) << *it;
+            continue;
+        } else if (std::regex_match(*it, m, stateLine)) {
             states.push_back(m[2]);
         } else if (std::regex_match(*it, m, waveLine)) {
             waves.push_back(std::stoi(m[2]));
@@ -440,16 +449,25 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
               (std::vector<std::string>{"WaitBossDead", "BossDead", "Finish"}));
     EXPECT_EQ(std::count(states.begin(), states.end(), "BossWarning"), 1);
     EXPECT_EQ(waves, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(requests, (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
     std::smatch m;
     const std::string last = r.LastOut();
     ASSERT_TRUE(std::regex_match(last, m, std::regex(R"(ovani-client: solo battle won in (\d+) frames: Finish after 3 waves, score -?\d+, deck HP \d+/1000; 1 finish request)")))
         << last;
     EXPECT_EQ(std::stoll(m[1]), lastFrame);
 
-    // The same battle again, frame for frame.
+    // The same battle again, frame for frame (the frame a request's answer lands in is the
+    // network's).
     const Outcome again = RunClient({});
     ASSERT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(again.out.substr(again.out.find("ovani-client: a solo battle")), r.out.substr(r.out.find("ovani-client: a solo battle")));
+    auto battleLines = [](const std::string& out) {
+        std::string kept;
+        for (const std::string& line : Lines(out.substr(out.find("ovani-client: a solo battle")))) {
+            if (line.find("  request api ") == std::string::npos) kept += line + "\n";
+        }
+        return kept;
+    };
+    EXPECT_EQ(battleLines(again.out), battleLines(r.out));
 
     const Outcome tooShort = RunClient({"--battle-frames", "200"});
     EXPECT_EQ(tooShort.exitCode, 1);

@@ -1,0 +1,82 @@
+#include "battle/standin/BattleSoundRecorder.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/World.h"
+
+namespace Ovani::Battle {
+
+namespace {
+std::string N(SoundID id) { return std::to_string(static_cast<int32_t>(id)); }
+// Short decimals: 0.3, 0.4, 1.
+std::string F(float v) { return fmt::format("{:g}", v); }
+}  // namespace
+
+std::shared_ptr<BattleSoundRecorder> BattleSoundRecorder::ProvideTo(Engine::World& world) {
+    auto recorder = std::make_shared<BattleSoundRecorder>();
+    world.Provide<Ports::IBattleSound>(recorder);
+    world.Provide<Ports::IBattleAmbience>(recorder);
+    world.Provide<Ports::IBattleMusic>(recorder);
+    return recorder;
+}
+
+std::vector<std::string> BattleSoundRecorder::With(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& c : calls) {
+        if (c.starts_with(prefix)) out.push_back(c);
+    }
+    return out;
+}
+
+int BattleSoundRecorder::Count(const std::string& line) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), line));
+}
+
+void BattleSoundRecorder::PlaySEOneShot(SoundID soundId, float /*pan*/, float /*volume*/) { calls.push_back("SE(" + N(soundId) + ")"); }
+
+uint64_t BattleSoundRecorder::PlayVoice(const std::string& cueName, float /*pan*/) {
+    calls.push_back("Voice(" + cueName + ")");
+    return ++next_;
+}
+
+void BattleSoundRecorder::StopBGM(float fadeTime) {
+    calls.push_back("StopBGM(" + F(fadeTime) + ")");
+    playing_.clear();
+}
+
+void BattleSoundRecorder::PlayBgs(SoundID soundId, float /*volume*/) { calls.push_back("Bgs(" + N(soundId) + ")"); }
+
+bool BattleSoundRecorder::PlayBGM(const std::string& cueName, bool /*loop*/, float /*fadeTime*/) {
+    if (!musicCues.empty() && std::find(musicCues.begin(), musicCues.end(), cueName) == musicCues.end()) return false;
+    calls.push_back("BGM(" + cueName + ")");
+    playing_ = cueName;
+    volume_ = 1.0f;
+    return true;
+}
+
+void BattleSoundRecorder::SetBGMVolume(const std::string& cueName, float volume, float time) {
+    calls.push_back("BGMVolume(" + F(volume) + "," + F(time) + ")");
+    if (cueName == playing_) volume_ = volume;
+}
+
+void BattleSoundRecorder::StopBGM(const std::string& cueName, float fadeTime) {
+    calls.push_back("StopBGM(" + cueName + "," + F(fadeTime) + ")");
+    if (cueName == playing_) playing_.clear();
+}
+
+uint64_t BattleSoundRecorder::PlaySELoop(SoundID soundId) {
+    calls.push_back("SELoop(" + N(soundId) + ")");
+    loops_[++next_] = soundId;
+    return next_;
+}
+
+void BattleSoundRecorder::StopSELoop(uint64_t loop) {
+    const auto it = loops_.find(loop);
+    if (it == loops_.end()) return;
+    calls.push_back("StopSELoop(" + N(it->second) + ")");
+    loops_.erase(it);
+}
+
+}  // namespace Ovani::Battle

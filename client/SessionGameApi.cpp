@@ -1,0 +1,130 @@
+#include "SessionGameApi.h"
+
+#include <algorithm>
+
+#include "battle/flow/GameStatesContinue.h"
+#include "battle/flow/GameStatesFinish.h"
+#include "data/user/UserDataManager.h"
+#include "net/api/game/GameRequests.h"
+
+namespace OvaniClient {
+
+namespace {
+
+using Ovani::Api::Game::GameFinishBody;
+using Ovani::Api::Game::GameFinishResponse;
+
+// Waits in the battle's world for a request that completes in the session's.
+Engine::Task<bool> Answered(std::shared_ptr<Ovani::Network::GameRequestCore> request) {
+    std::function<bool()> done = [request] { return request->IsCompleted(); };
+    auto wait = Engine::WaitUntil(std::move(done));
+    co_await wait;
+    co_return request->IsSucceeded() && request->Status == Ovani::ErrorStatus::Success;
+}
+
+Engine::Task<std::shared_ptr<const GameFinishResponse>> Finish(SessionGameApi* api, GameFinishBody body) {
+    ++api->finishRequests;
+    auto request = api->Send<Ovani::Api::Game::GameGameFinishRequest>([&](auto& r) { r.body = body; });
+    const bool ok = co_await Answered(request);
+    if (!ok) co_return nullptr;
+    co_return std::make_shared<const GameFinishResponse>(request->ResponseData);
+}
+
+Engine::Task<bool> Retire(SessionGameApi* api, std::string gameId) {
+    ++api->retireRequests;
+    auto request = api->Send<Ovani::Api::Game::GameRetireRequest>([&](auto& r) { r.body.GameId = gameId; });
+    const bool ok = co_await Answered(request);
+    if (ok) api->ForgetGame();
+    co_return ok;
+}
+
+}  // namespace
+
+bool SessionGameApi::Busy() {
+    std::erase_if(pending_, [this](const auto& r) {
+        if (!r->IsCompleted()) return false;
+        if (onAnswered) onAnswered(*r);
+        return true;
+    });
+    std::erase_if(saves_, [](const auto& t) { return t.IsCompleted(); });
+    return !pending_.empty() || !saves_.empty();
+}
+
+SessionGameApi::StartedGame SessionGameApi::StartGame(uint32_t questId, const std::function<void()>& step) {
+    StartedGame started;
+    std::vector<std::string> deckCardIds;
+    {
+        Engine::World::Scope scope(session_);
+        auto& user = Ovani::Utility::UserDataManager::Instance();
+        if (const auto* a = user.PlayerUserAccount()) started.account = std::make_shared<const Ovani::Utility::UserAccount>(*a);
+        const auto& decks = user.UserDeckArray();
+        if (user.SelectDeckIndex() < decks.size() && decks[user.SelectDeckIndex()]) {
+            for (const auto& slot : decks[user.SelectDeckIndex()]->CardSlots) deckCardIds.push_back(slot.UserCardId);
+        }
+    }
+    if (!started.account) {
+        started.reason = "the session has no account";
+        return started;
+    }
+    {
+        Engine::World::Scope scope(session_);
+        auto& user = Ovani::Utility::UserDataManager::Instance();
+        const auto* quest = user.GetQuest(questId);
+        const auto* group = quest ? user.GetQuestGroup(quest->GroupId) : nullptr;
+        if (!quest || !group) {
+            started.reason = "quest " + std::to_string(questId) + " is not in the session's quest schedule";
+            return started;
+        }
+        started.quest = *quest;
+        started.group = *group;
+    }
+    auto start = Send<Ovani::Api::Game::GameGameStartRequest>([&](auto& r) {
+        r.body.QuestId = questId;
+        r.body.UserIds = {started.account->Id};
+        r.body.UserDeckCardIds = deckCardIds;
+    });
+    for (int i = 0; i < 600 && Busy(); ++i) step();
+    if (!start->IsCompleted()) {
+        started.reason = "the game start request got no answer";
+    } else if (!start->IsSucceeded() || start->Status != Ovani::ErrorStatus::Success) {
+        started.reason = "the game start request failed";
+    } else if (start->ResponseData.GameId.empty()) {
+        started.reason = "the game start reply named no game";
+    }
+    if (!started.reason.empty()) return started;
+    started.gameId = start->ResponseData.GameId;
+    {
+        Engine::World::Scope scope(session_);
+        saves_.push_back(Ovani::Utility::UserDataManager::Instance().SetAndSaveGameData(started.gameId, false));
+    }
+    for (int i = 0; i < 600 && Busy(); ++i) step();
+    auto info = Send<Ovani::Api::Game::GameGameInfoRequest>([&](auto& r) { r.body.GameId = started.gameId; });
+    for (int i = 0; i < 600 && Busy(); ++i) step();
+    if (!info->IsSucceeded() || info->Status != Ovani::ErrorStatus::Success || !info->ResponseData.UserGameInfo) {
+        started.reason = "the game info request gave no game";
+        return started;
+    }
+    started.info = info->ResponseData.UserGameInfo;
+    return started;
+}
+
+void SessionGameApi::ForgetGame() {
+    Engine::World::Scope scope(session_);
+    saves_.push_back(Ovani::Utility::UserDataManager::Instance().ResetGameData());
+}
+
+void SessionGameApi::ServeBattle(Engine::World& battle) {
+    battle.Get<Ovani::BattleFinishService>().finishGame = [this](const GameFinishBody& body) {
+        return [](SessionGameApi* api, GameFinishBody sent) -> Engine::Task<std::shared_ptr<const GameFinishResponse>> {
+            auto reply = co_await Finish(api, std::move(sent));
+            // The game is over for the session too: its save no longer names it.
+            if (reply) api->ForgetGame();
+            co_return reply;
+        }(this, body);
+    };
+    battle.Get<Ovani::BattleFlowServices>().retireGame = [this] {
+        return Retire(this, Ovani::Utility::UserDataManager::Instance().GameID());
+    };
+}
+
+}  // namespace OvaniClient

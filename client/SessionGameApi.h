@@ -1,0 +1,75 @@
+#pragma once
+// The battle's game API requests as the session sends them. The main job's battle runs in a
+// world of its own; its game start, finish and retire go out through the session's world (its
+// request pipeline, HTTP client and the account's headers), as the out-game's requests do. A
+// request is sent with the session's world current; the battle waits for it frame by frame while
+// the caller steps the session's world (`Busy`), where the answers land.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/loop/Task.h"
+#include "data/master/schedules/QuestSchedules.h"
+#include "data/user/UserRecords.h"
+#include "net/api/game/GameRequests.h"
+#include "pipeline/RequestBase.h"
+
+namespace OvaniClient {
+
+class SessionGameApi {
+public:
+    explicit SessionGameApi(Engine::World& session) : session_(session) {}
+    SessionGameApi(const SessionGameApi&) = delete;
+    SessionGameApi& operator=(const SessionGameApi&) = delete;
+
+    // Fills and sends the request in the session's world; it completes there.
+    template <class Request, class Fill>
+    std::shared_ptr<Request> Send(Fill&& fill) {
+        Engine::World::Scope scope(session_);
+        auto request = std::make_shared<Request>();
+        fill(*request);
+        request->Send();
+        pending_.push_back(request);
+        return request;
+    }
+    // A request sent here still waits for its answer, or the session's save is still being written.
+    bool Busy();
+    Engine::World& session() { return session_; }
+
+    // Before the battle loads: the game start for the quest goes out with the session's account and
+    // selected deck, the session keeps the game's id in its save, as the out-game does when it
+    // starts a quest, and the game's info is asked for, as the battle's loading does. `step`
+    // advances the session's world.
+    struct StartedGame {
+        std::string gameId;
+        std::shared_ptr<const Ovani::Utility::UserAccount> account;
+        std::shared_ptr<const Ovani::Api::Game::UserGameInfo> info;
+        // The quest and its group as the session's quest schedule has them.
+        Ovani::Master::Quest quest;
+        Ovani::Master::QuestGroup group;
+        std::string reason;  // why it did not start ("" when it did)
+    };
+    StartedGame StartGame(uint32_t questId, const std::function<void()>& step);
+    // With the battle's world current: its finish and retire requests go out through the session.
+    // A finish that succeeded clears the game from the session's save too.
+    void ServeBattle(Engine::World& battle);
+
+    // Clears the game from the session's save (after its finish or retire went through).
+    void ForgetGame();
+
+    // Hears each request sent here once its answer has landed (from Busy).
+    std::function<void(const Ovani::Network::GameRequestCore&)> onAnswered;
+
+    int finishRequests = 0;
+    int retireRequests = 0;
+
+private:
+    Engine::World& session_;
+    std::vector<std::shared_ptr<Ovani::Network::GameRequestCore>> pending_;
+    std::vector<Engine::Task<bool>> saves_;
+};
+
+}  // namespace OvaniClient
