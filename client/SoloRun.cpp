@@ -4,6 +4,7 @@
 
 #include "SessionGameApi.h"
 #include "StandInBattleClient.h"
+#include "battle/flow/BattleSuspendService.h"
 #include "battle/FixtureQuest.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesFinish.h"
@@ -16,7 +17,11 @@ namespace OvaniClient {
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
     SoloRunResult result;
+    // The battle keeps its suspend files as a real one does, so a run killed mid-battle leaves a
+    // snapshot that the next run on that folder resumes from.
     StandInBattleClient client;
+    // (After the client's set-up, which gives its world a device folder of its own.)
+    client.Do([&] { Ovani::Battle::InstallBattleSuspendService(Engine::World::Current(), {}, options.suspendCacheFolder); });
     SessionGameApi* api = options.api;
     // The answers' hook refers to this run's client: it goes with the run, whichever way it ends.
     struct Unhook {

@@ -18,6 +18,9 @@ class SessionGameApi;
 
 struct SoloRunOptions {
     long long maxFrames = 30 * 60 * 10;  // frames of 1/30 s from the loaded battle on
+    // The cache folder its suspend files go under; empty: the battle world's own device folder,
+    // which goes with it.
+    std::string suspendCacheFolder;
     // The session's game API and one frame of the session's world, which the run steps while a
     // request sent there waits for its answer; none: the battle's world answers the finish itself.
     SessionGameApi* api = nullptr;

@@ -593,6 +593,9 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
     OvaniClient::SessionGameApi api(session.world());
     OvaniClient::SoloRunOptions solo;
     solo.maxFrames = options.battleFrames;
+    // A device folder that outlives the run keeps the battle's suspend files in its cache, as
+    // the device does.
+    if (!options.dataRoot.empty()) solo.suspendCacheFolder = (std::filesystem::path(options.dataRoot) / "cache").string();
     solo.api = &api;
     solo.stepSession = [&session] { session.Step(); };
     if (!options.json) {

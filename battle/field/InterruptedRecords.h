@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Members.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -71,9 +72,33 @@ struct ItemInterruptedData : ObjectInterruptedData {
                  Field("AppearPositionIndex", &ItemInterruptedData::AppearPositionIndex));
 };
 
+// An enemy's own part: its kind's parameter row and levels, its place in the formation (a child
+// records its parent's group and root), its attack power and its turn attacks' countdowns.
 struct EnemyInterruptedData : ObjectInterruptedData {
+    uint32_t Level = 1;
+    uint32_t LevelAtk = 1;
+    uint32_t ParameterTableID = 1;
+    int32_t GroupIndex = -1;
+    int32_t RootIndex = -1;
+    int32_t RootDataIndex = -1;
+    int32_t AttackPower = 0;
+    int32_t LastBuffTurn = 0;
+    // One per turn attack, in the enemy's order (empty for an enemy without any).
+    std::vector<BattlePorts::TurnAttackWorkInterruptedData> TurnAttackWorkArray;
+    std::vector<float> appearPosition{0, 0, 0};
+    std::vector<float> childOffsetPosition{0, 0, 0};
     bool isChild = false;
-    OVANI_RECORD(EnemyInterruptedData, Base<ObjectInterruptedData>(),
+    OVANI_RECORD(EnemyInterruptedData, Base<ObjectInterruptedData>(), Field("Level", &EnemyInterruptedData::Level),
+                 Field("LevelAtk", &EnemyInterruptedData::LevelAtk),
+                 Field("ParameterTableID", &EnemyInterruptedData::ParameterTableID),
+                 Field("GroupIndex", &EnemyInterruptedData::GroupIndex),
+                 Field("RootIndex", &EnemyInterruptedData::RootIndex),
+                 Field("RootDataIndex", &EnemyInterruptedData::RootDataIndex),
+                 Field("AttackPower", &EnemyInterruptedData::AttackPower),
+                 Field("LastBuffTurn", &EnemyInterruptedData::LastBuffTurn),
+                 Field("TurnAttackWorkArray", &EnemyInterruptedData::TurnAttackWorkArray),
+                 Field("appearPosition", &EnemyInterruptedData::appearPosition, Private),
+                 Field("childOffsetPosition", &EnemyInterruptedData::childOffsetPosition, Private),
                  Field("isChild", &EnemyInterruptedData::isChild));
 };
 

@@ -9,9 +9,10 @@
 
 namespace Ovani::Battle {
 
-std::shared_ptr<BattleSuspendService> InstallBattleSuspendService(Engine::World& world, SuspendCipherSettings cipher) {
+std::shared_ptr<BattleSuspendService> InstallBattleSuspendService(Engine::World& world, SuspendCipherSettings cipher,
+                                                                  std::string cacheFolder) {
     InterruptedManager::Options options;
-    options.cacheFolder = Engine::Application::temporaryCachePath();
+    options.cacheFolder = cacheFolder.empty() ? Engine::Application::temporaryCachePath() : std::move(cacheFolder);
     options.cipher = std::move(cipher);
     options.post = [&world](std::function<void()> fn) { world.Get<Engine::MainThreadQueue>().Post(std::move(fn)); };
     auto service = std::make_shared<BattleSuspendService>(std::move(options));

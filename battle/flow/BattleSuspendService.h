@@ -3,6 +3,7 @@
 // unfinished battle exists, deletes the files when the player declines, and sets the resume flag
 // the next battle scene reads. One per world, over the application's temporary cache folder.
 #include <memory>
+#include <string>
 
 #include "app/ports/BattleResume.h"
 #include "battle/flow/InterruptedManager.h"
@@ -32,9 +33,10 @@ private:
 };
 
 // Provides the service (as IBattleResume and as itself) in the world: files under the world's
-// temporary cache folder, queued writes run from the world's main-thread queue, the cipher
-// settings' defaults unless given.
+// temporary cache folder (or `cacheFolder` when given), queued writes run from the world's
+// main-thread queue, the cipher settings' defaults unless given.
 std::shared_ptr<BattleSuspendService> InstallBattleSuspendService(Engine::World& world,
-                                                                  SuspendCipherSettings cipher = {});
+                                                                  SuspendCipherSettings cipher = {},
+                                                                  std::string cacheFolder = {});
 
 }  // namespace Ovani::Battle

@@ -212,6 +212,10 @@ void InitResume(GameManager& d) {
     if (outcome.restored && !outcome.restored->IsFirstServiceShot) d.isFirstServiceShot = false;
     d.resumeGameStateID = outcome.resumeGameStateID;
     if (outcome.restored && outcome.resumeGameStateID != GameStateID::OpeningProgress) {
+        // The objects are back: the wave check runs again, and the resumed wave's enemies are on
+        // the field already, so its next appearance is not the battle's first.
+        if (auto* waves = d.gameWaveController.get()) waves->IsWaitLoadInterruptedData = false;
+        d.isFirstEnemyAppear = false;
         // Balls are not made from the file: the resumed turn gets its ball here (the enemy's
         // turn makes none), since no player change runs before its items or its service shot.
         if (outcome.resumeGameStateID != GameStateID::EnemyAttack) {

@@ -16,6 +16,17 @@
 
 namespace Ovani::Battle {
 
+namespace {
+bool IsGoneState(int32_t objectState) {
+    switch (static_cast<ObjectState>(objectState)) {
+        case ObjectState::Dead: case ObjectState::EventDead: case ObjectState::SkillAfterDead: case ObjectState::DisAppear:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 bool IsCreateItem(bool isSkillItem, GameStateID resumeGameStateID) {
     return !(isSkillItem && resumeGameStateID == GameStateID::EnemyAttack);
 }
@@ -30,10 +41,15 @@ ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameSta
                 Engine::Debug::Log("CreateObject-Player DataIndex(" + std::to_string(i) + ")");
                 if (InterruptedLines::ReadPlayer(line).IsMyTurn) plan.myPlayerLine = line;
                 break;
-            case ObjectTypeID::Enemy:
+            case ObjectTypeID::Enemy: {
                 Engine::Debug::Log("Create Skip-Enemy DataIndex(" + std::to_string(i) + ")");
-                (InterruptedLines::ReadEnemy(line).isChild ? children : plan.enemyLines).push_back(line);
+                const EnemyInterruptedData enemy = InterruptedLines::ReadEnemy(line);
+                // One that had gone when the battle was saved would only leave the field again at
+                // once: it is not made.
+                if (IsGoneState(enemy.objectState)) break;
+                (enemy.isChild ? children : plan.enemyLines).push_back(line);
                 break;
+            }
             case ObjectTypeID::Item:
                 Engine::Debug::Log("CreateObject-Item DataIndex(" + std::to_string(i) + ")");
                 if (IsCreateItem(InterruptedLines::ReadItem(line).IsSkillItem, resumeGameStateID))
@@ -50,22 +66,36 @@ ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameSta
     return plan;
 }
 
-void CreateResumedObjects(const ResumedObjects& plan, GameStateID /*resumeGameStateID*/) {
+void CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStateID) {
     auto* registry = ObjectManager::Instance();
     if (!registry) return;
-    const auto make = [registry](const std::string& line) {
+    const auto make = [&](const std::string& line, bool isEnemy) {
         try {
             const ObjectInterruptedData record = InterruptedLines::ReadObject(line);
             ObjectBaseController* o = registry->LocalEntry(
                 Engine::Guid::NewGuid(), static_cast<ObjectID>(record.objectID), record.ObjectTypeId(), record.Position(),
                 record.Rotation().eulerAngles(), std::nullopt, true);
-            if (o) o->LoadInterruptedData(line);
+            if (!o) return;
+            if (!isEnemy) {
+                o->LoadInterruptedData(line);
+                return;
+            }
+            if (auto* enemy = dynamic_cast<BattlePorts::IResumedEnemy*>(o))
+                enemy->SetResumeInEnemyAttack(resumeGameStateID == GameStateID::EnemyAttack);
+            o->LoadInterruptedData(line);
+            // Registered as a resumed enemy (its formation group comes back with the formation
+            // record), then it takes up the state it was saved in.
+            if (ObjectTypeManager* kind = registry->TypeManager(o->objectTypeID)) {
+                const auto& listed = kind->objects();
+                if (std::none_of(listed.begin(), listed.end(), [o](const auto& ref) { return ref.get() == o; })) kind->Add(*o);
+            }
+            o->ChangeInterruptedObjectState();
         } catch (const std::exception& e) {
             Engine::Debug::LogError(std::string("[Resume] an object was not made again: ") + e.what());
         }
     };
-    for (const auto& line : plan.itemLines) make(line);
-    for (const auto& line : plan.enemyLines) make(line);
+    for (const auto& line : plan.itemLines) make(line, false);
+    for (const auto& line : plan.enemyLines) make(line, true);
     if (auto* formation = registry->sceneObject()->world().Find<BattlePorts::IResumedFormation>()) {
         formation->NotifyFinishedCreateObject();
     }

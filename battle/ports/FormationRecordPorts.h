@@ -106,6 +106,14 @@ public:
     virtual bool LoadInterruptedData(const EnemyPositionManagerInterruptedData& record) = 0;
 };
 
+// An enemy made again from its record: told, before it reads the record, whether the battle
+// resumes in the enemies' turn (a moving or acting enemy then waits). Provided by the enemies.
+class IResumedEnemy {
+public:
+    virtual ~IResumedEnemy() = default;
+    virtual void SetResumeInEnemyAttack(bool inEnemyAttack) = 0;
+};
+
 // What a resume asks of the enemy manager once the formations are back: its boss list, and what
 // the restored record says the target gauges show. Provided by the enemy manager.
 class IResumedFormation {

@@ -13,6 +13,8 @@ namespace Ovani::Battle {
 void BasicEnemyStandIn::Initialize() {
     CharacterBaseController::Initialize();
     isHit = true;
+    enemyInterruptedData.reset();
+    isResumeInEnemyAttack = false;
 }
 
 void BasicEnemyStandIn::Start() {

@@ -6,9 +6,12 @@
 // started its countdown begins again from the attack's interval.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectSetUp.h"
+#include "battle/ports/FormationRecordPorts.h"
 #include "battle/player/CharacterBaseController.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "engine/core/Guid.h"
@@ -21,7 +24,8 @@ namespace Ovani::Battle {
 
 class BasicEnemyStandIn : public CharacterBaseController,
                                 public virtual Network::Ports::IEnemy,
-                                public BattlePorts::ITurnAttackEnemy {
+                                public BattlePorts::ITurnAttackEnemy,
+                                public BattlePorts::IResumedEnemy {
 public:
     struct TurnAttack {
         Table::EnemyTurnAttackInfo info;
@@ -110,6 +114,21 @@ public:
     // Dies and leaves the field at the end of the frame; the formation's last enemy to die clears
     // the wave.
     void Dead(int32_t damage, const Engine::Vector3& force) override;
+
+    // --- the suspend record (BasicEnemyStandInResume.cpp): its place in the formation, its
+    // kind's row and its turn attacks' countdowns go into the record; a restored enemy takes its
+    // attacks from its own copy of the wave at that place, then the countdowns from the record.
+    // Whether the battle resumes in the enemies' turn (set before the record is read).
+    bool isResumeInEnemyAttack = false;
+    void SetResumeInEnemyAttack(bool inEnemyAttack) override { isResumeInEnemyAttack = inEnemyAttack; }
+    std::optional<EnemyInterruptedData> enemyInterruptedData;
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
+    void SetInterruptedData() override;
+    // Saved moving or acting: it goes on (waits when the battle resumes in the enemies' turn);
+    // saved dead or vanishing: its life is gone and it leaves the field; otherwise it waits.
+    void ChangeInterruptedObjectState() override;
+    EnemyInterruptedData MakeInterruptedData() const;
 
 protected:
     // Hittable as soon as it stands on the field.

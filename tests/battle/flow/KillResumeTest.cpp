@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/FlowFixtures.h"
 #include "battle/flow/GameInterruptedRecords.h"
+#include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/flow/SuspendFixture.h"
@@ -93,8 +95,9 @@ public:
                 Engine::DateTime(2026, 3, 1, 12, 0, 0, Engine::DateTimeKind::Local));
             suspend = Ovani::Battle::InstallBattleSuspendService(Engine::World::Current());
             Engine::World::Current().Get<Ovani::BattleFinishService>().finishGame =
-                [](const Ovani::Api::Game::GameFinishBody& body)
+                [this](const Ovani::Api::Game::GameFinishBody& body)
                 -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
+                finishRequests.push_back(body.GameId);
                 auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
                 reply->GameId = body.GameId;
                 reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
@@ -102,6 +105,16 @@ public:
             };
         });
         script_.shotAngles = {0.0f, 10.0f, -10.0f};
+    }
+    // The player's answers to the continue questions.
+    explicit BattleRun(std::deque<bool> continueAnswers) : BattleRun() {
+        script_.continueAnswers = std::move(continueAnswers);
+        battle.Do([&] {
+            Engine::World::Current().Get<Ovani::BattleFlowServices>().retireGame = [this]() -> Engine::Task<bool> {
+                ++retireRequests;
+                co_return true;
+            };
+        });
     }
     ~BattleRun() {
         battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
@@ -132,6 +145,9 @@ public:
     battle_test::BattleWorld battle;
     std::shared_ptr<Ovani::Battle::BattleSuspendService> suspend;
     std::unique_ptr<OvaniClient::BattleDriver> driver;
+    int retireRequests = 0;
+    // The game id of each finish request sent.
+    std::vector<std::string> finishRequests;
     // The counters at each service shot, as it was entered.
     std::vector<Counters> serviceShots;
 
@@ -225,11 +241,10 @@ TEST_F(KillResumeTest, TheBattleResumesInItsServiceShotAndServes) {
     run.battle.Do([] { EXPECT_EQ(Ovani::BallManager::Instance()->ControlBallCount(), 1); });
 }
 
-// Not yet: the enemies made again from the file never run an update (their state stays
-// Invalid), the resumed wave's card items all stand at the field's origin, and the served ball
-// stops counting its life and runs through the enemies and the far wall, so the turn never ends.
-// Enabled once resumed objects are woken and placed as a fresh wave's are.
-TEST_F(KillResumeTest, DISABLED_TheResumedBattlePlaysOnToTheResult) {
+// The resumed battle goes on as the killed one would have: its enemies, made again from the file
+// at their places in the formation (one saved dead leaves at once), take hits and clear the wave,
+// the waves after it appear, and the battle is won; the finish leaves no file to come back to.
+TEST_F(KillResumeTest, TheResumedBattlePlaysOnToTheResult) {
     BattleRun run;
     StartFrom(run);
     std::vector<GameStateID> trace;
@@ -239,9 +254,33 @@ TEST_F(KillResumeTest, DISABLED_TheResumedBattlePlaysOnToTheResult) {
     ASSERT_TRUE(run.driver->IsWon());
     EXPECT_EQ(std::count(trace.begin(), trace.end(), S::OpeningProgress), 0);
     EXPECT_EQ(run.battle.director->gameWaveController->WaveIndex, 3);
-    // The finish leaves nothing to come back to.
     run.battle.Frames(3);
+    EXPECT_EQ(run.finishRequests, std::vector<std::string>{OvaniTest::FlowGame(battle_test::kFixtureQuestId)->GameInfo->GameId});
+    // The finish leaves nothing to come back to.
     EXPECT_FALSE(run.suspend->IsExistsAnyInterruptedData());
+    EXPECT_EQ(Files(run.PlayFolder()), std::vector<fs::path>{});
+}
+
+// Saved as the deck fell in play, the battle resumes in its turnover; the player gives up, and
+// the retire leaves no file either.
+TEST_F(KillResumeTest, AResumedBattleGivenUpLeavesNoFiles) {
+    BattleRun run(std::deque<bool>{false});
+    StartFrom(run, [](const fs::path& folder) {
+        RewriteNewest(folder, [](Ovani::Battle::GameSaveData& s) {
+            s.GamsStateID = S::Play;
+            s.DeckHp = 0;
+        });
+    });
+    run.Play(kBattleFrames);
+    const std::vector<GameStateID> trace = run.Trace();
+    SCOPED_TRACE(Names(trace));
+    ASSERT_GE(trace.size(), 4u);
+    EXPECT_EQ(trace[3], S::Turnover);
+    ASSERT_EQ(trace.back(), S::Gameover);
+    run.battle.Frames(3);
+    EXPECT_EQ(run.retireRequests, 1);
+    EXPECT_TRUE(run.finishRequests.empty());
+    EXPECT_EQ(Files(run.PlayFolder()), std::vector<fs::path>{});
 }
 
 TEST_F(KillResumeTest, ADamagedNewestFileGivesWayToTheOlderOne) {

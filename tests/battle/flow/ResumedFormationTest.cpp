@@ -9,8 +9,11 @@
 
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
+#include "battle/field/InterruptedRecords.h"
+#include "battle/flow/GameStateID.h"
 #include "battle/flow/ResumedObjects.h"
 #include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
 
 namespace {
@@ -64,6 +67,88 @@ TEST(ResumedFormation, EnemiesJoinTheirGroupsAndTheBossListAndGaugesFollow) {
         EXPECT_EQ(enemies.formation[1].enemies, (std::vector<Engine::Guid>{made[1]->guid(), made[3]->guid()}));
         EXPECT_EQ(enemies.bossList, (std::vector<Engine::Guid>{made[0]->guid(), made[1]->guid()}));
         EXPECT_EQ(battle.standIns->ui->calls, c.gauges);
+    }
+}
+
+// An enemy saved in the middle of a wave comes back from its line where the wave has it: its
+// group and root, its life, its turn attacks from this client's wave with their countdowns as
+// they stood, registered with the enemies; then it takes up its saved state by the table below.
+TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
+    using Ovani::ObjectState;
+    using S = Ovani::GameStateID;
+    struct Case {
+        ObjectState saved;
+        S resumeIn;
+        ObjectState state;  // after the resume
+        bool onField;       // after the frame that follows
+    };
+    const Case cases[] = {
+        {ObjectState::Wait, S::ServiceShot, ObjectState::Wait, true},
+        {ObjectState::Damage, S::ServiceShot, ObjectState::Wait, true},
+        // Acting: it goes on, except into the enemies' turn.
+        {ObjectState::Event, S::ServiceShot, ObjectState::Event, true},
+        {ObjectState::Event, S::EnemyAttack, ObjectState::Wait, true},
+        // Gone when the battle was saved: it leaves again, with no life.
+        {ObjectState::Dead, S::ServiceShot, ObjectState::Dead, false},
+        {ObjectState::DisAppear, S::ItemAppear, ObjectState::Dead, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Ovani::GameStateName(c.resumeIn)) + " " + std::to_string(static_cast<int>(c.saved)));
+        BattleWorld battle;
+        battle.Start();
+        battle.Frames(3);
+        auto& enemies = *battle.standIns->enemies;
+        Ovani::Table::EnemyTurnAttackInfo attack;
+        attack.Param = Ovani::Table::EnemyTurnAttackParam{};
+        attack.Param->Interval = 3;
+        Ovani::Battle::EnemyManagerStandIn::AppearSlot slot;
+        slot.info.TurnAttackInfoArray = std::vector<Ovani::Table::EnemyTurnAttackInfo>{attack, attack};
+        slot.group = 1;
+        slot.root = 2;
+        std::string line;
+        battle.Do([&] {
+            enemies.formation.resize(2);
+            enemies.appearSlots = {slot};
+            battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {1, 0, 4}, {0, 180, 0}, 0,
+                                   std::nullopt);
+            auto* saved = dynamic_cast<BasicEnemyStandIn*>(enemies.objects().back().get());
+            ASSERT_NE(saved, nullptr);
+            saved->SetUp(2000, Ovani::AttributeID::Blue, 1, 2, *slot.info.TurnAttackInfoArray);
+            saved->DecTurnAttackCount();
+            saved->OnTurnAttack(1, false, false, true);
+            saved->life = 1200;
+            saved->stateMachine.SetState(c.saved);
+        });
+        // The record takes the state the object's last update ran in.
+        battle.Frames(1);
+        battle.Do([&] {
+            auto* saved = dynamic_cast<BasicEnemyStandIn*>(enemies.objects().back().get());
+            ASSERT_NE(saved, nullptr);
+            line = Ovani::Battle::InterruptedLines::ToLine(saved->MakeInterruptedData());
+            Ovani::ObjectManager::Instance()->DestroyAllImmediately();
+        });
+        ASSERT_EQ(enemies.Count(), 0u);
+        // The file's plan makes again only an enemy that was still on the field.
+        EXPECT_EQ(Ovani::Battle::PlanResumedObjects({line}, c.resumeIn).enemyLines.size(), c.onField ? 1u : 0u);
+        BasicEnemyStandIn* back = nullptr;
+        battle.Do([&] {
+            Ovani::Battle::ResumedObjects plan;
+            plan.enemyLines = {line};
+            Ovani::Battle::CreateResumedObjects(plan, c.resumeIn);
+            ASSERT_EQ(enemies.Count(), 1u);
+            back = dynamic_cast<BasicEnemyStandIn*>(enemies.objects().front().get());
+        });
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->stateMachine.GetCurrentState(), c.state);
+        EXPECT_EQ(back->enemyGroupIndex(), 1);
+        EXPECT_EQ(back->enemyRootIndex(), 2);
+        EXPECT_EQ(back->position().x, 1.0f);
+        EXPECT_EQ(back->life, c.onField ? 1200 : 0);
+        ASSERT_EQ(back->turnAttacks.size(), 2u);
+        EXPECT_EQ(back->turnAttacks[0].count, 2);
+        EXPECT_EQ(back->turnAttacks[1].count, 3);
+        battle.Frames(1);
+        EXPECT_EQ(enemies.Count(), c.onField ? 1u : 0u);
     }
 }
 

@@ -474,6 +474,28 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     EXPECT_EQ(tooShort.LastOut(), "ovani-client: the solo battle did not finish: the battle did not end within 120 frames (in Play)")
         << tooShort.out;
 
+    {
+        // On a device folder that stays, the battle keeps its suspend files there as a real one
+        // does: one cut short leaves its newest snapshot, one played to its result none.
+        Folder work;
+        const fs::path plays = work.path() / "cache" / "PlayInterruptedData";
+        const auto dats = [&] {
+            std::vector<fs::path> out;
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(plays, ec))
+                if (e.path().extension() == ".dat") out.push_back(e.path());
+            return out;
+        };
+        const Outcome cut = RunClient({"--data-root", work.path().string(), "--battle-frames", "700"});
+        EXPECT_EQ(cut.exitCode, 1) << cut.out;
+        EXPECT_EQ(dats().size(), 1u);
+        fs::remove_all(plays);
+        const Outcome whole = RunClient({"--data-root", work.path().string()});
+        EXPECT_EQ(whole.exitCode, 0) << whole.err;
+        EXPECT_TRUE(fs::is_directory(plays));
+        EXPECT_EQ(dats(), std::vector<fs::path>{});
+    }
+
     const Outcome skipped = RunClient({"--no-battle"});
     EXPECT_EQ(skipped.exitCode, 0);
     EXPECT_EQ(skipped.LastOut(), "ovani-client: reached OutGameUIScene");

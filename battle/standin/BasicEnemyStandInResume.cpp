@@ -1,0 +1,164 @@
+// The basic enemy's suspend record: what a resumed battle needs to go on with it (its place in
+// the formation, its kind's row, its turn attacks' countdowns) and the state it takes again.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "battle/field/ObjectManager.h"
+#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/standin/FieldManagerStandIns.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/MasterDataManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani::Battle {
+
+namespace {
+
+std::vector<float> Floats(const Engine::Vector3& v) { return {v.x, v.y, v.z}; }
+Engine::Vector3 Vector(const std::vector<float>& f) {
+    return {f.size() > 0 ? f[0] : 0.0f, f.size() > 1 ? f[1] : 0.0f, f.size() > 2 ? f[2] : 0.0f};
+}
+
+}  // namespace
+
+EnemyInterruptedData BasicEnemyStandIn::MakeInterruptedData() const {
+    EnemyInterruptedData record;
+    FillInterruptedData(record);
+    record.Level = level;
+    record.LevelAtk = levelAtk;
+    record.ParameterTableID = enemyParameterTableID;
+    record.GroupIndex = groupIndex;
+    record.RootIndex = rootIndex;
+    record.RootDataIndex = rootIndex;
+    record.childOffsetPosition = Floats(childOffsetPosition);
+    record.AttackPower = attackPower;
+    record.appearPosition = Floats(appearPosition);
+    record.isChild = parentObject.get() != nullptr;
+    for (const TurnAttack& a : turnAttacks) {
+        BattlePorts::TurnAttackWorkInterruptedData work;
+        work.countDownToShot = a.count;
+        record.TurnAttackWorkArray.push_back(work);
+    }
+    return record;
+}
+
+void BasicEnemyStandIn::StackInterruptedData() {
+    if (auto* registry = objectManager()) {
+        registry->interruptedRecords().emplace_back(guid().ToString(), InterruptedLines::ToLine(MakeInterruptedData()));
+    }
+}
+
+void BasicEnemyStandIn::LoadInterruptedData(const std::string& originText) {
+    try {
+        enemyInterruptedData = InterruptedLines::ReadEnemy(originText);
+    } catch (const std::exception& e) {
+        enemyInterruptedData.reset();
+        Engine::Debug::LogError(std::string("BasicEnemyStandIn: LoadInterruptedData: ") + e.what());
+        return;
+    }
+    interruptedData = *enemyInterruptedData;
+    SetInterruptedData();
+}
+
+void BasicEnemyStandIn::SetInterruptedData() {
+    if (!enemyInterruptedData) return;
+    const EnemyInterruptedData& r = *enemyInterruptedData;
+    // Its attacks and attribute come from this client's own wave at the recorded place; a place
+    // the wave does not have leaves it without attacks.
+    auto* enemies = dynamic_cast<EnemyManagerStandIn*>(sceneObject()->world().Find<Network::Ports::IEnemyManager>());
+    const EnemyManagerStandIn::AppearSlot* slot = nullptr;
+    if (enemies) {
+        const auto& slots = enemies->appearSlots;
+        const auto it = std::find_if(slots.begin(), slots.end(), [&](const EnemyManagerStandIn::AppearSlot& s) {
+            return s.group == r.GroupIndex && s.root == r.RootIndex;
+        });
+        if (it != slots.end()) slot = &*it;
+    }
+    Engine::Debug::Log(fmt::format("CreateEnemy EnemyGroupIndex({}) RootIndex({}) RootDataIndex({}) ObjectID({})", r.GroupIndex,
+                                   r.RootIndex, r.RootDataIndex, static_cast<int32_t>(objectID)));
+    // The kind's row: the recorded one (a child's own), else the slot's.
+    const uint32_t parameterId = r.ParameterTableID != 1 || !slot ? r.ParameterTableID : slot->info.EnemyParameterTableID;
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto parameter = master ? master->GetEnemyParameter(parameterId) : nullptr;
+    const AttributeID attributeId = parameter ? static_cast<AttributeID>(parameter->Attribute) : AttributeID::None;
+    std::vector<Table::EnemyTurnAttackInfo> attacks;
+    if (slot && !r.isChild) {
+        if (slot->info.TurnAttackInfoArray) attacks = *slot->info.TurnAttackInfoArray;
+        isBoss = slot->isBoss;
+        moveParamItem = slot->moveParamItem;
+        obstacleTableIDs = slot->info.EnemyObstacleTableIDArray;
+        obstacleInfos = slot->info.ObstacleInfoArray;
+        reserveObstacleIDs = slot->info.ReserveEnemyObstacleIDs;
+        activeAttackInfos = slot->info.ActiveAttackInfoArray;
+    }
+    SetUp(std::max(r.life, 1), attributeId, r.GroupIndex, r.RootIndex, attacks);
+    kind = parameter ? static_cast<ObjectID>(parameter->EnemyTableId) : ObjectID::Invalid;
+    enemyParameterTableID = parameterId;
+    level = r.Level;
+    levelAtk = r.LevelAtk;
+    turnAttackWorks.assign(turnAttacks.size(), EnemyTurnAttackWork{});
+    // The base's restore: life (a dead one's 0 too), flags, seed, the hittable flag.
+    ObjectBaseController::SetInterruptedData();
+    totalLife = life;
+    attackPower = r.AttackPower;
+    appearPosition = Vector(r.appearPosition);
+    childOffsetPosition = Vector(r.childOffsetPosition);
+    if (r.isChild && enemies) {
+        // A child goes to the first live enemy of its parent's group and root that has no parent.
+        Engine::Debug::Log(fmt::format("CreateChildEnemy ParentEnemy is GroupIndex({}) RootIndex({}) ObjectID({})", r.GroupIndex,
+                                       r.RootIndex, static_cast<int32_t>(objectID)));
+        for (const auto& ref : enemies->objects()) {
+            auto* parent = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+            if (!parent || parent == this || parent->parentObject.get() || parent->life <= 0 ||
+                parent->groupIndex != r.GroupIndex || parent->rootIndex != r.RootIndex)
+                continue;
+            SetParentObject(parent);
+            parentGuid = parent->guid();
+            parent->AddChild(this);
+            parent->totalLife += life;
+            break;
+        }
+    }
+    // The countdowns as they stood; a record of other attacks keeps the fresh ones.
+    if (r.TurnAttackWorkArray.size() == turnAttacks.size()) {
+        for (size_t i = 0; i < turnAttacks.size(); ++i)
+            turnAttacks[i].count = std::clamp(r.TurnAttackWorkArray[i].countDownToShot, 0, 1000000);
+    }
+}
+
+void BasicEnemyStandIn::ChangeInterruptedObjectState() {
+    if (!enemyInterruptedData) return;
+    const int32_t saved = enemyInterruptedData->objectState;
+    switch (saved < 0 || saved > kObjectStateMax ? ObjectState::Invalid : static_cast<ObjectState>(saved)) {
+        case ObjectState::Move:
+        case ObjectState::Event:
+            if (isResumeInEnemyAttack) {
+                Wait();
+            } else {
+                stateMachine.SetState(static_cast<ObjectState>(saved));
+            }
+            return;
+        case ObjectState::Dead:
+        case ObjectState::EventDead:
+        case ObjectState::SkillAfterDead:
+        case ObjectState::DisAppear:
+            // It had gone when the battle was saved: it goes again without dying a second time
+            // (no clear, no pause, no score).
+            life = 0;
+            SetObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
+            isHit = false;
+            stateMachine.SetState(ObjectState::Dead);
+            if (ObjectManager* registry = objectManager()) registry->Remove(this);
+            return;
+        default:
+            Wait();
+            return;
+    }
+}
+
+}  // namespace Ovani::Battle
