@@ -486,9 +486,12 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
                 if (e.path().extension() == ".dat") out.push_back(e.path());
             return out;
         };
-        const Outcome cut = RunClient({"--data-root", work.path().string(), "--battle-frames", "700"});
+        // Cut in the second wave's player change, after the first snapshots were written. Saves
+        // within one second share a name, and the store keeps at most three.
+        const Outcome cut = RunClient({"--data-root", work.path().string(), "--battle-frames", "300"});
         EXPECT_EQ(cut.exitCode, 1) << cut.out;
-        EXPECT_EQ(dats().size(), 1u);
+        EXPECT_GE(dats().size(), 1u);
+        EXPECT_LE(dats().size(), 3u);
         fs::remove_all(plays);
         const Outcome whole = RunClient({"--data-root", work.path().string()});
         EXPECT_EQ(whole.exitCode, 0) << whole.err;
