@@ -127,6 +127,7 @@ void ObjectBaseController::Awake() {
     beforePosition = position();
     triggerTimer = 0.0f;
     ClearObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
+    createdBaseFlags_ = objectBaseFlags;
 }
 
 void ObjectBaseController::Start() {
@@ -135,6 +136,16 @@ void ObjectBaseController::Start() {
 }
 
 void ObjectBaseController::Initialize() {
+    // Taken again from the pool: it starts as a new one, not in the state its last life ended
+    // in (a dead enemy handed out again would otherwise stay dead: never hit, never counted).
+    if (!IsState(ObjectState::Invalid)) stateMachine.SetState(ObjectState::Invalid);
+    objectState = ObjectState::Invalid;
+    objectBaseFlags = createdBaseFlags_;
+    parentObject = nullptr;
+    invincibleTimer = 0.0f;
+    hitStopTimer = 0.0f;
+    timerList.clear();  // stopped at its release
+    interruptedData.reset();
     beforePosition = position();
     triggerTimer = 0.0f;
     ClearObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));

@@ -195,6 +195,8 @@ public:
 
     // --- lifecycle (the registry's managers call the steps)
     virtual int32_t TotalAttackPower() const { return attackPower; }
+    // Handed out again by the pool: back to what a new object is (no state, the flags it was
+    // made with, no parent or children, no timers, no record), registered for the events again.
     virtual void Initialize();
     virtual void Release();
     virtual void UpdateObject(float deltaTime);
@@ -348,6 +350,8 @@ private:
     void BuildStateTable();
     void ProcessBuffer(std::vector<Collision>& buffer, int kind);
     bool created_ = false;
+    // The flags it was made with, which it takes again each time the pool hands it out.
+    int32_t createdBaseFlags_ = 0;
 };
 
 }  // namespace Ovani

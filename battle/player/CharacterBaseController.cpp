@@ -171,6 +171,16 @@ void CharacterBaseController::UpdateMoveParam() {
     move.UpdateMoveParam(*this, clock.fixedDeltaTime());
 }
 
+void CharacterBaseController::Initialize() {
+    ObjectBaseController::Initialize();
+    RemoveLifeGauge();
+    damageTimer = 0.0f;
+    isRemove = false;
+    isMoveContinue = false;
+    addForce = Engine::Vector3();
+    move = Battle::CharacterMove();
+}
+
 void CharacterBaseController::OnDestroy() {
     RemoveLifeGauge();
     ObjectBaseController::OnDestroy();

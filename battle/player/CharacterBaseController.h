@@ -104,6 +104,9 @@ public:
     void set_EnemyDamageParameters(const std::vector<std::optional<EnemyDamageParameter>>&) override {}
 
     // --- steps
+    // Handed out again by the pool: no life gauge, damage timer, removal mark or movement left
+    // from its last life.
+    void Initialize() override;
     void UpdateObject(float deltaTime) override;
     void FixedUpdateObject(float deltaTime) override;
     void OnDestroy() override;

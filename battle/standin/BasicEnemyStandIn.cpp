@@ -12,6 +12,17 @@ namespace Ovani::Battle {
 
 void BasicEnemyStandIn::Initialize() {
     CharacterBaseController::Initialize();
+    // Nothing of its last life: its set-up gives it a life, a place and attacks again.
+    life = maxlife = totalLife = damageValue = 0;
+    turnAttacks.clear();
+    turnAttackWorks.clear();
+    bossMarking = BossMarking();
+    childCreation = EnemyChildCreation::None;
+    parentGuid = Engine::Guid();
+    deckAttackBullet = Engine::Guid();
+    resumeNotices.clear();
+    isDeckHpAttack = isStrongAttack = false;
+    guardCount = 0;
     isHit = true;
     enemyInterruptedData.reset();
     isResumeInEnemyAttack = false;

@@ -131,7 +131,8 @@ public:
     EnemyInterruptedData MakeInterruptedData() const;
 
 protected:
-    // Hittable as soon as it stands on the field.
+    // Hittable as soon as it stands on the field; one handed out again by the pool starts alive,
+    // with nothing of its last life.
     void Initialize() override;
     void Start() override;
 };

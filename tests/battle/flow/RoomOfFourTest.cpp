@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -315,16 +316,21 @@ struct FixtureQuestRun {
     std::vector<bool> won;
     std::vector<GameStateID> states;
     std::vector<int32_t> waves, scores;
+    std::vector<std::vector<std::string>> uiCalls;  // per client: the battle screen's calls
 };
 
+// `firstWave`, when given, is the wave asset the quest opens with on every client; the drivers
+// answer the continue questions with `continueAnswers` (only the host's client is asked).
 FixtureQuestRun PlayFixtureQuest(const std::function<int64_t(long long)>& relayDelayMs,
-                                 const std::function<bool(size_t, long long)>& held = {}) {
+                                 const std::function<bool(size_t, long long)>& held = {}, uint32_t firstWave = 0,
+                                 const std::deque<bool>& continueAnswers = {}) {
     FixtureQuestRun run;
     BattleRoom room(4);
     run.finishIds.resize(room.size());
     for (size_t i = 0; i < room.size(); ++i) {
         BattleSetup& s = room.battle(i);
-        UseFixtureQuest(s);
+        auto waves = UseFixtureQuest(s);
+        if (firstWave != 0) waves->waves[kFixtureQuestWaves[0]] = FixtureWaveAsset(firstWave);
         s.Do([&] {
             BattleDigestRecorder::Install(s.world());
             s.world().Get<Ovani::BattleFinishService>().finishGame = [&run, i](const Ovani::Api::Game::GameFinishBody& body)
@@ -345,7 +351,7 @@ FixtureQuestRun PlayFixtureQuest(const std::function<int64_t(long long)>& relayD
     std::vector<std::unique_ptr<OvaniClient::BattleDriver>> drivers;
     for (size_t i = 0; i < room.size(); ++i) {
         drivers.push_back(std::make_unique<OvaniClient::BattleDriver>(room.client(i).world,
-                                                                      OvaniClient::BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}}));
+                                                                      OvaniClient::BattleScript{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}}));
         drivers.back()->Observe(0);
     }
     auto over = [&] {
@@ -379,6 +385,7 @@ FixtureQuestRun PlayFixtureQuest(const std::function<int64_t(long long)>& relayD
         run.states.push_back(room.battle(i).director->CurrentState());
         run.waves.push_back(room.battle(i).director->gameWaveController->WaveIndex);
         run.scores.push_back(room.battle(i).director->deckHp->Score());
+        run.uiCalls.push_back(room.battle(i).standIns->ui->calls);
     }
     return run;
 }
@@ -407,10 +414,12 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     EXPECT_EQ(barriers[1], "Ovani.GameStateID.Start");
     EXPECT_NE(std::find(barriers.begin(), barriers.end(), "BossWarning"), barriers.end());
     // One turn clears each wave: Alice, Bob and Carol serve on their own turns, nobody else then.
-    // Each serve comes back down the slope to its player, who returns it Just.
+    // Each serve comes back down the slope to its player, who returns it Just; the boss wave's
+    // serve comes back three times (its weak enemy, alive again from the pool, is in play too).
+    const int swings[] = {1, 1, 3, 0};
     for (size_t i = 0; i < run.digests.size(); ++i) {
         EXPECT_EQ(run.shots[i], i < 3 ? 1 : 0) << "client " << i << ": " << run.traces[i];
-        EXPECT_EQ(run.swings[i], run.shots[i]) << "client " << i;
+        EXPECT_EQ(run.swings[i], swings[i]) << "client " << i;
         EXPECT_EQ(run.justSwings[i], run.swings[i]) << "client " << i;
     }
     for (size_t i = 1; i < run.digests.size(); ++i) EXPECT_EQ(run.digests[i], first) << "client " << i;
@@ -421,6 +430,38 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     for (const Engine::LogEntry& e : logs.Entries()) {
         EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;
     }
+}
+
+// A room whose deck HP runs out ends: the host's client is asked to continue (the others wait
+// for its answer), a yes fills the deck and plays on, the next defeat's no ends every client's
+// battle in Gameover, and every client passes the same barriers on the way.
+TEST(RoomOfFour, ARoomWhoseDeckRunsOutEndsByTheHostsContinueAnswers) {
+    const FixtureQuestRun run =
+        PlayFixtureQuest([](long long) { return int64_t{0}; }, {}, kDefeatWaveAsset, std::deque<bool>{true, false});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(run.digests.size(), 4u);
+    for (size_t i = 0; i < run.digests.size(); ++i) {
+        SCOPED_TRACE(run.traces[i]);
+        const std::string& t = run.traces[i];
+        EXPECT_EQ(t.substr(t.rfind(' ', t.size() - 2) + 1, 9), "Gameover@") << "client " << i;
+        EXPECT_FALSE(run.won[i]) << "client " << i;
+        const size_t yes = t.find("ContinueYes@");
+        ASSERT_NE(yes, std::string::npos) << "client " << i;
+        EXPECT_NE(t.find("Turnover@", yes), std::string::npos) << "client " << i;
+        EXPECT_NE(t.find("Gameover@", yes), std::string::npos) << "client " << i;
+        const auto& calls = run.uiCalls[i];
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowContinueMulti()"), i == 0 ? 2 : 0) << "client " << i;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowContinueWait()"), i == 0 ? 0 : 2) << "client " << i;
+        EXPECT_TRUE(run.finishIds[i].empty()) << "a lost battle sends no finish request, client " << i;
+    }
+    // Every client passes the same barriers.
+    auto names = [](const std::vector<std::string>& digests) {
+        std::vector<std::string> out;
+        for (const auto& line : digests) out.push_back(line.substr(0, line.find(' ')));
+        return out;
+    };
+    ASSERT_GE(run.digests[0].size(), 3u);
+    for (size_t i = 1; i < run.digests.size(); ++i) EXPECT_EQ(names(run.digests[i]), names(run.digests[0])) << "client " << i;
 }
 
 // The shared state is the events' alone: however long the relays take and however many frames

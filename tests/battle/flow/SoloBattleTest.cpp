@@ -128,8 +128,10 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     for (size_t i = 1; i < driver.trace().size(); ++i) EXPECT_LE(driver.trace()[i - 1].frame, driver.trace()[i].frame);
     EXPECT_EQ(driver.trace().back().frame, frames);
     EXPECT_EQ(driver.shots(), static_cast<int>(CountOf(trace, S::ServiceShot)));
-    // Every serve but the first came back down the slope and was returned Just.
-    EXPECT_EQ(driver.swings(), driver.shots() - 1);
+    // Every serve but the first came back down the slope and was returned Just, five times
+    // between the three: with every enemy of a wave in play, a ball may come back more than once.
+    EXPECT_EQ(driver.shots(), 4);
+    EXPECT_EQ(driver.swings(), 5);
     EXPECT_EQ(driver.justSwings(), driver.swings());
     EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);
 

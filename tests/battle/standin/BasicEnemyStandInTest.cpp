@@ -131,6 +131,53 @@ TEST(BasicEnemyStandIn, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField) 
     EXPECT_EQ(b.battle.director->deckHp->DeckHp, 1000);
 }
 
+// The pool hands a killed enemy out again as a new one: alive, hittable at once by a ball (no
+// invincibility left from its death), in the formation's living enemies, and its formation is
+// not cleared until it dies again.
+TEST(BasicEnemyStandIn, AKilledEnemyHandedOutAgainByThePoolIsHittableAndCountsToTheClear) {
+    EnemyBattle b(1);
+    ASSERT_NE(b.enemy, nullptr);
+    BasicEnemyStandIn* first = b.enemy;
+    auto kill = [&](BasicEnemyStandIn& e) {
+        b.battle.Do([&] {
+            Ovani::AppNetworkManager::Current().EnemyDamage(e, e.life, false, Engine::Vector3(),
+                                                            static_cast<int32_t>(AttributeID::Red), false, 0, true, true,
+                                                            std::nullopt);
+        });
+    };
+    b.battle.ForcePlay();
+    kill(*first);
+    ASSERT_TRUE(first->IsState(Ovani::ObjectState::Dead));
+    b.battle.Frames(2);  // it leaves the field, back into the pool
+    BasicEnemyStandIn* again = b.battle.Do([&]() -> BasicEnemyStandIn* {
+        b.battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0,
+                                 std::nullopt);
+        const auto& enemies = b.battle.standIns->enemies->objects();
+        return enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
+    });
+    ASSERT_EQ(again, first) << "the pool hands out the killed instance";
+    EXPECT_FALSE(again->IsState(Ovani::ObjectState::Dead));
+    EXPECT_TRUE(again->isHit);
+    EXPECT_FALSE(again->Isinvincible());
+    EXPECT_EQ(again->life, 0) << "nothing of its last life until its set-up";
+    EXPECT_TRUE(again->turnAttacks.empty());
+    b.battle.Do([&] { again->SetUp(500, AttributeID::Blue, 0, 0, {DeckAttack(1)}); });
+    ASSERT_TRUE(b.battle.standIns->enemies->GetAliveEnemies(0).has_value());
+    EXPECT_EQ(b.battle.standIns->enemies->GetAliveEnemies(0)->size(), 1u);
+    EXPECT_FALSE(b.battle.standIns->enemies->IsFormationCleared());
+    // A ball rolled at it hits it.
+    Ovani::BallBaseController* ball = b.RollBallAtIt([](Ovani::BallBaseController&) {});
+    ASSERT_NE(ball, nullptr);
+    for (int i = 0; i < 60 && again->life == 5000; ++i) b.battle.Frames(1);
+    EXPECT_LT(again->life, 5000);
+    // Its second death clears the formation again.
+    b.battle.Do([&] { b.battle.director->isWaveClear = false; });
+    kill(*again);
+    EXPECT_TRUE(again->IsState(Ovani::ObjectState::Dead));
+    EXPECT_TRUE(b.battle.standIns->enemies->IsFormationCleared());
+    EXPECT_TRUE(b.battle.director->isWaveClear);
+}
+
 TEST(BasicEnemyStandIn, ABallOnItDealsTheDrawnDamageAndCountsOneCombo) {
     EnemyBattle b(3);
     ASSERT_NE(b.enemy, nullptr);
