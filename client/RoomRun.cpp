@@ -329,8 +329,10 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         }
     }
     result.started = true;
+    std::deque<bool> continueAnswers = options.continueAnswers;
+    continueAnswers.push_back(false);
     for (auto& c : clients) {
-        c->client.StartDriver(BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}});
+        c->client.StartDriver(BattleScript{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}});
     }
     // The battle plays until every client's is over, or the frames run out; then a moment more
     // for the finish requests.
@@ -341,7 +343,8 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     std::vector<size_t> dialogsBeforeEnd;
     if (oneSeat && result.finished) {
         RunClient& c = hostClient;
-        until([&] { return c.client.finishRequests > 0; }, lobbyRounds);
+        // A won battle's finish request goes out first; a lost one sends none to wait for.
+        if (c.client.driver->IsWon()) until([&] { return c.client.finishRequests > 0; }, lobbyRounds);
         c.Do([&] { c.room->SetPlayerState(Ovani::PlayerGameState::GameFinished); });
         const bool allOver = until([&] {
             const auto& players = c.room->Players();

@@ -7,6 +7,7 @@
 // barrier the room passes each client records a digest of the shared battle state
 // (BattleDigestRecorder); the run prints each as it comes and ends by comparing them.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct RoomRunOptions {
     // client in this process, on the embedded stand-ins.
     int seat = -1;
     std::string realtimeUrl;
+    // The answers to the room's continue questions (the host's client is asked), in order; once
+    // they are used up the next question is answered no, so a room whose deck HP runs out ends
+    // in Gameover instead of waiting at the question for ever.
+    std::deque<bool> continueAnswers;
     // Hears the lobby's steps of a seat's client ("room made", "joined", "game started"), so
     // whoever runs the processes can start the next member once the last one is in.
     std::function<void(const std::string&)> lobby;
