@@ -50,5 +50,11 @@ PlayerInterruptedData ReadPlayer(std::string_view line) { return Read<PlayerInte
 ItemInterruptedData ReadItem(std::string_view line) { return Read<ItemInterruptedData>(line); }
 EnemyInterruptedData ReadEnemy(std::string_view line) { return Read<EnemyInterruptedData>(line); }
 
+std::string ToText(const ItemCreateParam& param) { return ToJson(param); }
+ItemCreateParam ReadItemCreateParam(std::string_view text) {
+    static constexpr Engine::JsonLimits kParamLimits{1024, 4, 16};
+    return FromJson<ItemCreateParam>(text, kParamLimits);
+}
+
 }  // namespace InterruptedLines
 }  // namespace Ovani::Battle

@@ -72,6 +72,32 @@ struct ItemInterruptedData : ObjectInterruptedData {
                  Field("AppearPositionIndex", &ItemInterruptedData::AppearPositionIndex));
 };
 
+// An item's creation parameter, the JSON text of these fields in this order (it travels in the
+// create event). The receiver copies the card index and the spot into the item, and
+// `IsSkillItem` makes it a skill panel or a supply item; `CardID` is carried but not read there.
+struct ItemCreateParam {
+    bool IsSkillItem = false;
+    int32_t CardIndex = 0;
+    int32_t AppearPositionIndex = 0;
+    uint32_t CardID = 0;
+    bool StartPositionCard = false;
+    bool EffectOnly = false;
+    OVANI_RECORD(ItemCreateParam, Field("IsSkillItem", &ItemCreateParam::IsSkillItem),
+                 Field("CardIndex", &ItemCreateParam::CardIndex),
+                 Field("AppearPositionIndex", &ItemCreateParam::AppearPositionIndex),
+                 Field("CardID", &ItemCreateParam::CardID), Field("StartPositionCard", &ItemCreateParam::StartPositionCard),
+                 Field("EffectOnly", &ItemCreateParam::EffectOnly));
+
+    // The parameter an item is made again with from its record: its kind and card. The spot
+    // comes back as the item reads the record itself.
+    static ItemCreateParam Resumed(const ItemInterruptedData& record) {
+        ItemCreateParam p;
+        p.IsSkillItem = record.IsSkillItem;
+        p.CardIndex = record.CardIndex;
+        return p;
+    }
+};
+
 // An enemy's own part: its kind's parameter row and levels, its place in the formation (a child
 // records its parent's group and root), its attack power and its turn attacks' countdowns.
 struct EnemyInterruptedData : ObjectInterruptedData {
@@ -116,6 +142,11 @@ ObjectInterruptedData ReadObject(std::string_view line);
 PlayerInterruptedData ReadPlayer(std::string_view line);
 ItemInterruptedData ReadItem(std::string_view line);
 EnemyInterruptedData ReadEnemy(std::string_view line);
+
+// An item's creation parameter as its text, and read back within the small limits of a
+// parameter (throws Engine::JsonException for text that is not one).
+std::string ToText(const ItemCreateParam& param);
+ItemCreateParam ReadItemCreateParam(std::string_view text);
 }  // namespace InterruptedLines
 
 // The text of the empty Guid, the key the director's record is stacked under.
