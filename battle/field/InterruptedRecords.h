@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/field/CharacterMoveRecord.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Members.h"
 #include "engine/math/Quaternion.h"
@@ -98,12 +99,14 @@ struct ItemCreateParam {
     }
 };
 
-// An enemy's own part: its kind's parameter row and levels, its place in the formation (a child
-// records its parent's group and root), its attack power and its turn attacks' countdowns.
+// An enemy's own part: its kind's parameter row and levels, its flags, its place in the
+// formation (a child records its parent's group and root), its attack power, its turn attacks'
+// countdowns and how far it has walked its moves.
 struct EnemyInterruptedData : ObjectInterruptedData {
     uint32_t Level = 1;
     uint32_t LevelAtk = 1;
     uint32_t ParameterTableID = 1;
+    int32_t enemyFlags = 0;
     int32_t GroupIndex = -1;
     int32_t RootIndex = -1;
     int32_t RootDataIndex = -1;
@@ -111,18 +114,28 @@ struct EnemyInterruptedData : ObjectInterruptedData {
     int32_t LastBuffTurn = 0;
     // One per turn attack, in the enemy's order (empty for an enemy without any).
     std::vector<BattlePorts::TurnAttackWorkInterruptedData> TurnAttackWorkArray;
+    // The move it is on, the seconds its step has run (0 without a step timer) and its wait; the
+    // whole movement below (IsExistData false for an enemy without moves).
+    int32_t moveParamIndex = 0;
+    float moveTimer = 0.0f;
+    float moveWait = 0.0f;
+    CharacterMoveInterruptedData moveInterruptedData;
     std::vector<float> appearPosition{0, 0, 0};
     std::vector<float> childOffsetPosition{0, 0, 0};
     bool isChild = false;
     OVANI_RECORD(EnemyInterruptedData, Base<ObjectInterruptedData>(), Field("Level", &EnemyInterruptedData::Level),
                  Field("LevelAtk", &EnemyInterruptedData::LevelAtk),
                  Field("ParameterTableID", &EnemyInterruptedData::ParameterTableID),
+                 Field("enemyFlags", &EnemyInterruptedData::enemyFlags),
                  Field("GroupIndex", &EnemyInterruptedData::GroupIndex),
                  Field("RootIndex", &EnemyInterruptedData::RootIndex),
                  Field("RootDataIndex", &EnemyInterruptedData::RootDataIndex),
                  Field("AttackPower", &EnemyInterruptedData::AttackPower),
                  Field("LastBuffTurn", &EnemyInterruptedData::LastBuffTurn),
                  Field("TurnAttackWorkArray", &EnemyInterruptedData::TurnAttackWorkArray),
+                 Field("moveParamIndex", &EnemyInterruptedData::moveParamIndex),
+                 Field("moveTimer", &EnemyInterruptedData::moveTimer), Field("moveWait", &EnemyInterruptedData::moveWait),
+                 Field("moveInterruptedData", &EnemyInterruptedData::moveInterruptedData),
                  Field("appearPosition", &EnemyInterruptedData::appearPosition, Private),
                  Field("childOffsetPosition", &EnemyInterruptedData::childOffsetPosition, Private),
                  Field("isChild", &EnemyInterruptedData::isChild));

@@ -15,6 +15,7 @@ void BasicEnemyStandIn::Initialize() {
     isHit = true;
     enemyInterruptedData.reset();
     isResumeInEnemyAttack = false;
+    enemyFlags = 0;
 }
 
 void BasicEnemyStandIn::Start() {
