@@ -112,6 +112,9 @@ void BattleDriver::SwingJust(Ovani::GameManager& director) {
             continue;
         }
         if (seen != swungAt_.end() || guide->GetJustDistance(ball->position()) > 0.0f) continue;
+        // Just after the serve the racket is still locked: a swing then returns nothing, so the
+        // player waits for it while the ball is in the zone.
+        if (!player->IsShotReturnOK()) continue;
         const Engine::Vector2 at(kPullX, kPullY);
         player->OnTouchEvent(Touch(TouchGesture::Began, at.x, at.y));
         player->OnTouchEvent(Touch(TouchGesture::Tap, at.x, at.y));

@@ -40,7 +40,7 @@ struct BattleScript {
     std::deque<bool> continueAnswers;
     // Frames the player waits once the aim is unlocked before pulling.
     int aimFrames = 2;
-    // Whether it swings at a ball in the Just zone.
+    // Whether it swings at a ball in the Just zone (once its racket is free of the serve's lock).
     bool swingJust = true;
     // Which of its serves it swings at when they come back, in turn and from the start again
     // (false: it lets that ball go by); empty swings at every one.

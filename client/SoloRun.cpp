@@ -7,6 +7,7 @@
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/FixtureQuest.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/standin/QuestWavesStandIn.h"
@@ -116,8 +117,13 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     const bool won = result.finished && director.CurrentState() == Ovani::GameStateID::Finish;
     for (int i = 0; i < 3 && result.finished; ++i) step();
     for (int i = 0; i < 20000 && won && finish && !finish->isResultShown(); ++i) step();
-    // A defeat's retire (and the session's save after it) is not awaited by the battle.
+    // A defeat's retire (and the session's save after it) is not awaited by the battle, but its
+    // task, like the finish's, must end before the world goes: the game data's reset after it
+    // saves off the main thread.
     for (int i = 0; i < 600 && api && api->Busy(); ++i) step();
+    auto* gameover =
+        dynamic_cast<Ovani::GameStateGameover*>(&director.gameStateController->GetGameState(Ovani::GameStateID::Gameover));
+    for (int i = 0; i < 20000 && gameover && !gameover->isRetireEnded(); ++i) step();
     result.state = std::string(Ovani::GameStateName(director.CurrentState()));
     result.score = director.deckHp->Score();
     result.deckHp = director.deckHp->DeckHp;

@@ -692,6 +692,7 @@ void GameManager::OnShotBeginDragEvent() {
     shotPower = 0.0f;
     shotDragAngle = 0.0f;
     HideFloorPullInfo();
+    Battle::ShotAimPose::TakeAim();
     if (auto* balls = BallManager::Instance()) balls->SetNextDispScaleRateAll(1.0f, 0.5f);
     if (auto* ui = Port<Ports::IBattleUI>(*this)) {
         ui->HideTurnInfo();
@@ -746,10 +747,12 @@ void GameManager::OnShotCancelDragEvent() {
     // The aim stays locked until the floor hint unlocks it again.
     ShowFloorPullInfo();
     gameShotController->isActive = false;
+    Battle::ShotAimPose::CancelAim();
     gameShotController->StopSimulated();
 }
 
 void GameManager::SetupShot(bool isSpecialShot) {
+    Battle::ShotAimPose::SetUpShot(isSpecialShot);
     if (isSpecialShot) isFirstSpecialShot = true;
     gameShotController->StopSimulated();
     BallManager* balls = BallManager::Instance();

@@ -8,6 +8,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/ports/ShotHintPorts.h"
 #include "battle/ports/StageEventPorts.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/StagePorts.h"
@@ -28,6 +29,13 @@ void ToGameCamera(GameManager& gm, bool isEnter) {
     if (!cameras) return;
     cameras->SwitchGameCamera();
     if (isEnter) cameras->RebuildCameraTargets();
+}
+
+// The shot has left: the aura of a special ball waiting at the character's feet goes out.
+void StopSpecialShotAura(GameManager& gm) {
+    if (auto* screen = gm.sceneObject()->world().Find<BattlePorts::IPerformancePresentation>()) {
+        screen->SetTurnCharacterSpecialShotEffect(false);
+    }
 }
 
 void PlaySe(int32_t id) {
@@ -142,6 +150,7 @@ void GameStateServiceShot::OnExit() {
     gm.gameShotController->SetDisable();
     gm.gameShotController->isActive = false;
     ToGameCamera(gm, false);
+    StopSpecialShotAura(gm);
     gm.battleHooks.OnShotService.Invoke();
 }
 
@@ -165,6 +174,7 @@ void GameStateServiceShotWait::OnExit() {
     // The shot has left: PlayWait passes straight on here.
     gm.set_isPlay(true);
     gm.isPlayerShot = true;
+    StopSpecialShotAura(gm);
 }
 
 // --- PlayWait ----------------------------------------------------------------------------------

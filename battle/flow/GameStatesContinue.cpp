@@ -168,7 +168,19 @@ void GameStateGameover::OnInit() {
     PlaySe("se_game_over");
     // Kept as it has always been: the way out does not wait for the retire request, which goes
     // on by itself; the files are deleted only after it has succeeded.
-    RequestGameRetire(gm.sceneObject()->world()).Forget("[Battle] retire");
+    retireEnded_ = false;
+    RetireAndMark(&gm.sceneObject()->world()).Forget("[Battle] retire");
+}
+
+Engine::Task<void> GameStateGameover::RetireAndMark(Engine::World* world) {
+    // Marked ended even when the retire throws, so nothing waits on it for ever.
+    try {
+        co_await RequestGameRetire(*world);
+    } catch (...) {
+        retireEnded_ = true;
+        throw;
+    }
+    retireEnded_ = true;
 }
 
 void GameStateGameover::OnUpdate(float /*deltaTime*/) {

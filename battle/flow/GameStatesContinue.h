@@ -68,9 +68,15 @@ public:
     // Sends the retire request; only once it has succeeded are the game data reset and the
     // suspend files deleted. The scene change does not wait for it.
     static Engine::Task<void> RequestGameRetire(Engine::World& world);
+    // False from the state's entry until its retire (and the reset of the game data after it)
+    // has ended, whichever way: whoever tears the battle's world down waits for it.
+    bool isRetireEnded() const { return retireEnded_; }
 
 private:
+    Engine::Task<void> RetireAndMark(Engine::World* world);
+
     bool flag_ = false;
+    bool retireEnded_ = true;
 };
 
 }  // namespace Ovani

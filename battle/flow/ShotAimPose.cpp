@@ -16,9 +16,15 @@ Pose Of(float angle, float limitAngle) {
     return pose;
 }
 
-void PoseTurnPlayer(const GameShotController& shot, float angle) {
+namespace {
+PlayerBaseController* TurnPlayer() {
     const PlayerManager* players = PlayerManager::Instance();
-    PlayerBaseController* player = players ? players->MyPlayerController() : nullptr;
+    return players ? players->MyPlayerController() : nullptr;
+}
+}  // namespace
+
+void PoseTurnPlayer(const GameShotController& shot, float angle) {
+    PlayerBaseController* player = TurnPlayer();
     if (!player) return;
     // The body faces the aim the guide last drew; an aim past the limit turns it back to the front.
     player->nextRotation = shot.IsCancelShot(angle) ? Engine::Quaternion::identity()
@@ -26,6 +32,26 @@ void PoseTurnPlayer(const GameShotController& shot, float angle) {
     const Pose pose = Of(angle, shot.LimitAngle());
     player->set_ChestRotation(pose.chest);
     player->set_HeadRotaion(pose.head);
+}
+
+void TakeAim() {
+    if (PlayerBaseController* player = TurnPlayer()) player->ShotWait();
+}
+
+void CancelAim() {
+    PlayerBaseController* player = TurnPlayer();
+    if (!player) return;
+    player->SetForceRotation(Engine::Quaternion::identity());
+    player->Wait();
+}
+
+void SetUpShot(bool isSpecialShot) {
+    PlayerBaseController* player = TurnPlayer();
+    if (!player) return;
+    player->SetForceRotation(Engine::Quaternion::identity());
+    player->InitAnimationCancelTimerFirstShot();
+    player->InitAttackCancelTimerFirstShot();
+    if (!isSpecialShot) player->Shot();
 }
 
 }  // namespace Ovani::Battle::ShotAimPose

@@ -211,7 +211,12 @@ void PlayerBaseController::Disappear(bool afterRemove) {
 void PlayerBaseController::StateChange(ObjectState state) {
     switch (state) {
         case ObjectState::Wait: Wait(); break;
-        case ObjectState::Shot: Shot(); break;
+        case ObjectState::Shot:
+            // The turn player's release turned its character to the front before the serve; the
+            // copy turns with it, so the pose looks the same on every client.
+            SetForceRotation(Engine::Quaternion::identity());
+            Shot();
+            break;
         case ObjectState::ShotWait: ShotWait(); break;
         default: break;
     }

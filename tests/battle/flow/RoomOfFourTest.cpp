@@ -77,7 +77,8 @@ bool All(BattleRoom& room, GameStateID state) {
 // creation events build the four slots on every client).
 class RoomOfFourBattle {
 public:
-    static constexpr int32_t kEnemyLife = 20000;
+    // Enough to stand four turns of about four Just hits each.
+    static constexpr int32_t kEnemyLife = 30000;
 
     RoomOfFourBattle() : room(4) {
         for (size_t i = 0; i < room.size(); ++i) {
@@ -204,6 +205,8 @@ public:
         ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::Play); }, 10));
         ASSERT_TRUE(room.Until([&] { return ball->forward().z < 0.0f && ball->position().z < 0.5f; }, 60));
         Ovani::PlayerBaseController* player = managers[slot]->Players()[slot];
+        // The serve locks the racket a moment; the swing comes once it is free.
+        ASSERT_TRUE(room.Until([&] { return player->IsShotReturnOK(); }, 15)) << "slot " << slot;
         turn.Do([&] {
             player->OnTouchEvent(OvaniTest::Touch(TouchGesture::Began, Engine::Vector2(100, 100)));
             player->OnTouchEvent(OvaniTest::Touch(TouchGesture::Tap, Engine::Vector2(100, 100)));

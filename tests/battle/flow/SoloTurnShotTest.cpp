@@ -140,11 +140,13 @@ TEST(SoloTurnShot, TheReleaseShakesTheCameraForAJustHitAndPulsesOnce) {
         bool afterReturnShot, vibration;
         std::vector<std::string> calls;
     };
+    // The service shot's end puts out the special-shot aura.
+    const char* const kAuraOff = "SetTurnCharacterSpecialShotEffect(false)";
     const Case cases[] = {
-        {"a serve", false, true, {"SetNextFieldOfView(55)", "Vibrate(1)", "SetNextFieldOfView(55)"}},
+        {"a serve", false, true, {kAuraOff, "SetNextFieldOfView(55)", "Vibrate(1)", "SetNextFieldOfView(55)"}},
         {"after a return shot", true, true,
-         {"ShakeGameCamera()", "SetNextFieldOfView(55)", "Vibrate(1)", "SetNextFieldOfView(55)"}},
-        {"vibration off", false, false, {"SetNextFieldOfView(55)", "SetNextFieldOfView(55)"}},
+         {"ShakeGameCamera()", kAuraOff, "SetNextFieldOfView(55)", "Vibrate(1)", "SetNextFieldOfView(55)"}},
+        {"vibration off", false, false, {kAuraOff, "SetNextFieldOfView(55)", "SetNextFieldOfView(55)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

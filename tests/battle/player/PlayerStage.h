@@ -41,7 +41,7 @@ inline Framework::Touch::TouchParameter Touch(Framework::Touch::TouchGesture ges
 }
 
 // The turn player at the origin, waiting, with `guide` and the clips of its stand, run, raised
-// hand, entrance and swings.
+// hand, entrance, serve and swings.
 inline Ovani::PlayerBaseController* MakeSwingPlayer(Ovani::Battle::JudgeGuideController* guide) {
     using Ovani::Battle::PlayerAnimID;
     Engine::SceneObject* o = Engine::SceneObject::Create("Player");
@@ -50,11 +50,11 @@ inline Ovani::PlayerBaseController* MakeSwingPlayer(Ovani::Battle::JudgeGuideCon
     model->AddComponent<Engine::Animator>();
     auto* animator = model->AddComponent<Engine::SimpleAnimator>();
     for (PlayerAnimID id : {PlayerAnimID::wait_loop, PlayerAnimID::move_run_forward, PlayerAnimID::atk_normal_hold_loop_l,
-                            PlayerAnimID::atk_normal_hold_loop_r}) {
+                            PlayerAnimID::atk_normal_hold_loop_r, PlayerAnimID::atk_hold_loop}) {
         animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(Ovani::Battle::NameOf(id)), 1.0f, true));
     }
     for (PlayerAnimID id : {PlayerAnimID::atk_normal_1st_r, PlayerAnimID::atk_normal_1st_l, PlayerAnimID::atk_spin_1st_r,
-                            PlayerAnimID::atk_spin_1st_l}) {
+                            PlayerAnimID::atk_spin_1st_l, PlayerAnimID::atk_hold_start, PlayerAnimID::atk_hold_atk}) {
         animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(std::string(Ovani::Battle::NameOf(id)), 0.5f, false));
     }
     animator->clipList.push_back(std::make_shared<Engine::AnimationClip>("stagein", 0.1f, false));
