@@ -3,7 +3,27 @@
 
 #include "engine/json/JsonUtility.h"
 
+// The steps inside a movement's snapshot are written under their table names.
+template <>
+struct Engine::Json::ValueMembers<Ovani::Table::MoveParam> {
+    static auto Get() {
+        using namespace ::Engine::RecordDecl;
+        using P = Ovani::Table::MoveParam;
+        return std::make_tuple(Field("WaitTime", &P::WaitTime), Field("MoveTime", &P::MoveTime), Field("Ease", &P::Ease),
+                               Field("MoveSpaceTypeID", &P::MoveSpaceTypeID), Field("Position", &P::Position),
+                               Field("Rotation", &P::Rotation), Field("SoundID", &P::SoundID));
+    }
+};
+
 namespace Ovani::Battle {
+
+std::string CharacterMoveInterruptedData::ToJson(const CharacterMoveInterruptedData& data) {
+    return Engine::JsonUtility::ToJson(data);
+}
+
+CharacterMoveInterruptedData CharacterMoveInterruptedData::FromJson(std::string_view text) {
+    return Engine::JsonUtility::FromJson<CharacterMoveInterruptedData>(text);
+}
 
 void ObjectInterruptedData::SetTransform(const Engine::Vector3& p, const Engine::Quaternion& r,
                                          const Engine::Vector3& s) {
@@ -49,6 +69,12 @@ ObjectInterruptedData ReadObject(std::string_view line) { return Read<ObjectInte
 PlayerInterruptedData ReadPlayer(std::string_view line) { return Read<PlayerInterruptedData>(line); }
 ItemInterruptedData ReadItem(std::string_view line) { return Read<ItemInterruptedData>(line); }
 EnemyInterruptedData ReadEnemy(std::string_view line) { return Read<EnemyInterruptedData>(line); }
+
+std::string ToText(const ItemCreateParam& param) { return ToJson(param); }
+ItemCreateParam ReadItemCreateParam(std::string_view text) {
+    static constexpr Engine::JsonLimits kParamLimits{1024, 4, 16};
+    return FromJson<ItemCreateParam>(text, kParamLimits);
+}
 
 }  // namespace InterruptedLines
 }  // namespace Ovani::Battle

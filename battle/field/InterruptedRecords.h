@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/field/CharacterMoveRecord.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Members.h"
 #include "engine/math/Quaternion.h"
@@ -72,12 +73,40 @@ struct ItemInterruptedData : ObjectInterruptedData {
                  Field("AppearPositionIndex", &ItemInterruptedData::AppearPositionIndex));
 };
 
-// An enemy's own part: its kind's parameter row and levels, its place in the formation (a child
-// records its parent's group and root), its attack power and its turn attacks' countdowns.
+// An item's creation parameter, the JSON text of these fields in this order (it travels in the
+// create event). The receiver copies the card index and the spot into the item, and
+// `IsSkillItem` makes it a skill panel or a supply item; `CardID` is carried but not read there.
+struct ItemCreateParam {
+    bool IsSkillItem = false;
+    int32_t CardIndex = 0;
+    int32_t AppearPositionIndex = 0;
+    uint32_t CardID = 0;
+    bool StartPositionCard = false;
+    bool EffectOnly = false;
+    OVANI_RECORD(ItemCreateParam, Field("IsSkillItem", &ItemCreateParam::IsSkillItem),
+                 Field("CardIndex", &ItemCreateParam::CardIndex),
+                 Field("AppearPositionIndex", &ItemCreateParam::AppearPositionIndex),
+                 Field("CardID", &ItemCreateParam::CardID), Field("StartPositionCard", &ItemCreateParam::StartPositionCard),
+                 Field("EffectOnly", &ItemCreateParam::EffectOnly));
+
+    // The parameter an item is made again with from its record: its kind and card. The spot
+    // comes back as the item reads the record itself.
+    static ItemCreateParam Resumed(const ItemInterruptedData& record) {
+        ItemCreateParam p;
+        p.IsSkillItem = record.IsSkillItem;
+        p.CardIndex = record.CardIndex;
+        return p;
+    }
+};
+
+// An enemy's own part: its kind's parameter row and levels, its flags, its place in the
+// formation (a child records its parent's group and root), its attack power, its turn attacks'
+// countdowns and how far it has walked its moves.
 struct EnemyInterruptedData : ObjectInterruptedData {
     uint32_t Level = 1;
     uint32_t LevelAtk = 1;
     uint32_t ParameterTableID = 1;
+    int32_t enemyFlags = 0;
     int32_t GroupIndex = -1;
     int32_t RootIndex = -1;
     int32_t RootDataIndex = -1;
@@ -85,18 +114,28 @@ struct EnemyInterruptedData : ObjectInterruptedData {
     int32_t LastBuffTurn = 0;
     // One per turn attack, in the enemy's order (empty for an enemy without any).
     std::vector<BattlePorts::TurnAttackWorkInterruptedData> TurnAttackWorkArray;
+    // The move it is on, the seconds its step has run (0 without a step timer) and its wait; the
+    // whole movement below (IsExistData false for an enemy without moves).
+    int32_t moveParamIndex = 0;
+    float moveTimer = 0.0f;
+    float moveWait = 0.0f;
+    CharacterMoveInterruptedData moveInterruptedData;
     std::vector<float> appearPosition{0, 0, 0};
     std::vector<float> childOffsetPosition{0, 0, 0};
     bool isChild = false;
     OVANI_RECORD(EnemyInterruptedData, Base<ObjectInterruptedData>(), Field("Level", &EnemyInterruptedData::Level),
                  Field("LevelAtk", &EnemyInterruptedData::LevelAtk),
                  Field("ParameterTableID", &EnemyInterruptedData::ParameterTableID),
+                 Field("enemyFlags", &EnemyInterruptedData::enemyFlags),
                  Field("GroupIndex", &EnemyInterruptedData::GroupIndex),
                  Field("RootIndex", &EnemyInterruptedData::RootIndex),
                  Field("RootDataIndex", &EnemyInterruptedData::RootDataIndex),
                  Field("AttackPower", &EnemyInterruptedData::AttackPower),
                  Field("LastBuffTurn", &EnemyInterruptedData::LastBuffTurn),
                  Field("TurnAttackWorkArray", &EnemyInterruptedData::TurnAttackWorkArray),
+                 Field("moveParamIndex", &EnemyInterruptedData::moveParamIndex),
+                 Field("moveTimer", &EnemyInterruptedData::moveTimer), Field("moveWait", &EnemyInterruptedData::moveWait),
+                 Field("moveInterruptedData", &EnemyInterruptedData::moveInterruptedData),
                  Field("appearPosition", &EnemyInterruptedData::appearPosition, Private),
                  Field("childOffsetPosition", &EnemyInterruptedData::childOffsetPosition, Private),
                  Field("isChild", &EnemyInterruptedData::isChild));
@@ -116,6 +155,11 @@ ObjectInterruptedData ReadObject(std::string_view line);
 PlayerInterruptedData ReadPlayer(std::string_view line);
 ItemInterruptedData ReadItem(std::string_view line);
 EnemyInterruptedData ReadEnemy(std::string_view line);
+
+// An item's creation parameter as its text, and read back within the small limits of a
+// parameter (throws Engine::JsonException for text that is not one).
+std::string ToText(const ItemCreateParam& param);
+ItemCreateParam ReadItemCreateParam(std::string_view text);
 }  // namespace InterruptedLines
 
 // The text of the empty Guid, the key the director's record is stacked under.

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/field/GuidIndex.h"
@@ -58,6 +59,11 @@ public:
         return true;
     }
     virtual void LinkChild(ObjectBaseController& /*child*/, ObjectBaseController& /*parent*/, const std::any& /*param*/) {}
+
+    // Whether an object's suspend record fits the battle as it is now, before a resume makes the
+    // object again: false refuses it, with the reason in `why`. May throw for a line that is not
+    // a record of the kind. The default takes every record.
+    virtual bool AdmitsResumedRecord(std::string_view /*line*/, std::string& /*why*/) const { return true; }
 
     virtual void Add(ObjectBaseController& object);
     virtual void RemoveList(ObjectBaseController& object);

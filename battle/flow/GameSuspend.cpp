@@ -172,6 +172,23 @@ BattleResume::ResumeFacts FactsOf(GameManager& d) {
     return f;
 }
 
+// The item spots as the battle had them in the resumed wave: each wave's appearance takes its
+// wave's spots (which a resume skips), and a wave without any keeps the previous wave's, so the
+// waves before it are set up in their order first.
+void SetUpResumedItemSpots(GameManager& d) {
+    Engine::World& world = d.sceneObject()->world();
+    auto* items = world.Find<BattlePorts::IItemAppear>();
+    const GameWaveController* waves = d.gameWaveController.get();
+    if (!items || !waves || !waves->CurrentWaveItem()) return;
+    if (const auto* quest = world.Find<Network::Ports::IQuestData>()) {
+        const std::vector<uint32_t> ids = quest->QuestWaveIds();
+        for (size_t i = 0; i < ids.size() && static_cast<int64_t>(i) < waves->WaveIndex; ++i) {
+            if (const auto wave = waves->LoadWaveItem(ids[i])) items->SetupSupplyItemPosition(*wave);
+        }
+    }
+    items->SetupSupplyItemPosition(*waves->CurrentWaveItem());
+}
+
 }  // namespace
 
 void InitResume(GameManager& d) {
@@ -185,7 +202,9 @@ void InitResume(GameManager& d) {
     }
     BattleResume::ResumeHooks hooks;
     hooks.restoreGameData = [&d](const GameSaveData& save) { RestoreGameData(d, save); };
-    hooks.createObjects = [](const std::vector<std::string>& lines, GameStateID state) {
+    hooks.createObjects = [&d](const std::vector<std::string>& lines, GameStateID state) {
+        // The items made again take their spots from the wave's, so those come first.
+        SetUpResumedItemSpots(d);
         CreateResumedObjects(PlanResumedObjects(lines, state), state);
     };
     hooks.restoreFormation = [&d](const BattlePorts::EnemyPositionManagerInterruptedData& record) {
@@ -224,10 +243,6 @@ void InitResume(GameManager& d) {
         // The saved turn's character becomes the current one and takes its place, as the
         // opening's game start would have done.
         d.InitGameStart(false, true);
-        // The wave's item spots are set up as its enemies appear, which a resume skips.
-        auto* items = d.sceneObject()->world().Find<BattlePorts::IItemAppear>();
-        const auto* waves = d.gameWaveController.get();
-        if (items && waves && waves->CurrentWaveItem()) items->SetupSupplyItemPosition(*waves->CurrentWaveItem());
     }
     d.isResumeFinish = true;
 }

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectBaseController.h"  // before the registry, whose index needs it whole
@@ -72,9 +74,19 @@ void CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStat
     const auto make = [&](const std::string& line, bool isEnemy) {
         try {
             const ObjectInterruptedData record = InterruptedLines::ReadObject(line);
+            // An item is made with the parameter its record gives (a panel or a supply item, its
+            // card); an enemy's kind and place come from its record as it reads it.
+            std::optional<std::string> param;
+            if (!isEnemy) param = InterruptedLines::ToText(ItemCreateParam::Resumed(InterruptedLines::ReadItem(line)));
+            std::string why;
+            if (const ObjectTypeManager* kind = registry->TypeManager(record.ObjectTypeId());
+                kind && !kind->AdmitsResumedRecord(line, why)) {
+                Engine::Debug::LogError("[Resume] an object was not made again: " + why);
+                return;
+            }
             ObjectBaseController* o = registry->LocalEntry(
                 Engine::Guid::NewGuid(), static_cast<ObjectID>(record.objectID), record.ObjectTypeId(), record.Position(),
-                record.Rotation().eulerAngles(), std::nullopt, true);
+                record.Rotation().eulerAngles(), param, true);
             if (!o) return;
             if (!isEnemy) {
                 o->LoadInterruptedData(line);

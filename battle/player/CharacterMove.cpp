@@ -3,30 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
-#include "engine/json/JsonUtility.h"
 #include "framework/utility/EasingRate.h"
 
-// The steps inside the snapshot are written under their table names.
-template <>
-struct Engine::Json::ValueMembers<Ovani::Table::MoveParam> {
-    static auto Get() {
-        using namespace ::Engine::RecordDecl;
-        using P = Ovani::Table::MoveParam;
-        return std::make_tuple(Field("WaitTime", &P::WaitTime), Field("MoveTime", &P::MoveTime), Field("Ease", &P::Ease),
-                               Field("MoveSpaceTypeID", &P::MoveSpaceTypeID), Field("Position", &P::Position),
-                               Field("Rotation", &P::Rotation), Field("SoundID", &P::SoundID));
-    }
-};
-
 namespace Ovani::Battle {
-
-std::string CharacterMoveInterruptedData::ToJson(const CharacterMoveInterruptedData& data) {
-    return Engine::JsonUtility::ToJson(data);
-}
-
-CharacterMoveInterruptedData CharacterMoveInterruptedData::FromJson(std::string_view text) {
-    return Engine::JsonUtility::FromJson<CharacterMoveInterruptedData>(text);
-}
 
 bool CharacterMove::LoopsWithoutTime(const std::vector<Table::MoveParam>& steps, bool loop) {
     if (!loop || steps.empty()) return false;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/field/CharacterMoveRecord.h"
 #include "engine/core/Members.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -21,49 +22,6 @@
 #include "net/room/tables/WaveTables.h"
 
 namespace Ovani::Battle {
-
-// The movement's snapshot inside an enemy's suspend record; the field names are the keys of the
-// suspend file.
-struct CharacterMoveInterruptedData {
-    bool IsExistData = false;
-    std::vector<Table::MoveParam> moveParams;
-    bool IsMove = false;
-    bool IsMoveLoop = false;
-    int32_t moveIndex = 0;
-    bool IsExistMoveStateTimer = false;
-    float moveTime = 0.0f;
-    float moveTimer = 0.0f;
-    float moveWait = 0.0f;
-    Framework::EasingID moveEase = Framework::EasingID::Linear;
-    bool IsMoveSetMoveParam = false;
-    bool isMoveUpdate = false;
-    Engine::Vector3 startMovePosition;
-    Engine::Quaternion startMoveRotation = Engine::Quaternion::identity();
-    Engine::Vector3 endMovePosition;
-    Engine::Quaternion endMoveRotation = Engine::Quaternion::identity();
-
-    OVANI_RECORD(CharacterMoveInterruptedData, Field("IsExistData", &CharacterMoveInterruptedData::IsExistData),
-                 Field("moveParams", &CharacterMoveInterruptedData::moveParams),
-                 Field("IsMove", &CharacterMoveInterruptedData::IsMove),
-                 Field("IsMoveLoop", &CharacterMoveInterruptedData::IsMoveLoop),
-                 Field("moveIndex", &CharacterMoveInterruptedData::moveIndex),
-                 Field("IsExistMoveStateTimer", &CharacterMoveInterruptedData::IsExistMoveStateTimer),
-                 Field("moveTime", &CharacterMoveInterruptedData::moveTime),
-                 Field("moveTimer", &CharacterMoveInterruptedData::moveTimer),
-                 Field("moveWait", &CharacterMoveInterruptedData::moveWait),
-                 Field("moveEase", &CharacterMoveInterruptedData::moveEase),
-                 Field("IsMoveSetMoveParam", &CharacterMoveInterruptedData::IsMoveSetMoveParam),
-                 Field("isMoveUpdate", &CharacterMoveInterruptedData::isMoveUpdate),
-                 Field("startMovePosition", &CharacterMoveInterruptedData::startMovePosition),
-                 Field("startMoveRotation", &CharacterMoveInterruptedData::startMoveRotation),
-                 Field("endMovePosition", &CharacterMoveInterruptedData::endMovePosition),
-                 Field("endMoveRotation", &CharacterMoveInterruptedData::endMoveRotation));
-
-    // One line of JSON, as the suspend file holds it.
-    static std::string ToJson(const CharacterMoveInterruptedData& data);
-    // Throws Engine::JsonException on text that does not fit; the suspend reader reports it.
-    static CharacterMoveInterruptedData FromJson(std::string_view text);
-};
 
 // What the movement asks of the character that walks it.
 class ICharacterMoveOwner {

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "battle/field/BallManager.h"
 #include "battle/field/FieldIds.h"
+#include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
@@ -28,38 +32,10 @@ namespace {
 
 using BattlePorts::EnemyAppearCondition;
 
-constexpr Engine::JsonLimits kParamLimits{1024, 4, 16};
-
-// An item's create parameter.
-struct ItemCreateParam {
-    bool IsSkillItem = false;
-    int32_t CardIndex = 0;
-    int32_t AppearPositionIndex = 0;
-    uint32_t CardID = 0;
-    bool StartPositionCard = false;
-    bool EffectOnly = false;
-    OVANI_RECORD(ItemCreateParam, Field("IsSkillItem", &ItemCreateParam::IsSkillItem),
-                 Field("CardIndex", &ItemCreateParam::CardIndex),
-                 Field("AppearPositionIndex", &ItemCreateParam::AppearPositionIndex),
-                 Field("CardID", &ItemCreateParam::CardID), Field("StartPositionCard", &ItemCreateParam::StartPositionCard),
-                 Field("EffectOnly", &ItemCreateParam::EffectOnly));
-};
-
 template <class T>
 const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
     static const std::vector<T> kNone;
     return list ? *list : kNone;
-}
-
-template <class T>
-bool Parse(const std::optional<std::string>& text, T& out, std::string& why) {
-    try {
-        out = Engine::JsonUtility::FromJson<T>(*text, kParamLimits);
-    } catch (const std::exception& e) {
-        why = e.what();
-        return false;
-    }
-    return true;
 }
 
 bool Admitted(EnemyAppearCondition condition, bool isBoss) {
@@ -203,7 +179,7 @@ void ItemManagerStandIn::CreateRandomSupplyItem() {
     p.AppearPositionIndex = index;
     if (auto* registry = ObjectManager::Instance()) {
         registry->Entry(kind, ObjectTypeID::Item, supplyItemPositions[static_cast<size_t>(index)], Engine::Vector3(), 0,
-                        Engine::JsonUtility::ToJson(p));
+                        InterruptedLines::ToText(p));
     }
 }
 
@@ -212,7 +188,7 @@ void ItemManagerStandIn::CreateSupplyItem(ObjectID objectID, float x, float y, f
     (void)objectID;
     if (auto* registry = ObjectManager::Instance()) {
         registry->Entry(StandInIDs::Item, ObjectTypeID::Item, Engine::Vector3(x, y, z), Engine::Vector3(), 0,
-                        Engine::JsonUtility::ToJson(ItemCreateParam{}));
+                        InterruptedLines::ToText(ItemCreateParam{}));
     }
 }
 
@@ -230,7 +206,7 @@ void ItemManagerStandIn::CreateSkill(uint32_t cardID, int32_t /*objectID*/, int3
     }
     ItemCreateParam p{true, cardIndex, positionIndex, cardID, startPositionCard, effectOnly};
     if (auto* registry = ObjectManager::Instance()) {
-        registry->Entry(StandInIDs::SkillPanel, ObjectTypeID::Item, position, Engine::Vector3(), 0, Engine::JsonUtility::ToJson(p));
+        registry->Entry(StandInIDs::SkillPanel, ObjectTypeID::Item, position, Engine::Vector3(), 0, InterruptedLines::ToText(p));
     }
 }
 
@@ -238,7 +214,12 @@ bool ItemManagerStandIn::ReadCreateParam(const std::optional<std::string>& text,
     param.reset();
     if (!text || text->empty()) return true;
     ItemCreateParam p;
-    if (!Parse(text, p, why)) return false;
+    try {
+        p = InterruptedLines::ReadItemCreateParam(*text);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
     if (p.IsSkillItem) {
         const auto* quest = world_.Find<Network::Ports::IQuestData>();
         const int32_t cards = quest ? quest->InGameCardCount() : 0;
@@ -266,6 +247,19 @@ void ItemManagerStandIn::SetUpObject(ObjectBaseController& object, const std::an
         // Every client counts the union souls it sets up (a restored one was counted before).
         if (object.objectID == SupplyItemKinds::UnionSoul && !isResume) ++unionSoulsMade;
     }
+}
+
+bool ItemManagerStandIn::AdmitsResumedRecord(std::string_view line, std::string& why) const {
+    const ItemInterruptedData record = InterruptedLines::ReadItem(line);
+    // A panel's card is checked with its parameter; a supply item's spot is what keeps the next
+    // item off its place, so one that names no spot of this wave is not made.
+    if (record.IsSkillItem) return true;
+    const auto spots = static_cast<int32_t>(supplyItemPositions.size());
+    if (record.AppearPositionIndex < 0 || record.AppearPositionIndex >= spots) {
+        why = fmt::format("supply spot {} is not one of the wave's {}", record.AppearPositionIndex, spots);
+        return false;
+    }
+    return true;
 }
 
 void ItemManagerStandIn::UpdateObject(float deltaTime) {
@@ -311,6 +305,54 @@ void SkillPanelStandIn::Initialize() {
     ObjectBaseController::Initialize();
     isHit = true;
     sealedBy = Engine::Guid();
+}
+
+namespace {
+
+// The item record of an item stand-in, under its guid in the registry's suspend records.
+void StackItemRecord(const ObjectBaseController& item, bool isSkillItem, int32_t cardIndex, int32_t spot) {
+    ItemInterruptedData record;
+    item.FillInterruptedData(record);
+    record.IsSkillItem = isSkillItem;
+    record.CardIndex = cardIndex;
+    record.AppearPositionIndex = spot;
+    if (auto* registry = ObjectManager::Instance())
+        registry->interruptedRecords().emplace_back(item.guid().ToString(), InterruptedLines::ToLine(record));
+}
+
+// Reads an item record and keeps it as the item's resume record; a line that is not one is
+// logged and leaves the item as it was made.
+std::optional<ItemInterruptedData> ReadItemRecord(ObjectBaseController& item, const std::string& originText) {
+    try {
+        ItemInterruptedData record = InterruptedLines::ReadItem(originText);
+        item.interruptedData = record;
+        return record;
+    } catch (const std::exception& e) {
+        item.interruptedData.reset();
+        Engine::Debug::LogError(std::string("Item: LoadInterruptedData: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void SkillPanelStandIn::StackInterruptedData() { StackItemRecord(*this, true, cardIndex_, appearPositionIndex); }
+
+void SkillPanelStandIn::LoadInterruptedData(const std::string& originText) {
+    const auto record = ReadItemRecord(*this, originText);
+    if (!record) return;
+    cardIndex_ = record->CardIndex;
+    appearPositionIndex = record->AppearPositionIndex;
+    SetInterruptedData();
+}
+
+void ItemStandIn::StackInterruptedData() { StackItemRecord(*this, false, 0, appearPositionIndex); }
+
+void ItemStandIn::LoadInterruptedData(const std::string& originText) {
+    const auto record = ReadItemRecord(*this, originText);
+    if (!record) return;
+    appearPositionIndex = record->AppearPositionIndex;
+    SetInterruptedData();
 }
 
 void SealingEnemyStandIn::Initialize() {

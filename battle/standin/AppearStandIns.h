@@ -4,6 +4,7 @@
 // which appears over a few updates and remembers the enemy that sealed it. Each remembers the
 // other by guid: either may leave the field first.
 #include <cstdint>
+#include <string>
 
 #include "battle/field/ObjectBaseController.h"
 #include "battle/standin/BasicEnemyStandIn.h"
@@ -44,6 +45,9 @@ public:
     bool isSkillItem() const override { return true; }
     bool isSupplyItem() const override { return false; }
     void GetItem(Network::Ports::IFieldObject*) override {}
+    // Its suspend record: the item record with its card and spot.
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
 
 protected:
     void Initialize() override;

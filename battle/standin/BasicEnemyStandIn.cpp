@@ -26,6 +26,7 @@ void BasicEnemyStandIn::Initialize() {
     isHit = true;
     enemyInterruptedData.reset();
     isResumeInEnemyAttack = false;
+    enemyFlags = 0;
 }
 
 void BasicEnemyStandIn::Start() {

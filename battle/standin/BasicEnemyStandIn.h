@@ -44,6 +44,11 @@ public:
     uint32_t enemyParameterTableID = 0, level = 1, levelAtk = 1;
     bool isMovePaused = false;
     int32_t objectRandSeed = 0;
+    // The enemy's flag set, kept whole in its suspend record (bits below).
+    int32_t enemyFlags = 0;
+    static constexpr int32_t kFlagDisAppeared = 2;
+    static constexpr int32_t kFlagAttachTargetMarker = 65536;
+    static constexpr int32_t kFlagProcessingActiveSkill = 262144;
     std::optional<Table::MoveParamItem> moveParamItem;
     Table::UIntList obstacleTableIDs, reserveObstacleIDs;
     Table::List<Table::EnemyObstacleInfo> obstacleInfos;
@@ -116,8 +121,9 @@ public:
     void Dead(int32_t damage, const Engine::Vector3& force) override;
 
     // --- the suspend record (BasicEnemyStandInResume.cpp): its place in the formation, its
-    // kind's row and its turn attacks' countdowns go into the record; a restored enemy takes its
-    // attacks from its own copy of the wave at that place, then the countdowns from the record.
+    // kind's row, its flags, its turn attacks' countdowns and its moves' progress go into the
+    // record; a restored enemy takes its attacks from its own copy of the wave at that place,
+    // then the countdowns, flags and moves from the record.
     // Whether the battle resumes in the enemies' turn (set before the record is read).
     bool isResumeInEnemyAttack = false;
     void SetResumeInEnemyAttack(bool inEnemyAttack) override { isResumeInEnemyAttack = inEnemyAttack; }

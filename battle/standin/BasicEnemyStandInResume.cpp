@@ -32,6 +32,7 @@ EnemyInterruptedData BasicEnemyStandIn::MakeInterruptedData() const {
     record.Level = level;
     record.LevelAtk = levelAtk;
     record.ParameterTableID = enemyParameterTableID;
+    record.enemyFlags = enemyFlags;
     record.GroupIndex = groupIndex;
     record.RootIndex = rootIndex;
     record.RootDataIndex = rootIndex;
@@ -43,6 +44,12 @@ EnemyInterruptedData BasicEnemyStandIn::MakeInterruptedData() const {
         BattlePorts::TurnAttackWorkInterruptedData work;
         work.countDownToShot = a.count;
         record.TurnAttackWorkArray.push_back(work);
+    }
+    if (const auto walked = GetMoveInterruptedData()) {
+        record.moveInterruptedData = *walked;
+        record.moveParamIndex = walked->moveIndex;
+        record.moveTimer = walked->IsExistMoveStateTimer ? walked->moveTimer : 0.0f;
+        record.moveWait = walked->moveWait;
     }
     return record;
 }
@@ -129,6 +136,19 @@ void BasicEnemyStandIn::SetInterruptedData() {
         for (size_t i = 0; i < turnAttacks.size(); ++i)
             turnAttacks[i].count = std::clamp(r.TurnAttackWorkArray[i].countDownToShot, 0, 1000000);
     }
+    // Its flags as saved: one saved gone waits off the field; a skill that was running and the
+    // target marker are not running or shown any more.
+    enemyFlags = r.enemyFlags;
+    switch (static_cast<ObjectState>(r.objectState)) {
+        case ObjectState::Dead: case ObjectState::EventDead: case ObjectState::SkillAfterDead:
+            enemyFlags |= kFlagDisAppeared;
+            break;
+        default:
+            break;
+    }
+    enemyFlags &= ~(kFlagProcessingActiveSkill | kFlagAttachTargetMarker);
+    // Where it was in its moves (the movement refuses a saved loop of steps that take no time).
+    SetMoveInterruptedData(r.moveInterruptedData);
 }
 
 void BasicEnemyStandIn::ChangeInterruptedObjectState() {

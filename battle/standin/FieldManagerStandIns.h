@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -295,6 +296,8 @@ public:
                      bool effectOnly) override;
     bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
     void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
+    // A supply item comes back only onto a spot of the current wave.
+    bool AdmitsResumedRecord(std::string_view line, std::string& why) const override;
     void UpdateObject(float deltaTime) override;
 
 private:

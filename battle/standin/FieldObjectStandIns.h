@@ -114,6 +114,9 @@ public:
     void GetItem(Ports::IFieldObject* taker) override { takers.push_back(taker); }
     void Initialize() override;
     void Start() override;
+    // Its suspend record: the item record with its spot (written with the item manager's side).
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
 };
 
 // A bullet resting where it was made; it counts the enemies its multistage gate let it hit.

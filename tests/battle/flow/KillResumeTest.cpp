@@ -10,12 +10,16 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "BattleDriver.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
+#include "battle/field/ObjectTypeManager.h"
+#include "battle/flow/AppearFixture.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/FlowFixtures.h"
 #include "battle/flow/GameInterruptedRecords.h"
@@ -23,6 +27,7 @@
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/flow/SuspendFixture.h"
+#include "battle/standin/FieldObjectStandIns.h"
 #include "engine/core/Debug.h"
 #include "engine/text/SystemClock.h"
 
@@ -121,6 +126,8 @@ public:
     }
 
     fs::path PlayFolder() const { return suspend->store().PlayDataPath(); }
+    // Plays the quest with another first wave (before the battle loads).
+    void UseFirstWave(std::vector<uint8_t> bytes) { waves_->waves[battle_test::kFixtureQuestWaves[0]] = std::move(bytes); }
 
     // Loads the battle and plays it until `stop` holds after a frame or the battle is over.
     void Play(long long maxFrames, const std::function<bool()>& stop = [] { return false; }) {
@@ -163,9 +170,11 @@ class KillResumeTest : public ::testing::Test {
 protected:
     // The battle played up to its second service shot and killed there: the play folder as the
     // process left it, and the counters of its two service shots.
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { KillAtTheSecondServiceShot(std::nullopt); }
+    static void KillAtTheSecondServiceShot(const std::optional<std::vector<uint8_t>>& firstWave) {
         killed_ = new Killed;
         BattleRun run;
+        if (firstWave) run.UseFirstWave(*firstWave);
         run.Play(kBattleFrames, [&] { return run.serviceShots.size() >= 2; });
         ASSERT_EQ(run.serviceShots.size(), 2u) << Names(run.Trace());
         killed_->serviceShots = run.serviceShots;
@@ -187,9 +196,18 @@ protected:
         fs::copy(copy.root, run.PlayFolder(), fs::copy_options::recursive);
     }
 
-    // Rewrites the newest file's game record through `change`, as a newer file of the same
-    // snapshot, sealed as the store seals it.
-    static void RewriteNewest(const fs::path& folder, const std::function<void(Ovani::Battle::GameSaveData&)>& change) {
+    // The record lines of the newest file in `folder`, as the store reads them.
+    static std::vector<std::string> NewestLines(const fs::path& folder) {
+        OvaniTest::SuspendStore reader;
+        fs::copy(folder, reader.store.PlayDataPath(), fs::copy_options::recursive);
+        reader.store.LoadPlayInterruptedData();
+        return reader.store.LoadInterruptedDataList();
+    }
+
+    // Rewrites the newest file's game record through `change` (and every other line through
+    // `changeLine`), as a newer file of the same snapshot, sealed as the store seals it.
+    static void RewriteNewest(const fs::path& folder, const std::function<void(Ovani::Battle::GameSaveData&)>& change,
+                              const std::function<void(std::string&)>& changeLine = nullptr) {
         OvaniTest::SuspendStore reader;
         fs::copy(folder, reader.store.PlayDataPath(), fs::copy_options::recursive);
         reader.store.LoadPlayInterruptedData();
@@ -201,6 +219,8 @@ protected:
                 auto game = Ovani::Battle::InterruptedLines::ReadGame(line);
                 change(game.gameSaveData);
                 line = Ovani::Battle::InterruptedLines::ToLine(game);
+            } else if (changeLine) {
+                changeLine(line);
             }
             reader.store.StackInterruptedData(std::to_string(i), line);
         }
@@ -310,6 +330,95 @@ TEST_F(KillResumeTest, ADamagedNewestFileGivesWayToTheOlderOne) {
     Counters killedShot = killed_->serviceShots.back();
     killedShot.combo = 0;
     EXPECT_EQ(run.serviceShots.front(), killedShot);
+}
+
+// A supply item as a file records it and as the field holds it: its kind, that it is a supply
+// item, its spot and its place.
+struct SupplyItem {
+    int32_t objectID = 0;
+    bool supply = false;
+    int32_t spot = -1;
+    Engine::Vector3 position;
+    bool operator==(const SupplyItem& o) const {
+        return objectID == o.objectID && supply == o.supply && spot == o.spot && (position - o.position).magnitude() < 1e-4f;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const SupplyItem& i) {
+    return out << "item " << i.objectID << (i.supply ? " supply" : " plain") << " spot " << i.spot << " at ("
+               << i.position.x << ", " << i.position.y << ", " << i.position.z << ")";
+}
+
+std::vector<SupplyItem> SupplyItemsOf(const std::vector<std::string>& lines) {
+    std::vector<SupplyItem> out;
+    for (const std::string& line : lines) {
+        if (Ovani::Battle::InterruptedLines::ReadBase(line).ObjectTypeId() != Ovani::ObjectTypeID::Item) continue;
+        const auto item = Ovani::Battle::InterruptedLines::ReadItem(line);
+        if (!item.IsSkillItem) out.push_back({item.objectID, true, item.AppearPositionIndex, item.Position()});
+    }
+    return out;
+}
+
+std::vector<SupplyItem> SupplyItemsOn(battle_test::BattleWorld& battle) {
+    std::vector<SupplyItem> out;
+    battle.Do([&] {
+        auto* items = Ovani::ObjectTypeManagers::Get(Engine::World::Current(), Ovani::ObjectTypeID::Item);
+        ASSERT_NE(items, nullptr);
+        for (const auto& ref : items->objects()) {
+            if (auto* item = dynamic_cast<Ovani::Battle::ItemStandIn*>(ref.get()))
+                out.push_back({static_cast<int32_t>(item->objectID), item->supply, item->appearPositionIndex, item->position()});
+        }
+    });
+    return out;
+}
+
+// The quest played with supply spots in its first wave (the later waves keep them).
+std::vector<uint8_t> SupplyWave() { return battle_test::WaveBytes("supply", 42); }
+
+class SupplyItemResumeTest : public KillResumeTest {
+protected:
+    static void SetUpTestSuite() { KillAtTheSecondServiceShot(SupplyWave()); }
+};
+
+// The supply items on the field when the battle was killed come back as they were, though the
+// resumed wave has no spots of its own, and the turn's deal finds their spots taken.
+TEST_F(SupplyItemResumeTest, ASupplyItemComesBackOnItsSpot) {
+    const std::vector<SupplyItem> saved = SupplyItemsOf(NewestLines(killed_->folder.root));
+    ASSERT_FALSE(saved.empty()) << "the killed battle had a supply item on the field";
+    BattleRun run;
+    run.UseFirstWave(SupplyWave());
+    StartFrom(run);
+    run.Play(kBattleFrames, [&] { return !run.serviceShots.empty(); });
+    ASSERT_GE(run.Trace().size(), 3u);
+    EXPECT_EQ(run.Trace()[2], S::Resume) << Names(run.Trace());
+    EXPECT_EQ(SupplyItemsOn(run.battle), saved);
+}
+
+// A supply item whose spot the resumed wave lacks is not made (logged); the rest of the file
+// comes back and the turn's deal puts its item on a spot of the wave.
+TEST_F(SupplyItemResumeTest, ASupplyItemOffTheWavesSpotsIsRefused) {
+    Engine::LogCapture log;
+    BattleRun run;
+    run.UseFirstWave(SupplyWave());
+    StartFrom(run, [](const fs::path& folder) {
+        RewriteNewest(folder, [](Ovani::Battle::GameSaveData&) {}, [](std::string& line) {
+            if (Ovani::Battle::InterruptedLines::ReadBase(line).ObjectTypeId() != Ovani::ObjectTypeID::Item) return;
+            auto item = Ovani::Battle::InterruptedLines::ReadItem(line);
+            if (item.IsSkillItem) return;
+            item.AppearPositionIndex = 7;
+            line = Ovani::Battle::InterruptedLines::ToLine(item);
+        });
+    });
+    run.Play(kBattleFrames, [&] { return !run.serviceShots.empty(); });
+    const std::vector<GameStateID> trace = run.Trace();
+    ASSERT_GE(trace.size(), 4u);
+    EXPECT_EQ(trace[3], S::ItemAppear) << Names(trace);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Resume] an object was not made again: supply spot 7 is not one of the wave's 2"));
+    for (const SupplyItem& item : SupplyItemsOn(run.battle)) {
+        EXPECT_TRUE(item.supply);
+        EXPECT_GE(item.spot, 0);
+        EXPECT_LT(item.spot, 2);
+    }
 }
 
 // Files that are sound but do not belong to this battle: all of them go, the battle opens.

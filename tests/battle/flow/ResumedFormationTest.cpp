@@ -152,4 +152,95 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
     }
 }
 
+// An enemy saved half-way along a move goes on from where it was: its step, the step's timer and
+// end pose come back, and it stands where an enemy never interrupted stands after as many frames.
+// Its flags come back whole, but for a running skill and the target marker.
+TEST(ResumedFormation, AnEnemyWalksOnFromWhereItWasSavedWithItsFlags) {
+    using Ovani::ObjectState;
+    using Flags = BasicEnemyStandIn;
+    Ovani::Table::MoveParam step;
+    step.WaitTime = 0.0f;
+    step.MoveTime = 1.0f;
+    step.Ease = Framework::EasingID::Linear;
+    step.MoveSpaceTypeID = Ovani::ObjectMeveSpaceTypeID::World;
+    step.Position = {3.0f, 0.0f, 4.0f};
+    Ovani::Table::MoveParamItem moves;
+    moves.IsLoop = false;
+    moves.MoveParams = std::vector<Ovani::Table::MoveParam>{step};
+    constexpr int32_t kWaveClearTarget = 131072;
+    const int32_t savedFlags = kWaveClearTarget | Flags::kFlagProcessingActiveSkill | Flags::kFlagAttachTargetMarker;
+
+    // The battle that goes on, saved after 12 frames of the step.
+    BattleWorld going;
+    going.Start();
+    going.Frames(3);
+    BasicEnemyStandIn* walker = nullptr;
+    going.Do([&] {
+        going.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {-1, 0, 4}, {0, 180, 0}, 0,
+                              std::nullopt);
+        walker = dynamic_cast<BasicEnemyStandIn*>(going.standIns->enemies->objects().back().get());
+        ASSERT_NE(walker, nullptr);
+        walker->SetUp(2000, Ovani::AttributeID::Blue, 0, 0, {});
+        walker->enemyFlags = savedFlags;
+        walker->SetMoveParamItem(moves);
+        walker->stateMachine.SetState(ObjectState::Move);
+    });
+    ASSERT_NE(walker, nullptr);
+    going.Frames(12);
+    std::string line;
+    going.Do([&] { line = Ovani::Battle::InterruptedLines::ToLine(walker->MakeInterruptedData()); });
+    const Engine::Vector3 savedAt = walker->position();
+    ASSERT_GT(savedAt.x, -1.0f);
+    ASSERT_LT(savedAt.x, 3.0f) << "saved half-way";
+    const auto record = Ovani::Battle::InterruptedLines::ReadEnemy(line);
+    EXPECT_TRUE(record.moveInterruptedData.IsExistData);
+    EXPECT_EQ(record.moveParamIndex, 1);  // the step under way has been taken
+    EXPECT_GT(record.moveTimer, 0.0f);
+    EXPECT_EQ(record.enemyFlags, savedFlags);
+    going.Frames(9);
+
+    // A fresh battle resumed from the line, in the player's service shot.
+    BattleWorld resumed;
+    resumed.Start();
+    resumed.Frames(3);
+    BasicEnemyStandIn* back = nullptr;
+    resumed.Do([&] {
+        Ovani::Battle::ResumedObjects plan;
+        plan.enemyLines = {line};
+        Ovani::Battle::CreateResumedObjects(plan, Ovani::GameStateID::ServiceShot);
+        ASSERT_EQ(resumed.standIns->enemies->Count(), 1u);
+        back = dynamic_cast<BasicEnemyStandIn*>(resumed.standIns->enemies->objects().front().get());
+    });
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->stateMachine.GetCurrentState(), ObjectState::Move);
+    EXPECT_EQ(back->enemyFlags, kWaveClearTarget);
+    ASSERT_NE(back->move.StepTimer(), nullptr);
+    EXPECT_EQ(back->move.StepTimer()->Timer(), record.moveTimer);
+    EXPECT_EQ(back->move.endMovePosition, step.Position);
+    resumed.Frames(9);
+    EXPECT_NEAR(back->position().x, walker->position().x, 1e-5f);
+    EXPECT_NEAR(back->position().z, walker->position().z, 1e-5f);
+    EXPECT_GT(back->position().x, savedAt.x);
+}
+
+// Saved gone, an enemy read from its record waits off the field.
+TEST(ResumedFormation, AnEnemySavedDeadIsMarkedDisappeared) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    Ovani::Battle::EnemyInterruptedData saved;
+    saved.objectTypeID = static_cast<int32_t>(Ovani::ObjectTypeID::Enemy);
+    saved.objectID = static_cast<int32_t>(Ovani::Battle::StandInIDs::BasicEnemy);
+    saved.objectState = static_cast<int32_t>(Ovani::ObjectState::Dead);
+    saved.enemyFlags = 1;
+    battle.Do([&] {
+        battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
+                               std::nullopt);
+        auto* enemy = dynamic_cast<BasicEnemyStandIn*>(battle.standIns->enemies->objects().back().get());
+        ASSERT_NE(enemy, nullptr);
+        enemy->LoadInterruptedData(Ovani::Battle::InterruptedLines::ToLine(saved));
+        EXPECT_EQ(enemy->enemyFlags, 1 | BasicEnemyStandIn::kFlagDisAppeared);
+    });
+}
+
 }  // namespace
