@@ -1,16 +1,17 @@
 #include "SoloRun.h"
 
 #include <exception>
+#include <optional>
 
 #include "SessionGameApi.h"
 #include "StandInBattleClient.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/FixtureQuest.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
-#include "battle/standin/QuestWavesStandIn.h"
 #include "data/user/UserDataManager.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -18,12 +19,16 @@ namespace OvaniClient {
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
     SoloRunResult result;
+    SessionGameApi* api = options.api;
+    // With the session's game API the battle reads the master rows and waves the session
+    // downloaded; without it, the fixtures'.
+    std::optional<SessionContent> content;
+    if (api) content = SessionContent::Of(api->session());
     // The battle keeps its suspend files as a real one does, so a run killed mid-battle leaves a
     // snapshot that the next run on that folder resumes from.
-    StandInBattleClient client;
+    StandInBattleClient client({}, content ? &*content : nullptr);
     // (After the client's set-up, which gives its world a device folder of its own.)
     client.Do([&] { Ovani::Battle::InstallBattleSuspendService(Engine::World::Current(), {}, options.suspendCacheFolder); });
-    SessionGameApi* api = options.api;
     // The answers' hook refers to this run's client: it goes with the run, whichever way it ends.
     struct Unhook {
         SessionGameApi* api;
@@ -44,13 +49,16 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         client.Step();
         if (api && api->Busy() && options.stepSession) options.stepSession();
     };
-    if (options.firstWaveAsset != 0) {
-        client.Do([&] {
-            auto* waves = dynamic_cast<Ovani::Battle::QuestWavesStandIn*>(
-                Engine::World::Current().Find<Ovani::BattlePorts::IQuestWaves>());
-            if (waves) waves->waves[battle_test::kFixtureQuestWaves[0]] = battle_test::FixtureWaveAsset(options.firstWaveAsset);
-        });
-    }
+    // A battle the data cannot support ends its load as the battle scene's does: the reason, and
+    // in the session the error dialog that leads back to the out-game.
+    auto failLoad = [&](const std::string& why) {
+        result.reason = "the battle cannot be loaded: " + why;
+        if (!api) return result;
+        Engine::World::Scope scope(api->session());
+        Ovani::Battle::FailBattleLoad(why);
+        return result;
+    };
+    if (!client.dataError.empty()) return failLoad(client.dataError);
     if (api) {
         api->onAnswered = [&](const Ovani::Network::GameRequestCore& r) {
             if (events.onRequest) events.onRequest(SoloRequest{client.frame, r.ApiName(), r.IsSucceeded()});
@@ -82,6 +90,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         }
         client.Do([&] { api->ServeBattle(Engine::World::Current()); });
     }
+    if (const std::string why = client.LoadWaves(options.firstWaveAsset); !why.empty()) return failLoad(why);
     try {
         // As the battle scene does, the room hears that loading began (alone: no room).
         client.Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });

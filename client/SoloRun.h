@@ -4,8 +4,10 @@
 // as the room run's clients, with the scripted driver. It reports each change of the battle's
 // state with its frame and, at each wave's end, the damage dealt in the wave and the deck HP.
 // Given the session's game API, the battle's game start and game info (which set its quest data
-// up), its finish and its retire go out through the session's world to its game API. The battle
-// is not entered through the out-game's transition into the battle scenes.
+// up), its finish and its retire go out through the session's world to its game API, and its
+// master rows and wave assets are the session's downloads (a battle they cannot support ends with
+// the session's error dialog). The battle is not entered through the out-game's transition into
+// the battle scenes.
 #include <cstdint>
 #include <functional>
 #include <string>
