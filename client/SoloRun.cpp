@@ -16,6 +16,8 @@
 
 namespace OvaniClient {
 
+uint32_t SoloQuestId() { return battle_test::kFixtureQuestId; }
+
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
     SoloRunResult result;
     // The battle keeps its suspend files as a real one does, so a run killed mid-battle leaves a
@@ -55,7 +57,12 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         api->onAnswered = [&](const Ovani::Network::GameRequestCore& r) {
             if (events.onRequest) events.onRequest(SoloRequest{client.frame, r.ApiName(), r.IsSucceeded()});
         };
-        const SessionGameApi::StartedGame game = api->StartGame(battle_test::kFixtureQuestId, options.stepSession);
+        const SessionGameApi::StartedGame game = options.startedInSession ? api->SavedGame(options.stepSession)
+                                                                          : api->StartGame(battle_test::kFixtureQuestId, options.stepSession);
+        if (options.startedInSession && game.gameId.empty()) {
+            result.reason = "the session's save names no started game";
+            return result;
+        }
         if (!game.reason.empty()) {
             result.reason = game.reason;
             return result;
@@ -65,7 +72,11 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         auto save = client.Do([&] {
             auto& user = Ovani::Utility::UserDataManager::Instance();
             user.SetUserAccount(*game.account);
-            user.SetQuestDailySchedule({}, {game.group}, {game.quest});
+            if (game.quest.Id != 0) {
+                user.SetQuestDailySchedule({}, {game.group}, {game.quest});
+            } else {
+                user.SetQuestDailySchedule({}, {}, {});
+            }
             return user.SetAndSaveGameData(game.gameId, false);
         });
         for (int i = 0; i < 600 && !save.IsCompleted(); ++i) client.Step();
