@@ -8,7 +8,6 @@
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/FixtureQuest.h"
 #include "battle/flow/GameManager.h"
-#include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
@@ -16,6 +15,8 @@
 #include "net/room/AppNetworkManager.h"
 
 namespace OvaniClient {
+
+uint32_t SoloQuestId() { return battle_test::kFixtureQuestId; }
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
     SoloRunResult result;
@@ -49,13 +50,10 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         client.Step();
         if (api && api->Busy() && options.stepSession) options.stepSession();
     };
-    // A battle the data cannot support ends its load as the battle scene's does: the reason, and
-    // in the session the error dialog that leads back to the out-game.
+    // A battle its data cannot support does not start; the caller leaves the battle with the
+    // reason (the session's error dialog, then the out-game).
     auto failLoad = [&](const std::string& why) {
         result.reason = "the battle cannot be loaded: " + why;
-        if (!api) return result;
-        Engine::World::Scope scope(api->session());
-        Ovani::Battle::FailBattleLoad(why);
         return result;
     };
     if (!client.dataError.empty()) return failLoad(client.dataError);
@@ -63,7 +61,12 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         api->onAnswered = [&](const Ovani::Network::GameRequestCore& r) {
             if (events.onRequest) events.onRequest(SoloRequest{client.frame, r.ApiName(), r.IsSucceeded()});
         };
-        const SessionGameApi::StartedGame game = api->StartGame(battle_test::kFixtureQuestId, options.stepSession);
+        const SessionGameApi::StartedGame game = options.startedInSession ? api->SavedGame(options.stepSession)
+                                                                          : api->StartGame(battle_test::kFixtureQuestId, options.stepSession);
+        if (options.startedInSession && game.gameId.empty()) {
+            result.reason = "the session's save names no started game";
+            return result;
+        }
         if (!game.reason.empty()) {
             result.reason = game.reason;
             return result;
@@ -73,7 +76,11 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         auto save = client.Do([&] {
             auto& user = Ovani::Utility::UserDataManager::Instance();
             user.SetUserAccount(*game.account);
-            user.SetQuestDailySchedule({}, {game.group}, {game.quest});
+            if (game.quest.Id != 0) {
+                user.SetQuestDailySchedule({}, {game.group}, {game.quest});
+            } else {
+                user.SetQuestDailySchedule({}, {}, {});
+            }
             return user.SetAndSaveGameData(game.gameId, false);
         });
         for (int i = 0; i < 600 && !save.IsCompleted(); ++i) client.Step();

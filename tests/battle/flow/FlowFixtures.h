@@ -75,4 +75,24 @@ inline std::shared_ptr<Ovani::Api::Game::UserGameInfo> FlowGame(uint32_t questId
     return info;
 }
 
+// Game infos the battle cannot set up, each with a word its reason must hold: the battle scenes'
+// loading and the main job's road into the battle run the same table.
+struct BadGameInfo {
+    const char* name;
+    void (*spoil)(std::shared_ptr<Ovani::Api::Game::UserGameInfo>& game);
+    const char* says;
+};
+
+inline const std::vector<BadGameInfo>& BadGameInfos() {
+    using Game = std::shared_ptr<Ovani::Api::Game::UserGameInfo>;
+    static const std::vector<BadGameInfo> cases = {
+        {"no game-info reply", [](Game& g) { g = nullptr; }, "no game"},
+        {"three cards", [](Game& g) { g->GameInfo->CardInfos.pop_back(); }, "3 cards"},
+        {"no players", [](Game& g) { g->GameInfo->PlayerInfos.clear(); }, "no players"},
+        {"unknown quest", [](Game& g) { g->GameInfo->QuestId = 999; }, "quest 999"},
+        {"unknown card", [](Game& g) { g->GameInfo->CardInfos[0].CardId = 4711; }, "card 4711"},
+    };
+    return cases;
+}
+
 }  // namespace OvaniTest

@@ -159,10 +159,15 @@ TEST_F(BattleContentEndToEnd, ADamagedWaveBundleEndsTheLoadWithTheErrorDialog) {
     damaged[damaged.size() / 2] ^= 0x20;
     client_.standIns()->SetContentBody(kQuestBundle, damaged);
 
+    // As the main job plays it: the out-game starts the quest, the battle cannot load, and the
+    // session leaves the battle with the reason.
+    client_.StartQuest(OvaniClient::SoloQuestId());
+    ASSERT_TRUE(client_.RunUntil([&] { return client_.InBattleScene(); }, 600)) << client_.questStartFailure();
     OvaniClient::SessionGameApi api(client_.world());
     OvaniClient::SoloRunOptions options;
     options.api = &api;
     options.stepSession = [this] { client_.Step(); };
+    options.startedInSession = true;
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, {});
     EXPECT_FALSE(r.started);
     EXPECT_NE(r.reason.find("Wave/42.bytes"), std::string::npos) << r.reason;
@@ -171,12 +176,13 @@ TEST_F(BattleContentEndToEnd, ADamagedWaveBundleEndsTheLoadWithTheErrorDialog) {
 
     // The session shows the battle's error dialog; its OK leads back to the out-game.
     client_.SetPlayerEnabled(true);
-    const std::string dialog = "エラー: バトルの準備に失敗しました。\nホーム画面に戻ります。";
+    client_.LeaveBattle(r.reason);
+    ASSERT_TRUE(client_.RunUntil([&] { return client_.BackInOutGame(); }, 1200)) << client_.activeScene();
     auto& player = client_.player();
-    ASSERT_TRUE(client_.RunUntil([&] { return std::find(player.taps.begin(), player.taps.end(), "dialog エラー: OK") != player.taps.end(); }, 600))
-        << "dialogs seen: " << player.dialogs.size();
+    const std::string dialog = "エラー: バトルの準備に失敗しました。\nホーム画面に戻ります。";
     EXPECT_NE(std::find(player.dialogs.begin(), player.dialogs.end(), dialog), player.dialogs.end());
-    ASSERT_TRUE(client_.RunUntil([&] { return client_.activeScene() == "OutGameUIScene"; }, 600)) << client_.activeScene();
+    EXPECT_NE(std::find(player.taps.begin(), player.taps.end(), "dialog エラー: OK"), player.taps.end());
+    EXPECT_EQ(client_.activeScene(), "OutGameUIScene");
     // The damaged bundle never entered the cache.
     for (const auto& entry : std::filesystem::directory_iterator(OvaniClient::SessionContent::Of(client_.world()).bundleCache)) {
         EXPECT_NE(entry.path().filename().string().rfind("quest_", 0), 0u) << entry.path();
