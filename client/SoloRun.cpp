@@ -1,6 +1,7 @@
 #include "SoloRun.h"
 
 #include <exception>
+#include <optional>
 
 #include "SessionGameApi.h"
 #include "StandInBattleClient.h"
@@ -10,7 +11,6 @@
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
-#include "battle/standin/QuestWavesStandIn.h"
 #include "data/user/UserDataManager.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -20,12 +20,16 @@ uint32_t SoloQuestId() { return battle_test::kFixtureQuestId; }
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
     SoloRunResult result;
+    SessionGameApi* api = options.api;
+    // With the session's game API the battle reads the master rows and waves the session
+    // downloaded; without it, the fixtures'.
+    std::optional<SessionContent> content;
+    if (api) content = SessionContent::Of(api->session());
     // The battle keeps its suspend files as a real one does, so a run killed mid-battle leaves a
     // snapshot that the next run on that folder resumes from.
-    StandInBattleClient client;
+    StandInBattleClient client({}, content ? &*content : nullptr);
     // (After the client's set-up, which gives its world a device folder of its own.)
     client.Do([&] { Ovani::Battle::InstallBattleSuspendService(Engine::World::Current(), {}, options.suspendCacheFolder); });
-    SessionGameApi* api = options.api;
     // The answers' hook refers to this run's client: it goes with the run, whichever way it ends.
     struct Unhook {
         SessionGameApi* api;
@@ -46,13 +50,13 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         client.Step();
         if (api && api->Busy() && options.stepSession) options.stepSession();
     };
-    if (options.firstWaveAsset != 0) {
-        client.Do([&] {
-            auto* waves = dynamic_cast<Ovani::Battle::QuestWavesStandIn*>(
-                Engine::World::Current().Find<Ovani::BattlePorts::IQuestWaves>());
-            if (waves) waves->waves[battle_test::kFixtureQuestWaves[0]] = battle_test::FixtureWaveAsset(options.firstWaveAsset);
-        });
-    }
+    // A battle its data cannot support does not start; the caller leaves the battle with the
+    // reason (the session's error dialog, then the out-game).
+    auto failLoad = [&](const std::string& why) {
+        result.reason = "the battle cannot be loaded: " + why;
+        return result;
+    };
+    if (!client.dataError.empty()) return failLoad(client.dataError);
     if (api) {
         api->onAnswered = [&](const Ovani::Network::GameRequestCore& r) {
             if (events.onRequest) events.onRequest(SoloRequest{client.frame, r.ApiName(), r.IsSucceeded()});
@@ -92,6 +96,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         }
         client.Do([&] { api->ServeBattle(Engine::World::Current()); });
     }
+    if (const std::string why = client.LoadWaves(options.firstWaveAsset); !why.empty()) return failLoad(why);
     try {
         // As the battle scene does, the room hears that loading began (alone: no room).
         client.Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });

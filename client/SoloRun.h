@@ -6,8 +6,9 @@
 // Given the session's game API, the battle is the game the out-game started
 // (ClientSession::StartQuest): its game info (which sets its quest data up), its finish and its
 // retire go out through the session's world to its game API, while the session waits in the
-// battle's root scene. The battle's world loads the battle without the root and battle scenes'
-// own steps.
+// battle's root scene, and its master rows and wave assets are the session's downloads (a battle
+// they cannot support does not start, and says why). The battle's world loads the battle without
+// the root and battle scenes' own steps.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -17,7 +17,7 @@ inline Ovani::Master::MasterDataManager* LoadFlowMaster() {
     return LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/flow");
 }
 
-// Quests 901, 903, 904 and 905 (group 90, stage 10001) and 906 (field setting 2), quest 907
+// Quests 901, 903, 904 and 905 (group 90, stage 10001) and 906 (field setting 9002), quest 907
 // whose group is unknown, quest 908 whose wave asset is missing; the player "U-0001" in game "G-77".
 inline void SetFlowUser() {
     using namespace Ovani::Master;
@@ -29,7 +29,7 @@ inline void SetFlowUser() {
         q.GroupId = id == 907 ? 99 : 90;
         q.Difficulty = 2;
         q.QuestWaveId = id == 903 ? 9311 : 9301;
-        q.FieldSettingId = id == 906 ? 2 : 1;
+        q.FieldSettingId = id == 906 ? 9002 : 9001;
         q.TimeRewardId = 5;
         quests.push_back(q);
     }

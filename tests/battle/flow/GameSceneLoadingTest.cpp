@@ -118,7 +118,7 @@ TEST_F(GameSceneLoadingTest, TheFirstTutorialBattleAsksForItsQuestAndLoadsOneIll
     reply->QuestGroup->QuestCategory = 99;
     reply->Quest = std::make_shared<Ovani::Master::Quest>();
     reply->Quest->Id = 9900101;
-    reply->Quest->FieldSettingId = 1;
+    reply->Quest->FieldSettingId = 9001;
     world_.Get<BattleLoadServices>().fetchTutorialQuests = [reply]() {
         return Ready<std::shared_ptr<const Ovani::Api::Schedule::TutorialQuestsResponse>>(reply);
     };

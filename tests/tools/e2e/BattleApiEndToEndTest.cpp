@@ -52,12 +52,7 @@ protected:
 
     // A returning player's session in the out-game, quiet from then on.
     void ReachOutGame() {
-        ASSERT_TRUE(client_.SeedAccount("3f0b8e2c-1d4a-4c55-9a61-0e2d7b9c4a10", 123456789, 3));
-        client_.Launch();
-        ASSERT_TRUE(client_.RunUntil([&] { return client_.Reached("OutGameUIScene"); }, 600))
-            << "stopped in " << client_.activeScene() << "\n" << e2e_test::ErrorLines(log_);
-        client_.SetPlayerEnabled(false);
-        client_.standIns()->ClearLog();
+        ASSERT_TRUE(e2e_test::ReachOutGame(client_, log_));
         Engine::World::Scope scope(client_.world());
         myId_ = Ovani::Utility::UserDataManager::Instance().MyId();
         ASSERT_FALSE(myId_.empty());
