@@ -519,6 +519,9 @@ TEST(RoomOfFour, HowLongClientsWaitAtTheBarriersLeavesTheSharedStateAsItIs) {
         // 0 to 140 ms, changing with the frame: the room's queue keeps the relays in order, so
         // every client waits alike, but not alike from one barrier to the next.
         {"relays late by a changing delay", [](long long frame) { return static_cast<int64_t>((frame * 37) % 5) * 35; }, {}},
+        // The opening's relays a second and a half late: the host's characters reach the others
+        // after their own opening has played, and their game start waits for them.
+        {"the opening's relays late by 1.5 s", [](long long frame) { return frame < 200 ? int64_t{1500} : int64_t{0}; }, {}},
         // Each client at a pace of its own (Alice plays one frame in three, Bob one in two, Carol
         // two in three, Dave every one), so the turn player is at times the last to arrive and
         // at times the first, and each waits a different number of frames.
