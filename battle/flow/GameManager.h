@@ -486,6 +486,10 @@ public:
     void AddComboCount(uint32_t count, uint32_t damage) override { deckHp->AddComboCount(count, damage); }
     uint32_t GetComboAttackRate() const override { return deckHp->GetComboAttackRate(); }
     void WaveClear() override;
+    // At the end of a turn's ball, on every client: the turn's character leaves whatever it was
+    // doing (a swing still playing) for its wave-end pose, a win after a cleared wave, else a
+    // loss. Entered before the barrier that follows, so each client holds it when the room meets.
+    void PlayerWaveEndAction();
     bool CollisionBreakObstacle(Network::Ports::IFieldObject* /*obstacle*/) override { return false; }
     Network::Ports::BattleHooks& hooks() override { return battleHooks; }
 
