@@ -546,6 +546,22 @@ void BallBaseController::Hide() {
 
 void BallBaseController::Show() { sceneObject()->SetActive(true); }
 
+void BallBaseController::ShakeCamera(bool isCritical, const BattlePorts::CameraShake& shake) {
+    const BattlePorts::CameraShake& own = isCritical ? cameraShakeCritical : cameraShakeNormal;
+    const auto pick = [](float value, float fallback) { return value != 0.0f ? value : fallback; };
+    BattlePorts::CameraShake s;
+    s.duration = pick(shake.duration, own.duration);
+    s.velocity = pick(shake.velocity, own.velocity);
+    s.interval = pick(shake.interval, own.interval);
+    s.velocityX = pick(shake.velocityX, own.velocityX);
+    s.velocityY = pick(shake.velocityY, own.velocityY);
+    s.velocityZ = pick(shake.velocityZ, own.velocityZ);
+    s.insideUnitRangeX = pick(shake.insideUnitRangeX, own.insideUnitRangeX);
+    s.insideUnitRangeY = pick(shake.insideUnitRangeY, own.insideUnitRangeY);
+    s.insideUnitRangeZ = pick(shake.insideUnitRangeZ, own.insideUnitRangeZ);
+    if (auto* cameras = sceneObject()->world().Find<BattlePorts::ITurnCameras>()) cameras->ShakeGameCamera(s);
+}
+
 void BallBaseController::CreateVanishEffect(EffectID effectID, SoundID soundID) {
     ObjectBaseController::CreateVanishEffect(effectID, soundID);
 }

@@ -38,6 +38,7 @@ void BasicEnemyStandIn::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t 
                               const std::vector<Table::EnemyTurnAttackInfo>& attacks) {
     life = std::max(lifeMax, 1);
     attribute = attributeId;
+    attributeID = attributeId;
     groupIndex = group;
     rootIndex = root;
     // The deck attack's damage takes the attacker's attribute from the skill stand-in.

@@ -100,6 +100,13 @@ public:
     int32_t PenetrationLevel() const override { return penetrationLevel; }
     bool IsAcceleration() const override { return isAcceleration; }
     uint32_t ssChargeValue() const override { return chargeValue; }
+    // Its hits show as a plain enemy's, until a kind says otherwise; the balls that touched it.
+    bool isBumper = false, hitStopDisabled = false, hitEffectDisabled = false;
+    int32_t hitAffects = 0;
+    bool IsBumper() const override { return isBumper; }
+    bool isHitStopDisable() const override { return hitStopDisabled; }
+    bool isHitEffectDisable() const override { return hitEffectDisabled; }
+    void HitAffect(Network::Ports::IBall&) override { ++hitAffects; }
 
     // --- the director's pauses it times: when its vanish starts, a weak enemy gives the length of
     // its death performance as the wave-clear pause; the last wave's boss gives the length of its

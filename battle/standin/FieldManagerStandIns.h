@@ -14,7 +14,9 @@
 
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectTypeManager.h"
+#include "battle/field/EnemyDamageRules.h"
 #include "battle/ports/AppearPorts.h"
+#include "battle/ports/EnemyHitPorts.h"
 #include "battle/ports/CardPorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
@@ -134,9 +136,17 @@ class EnemyManagerStandIn final : public KindManagerStandIn,
                                   public BattlePorts::IEnemyTurnAttacks,
                                   public BattlePorts::IEnemyFormationRecord,
                                   public BattlePorts::IResumedFormation,
-                                  public BattlePorts::IEnemyAppear {
+                                  public BattlePorts::IEnemyAppear,
+                                  public BattlePorts::IEnemyHitSettings {
 public:
     explicit EnemyManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Enemy), world_(world) {}
+    // --- the hits' stop and shake: the enemies' fixed settings
+    EnemyDamageRules::HitStopTimes hitStopTimes;
+    EnemyDamageRules::HitCameraShakes hitCameraShakes;
+    float GetHitStopTime(bool isCritical, int32_t hpGaugeSize) const override {
+        return hitStopTimes.Get(isCritical, static_cast<EnemyDamageRules::HpGaugeSize>(hpGaugeSize));
+    }
+    BattlePorts::CameraShake GetHitCameraShake(bool isCritical) const override { return hitCameraShakes.Get(isCritical); }
     // --- the appearance
     struct AppearSlot {
         Table::EnemyObjectIDInfo info;
