@@ -753,7 +753,10 @@ void GameManager::OnShotCancelDragEvent() {
 
 void GameManager::SetupShot(bool isSpecialShot) {
     Battle::ShotAimPose::SetUpShot(isSpecialShot);
-    if (isSpecialShot) isFirstSpecialShot = true;
+    if (isSpecialShot) {
+        if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetCurrentPositionSpecialShotCardIcon(true);
+        isFirstSpecialShot = true;
+    }
     gameShotController->StopSimulated();
     BallManager* balls = BallManager::Instance();
     BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
@@ -772,6 +775,11 @@ void GameManager::SetupShot(bool isSpecialShot) {
     gameShotController->isActive = false;
     // The release is felt by the hand that made it.
     if (IsMyTurn()) Vibrate(kVibrationSingleMedium);
+    // The skills that rode on the last shot's ball start again on this one, once.
+    if (balls) {
+        balls->ExecSkill();
+        balls->ClearSkill();
+    }
 }
 
 void GameManager::Vibrate(int32_t vibrationType) {
@@ -818,6 +826,7 @@ void GameManager::UpdatePlay(float deltaTime) {
     if (!isCheckNextTurn) return;
     turnOrder->ClearCheckNextTurn();
     ChangeState(GameStateID::WaitItemNextPosition);
+    if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetCurrentPositionSpecialShotCardIcon(false);
 }
 
 void GameManager::ClearBall() {

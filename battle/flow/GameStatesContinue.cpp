@@ -4,6 +4,8 @@
 
 #include "app/AppSoundManager.h"
 #include "app/scene/TransitionManager.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/player/BattleSound.h"
@@ -118,6 +120,8 @@ void GameStateContinueYes::OnInit() {
     GameManager& gm = *gameManager();
     isFinishPlayerChange_ = false;
     tone_ = GameSceneTone();
+    // The skills that rode on the lost turn's ball do not come back with the continue.
+    if (auto* balls = BallManager::Instance()) balls->ClearSkill();
     tone_.InitBGTone(gm.continueFadeRate, 1.0f, 0.3f, false);
 }
 
@@ -135,6 +139,7 @@ void GameStateContinueYes::OnUpdate(float deltaTime) {
 void GameStateContinueYes::OnExit() {
     GameManager& gm = *gameManager();
     if (auto* ui = Ui(gm)) {
+        ui->SetCurrentPositionSpecialShotCardIcon(false);
         ui->HideSpecialShotCardGauge();
         ui->SetVisibleMainUI(true);
     }

@@ -22,6 +22,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/BattleUiPorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/room/AppNetworkManager.h"
 #include "net/room/BarrierNames.h"
@@ -232,7 +233,11 @@ void GameManager::ArmSpecialShot() {
     if (!IsMyTurn()) return;
     AppNetworkManager& room = Room(*this);
     if (IsSpecialShotReset()) room.SSInfo(false, cardIndex_, false);
-    if (isSpecialMoveResume) room.SSInfo(true, cardIndex_, true);
+    if (isSpecialMoveResume) {
+        // The resumed special move is armed again, its mark on the card with it.
+        if (auto* ui = sceneObject()->world().Find<Ports::IBattleUI>()) ui->SetCurrentPositionSpecialShotCardIcon(true);
+        room.SSInfo(true, cardIndex_, true);
+    }
 }
 
 void GameManager::CancelSpecialShot(bool isShotTimeup) {

@@ -26,8 +26,6 @@ namespace {
 
 using battle_test::BattleSetup;
 using battle_test::BattleWorld;
-using Framework::Touch::TouchGesture;
-using Framework::Touch::TouchParameter;
 using Ovani::GameStateID;
 using Ovani::Battle::StandInIDs::SpecialBall;
 
@@ -59,16 +57,7 @@ void SetUpMeteorCard(BattleSetup& s) {
     });
 }
 
-void Release(BattleSetup& s) {
-    s.Do([&] {
-        for (auto [g, x, y] : {std::tuple{TouchGesture::Began, 540.0f, 900.0f}, std::tuple{TouchGesture::Drag, 540.0f, 700.0f},
-                               std::tuple{TouchGesture::Tap, 540.0f, 700.0f}}) {
-            TouchParameter t(0, {x, y});
-            t.Gesture = g;
-            s.director->gameShotController->OnTouchEvent(t);
-        }
-    });
-}
+void Release(BattleSetup& s) { battle_test::ReleaseShot(s); }
 
 Ovani::BallBaseController* Current(BattleSetup& s) { return s.Do([&] { return s.balls->CurrentBallController(); }); }
 
