@@ -21,6 +21,10 @@ void BasicEnemyStandIn::Initialize() {
     parentGuid = Engine::Guid();
     deckAttackBullet = Engine::Guid();
     resumeNotices.clear();
+    isHideLifeGauge = false;
+    appearCount = 0;
+    skillAddObstacleTableID = 0;
+    addObstacle = hideObstacle = false;
     isDeckHpAttack = isStrongAttack = false;
     guardCount = 0;
     isHit = true;

@@ -63,6 +63,18 @@ public:
     Engine::Guid deckAttackBullet;
     // The resume's notices it has heard, in order: "created", "formation added", "appear finished".
     std::vector<const char*> resumeNotices;
+    // A child hides its life gauge as its kind's master row says; the others show one.
+    bool isHideLifeGauge = false;
+    // Its appearances: it stands on the field at once, waiting, and places its obstacles.
+    int32_t appearCount = 0;
+    void Appear() override;
+    // --- its obstacles (ObjectSetUpStandIns.cpp): the turn player's client places those of its
+    // slot (its wave entries, else its table ids) as its children; each client then records them.
+    uint32_t skillAddObstacleTableID = 0;
+    bool addObstacle = false, hideObstacle = false;
+    void EntryObstacles();
+    void EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info);
+    void AddObstacleTableID(uint32_t obstacleTableID);
 
     // Its life, attribute, place and attacks, each attack's countdown starting at its interval.
     void SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,

@@ -88,6 +88,13 @@ public:
     float vortex = 1.0f;
     std::vector<int32_t> targetGroups;
     int32_t parentEnemyGroup = -1;
+    // An enemy's obstacle: the master row it was built from, with that row's values, and the
+    // wave entry that placed it; how often a like one placed again brought it back.
+    uint32_t obstacleId = 0;
+    ObstacleInfoParam obstacleInfo;
+    ObstacleParameter parameter;
+    int32_t replaced = 0;
+    void Initialize() override;
 
     void ObstacleHitBallStop(Ports::IBall*) override {}
     void DamagePlayer(bool) override {}
