@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Ovani {
 
@@ -49,6 +50,12 @@ std::string_view LayerName(LayerID layer) {
         if (id == layer) return name;
     }
     return {};
+}
+
+void SetLayerRecursively(Engine::SceneObject* o, int layer) {
+    if (!o || layer < 0) return;
+    o->set_layer(layer);
+    for (size_t i = 0; i < o->childCount(); ++i) SetLayerRecursively(o->GetChild(i), layer);
 }
 
 void NameBattleLayers() {

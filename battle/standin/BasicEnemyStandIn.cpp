@@ -31,6 +31,9 @@ void BasicEnemyStandIn::Initialize() {
     enemyInterruptedData.reset();
     isResumeInEnemyAttack = false;
     enemyFlags = 0;
+    skillAddObstacleTableID = 0;
+    attackPower = lastBuffTurnCount = defaultAttackPower = 0;
+    buffEffect = nullptr;
 }
 
 void BasicEnemyStandIn::Start() {

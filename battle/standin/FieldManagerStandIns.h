@@ -189,6 +189,8 @@ public:
     bool HasChildParam() const override { return true; }
     bool ReadChildParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
     void LinkChild(ObjectBaseController& child, ObjectBaseController& parent, const std::any& param) override;
+    // An enemy's suspend record is made again only when its values fit (BasicEnemyStandInResume.cpp).
+    bool AdmitsResumedRecord(std::string_view line, std::string& why) const override;
     void UpdateObject(float deltaTime) override;
     // The children each set-up parent asked for (the turn player's client creates them).
     struct ChildRequest {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/field/BallNormalController.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectKinds.h"
@@ -158,5 +159,20 @@ public:
 
 // The stand-ins' kinds, in the form of the field's kind table.
 const std::vector<ObjectKind>& StandInKinds();
+
+// The meteor ball until the special balls are built. Once its performance waits on the meteor,
+// the wave clock runs on outside play, the card gauge is hidden, the main screen shown and the
+// play button locked; its release stops that clock, makes the next shot a fast one and gives the
+// play button back when the battle is in play.
+class MeteorBallStandIn final : public BallNormalController {
+public:
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+    // The meteor of this ball's life has been called.
+    bool isMeteoCreated = false;
+
+    void Initialize() override;
+    void UpdateObject(float deltaTime) override;
+    void Release() override;
+};
 
 }  // namespace Ovani::Battle

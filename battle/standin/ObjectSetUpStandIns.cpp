@@ -136,7 +136,8 @@ EnemyCreateParam EnemyManagerStandIn::CreateParamOf(const AppearSlot& slot) cons
     p.Level = slot.info.Level;
     p.LevelAtk = slot.info.LevelAtk;
     p.ChildOffsetPosition = slot.childOffset;
-    // The stand-in formation moves nobody and draws no moves, so no enemy is held or seeded.
+    // The slot's moves are every client's own wave data; the stand-in formation holds nobody's
+    // movement and draws no moves, so no enemy is held or seeded.
     return p;
 }
 
@@ -188,6 +189,12 @@ void EnemyManagerStandIn::SetUpObject(ObjectBaseController& object, const std::a
     enemy->level = r.Level;
     enemy->levelAtk = r.LevelAtk;
     enemy->moveParamItem = slot.moveParamItem;
+    // It walks its slot's moves from where it stands, on every client from the same steps; the
+    // turn player's client starts each next step for all (held while its movement is paused).
+    enemy->set_IsMovePaused(r.IsMovePaused);
+    if (slot.moveParamItem) enemy->SetMoveParamItem(*slot.moveParamItem);
+    // One with steps stands ready and sets off from its next update.
+    if (enemy->move.HasSteps()) enemy->Wait();
     enemy->obstacleTableIDs = slot.info.EnemyObstacleTableIDArray;
     enemy->obstacleInfos = slot.info.ObstacleInfoArray;
     enemy->reserveObstacleIDs = slot.info.ReserveEnemyObstacleIDs;
@@ -287,6 +294,8 @@ void EnemyManagerStandIn::SetUpMarkingAndChildren(BasicEnemyStandIn& enemy, cons
     enemy.childIdInfos = children;
     enemy.childCreation = ChildCreationOf(slot.kind);
     if (enemy.childCreation == EnemyChildCreation::None) return;
+    // As many children as its slot lists: what a stacking parent holds at most.
+    enemy.defaultChildObjectNum = static_cast<int32_t>(children->size());
     childRequests.push_back({enemy.guid(), enemy.childCreation, children->size(), slot.childOffset});
     CreateChild(enemy, children, slot.childOffset);
 }

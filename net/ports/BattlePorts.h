@@ -69,6 +69,10 @@ public:
     virtual void set_isPlay(bool isPlay) = 0;
     virtual void set_shotPower(float power) = 0;
     virtual void set_ShotAngle(float angle) = 0;
+    // The wave clock runs outside play as well while set (a meteor is falling).
+    virtual void set_IsTimeCount(bool /*count*/) {}
+    // The battle is in its Play state (the ball in play, its buttons live).
+    virtual bool IsPlayState() const { return false; }
     virtual bool isTutorialPlay() const = 0;
     virtual bool isFinalWave() const = 0;
     // The turns played in the battle so far, and the wave's index from 0.

@@ -474,5 +474,97 @@ TEST_F(RoomAppear, AnObstacleChildWhoseRecordDoesNotFitItIsNotMade) {
     EXPECT_TRUE(ObstacleTable(alice()).empty());
     EXPECT_TRUE(ObstacleTable(bob()).empty());
 }
+
+// The wave's enemies walk their slots' moves: two steps, out one unit to the right in the world,
+// then back to where each appeared, with a wait between. Both worlds take the same steps from
+// the same records, the turn player's world starting each next step for both, so each enemy
+// stands in the same place on both at every frame and both end where they appeared.
+TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
+    ASSERT_TRUE(BothAtTheShot());
+    const size_t before = alice().standIns->enemies->objects().size();
+    std::vector<Engine::Vector3> spots;
+    for (BattleSetup* s : {&alice(), &bob()}) {
+        s->Do([&] {
+            auto& enemies = *s->standIns->enemies;
+            const auto& wave = s->director->gameWaveController->CurrentWaveItem();
+            ASSERT_TRUE(wave.has_value());
+            enemies.SetupEnemyPosition(*wave);
+            spots.clear();
+            for (auto& slot : enemies.appearSlots) {
+                Ovani::Table::MoveParam out;
+                out.WaitTime = 0.1f;
+                out.MoveTime = 0.5f;
+                out.MoveSpaceTypeID = Ovani::ObjectMeveSpaceTypeID::World;
+                out.Position = slot.position + Engine::Vector3(1.0f, 0.0f, 0.0f);
+                out.Rotation = slot.rotation;
+                Ovani::Table::MoveParam back = out;
+                back.WaitTime = 0.3f;
+                back.MoveSpaceTypeID = Ovani::ObjectMeveSpaceTypeID::Local;
+                back.Position = Engine::Vector3();
+                Ovani::Table::MoveParamItem moves;
+                moves.IsLoop = false;
+                moves.MoveParams = std::vector<Ovani::Table::MoveParam>{out, back};
+                slot.moveParamItem = moves;
+                if (!slot.isBoss) spots.push_back(slot.position);
+            }
+        });
+    }
+    alice().Do([&] { alice().standIns->enemies->Request(Ovani::BattlePorts::EnemyAppearCondition::WithoutBoss); });
+    ASSERT_TRUE(room.Until(
+        [&] {
+            return alice().standIns->enemies->objects().size() == before + 4 &&
+                   bob().standIns->enemies->objects().size() == before + 4;
+        },
+        120));
+    ASSERT_EQ(spots.size(), 4u);
+    const auto walkers = [&](BattleSetup& s) {
+        std::vector<BasicEnemyStandIn*> out;
+        const auto& list = s.standIns->enemies->objects();
+        for (size_t i = before; i < list.size(); ++i) out.push_back(dynamic_cast<BasicEnemyStandIn*>(list[i].get()));
+        return out;
+    };
+    const auto a = walkers(alice()), b = walkers(bob());
+    // Bob sets off on each step when Alice's word reaches him, a few frames after her: he walks
+    // the same path a little later, never more than a relay's walk behind.
+    constexpr float kFrameWalk = 1.0f / 0.5f / 30.0f;
+    float farthestA = 0.0f, farthestB = 0.0f, apart = 0.0f;
+    std::vector<std::vector<Engine::Vector3>> pathA(a.size()), pathB(b.size());
+    const auto note = [](std::vector<Engine::Vector3>& path, const Engine::Vector3& p) {
+        if (path.empty() || (path.back() - p).magnitude() > 1e-6f) path.push_back(p);
+    };
+    for (int frame = 0; frame < 75; ++frame) {
+        room.Frames(1);
+        for (size_t i = 0; i < a.size(); ++i) {
+            ASSERT_NE(a[i], nullptr);
+            ASSERT_NE(b[i], nullptr);
+            ASSERT_EQ(a[i]->guid(), b[i]->guid());
+            apart = std::max(apart, (a[i]->position() - b[i]->position()).magnitude());
+            farthestA = std::max(farthestA, a[i]->position().x - a[i]->appearPosition.x);
+            farthestB = std::max(farthestB, b[i]->position().x - b[i]->appearPosition.x);
+            note(pathA[i], a[i]->position());
+            note(pathB[i], b[i]->position());
+        }
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(pathA[i].size(), pathB[i].size()) << "enemy " << i;
+        for (size_t k = 0; k < pathA[i].size(); ++k) EXPECT_LT((pathA[i][k] - pathB[i][k]).magnitude(), 1e-5f) << i << " " << k;
+    }
+    EXPECT_GT(apart, 0.0f);
+    EXPECT_LE(apart, 4 * kFrameWalk + 1e-4f);
+    EXPECT_NEAR(farthestA, 1.0f, 1e-5f) << "each went out one unit";
+    EXPECT_NEAR(farthestB, 1.0f, 1e-5f);
+    // Both lists have run out with every enemy back where it appeared, the same on both.
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (const BasicEnemyStandIn* e : {a[i], b[i]}) {
+            EXPECT_NEAR(e->position().x, e->appearPosition.x, 1e-5f);
+            EXPECT_NEAR(e->position().z, e->appearPosition.z, 1e-5f);
+            EXPECT_FALSE(e->move.isMove) << "its list has run out";
+            EXPECT_EQ(e->stateMachine.GetCurrentState(), Ovani::ObjectState::Wait);
+        }
+        EXPECT_EQ(a[i]->position(), b[i]->position());
+    }
+    EXPECT_EQ(ObjectTable(alice()), ObjectTable(bob()));
+}
+
 }  // namespace
 }  // namespace battle_test
