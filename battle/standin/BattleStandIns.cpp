@@ -65,6 +65,7 @@ void BattleStandIns::Install() {
     if (!CardManager::Instance()) stage->AddComponent<CardManager>();
     world.Provide<Ports::IPlacementObjectManager>(placements);
     world.Provide<Ports::ISkillManager>(skills);
+    world.Provide<BattlePorts::IPlayerSkillActuator>(skills);
     world.Provide<Ports::IEnemyTurnSkillTable>(turnSkills);
     world.Provide<Ports::IQuestData>(quest);
     world.Provide<Ports::IGameBackground>(background);

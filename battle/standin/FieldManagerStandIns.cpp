@@ -128,6 +128,11 @@ void SkillManagerStandIn::ActuateEnemySkill(int32_t enemySkillID, const ActuateS
     room.DecrementDeckHp(static_cast<int32_t>(damage), static_cast<int32_t>(EnemyAttribute(enemy)), -1, false);
 }
 
+void SkillManagerStandIn::ActuateSkill(const BattlePorts::PlayerSkillActuation& actuation) {
+    if (!AppNetworkManager::Of(world_).IsMyTurn()) return;
+    actuated.push_back(actuation);
+}
+
 BattlePorts::EnemyPositionManagerInterruptedData EnemyManagerStandIn::SaveInterruptedData() const {
     BattlePorts::EnemyPositionManagerInterruptedData record;
     record.IsDispTotalLifeTargetLifeGauge = IsDispTotalLifeTargetLifeGauge;

@@ -19,6 +19,7 @@
 #include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/OpeningPorts.h"
+#include "battle/ports/PlayerSkillPorts.h"
 #include "battle/ports/SpecialMovePorts.h"
 #include "engine/core/Guid.h"
 #include "net/ports/BattlePorts.h"
@@ -339,8 +340,10 @@ public:
 // The skill queue: what was picked up, by whom, in order. Of the enemies' skills it acts only on
 // the deck attack: the turn player's client sends the deck damage of the turn skill's first
 // parameter, in the attacking enemy's attribute; every other skill does nothing until the
-// enemy skills are built.
-class SkillManagerStandIn final : public Ports::ISkillManager {
+// enemy skills are built. A player skill started on the turn player's client is kept in the
+// order started, with all it was given, until the player skills are built; on any other client
+// it is not started.
+class SkillManagerStandIn final : public Ports::ISkillManager, public BattlePorts::IPlayerSkillActuator {
 public:
     struct Pick {
         Ports::IItem* item;
@@ -354,6 +357,8 @@ public:
     void ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) override;
     void Enqueue(Ports::IItem* item, Ports::IBall* ball) override { queued.push_back({item, ball}); }
     void ExecQue() override {}
+    std::vector<BattlePorts::PlayerSkillActuation> actuated;
+    void ActuateSkill(const BattlePorts::PlayerSkillActuation& actuation) override;
 
 private:
     Engine::World& world_;

@@ -171,6 +171,8 @@ public:
     void ShowBallTimeGauge(const Engine::Vector3& worldPosition, float currentBallTime, float borderBallTime) override;
     void HideBallTimeGauge() override { calls.push_back("HideBallTimeGauge()"); }
     void SetCurrentPositionBallTime(int32_t time) override;
+    bool specialShotCardIcon = false;
+    void SetCurrentPositionSpecialShotCardIcon(bool visible) override;
 
     // The defeat and game-over animations play for these many polls; each continue question is
     // answered from the script, front first and exactly once, this many frames after it opened

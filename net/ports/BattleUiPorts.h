@@ -34,6 +34,9 @@ public:
     virtual void HideBallTimeGauge() = 0;
     // The ball time shown on the current card.
     virtual void SetCurrentPositionBallTime(int32_t time) = 0;
+    // The special-shot mark on the current card: on while its special shot is set up, off when
+    // the turn's ball has ended.
+    virtual void SetCurrentPositionSpecialShotCardIcon(bool visible) = 0;
 
     // --- defeat, continue and game over. A screen without them shows nothing and never answers.
     virtual void ShowYouLose() {}
