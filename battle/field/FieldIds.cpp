@@ -32,8 +32,10 @@ constexpr std::array<std::pair<LayerID, std::string_view>, 13> kLayers{{
 }  // namespace
 
 std::optional<ColliderTagID> ParseColliderTag(std::string_view tag) {
+    // Read for every contact of every step: the first letter settles most mismatches before
+    // the names are compared.
     for (const auto& [id, name] : kTags) {
-        if (name == tag) return id;
+        if (name.size() == tag.size() && name.front() == tag.front() && name == tag) return id;
     }
     return std::nullopt;
 }
