@@ -1,10 +1,10 @@
 #include "battle/flow/DirectorTurnOrderHost.h"
 
-#include "app/AppSoundManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameDeckHp.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/player/BattleSound.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
@@ -66,9 +66,8 @@ void GameManager::TurnOrderHost::OnBallFinishEvent() {
     director_.OnBallFinishEvent(balls ? balls->CurrentBallController() : nullptr);
 }
 
-void GameManager::TurnOrderHost::PlayTurnOverSound() {
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot(kTurnOverAmbience, 1.0f);
-}
+// The audience's sound of a turn's end is ambience, as the stadium's other sounds.
+void GameManager::TurnOrderHost::PlayTurnOverSound() { Battle::PlayBgs(kTurnOverAmbience, 1.0f); }
 
 void GameManager::TurnOrderHost::RemoveAllSkillItems() {
     if (auto* items = director_.sceneObject()->world().Find<Ports::IItemManager>()) items->RemoveSkillItemAll();

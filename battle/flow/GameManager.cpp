@@ -158,11 +158,7 @@ void GameManager::Awake() {
     };
     gameShotController->OnCancelDragEvent += [this] { OnShotCancelDragEvent(); };
     WirePerformances();
-    gameShotController->OnPlaySound += [](int32_t id) {
-        if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
-            sound->PlaySEOneShot(static_cast<SoundID>(id), 1.0f);
-        }
-    };
+    gameShotController->OnPlaySound += [](int32_t id) { Battle::PlaySE(static_cast<SoundID>(id), 1.0f); };
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/AppSoundManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/player/BattleSound.h"
 #include "battle/ports/ShotHintPorts.h"
 #include "battle/ports/StageEventPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
@@ -17,8 +17,6 @@
 namespace Ovani {
 
 namespace {
-constexpr int32_t kSePhasePlayerTurn = 80011;
-constexpr int32_t kSePhaseLastChallenge = 80012;
 constexpr int32_t kSeVorchShot = 20004;
 
 AppNetworkManager& Room(GameManager& gm) { return AppNetworkManager::Of(gm.sceneObject()->world()); }
@@ -35,12 +33,6 @@ void ToGameCamera(GameManager& gm, bool isEnter) {
 void StopSpecialShotAura(GameManager& gm) {
     if (auto* screen = gm.sceneObject()->world().Find<BattlePorts::IPerformancePresentation>()) {
         screen->SetTurnCharacterSpecialShotEffect(false);
-    }
-}
-
-void PlaySe(int32_t id) {
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) {
-        sound->PlaySEOneShot(static_cast<SoundID>(id), 1.0f);
     }
 }
 }  // namespace
@@ -105,7 +97,7 @@ void GameStateServiceShot::OnInit() {
     shot.InitFlag();
     shot.SetEnable();
     shot.isActive = false;
-    PlaySe(gm.isFinalWave() ? kSePhaseLastChallenge : kSePhasePlayerTurn);
+    Battle::PlaySE(gm.isFinalWave() ? SoundID::se_phase_last_challenge : SoundID::se_phase_player_turn, 1.0f);
     gm.ShowFloorPullInfo();
     // A slow motion left from the last turn ends at once: the aim needs the plain view.
     if (auto* camera = gm.sceneObject()->world().Find<Network::Ports::IGameCamera>()) camera->EndBlur(true);

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/standin/TurnPresentationStandIn.h"
 
@@ -66,6 +68,46 @@ TEST(SoloTurnShot, AimUnlocksReleasesAndLaunchesTheServedBall) {
     battle.Frames(2);
     EXPECT_EQ(battle.director->CurrentState(), GameStateID::WaitItemNextPosition);
     EXPECT_FALSE(battle.director->isPlay());
+}
+
+// A turn's sounds go through the battle's sound port, in order: the shot phase's call (the last
+// challenge in the final wave), the cancelled aim's effect, and the audience at the turn's end.
+TEST(SoloTurnShot, TheShotAndTheTurnOverSoundThroughTheBattlesSoundPort) {
+    struct Case {
+        int32_t waves;
+        const char* phase;
+    };
+    for (const Case& c : {Case{3, "SE(80011)"}, Case{1, "SE(80012)"}}) {
+        SCOPED_TRACE(c.waves);
+        BattleWorld battle;
+        battle.Start();
+        battle.Frames(3);
+        std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
+        battle.Do([&] {
+            battle.standIns->quest->waves = c.waves;
+            sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(Engine::World::Current());
+        });
+        Ovani::BallBaseController* ball = battle.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
+        ASSERT_NE(ball, nullptr);
+        battle.Do([&] { battle.director->GoShot(); });
+        battle.Frames(31);
+        ASSERT_EQ(battle.director->CurrentState(), GameStateID::ServiceShot);
+        // Pulled up past the limit: the aim is cancelled.
+        Touch(battle, TouchGesture::Began, 540, 900);
+        Touch(battle, TouchGesture::Drag, 540, 1100);
+        Touch(battle, TouchGesture::Tap, 540, 1100);
+        battle.Frames(31);
+        // Then pulled straight down and released; the ball's end is the turn's end.
+        Touch(battle, TouchGesture::Began, 540, 900);
+        Touch(battle, TouchGesture::Drag, 540, 700);
+        Touch(battle, TouchGesture::Tap, 540, 700);
+        battle.Frames(3);
+        ASSERT_EQ(battle.director->CurrentState(), GameStateID::Play);
+        battle.Do([&] { ball->SetBallFlags(Ovani::Flag(Ovani::BallFlags::Finish)); });
+        battle.Frames(2);
+        ASSERT_EQ(battle.director->CurrentState(), GameStateID::WaitItemNextPosition);
+        EXPECT_EQ(sound->calls, (std::vector<std::string>{c.phase, "SE(70002)", "Bgs(500005)"}));
+    }
 }
 
 // The floor hint stands on the pull floor with the served ball's time: the whole seconds (99 at
