@@ -98,14 +98,46 @@ SessionGameApi::StartedGame SessionGameApi::StartGame(uint32_t questId, const st
         saves_.push_back(Ovani::Utility::UserDataManager::Instance().SetAndSaveGameData(started.gameId, false));
     }
     for (int i = 0; i < 600 && Busy(); ++i) step();
+    FetchInfo(started, step);
+    return started;
+}
+
+void SessionGameApi::FetchInfo(StartedGame& started, const std::function<void()>& step) {
     auto info = Send<Ovani::Api::Game::GameGameInfoRequest>([&](auto& r) { r.body.GameId = started.gameId; });
     for (int i = 0; i < 600 && Busy(); ++i) step();
     if (!info->IsSucceeded() || info->Status != Ovani::ErrorStatus::Success || !info->ResponseData.UserGameInfo) {
         started.reason = "the game info request gave no game";
-        return started;
+        return;
     }
     started.info = info->ResponseData.UserGameInfo;
-    return started;
+}
+
+SessionGameApi::StartedGame SessionGameApi::SavedGame(const std::function<void()>& step) {
+    StartedGame game;
+    {
+        Engine::World::Scope scope(session_);
+        auto& user = Ovani::Utility::UserDataManager::Instance();
+        game.gameId = user.GameID();
+        if (game.gameId.empty()) return game;
+        if (const auto* a = user.PlayerUserAccount()) game.account = std::make_shared<const Ovani::Utility::UserAccount>(*a);
+    }
+    if (!game.account) {
+        game.reason = "the session has no account";
+        return game;
+    }
+    FetchInfo(game, step);
+    if (!game.reason.empty()) return game;
+    // The game info names the quest; a quest the schedule does not know is left to the battle's
+    // set-up, which reports it.
+    if (game.info->GameInfo) {
+        Engine::World::Scope scope(session_);
+        auto& user = Ovani::Utility::UserDataManager::Instance();
+        if (const auto* quest = user.GetQuest(game.info->GameInfo->QuestId)) {
+            game.quest = *quest;
+            if (const auto* group = user.GetQuestGroup(quest->GroupId)) game.group = *group;
+        }
+    }
+    return game;
 }
 
 void SessionGameApi::ForgetGame() {

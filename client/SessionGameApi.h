@@ -53,6 +53,9 @@ public:
         std::string reason;  // why it did not start ("" when it did)
     };
     StartedGame StartGame(uint32_t questId, const std::function<void()>& step);
+    // The game the session's save names, started by the out-game: its info asked for, as the
+    // battle's loading does, and its quest as the session's schedule has it. Empty `gameId`: none.
+    StartedGame SavedGame(const std::function<void()>& step);
     // With the battle's world current: its finish and retire requests go out through the session.
     // A finish that succeeded clears the game from the session's save too.
     void ServeBattle(Engine::World& battle);
@@ -67,6 +70,8 @@ public:
     int retireRequests = 0;
 
 private:
+    void FetchInfo(StartedGame& started, const std::function<void()>& step);
+
     Engine::World& session_;
     std::vector<std::shared_ptr<Ovani::Network::GameRequestCore>> pending_;
     std::vector<Engine::Task<bool>> saves_;

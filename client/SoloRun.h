@@ -4,8 +4,11 @@
 // as the room run's clients, with the scripted driver. It reports each change of the battle's
 // state with its frame and, at each wave's end, the damage dealt in the wave and the deck HP.
 // Given the session's game API, the battle's game start and game info (which set its quest data
-// up), its finish and its retire go out through the session's world to its game API. The battle
-// is not entered through the out-game's transition into the battle scenes.
+// up), its finish and its retire go out through the session's world to its game API, and its
+// master rows and wave assets are the session's downloads (a battle they cannot support does not
+// start, and says why). When the out-game has started the game
+// (ClientSession::StartQuest), the session waits in the battle's root scene meanwhile; the
+// battle's world loads the battle without the root and battle scenes' own steps.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +28,9 @@ struct SoloRunOptions {
     // request sent there waits for its answer; none: the battle's world answers the finish itself.
     SessionGameApi* api = nullptr;
     std::function<void()> stepSession;
+    // The out-game started the game (the session's save names it): the run only asks for its
+    // info. Otherwise the run sends the game start for the fixture quest itself.
+    bool startedInSession = false;
     BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}};
     // The first wave's asset in place of the quest's own (0: the quest's), as a test's defeat needs.
     uint32_t firstWaveAsset = 0;
@@ -66,5 +72,8 @@ struct SoloRunEvents {
 };
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events);
+
+// The quest the solo battle plays: the fixture quest of three waves.
+uint32_t SoloQuestId();
 
 }  // namespace OvaniClient

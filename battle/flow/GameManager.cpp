@@ -640,7 +640,7 @@ void GameManager::WaveClear() {
     isWaveClear = true;
     // A sign of the cleared wave's enemies has nothing left to show.
     ClearEnemyActiveSkillTriggerSign();
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs("bgs_stadium_aud_wave_clear", 1.0f);
+    Battle::PlayBgs(SoundID::bgs_stadium_aud_wave_clear, 1.0f);
 }
 
 void GameManager::ItemNextPosition(const Engine::Vector3& position) {
@@ -666,7 +666,7 @@ void GameManager::CheckNextTurn(const Engine::Vector3& position) {
 }
 
 void GameManager::ContinueYes(bool isResume) {
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot("se_continue", 1.0f);
+    Battle::PlaySE(SoundID::se_continue, 1.0f);
     deckHp->DeckHp = deckHp->DeckHpMax;
     deckHp->UpdateDeckHpUI();
     specialShotParameter.Max();

@@ -30,6 +30,7 @@
 #include "battle/flow/GameStates.h"
 #include "battle/flow/UnionVorchPerformance.h"
 #include "battle/ports/AppearPorts.h"
+#include "battle/standin/UnionVorchAttackPowerStandIn.h"
 #include "engine/core/Event.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
@@ -424,6 +425,12 @@ public:
     // Set when the team attack's gauge completes, read by the union vorch bullet.
     AttributeID unionVorchAttributeId = AttributeID::None;
     int32_t unionVorchAttackPower_ = 0;
+    Battle::UnionVorchAttackPowerController unionVorchAttackPowerController;
+    // The team attack's power and attribute from the members' gauge scores.
+    void CalcUnionVorchAttackPower(const std::vector<int32_t>& scores);
+    float UnionVorchAttributeDamageRate(AttributeUtil::DamageType type) const {
+        return unionVorchAttackPowerController.AttributeDamageRate(type);
+    }
     int32_t unionVorchAttribute() const override { return static_cast<int32_t>(unionVorchAttributeId); }
     int32_t unionVorchAttackPower() const override { return unionVorchAttackPower_; }
     bool isAfterReturnShot() const override { return isAfterReturnShot_; }

@@ -1,6 +1,10 @@
 #include "battle/flow/GameStatesPerformance.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/BallBaseController.h"
@@ -295,6 +299,33 @@ void GameManager::UnionVorchPerformance(bool isBegin) {
     PauseAll();
 }
 
+void GameManager::CalcUnionVorchAttackPower(const std::vector<int32_t>& scores) {
+    Engine::World& world = sceneObject()->world();
+    Battle::UnionVorchAttackPowerController& power = unionVorchAttackPowerController;
+    power = Battle::UnionVorchAttackPowerController{};
+    if (const auto* quest = world.Find<Ports::IQuestData>()) {
+        power.SetCards(*quest);
+        power.isTutorial = quest->IsTutorial();
+    }
+    // The turn's member: the room's members in the order they first hold a slot (alone, 0).
+    power.turnMemberIndex = 0;
+    if (auto* order = world.Find<Ports::IBattleOrder>()) {
+        const auto& slots = order->OrderList();
+        std::vector<std::string> members;
+        for (const auto& slot : slots) {
+            if (std::find(members.begin(), members.end(), slot.UserId) == members.end()) members.push_back(slot.UserId);
+        }
+        if (playerTurnIndex_ >= 0 && static_cast<size_t>(playerTurnIndex_) < slots.size()) {
+            const auto it = std::find(members.begin(), members.end(), slots[static_cast<size_t>(playerTurnIndex_)].UserId);
+            power.turnMemberIndex = static_cast<int32_t>(it - members.begin());
+        }
+    }
+    const uint32_t attack = power.CalcAttackPower(scores);
+    // The bullet's attack is an int: a stronger strike is held at its greatest.
+    unionVorchAttackPower_ = static_cast<int32_t>(std::min<uint32_t>(attack, INT32_MAX));
+    unionVorchAttributeId = power.teamAttributeId;
+}
+
 void GameManager::BallReturn(const Engine::Vector3& /*startPosition*/) {
     isPlay_ = false;
     SetPaused(*this, ObjectTypeID::Item, true);
@@ -452,6 +483,11 @@ void GameStateUnionVorchPerformance::Hook() {
     if (auto* show = Show(gm)) Battle::AttachTeamSkillStandIn(performance, *show);
     auto& h = performance.hooks;
     h.startTone = ToneOf(gm);
+    // The scores make the strike's power on every client, whichever show takes them.
+    h.computeAttackPower = [&gm, show = h.computeAttackPower](const std::vector<int32_t>& scores) {
+        if (show) show(scores);
+        gm.CalcUnionVorchAttackPower(scores);
+    };
     // What the attack does to the battle itself, whichever show plays it.
     h.removeBalls = [] {
         if (BallManager* balls = BallManager::Instance()) balls->DestroyAll();

@@ -161,7 +161,7 @@ TEST_F(InGameDataTest, EachCardSlotBelongsToItsUserOrElseToTheFirstPlayer) {
 
 TEST_F(InGameDataTest, SupportItemsAreKeptOnePerEffectTheFirstWinning) {
     auto info = FlowGame();
-    info->GameInfo->UseItemIds = {1, 2, 3, 77};
+    info->GameInfo->UseItemIds = {9001, 9002, 9003, 77};
     ASSERT_EQ(data().SetUserGameInfo(info), "");
     EXPECT_TRUE(data().UseSupportItem());
     EXPECT_EQ(data().SupportItems().size(), 2u);
@@ -189,7 +189,7 @@ TEST_F(InGameDataTest, TheTutorialDeckIsBuiltWithoutTheServer) {
     Ovani::Master::Quest quest;
     quest.Id = 9900101;
     quest.GroupId = 99001;
-    quest.FieldSettingId = 1;
+    quest.FieldSettingId = 9001;
     ASSERT_EQ(data().SetUpTutorialData(group, quest), "");
     EXPECT_TRUE(data().isTutorial());
     EXPECT_EQ(data().DeckHp(), 11276u);
@@ -211,7 +211,7 @@ TEST_F(InGameDataTest, ASetUpTheReplyOrTheMasterDataCannotSupportIsRefused) {
         {"no game", [](auto& i) { i.GameInfo.reset(); }, "no game"},
         {"unknown quest", [](auto& i) { i.GameInfo->QuestId = 999; }, "quest 999"},
         {"unknown quest group", [](auto& i) { i.GameInfo->QuestId = 907; }, "quest group 99"},
-        {"field setting without its back wall", [](auto& i) { i.GameInfo->QuestId = 906; }, "field setting 2"},
+        {"field setting without its back wall", [](auto& i) { i.GameInfo->QuestId = 906; }, "field setting 9002"},
         {"unknown card", [](auto& i) { i.GameInfo->CardInfos[2].CardId = 9999; }, "card 9999"},
         {"unknown charm", [](auto& i) { i.GameInfo->CardInfos[0].Charms = {{}}; i.GameInfo->CardInfos[0].Charms[0].CharmId = 4242; },
          "charm 4242"},

@@ -231,7 +231,14 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
         s.Frames(5);
         s.states.clear();
         EXPECT_FALSE(s.Do([&] { return s.director->RequestUnionVorch(); }));  // the gauge is not full
-        s.Do([&] { s.director->SetupUnionVorchParameter(4, 4); });
+        s.Do([&] {
+            s.director->SetupUnionVorchParameter(4, 4);
+            // Cards of attack 1000..4000 and ball time 20000 (dps 20000..80000), the first green.
+            auto& cards = s.standIns->quest->cards;
+            for (size_t i = 0; i < cards.size(); ++i) cards[i].attack = static_cast<int32_t>(1000 * (i + 1));
+            cards[0].attribute = Ovani::AttributeID::Green;
+            s.standIns->teamSkill->score = 80;
+        });
         ASSERT_TRUE(s.Do([&] { return s.director->RequestUnionVorch(); }));
         EXPECT_EQ(s.director->unionVorchParameter.ChargeNumber, 0);
         ASSERT_TRUE(s.StepTo(GameStateID::UnionVorchPerformance, 2));
@@ -243,6 +250,9 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
         for (const char* step : {"explosion", "team skill", "gauge", "cutin", "attack ball"}) {
             EXPECT_EQ(std::count(calls.begin(), calls.end(), step), 1) << step;
         }
+        // Alone at 80: 200000 × 80 / 100 × 2.5, in the colour of the first card.
+        EXPECT_EQ(s.director->unionVorchAttackPower(), 400000);
+        EXPECT_EQ(s.director->unionVorchAttributeId, Ovani::AttributeID::Green);
         EXPECT_EQ(s.Passed(GameStateID::BallReturn), !clearsWave);
         if (clearsWave) continue;
         EXPECT_EQ(s.states, (std::vector<GameStateID>{GameStateID::UnionVorchPerformance, GameStateID::BallReturn,
