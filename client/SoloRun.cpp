@@ -61,9 +61,8 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         api->onAnswered = [&](const Ovani::Network::GameRequestCore& r) {
             if (events.onRequest) events.onRequest(SoloRequest{client.frame, r.ApiName(), r.IsSucceeded()});
         };
-        const SessionGameApi::StartedGame game = options.startedInSession ? api->SavedGame(options.stepSession)
-                                                                          : api->StartGame(battle_test::kFixtureQuestId, options.stepSession);
-        if (options.startedInSession && game.gameId.empty()) {
+        const SessionGameApi::StartedGame game = api->SavedGame(options.stepSession);
+        if (game.gameId.empty()) {
             result.reason = "the session's save names no started game";
             return result;
         }

@@ -3,12 +3,12 @@
 // fixture quest (three waves, the last with its boss) alone, on the same stand-in battle world
 // as the room run's clients, with the scripted driver. It reports each change of the battle's
 // state with its frame and, at each wave's end, the damage dealt in the wave and the deck HP.
-// Given the session's game API, the battle's game start and game info (which set its quest data
-// up), its finish and its retire go out through the session's world to its game API, and its
-// master rows and wave assets are the session's downloads (a battle they cannot support does not
-// start, and says why). When the out-game has started the game
-// (ClientSession::StartQuest), the session waits in the battle's root scene meanwhile; the
-// battle's world loads the battle without the root and battle scenes' own steps.
+// Given the session's game API, the battle is the game the out-game started
+// (ClientSession::StartQuest): its game info (which sets its quest data up), its finish and its
+// retire go out through the session's world to its game API, while the session waits in the
+// battle's root scene, and its master rows and wave assets are the session's downloads (a battle
+// they cannot support does not start, and says why). The battle's world loads the battle without
+// the root and battle scenes' own steps.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,11 +26,9 @@ struct SoloRunOptions {
     std::string suspendCacheFolder;
     // The session's game API and one frame of the session's world, which the run steps while a
     // request sent there waits for its answer; none: the battle's world answers the finish itself.
+    // With it, the battle is the game the out-game started (the session's save names it).
     SessionGameApi* api = nullptr;
     std::function<void()> stepSession;
-    // The out-game started the game (the session's save names it): the run only asks for its
-    // info. Otherwise the run sends the game start for the fixture quest itself.
-    bool startedInSession = false;
     BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}};
     // The first wave's asset in place of the quest's own (0: the quest's), as a test's defeat needs.
     uint32_t firstWaveAsset = 0;

@@ -602,7 +602,6 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
     if (!options.dataRoot.empty()) solo.suspendCacheFolder = (std::filesystem::path(options.dataRoot) / "cache").string();
     solo.api = &api;
     solo.stepSession = [&session] { session.Step(); };
-    solo.startedInSession = true;
     if (!options.json) {
         std::printf("ovani-client: a solo battle of the fixture quest, started from the out-game, on the stand-in battle "
                     "world, at most %lld frames of 1/30 s\n", solo.maxFrames);

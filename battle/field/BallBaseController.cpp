@@ -34,12 +34,6 @@ namespace {
 
 Ports::IBattleUI* Ui(const Engine::Component& c) { return c.sceneObject()->world().Find<Ports::IBattleUI>(); }
 
-void SetLayerRecursively(Engine::SceneObject* o, int layer) {
-    if (!o || layer < 0) return;
-    o->set_layer(layer);
-    for (size_t i = 0; i < o->childCount(); ++i) SetLayerRecursively(o->GetChild(i), layer);
-}
-
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace

@@ -21,12 +21,19 @@ void BasicEnemyStandIn::Initialize() {
     parentGuid = Engine::Guid();
     deckAttackBullet = Engine::Guid();
     resumeNotices.clear();
+    isHideLifeGauge = false;
+    appearCount = 0;
+    skillAddObstacleTableID = 0;
+    addObstacle = hideObstacle = false;
     isDeckHpAttack = isStrongAttack = false;
     guardCount = 0;
     isHit = true;
     enemyInterruptedData.reset();
     isResumeInEnemyAttack = false;
     enemyFlags = 0;
+    skillAddObstacleTableID = 0;
+    attackPower = lastBuffTurnCount = defaultAttackPower = 0;
+    buffEffect = nullptr;
 }
 
 void BasicEnemyStandIn::Start() {
