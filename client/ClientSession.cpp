@@ -17,7 +17,10 @@
 #include "app/boot/ScreenSetup.h"
 #include "app/newuser/InitializeUserScene.h"
 #include "app/scene/TransitionManager.h"
+#include "app/common/CommonObject.h"
+#include "app/system/loading/LoadingWindowManager.h"
 #include "battle/flow/BattleSuspendService.h"
+#include "battle/flow/GameSceneLoading.h"
 #include "battle/standin/GameSceneRootStandIn.h"
 #include "data/master/MasterDataManager.h"
 #include "data/storage/FileUtil.h"
@@ -25,6 +28,7 @@
 #include "data/user/UserDataManager.h"
 #include "engine/anim/MoviePlayer.h"
 #include "engine/assets/AssetPackage.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/loop/FrameClock.h"
@@ -34,6 +38,7 @@
 #include "engine/math/Random.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -79,6 +84,17 @@ std::filesystem::path FreshFolder() {
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary device folder");
     return pattern;
 }
+
+// The battle's root scene of a signed-up player in the session's world: the battle itself plays
+// in a world of its own (StandInBattleClient), and this scene keeps the loading screen up until
+// the session is sent back to the out-game.
+class BattleSceneHost : public Engine::Component {
+public:
+    void Awake() override {
+        if (auto* common = Ovani::CommonObject::Instance()) common->ResetLoadProgressOfGameSceneRoot();
+        Engine::Debug::Log("[Battle] the battle scene holds the loading screen while the battle plays");
+    }
+};
 
 }  // namespace
 
@@ -189,7 +205,15 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     root.soundStreamingAssets = s.options.fixtures / "sound/packaged";
     Ovani::Boot::RegisterRootScene(scenes, std::move(root));
     Ovani::Boot::RegisterAppScenes(scenes);
-    Ovani::Battle::RegisterGameSceneRootStandIn(scenes);
+    // The battle's root scene: the tutorial battle's stand-in before the account exists, the
+    // solo battle's host after.
+    scenes.RegisterScene(Ovani::Battle::kGameSceneRootName, [](Engine::Scene& scene) {
+        if (Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) {
+            scene.CreateObject("GameSceneRoot")->AddComponent<BattleSceneHost>();
+        } else {
+            Ovani::Battle::BuildGameSceneRootStandIn(scene);
+        }
+    });
     Ovani::Battle::InstallBattleSuspendService(world);
     Ovani::OutGame::RegisterOutGameSceneStandIn(scenes);
     Ovani::Boot::InstallRuntimeLoadHook(world);
@@ -325,6 +349,39 @@ bool ClientSession::Reached(const std::string& scene) const {
         if (v.name == scene) return true;
     }
     return false;
+}
+
+void ClientSession::StartQuest(uint32_t questId) {
+    Engine::World::Scope scope(*impl_->world);
+    auto& state = impl_->world->Get<Ovani::OutGame::OutGameSceneStandInState>();
+    state.startFailure.clear();
+    state.startQuestId = questId;
+}
+
+bool ClientSession::InBattleScene() const {
+    Engine::World::Scope scope(*impl_->world);
+    auto* transitions = Ovani::TransitionManager::Instance();
+    return transitions && !transitions->During() && transitions->CurrentSceneID() == Ovani::SceneID::GameSceneRoot;
+}
+
+const std::string& ClientSession::questStartFailure() const {
+    return impl_->world->Get<Ovani::OutGame::OutGameSceneStandInState>().startFailure;
+}
+
+void ClientSession::LeaveBattle(const std::string& failure) {
+    Engine::World::Scope scope(*impl_->world);
+    if (!failure.empty()) {
+        Ovani::Battle::FailBattleLoad(failure);
+        return;
+    }
+    if (auto* loading = Ovani::LoadingWindowManager::Instance()) loading->HideOutToIn();
+    if (auto* transitions = Ovani::TransitionManager::Instance()) transitions->TransitionOutGameScene();
+}
+
+bool ClientSession::BackInOutGame() const {
+    Engine::World::Scope scope(*impl_->world);
+    auto* transitions = Ovani::TransitionManager::Instance();
+    return transitions && !transitions->During() && transitions->CurrentSceneID() == Ovani::SceneID::OutGameUIScene;
 }
 
 ScriptedPlayer& ClientSession::player() { return *impl_->player; }

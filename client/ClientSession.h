@@ -4,6 +4,7 @@
 // scenes around it, and a record of every scene it entered and when. The main job, the
 // end-to-end tests and the boot benchmark all run the client through this.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -99,6 +100,19 @@ public:
     // Entered the scene with the account in place (the out-game of a new player counts only after
     // the account was created).
     bool ReachedSignedUp(const std::string& scene) const;
+
+    // The road into a solo battle and back. The out-game starts the quest (the game start, the
+    // game's id saved, the move into the battle's root scene); once the account exists that
+    // scene only holds the loading screen while the caller plays the battle in a world of its
+    // own (the new player's tutorial battle stays the stand-in). Its failure, if any, from the
+    // out-game's start.
+    void StartQuest(uint32_t questId);
+    bool InBattleScene() const;
+    const std::string& questStartFailure() const;
+    // Back to the out-game: at once after a result, after the error dialog when the battle could
+    // not be loaded (`failure`, its reason).
+    void LeaveBattle(const std::string& failure);
+    bool BackInOutGame() const;
 
     // The scripted player taps through the screens before each frame unless switched off.
     ScriptedPlayer& player();

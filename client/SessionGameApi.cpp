@@ -50,62 +50,42 @@ bool SessionGameApi::Busy() {
     return !pending_.empty() || !saves_.empty();
 }
 
-SessionGameApi::StartedGame SessionGameApi::StartGame(uint32_t questId, const std::function<void()>& step) {
-    StartedGame started;
-    std::vector<std::string> deckCardIds;
-    {
-        Engine::World::Scope scope(session_);
-        auto& user = Ovani::Utility::UserDataManager::Instance();
-        if (const auto* a = user.PlayerUserAccount()) started.account = std::make_shared<const Ovani::Utility::UserAccount>(*a);
-        const auto& decks = user.UserDeckArray();
-        if (user.SelectDeckIndex() < decks.size() && decks[user.SelectDeckIndex()]) {
-            for (const auto& slot : decks[user.SelectDeckIndex()]->CardSlots) deckCardIds.push_back(slot.UserCardId);
-        }
-    }
-    if (!started.account) {
-        started.reason = "the session has no account";
-        return started;
-    }
-    {
-        Engine::World::Scope scope(session_);
-        auto& user = Ovani::Utility::UserDataManager::Instance();
-        const auto* quest = user.GetQuest(questId);
-        const auto* group = quest ? user.GetQuestGroup(quest->GroupId) : nullptr;
-        if (!quest || !group) {
-            started.reason = "quest " + std::to_string(questId) + " is not in the session's quest schedule";
-            return started;
-        }
-        started.quest = *quest;
-        started.group = *group;
-    }
-    auto start = Send<Ovani::Api::Game::GameGameStartRequest>([&](auto& r) {
-        r.body.QuestId = questId;
-        r.body.UserIds = {started.account->Id};
-        r.body.UserDeckCardIds = deckCardIds;
-    });
-    for (int i = 0; i < 600 && Busy(); ++i) step();
-    if (!start->IsCompleted()) {
-        started.reason = "the game start request got no answer";
-    } else if (!start->IsSucceeded() || start->Status != Ovani::ErrorStatus::Success) {
-        started.reason = "the game start request failed";
-    } else if (start->ResponseData.GameId.empty()) {
-        started.reason = "the game start reply named no game";
-    }
-    if (!started.reason.empty()) return started;
-    started.gameId = start->ResponseData.GameId;
-    {
-        Engine::World::Scope scope(session_);
-        saves_.push_back(Ovani::Utility::UserDataManager::Instance().SetAndSaveGameData(started.gameId, false));
-    }
-    for (int i = 0; i < 600 && Busy(); ++i) step();
+void SessionGameApi::FetchInfo(StartedGame& started, const std::function<void()>& step) {
     auto info = Send<Ovani::Api::Game::GameGameInfoRequest>([&](auto& r) { r.body.GameId = started.gameId; });
     for (int i = 0; i < 600 && Busy(); ++i) step();
     if (!info->IsSucceeded() || info->Status != Ovani::ErrorStatus::Success || !info->ResponseData.UserGameInfo) {
         started.reason = "the game info request gave no game";
-        return started;
+        return;
     }
     started.info = info->ResponseData.UserGameInfo;
-    return started;
+}
+
+SessionGameApi::StartedGame SessionGameApi::SavedGame(const std::function<void()>& step) {
+    StartedGame game;
+    {
+        Engine::World::Scope scope(session_);
+        auto& user = Ovani::Utility::UserDataManager::Instance();
+        game.gameId = user.GameID();
+        if (game.gameId.empty()) return game;
+        if (const auto* a = user.PlayerUserAccount()) game.account = std::make_shared<const Ovani::Utility::UserAccount>(*a);
+    }
+    if (!game.account) {
+        game.reason = "the session has no account";
+        return game;
+    }
+    FetchInfo(game, step);
+    if (!game.reason.empty()) return game;
+    // The game info names the quest; a quest the schedule does not know is left to the battle's
+    // set-up, which reports it.
+    if (game.info->GameInfo) {
+        Engine::World::Scope scope(session_);
+        auto& user = Ovani::Utility::UserDataManager::Instance();
+        if (const auto* quest = user.GetQuest(game.info->GameInfo->QuestId)) {
+            game.quest = *quest;
+            if (const auto* group = user.GetQuestGroup(quest->GroupId)) game.group = *group;
+        }
+    }
+    return game;
 }
 
 void SessionGameApi::ForgetGame() {

@@ -1,6 +1,6 @@
 #pragma once
 // The battle's game API requests as the session sends them. The main job's battle runs in a
-// world of its own; its game start, finish and retire go out through the session's world (its
+// world of its own; its game info, finish and retire go out through the session's world (its
 // request pipeline, HTTP client and the account's headers), as the out-game's requests do. A
 // request is sent with the session's world current; the battle waits for it frame by frame while
 // the caller steps the session's world (`Busy`), where the answers land.
@@ -39,10 +39,6 @@ public:
     bool Busy();
     Engine::World& session() { return session_; }
 
-    // Before the battle loads: the game start for the quest goes out with the session's account and
-    // selected deck, the session keeps the game's id in its save, as the out-game does when it
-    // starts a quest, and the game's info is asked for, as the battle's loading does. `step`
-    // advances the session's world.
     struct StartedGame {
         std::string gameId;
         std::shared_ptr<const Ovani::Utility::UserAccount> account;
@@ -52,7 +48,11 @@ public:
         Ovani::Master::QuestGroup group;
         std::string reason;  // why it did not start ("" when it did)
     };
-    StartedGame StartGame(uint32_t questId, const std::function<void()>& step);
+    // Before the battle loads: the game the session's save names, which the out-game started
+    // (ClientSession::StartQuest), its info asked for as the battle's loading does, and its quest
+    // as the session's schedule has it. `step` advances the session's world. Empty `gameId`: the
+    // save names no game.
+    StartedGame SavedGame(const std::function<void()>& step);
     // With the battle's world current: its finish and retire requests go out through the session.
     // A finish that succeeded clears the game from the session's save too.
     void ServeBattle(Engine::World& battle);
@@ -67,6 +67,8 @@ public:
     int retireRequests = 0;
 
 private:
+    void FetchInfo(StartedGame& started, const std::function<void()>& step);
+
     Engine::World& session_;
     std::vector<std::shared_ptr<Ovani::Network::GameRequestCore>> pending_;
     std::vector<Engine::Task<bool>> saves_;

@@ -1,6 +1,7 @@
 #include "SoloRun.h"
 
 #include <exception>
+#include <optional>
 
 #include "SessionGameApi.h"
 #include "StandInBattleClient.h"
@@ -10,20 +11,25 @@
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
-#include "battle/standin/QuestWavesStandIn.h"
 #include "data/user/UserDataManager.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace OvaniClient {
 
+uint32_t SoloQuestId() { return battle_test::kFixtureQuestId; }
+
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
     SoloRunResult result;
+    SessionGameApi* api = options.api;
+    // With the session's game API the battle reads the master rows and waves the session
+    // downloaded; without it, the fixtures'.
+    std::optional<SessionContent> content;
+    if (api) content = SessionContent::Of(api->session());
     // The battle keeps its suspend files as a real one does, so a run killed mid-battle leaves a
     // snapshot that the next run on that folder resumes from.
-    StandInBattleClient client;
+    StandInBattleClient client({}, content ? &*content : nullptr);
     // (After the client's set-up, which gives its world a device folder of its own.)
     client.Do([&] { Ovani::Battle::InstallBattleSuspendService(Engine::World::Current(), {}, options.suspendCacheFolder); });
-    SessionGameApi* api = options.api;
     // The answers' hook refers to this run's client: it goes with the run, whichever way it ends.
     struct Unhook {
         SessionGameApi* api;
@@ -44,18 +50,22 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         client.Step();
         if (api && api->Busy() && options.stepSession) options.stepSession();
     };
-    if (options.firstWaveAsset != 0) {
-        client.Do([&] {
-            auto* waves = dynamic_cast<Ovani::Battle::QuestWavesStandIn*>(
-                Engine::World::Current().Find<Ovani::BattlePorts::IQuestWaves>());
-            if (waves) waves->waves[battle_test::kFixtureQuestWaves[0]] = battle_test::FixtureWaveAsset(options.firstWaveAsset);
-        });
-    }
+    // A battle its data cannot support does not start; the caller leaves the battle with the
+    // reason (the session's error dialog, then the out-game).
+    auto failLoad = [&](const std::string& why) {
+        result.reason = "the battle cannot be loaded: " + why;
+        return result;
+    };
+    if (!client.dataError.empty()) return failLoad(client.dataError);
     if (api) {
         api->onAnswered = [&](const Ovani::Network::GameRequestCore& r) {
             if (events.onRequest) events.onRequest(SoloRequest{client.frame, r.ApiName(), r.IsSucceeded()});
         };
-        const SessionGameApi::StartedGame game = api->StartGame(battle_test::kFixtureQuestId, options.stepSession);
+        const SessionGameApi::StartedGame game = api->SavedGame(options.stepSession);
+        if (game.gameId.empty()) {
+            result.reason = "the session's save names no started game";
+            return result;
+        }
         if (!game.reason.empty()) {
             result.reason = game.reason;
             return result;
@@ -65,7 +75,11 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         auto save = client.Do([&] {
             auto& user = Ovani::Utility::UserDataManager::Instance();
             user.SetUserAccount(*game.account);
-            user.SetQuestDailySchedule({}, {game.group}, {game.quest});
+            if (game.quest.Id != 0) {
+                user.SetQuestDailySchedule({}, {game.group}, {game.quest});
+            } else {
+                user.SetQuestDailySchedule({}, {}, {});
+            }
             return user.SetAndSaveGameData(game.gameId, false);
         });
         for (int i = 0; i < 600 && !save.IsCompleted(); ++i) client.Step();
@@ -82,6 +96,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         }
         client.Do([&] { api->ServeBattle(Engine::World::Current()); });
     }
+    if (const std::string why = client.LoadWaves(options.firstWaveAsset); !why.empty()) return failLoad(why);
     try {
         // As the battle scene does, the room hears that loading began (alone: no room).
         client.Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });

@@ -3,9 +3,12 @@
 // fixture quest (three waves, the last with its boss) alone, on the same stand-in battle world
 // as the room run's clients, with the scripted driver. It reports each change of the battle's
 // state with its frame and, at each wave's end, the damage dealt in the wave and the deck HP.
-// Given the session's game API, the battle's game start and game info (which set its quest data
-// up), its finish and its retire go out through the session's world to its game API. The battle
-// is not entered through the out-game's transition into the battle scenes.
+// Given the session's game API, the battle is the game the out-game started
+// (ClientSession::StartQuest): its game info (which sets its quest data up), its finish and its
+// retire go out through the session's world to its game API, while the session waits in the
+// battle's root scene, and its master rows and wave assets are the session's downloads (a battle
+// they cannot support does not start, and says why). The battle's world loads the battle without
+// the root and battle scenes' own steps.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +26,7 @@ struct SoloRunOptions {
     std::string suspendCacheFolder;
     // The session's game API and one frame of the session's world, which the run steps while a
     // request sent there waits for its answer; none: the battle's world answers the finish itself.
+    // With it, the battle is the game the out-game started (the session's save names it).
     SessionGameApi* api = nullptr;
     std::function<void()> stepSession;
     BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}};
@@ -66,5 +70,8 @@ struct SoloRunEvents {
 };
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events);
+
+// The quest the solo battle plays: the fixture quest of three waves.
+uint32_t SoloQuestId();
 
 }  // namespace OvaniClient

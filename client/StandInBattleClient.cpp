@@ -1,17 +1,63 @@
 #include "StandInBattleClient.h"
 
+#include <chrono>
+
+#include "app/download/DownloadManager.h"
+#include "app/system/loading/SpriteAsset.h"
+#include "assets/assetsystem/AssetManager.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
 #include "battle/flow/GameStatesFinish.h"
+#include "battle/flow/InGameDataManager.h"
+#include "data/master/MasterDataManager.h"
+#include "data/master/MasterSources.h"
 #include "data/storage/FileUtil.h"
 #include "data/storage/SaveDataManager.h"
 #include "data/user/UserDataManager.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/assets/AssetTypes.h"
+#include "engine/assets/HttpContentTransport.h"
+#include "engine/device/Application.h"
 #include "engine/loop/FrameClock.h"
+#include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/loop/ThreadPool.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/SceneObject.h"
 
 namespace OvaniClient {
 
-StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&)>& beforeBattle) {
+namespace {
+
+// The master list the session was answered, as the battle's load cycle asks for it.
+class SessionMasterList final : public Ovani::Master::IMasterListSource {
+public:
+    explicit SessionMasterList(Ovani::Master::MasterListReply reply) : reply_(std::move(reply)) {}
+    Engine::Task<std::optional<Ovani::Master::MasterListReply>> RequestMasterList(Ovani::Master::Language) override {
+        co_return reply_;
+    }
+
+private:
+    Ovani::Master::MasterListReply reply_;
+};
+
+}  // namespace
+
+SessionContent SessionContent::Of(Engine::World& session) {
+    Engine::World::Scope scope(session);
+    SessionContent content;
+    if (auto* master = Ovani::Master::MasterDataManager::Instance(); master && master->masterList()) {
+        content.masterList = *master->masterList();
+    }
+    content.masterCacheRoot = Engine::Application::persistentDataPath();
+    content.catalogueAddress =
+        Ovani::AssetSystem::AssetManager::CatalogueAddress(Ovani::DownloadManager::Instance().PlatformAssetAddress());
+    content.bundleCache = Engine::AssetPackage::Current().cache().folder();
+    return content;
+}
+
+StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&)>& beforeBattle,
+                                         const SessionContent* session) {
     Engine::World::Scope scope(world);
     world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(battle_test::kFrame));
     if (beforeBattle) beforeBattle(world);
@@ -20,7 +66,13 @@ StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&
     Ovani::Utility::FileUtil::Initialize();
     Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
     Ovani::Utility::SaveDataManager::Instance().Load();
-    battle_test::UseFixtureQuest(*battle);
+    if (session) {
+        fromSession_ = true;
+        waves_ = battle_test::UseFixtureQuestStandIns(*battle);
+        dataError = UseSessionContent(*session);
+    } else {
+        waves_ = battle_test::UseFixtureQuest(*battle);
+    }
     world.Get<Ovani::BattleFinishService>().finishGame = [this](const Ovani::Api::Game::GameFinishBody& body)
         -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
         ++finishRequests;
@@ -39,6 +91,95 @@ void StandInBattleClient::EndBattle() {
     Engine::World::Scope scope(world);
     driver.reset();
     battle.reset();
+}
+
+bool StandInBattleClient::StepUntil(const std::function<bool()>& done, int frames) {
+    auto& http = world.Get<Engine::HttpClient>();
+    auto& pool = Engine::ThreadPool::Shared();
+    const auto channel = world.Get<Engine::MainThreadQueue>().channel();
+    for (int i = 0; i < frames && !done(); ++i) {
+        world.Get<Engine::PlayerLoop>().Step();
+        // The work off this thread (the cache's parse, the content server's answers) is waited
+        // for briefly, as the session's frames wait, so a count of frames does not race it.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (http.active() + http.queued() + pool.pendingCount() > 0 && channel->pending() == 0 &&
+               std::chrono::steady_clock::now() < limit) {
+            http.WaitForNetwork(std::chrono::microseconds(100));
+        }
+    }
+    return done();
+}
+
+std::string StandInBattleClient::UseSessionContent(const SessionContent& session) {
+    using Ovani::Master::MasterDataManager;
+    if (session.masterList.Masters.empty()) return "the session has no master list";
+    // The master tables: the session's list, checked against the session's cache files and parsed
+    // from them as a start-up does; a table the cache lacks or cannot give is not fetched here.
+    MasterDataManager* master = MasterDataManager::Instance();
+    if (!master) master = Engine::SceneObject::Create("MasterData")->AddComponent<MasterDataManager>();
+    master->SetListSource(std::make_shared<SessionMasterList>(session.masterList));
+    master->SetCacheStore(std::make_shared<Ovani::Master::MasterFileCache>(session.masterCacheRoot));
+    auto listed = master->GetMasterDataList();
+    if (!StepUntil([&] { return listed.IsCompleted(); }) || listed.IsFaulted() || !listed.Result()) {
+        return "the session's master list could not be read";
+    }
+    auto checked = master->LoadDataBinary();
+    if (!StepUntil([&] { return checked.IsCompleted(); }) || checked.IsFaulted()) return "the session's master cache could not be read";
+    auto parsed = master->DeserializeDataBinariesAsync();
+    if (!StepUntil([&] { return parsed.IsCompleted(); }) || parsed.IsFaulted()) return "the session's master cache could not be parsed";
+    if (!master->oldDataBinaries().empty()) {
+        return "the master table " + master->oldDataBinaries().front().Master.Name + " is not in the session's cache";
+    }
+    master->CreateInnterMaster();
+
+    // The content server's catalogue beside the battle's packaged one, which keeps the keys both
+    // name (the battle's own templates and tables); bundles come over this world's HTTP client
+    // into the session's bundle cache.
+    auto& package = Engine::AssetPackage::Current();
+    package.SetTransport(std::make_shared<Engine::HttpContentTransport>(world.Get<Engine::HttpClient>()));
+    package.cache().set_folder(session.bundleCache);
+    Ovani::RegisterSpriteAssets(world.Get<Engine::DataAssetFactories>());
+    auto* assets = Ovani::AssetSystem::AssetManager::Instance();
+    if (!StepUntil([&] { return assets->IsInitialized(); })) return "the battle's asset service did not start";
+    Engine::AssetOperationPtr catalogue = package.LoadContentCatalogAsync(session.catalogueAddress);
+    if (!StepUntil([&] { return catalogue->IsDone(); })) return "the content catalogue did not arrive";
+    auto map = catalogue->Status() == Engine::AsyncOperationStatus::Succeeded
+                   ? std::any_cast<std::shared_ptr<Engine::ResourceLocationMap>>(catalogue->Result())
+                   : nullptr;
+    package.Release(catalogue);
+    if (!map) return "the content catalogue could not be read";
+    for (auto it = map->Locations().begin(); it != map->Locations().end();) {
+        it = package.Locate(it->first) ? map->Locations().erase(it) : std::next(it);
+    }
+    package.AddResourceLocator(map);
+    assets->ResetService();
+    return std::string();
+}
+
+std::string StandInBattleClient::LoadWaves(uint32_t firstWaveAsset) {
+    Engine::World::Scope scope(world);
+    if (!fromSession_) {
+        if (firstWaveAsset != 0) waves_->waves[battle_test::kFixtureQuestWaves[0]] = battle_test::FixtureWaveAsset(firstWaveAsset);
+        return std::string();
+    }
+    auto& data = Ovani::Battle::InGameDataManager::Instance();
+    auto error = std::make_shared<std::string>();
+    auto loaded = data.LoadWaveItemAssets(error);
+    if (!StepUntil([&] { return loaded.IsCompleted(); }, 3000)) return "the wave assets did not load";
+    if (loaded.IsFaulted() || !loaded.Result()) return error->empty() ? "the wave assets could not be loaded" : *error;
+    for (uint32_t id : data.QuestWaveIds()) {
+        if (const auto* bytes = data.GetWaveItem(id)) waves_->waves[id] = *bytes;
+    }
+    if (firstWaveAsset != 0) {
+        const std::string address = Ovani::Battle::InGameDataManager::WaveAddress(firstWaveAsset);
+        auto handle = Ovani::AssetSystem::AssetManager::Instance()->LoadAsync<std::shared_ptr<Engine::TextAsset>>(address);
+        StepUntil([&] { return handle->IsDone(); }, 3000);
+        auto text = handle->IsDone() ? handle->GetResult<std::shared_ptr<Engine::TextAsset>>() : nullptr;
+        handle->Dispose();
+        if (!text) return "the wave asset " + address + " could not be loaded";
+        waves_->waves[data.GameStartWaveId()] = std::vector<uint8_t>(text->bytes().begin(), text->bytes().end());
+    }
+    return std::string();
 }
 
 void StandInBattleClient::Load(const std::function<void()>& step) { battle->Load(step); }

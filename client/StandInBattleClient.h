@@ -4,12 +4,20 @@
 // battle's own fresh device folder, the quest's waves, the finish request answered inside the
 // world (these worlds have no game API pipeline), and, once the battle has loaded, the scripted
 // driver that plays this client's turns. The solo run plays one; the room run one per member.
+//
+// The quest's master rows and waves come one of two roads, chosen in one place (the
+// constructor): a battle of the main job reads what its session downloaded (the session's cached
+// master tables; the wave assets through the content server's catalogue into the session's
+// bundle cache), every other battle the fixture folders (tests/battle/FixtureQuest.h).
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BattleDriver.h"
+#include "data/master/MasterFile.h"
 #include "engine/core/World.h"
 
 namespace battle_test {
@@ -18,14 +26,32 @@ class BattleSetup;
 namespace Ovani {
 class GameManager;
 }
+namespace Ovani::Battle {
+class QuestWavesStandIn;
+}
 
 namespace OvaniClient {
+
+// What a battle reads from its session in place of the fixture folders.
+struct SessionContent {
+    // The master list the session was answered, and the folder its tables are cached under.
+    Ovani::Master::MasterListReply masterList;
+    std::string masterCacheRoot;
+    // The content server's catalogue, and the session's cache of downloaded bundles.
+    std::string catalogueAddress;
+    std::filesystem::path bundleCache;
+
+    // Read from the session's world, once its start-up downloads are done.
+    static SessionContent Of(Engine::World& session);
+};
 
 class StandInBattleClient {
 public:
     // `beforeBattle` runs with the world current before the battle is set up: the room run
-    // provides its room's ports there.
-    explicit StandInBattleClient(const std::function<void(Engine::World&)>& beforeBattle = {});
+    // provides its room's ports there. With `session` the quest's master rows and waves are the
+    // session's downloads (`dataError` says why they could not be read), else the fixtures'.
+    explicit StandInBattleClient(const std::function<void(Engine::World&)>& beforeBattle = {},
+                                 const SessionContent* session = nullptr);
     ~StandInBattleClient();
     StandInBattleClient(const StandInBattleClient&) = delete;
     StandInBattleClient& operator=(const StandInBattleClient&) = delete;
@@ -35,6 +61,13 @@ public:
         Engine::World::Scope scope(world);
         return fn();
     }
+
+    // The bytes of the quest's waves, once the quest data is set up from the game info: with the
+    // session's content, loaded as the battle's loading loads them (through the asset service,
+    // which fetches the quest's bundle from the content server when the cache lacks it); the
+    // fixtures' are in place already. `firstWaveAsset` (an EnemyPositionId, 0: none) stands in for
+    // the first wave's own, by the same road. Returns why they could not be had ("" when they were).
+    std::string LoadWaves(uint32_t firstWaveAsset = 0);
 
     // Loads the battle, `step` advancing every world that must move together; throws with the
     // reason when a step of the set-up fails.
@@ -52,9 +85,18 @@ public:
     std::unique_ptr<battle_test::BattleSetup> battle;
     std::unique_ptr<BattleDriver> driver;
     long long frame = 0;
+    // Why the session's master rows or asset catalogue could not be read ("" when they were).
+    std::string dataError;
     // The finish request's players (none sent: empty).
     std::vector<std::string> finishPlayerIds;
     int finishRequests = 0;
+
+private:
+    std::string UseSessionContent(const SessionContent& session);
+    // Steps this world until `done` holds, at most `frames` frames; true when it held.
+    bool StepUntil(const std::function<bool()>& done, int frames = 600);
+    std::shared_ptr<Ovani::Battle::QuestWavesStandIn> waves_;
+    bool fromSession_ = false;
 };
 
 }  // namespace OvaniClient

@@ -6,6 +6,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -45,10 +46,11 @@ constexpr const char* kUsage =
     "\n"
     "Boots the client without a screen, plays through with a scripted player and prints a trace of\n"
     "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
-    "scene. Once it has reached the out-game, one client plays a solo battle of the fixture quest\n"
-    "on the stand-in battle world (not entered through the out-game's scenes) with a scripted\n"
-    "player; its game start and finish go to the session's game API. The last lines say whether\n"
-    "the run reached its goal, and if not, why, then the battle's result.\n"
+    "scene. Once it has reached the out-game, the out-game starts the fixture quest (its game start\n"
+    "to the session's game API) and moves into the battle's scene; the battle plays on the stand-in\n"
+    "battle world with a scripted player, its finish goes to the session's game API and the client\n"
+    "returns to the out-game. The last lines say whether the run reached its goal, and if not, why,\n"
+    "then the battle's result.\n"
     "\n"
     "  --headless        run without a screen (the only mode this build has)\n"
     "  --frames N        give up after N frames on a fixed 1/60 s clock (default: 3600)\n"
@@ -586,9 +588,11 @@ int RunRoomMain(const Options& options) {
     return passed ? 0 : 1;
 }
 
-// After the out-game: one solo battle of the fixture quest on the stand-in battle world, a line
-// per state change, per wave's end and per game API request (the game start, the finish), then
-// the result. The requests go to the session's game API.
+// After the out-game: the out-game starts the fixture quest (the game start, then the move into
+// the battle's root scene), one solo battle of it plays on the stand-in battle world, and the
+// session goes back to the out-game: a line per scene of the road, per state change, per wave's
+// end and per game API request of the battle, then the result. The requests go to the session's
+// game API.
 int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
     OvaniClient::SessionGameApi api(session.world());
     OvaniClient::SoloRunOptions solo;
@@ -599,11 +603,55 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
     solo.api = &api;
     solo.stepSession = [&session] { session.Step(); };
     if (!options.json) {
-        std::printf("ovani-client: a solo battle of the fixture quest on the stand-in battle world, at most %lld frames "
-                    "of 1/30 s\n", solo.maxFrames);
+        std::printf("ovani-client: a solo battle of the fixture quest, started from the out-game, on the stand-in battle "
+                    "world, at most %lld frames of 1/30 s\n", solo.maxFrames);
     }
+    // The road's lines carry the battle's frame they come in: 0 before it, its last after it.
+    long long battleFrame = 0;
+    auto printRequest = [&](long long frame, const std::string& path, bool ok) {
+        battleFrame = std::max(battleFrame, frame);
+        if (options.json) {
+            std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-request\",\"path\":%s,\"ok\":%s}\n",
+                        frame, OvaniClient::JsonString(path).c_str(), ok ? "true" : "false");
+        } else {
+            std::printf("  battle frame %5lld  request api POST %s -> %s\n", frame, path.c_str(), ok ? "answered" : "failed");
+        }
+    };
+    auto printScene = [&](long long frame, const std::string& name) {
+        if (options.json) {
+            std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-scene\",\"name\":%s}\n", frame,
+                        OvaniClient::JsonString(name).c_str());
+        } else {
+            std::printf("  battle frame %5lld  scene  %s\n", frame, name.c_str());
+        }
+    };
+    // The road in, on the session's frames: the out-game's game start, then the battle's root
+    // scene. The player answers any dialog on the way, as on the session's road.
+    session.SetPlayerEnabled(true);
+    session.SetRequestHook([&](const OvaniClient::RequestSeen& seen) {
+        if (seen.server == "api" && seen.path.rfind("/game/", 0) == 0) printRequest(0, seen.path, seen.call->status == 200);
+    });
+    session.StartQuest(OvaniClient::SoloQuestId());
+    const bool entered = session.RunUntil(
+        [&] { return session.InBattleScene() || !session.questStartFailure().empty(); }, 60 * 60);
+    session.SetRequestHook(nullptr);
+    session.SetPlayerEnabled(false);
+    if (!entered || !session.InBattleScene()) {
+        const std::string why = session.questStartFailure().empty() ? "the battle scene was not reached"
+                                                                     : session.questStartFailure();
+        if (options.json) {
+            std::printf("{\"frame\":0,\"scene\":\"battle\",\"event\":\"battle-end\",\"started\":false,"
+                        "\"finished\":false,\"won\":false,\"reason\":%s}\n", OvaniClient::JsonString(why).c_str());
+        } else {
+            std::printf("ovani-client: the solo battle did not start: %s\n", why.c_str());
+        }
+        return 1;
+    }
+    printScene(0, session.activeScene());
+
     OvaniClient::SoloRunEvents events;
     events.onState = [&](const OvaniClient::BattleStateChange& c) {
+        battleFrame = std::max(battleFrame, c.frame);
         const std::string name(Ovani::GameStateName(c.state));
         if (options.json) {
             std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-state\",\"state\":\"%s\"}\n", c.frame,
@@ -612,15 +660,7 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
             std::printf("  battle frame %5lld  state  %s\n", c.frame, name.c_str());
         }
     };
-    events.onRequest = [&](const OvaniClient::SoloRequest& q) {
-        if (options.json) {
-            std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-request\",\"path\":%s,\"ok\":%s}\n",
-                        q.frame, OvaniClient::JsonString(q.path).c_str(), q.succeeded ? "true" : "false");
-        } else {
-            std::printf("  battle frame %5lld  request api POST %s -> %s\n", q.frame, q.path.c_str(),
-                        q.succeeded ? "answered" : "failed");
-        }
-    };
+    events.onRequest = [&](const OvaniClient::SoloRequest& q) { printRequest(q.frame, q.path, q.succeeded); };
     events.onWave = [&](const OvaniClient::SoloWaveEnd& w) {
         if (options.json) {
             std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-wave\",\"wave\":%d,\"damage\":%u,"
@@ -632,24 +672,36 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
         }
     };
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(solo, events);
+
+    // The road out: back to the out-game, through the error dialog when the battle could not be
+    // set up (the player answers it); the result stays kept for the result screen.
+    session.SetPlayerEnabled(true);
+    session.LeaveBattle(r.started ? std::string() : r.reason);
+    const bool back = session.RunUntil([&] { return session.BackInOutGame(); }, 60 * 60);
+    session.SetPlayerEnabled(false);
+    if (back) printScene(std::max(battleFrame, r.frames), session.activeScene());
+
     if (options.json) {
         std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-end\",\"started\":%s,\"finished\":%s,"
                     "\"won\":%s,\"state\":%s,\"waves\":%d,\"score\":%d,\"deckHp\":%d,\"deckHpMax\":%d,"
-                    "\"finishRequests\":%d,\"reason\":%s}\n",
+                    "\"finishRequests\":%d,\"backInOutGame\":%s,\"reason\":%s}\n",
                     r.frames, r.started ? "true" : "false", r.finished ? "true" : "false", r.won ? "true" : "false",
                     OvaniClient::JsonString(r.state).c_str(), r.waves, r.score, r.deckHp, r.deckHpMax, r.finishRequests,
-                    OvaniClient::JsonString(r.reason).c_str());
+                    back ? "true" : "false", OvaniClient::JsonString(r.reason).c_str());
     } else if (!r.started) {
         std::printf("ovani-client: the solo battle did not start: %s\n", r.reason.c_str());
     } else if (!r.finished) {
         std::printf("ovani-client: the solo battle did not finish: %s\n", r.reason.c_str());
+    } else if (!back) {
+        std::printf("ovani-client: the solo battle ended, but the client did not return to the out-game (in %s)\n",
+                    session.activeScene().c_str());
     } else {
         std::printf("ovani-client: solo battle %s in %lld frames: %s after %d waves, score %d, deck HP %d/%d; %d finish "
                     "request%s\n",
                     r.won ? "won" : "lost", r.frames, r.state.c_str(), r.waves, r.score, r.deckHp, r.deckHpMax,
                     r.finishRequests, r.finishRequests == 1 ? "" : "s");
     }
-    return r.started && r.finished ? 0 : 1;
+    return r.started && r.finished && back ? 0 : 1;
 }
 
 }  // namespace
@@ -771,6 +823,7 @@ int main(int argc, char** argv) {
     if (battle) {
         client->SetPlayerEnabled(false);
         client->SetRequestHook(nullptr);
+        client->SetPerFrame(nullptr);
     } else {
         // The session goes (and its temporary device folder with it) before the last line, so
         // that nothing it prints on the way out comes after it.

@@ -1,15 +1,19 @@
 #include "battle/field/BallManager.h"
 
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/ports/PlayerSkillPorts.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -25,12 +29,6 @@ namespace {
 constexpr Engine::JsonLimits kParamLimits{4 * 1024, 4, 64};
 
 BallBaseController* AsBall(const Engine::Ref<ObjectBaseController>& ref) { return dynamic_cast<BallBaseController*>(ref.get()); }
-
-void SetLayerRecursively(Engine::SceneObject* o, int layer) {
-    if (!o || layer < 0) return;
-    o->set_layer(layer);
-    for (size_t i = 0; i < o->childCount(); ++i) SetLayerRecursively(o->GetChild(i), layer);
-}
 
 }  // namespace
 
@@ -378,6 +376,57 @@ void BallManager::HideAll() {
 
 void BallManager::ShowAll() {
     for (BallBaseController* b : Balls()) b->Show();
+}
+
+std::vector<BallBaseController*> BallManager::GetTargetBallList(ObjectID objectID) const {
+    std::vector<BallBaseController*> out;
+    for (const auto& ref : objects_) {
+        if (BallBaseController* b = AsBall(ref); b && b->objectID == objectID) out.push_back(b);
+    }
+    return out;
+}
+
+void BallManager::ExecSkill() {
+    const std::vector<BallBaseController*> balls = Balls();
+    if (balls.empty()) return;
+    auto* skills = sceneObject()->world().Find<BattlePorts::IPlayerSkillActuator>();
+    // A started skill may register itself again: the walk goes over a copy.
+    const std::map<int32_t, BallRegisters::PendingSkill> entries = registers.BallSkillDictionary();
+    for (const auto& entry : entries) {
+        const BallRegisters::PendingSkill& pending = entry.second;
+        const BallSkillParam& p = pending.param;
+        BallBaseController* target = nullptr;
+        if (p.BallObjectID == static_cast<int32_t>(ObjectIDs::Ball_Normal)) {
+            // The normal ball's skill rides on the last ball that is not a multi-ball's option.
+            for (BallBaseController* b : balls) {
+                if (!b->IsMultiOption()) target = b;
+            }
+            if (!target) target = balls.front();
+        } else {
+            // The entry may come from a suspend file: an index past the balls of its kind names
+            // no ball, and its skill is dropped rather than started on another.
+            const std::vector<BallBaseController*> kind = GetTargetBallList(static_cast<ObjectID>(p.BallObjectID));
+            if (p.BallIndex < 0 || static_cast<size_t>(p.BallIndex) >= kind.size()) {
+                Debug::LogWarning("BallManager:ExecSkill: no ball " + std::to_string(p.BallIndex) + " of object " +
+                                  std::to_string(p.BallObjectID) + " for skill " + std::to_string(p.SkillID));
+                continue;
+            }
+            target = kind[static_cast<size_t>(p.BallIndex)];
+        }
+        if (!skills) continue;
+        BattlePorts::PlayerSkillActuation a;
+        a.skillID = p.SkillID;
+        a.isSkillItem = true;
+        a.position = target->transform()->position();
+        a.rotation = target->transform()->eulerAngles();
+        a.isEnemy = false;
+        a.playerSkillEffectID = p.SkillTableID;
+        a.guidString = target->guid().ToString();
+        a.leftTime = p.LeftTime;
+        a.groupCount = 0;
+        a.cardIndex = pending.cardIndex;
+        skills->ActuateSkill(a);
+    }
 }
 
 void BallManager::InitShotAll() {

@@ -138,6 +138,12 @@ public:
     void RemoveSpecialShot(int32_t addIndex) { registers.RemoveSpecialShot(addIndex); }
     // The pending ball skills, the special shots in flight and the piercing counters.
     BallRegisters registers;
+    // The balls of that kind, in the order they were registered.
+    std::vector<BallBaseController*> GetTargetBallList(ObjectID objectID) const;
+    // Starts each pending ball skill again on its ball through the player skills (which act on
+    // the turn player's client only); the shot's set-up then clears the register.
+    void ExecSkill();
+    void ClearSkill() { registers.ClearSkill(); }
     void ClearSpecialMoveResource() {}
 
     // --- IBallManager

@@ -640,7 +640,7 @@ void GameManager::WaveClear() {
     isWaveClear = true;
     // A sign of the cleared wave's enemies has nothing left to show.
     ClearEnemyActiveSkillTriggerSign();
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs("bgs_stadium_aud_wave_clear", 1.0f);
+    Battle::PlayBgs(SoundID::bgs_stadium_aud_wave_clear, 1.0f);
 }
 
 void GameManager::ItemNextPosition(const Engine::Vector3& position) {
@@ -666,7 +666,7 @@ void GameManager::CheckNextTurn(const Engine::Vector3& position) {
 }
 
 void GameManager::ContinueYes(bool isResume) {
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot("se_continue", 1.0f);
+    Battle::PlaySE(SoundID::se_continue, 1.0f);
     deckHp->DeckHp = deckHp->DeckHpMax;
     deckHp->UpdateDeckHpUI();
     specialShotParameter.Max();
@@ -753,7 +753,10 @@ void GameManager::OnShotCancelDragEvent() {
 
 void GameManager::SetupShot(bool isSpecialShot) {
     Battle::ShotAimPose::SetUpShot(isSpecialShot);
-    if (isSpecialShot) isFirstSpecialShot = true;
+    if (isSpecialShot) {
+        if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetCurrentPositionSpecialShotCardIcon(true);
+        isFirstSpecialShot = true;
+    }
     gameShotController->StopSimulated();
     BallManager* balls = BallManager::Instance();
     BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
@@ -772,6 +775,11 @@ void GameManager::SetupShot(bool isSpecialShot) {
     gameShotController->isActive = false;
     // The release is felt by the hand that made it.
     if (IsMyTurn()) Vibrate(kVibrationSingleMedium);
+    // The skills that rode on the last shot's ball start again on this one, once.
+    if (balls) {
+        balls->ExecSkill();
+        balls->ClearSkill();
+    }
 }
 
 void GameManager::Vibrate(int32_t vibrationType) {
@@ -818,6 +826,7 @@ void GameManager::UpdatePlay(float deltaTime) {
     if (!isCheckNextTurn) return;
     turnOrder->ClearCheckNextTurn();
     ChangeState(GameStateID::WaitItemNextPosition);
+    if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetCurrentPositionSpecialShotCardIcon(false);
 }
 
 void GameManager::ClearBall() {

@@ -30,6 +30,7 @@
 #include "battle/flow/GameStates.h"
 #include "battle/flow/UnionVorchPerformance.h"
 #include "battle/ports/AppearPorts.h"
+#include "battle/standin/UnionVorchAttackPowerStandIn.h"
 #include "engine/core/Event.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
@@ -417,6 +418,8 @@ public:
     void set_isPlay(bool isPlay) override { isPlay_ = isPlay; }
     void set_shotPower(float power) override { shotPower = power; }
     void set_ShotAngle(float angle) override { ShotAngle = angle; }
+    void set_IsTimeCount(bool count) override { IsTimeCount = count; }
+    bool IsPlayState() const override { return currentState == GameStateID::Play; }
     bool isTutorialPlay() const override { return isTutorialPlay_; }
     bool isFinalWave() const override;
     int32_t turnsPlayed() const override { return static_cast<int32_t>(std::min<uint32_t>(turnIndex, INT32_MAX)); }
@@ -424,6 +427,12 @@ public:
     // Set when the team attack's gauge completes, read by the union vorch bullet.
     AttributeID unionVorchAttributeId = AttributeID::None;
     int32_t unionVorchAttackPower_ = 0;
+    Battle::UnionVorchAttackPowerController unionVorchAttackPowerController;
+    // The team attack's power and attribute from the members' gauge scores.
+    void CalcUnionVorchAttackPower(const std::vector<int32_t>& scores);
+    float UnionVorchAttributeDamageRate(AttributeUtil::DamageType type) const {
+        return unionVorchAttackPowerController.AttributeDamageRate(type);
+    }
     int32_t unionVorchAttribute() const override { return static_cast<int32_t>(unionVorchAttributeId); }
     int32_t unionVorchAttackPower() const override { return unionVorchAttackPower_; }
     bool isAfterReturnShot() const override { return isAfterReturnShot_; }
@@ -449,7 +458,10 @@ public:
     }
     int32_t AddDeckHp(int32_t addValue, AttributeID attributeId) override { return deckHp->AddDeckHp(addValue, attributeId); }
     void AddScore(int32_t addValue) override { deckHp->AddScore(addValue); }
-    void RecvAddChargeValue(AttributeID /*attributeID*/, int32_t addValue) override { specialShotParameter.Add(addValue); }
+    void RecvAddChargeValue(AttributeID /*attributeID*/, int32_t addValue) override {
+        specialShotParameter.Add(addValue);
+        specialShotParameter.Refresh();
+    }
     void ShotDragEvent(float angle) override;
     void CreateBallGenerate() override {}
     void ResetIsBulletAndIsAfterTeamSkill() override { isAfterReturnShot_ = isAfterUnionVorch_ = false; }

@@ -62,6 +62,8 @@ void GameStatePlayerChange::OnInit() {
     gm.isCheckShot = false;
     gm.isFinishPlayerChange = false;
     gm.isDispSpecialShotPerformance = false;
+    // The skills that rode on the last turn's ball end with it.
+    if (auto* balls = BallManager::Instance()) balls->ClearSkill();
     isFinishPlayerChange_ = false;
     isChangeEventStarted_ = false;
     fixWaveResultTimer_.reset();

@@ -4,8 +4,11 @@
 
 #include "app/AppSoundManager.h"
 #include "app/scene/TransitionManager.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/InGameDataManager.h"
+#include "battle/player/BattleSound.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -20,12 +23,9 @@ namespace {
 Network::Ports::IBattleUI* Ui(GameManager& gm) { return gm.sceneObject()->world().Find<Network::Ports::IBattleUI>(); }
 AppNetworkManager& Room(GameManager& gm) { return AppNetworkManager::Of(gm.sceneObject()->world()); }
 
-void PlaySe(const char* cue) {
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot(cue, 1.0f);
-}
-void PlayBgs(const char* cue) {
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs(cue, 1.0f);
-}
+// Through the battle's sound port, as every sound of the battle.
+void PlaySe(SoundID id) { Battle::PlaySE(id, 1.0f); }
+void PlayBgs(SoundID id) { Battle::PlayBgs(id, 1.0f); }
 
 Engine::Task<bool> SendRetire() {
     auto request = Battle::InGameDataManager::Instance().RetireGame();
@@ -44,8 +44,8 @@ void GameStateTurnover::OnInit() {
     // The game-over camera and the players' death belong to the stage and the players; the
     // screen shows the defeat.
     if (auto* ui = Ui(gm)) ui->ShowYouLose();
-    PlaySe("se_lose");
-    PlayBgs("bgs_stadium_aud_bad");
+    PlaySe(SoundID::se_lose);
+    PlayBgs(SoundID::bgs_stadium_aud_bad);
     gm.ClearBall();
 }
 
@@ -120,6 +120,8 @@ void GameStateContinueYes::OnInit() {
     GameManager& gm = *gameManager();
     isFinishPlayerChange_ = false;
     tone_ = GameSceneTone();
+    // The skills that rode on the lost turn's ball do not come back with the continue.
+    if (auto* balls = BallManager::Instance()) balls->ClearSkill();
     tone_.InitBGTone(gm.continueFadeRate, 1.0f, 0.3f, false);
 }
 
@@ -137,6 +139,7 @@ void GameStateContinueYes::OnUpdate(float deltaTime) {
 void GameStateContinueYes::OnExit() {
     GameManager& gm = *gameManager();
     if (auto* ui = Ui(gm)) {
+        ui->SetCurrentPositionSpecialShotCardIcon(false);
         ui->HideSpecialShotCardGauge();
         ui->SetVisibleMainUI(true);
     }
@@ -165,7 +168,7 @@ void GameStateGameover::OnInit() {
         ui->SetVisibleMainUI(false);
         ui->ShowGameOver();
     }
-    PlaySe("se_game_over");
+    PlaySe(SoundID::se_game_over);
     // Kept as it has always been: the way out does not wait for the retire request, which goes
     // on by itself; the files are deleted only after it has succeeded.
     retireEnded_ = false;

@@ -22,12 +22,9 @@ namespace {
 
 Network::Ports::IBattleUI* Ui(GameManager& gm) { return gm.sceneObject()->world().Find<Network::Ports::IBattleUI>(); }
 
-void PlaySe(const char* cue) {
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot(cue, 1.0f);
-}
-void PlayBgs(const char* cue) {
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlayBgs(cue, 1.0f);
-}
+// Through the battle's sound port, as every sound of the battle.
+void PlaySe(SoundID id) { Battle::PlaySE(id, 1.0f); }
+void PlayBgs(SoundID id) { Battle::PlayBgs(id, 1.0f); }
 
 Engine::Task<std::shared_ptr<const Api::Game::GameFinishResponse>> SendFinish(uint32_t clearTime,
                                                                                std::vector<std::string> roomUserIds) {
@@ -75,7 +72,7 @@ void GameStateBossWarning::OnUpdate(float deltaTime) {
             const float volume = hasMusic ? Battle::GetBGMVolume(gm.currentBGMCueName) : 0.0f;
             if (!IsMusicFadedOut(hasMusic, volume, waited_)) return;
             isBossWarningBGMVolumeZero_ = true;
-            PlaySe("se_warning");
+            PlaySe(SoundID::se_warning);
             if (hasMusic) Battle::StopBGM(gm.currentBGMCueName, 0.0f);
             // The boss comes on by itself, created by the turn player's client for the room.
             if (auto* enemies = world.Find<BattlePorts::IEnemyAppear>(); enemies && gm.IsMyTurn()) {
@@ -117,7 +114,7 @@ void GameStateBossWarning::OnExit() {
 void GameStateWaitBossDead::OnInit() {
     GameManager& gm = *gameManager();
     gm.ClearBall();
-    PlaySe("se_wave_clear");
+    PlaySe(SoundID::se_wave_clear);
     if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(false);
     waitBossTimer_ = Framework::Utility::TimeController(gm.waitBossDeadTime, false, 0.0f);
 }
@@ -139,7 +136,7 @@ void GameStateBossDead::OnInit() {
     GameManager& gm = *gameManager();
     waitFinishTimer_ = Framework::Utility::TimeController(gm.WaitFinishTime, false, 0.0f);
     if (gm.IsMyTurn()) AppNetworkManager::Of(gm.sceneObject()->world()).WaveTime(gm.waveClearTimer);
-    PlayBgs("bgs_stadium_aud_stg_end");
+    PlayBgs(SoundID::bgs_stadium_aud_stg_end);
     bossDeadSlowTimer_ = Framework::Utility::TimeController(gm.bossDeadSlowTime, false, 0.0f);
     initWaitFinishTransition_ = false;
     finished_ = false;
@@ -180,7 +177,7 @@ Engine::Task<void> GameStateFinish::Run() {
     gm.set_isPlay(false);
     gm.IsClearTimerCountUp = false;
     Engine::Time::set_timeScale(1.0f);
-    PlayBgs("bgs_stadium_aud_result_win_loop");
+    PlayBgs(SoundID::bgs_stadium_aud_result_win_loop);
 
     auto& data = Battle::InGameDataManager::Instance();
     if (!data.isTutorial()) {
@@ -209,7 +206,7 @@ Engine::Task<void> GameStateFinish::Run() {
             if (service.deleteSuspendFiles) service.deleteSuspendFiles();
         }
     }
-    PlaySe("se_stg_clear");
+    PlaySe(SoundID::se_stg_clear);
     if (auto* ui = Ui(gm)) ui->ShowResult();
     resultShown_ = true;
 }

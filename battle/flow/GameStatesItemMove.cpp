@@ -5,6 +5,7 @@
 
 #include "battle/flow/FlowRules.h"
 #include "battle/flow/GameManager.h"
+#include "battle/player/BattleSound.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Quaternion.h"
@@ -76,6 +77,7 @@ void GameStateWaitWaveResult::OnInit() {
     // back to 1 right after this, inside the same call, so the pause runs at the normal pace.
     if (!duringUnionVorch) Engine::Time::set_timeScale(0.4f);
     waitWaveResultTimer_.emplace(FlowRules::WaitWaveResultPause(duringUnionVorch, gm.WaitWaveResultTime), false, 0.0f);
+    Battle::PlaySE(SoundID::se_wave_clear, 1.0f);
     disappeared_ = false;
     if (auto* marker = LastBallMarkerOf(gm)) {
         marker->SetActive(true);

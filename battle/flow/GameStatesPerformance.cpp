@@ -1,6 +1,11 @@
 #include "battle/flow/GameStatesPerformance.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/BallBaseController.h"
@@ -9,15 +14,18 @@
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/PerformancePresentation.h"
+#include "battle/player/CardManager.h"
 #include "battle/ports/SpecialMovePorts.h"
 #include "battle/standin/TeamSkillStandIn.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/BattleUiPorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/room/AppNetworkManager.h"
 #include "net/room/BarrierNames.h"
@@ -45,6 +53,23 @@ std::function<void(float, float, float)> ToneOf(GameManager& gm) {
 
 void SetPaused(GameManager& gm, ObjectTypeID type, bool paused) {
     if (auto* m = ObjectTypeManagers::Get(gm.sceneObject()->world(), type)) paused ? m->PausedAll() : m->UnPausedAll();
+}
+
+// While the meteor is awaited the turn's ball stands on the default layer and the characters on
+// the event camera's; when the wait ends each goes back to its own.
+void SetMeteorWaitLayers(GameManager& gm, bool waiting) {
+    BallManager* balls = BallManager::Instance();
+    if (BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr) {
+        SetLayerRecursively(ball->sceneObject(), Engine::LayerMask::NameToLayer(waiting ? "Default" : "Ball"));
+    }
+    for (const auto& [type, own] : {std::pair{ObjectTypeID::Player, "Player"}, std::pair{ObjectTypeID::Enemy, "Enemy"}}) {
+        auto* kind = ObjectTypeManagers::Get(gm.sceneObject()->world(), type);
+        if (!kind) continue;
+        const int layer = Engine::LayerMask::NameToLayer(waiting ? "SkillEvent" : own);
+        for (const auto& ref : kind->objects()) {
+            if (ref) SetLayerRecursively(ref->sceneObject(), layer);
+        }
+    }
 }
 
 }  // namespace
@@ -105,6 +130,14 @@ void GameManager::WirePerformances() {
     };
     shot.onSpecialShot = [this](bool isGo, bool fromUIButton) { OnSpecialShotChosen(isGo, fromUIButton); };
     shot.OnSpecialShotPhase += [this] { OnShotSpecialShotPhase(); };
+    // The special-shot gauge's displays follow its charge: every card's gauge and the screen's.
+    specialShotParameter.onRefresh = [this] {
+        if (auto* cards = Battle::CardManager::Instance()) cards->UpdateSpecialMoveGauge(false);
+        if (auto* ui = sceneObject()->world().Find<Ports::IBattleUI>()) {
+            ui->UpdateSpecialShotGaugeUI(specialShotParameter.ChargeNumber, specialShotParameter.ChargeMaxNumber,
+                                         specialShotParameter.IsChargeMax());
+        }
+    };
 }
 
 Engine::Vector3 GameManager::BallHomePosition() const {
@@ -168,6 +201,7 @@ void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
             isPlay_ = false;
             specialShotSkillID = gameShotController->ballSkillID;
             PauseAll();
+            if (phase == SpecialShotPhase::WaitStart) SetMeteorWaitLayers(*this, true);
             ChangeState(GameStateID::SpecialShotPerformance);
             break;
         case SpecialShotPhase::Finish: {
@@ -187,7 +221,10 @@ void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
             }
             break;
         }
-        case SpecialShotPhase::WaitFinish: state.performance.OnPhase(SpecialShotPhase::WaitFinish); break;
+        case SpecialShotPhase::WaitFinish:
+            state.performance.OnPhase(SpecialShotPhase::WaitFinish);
+            SetMeteorWaitLayers(*this, false);
+            break;
         default: break;
     }
 }
@@ -212,6 +249,7 @@ void GameManager::UseSpecialShot() {
     if (!specialShotParameter.UseGauge(cost, false)) {
         Engine::Debug::LogWarning("GameManager: the special shot's cost could not be paid from the gauge");
     }
+    specialShotParameter.Refresh();
 }
 
 bool GameManager::IsSpecialShotReset() const {
@@ -228,7 +266,11 @@ void GameManager::ArmSpecialShot() {
     if (!IsMyTurn()) return;
     AppNetworkManager& room = Room(*this);
     if (IsSpecialShotReset()) room.SSInfo(false, cardIndex_, false);
-    if (isSpecialMoveResume) room.SSInfo(true, cardIndex_, true);
+    if (isSpecialMoveResume) {
+        // The resumed special move is armed again, its mark on the card with it.
+        if (auto* ui = sceneObject()->world().Find<Ports::IBattleUI>()) ui->SetCurrentPositionSpecialShotCardIcon(true);
+        room.SSInfo(true, cardIndex_, true);
+    }
 }
 
 void GameManager::CancelSpecialShot(bool isShotTimeup) {
@@ -268,6 +310,7 @@ bool GameManager::RequestUnionVorch() {
 void GameManager::ReturnShotEvent() {
     // Every client pays with the others, whatever a running special attack says.
     specialShotParameter.UseGauge(returnShotUseCost, true);
+    specialShotParameter.Refresh();
     Battle::PerformancePresentation::ReturnShotEvent(*this);
     ChangeState(GameStateID::ReturnShotEvent);
 }
@@ -288,6 +331,33 @@ void GameManager::UnionVorchPerformance(bool isBegin) {
     ChangeState(GameStateID::UnionVorchPerformance);
     isSkillPerformance = true;
     PauseAll();
+}
+
+void GameManager::CalcUnionVorchAttackPower(const std::vector<int32_t>& scores) {
+    Engine::World& world = sceneObject()->world();
+    Battle::UnionVorchAttackPowerController& power = unionVorchAttackPowerController;
+    power = Battle::UnionVorchAttackPowerController{};
+    if (const auto* quest = world.Find<Ports::IQuestData>()) {
+        power.SetCards(*quest);
+        power.isTutorial = quest->IsTutorial();
+    }
+    // The turn's member: the room's members in the order they first hold a slot (alone, 0).
+    power.turnMemberIndex = 0;
+    if (auto* order = world.Find<Ports::IBattleOrder>()) {
+        const auto& slots = order->OrderList();
+        std::vector<std::string> members;
+        for (const auto& slot : slots) {
+            if (std::find(members.begin(), members.end(), slot.UserId) == members.end()) members.push_back(slot.UserId);
+        }
+        if (playerTurnIndex_ >= 0 && static_cast<size_t>(playerTurnIndex_) < slots.size()) {
+            const auto it = std::find(members.begin(), members.end(), slots[static_cast<size_t>(playerTurnIndex_)].UserId);
+            power.turnMemberIndex = static_cast<int32_t>(it - members.begin());
+        }
+    }
+    const uint32_t attack = power.CalcAttackPower(scores);
+    // The bullet's attack is an int: a stronger strike is held at its greatest.
+    unionVorchAttackPower_ = static_cast<int32_t>(std::min<uint32_t>(attack, INT32_MAX));
+    unionVorchAttributeId = power.teamAttributeId;
 }
 
 void GameManager::BallReturn(const Engine::Vector3& /*startPosition*/) {
@@ -447,6 +517,11 @@ void GameStateUnionVorchPerformance::Hook() {
     if (auto* show = Show(gm)) Battle::AttachTeamSkillStandIn(performance, *show);
     auto& h = performance.hooks;
     h.startTone = ToneOf(gm);
+    // The scores make the strike's power on every client, whichever show takes them.
+    h.computeAttackPower = [&gm, show = h.computeAttackPower](const std::vector<int32_t>& scores) {
+        if (show) show(scores);
+        gm.CalcUnionVorchAttackPower(scores);
+    };
     // What the attack does to the battle itself, whichever show plays it.
     h.removeBalls = [] {
         if (BallManager* balls = BallManager::Instance()) balls->DestroyAll();

@@ -60,7 +60,7 @@ void UnionVorchPerformance::Update(float deltaTime, bool isMyTurn) {
         case SubState::WaitForGaugeInput:
             if (hooks.gaugeInputs) playerCount = hooks.gaugeInputs();
             if (!Done(hooks.gaugeComplete)) break;
-            if (hooks.computeAttackPower) hooks.computeAttackPower();
+            if (hooks.computeAttackPower) hooks.computeAttackPower(hooks.gaugeScores ? hooks.gaugeScores() : std::vector<int32_t>{});
             subState_ = SubState::Cutin;
             break;
         case SubState::Cutin:
@@ -131,7 +131,8 @@ void AttachTeamSkillStandIn(UnionVorchPerformance& p, TeamSkillStandIn& show) {
     h.beginTimingGauge = [s] { s->Start("gauge"); };
     h.gaugeInputs = [s] { return s->GaugeInputs(); };
     h.gaugeComplete = [s] { return s->GaugeComplete(); };
-    h.computeAttackPower = [s] { s->Note("attack power"); };
+    h.gaugeScores = [s] { return s->Scores(); };
+    h.computeAttackPower = [s](const std::vector<int32_t>&) { s->Note("attack power"); };
     h.startCutin = [s] {
         if (!s->hasCutin) return false;
         s->Start("cutin");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/flow/GameStateID.h"
 
@@ -40,8 +41,10 @@ public:
         std::function<void()> beginTimingGauge;
         std::function<int()> gaugeInputs;
         std::function<bool()> gaugeComplete;
-        // The attack power from the gauge's scores (and the team attribute).
-        std::function<void()> computeAttackPower;
+        // The gauge's scores, one per member in member order, and the attack power (and the team
+        // attribute) made from them.
+        std::function<std::vector<int32_t>()> gaugeScores;
+        std::function<void(const std::vector<int32_t>& scores)> computeAttackPower;
         // False when the turn index has no cut-in.
         std::function<bool()> startCutin;
         std::function<bool()> cutinPlaying;

@@ -58,6 +58,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IBulletManager>(bullets);
     world.Provide<Ports::IItemManager>(items);
     world.Provide<BattlePorts::IEnemyAppear>(enemies);
+    world.Provide<BattlePorts::IEnemyHitSettings>(enemies);
     world.Provide<BattlePorts::IItemAppear>(items);
     world.Provide<Ports::ICardItems>(items);
     world.Provide<Ports::ICardBattle>(cardBattle);
@@ -65,6 +66,7 @@ void BattleStandIns::Install() {
     if (!CardManager::Instance()) stage->AddComponent<CardManager>();
     world.Provide<Ports::IPlacementObjectManager>(placements);
     world.Provide<Ports::ISkillManager>(skills);
+    world.Provide<BattlePorts::IPlayerSkillActuator>(skills);
     world.Provide<Ports::IEnemyTurnSkillTable>(turnSkills);
     world.Provide<Ports::IQuestData>(quest);
     world.Provide<Ports::IGameBackground>(background);

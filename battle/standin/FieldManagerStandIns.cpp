@@ -128,6 +128,11 @@ void SkillManagerStandIn::ActuateEnemySkill(int32_t enemySkillID, const ActuateS
     room.DecrementDeckHp(static_cast<int32_t>(damage), static_cast<int32_t>(EnemyAttribute(enemy)), -1, false);
 }
 
+void SkillManagerStandIn::ActuateSkill(const BattlePorts::PlayerSkillActuation& actuation) {
+    if (!AppNetworkManager::Of(world_).IsMyTurn()) return;
+    actuated.push_back(actuation);
+}
+
 BattlePorts::EnemyPositionManagerInterruptedData EnemyManagerStandIn::SaveInterruptedData() const {
     BattlePorts::EnemyPositionManagerInterruptedData record;
     record.IsDispTotalLifeTargetLifeGauge = IsDispTotalLifeTargetLifeGauge;
@@ -191,6 +196,13 @@ std::vector<int32_t> QuestDataStandIn::SpecialMoveBallSkills(uint32_t ballSkillT
         if (c.specialMove == ballSkillTableID) return {c.specialMoveBallSkill};
     }
     return {};
+}
+
+std::optional<Ports::IQuestData::SpecialMoveEffectValues> QuestDataStandIn::SpecialMoveEffectOf(uint32_t ballSkillTableID) const {
+    for (const Card& c : cards) {
+        if (c.specialMove == ballSkillTableID) return SpecialMoveEffectValues{c.specialMoveAttribute, c.specialMovePower};
+    }
+    return std::nullopt;
 }
 
 int32_t QuestDataStandIn::SpecialMoveCostOfCard(int32_t cardIndex) const {

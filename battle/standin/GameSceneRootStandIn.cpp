@@ -30,10 +30,10 @@ void GameSceneRootStandIn::Update() {
     if (state.onFinished) state.onFinished();
 }
 
-void RegisterGameSceneRootStandIn(Engine::SceneManager& scenes) {
-    scenes.RegisterScene(kGameSceneRootName, [](Engine::Scene& scene) {
-        scene.CreateObject("GameSceneRoot")->AddComponent<GameSceneRootStandIn>();
-    });
+void BuildGameSceneRootStandIn(Engine::Scene& scene) {
+    scene.CreateObject("GameSceneRoot")->AddComponent<GameSceneRootStandIn>();
 }
+
+void RegisterGameSceneRootStandIn(Engine::SceneManager& scenes) { scenes.RegisterScene(kGameSceneRootName, BuildGameSceneRootStandIn); }
 
 }  // namespace Ovani::Battle

@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 
 namespace Engine {
+class Scene;
 class SceneManager;
 }
 
@@ -34,5 +35,7 @@ private:
 };
 
 void RegisterGameSceneRootStandIn(Engine::SceneManager& scenes);
+// What the registered builder makes, for a builder that picks the stand-in for the tutorial only.
+void BuildGameSceneRootStandIn(Engine::Scene& scene);
 
 }  // namespace Ovani::Battle

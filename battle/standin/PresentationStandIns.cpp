@@ -154,6 +154,11 @@ void BattleUiRecorder::SetVisibleMainUI(bool visible) {
     calls.push_back(fmt::format("SetVisibleMainUI({})", visible));
 }
 void BattleUiRecorder::SetWaveCount(int32_t current, int32_t max) { calls.push_back(fmt::format("SetWaveCount({},{})", current, max)); }
+void BattleUiRecorder::SetCurrentPositionSpecialShotCardIcon(bool visible) {
+    specialShotCardIcon = visible;
+    calls.push_back(fmt::format("SetCurrentPositionSpecialShotCardIcon({})", visible));
+}
+
 void BattleUiRecorder::SetInteractablePlayButtonUI(bool interactable) {
     playButtonInteractable = interactable;
     calls.push_back(fmt::format("SetInteractablePlayButtonUI({})", interactable));

@@ -3,6 +3,7 @@
 // timing gauge, the cut-ins and the attack ball each finish a fixed number of frames after they
 // start, the gauge takes one input per player, and every call is recorded in order. The
 // director's performance attaches it to its hooks (AttachTeamSkillStandIn).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ class TeamSkillStandIn {
 public:
     int framesPerStep = 3;
     int players = 1;
+    // Each member's score once the gauge is complete (50..100), the same on every client.
+    int score = 100;
     bool hasCutin = true;
     std::vector<std::string> calls;
 
@@ -28,6 +31,7 @@ public:
     // The timing gauge: one input every step, one per player.
     int GaugeInputs() const { return (frame_ - started_) / framesPerStep < players ? (frame_ - started_) / framesPerStep : players; }
     bool GaugeComplete() const { return (frame_ - started_) / framesPerStep >= players; }
+    std::vector<int32_t> Scores() const { return std::vector<int32_t>(static_cast<size_t>(players), score); }
 
 private:
     int frame_ = 0;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "assets/assetsystem/AssetManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
@@ -190,6 +191,20 @@ private:
     Engine::Task<void> poolLoad_;
     Engine::Task<std::shared_ptr<Ovani::BallColorTable>> colorLoad_;
 };
+
+// The turn player pulls straight down from the middle of the screen and lets go: a shot straight
+// ahead, once the aim is unlocked.
+inline void ReleaseShot(BattleSetup& s) {
+    s.Do([&] {
+        for (auto [g, x, y] : {std::tuple{Framework::Touch::TouchGesture::Began, 540.0f, 900.0f},
+                               std::tuple{Framework::Touch::TouchGesture::Drag, 540.0f, 700.0f},
+                               std::tuple{Framework::Touch::TouchGesture::Tap, 540.0f, 700.0f}}) {
+            Framework::Touch::TouchParameter t(0, {x, y});
+            t.Gesture = g;
+            s.director->gameShotController->OnTouchEvent(t);
+        }
+    });
+}
 
 struct OwnedWorld {
     std::unique_ptr<Engine::World> owned = std::make_unique<Engine::World>();

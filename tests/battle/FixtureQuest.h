@@ -3,6 +3,8 @@
 // (tests/fixtures/master/battle, flow and quest), its three waves from
 // tests/fixtures/waves/quest/Wave, the quest data stand-in told the quest's waves, the field's
 // slope and the real player characters (BattleSetup::wholeBattle), and the scripted driver's loop. The solo battle test and the battle benchmark play it.
+// (The main job's battle reads the same rows and waves from its session's downloads instead:
+// client/StandInBattleClient.)
 //
 //   battle_test::BattleWorld battle;
 //   auto waves = battle_test::UseFixtureQuest(battle);   // before Start
@@ -34,12 +36,12 @@ inline std::vector<uint8_t> FixtureWaveAsset(uint32_t enemyPositionId) {
 // The wave of the defeat: an enemy no serve brings down, with a deck attack of 5000.
 inline constexpr uint32_t kDefeatWaveAsset = 45;
 
-inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuest(BattleSetup& battle) {
+// The fixture quest on the battle's stand-ins, whichever road its master rows and waves come by:
+// the quest data stand-in told the quest and its waves, the cards' attacks, and the quest's wave
+// port (its bytes still to be filled in).
+inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuestStandIns(BattleSetup& battle) {
     battle.wholeBattle = true;
     return battle.Do([&] {
-        OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
-        OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/flow");
-        auto* master = OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/quest");
         auto waves = std::make_shared<Ovani::Battle::QuestWavesStandIn>();
         auto& quest = *battle.standIns->quest;
         quest.questId = kFixtureQuestId;
@@ -48,14 +50,25 @@ inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuest(BattleS
         quest.waveIds.assign(std::begin(kFixtureQuestWaves), std::end(kFixtureQuestWaves));
         // The attacks of the game-info reply's cards 9501..9504.
         for (size_t i = 0; i < quest.cards.size(); ++i) quest.cards[i].attack = 1001 + static_cast<int32_t>(i);
+        battle.world().Provide<Ovani::BattlePorts::IQuestWaves>(waves);
+        return waves;
+    });
+}
+
+// The fixture quest with its master rows and waves read from the fixture folders.
+inline std::shared_ptr<Ovani::Battle::QuestWavesStandIn> UseFixtureQuest(BattleSetup& battle) {
+    auto waves = UseFixtureQuestStandIns(battle);
+    battle.Do([&] {
+        OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
+        OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/flow");
+        auto* master = OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/quest");
         for (uint32_t id : kFixtureQuestWaves) {
             const auto row = master->GetQuestWave(id);
             Require(row != nullptr, "the fixture quest's wave rows load");
             waves->waves[id] = FixtureWaveAsset(row->EnemyPositionId);
         }
-        battle.world().Provide<Ovani::BattlePorts::IQuestWaves>(waves);
-        return waves;
     });
+    return waves;
 }
 
 // Plays until the battle is over or `maxFrames` frames have run; frame 0 is the loaded battle.

@@ -730,6 +730,9 @@ public:
     }
     void HideBallTimeGauge() override { log_->Add("InGameUIManager.HideBallTimeGauge()"); }
     void SetCurrentPositionBallTime(int32_t t) override { log_->Add("InGameUIManager.SetCurrentPositionBallTime({})", t); }
+    void SetCurrentPositionSpecialShotCardIcon(bool v) override {
+        log_->Add("InGameUIManager.SetCurrentPositionSpecialShotCardIcon({})", B(v));
+    }
 
 private:
     std::shared_ptr<CallLog> log_;

@@ -5,6 +5,7 @@
 
 #include "battle/BattleWorld.h"
 #include "battle/flow/GameStatesContinue.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "data/user/UserDataManager.h"
 
 namespace battle_test {
@@ -23,6 +24,7 @@ protected:
         battle.Start();
         battle.Frames(2);
         battle.Do([&] {
+            sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(Engine::World::Current());
             auto& services = Engine::World::Current().Get<Ovani::BattleFlowServices>();
             services.retireGame = [this] {
                 ++retires_;
@@ -56,7 +58,19 @@ protected:
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
 
+    // The defeat's, the continue's and the game over's sounds, in order.
+    std::vector<std::string> Sounds() const {
+        std::vector<std::string> out;
+        for (const std::string& c : sound->calls) {
+            for (const char* s : {"SE(80007)", "Bgs(500010)", "SE(80009)", "SE(80010)"}) {
+                if (c == s) out.push_back(c);
+            }
+        }
+        return out;
+    }
+
     BattleWorld battle;
+    std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
     int retires_ = 0, outGame_ = 0, suspendDeletes_ = 0;
     bool retireSucceeds_ = true;
 };
@@ -77,6 +91,8 @@ TEST_F(ContinueTest, AYesRestoresTheDeckCountsTheContinueAndHandsTheTurnOn_ThenA
     EXPECT_EQ(Count("ShowYouLose()"), 1);
     EXPECT_EQ(Count("ShowContinueSolo()"), 1);
     EXPECT_EQ(Count("ShowContinueWait()"), 0);
+    // The battle's sound port plays them: the defeat's effect and ambience, then the continue.
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"SE(80007)", "Bgs(500010)", "SE(80009)"}));
 
     battle.Do([&] {
         battle.director->deckHp->DeckHp = 0;
@@ -88,6 +104,8 @@ TEST_F(ContinueTest, AYesRestoresTheDeckCountsTheContinueAndHandsTheTurnOn_ThenA
     EXPECT_EQ(suspendDeletes_, 1);
     EXPECT_EQ(outGame_, 1);  // once, after the game-over animation
     EXPECT_EQ(Count("ShowGameOver()"), 1);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"SE(80007)", "Bgs(500010)", "SE(80009)", "SE(80007)", "Bgs(500010)",
+                                                  "SE(80010)"}));
     // Once the server has the retire, the game data of the battle is gone, its continues too.
     EXPECT_EQ(battle.Do([] { return Ovani::Utility::UserDataManager::Instance().ContinueCount(); }), 0u);
 }

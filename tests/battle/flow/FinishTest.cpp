@@ -11,6 +11,7 @@
 #include "battle/flow/FlowFixtures.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "serialization/MsgPackWriter.h"
 
 namespace battle_test {
@@ -42,7 +43,9 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
     battle.Frames(2);
     std::vector<uint8_t> sentBody;
     int finishRequests = 0, suspendDeletes = 0;
+    std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
     battle.Do([&] {
+        sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(Engine::World::Current());
         OvaniTest::LoadFlowMaster();
         OvaniTest::SetFlowUser();
         auto& data = Ovani::Battle::InGameDataManager::Instance();
@@ -83,6 +86,13 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
     const auto& calls = battle.standIns->ui->calls;
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "StartTransition()"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowResult()"), 1);
+    // Through the battle's sound port, in order: the cleared wave, the stage's end, the winners'
+    // ambience and the stage clear.
+    std::vector<std::string> sounds;
+    for (const std::string& c : sound->calls) {
+        if (c.rfind("SE(", 0) == 0 || c.rfind("Bgs(", 0) == 0) sounds.push_back(c);
+    }
+    EXPECT_EQ(sounds, (std::vector<std::string>{"SE(80004)", "Bgs(500007)", "Bgs(500009)", "SE(80006)"}));
 }
 
 TEST(Finish, TheBossDiesAtHalfSpeedEasingToFullOverTheSlowTime) {
@@ -117,7 +127,11 @@ TEST(BossWarning, WithoutMusicTheWarningPassesOnToTheBossAppearance) {
     BattleWorld battle;
     battle.Start();
     battle.Frames(2);
-    battle.Do([&] { battle.director->BossWarning(); });
+    std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
+    battle.Do([&] {
+        sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(Engine::World::Current());
+        battle.director->BossWarning();
+    });
     std::vector<GameStateID> trace;
     for (int i = 0; i < 10; ++i) {
         battle.Frames(1);
@@ -128,6 +142,7 @@ TEST(BossWarning, WithoutMusicTheWarningPassesOnToTheBossAppearance) {
     EXPECT_EQ(trace.front(), GameStateID::BossWarning);
     EXPECT_NE(std::find(trace.begin(), trace.end(), GameStateID::EnemyAppear), trace.end());
     EXPECT_TRUE(battle.director->isBossWarning);
+    EXPECT_EQ(sound->Count("SE(80014)"), 1);
     // The boss stands already: the appearance after the warning brings the rest only.
     EXPECT_EQ(battle.director->enemyAppearCondition, Ovani::BattlePorts::EnemyAppearCondition::WithoutBoss);
     EXPECT_FALSE(battle.director->isBossOnlyAppear);

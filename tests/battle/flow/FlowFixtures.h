@@ -17,7 +17,7 @@ inline Ovani::Master::MasterDataManager* LoadFlowMaster() {
     return LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/flow");
 }
 
-// Quests 901, 903, 904 and 905 (group 90, stage 10001) and 906 (field setting 2), quest 907
+// Quests 901, 903, 904 and 905 (group 90, stage 10001) and 906 (field setting 9002), quest 907
 // whose group is unknown, quest 908 whose wave asset is missing; the player "U-0001" in game "G-77".
 inline void SetFlowUser() {
     using namespace Ovani::Master;
@@ -29,7 +29,7 @@ inline void SetFlowUser() {
         q.GroupId = id == 907 ? 99 : 90;
         q.Difficulty = 2;
         q.QuestWaveId = id == 903 ? 9311 : 9301;
-        q.FieldSettingId = id == 906 ? 2 : 1;
+        q.FieldSettingId = id == 906 ? 9002 : 9001;
         q.TimeRewardId = 5;
         quests.push_back(q);
     }
@@ -73,6 +73,26 @@ inline std::shared_ptr<Ovani::Api::Game::UserGameInfo> FlowGame(uint32_t questId
                       FlowCard(9504, "U-0001", 2800)};
     info->ContinueCount = 0;
     return info;
+}
+
+// Game infos the battle cannot set up, each with a word its reason must hold: the battle scenes'
+// loading and the main job's road into the battle run the same table.
+struct BadGameInfo {
+    const char* name;
+    void (*spoil)(std::shared_ptr<Ovani::Api::Game::UserGameInfo>& game);
+    const char* says;
+};
+
+inline const std::vector<BadGameInfo>& BadGameInfos() {
+    using Game = std::shared_ptr<Ovani::Api::Game::UserGameInfo>;
+    static const std::vector<BadGameInfo> cases = {
+        {"no game-info reply", [](Game& g) { g = nullptr; }, "no game"},
+        {"three cards", [](Game& g) { g->GameInfo->CardInfos.pop_back(); }, "3 cards"},
+        {"no players", [](Game& g) { g->GameInfo->PlayerInfos.clear(); }, "no players"},
+        {"unknown quest", [](Game& g) { g->GameInfo->QuestId = 999; }, "quest 999"},
+        {"unknown card", [](Game& g) { g->GameInfo->CardInfos[0].CardId = 4711; }, "card 4711"},
+    };
+    return cases;
 }
 
 }  // namespace OvaniTest

@@ -118,7 +118,7 @@ TEST_F(GameSceneLoadingTest, TheFirstTutorialBattleAsksForItsQuestAndLoadsOneIll
     reply->QuestGroup->QuestCategory = 99;
     reply->Quest = std::make_shared<Ovani::Master::Quest>();
     reply->Quest->Id = 9900101;
-    reply->Quest->FieldSettingId = 1;
+    reply->Quest->FieldSettingId = 9001;
     world_.Get<BattleLoadServices>().fetchTutorialQuests = [reply]() {
         return Ready<std::shared_ptr<const Ovani::Api::Schedule::TutorialQuestsResponse>>(reply);
     };
@@ -151,17 +151,20 @@ struct FailureCase {
 };
 
 const std::vector<FailureCase>& FailureCases() {
-    static const std::vector<FailureCase> cases = {
-        {"no game-info reply", [](GameSceneLoadFailureTest& t) { t.game_ = nullptr; t.Templates(); }, "no game"},
-        {"three cards", [](GameSceneLoadFailureTest& t) { t.game_->GameInfo->CardInfos.pop_back(); t.Templates(); }, "3 cards"},
-        {"no players", [](GameSceneLoadFailureTest& t) { t.game_->GameInfo->PlayerInfos.clear(); t.Templates(); }, "no players"},
-        {"unknown quest", [](GameSceneLoadFailureTest& t) { t.game_->GameInfo->QuestId = 999; t.Templates(); }, "quest 999"},
-        {"unknown card", [](GameSceneLoadFailureTest& t) { t.game_->GameInfo->CardInfos[0].CardId = 4711; t.Templates(); }, "card 4711"},
+    static const std::vector<FailureCase> cases = [] {
+        std::vector<FailureCase> all;
+        for (const OvaniTest::BadGameInfo& bad : OvaniTest::BadGameInfos()) {
+            all.push_back({bad.name, [spoil = bad.spoil](GameSceneLoadFailureTest& t) { spoil(t.game_); t.Templates(); }, bad.says});
+        }
+        std::vector<FailureCase> scenes = {
         {"wave asset missing", [](GameSceneLoadFailureTest& t) { t.game_->GameInfo->QuestId = 908; t.Templates(); }, "Wave/99.bytes"},
         {"no director template", [](GameSceneLoadFailureTest& t) { t.Templates({kGameManagerAddress}); }, kGameManagerAddress},
         {"no background template", [](GameSceneLoadFailureTest& t) { t.Templates({kGameBackGroundAddress}); }, kGameBackGroundAddress},
         {"battle screen without instances", [](GameSceneLoadFailureTest& t) { t.uiHasInstances_ = false; t.Templates(); }, "template instances"},
-    };
+        };
+        all.insert(all.end(), scenes.begin(), scenes.end());
+        return all;
+    }();
     return cases;
 }
 

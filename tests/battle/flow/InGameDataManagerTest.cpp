@@ -114,6 +114,12 @@ TEST_F(InGameDataTest, TheBattleReadsTheCardsThroughItsPort) {
     ASSERT_EQ(moves, &data());
     EXPECT_EQ(moves->SpecialMoveBallSkills(9801), std::vector<int32_t>{1});
     EXPECT_TRUE(moves->SpecialMoveBallSkills(4242).empty());
+    // A special ball's bullet falls back on its move's first effect.
+    const auto effect = quest->SpecialMoveEffectOf(9801);
+    ASSERT_TRUE(effect.has_value());
+    EXPECT_EQ(effect->attribute, Ovani::AttributeID::Red);
+    EXPECT_EQ(effect->power, 1000);
+    EXPECT_FALSE(quest->SpecialMoveEffectOf(4242).has_value());
     EXPECT_EQ(moves->SpecialMoveCostOfCard(0), 3);
     EXPECT_EQ(moves->SpecialMoveCostOfCard(9), 0);
     data().Dispose();
@@ -161,7 +167,7 @@ TEST_F(InGameDataTest, EachCardSlotBelongsToItsUserOrElseToTheFirstPlayer) {
 
 TEST_F(InGameDataTest, SupportItemsAreKeptOnePerEffectTheFirstWinning) {
     auto info = FlowGame();
-    info->GameInfo->UseItemIds = {1, 2, 3, 77};
+    info->GameInfo->UseItemIds = {9001, 9002, 9003, 77};
     ASSERT_EQ(data().SetUserGameInfo(info), "");
     EXPECT_TRUE(data().UseSupportItem());
     EXPECT_EQ(data().SupportItems().size(), 2u);
@@ -189,7 +195,7 @@ TEST_F(InGameDataTest, TheTutorialDeckIsBuiltWithoutTheServer) {
     Ovani::Master::Quest quest;
     quest.Id = 9900101;
     quest.GroupId = 99001;
-    quest.FieldSettingId = 1;
+    quest.FieldSettingId = 9001;
     ASSERT_EQ(data().SetUpTutorialData(group, quest), "");
     EXPECT_TRUE(data().isTutorial());
     EXPECT_EQ(data().DeckHp(), 11276u);
@@ -211,7 +217,7 @@ TEST_F(InGameDataTest, ASetUpTheReplyOrTheMasterDataCannotSupportIsRefused) {
         {"no game", [](auto& i) { i.GameInfo.reset(); }, "no game"},
         {"unknown quest", [](auto& i) { i.GameInfo->QuestId = 999; }, "quest 999"},
         {"unknown quest group", [](auto& i) { i.GameInfo->QuestId = 907; }, "quest group 99"},
-        {"field setting without its back wall", [](auto& i) { i.GameInfo->QuestId = 906; }, "field setting 2"},
+        {"field setting without its back wall", [](auto& i) { i.GameInfo->QuestId = 906; }, "field setting 9002"},
         {"unknown card", [](auto& i) { i.GameInfo->CardInfos[2].CardId = 9999; }, "card 9999"},
         {"unknown charm", [](auto& i) { i.GameInfo->CardInfos[0].Charms = {{}}; i.GameInfo->CardInfos[0].Charms[0].CharmId = 4242; },
          "charm 4242"},

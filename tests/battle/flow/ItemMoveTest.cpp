@@ -5,6 +5,7 @@
 #include "battle/BattleWorld.h"
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/player/BattleWorld.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -62,7 +63,9 @@ TEST(WaveClear, ThePauseEndsInTheWaveResultAndTheItemMoveOnToThePlayerChangeAtNo
     battle_test::BattleWorld battle;
     battle.Start();
     battle.Frames(2);
+    std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
     battle.Do([&] {
+        sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(Engine::World::Current());
         battle.director->WaitFinishTime = 0.0f;
         battle.director->WaitWaveResultTime = 0.5f;
         battle.director->waveClearTimer = 700;
@@ -81,6 +84,9 @@ TEST(WaveClear, ThePauseEndsInTheWaveResultAndTheItemMoveOnToThePlayerChangeAtNo
     EXPECT_EQ(battle.director->waveClearTimer, 0);
     EXPECT_EQ(battle.director->stageClearTimer, 700);
     EXPECT_FLOAT_EQ(battle.Do([] { return Engine::Time::timeScale(); }), 1.0f);
+    // The cleared wave's ambience and effect through the battle's sound port, once each.
+    EXPECT_EQ(sound->Count("Bgs(500006)"), 1);
+    EXPECT_EQ(sound->Count("SE(80004)"), 1);
 }
 
 }  // namespace

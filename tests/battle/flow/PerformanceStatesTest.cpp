@@ -26,8 +26,6 @@ namespace {
 
 using battle_test::BattleSetup;
 using battle_test::BattleWorld;
-using Framework::Touch::TouchGesture;
-using Framework::Touch::TouchParameter;
 using Ovani::GameStateID;
 using Ovani::Battle::StandInIDs::SpecialBall;
 
@@ -59,16 +57,7 @@ void SetUpMeteorCard(BattleSetup& s) {
     });
 }
 
-void Release(BattleSetup& s) {
-    s.Do([&] {
-        for (auto [g, x, y] : {std::tuple{TouchGesture::Began, 540.0f, 900.0f}, std::tuple{TouchGesture::Drag, 540.0f, 700.0f},
-                               std::tuple{TouchGesture::Tap, 540.0f, 700.0f}}) {
-            TouchParameter t(0, {x, y});
-            t.Gesture = g;
-            s.director->gameShotController->OnTouchEvent(t);
-        }
-    });
-}
+void Release(BattleSetup& s) { battle_test::ReleaseShot(s); }
 
 Ovani::BallBaseController* Current(BattleSetup& s) { return s.Do([&] { return s.balls->CurrentBallController(); }); }
 
@@ -168,6 +157,73 @@ TEST(PerformanceStates, AMeteorWaitsForItsBulletBeforeItFlies) {
     EXPECT_EQ(Current(s)->objectID, Ovani::ObjectIDs::Ball_Meteo);
 }
 
+// While the meteor is awaited the wave clock runs on outside play, the ball stands on the default
+// layer and the enemies on the event camera's, the card gauge is hidden and the play button
+// locked; the wait's end puts each back on its own layer, and the meteor ball's release stops the
+// clock again, makes the next shot a fast one and gives the play button back in Play. The spent
+// and recovered charge is shown on the screen's gauge as it changes.
+TEST(PerformanceStates, AMeteorKeepsTheWaveClockRunningWhileItIsAwaited) {
+    using P = Ovani::SpecialShotPhase;
+    Served s;
+    SetUpMeteorCard(s);
+    s.Do([&] {
+        s.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
+                          std::nullopt);
+        s.director->specialShotParameter.Set(1);
+    });
+    auto& ui = *s.standIns->ui;
+    EXPECT_EQ(ui.specialShotGauge.charge, 1000);
+    EXPECT_EQ(ui.specialShotGauge.max, 4000);
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
+    s.standIns->meteor->fallFrames = 12;
+    ASSERT_TRUE(s.director->IsClearTimerCountUp);
+    const auto layerOf = [&](Ovani::ObjectBaseController* o) { return o->sceneObject()->layer(); };
+    const auto enemyLayers = [&] {
+        std::vector<int> out;
+        for (const auto& ref : s.standIns->enemies->objects()) out.push_back(layerOf(ref.get()));
+        return out;
+    };
+    const auto layerNamed = [&](const char* name) { return s.Do([&] { return Engine::LayerMask::NameToLayer(name); }); };
+    const int skillEvent = layerNamed("SkillEvent");
+    Release(s);
+    ui.calls.clear();
+    int clockFramesWaiting = 0;
+    bool sawWaitLayers = false;
+    int32_t clock = s.director->waveClearTimer;
+    for (int i = 0; i < 200 && s.State() != GameStateID::Play; ++i) {
+        s.Frames(1);
+        if (s.director->specialShotPhase() != P::WaitLoop) continue;
+        EXPECT_FALSE(s.director->isPlay());
+        if (s.director->IsTimeCount && s.director->waveClearTimer > clock) ++clockFramesWaiting;
+        clock = s.director->waveClearTimer;
+        EXPECT_EQ(layerOf(Current(s)), layerNamed("Default"));
+        EXPECT_EQ(enemyLayers(), std::vector<int>{skillEvent});
+        sawWaitLayers = true;
+    }
+    ASSERT_EQ(s.State(), GameStateID::Play);
+    EXPECT_TRUE(sawWaitLayers);
+    EXPECT_GE(clockFramesWaiting, 8) << "the clock ran while the meteor fell";
+    EXPECT_EQ(enemyLayers(), std::vector<int>{layerNamed("Enemy")});
+    EXPECT_EQ(layerOf(Current(s)), layerNamed("Ball"));
+    for (const char* call : {"HideSpecialShotCardGauge()", "SetVisibleMainUI(true)", "SetInteractablePlayButtonUI(false)"})
+        EXPECT_NE(std::find(ui.calls.begin(), ui.calls.end(), call), ui.calls.end()) << call;
+    EXPECT_TRUE(s.director->IsTimeCount);
+    // The gauge shows what it holds: the card's gauge spent, then what play recovered.
+    EXPECT_EQ(ui.specialShotGauge.charge, s.director->specialShotParameter.ChargeNumber);
+    EXPECT_LT(ui.specialShotGauge.charge, 1000);
+    EXPECT_FALSE(ui.specialShotGauge.isMax);
+
+    ui.calls.clear();
+    s.Do([&] {
+        s.balls->isFastShot = false;
+        s.balls->DestroyAll();
+    });
+    s.Frames(2);
+    EXPECT_FALSE(s.director->IsTimeCount);
+    EXPECT_TRUE(s.balls->isFastShot);
+    EXPECT_NE(std::find(ui.calls.begin(), ui.calls.end(), "SetInteractablePlayButtonUI(true)"), ui.calls.end());
+}
+
 TEST(PerformanceStates, SpecialShotChoiceGates) {
     struct Case {
         const char* what;
@@ -242,7 +298,14 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
         s.Frames(5);
         s.states.clear();
         EXPECT_FALSE(s.Do([&] { return s.director->RequestUnionVorch(); }));  // the gauge is not full
-        s.Do([&] { s.director->SetupUnionVorchParameter(4, 4); });
+        s.Do([&] {
+            s.director->SetupUnionVorchParameter(4, 4);
+            // Cards of attack 1000..4000 and ball time 20000 (dps 20000..80000), the first green.
+            auto& cards = s.standIns->quest->cards;
+            for (size_t i = 0; i < cards.size(); ++i) cards[i].attack = static_cast<int32_t>(1000 * (i + 1));
+            cards[0].attribute = Ovani::AttributeID::Green;
+            s.standIns->teamSkill->score = 80;
+        });
         ASSERT_TRUE(s.Do([&] { return s.director->RequestUnionVorch(); }));
         EXPECT_EQ(s.director->unionVorchParameter.ChargeNumber, 0);
         ASSERT_TRUE(s.StepTo(GameStateID::UnionVorchPerformance, 2));
@@ -254,6 +317,9 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
         for (const char* step : {"explosion", "team skill", "gauge", "cutin", "attack ball"}) {
             EXPECT_EQ(std::count(calls.begin(), calls.end(), step), 1) << step;
         }
+        // Alone at 80: 200000 × 80 / 100 × 2.5, in the colour of the first card.
+        EXPECT_EQ(s.director->unionVorchAttackPower(), 400000);
+        EXPECT_EQ(s.director->unionVorchAttributeId, Ovani::AttributeID::Green);
         EXPECT_EQ(s.Passed(GameStateID::BallReturn), !clearsWave);
         if (clearsWave) continue;
         EXPECT_EQ(s.states, (std::vector<GameStateID>{GameStateID::UnionVorchPerformance, GameStateID::BallReturn,

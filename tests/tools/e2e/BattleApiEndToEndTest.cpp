@@ -2,8 +2,12 @@
 // start names the game and the game info sets the battle's quest data up, the win's finish and the defeat's retire go to the game API stand-in
 // over the session's HTTP client (their bodies read back by python3's msgpack), the finish's
 // result is kept for the result screen and the session's save forgets the game once it is over.
+// The road through the session's scenes: the out-game starts the quest and moves into the
+// battle's root scene, and the client comes back to the out-game after the result, or after the
+// error dialog when the game cannot be set up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,11 +16,16 @@
 #include "EmbeddedStandIns.h"
 #include "SessionGameApi.h"
 #include "SessionSupport.h"
+#include "ScriptedPlayer.h"
 #include "SoloRun.h"
+#include "battle/flow/FlowFixtures.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "net/api/game/GameRequests.h"
+#include "outgame/standin/OutGameSceneStandIn.h"
+#include "serialization/MsgPackReader.h"
+#include "serialization/MsgPackWriter.h"
 #include "serialization/PythonMsgpack.h"
 
 namespace {
@@ -43,18 +52,24 @@ protected:
 
     // A returning player's session in the out-game, quiet from then on.
     void ReachOutGame() {
-        ASSERT_TRUE(client_.SeedAccount("3f0b8e2c-1d4a-4c55-9a61-0e2d7b9c4a10", 123456789, 3));
-        client_.Launch();
-        ASSERT_TRUE(client_.RunUntil([&] { return client_.Reached("OutGameUIScene"); }, 600))
-            << "stopped in " << client_.activeScene() << "\n" << e2e_test::ErrorLines(log_);
-        client_.SetPlayerEnabled(false);
-        client_.standIns()->ClearLog();
+        ASSERT_TRUE(e2e_test::ReachOutGame(client_, log_));
         Engine::World::Scope scope(client_.world());
         myId_ = Ovani::Utility::UserDataManager::Instance().MyId();
         ASSERT_FALSE(myId_.empty());
     }
 
+    // The out-game's start: the game start with the account and the deck, the game's id saved,
+    // the battle's root scene entered.
+    void EnterBattle() {
+        client_.StartQuest(OvaniClient::SoloQuestId());
+        ASSERT_TRUE(client_.RunUntil([&] { return client_.InBattleScene(); }, 600))
+            << "in " << client_.activeScene() << ": " << client_.questStartFailure();
+        EXPECT_EQ(client_.activeScene(), "GameSceneRoot");
+    }
+
+    // The battle of the game the out-game started.
     OvaniClient::SoloRunResult Play(OvaniClient::SoloRunOptions options, std::vector<std::string>* requests = nullptr) {
+        EnterBattle();
         options.api = &api_;
         options.stepSession = [this] { client_.Step(); };
         OvaniClient::SoloRunEvents events;
@@ -78,14 +93,10 @@ TEST_F(BattleApiEndToEnd, TheWinsFinishGoesToTheGameApiAndItsResultIsKept) {
     EXPECT_TRUE(r.won);
     EXPECT_EQ(r.gameId, "G-78");  // the game start's reply
     EXPECT_EQ(r.finishRequests, 1);
-    EXPECT_EQ(requests, (std::vector<std::string>{"/game/game_start answered", "/game/game_info answered",
-                                                  "/game/game_finish answered"}));
+    EXPECT_EQ(requests, (std::vector<std::string>{"/game/game_info answered", "/game/game_finish answered"}));
     EXPECT_EQ(client_.standIns()->apiPaths(),
               (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
 
-    const auto start = OvaniTest::PythonDecode(Bodies(client_, "/game/game_start"));
-    ASSERT_EQ(start.size(), 1u);
-    EXPECT_NE(start[0].find("{str:1:int:903,str:2:[str:" + myId_ + "],str:3:["), std::string::npos) << start[0];
     EXPECT_EQ(OvaniTest::PythonDecode(Bodies(client_, "/game/game_info")), std::vector<std::string>{"{str:1:str:G-78}"});
     const auto finish = OvaniTest::PythonDecode(Bodies(client_, "/game/game_finish"));
     ASSERT_EQ(finish.size(), 1u);
@@ -124,5 +135,99 @@ TEST_F(BattleApiEndToEnd, TheDefeatsRetireGoesToTheGameApi) {
     EXPECT_EQ(OvaniTest::PythonDecode(Bodies(client_, "/game/retire")), std::vector<std::string>{"{str:1:str:G-78}"});
     EXPECT_EQ(SavedGameId(client_), "");
 }
+
+// The out-game's start: the game start with the account and the deck, the game's id saved, the
+// battle's root scene entered.
+class BattleRoadEndToEnd : public BattleApiEndToEnd {
+protected:
+    void LeaveBattle(const std::string& failure) {
+        client_.SetPlayerEnabled(true);  // it answers the error dialog
+        client_.LeaveBattle(failure);
+        ASSERT_TRUE(client_.RunUntil([&] { return client_.BackInOutGame(); }, 1200)) << "in " << client_.activeScene();
+        EXPECT_EQ(client_.activeScene(), "OutGameUIScene");
+    }
+    const Ovani::OutGame::OutGameSceneStandInState& outGame() {
+        return client_.world().Get<Ovani::OutGame::OutGameSceneStandInState>();
+    }
+    // Plays the battle once the test has entered it.
+    OvaniClient::SoloRunResult PlayEntered() {
+        OvaniClient::SoloRunOptions options;
+        options.api = &api_;
+        options.stepSession = [this] { client_.Step(); };
+        OvaniClient::SoloRunEvents events;
+        events.onRequest = [this](const OvaniClient::SoloRequest& r) {
+            requests_.push_back(r.path + (r.succeeded ? " answered" : " failed"));
+        };
+        return OvaniClient::RunSolo(options, events);
+    }
+    std::vector<std::string> requests_;
+};
+
+TEST_F(BattleRoadEndToEnd, TheOutGameStartsTheQuestAndTheClientReturnsAfterTheResult) {
+    ReachOutGame();
+    EnterBattle();
+    EXPECT_EQ(client_.standIns()->apiPaths(), std::vector<std::string>{"/game/game_start"});
+    EXPECT_EQ(SavedGameId(client_), "G-78");  // saved before the battle scenes, as a resume needs
+    const auto start = OvaniTest::PythonDecode(Bodies(client_, "/game/game_start"));
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_NE(start[0].find("{str:1:int:903,str:2:[str:" + myId_ + "],str:3:["), std::string::npos) << start[0];
+
+    const OvaniClient::SoloRunResult r = PlayEntered();
+    ASSERT_TRUE(r.finished && r.won) << r.reason;
+    LeaveBattle("");
+    client_.RunUntil([] { return false; }, 60);  // the out-game again starts nothing
+    EXPECT_EQ(client_.standIns()->apiPaths(),
+              (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
+    EXPECT_EQ(outGame().gameStarts, 1);
+    EXPECT_EQ(outGame().entered, 2);
+    {
+        Engine::World::Scope scope(client_.world());
+        EXPECT_TRUE(Ovani::Api::Game::GameResultStore::Instance().gameResultInfo) << "kept for the result screen";
+    }
+    EXPECT_EQ(log_.Count(Engine::LogType::Error), 0u) << e2e_test::ErrorLines(log_);
+}
+
+TEST_F(BattleRoadEndToEnd, AQuestTheScheduleDoesNotKnowIsNotStarted) {
+    ReachOutGame();
+    client_.StartQuest(4711);
+    ASSERT_TRUE(client_.RunUntil([&] { return !client_.questStartFailure().empty(); }, 60));
+    EXPECT_EQ(client_.questStartFailure(), "quest 4711 is not in the quest schedule");
+    EXPECT_EQ(client_.activeScene(), "OutGameUIScene");
+    EXPECT_EQ(client_.standIns()->apiPaths(), std::vector<std::string>{});
+}
+
+// Each game info the battle cannot set up (the battle flow's table) ends in the error dialog and
+// the out-game; the game is neither finished nor retired.
+class BadGameInfoRoad : public BattleRoadEndToEnd, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(BadGameInfoRoad, EndsInTheErrorDialogAndTheOutGame) {
+    const OvaniTest::BadGameInfo& bad = OvaniTest::BadGameInfos()[GetParam()];
+    SCOPED_TRACE(bad.name);
+    auto& api = client_.standIns()->api();
+    const std::vector<uint8_t> fixture = api.FixtureData("/game/game_info");
+    Ovani::Api::Game::GameInfoResponse reply;
+    Framework::MsgPackReader reader(fixture);
+    reply.Unpack(reader);
+    ASSERT_TRUE(reply.UserGameInfo && reply.UserGameInfo->GameInfo);
+    bad.spoil(reply.UserGameInfo);
+    Framework::MsgPackWriter writer;
+    reply.Pack(writer);
+    api.SetFixtureData("/game/game_info", {writer.Written().begin(), writer.Written().end()});
+
+    ReachOutGame();
+    EnterBattle();
+    const OvaniClient::SoloRunResult r = PlayEntered();
+    EXPECT_FALSE(r.started);
+    EXPECT_NE(r.reason.find(bad.says), std::string::npos) << r.reason;
+    LeaveBattle(r.reason);
+    const auto& dialogs = client_.player().dialogs;
+    EXPECT_EQ(std::count_if(dialogs.begin(), dialogs.end(),
+                            [](const std::string& d) { return d.rfind("エラー: バトルの準備に失敗しました", 0) == 0; }),
+              1)
+        << ::testing::PrintToString(dialogs);
+    EXPECT_EQ(client_.standIns()->apiPaths(), (std::vector<std::string>{"/game/game_start", "/game/game_info"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadGameInfoRoad, ::testing::Range<size_t>(0, OvaniTest::BadGameInfos().size()));
 
 }  // namespace

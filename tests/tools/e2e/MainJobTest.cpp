@@ -237,6 +237,9 @@ assert [e["wave"] for e in battle if e["event"] == "battle-wave"] == [1, 2, 3], 
 assert [e["state"] for e in battle if e["event"] == "battle-state"][-1] == "Finish", battle
 assert [(e["path"], e["ok"]) for e in battle if e["event"] == "battle-request"] == [
     ("/game/game_start", True), ("/game/game_info", True), ("/game/game_finish", True)], battle
+# The out-game's game start leads into the battle's root scene, and the client returns.
+assert [e["name"] for e in battle if e["event"] == "battle-scene"] == ["GameSceneRoot", "OutGameUIScene"], battle
+assert battle[-1]["backInOutGame"] is True, battle[-1]
 for e in events:
     assert set(("frame", "scene", "event")) <= set(e), e
 frames = [e["frame"] for e in events]
@@ -404,9 +407,10 @@ std::vector<std::string> Lines(const std::string& text) {
 }  // namespace
 
 // After the out-game the main job plays the fixture quest's solo battle: the session's end line
-// stays, then a line per battle state with its frame, one per wave's end with the damage dealt
-// and the deck HP, and the result. Too few frames for the battle fail with the reason; without
-// the battle the run ends with the session.
+// stays, then the out-game's game start and the battle's root scene, a line per battle state with
+// its frame, one per wave's end with the damage dealt and the deck HP, the return to the
+// out-game, and the result. Too few frames for the battle fail with the reason; without the
+// battle the run ends with the session.
 TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     const Outcome r = RunClient({});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
@@ -414,7 +418,8 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     const auto reached = std::find(lines.begin(), lines.end(), "ovani-client: reached OutGameUIScene");
     ASSERT_NE(reached, lines.end()) << r.out;
     ASSERT_NE(reached + 1, lines.end());
-    EXPECT_EQ(reached[1].rfind("ovani-client: a solo battle of the fixture quest on the stand-in battle world", 0), 0u);
+    EXPECT_EQ(reached[1].rfind("ovani-client: a solo battle of the fixture quest, started from the out-game, on the "
+                               "stand-in battle world", 0), 0u);
     std::vector<std::string> states;
     std::vector<int> waves;
     long long lastFrame = -1;
@@ -422,11 +427,17 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     const std::regex waveLine(R"(  battle frame +(\d+)  wave   (\d) ends: (\d+) damage dealt, deck HP (\d+)/1000)");
     // The battle's game API requests, each once answered by the game API stand-in.
     const std::regex requestLine(R"(  battle frame +(\d+)  request api POST (/game/\w+) -> answered)");
-    std::vector<std::string> requests;
+    // The road's scenes in the session: into the battle's root scene, back to the out-game.
+    const std::regex sceneLine(R"(  battle frame +(\d+)  scene  (\w+))");
+    std::vector<std::string> requests, scenes;
     for (auto it = reached + 2; it + 1 < lines.end(); ++it) {
         std::smatch m;
         if (std::regex_match(*it, m, requestLine)) {
             requests.push_back(m[2]);
+            EXPECT_GE(std::stoll(m[1]), lastFrame) << *it;
+            continue;
+        } else if (std::regex_match(*it, m, sceneLine)) {
+            scenes.push_back(m[2]);
             EXPECT_GE(std::stoll(m[1]), lastFrame) << *it;
             continue;
         } else if (std::regex_match(*it, m, stateLine)) {
@@ -450,6 +461,9 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     EXPECT_EQ(std::count(states.begin(), states.end(), "BossWarning"), 1);
     EXPECT_EQ(waves, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(requests, (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"GameSceneRoot", "OutGameUIScene"}));
+    // The game start comes from the out-game, before the battle's root scene.
+    EXPECT_LT(r.out.find("  request api POST /game/game_start"), r.out.find("  scene  GameSceneRoot"));
     std::smatch m;
     const std::string last = r.LastOut();
     ASSERT_TRUE(std::regex_match(last, m, std::regex(R"(ovani-client: solo battle won in (\d+) frames: Finish after 3 waves, score -?\d+, deck HP \d+/1000; 1 finish request)")))
@@ -457,13 +471,15 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     EXPECT_EQ(std::stoll(m[1]), lastFrame);
 
     // The same battle again, frame for frame (the frame a request's answer lands in is the
-    // network's).
+    // network's, and the return to the out-game follows the finish's answer).
     const Outcome again = RunClient({});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     auto battleLines = [](const std::string& out) {
         std::string kept;
         for (const std::string& line : Lines(out.substr(out.find("ovani-client: a solo battle")))) {
-            if (line.find("  request api ") == std::string::npos) kept += line + "\n";
+            if (line.find("  request api ") == std::string::npos && line.find("  scene  OutGameUIScene") == std::string::npos) {
+                kept += line + "\n";
+            }
         }
         return kept;
     };

@@ -1,9 +1,12 @@
 #pragma once
 // What the end-to-end tests share: a session over the embedded stand-ins with a fixed seed, and
 // the error lines of a log capture for a failure message.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "ClientSession.h"
+#include "EmbeddedStandIns.h"
 #include "engine/core/Debug.h"
 
 namespace e2e_test {
@@ -21,6 +24,21 @@ inline std::string ErrorLines(const Engine::LogCapture& log) {
         if (e.type == Engine::LogType::Error || e.type == Engine::LogType::Exception) out += e.message + "\n";
     }
     return out;
+}
+
+// A returning player's session in the out-game, its player quiet and the stand-ins' log cleared
+// from then on.
+inline ::testing::AssertionResult ReachOutGame(OvaniClient::ClientSession& client, const Engine::LogCapture& log) {
+    if (!client.SeedAccount("3f0b8e2c-1d4a-4c55-9a61-0e2d7b9c4a10", 123456789, 3)) {
+        return ::testing::AssertionFailure() << "the account could not be seeded";
+    }
+    client.Launch();
+    if (!client.RunUntil([&] { return client.Reached("OutGameUIScene"); }, 600)) {
+        return ::testing::AssertionFailure() << "stopped in " << client.activeScene() << "\n" << ErrorLines(log);
+    }
+    client.SetPlayerEnabled(false);
+    client.standIns()->ClearLog();
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace e2e_test
