@@ -167,7 +167,6 @@ TEST_F(BattleContentEndToEnd, ADamagedWaveBundleEndsTheLoadWithTheErrorDialog) {
     OvaniClient::SoloRunOptions options;
     options.api = &api;
     options.stepSession = [this] { client_.Step(); };
-    options.startedInSession = true;
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, {});
     EXPECT_FALSE(r.started);
     EXPECT_NE(r.reason.find("Wave/42.bytes"), std::string::npos) << r.reason;
