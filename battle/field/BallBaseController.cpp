@@ -34,12 +34,6 @@ namespace {
 
 Ports::IBattleUI* Ui(const Engine::Component& c) { return c.sceneObject()->world().Find<Ports::IBattleUI>(); }
 
-void SetLayerRecursively(Engine::SceneObject* o, int layer) {
-    if (!o || layer < 0) return;
-    o->set_layer(layer);
-    for (size_t i = 0; i < o->childCount(); ++i) SetLayerRecursively(o->GetChild(i), layer);
-}
-
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -545,6 +539,22 @@ void BallBaseController::Hide() {
 }
 
 void BallBaseController::Show() { sceneObject()->SetActive(true); }
+
+void BallBaseController::ShakeCamera(bool isCritical, const BattlePorts::CameraShake& shake) {
+    const BattlePorts::CameraShake& own = isCritical ? cameraShakeCritical : cameraShakeNormal;
+    const auto pick = [](float value, float fallback) { return value != 0.0f ? value : fallback; };
+    BattlePorts::CameraShake s;
+    s.duration = pick(shake.duration, own.duration);
+    s.velocity = pick(shake.velocity, own.velocity);
+    s.interval = pick(shake.interval, own.interval);
+    s.velocityX = pick(shake.velocityX, own.velocityX);
+    s.velocityY = pick(shake.velocityY, own.velocityY);
+    s.velocityZ = pick(shake.velocityZ, own.velocityZ);
+    s.insideUnitRangeX = pick(shake.insideUnitRangeX, own.insideUnitRangeX);
+    s.insideUnitRangeY = pick(shake.insideUnitRangeY, own.insideUnitRangeY);
+    s.insideUnitRangeZ = pick(shake.insideUnitRangeZ, own.insideUnitRangeZ);
+    if (auto* cameras = sceneObject()->world().Find<BattlePorts::ITurnCameras>()) cameras->ShakeGameCamera(s);
+}
 
 void BallBaseController::CreateVanishEffect(EffectID effectID, SoundID soundID) {
     ObjectBaseController::CreateVanishEffect(effectID, soundID);

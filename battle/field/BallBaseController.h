@@ -16,6 +16,7 @@
 #include "battle/field/BallObstacleRules.h"
 #include "battle/field/PositionInterpolator.h"
 #include "battle/field/SpecialBallClock.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "framework/TimeController.h"
 
 namespace Engine {
@@ -121,6 +122,12 @@ public:
     bool markerPlaying = false;
     int32_t hitSoundID = 50014;
     bool isHitShake = true;
+    // The ball's own shake of a normal and of a critical hit, for the values a hit leaves at 0.
+    BattlePorts::CameraShake cameraShakeNormal{0.1f, 0.8f, 0.05f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f};
+    BattlePorts::CameraShake cameraShakeCritical{0.1f, 0.8f, 0.05f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f};
+    // Shakes the game camera with `shake`, each value of 0 taken from the ball's own setting for
+    // a critical or a normal hit.
+    void ShakeCamera(bool isCritical, const BattlePorts::CameraShake& shake);
 
     // --- death
     float deadTime = 1.0f;

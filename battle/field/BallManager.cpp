@@ -30,12 +30,6 @@ constexpr Engine::JsonLimits kParamLimits{4 * 1024, 4, 64};
 
 BallBaseController* AsBall(const Engine::Ref<ObjectBaseController>& ref) { return dynamic_cast<BallBaseController*>(ref.get()); }
 
-void SetLayerRecursively(Engine::SceneObject* o, int layer) {
-    if (!o || layer < 0) return;
-    o->set_layer(layer);
-    for (size_t i = 0; i < o->childCount(); ++i) SetLayerRecursively(o->GetChild(i), layer);
-}
-
 }  // namespace
 
 void BallManager::Awake() {

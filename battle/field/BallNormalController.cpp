@@ -45,6 +45,12 @@ Vector3 BallBackPositionController::GetPositionRandom() const {
 }
 
 Engine::SceneObject* BallNormalController::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* root = BuildBody(scene);
+    root->AddComponent<BallNormalController>();
+    return root;
+}
+
+Engine::SceneObject* BallNormalController::BuildBody(Engine::Scene& scene) {
     Engine::SceneObject* root = scene.CreateObject("Ball_Normal");
     root->set_tag("Ball");
     root->set_layer(static_cast<int>(LayerID::Ball));
@@ -56,7 +62,6 @@ Engine::SceneObject* BallNormalController::BuildTemplate(Engine::Scene& scene) {
     // The visible ball, the size it shows at creation.
     sphere->AddComponent<Engine::SphereCollider>()->radius = 0.2f;
     root->CreateChild("parentRoot");
-    root->AddComponent<BallNormalController>();
     return root;
 }
 

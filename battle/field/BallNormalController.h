@@ -48,6 +48,8 @@ public:
     // The template of the normal ball: a body with its main collider, the visible `sphere` with
     // the sphere collider, and `parentRoot`.
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+    // That body without its controller, for the kinds that build on the normal ball.
+    static Engine::SceneObject* BuildBody(Engine::Scene& scene);
 
     BallMaterialColor materialColorDefault;
     Engine::Ref<BallColorController> ballColorController;

@@ -92,4 +92,11 @@ float HitStopTimes::Get(bool isCritical, HpGaugeSize size) const {
     }
 }
 
+BattlePorts::CameraShake HitCameraShakes::Get(bool isCritical) const {
+    if (isCritical) return critical;
+    BattlePorts::CameraShake shake = normal;
+    if (!isAlwaysHitCameraShake) shake.duration = 0.0f;
+    return shake;
+}
+
 }  // namespace Ovani::EnemyDamageRules

@@ -9,6 +9,7 @@
 
 #include "assets/objectpool/PoolTables.h"
 #include "battle/field/AttributeUtil.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -127,6 +128,15 @@ struct HitStopTimes {
     float criticalM = 0.15f;
     float criticalL = 0.2f;
     float Get(bool isCritical, HpGaugeSize size) const;
+};
+
+// The enemy manager's camera shakes of a normal and a critical hit (a value of 0 takes the ball's
+// own). A normal hit's shake has no time of its own unless every hit shakes.
+struct HitCameraShakes {
+    BattlePorts::CameraShake normal{0.1f, 0.3f, 0.05f};
+    BattlePorts::CameraShake critical{0.1f, 0.3f, 0.05f};
+    bool isAlwaysHitCameraShake = true;
+    BattlePorts::CameraShake Get(bool isCritical) const;
 };
 
 }  // namespace Ovani::EnemyDamageRules

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Ovani {
 
@@ -31,8 +32,10 @@ constexpr std::array<std::pair<LayerID, std::string_view>, 13> kLayers{{
 }  // namespace
 
 std::optional<ColliderTagID> ParseColliderTag(std::string_view tag) {
+    // Read for every contact of every step: the first letter settles most mismatches before
+    // the names are compared.
     for (const auto& [id, name] : kTags) {
-        if (name == tag) return id;
+        if (name.size() == tag.size() && name.front() == tag.front() && name == tag) return id;
     }
     return std::nullopt;
 }
@@ -49,6 +52,12 @@ std::string_view LayerName(LayerID layer) {
         if (id == layer) return name;
     }
     return {};
+}
+
+void SetLayerRecursively(Engine::SceneObject* o, int layer) {
+    if (!o || layer < 0) return;
+    o->set_layer(layer);
+    for (size_t i = 0; i < o->childCount(); ++i) SetLayerRecursively(o->GetChild(i), layer);
 }
 
 void NameBattleLayers() {

@@ -10,6 +10,10 @@
 #include "net/ports/BattleIds.h"
 #include "pipeline/SharedEnums.h"
 
+namespace Engine {
+class SceneObject;
+}
+
 namespace Ovani {
 
 // The object kinds the field code names (the rest are data).
@@ -55,6 +59,8 @@ enum class LayerID : int32_t {
 std::string_view LayerName(LayerID layer);
 // Gives the world's layers the battle's names.
 void NameBattleLayers();
+// Puts an object and everything under it on `layer` (nothing for a negative layer).
+void SetLayerRecursively(Engine::SceneObject* object, int layer);
 
 // The flags of every field object.
 enum class ObjectBaseFlags : int32_t {

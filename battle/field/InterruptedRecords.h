@@ -99,9 +99,18 @@ struct ItemCreateParam {
     }
 };
 
+// An obstacle an enemy gives to formation groups, as the wave table holds it (same keys).
+struct EnemyObstacleInfoData {
+    uint32_t EnemyObstacleTableID = 0;
+    std::vector<int32_t> TargetGroupIndices;
+    OVANI_RECORD(EnemyObstacleInfoData, Field("EnemyObstacleTableID", &EnemyObstacleInfoData::EnemyObstacleTableID),
+                 Field("TargetGroupIndices", &EnemyObstacleInfoData::TargetGroupIndices));
+};
+
 // An enemy's own part: its kind's parameter row and levels, its flags, its place in the
-// formation (a child records its parent's group and root), its attack power, its turn attacks'
-// countdowns and how far it has walked its moves.
+// formation (a child records its parent's group and root), its attack power and the turns its
+// attack buff has left, its turn attacks' countdowns, how far it has walked its moves, where and
+// how it appeared, how many children it stacks and the obstacles it owns.
 struct EnemyInterruptedData : ObjectInterruptedData {
     uint32_t Level = 1;
     uint32_t LevelAtk = 1;
@@ -121,8 +130,14 @@ struct EnemyInterruptedData : ObjectInterruptedData {
     float moveWait = 0.0f;
     CharacterMoveInterruptedData moveInterruptedData;
     std::vector<float> appearPosition{0, 0, 0};
+    Engine::Quaternion appearRotation = Engine::Quaternion::identity();
     std::vector<float> childOffsetPosition{0, 0, 0};
     bool isChild = false;
+    int32_t defaultChildObjectNum = 0;
+    std::vector<uint32_t> obstacleTableIDs;
+    std::vector<EnemyObstacleInfoData> obstacleInfos;
+    // The obstacle an enemy skill gave it (0: none), made again in place of its own.
+    uint32_t skillAddObstacleTableID = 0;
     OVANI_RECORD(EnemyInterruptedData, Base<ObjectInterruptedData>(), Field("Level", &EnemyInterruptedData::Level),
                  Field("LevelAtk", &EnemyInterruptedData::LevelAtk),
                  Field("ParameterTableID", &EnemyInterruptedData::ParameterTableID),
@@ -137,8 +152,13 @@ struct EnemyInterruptedData : ObjectInterruptedData {
                  Field("moveTimer", &EnemyInterruptedData::moveTimer), Field("moveWait", &EnemyInterruptedData::moveWait),
                  Field("moveInterruptedData", &EnemyInterruptedData::moveInterruptedData),
                  Field("appearPosition", &EnemyInterruptedData::appearPosition, Private),
+                 Field("appearRotation", &EnemyInterruptedData::appearRotation, Private),
                  Field("childOffsetPosition", &EnemyInterruptedData::childOffsetPosition, Private),
-                 Field("isChild", &EnemyInterruptedData::isChild));
+                 Field("isChild", &EnemyInterruptedData::isChild),
+                 Field("defaultChildObjectNum", &EnemyInterruptedData::defaultChildObjectNum),
+                 Field("obstacleTableIDs", &EnemyInterruptedData::obstacleTableIDs, Private),
+                 Field("obstacleInfos", &EnemyInterruptedData::obstacleInfos, Private),
+                 Field("skillAddObstacleTableID", &EnemyInterruptedData::skillAddObstacleTableID, Private));
 };
 
 // The lines of the records above, and their reading. Reading throws Engine::JsonException for a

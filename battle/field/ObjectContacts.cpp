@@ -11,6 +11,7 @@
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/TimeUtility.h"
+#include "battle/ports/EnemyHitPorts.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -256,6 +257,8 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
             ball->DecTransfixCounter();
         }
     }
+    // The enemy's own reaction to the ball comes before its guard.
+    enemy->HitAffect(*ball);
     Engine::World& world = sceneObject()->world();
     AppNetworkManager& room = AppNetworkManager::Of(world);
     // A guarded hit does no damage: every client shows the guard at the midpoint.
@@ -264,8 +267,10 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
     direction.y = 0.0f;
     direction = direction.normalized();
     if (enemy->IsDefenceable(direction, false)) {
-        EffectCreate(EffectIDs::MissHit, hitPoint, Vector3(), Vector3::one(), false, 0.0f,
-                     static_cast<SoundID>(EnemyDamageRules::Sounds::se_no_damage));
+        if (!enemy->isHitEffectDisable()) {
+            EffectCreate(EffectIDs::MissHit, hitPoint, Vector3(), Vector3::one(), false, 0.0f,
+                         static_cast<SoundID>(EnemyDamageRules::Sounds::se_no_damage));
+        }
         DispGuardUIParameter guard;
         guard.guid = owner->guid();
         guard.hitPoint = hitPoint;
@@ -279,8 +284,52 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
         ball->ballSkillID, quest ? quest->CriticalRateOfCard(ball->CardIndex()) : 0.0f,
         quest ? quest->SpecialMoveCriticalRateOfCard(ball->CardIndex()) : 0.0f);
     const bool critical = EnemyDamageRules::RollCritical(probability, random);
+    const AttributeUtil::DamageType damageType = AttributeUtil::GetDamageType(ball->attributeID, owner->attributeID);
+    // The field stops for the hit, unless the enemy is a bumper or takes hits without a stop.
+    auto* settings = world.Find<BattlePorts::IEnemyHitSettings>();
+    const bool bumper = enemy->IsBumper();
+    float hitStopTime = 0.0f;
+    if (!bumper && !enemy->isHitStopDisable()) {
+        hitStopTime = settings ? settings->GetHitStopTime(critical, static_cast<int32_t>(owner->hpGaugeSize))
+                               : EnemyDamageRules::HitStopTimes{}.Get(
+                                     critical, static_cast<EnemyDamageRules::HpGaugeSize>(owner->hpGaugeSize));
+    }
+    if (bumper) {
+        PlayOneShot(static_cast<SoundID>(EnemyDamageRules::Sounds::se_bumper));
+    } else {
+        const std::optional<int32_t> ownSound = enemy->GetHitSound(critical, damageType == AttributeUtil::DamageType::Weakness);
+        const int32_t sound = ownSound ? *ownSound : EnemyDamageRules::HitSound(critical, ball->IsForceTransfix());
+        EffectID effect = EnemyDamageRules::Effects::Hit;
+        Vector3 at = hitPoint;
+        Vector3 rotation;
+        if (critical) {
+            // A critical hit shows where the ball touched, raised to the enemy's middle.
+            const Vector3 contact = collision.contacts().empty() ? hitPoint : collision.contacts().front().point;
+            effect = EnemyDamageRules::Effects::CriticalHit;
+            at = contact + Vector3(0.0f, owner->meshBounds.extents().y, 0.0f);
+        } else if (reflect) {
+            effect = EnemyDamageRules::HitEffect(damageType, false);
+        } else {
+            // A piercing ball's mark stands on the enemy, turned the way the ball goes.
+            effect = EnemyDamageRules::HitEffect(damageType, true);
+            at = owner->position();
+            rotation = Engine::Quaternion::LookRotation(ball->forward()).eulerAngles();
+        }
+        if (!enemy->isHitEffectDisable()) {
+            EffectCreate(effect, at, rotation, Vector3::one() * EnemyEffectScale(*owner), true, 0.0f, static_cast<SoundID>(sound));
+        }
+    }
+    ball->SetHitStop(hitStopTime);
+    if (ball->isHitShake) {
+        constexpr ObjectID kExpandingBall = ObjectID(242), kAliceBall = ObjectID(6);
+        if (objectID == kExpandingBall || objectID == kAliceBall) {
+            ball->ShakeCamera(critical, BattlePorts::CameraShake{});
+        } else {
+            ball->ShakeCamera(false, settings ? settings->GetHitCameraShake(critical) : EnemyDamageRules::HitCameraShakes{}.Get(critical));
+        }
+    }
     // The course and the hit reach the other clients before the damage does.
-    ball->SendBallInfo(critical, 0.0f, false, true);
+    ball->SendBallInfo(critical, hitStopTime, false, true);
     DamageEnemy(owner);
     const Ports::IEnemy::DamageChangeRate change = enemy->damageChangeRate();
     const int32_t damage = EnemyDamageRules::RollEnemyDamage(ball->attackPower, director->GetComboAttackRate(), random,

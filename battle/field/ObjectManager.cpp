@@ -228,7 +228,7 @@ ObjectBaseController* ObjectManager::BuildChild(const Engine::Guid& parentGuid, 
     if (manager && manager->HasChildParam()) {
         std::any param;
         std::string why;
-        if (!manager->ReadChildParam(customParam, param, why)) {
+        if (!manager->ReadChildParamOf(objectID, customParam, param, why)) {
             Debug::LogError(fmt::format("ObjectManager: EntryChildSub: ObjectTypeID.{}->ObjectID.{}の生成パラメータが不正です: {}",
                                         TypeName(objectTypeID), static_cast<int32_t>(objectID), why));
             return nullptr;

@@ -167,6 +167,32 @@ struct PlacementObjectCreateParam {
                  Field("MoveParamItem", &PlacementObjectCreateParam::MoveParamItem));
 };
 
+// --- an enemy's obstacles
+// The wave entry that placed an enemy's obstacle: its master row and the formation groups it
+// works on. An obstacle placed without one carries the empty entry.
+struct ObstacleInfoParam {
+    uint32_t EnemyObstacleTableID = 0;
+    std::vector<int32_t> TargetGroupIndices;
+    OVANI_RECORD(ObstacleInfoParam, Field("EnemyObstacleTableID", &ObstacleInfoParam::EnemyObstacleTableID),
+                 Field("TargetGroupIndices", &ObstacleInfoParam::TargetGroupIndices));
+};
+// The record of an obstacle an enemy places as its child: the master obstacle row it is built
+// from, and the wave entry.
+struct ObstacleCreateChildParam {
+    uint32_t ObstacleId = 0;
+    ObstacleInfoParam ObstacleInfo;
+    OVANI_RECORD(ObstacleCreateChildParam, Field("ObstacleId", &ObstacleCreateChildParam::ObstacleId),
+                 Field("ObstacleInfo", &ObstacleCreateChildParam::ObstacleInfo));
+};
+// The master row's values every obstacle takes: it follows the enemy that placed it when the
+// first parameter is above 0, and lasts the second parameter's thousandths in turns, truncated
+// (below 1: for ever).
+struct ObstacleParameter {
+    bool isParentFollow = false;
+    int32_t lifeTurn = 0;
+};
+constexpr ObstacleParameter ObstacleParameterOf(int32_t param1, int32_t param2) { return {param1 > 0, param2 / 1000}; }
+
 // --- supply items: which kind appears this turn, by the quest's field item setting
 using SupplyItemRates = Network::Ports::SupplyItemRates;
 namespace SupplyItemKinds {

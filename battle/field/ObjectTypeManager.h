@@ -6,6 +6,7 @@
 // derive from this and register themselves with the registry.
 #include <any>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ class World;
 
 namespace Ovani {
 
+enum class ObjectID : int32_t;
 class ObjectBaseController;
 class ObjectTypeManager;
 
@@ -57,6 +59,11 @@ public:
     virtual bool ReadChildParam(const std::optional<std::string>& /*text*/, std::any& param, std::string& /*why*/) const {
         param.reset();
         return true;
+    }
+    // The same knowing the kind the child is to be built as (an obstacle's record names its own).
+    virtual bool ReadChildParamOf(ObjectID /*objectID*/, const std::optional<std::string>& text, std::any& param,
+                                  std::string& why) const {
+        return ReadChildParam(text, param, why);
     }
     virtual void LinkChild(ObjectBaseController& /*child*/, ObjectBaseController& /*parent*/, const std::any& /*param*/) {}
 

@@ -418,6 +418,8 @@ public:
     void set_isPlay(bool isPlay) override { isPlay_ = isPlay; }
     void set_shotPower(float power) override { shotPower = power; }
     void set_ShotAngle(float angle) override { ShotAngle = angle; }
+    void set_IsTimeCount(bool count) override { IsTimeCount = count; }
+    bool IsPlayState() const override { return currentState == GameStateID::Play; }
     bool isTutorialPlay() const override { return isTutorialPlay_; }
     bool isFinalWave() const override;
     int32_t turnsPlayed() const override { return static_cast<int32_t>(std::min<uint32_t>(turnIndex, INT32_MAX)); }
@@ -456,7 +458,10 @@ public:
     }
     int32_t AddDeckHp(int32_t addValue, AttributeID attributeId) override { return deckHp->AddDeckHp(addValue, attributeId); }
     void AddScore(int32_t addValue) override { deckHp->AddScore(addValue); }
-    void RecvAddChargeValue(AttributeID /*attributeID*/, int32_t addValue) override { specialShotParameter.Add(addValue); }
+    void RecvAddChargeValue(AttributeID /*attributeID*/, int32_t addValue) override {
+        specialShotParameter.Add(addValue);
+        specialShotParameter.Refresh();
+    }
     void ShotDragEvent(float angle) override;
     void CreateBallGenerate() override {}
     void ResetIsBulletAndIsAfterTeamSkill() override { isAfterReturnShot_ = isAfterUnionVorch_ = false; }
@@ -486,6 +491,10 @@ public:
     void AddComboCount(uint32_t count, uint32_t damage) override { deckHp->AddComboCount(count, damage); }
     uint32_t GetComboAttackRate() const override { return deckHp->GetComboAttackRate(); }
     void WaveClear() override;
+    // At the end of a turn's ball, on every client: the turn's character leaves whatever it was
+    // doing (a swing still playing) for its wave-end pose, a win after a cleared wave, else a
+    // loss. Entered before the barrier that follows, so each client holds it when the room meets.
+    void PlayerWaveEndAction();
     bool CollisionBreakObstacle(Network::Ports::IFieldObject* /*obstacle*/) override { return false; }
     Network::Ports::BattleHooks& hooks() override { return battleHooks; }
 

@@ -1,9 +1,11 @@
 // The director's presentation objects that the opening and the turns use after loading: the
-// event camera's set-up, the judge guide the Start state waits for, and the wave-start camera.
+// event camera's set-up, the judge guide the Start state waits for, the turn character's wave-end
+// pose and the wave-start camera.
 #include "assets/assetsystem/AssetManager.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/flow/GameManager.h"
 #include "battle/player/JudgeGuideController.h"
+#include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -37,6 +39,17 @@ Engine::Task<void> GameManager::CreateJudgeGuide() {
         Engine::Debug::LogError("GameManager: the judge guide " + judgeGuideAssetPath + " has no JudgeGuideController");
     }
     judgeGuideObject = made;
+}
+
+void GameManager::PlayerWaveEndAction() {
+    PlayerManager* players = PlayerManager::Instance();
+    PlayerBaseController* player = players ? players->MyPlayerController() : nullptr;
+    if (!player) return;
+    if (isWaveClear) {
+        player->EventWaveEndWin();
+    } else {
+        player->EventWaveEndLose();
+    }
 }
 
 void GameManager::WaveStartCamera(bool isPause) {

@@ -38,8 +38,8 @@ public:
     bool UseGauge(int32_t gaugeCount, bool isReturnShot);
     void Reset() { ChargeNumber = 0; }
     bool IsChargeMax() const { return ChargeNumber >= ChargeMaxNumber; }
-
-private:
+    // The displays are brought up to the charge (the callers of Add and UseGauge do this once
+    // their change is whole).
     void Refresh() {
         if (onRefresh) onRefresh();
     }

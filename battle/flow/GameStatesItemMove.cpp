@@ -83,6 +83,7 @@ void GameStateWaitWaveResult::OnInit() {
         marker->SetActive(true);
         marker->SetPosition(gm.lastBallPosition);
     }
+    gm.PlayerWaveEndAction();
 }
 
 void GameStateWaitWaveResult::OnUpdate(float deltaTime) {
@@ -112,6 +113,7 @@ void GameStateWaitItemNextPosition::OnInit() {
     GameManager& gm = *gameManager();
     waitItemNextPositionTimer_ = Framework::Utility::TimeController(0.5f, false, 0.0f);
     done_ = false;
+    gm.PlayerWaveEndAction();
     AppNetworkManager::Of(gm.sceneObject()->world()).StartWaitingState(kWaitItemNextPositionBarrier);
 }
 

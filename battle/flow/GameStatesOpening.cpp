@@ -9,6 +9,7 @@
 #include "battle/field/ObjectBaseController.h"
 #include "battle/flow/GameManager.h"
 #include "battle/player/BattleSound.h"
+#include "battle/player/PlayerManager.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/QuestDataPorts.h"
 #include "battle/ports/StageEventPorts.h"
@@ -41,6 +42,24 @@ constexpr int kOpeningAmbience = 500000;
 // The mascot waits off the stage until the stage-start event calls it on.
 const Engine::Vector3 kMascotPosition{-200.0f, 0.0f, 0.0f};
 
+// The battle's characters, one a card slot; without the battle's quest data the four slots take
+// the starter characters.
+const std::vector<int32_t>& CharacterIds(GameManager& gm) {
+    static const std::vector<int32_t> kStarters{10101, 10201, 10301, 10401};
+    const auto* quest = Find<Battle::Ports::IBattleQuestData>(gm);
+    return quest ? quest->characterIds() : kStarters;
+}
+
+// In a room the host makes the characters and the others build them from its creation events,
+// which may come after this client's opening has played: the game start readies the turn's
+// character, so it waits until every one of the quest's characters is here. Alone, or on
+// the stand-ins without a player manager, there is nothing to wait for.
+bool AllCharactersArrived(GameManager& gm) {
+    const PlayerManager* players = PlayerManager::Instance();
+    if (!players || !gm.IsMulti()) return true;
+    return players->Count() >= static_cast<int32_t>(CharacterIds(gm).size());
+}
+
 }  // namespace
 
 // --- Start ---------------------------------------------------------------------------------------
@@ -61,10 +80,7 @@ Engine::Task<void> GameStateStart::StartTask() {
     if (auto* ui = Find<Ports::IBattleUI>(gm)) ui->SetVisibleMainUI(false);
     if (auto* screen = Find<BattlePorts::IOpeningScreen>(gm)) screen->CreateInGameCard(gm.cardIndex_);
     if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) {
-        const auto* quest = Find<Battle::Ports::IBattleQuestData>(gm);
-        // Without the battle's quest data the four slots take the starter characters.
-        static const std::vector<int32_t> kStarters{10101, 10201, 10301, 10401};
-        players->CreatePlayers(quest ? quest->characterIds() : kStarters);
+        players->CreatePlayers(CharacterIds(gm));
     }
     if (auto* stage = Find<BattlePorts::IStageStartEvent>(gm)) stage->CreateMascot(kMascotPosition);
     // A slow guide holds the opening: the second of Start counts only from here.
@@ -166,6 +182,7 @@ void GameStateOpeningProgress::OnUpdate(float deltaTime) {
             return;
         case OpeningSubState::BreakCut:
             if (ui && !ui->IsTransitionFadedIn()) return;
+            if (!AllCharactersArrived(gm)) return;
             openingSubState_ = OpeningSubState::BreakCutWaitFade;
             // Under the transition the stage-start event gives way to the field of play.
             if (auto* stage = Find<BattlePorts::IStageStartEvent>(gm)) {

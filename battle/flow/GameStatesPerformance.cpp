@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/objectpool/ObjectPoolManager.h"
@@ -13,12 +14,14 @@
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/PerformancePresentation.h"
+#include "battle/player/CardManager.h"
 #include "battle/ports/SpecialMovePorts.h"
 #include "battle/standin/TeamSkillStandIn.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
@@ -50,6 +53,23 @@ std::function<void(float, float, float)> ToneOf(GameManager& gm) {
 
 void SetPaused(GameManager& gm, ObjectTypeID type, bool paused) {
     if (auto* m = ObjectTypeManagers::Get(gm.sceneObject()->world(), type)) paused ? m->PausedAll() : m->UnPausedAll();
+}
+
+// While the meteor is awaited the turn's ball stands on the default layer and the characters on
+// the event camera's; when the wait ends each goes back to its own.
+void SetMeteorWaitLayers(GameManager& gm, bool waiting) {
+    BallManager* balls = BallManager::Instance();
+    if (BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr) {
+        SetLayerRecursively(ball->sceneObject(), Engine::LayerMask::NameToLayer(waiting ? "Default" : "Ball"));
+    }
+    for (const auto& [type, own] : {std::pair{ObjectTypeID::Player, "Player"}, std::pair{ObjectTypeID::Enemy, "Enemy"}}) {
+        auto* kind = ObjectTypeManagers::Get(gm.sceneObject()->world(), type);
+        if (!kind) continue;
+        const int layer = Engine::LayerMask::NameToLayer(waiting ? "SkillEvent" : own);
+        for (const auto& ref : kind->objects()) {
+            if (ref) SetLayerRecursively(ref->sceneObject(), layer);
+        }
+    }
 }
 
 }  // namespace
@@ -110,6 +130,14 @@ void GameManager::WirePerformances() {
     };
     shot.onSpecialShot = [this](bool isGo, bool fromUIButton) { OnSpecialShotChosen(isGo, fromUIButton); };
     shot.OnSpecialShotPhase += [this] { OnShotSpecialShotPhase(); };
+    // The special-shot gauge's displays follow its charge: every card's gauge and the screen's.
+    specialShotParameter.onRefresh = [this] {
+        if (auto* cards = Battle::CardManager::Instance()) cards->UpdateSpecialMoveGauge(false);
+        if (auto* ui = sceneObject()->world().Find<Ports::IBattleUI>()) {
+            ui->UpdateSpecialShotGaugeUI(specialShotParameter.ChargeNumber, specialShotParameter.ChargeMaxNumber,
+                                         specialShotParameter.IsChargeMax());
+        }
+    };
 }
 
 Engine::Vector3 GameManager::BallHomePosition() const {
@@ -173,6 +201,7 @@ void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
             isPlay_ = false;
             specialShotSkillID = gameShotController->ballSkillID;
             PauseAll();
+            if (phase == SpecialShotPhase::WaitStart) SetMeteorWaitLayers(*this, true);
             ChangeState(GameStateID::SpecialShotPerformance);
             break;
         case SpecialShotPhase::Finish: {
@@ -192,7 +221,10 @@ void GameManager::SpecialShotPerformance(SpecialShotPhase phase) {
             }
             break;
         }
-        case SpecialShotPhase::WaitFinish: state.performance.OnPhase(SpecialShotPhase::WaitFinish); break;
+        case SpecialShotPhase::WaitFinish:
+            state.performance.OnPhase(SpecialShotPhase::WaitFinish);
+            SetMeteorWaitLayers(*this, false);
+            break;
         default: break;
     }
 }
@@ -217,6 +249,7 @@ void GameManager::UseSpecialShot() {
     if (!specialShotParameter.UseGauge(cost, false)) {
         Engine::Debug::LogWarning("GameManager: the special shot's cost could not be paid from the gauge");
     }
+    specialShotParameter.Refresh();
 }
 
 bool GameManager::IsSpecialShotReset() const {
@@ -277,6 +310,7 @@ bool GameManager::RequestUnionVorch() {
 void GameManager::ReturnShotEvent() {
     // Every client pays with the others, whatever a running special attack says.
     specialShotParameter.UseGauge(returnShotUseCost, true);
+    specialShotParameter.Refresh();
     Battle::PerformancePresentation::ReturnShotEvent(*this);
     ChangeState(GameStateID::ReturnShotEvent);
 }

@@ -372,6 +372,18 @@ std::vector<int32_t> InGameDataManager::SpecialMoveBallSkills(uint32_t ballSkill
     return {};
 }
 
+std::optional<Network::Ports::IQuestData::SpecialMoveEffectValues> InGameDataManager::SpecialMoveEffectOf(
+    uint32_t ballSkillTableID) const {
+    for (const auto& card : inGameCardArray_) {
+        const auto& effects = card->SpecialMoveEffectList();
+        if (effects.empty() || effects.front()->Id != ballSkillTableID) continue;
+        const auto& effect = *effects.front();
+        return SpecialMoveEffectValues{GetAttributeID(effect.Attribute),
+                                       static_cast<int32_t>(std::min<uint32_t>(effect.Power, 0x7fffffff))};
+    }
+    return std::nullopt;
+}
+
 int32_t InGameDataManager::SpecialMoveCostOfCard(int32_t cardIndex) const {
     const InGameUserCard* card = CardAt(cardIndex);
     return card && card->SpecialMove() ? static_cast<int32_t>(card->SpecialMove()->Cost) : 0;

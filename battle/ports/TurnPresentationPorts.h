@@ -33,6 +33,14 @@ public:
     virtual void BeginGuideLine() = 0;
 };
 
+// A shake of the game camera: how long, how hard and how often it moves, its speed along each
+// axis and the range of its random offsets.
+struct CameraShake {
+    float duration = 0.0f, velocity = 0.0f, interval = 0.0f;
+    float velocityX = 0.0f, velocityY = 0.0f, velocityZ = 0.0f;
+    float insideUnitRangeX = 0.0f, insideUnitRangeY = 0.0f, insideUnitRangeZ = 0.0f;
+};
+
 // The cameras of the turn's events: the game-over camera of a turnover, the enemy-attack
 // event's camera and the game camera they hand back to.
 class ITurnCameras {
@@ -44,6 +52,8 @@ public:
     virtual void InitGameCamera() = 0;
     // The game camera's own default shake, without its vertical axis (a just-hit shot leaves).
     virtual void ShakeGameCamera() = 0;
+    // The game camera shakes with these values (a ball's hit on an enemy).
+    virtual void ShakeGameCamera(const CameraShake& shake) = 0;
     // The field of view the game camera turns to (the aim's pull widens it; the shot's release
     // brings it back).
     virtual void SetNextFieldOfView(float fieldOfView) = 0;

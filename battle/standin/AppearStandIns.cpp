@@ -38,14 +38,13 @@ const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
     return list ? *list : kNone;
 }
 
-bool Admitted(EnemyAppearCondition condition, bool isBoss) {
+bool Admitted(EnemyAppearCondition condition, const EnemyManagerStandIn::AppearSlot& slot) {
     switch (condition) {
-        case EnemyAppearCondition::BossOnly: return isBoss;
-        case EnemyAppearCondition::WithoutBoss: return !isBoss;
-        // The stand-ins have no silk-hat boss: nothing is one.
-        case EnemyAppearCondition::SilkHatOnly: return false;
-        case EnemyAppearCondition::All:
-        case EnemyAppearCondition::WithoutSilkHat: return true;
+        case EnemyAppearCondition::BossOnly: return slot.isBoss;
+        case EnemyAppearCondition::WithoutBoss: return !slot.isBoss;
+        case EnemyAppearCondition::SilkHatOnly: return slot.isSilkHat;
+        case EnemyAppearCondition::WithoutSilkHat: return !slot.isSilkHat;
+        case EnemyAppearCondition::All: return true;
     }
     return true;
 }
@@ -82,6 +81,7 @@ void EnemyManagerStandIn::SetupEnemyPosition(const Table::WaveItem& waveItem) {
                     slot.childOffset = roots[r].ChildOffsetPosition;
                     slot.moveParamItem = params[k].MoveParamItemValue;
                     slot.isBoss = info.IsBoss || (slot.kind != ObjectID::Invalid && waveItem.IsExistBossObjectID(slot.kind));
+                    slot.isSilkHat = waveItem.WaveClearCondition == WaveClearConditions::BossDead && group.IsRootTopShuffle;
                     appearSlots.push_back(slot);
                 }
             }
@@ -113,7 +113,7 @@ void EnemyManagerStandIn::UpdateObject(float deltaTime) {
         if (room.IsMyTurn()) {
             if (auto* registry = ObjectManager::Instance()) {
                 for (const AppearSlot& slot : appearSlots) {
-                    if (!Admitted(requestedCondition, slot.isBoss)) continue;
+                    if (!Admitted(requestedCondition, slot)) continue;
                     const ObjectID kind = slot.kind == StandInIDs::SealingEnemy ? StandInIDs::SealingEnemy : StandInIDs::BasicEnemy;
                     registry->Entry(kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
                                     Engine::JsonUtility::ToJson(CreateParamOf(slot)));

@@ -21,12 +21,19 @@ void BasicEnemyStandIn::Initialize() {
     parentGuid = Engine::Guid();
     deckAttackBullet = Engine::Guid();
     resumeNotices.clear();
+    isHideLifeGauge = false;
+    appearCount = 0;
+    skillAddObstacleTableID = 0;
+    addObstacle = hideObstacle = false;
     isDeckHpAttack = isStrongAttack = false;
     guardCount = 0;
     isHit = true;
     enemyInterruptedData.reset();
     isResumeInEnemyAttack = false;
     enemyFlags = 0;
+    skillAddObstacleTableID = 0;
+    attackPower = lastBuffTurnCount = defaultAttackPower = 0;
+    buffEffect = nullptr;
 }
 
 void BasicEnemyStandIn::Start() {
@@ -38,6 +45,7 @@ void BasicEnemyStandIn::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t 
                               const std::vector<Table::EnemyTurnAttackInfo>& attacks) {
     life = std::max(lifeMax, 1);
     attribute = attributeId;
+    attributeID = attributeId;
     groupIndex = group;
     rootIndex = root;
     // The deck attack's damage takes the attacker's attribute from the skill stand-in.

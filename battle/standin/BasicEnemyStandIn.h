@@ -17,6 +17,7 @@
 #include "engine/core/Guid.h"
 #include "engine/math/Vector.h"
 #include "net/ports/EnemyPorts.h"
+#include "net/ports/StagePorts.h"
 #include "net/room/events/EventRecords.h"
 #include "net/room/tables/WaveTables.h"
 
@@ -51,6 +52,8 @@ public:
     static constexpr int32_t kFlagProcessingActiveSkill = 262144;
     std::optional<Table::MoveParamItem> moveParamItem;
     Table::UIntList obstacleTableIDs, reserveObstacleIDs;
+    // The obstacle an enemy skill gave it (0: none).
+    uint32_t skillAddObstacleTableID = 0;
     Table::List<Table::EnemyObstacleInfo> obstacleInfos;
     Table::List<Table::EnemyActiveAttackInfo> activeAttackInfos;
     Table::List<Table::EnemyObjectChildIDInfo> childIdInfos;
@@ -63,6 +66,18 @@ public:
     Engine::Guid deckAttackBullet;
     // The resume's notices it has heard, in order: "created", "formation added", "appear finished".
     std::vector<const char*> resumeNotices;
+    // A child hides its life gauge as its kind's master row says; the others show one.
+    bool isHideLifeGauge = false;
+    // Its appearances: it stands on the field at once, waiting, and places its obstacles.
+    int32_t appearCount = 0;
+    void Appear() override;
+    // --- its obstacles (ObjectSetUpStandIns.cpp): the turn player's client places those of its
+    // slot (its wave entries, else its table ids) as its children; each client then records them.
+    uint32_t skillAddObstacleTableID = 0;
+    bool addObstacle = false, hideObstacle = false;
+    void EntryObstacles();
+    void EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info);
+    void AddObstacleTableID(uint32_t obstacleTableID);
 
     // Its life, attribute, place and attacks, each attack's countdown starting at its interval.
     void SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
@@ -100,6 +115,13 @@ public:
     int32_t PenetrationLevel() const override { return penetrationLevel; }
     bool IsAcceleration() const override { return isAcceleration; }
     uint32_t ssChargeValue() const override { return chargeValue; }
+    // Its hits show as a plain enemy's, until a kind says otherwise; the balls that touched it.
+    bool isBumper = false, hitStopDisabled = false, hitEffectDisabled = false;
+    int32_t hitAffects = 0;
+    bool IsBumper() const override { return isBumper; }
+    bool isHitStopDisable() const override { return hitStopDisabled; }
+    bool isHitEffectDisable() const override { return hitEffectDisabled; }
+    void HitAffect(Network::Ports::IBall&) override { ++hitAffects; }
 
     // --- the director's pauses it times: when its vanish starts, a weak enemy gives the length of
     // its death performance as the wave-clear pause; the last wave's boss gives the length of its
@@ -119,6 +141,14 @@ public:
     // Dies and leaves the field at the end of the frame; the formation's last enemy to die clears
     // the wave.
     void Dead(int32_t damage, const Engine::Vector3& force) override;
+
+    // --- its attack buff: the turns it has left (0: none), its attack power without it and the
+    // effect that shows it, made once, under the enemy.
+    int32_t lastBuffTurnCount = 0;
+    int32_t defaultAttackPower = 0;
+    float targetMarkerScale = 1.0f;
+    Network::Ports::IEffectItem* buffEffect = nullptr;
+    void CreateBuffAttackEffect();
 
     // --- the suspend record (BasicEnemyStandInResume.cpp): its place in the formation, its
     // kind's row, its flags, its turn attacks' countdowns and its moves' progress go into the

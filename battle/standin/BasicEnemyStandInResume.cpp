@@ -19,6 +19,13 @@ namespace Ovani::Battle {
 
 namespace {
 
+// The buff's effect (EnemySkillBuffAttack).
+constexpr EffectID kBuffAttackEffect = static_cast<EffectID>(154);
+// What a record may hold: as many children, obstacles and attacks as a creation record carries,
+// formation groups as the stand-in formation numbers them.
+constexpr size_t kMaxRecordList = 64;
+constexpr int32_t kMaxGroup = 64;
+
 std::vector<float> Floats(const Engine::Vector3& v) { return {v.x, v.y, v.z}; }
 Engine::Vector3 Vector(const std::vector<float>& f) {
     return {f.size() > 0 ? f[0] : 0.0f, f.size() > 1 ? f[1] : 0.0f, f.size() > 2 ? f[2] : 0.0f};
@@ -38,8 +45,17 @@ EnemyInterruptedData BasicEnemyStandIn::MakeInterruptedData() const {
     record.RootDataIndex = rootIndex;
     record.childOffsetPosition = Floats(childOffsetPosition);
     record.AttackPower = attackPower;
+    record.LastBuffTurn = lastBuffTurnCount;
     record.appearPosition = Floats(appearPosition);
+    record.appearRotation = appearRotation;
     record.isChild = parentObject.get() != nullptr;
+    record.defaultChildObjectNum = defaultChildObjectNum;
+    if (obstacleTableIDs) record.obstacleTableIDs = *obstacleTableIDs;
+    if (obstacleInfos) {
+        for (const Table::EnemyObstacleInfo& info : *obstacleInfos)
+            record.obstacleInfos.push_back({info.EnemyObstacleTableID, info.TargetGroupIndices.value_or(std::vector<int32_t>{})});
+    }
+    record.skillAddObstacleTableID = skillAddObstacleTableID;
     for (const TurnAttack& a : turnAttacks) {
         BattlePorts::TurnAttackWorkInterruptedData work;
         work.countDownToShot = a.count;
@@ -98,8 +114,6 @@ void BasicEnemyStandIn::SetInterruptedData() {
         if (slot->info.TurnAttackInfoArray) attacks = *slot->info.TurnAttackInfoArray;
         isBoss = slot->isBoss;
         moveParamItem = slot->moveParamItem;
-        obstacleTableIDs = slot->info.EnemyObstacleTableIDArray;
-        obstacleInfos = slot->info.ObstacleInfoArray;
         reserveObstacleIDs = slot->info.ReserveEnemyObstacleIDs;
         activeAttackInfos = slot->info.ActiveAttackInfoArray;
     }
@@ -112,9 +126,32 @@ void BasicEnemyStandIn::SetInterruptedData() {
     // The base's restore: life (a dead one's 0 too), flags, seed, the hittable flag.
     ObjectBaseController::SetInterruptedData();
     totalLife = life;
-    attackPower = r.AttackPower;
+    // Its attack power is its own unless a buff was running: then the buffed power, the turns the
+    // buff has left and its effect come back.
+    defaultAttackPower = attackPower;
+    if (r.LastBuffTurn != 0) {
+        attackPower = r.AttackPower;
+        lastBuffTurnCount = r.LastBuffTurn;
+        CreateBuffAttackEffect();
+    }
     appearPosition = Vector(r.appearPosition);
+    appearRotation = r.appearRotation;
     childOffsetPosition = Vector(r.childOffsetPosition);
+    if (!r.isChild) defaultChildObjectNum = r.defaultChildObjectNum;
+    // The obstacles it owns, as recorded (an empty list is none).
+    obstacleTableIDs.reset();
+    if (!r.obstacleTableIDs.empty()) obstacleTableIDs = r.obstacleTableIDs;
+    obstacleInfos.reset();
+    if (!r.obstacleInfos.empty()) {
+        obstacleInfos.emplace();
+        for (const EnemyObstacleInfoData& d : r.obstacleInfos) {
+            Table::EnemyObstacleInfo info;
+            info.EnemyObstacleTableID = d.EnemyObstacleTableID;
+            info.TargetGroupIndices = d.TargetGroupIndices;
+            obstacleInfos->push_back(std::move(info));
+        }
+    }
+    skillAddObstacleTableID = r.skillAddObstacleTableID;
     if (r.isChild && enemies) {
         // A child goes to the first live enemy of its parent's group and root that has no parent.
         Engine::Debug::Log(fmt::format("CreateChildEnemy ParentEnemy is GroupIndex({}) RootIndex({}) ObjectID({})", r.GroupIndex,
@@ -149,6 +186,59 @@ void BasicEnemyStandIn::SetInterruptedData() {
     enemyFlags &= ~(kFlagProcessingActiveSkill | kFlagAttachTargetMarker);
     // Where it was in its moves (the movement refuses a saved loop of steps that take no time).
     SetMoveInterruptedData(r.moveInterruptedData);
+}
+
+void BasicEnemyStandIn::CreateBuffAttackEffect() {
+    if (buffEffect) return;
+    auto* effects = sceneObject()->world().Find<Network::Ports::IEffectManager>();
+    if (!effects) return;
+    const Engine::Vector3 scale(targetMarkerScale, targetMarkerScale, targetMarkerScale);
+    buffEffect = effects->CreateWithParent(kBuffAttackEffect, this, Engine::Vector3(), Engine::Vector3(), scale, "TransparentFX");
+}
+
+bool EnemyManagerStandIn::AdmitsResumedRecord(std::string_view line, std::string& why) const {
+    const EnemyInterruptedData r = InterruptedLines::ReadEnemy(line);
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto fail = [&why](std::string text) {
+        why = "enemy record: " + std::move(text);
+        return false;
+    };
+    if (r.objectState < 0 || r.objectState > kObjectStateMax) return fail(fmt::format("object state {} is unknown", r.objectState));
+    if (r.GroupIndex < -1 || r.GroupIndex >= kMaxGroup || r.RootIndex < -1 || r.RootIndex >= kMaxGroup)
+        return fail(fmt::format("formation place {}/{} is out of range", r.GroupIndex, r.RootIndex));
+    if (r.defaultChildObjectNum < 0 || static_cast<size_t>(r.defaultChildObjectNum) > kMaxRecordList)
+        return fail(fmt::format("{} children is out of range", r.defaultChildObjectNum));
+    if (r.LastBuffTurn < 0 || r.LastBuffTurn > 1000000) return fail(fmt::format("{} buff turns is out of range", r.LastBuffTurn));
+    if (r.TurnAttackWorkArray.size() > kMaxRecordList || r.obstacleTableIDs.size() > kMaxRecordList ||
+        r.obstacleInfos.size() > kMaxRecordList)
+        return fail("a list is longer than an enemy holds");
+    // Its move: the step it is on lies within its steps (the step after the last: the list ran out).
+    const CharacterMoveInterruptedData& m = r.moveInterruptedData;
+    if (m.IsExistData) {
+        const size_t steps = m.moveParams.size();
+        if (steps > kMaxRecordList) return fail(fmt::format("{} move steps is more than an enemy holds", steps));
+        for (int32_t step : {m.moveIndex, r.moveParamIndex}) {
+            if (step < 0 || static_cast<size_t>(step) > steps) return fail(fmt::format("move step {} is not one of its {}", step, steps));
+        }
+    }
+    std::vector<uint32_t> obstacles = r.obstacleTableIDs;
+    for (const EnemyObstacleInfoData& d : r.obstacleInfos) {
+        obstacles.push_back(d.EnemyObstacleTableID);
+        if (d.TargetGroupIndices.size() > kMaxRecordList) return fail("an obstacle names more groups than a formation has");
+        for (int32_t g : d.TargetGroupIndices) {
+            if (g < 0 || g >= kMaxGroup) return fail(fmt::format("obstacle target group {} is out of range", g));
+        }
+    }
+    if (r.skillAddObstacleTableID != 0) obstacles.push_back(r.skillAddObstacleTableID);
+    // The kinds it names are this game's: its parameter row (1 is the kind's own, 0 none) and its
+    // obstacles.
+    if (!master) return true;
+    if (r.ParameterTableID > 1 && !master->GetEnemyParameter(r.ParameterTableID))
+        return fail(fmt::format("enemy parameter {} is unknown", r.ParameterTableID));
+    for (uint32_t id : obstacles) {
+        if (!master->GetEnemyObstacle(id)) return fail(fmt::format("enemy obstacle {} is unknown", id));
+    }
+    return true;
 }
 
 void BasicEnemyStandIn::ChangeInterruptedObjectState() {

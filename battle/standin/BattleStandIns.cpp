@@ -58,6 +58,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IBulletManager>(bullets);
     world.Provide<Ports::IItemManager>(items);
     world.Provide<BattlePorts::IEnemyAppear>(enemies);
+    world.Provide<BattlePorts::IEnemyHitSettings>(enemies);
     world.Provide<BattlePorts::IItemAppear>(items);
     world.Provide<Ports::ICardItems>(items);
     world.Provide<Ports::ICardBattle>(cardBattle);

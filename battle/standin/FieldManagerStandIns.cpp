@@ -198,6 +198,13 @@ std::vector<int32_t> QuestDataStandIn::SpecialMoveBallSkills(uint32_t ballSkillT
     return {};
 }
 
+std::optional<Ports::IQuestData::SpecialMoveEffectValues> QuestDataStandIn::SpecialMoveEffectOf(uint32_t ballSkillTableID) const {
+    for (const Card& c : cards) {
+        if (c.specialMove == ballSkillTableID) return SpecialMoveEffectValues{c.specialMoveAttribute, c.specialMovePower};
+    }
+    return std::nullopt;
+}
+
 int32_t QuestDataStandIn::SpecialMoveCostOfCard(int32_t cardIndex) const {
     const Card* c = At(cardIndex);
     return c ? c->specialMoveCost : 0;

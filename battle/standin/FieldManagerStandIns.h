@@ -14,7 +14,9 @@
 
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectTypeManager.h"
+#include "battle/field/EnemyDamageRules.h"
 #include "battle/ports/AppearPorts.h"
+#include "battle/ports/EnemyHitPorts.h"
 #include "battle/ports/CardPorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
@@ -134,9 +136,17 @@ class EnemyManagerStandIn final : public KindManagerStandIn,
                                   public BattlePorts::IEnemyTurnAttacks,
                                   public BattlePorts::IEnemyFormationRecord,
                                   public BattlePorts::IResumedFormation,
-                                  public BattlePorts::IEnemyAppear {
+                                  public BattlePorts::IEnemyAppear,
+                                  public BattlePorts::IEnemyHitSettings {
 public:
     explicit EnemyManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Enemy), world_(world) {}
+    // --- the hits' stop and shake: the enemies' fixed settings
+    EnemyDamageRules::HitStopTimes hitStopTimes;
+    EnemyDamageRules::HitCameraShakes hitCameraShakes;
+    float GetHitStopTime(bool isCritical, int32_t hpGaugeSize) const override {
+        return hitStopTimes.Get(isCritical, static_cast<EnemyDamageRules::HpGaugeSize>(hpGaugeSize));
+    }
+    BattlePorts::CameraShake GetHitCameraShake(bool isCritical) const override { return hitCameraShakes.Get(isCritical); }
     // --- the appearance
     struct AppearSlot {
         Table::EnemyObjectIDInfo info;
@@ -144,6 +154,9 @@ public:
         Engine::Vector3 position, rotation;
         int32_t group = 0, root = 0, slot = 0;
         bool isBoss = false;
+        // A silk hat's place: a group that shuffles its roots' tops in a boss-dead wave, brought
+        // on by the silk-hat boss's warning and left out of the appearance after it.
+        bool isSilkHat = false;
         // Where the root places the children of its enemies.
         Engine::Vector3 childOffset;
         std::optional<Table::MoveParamItem> moveParamItem;
@@ -176,6 +189,8 @@ public:
     bool HasChildParam() const override { return true; }
     bool ReadChildParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
     void LinkChild(ObjectBaseController& child, ObjectBaseController& parent, const std::any& param) override;
+    // An enemy's suspend record is made again only when its values fit (BasicEnemyStandInResume.cpp).
+    bool AdmitsResumedRecord(std::string_view line, std::string& why) const override;
     void UpdateObject(float deltaTime) override;
     // The children each set-up parent asked for (the turn player's client creates them).
     struct ChildRequest {
@@ -326,6 +341,14 @@ public:
     bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
     void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
     Ports::IFieldObject* Find(const Engine::Guid& guid) override;
+    // An enemy's obstacle carries its record (ObjectSetUpStandIns.cpp): the master obstacle row
+    // it names must build the kind it is made as. It is linked to the enemy that placed it, which
+    // keeps one obstacle of a kind: a like one placed again is taken off and brings the standing
+    // one back when it was leaving. A placement child without a record is only linked.
+    bool HasChildParam() const override { return true; }
+    bool ReadChildParamOf(ObjectID objectID, const std::optional<std::string>& text, std::any& param,
+                          std::string& why) const override;
+    void LinkChild(ObjectBaseController& child, ObjectBaseController& parent, const std::any& param) override;
     void StashObstacle(Ports::IObstacle*) override {}
     void RestoreObstacle() override {}
     std::vector<Ports::IFieldObject*> GetPlacementObjectListById(int32_t objectId) override;
@@ -386,6 +409,9 @@ public:
         float criticalRate = 0.0f, specialMoveCriticalRate = 0.0f;
         // None: the ball keeps the attack it was made with.
         std::optional<int32_t> attack;
+        // The move's first effect's attribute and power.
+        AttributeID specialMoveAttribute = AttributeID::None;
+        int32_t specialMovePower = 0;
     };
     std::vector<Card> cards = std::vector<Card>(4);
     uint32_t questId = 1;
@@ -420,6 +446,7 @@ public:
     std::optional<Ports::SupplyItemRates> supplyItemRates;
     std::optional<Ports::SupplyItemRates> FieldSupplyItemRates() const override { return supplyItemRates; }
     std::vector<int32_t> SpecialMoveBallSkills(uint32_t ballSkillTableID) const override;
+    std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t ballSkillTableID) const override;
     int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
 
 private:

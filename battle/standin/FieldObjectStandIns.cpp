@@ -4,6 +4,7 @@
 
 #include "battle/standin/AppearStandIns.h"
 #include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/field/BallManager.h"
 #include "battle/field/BallNormalController.h"
 
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "net/ports/BattlePorts.h"
+#include "net/ports/BattleUiPorts.h"
 
 namespace Ovani::Battle {
 
@@ -22,6 +25,15 @@ using Framework::Utility::ObjectPool::PoolType;
 void EnemyStandIn::Initialize() {
     CharacterStandIn::Initialize();
     isHit = true;
+}
+
+void ObstacleStandIn::Initialize() {
+    CharacterStandIn::Initialize();
+    // Nothing of the enemy that placed it last time.
+    obstacleId = 0;
+    obstacleInfo = ObstacleInfoParam{};
+    parameter = ObstacleParameter{};
+    replaced = 0;
 }
 
 void EnemyStandIn::Start() {
@@ -113,7 +125,7 @@ const std::vector<ObjectKind>& StandInKinds() {
              PoolType::Temporary},
             {StandInIDs::SpecialBall, ObjectTypeID::Ball, "standin/specialball", &BallNormalController::BuildTemplate,
              PoolType::Temporary},
-            {ObjectIDs::Ball_Meteo, ObjectTypeID::Ball, "standin/meteorball", &BallNormalController::BuildTemplate,
+            {ObjectIDs::Ball_Meteo, ObjectTypeID::Ball, "standin/meteorball", &MeteorBallStandIn::BuildTemplate,
              PoolType::Temporary},
         };
         // Every obstacle kind the contacts tell apart, each under its own id.
@@ -136,6 +148,44 @@ const std::vector<ObjectKind>& StandInKinds() {
         return k;
     }();
     return kinds;
+}
+
+// ----- the meteor ball ---------------------------------------------------------------------------
+
+Engine::SceneObject* MeteorBallStandIn::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* root = BallNormalController::BuildBody(scene);
+    root->AddComponent<MeteorBallStandIn>();
+    return root;
+}
+
+void MeteorBallStandIn::Initialize() {
+    BallNormalController::Initialize();
+    isMeteoCreated = false;
+}
+
+void MeteorBallStandIn::UpdateObject(float deltaTime) {
+    BallNormalController::UpdateObject(deltaTime);
+    IBattleDirector* director = GameManager();
+    if (isMeteoCreated || !director || director->specialShotPhase() != SpecialShotPhase::WaitLoop) return;
+    isMeteoCreated = true;
+    director->set_IsTimeCount(true);
+    if (auto* ui = sceneObject()->world().Find<Ports::IBattleUI>()) {
+        ui->HideSpecialShotCardGauge();
+        ui->SetVisibleMainUI(true);
+        ui->SetInteractablePlayButtonUI(false);
+    }
+}
+
+void MeteorBallStandIn::Release() {
+    BallNormalController::Release();
+    IBattleDirector* director = GameManager();
+    // A battle being torn down is left as it is.
+    if (!director || director->IsExit()) return;
+    director->set_IsTimeCount(false);
+    if (BallManager* balls = BallManager::Instance()) balls->isFastShot = true;
+    if (director->IsPlayState()) {
+        if (auto* ui = sceneObject()->world().Find<Ports::IBattleUI>()) ui->SetInteractablePlayButtonUI(true);
+    }
 }
 
 }  // namespace Ovani::Battle

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/field/BallNormalController.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectKinds.h"
@@ -88,6 +89,13 @@ public:
     float vortex = 1.0f;
     std::vector<int32_t> targetGroups;
     int32_t parentEnemyGroup = -1;
+    // An enemy's obstacle: the master row it was built from, with that row's values, and the
+    // wave entry that placed it; how often a like one placed again brought it back.
+    uint32_t obstacleId = 0;
+    ObstacleInfoParam obstacleInfo;
+    ObstacleParameter parameter;
+    int32_t replaced = 0;
+    void Initialize() override;
 
     void ObstacleHitBallStop(Ports::IBall*) override {}
     void DamagePlayer(bool) override {}
@@ -151,5 +159,20 @@ public:
 
 // The stand-ins' kinds, in the form of the field's kind table.
 const std::vector<ObjectKind>& StandInKinds();
+
+// The meteor ball until the special balls are built. Once its performance waits on the meteor,
+// the wave clock runs on outside play, the card gauge is hidden, the main screen shown and the
+// play button locked; its release stops that clock, makes the next shot a fast one and gives the
+// play button back when the battle is in play.
+class MeteorBallStandIn final : public BallNormalController {
+public:
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+    // The meteor of this ball's life has been called.
+    bool isMeteoCreated = false;
+
+    void Initialize() override;
+    void UpdateObject(float deltaTime) override;
+    void Release() override;
+};
 
 }  // namespace Ovani::Battle

@@ -24,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -135,7 +136,8 @@ EnemyCreateParam EnemyManagerStandIn::CreateParamOf(const AppearSlot& slot) cons
     p.Level = slot.info.Level;
     p.LevelAtk = slot.info.LevelAtk;
     p.ChildOffsetPosition = slot.childOffset;
-    // The stand-in formation moves nobody and draws no moves, so no enemy is held or seeded.
+    // The slot's moves are every client's own wave data; the stand-in formation holds nobody's
+    // movement and draws no moves, so no enemy is held or seeded.
     return p;
 }
 
@@ -187,6 +189,12 @@ void EnemyManagerStandIn::SetUpObject(ObjectBaseController& object, const std::a
     enemy->level = r.Level;
     enemy->levelAtk = r.LevelAtk;
     enemy->moveParamItem = slot.moveParamItem;
+    // It walks its slot's moves from where it stands, on every client from the same steps; the
+    // turn player's client starts each next step for all (held while its movement is paused).
+    enemy->set_IsMovePaused(r.IsMovePaused);
+    if (slot.moveParamItem) enemy->SetMoveParamItem(*slot.moveParamItem);
+    // One with steps stands ready and sets off from its next update.
+    if (enemy->move.HasSteps()) enemy->Wait();
     enemy->obstacleTableIDs = slot.info.EnemyObstacleTableIDArray;
     enemy->obstacleInfos = slot.info.ObstacleInfoArray;
     enemy->reserveObstacleIDs = slot.info.ReserveEnemyObstacleIDs;
@@ -194,6 +202,8 @@ void EnemyManagerStandIn::SetUpObject(ObjectBaseController& object, const std::a
     enemy->turnAttackWorks.assign(enemy->turnAttacks.size(), EnemyTurnAttackWork{});
     enemy->totalLife = enemy->life;
     SetUpMarkingAndChildren(*enemy, slot);
+    // A formation enemy stands on the field as soon as it is set up: its obstacles come now.
+    enemy->EntryObstacles();
 }
 
 bool EnemyManagerStandIn::ReadChildParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
@@ -219,6 +229,14 @@ void EnemyManagerStandIn::LinkChild(ObjectBaseController& object, ObjectBaseCont
     child->level = p->Level;
     child->levelAtk = p->LevelAtk;
     child->totalLife = child->life;
+    // Its kind's master row says whether it shows a life gauge.
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto record = master && child->kind != ObjectID::Invalid ? master->GetEnemy(static_cast<uint32_t>(child->kind)) : nullptr;
+    child->isHideLifeGauge = record && record->IsHideLifeGauge;
+    if (!child->isHideLifeGauge) {
+        child->maxlife = child->life;
+        child->AddLifeGauge();
+    }
     // Only an enemy is a child's parent.
     auto* parent = dynamic_cast<BasicEnemyStandIn*>(&parentObject);
     if (!parent) {
@@ -236,6 +254,7 @@ void EnemyManagerStandIn::LinkChild(ObjectBaseController& object, ObjectBaseCont
         child->groupIndex = parent->groupIndex;
         if (HasGroup(child->groupIndex)) formation[static_cast<size_t>(child->groupIndex)].enemies.push_back(child->guid());
     }
+    child->Appear();
 }
 
 void EnemyManagerStandIn::CreateChild(BasicEnemyStandIn& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
@@ -275,8 +294,127 @@ void EnemyManagerStandIn::SetUpMarkingAndChildren(BasicEnemyStandIn& enemy, cons
     enemy.childIdInfos = children;
     enemy.childCreation = ChildCreationOf(slot.kind);
     if (enemy.childCreation == EnemyChildCreation::None) return;
+    // As many children as its slot lists: what a stacking parent holds at most.
+    enemy.defaultChildObjectNum = static_cast<int32_t>(children->size());
     childRequests.push_back({enemy.guid(), enemy.childCreation, children->size(), slot.childOffset});
     CreateChild(enemy, children, slot.childOffset);
+}
+
+// ----- an enemy's obstacles ----------------------------------------------------------------------
+
+void BasicEnemyStandIn::Appear() {
+    CharacterBaseController::Appear();
+    ++appearCount;
+    // The stand-in's appearance has no performance: it stands, hittable, and waits.
+    isHit = true;
+    Wait();
+    EntryObstacles();
+}
+
+void BasicEnemyStandIn::EntryObstacles() {
+    if (!AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) return;
+    if (obstacleInfos && !obstacleInfos->empty()) {
+        for (const Table::EnemyObstacleInfo& info : *obstacleInfos) {
+            EntryObstacle(info.EnemyObstacleTableID, ObstacleInfoParam{info.EnemyObstacleTableID, Items(info.TargetGroupIndices)});
+        }
+        return;
+    }
+    for (const uint32_t id : Items(obstacleTableIDs)) EntryObstacle(id, ObstacleInfoParam{});
+}
+
+void BasicEnemyStandIn::EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info) {
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto row = master ? master->GetEnemyObstacle(obstacleTableID) : nullptr;
+    ObjectManager* registry = ObjectManager::Instance();
+    if (!row || row->ObjectId == 0 || !registry) return;
+    registry->EntryChild(this, static_cast<ObjectID>(row->ObjectId), ObjectTypeID::Placement, position(),
+                         sceneObject()->transform()->rotation().eulerAngles(), 0,
+                         Engine::JsonUtility::ToJson(ObstacleCreateChildParam{obstacleTableID, info}));
+}
+
+void BasicEnemyStandIn::AddObstacleTableID(uint32_t obstacleTableID) {
+    if (addObstacle) {
+        hideObstacle = false;
+        return;
+    }
+    skillAddObstacleTableID = obstacleTableID;
+    addObstacle = true;
+    hideObstacle = false;
+}
+
+namespace {
+// What an obstacle child's set-up reads: its record and its master row's values.
+struct ObstacleSetUpParam {
+    ObstacleCreateChildParam record;
+    ObstacleParameter parameter;
+};
+}  // namespace
+
+bool PlacementObjectManagerStandIn::ReadChildParamOf(ObjectID objectID, const std::optional<std::string>& text,
+                                                     std::any& param, std::string& why) const {
+    param.reset();
+    if (!text) return true;
+    if (text->empty()) {
+        why = "an obstacle child needs its record";
+        return false;
+    }
+    ObstacleSetUpParam p;
+    if (!ParseParam(*text, p.record, why)) return false;
+    // The record comes from a peer: its row must be one of ours and build this very kind.
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto row = master ? master->GetEnemyObstacle(p.record.ObstacleId) : nullptr;
+    if (!row) {
+        why = fmt::format("no enemy obstacle {}", p.record.ObstacleId);
+        return false;
+    }
+    if (static_cast<ObjectID>(row->ObjectId) != objectID) {
+        why = fmt::format("enemy obstacle {} builds object {}, not {}", p.record.ObstacleId, row->ObjectId,
+                          static_cast<int32_t>(objectID));
+        return false;
+    }
+    p.parameter = ObstacleParameterOf(row->Param1, row->Param2);
+    param = p;
+    return true;
+}
+
+void PlacementObjectManagerStandIn::LinkChild(ObjectBaseController& child, ObjectBaseController& parent, const std::any& param) {
+    auto* obstacle = dynamic_cast<ObstacleStandIn*>(&child);
+    const auto* p = std::any_cast<ObstacleSetUpParam>(&param);
+    if (!obstacle || !p) {
+        parent.AddChild(&child);
+        child.SetParentObject(&parent);
+        return;
+    }
+    obstacle->obstacleInfo = p->record.ObstacleInfo;
+    obstacle->targetGroups = p->record.ObstacleInfo.TargetGroupIndices;
+    obstacle->obstacleId = p->record.ObstacleId;
+    obstacle->parameter = p->parameter;
+    ObjectManager* registry = ObjectManager::Instance();
+    auto* enemy = dynamic_cast<BasicEnemyStandIn*>(&parent);
+    if (!enemy) {
+        // Only an enemy holds obstacles: one without is taken off at once.
+        Engine::Debug::LogWarning(fmt::format("PlacementObjectManager: the parent {} of obstacle {} is not an enemy; it is removed",
+                                              parent.guid().ToString(), obstacle->guid().ToString()));
+        if (registry) registry->DestroyObjectLocal(obstacle);
+        return;
+    }
+    enemy->AddChild(obstacle);
+    enemy->AddObstacleTableID(p->record.ObstacleId);
+    obstacle->SetParentObject(enemy);
+    obstacle->parentEnemyGroup = enemy->groupIndex;
+    // One obstacle of a kind per enemy, the first placed: a like one placed again is taken off
+    // and brings a leaving one back.
+    for (ObjectBaseController* other : enemy->ChildObjectArray()) {
+        auto* standing = dynamic_cast<ObstacleStandIn*>(other);
+        if (!standing || standing == obstacle || standing->objectID != obstacle->objectID) continue;
+        enemy->RemoveChild(obstacle);
+        if (registry) registry->DestroyObjectLocal(obstacle);
+        if (standing->IsState(ObjectState::DisAppear)) {
+            ++standing->replaced;
+            standing->StateChange(ObjectState::Wait);
+        }
+        return;
+    }
 }
 
 // ----- the resume's notices ----------------------------------------------------------------------
@@ -365,8 +503,14 @@ void BulletManagerStandIn::SetUpObject(ObjectBaseController& object, const std::
         sources.unionVorchAttribute = director->unionVorchAttribute();
         sources.unionVorchAttackPower = director->unionVorchAttackPower();
     }
-    // The special moves' effects are not known here yet: a bullet without a skill and without
-    // its own values has none.
+    // A bullet of a special ball falls back on its move's effect (the one its ball-skill table
+    // id names); one of no move has none.
+    const auto* quest = world_.Find<Network::Ports::IQuestData>();
+    if (const auto effect = quest && p->EntryBallSkillID > 0 ? quest->SpecialMoveEffectOf(static_cast<uint32_t>(p->EntryBallSkillID))
+                                                              : std::nullopt) {
+        sources.specialMoveAttribute = static_cast<int32_t>(effect->attribute);
+        sources.specialMovePower = effect->power;
+    }
     bullet->attack = DecideBulletAttack(*p, object.objectID, sources);
     bullet->delayTime = p->DelayTime;
     bullet->enemyBullet = p->IsEnemy;

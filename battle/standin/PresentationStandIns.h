@@ -166,6 +166,17 @@ public:
     void SetVisibleMainUI(bool visible) override;
     void SetWaveCount(int32_t current, int32_t max) override;
     void HideSpecialShotCardGauge() override { calls.push_back("HideSpecialShotCardGauge()"); }
+    // The special-shot gauge as last shown, and how often it was brought up to date (kept out of
+    // `calls`: the recovery refreshes it through every Play).
+    struct SpecialShotGauge {
+        int32_t charge = 0, max = 0;
+        bool isMax = false;
+        int updates = 0;
+    };
+    SpecialShotGauge specialShotGauge;
+    void UpdateSpecialShotGaugeUI(int32_t chargeNumber, int32_t chargeMaxNumber, bool isMax) override {
+        specialShotGauge = {chargeNumber, chargeMaxNumber, isMax, specialShotGauge.updates + 1};
+    }
     void HideTransition() override { calls.push_back("HideTransition()"); }
     void SetInteractablePlayButtonUI(bool interactable) override;
     void ShowBallTimeGauge(const Engine::Vector3& worldPosition, float currentBallTime, float borderBallTime) override;

@@ -2,11 +2,18 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 namespace Ovani::Battle {
 
 namespace {
 const char* B(bool v) { return v ? "true" : "false"; }
 }  // namespace
+
+void TurnPresentationRecorder::ShakeGameCamera(const BattlePorts::CameraShake& s) {
+    calls.push_back(fmt::format("ShakeGameCamera({},{},{},{},{},{},{},{},{})", s.duration, s.velocity, s.interval, s.velocityX,
+                                s.velocityY, s.velocityZ, s.insideUnitRangeX, s.insideUnitRangeY, s.insideUnitRangeZ));
+}
 
 void TurnPresentationRecorder::ResetAppearUnionSoulCount() {
     calls.push_back("ResetAppearUnionSoulCount()");

@@ -33,6 +33,8 @@ public:
     void SetActiveEnemyAttackEvent(bool active) override;
     void InitGameCamera() override { calls.push_back("InitGameCamera()"); }
     void ShakeGameCamera() override { calls.push_back("ShakeGameCamera()"); }
+    // "ShakeGameCamera(duration,velocity,interval,vx,vy,vz,rx,ry,rz)"
+    void ShakeGameCamera(const BattlePorts::CameraShake& shake) override;
     float nextFieldOfView = 0.0f;
     void SetNextFieldOfView(float fieldOfView) override;
     void Vibrate(int32_t vibrationType) override { calls.push_back("Vibrate(" + std::to_string(vibrationType) + ")"); }

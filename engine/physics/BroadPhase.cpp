@@ -102,6 +102,7 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64
 
 std::unique_ptr<BroadPhase> MakeBroadPhase(BroadPhaseKind kind) {
     if (kind == BroadPhaseKind::BruteForce) return std::make_unique<BruteForceBroadPhase>();
+    if (kind == BroadPhaseKind::Adaptive) return std::make_unique<AdaptiveBroadPhase>();
     return std::make_unique<GridBroadPhase>();
 }
 

@@ -12,7 +12,7 @@
 
 namespace Engine {
 
-enum class BroadPhaseKind { BruteForce, Grid };
+enum class BroadPhaseKind { BruteForce, Grid, Adaptive };
 
 class BroadPhase {
 public:
@@ -46,6 +46,21 @@ private:
     std::vector<Entry> byBucket_;
     std::vector<uint32_t> starts_;
     std::vector<uint32_t> large_;
+};
+
+// Filling the grid costs more than testing every pair until there are some fifty shapes of the
+// grid's cell size (bench/PhysicsBench.cpp), and a battle field holds a dozen or two.
+class AdaptiveBroadPhase final : public BroadPhase {
+public:
+    static constexpr size_t kGridFrom = 32;
+    void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) override {
+        if (shapes.size() < kGridFrom) all_.FindPairs(shapes, pairs);
+        else grid_.FindPairs(shapes, pairs);
+    }
+
+private:
+    BruteForceBroadPhase all_;
+    GridBroadPhase grid_;
 };
 
 std::unique_ptr<BroadPhase> MakeBroadPhase(BroadPhaseKind kind);

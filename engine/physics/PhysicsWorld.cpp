@@ -1,6 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -49,6 +52,12 @@ bool Going(const Collider* c) {
     return false;
 }
 
+// The same shape to the bit: everything after the kind is floats, packed.
+bool SameShape(const Prism& a, const Prism& b) {
+    static_assert(sizeof(Prism) - offsetof(Prism, centre) == 15 * sizeof(float));
+    return a.kind == b.kind && std::memcmp(&a.centre, &b.centre, sizeof(Prism) - offsetof(Prism, centre)) == 0;
+}
+
 void SortByDistance(std::vector<RaycastHit>& hits) {
     // The candidates come in collider creation order, which a stable sort keeps for ties.
     std::stable_sort(hits.begin(), hits.end(),
@@ -79,7 +88,7 @@ void PhysicsWorld::Register(Collider* collider) {
     auto at = std::upper_bound(colliders_.begin(), colliders_.end(), order,
                                [](uint64_t o, const Registered& r) { return o < r.order; });
     if (at != colliders_.begin() && (at - 1)->order == order) return;  // already in
-    colliders_.insert(at, Registered{order, Ref<Collider>(collider)});
+    colliders_.insert(at, Registered{order, Ref<Collider>(collider), false, {}});
 }
 
 void PhysicsWorld::Register(Rigidbody* body) {
@@ -125,15 +134,20 @@ void PhysicsWorld::Collect() {
         Collider* c = colliders_[i].collider.get();
         if (!c) continue;
         if (kept != i) colliders_[kept] = std::move(colliders_[i]);
-        const uint64_t order = colliders_[kept++].order;
+        Registered& r = colliders_[kept++];
+        const bool wasLive = r.live;
+        r.live = false;
         if (!c->isActiveAndEnabled() || Going(c)) continue;
         c->BuildPrism(shapes_.emplace_back());
         if (!shapes_.back().finite()) {
             shapes_.pop_back();
             continue;
         }
+        const bool still = wasLive && SameShape(r.shape, shapes_.back());
+        r.live = true;
+        r.shape = shapes_.back();
         SceneObject* o = c->sceneObject();
-        live_.push_back({c, order, o, OwnerOf(o), c->isTrigger});
+        live_.push_back({c, r.order, o, OwnerOf(o), c->isTrigger, still});
     }
     colliders_.resize(kept);
 }
@@ -149,11 +163,24 @@ void PhysicsWorld::Detect() {
         const Live& b = live_[j];
         if (a.owner == b.owner) continue;  // one body's colliders never meet
         Contact contact;
-        if (!PhysicsGeometry::Overlap(shapes_[i], shapes_[j], &contact)) continue;
+        // Two shapes that have not changed since a step in which they overlapped overlap as
+        // they did (the test is a function of the two shapes alone): walls and other fixed
+        // shapes are not tested again at every step.
+        const Pair* before = a.still && b.still ? FindPair(a.order, b.order) : nullptr;
+        if (before) contact = before->contact;
+        else if (!PhysicsGeometry::Overlap(shapes_[i], shapes_[j], &contact)) continue;
         found_.push_back({a.order, b.order, i, j, a.trigger || b.trigger, contact});
     }
     const auto less = [](const Found& x, const Found& y) { return KeyLess(x.orderA, x.orderB, y.orderA, y.orderB); };
     if (!std::is_sorted(found_.begin(), found_.end(), less)) std::sort(found_.begin(), found_.end(), less);
+}
+
+const PhysicsWorld::Pair* PhysicsWorld::FindPair(uint64_t orderA, uint64_t orderB) const {
+    const auto at = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair{orderA, orderB},
+                                     [](const Pair& p, const std::pair<uint64_t, uint64_t>& key) {
+                                         return KeyLess(p.orderA, p.orderB, key.first, key.second);
+                                     });
+    return at != pairs_.end() && at->orderA == orderA && at->orderB == orderB ? &*at : nullptr;
 }
 
 void PhysicsWorld::Merge() {
@@ -187,6 +214,7 @@ void PhysicsWorld::Merge() {
         p.orderA = f.orderA;
         p.orderB = f.orderB;
         p.trigger = f.trigger;
+        p.contact = f.contact;
         p.a = sideOf(live_[f.a], live_[f.b], pointForA(f), f.trigger);
         p.b = sideOf(live_[f.b], live_[f.a], pointForB(f), f.trigger);
         nextPairs_.push_back(std::move(p));
@@ -203,6 +231,23 @@ void PhysicsWorld::Merge() {
         if (s.view.tag_ != tag) s.view.tag_ = tag;
     };
 
+    // The usual step: the same pairs as the last one, each of the same kind. They stay where
+    // they are, refreshed; the walk below would move each into place unchanged.
+    const bool same = std::equal(found_.begin(), found_.end(), pairs_.begin(), pairs_.end(),
+                                 [](const Found& x, const Pair& y) {
+                                     return x.orderA == y.orderA && x.orderB == y.orderB && x.trigger == y.trigger;
+                                 });
+    if (same) {
+        for (size_t i = 0; i < found_.size(); ++i) {
+            const Found& now = found_[i];
+            pairs_[i].contact = now.contact;
+            refresh(pairs_[i].a, live_[now.a], live_[now.b], pointForA(now));
+            refresh(pairs_[i].b, live_[now.b], live_[now.a], pointForB(now));
+            events_.push_back({EventKind::Stay, false, static_cast<uint32_t>(i)});
+        }
+        return;
+    }
+
     size_t p = 0, f = 0;
     while (p < pairs_.size() || f < found_.size()) {
         if (f == found_.size() ||
@@ -217,6 +262,7 @@ void PhysicsWorld::Merge() {
         } else {
             Pair& kept = pairs_[p++];
             const Found& now = found_[f++];
+            kept.contact = now.contact;
             refresh(kept.a, live_[now.a], live_[now.b], pointForA(now));
             refresh(kept.b, live_[now.b], live_[now.a], pointForB(now));
             nextPairs_.push_back(std::move(kept));
@@ -333,7 +379,6 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const Rigidbody& body, const Vector3
     }
     ForEachQueried(Physics::AllLayers, triggers, [&](Collider* c, const Prism& target) {
         if (std::find(own.begin(), own.end(), c) != own.end()) return;
-        if (c->attachedRigidbody() == &body) return;  // the body's own, disabled for now
         bool best = false;
         CastHit first;
         for (const Prism& m : moving) {
@@ -346,7 +391,9 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const Rigidbody& body, const Vector3
                 best = true;
             }
         }
-        if (best) hits.push_back({first.point, first.normal, first.distance, c});
+        // The body's own colliders, disabled for now, are passed by; asked only of a collider
+        // that would be hit, as finding a collider's body walks its parents' components.
+        if (best && c->attachedRigidbody() != &body) hits.push_back({first.point, first.normal, first.distance, c});
     });
     SortByDistance(hits);
     return hits;

@@ -55,7 +55,8 @@ public:
     // One step: detection, then delivery. A handler that calls it again is refused (logged).
     void Simulate();
 
-    // The grid (the default) or every pair against every other; both find the same contacts.
+    // Every pair against every other, the grid, or the first while the shapes are few and the
+    // grid from there (the default); all find the same contacts.
     BroadPhaseKind broadPhase() const { return broadPhaseKind_; }
     void SetBroadPhase(BroadPhaseKind kind);
 
@@ -93,6 +94,7 @@ private:
     struct Pair {
         uint64_t orderA = 0, orderB = 0;  // creation orders, A older
         bool trigger = false;
+        PhysicsGeometry::Contact contact;  // of A with B at the last step
         Side a, b;
     };
     // A collider as a step sees it.
@@ -102,6 +104,7 @@ private:
         SceneObject* object;
         SceneObject* owner;
         bool trigger;
+        bool still;  // live at the last step too, with the very same shape
     };
     struct Found {
         uint64_t orderA, orderB;
@@ -119,6 +122,8 @@ private:
     void Collect();
     SceneObject* OwnerOf(SceneObject* object) const;
     void Detect();
+    // The pair of these creation orders among those touching after the last step.
+    const Pair* FindPair(uint64_t orderA, uint64_t orderB) const;
     void Merge();
     void Deliver();
     static void DeliverSide(EventKind kind, Side& side);
@@ -128,13 +133,15 @@ private:
 
     World& world_;
     uint64_t handler_ = 0;
-    BroadPhaseKind broadPhaseKind_ = BroadPhaseKind::Grid;
+    BroadPhaseKind broadPhaseKind_ = BroadPhaseKind::Adaptive;
     std::unique_ptr<BroadPhase> broadPhase_;
     bool stepping_ = false;
 
     struct Registered {
         uint64_t order;
         Ref<Collider> collider;
+        bool live = false;              // took part in the last step,
+        PhysicsGeometry::Prism shape;  // with this shape
     };
     std::vector<Registered> colliders_;  // creation order
     std::vector<Ref<Rigidbody>> bodies_;

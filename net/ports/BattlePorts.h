@@ -69,6 +69,10 @@ public:
     virtual void set_isPlay(bool isPlay) = 0;
     virtual void set_shotPower(float power) = 0;
     virtual void set_ShotAngle(float angle) = 0;
+    // The wave clock runs outside play as well while set (a meteor is falling).
+    virtual void set_IsTimeCount(bool /*count*/) {}
+    // The battle is in its Play state (the ball in play, its buttons live).
+    virtual bool IsPlayState() const { return false; }
     virtual bool isTutorialPlay() const = 0;
     virtual bool isFinalWave() const = 0;
     // The turns played in the battle so far, and the wave's index from 0.
@@ -220,6 +224,15 @@ public:
     virtual std::vector<uint32_t> QuestWaveIds() const = 0;
     // The supply-item rates of the quest's field, or none when the quest names no setting.
     virtual std::optional<SupplyItemRates> FieldSupplyItemRates() const { return std::nullopt; }
+    // The attribute and power of the special-move effect a ball-skill table id names (the first
+    // effect of a battle card's move), or none.
+    struct SpecialMoveEffectValues {
+        AttributeID attribute = AttributeID::None;
+        int32_t power = 0;
+    };
+    virtual std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t /*ballSkillTableID*/) const {
+        return std::nullopt;
+    }
 };
 
 // The in-game player order of the battle: four slots, one member may hold several. The room

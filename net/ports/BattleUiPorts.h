@@ -27,6 +27,8 @@ public:
     virtual void SetVisibleMainUI(bool visible) = 0;
     virtual void SetWaveCount(int32_t current, int32_t max) = 0;
     virtual void HideSpecialShotCardGauge() = 0;
+    // The special-shot gauge shows this charge of its maximum (with its full effect when full).
+    virtual void UpdateSpecialShotGaugeUI(int32_t /*chargeNumber*/, int32_t /*chargeMaxNumber*/, bool /*isMax*/) {}
     virtual void HideTransition() = 0;
     virtual void SetInteractablePlayButtonUI(bool interactable) = 0;
     // The ball-time gauge near the ball (seconds left and the border from which it shows).

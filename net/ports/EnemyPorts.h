@@ -36,6 +36,19 @@ public:
     virtual int32_t PenetrationLevel() const { return 0; }
     virtual bool IsAcceleration() const { return false; }
     virtual uint32_t ssChargeValue() const { return 0; }
+    // How a ball's hit on it shows: a bumper only sends the ball back (its own sound, no hit mark,
+    // no stop); an enemy may take hits without the field's stop or without a hit mark; an enemy
+    // kind may have a hit sound of its own (none: the field's choice). Its reaction to a ball
+    // touching it comes before the guard. An enemy that says nothing is a plain one.
+    virtual bool IsBumper() const { return false; }
+    virtual bool isHitStopDisable() const { return false; }
+    virtual bool isHitEffectDisable() const { return false; }
+    virtual std::optional<int32_t> GetHitSound(bool isCritical, bool isWeakAttribute) const {
+        (void)isCritical;
+        (void)isWeakAttribute;
+        return std::nullopt;
+    }
+    virtual void HitAffect(IBall& ball) { (void)ball; }
 };
 
 // How balls speed up off enemies and bumper walls (the enemy manager's settings).

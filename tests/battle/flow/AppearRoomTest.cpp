@@ -334,6 +334,236 @@ TEST_F(RoomAppear, BulletsAndPlacementsAreSetUpFromTheirRecordsAlikeOnBothWorlds
               std::string::npos)
         << rows[3];
     for (BattleSetup* s : {&alice(), &bob()}) EXPECT_EQ(s->standIns->bullets->currentBulletObjectID, IDs::Bullet);
+
+    // A special ball's bullet without a skill or values of its own takes its move's effect.
+    const size_t before = RowTable(alice()).size();
+    for (BattleSetup* s : {&alice(), &bob()}) {
+        s->Do([&] {
+            auto& card = s->standIns->quest->cards[1];
+            card.specialMove = 9801;
+            card.specialMoveAttribute = Ovani::AttributeID::Yellow;
+            card.specialMovePower = 1500;
+        });
+    }
+    alice().Do([&] {
+        Ovani::BulletCreateParam special;
+        special.EntryBallSkillID = 9801;
+        alice().registry->Entry(IDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, Engine::JsonUtility::ToJson(special));
+    });
+    ASSERT_TRUE(room.Until([&] { return RowTable(bob()).size() == before + 1; }, 30));
+    EXPECT_EQ(RowTable(alice()), RowTable(bob()));
+    // Bullets come first in the table: the new one is the third.
+    EXPECT_NE(RowTable(bob())[2].find(fmt::format("attack {}/1500", static_cast<int>(Ovani::AttributeID::Yellow))),
+              std::string::npos)
+        << RowTable(bob())[2];
+}
+
+
+// A world's enemy obstacles in list order: "guid:kind:parent:row:groups:follows:turns".
+std::vector<std::string> ObstacleTable(BattleSetup& s) {
+    std::vector<std::string> out;
+    for (const auto& ref : s.standIns->placements->objects()) {
+        auto* o = dynamic_cast<Ovani::Battle::ObstacleStandIn*>(ref.get());
+        if (!o || o->isDestroying()) continue;
+        std::string groups;
+        for (int32_t g : o->targetGroups) groups += std::to_string(g) + ",";
+        out.push_back(fmt::format("{}:{}:{}:{}:{}:{}:{}", o->guid().ToString(), static_cast<int32_t>(o->objectID),
+                                  o->parentObject.get() ? o->parentObject->guid().ToString() : "-", o->obstacleId, groups,
+                                  o->parameter.isParentFollow, o->parameter.lifeTurn));
+    }
+    return out;
+}
+
+// The wave once more with its first slot placing the vortex field twice (the second of a kind
+// is taken off) and its second slot placing it by table id beside a row that builds nothing.
+void ObstacleWave(BattleSetup& s) {
+    s.Do([&] {
+        auto& enemies = *s.standIns->enemies;
+        const auto& wave = s.director->gameWaveController->CurrentWaveItem();
+        ASSERT_TRUE(wave.has_value());
+        enemies.SetupEnemyPosition(*wave);
+        ASSERT_GE(enemies.appearSlots.size(), 3u);
+        std::vector<Ovani::Table::EnemyObstacleInfo> infos(2);
+        infos[0].EnemyObstacleTableID = 9104;
+        infos[0].TargetGroupIndices = std::vector<int32_t>{0};
+        infos[1].EnemyObstacleTableID = 9104;
+        infos[1].TargetGroupIndices = std::vector<int32_t>{1};
+        enemies.appearSlots[0].info.ObstacleInfoArray = infos;
+        // Wave entries come before table ids.
+        enemies.appearSlots[0].info.EnemyObstacleTableIDArray = std::vector<uint32_t>{9105};
+        enemies.appearSlots[1].info.EnemyObstacleTableIDArray = std::vector<uint32_t>{9105, 9104};
+    });
+}
+
+TEST_F(RoomAppear, AnEnemysObstaclesArePlacedOnceAndLinkedAlikeOnBothWorlds) {
+    ASSERT_TRUE(BothAtTheShot());
+    const size_t before = alice().standIns->enemies->objects().size();
+    for (BattleSetup* s : {&alice(), &bob()}) ObstacleWave(*s);
+    alice().Do([&] { alice().standIns->enemies->Request(Ovani::BattlePorts::EnemyAppearCondition::WithoutBoss); });
+    ASSERT_TRUE(room.Until([&] { return ObstacleTable(alice()).size() == 2 && ObstacleTable(bob()).size() == 2; }, 120));
+    room.Frames(3);
+    const auto table = ObstacleTable(alice());
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table, ObstacleTable(bob()));
+    EXPECT_EQ(ObjectTable(alice()), ObjectTable(bob()));
+    for (BattleSetup* s : {&alice(), &bob()}) {
+        const auto& list = s->standIns->enemies->objects();
+        auto* first = dynamic_cast<BasicEnemyStandIn*>(list[before].get());
+        auto* second = dynamic_cast<BasicEnemyStandIn*>(list[before + 1].get());
+        ASSERT_TRUE(first && second);
+        std::vector<Ovani::Battle::ObstacleStandIn*> obstacles;
+        for (const auto& ref : s->standIns->placements->objects()) {
+            if (auto* o = dynamic_cast<Ovani::Battle::ObstacleStandIn*>(ref.get()); o && !o->isDestroying()) obstacles.push_back(o);
+        }
+        ASSERT_EQ(obstacles.size(), 2u);
+        // The first slot's first entry stands, with its groups; the row's values: it follows the
+        // enemy and lasts 2999 thousandths of turns, two.
+        EXPECT_EQ(obstacles[0]->parentObject.get(), first);
+        EXPECT_EQ(obstacles[0]->targetGroups, std::vector<int32_t>{0});
+        EXPECT_EQ(obstacles[0]->objectID, Ovani::ObjectIDs::Obstacle_VortexField);
+        EXPECT_TRUE(obstacles[0]->parameter.isParentFollow);
+        EXPECT_EQ(obstacles[0]->parameter.lifeTurn, 2);
+        EXPECT_EQ(obstacles[0]->parentEnemyGroup, first->groupIndex);
+        EXPECT_EQ(obstacles[1]->parentObject.get(), second);
+        EXPECT_TRUE(obstacles[1]->targetGroups.empty());
+        // Each enemy holds its one obstacle as a child and knows its row.
+        for (auto [enemy, obstacle] : {std::pair{first, obstacles[0]}, std::pair{second, obstacles[1]}}) {
+            const auto children = enemy->ChildObjectArray();
+            EXPECT_EQ(children, (std::vector<Ovani::ObjectBaseController*>{obstacle}));
+            EXPECT_TRUE(enemy->addObstacle);
+            EXPECT_FALSE(enemy->hideObstacle);
+            EXPECT_EQ(enemy->skillAddObstacleTableID, 9104u);
+        }
+    }
+}
+
+TEST_F(RoomAppear, AnObstacleChildWhoseRecordDoesNotFitItIsNotMade) {
+    ASSERT_TRUE(BothAtTheShot());
+    Engine::LogCapture logs;
+    const auto aliceTable = ObjectTable(alice());
+    const auto bobTable = ObjectTable(bob());
+    const Engine::Guid someEnemy = alice().standIns->enemies->objects().front()->guid();
+    const int32_t vortex = static_cast<int32_t>(Ovani::ObjectIDs::Obstacle_VortexField);
+    struct Case {
+        int32_t objectId;
+        std::string param;
+        const char* line;
+    } cases[] = {
+        // The room drops an empty text before the registry sees it; the registry refuses it too.
+        {vortex, "", "CustomParams is not sound JSON"},
+        {vortex, R"({"ObstacleId":4242})", "no enemy obstacle 4242"},
+        {static_cast<int32_t>(Ovani::ObjectIDs::Obstacle_MagnetField), R"({"ObstacleId":9104})", "builds object 73, not 74"},
+        {vortex, R"({"ObstacleId":"9104"})", "の生成パラメータが不正です"},
+    };
+    alice().Do([&] {
+        alice().registry->EntryChildSub(someEnemy, Engine::Guid::NewGuid(), vortex, static_cast<int32_t>(Ovani::ObjectTypeID::Placement),
+                                        {}, {}, 0, 0, std::string());
+    });
+    EXPECT_TRUE(logs.Contains("an obstacle child needs its record"));
+    for (const Case& c : cases) {
+        alice().Do([&] {
+            Ovani::AppNetworkManager::Current().CreateChildObject(someEnemy, Engine::Guid::NewGuid(), c.objectId,
+                                                                   static_cast<int32_t>(Ovani::ObjectTypeID::Placement), {}, {},
+                                                                   c.param);
+        });
+        room.Frames(3);
+        EXPECT_TRUE(logs.Contains(c.line)) << c.line;
+    }
+    EXPECT_EQ(ObjectTable(alice()), aliceTable);
+    EXPECT_EQ(ObjectTable(bob()), bobTable);
+    EXPECT_TRUE(ObstacleTable(alice()).empty());
+    EXPECT_TRUE(ObstacleTable(bob()).empty());
+}
+
+// The wave's enemies walk their slots' moves: two steps, out one unit to the right in the world,
+// then back to where each appeared, with a wait between. Both worlds take the same steps from
+// the same records, the turn player's world starting each next step for both, so each enemy
+// stands in the same place on both at every frame and both end where they appeared.
+TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
+    ASSERT_TRUE(BothAtTheShot());
+    const size_t before = alice().standIns->enemies->objects().size();
+    std::vector<Engine::Vector3> spots;
+    for (BattleSetup* s : {&alice(), &bob()}) {
+        s->Do([&] {
+            auto& enemies = *s->standIns->enemies;
+            const auto& wave = s->director->gameWaveController->CurrentWaveItem();
+            ASSERT_TRUE(wave.has_value());
+            enemies.SetupEnemyPosition(*wave);
+            spots.clear();
+            for (auto& slot : enemies.appearSlots) {
+                Ovani::Table::MoveParam out;
+                out.WaitTime = 0.1f;
+                out.MoveTime = 0.5f;
+                out.MoveSpaceTypeID = Ovani::ObjectMeveSpaceTypeID::World;
+                out.Position = slot.position + Engine::Vector3(1.0f, 0.0f, 0.0f);
+                out.Rotation = slot.rotation;
+                Ovani::Table::MoveParam back = out;
+                back.WaitTime = 0.3f;
+                back.MoveSpaceTypeID = Ovani::ObjectMeveSpaceTypeID::Local;
+                back.Position = Engine::Vector3();
+                Ovani::Table::MoveParamItem moves;
+                moves.IsLoop = false;
+                moves.MoveParams = std::vector<Ovani::Table::MoveParam>{out, back};
+                slot.moveParamItem = moves;
+                if (!slot.isBoss) spots.push_back(slot.position);
+            }
+        });
+    }
+    alice().Do([&] { alice().standIns->enemies->Request(Ovani::BattlePorts::EnemyAppearCondition::WithoutBoss); });
+    ASSERT_TRUE(room.Until(
+        [&] {
+            return alice().standIns->enemies->objects().size() == before + 4 &&
+                   bob().standIns->enemies->objects().size() == before + 4;
+        },
+        120));
+    ASSERT_EQ(spots.size(), 4u);
+    const auto walkers = [&](BattleSetup& s) {
+        std::vector<BasicEnemyStandIn*> out;
+        const auto& list = s.standIns->enemies->objects();
+        for (size_t i = before; i < list.size(); ++i) out.push_back(dynamic_cast<BasicEnemyStandIn*>(list[i].get()));
+        return out;
+    };
+    const auto a = walkers(alice()), b = walkers(bob());
+    // Bob sets off on each step when Alice's word reaches him, a few frames after her: he walks
+    // the same path a little later, never more than a relay's walk behind.
+    constexpr float kFrameWalk = 1.0f / 0.5f / 30.0f;
+    float farthestA = 0.0f, farthestB = 0.0f, apart = 0.0f;
+    std::vector<std::vector<Engine::Vector3>> pathA(a.size()), pathB(b.size());
+    const auto note = [](std::vector<Engine::Vector3>& path, const Engine::Vector3& p) {
+        if (path.empty() || (path.back() - p).magnitude() > 1e-6f) path.push_back(p);
+    };
+    for (int frame = 0; frame < 75; ++frame) {
+        room.Frames(1);
+        for (size_t i = 0; i < a.size(); ++i) {
+            ASSERT_NE(a[i], nullptr);
+            ASSERT_NE(b[i], nullptr);
+            ASSERT_EQ(a[i]->guid(), b[i]->guid());
+            apart = std::max(apart, (a[i]->position() - b[i]->position()).magnitude());
+            farthestA = std::max(farthestA, a[i]->position().x - a[i]->appearPosition.x);
+            farthestB = std::max(farthestB, b[i]->position().x - b[i]->appearPosition.x);
+            note(pathA[i], a[i]->position());
+            note(pathB[i], b[i]->position());
+        }
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(pathA[i].size(), pathB[i].size()) << "enemy " << i;
+        for (size_t k = 0; k < pathA[i].size(); ++k) EXPECT_LT((pathA[i][k] - pathB[i][k]).magnitude(), 1e-5f) << i << " " << k;
+    }
+    EXPECT_GT(apart, 0.0f);
+    EXPECT_LE(apart, 4 * kFrameWalk + 1e-4f);
+    EXPECT_NEAR(farthestA, 1.0f, 1e-5f) << "each went out one unit";
+    EXPECT_NEAR(farthestB, 1.0f, 1e-5f);
+    // Both lists have run out with every enemy back where it appeared, the same on both.
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (const BasicEnemyStandIn* e : {a[i], b[i]}) {
+            EXPECT_NEAR(e->position().x, e->appearPosition.x, 1e-5f);
+            EXPECT_NEAR(e->position().z, e->appearPosition.z, 1e-5f);
+            EXPECT_FALSE(e->move.isMove) << "its list has run out";
+            EXPECT_EQ(e->stateMachine.GetCurrentState(), Ovani::ObjectState::Wait);
+        }
+        EXPECT_EQ(a[i]->position(), b[i]->position());
+    }
+    EXPECT_EQ(ObjectTable(alice()), ObjectTable(bob()));
 }
 
 }  // namespace

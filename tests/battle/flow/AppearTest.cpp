@@ -261,5 +261,51 @@ TEST_F(SoloAppear, ABattleResumedWithItsSupplyItemsDoesNotMakeThemAgain) {
     EXPECT_FALSE(battle.director->IsAppearSupplyItem());
 }
 
+
+class SoloAppearSilkHat : public SoloAppear {
+protected:
+    SoloAppearSilkHat() : SoloAppear("silkhat", 49) {}
+    // The groups of the enemies made since `from`, in order.
+    std::vector<int32_t> GroupsSince(size_t from) const {
+        std::vector<int32_t> out;
+        const auto& list = battle.standIns->enemies->objects();
+        for (size_t i = from; i < list.size(); ++i) {
+            if (auto* e = dynamic_cast<Ovani::Battle::BasicEnemyStandIn*>(list[i].get())) out.push_back(e->groupIndex);
+        }
+        return out;
+    }
+};
+
+// Wave 49: group 1, the silk-hat boss's, shuffles its roots' tops in a boss-dead wave.
+TEST_F(SoloAppearSilkHat, TheSilkHatsWarningBringsItsGroupAloneAndTheAppearanceAfterItTheRest) {
+    ASSERT_TRUE(RunTo(GameStateID::ServiceShot));
+    auto& enemies = *battle.standIns->enemies;
+    // The first appearance brings every slot: two of group 0, the boss of group 1.
+    EXPECT_EQ(GroupsSince(0), (std::vector<int32_t>{0, 0, 1}));
+    size_t before = enemies.objects().size();
+    battle.Do([&] {
+        battle.director->isSilkHatOnlyAppear = true;
+        battle.director->BossWarning();
+    });
+    ASSERT_TRUE(Run([&] { return battle.director->CurrentState() == GameStateID::EnemyAppear; }));
+    EXPECT_FALSE(battle.director->isBossOnlyAppear);
+    EXPECT_EQ(GroupsSince(before), std::vector<int32_t>{1});
+    ASSERT_TRUE(RunTo(GameStateID::ServiceShot));
+    EXPECT_EQ(GroupsSince(before), (std::vector<int32_t>{1, 0, 0}));
+    EXPECT_FALSE(battle.director->isSilkHatOnlyAppear);
+
+    // Each condition on its own: the silk hats' conditions go by the group, the boss's by the slot.
+    using C = Ovani::BattlePorts::EnemyAppearCondition;
+    struct Case {
+        C condition;
+        std::vector<int32_t> groups;
+    } cases[] = {{C::All, {0, 0, 1}}, {C::BossOnly, {1}}, {C::WithoutBoss, {0, 0}}, {C::SilkHatOnly, {1}}, {C::WithoutSilkHat, {0, 0}}};
+    for (const Case& c : cases) {
+        before = enemies.objects().size();
+        battle.Do([&] { enemies.Request(c.condition); });
+        battle.Frames(3);
+        EXPECT_EQ(GroupsSince(before), c.groups) << static_cast<int>(c.condition);
+    }
+}
 }  // namespace
 }  // namespace battle_test

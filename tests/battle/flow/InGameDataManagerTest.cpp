@@ -114,6 +114,12 @@ TEST_F(InGameDataTest, TheBattleReadsTheCardsThroughItsPort) {
     ASSERT_EQ(moves, &data());
     EXPECT_EQ(moves->SpecialMoveBallSkills(9801), std::vector<int32_t>{1});
     EXPECT_TRUE(moves->SpecialMoveBallSkills(4242).empty());
+    // A special ball's bullet falls back on its move's first effect.
+    const auto effect = quest->SpecialMoveEffectOf(9801);
+    ASSERT_TRUE(effect.has_value());
+    EXPECT_EQ(effect->attribute, Ovani::AttributeID::Red);
+    EXPECT_EQ(effect->power, 1000);
+    EXPECT_FALSE(quest->SpecialMoveEffectOf(4242).has_value());
     EXPECT_EQ(moves->SpecialMoveCostOfCard(0), 3);
     EXPECT_EQ(moves->SpecialMoveCostOfCard(9), 0);
     data().Dispose();

@@ -13,6 +13,7 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/ports/LifeGaugePorts.h"
 #include "battle/standin/BasicEnemyStandIn.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/PlayerStandIns.h"
@@ -126,6 +127,64 @@ TEST_F(AppearSetUp, TheWavesBossIsMarkedOnceAndAParentAsksForItsKindsChildren) {
     EXPECT_EQ(cube->guid(), request.parent);
     EXPECT_EQ(cube->childCreation, EnemyChildCreation::Cube);
     EXPECT_EQ(enemies.bossList.size(), 1u);
+}
+
+// The battle screen's life gauges, counting what the enemies ask of them.
+struct CountingGauges final : Ovani::Battle::Ports::ILifeGauges {
+    struct Item final : Ovani::Battle::Ports::ILifeGaugeItem {
+        void SetPosition(const Engine::Vector3&) override {}
+        void SetLife(int32_t) override {}
+        void SetVisible(bool) override {}
+    };
+    std::vector<std::unique_ptr<Item>> items;
+    Ovani::Battle::Ports::ILifeGaugeItem* AddLifeGauge(const Engine::Vector3&, int32_t, int32_t maxLife,
+                                                        Ovani::EnemyHpGaugeSize) override {
+        if (maxLife == 0) return nullptr;
+        items.push_back(std::make_unique<Item>());
+        return items.back().get();
+    }
+    void RemoveLifeGauge(Ovani::Battle::Ports::ILifeGaugeItem*) override {}
+    void AddBossGaugeDamage(int32_t) override {}
+};
+
+// A linked child shows a life gauge unless its kind's master row hides it, and appears: it
+// stands waiting and can be hit.
+TEST_F(AppearSetUp, AChildHidesItsGaugeByItsKindAndAppears) {
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::ServiceShot; }, 400));
+    auto gauges = std::make_shared<CountingGauges>();
+    auto& enemies = *battle.standIns->enemies;
+    const size_t before = enemies.objects().size();
+    battle.Do([&] {
+        battle.world().Provide<Ovani::Battle::Ports::ILifeGauges>(gauges);
+        const auto& wave = battle.director->gameWaveController->CurrentWaveItem();
+        ASSERT_TRUE(wave.has_value());
+        enemies.SetupEnemyPosition(*wave);
+        // One slot only, a cube: a child of kind 506 (its gauge hidden) and one of kind 501.
+        enemies.appearSlots.resize(1);
+        std::vector<Ovani::Table::EnemyObjectChildIDInfo> children(2);
+        children[0].EnemyParameterTableID = 9009;
+        children[1].EnemyParameterTableID = 9001;
+        enemies.appearSlots[0].info.ChildObjectArray = children;
+        enemies.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
+        enemies.Request(Ovani::BattlePorts::EnemyAppearCondition::All);
+    });
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return enemies.objects().size() == before + 3; }, 60));
+    std::vector<BasicEnemyStandIn*> made;
+    for (size_t i = before; i < enemies.objects().size(); ++i) made.push_back(dynamic_cast<BasicEnemyStandIn*>(enemies.objects()[i].get()));
+    ASSERT_TRUE(made[0] && made[1] && made[2]);
+    EXPECT_EQ(made[0]->appearCount, 0);  // the parent stands from its set-up
+    EXPECT_TRUE(made[1]->isHideLifeGauge);
+    EXPECT_EQ(made[1]->life, 500);
+    EXPECT_EQ(made[1]->lifeGaugeItemController, nullptr);
+    EXPECT_FALSE(made[2]->isHideLifeGauge);
+    EXPECT_NE(made[2]->lifeGaugeItemController, nullptr);
+    EXPECT_EQ(gauges->items.size(), 1u);
+    for (BasicEnemyStandIn* child : {made[1], made[2]}) {
+        EXPECT_EQ(child->appearCount, 1);
+        EXPECT_TRUE(child->IsState(Ovani::ObjectState::Wait));
+        EXPECT_TRUE(child->isHit);
+        EXPECT_EQ(child->parentGuid, made[0]->guid());
+    }
 }
 
 // The quest's rates pick the supply kind on the turn player's client: a sure union soul first,

@@ -157,6 +157,73 @@ TEST(PerformanceStates, AMeteorWaitsForItsBulletBeforeItFlies) {
     EXPECT_EQ(Current(s)->objectID, Ovani::ObjectIDs::Ball_Meteo);
 }
 
+// While the meteor is awaited the wave clock runs on outside play, the ball stands on the default
+// layer and the enemies on the event camera's, the card gauge is hidden and the play button
+// locked; the wait's end puts each back on its own layer, and the meteor ball's release stops the
+// clock again, makes the next shot a fast one and gives the play button back in Play. The spent
+// and recovered charge is shown on the screen's gauge as it changes.
+TEST(PerformanceStates, AMeteorKeepsTheWaveClockRunningWhileItIsAwaited) {
+    using P = Ovani::SpecialShotPhase;
+    Served s;
+    SetUpMeteorCard(s);
+    s.Do([&] {
+        s.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
+                          std::nullopt);
+        s.director->specialShotParameter.Set(1);
+    });
+    auto& ui = *s.standIns->ui;
+    EXPECT_EQ(ui.specialShotGauge.charge, 1000);
+    EXPECT_EQ(ui.specialShotGauge.max, 4000);
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
+    s.standIns->meteor->fallFrames = 12;
+    ASSERT_TRUE(s.director->IsClearTimerCountUp);
+    const auto layerOf = [&](Ovani::ObjectBaseController* o) { return o->sceneObject()->layer(); };
+    const auto enemyLayers = [&] {
+        std::vector<int> out;
+        for (const auto& ref : s.standIns->enemies->objects()) out.push_back(layerOf(ref.get()));
+        return out;
+    };
+    const auto layerNamed = [&](const char* name) { return s.Do([&] { return Engine::LayerMask::NameToLayer(name); }); };
+    const int skillEvent = layerNamed("SkillEvent");
+    Release(s);
+    ui.calls.clear();
+    int clockFramesWaiting = 0;
+    bool sawWaitLayers = false;
+    int32_t clock = s.director->waveClearTimer;
+    for (int i = 0; i < 200 && s.State() != GameStateID::Play; ++i) {
+        s.Frames(1);
+        if (s.director->specialShotPhase() != P::WaitLoop) continue;
+        EXPECT_FALSE(s.director->isPlay());
+        if (s.director->IsTimeCount && s.director->waveClearTimer > clock) ++clockFramesWaiting;
+        clock = s.director->waveClearTimer;
+        EXPECT_EQ(layerOf(Current(s)), layerNamed("Default"));
+        EXPECT_EQ(enemyLayers(), std::vector<int>{skillEvent});
+        sawWaitLayers = true;
+    }
+    ASSERT_EQ(s.State(), GameStateID::Play);
+    EXPECT_TRUE(sawWaitLayers);
+    EXPECT_GE(clockFramesWaiting, 8) << "the clock ran while the meteor fell";
+    EXPECT_EQ(enemyLayers(), std::vector<int>{layerNamed("Enemy")});
+    EXPECT_EQ(layerOf(Current(s)), layerNamed("Ball"));
+    for (const char* call : {"HideSpecialShotCardGauge()", "SetVisibleMainUI(true)", "SetInteractablePlayButtonUI(false)"})
+        EXPECT_NE(std::find(ui.calls.begin(), ui.calls.end(), call), ui.calls.end()) << call;
+    EXPECT_TRUE(s.director->IsTimeCount);
+    // The gauge shows what it holds: the card's gauge spent, then what play recovered.
+    EXPECT_EQ(ui.specialShotGauge.charge, s.director->specialShotParameter.ChargeNumber);
+    EXPECT_LT(ui.specialShotGauge.charge, 1000);
+    EXPECT_FALSE(ui.specialShotGauge.isMax);
+
+    ui.calls.clear();
+    s.Do([&] {
+        s.balls->isFastShot = false;
+        s.balls->DestroyAll();
+    });
+    s.Frames(2);
+    EXPECT_FALSE(s.director->IsTimeCount);
+    EXPECT_TRUE(s.balls->isFastShot);
+    EXPECT_NE(std::find(ui.calls.begin(), ui.calls.end(), "SetInteractablePlayButtonUI(true)"), ui.calls.end());
+}
+
 TEST(PerformanceStates, SpecialShotChoiceGates) {
     struct Case {
         const char* what;

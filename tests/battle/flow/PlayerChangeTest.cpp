@@ -1,7 +1,7 @@
 // The break cut between two turns readies the next one: the stage's change event plays (the
 // single-player one, with the background hidden, for a party of one), the next turn player's
 // character is set up and placed, the turn's ball waits on the pull floor with that card's ball
-// time, and a pending shot check holds the cut.
+// time, the skills that rode on the last ball are dropped, and a pending shot check holds the cut.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +57,7 @@ TEST(PlayerChange, TheBreakCutPlaysTheChangeEventAndReadiesTheNextTurnsBall) {
             battle.balls->DestroyAll();
             d.isFirstEnemyAppear = false;
             d.isFirstSpecialShot = true;
+            battle.balls->registers.AddSkill(Ovani::BallSkillParam{28, 0, 7, 0, 701, 2.5f, 0}, 0);  // rode on the last ball
             d.NextTurn(true);  // the turn passes to player 1 and card 1
             d.isCheckShot = c.checkShotHeld;
         });
@@ -64,6 +65,7 @@ TEST(PlayerChange, TheBreakCutPlaysTheChangeEventAndReadiesTheNextTurnsBall) {
         battle.Frames(1);
         ASSERT_EQ(d.CurrentState(), GameStateID::PlayerChange);
         EXPECT_FALSE(d.isFirstSpecialShot);
+        EXPECT_TRUE(battle.balls->registers.BallSkillDictionary().empty());
         EXPECT_FALSE(battle.standIns->cameras->camerasEnabled);
         const bool left = battle_test::StepUntil(
             battle.world(), [&] { return d.CurrentState() != GameStateID::PlayerChange; }, 60);

@@ -435,6 +435,48 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     }
 }
 
+// A swing still playing when the turn's ball ends: the turn player's client ends it by its own
+// clip, the others by theirs or by its event, each at a moment of its own while the room waits at
+// WaitItemNextPosition. The character takes its wave-end pose as the ball ends, on every client
+// before that barrier, so what the barrier sees does not hang on those moments.
+TEST(RoomOfFour, ASwingPlayingAsTheBallEndsLeavesTheSameStateAtTheNextBarrier) {
+    struct Case {
+        int lead;         // frames between the swing and the ball's end
+        int64_t relayMs;  // how late the room's relays come
+    };
+    for (const Case c : {Case{0, 0}, Case{8, 0}, Case{14, 0}, Case{4, 100}, Case{10, 100}, Case{14, 200}}) {
+        SCOPED_TRACE("swing " + std::to_string(c.lead) + " frames before the end, relays late by " + std::to_string(c.relayMs));
+        RoomOfFourBattle w;
+        BattleRoom& room = w.room;
+        w.Open();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        room.rooms().SetRelayDelayMs(c.relayMs);
+        Ovani::BallBaseController* ball = nullptr;
+        w.ServeAndHit(0, &ball);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        BattleSetup& turn = room.battle(0);
+        ASSERT_TRUE(room.Until([&] { return ball->IsBuzzerBeater(); }, 1200));
+        Ovani::PlayerBaseController* player = w.managers[0]->Players()[0];
+        // Wait for the last return's swing to end, then swing again, at nothing.
+        ASSERT_TRUE(room.Until([&] { return player->IsState(Ovani::ObjectState::Wait) && player->IsShotReturnOK(); }, 60));
+        turn.Do([&] {
+            player->OnTouchEvent(OvaniTest::Touch(TouchGesture::Began, Engine::Vector2(100, 100)));
+            player->OnTouchEvent(OvaniTest::Touch(TouchGesture::Tap, Engine::Vector2(100, 100)));
+        });
+        ASSERT_TRUE(player->IsState(Ovani::ObjectState::Attack));
+        room.Frames(c.lead);
+        turn.Do([&] { ball->SetDead(); });
+        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::WaitItemNextPosition); }, 60));
+        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::PlayerChange); }, 400));
+        const std::vector<std::string> first = Digests(room.battle(0));
+        const auto at = std::find_if(first.begin(), first.end(), [](const std::string& d) { return d.rfind("WaitItemNextPosition ", 0) == 0; });
+        ASSERT_NE(at, first.end());
+        const std::string entry = player->guid().ToString() + ":1:" + std::to_string(static_cast<int32_t>(Ovani::ObjectState::Event)) + ":";
+        EXPECT_NE(at->find(entry), std::string::npos) << "the turn character in its wave-end pose: " << *at;
+        for (size_t i = 1; i < room.size(); ++i) EXPECT_EQ(Digests(room.battle(i)), first) << "client " << i;
+    }
+}
+
 // A room whose deck HP runs out ends: the host's client is asked to continue (the others wait
 // for its answer), a yes fills the deck and plays on, the next defeat's no ends every client's
 // battle in Gameover, and every client passes the same barriers on the way.
@@ -457,14 +499,9 @@ TEST(RoomOfFour, ARoomWhoseDeckRunsOutEndsByTheHostsContinueAnswers) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowContinueWait()"), i == 0 ? 0 : 2) << "client " << i;
         EXPECT_TRUE(run.finishIds[i].empty()) << "a lost battle sends no finish request, client " << i;
     }
-    // Every client passes the same barriers.
-    auto names = [](const std::vector<std::string>& digests) {
-        std::vector<std::string> out;
-        for (const auto& line : digests) out.push_back(line.substr(0, line.find(' ')));
-        return out;
-    };
+    // Every client passes the same barriers with the same shared state at each.
     ASSERT_GE(run.digests[0].size(), 3u);
-    for (size_t i = 1; i < run.digests.size(); ++i) EXPECT_EQ(names(run.digests[i]), names(run.digests[0])) << "client " << i;
+    for (size_t i = 1; i < run.digests.size(); ++i) EXPECT_EQ(run.digests[i], run.digests[0]) << "client " << i;
 }
 
 // The shared state is the events' alone: however long the relays take and however many frames
@@ -482,6 +519,9 @@ TEST(RoomOfFour, HowLongClientsWaitAtTheBarriersLeavesTheSharedStateAsItIs) {
         // 0 to 140 ms, changing with the frame: the room's queue keeps the relays in order, so
         // every client waits alike, but not alike from one barrier to the next.
         {"relays late by a changing delay", [](long long frame) { return static_cast<int64_t>((frame * 37) % 5) * 35; }, {}},
+        // The opening's relays a second and a half late: the host's characters reach the others
+        // after their own opening has played, and their game start waits for them.
+        {"the opening's relays late by 1.5 s", [](long long frame) { return frame < 200 ? int64_t{1500} : int64_t{0}; }, {}},
         // Each client at a pace of its own (Alice plays one frame in three, Bob one in two, Carol
         // two in three, Dave every one), so the turn player is at times the last to arrive and
         // at times the first, and each waits a different number of frames.

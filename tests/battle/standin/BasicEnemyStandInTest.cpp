@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "battle/BattleWorld.h"
+#include "battle/EventTap.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/standin/BasicEnemyStandIn.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "battle/standin/TurnPresentationStandIn.h"
 #include "net/room/AppNetworkManager.h"
 #include "support/MasterFixtureLoader.h"
 
@@ -343,6 +350,90 @@ TEST(BasicEnemyStandIn, ItsDeathWritesThePauseTheDirectorWaitsFor) {
         EXPECT_TRUE(b.battle.director->isWaveClear);
         EXPECT_FLOAT_EQ(b.battle.director->WaitWaveResultTime, boss ? 0.0f : 1.25f);
         EXPECT_FLOAT_EQ(b.battle.director->WaitFinishTime, boss ? 2.0f : 0.0f);
+    }
+}
+
+// A ball's hit as the field shows it, in order, on the turn player's client: the hit mark with
+// its sound and the stop, the camera's shake, the ball stopped for the hit, then the damage. The
+// mark follows the attributes (a red ball is weak against green and resisted by blue), a critical
+// hit and a piercing ball; a bumper shows no mark and stops nothing; an enemy may take hits
+// without the stop or without the mark; a ball that does not shake leaves the camera still.
+TEST(BasicEnemyStandIn, ABallsHitShowsItsMarkStopsAndShakesBeforeTheDamage) {
+    const std::string kShake = "ShakeGameCamera(0.1,0.3,0.05,0,0,0,1,0,1)";
+    struct Case {
+        const char* name;
+        AttributeID enemy;
+        bool critical = false, pierce = false, bumper = false, noStop = false, noMark = false, noShake = false;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"weak", AttributeID::Green, false, false, false, false, false, false,
+         {"EffectCreate(74,50014,true)", kShake, "stopped(0.05)", "EnemyDamage(false)"}},
+        {"resisted", AttributeID::Blue, false, false, false, false, false, false,
+         {"EffectCreate(182,50014,true)", kShake, "stopped(0.05)", "EnemyDamage(false)"}},
+        {"plain", AttributeID::Red, false, false, false, false, false, false,
+         {"EffectCreate(1,50014,true)", kShake, "stopped(0.05)", "EnemyDamage(false)"}},
+        {"critical, on a large gauge", AttributeID::Blue, true, false, false, false, false, false,
+         {"EffectCreate(5,50016,true)", kShake, "stopped(0.2)", "EnemyDamage(true)"}},
+        {"piercing", AttributeID::Blue, false, true, false, false, false, false,
+         {"EffectCreate(185,50015,true)", kShake, "stopped(0.05)", "EnemyDamage(false)"}},
+        {"a bumper", AttributeID::Blue, false, false, true, false, false, false, {kShake, "stopped(0)", "EnemyDamage(false)"}},
+        {"no stop", AttributeID::Blue, false, false, false, true, false, false,
+         {"EffectCreate(182,50014,true)", kShake, "stopped(0)", "EnemyDamage(false)"}},
+        {"no mark", AttributeID::Blue, false, false, false, false, true, false, {kShake, "stopped(0.05)", "EnemyDamage(false)"}},
+        {"no shake", AttributeID::Blue, false, false, false, false, false, true,
+         {"EffectCreate(182,50014,true)", "stopped(0.05)", "EnemyDamage(false)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyBattle b(3);
+        ASSERT_NE(b.enemy, nullptr);
+        std::vector<std::string> calls;
+        Ovani::BallBaseController* rolled = nullptr;
+        auto& cameras = b.battle.standIns->turnPresentation->calls;
+        // The camera's lines since the last event, then the event's; the first hit's only (the
+        // taken-over damage leaves the enemy hittable in the frame's next step).
+        size_t seen = 0;
+        bool damaged = false;
+        const auto flush = [&] {
+            for (; seen < cameras.size(); ++seen) {
+                if (cameras[seen].starts_with("ShakeGameCamera(")) calls.push_back(cameras[seen]);
+            }
+        };
+        std::shared_ptr<battle_test::EventTap<Ovani::EffectCreateParameter>> marks;
+        std::shared_ptr<battle_test::EventTap<Ovani::EnemyDamageParameter>> damages;
+        b.battle.Do([&] {
+            seen = cameras.size();
+            marks = battle_test::EventTap<Ovani::EffectCreateParameter>::On(
+                Ovani::AppNetworkEventCode::EffectCreate, [&](const Ovani::EffectCreateParameter& p) {
+                    if (damaged) return;
+                    flush();
+                    calls.push_back("EffectCreate(" + std::to_string(p.EffectId) + "," + std::to_string(p.SoundId) + "," +
+                                    (p.IsHitStop ? "true" : "false") + ")");
+                });
+            damages = battle_test::EventTap<Ovani::EnemyDamageParameter>::On(
+                Ovani::AppNetworkEventCode::EnemyDamage, [&](const Ovani::EnemyDamageParameter& p) {
+                    if (damaged) return;
+                    damaged = true;
+                    flush();
+                    calls.push_back(fmt::format("stopped({})", rolled ? rolled->hitStopTimer : -1.0f));
+                    calls.push_back(std::string("EnemyDamage(") + (p.IsCritical ? "true" : "false") + ")");
+                });
+            b.battle.standIns->quest->cards[0].criticalRate = c.critical ? 1.0f : 0.0f;
+        });
+        rolled = b.RollBallAtIt([&](Ovani::BallBaseController& ball) {
+            b.enemy->SetUp(5000, c.enemy, 0, 0, {DeckAttack(3)});
+            b.enemy->hpGaugeSize = Ovani::EnemyHpGaugeSize::L;
+            b.enemy->isBumper = c.bumper;
+            b.enemy->hitStopDisabled = c.noStop;
+            b.enemy->hitEffectDisabled = c.noMark;
+            ball.SetForceTransFix(c.pierce);
+            ball.isHitShake = !c.noShake;
+        });
+        ASSERT_NE(rolled, nullptr);
+        for (int i = 0; i < 60 && b.enemy->hitAffects == 0; ++i) b.battle.Frames(1);
+        ASSERT_GE(b.enemy->hitAffects, 1) << "the ball never reached the enemy";
+        EXPECT_EQ(calls, c.calls);
     }
 }
 

@@ -140,7 +140,9 @@ TEST_F(UserDataManagerTest, UuidsComeFromTheSecureSourceAndAreNeverLogged) {
         EXPECT_EQ(damaged.user().UUID(), uuid);
         Bytes bytes = *PosixFileBackend().ReadAll(
             FileUtil::GetFilePath(FileUtil::FolderPathType::SaveData, "", SaveDataManager::kSlotNames[0]));
-        bytes[bytes.size() / 2] ^= 1;
+        // One flipped bit garbles a single cipher block, and now and then the record still reads
+        // back the same (its digest then rightly passes it); a bit in every block damages it.
+        for (size_t i = 0; i < bytes.size(); i += 16) bytes[i] ^= 1;
         std::string e;
         ASSERT_TRUE(WriteFileAtomically(PosixFileBackend::Shared(),
                                         FileUtil::GetFilePath(FileUtil::FolderPathType::SaveData, "", SaveDataManager::kSlotNames[0]),

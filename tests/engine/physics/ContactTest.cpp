@@ -259,6 +259,53 @@ TEST_F(ContactTest, WhatEndedStartsAgainWithAFreshEnter) {
     EXPECT_EQ(Lines(Take()), enter) << "its object active again";
 }
 
+// A pair that stays touching while one shape changes (its size, centre, position or a parent's
+// pose) reports the contact of the shapes as they are now, at the step after the change and
+// after; an unchanged pair keeps its contact. The reference is the geometry's own test.
+TEST_F(ContactTest, AStayingPairFollowsEveryChangeOfItsShapes) {
+    using Engine::SphereCollider;
+    struct ShapeChange {
+        const char* what;
+        std::function<void(SceneObject* parent, SphereCollider* b)> apply;
+    };
+    const std::vector<ShapeChange> changes = {
+        {"nothing", [](SceneObject*, SphereCollider*) {}},
+        {"grown", [](SceneObject*, SphereCollider* b) { b->radius = 1.2f; }},
+        {"centre moved", [](SceneObject*, SphereCollider* b) { b->center = {-0.2f, 0, 0.1f}; }},
+        {"moved by a hair", [](SceneObject*, SphereCollider* b) { b->transform()->set_localPosition({1.5001f, 0, 0}); }},
+        {"its parent moved", [](SceneObject* parent, SphereCollider*) { parent->transform()->set_position({0, 0, 0.3f}); }},
+        {"its parent turned", [](SceneObject* parent, SphereCollider*) { parent->transform()->set_rotation(physics_test::Yaw(20)); }},
+    };
+    for (const ShapeChange& change : changes) {
+        SCOPED_TRACE(change.what);
+        SceneObject* a = Object("A", {});
+        SceneObject* parent = Object("P", {});
+        SceneObject* b = parent->CreateChild("B");
+        b->transform()->set_localPosition({1.5f, 0, 0});
+        Log(a);
+        Log(b);
+        SphereCollider* sa = Sphere(a, 1.0f);
+        SphereCollider* sb = Sphere(b, 1.0f);
+        Step(3);
+        Take();
+        change.apply(parent, sb);
+        Engine::PhysicsGeometry::Contact expected;
+        ASSERT_TRUE(Engine::PhysicsGeometry::Overlap(sa->WorldPrism(), sb->WorldPrism(), &expected));
+        for (int step = 0; step < 2; ++step) {
+            Step();
+            const Journal j = Take();
+            ASSERT_EQ(Lines(j), (std::vector<std::string>{"A:CollisionStay(B)", "B:CollisionStay(A)"}));
+            EXPECT_TRUE(Near(j[0].point, {expected.onSecond.x, expected.y, expected.onSecond.z}));
+            EXPECT_TRUE(Near(j[0].normal, {expected.normal.x, 0, expected.normal.z}));
+            EXPECT_TRUE(Near(j[1].point, {expected.onFirst.x, expected.y, expected.onFirst.z}));
+        }
+        Engine::DestroyImmediate(a);
+        Engine::DestroyImmediate(parent);
+        Step();
+        Take();
+    }
+}
+
 // A body makes its object the owner of the colliders under it: they report there, both of them,
 // and never meet each other. A child without a body reports to itself.
 TEST_F(ContactTest, ABodyOwnsTheCollidersBelowIt) {
