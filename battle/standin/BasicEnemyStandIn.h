@@ -73,7 +73,6 @@ public:
     void Appear() override;
     // --- its obstacles (ObjectSetUpStandIns.cpp): the turn player's client places those of its
     // slot (its wave entries, else its table ids) as its children; each client then records them.
-    uint32_t skillAddObstacleTableID = 0;
     bool addObstacle = false, hideObstacle = false;
     void EntryObstacles();
     void EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info);
