@@ -52,8 +52,6 @@ public:
     static constexpr int32_t kFlagProcessingActiveSkill = 262144;
     std::optional<Table::MoveParamItem> moveParamItem;
     Table::UIntList obstacleTableIDs, reserveObstacleIDs;
-    // The obstacle an enemy skill gave it (0: none).
-    uint32_t skillAddObstacleTableID = 0;
     Table::List<Table::EnemyObstacleInfo> obstacleInfos;
     Table::List<Table::EnemyActiveAttackInfo> activeAttackInfos;
     Table::List<Table::EnemyObjectChildIDInfo> childIdInfos;
@@ -75,6 +73,8 @@ public:
     // slot (its wave entries, else its table ids) as its children; each client then records them.
     bool addObstacle = false, hideObstacle = false;
     void EntryObstacles();
+    // Resumed: the obstacle a skill gave it, else its own, made again (not for one saved gone).
+    void EntryResumedObstacles();
     void EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info);
     void AddObstacleTableID(uint32_t obstacleTableID);
 
