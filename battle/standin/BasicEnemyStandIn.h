@@ -71,6 +71,7 @@ public:
     void Appear() override;
     // --- its obstacles (ObjectSetUpStandIns.cpp): the turn player's client places those of its
     // slot (its wave entries, else its table ids) as its children; each client then records them.
+    // The obstacle an enemy skill gave it (0: none).
     uint32_t skillAddObstacleTableID = 0;
     bool addObstacle = false, hideObstacle = false;
     void EntryObstacles();
