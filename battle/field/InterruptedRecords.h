@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/field/CharacterMoveRecord.h"
+#include "battle/field/ObjectSetUp.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Members.h"
 #include "engine/math/Quaternion.h"
@@ -99,14 +100,6 @@ struct ItemCreateParam {
     }
 };
 
-// An obstacle an enemy gives to formation groups, as the wave table holds it (same keys).
-struct EnemyObstacleInfoData {
-    uint32_t EnemyObstacleTableID = 0;
-    std::vector<int32_t> TargetGroupIndices;
-    OVANI_RECORD(EnemyObstacleInfoData, Field("EnemyObstacleTableID", &EnemyObstacleInfoData::EnemyObstacleTableID),
-                 Field("TargetGroupIndices", &EnemyObstacleInfoData::TargetGroupIndices));
-};
-
 // An enemy's own part: its kind's parameter row and levels, its flags, its place in the
 // formation (a child records its parent's group and root), its attack power and the turns its
 // attack buff has left, its turn attacks' countdowns, how far it has walked its moves, where and
@@ -135,7 +128,8 @@ struct EnemyInterruptedData : ObjectInterruptedData {
     bool isChild = false;
     int32_t defaultChildObjectNum = 0;
     std::vector<uint32_t> obstacleTableIDs;
-    std::vector<EnemyObstacleInfoData> obstacleInfos;
+    // Those it gives to formation groups, with the wave table's keys.
+    std::vector<ObstacleInfoParam> obstacleInfos;
     // The obstacle an enemy skill gave it (0: none), made again in place of its own.
     uint32_t skillAddObstacleTableID = 0;
     OVANI_RECORD(EnemyInterruptedData, Base<ObjectInterruptedData>(), Field("Level", &EnemyInterruptedData::Level),

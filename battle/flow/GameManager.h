@@ -495,6 +495,10 @@ public:
     // doing (a swing still playing) for its wave-end pose, a win after a cleared wave, else a
     // loss. Entered before the barrier that follows, so each client holds it when the room meets.
     void PlayerWaveEndAction();
+    // In a room each client plays the turn character's entrance by its own clock; a barrier met
+    // while it plays would see it entering on one client and standing on another, so the
+    // barriers after an entrance are met once it is over (alone: never held).
+    bool IsTurnCharacterEntering() const;
     bool CollisionBreakObstacle(Network::Ports::IFieldObject* /*obstacle*/) override { return false; }
     Network::Ports::BattleHooks& hooks() override { return battleHooks; }
 

@@ -52,6 +52,12 @@ void GameManager::PlayerWaveEndAction() {
     }
 }
 
+bool GameManager::IsTurnCharacterEntering() const {
+    const PlayerManager* players = PlayerManager::Instance();
+    const PlayerBaseController* player = players ? players->MyPlayerController() : nullptr;
+    return IsMulti() && player && player->IsState(ObjectState::Appear);
+}
+
 void GameManager::WaveStartCamera(bool isPause) {
     if (auto* cameras = sceneObject()->world().Find<BattlePorts::IBattleCameras>()) cameras->StartWaveStartCamera(isPause);
 }

@@ -171,6 +171,7 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
         }
         case SubState::EndBreakCut:
             if (ui && !ui->IsTransitionFadedIn()) return;
+            if (gm.IsTurnCharacterEntering()) return;
             if (isSinglePlayer_) {
                 if (auto* event = Find<BattlePorts::IPlayerChangeEvent>(gm)) event->SetVisibleStageBackground(true);
             }

@@ -204,6 +204,7 @@ void GameStateOpeningProgress::OnUpdate(float deltaTime) {
             if (waitTimer_.IsFinished()) gm.UnPauseGameStart();
             // A transition shorter than the wait must not skip the players' appearance.
             if (!waitTimer_.IsFinish() || (ui && ui->IsPlayingTransition())) return;
+            if (gm.IsTurnCharacterEntering()) return;
             StartGameStartBarrier();
             return;
         case OpeningSubState::WaitGameStart: {

@@ -31,7 +31,6 @@ void BasicEnemyStandIn::Initialize() {
     enemyInterruptedData.reset();
     isResumeInEnemyAttack = false;
     enemyFlags = 0;
-    skillAddObstacleTableID = 0;
     attackPower = lastBuffTurnCount = defaultAttackPower = 0;
     buffEffect = nullptr;
 }

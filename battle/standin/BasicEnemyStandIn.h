@@ -52,8 +52,6 @@ public:
     static constexpr int32_t kFlagProcessingActiveSkill = 262144;
     std::optional<Table::MoveParamItem> moveParamItem;
     Table::UIntList obstacleTableIDs, reserveObstacleIDs;
-    // The obstacle an enemy skill gave it (0: none).
-    uint32_t skillAddObstacleTableID = 0;
     Table::List<Table::EnemyObstacleInfo> obstacleInfos;
     Table::List<Table::EnemyActiveAttackInfo> activeAttackInfos;
     Table::List<Table::EnemyObjectChildIDInfo> childIdInfos;
@@ -73,8 +71,12 @@ public:
     void Appear() override;
     // --- its obstacles (ObjectSetUpStandIns.cpp): the turn player's client places those of its
     // slot (its wave entries, else its table ids) as its children; each client then records them.
+    // The obstacle an enemy skill gave it (0: none).
+    uint32_t skillAddObstacleTableID = 0;
     bool addObstacle = false, hideObstacle = false;
     void EntryObstacles();
+    // Resumed: the obstacle a skill gave it, else its own, made again (not for one saved gone).
+    void EntryResumedObstacles();
     void EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info);
     void AddObstacleTableID(uint32_t obstacleTableID);
 

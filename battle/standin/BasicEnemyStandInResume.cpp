@@ -144,7 +144,7 @@ void BasicEnemyStandIn::SetInterruptedData() {
     obstacleInfos.reset();
     if (!r.obstacleInfos.empty()) {
         obstacleInfos.emplace();
-        for (const EnemyObstacleInfoData& d : r.obstacleInfos) {
+        for (const ObstacleInfoParam& d : r.obstacleInfos) {
             Table::EnemyObstacleInfo info;
             info.EnemyObstacleTableID = d.EnemyObstacleTableID;
             info.TargetGroupIndices = d.TargetGroupIndices;
@@ -222,7 +222,7 @@ bool EnemyManagerStandIn::AdmitsResumedRecord(std::string_view line, std::string
         }
     }
     std::vector<uint32_t> obstacles = r.obstacleTableIDs;
-    for (const EnemyObstacleInfoData& d : r.obstacleInfos) {
+    for (const ObstacleInfoParam& d : r.obstacleInfos) {
         obstacles.push_back(d.EnemyObstacleTableID);
         if (d.TargetGroupIndices.size() > kMaxRecordList) return fail("an obstacle names more groups than a formation has");
         for (int32_t g : d.TargetGroupIndices) {

@@ -322,6 +322,15 @@ void BasicEnemyStandIn::EntryObstacles() {
     for (const uint32_t id : Items(obstacleTableIDs)) EntryObstacle(id, ObstacleInfoParam{});
 }
 
+void BasicEnemyStandIn::EntryResumedObstacles() {
+    if ((enemyFlags & kFlagDisAppeared) != 0 || !AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) return;
+    if (skillAddObstacleTableID != 0) {
+        EntryObstacle(skillAddObstacleTableID, ObstacleInfoParam{});
+        return;
+    }
+    EntryObstacles();
+}
+
 void BasicEnemyStandIn::EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info) {
     const auto* master = Master::MasterDataManager::Instance();
     const auto row = master ? master->GetEnemyObstacle(obstacleTableID) : nullptr;
@@ -434,7 +443,10 @@ void EnemyManagerStandIn::NotifyFinishedCreateObject() {
 
 void EnemyManagerStandIn::NotifyFinishedEnemyPositionManagerAdd(const Engine::Guid& enemy) {
     auto* e = dynamic_cast<BasicEnemyStandIn*>(FindRegistered(enemy));
-    if (e) e->resumeNotices.push_back("formation added");
+    if (!e) return;
+    e->resumeNotices.push_back("formation added");
+    // Obstacles are not in the file: each resumed enemy places its own again.
+    e->EntryResumedObstacles();
 }
 
 void EnemyManagerStandIn::NotifyInterruptedFinishAppear() {

@@ -118,6 +118,46 @@ TEST(EnemyRecord, AResumedEnemyHasItsPoseChildrenObstaclesAndBuffBack) {
     }
 }
 
+// Obstacles are not in the file: once the resumed enemies have joined the formations, each places
+// its own again as its child, the one a skill gave it before those of its wave entries.
+TEST(EnemyRecord, AResumedEnemyPlacesItsObstaclesAgain) {
+    struct Case {
+        uint32_t skillAdded;
+        std::vector<int32_t> targetGroups;  // of the obstacle made again
+    };
+    const Case cases[] = {{0, {0}}, {9104, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skillAdded);
+        BattleWorld battle;
+        battle.Start();
+        battle.Frames(3);
+        battle.Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle"); });
+        EnemyInterruptedData saved;
+        saved.objectTypeID = static_cast<int32_t>(Ovani::ObjectTypeID::Enemy);
+        saved.objectID = static_cast<int32_t>(Ovani::Battle::StandInIDs::BasicEnemy);
+        saved.objectState = static_cast<int32_t>(Ovani::ObjectState::Wait);
+        saved.life = 900;
+        saved.GroupIndex = saved.RootIndex = 0;
+        saved.obstacleInfos = {{9104, {0}}};
+        saved.skillAddObstacleTableID = c.skillAdded;
+        BasicEnemyStandIn* back = Resume(battle, Lines::ToLine(saved));
+        ASSERT_NE(back, nullptr);
+        battle.Do([&] {
+            Ovani::Battle::CheckAfterEnemyManagerAddResumeAll(battle.world(), Ovani::WaveClearConditions::AllDead, 0);
+        });
+        battle.Frames(2);
+        std::vector<Ovani::Battle::ObstacleStandIn*> obstacles;
+        for (const auto& ref : battle.registry->lists()) {
+            if (auto* o = dynamic_cast<Ovani::Battle::ObstacleStandIn*>(ref.get())) obstacles.push_back(o);
+        }
+        ASSERT_EQ(obstacles.size(), 1u);
+        EXPECT_EQ(obstacles[0]->objectID, Ovani::ObjectIDs::Obstacle_VortexField);
+        EXPECT_EQ(obstacles[0]->parentObject.get(), back);
+        EXPECT_EQ(obstacles[0]->targetGroups, c.targetGroups);
+        EXPECT_EQ(back->skillAddObstacleTableID, 9104u);
+    }
+}
+
 TEST(EnemyRecord, ARecordWhoseValuesDoNotFitIsNotMadeAndTheLogSaysWhy) {
     EnemyInterruptedData good;
     good.objectTypeID = static_cast<int32_t>(Ovani::ObjectTypeID::Enemy);

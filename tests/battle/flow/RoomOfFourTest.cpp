@@ -322,11 +322,27 @@ struct FixtureQuestRun {
     std::vector<std::vector<std::string>> uiCalls;  // per client: the battle screen's calls
 };
 
+// The characters' entrance clip made `seconds` long on client `s`.
+void SetEntranceLength(BattleSetup& s, float seconds) {
+    s.Do([&] {
+        const Ovani::PlayerManager* players = Ovani::PlayerManager::Instance();
+        if (!players) return;
+        for (Ovani::PlayerBaseController* p : players->Players()) {
+            Engine::SimpleAnimator* animator = p->Animator();
+            if (!animator) continue;
+            for (const auto& clip : animator->clipList) {
+                if (clip->name() == "stagein") clip->length = seconds;
+            }
+        }
+    });
+}
+
 // `firstWave`, when given, is the wave asset the quest opens with on every client; the drivers
-// answer the continue questions with `continueAnswers` (only the host's client is asked).
+// answer the continue questions with `continueAnswers` (only the host's client is asked); an
+// `entranceSeconds` above 0 is the length of the characters' entrance.
 FixtureQuestRun PlayFixtureQuest(const std::function<int64_t(long long)>& relayDelayMs,
                                  const std::function<bool(size_t, long long)>& held = {}, uint32_t firstWave = 0,
-                                 const std::deque<bool>& continueAnswers = {}) {
+                                 const std::deque<bool>& continueAnswers = {}, float entranceSeconds = 0.0f) {
     FixtureQuestRun run;
     BattleRoom room(4);
     run.finishIds.resize(room.size());
@@ -369,6 +385,7 @@ FixtureQuestRun PlayFixtureQuest(const std::function<int64_t(long long)>& relayD
         std::vector<bool> stepped;
         for (size_t i = 0; i < drivers.size(); ++i) stepped.push_back(!room.Held(i));
         for (size_t i = 0; i < drivers.size(); ++i) {
+            if (entranceSeconds > 0.0f) SetEntranceLength(room.battle(i), entranceSeconds);
             if (stepped[i]) drivers[i]->BeforeFrame();
         }
         room.Frames(1);
@@ -502,6 +519,24 @@ TEST(RoomOfFour, ARoomWhoseDeckRunsOutEndsByTheHostsContinueAnswers) {
     // Every client passes the same barriers with the same shared state at each.
     ASSERT_GE(run.digests[0].size(), 3u);
     for (size_t i = 1; i < run.digests.size(); ++i) EXPECT_EQ(run.digests[i], run.digests[0]) << "client " << i;
+}
+
+// An entrance of three seconds, played by each client's own clock at the opening and at every
+// change of player: the barriers after it are met once it is over, so it is over at them on every
+// client, with relays prompt or late.
+TEST(RoomOfFour, ALongEntranceIsOverOnEveryClientAtTheBarriersAfterIt) {
+    const FixtureQuestRun prompt = PlayFixtureQuest([](long long) { return int64_t{0}; }, {}, 0, {}, 3.0f);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const FixtureQuestRun late =
+        PlayFixtureQuest([](long long frame) { return static_cast<int64_t>((frame * 37) % 5) * 35; }, {}, 0, {}, 3.0f);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(prompt.digests.size(), 4u);
+    for (size_t i = 0; i < prompt.digests.size(); ++i) {
+        EXPECT_EQ(prompt.states[i], GameStateID::Finish) << "client " << i << ": " << prompt.traces[i];
+        EXPECT_EQ(late.states[i], GameStateID::Finish) << "client " << i << ": " << late.traces[i];
+        EXPECT_EQ(prompt.digests[i], prompt.digests[0]) << "client " << i;
+        EXPECT_EQ(late.digests[i], prompt.digests[i]) << "client " << i;
+    }
 }
 
 // The shared state is the events' alone: however long the relays take and however many frames
