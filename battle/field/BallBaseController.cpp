@@ -336,14 +336,17 @@ void BallBaseController::OnUpdateParameters(const BallParam& param) {
     judge_ = static_cast<JudgeID>(param.judgeID);
     if (judge_ == JudgeID::Just && param.isDispJudge) {
         InitTransfix();
-        auto& world = sceneObject()->world();
-        auto* players = world.Find<Ports::IPlayerManager>();
-        auto* effects = world.Find<Ports::IEffectManager>();
-        Ports::IPlayer* player = players ? players->myPlayerController() : nullptr;
-        if (player && effects) {
-            effects->Create(EffectIDs::VorchFloor, player->position() + Vector3(0.0f, 0.2f, 0.0f), Vector3(), Vector3::one(),
-                            "TransparentFX");
-        }
+        CreateVorchFloor(sceneObject()->world());
+    }
+}
+
+void BallBaseController::CreateVorchFloor(Engine::World& world) {
+    auto* players = world.Find<Ports::IPlayerManager>();
+    auto* effects = world.Find<Ports::IEffectManager>();
+    Ports::IPlayer* player = players ? players->myPlayerController() : nullptr;
+    if (player && effects) {
+        effects->Create(EffectIDs::VorchFloor, player->position() + Vector3(0.0f, 0.2f, 0.0f), Vector3(), Vector3::one(),
+                        "TransparentFX");
     }
 }
 

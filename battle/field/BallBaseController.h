@@ -262,6 +262,8 @@ public:
 
     // --- presentation (BallNormalController.cpp holds the normal ball's part)
     virtual SoundID HitSoundID() const { return static_cast<SoundID>(hitSoundID); }
+    // The ring of light on the floor under the turn character as a just-hit ball leaves.
+    static void CreateVorchFloor(Engine::World& world);
     virtual SoundID BuildSoundId() const { return static_cast<SoundID>(IsSpecialShot() ? 30002 : 70001); }
     virtual SoundID BoundSoundId() const { return static_cast<SoundID>(60002); }
     virtual void SetMarkerColor();

@@ -83,6 +83,7 @@ namespace EffectIDs {
 inline constexpr EffectID BallTurnEnd = EffectID(6);
 inline constexpr EffectID HitWall = EffectID(12);
 inline constexpr EffectID VorchFloor = EffectID(19);
+inline constexpr EffectID BallGenerate = EffectID(20);
 inline constexpr EffectID MissHit = EffectID(30);
 }  // namespace EffectIDs
 namespace SoundIDs {

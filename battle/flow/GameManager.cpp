@@ -689,6 +689,7 @@ void GameManager::OnShotBeginDragEvent() {
     shotDragAngle = 0.0f;
     HideFloorPullInfo();
     Battle::ShotAimPose::TakeAim();
+    CreateBallGenerate();
     if (auto* balls = BallManager::Instance()) balls->SetNextDispScaleRateAll(1.0f, 0.5f);
     if (auto* ui = Port<Ports::IBattleUI>(*this)) {
         ui->HideTurnInfo();
@@ -719,6 +720,7 @@ void GameManager::OnShotEndDragEvent(float angle, float /*length*/, bool isSpeci
         // A just-hit shot leaves at the Just speed.
         shotPower = balls ? balls->justSpeed : 16.0f;
         if (auto* cameras = Port<BattlePorts::ITurnCameras>(*this)) cameras->ShakeGameCamera();
+        if (!isSpecialShot) BallBaseController::CreateVorchFloor(sceneObject()->world());
         if (IsMyTurn()) room.InitShotAll();
     } else {
         shotPower = balls ? balls->initBallSpeed : 0.5f;
@@ -745,6 +747,30 @@ void GameManager::OnShotCancelDragEvent() {
     gameShotController->isActive = false;
     Battle::ShotAimPose::CancelAim();
     gameShotController->StopSimulated();
+    StopEffectBallGenerate();
+}
+
+void GameManager::CreateBallGenerate() {
+    BallManager* balls = BallManager::Instance();
+    BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+    if (!current) return;
+    StopEffectBallGenerate();
+    if (auto* effects = Port<Ports::IEffectManager>(*this)) {
+        const Engine::Vector3 centre = current->sphere.get() ? current->sphere->transform()->position() : current->position();
+        effectItemBallGenerate = effects->Create(EffectIDs::BallGenerate, centre, Engine::Vector3(), Engine::Vector3::one(),
+                                                 "TransparentFX");
+    }
+    current->PlayOneShot(current->BuildSoundId());
+}
+
+void GameManager::StopEffectBallGenerate() {
+    if (!effectItemBallGenerate) return;
+    effectItemBallGenerate->Stop();
+    effectItemBallGenerate = nullptr;
+}
+
+void GameManager::UpdateEffectBallGenerate() {
+    if (effectItemBallGenerate && effectItemBallGenerate->isStop()) StopEffectBallGenerate();
 }
 
 void GameManager::SetupShot(bool isSpecialShot) {
@@ -754,6 +780,7 @@ void GameManager::SetupShot(bool isSpecialShot) {
         isFirstSpecialShot = true;
     }
     gameShotController->StopSimulated();
+    StopEffectBallGenerate();
     BallManager* balls = BallManager::Instance();
     BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
     if (current && current->objectID == ObjectIDs::Ball_NapalmBall) {
@@ -995,6 +1022,7 @@ void GameManager::Update() {
     stateMachine.Update(dt);
     RefreshCurrentState();
     skillItemPickup.UpdateGetSkillItem(dt, IsMyTurn(), false);
+    UpdateEffectBallGenerate();
     // A ball whose life ran out beyond the stage ends here; an ended ball on an empty deck ends
     // the battle.
     if (isPlay_ && IsMyTurn()) turnOrder->UpdateWaveTurn();

@@ -49,6 +49,9 @@ class GameTurnOrder;
 namespace Battle {
 class GamePlayerFlow;
 }
+namespace Network::Ports {
+class IEffectItem;
+}
 class ObjectManager;
 class BallManager;
 class BallBaseController;
@@ -463,7 +466,12 @@ public:
         specialShotParameter.Refresh();
     }
     void ShotDragEvent(float angle) override;
-    void CreateBallGenerate() override {}
+    // The glow at the current ball while the shot is aimed, with the ball's build sound.
+    void CreateBallGenerate() override;
+    void StopEffectBallGenerate();
+    // Each frame: the glow is forgotten once it has played out.
+    void UpdateEffectBallGenerate();
+    Network::Ports::IEffectItem* effectItemBallGenerate = nullptr;
     void ResetIsBulletAndIsAfterTeamSkill() override { isAfterReturnShot_ = isAfterUnionVorch_ = false; }
     void DisappearResistGimmick() override {}
     void CancelSpecialShot(bool isShotTimeup) override;

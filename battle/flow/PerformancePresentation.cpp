@@ -1,5 +1,6 @@
 #include "battle/flow/PerformancePresentation.h"
 
+#include "battle/field/BallBaseController.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/flow/GameManager.h"
@@ -120,13 +121,7 @@ void SpecialShotPhaseEvent(GameManager& gm, SpecialShotPhase phase) {
             gm.scenePresentation.eventCamera.SetActiveEventCamera(false);
             SetMainUI(gm, true);
             // The floor under the turn character lights as the ball leaves.
-            auto* effects = Find<Network::Ports::IEffectManager>(gm);
-            auto* players = Find<Network::Ports::IPlayerManager>(gm);
-            Network::Ports::IPlayer* player = players ? players->myPlayerController() : nullptr;
-            if (effects && player) {
-                effects->Create(EffectIDs::VorchFloor, player->position() + Engine::Vector3(0.0f, 0.2f, 0.0f), Engine::Vector3(),
-                                Engine::Vector3(1.0f, 1.0f, 1.0f), "TransparentFX");
-            }
+            BallBaseController::CreateVorchFloor(gm.sceneObject()->world());
             break;
         }
         default: break;

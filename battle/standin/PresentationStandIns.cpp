@@ -31,6 +31,7 @@ EffectRecorder::Effect& EffectRecorder::Record(EffectID id, const Engine::Vector
     e->layer = std::string(layer);
     e->delay = delay;
     e->startTime = Now() + delay;
+    e->owner = this;
     auto it = durations.find(id);
     e->duration = it != durations.end() ? it->second : defaultDuration;
     effects.push_back(std::move(e));

@@ -45,8 +45,12 @@ public:
         Engine::Color32 color;
         double startTime = 0.0;  // scaled seconds, the delay included
         float duration = 0.0f;
-        bool IsPlaying(double now) const { return now >= startTime && now < startTime + duration; }
-        bool isStop(double now) const { return now >= startTime + duration; }
+        bool stopped = false;
+        const EffectRecorder* owner = nullptr;
+        bool IsPlaying(double now) const { return !stopped && now >= startTime && now < startTime + duration; }
+        bool isStop(double now) const { return stopped || now >= startTime + duration; }
+        void Stop() override { stopped = true; }
+        bool isStop() const override { return isStop(owner ? owner->Now() : 0.0); }
     };
 
     explicit EffectRecorder(Engine::World& world) : world_(world) {}

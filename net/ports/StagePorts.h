@@ -19,6 +19,10 @@ class IEnemy;
 class IEffectItem {
 public:
     virtual ~IEffectItem() = default;
+    // Stops it playing (an effect already over stays so).
+    virtual void Stop() {}
+    // Whether it has stopped or played to its end.
+    virtual bool isStop() const { return false; }
 };
 
 class IEffectManager {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "engine/scene/Transform.h"
+#include "support/BattleFakes.h"
 
 namespace {
 
@@ -95,6 +97,80 @@ TEST(ShotSetUp, TheSpecialShotsCardMarkComesOnAtTheReleaseAndGoesWithTheBall) {
         ASSERT_TRUE(StepTo(s, GameStateID::WaitItemNextPosition, 5));
         EXPECT_EQ(MarkCalls(s), c.atTheBallsEnd);
         EXPECT_FALSE(s.standIns->ui->specialShotCardIcon);
+    }
+}
+
+// The ball glows while the shot is aimed: the pull makes the glow at the ball's sphere (with the
+// ball's build sound), a cancel or the release puts it out, and a glow that plays out by itself is
+// forgotten. A just-hit shot lights the floor under the turn character as it leaves, unless it is
+// special.
+TEST(ShotSetUp, TheBallGlowsWhileAimedAndAJustHitShotLightsTheFloor) {
+    using Ovani::Battle::EffectRecorder;
+    namespace FX = Ovani::EffectIDs;
+    auto pull = [](BattleSetup& s) {
+        s.Do([&] {
+            for (auto [g, y] : {std::tuple{Framework::Touch::TouchGesture::Began, 900.0f},
+                                std::tuple{Framework::Touch::TouchGesture::Drag, 700.0f}}) {
+                Framework::Touch::TouchParameter t(0, {540.0f, y});
+                t.Gesture = g;
+                s.director->gameShotController->OnTouchEvent(t);
+            }
+        });
+    };
+    {
+        SCOPED_TRACE("pull, cancel, pull, release");
+        Served s;
+        ASSERT_TRUE(s.Open());
+        pull(s);
+        auto glows = s.standIns->effects->Of(FX::BallGenerate);
+        ASSERT_EQ(glows.size(), 1u);
+        EXPECT_EQ(glows[0]->layer, "TransparentFX");
+        EXPECT_EQ(glows[0]->position, s.ball->sphere->transform()->position());
+        const EffectRecorder::Effect* first = glows[0];
+        EXPECT_FALSE(first->stopped);
+        s.Do([&] { s.director->OnShotCancelDragEvent(); });
+        EXPECT_TRUE(first->stopped);
+        EXPECT_EQ(s.director->effectItemBallGenerate, nullptr);
+        s.Frames(31);  // the floor hint unlocks the aim again
+        pull(s);
+        glows = s.standIns->effects->Of(FX::BallGenerate);
+        ASSERT_EQ(glows.size(), 2u);
+        Release(s);
+        EXPECT_TRUE(glows[1]->stopped);
+        EXPECT_EQ(s.director->effectItemBallGenerate, nullptr);
+        EXPECT_TRUE(s.standIns->effects->Of(FX::VorchFloor).empty()) << "an ordinary serve lights no floor";
+    }
+    {
+        SCOPED_TRACE("a glow that plays out");
+        Served s;
+        ASSERT_TRUE(s.Open());
+        s.standIns->effects->durations[FX::BallGenerate] = 0.2f;
+        pull(s);
+        ASSERT_NE(s.director->effectItemBallGenerate, nullptr);
+        s.Frames(8);
+        EXPECT_EQ(s.director->effectItemBallGenerate, nullptr) << "an ended glow is forgotten while the aim still holds";
+    }
+    for (bool special : {false, true}) {
+        SCOPED_TRACE(special ? "a special shot after a return shot" : "a shot after a return shot");
+        Served s;
+        ASSERT_TRUE(s.Open());
+        // The turn character, lent to the stand-in players, stands where the floor lights.
+        OvaniTest::FakePlayer character(std::make_shared<OvaniTest::CallLog>(), "character", Engine::Guid::Empty());
+        character.position_ = {1.0f, 0.5f, -6.0f};
+        s.standIns->players->player = &character;
+        if (special) {
+            ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
+        }
+        s.Do([&] { s.director->isAfterReturnShot_ = true; });
+        pull(s);
+        s.Do([&] { s.director->OnShotEndDragEvent(-90.0f, 1.0f, special); });
+        const auto floors = s.standIns->effects->Of(FX::VorchFloor);
+        ASSERT_EQ(floors.size(), special ? 0u : 1u);
+        if (!special) {
+            EXPECT_EQ(floors[0]->position, Engine::Vector3(1.0f, 0.7f, -6.0f));
+            EXPECT_EQ(floors[0]->layer, "TransparentFX");
+        }
+        s.Do([&] { s.standIns->players->player = nullptr; });
     }
 }
 
