@@ -39,6 +39,7 @@ constexpr Named<SoundID> kSoundNames[] = {
     {SoundID::se_foot_man_beach, "se_foot_man_beach"},
     {SoundID::se_btl_card_come, "se_btl_card_come"},
     {SoundID::se_serve_cancel, "se_serve_cancel"},
+    {SoundID::se_sp_gauge_max, "se_sp_gauge_max"},
     {SoundID::se_wave_clear, "se_wave_clear"},
     {SoundID::se_stg_clear, "se_stg_clear"},
     {SoundID::se_lose, "se_lose"},

@@ -43,6 +43,7 @@ enum class SoundID : int32_t {
     se_foot_man_beach = 20010,
     se_btl_card_come = 40000,
     se_serve_cancel = 70002,
+    se_sp_gauge_max = 70010,
     se_wave_clear = 80004,
     se_stg_clear = 80006,
     se_lose = 80007,

@@ -159,6 +159,7 @@ void GameManager::Awake() {
     gameShotController->OnCancelDragEvent += [this] { OnShotCancelDragEvent(); };
     WirePerformances();
     gameShotController->OnPlaySound += [](int32_t id) { Battle::PlaySE(static_cast<SoundID>(id), 1.0f); };
+    specialShotParameter.onFull = [] { Battle::PlaySE(SoundID::se_sp_gauge_max, 1.0f); };
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);

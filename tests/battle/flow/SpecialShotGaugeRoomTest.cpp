@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "battle/BattleRoom.h"
+#include "battle/BattleWorld.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "battle/field/FieldIds.h"
 #include "battle/flow/BattleDigest.h"
 
@@ -101,6 +103,30 @@ TEST(SpecialShotGaugeRoom, BothClientsRecoverTheSameChargeWhateverFrameTheyEnter
     EXPECT_EQ(Digests(b), digests);
     // The barriers after Play carry the recovered charge.
     EXPECT_NE(digests.back().find("special=" + std::to_string(charge) + " "), std::string::npos) << digests.back();
+}
+
+// The gauge's full sound plays once, as the charge reaches the top; more charge, or charge while
+// full, plays nothing, and it plays again only after the gauge has been spent.
+TEST(SpecialShotGauge, TheFullSoundPlaysOnceAsTheGaugeFills) {
+    battle_test::BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
+    battle.Do([&] { sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(Engine::World::Current()); });
+    auto& gauge = battle.director->specialShotParameter;
+    const int32_t max = gauge.ChargeMaxNumber;
+    battle.Do([&] {
+        battle.director->RecvAddChargeValue(Ovani::AttributeID::Red, max - 1);
+        battle.director->RecvAddChargeValue(Ovani::AttributeID::Red, 5);
+        battle.director->RecvAddChargeValue(Ovani::AttributeID::Red, 5);
+    });
+    EXPECT_EQ(sound->Count("SE(70010)"), 1);
+    battle.Do([&] {
+        gauge.Del(gauge.GaugeChargeMaxNumber);
+        battle.director->RecvAddChargeValue(Ovani::AttributeID::Red, max);
+    });
+    EXPECT_EQ(sound->Count("SE(70010)"), 2);
+    EXPECT_EQ(gauge.ChargeNumber, max);
 }
 
 }  // namespace
