@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/AppSoundManager.h"
 #include "battle/field/BallManager.h"
+#include "battle/field/BattleSound.h"
 #include "battle/field/FieldObjectTables.h"
 #include "battle/field/ObjectManager.h"
 #include "engine/core/Debug.h"
@@ -339,14 +339,10 @@ ObjectBaseController::PanAndVolume ObjectBaseController::UpdatePanValues() const
     return {Mathf::Clamp(p.x, -1.0f, 1.0f), Mathf::Clamp(1.0f - p.y, 0.8f, 1.0f)};
 }
 
-void ObjectBaseController::PlayOneShot(SoundID soundID) {
-    if (auto* sound = AppSoundManager::Instance(); sound && sound->soundController) sound->PlaySEOneShot(soundID, 1.0f);
-}
+void ObjectBaseController::PlayOneShot(SoundID soundID) { Battle::PlaySE(soundID, 1.0f); }
 
 void ObjectBaseController::PlayOneShotScreenPosition(SoundID soundID, const Engine::Vector2& screenPos, float /*volRate*/) {
-    auto* sound = AppSoundManager::Instance();
-    if (!sound || !sound->soundController) return;
-    sound->PlaySEOneShotPan(soundID, Mathf::Clamp(screenPos.x, -1.0f, 1.0f) * 0.5f, 0.0f, 1.0f);
+    Battle::PlaySE(soundID, 1.0f, Mathf::Clamp(screenPos.x, -1.0f, 1.0f) * 0.5f);
 }
 
 void ObjectBaseController::PlayOneShotPan(SoundID soundID, float volRate) {

@@ -4,7 +4,7 @@
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameDeckHp.h"
 #include "battle/flow/GameWaveController.h"
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"

@@ -15,7 +15,7 @@
 #include <exception>
 
 #include "app/AppSoundManager.h"
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "app/boot/ApplicationManager.h"
 #include "app/common/CommonObject.h"
 #include "app/scene/TransitionManager.h"

@@ -5,7 +5,7 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "battle/ports/ShotHintPorts.h"
 #include "battle/ports/StageEventPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"

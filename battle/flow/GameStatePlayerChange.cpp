@@ -10,7 +10,7 @@
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/TutorialHooks.h"
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/PlayerChangePorts.h"

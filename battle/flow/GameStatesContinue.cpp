@@ -8,7 +8,7 @@
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/InGameDataManager.h"
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"

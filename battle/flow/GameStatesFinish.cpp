@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/AppSoundManager.h"
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "app/links/Attribution.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameWaveController.h"

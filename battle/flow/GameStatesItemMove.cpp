@@ -5,7 +5,7 @@
 
 #include "battle/flow/FlowRules.h"
 #include "battle/flow/GameManager.h"
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Quaternion.h"

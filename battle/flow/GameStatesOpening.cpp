@@ -8,7 +8,7 @@
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/flow/GameManager.h"
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/QuestDataPorts.h"

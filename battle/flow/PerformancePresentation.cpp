@@ -4,7 +4,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/flow/GameManager.h"
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/PlayerPresentationPorts.h"
 #include "battle/ports/QuestDataPorts.h"

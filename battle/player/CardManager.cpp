@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "battle/ports/CardPorts.h"

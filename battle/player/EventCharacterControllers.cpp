@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "battle/field/ObjectManager.h"
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "battle/player/OvaniCharacterToneShaderController.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/core/Debug.h"

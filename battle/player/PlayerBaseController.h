@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 #include "battle/player/CharacterBaseController.h"
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerAnimID.h"

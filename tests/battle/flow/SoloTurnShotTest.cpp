@@ -71,7 +71,8 @@ TEST(SoloTurnShot, AimUnlocksReleasesAndLaunchesTheServedBall) {
 }
 
 // A turn's sounds go through the battle's sound port, in order: the shot phase's call (the last
-// challenge in the final wave), the cancelled aim's effect, and the audience at the turn's end.
+// challenge in the final wave), the ball's build sound as each pull begins, the cancelled aim's
+// effect, and the audience at the turn's end.
 TEST(SoloTurnShot, TheShotAndTheTurnOverSoundThroughTheBattlesSoundPort) {
     struct Case {
         int32_t waves;
@@ -106,7 +107,7 @@ TEST(SoloTurnShot, TheShotAndTheTurnOverSoundThroughTheBattlesSoundPort) {
         battle.Do([&] { ball->SetBallFlags(Ovani::Flag(Ovani::BallFlags::Finish)); });
         battle.Frames(2);
         ASSERT_EQ(battle.director->CurrentState(), GameStateID::WaitItemNextPosition);
-        EXPECT_EQ(sound->calls, (std::vector<std::string>{c.phase, "SE(70002)", "Bgs(500005)"}));
+        EXPECT_EQ(sound->calls, (std::vector<std::string>{c.phase, "SE(70001)", "SE(70002)", "SE(70001)", "Bgs(500005)"}));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The sounds of the battle: its characters' and cards' one-shots and voices, the stadium's
-// ambience and the battle music. Each goes to the world's seam when it has one, else to the
-// application's sound manager through AppBattleSound, the one place the battle reaches it.
+// The sounds of the battle: its field objects', characters' and cards' one-shots and voices, the
+// stadium's ambience and the battle music. Each goes to the world's seam when it has one, else to
+// the application's sound manager through AppBattleSound, the one place the battle reaches it.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "battle/player/BattleSound.h"
+#include "battle/field/BattleSound.h"
 
 #include <algorithm>
 
