@@ -14,7 +14,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 
 #include "assets/assetsystem/AssetManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
@@ -192,18 +191,21 @@ private:
     Engine::Task<std::shared_ptr<Ovani::BallColorTable>> colorLoad_;
 };
 
+// One touch of the shot's aim, at a screen point.
+inline void Aim(BattleSetup& s, Framework::Touch::TouchGesture g, float x, float y) {
+    s.Do([&] {
+        Framework::Touch::TouchParameter t(0, {x, y});
+        t.Gesture = g;
+        s.director->gameShotController->OnTouchEvent(t);
+    });
+}
+
 // The turn player pulls straight down from the middle of the screen and lets go: a shot straight
 // ahead, once the aim is unlocked.
 inline void ReleaseShot(BattleSetup& s) {
-    s.Do([&] {
-        for (auto [g, x, y] : {std::tuple{Framework::Touch::TouchGesture::Began, 540.0f, 900.0f},
-                               std::tuple{Framework::Touch::TouchGesture::Drag, 540.0f, 700.0f},
-                               std::tuple{Framework::Touch::TouchGesture::Tap, 540.0f, 700.0f}}) {
-            Framework::Touch::TouchParameter t(0, {x, y});
-            t.Gesture = g;
-            s.director->gameShotController->OnTouchEvent(t);
-        }
-    });
+    Aim(s, Framework::Touch::TouchGesture::Began, 540.0f, 900.0f);
+    Aim(s, Framework::Touch::TouchGesture::Drag, 540.0f, 700.0f);
+    Aim(s, Framework::Touch::TouchGesture::Tap, 540.0f, 700.0f);
 }
 
 struct OwnedWorld {

@@ -49,13 +49,7 @@ BasicEnemyStandIn* EnemyOf(BattleSetup& s) {
     return enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
 }
 
-void Aim(BattleSetup& battle, TouchGesture g, float x, float y) {
-    battle.Do([&] {
-        Framework::Touch::TouchParameter t(0, {x, y});
-        t.Gesture = g;
-        battle.director->gameShotController->OnTouchEvent(t);
-    });
-}
+using battle_test::Aim;
 
 // The barriers passed so far by client i, as "name=digest" lines.
 std::vector<std::string> Digests(BattleSetup& s) {

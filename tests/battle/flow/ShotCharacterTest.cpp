@@ -31,13 +31,7 @@ using Ovani::ObjectState;
 using Ovani::PlayerBaseController;
 using Ovani::Battle::PlayerAnimID;
 
-void Aim(BattleSetup& battle, TouchGesture g, float x, float y) {
-    battle.Do([&] {
-        Framework::Touch::TouchParameter t(0, {x, y});
-        t.Gesture = g;
-        battle.director->gameShotController->OnTouchEvent(t);
-    });
-}
+using battle_test::Aim;
 
 // The clip layer 0 plays now (0 when it has stopped).
 int Clip(const PlayerBaseController& p) {

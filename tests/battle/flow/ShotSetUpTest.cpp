@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <tuple>
 #include <string>
 #include <vector>
 
@@ -108,14 +107,8 @@ TEST(ShotSetUp, TheBallGlowsWhileAimedAndAJustHitShotLightsTheFloor) {
     using Ovani::Battle::EffectRecorder;
     namespace FX = Ovani::EffectIDs;
     auto pull = [](BattleSetup& s) {
-        s.Do([&] {
-            for (auto [g, y] : {std::tuple{Framework::Touch::TouchGesture::Began, 900.0f},
-                                std::tuple{Framework::Touch::TouchGesture::Drag, 700.0f}}) {
-                Framework::Touch::TouchParameter t(0, {540.0f, y});
-                t.Gesture = g;
-                s.director->gameShotController->OnTouchEvent(t);
-            }
-        });
+        battle_test::Aim(s, Framework::Touch::TouchGesture::Began, 540.0f, 900.0f);
+        battle_test::Aim(s, Framework::Touch::TouchGesture::Drag, 540.0f, 700.0f);
     };
     {
         SCOPED_TRACE("pull, cancel, pull, release");

@@ -19,16 +19,9 @@ namespace {
 
 using battle_test::BattleWorld;
 using Framework::Touch::TouchGesture;
-using Framework::Touch::TouchParameter;
 using Ovani::GameStateID;
 
-void Touch(BattleWorld& battle, TouchGesture g, float x, float y) {
-    battle.Do([&] {
-        TouchParameter t(0, {x, y});
-        t.Gesture = g;
-        battle.director->gameShotController->OnTouchEvent(t);
-    });
-}
+using battle_test::Aim;
 
 TEST(SoloTurnShot, AimUnlocksReleasesAndLaunchesTheServedBall) {
     BattleWorld battle;
@@ -42,15 +35,15 @@ TEST(SoloTurnShot, AimUnlocksReleasesAndLaunchesTheServedBall) {
 
     // Before the hint's second the aim is locked: a drag starts nothing.
     battle.Frames(20);
-    Touch(battle, TouchGesture::Began, 540, 900);
+    Aim(battle, TouchGesture::Began, 540, 900);
     EXPECT_FALSE(battle.director->gameShotController->IsBeginDrag());
     battle.Frames(10);
     ASSERT_TRUE(battle.director->gameShotController->isActive);
 
     // Pulled down and to the left: a positive aim of about 26.6 degrees.
-    Touch(battle, TouchGesture::Began, 540, 900);
-    Touch(battle, TouchGesture::Drag, 440, 700);
-    Touch(battle, TouchGesture::Tap, 440, 700);
+    Aim(battle, TouchGesture::Began, 540, 900);
+    Aim(battle, TouchGesture::Drag, 440, 700);
+    Aim(battle, TouchGesture::Tap, 440, 700);
     const float aim = std::atan2(200.0f, -100.0f) * 57.29578f - 90.0f;
     EXPECT_NEAR(battle.director->ShotAngle, -(aim + 180.0f), 1e-3f);
     EXPECT_FLOAT_EQ(battle.director->shotPower, 0.5f);
@@ -94,14 +87,14 @@ TEST(SoloTurnShot, TheShotAndTheTurnOverSoundThroughTheBattlesSoundPort) {
         battle.Frames(31);
         ASSERT_EQ(battle.director->CurrentState(), GameStateID::ServiceShot);
         // Pulled up past the limit: the aim is cancelled.
-        Touch(battle, TouchGesture::Began, 540, 900);
-        Touch(battle, TouchGesture::Drag, 540, 1100);
-        Touch(battle, TouchGesture::Tap, 540, 1100);
+        Aim(battle, TouchGesture::Began, 540, 900);
+        Aim(battle, TouchGesture::Drag, 540, 1100);
+        Aim(battle, TouchGesture::Tap, 540, 1100);
         battle.Frames(31);
         // Then pulled straight down and released; the ball's end is the turn's end.
-        Touch(battle, TouchGesture::Began, 540, 900);
-        Touch(battle, TouchGesture::Drag, 540, 700);
-        Touch(battle, TouchGesture::Tap, 540, 700);
+        Aim(battle, TouchGesture::Began, 540, 900);
+        Aim(battle, TouchGesture::Drag, 540, 700);
+        Aim(battle, TouchGesture::Tap, 540, 700);
         battle.Frames(3);
         ASSERT_EQ(battle.director->CurrentState(), GameStateID::Play);
         battle.Do([&] { ball->SetBallFlags(Ovani::Flag(Ovani::BallFlags::Finish)); });
@@ -136,8 +129,8 @@ TEST(SoloTurnShot, TheFloorHintShowsTheServedBallsTimeOnThePullFloor) {
         EXPECT_EQ(hint.tenths, c.tenths);
         EXPECT_EQ(hint.showTens, c.showTens);
         battle.Frames(30);
-        Touch(battle, TouchGesture::Began, 540, 900);
-        Touch(battle, TouchGesture::Drag, 540, 700);
+        Aim(battle, TouchGesture::Began, 540, 900);
+        Aim(battle, TouchGesture::Drag, 540, 700);
         EXPECT_FALSE(hint.visible);
         battle.Do([&] { battle.director->OnShotCancelDragEvent(); });
         EXPECT_TRUE(hint.visible);
@@ -212,9 +205,9 @@ TEST(SoloTurnShot, TheReleaseShakesTheCameraForAJustHitAndPulsesOnce) {
         EXPECT_FALSE(battle.standIns->blur->active);
         EXPECT_EQ(cameras, (std::vector<std::string>{"SwitchGameCamera()", "RebuildCameraTargets()"}));
         battle.Frames(30);
-        Touch(battle, TouchGesture::Began, 540, 900);
-        Touch(battle, TouchGesture::Drag, 540, 700);
-        Touch(battle, TouchGesture::Tap, 540, 700);
+        Aim(battle, TouchGesture::Began, 540, 900);
+        Aim(battle, TouchGesture::Drag, 540, 700);
+        Aim(battle, TouchGesture::Tap, 540, 700);
         battle.Frames(3);
         ASSERT_EQ(battle.director->CurrentState(), GameStateID::Play);
         EXPECT_EQ(turn, c.calls);

@@ -18,17 +18,10 @@ namespace {
 
 using battle_test::BattleSetup;
 using Framework::Touch::TouchGesture;
-using Framework::Touch::TouchParameter;
 using Ovani::GameStateID;
 using Ovani::Battle::BattleDigestRecorder;
 
-void Aim(BattleSetup& s, TouchGesture g, float x, float y) {
-    s.Do([&] {
-        TouchParameter t(0, {x, y});
-        t.Gesture = g;
-        s.director->gameShotController->OnTouchEvent(t);
-    });
-}
+using battle_test::Aim;
 
 std::vector<std::string> Digests(BattleSetup& s) {
     std::vector<std::string> out;

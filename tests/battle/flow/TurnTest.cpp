@@ -31,7 +31,6 @@ namespace {
 using battle_test::BattleWorld;
 using Engine::Vector2;
 using Framework::Touch::TouchGesture;
-using Framework::Touch::TouchParameter;
 using Ovani::AttributeID;
 using Ovani::GameStateID;
 using Ovani::JudgeID;
@@ -54,13 +53,7 @@ BasicEnemyStandIn* EnemyOf(battle_test::BattleSetup& s) {
     return enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
 }
 
-void Aim(battle_test::BattleSetup& battle, TouchGesture g, float x, float y) {
-    battle.Do([&] {
-        TouchParameter t(0, {x, y});
-        t.Gesture = g;
-        battle.director->gameShotController->OnTouchEvent(t);
-    });
-}
+using battle_test::Aim;
 
 Ovani::PlayerBaseController* MakePlayer() { return OvaniTest::MakeSwingPlayer(OvaniTest::MakeJudgeGuide()); }
 
