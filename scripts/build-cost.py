@@ -18,22 +18,27 @@ import shutil
 import subprocess
 import sys
 
-# The budget of one compilation. Today's heaviest (RelWithDebInfo, GCC 12): about 33 CPU-s
-# (engine/net/HttpClient.cpp) and 1.6 GB (the title screen's tests); the limits leave room for a
-# busier machine and for growth, so that only a file that really went wrong passes them.
-CPU_LIMIT_SECONDS = 60.0
+# The budget of one compilation. A compilation's CPU seconds depend on the machine and on how
+# busy it was (the same tree's heaviest test unit took 40 CPU-s on a quiet workstation and 64 on
+# a loaded eight-core runner), so the CPU limit is set against the build's own mean project
+# compilation (header-check units left out), measured in the same run on the same machine: a file
+# fails when it costs more than CPU_LIMIT_MEANS times that mean, and never below
+# CPU_FLOOR_SECONDS. Today the mean is 7-11 CPU-s and the heaviest ordinary units (the battle's
+# room tests, the serialization families) 5-6 means, so only a file that really went wrong passes
+# the limit. Peak memory does not change with load; its limit stays absolute.
+CPU_LIMIT_MEANS = 8.0
+CPU_FLOOR_SECONDS = 60.0
 MEMORY_LIMIT_MB = 2560
-# Files allowed more, each with its reason. The master registry instantiates the table codec and
-# the lookups of every master table in one unit (about 41 CPU-s and 1.8 GB today); split it by
-# table family before it nears its allowance.
+# Files allowed more, each with its reason (CPU in means, memory in MB). The master registry
+# instantiates the table codec and the lookups of every master table in one unit (about 8.5 means
+# and 2.3 GB today); split it by table family before it nears its allowance.
 # The three Beast units instantiate the WebSocket, HTTP and TLS stream templates for the whole
-# client or stand-in in one place each, so that no other file includes Beast (about 30-35 CPU-s on
-# a quiet machine, up to 70 on a busy eight-core one).
+# client or stand-in in one place each, so that no other file includes Beast (about 5-8 means).
 ALLOWANCES = {
-    "data/master/MasterRegistry.cpp": (120.0, 3584),
-    "engine/net/WebSocket.cpp": (100.0, 3072),
-    "tests/fixtures/servers/RealtimeServer.cpp": (100.0, 3072),
-    "tests/fixtures/servers/LoopbackServer.cpp": (100.0, 3072),
+    "data/master/MasterRegistry.cpp": (16.0, 3584),
+    "engine/net/WebSocket.cpp": (13.0, 3072),
+    "tests/fixtures/servers/RealtimeServer.cpp": (13.0, 3072),
+    "tests/fixtures/servers/LoopbackServer.cpp": (13.0, 3072),
 }
 
 
@@ -75,11 +80,15 @@ def read_cost(build: pathlib.Path, output: str):
     return user + system, peak_kb / 1024.0
 
 
-def limits_for(output: str):
+def limits_for(output: str, mean_cpu: float):
+    """(CPU seconds, peak MB) allowed to one output in a build whose mean compilation took
+    mean_cpu CPU seconds."""
+    means, memory = CPU_LIMIT_MEANS, MEMORY_LIMIT_MB
     for source, allowance in ALLOWANCES.items():
         if output.endswith("/" + source + ".o"):
-            return allowance
-    return CPU_LIMIT_SECONDS, MEMORY_LIMIT_MB
+            means, memory = allowance
+            break
+    return max(CPU_FLOOR_SECONDS, means * mean_cpu), memory
 
 
 def compiled(steps):
@@ -93,9 +102,11 @@ def check(build: pathlib.Path, steps) -> int:
     if not measured:
         print(f"build budget: no recorded costs in {build}: configure it with -DOVANI_BUILD_COST=ON")
         return 2
+    project = [cpu for out, (cpu, _) in measured.items() if "/header-check/" not in out]
+    mean_cpu = sum(project) / len(project) if project else 0.0
     over = []
     for out, (cpu, peak) in sorted(measured.items()):
-        cpu_limit, memory_limit = limits_for(out)
+        cpu_limit, memory_limit = limits_for(out, mean_cpu)
         if cpu > cpu_limit:
             over.append(f"build budget: {out}: {cpu:.1f} CPU-s, over the limit of {cpu_limit:.0f}")
         if peak > memory_limit:
@@ -108,7 +119,9 @@ def check(build: pathlib.Path, steps) -> int:
     print(f"build budget: {len(measured)} compilations measured" +
           (f" ({unmeasured} without a record)" if unmeasured else "") +
           f"; most CPU {worst_cpu[1][0]:.1f} s ({worst_cpu[0]}), most memory {worst_peak[1][1]:.0f} MB "
-          f"({worst_peak[0]}); limits {CPU_LIMIT_SECONDS:.0f} CPU-s and {MEMORY_LIMIT_MB} MB a file")
+          f"({worst_peak[0]}); mean project compilation {mean_cpu:.1f} CPU-s; limits "
+          f"{CPU_LIMIT_MEANS:.0f} means ({max(CPU_FLOOR_SECONDS, CPU_LIMIT_MEANS * mean_cpu):.0f} CPU-s here, "
+          f"at least {CPU_FLOOR_SECONDS:.0f}) and {MEMORY_LIMIT_MB} MB a file")
     return 1 if over else 0
 
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Does its own set-up on a fresh Debian machine.
 #   1. the layer check; the build, every header on its own, the build budget (no compilation
-#      over its limit of CPU seconds or peak memory, scripts/build-cost.py --check), the
-#      benchmark smoke run, the fuzz targets and the tests;
+#      over its limit of CPU seconds, set against the build's mean compilation, or of peak
+#      memory, scripts/build-cost.py --check), the benchmark smoke run, the fuzz targets and
+#      the tests;
 #   2. the whole suite again under the address and undefined-behaviour sanitizers;
 #   3. the threading tests (threads, tasks, timers, queues, dispatchers) under the thread
 #      sanitizer;
