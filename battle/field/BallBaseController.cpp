@@ -728,10 +728,11 @@ void BallBaseController::UpdateBallSkillLife(float deltaTime) {
         }
         return;
     }
-    if (tick != SpecialBallClock::Tick::HandOver) return;
+    if (tick == SpecialBallClock::Tick::Idle) return;
+    // The move is over on every client, so none of them still counts a special attack going on.
     if (balls) balls->RemoveSpecialShot(addBallSkillIndex);
     addBallSkillIndex = 0;
-    ReturnNormalBall();
+    if (tick == SpecialBallClock::Tick::HandOver) ReturnNormalBall();
 }
 
 // --- the warp ----------------------------------------------------------------------------------

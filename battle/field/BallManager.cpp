@@ -1,7 +1,9 @@
 #include "battle/field/BallManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "assets/objectpool/ObjectPoolManager.h"
@@ -117,6 +119,11 @@ bool BallManager::ReadCreateParam(const std::optional<std::string>& text, std::a
         why = "a number that is not finite";
         return false;
     }
+    // A move's time left below 0 would hold the gauge shut for as long as the ball lived.
+    if (p.BallSkillTime < 0.0f) {
+        why = "a skill time below 0";
+        return false;
+    }
     if (auto* quest = sceneObject()->world().Find<Ports::IQuestData>()) {
         if (p.CardIndex < 0 || p.CardIndex >= quest->InGameCardCount()) {
             why = "card index " + std::to_string(p.CardIndex) + " names no battle card";
@@ -151,12 +158,30 @@ void BallManager::SetUpObject(ObjectBaseController& object, const std::any& para
     AddBall(*ball, p ? p->BallSkillTime : 0.0f);
 }
 
-void BallManager::AddBall(BallBaseController& ball, float /*ballSkillTime*/) {
+void BallManager::AddBall(BallBaseController& ball, float ballSkillTime) {
+    Engine::World& world = sceneObject()->world();
+    auto* quest = world.Find<Ports::IQuestData>();
+    auto* director = world.Find<Ports::IBattleDirector>();
+    // The special move of the card now playing: its first effect times the special ball.
+    std::optional<Ports::IQuestData::SpecialMoveEffectValues> effect;
+    if (quest && director) {
+        if (const auto move = quest->SpecialMoveIdOfCard(director->cardIndex())) effect = quest->SpecialMoveEffectOf(*move);
+    }
     if (ball.objectID != ObjectIDs::Ball_Normal) ball.SetBallFlags(Flag(BallFlags::SpecialShot));
     controlBallLists_.emplace_back(&ball);
+    if (ball.IsSpecialShot()) {
+        const int32_t timeMs = effect ? std::max(effect->timeMs, 0) : 0;
+        const float maxLife = static_cast<float>(timeMs) * 0.001f;
+        // A ball made again mid-move (the return shot, a resume) carries the time it had left;
+        // a new one starts with the whole move.
+        const float skillLife = ballSkillTime != 0.0f ? ballSkillTime : maxLife;
+        ball.SetBallSkillLife(skillLife, timeMs);
+        ball.addBallSkillIndex =
+            registers.AddSpecialShot(BallSpecialShot{ball.ballSkillID, effect ? effect->id : 0u, skillLife, maxLife, 0});
+    }
     // The normal ball's executor makes the ball one the racket can return.
     ball.SetBallFlags(Flag(BallFlags::TouchEvent));
-    if (auto* quest = sceneObject()->world().Find<Ports::IQuestData>()) {
+    if (quest) {
         ball.attributeID = quest->AttributeOfCard(ball.CardIndex());
         // Every client takes the attack from its own copy of the card.
         if (const auto attack = quest->AttackOfCard(ball.CardIndex())) ball.attackPower = *attack;

@@ -130,6 +130,12 @@ void GameManager::WirePerformances() {
     };
     shot.onSpecialShot = [this](bool isGo, bool fromUIButton) { OnSpecialShotChosen(isGo, fromUIButton); };
     shot.OnSpecialShotPhase += [this] { OnShotSpecialShotPhase(); };
+    // A special ball still spending its move keeps the gauge from paying for another one (the
+    // return shot still pays).
+    specialShotParameter.isSpecialAttackRunning = [] {
+        BallManager* balls = BallManager::Instance();
+        return balls && balls->registers.IsContinueSpecialAttack();
+    };
     // The special-shot gauge's displays follow its charge: every card's gauge and the screen's.
     specialShotParameter.onRefresh = [this] {
         if (auto* cards = Battle::CardManager::Instance()) cards->UpdateSpecialMoveGauge(false);

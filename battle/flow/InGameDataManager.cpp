@@ -379,7 +379,8 @@ std::optional<Network::Ports::IQuestData::SpecialMoveEffectValues> InGameDataMan
         if (effects.empty() || effects.front()->Id != ballSkillTableID) continue;
         const auto& effect = *effects.front();
         return SpecialMoveEffectValues{GetAttributeID(effect.Attribute),
-                                       static_cast<int32_t>(std::min<uint32_t>(effect.Power, 0x7fffffff))};
+                                       static_cast<int32_t>(std::min<uint32_t>(effect.Power, 0x7fffffff)), effect.Id,
+                                       static_cast<int32_t>(std::min<uint32_t>(effect.Time, 0x7fffffff))};
     }
     return std::nullopt;
 }

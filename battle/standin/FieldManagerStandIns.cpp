@@ -200,7 +200,7 @@ std::vector<int32_t> QuestDataStandIn::SpecialMoveBallSkills(uint32_t ballSkillT
 
 std::optional<Ports::IQuestData::SpecialMoveEffectValues> QuestDataStandIn::SpecialMoveEffectOf(uint32_t ballSkillTableID) const {
     for (const Card& c : cards) {
-        if (c.specialMove == ballSkillTableID) return SpecialMoveEffectValues{c.specialMoveAttribute, c.specialMovePower};
+        if (c.specialMove == ballSkillTableID) return SpecialMoveEffectValues{c.specialMoveAttribute, c.specialMovePower, ballSkillTableID, c.specialMoveTimeMs};
     }
     return std::nullopt;
 }

@@ -409,9 +409,11 @@ public:
         float criticalRate = 0.0f, specialMoveCriticalRate = 0.0f;
         // None: the ball keeps the attack it was made with.
         std::optional<int32_t> attack;
-        // The move's first effect's attribute and power.
+        // The move's first effect's attribute, power and time (milliseconds: the special ball's
+        // skill time).
         AttributeID specialMoveAttribute = AttributeID::None;
         int32_t specialMovePower = 0;
+        int32_t specialMoveTimeMs = 5000;
     };
     std::vector<Card> cards = std::vector<Card>(4);
     uint32_t questId = 1;

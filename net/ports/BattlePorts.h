@@ -224,11 +224,13 @@ public:
     virtual std::vector<uint32_t> QuestWaveIds() const = 0;
     // The supply-item rates of the quest's field, or none when the quest names no setting.
     virtual std::optional<SupplyItemRates> FieldSupplyItemRates() const { return std::nullopt; }
-    // The attribute and power of the special-move effect a ball-skill table id names (the first
-    // effect of a battle card's move), or none.
+    // The attribute, power, id and time (milliseconds) of the special-move effect a ball-skill
+    // table id names (the first effect of a battle card's move), or none.
     struct SpecialMoveEffectValues {
         AttributeID attribute = AttributeID::None;
         int32_t power = 0;
+        uint32_t id = 0;
+        int32_t timeMs = 0;
     };
     virtual std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t /*ballSkillTableID*/) const {
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/BattleWorld.h"
+#include "battle/flow/BattleDigest.h"
 #include "net/room/RoomHarness.h"
 #include "support/MasterFixtureLoader.h"
 
@@ -132,6 +133,16 @@ inline std::vector<std::string> ObjectTable(BattleSetup& s) {
     std::vector<std::string> out;
     for (const auto& ref : s.registry->lists()) {
         if (ref) out.push_back(ref->guid().ToString() + ":" + std::to_string(static_cast<int32_t>(ref->objectID)));
+    }
+    return out;
+}
+
+// The barriers client `s` has passed so far, each as "name digest" (the recorder is installed on
+// first use).
+inline std::vector<std::string> Digests(BattleSetup& s) {
+    std::vector<std::string> out;
+    for (const auto& d : s.Do([&] { return Ovani::Battle::BattleDigestRecorder::Install(s.world()).digests(); })) {
+        out.push_back(d.barrier + " " + d.state);
     }
     return out;
 }

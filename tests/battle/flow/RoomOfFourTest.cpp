@@ -51,14 +51,7 @@ BasicEnemyStandIn* EnemyOf(BattleSetup& s) {
 
 using battle_test::Aim;
 
-// The barriers passed so far by client i, as "name=digest" lines.
-std::vector<std::string> Digests(BattleSetup& s) {
-    std::vector<std::string> out;
-    for (const auto& d : s.Do([&] { return BattleDigestRecorder::Install(s.world()).digests(); })) {
-        out.push_back(d.barrier + " " + d.state);
-    }
-    return out;
-}
+using battle_test::Digests;
 
 bool All(BattleRoom& room, GameStateID state) {
     for (size_t i = 0; i < room.size(); ++i) {

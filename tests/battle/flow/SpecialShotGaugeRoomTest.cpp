@@ -23,13 +23,7 @@ using Ovani::Battle::BattleDigestRecorder;
 
 using battle_test::Aim;
 
-std::vector<std::string> Digests(BattleSetup& s) {
-    std::vector<std::string> out;
-    for (const auto& d : s.Do([&] { return BattleDigestRecorder::Install(s.world()).digests(); })) {
-        out.push_back(d.barrier + " " + d.state);
-    }
-    return out;
-}
+using battle_test::Digests;
 
 TEST(SpecialShotGaugeRoom, BothClientsRecoverTheSameChargeWhateverFrameTheyEnterPlay) {
     battle_test::HarnessBattles w;
