@@ -410,16 +410,11 @@ void GameStateSpecialShotPerformance::OnUpdate(float deltaTime) {
     const auto from = performance.subState();
     const auto fromPhase = performance.phase();
     performance.Update(deltaTime, gm.IsMyTurn());
-    auto* meteor = gm.sceneObject()->world().Find<Battle::MeteorBulletStandIn>();
     // The cut-in of a meteor has ended: the director's phase waits with the performance (the
-    // contacts read it), and the meteor's bullet falls.
+    // contacts read it, and the meteor ball launches its bullet on it; the bullet's disappearance
+    // ends the wait).
     if (performance.phase() == SpecialShotPhase::WaitLoop && gm.specialShotPhase_ == SpecialShotPhase::WaitStart) {
         gm.specialShotPhase_ = SpecialShotPhase::WaitLoop;
-        if (meteor) meteor->Launch();
-    }
-    // Its disappearance ends the wait, on the turn player's word to every client.
-    if (meteor && meteor->Frame() && gm.IsMyTurn() && gm.specialShotPhase_ == SpecialShotPhase::WaitLoop) {
-        Room(gm).SpecialShotPerformance(SpecialShotPhase::WaitFinish);
     }
     Battle::PerformancePresentation::SpecialShotStep(gm, from, fromPhase, performance);
 }

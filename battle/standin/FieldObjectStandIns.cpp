@@ -4,6 +4,7 @@
 
 #include "battle/standin/AppearStandIns.h"
 #include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/standin/TeamSkillStandIn.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/BallNormalController.h"
 
@@ -17,6 +18,7 @@
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/BattleUiPorts.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -166,13 +168,29 @@ void MeteorBallStandIn::Initialize() {
 void MeteorBallStandIn::UpdateObject(float deltaTime) {
     BallNormalController::UpdateObject(deltaTime);
     IBattleDirector* director = GameManager();
-    if (isMeteoCreated || !director || director->specialShotPhase() != SpecialShotPhase::WaitLoop) return;
+    Engine::World& world = sceneObject()->world();
+    auto* bullet = world.Find<MeteorBulletStandIn>();
+    if (isMeteoCreated) {
+        if (bullet) bullet->Frame();
+        return;
+    }
+    if (!director || director->specialShotPhase() != SpecialShotPhase::WaitLoop) return;
     isMeteoCreated = true;
     director->set_IsTimeCount(true);
-    if (auto* ui = sceneObject()->world().Find<Ports::IBattleUI>()) {
+    if (auto* ui = world.Find<Ports::IBattleUI>()) {
         ui->HideSpecialShotCardGauge();
         ui->SetVisibleMainUI(true);
         ui->SetInteractablePlayButtonUI(false);
+    }
+    // The meteor falls on every client; its disappearance ends the performance's wait on the turn
+    // player's word alone, which the room brings to every client.
+    if (bullet) {
+        bullet->Launch([&world] {
+            auto* d = world.Find<IBattleDirector>();
+            if (d && d->IsMyTurn() && d->specialShotPhase() == SpecialShotPhase::WaitLoop) {
+                AppNetworkManager::Of(world).SpecialShotPerformance(SpecialShotPhase::WaitFinish);
+            }
+        });
     }
 }
 
