@@ -589,8 +589,9 @@ int RunRoomMain(const Options& options) {
 }
 
 // After the out-game: the out-game starts the fixture quest (the game start, then the move into
-// the battle's root scene), one solo battle of it plays on the stand-in battle world, and the
-// session goes back to the out-game: a line per scene of the road, per state change, per wave's
+// the battle's root scene), one solo battle of it loads through the battle's own scenes and plays
+// on the stand-in battle world, and the session goes back to the out-game: a line per scene of
+// the road, per step of the battle's load, per state change, per wave's
 // end and per game API request of the battle, then the result. The requests go to the session's
 // game API.
 int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
@@ -650,6 +651,17 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
     printScene(0, session.activeScene());
 
     OvaniClient::SoloRunEvents events;
+    // Each step of the battle's load, as the loading screen shows it (before the battle's frame 0).
+    events.onLoadProgress = [&](const OvaniClient::SoloLoadProgress& p) {
+        if (options.json) {
+            std::printf("{\"frame\":0,\"scene\":\"battle\",\"event\":\"battle-load\",\"root\":%.4f,\"gameScene\":%.4f,"
+                        "\"director\":%.4f,\"pools\":%.4f,\"progress\":%.4f}\n",
+                        p.root, p.scene, p.director, p.pools, p.overall);
+        } else {
+            std::printf("  battle frame     0  load   %3.0f%%  (root %.3f, battle scene %.3f, director %.3f, pools %.3f)\n",
+                        p.overall * 100.0f, p.root, p.scene, p.director, p.pools);
+        }
+    };
     events.onState = [&](const OvaniClient::BattleStateChange& c) {
         battleFrame = std::max(battleFrame, c.frame);
         const std::string name(Ovani::GameStateName(c.state));
