@@ -11,6 +11,7 @@
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
 #include "battle/flow/GameSceneLoading.h"
+#include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
 #include "data/master/MasterDataManager.h"
@@ -62,6 +63,12 @@ Ovani::Battle::GameSceneRoot* FindSceneRoot() {
     return nullptr;
 }
 
+// The retire's answer inside the world: the game is given up.
+Engine::Task<bool> AnswerRetire(int* requests) {
+    ++*requests;
+    co_return true;
+}
+
 }  // namespace
 
 SessionContent SessionContent::Of(Engine::World& session) {
@@ -104,6 +111,7 @@ StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&
         reply->GameResult->ClearTime = body.ClearTime;
         co_return reply;
     };
+    world.Get<Ovani::BattleFlowServices>().retireGame = [this] { return AnswerRetire(&retireRequests); };
 }
 
 StandInBattleClient::~StandInBattleClient() { EndBattle(); }
