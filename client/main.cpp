@@ -44,7 +44,8 @@ constexpr const char* kUsage =
     "usage: ovani-client [--headless] [--frames N | --seconds S] [--data-root DIR] [--until SCENE]\n"
     "                    [--api-url URL] [--ca-file FILE] [--snapshot DIR] [--json]\n"
     "                    [--log-level LEVEL | -v | -q] [--no-battle | --battle-frames N] [--room N]\n"
-    "                    [--room-client SEAT --realtime-url URL] [--interrupt-at N] [--defeat] [--version] [--help]\n"
+    "                    [--room-client SEAT --realtime-url URL] [--interrupt-at N] [--defeat]\n"
+    "                    [--version] [--help]\n"
     "\n"
     "Boots the client without a screen, plays through with a scripted player and prints a trace of\n"
     "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
@@ -576,8 +577,9 @@ int RunRoomMain(const Options& options) {
         result = OvaniClient::RunRoom(room, [&](const OvaniClient::RoomDigestLine& d) {
             if (options.json) {
                 std::printf("{\"event\":\"digest\",\"client\":%d,\"user\":\"%s\",\"frame\":%lld,\"index\":%d,"
-                            "\"barrier\":\"%s\",\"digest\":\"%s\"}\n",
-                            d.client, d.user.c_str(), d.frame, d.index, d.barrier.c_str(), d.hex.c_str());
+                            "\"barrier\":\"%s\",\"digest\":\"%s\",\"state\":%s}\n",
+                            d.client, d.user.c_str(), d.frame, d.index, d.barrier.c_str(), d.hex.c_str(),
+                            OvaniClient::JsonString(d.state).c_str());
             } else {
                 std::printf("  client %d %-3s frame %6lld  barrier %3d %-55s %s\n", d.client, d.user.c_str(), d.frame, d.index,
                             d.barrier.c_str(), d.hex.c_str());
