@@ -85,9 +85,11 @@ std::filesystem::path FreshFolder() {
     return pattern;
 }
 
-// The battle's root scene of a signed-up player in the session's world: the battle itself plays
-// in a world of its own (StandInBattleClient), and this scene keeps the loading screen up until
-// the session is sent back to the out-game.
+// The battle's root scene of a signed-up player in the session's world: the battle itself loads
+// (through its own root and battle scenes) and plays in a world of its own
+// (StandInBattleClient), whose load progress the solo run copies into this world's CommonObject
+// for the loading screen; this scene keeps that screen up until the session is sent back to the
+// out-game.
 class BattleSceneHost : public Engine::Component {
 public:
     void Awake() override {

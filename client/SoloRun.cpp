@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "SessionGameApi.h"
+#include "app/common/CommonObject.h"
 #include "StandInBattleClient.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/FixtureQuest.h"
@@ -46,9 +47,35 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
             if (used) client.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
         }
     } questData{client};
+    // While the battle loads, the session's loading screen follows it: the four progress values
+    // of the battle world's CommonObject go to the session's, each change reported.
+    bool loading = false;
+    SoloLoadProgress shown;
+    auto showProgress = [&] {
+        SoloLoadProgress now = client.Do([&] {
+            SoloLoadProgress p;
+            if (auto* common = Ovani::CommonObject::Instance()) {
+                p = {client.frame, common->LoadProgressOfGameSceneRoot, common->LoadProgressOfGameScene,
+                     common->LoadProgressOfGameManager, common->LoadProgressOfObjectPool, 0.0f};
+            }
+            return p;
+        });
+        if (now.root == shown.root && now.scene == shown.scene && now.director == shown.director && now.pools == shown.pools) return;
+        Engine::World::Scope scope(api->session());
+        if (auto* common = Ovani::CommonObject::Instance()) {
+            common->LoadProgressOfGameSceneRoot = now.root;
+            common->LoadProgressOfGameScene = now.scene;
+            common->LoadProgressOfGameManager = now.director;
+            common->LoadProgressOfObjectPool = now.pools;
+            now.overall = common->GetLoadProgressOfGameSceneRoot();
+        }
+        shown = now;
+        if (events.onLoadProgress) events.onLoadProgress(now);
+    };
     // One battle frame, and the session's world while it owes the battle an answer.
     auto step = [&] {
         client.Step();
+        if (api && loading) showProgress();
         if (api && api->Busy() && options.stepSession) options.stepSession();
     };
     // A battle its data cannot support does not start; the caller leaves the battle with the
@@ -58,6 +85,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         return result;
     };
     if (!client.dataError.empty()) return failLoad(client.dataError);
+    std::shared_ptr<const Ovani::Api::Game::UserGameInfo> info;
     if (api) {
         api->onAnswered = [&](const Ovani::Network::GameRequestCore& r) {
             if (events.onRequest) events.onRequest(SoloRequest{client.frame, r.ApiName(), r.IsSucceeded()});
@@ -72,10 +100,17 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
             return result;
         }
         result.gameId = game.gameId;
-        // The battle's world plays the session's account in the game the server started.
+        uint64_t userCode = 0;
+        {
+            Engine::World::Scope scope(api->session());
+            userCode = Ovani::Utility::UserDataManager::Instance().SavedData().UserCode;
+        }
+        // The battle's world plays the session's account in the game the server started (signed
+        // up, so its root scene loads the game rather than the tutorial).
         auto save = client.Do([&] {
             auto& user = Ovani::Utility::UserDataManager::Instance();
             user.SetUserAccount(*game.account);
+            user.SavedData().UserCode = userCode;
             if (game.quest.Id != 0) {
                 user.SetQuestDailySchedule({}, {game.group}, {game.quest});
             } else {
@@ -84,26 +119,25 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
             return user.SetAndSaveGameData(game.gameId, false);
         });
         for (int i = 0; i < 600 && !save.IsCompleted(); ++i) client.Step();
-        // The quest data of the game the server sent; a game it cannot set up ends here.
-        questData.used = true;
-        const std::string why = client.Do([&] {
-            auto& data = Ovani::Battle::InGameDataManager::Instance();
-            data.Initialize();
-            return data.SetUserGameInfo(game.info);
-        });
-        if (!why.empty()) {
-            result.reason = "the game cannot be set up: " + why;
-            return result;
-        }
         client.Do([&] { api->ServeBattle(Engine::World::Current()); });
+        info = game.info;
     }
-    if (const std::string why = client.LoadWaves(options.firstWaveAsset); !why.empty()) return failLoad(why);
     try {
         // As the battle scene does, the room hears that loading began (alone: no room).
         client.Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });
-        client.Load([&] { client.Step(); });
+        if (api) {
+            // The battle's own scenes load it from the game info; the quest data they set up goes
+            // with the battle.
+            questData.used = true;
+            loading = true;
+            client.LoadScenes(step, info, options.firstWaveAsset, showProgress);
+            loading = false;
+        } else {
+            if (const std::string why = client.LoadWaves(options.firstWaveAsset); !why.empty()) return failLoad(why);
+            client.Load([&] { client.Step(); });
+        }
     } catch (const std::exception& e) {
-        result.reason = e.what();
+        result.reason = api ? "the battle cannot be loaded: " + std::string(e.what()) : e.what();
         return result;
     }
     result.started = true;

@@ -7,8 +7,8 @@
 // (ClientSession::StartQuest): its game info (which sets its quest data up), its finish and its
 // retire go out through the session's world to its game API, while the session waits in the
 // battle's root scene, and its master rows and wave assets are the session's downloads (a battle
-// they cannot support does not start, and says why). The battle's world loads the battle without
-// the root and battle scenes' own steps.
+// they cannot support does not start, and says why). The battle's world then loads the battle
+// through its own root and battle scenes, the session's loading screen following their progress.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -71,7 +71,16 @@ struct SoloRequest {
     bool succeeded = false;
 };
 
+// The battle's load as the session's loading screen shows it: the four progress values (each
+// 0..1) and the screen's weighted sum of them, at each change.
+struct SoloLoadProgress {
+    long long frame = 0;  // battle frames since the load began
+    float root = 0.0f, scene = 0.0f, director = 0.0f, pools = 0.0f;
+    float overall = 0.0f;
+};
+
 struct SoloRunEvents {
+    std::function<void(const SoloLoadProgress&)> onLoadProgress;
     std::function<void(const BattleStateChange&)> onState;
     std::function<void(const SoloWaveEnd&)> onWave;
     std::function<void(const SoloRequest&)> onRequest;

@@ -1,12 +1,16 @@
 #include "StandInBattleClient.h"
 
 #include <chrono>
+#include <optional>
+#include <stdexcept>
 
+#include "app/common/CommonObject.h"
 #include "app/download/DownloadManager.h"
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
+#include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
@@ -24,6 +28,8 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/loop/ThreadPool.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
 namespace OvaniClient {
@@ -41,6 +47,21 @@ public:
 private:
     Ovani::Master::MasterListReply reply_;
 };
+
+Engine::Task<std::shared_ptr<const Ovani::Api::Game::UserGameInfo>> Answered(
+    std::shared_ptr<const Ovani::Api::Game::UserGameInfo> info) {
+    co_return info;
+}
+
+// The root scene's component, once the battle's root scene is there.
+Ovani::Battle::GameSceneRoot* FindSceneRoot() {
+    auto* scene = Engine::SceneManager::Current().GetSceneByName("GameSceneRoot");
+    if (!scene) return nullptr;
+    for (auto* object : scene->GetRootGameObjects()) {
+        if (auto* root = object->GetComponent<Ovani::Battle::GameSceneRoot>()) return root;
+    }
+    return nullptr;
+}
 
 // The retire's answer inside the world: the game is given up.
 Engine::Task<bool> AnswerRetire(int* requests) {
@@ -179,18 +200,73 @@ std::string StandInBattleClient::LoadWaves(uint32_t firstWaveAsset) {
         if (const auto* bytes = data.GetWaveItem(id)) waves_->waves[id] = *bytes;
     }
     if (firstWaveAsset != 0) {
-        const std::string address = Ovani::Battle::InGameDataManager::WaveAddress(firstWaveAsset);
-        auto handle = Ovani::AssetSystem::AssetManager::Instance()->LoadAsync<std::shared_ptr<Engine::TextAsset>>(address);
-        StepUntil([&] { return handle->IsDone(); }, 3000);
-        auto text = handle->IsDone() ? handle->GetResult<std::shared_ptr<Engine::TextAsset>>() : nullptr;
-        handle->Dispose();
-        if (!text) return "the wave asset " + address + " could not be loaded";
-        waves_->waves[data.GameStartWaveId()] = std::vector<uint8_t>(text->bytes().begin(), text->bytes().end());
+        std::vector<uint8_t> bytes;
+        if (std::string why = LoadWaveAsset(firstWaveAsset, bytes); !why.empty()) return why;
+        waves_->waves[data.GameStartWaveId()] = std::move(bytes);
     }
     return std::string();
 }
 
+std::string StandInBattleClient::LoadWaveAsset(uint32_t enemyPositionId, std::vector<uint8_t>& bytes) {
+    const std::string address = Ovani::Battle::InGameDataManager::WaveAddress(enemyPositionId);
+    auto handle = Ovani::AssetSystem::AssetManager::Instance()->LoadAsync<std::shared_ptr<Engine::TextAsset>>(address);
+    StepUntil([&] { return handle->IsDone(); }, 3000);
+    auto text = handle->IsDone() ? handle->GetResult<std::shared_ptr<Engine::TextAsset>>() : nullptr;
+    handle->Dispose();
+    if (!text) return "the wave asset " + address + " could not be loaded";
+    bytes.assign(text->bytes().begin(), text->bytes().end());
+    return std::string();
+}
+
 void StandInBattleClient::Load(const std::function<void()>& step) { battle->Load(step); }
+
+void StandInBattleClient::LoadScenes(const std::function<void()>& step,
+                                     std::shared_ptr<const Ovani::Api::Game::UserGameInfo> gameInfo,
+                                     uint32_t firstWaveAsset, std::function<void()> onProgress) {
+    using namespace Ovani::Battle;
+    battle->LoadPools(step, true);
+    std::optional<std::vector<uint8_t>> firstWave;
+    if (firstWaveAsset != 0) {
+        std::vector<uint8_t> bytes;
+        const std::string why = Do([&] { return LoadWaveAsset(firstWaveAsset, bytes); });
+        if (!why.empty()) throw std::runtime_error(why);
+        firstWave = std::move(bytes);
+    }
+    auto failure = std::make_shared<std::string>();
+    Do([&] {
+        auto& scenes = world.Get<Engine::SceneManager>();
+        RegisterGameSceneRoot(scenes);
+        RegisterGameScene(scenes);
+        RegisterInGameUIScene(scenes);
+        RegisterGameSceneTemplates();
+        if (!Ovani::CommonObject::Instance()) Engine::SceneObject::Create("CommonObject")->AddComponent<Ovani::CommonObject>();
+        auto& services = world.Get<BattleLoadServices>();
+        services.fetchGameInfo = [gameInfo] { return Answered(gameInfo); };
+        services.onProgress = std::move(onProgress);
+        // The caller leaves the battle with the reason (the session's error dialog, then the out-game).
+        services.onLoadFailed = [failure](const std::string& reason) {
+            if (failure->empty()) *failure = reason;
+        };
+        // The waves the root scene loaded, the first in place of the quest's own when asked.
+        waves_->source = [firstWave](uint32_t id) -> std::optional<std::vector<uint8_t>> {
+            auto& data = InGameDataManager::Instance();
+            if (firstWave && id == data.GameStartWaveId()) return firstWave;
+            if (const auto* bytes = data.GetWaveItem(id)) return *bytes;
+            return std::nullopt;
+        };
+        scenes.LoadSceneAsync("GameSceneRoot", Engine::LoadSceneMode::Additive);
+    });
+    auto loaded = [&] {
+        return Do([] {
+            auto* root = FindSceneRoot();
+            return root && root->isInit() && GameScene::IsInit();
+        });
+    };
+    for (int i = 0; i < 3000 && failure->empty() && !loaded(); ++i) step();
+    if (!failure->empty()) throw std::runtime_error(*failure);
+    if (!loaded()) throw std::runtime_error("the battle's scenes did not load");
+    battle->AdoptDirector(step);
+}
 
 void StandInBattleClient::StartDriver(BattleScript script, std::function<void(const BattleStateChange&)> onStateChange) {
     driver = std::make_unique<BattleDriver>(world, std::move(script));

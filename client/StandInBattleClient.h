@@ -8,7 +8,9 @@
 // The quest's master rows and waves come one of two roads, chosen in one place (the
 // constructor): a battle of the main job reads what its session downloaded (the session's cached
 // master tables; the wave assets through the content server's catalogue into the session's
-// bundle cache), every other battle the fixture folders (tests/battle/FixtureQuest.h).
+// bundle cache), every other battle the fixture folders (tests/battle/FixtureQuest.h). The main
+// job's battle loads through the battle's own scenes (LoadScenes); the room run and the benchmark
+// load the battle directly (Load).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,10 @@
 #include "BattleDriver.h"
 #include "data/master/MasterFile.h"
 #include "engine/core/World.h"
+
+namespace Ovani::Api::Game {
+struct UserGameInfo;
+}
 
 namespace battle_test {
 class BattleSetup;
@@ -72,6 +78,14 @@ public:
     // Loads the battle, `step` advancing every world that must move together; throws with the
     // reason when a step of the set-up fails.
     void Load(const std::function<void()>& step);
+    // Loads the battle as its scenes do: the battle's root scene sets the quest data up from
+    // `gameInfo` (the game the session's game API answered), loads the waves, the card resources,
+    // the background, the battle scene and the pools; the battle scene the battle screen, the
+    // camera, the director and the enemy formation manager from their templates. The four load
+    // progress values are this world's CommonObject's; `onProgress` hears each change the scenes
+    // make. `firstWaveAsset` as for LoadWaves. Throws with the reason when a step fails.
+    void LoadScenes(const std::function<void()>& step, std::shared_ptr<const Ovani::Api::Game::UserGameInfo> gameInfo,
+                    uint32_t firstWaveAsset = 0, std::function<void()> onProgress = {});
     // The driver, from the loaded battle on; it records the state the battle is in, and
     // `onStateChange` hears each change from that one on.
     void StartDriver(BattleScript script, std::function<void(const BattleStateChange&)> onStateChange = {});
@@ -95,6 +109,8 @@ public:
 
 private:
     std::string UseSessionContent(const SessionContent& session);
+    // The bytes of a wave asset (an EnemyPositionId) through the asset service.
+    std::string LoadWaveAsset(uint32_t enemyPositionId, std::vector<uint8_t>& bytes);
     // Steps this world until `done` holds, at most `frames` frames; true when it held.
     bool StepUntil(const std::function<bool()>& done, int frames = 600);
     std::shared_ptr<Ovani::Battle::QuestWavesStandIn> waves_;

@@ -44,13 +44,15 @@ constexpr const char* kUsage =
     "usage: ovani-client [--headless] [--frames N | --seconds S] [--data-root DIR] [--until SCENE]\n"
     "                    [--api-url URL] [--ca-file FILE] [--snapshot DIR] [--json]\n"
     "                    [--log-level LEVEL | -v | -q] [--no-battle | --battle-frames N] [--room N]\n"
-    "                    [--room-client SEAT --realtime-url URL] [--interrupt-at N] [--defeat] [--version] [--help]\n"
+    "                    [--room-client SEAT --realtime-url URL] [--interrupt-at N] [--defeat]\n"
+    "                    [--version] [--help]\n"
     "\n"
     "Boots the client without a screen, plays through with a scripted player and prints a trace of\n"
     "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
     "scene. Once it has reached the out-game, the out-game starts the fixture quest (its game start\n"
-    "to the session's game API) and moves into the battle's scene; the battle plays on the stand-in\n"
-    "battle world with a scripted player, its finish goes to the session's game API and the client\n"
+    "to the session's game API) and moves into the battle's scene; the battle loads through its own\n"
+    "scenes (a line per step of its loading screen) and plays on the stand-in battle world with a\n"
+    "scripted player, its finish goes to the session's game API and the client\n"
     "returns to the out-game. The last lines say whether the run reached its goal, and if not, why,\n"
     "then the battle's result.\n"
     "\n"
@@ -575,8 +577,9 @@ int RunRoomMain(const Options& options) {
         result = OvaniClient::RunRoom(room, [&](const OvaniClient::RoomDigestLine& d) {
             if (options.json) {
                 std::printf("{\"event\":\"digest\",\"client\":%d,\"user\":\"%s\",\"frame\":%lld,\"index\":%d,"
-                            "\"barrier\":\"%s\",\"digest\":\"%s\"}\n",
-                            d.client, d.user.c_str(), d.frame, d.index, d.barrier.c_str(), d.hex.c_str());
+                            "\"barrier\":\"%s\",\"digest\":\"%s\",\"state\":%s}\n",
+                            d.client, d.user.c_str(), d.frame, d.index, d.barrier.c_str(), d.hex.c_str(),
+                            OvaniClient::JsonString(d.state).c_str());
             } else {
                 std::printf("  client %d %-3s frame %6lld  barrier %3d %-55s %s\n", d.client, d.user.c_str(), d.frame, d.index,
                             d.barrier.c_str(), d.hex.c_str());
@@ -634,8 +637,9 @@ int RunRoomMain(const Options& options) {
 }
 
 // After the out-game: the out-game starts the fixture quest (the game start, then the move into
-// the battle's root scene), one solo battle of it plays on the stand-in battle world, and the
-// session goes back to the out-game: a line per scene of the road, per state change, per wave's
+// the battle's root scene), one solo battle of it loads through the battle's own scenes and plays
+// on the stand-in battle world, and the session goes back to the out-game: a line per scene of
+// the road, per step of the battle's load, per state change, per wave's
 // end and per game API request of the battle, then the result. The requests go to the session's
 // game API. `resumed`: the title's offer of an unfinished battle was taken and the session is in
 // the battle's root scene already; the battle comes back from the device folder's suspend files.
@@ -718,6 +722,17 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
     }
 
     OvaniClient::SoloRunEvents events;
+    // Each step of the battle's load, as the loading screen shows it (before the battle's frame 0).
+    events.onLoadProgress = [&](const OvaniClient::SoloLoadProgress& p) {
+        if (options.json) {
+            std::printf("{\"frame\":0,\"scene\":\"battle\",\"event\":\"battle-load\",\"root\":%.4f,\"gameScene\":%.4f,"
+                        "\"director\":%.4f,\"pools\":%.4f,\"progress\":%.4f}\n",
+                        p.root, p.scene, p.director, p.pools, p.overall);
+        } else {
+            std::printf("  battle frame     0  load   %3.0f%%  (root %.3f, battle scene %.3f, director %.3f, pools %.3f)\n",
+                        p.overall * 100.0f, p.root, p.scene, p.director, p.pools);
+        }
+    };
     events.onState = [&](const OvaniClient::BattleStateChange& c) {
         battleFrame = std::max(battleFrame, c.frame);
         const std::string name(Ovani::GameStateName(c.state));

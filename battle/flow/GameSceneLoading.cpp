@@ -31,6 +31,10 @@ BattleLoadRecord& Record() { return Engine::World::Current().Get<BattleLoadRecor
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+void Progressed() {
+    if (auto& hook = Services().onProgress) hook();
+}
+
 template <class T>
 void AddUnique(std::vector<T>& list, T value) {
     if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
@@ -118,6 +122,7 @@ void GameSceneRoot::RootStep() {
     const float value = Clamp01(loadedSeg_ / loadSegmentCount_);
     if (auto* common = CommonObject::Instance()) common->LoadProgressOfGameSceneRoot = value;
     Record().rootProgress.push_back(value);
+    Progressed();
 }
 
 void GameSceneRoot::PoolStep() {
@@ -125,6 +130,7 @@ void GameSceneRoot::PoolStep() {
     const float value = Clamp01(loadedPoolSeg_ / loadPoolSegmentCount_);
     if (auto* common = CommonObject::Instance()) common->LoadProgressOfObjectPool = value;
     Record().poolProgress.push_back(value);
+    Progressed();
 }
 
 Engine::Task<void> GameSceneRoot::Run(bool tutorial) {
@@ -209,6 +215,7 @@ Engine::Task<std::string> GameSceneRoot::Load(bool tutorial) {
             loadPoolSegmentCount_ = 3.0f;
             if (auto* common = CommonObject::Instance()) common->LoadProgressOfObjectPool = 1.0f / 3.0f;
             Record().poolProgress.push_back(1.0f / 3.0f);
+            Progressed();
         }
         std::vector<PlayerSkillID> playerSkills;
         std::vector<BallSkillID> ballSkills;
@@ -234,6 +241,7 @@ Engine::Task<std::string> GameSceneRoot::Load(bool tutorial) {
     if (!self) co_return std::string();
     if (auto* common = CommonObject::Instance()) common->LoadProgressOfObjectPool = 1.0f;
     Record().poolProgress.push_back(1.0f);
+    Progressed();
     isInit_ = true;
     co_return std::string();
 }
@@ -257,6 +265,7 @@ Engine::Task<std::string> GameSceneRoot::LoadBackGroundAndScene() {
     if (!self) co_return std::string();
     if (auto* common = CommonObject::Instance()) common->LoadProgressOfGameSceneRoot = 1.0f;
     Record().rootProgress.push_back(1.0f);
+    Progressed();
     co_return std::string();
 }
 
@@ -282,6 +291,7 @@ void GameScene::OnDestroy() {}
 void GameScene::Step() {
     loadedSeg_ += 1.0f;
     if (auto* common = CommonObject::Instance()) common->LoadProgressOfGameScene = Clamp01(loadedSeg_ / loadSegmentCount_);
+    Progressed();
 }
 
 Engine::Task<void> GameScene::Run() {
@@ -326,6 +336,7 @@ Engine::Task<std::string> GameScene::Load() {
     if (!self) co_return std::string();
     Step();
     if (auto* common = CommonObject::Instance()) common->LoadProgressOfGameScene = 1.0f;
+    Progressed();
     GameSceneIsInit() = true;
     co_return std::string();
 }

@@ -39,6 +39,9 @@ struct BattleLoadServices {
     std::function<void(const std::string& reason)> onLoadFailed;
     // The stage's own background, for stages from 10000 on (the background manager).
     std::function<Engine::Task<bool>(uint32_t stageId)> loadStageBackGround;
+    // Hears each change of the root, battle scene or pool progress as it is made (a loading
+    // screen in another world follows the load with it).
+    std::function<void()> onProgress;
 };
 
 // What the loading did, for the loading screen's tests and the battle's trace.
@@ -100,5 +103,10 @@ void FailBattleLoad(const std::string& reason);
 // The root scene under "GameSceneRoot" and the battle scene under "GameScene".
 void RegisterGameSceneRoot(Engine::SceneManager& scenes);
 void RegisterGameScene(Engine::SceneManager& scenes);
+// The builders of the battle scene's templates (background, game camera, director, enemy
+// formation manager) under the addresses above, and the battle screen scene under
+// "InGameUIScene".
+void RegisterGameSceneTemplates();
+void RegisterInGameUIScene(Engine::SceneManager& scenes);
 
 }  // namespace Ovani::Battle

@@ -95,47 +95,60 @@ public:
     // Steps `step` until the asset service is ready, then loads the pools and the director;
     // `step` advances every world that must move together (one, or all in a room).
     void Load(const std::function<void()>& step) {
-        auto until = [&](const std::function<bool()>& done) {
-            for (int i = 0; i < 400 && !done(); ++i) step();
-            return done();
-        };
-        Require(until([&] { return Do([] { return Ovani::AssetSystem::AssetManager::Instance()->IsInitialized(); }); }),
-                "the asset service is ready");
-        Do([&] {
-            pools = host_->AddComponent<ObjectPoolManager>();
-            pools->PermanentObjectRoot = host_->CreateChild("Permanent");
-            pools->TemporaryObjectRoot = host_->CreateChild("Temporary");
-            poolLoad_ = Ovani::Battle::BattleStandIns::LoadPools(*pools);
-            colorLoad_ = pools->LoadTable<Ovani::BallColorTable>(
-                Engine::AssetReference(Ovani::Battle::BattleStandIns::kBallColorTableKey));
-        });
-        Require(until([&] { return poolLoad_.IsCompleted() && colorLoad_.IsCompleted(); }), "the pools load");
-        Require(!poolLoad_.IsFaulted(), "the pools load without a fault");
-        if (wholeBattle) {
-            // The players' template, named in the object table the pools have just loaded.
-            Engine::Task<void> players = Do([&] {
-                return pools->LoadSceneObject(Ovani::Battle::StandInIDs::Player, PoolType::Temporary, true);
-            });
-            Require(until([&] { return players.IsCompleted(); }) && !players.IsFaulted(), "the player template loads");
-            Do([&] { UsePlayerManager(); });
-        }
+        LoadPools(step);
         Do([&] {
             Engine::SceneObject* o = Engine::SceneObject::Create("GameManager");
             o->AddComponent<Ovani::GameWaveController>();
             director = o->AddComponent<Ovani::GameManager>();
             director_ = o;
         });
-        Require(until([&] { return director->creation().IsCompleted(); }), "the director loads");
-        Require(director->isResourcesLoaded, "the director has its resources");
+        FinishDirector(step);
+    }
+
+    // The first half of Load: the pools with every kind and, for a whole battle, the players'
+    // template and the player manager. With `startupTables` the pools also know their start-up
+    // tables in the battle's packaged content, which a battle scene's own load reads.
+    void LoadPools(const std::function<void()>& step, bool startupTables = false) {
+        Require(Until(step, [&] { return Do([] { return Ovani::AssetSystem::AssetManager::Instance()->IsInitialized(); }); }),
+                "the asset service is ready");
         Do([&] {
-            registry = Ovani::ObjectManager::Instance();
-            balls = Ovani::BallManager::Instance();
-            balls->ballColorTable = colorLoad_.Result();
-            // The field slopes down toward the players, so a served ball comes back to the racket.
-            if (wholeBattle) balls->addForce = Engine::Vector3(0, 0, 6);
-            // The turn player's judge guide, which the opening makes.
-            if (wholeBattle) director->judgeGuideAssetPath = Ovani::Battle::kJudgeGuideAssetKey;
+            pools = host_->AddComponent<ObjectPoolManager>();
+            pools->PermanentObjectRoot = host_->CreateChild("Permanent");
+            pools->TemporaryObjectRoot = host_->CreateChild("Temporary");
+            if (startupTables) {
+                pools->refObjectTable = Engine::AssetReference(Ovani::Battle::BattleStandIns::kObjectTableKey);
+                pools->refEffectTable = Engine::AssetReference("guid-effecttable");
+                pools->refPlayerSkillTable = Engine::AssetReference("guid-playerskilltable");
+                pools->refBallSkillTable = Engine::AssetReference("guid-ballskilltable");
+                pools->refEnemyExtraDataTable = Engine::AssetReference("guid-enemyextratable");
+                pools->refEnemySkillDataTable = Engine::AssetReference("guid-enemyskilltable");
+                pools->refPreloadObjectTable = Engine::AssetReference("guid-preloadtable");
+                pools->refPlayerObjectTable = Engine::AssetReference("guid-playerobjecttable");
+            }
+            poolLoad_ = Ovani::Battle::BattleStandIns::LoadPools(*pools);
+            colorLoad_ = pools->LoadTable<Ovani::BallColorTable>(
+                Engine::AssetReference(Ovani::Battle::BattleStandIns::kBallColorTableKey));
         });
+        Require(Until(step, [&] { return poolLoad_.IsCompleted() && colorLoad_.IsCompleted(); }), "the pools load");
+        Require(!poolLoad_.IsFaulted(), "the pools load without a fault");
+        if (wholeBattle) {
+            // The players' template, named in the object table the pools have just loaded.
+            Engine::Task<void> players = Do([&] {
+                return pools->LoadSceneObject(Ovani::Battle::StandInIDs::Player, PoolType::Temporary, true);
+            });
+            Require(Until(step, [&] { return players.IsCompleted(); }) && !players.IsFaulted(), "the player template loads");
+            Do([&] { UsePlayerManager(); });
+        }
+    }
+
+    // The last half of Load for a director that the battle scene's template made.
+    void AdoptDirector(const std::function<void()>& step) {
+        Do([&] {
+            director = Ovani::GameManager::Instance();
+            Require(director != nullptr, "the battle scene made the director");
+            director_ = director->sceneObject();
+        });
+        FinishDirector(step);
     }
 
     // The director into play, as the shot's release leaves it (the turn states come later).
@@ -172,6 +185,23 @@ public:
     Ovani::BallManager* balls = nullptr;
 
 private:
+    bool Until(const std::function<void()>& step, const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) step();
+        return done();
+    }
+    void FinishDirector(const std::function<void()>& step) {
+        Require(Until(step, [&] { return director->creation().IsCompleted(); }), "the director loads");
+        Require(director->isResourcesLoaded, "the director has its resources");
+        Do([&] {
+            registry = Ovani::ObjectManager::Instance();
+            balls = Ovani::BallManager::Instance();
+            balls->ballColorTable = colorLoad_.Result();
+            // The field slopes down toward the players, so a served ball comes back to the racket.
+            if (wholeBattle) balls->addForce = Engine::Vector3(0, 0, 6);
+            // The turn player's judge guide, which the opening makes.
+            if (wholeBattle) director->judgeGuideAssetPath = Ovani::Battle::kJudgeGuideAssetKey;
+        });
+    }
     void UsePlayerManager() {
         Engine::SceneObject* o = Engine::SceneObject::Create("PlayerManager");
         playerManager = o->AddComponent<Ovani::PlayerManager>();

@@ -111,6 +111,12 @@ def run(delay_ms, defeat=False):
         for seat in range(1, SEATS):
             if digests[seat] != digests[0]:
                 print("seat %d's digests differ from seat 0's:\n%s\n%s" % (seat, digests[0], digests[seat]))
+                # The shared state each held at the first barrier where they parted.
+                lines = [[e.get("state", "") for e in ev if e.get("event") == "digest"] for ev in (per_seat[0], per_seat[seat])]
+                for k, (mine, theirs) in enumerate(zip(digests[0], digests[seat])):
+                    if mine != theirs:
+                        print("barrier %d: seat 0 holds %s\nseat %d holds %s" % (k, lines[0][k], seat, lines[1][k]))
+                        break
                 ok = False
         for seat, o in enumerate(outcomes):
             if len(o) != 1:

@@ -172,7 +172,7 @@ TEST_F(MainJobResume, TheInterruptedBattleIsTakenUpAtTheTitleAndWon) {
     EXPECT_FALSE(resumed.Has("  wave   1 ends: "));
     EXPECT_EQ(resumed.Requests(), (std::vector<std::string>{"/game/game_info", "/game/game_finish"}));
     EXPECT_TRUE(resumed.Has("OutGameUIScene       end       reached OutGameUIScene"));
-    EXPECT_TRUE(std::regex_match(resumed.Last(), std::regex(R"(ovani-client: resumed solo battle won in \d+ frames: Finish after 3 waves, score -?\d+, deck HP \d+/1000; 1 finish request)")));
+    EXPECT_TRUE(std::regex_match(resumed.Last(), std::regex(R"(ovani-client: resumed solo battle won in \d+ frames: Finish after 3 waves, score -?\d+, deck HP \d+/10600; 1 finish request)")));
     EXPECT_EQ(SuspendFiles(Device()), std::vector<fs::path>{});
 
     // Over and done with: the next run on the folder is offered nothing and plays a new battle.

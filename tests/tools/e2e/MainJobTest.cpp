@@ -235,6 +235,13 @@ assert battle and all(e["scene"] == "battle" for e in battle), battle[:3]
 assert battle[-1]["event"] == "battle-end" and battle[-1]["won"] is True, battle[-1]
 assert [e["wave"] for e in battle if e["event"] == "battle-wave"] == [1, 2, 3], battle
 assert [e["state"] for e in battle if e["event"] == "battle-state"][-1] == "Finish", battle
+# The battle's load, step by step, before its first state: the pools' first load in thirds, all at 1.
+load = [e for e in battle if e["event"] == "battle-load"]
+assert load and battle.index(load[-1]) < [i for i, e in enumerate(battle) if e["event"] == "battle-state"][0], battle
+pools = [round(e["pools"], 3) for e in load]
+assert sorted(set(pools)) == [0.0, 0.333, 0.667, 1.0] and pools == sorted(pools), pools
+assert [round(e["root"] * 9) for e in load if e["root"] > 0][:1] == [1] and load[-1]["progress"] == 1.0, load[-1]
+assert all(a["progress"] <= b["progress"] for a, b in zip(load, load[1:])), load
 assert [(e["path"], e["ok"]) for e in battle if e["event"] == "battle-request"] == [
     ("/game/game_start", True), ("/game/game_info", True), ("/game/game_finish", True)], battle
 # The out-game's game start leads into the battle's root scene, and the client returns.
@@ -424,7 +431,13 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     std::vector<int> waves;
     long long lastFrame = -1;
     const std::regex stateLine(R"(  battle frame +(\d+)  state  (\w+))");
-    const std::regex waveLine(R"(  battle frame +(\d+)  wave   (\d) ends: (\d+) damage dealt, deck HP (\d+)/1000)");
+    // The deck HP is the game info's four cards' HP.
+    const std::regex waveLine(R"(  battle frame +(\d+)  wave   (\d) ends: (\d+) damage dealt, deck HP (\d+)/10600)");
+    // The battle's load through its own scenes, a line per step as the loading screen shows it.
+    const std::regex loadLine(
+        R"(  battle frame +0  load +(\d+)%  \(root ([\d.]+), battle scene ([\d.]+), director ([\d.]+), pools ([\d.]+)\))");
+    std::vector<std::string> roots, pools;
+    std::vector<int> shown;
     // The battle's game API requests, each once answered by the game API stand-in.
     const std::regex requestLine(R"(  battle frame +(\d+)  request api POST (/game/\w+) -> answered)");
     // The road's scenes in the session: into the battle's root scene, back to the out-game.
@@ -432,7 +445,13 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     std::vector<std::string> requests, scenes;
     for (auto it = reached + 2; it + 1 < lines.end(); ++it) {
         std::smatch m;
-        if (std::regex_match(*it, m, requestLine)) {
+        if (std::regex_match(*it, m, loadLine)) {
+            EXPECT_TRUE(states.empty()) << "loading after the battle began: " << *it;
+            shown.push_back(std::stoi(m[1]));
+            if (roots.empty() || roots.back() != m[2]) roots.push_back(m[2]);
+            if (pools.empty() || pools.back() != m[5]) pools.push_back(m[5]);
+            continue;
+        } else if (std::regex_match(*it, m, requestLine)) {
             requests.push_back(m[2]);
             EXPECT_GE(std::stoll(m[1]), lastFrame) << *it;
             continue;
@@ -454,6 +473,14 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
         EXPECT_GE(frame, lastFrame) << *it;
         lastFrame = frame;
     }
+    // The root's nine steps, the pools' first load in three, the screen never going back, and
+    // the whole load shown before the battle's first state.
+    EXPECT_EQ(roots, (std::vector<std::string>{"0.111", "0.222", "0.333", "0.444", "0.556", "0.667", "0.778", "0.889",
+                                                "1.000"}));
+    EXPECT_EQ(pools, (std::vector<std::string>{"0.000", "0.333", "0.667", "1.000"}));
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << r.out;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 100);
     ASSERT_GE(states.size(), 4u) << r.out;
     EXPECT_EQ(states.front(), "Wait");
     EXPECT_EQ(std::vector<std::string>(states.end() - 3, states.end()),
@@ -466,7 +493,7 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     EXPECT_LT(r.out.find("  request api POST /game/game_start"), r.out.find("  scene  GameSceneRoot"));
     std::smatch m;
     const std::string last = r.LastOut();
-    ASSERT_TRUE(std::regex_match(last, m, std::regex(R"(ovani-client: solo battle won in (\d+) frames: Finish after 3 waves, score -?\d+, deck HP \d+/1000; 1 finish request)")))
+    ASSERT_TRUE(std::regex_match(last, m, std::regex(R"(ovani-client: solo battle won in (\d+) frames: Finish after 3 waves, score -?\d+, deck HP \d+/10600; 1 finish request)")))
         << last;
     EXPECT_EQ(std::stoll(m[1]), lastFrame);
 
