@@ -12,8 +12,10 @@
 #include "EmbeddedStandIns.h"
 #include "RoomGames.h"
 #include "StandInBattleClient.h"
+#include "battle/FixtureQuest.h"
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesContinue.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Guid.h"
 #include "engine/core/World.h"
@@ -197,6 +199,16 @@ std::optional<std::vector<Ovani::Api::Game::PlayerInfo>> SlotOwners(const Ovani:
     return slots;
 }
 
+// The client's own request at its battle's end has gone out and been answered: a won battle's
+// finish, a lost one's retire (which the battle does not wait for).
+bool EndRequestDone(RunClient& c) {
+    const Ovani::GameManager& director = c.client.director();
+    if (c.client.driver->IsWon()) return c.client.finishRequests > 0;
+    auto* gameover = dynamic_cast<const Ovani::GameStateGameover*>(
+        &director.gameStateController->GetGameState(Ovani::GameStateID::Gameover));
+    return !gameover || gameover->isRetireEnded();
+}
+
 }  // namespace
 
 std::string CompareRoomDigests(const std::vector<std::vector<RoomDigestLine>>& perClient, size_t* common) {
@@ -322,6 +334,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     };
     // Each battle loads while every client steps, as the room's clients do side by side.
     for (auto& c : clients) {
+        if (options.defeat) c->client.LoadWaves(battle_test::kDefeatWaveAsset);
         try {
             c->client.Load(round);
         } catch (const std::exception& e) {
@@ -343,8 +356,8 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     std::vector<size_t> dialogsBeforeEnd;
     if (oneSeat && result.finished) {
         RunClient& c = hostClient;
-        // A won battle's finish request goes out first; a lost one sends none to wait for.
-        if (c.client.driver->IsWon()) until([&] { return c.client.finishRequests > 0; }, lobbyRounds);
+        // The battle's own request goes out first: a won battle's finish, a lost one's retire.
+        until([&] { return EndRequestDone(c); }, lobbyRounds);
         c.Do([&] { c.room->SetPlayerState(Ovani::PlayerGameState::GameFinished); });
         const bool allOver = until([&] {
             const auto& players = c.room->Players();
@@ -356,10 +369,23 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         dialogsBeforeEnd.push_back(c.dialogs->messages.size());
     }
     for (int i = 0; i < 30; ++i) round();
+    // The retires' tasks end before the worlds go (the game data's reset after each saves off the
+    // main thread); the bound only stops one that hangs.
+    if (result.finished) until([&] { return all(EndRequestDone); }, lobbyRounds);
     for (auto& c : clients) {
         const Ovani::GameManager& director = c->client.director();
-        result.outcomes.push_back({c->user->id, std::string(Ovani::GameStateName(director.CurrentState())),
-                                   director.deckHp->Score(), c->client.driver->shots(), c->client.finishPlayerIds});
+        RoomClientOutcome outcome;
+        outcome.user = c->user->id;
+        outcome.state = Ovani::GameStateName(director.CurrentState());
+        outcome.score = director.deckHp->Score();
+        outcome.shots = c->client.driver->shots();
+        outcome.finishPlayerIds = c->client.finishPlayerIds;
+        outcome.retireRequests = c->client.retireRequests;
+        outcome.dialogs = static_cast<int>(c->dialogs->messages.size());
+        for (const BattleStateChange& change : c->client.driver->trace()) {
+            outcome.states.emplace_back(Ovani::GameStateName(change.state));
+        }
+        result.outcomes.push_back(std::move(outcome));
     }
     result.frames = frames;
     std::vector<std::vector<RoomDigestLine>> perClient;

@@ -29,6 +29,9 @@ struct RoomRunOptions {
     // they are used up the next question is answered no, so a room whose deck HP runs out ends
     // in Gameover instead of waiting at the question for ever.
     std::deque<bool> continueAnswers;
+    // The quest opens with the defeat's wave on every client: an enemy no serve brings down,
+    // whose deck attack empties the deck, so the room meets its continue questions.
+    bool defeat = false;
     // Hears the lobby's steps of a seat's client ("room made", "joined", "game started"), so
     // whoever runs the processes can start the next member once the last one is in.
     std::function<void(const std::string&)> lobby;
@@ -40,6 +43,9 @@ struct RoomClientOutcome {
     int32_t score = 0;
     int shots = 0;      // the client's own serves
     std::vector<std::string> finishPlayerIds;  // the finish request's players (none sent: empty)
+    int retireRequests = 0;
+    std::vector<std::string> states;  // the battle's states in order, from the driver's start
+    int dialogs = 0;  // the room's dialogs the client was shown, to the run's very end
 };
 
 struct RoomDigestLine {

@@ -175,7 +175,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     result.deckHp = director.deckHp->DeckHp;
     result.deckHpMax = director.deckHp->DeckHpMax;
     result.finishRequests = api ? api->finishRequests : client.finishRequests;
-    result.retireRequests = api ? api->retireRequests : 0;
+    result.retireRequests = api ? api->retireRequests : client.retireRequests;
     if (!result.finished) {
         result.reason = "the battle did not end within " + std::to_string(options.maxFrames) + " frames (in " +
                         result.state + ")";

@@ -7,6 +7,7 @@
 #include "assets/assetsystem/AssetManager.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
+#include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
 #include "data/master/MasterDataManager.h"
@@ -40,6 +41,12 @@ public:
 private:
     Ovani::Master::MasterListReply reply_;
 };
+
+// The retire's answer inside the world: the game is given up.
+Engine::Task<bool> AnswerRetire(int* requests) {
+    ++*requests;
+    co_return true;
+}
 
 }  // namespace
 
@@ -83,6 +90,7 @@ StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&
         reply->GameResult->ClearTime = body.ClearTime;
         co_return reply;
     };
+    world.Get<Ovani::BattleFlowServices>().retireGame = [this] { return AnswerRetire(&retireRequests); };
 }
 
 StandInBattleClient::~StandInBattleClient() { EndBattle(); }

@@ -1,8 +1,8 @@
 #pragma once
 // One client world with the fixture quest's battle on the battle's stand-ins (the battle tests'
 // set-up, as the benchmark builds it): a fixed frame of 1/30 s, the device's save in the
-// battle's own fresh device folder, the quest's waves, the finish request answered inside the
-// world (these worlds have no game API pipeline), and, once the battle has loaded, the scripted
+// battle's own fresh device folder, the quest's waves, the finish and retire requests answered
+// inside the world (these worlds have no game API pipeline), and, once the battle has loaded, the scripted
 // driver that plays this client's turns. The solo run plays one; the room run one per member.
 //
 // The quest's master rows and waves come one of two roads, chosen in one place (the
@@ -90,6 +90,8 @@ public:
     // The finish request's players (none sent: empty).
     std::vector<std::string> finishPlayerIds;
     int finishRequests = 0;
+    // Retire requests of a lost battle, answered inside the world as the finish is.
+    int retireRequests = 0;
 
 private:
     std::string UseSessionContent(const SessionContent& session);

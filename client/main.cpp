@@ -44,7 +44,7 @@ constexpr const char* kUsage =
     "usage: ovani-client [--headless] [--frames N | --seconds S] [--data-root DIR] [--until SCENE]\n"
     "                    [--api-url URL] [--ca-file FILE] [--snapshot DIR] [--json]\n"
     "                    [--log-level LEVEL | -v | -q] [--no-battle | --battle-frames N] [--room N]\n"
-    "                    [--room-client SEAT --realtime-url URL] [--interrupt-at N] [--version] [--help]\n"
+    "                    [--room-client SEAT --realtime-url URL] [--interrupt-at N] [--defeat] [--version] [--help]\n"
     "\n"
     "Boots the client without a screen, plays through with a scripted player and prints a trace of\n"
     "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
@@ -82,6 +82,10 @@ constexpr const char* kUsage =
     "  --room-client SEAT  instead, only seat SEAT's client (0 to N-1) of that room run, against the\n"
     "                    real-time server at --realtime-url (ws://127.0.0.1:PORT or wss://...); seat 0\n"
     "                    makes the room and starts the game once --room N members (default 4) are in\n"
+    "  --defeat          with --room or --room-client: the room loses; the quest opens with an enemy\n"
+    "                    no serve brings down, whose attack empties the deck; the host answers the\n"
+    "                    first continue question yes and the next no, so every client ends in\n"
+    "                    Gameover with its retire request\n"
     "  --version         print the version, the build's date and commit\n"
     "  --help            show this text\n";
 
@@ -103,6 +107,7 @@ struct Options {
     int roomClient = -1;  // the one seat of the room run this process plays; -1: all of them
     std::string realtimeUrl;
     long long interruptAt = -1;  // battle frames; -1: the battle plays to its end
+    bool defeat = false;  // the room run's defeat
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -226,6 +231,8 @@ Options Parse(int argc, char** argv) {
             o.roomClient = v[0] - '0';
         } else if (arg == "--realtime-url") {
             o.realtimeUrl = value(arg);
+        } else if (arg == "--defeat") {
+            o.defeat = true;
         } else if (arg == "-q") {
             o.logLevel = LogLevel::Error;
         } else if (arg.size() >= 2 && arg[0] == '-' && arg.find_first_not_of('v', 1) == std::string_view::npos) {
@@ -243,6 +250,7 @@ Options Parse(int argc, char** argv) {
     } else if (!o.realtimeUrl.empty()) {
         Fail("--realtime-url goes with --room-client");
     }
+    if (o.defeat && o.room == 0) Fail("--defeat goes with --room or --room-client");
     if (o.room != 0 && (o.seconds || !o.apiUrl.empty() || !o.dataRoot.empty() || !o.snapshotDir.empty())) {
         Fail("--room runs on the embedded stand-ins and fixed frames only");
     }
@@ -539,6 +547,10 @@ int RunRoomMain(const Options& options) {
     room.maxFrames = options.frames;
     room.seat = options.roomClient;
     room.realtimeUrl = options.realtimeUrl;
+    if (options.defeat) {
+        room.defeat = true;
+        room.continueAnswers = {true};  // then no: the second defeat ends the battle
+    }
     room.lobby = [&](const std::string& step) {
         if (options.json) {
             std::printf("{\"event\":\"lobby\",\"step\":\"%s\"}\n", step.c_str());
@@ -578,12 +590,16 @@ int RunRoomMain(const Options& options) {
         std::string ids;
         for (const auto& id : o.finishPlayerIds) ids += (ids.empty() ? "" : ",") + id;
         if (options.json) {
+            std::string states;
+            for (const auto& state : o.states) states += (states.empty() ? "" : ",") + state;
             std::printf("{\"event\":\"outcome\",\"user\":\"%s\",\"state\":\"%s\",\"score\":%d,\"shots\":%d,"
-                        "\"finishPlayers\":\"%s\"}\n",
-                        o.user.c_str(), o.state.c_str(), o.score, o.shots, ids.c_str());
+                        "\"finishPlayers\":\"%s\",\"retires\":%d,\"dialogs\":%d,\"states\":\"%s\"}\n",
+                        o.user.c_str(), o.state.c_str(), o.score, o.shots, ids.c_str(), o.retireRequests, o.dialogs,
+                        states.c_str());
         } else {
-            std::printf("  %-3s ends in %s, score %d, %d own serves; finish request for %s\n", o.user.c_str(),
-                        o.state.c_str(), o.score, o.shots, ids.empty() ? "(none sent)" : ids.c_str());
+            std::printf("  %-3s ends in %s, score %d, %d own serves; finish request for %s; %d retire requests\n",
+                        o.user.c_str(), o.state.c_str(), o.score, o.shots, ids.empty() ? "(none sent)" : ids.c_str(),
+                        o.retireRequests);
         }
     }
     const bool passed = result.agreed && result.finished;

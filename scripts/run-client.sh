@@ -13,6 +13,8 @@
 # A battle taken up again: --data-root DIR --interrupt-at N ends the run N battle frames in, as a
 # kill would, leaving the battle's suspend files in DIR/cache; the next run with --data-root DIR
 # is offered the unfinished battle at the title, takes it and plays it on to its result.
+# --defeat with either plays the room's defeat instead: an enemy no serve brings down empties the
+# deck, the host answers continue yes once and then no, and every client ends in Gameover.
 # Settings:
 #   JOBS        parallel build jobs (default: the number of cores)
 #   BUILD_DIR   build folder (default build)

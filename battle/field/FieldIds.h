@@ -57,6 +57,9 @@ enum class LayerID : int32_t {
     SkillEvent = 9, Bullet = 10, LaserWall = 11, InternalUse = 31,
 };
 std::string_view LayerName(LayerID layer);
+// The field's contact groups: colliders of one group never meet (engine/physics/Collider.h).
+// The skill panels a card manager deals lie side by side, and one touching another means nothing.
+enum class ContactGroupID : uint32_t { None = 0, SkillPanel = 1 };
 // Gives the world's layers the battle's names.
 void NameBattleLayers();
 // Puts an object and everything under it on `layer` (nothing for a negative layer).

@@ -168,6 +168,8 @@ void GameStateGameover::OnInit() {
         ui->SetVisibleMainUI(false);
         ui->ShowGameOver();
     }
+    // The room's game is over: members leaving from here on are no lost room to pause for.
+    Room(gm).OnGameEnd();
     PlaySe(SoundID::se_game_over);
     // Kept as it has always been: the way out does not wait for the retire request, which goes
     // on by itself; the files are deleted only after it has succeeded.

@@ -101,7 +101,10 @@ const std::vector<ObjectKind>& StandInKinds() {
              PoolType::Temporary},
             {StandInIDs::SkillPanel, ObjectTypeID::Item, "standin/skillpanel",
              [](Engine::Scene& s) {
-                 return Kind<SkillPanelStandIn, Engine::BoxCollider>(s, "SkillPanelStandIn", "Item", LayerID::Item, false);
+                 Engine::SceneObject* o =
+                     Kind<SkillPanelStandIn, Engine::BoxCollider>(s, "SkillPanelStandIn", "Item", LayerID::Item, false);
+                 o->GetComponent<Engine::BoxCollider>()->contactGroup = static_cast<uint32_t>(ContactGroupID::SkillPanel);
+                 return o;
              },
              PoolType::Temporary},
             {StandInIDs::Bullet, ObjectTypeID::Bullet, "standin/bullet",

@@ -9,6 +9,8 @@
 // forward on the ground), and pitch or roll never tilt a shape. Sizes scale with the lossy
 // scale's magnitudes: a sphere's radius by the largest of the three, a capsule's radius by the
 // larger of x and z and its height by y, a box's size axis by axis.
+#include <cstdint>
+
 #include "engine/math/Vector.h"
 #include "engine/physics/Geometry.h"
 #include "engine/scene/Component.h"
@@ -25,6 +27,11 @@ public:
     // A trigger reports trigger contacts instead of collisions (a pair is a trigger pair when
     // either side is one).
     bool isTrigger = false;
+    // Colliders of one non-zero contact group never meet, as the colliders of one body never
+    // do: many like objects laid out side by side would otherwise touch each other at every step
+    // for nothing. Queries see a collider whatever its group; a change ends or starts the pairs
+    // it decides at the next step.
+    uint32_t contactGroup = 0;
 
     // The body this collider belongs to: the nearest Rigidbody on its object or above it.
     Rigidbody* attachedRigidbody() const;

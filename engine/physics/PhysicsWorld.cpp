@@ -147,7 +147,7 @@ void PhysicsWorld::Collect() {
         r.live = true;
         r.shape = shapes_.back();
         SceneObject* o = c->sceneObject();
-        live_.push_back({c, r.order, o, OwnerOf(o), c->isTrigger, still});
+        live_.push_back({c, r.order, o, OwnerOf(o), c->isTrigger, still, c->contactGroup});
     }
     colliders_.resize(kept);
 }
@@ -162,6 +162,7 @@ void PhysicsWorld::Detect() {
         const Live& a = live_[i];
         const Live& b = live_[j];
         if (a.owner == b.owner) continue;  // one body's colliders never meet
+        if (a.group != 0 && a.group == b.group) continue;  // nor do one group's
         Contact contact;
         // Two shapes that have not changed since a step in which they overlapped overlap as
         // they did (the test is a function of the two shapes alone): walls and other fixed

@@ -5,8 +5,9 @@
 // (Time::deltaTime) is the fixed step, scaled time as every fixed step is.
 //
 // A step reads every enabled collider on an active object as it is now (pose, size, centre,
-// trigger flag, layer, tag) and tests every pair whose colliders have different body owners
-// (colliders of one body never meet); all layers meet all layers. Contacts are then sent to the
+// trigger flag, layer, tag, contact group) and tests every pair whose colliders have different
+// body owners (colliders of one body never meet) and are not of one non-zero contact group (nor
+// do those, Collider.h); all layers meet all layers. Contacts are then sent to the
 // body owner of each side (Collision.h): enter when a pair starts to overlap, stay at each step
 // it still does, exit at the first step it does not. A pair is a collision pair, or a trigger
 // pair when either collider is a trigger; a collider that is disabled, destroyed (or marked for
@@ -105,6 +106,7 @@ private:
         SceneObject* owner;
         bool trigger;
         bool still;  // live at the last step too, with the very same shape
+        uint32_t group;
     };
     struct Found {
         uint64_t orderA, orderB;

@@ -4,7 +4,11 @@
 # it is in the room, every client must pass the same barriers with the same digests and end in
 # Finish with the same score, its finish request naming all four players; once with prompt relays
 # and once with every relay held back a while, and the two runs' digest streams must be equal:
-# the shared state may not depend on how long a client waits for the others. The frames a client spends waiting on the sockets
+# the shared state may not depend on how long a client waits for the others. A third run plays
+# the room's defeat (--defeat): every seat goes through Continue, ContinueYes, Turnover again and
+# Gameover, with equal digests, sends one retire request and no finish request, and leaves the
+# room only once every member's battle has ended (an early leaver would show the others the lost
+# room's dialog, which fails the seat). The frames a client spends waiting on the sockets
 # follow the wall clock, so the clients get a frame budget far beyond the battle's own length:
 # it only bounds a stuck run, as do the guards here. Nothing is left running.
 #   four_process_room.py <ovani-realtime-standin> <ovani-client>
@@ -47,7 +51,13 @@ def events(kept):
     return out
 
 
-def run(delay_ms):
+def in_order(states, wanted):
+    """Whether `wanted` occurs in `states` in that order (others may come between)."""
+    it = iter(states)
+    return all(any(s == w for s in it) for w in wanted)
+
+
+def run(delay_ms, defeat=False):
     """The room played once; returns seat 0's digest stream, or None when the run failed."""
     deadline = time.time() + GUARD_SECONDS
     procs = []
@@ -68,7 +78,7 @@ def run(delay_ms):
         clients, queues, kept = [], [], []
         for seat in range(SEATS):
             p = subprocess.Popen([client, "--headless", "--json", "--frames", FRAMES, "--room-client", str(seat),
-                                  "--realtime-url", url],
+                                  "--realtime-url", url] + (["--defeat"] if defeat else []),
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             procs.append(p)
             q = queue.Queue()
@@ -107,7 +117,15 @@ def run(delay_ms):
                 print("seat %d gave no outcome" % seat)
                 ok = False
                 continue
-            if o[0]["state"] != "Finish" or o[0]["finishPlayers"] != "uA,uB,uC,uD":
+            if defeat:
+                states = o[0]["states"].split(",")
+                fine = (o[0]["state"] == "Gameover" and states[-1:] == ["Gameover"] and o[0]["finishPlayers"] == ""
+                        and o[0]["retires"] == 1 and in_order(states, ["Continue", "ContinueYes", "Turnover", "Gameover"]))
+            else:
+                fine = o[0]["state"] == "Finish" and o[0]["finishPlayers"] == "uA,uB,uC,uD" and o[0]["retires"] == 0
+            # Every member ends its battle before any leaves, and an ended battle is no lost room.
+            fine = fine and o[0]["dialogs"] == 0
+            if not fine:
                 print("seat %d ends %s" % (seat, o[0]))
                 ok = False
         scores = {o[0]["score"] for o in outcomes if len(o) == 1}
@@ -115,8 +133,8 @@ def run(delay_ms):
             print("the scores differ: %s" % [o[0]["score"] for o in outcomes if o])
             ok = False
         if ok:
-            print("relay delay %d ms: four processes pass %d barriers with equal digests, every seat in Finish with "
-                  "score %s" % (delay_ms, len(digests[0]), scores.pop()))
+            print("relay delay %d ms: four processes pass %d barriers with equal digests, every seat in %s with "
+                  "score %s" % (delay_ms, len(digests[0]), "Gameover" if defeat else "Finish", scores.pop()))
         return digests[0] if ok else None
     finally:
         for p in procs:
@@ -130,8 +148,8 @@ def run(delay_ms):
                 p.wait()
 
 
-prompt, held = run(0), run(40)
-if prompt is None or held is None:
+prompt, held, lost = run(0), run(40), run(0, defeat=True)
+if prompt is None or held is None or lost is None:
     sys.exit(1)
 if held != prompt:
     # The first barrier where the runs part, with both digests.

@@ -200,6 +200,11 @@ TEST_F(ContactTest, RunTimeChangesEndAndStartContactsAtTheNextStep) {
          {"A:TriggerStay(B)", "B:TriggerStay(A)"}},
         {"moved to another layer: every layer meets every other",
          [](PhysicsTest&, SceneObject*, SceneObject* b) { b->set_layer(8); }, stay, stay},
+        {"put in the other's contact group",
+         [&](PhysicsTest&, SceneObject* a, SceneObject* b) { sphereOf(a)->contactGroup = sphereOf(b)->contactGroup = 7; },
+         exit, {}},
+        {"in a contact group of its own", [&](PhysicsTest&, SceneObject*, SceneObject* b) { sphereOf(b)->contactGroup = 7; },
+         stay, stay},
         {"made smaller", [&](PhysicsTest&, SceneObject*, SceneObject* b) { sphereOf(b)->radius = 0.4f; }, exit, {}},
         {"centre moved away", [&](PhysicsTest&, SceneObject*, SceneObject* b) { sphereOf(b)->center = {2, 0, 0}; },
          exit, {}},
@@ -333,6 +338,25 @@ TEST_F(ContactTest, ABodyOwnsTheCollidersBelowIt) {
     EXPECT_EQ(j[0].tag, "Wall");
     ASSERT_EQ(ball->GetComponent<Engine::Collider>()->attachedRigidbody(), ball->GetComponent<Engine::Rigidbody>());
     EXPECT_EQ(inner->GetComponent<Engine::Collider>()->attachedRigidbody(), ball->GetComponent<Engine::Rigidbody>());
+}
+
+// Panels of one contact group laid over each other never meet, but each meets everything else,
+// and the queries see them all.
+TEST_F(ContactTest, OneContactGroupsCollidersNeverMeetButMeetEverythingElse) {
+    SceneObject* p1 = Object("P1", {});
+    Log(p1);
+    Box(p1, {2, 1, 2})->contactGroup = 3;
+    SceneObject* p2 = Object("P2", {0.5f, 0, 0});
+    Log(p2);
+    Box(p2, {2, 1, 2})->contactGroup = 3;
+    SceneObject* ball = Object("Ball", {0.25f, 0, 0.8f});
+    Log(ball);
+    Sphere(ball, 0.5f);
+    Step();
+    EXPECT_EQ(Lines(Take()), (std::vector<std::string>{"P1:CollisionEnter(Ball)", "Ball:CollisionEnter(P1)",
+                                                       "P2:CollisionEnter(Ball)", "Ball:CollisionEnter(P2)"}));
+    EXPECT_EQ(physics().contactCount(), 2u);
+    EXPECT_EQ(Engine::Physics::OverlapSphere({0.25f, 0, 0}, 0.1f).size(), 2u);
 }
 
 // A copy made by Instantiate (a pooled ball, say) takes part with colliders of its own.
