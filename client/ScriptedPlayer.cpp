@@ -99,7 +99,9 @@ bool ScriptedPlayer::TitleScreen() {
         const std::string top = shown.back()->sceneObject()->name();
         if (top == N::TermsDialog) TapNamed(N::TermsOk, top);
         else if (top == N::DownloadDialog) TapNamed(N::DownloadOk, top);
-        else if (top == N::ResumeDialog) TapNamed(N::ResumeCancel, top);
+        else if (top == N::ResumeDialog && !takeResume) TapNamed(N::ResumeCancel, top);
+        // Taken once: the dialog stays up while the battle's scene loads.
+        else if (top == N::ResumeDialog && !tookResume_) tookResume_ = TapNamed(N::ResumeOk, top);
         return true;
     }
     if (screen->IsComicNextEnabled()) {

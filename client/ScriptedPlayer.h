@@ -44,6 +44,10 @@ public:
     std::string playerName = "ボール";
     // Skips the movie of the new-user scene (else it plays to its end).
     bool skipMovie = true;
+    // Takes the title's offer of an unfinished battle (else declines it, and its files go).
+    bool takeResume = false;
+    // The player took that offer.
+    bool tookResume() const { return tookResume_; }
 
     // The taps made ("TitleTouchArea", "TitleTermsOkButton", "dialog 確認: OK", ...).
     std::vector<std::string> taps;
@@ -83,6 +87,7 @@ private:
     std::vector<std::string> seenScreens_;
     std::map<std::string, int> dialogAnswers_;  // by title and message
     std::string gaveUp_;
+    bool tookResume_ = false;
 };
 
 }  // namespace OvaniClient

@@ -93,6 +93,12 @@ void SessionGameApi::ForgetGame() {
     saves_.push_back(Ovani::Utility::UserDataManager::Instance().ResetGameData());
 }
 
+void SessionGameApi::MarkGameStarted() {
+    Engine::World::Scope scope(session_);
+    auto& user = Ovani::Utility::UserDataManager::Instance();
+    if (!user.IsGameStarted()) saves_.push_back(user.SetAndSaveIsGameStarted(true));
+}
+
 void SessionGameApi::ServeBattle(Engine::World& battle) {
     battle.Get<Ovani::BattleFinishService>().finishGame = [this](const GameFinishBody& body) {
         return [](SessionGameApi* api, GameFinishBody sent) -> Engine::Task<std::shared_ptr<const GameFinishResponse>> {

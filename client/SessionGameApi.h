@@ -59,6 +59,10 @@ public:
 
     // Clears the game from the session's save (after its finish or retire went through).
     void ForgetGame();
+    // Marks in the session's save that the game's battle has begun (its first serve), as the
+    // battle marks the device's user data: the title offers an unfinished battle to resume only
+    // once it had begun.
+    void MarkGameStarted();
 
     // Hears each request sent here once its answer has landed (from Busy).
     std::function<void(const Ovani::Network::GameRequestCore&)> onAnswered;

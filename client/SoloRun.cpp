@@ -1,5 +1,6 @@
 #include "SoloRun.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -110,18 +111,47 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     Ovani::GameManager& director = client.director();
     // A wave ends in its result or, the last, in the boss's death or the defeat; the hits'
     // damage is counted per wave until the wave's result clears it.
+    // A resumed battle counts its waves on from the wave it came back in.
+    int wavesBefore = 0;
     auto waveEnd = [&](const BattleStateChange& change) {
         using S = Ovani::GameStateID;
         if (change.state != S::WaitWaveResult && change.state != S::BossDead && change.state != S::Gameover) return;
-        SoloWaveEnd end{++result.waves, change.frame, director.deckHp->TotalHitDamage(), director.deckHp->DeckHp,
+        SoloWaveEnd end{++result.waves + wavesBefore, change.frame, director.deckHp->TotalHitDamage(), director.deckHp->DeckHp,
                         director.deckHp->DeckHpMax};
         if (events.onWave) events.onWave(end);
     };
+    bool served = false;
+    bool wavesTaken = false;
     client.StartDriver(options.script, [&](const BattleStateChange& change) {
+        using S = Ovani::GameStateID;
+        // The wave a resume came back in is known once the Resume state has left.
+        if (result.resumed && !wavesTaken) {
+            wavesTaken = true;
+            wavesBefore = std::max(0, director.gameWaveController->WaveIndex);
+        }
+        if (change.state == S::Resume) result.resumed = true;
+        if (change.state == S::OpeningProgress && result.resumed) result.openedAfterResume = true;
+        // The first serve marks the game as begun in the session's save (a battle killed before
+        // it is not offered to resume).
+        if ((change.state == S::ServiceShot || change.state == S::ServiceShotWait) && !served && api) {
+            served = true;
+            api->MarkGameStarted();
+        }
         if (events.onState) events.onState(change);
         waveEnd(change);
     });
-    while (client.frame < options.maxFrames && !client.driver->IsOver()) step();
+    const auto interrupted = [&] { return options.interruptAt >= 0 && client.frame >= options.interruptAt; };
+    while (client.frame < options.maxFrames && !client.driver->IsOver() && !interrupted()) step();
+    if (interrupted() && !client.driver->IsOver()) {
+        // The session's saves already begun land (a kill a moment later); the battle's world
+        // stops here.
+        for (int i = 0; i < 600 && api && api->Busy() && options.stepSession; ++i) options.stepSession();
+        result.interrupted = true;
+        result.frames = client.frame;
+        result.state = std::string(Ovani::GameStateName(director.CurrentState()));
+        client.driver->onStateChange = nullptr;
+        return result;
+    }
     result.finished = client.driver->IsOver();
     result.won = client.driver->IsWon();
     result.frames = client.frame;
@@ -139,6 +169,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     auto* gameover =
         dynamic_cast<Ovani::GameStateGameover*>(&director.gameStateController->GetGameState(Ovani::GameStateID::Gameover));
     for (int i = 0; i < 20000 && gameover && !gameover->isRetireEnded(); ++i) step();
+    result.waves += wavesBefore;
     result.state = std::string(Ovani::GameStateName(director.CurrentState()));
     result.score = director.deckHp->Score();
     result.deckHp = director.deckHp->DeckHp;

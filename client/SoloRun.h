@@ -32,6 +32,9 @@ struct SoloRunOptions {
     BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}};
     // The first wave's asset in place of the quest's own (0: the quest's), as a test's defeat needs.
     uint32_t firstWaveAsset = 0;
+    // Stops the battle after this many frames as a kill would (no finish, no retire: its suspend
+    // files stay as the last snapshot left them); -1: never.
+    long long interruptAt = -1;
 };
 
 struct SoloWaveEnd {
@@ -45,6 +48,11 @@ struct SoloRunResult {
     bool started = false;   // the battle loaded
     bool finished = false;  // it reached its end (won or lost) within the frames
     bool won = false;
+    bool interrupted = false;  // stopped at `interruptAt`
+    // The battle came back from suspend files (its Resume state), and whether it then had to
+    // begin at its opening (no file fitted this game).
+    bool resumed = false;
+    bool openedAfterResume = false;
     long long frames = 0;
     std::string state;      // the battle's state at the end
     int32_t score = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdarg>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "ScriptedPlayer.h"
 #include "app/BuildInfo.h"
 #include "app/download/DownloadManager.h"
+#include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
@@ -42,7 +44,7 @@ constexpr const char* kUsage =
     "usage: ovani-client [--headless] [--frames N | --seconds S] [--data-root DIR] [--until SCENE]\n"
     "                    [--api-url URL] [--ca-file FILE] [--snapshot DIR] [--json]\n"
     "                    [--log-level LEVEL | -v | -q] [--no-battle | --battle-frames N] [--room N]\n"
-    "                    [--room-client SEAT --realtime-url URL] [--defeat] [--version] [--help]\n"
+    "                    [--room-client SEAT --realtime-url URL] [--interrupt-at N] [--defeat] [--version] [--help]\n"
     "\n"
     "Boots the client without a screen, plays through with a scripted player and prints a trace of\n"
     "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
@@ -68,6 +70,11 @@ constexpr const char* kUsage =
     "  -v, -q            one level more (-v, -vv, -vvv) or error only\n"
     "  --no-battle       end with the session: no solo battle after the out-game\n"
     "  --battle-frames N give the solo battle up after N frames of 1/30 s (default: 18000)\n"
+    "  --interrupt-at N  end the run N frames of 1/30 s into the solo battle as a kill would: no\n"
+    "                    finish, the battle's suspend files left in the device folder (needs\n"
+    "                    --data-root). The next run on that folder is offered the unfinished battle\n"
+    "                    at the title, takes it and plays it on from its newest sound snapshot (from\n"
+    "                    its opening when none fits) to its result, then ends in the out-game\n"
     "  --room N          instead, N clients (2 to 4) play the fixture quest in one room of the\n"
     "                    embedded stand-ins, in this process; prints each client's digest at every barrier\n"
     "                    and fails when any two differ or the battle does not end (--frames\n"
@@ -99,6 +106,7 @@ struct Options {
     long long battleFrames = 30 * 60 * 10;
     int roomClient = -1;  // the one seat of the room run this process plays; -1: all of them
     std::string realtimeUrl;
+    long long interruptAt = -1;  // battle frames; -1: the battle plays to its end
     bool defeat = false;  // the room run's defeat
 };
 
@@ -107,11 +115,11 @@ struct Options {
     std::exit(2);
 }
 
-long long ParseFrames(std::string_view text) {
+long long ParseFrames(std::string_view text, std::string_view name = "--frames") {
     long long v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || v < 0) {
-        Fail("--frames needs a whole number of frames, 0 or more (got \"" + std::string(text) + "\")");
+        Fail(std::string(name) + " needs a whole number of frames, 0 or more (got \"" + std::string(text) + "\")");
     }
     return v;
 }
@@ -211,6 +219,8 @@ Options Parse(int argc, char** argv) {
             o.battle = false;
         } else if (arg == "--battle-frames") {
             o.battleFrames = ParseFrames(value(arg));
+        } else if (arg == "--interrupt-at") {
+            o.interruptAt = ParseFrames(value(arg), arg);
         } else if (arg == "--room") {
             const std::string v = value(arg);
             if (v.size() != 1 || v[0] < '2' || v[0] > '4') Fail("--room needs 2, 3 or 4 clients (got \"" + v + "\")");
@@ -243,6 +253,11 @@ Options Parse(int argc, char** argv) {
     if (o.defeat && o.room == 0) Fail("--defeat goes with --room or --room-client");
     if (o.room != 0 && (o.seconds || !o.apiUrl.empty() || !o.dataRoot.empty() || !o.snapshotDir.empty())) {
         Fail("--room runs on the embedded stand-ins and fixed frames only");
+    }
+    if (o.interruptAt >= 0) {
+        if (o.room != 0) Fail("--interrupt-at goes with the solo battle, not --room");
+        if (!o.battle) Fail("--interrupt-at needs the solo battle (not --no-battle)");
+        if (o.dataRoot.empty()) Fail("--interrupt-at needs --data-root: the device folder the next run resumes from");
     }
     // A room's battle runs to its result in a few thousand frames, more when fewer players share
     // the turns.
@@ -511,6 +526,20 @@ private:
     std::string firstFailedStatus_;
 };
 
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
+    va_end(again);
+    return out;
+}
+
 // --room N: the digests as they come, one line each, then whether they agree.
 int RunRoomMain(const Options& options) {
     OvaniClient::RoomRunOptions room;
@@ -608,17 +637,37 @@ int RunRoomMain(const Options& options) {
 // the battle's root scene), one solo battle of it plays on the stand-in battle world, and the
 // session goes back to the out-game: a line per scene of the road, per state change, per wave's
 // end and per game API request of the battle, then the result. The requests go to the session's
-// game API.
-int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
+// game API. `resumed`: the title's offer of an unfinished battle was taken and the session is in
+// the battle's root scene already; the battle comes back from the device folder's suspend files.
+// The closing line (the battle's result) goes to `closing`, for the caller to print last.
+int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, bool resumed, std::string& closing,
+                bool* interrupted = nullptr) {
     OvaniClient::SessionGameApi api(session.world());
     OvaniClient::SoloRunOptions solo;
     solo.maxFrames = options.battleFrames;
-    // A device folder that outlives the run keeps the battle's suspend files in its cache, as
-    // the device does.
-    if (!options.dataRoot.empty()) solo.suspendCacheFolder = (std::filesystem::path(options.dataRoot) / "cache").string();
+    // The battle keeps its suspend files in the device folder's cache, as the device does: where
+    // the session's title looks for an unfinished battle.
+    solo.suspendCacheFolder = (session.dataRoot() / "cache").string();
+    solo.interruptAt = options.interruptAt;
     solo.api = &api;
     solo.stepSession = [&session] { session.Step(); };
-    if (!options.json) {
+    // The game the session's save names: the one the title offered to take up.
+    std::string savedGame;
+    if (resumed) {
+        Engine::World::Scope scope(session.world());
+        savedGame = Ovani::Utility::UserDataManager::Instance().GameID();
+    }
+    if (options.json) {
+        if (resumed) {
+            std::printf("{\"frame\":0,\"scene\":\"battle\",\"event\":\"battle-resume\",\"gameId\":%s,\"folder\":%s}\n",
+                        OvaniClient::JsonString(savedGame).c_str(), OvaniClient::JsonString(solo.suspendCacheFolder).c_str());
+        }
+    } else if (resumed) {
+        std::printf("ovani-client: the title offered the unfinished battle and the player took it: the solo battle of "
+                    "game %s plays on from the suspend files in %s (from its opening when none fits), on the stand-in "
+                    "battle world, at most %lld frames of 1/30 s\n",
+                    savedGame.c_str(), solo.suspendCacheFolder.c_str(), solo.maxFrames);
+    } else {
         std::printf("ovani-client: a solo battle of the fixture quest, started from the out-game, on the stand-in battle "
                     "world, at most %lld frames of 1/30 s\n", solo.maxFrames);
     }
@@ -642,28 +691,31 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
         }
     };
     // The road in, on the session's frames: the out-game's game start, then the battle's root
-    // scene. The player answers any dialog on the way, as on the session's road.
-    session.SetPlayerEnabled(true);
-    session.SetRequestHook([&](const OvaniClient::RequestSeen& seen) {
-        if (seen.server == "api" && seen.path.rfind("/game/", 0) == 0) printRequest(0, seen.path, seen.call->status == 200);
-    });
-    session.StartQuest(OvaniClient::SoloQuestId());
-    const bool entered = session.RunUntil(
-        [&] { return session.InBattleScene() || !session.questStartFailure().empty(); }, 60 * 60);
-    session.SetRequestHook(nullptr);
-    session.SetPlayerEnabled(false);
-    if (!entered || !session.InBattleScene()) {
-        const std::string why = session.questStartFailure().empty() ? "the battle scene was not reached"
-                                                                     : session.questStartFailure();
-        if (options.json) {
-            std::printf("{\"frame\":0,\"scene\":\"battle\",\"event\":\"battle-end\",\"started\":false,"
-                        "\"finished\":false,\"won\":false,\"reason\":%s}\n", OvaniClient::JsonString(why).c_str());
-        } else {
-            std::printf("ovani-client: the solo battle did not start: %s\n", why.c_str());
+    // scene. The player answers any dialog on the way, as on the session's road. (A resumed
+    // battle's road in was the title's.)
+    if (!resumed) {
+        session.SetPlayerEnabled(true);
+        session.SetRequestHook([&](const OvaniClient::RequestSeen& seen) {
+            if (seen.server == "api" && seen.path.rfind("/game/", 0) == 0) printRequest(0, seen.path, seen.call->status == 200);
+        });
+        session.StartQuest(OvaniClient::SoloQuestId());
+        const bool entered = session.RunUntil(
+            [&] { return session.InBattleScene() || !session.questStartFailure().empty(); }, 60 * 60);
+        session.SetRequestHook(nullptr);
+        session.SetPlayerEnabled(false);
+        if (!entered || !session.InBattleScene()) {
+            const std::string why = session.questStartFailure().empty() ? "the battle scene was not reached"
+                                                                         : session.questStartFailure();
+            if (options.json) {
+                std::printf("{\"frame\":0,\"scene\":\"battle\",\"event\":\"battle-end\",\"started\":false,"
+                            "\"finished\":false,\"won\":false,\"reason\":%s}\n", OvaniClient::JsonString(why).c_str());
+            } else {
+                std::printf("ovani-client: the solo battle did not start: %s\n", why.c_str());
+            }
+            return 1;
         }
-        return 1;
+        printScene(0, session.activeScene());
     }
-    printScene(0, session.activeScene());
 
     OvaniClient::SoloRunEvents events;
     events.onState = [&](const OvaniClient::BattleStateChange& c) {
@@ -688,6 +740,28 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
         }
     };
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(solo, events);
+    if (r.interrupted) {
+        // As a kill leaves it: no finish, no road out; the suspend files and the session's save
+        // stay in the device folder for the next run.
+        size_t files = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(solo.suspendCacheFolder, ec)) {
+            // (The play and pause snapshots' folders.)
+            const std::string folder = e.path().parent_path().filename().string();
+            if (e.path().extension() == ".dat" && folder.ends_with("InterruptedData")) ++files;
+        }
+        closing = options.json
+                      ? Format("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-interrupted\",\"state\":%s,"
+                               "\"gameId\":%s,\"suspendFiles\":%zu}\n",
+                               r.frames, OvaniClient::JsonString(r.state).c_str(), OvaniClient::JsonString(r.gameId).c_str(),
+                               files)
+                      : Format("ovani-client: the solo battle of game %s was interrupted at battle frame %lld in %s, as a "
+                               "kill would leave it: %zu suspend file%s in %s\n",
+                               r.gameId.c_str(), r.frames, r.state.c_str(), files, files == 1 ? " stays" : "s stay",
+                               solo.suspendCacheFolder.c_str());
+        if (interrupted) *interrupted = true;
+        return 0;
+    }
 
     // The road out: back to the out-game, through the error dialog when the battle could not be
     // set up (the player answers it); the result stays kept for the result screen.
@@ -698,24 +772,29 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session) {
     if (back) printScene(std::max(battleFrame, r.frames), session.activeScene());
 
     if (options.json) {
-        std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-end\",\"started\":%s,\"finished\":%s,"
+        closing = Format("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-end\",\"started\":%s,\"finished\":%s,"
                     "\"won\":%s,\"state\":%s,\"waves\":%d,\"score\":%d,\"deckHp\":%d,\"deckHpMax\":%d,"
-                    "\"finishRequests\":%d,\"backInOutGame\":%s,\"reason\":%s}\n",
+                    "\"finishRequests\":%d,\"backInOutGame\":%s,\"resumed\":%s,\"openedAfterResume\":%s,\"reason\":%s}\n",
                     r.frames, r.started ? "true" : "false", r.finished ? "true" : "false", r.won ? "true" : "false",
                     OvaniClient::JsonString(r.state).c_str(), r.waves, r.score, r.deckHp, r.deckHpMax, r.finishRequests,
-                    back ? "true" : "false", OvaniClient::JsonString(r.reason).c_str());
+                    back ? "true" : "false", r.resumed ? "true" : "false", r.openedAfterResume ? "true" : "false",
+                    OvaniClient::JsonString(r.reason).c_str());
     } else if (!r.started) {
-        std::printf("ovani-client: the solo battle did not start: %s\n", r.reason.c_str());
+        closing = Format("ovani-client: the solo battle did not start: %s\n", r.reason.c_str());
     } else if (!r.finished) {
-        std::printf("ovani-client: the solo battle did not finish: %s\n", r.reason.c_str());
+        closing = Format("ovani-client: the solo battle did not finish: %s\n", r.reason.c_str());
     } else if (!back) {
-        std::printf("ovani-client: the solo battle ended, but the client did not return to the out-game (in %s)\n",
+        closing = Format("ovani-client: the solo battle ended, but the client did not return to the out-game (in %s)\n",
                     session.activeScene().c_str());
     } else {
-        std::printf("ovani-client: solo battle %s in %lld frames: %s after %d waves, score %d, deck HP %d/%d; %d finish "
-                    "request%s\n",
-                    r.won ? "won" : "lost", r.frames, r.state.c_str(), r.waves, r.score, r.deckHp, r.deckHpMax,
-                    r.finishRequests, r.finishRequests == 1 ? "" : "s");
+        // A battle taken up at the title says how it came back: from its snapshot, or at its
+        // opening when none of its suspend files fitted.
+        const char* how = !r.resumed ? "" : r.openedAfterResume ? " (no suspend file fitted: begun at its opening)" : "";
+        closing = Format("ovani-client: %ssolo battle %s in %lld frames%s: %s after %d wave%s, score %d, deck HP %d/%d; "
+                         "%d finish request%s\n",
+                         r.resumed && !r.openedAfterResume ? "resumed " : "", r.won ? "won" : "lost", r.frames, how,
+                         r.state.c_str(), r.waves, r.waves == 1 ? "" : "s", r.score, r.deckHp, r.deckHpMax, r.finishRequests,
+                         r.finishRequests == 1 ? "" : "s");
     }
     return r.started && r.finished && back ? 0 : 1;
 }
@@ -789,17 +868,47 @@ int main(int argc, char** argv) {
                   {"version", std::string(App::BuildInfo::VERSION_STR)},
                   {"commit", std::string(App::BuildInfo::COMMIT_HASH)}});
     harness.Attach();
+    // A player who will play the battle takes the title's offer of an unfinished one.
+    const bool playsBattle = options.battle && options.until == "OutGameUIScene";
+    client->player().takeResume = playsBattle;
 
     client->Launch();
     // A new player's first out-game is the tutorial's; the run ends in the out-game with an account.
     const auto reachedGoal = [&] {
         return options.until == "OutGameUIScene" ? client->ReachedSignedUp(options.until) : client->Reached(options.until);
     };
-    const auto stop = [&] { return reachedGoal() || g_signal != 0 || !client->player().gaveUp().empty(); };
-    if (options.seconds) {
-        client->RunUntil([&] { return stop() || client->realSeconds() >= *options.seconds; }, 1LL << 40);
-    } else {
-        client->RunUntil(stop, options.frames);
+    // The offer taken, the title goes to the battle's root scene instead of the out-game.
+    const auto resumeTaken = [&] { return client->player().tookResume() && client->InBattleScene(); };
+    const auto stop = [&] {
+        return reachedGoal() || resumeTaken() || g_signal != 0 || !client->player().gaveUp().empty();
+    };
+    const auto runSession = [&] {
+        if (options.seconds) {
+            client->RunUntil([&] { return stop() || client->realSeconds() >= *options.seconds; }, 1LL << 40);
+        } else {
+            client->RunUntil(stop, std::max(0LL, options.frames - client->frameCount()));
+        }
+    };
+    runSession();
+    // The unfinished battle plays on to its result, and the session goes back to the out-game,
+    // its goal; its closing line comes last.
+    bool resumed = false;
+    int resumedExit = 0;
+    std::string resumedClosing;
+    if (!reachedGoal() && resumeTaken() && playsBattle) {
+        resumed = true;
+        harness.Emit("resume", "the unfinished battle is taken up", {{"scene", client->activeScene()}});
+        client->SetPlayerEnabled(false);
+        client->SetRequestHook(nullptr);
+        client->SetPerFrame(nullptr);
+        bool interruptedAgain = false;
+        resumedExit = RunSoloMain(options, *client, true, resumedClosing, &interruptedAgain);
+        if (interruptedAgain) {
+            // Killed again mid-battle: the session stays in the battle's root scene.
+            std::fputs(resumedClosing.c_str(), stdout);
+            return 0;
+        }
+        harness.Attach();
     }
     const bool reached = reachedGoal();
     harness.Finish();
@@ -835,7 +944,7 @@ int main(int argc, char** argv) {
     const size_t scenes = client->visits().size();
     // The battle's game API requests go through the session: it stays for the battle, quiet (its
     // player and its trace of requests stop with the session's end line).
-    const bool battle = reached && options.battle && options.until == "OutGameUIScene";
+    const bool battle = reached && playsBattle && !resumed;
     if (battle) {
         client->SetPlayerEnabled(false);
         client->SetRequestHook(nullptr);
@@ -854,11 +963,18 @@ int main(int argc, char** argv) {
     trace.Note(line);
     if (reached) {
         trace.Note("ovani-client: reached " + options.until);
+        if (resumed) {
+            std::fputs(resumedClosing.c_str(), stdout);
+            return resumedExit;
+        }
         if (!battle) return 0;
-        const int battleExit = RunSoloMain(options, *client);
+        std::string closing;
+        const int battleExit = RunSoloMain(options, *client, false, closing);
+        std::fputs(closing.c_str(), stdout);
         client.reset();
         return battleExit;
     }
+    if (resumed) std::fputs(resumedClosing.c_str(), stdout);
     const std::string last = "ovani-client: did not reach " + options.until + ": " + reason;
     if (options.json) {
         std::fprintf(stderr, "%s\n", last.c_str());

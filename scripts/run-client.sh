@@ -10,6 +10,9 @@
 # game once every member is in, the others join in seat order. Each prints its digest at every
 # barrier, as --room does (tests/client/four_process_room.py runs four such processes against
 # ovani-realtime-standin).
+# A battle taken up again: --data-root DIR --interrupt-at N ends the run N battle frames in, as a
+# kill would, leaving the battle's suspend files in DIR/cache; the next run with --data-root DIR
+# is offered the unfinished battle at the title, takes it and plays it on to its result.
 # --defeat with either plays the room's defeat instead: an enemy no serve brings down empties the
 # deck, the host answers continue yes once and then no, and every client ends in Gameover.
 # Settings:

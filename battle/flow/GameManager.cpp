@@ -550,6 +550,8 @@ bool GameManager::IsGameState(std::initializer_list<GameStateID> ids) const {
 }
 
 void GameManager::CheckShot() {
+    // The judge guide comes back for the shot (a cleared wave hid it).
+    SetVisibleJudgeGuide(true);
     AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
     if (!room.IsMultiplay()) {
         if (isTutorialPlay_) {
@@ -571,7 +573,17 @@ void GameManager::GoShot() {
 }
 
 void GameManager::WaitWaveResult(const Engine::Vector3& position) {
+    // The wave counts as cleared, and the marker stands where the ball was, before the state's
+    // entry celebrates it and snapshots it.
+    WaveClear();
     lastBallPosition = position;
+    if (!isTutorialPlay_) {
+        MoveLastBallPositionItemActiveAndPosition(position);
+    } else {
+        if (auto* screen = Port<BattlePorts::IWaveClearScreen>(*this)) screen->HideTutorialPlayGuide();
+        // The tutorial brings the marker in only with its fourth wave.
+        if (waveIndex() == 3) MoveLastBallPositionItemActiveAndPosition(position);
+    }
     ChangeState(GameStateID::WaitWaveResult);
     isPlay_ = false;
     Engine::Time::set_timeScale(1.0f);

@@ -503,6 +503,17 @@ public:
     // doing (a swing still playing) for its wave-end pose, a win after a cleared wave, else a
     // loss. Entered before the barrier that follows, so each client holds it when the room meets.
     void PlayerWaveEndAction();
+    // The battle screen's combo counter cleared; the return-shot and union vorch buttons shown
+    // or hidden together with the wave count. The tutorial's own script keeps both.
+    void HideComboUI();
+    void SetVisibleActionButtonUI(bool isVisible);
+    // The turn player's timing-judge guide, when it has loaded.
+    void SetVisibleJudgeGuide(bool visible);
+    // The own character lets go of whatever the finger was doing with it.
+    void CancelPlayerControl();
+    // The last-ball marker put at `position` at once and shown, with the ball manager's last
+    // position and the item layout's starting point there too.
+    void MoveLastBallPositionItemActiveAndPosition(const Engine::Vector3& position);
     // In a room each client plays the turn character's entrance by its own clock; a barrier met
     // while it plays would see it entering on one client and standing on another, so the
     // barriers after an entrance are met once it is over (alone: never held).

@@ -1,13 +1,17 @@
 // The director's presentation objects that the opening and the turns use after loading: the
 // event camera's set-up, the judge guide the Start state waits for, the turn character's wave-end
-// pose and the wave-start camera.
+// pose, the screen's parts a cleared wave puts away and the wave-start camera.
 #include "assets/assetsystem/AssetManager.h"
-#include "battle/field/ObjectBaseController.h"
+#include "battle/field/ObjectBaseController.h"  // before the ball manager, which needs it whole
+#include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesItemMove.h"
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerControl.h"
 #include "battle/player/PlayerManager.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
@@ -50,6 +54,46 @@ void GameManager::PlayerWaveEndAction() {
         player->EventWaveEndWin();
     } else {
         player->EventWaveEndLose();
+    }
+}
+
+void GameManager::HideComboUI() {
+    if (isTutorialPlay_) return;
+    if (auto* screen = sceneObject()->world().Find<BattlePorts::IWaveClearScreen>()) screen->ClearComboUI();
+}
+
+void GameManager::SetVisibleActionButtonUI(bool isVisible) {
+    if (isTutorialPlay_) return;
+    Engine::World& world = sceneObject()->world();
+    if (auto* buttons = world.Find<BattlePorts::IPerformancePresentation>()) {
+        buttons->SetVisibleReturnShotButton(isVisible);
+        buttons->SetVisibleUnionVorchButton(isVisible);
+    }
+    if (auto* screen = world.Find<BattlePorts::IWaveClearScreen>()) screen->SetVisibleWaveCount(isVisible);
+}
+
+void GameManager::SetVisibleJudgeGuide(bool visible) {
+    Engine::SceneObject* o = judgeGuideObject.get();
+    auto* guide = o ? o->GetComponent<Battle::JudgeGuideController>() : nullptr;
+    if (!guide) return;
+    if (visible) {
+        guide->Show();
+    } else {
+        guide->Hide();
+    }
+}
+
+void GameManager::CancelPlayerControl() {
+    PlayerManager* players = PlayerManager::Instance();
+    if (PlayerBaseController* player = players ? players->MyPlayerController() : nullptr) player->Control().Cancel();
+}
+
+void GameManager::MoveLastBallPositionItemActiveAndPosition(const Engine::Vector3& position) {
+    lastBallPosition = position;
+    if (BallManager* balls = BallManager::Instance()) balls->lastPosition = position;
+    if (auto* marker = LastBallMarkerOf(*this)) {
+        marker->SetActive(true);
+        marker->SetPosition(position);
     }
 }
 

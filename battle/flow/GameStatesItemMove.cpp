@@ -3,14 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/field/ObjectBaseController.h"  // before the ball manager, which needs it whole
+#include "battle/field/BallManager.h"
+#include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/FlowRules.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameSuspend.h"
 #include "battle/field/BattleSound.h"
+#include "battle/ports/PlayerPresentationPorts.h"
+#include "battle/ports/StageEventPorts.h"
+#include "battle/ports/TurnPresentationPorts.h"
+#include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "framework/utility/MathUtils.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
@@ -19,6 +29,19 @@ namespace Ovani {
 
 namespace {
 constexpr const char* kWaitItemNextPositionBarrier = "WaitItemNextPosition";
+constexpr EffectID kWaveClearConfetti = EffectID(31);
+
+// The confetti of a cleared wave, on the floor (y = 0) where the bottom centre of the game
+// camera's screen meets it; none without an effect manager or a game camera.
+Network::Ports::IEffectItem* CreateWaveClearConfetti(Engine::World& world) {
+    auto* effects = world.Find<Network::Ports::IEffectManager>();
+    const auto* cameras = world.Find<BattlePorts::IBattleCameras>();
+    const Engine::Camera* camera = cameras ? cameras->GameCamera() : nullptr;
+    if (!effects || !camera) return nullptr;
+    const Engine::Vector3 bottomCentre(static_cast<float>(camera->pixelWidth()) * 0.5f, 0.0f, 0.0f);
+    const Engine::Vector3 at = Framework::Utility::MathUtils::GetWorldPositionOnPlaneXZ(*camera, bottomCentre, 0.0f);
+    return effects->Create(kWaveClearConfetti, at, Engine::Vector3::zero(), Engine::Vector3::one(), "TransparentFX");
+}
 }  // namespace
 
 // ----- the marker -----
@@ -71,19 +94,38 @@ LastBallPositionMarkerController* LastBallMarkerOf(GameManager& gm) {
 
 void GameStateWaitWaveResult::OnInit() {
     GameManager& gm = *gameManager();
-    gm.WaveClear();
+    Engine::World& world = gm.sceneObject()->world();
     const bool duringUnionVorch = gm.teamSkillGameStateId == GameStateID::WaitWaveResult;
     // Kept as it has always been: a slower pace for the pause, which the wave-clear event sets
     // back to 1 right after this, inside the same call, so the pause runs at the normal pace.
     if (!duringUnionVorch) Engine::Time::set_timeScale(0.4f);
     waitWaveResultTimer_.emplace(FlowRules::WaitWaveResultPause(duringUnionVorch, gm.WaitWaveResultTime), false, 0.0f);
-    Battle::PlaySE(SoundID::se_wave_clear, 1.0f);
     disappeared_ = false;
-    if (auto* marker = LastBallMarkerOf(gm)) {
-        marker->SetActive(true);
-        marker->SetPosition(gm.lastBallPosition);
+    confettiEffectItem_ = CreateWaveClearConfetti(world);
+    // The turn is over: its guides, counters and buttons leave the screen.
+    gm.SetVisibleJudgeGuide(false);
+    gm.HideComboUI();
+    gm.SetVisibleActionButtonUI(false);
+    if (auto* screen = world.Find<BattlePorts::ITurnStartScreen>()) screen->StopScreenWarning();
+    if (auto* guide = world.Find<Battle::Ports::IPlayerControlGuide>()) guide->PlayerControlGuideDragCancel();
+    if (gm.IsMyTurn()) {
+        if (auto* screen = world.Find<BattlePorts::IWaveClearScreen>()) screen->SetPlayerListShotMode(false);
+        // The cleared wave's skill panels go with it, for the whole room.
+        if (auto* items = world.Find<Network::Ports::IItemManager>()) items->RemoveSkillItemAll();
+    }
+    gm.CancelPlayerControl();
+    Battle::PlaySE(SoundID::se_wave_clear, 1.0f);
+    auto* background = world.Find<Network::Ports::IGameBackground>();
+    if (Network::Ports::IBGSignature* signature = background ? background->bgSignatureController() : nullptr) {
+        signature->Begin(BGSignatureID::WaveClear, false);
     }
     gm.PlayerWaveEndAction();
+    if (BallManager* balls = BallManager::Instance()) balls->ClearSpecialMoveResource();
+    // A battle killed during the pause resumes with the wave result (a room or the tutorial
+    // writes nothing).
+    if (auto* service = world.Find<Battle::BattleSuspendService>()) {
+        Battle::StackInterruptedData(gm, service->store(), ApplicationState::Play, Utility::UserDataManager::Instance().GameID());
+    }
 }
 
 void GameStateWaitWaveResult::OnUpdate(float deltaTime) {
@@ -103,6 +145,8 @@ void GameStateWaitWaveResult::OnUpdate(float deltaTime) {
 
 void GameStateWaitWaveResult::OnExit() {
     gameManager()->teamSkillGameStateId = GameStateID::Invalid;
+    if (confettiEffectItem_) confettiEffectItem_->Stop();
+    confettiEffectItem_ = nullptr;
     // As on entry: the wave result's event sets the pace back to 1 right after this.
     Engine::Time::set_timeScale(0.4f);
 }

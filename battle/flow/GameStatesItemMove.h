@@ -11,6 +11,10 @@
 
 namespace Ovani {
 
+namespace Network::Ports {
+class IEffectItem;
+}
+
 // The marker of the last ball position: it eases out to its next position and turns slowly.
 class LastBallPositionMarkerController : public Engine::Component {
 public:
@@ -34,8 +38,9 @@ private:
     float moveTimer_ = 0.0f;
 };
 
-// The wave-clear pause: the turn player lets the enemies go when it ends and, once the field is
-// empty, sends the wave result with both clocks.
+// The wave-clear pause: confetti falls at the foot of the screen while the turn's screen parts
+// are put away and a snapshot is written; the turn player lets the enemies go when the pause ends
+// and, once the field is empty, sends the wave result with both clocks.
 class GameStateWaitWaveResult : public GameStateBase {
 public:
     void OnInit() override;
@@ -45,6 +50,7 @@ public:
 private:
     std::optional<Framework::Utility::TimeController> waitWaveResultTimer_;
     bool disappeared_ = false;
+    Network::Ports::IEffectItem* confettiEffectItem_ = nullptr;
 };
 
 class GameStateWaitItemNextPosition : public GameStateBase {

@@ -26,6 +26,18 @@ public:
     virtual void SetVisibleGameStartUI(bool visible) = 0;
 };
 
+// The battle screen's parts a cleared wave puts away: the combo counter, the wave count (shown
+// and hidden with the return-shot and union vorch buttons), the player list's shot mode and the
+// tutorial's play guide.
+class IWaveClearScreen {
+public:
+    virtual ~IWaveClearScreen() = default;
+    virtual void ClearComboUI() = 0;
+    virtual void SetVisibleWaveCount(bool visible) = 0;
+    virtual void SetPlayerListShotMode(bool isShotMode) = 0;
+    virtual void HideTutorialPlayGuide() = 0;
+};
+
 // The stage's line that guides the turn player's shot.
 class IStageGuideLine {
 public:

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "battle/field/ObjectManager.h"
+#include "battle/field/ObstacleObjectBase.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -24,7 +26,9 @@ void BasicEnemyStandIn::Initialize() {
     isHideLifeGauge = false;
     appearCount = 0;
     skillAddObstacleTableID = 0;
-    addObstacle = hideObstacle = false;
+    addObstacle = hideObstacle = isObstacleResume = false;
+    countNumbers.reset();
+    isInterruptedTurnAttackUIAdd = false;
     isDeckHpAttack = isStrongAttack = false;
     guardCount = 0;
     isHit = true;
@@ -60,11 +64,61 @@ void BasicEnemyStandIn::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t 
 
 bool BasicEnemyStandIn::DecTurnAttackCount() {
     bool due = false;
-    for (TurnAttack& a : turnAttacks) {
+    for (size_t i = 0; i < turnAttacks.size(); ++i) {
+        TurnAttack& a = turnAttacks[i];
         a.count = std::max(a.count - 1, 0);
+        ShowCount(i);
         due = due || a.count < 1;
     }
     return due;
+}
+
+void BasicEnemyStandIn::ShowCount(size_t index) {
+    if (countNumbers && index < countNumbers->size() && (*countNumbers)[index].active) {
+        (*countNumbers)[index].shown = turnAttacks[index].count;
+    }
+}
+
+namespace {
+EnemyManagerStandIn* EnemiesOf(Engine::World& world) {
+    return dynamic_cast<EnemyManagerStandIn*>(world.Find<Network::Ports::IEnemyManager>());
+}
+}  // namespace
+
+void BasicEnemyStandIn::SetTargetMarker() {
+    if ((enemyFlags & kFlagWaveClearTarget) == 0 || IsAttachTargetMarker()) return;
+    if (auto* enemies = EnemiesOf(sceneObject()->world())) enemies->targetMarkers.push_back(guid());
+    enemyFlags |= kFlagAttachTargetMarker;
+}
+
+void BasicEnemyStandIn::RemoveTargetMarker() {
+    if (!IsAttachTargetMarker()) return;
+    if (auto* enemies = EnemiesOf(sceneObject()->world())) std::erase(enemies->targetMarkers, guid());
+    enemyFlags &= ~kFlagAttachTargetMarker;
+}
+
+void BasicEnemyStandIn::ReappearTurnAttack() {
+    if (turnAttacks.empty()) return;
+    const bool restored = isInterruptedTurnAttackUIAdd;
+    if (!countNumbers || restored) countNumbers.emplace();
+    for (size_t i = 0; i < turnAttacks.size(); ++i) {
+        TurnAttack& a = turnAttacks[i];
+        // Restored countdowns stand as they were; a fresh appearance starts each from its interval.
+        if (restored) {
+            a.count = std::max(a.count, 0);
+        } else {
+            a.count = a.info.Param ? static_cast<int32_t>(std::min<uint32_t>(a.info.Param->Interval, 1000000)) : 0;
+        }
+        // A number made now shows only a count of 1 or more; one there already is shown again.
+        const bool added = i >= countNumbers->size();
+        if (added) countNumbers->emplace_back();
+        CountNumber& number = (*countNumbers)[i];
+        number.shown = a.count;
+        number.active = !added || a.count >= 1;
+        // A hidden count, or one that starts only once an enemy of its groups is down, shows nothing.
+        if (a.info.IsCountDispOff || a.info.IsCountStartAfterDead) number.active = false;
+    }
+    isInterruptedTurnAttackUIAdd = false;
 }
 
 std::vector<BasicEnemyStandIn::TurnAttackInfo> BasicEnemyStandIn::GetTurnAttackInfos() const {
@@ -82,6 +136,7 @@ void BasicEnemyStandIn::OnTurnAttack(int32_t index, bool deck, bool strong, bool
     if (!start || index < 0 || static_cast<size_t>(index) >= turnAttacks.size()) return;
     TurnAttack& a = turnAttacks[static_cast<size_t>(index)];
     a.count = a.info.Param ? static_cast<int32_t>(std::min<uint32_t>(a.info.Param->Interval, 1000000)) : 0;
+    ShowCount(static_cast<size_t>(index));
 }
 
 bool BasicEnemyStandIn::IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) {
@@ -106,9 +161,42 @@ void BasicEnemyStandIn::Damage(int32_t damage, const Engine::Vector3& force, boo
     if (auto* director = GameManager()) director->AddComboCount(1, static_cast<uint32_t>(std::max(damageValue, 0)));
 }
 
+void BasicEnemyStandIn::DisappearObstacles() {
+    std::vector<ObstacleObjectBaseController*> obstacles;
+    for (ObjectBaseController* child : ChildObjectArray()) {
+        if (auto* o = dynamic_cast<ObstacleObjectBaseController*>(child)) obstacles.push_back(o);
+    }
+    for (ObstacleObjectBaseController* o : obstacles) o->Disappear(true);
+}
+
+void BasicEnemyStandIn::Disappear(bool afterRemove) {
+    CharacterBaseController::Disappear(afterRemove);
+    RemoveTargetMarker();
+    DisappearObstacles();
+}
+
+void BasicEnemyStandIn::Release() {
+    RemoveTargetMarker();
+    // An obstacle still carried by its transform is not given back to the pool with it.
+    ObjectManager* registry = objectManager();
+    Engine::SceneObject* root = registry ? registry->RootOf(ObjectTypeID::Placement) : nullptr;
+    for (ObjectBaseController* child : ChildObjectArray()) {
+        auto* o = dynamic_cast<ObstacleObjectBaseController*>(child);
+        if (o && root && o->sceneObject() && o->sceneObject()->transform()->parent() == sceneObject()->transform()) {
+            o->sceneObject()->SetParent(root, true);
+        }
+    }
+    CharacterBaseController::Release();
+}
+
 void BasicEnemyStandIn::Dead(int32_t damage, const Engine::Vector3& force) {
     const bool wasDead = IsState(ObjectState::Dead);
     CharacterBaseController::Dead(damage, force);
+    // Its marker and its obstacles leave with it.
+    if (!wasDead) {
+        RemoveTargetMarker();
+        DisappearObstacles();
+    }
     if (!wasDead) {
         auto* director = GameManager();
         // The pause it times is written as its vanish starts, before the wave's clear reads it.

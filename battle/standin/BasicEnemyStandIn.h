@@ -14,6 +14,7 @@
 #include "battle/ports/FormationRecordPorts.h"
 #include "battle/player/CharacterBaseController.h"
 #include "battle/ports/EnemyTurnPorts.h"
+#include "battle/ports/ObstacleOwnerPorts.h"
 #include "engine/core/Guid.h"
 #include "engine/math/Vector.h"
 #include "net/ports/EnemyPorts.h"
@@ -21,12 +22,17 @@
 #include "net/room/events/EventRecords.h"
 #include "net/room/tables/WaveTables.h"
 
+namespace Ovani {
+class ObstacleObjectBaseController;
+}
+
 namespace Ovani::Battle {
 
 class BasicEnemyStandIn : public CharacterBaseController,
                                 public virtual Network::Ports::IEnemy,
                                 public BattlePorts::ITurnAttackEnemy,
-                                public BattlePorts::IResumedEnemy {
+                                public BattlePorts::IResumedEnemy,
+                                public BattlePorts::IObstacleOwner {
 public:
     struct TurnAttack {
         Table::EnemyTurnAttackInfo info;
@@ -50,6 +56,9 @@ public:
     static constexpr int32_t kFlagDisAppeared = 2;
     static constexpr int32_t kFlagAttachTargetMarker = 65536;
     static constexpr int32_t kFlagProcessingActiveSkill = 262144;
+    static constexpr int32_t kFlagWaveClearTarget = 131072;
+    static constexpr int32_t kFlagAddObstacle = 268435456;
+    static constexpr int32_t kFlagHideObstacle = 536870912;
     std::optional<Table::MoveParamItem> moveParamItem;
     Table::UIntList obstacleTableIDs, reserveObstacleIDs;
     Table::List<Table::EnemyObstacleInfo> obstacleInfos;
@@ -66,19 +75,47 @@ public:
     std::vector<const char*> resumeNotices;
     // A child hides its life gauge as its kind's master row says; the others show one.
     bool isHideLifeGauge = false;
-    // Its appearances: it stands on the field at once, waiting, and places its obstacles.
+    // Its appearances: it stands on the field at once, waiting, with its target marker, its
+    // countdown numbers and its obstacles.
     int32_t appearCount = 0;
     void Appear() override;
+    // What its appearance brings: its target marker, its countdown numbers from their
+    // intervals and its obstacles (a formation enemy gets them at its set-up).
+    void AppearContent();
+    // --- its marks on the battle screen (the enemy manager stand-in lists the markers): a
+    // wave-clear target carries a target marker; each turn attack shows its countdown.
+    bool IsAttachTargetMarker() const { return (enemyFlags & kFlagAttachTargetMarker) != 0; }
+    void SetTargetMarker();
+    void RemoveTargetMarker();
+    struct CountNumber {
+        int32_t shown = 0;
+        bool active = false;
+    };
+    // One number per turn attack; none until it first appears.
+    std::optional<std::vector<CountNumber>> countNumbers;
+    // The countdowns came from a suspend record: the numbers show them as they stood.
+    bool isInterruptedTurnAttackUIAdd = false;
+    void ReappearTurnAttack();
+    void ShowCount(size_t index);
+    // Once a resumed enemy has joined the formations: its obstacles placed again (a hidden one
+    // hidden again), its target marker and its countdown numbers rebuilt.
+    void NotifyFinishedEnemyPositionManagerAdd();
     // --- its obstacles (ObjectSetUpStandIns.cpp): the turn player's client places those of its
     // slot (its wave entries, else its table ids) as its children; each client then records them.
     // The obstacle an enemy skill gave it (0: none).
     uint32_t skillAddObstacleTableID = 0;
     bool addObstacle = false, hideObstacle = false;
+    // Set while a resume places its obstacles again: each is marked resumed instead.
+    bool isObstacleResume = false;
+    bool IsHideObstacle() const override { return hideObstacle; }
+    void HideObstacle(bool isHide) override {
+        if (addObstacle && hideObstacle != isHide) hideObstacle = isHide;
+    }
     void EntryObstacles();
     // Resumed: the obstacle a skill gave it, else its own, made again (not for one saved gone).
     void EntryResumedObstacles();
     void EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info);
-    void AddObstacleTableID(uint32_t obstacleTableID);
+    void AddObstacleTableID(uint32_t obstacleTableID, ObstacleObjectBaseController& obstacle);
 
     // Its life, attribute, place and attacks, each attack's countdown starting at its interval.
     void SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
@@ -142,6 +179,10 @@ public:
     // Dies and leaves the field at the end of the frame; the formation's last enemy to die clears
     // the wave.
     void Dead(int32_t damage, const Engine::Vector3& force) override;
+    // Leaving the field, it tells each of its obstacles to leave for good.
+    void Disappear(bool afterRemove) override;
+    void DisappearObstacles();
+    void Release() override;
 
     // --- its attack buff: the turns it has left (0: none), its attack power without it and the
     // effect that shows it, made once, under the enemy.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "battle/field/ObjectManager.h"
+#include "battle/field/ObstacleObjectBase.h"
 #include "battle/standin/BasicEnemyStandIn.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "data/master/EnemyRecords.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "net/ports/StagePorts.h"
 
 namespace Ovani::Battle {
 
@@ -39,7 +41,10 @@ EnemyInterruptedData BasicEnemyStandIn::MakeInterruptedData() const {
     record.Level = level;
     record.LevelAtk = levelAtk;
     record.ParameterTableID = enemyParameterTableID;
-    record.enemyFlags = enemyFlags;
+    // Its obstacle marks travel in its flag word.
+    record.enemyFlags = enemyFlags & ~(kFlagAddObstacle | kFlagHideObstacle);
+    if (addObstacle) record.enemyFlags |= kFlagAddObstacle;
+    if (hideObstacle) record.enemyFlags |= kFlagHideObstacle;
     record.GroupIndex = groupIndex;
     record.RootIndex = rootIndex;
     record.RootDataIndex = rootIndex;
@@ -184,8 +189,38 @@ void BasicEnemyStandIn::SetInterruptedData() {
             break;
     }
     enemyFlags &= ~(kFlagProcessingActiveSkill | kFlagAttachTargetMarker);
+    addObstacle = (enemyFlags & kFlagAddObstacle) != 0;
+    hideObstacle = addObstacle && (enemyFlags & kFlagHideObstacle) != 0;
     // Where it was in its moves (the movement refuses a saved loop of steps that take no time).
     SetMoveInterruptedData(r.moveInterruptedData);
+}
+
+void BasicEnemyStandIn::NotifyFinishedEnemyPositionManagerAdd() {
+    if ((enemyFlags & kFlagDisAppeared) != 0) return;
+    // Obstacles are not in the file: it places its own again, each marked as resumed, so that
+    // one hidden when the battle was saved goes back to the stash instead of appearing.
+    isObstacleResume = true;
+    EntryResumedObstacles();
+    if (hideObstacle) {
+        for (ObjectBaseController* child : ChildObjectArray()) {
+            auto* obstacle = dynamic_cast<ObstacleObjectBaseController*>(child);
+            if (!obstacle) continue;
+            if (auto* placements = sceneObject()->world().Find<Network::Ports::IPlacementObjectManager>()) {
+                placements->StashObstacle(obstacle);
+            }
+            break;
+        }
+    }
+    isObstacleResume = false;
+    // The marker and the countdown numbers are not in the file either: they are made again.
+    if ((enemyFlags & kFlagWaveClearTarget) != 0) {
+        enemyFlags &= ~kFlagAttachTargetMarker;
+        SetTargetMarker();
+    }
+    if (!turnAttacks.empty()) {
+        isInterruptedTurnAttackUIAdd = true;
+        ReappearTurnAttack();
+    }
 }
 
 void BasicEnemyStandIn::CreateBuffAttackEffect() {

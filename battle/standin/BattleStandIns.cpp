@@ -100,6 +100,7 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::ITurnCameras>(turnPresentation);
     world.Provide<BattlePorts::ITurnHaptics>(turnPresentation);
     world.Provide<BattlePorts::IPerformancePresentation>(turnPresentation);
+    world.Provide<BattlePorts::IWaveClearScreen>(turnPresentation);
 }
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {

@@ -37,6 +37,7 @@ class World;
 
 namespace Ovani {
 class PlayerManager;
+class ObstacleObjectBaseController;
 }
 
 namespace Ovani::Battle {
@@ -168,6 +169,8 @@ public:
     int32_t bossListCount = 0;
     std::vector<Engine::Guid> bossList;
     int triggerSignNotices = 0;
+    // The enemies carrying a target marker, in the order the markers were made.
+    std::vector<Engine::Guid> targetMarkers;
     BattlePorts::EnemyAppearCondition requestedCondition = BattlePorts::EnemyAppearCondition::All;
     void ActivateFormation() override { formationActive = true; }
     void CheckBossListCount() override;
@@ -337,7 +340,8 @@ private:
 
 class PlacementObjectManagerStandIn final : public KindManagerStandIn, public Ports::IPlacementObjectManager {
 public:
-    explicit PlacementObjectManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Placement) {}
+    explicit PlacementObjectManagerStandIn(Engine::World& world)
+        : KindManagerStandIn(world, ObjectTypeID::Placement), world_(world) {}
     bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
     void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
     Ports::IFieldObject* Find(const Engine::Guid& guid) override;
@@ -349,9 +353,16 @@ public:
     bool ReadChildParamOf(ObjectID objectID, const std::optional<std::string>& text, std::any& param,
                           std::string& why) const override;
     void LinkChild(ObjectBaseController& child, ObjectBaseController& parent, const std::any& param) override;
-    void StashObstacle(Ports::IObstacle*) override {}
-    void RestoreObstacle() override {}
+    // The obstacles taken off the field (hidden) until the next restore, in the order stashed
+    // (one stashed twice is listed twice). A restore brings them back through the turn player's
+    // state changes; every client then empties its stash.
+    std::vector<Engine::Ref<ObstacleObjectBaseController>> obstacleStashLists;
+    void StashObstacle(Ports::IObstacle* obstacle) override;
+    void RestoreObstacle() override;
     std::vector<Ports::IFieldObject*> GetPlacementObjectListById(int32_t objectId) override;
+
+private:
+    Engine::World& world_;
 };
 
 // The enemy turn skills of the world's master data.

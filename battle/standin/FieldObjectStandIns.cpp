@@ -27,15 +27,6 @@ void EnemyStandIn::Initialize() {
     isHit = true;
 }
 
-void ObstacleStandIn::Initialize() {
-    CharacterStandIn::Initialize();
-    // Nothing of the enemy that placed it last time.
-    obstacleId = 0;
-    obstacleInfo = ObstacleInfoParam{};
-    parameter = ObstacleParameter{};
-    replaced = 0;
-}
-
 void EnemyStandIn::Start() {
     CharacterStandIn::Start();
     isHit = true;

@@ -10,6 +10,7 @@
 
 #include "battle/field/BallNormalController.h"
 #include "battle/field/ObjectBaseController.h"
+#include "battle/field/ObstacleObjectBase.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectKinds.h"
 #include "net/ports/CharacterPorts.h"
@@ -75,7 +76,7 @@ public:
 };
 
 // One class for every obstacle kind: which one it is comes from its object id.
-class ObstacleStandIn final : public CharacterStandIn,
+class ObstacleStandIn final : public ObstacleObjectBaseController,
                               public virtual Ports::IObstacleWarpHole,
                               public virtual Ports::IObstacleMagnetField,
                               public virtual Ports::IObstacleVortexField,
@@ -89,13 +90,6 @@ public:
     float vortex = 1.0f;
     std::vector<int32_t> targetGroups;
     int32_t parentEnemyGroup = -1;
-    // An enemy's obstacle: the master row it was built from, with that row's values, and the
-    // wave entry that placed it; how often a like one placed again brought it back.
-    uint32_t obstacleId = 0;
-    ObstacleInfoParam obstacleInfo;
-    ObstacleParameter parameter;
-    int32_t replaced = 0;
-    void Initialize() override;
 
     void ObstacleHitBallStop(Ports::IBall*) override {}
     void DamagePlayer(bool) override {}

@@ -12,6 +12,7 @@
 
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectSetUp.h"
+#include "battle/field/ObstacleObjectBase.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/ports/QuestDataPorts.h"
@@ -202,8 +203,11 @@ void EnemyManagerStandIn::SetUpObject(ObjectBaseController& object, const std::a
     enemy->turnAttackWorks.assign(enemy->turnAttacks.size(), EnemyTurnAttackWork{});
     enemy->totalLife = enemy->life;
     SetUpMarkingAndChildren(*enemy, slot);
-    // A formation enemy stands on the field as soon as it is set up: its obstacles come now.
-    enemy->EntryObstacles();
+    // A formation enemy stands on the field as soon as it is set up: what its appearance brings
+    // (its marker, its countdowns, its obstacles) comes now. Its state is left as the set-up gave
+    // it: a state taken inside its creation would be this client's alone until the creation has
+    // reached the others, and the room's barriers count an object once it has one.
+    enemy->AppearContent();
 }
 
 bool EnemyManagerStandIn::ReadChildParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
@@ -282,6 +286,7 @@ void EnemyManagerStandIn::SetUpMarkingAndChildren(BasicEnemyStandIn& enemy, cons
         hidesLifeGauge = record && record->IsHideLifeGauge;
     }
     enemy.bossMarking = w ? DecideBossMarking(*w, slot.group, slot.kind, hidesLifeGauge) : BossMarking{};
+    if (enemy.bossMarking.waveClearTarget) enemy.enemyFlags |= BasicEnemyStandIn::kFlagWaveClearTarget;
     // The formation's own boss flag counts as well; either way the boss is listed once.
     if ((slot.isBoss || enemy.bossMarking.bossGauge) &&
         std::find(bossList.begin(), bossList.end(), enemy.guid()) == bossList.end()) {
@@ -305,9 +310,16 @@ void EnemyManagerStandIn::SetUpMarkingAndChildren(BasicEnemyStandIn& enemy, cons
 void BasicEnemyStandIn::Appear() {
     CharacterBaseController::Appear();
     ++appearCount;
-    // The stand-in's appearance has no performance: it stands, hittable, and waits.
+    // The stand-in's appearance has no performance: it stands, hittable, and waits, with its
+    // marker, its countdowns from their intervals and its obstacles.
     isHit = true;
     Wait();
+    AppearContent();
+}
+
+void BasicEnemyStandIn::AppearContent() {
+    SetTargetMarker();
+    ReappearTurnAttack();
     EntryObstacles();
 }
 
@@ -341,7 +353,12 @@ void BasicEnemyStandIn::EntryObstacle(uint32_t obstacleTableID, const ObstacleIn
                          Engine::JsonUtility::ToJson(ObstacleCreateChildParam{obstacleTableID, info}));
 }
 
-void BasicEnemyStandIn::AddObstacleTableID(uint32_t obstacleTableID) {
+void BasicEnemyStandIn::AddObstacleTableID(uint32_t obstacleTableID, ObstacleObjectBaseController& obstacle) {
+    // Placed again by a resume: its hidden mark is the record's, which the obstacle reads.
+    if (isObstacleResume) {
+        obstacle.IsResume = true;
+        return;
+    }
     if (addObstacle) {
         hideObstacle = false;
         return;
@@ -396,33 +413,42 @@ void PlacementObjectManagerStandIn::LinkChild(ObjectBaseController& child, Objec
     }
     obstacle->obstacleInfo = p->record.ObstacleInfo;
     obstacle->targetGroups = p->record.ObstacleInfo.TargetGroupIndices;
-    obstacle->obstacleId = p->record.ObstacleId;
-    obstacle->parameter = p->parameter;
-    ObjectManager* registry = ObjectManager::Instance();
+    obstacle->SetObstacleParameter(p->record.ObstacleId, p->parameter);
     auto* enemy = dynamic_cast<BasicEnemyStandIn*>(&parent);
     if (!enemy) {
         // Only an enemy holds obstacles: one without is taken off at once.
         Engine::Debug::LogWarning(fmt::format("PlacementObjectManager: the parent {} of obstacle {} is not an enemy; it is removed",
                                               parent.guid().ToString(), obstacle->guid().ToString()));
-        if (registry) registry->DestroyObjectLocal(obstacle);
+        obstacle->CheckExistsSameObstacle();
         return;
     }
     enemy->AddChild(obstacle);
-    enemy->AddObstacleTableID(p->record.ObstacleId);
+    enemy->AddObstacleTableID(p->record.ObstacleId, *obstacle);
     obstacle->SetParentObject(enemy);
     obstacle->parentEnemyGroup = enemy->groupIndex;
     // One obstacle of a kind per enemy, the first placed: a like one placed again is taken off
-    // and brings a leaving one back.
-    for (ObjectBaseController* other : enemy->ChildObjectArray()) {
-        auto* standing = dynamic_cast<ObstacleStandIn*>(other);
-        if (!standing || standing == obstacle || standing->objectID != obstacle->objectID) continue;
-        enemy->RemoveChild(obstacle);
-        if (registry) registry->DestroyObjectLocal(obstacle);
-        if (standing->IsState(ObjectState::DisAppear)) {
-            ++standing->replaced;
-            standing->StateChange(ObjectState::Wait);
-        }
-        return;
+    // and brings a hidden one back.
+    obstacle->CheckExistsSameObstacle();
+}
+
+void PlacementObjectManagerStandIn::StashObstacle(Ports::IObstacle* obstacle) {
+    auto* o = dynamic_cast<ObstacleObjectBaseController*>(obstacle);
+    if (!o) return;
+    o->Disappear(false);
+    obstacleStashLists.emplace_back(o);
+}
+
+void PlacementObjectManagerStandIn::RestoreObstacle() {
+    std::vector<Engine::Ref<ObstacleObjectBaseController>> stash;
+    stash.swap(obstacleStashLists);
+    AppNetworkManager& room = AppNetworkManager::Of(world_);
+    // The others bring theirs back when the turn player's state changes reach them.
+    if (!room.IsMyTurn()) return;
+    for (const auto& ref : stash) {
+        ObstacleObjectBaseController* o = ref.get();
+        if (!o || o->isDestroying() || o->IsState(ObjectState::Appear)) continue;
+        o->IsRestore = true;
+        room.CharacterStateChange(*o, ObjectState::Appear, 0, false, std::nullopt, static_cast<int32_t>(AttributeID::None), false);
     }
 }
 
@@ -445,8 +471,7 @@ void EnemyManagerStandIn::NotifyFinishedEnemyPositionManagerAdd(const Engine::Gu
     auto* e = dynamic_cast<BasicEnemyStandIn*>(FindRegistered(enemy));
     if (!e) return;
     e->resumeNotices.push_back("formation added");
-    // Obstacles are not in the file: each resumed enemy places its own again.
-    e->EntryResumedObstacles();
+    e->NotifyFinishedEnemyPositionManagerAdd();
 }
 
 void EnemyManagerStandIn::NotifyInterruptedFinishAppear() {

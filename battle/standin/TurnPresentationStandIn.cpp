@@ -69,4 +69,12 @@ void TurnPresentationRecorder::SetTurnCharacterSpecialShotEffect(bool active) {
     specialShotEffect = active;
 }
 
+void TurnPresentationRecorder::SetVisibleWaveCount(bool visible) {
+    calls.push_back(std::string("SetVisibleWaveCount(") + B(visible) + ")");
+}
+
+void TurnPresentationRecorder::SetPlayerListShotMode(bool isShotMode) {
+    calls.push_back(std::string("SetPlayerListShotMode(") + B(isShotMode) + ")");
+}
+
 }  // namespace Ovani::Battle

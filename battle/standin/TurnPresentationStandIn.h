@@ -14,7 +14,8 @@ class TurnPresentationRecorder final : public BattlePorts::IUnionSoulCount,
                                        public BattlePorts::IStageGuideLine,
                                        public BattlePorts::ITurnCameras,
                                        public BattlePorts::ITurnHaptics,
-                                       public BattlePorts::IPerformancePresentation {
+                                       public BattlePorts::IPerformancePresentation,
+                                       public BattlePorts::IWaveClearScreen {
 public:
     std::vector<std::string> calls;
     int appearUnionSoulCount = 0;
@@ -47,6 +48,10 @@ public:
     void SetVisibleUnionVorchButton(bool visible) override;
     bool specialShotEffect = false;
     void SetTurnCharacterSpecialShotEffect(bool active) override;
+    void ClearComboUI() override { calls.push_back("ClearComboUI()"); }
+    void SetVisibleWaveCount(bool visible) override;
+    void SetPlayerListShotMode(bool isShotMode) override;
+    void HideTutorialPlayGuide() override { calls.push_back("HideTutorialPlayGuide()"); }
 };
 
 }  // namespace Ovani::Battle

@@ -16,6 +16,8 @@
 #include "battle/flow/GameStatesAppear.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/standin/AppearStandIns.h"
+#include "battle/standin/FieldManagerStandIns.h"
+#include "battle/standin/FieldObjectStandIns.h"
 #include "serialization/ExternalTool.h"
 #include "support/MasterFixtureLoader.h"
 
@@ -84,6 +86,34 @@ inline std::vector<std::string> EnemyTable(BattleSetup& s) {
             out.push_back(ref->guid().ToString() + ":" + std::to_string(static_cast<int32_t>(ref->objectID)) + ":" +
                           std::to_string(ref->life));
         }
+    }
+    return out;
+}
+
+// A walk for an enemy standing at `slot`: one unit to the right in the world, then back to where
+// it appeared, with a wait before each step.
+inline Ovani::Table::MoveParamItem WalkOutAndBack(const Ovani::Battle::EnemyManagerStandIn::AppearSlot& slot) {
+    Ovani::Table::MoveParam out;
+    out.WaitTime = 0.1f;
+    out.MoveTime = 0.5f;
+    out.MoveSpaceTypeID = Ovani::ObjectMeveSpaceTypeID::World;
+    out.Position = slot.position + Engine::Vector3(1.0f, 0.0f, 0.0f);
+    out.Rotation = slot.rotation;
+    Ovani::Table::MoveParam back = out;
+    back.WaitTime = 0.3f;
+    back.MoveSpaceTypeID = Ovani::ObjectMeveSpaceTypeID::Local;
+    back.Position = Engine::Vector3();
+    Ovani::Table::MoveParamItem moves;
+    moves.IsLoop = false;
+    moves.MoveParams = std::vector<Ovani::Table::MoveParam>{out, back};
+    return moves;
+}
+
+// The enemy obstacles of a world in list order (those being taken off left out).
+inline std::vector<Ovani::Battle::ObstacleStandIn*> ObstaclesOf(BattleSetup& s) {
+    std::vector<Ovani::Battle::ObstacleStandIn*> out;
+    for (const auto& ref : s.standIns->placements->objects()) {
+        if (auto* o = dynamic_cast<Ovani::Battle::ObstacleStandIn*>(ref.get()); o && !o->isDestroying()) out.push_back(o);
     }
     return out;
 }

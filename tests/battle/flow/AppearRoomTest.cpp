@@ -491,20 +491,7 @@ TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
             enemies.SetupEnemyPosition(*wave);
             spots.clear();
             for (auto& slot : enemies.appearSlots) {
-                Ovani::Table::MoveParam out;
-                out.WaitTime = 0.1f;
-                out.MoveTime = 0.5f;
-                out.MoveSpaceTypeID = Ovani::ObjectMeveSpaceTypeID::World;
-                out.Position = slot.position + Engine::Vector3(1.0f, 0.0f, 0.0f);
-                out.Rotation = slot.rotation;
-                Ovani::Table::MoveParam back = out;
-                back.WaitTime = 0.3f;
-                back.MoveSpaceTypeID = Ovani::ObjectMeveSpaceTypeID::Local;
-                back.Position = Engine::Vector3();
-                Ovani::Table::MoveParamItem moves;
-                moves.IsLoop = false;
-                moves.MoveParams = std::vector<Ovani::Table::MoveParam>{out, back};
-                slot.moveParamItem = moves;
+                slot.moveParamItem = WalkOutAndBack(slot);
                 if (!slot.isBoss) spots.push_back(slot.position);
             }
         });

@@ -154,7 +154,10 @@ TEST(EnemyRecord, AResumedEnemyPlacesItsObstaclesAgain) {
         EXPECT_EQ(obstacles[0]->objectID, Ovani::ObjectIDs::Obstacle_VortexField);
         EXPECT_EQ(obstacles[0]->parentObject.get(), back);
         EXPECT_EQ(obstacles[0]->targetGroups, c.targetGroups);
-        EXPECT_EQ(back->skillAddObstacleTableID, 9104u);
+        // Placed again by the resume, the obstacle is marked resumed and the enemy's own marks
+        // stay as its record had them.
+        EXPECT_EQ(back->skillAddObstacleTableID, c.skillAdded);
+        EXPECT_TRUE(obstacles[0]->IsState(Ovani::ObjectState::Wait));
     }
 }
 

@@ -99,6 +99,9 @@ TEST_F(AppearSetUp, TheWavesBossIsMarkedOnceAndAParentAsksForItsKindsChildren) {
     EXPECT_EQ(bosses, 1);
     EXPECT_EQ(others, 4);
     EXPECT_TRUE(enemies.childRequests.empty());
+    // Appearing at its set-up, the boss, the one clear target, carries the one target marker.
+    ASSERT_EQ(enemies.targetMarkers.size(), 1u);
+    EXPECT_EQ(enemies.targetMarkers[0], enemies.bossList[0]);
 
     // The same formation once more, its first slot a cube with two children: the cube asks for
     // them with its root's offset; a kind that brings none asks for nothing.

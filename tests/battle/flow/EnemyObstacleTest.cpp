@@ -1,0 +1,252 @@
+// An enemy's obstacles through their life on one client: a formation enemy's set-up brings its
+// countdown numbers and its obstacles, one that follows it riding on its transform; a
+// hidden obstacle placed again grows back in over a quarter second with its turns kept; the
+// enemy's death takes them off its transform and off the field; a resumed enemy whose obstacle was
+// hidden has it hidden again until the next restore, and its marker and countdown numbers back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/field/InterruptedRecords.h"
+#include "battle/flow/AppearFixture.h"
+#include "battle/flow/ResumedObjects.h"
+#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/standin/FieldObjectStandIns.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace battle_test {
+namespace {
+
+using Ovani::GameStateID;
+using Ovani::ObjectState;
+using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::ObstacleStandIn;
+namespace Lines = Ovani::Battle::InterruptedLines;
+
+Ovani::Table::EnemyTurnAttackInfo Attack(uint32_t interval, bool countDispOff = false) {
+    Ovani::Table::EnemyTurnAttackInfo info;
+    Ovani::Table::EnemyTurnAttackParam param;
+    param.Interval = interval;
+    info.Param = param;
+    info.IsCountDispOff = countDispOff;
+    return info;
+}
+
+std::vector<ObstacleStandIn*> Obstacles(BattleSetup& s) { return ObstaclesOf(s); }
+
+float Scale(const Ovani::ObjectBaseController& o) { return o.sceneObject()->transform()->localScale().x; }
+bool ColliderOn(const Ovani::ObjectBaseController& o) { return o.collider() && o.collider()->enabled(); }
+Engine::Transform* ParentTransform(const Ovani::ObjectBaseController& o) { return o.sceneObject()->transform()->parent(); }
+
+class EnemyObstacle : public ::testing::Test {
+protected:
+    EnemyObstacle() : host_(WaveBytes("appear", 47)) {
+        battle.Start();
+        UseWave(battle, host_);
+    }
+    // One more enemy of the wave's first slot, with these attacks and obstacle rows.
+    BasicEnemyStandIn* Place(std::vector<Ovani::Table::EnemyTurnAttackInfo> attacks, std::vector<uint32_t> obstacles) {
+        EXPECT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::ServiceShot; }, 400));
+        auto& enemies = *battle.standIns->enemies;
+        const size_t before = enemies.objects().size();
+        battle.Do([&] {
+            const auto& wave = battle.director->gameWaveController->CurrentWaveItem();
+            ASSERT_TRUE(wave.has_value());
+            enemies.SetupEnemyPosition(*wave);
+            enemies.appearSlots.resize(1);
+            enemies.appearSlots[0].info.TurnAttackInfoArray = attacks;
+            enemies.appearSlots[0].info.EnemyObstacleTableIDArray = obstacles;
+            enemies.Request(Ovani::BattlePorts::EnemyAppearCondition::All);
+        });
+        EXPECT_TRUE(StepUntil(battle.world(), [&] { return enemies.objects().size() == before + 1; }, 60));
+        battle.Frames(2);
+        return enemies.objects().size() > before ? dynamic_cast<BasicEnemyStandIn*>(enemies.objects()[before].get()) : nullptr;
+    }
+    BattleWorld battle;
+    OneWaveHost host_;
+};
+
+TEST_F(EnemyObstacle, AFormationEnemyBringsItsCountdownsAndObstaclesAtItsSetUp) {
+    const size_t before = Obstacles(battle).size();
+    BasicEnemyStandIn* enemy = Place({Attack(3), Attack(2, true)}, {9104, 9106});
+    ASSERT_NE(enemy, nullptr);
+    // Each attack's number shows its interval; a hidden count shows nothing.
+    ASSERT_TRUE(enemy->countNumbers.has_value());
+    ASSERT_EQ(enemy->countNumbers->size(), 2u);
+    EXPECT_EQ((*enemy->countNumbers)[0].shown, 3);
+    EXPECT_TRUE((*enemy->countNumbers)[0].active);
+    EXPECT_FALSE((*enemy->countNumbers)[1].active);
+    battle.Do([&] { enemy->DecTurnAttackCount(); });
+    EXPECT_EQ((*enemy->countNumbers)[0].shown, 2);
+    // Both obstacles stand, its children; the vortex field rides on the enemy's transform, the
+    // magnet field stays under the placement root.
+    const auto obstacles = Obstacles(battle);
+    ASSERT_EQ(obstacles.size(), before + 2);
+    ObstacleStandIn* vortex = obstacles[before];
+    ObstacleStandIn* magnet = obstacles[before + 1];
+    EXPECT_EQ(vortex->objectID, Ovani::ObjectIDs::Obstacle_VortexField);
+    EXPECT_EQ(magnet->objectID, Ovani::ObjectIDs::Obstacle_MagnetField);
+    EXPECT_EQ(enemy->ChildObjectArray(), (std::vector<Ovani::ObjectBaseController*>{vortex, magnet}));
+    for (ObstacleStandIn* o : {vortex, magnet}) {
+        EXPECT_TRUE(o->IsState(ObjectState::Wait));
+        EXPECT_FLOAT_EQ(Scale(*o), 1.0f);
+        EXPECT_TRUE(ColliderOn(*o));
+    }
+    EXPECT_EQ(ParentTransform(*vortex), enemy->sceneObject()->transform());
+    EXPECT_EQ(ParentTransform(*magnet), battle.registry->RootOf(Ovani::ObjectTypeID::Placement)->transform());
+    EXPECT_EQ(vortex->lifeTurn, 2);
+    EXPECT_EQ(magnet->lifeTurn, 0);
+
+    // Its death takes both off its transform and off the field.
+    battle.Do([&] { enemy->Dead(0, Engine::Vector3()); });
+    EXPECT_TRUE(enemy->ChildObjectArray().empty());
+    EXPECT_EQ(ParentTransform(*vortex), battle.registry->RootOf(Ovani::ObjectTypeID::Placement)->transform());
+    battle.Frames(3);
+    EXPECT_EQ(Obstacles(battle).size(), before);
+}
+
+// Hidden, then placed again: the new one is taken off, the hidden one grows back in over 0.25 s
+// of battle time to full size and waits, hittable, with the turns it had left. Placed again while
+// it stands, nothing changes.
+TEST_F(EnemyObstacle, AHiddenObstaclePlacedAgainGrowsBackInWithItsTurnsKept) {
+    const size_t before = Obstacles(battle).size();
+    BasicEnemyStandIn* enemy = Place({}, {9104});
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_EQ(Obstacles(battle).size(), before + 1);
+    ObstacleStandIn* vortex = Obstacles(battle)[before];
+    battle.Do([&] {
+        vortex->DecreaseLifeTurn();
+        battle.standIns->placements->StashObstacle(vortex);
+    });
+    EXPECT_TRUE(vortex->IsState(ObjectState::DisAppear));
+    EXPECT_FLOAT_EQ(Scale(*vortex), 0.0f);
+    EXPECT_FALSE(ColliderOn(*vortex));
+    EXPECT_TRUE(enemy->hideObstacle);
+    // The hidden mark goes into the enemy's suspend record.
+    const auto record = Lines::ReadEnemy(Lines::ToLine(enemy->MakeInterruptedData()));
+    EXPECT_NE(record.enemyFlags & BasicEnemyStandIn::kFlagHideObstacle, 0);
+
+    const float start = battle.Do([&] {
+        enemy->EntryObstacle(9104, {});
+        return Engine::Time::timeSinceLevelLoad();
+    });
+    std::vector<float> scales;
+    float end = -1.0f;
+    for (int i = 0; i < 20 && end < 0.0f; ++i) {
+        battle.Frames(1);
+        battle.Do([&] {
+            if (vortex->IsState(ObjectState::Wait)) end = Engine::Time::timeSinceLevelLoad();
+        });
+        if (end < 0.0f) scales.push_back(Scale(*vortex));
+    }
+    ASSERT_GE(end, 0.0f);
+    EXPECT_GT(end - start, 0.25f);
+    EXPECT_LT(end - start, 0.25f + 2.5f / 30.0f);
+    ASSERT_GE(scales.size(), 5u);
+    for (size_t i = 0; i < scales.size(); ++i) {
+        EXPECT_GT(scales[i], 0.0f);
+        EXPECT_LT(scales[i], 1.0f);
+        if (i > 0) {
+            EXPECT_GT(scales[i], scales[i - 1]);
+        }
+    }
+    EXPECT_FLOAT_EQ(Scale(*vortex), 1.0f);
+    EXPECT_TRUE(ColliderOn(*vortex));
+    EXPECT_TRUE(vortex->isHit);
+    EXPECT_EQ(vortex->lifeTurn, 1);
+    EXPECT_FALSE(enemy->hideObstacle);
+    ASSERT_EQ(Obstacles(battle).size(), before + 1);
+    EXPECT_EQ(enemy->ChildObjectArray(), (std::vector<Ovani::ObjectBaseController*>{vortex}));
+
+    // Standing, it is left as it is.
+    battle.Do([&] { enemy->EntryObstacle(9104, {}); });
+    battle.Frames(3);
+    EXPECT_EQ(Obstacles(battle).size(), before + 1);
+    EXPECT_TRUE(vortex->IsState(ObjectState::Wait));
+    EXPECT_FALSE(vortex->IsReplacing());
+    EXPECT_FLOAT_EQ(Scale(*vortex), 1.0f);
+}
+
+// A resumed enemy places its obstacle again: hidden when the battle was saved, it is hidden again
+// and waits in the stash for the next restore; its marker is made once and its countdown numbers
+// show the saved countdowns.
+TEST(EnemyObstacleResume, AResumedEnemysHiddenObstacleMarkerAndCountdownsComeBack) {
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden);
+        BattleWorld battle;
+        battle.Start();
+        battle.Frames(3);
+        auto& enemies = *battle.standIns->enemies;
+        battle.Do([&] {
+            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
+            Ovani::Battle::EnemyManagerStandIn::AppearSlot slot;
+            slot.info.TurnAttackInfoArray = std::vector<Ovani::Table::EnemyTurnAttackInfo>{Attack(3), Attack(3), Attack(5, true)};
+            enemies.appearSlots = {slot};
+        });
+        Ovani::Battle::EnemyInterruptedData saved;
+        saved.objectTypeID = static_cast<int32_t>(Ovani::ObjectTypeID::Enemy);
+        saved.objectID = static_cast<int32_t>(Ovani::Battle::StandInIDs::BasicEnemy);
+        saved.objectState = static_cast<int32_t>(ObjectState::Wait);
+        saved.life = 900;
+        saved.GroupIndex = saved.RootIndex = 0;
+        saved.obstacleInfos = {{9104, {0}}};
+        saved.skillAddObstacleTableID = 9104;
+        saved.enemyFlags = BasicEnemyStandIn::kFlagAddObstacle | BasicEnemyStandIn::kFlagWaveClearTarget |
+                           BasicEnemyStandIn::kFlagAttachTargetMarker | (hidden ? BasicEnemyStandIn::kFlagHideObstacle : 0);
+        saved.TurnAttackWorkArray.resize(3);
+        saved.TurnAttackWorkArray[0].countDownToShot = 2;
+        saved.TurnAttackWorkArray[1].countDownToShot = -3;
+        saved.TurnAttackWorkArray[2].countDownToShot = 4;
+        BasicEnemyStandIn* back = battle.Do([&]() -> BasicEnemyStandIn* {
+            Ovani::Battle::ResumedObjects plan;
+            plan.enemyLines = {Lines::ToLine(saved)};
+            Ovani::Battle::CreateResumedObjects(plan, GameStateID::ServiceShot);
+            Ovani::Battle::CheckAfterEnemyManagerAddResumeAll(battle.world(), Ovani::WaveClearConditions::AllDead, 0);
+            return enemies.objects().empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.objects().front().get());
+        });
+        ASSERT_NE(back, nullptr);
+        battle.Frames(2);
+        EXPECT_EQ(enemies.targetMarkers, std::vector<Engine::Guid>{back->guid()});
+        EXPECT_TRUE(back->IsAttachTargetMarker());
+        ASSERT_TRUE(back->countNumbers.has_value());
+        ASSERT_EQ(back->countNumbers->size(), 3u);
+        const std::vector<std::pair<int32_t, bool>> numbers = {{(*back->countNumbers)[0].shown, (*back->countNumbers)[0].active},
+                                                               {(*back->countNumbers)[1].shown, (*back->countNumbers)[1].active},
+                                                               {(*back->countNumbers)[2].shown, (*back->countNumbers)[2].active}};
+        EXPECT_EQ(numbers, (std::vector<std::pair<int32_t, bool>>{{2, true}, {0, false}, {4, false}}));
+
+        const auto obstacles = Obstacles(battle);
+        ASSERT_EQ(obstacles.size(), 1u);
+        ObstacleStandIn* vortex = obstacles[0];
+        EXPECT_EQ(vortex->parentObject.get(), back);
+        EXPECT_FALSE(vortex->IsResume);
+        auto& stash = battle.standIns->placements->obstacleStashLists;
+        if (!hidden) {
+            EXPECT_TRUE(vortex->IsState(ObjectState::Wait));
+            EXPECT_TRUE(stash.empty());
+            continue;
+        }
+        EXPECT_TRUE(vortex->IsState(ObjectState::DisAppear));
+        EXPECT_FLOAT_EQ(Scale(*vortex), 0.0f);
+        EXPECT_FALSE(ColliderOn(*vortex));
+        EXPECT_TRUE(back->hideObstacle);
+        // Stashed by the enemy and again as it came to appear: listed twice.
+        ASSERT_EQ(stash.size(), 2u);
+        EXPECT_EQ(stash[0].get(), vortex);
+        // The next service shot's restore brings it back once, and the mark goes.
+        battle.Do([&] { battle.standIns->placements->RestoreObstacle(); });
+        battle.Frames(2);
+        EXPECT_TRUE(stash.empty());
+        EXPECT_TRUE(vortex->IsState(ObjectState::Wait));
+        EXPECT_TRUE(vortex->IsRestore);
+        EXPECT_FLOAT_EQ(Scale(*vortex), 1.0f);
+        EXPECT_TRUE(ColliderOn(*vortex));
+        EXPECT_FALSE(back->hideObstacle);
+    }
+}
+
+}  // namespace
+}  // namespace battle_test
