@@ -32,18 +32,11 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             const ObjectState state = o->stateMachine.GetCurrentState();
             if (state == ObjectState::Invalid || state == ObjectState::Dead) continue;
             line += fmt::format("{}{}:{}:{}:{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
-                                static_cast<int32_t>(SharedObjectState(state)), o->life);
+                                static_cast<int32_t>(state), o->life);
             first = false;
         }
     }
     return line;
-}
-
-ObjectState SharedObjectState(ObjectState state) {
-    // A hit's reaction runs on each client's own clock from the moment the hit reached it, and
-    // the room fixes no frame between the last hit and a barrier's last arrival: the reaction may
-    // still run on one client and be over on another, so it counts as the wait it ends in.
-    return state == ObjectState::Damage ? ObjectState::Wait : state;
 }
 
 std::string DigestHex(std::string_view line) {

@@ -3,8 +3,7 @@
 // member's arrival comes in (the point of the room's one order of events that every client
 // passes alike, whatever frame its own state notices it in): the director's state, the deck HP
 // and its maximum, the wave, turn, player and card indices, the
-// score, the combo, both gauges, and every field object's guid, kind, state (a hit's reaction
-// written as the wait it ends in, SharedObjectState) and life in the
+// score, the combo, both gauges, and every field object's guid, kind, state and life in the
 // registry's order (objects not yet on the field, or dead and leaving it, left out). The room tests and the main job's room run compare these lines client by
 // client; a difference names the first barrier where two clients parted.
 #include <cstdint>
@@ -13,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "net/ports/BattleIds.h"
 
 namespace Engine {
 class World;
@@ -30,8 +27,6 @@ namespace Ovani::Battle {
 // The shared state as one line, the director's state given apart; `registry` may be null (no
 // field objects yet).
 std::string SharedBattleState(std::string_view state, const GameManager& director, const ObjectManager* registry);
-// An object's state as the digest writes it: a hit's reaction (Damage) as the Wait it ends in.
-ObjectState SharedObjectState(ObjectState state);
 // 64-bit FNV-1a of the line, as 16 hex digits: short enough to print per barrier.
 std::string DigestHex(std::string_view line);
 

@@ -518,6 +518,9 @@ public:
     // while it plays would see it entering on one client and standing on another, so the
     // barriers after an entrance are met once it is over (alone: never held).
     bool IsTurnCharacterEntering() const;
+    // Likewise each client plays a hit's damage reaction by its own clock from the hit's event:
+    // the barrier after a ball is met once no field object is still reacting (alone: never held).
+    bool IsAnyObjectReactingToDamage() const;
     bool CollisionBreakObstacle(Network::Ports::IFieldObject* /*obstacle*/) override { return false; }
     Network::Ports::BattleHooks& hooks() override { return battleHooks; }
 

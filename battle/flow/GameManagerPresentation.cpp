@@ -4,6 +4,7 @@
 #include "assets/assetsystem/AssetManager.h"
 #include "battle/field/ObjectBaseController.h"  // before the ball manager, which needs it whole
 #include "battle/field/BallManager.h"
+#include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/player/JudgeGuideController.h"
@@ -100,6 +101,16 @@ bool GameManager::IsTurnCharacterEntering() const {
     const PlayerManager* players = PlayerManager::Instance();
     const PlayerBaseController* player = players ? players->MyPlayerController() : nullptr;
     return IsMulti() && player && player->IsState(ObjectState::Appear);
+}
+
+bool GameManager::IsAnyObjectReactingToDamage() const {
+    const ObjectManager* registry = ObjectManager::Instance();
+    if (!IsMulti() || !registry) return false;
+    for (const auto& ref : registry->lists()) {
+        const ObjectBaseController* o = ref.get();
+        if (o && (o->IsState(ObjectState::Damage) || o->IsState(ObjectState::RandaDamage))) return true;
+    }
+    return false;
 }
 
 void GameManager::WaveStartCamera(bool isPause) {

@@ -158,13 +158,22 @@ void GameStateWaitItemNextPosition::OnInit() {
     waitItemNextPositionTimer_ = Framework::Utility::TimeController(0.5f, false, 0.0f);
     done_ = false;
     gm.PlayerWaveEndAction();
+    waiting_ = false;
+    StartWaiting();
+}
+
+void GameStateWaitItemNextPosition::StartWaiting() {
+    GameManager& gm = *gameManager();
+    if (waiting_ || gm.IsAnyObjectReactingToDamage()) return;
+    waiting_ = true;
     AppNetworkManager::Of(gm.sceneObject()->world()).StartWaitingState(kWaitItemNextPositionBarrier);
 }
 
 void GameStateWaitItemNextPosition::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
+    StartWaiting();
     waitItemNextPositionTimer_.Update(deltaTime);
-    if (done_ || !waitItemNextPositionTimer_.IsFinish()) return;
+    if (done_ || !waiting_ || !waitItemNextPositionTimer_.IsFinish()) return;
     if (!AppNetworkManager::Of(gm.sceneObject()->world()).IsWaitingStateReady(kWaitItemNextPositionBarrier)) return;
     done_ = true;
     // Only the turn player decides; the others follow its event at the end of the move.

@@ -60,8 +60,11 @@ public:
     void OnExit() override;
 
 private:
+    // Joins the room's barrier once no damage reaction plays on this client's field.
+    void StartWaiting();
     Framework::Utility::TimeController waitItemNextPositionTimer_;
     bool done_ = false;
+    bool waiting_ = false;
 };
 
 class GameStateItemNextPosition : public GameStateBase {

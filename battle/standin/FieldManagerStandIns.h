@@ -230,7 +230,8 @@ public:
     void UpdateEnemyPosition(float) override {}
     void set_IsClearTargetOnlyUpdate(bool) override {}
     // --- the enemy turn
-    void UpdateDecreaseObstacleLifeTurn() override {}
+    // Each live enemy's obstacles count one turn down (ObjectSetUpStandIns.cpp).
+    void UpdateDecreaseObstacleLifeTurn() override;
     void NotifyGameStateInitEnemyAttack() override {}
     void NotifyGameStateExitWaitNextTurn() override {}
     Enemies UpdateTurnAttackDecCountEnemy() override;

@@ -463,6 +463,16 @@ void EachLiveEnemy(const ObjectTypeManager& manager, Each each) {
 }
 }  // namespace
 
+void EnemyManagerStandIn::UpdateDecreaseObstacleLifeTurn() {
+    EachLiveEnemy(*this, [](BasicEnemyStandIn& e) {
+        std::vector<ObstacleObjectBaseController*> obstacles;
+        for (ObjectBaseController* child : e.ChildObjectArray()) {
+            if (auto* o = dynamic_cast<ObstacleObjectBaseController*>(child)) obstacles.push_back(o);
+        }
+        for (ObstacleObjectBaseController* o : obstacles) o->DecreaseLifeTurn();
+    });
+}
+
 void EnemyManagerStandIn::NotifyFinishedCreateObject() {
     EachLiveEnemy(*this, [](BasicEnemyStandIn& e) { e.resumeNotices.push_back("created"); });
 }

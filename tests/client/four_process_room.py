@@ -4,12 +4,12 @@
 # it is in the room, every client must pass the same barriers with the same digests and end in
 # Finish with the same score, its finish request naming all four players; once with prompt relays
 # and once with every relay held back a while, and the two runs' digest streams must be equal:
-# the shared state may not depend on how long a client waits for the others. A third run plays
-# the room's defeat (--defeat): every seat goes through Continue, ContinueYes, Turnover again and
-# Gameover, with equal digests, sends one retire request and no finish request, and leaves the
-# room only once every member's battle has ended (an early leaver would show the others the lost
-# room's dialog, which fails the seat). The frames a client spends waiting on the sockets
-# follow the wall clock, so the clients get a frame budget far beyond the battle's own length:
+# the shared state may not depend on how long a client waits for the others. Two more runs play
+# the room's defeat (--defeat), prompt and held back alike: every seat goes through Continue,
+# ContinueYes, Turnover again and Gameover, with equal digests, sends one retire request and no
+# finish request, and leaves the room only once every member's battle has ended (an early leaver
+# would show the others the lost room's dialog, which fails the seat). The frames a client spends
+# waiting on the sockets follow the wall clock, so the clients get a frame budget far beyond the battle's own length:
 # it only bounds a stuck run, as do the guards here. Nothing is left running.
 #   four_process_room.py <ovani-realtime-standin> <ovani-client>
 import json, queue, subprocess, sys, threading, time
@@ -154,14 +154,18 @@ def run(delay_ms, defeat=False):
                 p.wait()
 
 
-prompt, held, lost = run(0), run(40), run(0, defeat=True)
-if prompt is None or held is None or lost is None:
-    sys.exit(1)
-if held != prompt:
+def same(prompt, held, what):
+    if held == prompt:
+        print("the prompt and the held-back %s pass the same %d barriers with equal digests" % (what, len(prompt)))
+        return True
     # The first barrier where the runs part, with both digests.
     first = next((i for i, (a, b) in enumerate(zip(prompt, held)) if a != b), min(len(prompt), len(held)))
-    print("the held-back run's digests differ from the prompt run's from barrier %d:\n%s\n%s"
-          % (first, prompt[first:first + 3], held[first:first + 3]))
+    print("the held-back %s's digests differ from the prompt one's from barrier %d:\n%s\n%s"
+          % (what, first, prompt[first:first + 3], held[first:first + 3]))
+    return False
+
+
+prompt, held, lost, lost_held = run(0), run(40), run(0, defeat=True), run(40, defeat=True)
+if None in (prompt, held, lost, lost_held):
     sys.exit(1)
-print("the prompt and the held-back runs pass the same %d barriers with equal digests" % len(prompt))
-sys.exit(0)
+sys.exit(0 if same(prompt, held, "wins") and same(lost, lost_held, "defeats") else 1)

@@ -99,11 +99,23 @@ TEST_F(EnemyObstacle, AFormationEnemyBringsItsCountdownsAndObstaclesAtItsSetUp) 
     EXPECT_EQ(ParentTransform(*magnet), battle.registry->RootOf(Ovani::ObjectTypeID::Placement)->transform());
     EXPECT_EQ(vortex->lifeTurn, 2);
     EXPECT_EQ(magnet->lifeTurn, 0);
+    // Each enemies' turn counts the vortex field down; at its second it leaves for good, off the
+    // enemy's transform; the magnet field never runs out.
+    battle.Do([&] { battle.standIns->enemies->UpdateDecreaseObstacleLifeTurn(); });
+    EXPECT_EQ(vortex->lifeTurn, 1);
+    EXPECT_TRUE(vortex->IsState(ObjectState::Wait));
+    battle.Do([&] { battle.standIns->enemies->UpdateDecreaseObstacleLifeTurn(); });
+    EXPECT_TRUE(vortex->IsState(ObjectState::DisAppear));
+    EXPECT_EQ(ParentTransform(*vortex), battle.registry->RootOf(Ovani::ObjectTypeID::Placement)->transform());
+    EXPECT_EQ(enemy->ChildObjectArray(), (std::vector<Ovani::ObjectBaseController*>{magnet}));
+    battle.Frames(3);
+    ASSERT_EQ(Obstacles(battle).size(), before + 1);
+    EXPECT_EQ(Obstacles(battle)[before], magnet);
 
-    // Its death takes both off its transform and off the field.
+    // Its death takes the rest off the field.
     battle.Do([&] { enemy->Dead(0, Engine::Vector3()); });
     EXPECT_TRUE(enemy->ChildObjectArray().empty());
-    EXPECT_EQ(ParentTransform(*vortex), battle.registry->RootOf(Ovani::ObjectTypeID::Placement)->transform());
+    EXPECT_TRUE(magnet->IsState(ObjectState::DisAppear));
     battle.Frames(3);
     EXPECT_EQ(Obstacles(battle).size(), before);
 }
