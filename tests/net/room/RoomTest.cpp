@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
 #include "net/room/RoomHarness.h"
+#include "serialization/ExternalTool.h"
 #include "serialization/Lz4Block.h"
 #include "serialization/PythonMsgpack.h"
 
@@ -478,6 +480,36 @@ std::vector<uint8_t> Packed(const DebugCompareParameter& p) {
     Framework::MsgPackWriter w;
     p.PackMap(w);
     return w.ToArray();
+}
+
+// Batches as python3-msgpack and python3-lz4 write them: one within what a batch can hold runs;
+// one whose wrap states 10 MB (its block of 140 KB can expand to that) is refused before anything
+// is expanded, with a line, and runs nothing.
+TEST_F(RoomTest, BatchWrapsAreBoundedByWhatABatchCarries) {
+    const std::string out = OvaniTest::RunPython(R"PY(
+import binascii, msgpack, lz4.block, random
+def wrap(data, stated=None):
+    body = b'\xd2' + (stated if stated is not None else len(data)).to_bytes(4, 'big') + lz4.block.compress(data, store_size=False)
+    return msgpack.packb(msgpack.ExtType(99, body))
+event = msgpack.packb({'tag': 'py', 'id': 1, 'value': 'x' * 100})
+batch = msgpack.packb({'events': [{'eventCode': 1000, 'length': len(event)}] * 2, 'bytes': event * 2}, use_bin_type=True)
+print(binascii.hexlify(wrap(batch)).decode())
+random.seed(3)
+big = bytes(random.getrandbits(8) for _ in range(100000)) + bytes(9900000)
+print(binascii.hexlify(wrap(big)).decode())
+)PY");
+    std::istringstream lines(out);
+    std::string fits, huge;
+    lines >> fits >> huge;
+    ASSERT_FALSE(huge.empty());
+    RoomClient& b = h_.B();
+    Engine::LogCapture log;
+    b.Do([&] { b.room->EventExecutor().ExecuteBytes(AppNetworkEventCode::CombinedEvents, OvaniTest::FromHex(fits), "uA"); });
+    ASSERT_EQ(transcripts_[1].runs.size(), 2u);
+    EXPECT_EQ(transcripts_[1].runs[0].substr(0, 6), "uA:py@");
+    b.Do([&] { b.room->EventExecutor().ExecuteBytes(AppNetworkEventCode::CombinedEvents, OvaniTest::FromHex(huge), "uA"); });
+    EXPECT_EQ(transcripts_[1].runs.size(), 2u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] CombinedEvents could not be read: LZ4 block: stated length 10000000 is outside"));
 }
 
 TEST_F(RoomTest, ReceivedEventsAreCheckedBeforeTheyRun) {
