@@ -2,6 +2,7 @@
 
 #include <lz4.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -63,7 +64,10 @@ bool Lz4Block::IsWrapped(ByteView bytes) {
     return bytes.size() > typeAt && static_cast<int8_t>(bytes[typeAt]) == kExtensionTypeCode;
 }
 
-ByteBuffer Lz4Block::Unwrap(ByteView bytes) {
+ByteBuffer Lz4Block::Unwrap(ByteView bytes) { return Unwrap(bytes, kMaxUncompressedSize); }
+
+ByteBuffer Lz4Block::Unwrap(ByteView bytes, size_t maxSize) {
+    maxSize = std::min(maxSize, kMaxUncompressedSize);
     if (!IsWrapped(bytes)) return ByteBuffer(bytes.begin(), bytes.end());
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         throw InvalidDataError("LZ4 block: input of " + std::to_string(bytes.size()) + " bytes is too large");
@@ -83,9 +87,8 @@ ByteBuffer Lz4Block::Unwrap(ByteView bytes) {
     int lengthSize = 0;
     const int64_t stated = MessagePackBinary::ReadInt64(body, 0, lengthSize);
     const ByteView block = body.subspan(static_cast<size_t>(lengthSize));
-    if (stated < 0 || static_cast<uint64_t>(stated) > kMaxUncompressedSize) {
-        throw InvalidDataError("LZ4 block: stated length " + std::to_string(stated) + " is outside 0.." +
-                               std::to_string(kMaxUncompressedSize));
+    if (stated < 0 || static_cast<uint64_t>(stated) > maxSize) {
+        throw InvalidDataError("LZ4 block: stated length " + std::to_string(stated) + " is outside 0.." + std::to_string(maxSize));
     }
     if (static_cast<uint64_t>(stated) > kMaxExpansion * block.size()) {
         throw InvalidDataError("LZ4 block: stated length " + std::to_string(stated) + " cannot come from a block of " +

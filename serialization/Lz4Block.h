@@ -31,6 +31,9 @@ public:
     // length, has bytes after the item or does not decompress to exactly the stated length
     // throws a MessagePackError (TruncatedDataError or InvalidDataError).
     static ByteBuffer Unwrap(ByteView bytes);
+    // The same, refusing before anything is expanded a wrapped run that states more than
+    // `maxSize` bytes (a reader that knows how much its kind of record can hold).
+    static ByteBuffer Unwrap(ByteView bytes, size_t maxSize);
 };
 
 }  // namespace Ovani::MessagePack

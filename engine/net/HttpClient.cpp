@@ -31,6 +31,7 @@
 #include "engine/core/World.h"
 #include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/net/TlsPeer.h"
 #include "engine/net/Url.h"
 
 namespace Engine {
@@ -334,17 +335,8 @@ struct Op : std::enable_shared_from_this<Op> {
 
     void OnConnected() {
         if (!conn->tls) return Write();
-        SSL* native = conn->tls->native_handle();
-        if (!SSL_set_tlsext_host_name(native, url.host.c_str())) {
-            return Finish(HttpError::Tls, "cannot set the server name");
-        }
-        // OpenSSL checks the name itself during the handshake: an address literal against the
-        // certificate's IP entries, any other host against its DNS names.
-        X509_VERIFY_PARAM* param = SSL_get0_param(native);
-        X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-        const bool named = X509_VERIFY_PARAM_set1_ip_asc(param, url.host.c_str()) == 1 ||
-                           X509_VERIFY_PARAM_set1_host(param, url.host.c_str(), url.host.size()) == 1;
-        if (!named) return Finish(HttpError::Tls, "cannot set the host name to verify");
+        // OpenSSL checks the name itself during the handshake.
+        if (std::string why = NameTlsPeer(conn->tls->native_handle(), url.host); !why.empty()) return Finish(HttpError::Tls, why);
         conn->tls->set_verify_mode(ssl::verify_peer);
         conn->Expire(req.connectTimeoutMs);
         conn->tls->async_handshake(ssl::stream_base::client, [self = shared_from_this()](beast::error_code ec) {

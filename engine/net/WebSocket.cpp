@@ -27,6 +27,7 @@
 #include "engine/core/World.h"
 #include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/net/TlsPeer.h"
 #include "engine/net/Url.h"
 
 namespace Engine {
@@ -300,17 +301,10 @@ struct Conn : ConnBase {
     }
 
     void Handshake() {
-        SSL* native = ws->next_layer().native_handle();
-        if (!SSL_set_tlsext_host_name(native, address.host.c_str())) {
-            return Fail(WebSocketError::Tls, "cannot set the server name");
+        // OpenSSL checks the name during the handshake.
+        if (std::string why = NameTlsPeer(ws->next_layer().native_handle(), address.host); !why.empty()) {
+            return Fail(WebSocketError::Tls, why);
         }
-        // OpenSSL checks the name during the handshake: an address literal against the
-        // certificate's IP entries, any other host against its DNS names.
-        X509_VERIFY_PARAM* param = SSL_get0_param(native);
-        X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-        const bool named = X509_VERIFY_PARAM_set1_ip_asc(param, address.host.c_str()) == 1 ||
-                           X509_VERIFY_PARAM_set1_host(param, address.host.c_str(), address.host.size()) == 1;
-        if (!named) return Fail(WebSocketError::Tls, "cannot set the host name to verify");
         ws->next_layer().set_verify_mode(ssl::verify_peer);
         ws->next_layer().async_handshake(ssl::stream_base::client, [self = Self()](beast::error_code ec) {
             if (self->ended) return;

@@ -92,6 +92,21 @@ void AppNetworkEventExecutor::ExecuteObject(AppNetworkEventCode eventCode, const
 
 namespace {
 
+// The most a batch can hold once expanded: 64000 payload bytes of events of at least one byte
+// each, every event with its entry in the list, and the record's own headers. A wrap that
+// states more is refused before anything is expanded.
+size_t MaxCombinedEventsBytes() {
+    static const size_t most = [] {
+        const CombinedEventsParameter::EventParameter widest{0xffff, 0xffff};
+        Framework::MsgPackWriter w;
+        widest.PackMap(w);
+        const size_t payload = static_cast<size_t>(AppNetworkManager::kCombinedEventsBufferSize);
+        constexpr size_t kRecordHeaders = 32;  // the map, its two keys, the array and bin headers
+        return payload + payload * w.Written().size() + kRecordHeaders;
+    }();
+    return most;
+}
+
 // Code 1: several events in one message, run in order with their sender's id.
 class AppNetworkRaiseEventCombinedEvents final : public AppNetworkRaiseEventBase {
 public:
@@ -100,7 +115,8 @@ public:
     void OnRaiseEventBytes(AppNetworkEventCode, std::span<const uint8_t> bytes, const std::string& senderId) override {
         CombinedEventsParameter batch;
         try {
-            batch = MP::LZ4MessagePackSerializer::Deserialize<CombinedEventsParameter>(bytes);
+            const MP::ByteBuffer plain = MP::Lz4Block::Unwrap(bytes, MaxCombinedEventsBytes());
+            batch = MP::MessagePackSerializer::Deserialize<CombinedEventsParameter>(plain);
         } catch (const std::exception& e) {
             // A batch that does not decode is lost whole; the frame and the queue go on.
             Debug::LogError(fmt::format("[WS] CombinedEvents could not be read: {}", e.what()));

@@ -87,6 +87,8 @@ void GameChannelBase::SetChannelPayload(const std::shared_ptr<Base::Room>& room,
     join.Room = room;
     join.Player = player;
     JoinPayload = Payload(PackRecord(join));
+    join.Room = nullptr;
+    RejoinPayload = Payload(PackRecord(join));
 }
 
 std::shared_ptr<EventWaitObject> GameChannelBase::GameEventBinary(const std::string& senderId, int32_t eventCode,
@@ -153,8 +155,23 @@ GameChannel::GameChannel(IGameChannelListener& listener, const std::string& room
 
 bool GameChannel::JoinErrored(const std::optional<Payload>& payload) {
     GameChannelBase::JoinErrored(payload);
+    if (manager() && manager()->IsRejoining(ChannelId)) {
+        manager()->LoseChannel(*this, "the rejoin was refused");
+        return false;
+    }
     listener_.OnRoomLeave();
     return false;
+}
+
+void GameChannel::OnError(const std::optional<Payload>& payload, const Ref& ref) {
+    GameChannelBase::OnError(payload, ref);
+    if (manager()) manager()->RejoinChannel(*this, RejoinPayload);
+}
+
+void GameChannel::OnClose(const std::optional<Payload>& payload, const Ref& ref) {
+    const bool asked = LeaveRequested();
+    GameChannelBase::OnClose(payload, ref);
+    if (!asked && manager()) manager()->LoseChannel(*this, "the server closed it");
 }
 
 void GameChannel::UpdateRoomMember(const PlayerList& players, const CardList& cards, const OrderList& order) {

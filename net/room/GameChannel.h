@@ -71,6 +71,8 @@ public:
     std::shared_ptr<Ovani::Network::EventWaitObject> UpdateRoom(const Room& room);
 
     void SetChannelPayload(const std::shared_ptr<Room>& room, const Player& player);
+    // A rejoin's payload: the player alone, since the room exists by then.
+    Payload RejoinPayload;
 };
 
 class GameChannel final : public GameChannelBase {
@@ -87,7 +89,12 @@ public:
     const std::shared_ptr<OrderList> DeckOrders = std::make_shared<OrderList>();
     const std::string mUserId;
 
+    // A refused first join is the room screen's to handle; a refused rejoin loses the room.
     bool JoinErrored(const std::optional<Payload>& payload) override;
+    // The server lost its end of the channel: one rejoin, and the room is lost if it fails.
+    void OnError(const std::optional<Payload>& payload, const PhoenixChannels::Ref& ref) override;
+    // A close this side did not ask for (the server put the player out) loses the room.
+    void OnClose(const std::optional<Payload>& payload, const PhoenixChannels::Ref& ref) override;
     void GameStartedNotification(const std::string& gameId) override;
     void PlayerJoinedNotification(const std::string& userId, const std::shared_ptr<Base::Room>& room, const PlayerList& players,
                                   const CardList& cards, const OrderList& order) override;

@@ -113,7 +113,7 @@ Socket::Socket(Engine::World& world, std::string endPoint, int connectTimeoutMs,
       timeoutMs_(timeoutMs),
       reconnectAfterMs_(reconnectAfterMs) {
     Engine::World::Scope scope(world_);
-    heartbeatTimer_ = std::make_unique<Engine::Timer>([this] { SendHeartbeat(); }, Engine::Timer::Infinite, Engine::Timer::Infinite);
+    heartbeatTimer_ = std::make_unique<Engine::WaitTimer>([this] { SendHeartbeat(); }, Engine::Timer::Infinite, Engine::Timer::Infinite);
 }
 
 Socket::~Socket() {
@@ -443,7 +443,7 @@ Channel::Channel(std::string topic, Payload joinParam, const std::shared_ptr<Soc
         if (ref) Trigger(ReplyEventName(*ref), payload, ref);
     });
     Engine::World* world = Engine::World::CurrentOrNull();
-    if (world) rejoinTimer_ = std::make_unique<Engine::Timer>([this] { Rejoin(); }, Engine::Timer::Infinite, Engine::Timer::Infinite);
+    if (world) rejoinTimer_ = std::make_unique<Engine::WaitTimer>([this] { Rejoin(); }, Engine::Timer::Infinite, Engine::Timer::Infinite);
 }
 
 Channel::~Channel() { rejoinTimer_.reset(); }
@@ -536,17 +536,25 @@ void Channel::StartRejoinTimer() {
     rejoinTimer_->Change(s->ReconnectAfterMs(), Engine::Timer::Infinite);
 }
 
+bool Channel::RejoinNow(Payload rejoinParam) {
+    rejoinParam_ = std::move(rejoinParam);
+    if (rejoinStopped_ || !alreadyJoinedOnce_ || state_ == ChannelState::Joining) return false;
+    return SendRejoin();
+}
+
+bool Channel::SendRejoin() {
+    auto s = socket_.lock();
+    if (!s || !s->IsConnected()) return false;
+    if (rejoinParam_) joinPush_->payload = *rejoinParam_;
+    SendJoin();
+    return true;
+}
+
 void Channel::Rejoin() {
     rejoinArmed_ = false;
     if (rejoinStopped_ || CanPush()) return;
-    auto s = socket_.lock();
-    if (!s) return;
-    if (s->IsConnected()) {
-        if (rejoinParam_) joinPush_->payload = *rejoinParam_;
-        SendJoin();
-        return;
-    }
-    StartRejoinTimer();
+    if (!socket_.lock()) return;
+    if (!SendRejoin()) StartRejoinTimer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -584,7 +592,7 @@ Push& Push::Receive(const std::string& status, Channel::ResponseCallback callbac
 Push& Push::After(int timeoutMs, std::function<void()> callback) {
     if (hasAfterHook_) throw std::logic_error("only a single after hook can be applied to a push");
     hasAfterHook_ = true;
-    afterTimer_ = std::make_unique<Engine::Timer>(std::move(callback), timeoutMs, Engine::Timer::Infinite);
+    afterTimer_ = std::make_unique<Engine::WaitTimer>(std::move(callback), timeoutMs, Engine::Timer::Infinite);
     return *this;
 }
 

@@ -10,8 +10,10 @@
 // pushes by ref, and the rejoin timer. Push: one frame that waits for its reply.
 //
 // Threads: everything here runs on the main thread of the socket's world. The heartbeat and
-// rejoin timers are the world's timers (they fire in the frame loop, so tests drive them with
-// the frame clock), and the WebSocket client delivers its notifications there too. The state
+// rejoin timers are the world's timers on its wait clock (they fire in the frame loop, but by
+// the time the player waits, so a run of fast or slow frames neither kills nor keeps alive a
+// connection; tests give the world a wait clock of their own), and the WebSocket client
+// delivers its notifications there too. The state
 // the timers share with the frame code is still guarded (one lock for the held-back frames and
 // every send; atomic flags), so a later move of the timers to a strand needs no change here.
 //
@@ -31,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/loop/Timer.h"
+#include "engine/loop/WaitTimer.h"
 #include "engine/net/WebSocket.h"
 #include "serialization/MsgObject.h"
 
@@ -191,7 +193,7 @@ private:
     uint64_t connGeneration_ = 0;
     uint64_t quittingGeneration_ = 0;
     bool closeRequested_ = false;
-    std::unique_ptr<Engine::Timer> heartbeatTimer_;
+    std::unique_ptr<Engine::WaitTimer> heartbeatTimer_;
     std::atomic<bool> heartbeatRunning_{false};
     std::map<std::string, std::function<void(const std::string& event, const Payload* payload)>> phxEveCallback_;
     int heartbeatCount_;
@@ -246,6 +248,10 @@ public:
     std::shared_ptr<PhoenixChannels::Socket> socket() const { return socket_.lock(); }
 
     void Retry(Payload rejoinParam);
+    // Sends the join again now, with `rejoinParam` in place of the first join's payload (the
+    // server lost its end of a joined channel). False, and nothing sent, while the socket is not
+    // connected or a join is already on its way.
+    bool RejoinNow(Payload rejoinParam);
     bool IsMember(const std::string& topic) const { return topic == topic_; }
     // Stops the rejoin timer for good: the channel is no longer used.
     void StopRejoin();
@@ -254,6 +260,7 @@ public:
 private:
     friend class Push;
     void SendJoin();
+    bool SendRejoin();
     void StartRejoinTimer();
     void Rejoin();
 
@@ -264,7 +271,7 @@ private:
     std::map<std::string, std::vector<Callback>> bindings_;
     bool alreadyJoinedOnce_ = false;
     std::shared_ptr<PhoenixChannels::Push> joinPush_;
-    std::unique_ptr<Engine::Timer> rejoinTimer_;
+    std::unique_ptr<Engine::WaitTimer> rejoinTimer_;
     bool rejoinArmed_ = false;
     bool rejoinStopped_ = false;
     std::optional<Payload> rejoinParam_;
@@ -297,7 +304,7 @@ private:
         Channel::ResponseCallback Callback;
     };
     std::vector<RecHook> recHooks_;
-    std::unique_ptr<Engine::Timer> afterTimer_;
+    std::unique_ptr<Engine::WaitTimer> afterTimer_;
     bool hasAfterHook_ = false;
     bool sent_ = false;
     std::string reference_;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "engine/loop/FrameClock.h"
+#include "engine/loop/WaitClock.h"
 #include "engine/net/Url.h"
 #include "net/room/RoomUserData.h"
 
@@ -54,7 +54,7 @@ static std::optional<Ovani::ErrorStatus> PushErrorStatus(const std::optional<Pay
 
 EventWaitObject::EventWaitObject(int channelId, int eventId, std::function<void(EventWaitObject&)> onTimeOut)
     : channelId_(channelId), eventId_(eventId) {
-    timeOutTimer_ = std::make_unique<Engine::Timer>(
+    timeOutTimer_ = std::make_unique<Engine::WaitTimer>(
         [this, onTimeOut = std::move(onTimeOut)] {
             {
                 std::lock_guard lock(lock_);
@@ -193,7 +193,7 @@ Ports::ISocketEndpoints& SocketManager::endpoints() {
     return defaultEndpoints_;
 }
 
-double SocketManager::Now() const { return world_.Get<Engine::FrameClock>().realtimeSinceStartup(); }
+double SocketManager::Now() const { return world_.Get<Engine::WaitClock>().Now(); }
 
 void SocketManager::RoomLeave() {
     if (onRoomLeave_) onRoomLeave_();
@@ -430,6 +430,7 @@ void SocketManager::AddChannelToSocket(int socketId, const std::shared_ptr<Chann
     channel->OnClose([weak](const Payload& payload, const Ref& ref) {
         if (auto b = weak.lock()) b->OnCloseEntry(payload, ref);
     });
+    base->socketId_ = socketId;
     channels_[base->ChannelId] = ChannelObject{socketId, channel, base};
     channelIdLists_[socketId].push_back(base->ChannelId);
     channel->Join();
@@ -437,9 +438,88 @@ void SocketManager::AddChannelToSocket(int socketId, const std::shared_ptr<Chann
 
 void SocketManager::LeaveChannel(int channelId) {
     DropHeldBack(channelId);
+    rejoinDeadlines_.erase(channelId);
     std::lock_guard lock(lock_);
     auto it = channels_.find(channelId);
-    if (it != channels_.end()) it->second.Channel->Leave();
+    if (it == channels_.end()) return;
+    it->second.Base->leaveRequested_ = true;
+    it->second.Channel->Leave();
+}
+
+void SocketManager::RejoinChannel(ChannelBase& base, Payload rejoinPayload) {
+    const int channelId = base.ChannelId;
+    if (IsRejoining(channelId)) {
+        LoseChannel(base, "a second channel error before the rejoin was answered");
+        return;
+    }
+    std::shared_ptr<PhoenixChannels::Channel> channel;
+    {
+        std::lock_guard lock(lock_);
+        auto it = channels_.find(channelId);
+        if (it == channels_.end()) return;
+        channel = it->second.Channel;
+    }
+    Debug::LogWarning(fmt::format("[WS] Rejoining channelId: {}", channelId));
+    // Pushes made meanwhile are held back and go out once the rejoin is answered.
+    rejoinDeadlines_[channelId] = Now() + kRejoinTimeoutSeconds;
+    if (!channel->RejoinNow(std::move(rejoinPayload))) LoseChannel(base, "the rejoin could not be sent");
+}
+
+void SocketManager::LoseChannel(ChannelBase& base, const std::string& why) {
+    const int channelId = base.ChannelId;
+    const int socketId = base.socketId_;
+    Debug::LogWarning(fmt::format("[WS] The channel is lost ({}); channelId: {}", why, channelId));
+    rejoinDeadlines_.erase(channelId);
+    DropHeldBack(channelId);
+    {
+        std::lock_guard lock(lock_);
+        auto it = channels_.find(channelId);
+        if (it != channels_.end()) it->second.Channel->StopRejoin();
+    }
+    // Not inside the socket's own message callback: the connection is closed in the next frame.
+    std::weak_ptr<bool> alive = alive_;
+    handler_.PushCommand([this, alive, channelId, socketId] {
+        if (alive.expired()) return;
+        {
+            std::lock_guard lock(lock_);
+            RemoveChannel(channelId);
+            if (auto list = channelIdLists_.find(socketId); list != channelIdLists_.end() && list->second.empty()) {
+                channelIdLists_.erase(list);
+            }
+        }
+        ForgetSocket(socketId);
+        RoomLeave();
+    });
+}
+
+void SocketManager::RejoinStep() {
+    for (auto it = rejoinDeadlines_.begin(); it != rejoinDeadlines_.end();) {
+        std::shared_ptr<ChannelBase> base;
+        bool joined = false;
+        {
+            std::lock_guard lock(lock_);
+            auto c = channels_.find(it->first);
+            if (c != channels_.end()) {
+                base = c->second.Base;
+                joined = c->second.Channel->CanPush();
+            }
+        }
+        if (!base) {
+            it = rejoinDeadlines_.erase(it);
+            continue;
+        }
+        if (joined) {
+            Debug::Log(fmt::format("[WS] Rejoined channelId: {}", it->first));
+            it = rejoinDeadlines_.erase(it);
+            continue;
+        }
+        if (Now() >= it->second) {
+            ++it;  // LoseChannel erases the entry
+            LoseChannel(*base, "the rejoin was not answered in time");
+            continue;
+        }
+        ++it;
+    }
 }
 
 bool SocketManager::RemoveChannel(int channelId) {
@@ -535,7 +615,7 @@ std::shared_ptr<EventWaitObject> SocketManager::PushEvent(int channelId, const s
         });
         return wait;
     }
-    pushEventBufferList_.push_back(EventObject{channelId, event, std::move(bytes), std::move(receiveMap)});
+    pushEventBufferList_.push_back(EventObject{channelId, event, std::move(bytes), std::move(receiveMap), wait});
     pushEventBufferingRoutine_ = true;
     return wait;
 }
@@ -578,6 +658,7 @@ void SocketManager::ForgetAllWaitObjects() {
 void SocketManager::Step() {
     Engine::World::Scope scope(world_);  // the timers made here belong to this world
     ResendStep();
+    RejoinStep();
     CloseStep();
 }
 
@@ -593,7 +674,8 @@ void SocketManager::ResendStep() {
     if (it == channels_.end() || !it->second.Channel->CanPush()) return;
     EventObject e = std::move(first);
     pushEventBufferList_.erase(pushEventBufferList_.begin());
-    it->second.Channel->PushEvent(e.EventName, Payload(std::move(e.Payload)), e.ReceiveMap ? &*e.ReceiveMap : nullptr);
+    auto push = it->second.Channel->PushEvent(e.EventName, Payload(std::move(e.Payload)), e.ReceiveMap ? &*e.ReceiveMap : nullptr);
+    if (auto wait = e.Wait.lock()) wait->push = push;
 }
 
 void SocketManager::CloseSocket(SocketType type, std::function<void()> done) {
@@ -728,13 +810,17 @@ bool SocketManager::StepCloseJob(CloseJob& job) {
 
 void SocketManager::ForceClose() {
     DropHeldBack();
+    rejoinDeadlines_.clear();
     std::map<int, SocketObject> sockets;
     {
         std::lock_guard lock(lock_);
         for (auto& [id, s] : sockets_) {
             for (int channelId : channelIdLists_[id]) {
                 auto c = channels_.find(channelId);
-                if (c != channels_.end()) c->second.Channel->Leave();
+                if (c != channels_.end()) {
+                    c->second.Base->leaveRequested_ = true;
+                    c->second.Channel->Leave();
+                }
                 RemoveChannel(channelId);
             }
             channelIdLists_.erase(id);

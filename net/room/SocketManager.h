@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/loop/PlayerLoop.h"
-#include "engine/loop/Timer.h"
+#include "engine/loop/WaitTimer.h"
 #include "net/room/CommandHandler.h"
 #include "net/room/PhoenixChannels.h"
 #include "net/room/UserSocket.h"
@@ -72,7 +72,7 @@ private:
     std::optional<EventError> error_;
     int channelId_;
     int eventId_;
-    std::unique_ptr<Engine::Timer> timeOutTimer_;
+    std::unique_ptr<Engine::WaitTimer> timeOutTimer_;
     bool isDone_ = false;
 };
 
@@ -125,11 +125,15 @@ public:
     static std::optional<Payload> UnpackPayload(const Payload& payload);
 
     SocketManager* manager() const { return manager_; }
+    // This side asked to leave (a "phx_close" then ends the channel as planned).
+    bool LeaveRequested() const { return leaveRequested_; }
 
 private:
     friend class SocketManager;
     static std::atomic<int> channelCount;
     SocketManager* manager_ = nullptr;
+    int socketId_ = -1;
+    bool leaveRequested_ = false;
 };
 
 class SocketManager {
@@ -143,6 +147,8 @@ public:
     static constexpr double kCloseWaitSeconds = 3.0;
     // Pushes held back while channels cannot push; past this many the room is lost.
     static constexpr size_t kMaxHeldBackPushes = 256;
+    // How long the one rejoin after a server-side channel error may take.
+    static constexpr double kRejoinTimeoutSeconds = 10.0;
 
     enum class SocketType : int32_t { User = 0 };
 
@@ -163,6 +169,14 @@ public:
     std::shared_ptr<EventWaitObject> PushEvent(int channelId, const std::string& event, std::optional<std::vector<uint8_t>> payload,
                                                const PhoenixChannels::Channel::ReceiveMap* receive, bool needWaitObject);
     void IgnoreAsystole(int channelId, bool ignore);
+    // The server lost its end of the channel ("phx_error"): the join goes out once more, with
+    // `rejoinPayload`. A second error before it is answered, a refusal (LoseChannel from the
+    // channel's JoinErrored) or no answer within kRejoinTimeoutSeconds loses the channel.
+    void RejoinChannel(ChannelBase& channel, PhoenixChannels::Payload rejoinPayload);
+    bool IsRejoining(int channelId) const { return rejoinDeadlines_.count(channelId) != 0; }
+    // The channel is gone for good: in the next frame the socket it lives on (the room's
+    // connection) is closed and forgotten and the room hears that it is lost.
+    void LoseChannel(ChannelBase& channel, const std::string& why);
 
     // Closing, run over the following frames by the manager's frame step; `done` runs at the end.
     void CloseSocket(SocketType type, std::function<void()> done = {});
@@ -206,6 +220,9 @@ private:
         std::string EventName;
         std::vector<uint8_t> Payload;
         std::optional<PhoenixChannels::Channel::ReceiveMap> ReceiveMap;
+        // The push's wait object, which learns the push once it is sent (its time-out drops
+        // the reply binding).
+        std::weak_ptr<EventWaitObject> Wait;
     };
     struct CloseJob {
         std::vector<int> socketIds;  // one, or all for CloseAllSocket
@@ -230,6 +247,7 @@ private:
     void ForgetWaitObject(int channelId, int eventId);
     void ForgetAllWaitObjects();
     void ResendStep();
+    void RejoinStep();
     void CloseStep();
     bool StepCloseJob(CloseJob& job);
     double Now() const;
@@ -249,6 +267,7 @@ private:
     int lastEventId_ = 0;
     std::map<int, std::map<int, std::shared_ptr<EventWaitObject>>> eventWaitObjectMap_;
     std::vector<CloseJob> closeJobs_;
+    std::map<int, double> rejoinDeadlines_;  // channel id -> when its rejoin has failed
     std::function<void()> onRoomLeave_;
     std::string trustedCaFile_;
     UrlSettingEndpoints defaultEndpoints_;

@@ -3,6 +3,7 @@
 // caps, lost connections. Notifications arrive on the client world's main thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -175,6 +176,11 @@ TEST_F(WebSocketTest, TlsVerifiesTheChainAndTheHostNameAndKeepsTheTokenOutOfErro
     }
     // The client leaves the logging to its caller.
     EXPECT_TRUE(log.Entries().empty());
+    // The server name goes out for a host name, never for an address literal (RFC 6066).
+    const std::vector<std::string> names = secure.serverNames();
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "localhost"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ""), static_cast<long>(names.size()) - 1) << "127.0.0.1 is sent no SNI";
 
     // ws:// to another host is refused before any connection is tried.
     const size_t upgrades = rooms_.upgradeCount();

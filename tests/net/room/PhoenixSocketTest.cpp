@@ -1,5 +1,6 @@
 // The Phoenix channels socket, its channels and pushes, against a scripted WebSocket on the
-// world's frame clock (100 ms frames: a heartbeat period is 30 frames).
+// world's frame clock, which the test makes its wait clock too (100 ms frames: a heartbeat
+// period is 30 frames).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/loop/WaitClock.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
@@ -24,6 +26,7 @@ class PhoenixSocketTest : public ::testing::Test {
 protected:
     PhoenixSocketTest() : scope_(world_) {
         world_.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(0.1));
+        world_.Get<Engine::WaitClock>().Set([this] { return world_.Get<Engine::FrameClock>().realtimeSinceStartup(); });
         world_.Provide<Engine::WebSocketConnector>(connector_);
         socket_ = std::make_shared<Socket>(world_, "ws://127.0.0.1:1/socket/websocket?token=secret", 3000, 3000, 3000, 4, 5000);
         socket_->OnOpen([this] { events_.push_back("open:" + std::to_string(conn().sent.size())); });

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/loop/WaitClock.h"
 #include "engine/net/WebSocket.h"
 #include "net/room/AppNetworkManager.h"
 #include "support/RoomFakes.h"
@@ -23,6 +24,8 @@ struct RoomClient {
                double frameSeconds) {
         Engine::World::Scope scope(world);
         world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(frameSeconds));
+        // Heartbeats and time-outs run on the virtual clock too, unless a test sets another.
+        FollowFrames();
         fakes.user->id = userId;
         fakes.user->name = name;
         fakes.user->token = token;
@@ -44,6 +47,11 @@ struct RoomClient {
         return fn();
     }
     const std::string& id() const { return fakes.user->id; }
+    // The world's wait clock: its frame clock, or what the test gives.
+    void FollowFrames() {
+        world.Get<Engine::WaitClock>().Set([w = &world] { return w->Get<Engine::FrameClock>().realtimeSinceStartup(); });
+    }
+    void SetWaitClock(std::function<double()> seconds) { world.Get<Engine::WaitClock>().Set(std::move(seconds)); }
 
     Engine::World world;
     RoomFakes fakes;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
 #include "net/room/RoomHarness.h"
+#include "serialization/ExternalTool.h"
 #include "serialization/Lz4Block.h"
 #include "serialization/PythonMsgpack.h"
 
@@ -313,6 +315,93 @@ TEST_F(RoomTest, HeartbeatLossDropsTheRoom) {
     EXPECT_EQ(h_.A().fakes.dialogs->dialogs.size(), 0u);
 }
 
+// The server loses its end of B's channel mid-battle ("phx_error"): B rejoins and events flow
+// both ways again; a refused rejoin, or the server closing B's channel, loses B's room with the
+// disconnected dialog while the others play on.
+TEST_F(RoomTest, ServerChannelErrorRejoinsAndServerCloseLosesTheRoom) {
+    ASSERT_TRUE(h_.MakeRoom());
+    h_.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+    RoomClient& b = h_.B();
+    h_.rooms().SendChannelEvent("uB", "r1", "phx_error");
+    h_.Frames(1);
+    // B sends while its rejoin is on its way: held back, then sent.
+    b.Do([&] { b.room->SendGameEventBinary(kTestEvent, Event("b1"), ChannelMessageReceiverGroup::OtherUsers); });
+    ASSERT_TRUE(h_.Until([&] { return transcripts_[0].runs.size() == 1 && transcripts_[2].runs.size() == 1; }));
+    EXPECT_EQ(transcripts_[0].runs[0].substr(0, 6), "uB:b1@");
+    h_.A().Do([&] { h_.A().room->SendGameEventBinary(kTestEvent, Event("a1"), ChannelMessageReceiverGroup::OtherUsers); });
+    ASSERT_TRUE(h_.Until([&] { return transcripts_[1].runs.size() == 1; }));
+    EXPECT_EQ(transcripts_[1].runs[0].substr(0, 6), "uA:a1@");
+    EXPECT_TRUE(b.room->IsOnline());
+    EXPECT_TRUE(b.fakes.dialogs->dialogs.empty());
+
+    // A second error whose rejoin the server refuses: B's room is lost.
+    h_.rooms().FailNext("phx_join", {3001, OvaniTest::StatusEncoding::Uint32});
+    h_.rooms().SendChannelEvent("uB", "r1", "phx_error");
+    ASSERT_TRUE(h_.Until([&] { return !b.room->IsMultiplay(); }));
+    EXPECT_FALSE(b.room->IsOnline());
+    EXPECT_EQ(b.fakes.dialogs->last(), AppNetworkManager::MSG_DISCONNECTED);
+    EXPECT_EQ(b.fakes.director->pauses, 1);
+
+    // The server closes C's channel: C's room is lost too; A plays on.
+    RoomClient& c = h_.C();
+    h_.rooms().SendChannelEvent("uC", "r1", "phx_close");
+    ASSERT_TRUE(h_.Until([&] { return !c.room->IsMultiplay(); }));
+    EXPECT_FALSE(c.room->IsOnline());
+    EXPECT_EQ(c.fakes.dialogs->last(), AppNetworkManager::MSG_DISCONNECTED);
+    ASSERT_TRUE(h_.Until([&] { return h_.A().room->Players().size() == 1; }, 400));
+    EXPECT_TRUE(h_.A().room->IsOnline());
+}
+
+// The heartbeat runs on the wait clock, not on the frames: a client whose frames run fast (a
+// headless run) and whose connection stalls for 200 ms of its wall time keeps its room, and
+// its heartbeats come once per 3 s of that clock however many frames pass.
+TEST_F(RoomTest, HeartbeatFollowsTheWaitClockNotTheFrames) {
+    RoomClient& b = h_.B();
+    double wall = 100.0;
+    b.SetWaitClock([&wall] { return wall; });
+    ASSERT_TRUE(h_.MakeRoom());
+    h_.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
+    auto heartbeats = [&] {
+        size_t n = 0;
+        for (const auto& line : h_.rooms().FrameLog()) {
+            if (line.find("\"dir\":\"in\"") != std::string::npos && line.find("\"user\":\"uB\"") != std::string::npos &&
+                line.find("\"event\":\"heartbeat\"") != std::string::npos) {
+                ++n;
+            }
+        }
+        return n;
+    };
+    Engine::LogCapture log;
+    h_.rooms().SetHeartbeatReplies("uB", false);
+    // 20 s of frames while 200 ms of wall time pass.
+    for (int i = 0; i < 400; ++i) {
+        wall += 0.0005;
+        h_.Frames(1);
+    }
+    EXPECT_FALSE(log.Contains("[WS] NoHeartbeat"));
+    EXPECT_TRUE(b.room->IsOnline());
+    EXPECT_TRUE(b.fakes.dialogs->dialogs.empty());
+    h_.rooms().SetHeartbeatReplies("uB", true);
+    const size_t before = heartbeats();
+    wall += 3.05;
+    h_.Frames(2);
+    EXPECT_EQ(heartbeats(), before + 1);
+    h_.Frames(200);  // 10 s of frames, no wait time
+    EXPECT_EQ(heartbeats(), before + 1);
+    wall += 3.0;
+    h_.Frames(2);
+    EXPECT_EQ(heartbeats(), before + 2);
+    // Heartbeats that go unanswered for four periods of the wait clock still lose the room.
+    h_.rooms().SetHeartbeatReplies("uB", false);
+    for (int i = 0; i < 6 && b.room->IsMultiplay(); ++i) {
+        wall += 3.0;
+        h_.Frames(2);
+    }
+    EXPECT_TRUE(log.Contains("[WS] NoHeartbeat"));
+    EXPECT_FALSE(b.room->IsMultiplay());
+    b.FollowFrames();  // `wall` goes with this scope
+}
+
 TEST_F(RoomTest, HostLossAndTakeOverOfSeveralSlots) {
     ASSERT_TRUE(h_.MakeRoom());
     // C holds slots 1 and 3; the turn is at slot 0.
@@ -391,6 +480,36 @@ std::vector<uint8_t> Packed(const DebugCompareParameter& p) {
     Framework::MsgPackWriter w;
     p.PackMap(w);
     return w.ToArray();
+}
+
+// Batches as python3-msgpack and python3-lz4 write them: one within what a batch can hold runs;
+// one whose wrap states 10 MB (its block of 140 KB can expand to that) is refused before anything
+// is expanded, with a line, and runs nothing.
+TEST_F(RoomTest, BatchWrapsAreBoundedByWhatABatchCarries) {
+    const std::string out = OvaniTest::RunPython(R"PY(
+import binascii, msgpack, lz4.block, random
+def wrap(data, stated=None):
+    body = b'\xd2' + (stated if stated is not None else len(data)).to_bytes(4, 'big') + lz4.block.compress(data, store_size=False)
+    return msgpack.packb(msgpack.ExtType(99, body))
+event = msgpack.packb({'tag': 'py', 'id': 1, 'value': 'x' * 100})
+batch = msgpack.packb({'events': [{'eventCode': 1000, 'length': len(event)}] * 2, 'bytes': event * 2}, use_bin_type=True)
+print(binascii.hexlify(wrap(batch)).decode())
+random.seed(3)
+big = bytes(random.getrandbits(8) for _ in range(100000)) + bytes(9900000)
+print(binascii.hexlify(wrap(big)).decode())
+)PY");
+    std::istringstream lines(out);
+    std::string fits, huge;
+    lines >> fits >> huge;
+    ASSERT_FALSE(huge.empty());
+    RoomClient& b = h_.B();
+    Engine::LogCapture log;
+    b.Do([&] { b.room->EventExecutor().ExecuteBytes(AppNetworkEventCode::CombinedEvents, OvaniTest::FromHex(fits), "uA"); });
+    ASSERT_EQ(transcripts_[1].runs.size(), 2u);
+    EXPECT_EQ(transcripts_[1].runs[0].substr(0, 6), "uA:py@");
+    b.Do([&] { b.room->EventExecutor().ExecuteBytes(AppNetworkEventCode::CombinedEvents, OvaniTest::FromHex(huge), "uA"); });
+    EXPECT_EQ(transcripts_[1].runs.size(), 2u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[WS] CombinedEvents could not be read: LZ4 block: stated length 10000000 is outside"));
 }
 
 TEST_F(RoomTest, ReceivedEventsAreCheckedBeforeTheyRun) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Debug.h"
+#include "engine/loop/WaitClock.h"
 #include "net/room/CommandHandler.h"
 #include "net/room/GameChannel.h"
 #include "net/room/RoomHarness.h"
@@ -99,6 +100,7 @@ class SocketManagerTest : public ::testing::Test {
 protected:
     SocketManagerTest() : scope_(world_) {
         world_.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(0.1));
+        world_.Get<Engine::WaitClock>().Set([this] { return world_.Get<Engine::FrameClock>().realtimeSinceStartup(); });
         world_.Provide<Engine::WebSocketConnector>(connector_);
         fakes_.endpoints->urls = {"ws://127.0.0.1:4000", "ws://127.0.0.1:4001"};
         fakes_.user->token = "tokA";
@@ -207,6 +209,20 @@ TEST_F(SocketManagerTest, HeldBackPushesAndWaitObjects) {
     auto phoenix = manager_->SocketOf(SocketType::User)->channels().front();
     EXPECT_FALSE(phoenix->HasBinding(PhoenixChannels::Channel::ReplyEventName(ref)));
 
+    // A push held back and sent later keeps its clean-up: its time-out drops its binding too.
+    conn().DeliverFrame("games:r1", "phx_error", Payload(), std::nullopt);  // the base channel stays errored
+    auto held = channel->CreateWaitObjectAndPushEvent("send_stamp", std::vector<uint8_t>{0x80});
+    EXPECT_EQ(manager_->heldBackCount(), 1u);
+    phoenix->set_state(PhoenixChannels::ChannelState::Joined);
+    Frames(1);
+    ASSERT_EQ(manager_->heldBackCount(), 0u);
+    const std::string heldRef = *conn().FramesOf("send_stamp").back().ref;
+    EXPECT_TRUE(phoenix->HasBinding(PhoenixChannels::Channel::ReplyEventName(heldRef)));
+    Frames(101);
+    ASSERT_TRUE(held->IsDone());
+    EXPECT_TRUE(held->Error()->IsTimeOut);
+    EXPECT_FALSE(phoenix->HasBinding(PhoenixChannels::Channel::ReplyEventName(heldRef)));
+
     // Closing forgets the rest: they end as cancelled, not never.
     auto w5 = channel->CreateWaitObjectAndPushEvent("send_stamp", std::vector<uint8_t>{0x80});
     manager_->CloseAllSocket();
@@ -267,6 +283,86 @@ TEST_F(SocketManagerTest, JoinErrorStatusesAndChannelEvents) {
     conn().DeliverFrame("games:r1", "phx_close", Payload(), std::nullopt);
     EXPECT_EQ(events, (std::vector<std::string>{"error:status", "close"}));
     EXPECT_FALSE(manager_->IsConnectingChannel(channel->ChannelId));
+}
+
+// What a game channel tells its room.
+struct ChannelListener final : Ovani::Socket::Channel::IGameChannelListener {
+    void OnRoomCreate() override {}
+    void OnRoomJoin() override {}
+    void OnRoomMemberUpdate(const Ovani::Socket::Channel::PlayerList&, const Ovani::Socket::Channel::CardList&,
+                            const Ovani::Socket::Channel::OrderList&, Ovani::Socket::Channel::ViewPlayerUpdatedType,
+                            const std::string&) override {}
+    void OnRoomStamp(const Ovani::Socket::Channel::Player&, int32_t) override {}
+    void OnRoomUpdate(const Ovani::Socket::Channel::Room&) override {}
+    void OnRoomLeave() override { ++leaves; }
+    void OnGameEventBinary(uint16_t, std::vector<uint8_t>, const std::string&) override {}
+    void OnGameStarted(const std::string&) override {}
+    int leaves = 0;
+};
+
+// A server-side error of the joined game channel: one rejoin (with the player alone, since the
+// room exists), after which held-back pushes go out; a refused rejoin, a second error before
+// its answer, no answer within the bound, or a close this side did not ask for lose the room.
+TEST_F(SocketManagerTest, ServerChannelErrorsRejoinOnceOrLoseTheRoom) {
+    enum class Then { Ok, Refused, SecondError, NoAnswer, ServerClose, OwnLeave };
+    const struct Case {
+        const char* name;
+        Then then;
+        bool lost;
+    } cases[] = {
+        {"rejoined", Then::Ok, false},          {"refused", Then::Refused, true},
+        {"second error", Then::SecondError, true}, {"no answer", Then::NoAnswer, true},
+        {"server close", Then::ServerClose, true}, {"own leave", Then::OwnLeave, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::LogCapture log;
+        leaves_.clear();
+        ChannelListener listener;
+        Ovani::Socket::Channel::Base::Room room;
+        room.Id = "r1";
+        Ovani::Socket::Channel::Player player;
+        player.UserId = "uA";
+        auto channel = std::make_shared<Ovani::Socket::Channel::GameChannel>(listener, room, player);
+        ASSERT_TRUE(manager_->AddChannel(SocketType::User, channel));
+        if (conn().state() != Engine::WebSocketState::Open) conn().Open();
+        conn().Reply("games:r1", *conn().FramesOf("phx_join").back().ref, "ok");
+        ASSERT_TRUE(manager_->IsConnectingChannel(channel->ChannelId));
+        const size_t joins = conn().FramesOf("phx_join").size();
+
+        if (c.then == Then::ServerClose || c.then == Then::OwnLeave) {
+            if (c.then == Then::OwnLeave) manager_->LeaveChannel(channel->ChannelId);
+            conn().DeliverFrame("games:r1", "phx_close", Payload(), std::nullopt);
+        } else {
+            conn().DeliverFrame("games:r1", "phx_error", Payload(), std::nullopt);
+            ASSERT_EQ(conn().FramesOf("phx_join").size(), joins + 1) << "the rejoin goes out at once";
+            const auto rejoin = conn().FramesOf("phx_join").back();
+            EXPECT_EQ(rejoin.payload, channel->RejoinPayload) << "without the room";
+            channel->SendStamp(7);  // held back until the rejoin is answered
+            EXPECT_EQ(manager_->heldBackCount(), 1u);
+            if (c.then == Then::Ok) conn().Reply("games:r1", *rejoin.ref, "ok");
+            if (c.then == Then::Refused) conn().Reply("games:r1", *rejoin.ref, "error");
+            if (c.then == Then::SecondError) conn().DeliverFrame("games:r1", "phx_error", Payload(), std::nullopt);
+            if (c.then == Then::NoAnswer) {
+                Frames(95);
+                EXPECT_TRUE(leaves_.empty()) << "still within the bound";
+            }
+        }
+        Frames(c.then == Then::NoAnswer ? 10 : 3);
+        EXPECT_EQ(leaves_.size(), c.lost ? 1u : 0u);
+        EXPECT_EQ(listener.leaves, 0) << "the room hears it once, from the manager";
+        if (c.lost) {
+            EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "[WS] The channel is lost"));
+            EXPECT_FALSE(manager_->IsConnectSocket(SocketType::User)) << "a lost channel is a lost room";
+            EXPECT_EQ(manager_->socketCount(), 0u);
+            EXPECT_EQ(manager_->heldBackCount(), 0u);
+        } else if (c.then == Then::Ok) {
+            EXPECT_TRUE(manager_->IsConnectingChannel(channel->ChannelId));
+            EXPECT_EQ(conn().FramesOf("send_stamp").size(), 1u) << "the held-back push went out";
+            EXPECT_TRUE(log.Contains("[WS] Rejoined channelId: " + std::to_string(channel->ChannelId)));
+            manager_->RemoveChannel(channel->ChannelId);
+        }
+    }
 }
 
 TEST(SocketManagerOutcomeTest, NoSocketMeansNoRoom) {
