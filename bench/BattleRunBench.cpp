@@ -1,20 +1,23 @@
-// The headless battle: the fixture quest's three waves on the battle's stand-ins, played from the
-// end of loading to the result by the main job's scripted driver at 30 frames a second, on one
-// thread, with the log off. Beside it in the same run, the floor: the engine's empty frame loop
-// over the same number of frames. The finish request is answered in the world. Counters: frames, x_realtime (simulated time over wall time;
-// the goal is at least 2,000), x_floor (the battle's wall time over the empty loop's) and won.
+// The headless battle: the fixture quest's three waves on the battle's stand-ins, built by the
+// shipping set-up (battle/setup) as the room run builds it, played from the end of loading to the
+// result by the main job's scripted driver at 30 frames a second, on one thread, with the log off.
+// Beside it in the same run, the floor: the engine's empty frame loop over the same number of
+// frames. The finish request is answered in the world. Counters: frames, x_realtime (simulated
+// time over wall time; the goal is at least 2,000), x_floor (the battle's wall time over the empty
+// loop's) and won.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "BattleDriver.h"
-#include "battle/BattleWorld.h"
-#include "battle/FixtureQuest.h"
+#include "FixtureQuestData.h"
 #include "battle/flow/GameStatesFinish.h"
+#include "battle/setup/BattleSetup.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace {
 
@@ -43,11 +46,35 @@ double EmptyLoopSeconds(long long frames) {
     Engine::World world;
     Engine::World::Scope scope(world);
     auto& loop = world.Get<Engine::PlayerLoop>();
-    loop.SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(battle_test::kFrame));
+    loop.SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(Ovani::Battle::kBattleFrame));
     const auto start = Clock::now();
     for (long long i = 0; i < frames; ++i) loop.Step();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// A solo battle in a world of its own, through the shipping set-up.
+struct SoloBattle {
+    Engine::World world;
+    Ovani::Battle::BattleSetup battle{world, OvaniClient::FixturePackagedCatalogue()};
+
+    void Frame() { world.Get<Engine::PlayerLoop>().Step(); }
+    // Loads and, as the battle scene does, tells the room that loading began.
+    void Start() {
+        battle.Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });
+        battle.Load([this] { Frame(); });
+    }
+    // Plays until the battle is over or `maxFrames` frames have run; returns the frames played.
+    long long Play(OvaniClient::BattleDriver& driver, long long maxFrames) {
+        driver.Observe(0);
+        long long frame = 0;
+        while (frame < maxFrames && !driver.IsOver()) {
+            driver.BeforeFrame();
+            Frame();
+            driver.Observe(++frame);
+        }
+        return frame;
+    }
+};
 
 void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
     const Engine::LogType level = Engine::Debug::FilterLevel();
@@ -57,29 +84,29 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
     int won = 0, runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto battle = std::make_unique<battle_test::BattleWorld>();
-        auto waves = battle_test::UseFixtureQuest(*battle);
-        battle->Do([] {
+        auto solo = std::make_unique<SoloBattle>();
+        OvaniClient::UseFixtureQuest(solo->battle);
+        solo->battle.Do([] {
             Engine::World::Current().Get<Ovani::BattleFinishService>().finishGame = [](const Ovani::Api::Game::GameFinishBody& body) {
                 return AnswerFinish(body);
             };
         });
-        battle->Start();
-        OvaniClient::BattleDriver driver(battle->world(), Script());
+        solo->Start();
+        OvaniClient::BattleDriver driver(solo->world, Script());
         state.ResumeTiming();
         const auto start = Clock::now();
-        const long long played = battle_test::PlayBattle(*battle, driver, kMaxFrames);
+        const long long played = solo->Play(driver, kMaxFrames);
         battleSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         frames += played;
         won += driver.IsWon() ? 1 : 0;
         ++runs;
         floorSeconds += EmptyLoopSeconds(played);
-        battle.reset();
+        solo.reset();
         state.ResumeTiming();
     }
     Engine::Debug::SetFilterLevel(level);
-    const double simulated = static_cast<double>(frames) * battle_test::kFrame;
+    const double simulated = static_cast<double>(frames) * Ovani::Battle::kBattleFrame;
     state.counters["frames"] = static_cast<double>(frames) / runs;
     state.counters["x_realtime"] = battleSeconds > 0.0 ? simulated / battleSeconds : 0.0;
     state.counters["x_floor"] = floorSeconds > 0.0 ? battleSeconds / floorSeconds : 0.0;

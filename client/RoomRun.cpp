@@ -10,9 +10,9 @@
 
 #include "BattleDriver.h"
 #include "EmbeddedStandIns.h"
+#include "FixtureQuestData.h"
 #include "RoomGames.h"
 #include "StandInBattleClient.h"
-#include "battle/FixtureQuest.h"
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesContinue.h"
@@ -34,7 +34,6 @@ namespace {
 namespace Ports = Ovani::Network::Ports;
 
 // The fixture quest's room.
-constexpr uint32_t kQuestId = 903;
 constexpr const char* kRoomId = "room-run";
 // The real-time fixtures' users, in seat order.
 constexpr const char* kUsers[4][3] = {
@@ -284,7 +283,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         // The others join once the server has made the room (its answer to the creator).
         bool created = false;
         hostClient.room->onRoomCreate.push_back([&created] { created = true; });
-        if (!hostClient.Do([&] { return hostClient.room->CreateRoom(kRoomId, kQuestId, false); })) {
+        if (!hostClient.Do([&] { return hostClient.room->CreateRoom(kRoomId, kFixtureQuestId, false); })) {
             return fail("the room could not be made");
         }
         if (!until([&] { return created; }, lobbyRounds)) return fail("the room was not made");
@@ -334,7 +333,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     };
     // Each battle loads while every client steps, as the room's clients do side by side.
     for (auto& c : clients) {
-        if (options.defeat) c->client.LoadWaves(battle_test::kDefeatWaveAsset);
+        if (options.defeat) c->client.LoadWaves(kDefeatWaveAsset);
         try {
             c->client.Load(round);
         } catch (const std::exception& e) {

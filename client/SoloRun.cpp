@@ -4,21 +4,22 @@
 #include <exception>
 #include <optional>
 
+#include "FixtureQuestData.h"
 #include "SessionGameApi.h"
 #include "app/common/CommonObject.h"
 #include "StandInBattleClient.h"
 #include "battle/flow/BattleSuspendService.h"
-#include "battle/FixtureQuest.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
+#include "battle/flow/GameWaveController.h"
 #include "battle/flow/InGameDataManager.h"
 #include "data/user/UserDataManager.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace OvaniClient {
 
-uint32_t SoloQuestId() { return battle_test::kFixtureQuestId; }
+uint32_t SoloQuestId() { return kFixtureQuestId; }
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
     SoloRunResult result;

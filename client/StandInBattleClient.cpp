@@ -4,16 +4,17 @@
 #include <optional>
 #include <stdexcept>
 
+#include "FixtureQuestData.h"
 #include "app/common/CommonObject.h"
 #include "app/download/DownloadManager.h"
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/assetsystem/AssetManager.h"
-#include "battle/BattleWorld.h"
-#include "battle/FixtureQuest.h"
 #include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/InGameDataManager.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/standin/QuestWavesStandIn.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/MasterSources.h"
 #include "data/storage/FileUtil.h"
@@ -48,21 +49,6 @@ private:
     Ovani::Master::MasterListReply reply_;
 };
 
-Engine::Task<std::shared_ptr<const Ovani::Api::Game::UserGameInfo>> Answered(
-    std::shared_ptr<const Ovani::Api::Game::UserGameInfo> info) {
-    co_return info;
-}
-
-// The root scene's component, once the battle's root scene is there.
-Ovani::Battle::GameSceneRoot* FindSceneRoot() {
-    auto* scene = Engine::SceneManager::Current().GetSceneByName("GameSceneRoot");
-    if (!scene) return nullptr;
-    for (auto* object : scene->GetRootGameObjects()) {
-        if (auto* root = object->GetComponent<Ovani::Battle::GameSceneRoot>()) return root;
-    }
-    return nullptr;
-}
-
 // The retire's answer inside the world: the game is given up.
 Engine::Task<bool> AnswerRetire(int* requests) {
     ++*requests;
@@ -87,19 +73,19 @@ SessionContent SessionContent::Of(Engine::World& session) {
 StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&)>& beforeBattle,
                                          const SessionContent* session) {
     Engine::World::Scope scope(world);
-    world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(battle_test::kFrame));
+    world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(Ovani::Battle::kBattleFrame));
     if (beforeBattle) beforeBattle(world);
-    battle = std::make_unique<battle_test::BattleSetup>(world, false);
+    battle = std::make_unique<Ovani::Battle::BattleSetup>(world, FixturePackagedCatalogue(), false);
     // The device's save, in the battle's fresh device folder: the finish resets the game there.
     Ovani::Utility::FileUtil::Initialize();
     Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
     Ovani::Utility::SaveDataManager::Instance().Load();
     if (session) {
         fromSession_ = true;
-        waves_ = battle_test::UseFixtureQuestStandIns(*battle);
+        UseFixtureQuestStandIns(*battle);
         dataError = UseSessionContent(*session);
     } else {
-        waves_ = battle_test::UseFixtureQuest(*battle);
+        UseFixtureQuest(*battle);
     }
     world.Get<Ovani::BattleFinishService>().finishGame = [this](const Ovani::Api::Game::GameFinishBody& body)
         -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
@@ -122,19 +108,23 @@ void StandInBattleClient::EndBattle() {
     battle.reset();
 }
 
-bool StandInBattleClient::StepUntil(const std::function<bool()>& done, int frames) {
+void StandInBattleClient::WaitForOffThreadWork() {
     auto& http = world.Get<Engine::HttpClient>();
     auto& pool = Engine::ThreadPool::Shared();
     const auto channel = world.Get<Engine::MainThreadQueue>().channel();
+    // The work off this thread (the cache's parse, the content server's answers) is waited for
+    // briefly, as the session's frames wait, so a count of frames does not race it.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (http.active() + http.queued() + pool.pendingCount() > 0 && channel->pending() == 0 &&
+           std::chrono::steady_clock::now() < limit) {
+        http.WaitForNetwork(std::chrono::microseconds(100));
+    }
+}
+
+bool StandInBattleClient::StepUntil(const std::function<bool()>& done, int frames) {
     for (int i = 0; i < frames && !done(); ++i) {
         world.Get<Engine::PlayerLoop>().Step();
-        // The work off this thread (the cache's parse, the content server's answers) is waited
-        // for briefly, as the session's frames wait, so a count of frames does not race it.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        while (http.active() + http.queued() + pool.pendingCount() > 0 && channel->pending() == 0 &&
-               std::chrono::steady_clock::now() < limit) {
-            http.WaitForNetwork(std::chrono::microseconds(100));
-        }
+        WaitForOffThreadWork();
     }
     return done();
 }
@@ -188,7 +178,7 @@ std::string StandInBattleClient::UseSessionContent(const SessionContent& session
 std::string StandInBattleClient::LoadWaves(uint32_t firstWaveAsset) {
     Engine::World::Scope scope(world);
     if (!fromSession_) {
-        if (firstWaveAsset != 0) waves_->waves[battle_test::kFixtureQuestWaves[0]] = battle_test::FixtureWaveAsset(firstWaveAsset);
+        if (firstWaveAsset != 0) battle->waves->waves[kFixtureQuestWaves[0]] = FixtureWaveAsset(firstWaveAsset);
         return std::string();
     }
     auto& data = Ovani::Battle::InGameDataManager::Instance();
@@ -197,12 +187,12 @@ std::string StandInBattleClient::LoadWaves(uint32_t firstWaveAsset) {
     if (!StepUntil([&] { return loaded.IsCompleted(); }, 3000)) return "the wave assets did not load";
     if (loaded.IsFaulted() || !loaded.Result()) return error->empty() ? "the wave assets could not be loaded" : *error;
     for (uint32_t id : data.QuestWaveIds()) {
-        if (const auto* bytes = data.GetWaveItem(id)) waves_->waves[id] = *bytes;
+        if (const auto* bytes = data.GetWaveItem(id)) battle->waves->waves[id] = *bytes;
     }
     if (firstWaveAsset != 0) {
         std::vector<uint8_t> bytes;
         if (std::string why = LoadWaveAsset(firstWaveAsset, bytes); !why.empty()) return why;
-        waves_->waves[data.GameStartWaveId()] = std::move(bytes);
+        battle->waves->waves[data.GameStartWaveId()] = std::move(bytes);
     }
     return std::string();
 }
@@ -223,49 +213,25 @@ void StandInBattleClient::Load(const std::function<void()>& step) { battle->Load
 void StandInBattleClient::LoadScenes(const std::function<void()>& step,
                                      std::shared_ptr<const Ovani::Api::Game::UserGameInfo> gameInfo,
                                      uint32_t firstWaveAsset, std::function<void()> onProgress) {
-    using namespace Ovani::Battle;
-    battle->LoadPools(step, true);
-    std::optional<std::vector<uint8_t>> firstWave;
+    Ovani::Battle::BattleSetup::SceneLoad load;
+    load.gameInfo = std::move(gameInfo);
+    load.onProgress = std::move(onProgress);
     if (firstWaveAsset != 0) {
-        std::vector<uint8_t> bytes;
-        const std::string why = Do([&] { return LoadWaveAsset(firstWaveAsset, bytes); });
-        if (!why.empty()) throw std::runtime_error(why);
-        firstWave = std::move(bytes);
+        load.firstWave = [this, firstWaveAsset] {
+            std::vector<uint8_t> bytes;
+            const std::string why = Do([&] { return LoadWaveAsset(firstWaveAsset, bytes); });
+            if (!why.empty()) throw std::runtime_error(why);
+            return bytes;
+        };
     }
-    auto failure = std::make_shared<std::string>();
-    Do([&] {
-        auto& scenes = world.Get<Engine::SceneManager>();
-        RegisterGameSceneRoot(scenes);
-        RegisterGameScene(scenes);
-        RegisterInGameUIScene(scenes);
-        RegisterGameSceneTemplates();
-        if (!Ovani::CommonObject::Instance()) Engine::SceneObject::Create("CommonObject")->AddComponent<Ovani::CommonObject>();
-        auto& services = world.Get<BattleLoadServices>();
-        services.fetchGameInfo = [gameInfo] { return Answered(gameInfo); };
-        services.onProgress = std::move(onProgress);
-        // The caller leaves the battle with the reason (the session's error dialog, then the out-game).
-        services.onLoadFailed = [failure](const std::string& reason) {
-            if (failure->empty()) *failure = reason;
-        };
-        // The waves the root scene loaded, the first in place of the quest's own when asked.
-        waves_->source = [firstWave](uint32_t id) -> std::optional<std::vector<uint8_t>> {
-            auto& data = InGameDataManager::Instance();
-            if (firstWave && id == data.GameStartWaveId()) return firstWave;
-            if (const auto* bytes = data.GetWaveItem(id)) return *bytes;
-            return std::nullopt;
-        };
-        scenes.LoadSceneAsync("GameSceneRoot", Engine::LoadSceneMode::Additive);
-    });
-    auto loaded = [&] {
-        return Do([] {
-            auto* root = FindSceneRoot();
-            return root && root->isInit() && GameScene::IsInit();
-        });
-    };
-    for (int i = 0; i < 3000 && failure->empty() && !loaded(); ++i) step();
-    if (!failure->empty()) throw std::runtime_error(*failure);
-    if (!loaded()) throw std::runtime_error("the battle's scenes did not load");
-    battle->AdoptDirector(step);
+    // The wave assets come from the content server while the scenes load: its answers are
+    // waited for as the session's frames wait, so the load's bound on frames does not race them.
+    battle->LoadScenes(
+        [&] {
+            step();
+            Do([&] { WaitForOffThreadWork(); });
+        },
+        std::move(load));
 }
 
 void StandInBattleClient::StartDriver(BattleScript script, std::function<void(const BattleStateChange&)> onStateChange) {

@@ -8,9 +8,9 @@
 // The quest's master rows and waves come one of two roads, chosen in one place (the
 // constructor): a battle of the main job reads what its session downloaded (the session's cached
 // master tables; the wave assets through the content server's catalogue into the session's
-// bundle cache), every other battle the fixture folders (tests/battle/FixtureQuest.h). The main
-// job's battle loads through the battle's own scenes (LoadScenes); the room run and the benchmark
-// load the battle directly (Load).
+// bundle cache), every other battle the fixture folders (FixtureQuestData.h). The battle itself
+// is the shipping set-up (battle/setup/BattleSetup.h): the main job's battle loads through the
+// battle's own scenes (LoadScenes); the room run loads the battle directly (Load).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,14 +26,11 @@ namespace Ovani::Api::Game {
 struct UserGameInfo;
 }
 
-namespace battle_test {
-class BattleSetup;
-}
 namespace Ovani {
 class GameManager;
 }
 namespace Ovani::Battle {
-class QuestWavesStandIn;
+class BattleSetup;
 }
 
 namespace OvaniClient {
@@ -96,7 +93,7 @@ public:
     void EndBattle();
 
     Engine::World world;
-    std::unique_ptr<battle_test::BattleSetup> battle;
+    std::unique_ptr<Ovani::Battle::BattleSetup> battle;
     std::unique_ptr<BattleDriver> driver;
     long long frame = 0;
     // Why the session's master rows or asset catalogue could not be read ("" when they were).
@@ -111,9 +108,11 @@ private:
     std::string UseSessionContent(const SessionContent& session);
     // The bytes of a wave asset (an EnemyPositionId) through the asset service.
     std::string LoadWaveAsset(uint32_t enemyPositionId, std::vector<uint8_t>& bytes);
+    // Waits briefly for the work off the main thread (the content server's answers, the cache's
+    // parse) while none of it has come back to this world.
+    void WaitForOffThreadWork();
     // Steps this world until `done` holds, at most `frames` frames; true when it held.
     bool StepUntil(const std::function<bool()>& done, int frames = 600);
-    std::shared_ptr<Ovani::Battle::QuestWavesStandIn> waves_;
     bool fromSession_ = false;
 };
 

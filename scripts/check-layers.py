@@ -14,6 +14,10 @@ listed on its own ("enemy/kinds") has its own rank; any other nested folder coun
 A header in a layer's ports/ folder (what the layer needs of the layers above it, which they
 implement and provide to the world) includes only engine/ and its own layer.
 
+No test code goes into the client: a source outside tests/, bench/ and fuzz/ (a layer's or the
+client's) includes no header of a test folder (tests/battle, tests/support, ...). The fixture
+data and the stand-in servers under tests/fixtures/ are the main job's own and may be included.
+
     check-layers.py [--root DIR]    (DIR: the source tree; default: this script's)
 """
 import pathlib
@@ -52,15 +56,20 @@ SUBFOLDERS = {
             "movie", "comic", "title", "newuser", "boot"],
     # The field's objects under the characters and enemies that are such objects; the actuation
     # framework and the bullets under the enemy kinds, enemy skills and player skills that use
-    # them; the battle screen; the director's flow on top.
+    # them; the battle screen; the director's flow, and the set-up that builds a battle's world
+    # from all of them, on top.
     "battle": ["ports", "field", "player", "enemy", "stage", "actuator", "enemy/kinds", "enemyskill", "skill", "ui",
-               "standin", "flow"],
+               "standin", "flow", "setup"],
     # The window framework first; the screens opened from everywhere (card detail, collection,
     # growth, charms, decks, the shop's stamina, friends, rewards, menus and shared dialogs) under
     # the roads into play (story, battle entry, gacha, events); home on top.
     "outgame": ["ports", "window", "card", "collection", "growth", "charm", "deck", "shop", "friend", "reward",
                 "menu", "story", "entry", "gacha", "event", "home", "standin"],
 }
+
+# Folders whose sources may include test headers, and the one test folder the client may use.
+TEST_USERS = ("tests/", "bench/", "fuzz/")
+CLIENT_FIXTURES = "tests/fixtures/"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCES = (".h", ".hpp", ".cpp", ".cc")
@@ -126,6 +135,27 @@ def unlisted_folders(root: pathlib.Path):
     return errors
 
 
+def test_header(root: pathlib.Path, rel: str, target: str):
+    """The test header (its path under the tree) that `target`, included by `rel`, names; None
+    when it names a header of a layer, of the client or of tests/fixtures/. An include is looked
+    for as the compiler looks: beside the including file, then from the tree's root, then from
+    tests/ (where the tests' include path would find it)."""
+    def inside(path: pathlib.Path):
+        try:
+            return path.resolve().relative_to(root).as_posix()
+        except ValueError:
+            return None
+    for base in (root / rel).parent, root:
+        found = inside(base / target)
+        if found is not None and (root / found).is_file():
+            is_test = found.startswith("tests/") and not found.startswith(CLIENT_FIXTURES)
+            return found if is_test else None
+    found = inside(root / "tests" / target)
+    if found is not None and (root / found).is_file() and not found.startswith(CLIENT_FIXTURES):
+        return found
+    return None
+
+
 def main() -> int:
     root = pathlib.Path(__file__).resolve().parent.parent
     if len(sys.argv) == 3 and sys.argv[1] == "--root":
@@ -143,6 +173,14 @@ def main() -> int:
         rel = path.relative_to(root).as_posix()
         if rel.startswith(("build", ".git")):
             continue
+        text = path.read_text(encoding="utf-8", errors="replace").splitlines()
+        if not rel.startswith(TEST_USERS):
+            for number, line in enumerate(text, 1):
+                match = INCLUDE.match(line)
+                header = match and test_header(root, rel, match.group(1))
+                if header:
+                    errors.append(f"{rel}:{number}: includes the test header {header}: a client or layer "
+                                  f"source builds on the shipping code, never on a test's")
         own = layer_of(rel)
         if own is None:
             continue  # tests, bench, fuzz, client: above every layer
@@ -152,7 +190,7 @@ def main() -> int:
                 errors.append(f"{rel}: {LAYERS[own][0]} files live in one of its sub-folders "
                               f"{SUBFOLDERS[LAYERS[own][0]]}")
             continue  # an unlisted folder is reported once, as a folder
-        for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+        for number, line in enumerate(text, 1):
             match = INCLUDE.match(line)
             if not match:
                 continue

@@ -27,12 +27,19 @@ class CheckLayersTest(unittest.TestCase):
             "battle/enemy/Core.h:3",     # a nested folder has its own, higher rank
             "data/Loose.h",              # loose files where the layer has none
             "engine/Loose.h",
+            "client/Run.cpp:3",          # the client including a test rig through the tests' path
+            "client/Run.cpp:4",          # ... or by a relative path
+            "battle/flow/Setup.cpp:2",   # a layer including a test fake
         ]))
         self.assertIn("of the higher app folder scene (this file is in system)", "\n".join(lines))
         # Allowed: a nested folder including its parent and a lower folder, a higher folder
         # including a lower one, a port including engine/.
         self.assertFalse(any(line.startswith(("battle/enemy/kinds/", "app/title/", "app/scene/")) for line in lines))
-        self.assertEqual(lines[-1], "layer check: 6 include(s) or folder(s) out of order")
+        self.assertIn("client/Run.cpp:3: includes the test header tests/battle/Rig.h", "\n".join(lines))
+        # Allowed: the client's own headers and the main job's stand-in servers under
+        # tests/fixtures/; benchmarks (and tests) using test rigs.
+        self.assertFalse(any(line.startswith(("client/Run.cpp:1", "client/Run.cpp:2", "bench/")) for line in lines))
+        self.assertEqual(lines[-1], "layer check: 9 include(s) or folder(s) out of order")
 
     def test_the_source_tree_passes(self):
         code, lines = run()

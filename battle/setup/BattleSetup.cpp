@@ -1,0 +1,231 @@
+#include "battle/setup/BattleSetup.h"
+
+#include <stdlib.h>
+
+#include <iterator>
+#include <stdexcept>
+
+#include "app/common/CommonObject.h"
+#include "assets/assetsystem/AssetManager.h"
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/FieldObjectTables.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/flow/GameManager.h"
+#include "battle/flow/GameSceneLoading.h"
+#include "battle/flow/GameWaveController.h"
+#include "battle/flow/InGameDataManager.h"
+#include "battle/player/PlayerManager.h"
+#include "battle/standin/BattleStandIns.h"
+#include "battle/standin/FieldManagerStandIns.h"
+#include "battle/standin/JudgeGuideStandIn.h"
+#include "battle/standin/PlayerStandIns.h"
+#include "battle/standin/QuestWavesStandIn.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/device/Application.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Ovani::Battle {
+
+using Framework::Utility::ObjectPool::ObjectPoolManager;
+using Framework::Utility::ObjectPool::PoolType;
+
+namespace {
+
+// Where the turn player stands: on the pull floor, the turn's ball waiting just ahead.
+constexpr Engine::Vector3 kPlayerStand{0.0f, 0.0f, -5.05f};
+
+Engine::Task<std::shared_ptr<const Api::Game::UserGameInfo>> Answered(std::shared_ptr<const Api::Game::UserGameInfo> info) {
+    co_return info;
+}
+
+// The root scene's component, once the battle's root scene is there.
+GameSceneRoot* FindSceneRoot() {
+    auto* scene = Engine::SceneManager::Current().GetSceneByName("GameSceneRoot");
+    if (!scene) return nullptr;
+    for (auto* object : scene->GetRootGameObjects()) {
+        if (auto* root = object->GetComponent<GameSceneRoot>()) return root;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void RequireSetUp(bool holds, const char* what) {
+    if (!holds) throw std::runtime_error(std::string("battle set-up: ") + what);
+}
+
+bool StepWorldUntil(Engine::World& world, const std::function<bool()>& done, int maxFrames) {
+    auto& loop = world.Get<Engine::PlayerLoop>();
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        loop.Step();
+    }
+    return done();
+}
+
+BattleSetup::BattleSetup(Engine::World& world, const std::filesystem::path& packagedCatalogue, bool ownLoop)
+    : world_(world) {
+    Engine::World::Scope scope(world_);
+    std::string pattern = (std::filesystem::temp_directory_path() / "ovani-battle-XXXXXX").string();
+    RequireSetUp(mkdtemp(pattern.data()) != nullptr, "the battle's device folder is made");
+    root_ = pattern;
+    world_.Get<Engine::ApplicationState>().SetRoot(root_);
+    if (ownLoop) world_.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(kBattleFrame));
+    world_.Get<Engine::AssetPackage>().SetPackagedCatalogue(packagedCatalogue);
+    standIns = std::make_unique<BattleStandIns>(world_);
+    standIns->Install();
+    host_ = Engine::SceneObject::Create("BattleAssets");
+    host_->AddComponent<AssetSystem::AssetManager>();
+}
+
+BattleSetup::~BattleSetup() {
+    Engine::World::Scope scope(world_);
+    if (Engine::SceneObject* d = director_.get()) Engine::DestroyImmediate(d);
+    if (Engine::SceneObject* p = playerManager_.get()) Engine::DestroyImmediate(p);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+bool BattleSetup::Until(const std::function<void()>& step, const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) step();
+    return done();
+}
+
+void BattleSetup::Load(const std::function<void()>& step) {
+    LoadPools(step);
+    Do([&] {
+        Engine::SceneObject* o = Engine::SceneObject::Create("GameManager");
+        o->AddComponent<Ovani::GameWaveController>();
+        director = o->AddComponent<Ovani::GameManager>();
+        director_ = o;
+    });
+    FinishDirector(step);
+}
+
+void BattleSetup::LoadPools(const std::function<void()>& step, bool startupTables) {
+    RequireSetUp(Until(step, [&] { return Do([] { return AssetSystem::AssetManager::Instance()->IsInitialized(); }); }),
+                 "the asset service is ready");
+    Do([&] {
+        pools = host_->AddComponent<ObjectPoolManager>();
+        pools->PermanentObjectRoot = host_->CreateChild("Permanent");
+        pools->TemporaryObjectRoot = host_->CreateChild("Temporary");
+        if (startupTables) {
+            pools->refObjectTable = Engine::AssetReference(BattleStandIns::kObjectTableKey);
+            pools->refEffectTable = Engine::AssetReference("guid-effecttable");
+            pools->refPlayerSkillTable = Engine::AssetReference("guid-playerskilltable");
+            pools->refBallSkillTable = Engine::AssetReference("guid-ballskilltable");
+            pools->refEnemyExtraDataTable = Engine::AssetReference("guid-enemyextratable");
+            pools->refEnemySkillDataTable = Engine::AssetReference("guid-enemyskilltable");
+            pools->refPreloadObjectTable = Engine::AssetReference("guid-preloadtable");
+            pools->refPlayerObjectTable = Engine::AssetReference("guid-playerobjecttable");
+        }
+        poolLoad_ = BattleStandIns::LoadPools(*pools);
+        colorLoad_ = pools->LoadTable<Ovani::BallColorTable>(Engine::AssetReference(BattleStandIns::kBallColorTableKey));
+    });
+    RequireSetUp(Until(step, [&] { return poolLoad_.IsCompleted() && colorLoad_.IsCompleted(); }), "the pools load");
+    RequireSetUp(!poolLoad_.IsFaulted(), "the pools load without a fault");
+    if (wholeBattle) {
+        // The players' template, named in the object table the pools have just loaded.
+        Engine::Task<void> players = Do([&] { return pools->LoadSceneObject(StandInIDs::Player, PoolType::Temporary, true); });
+        RequireSetUp(Until(step, [&] { return players.IsCompleted(); }) && !players.IsFaulted(), "the player template loads");
+        Do([&] { UsePlayerManager(); });
+    }
+}
+
+void BattleSetup::AdoptDirector(const std::function<void()>& step) {
+    Do([&] {
+        director = Ovani::GameManager::Instance();
+        RequireSetUp(director != nullptr, "the battle scene made the director");
+        director_ = director->sceneObject();
+    });
+    FinishDirector(step);
+}
+
+void BattleSetup::LoadScenes(const std::function<void()>& step, SceneLoad load) {
+    LoadPools(step, true);
+    std::optional<std::vector<uint8_t>> firstWave;
+    if (load.firstWave) firstWave = load.firstWave();
+    auto failure = std::make_shared<std::string>();
+    Do([&] {
+        auto& scenes = world_.Get<Engine::SceneManager>();
+        RegisterGameSceneRoot(scenes);
+        RegisterGameScene(scenes);
+        RegisterInGameUIScene(scenes);
+        RegisterGameSceneTemplates();
+        if (!CommonObject::Instance()) Engine::SceneObject::Create("CommonObject")->AddComponent<CommonObject>();
+        auto& services = world_.Get<BattleLoadServices>();
+        services.fetchGameInfo = [info = load.gameInfo] { return Answered(info); };
+        services.onProgress = std::move(load.onProgress);
+        // The caller leaves the battle with the reason (the session's error dialog, then the out-game).
+        services.onLoadFailed = [failure](const std::string& reason) {
+            if (failure->empty()) *failure = reason;
+        };
+        // The waves the root scene loaded, the first in place of the quest's own when asked.
+        if (waves) {
+            waves->source = [firstWave = std::move(firstWave)](uint32_t id) -> std::optional<std::vector<uint8_t>> {
+                auto& data = InGameDataManager::Instance();
+                if (firstWave && id == data.GameStartWaveId()) return firstWave;
+                if (const auto* bytes = data.GetWaveItem(id)) return *bytes;
+                return std::nullopt;
+            };
+        }
+        scenes.LoadSceneAsync("GameSceneRoot", Engine::LoadSceneMode::Additive);
+    });
+    auto loaded = [&] {
+        return Do([] {
+            auto* root = FindSceneRoot();
+            return root && root->isInit() && GameScene::IsInit();
+        });
+    };
+    for (int i = 0; i < 3000 && failure->empty() && !loaded(); ++i) step();
+    if (!failure->empty()) throw std::runtime_error(*failure);
+    if (!loaded()) throw std::runtime_error("the battle's scenes did not load");
+    AdoptDirector(step);
+}
+
+void BattleSetup::FinishDirector(const std::function<void()>& step) {
+    RequireSetUp(Until(step, [&] { return director->creation().IsCompleted(); }), "the director loads");
+    RequireSetUp(director->isResourcesLoaded, "the director has its resources");
+    Do([&] {
+        registry = Ovani::ObjectManager::Instance();
+        balls = Ovani::BallManager::Instance();
+        balls->ballColorTable = colorLoad_.Result();
+        // The field slopes down toward the players, so a served ball comes back to the racket.
+        if (wholeBattle) balls->addForce = Engine::Vector3(0, 0, 6);
+        // The turn player's judge guide, which the opening makes.
+        if (wholeBattle) director->judgeGuideAssetPath = kJudgeGuideAssetKey;
+    });
+}
+
+void BattleSetup::UsePlayerManager() {
+    Engine::SceneObject* o = Engine::SceneObject::Create("PlayerManager");
+    playerManager = o->AddComponent<Ovani::PlayerManager>();
+    playerManager->defaultPlayerPosition = kPlayerStand;
+    standIns->players->UseManager(playerManager, StandInIDs::Player);
+    playerManager_ = o;
+}
+
+std::shared_ptr<QuestWavesStandIn> UseQuest(BattleSetup& battle, const QuestPlan& plan) {
+    battle.wholeBattle = true;
+    return battle.Do([&] {
+        auto waves = std::make_shared<QuestWavesStandIn>();
+        auto& quest = *battle.standIns->quest;
+        quest.questId = plan.questId;
+        quest.startWaveId = plan.waveIds.empty() ? 0 : plan.waveIds.front();
+        quest.waves = static_cast<int32_t>(plan.waveIds.size());
+        quest.waveIds = plan.waveIds;
+        for (size_t i = 0; i < quest.cards.size() && i < plan.cardAttacks.size(); ++i) quest.cards[i].attack = plan.cardAttacks[i];
+        battle.world().Provide<BattlePorts::IQuestWaves>(waves);
+        battle.waves = waves;
+        return waves;
+    });
+}
+
+}  // namespace Ovani::Battle
