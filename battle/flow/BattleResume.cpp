@@ -5,6 +5,7 @@
 
 #include "battle/flow/InterruptedManager.h"
 #include "engine/core/Debug.h"
+#include "engine/json/JsonUtility.h"
 
 namespace Ovani::Battle::BattleResume {
 
@@ -77,6 +78,39 @@ std::optional<std::string> CheckGameRecord(const GameSaveData& save, const Resum
         return "turn index " + std::to_string(save.PlayerTurnIndex) + " is out of range";
     if (save.DeckHpMax <= 0 || save.DeckHp < 0 || save.DeckHp > save.DeckHpMax)
         return "deck HP " + std::to_string(save.DeckHp) + " of " + std::to_string(save.DeckHpMax) + " does not fit";
+    // The boss's death ends the battle: it belongs to the last wave only.
+    if ((save.GamsStateID == S::WaitBossDead || save.GamsStateID == S::BossDead) &&
+        static_cast<size_t>(save.WaveIndex) + 1 != waves)
+        return "state " + std::string(GameStateName(save.GamsStateID)) + " in wave " + std::to_string(save.WaveIndex + 1) +
+               " of " + std::to_string(waves);
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckGameLineKeys(std::string_view gameLine) {
+    static constexpr std::string_view kRequired[] = {
+        "PlayerTurnIndex", "CardIndex", "WaveIndex", "StageClearTimer", "WaveClearTimer", "QuestId", "CurrentWaveID",
+        "DeckHp", "DeckHpMax", "SpecialShotChargeNumber", "UnionVorchChargeNumber", "IsFirstServiceShot",
+        "IsAfterReturnShot", "IsAfterUnionVorch", "IsWaveClear", "GamsStateID", "GameId"};
+    const Engine::Json::Document doc = Engine::Json::Document::Parse(gameLine, {});
+    const auto members = [&](size_t object) {
+        std::vector<std::pair<std::string_view, size_t>> out;
+        if (object >= doc.nodes.size() || doc.nodes[object].kind != Engine::Json::Node::Kind::Object) return out;
+        for (size_t i = object + 1; i < doc.nodes[object].end && i < doc.nodes.size(); i = doc.nodes[i].end) {
+            out.emplace_back(doc.Key(doc.nodes[i]), i);
+            if (doc.nodes[i].end <= i) break;
+        }
+        return out;
+    };
+    std::optional<size_t> record;
+    for (const auto& [key, index] : members(0)) {
+        if (key == "GameSaveData") record = index;
+    }
+    if (!record) return "the game line has no director record";
+    const auto keys = members(*record);
+    for (std::string_view required : kRequired) {
+        if (std::none_of(keys.begin(), keys.end(), [&](const auto& k) { return k.first == required; }))
+            return "the director record has no " + std::string(required);
+    }
     return std::nullopt;
 }
 
@@ -138,17 +172,27 @@ ResumeOutcome RunResume(InterruptedManager& store, const ResumeFacts& facts, con
         if (latest != ApplicationState::Play) return {};
         store.LoadPlayInterruptedData();
         std::optional<GameInterruptedData> game;
+        std::string gameLine;
         std::vector<std::string> objects;
         for (const auto& line : store.LoadInterruptedDataList()) {
-            if (InterruptedLines::ReadBase(line).objectTypeID == 0) game = InterruptedLines::ReadGame(line);
-            else objects.push_back(line);
+            if (InterruptedLines::ReadBase(line).objectTypeID == 0) {
+                game = InterruptedLines::ReadGame(line);
+                gameLine = line;
+            } else {
+                objects.push_back(line);
+            }
         }
         if (!game) return {};
         const GameSaveData& save = game->gameSaveData;
+        if (auto why = CheckGameLineKeys(gameLine)) return Reject(store, *why);
         if (auto why = CheckGameRecord(save, facts)) return Reject(store, *why);
         if (auto why = CheckObjectLines(objects, save, facts)) return Reject(store, *why);
         const auto state = ResumeGameState(save.GamsStateID, save.DeckHp);
-        if (!state) return {};
+        if (!state) {
+            Engine::Debug::LogError("[Resume] the saved state " + std::to_string(static_cast<int32_t>(save.GamsStateID)) +
+                                    " is not one a battle resumes in; the battle starts at its opening");
+            return {};
+        }
         if (hooks.restoreGameData) hooks.restoreGameData(save);
         ResumeOutcome outcome;
         outcome.restored = save;
@@ -161,6 +205,8 @@ ResumeOutcome RunResume(InterruptedManager& store, const ResumeFacts& facts, con
         outcome.resumeGameStateID = *state;
         outcome.objectLines = std::move(objects);
         return outcome;
+    } catch (const RefusedSnapshot& e) {
+        return Reject(store, e.what());
     } catch (const std::exception& e) {
         return Reject(store, std::string("the resume failed: ") + e.what());
     } catch (...) {

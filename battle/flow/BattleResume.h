@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ports/BattleSuspend.h"
@@ -55,6 +57,16 @@ struct ResumeFacts {
 
 // Why the record does not fit, or nothing when it does.
 std::optional<std::string> CheckGameRecord(const GameSaveData& save, const ResumeFacts& facts);
+// The keys of the game line's director record that the resume cannot do without: a record that
+// lacks one would resume with a made-up deck HP, card or turn. Names the first missing one.
+std::optional<std::string> CheckGameLineKeys(std::string_view gameLine);
+
+// Thrown by a hook when what the file holds cannot be made again whole: the resume is refused
+// as a record that does not fit is.
+class RefusedSnapshot : public std::runtime_error {
+public:
+    explicit RefusedSnapshot(const std::string& why) : std::runtime_error(why) {}
+};
 // The object lines of the file (every line but the game line) against the saved wave's kinds.
 std::optional<std::string> CheckObjectLines(const std::vector<std::string>& lines, const GameSaveData& save,
                                             const ResumeFacts& facts);

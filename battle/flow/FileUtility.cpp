@@ -158,11 +158,11 @@ std::string GetFileName(const std::string& filePath) {
 
 namespace {
 
-std::vector<std::string> ListEntries(const std::string& directoryPath, bool directories) {
+std::vector<std::string> ListEntries(const std::string& directoryPath, bool directories, bool temporary = false) {
     std::vector<std::string> out;
     std::error_code ec;
     if (!fs::is_directory(directoryPath, ec)) {
-        Engine::Debug::LogWarning("Directory path does not exist: " + directoryPath);
+        if (!temporary) Engine::Debug::LogWarning("Directory path does not exist: " + directoryPath);
         return out;
     }
     for (fs::directory_iterator it(directoryPath, ec), end; !ec && it != end; it.increment(ec)) {
@@ -170,7 +170,7 @@ std::vector<std::string> ListEntries(const std::string& directoryPath, bool dire
         const bool isDirectory = it->is_directory(typeError);
         if (typeError || isDirectory != directories) continue;
         std::string name = it->path().filename().string();
-        if (!directories && name.ends_with(kTemporarySuffix)) continue;
+        if (!directories && name.ends_with(kTemporarySuffix) != temporary) continue;
         out.push_back(directoryPath + "/" + name);
     }
     if (ec) Engine::Debug::LogError("[Suspend] cannot list " + directoryPath + ": " + ec.message());
@@ -190,6 +190,10 @@ void RemoveFilesIn(Utility::IFileBackend& backend, const std::string& directoryP
 }  // namespace
 
 std::vector<std::string> GetFilePathList(const std::string& directoryPath) { return ListEntries(directoryPath, false); }
+
+std::vector<std::string> GetTemporaryFilePathList(const std::string& directoryPath) {
+    return ListEntries(directoryPath, false, true);
+}
 
 std::vector<std::string> GetDirectoryPathList(const std::string& directoryPath) {
     return ListEntries(directoryPath, true);

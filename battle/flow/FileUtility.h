@@ -58,6 +58,8 @@ bool IsInvalidFile(const std::string& filePath);
 std::string GetFileName(const std::string& filePath);
 // Every file directly in the folder (unfinished writes left out), sorted by path, ascending.
 std::vector<std::string> GetFilePathList(const std::string& directoryPath);
+// The temporary files of writes that never finished (a killed process leaves them).
+std::vector<std::string> GetTemporaryFilePathList(const std::string& directoryPath);
 std::vector<std::string> GetDirectoryPathList(const std::string& directoryPath);
 // Deletes the files of the folder, then each subfolder's files and the subfolder, then the folder
 // itself with `isIncludeFolder`.

@@ -12,7 +12,9 @@ namespace Ovani::FlowRules {
 
 // The missing deck HP healed after a cleared wave: `rate` per cent of it, truncated.
 constexpr int32_t RecoverDeckHp(int32_t deckHp, int32_t deckHpMax, int32_t rate) {
-    return deckHp + rate * (deckHpMax - deckHp) / 100;
+    // In 64 bits: the rate times a deck's missing HP passes the 32-bit range from about 21
+    // million missing HP at 100 %.
+    return static_cast<int32_t>(int64_t{deckHp} + int64_t{rate} * (int64_t{deckHpMax} - deckHp) / 100);
 }
 
 // The stage clock takes the wave's time, never beyond the limit; the wave clock starts afresh.

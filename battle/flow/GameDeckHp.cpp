@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <limits>
 
 #include "battle/field/AttributeUtil.h"
@@ -158,7 +160,8 @@ void GameDeckHp::MissJudgeDamage() {
 
 void GameDeckHp::AddComboCount(uint32_t count, uint32_t damage) {
     comboCount_ += count;
-    totalHitDamage_ += damage;
+    // The turn's damage total stops at the top of its range rather than wrapping to a small one.
+    totalHitDamage_ = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{totalHitDamage_} + damage, UINT32_MAX));
     comboCountMax_ = std::max(comboCountMax_, comboCount_);
     if (comboAttackRateController) comboAttackRateController->Set(comboCount_);
     bool createPanel = false;

@@ -35,6 +35,7 @@
 #include "battle/ports/QuestWavePorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "data/user/UserDataManager.h"
+#include "framework/input/TouchManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
@@ -570,6 +571,9 @@ void GameManager::GoShot() {
         balls->SetBallLayerAll("Ball");
     }
     ChangeState(IsMyTurn() ? GameStateID::ServiceShot : GameStateID::ServiceShotWait);
+    // The turn's serve: a battle killed from here on resumes in it (the shot after a return shot
+    // or the union vorch has its turn's snapshot already).
+    if (!isAfterReturnShot_ && !isAfterUnionVorch_) Battle::SavePlaySnapshot(*this);
 }
 
 void GameManager::WaitWaveResult(const Engine::Vector3& position) {
@@ -592,8 +596,17 @@ void GameManager::WaitWaveResult(const Engine::Vector3& position) {
 void GameManager::WaveResult(int32_t waveTimer, int32_t stageTimer) {
     waveClearTimer = waveTimer;
     stageClearTimer = stageTimer;
+    isPlay_ = false;
+    // The cleared wave's combo and touches do not carry into the next turn.
+    deckHp->ResetComboCount();
+    if (auto* touch = Framework::Touch::TouchManager::Instance()) touch->Clear();
+    isPlayerShot = false;
     IncTurnIndex();
+    // On the device that now has the turn (the removal reaches the whole room).
+    ClearBall();
     CheckPlayerChange(true);
+    isCheckNextTurn = false;
+    ReturnBGM();
     Engine::Time::set_timeScale(1.0f);
 }
 

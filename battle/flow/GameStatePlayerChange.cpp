@@ -75,9 +75,7 @@ void GameStatePlayerChange::OnInit() {
     gm.isAfterReturnShot_ = false;
     gm.isAfterUnionVorch_ = false;
     // A battle killed during the change resumes with it (a room or the tutorial writes nothing).
-    if (auto* service = gm.sceneObject()->world().Find<Battle::BattleSuspendService>()) {
-        Battle::StackInterruptedData(gm, service->store(), ApplicationState::Play, Utility::UserDataManager::Instance().GameID());
-    }
+    Battle::SavePlaySnapshot(gm);
     subState_ = SubState::Start;
 }
 

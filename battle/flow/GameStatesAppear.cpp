@@ -242,11 +242,7 @@ void GameStateItemAppear::OnUpdate(float /*deltaTime*/) {
         case ItemAppearState::AppearSupplyItem: {
             if (!isAppearSupplyItem) AppearSupplyItem();
             isAppearSupplyItem = true;
-            Engine::World& world = gm.sceneObject()->world();
-            if (auto* service = world.Find<Battle::BattleSuspendService>()) {
-                Battle::StackInterruptedData(gm, service->store(), ApplicationState::Play,
-                                             Utility::UserDataManager::Instance().GameID());
-            }
+            Battle::SavePlaySnapshot(gm);
             itemAppearState_ = ItemAppearState::AppearSupplyItemWait;
             return;
         }

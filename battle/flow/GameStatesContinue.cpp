@@ -7,6 +7,7 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameSuspend.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/field/BattleSound.h"
 #include "data/user/UserDataManager.h"
@@ -69,6 +70,7 @@ void GameStateContinue::OnInit() {
     auto* ui = Ui(gm);
     role_ = FlowRules::ContinueRoleOf(gm.IsMulti(), gm.IsHost());
     answered_ = false;
+    saveFlag_ = false;
     const uint32_t question = ++question_;
     if (role_ == FlowRules::ContinueRole::WaitForHost) {
         if (ui) ui->ShowContinueWait();
@@ -93,6 +95,12 @@ void GameStateContinue::OnContinueClickEvent(bool bYes, uint32_t question) {
 }
 
 void GameStateContinue::OnUpdate(float /*deltaTime*/) {
+    // The open question is a save point of its own: a battle killed while it waits comes back
+    // to it, not to the turn that was lost.
+    if (!saveFlag_ && role_ != FlowRules::ContinueRole::WaitForHost) {
+        saveFlag_ = true;
+        Battle::SavePlaySnapshot(*gameManager());
+    }
     if (answered_) return;
     switch (FlowRules::AnswerOf(role_, isContinueClick_, isContinueYes_)) {
         case FlowRules::ContinueAnswer::None: return;
@@ -123,10 +131,17 @@ void GameStateContinueYes::OnInit() {
     // The skills that rode on the lost turn's ball do not come back with the continue.
     if (auto* balls = BallManager::Instance()) balls->ClearSkill();
     tone_.InitBGTone(gm.continueFadeRate, 1.0f, 0.3f, false);
+    isSaveData_ = false;
 }
 
 void GameStateContinueYes::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
+    // Killed during the fade, the battle comes back to the restored deck without counting the
+    // continue again.
+    if (!isSaveData_) {
+        isSaveData_ = true;
+        Battle::SavePlaySnapshot(gm);
+    }
     const bool faded = tone_.UpdateBGTone(deltaTime);
     gm.filterColor = tone_.filterColor();
     if (!faded || isFinishPlayerChange_) return;
@@ -174,18 +189,21 @@ void GameStateGameover::OnInit() {
     // Kept as it has always been: the way out does not wait for the retire request, which goes
     // on by itself; the files are deleted only after it has succeeded.
     retireEnded_ = false;
-    RetireAndMark(&gm.sceneObject()->world()).Forget("[Battle] retire");
+    RetireAndMark(Engine::Ref<GameManager>(&gm), this, &gm.sceneObject()->world()).Forget("[Battle] retire");
 }
 
-Engine::Task<void> GameStateGameover::RetireAndMark(Engine::World* world) {
-    // Marked ended even when the retire throws, so nothing waits on it for ever.
+Engine::Task<void> GameStateGameover::RetireAndMark(Engine::Ref<GameManager> director, GameStateGameover* self,
+                                                    Engine::World* world) {
+    // The retire outlives the scene when its answer is slow: the state goes with the director,
+    // so it is marked only while the director is alive. Marked ended even when the retire
+    // throws, so nothing waits on it for ever.
     try {
         co_await RequestGameRetire(*world);
     } catch (...) {
-        retireEnded_ = true;
+        if (director) self->retireEnded_ = true;
         throw;
     }
-    retireEnded_ = true;
+    if (director) self->retireEnded_ = true;
 }
 
 void GameStateGameover::OnUpdate(float /*deltaTime*/) {

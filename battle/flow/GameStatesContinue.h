@@ -9,6 +9,7 @@
 #include "battle/flow/FlowRules.h"
 #include "battle/flow/GameSceneTone.h"
 #include "battle/flow/GameStates.h"
+#include "engine/core/Object.h"
 #include "engine/loop/Task.h"
 
 namespace Ovani {
@@ -46,6 +47,8 @@ private:
     bool isContinueClick_ = false;
     bool isContinueYes_ = false;
     bool answered_ = false;
+    // The snapshot of this question has been written.
+    bool saveFlag_ = false;
     uint32_t question_ = 0;
 };
 
@@ -58,6 +61,7 @@ public:
 private:
     GameSceneTone tone_;
     bool isFinishPlayerChange_ = false;
+    bool isSaveData_ = false;
 };
 
 class GameStateGameover : public GameStateBase {
@@ -73,7 +77,9 @@ public:
     bool isRetireEnded() const { return retireEnded_; }
 
 private:
-    Engine::Task<void> RetireAndMark(Engine::World* world);
+    // Not a member coroutine: the state may be gone when the retire answers.
+    static Engine::Task<void> RetireAndMark(Engine::Ref<GameManager> director, GameStateGameover* self,
+                                            Engine::World* world);
 
     bool flag_ = false;
     bool retireEnded_ = true;

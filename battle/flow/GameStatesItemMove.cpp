@@ -123,9 +123,7 @@ void GameStateWaitWaveResult::OnInit() {
     if (BallManager* balls = BallManager::Instance()) balls->ClearSpecialMoveResource();
     // A battle killed during the pause resumes with the wave result (a room or the tutorial
     // writes nothing).
-    if (auto* service = world.Find<Battle::BattleSuspendService>()) {
-        Battle::StackInterruptedData(gm, service->store(), ApplicationState::Play, Utility::UserDataManager::Instance().GameID());
-    }
+    Battle::SavePlaySnapshot(gm);
 }
 
 void GameStateWaitWaveResult::OnUpdate(float deltaTime) {
@@ -209,6 +207,10 @@ void GameStateItemNextPosition::OnUpdate(float deltaTime) {
         case SubState::WaitMoveItemNextPosition:
             if (auto* marker = LastBallMarkerOf(gm); marker && marker->IsMovePosition()) return;
             subState_ = SubState::WaitAdjustTime;
+            // The turn ended without a cleared wave: a battle killed from here on resumes in the
+            // enemy's turn or the defeat that follows, not in the turn that was played.
+            if (gm.itemNextState == GameStateID::EnemyAttack || gm.itemNextState == GameStateID::Turnover)
+                Battle::SavePlaySnapshot(gm);
             itemNextPositionWaitTimer_ = Framework::Utility::TimeController(0.5f, false, 0.0f);
             return;
         case SubState::WaitAdjustTime:

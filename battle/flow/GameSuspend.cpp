@@ -129,6 +129,12 @@ bool StackInterruptedData(GameManager& d, InterruptedManager& store, Application
     return true;
 }
 
+bool SavePlaySnapshot(GameManager& d) {
+    auto* service = d.sceneObject()->world().Find<BattleSuspendService>();
+    if (!service) return false;
+    return StackInterruptedData(d, service->store(), ApplicationState::Play, Utility::UserDataManager::Instance().GameID());
+}
+
 bool DirectorSuspend::IsOk() const { return world_.Get<GameManagerStatics>().IsOk; }
 
 bool DirectorSuspend::IsMultiplay() const {
@@ -201,11 +207,21 @@ void InitResume(GameManager& d) {
         return;
     }
     BattleResume::ResumeHooks hooks;
-    hooks.restoreGameData = [&d](const GameSaveData& save) { RestoreGameData(d, save); };
+    // What the director held before the resume, put back when a record that was applied is
+    // refused afterwards: the battle then opens as a new one.
+    const std::string gameId = Utility::UserDataManager::Instance().GameID();
+    const GameSaveData fresh = SaveGameData(d, gameId);
+    bool applied = false;
+    hooks.restoreGameData = [&d, &applied](const GameSaveData& save) {
+        applied = true;
+        RestoreGameData(d, save);
+    };
     hooks.createObjects = [&d](const std::vector<std::string>& lines, GameStateID state) {
         // The items made again take their spots from the wave's, so those come first.
         SetUpResumedItemSpots(d);
-        CreateResumedObjects(PlanResumedObjects(lines, state), state);
+        // A battle with one of its objects left out could not be played to its end.
+        if (auto why = CreateResumedObjects(PlanResumedObjects(lines, state), state))
+            throw BattleResume::RefusedSnapshot("an object was not made again: " + *why);
     };
     hooks.restoreFormation = [&d](const BattlePorts::EnemyPositionManagerInterruptedData& record) {
         Engine::World& world = d.sceneObject()->world();
@@ -227,13 +243,17 @@ void InitResume(GameManager& d) {
         if (auto* enemies = world.Find<Network::Ports::IEnemyManager>()) enemies->InvokeOnFinishAppear();
     };
     const auto outcome = BattleResume::RunResume(service->store(), FactsOf(d), hooks);
+    if (applied && !outcome.restored) RestoreGameData(d, fresh);
     // A record that was restored but taken before the first service shot still opens the battle.
     if (outcome.restored && !outcome.restored->IsFirstServiceShot) d.isFirstServiceShot = false;
     d.resumeGameStateID = outcome.resumeGameStateID;
+    // The restored wave waits for its objects only until the resume has made them; a battle
+    // that starts at its opening makes its enemies itself, and a wave check held back there
+    // would never clear the wave.
+    if (auto* waves = d.gameWaveController.get()) waves->IsWaitLoadInterruptedData = false;
     if (outcome.restored && outcome.resumeGameStateID != GameStateID::OpeningProgress) {
-        // The objects are back: the wave check runs again, and the resumed wave's enemies are on
-        // the field already, so its next appearance is not the battle's first.
-        if (auto* waves = d.gameWaveController.get()) waves->IsWaitLoadInterruptedData = false;
+        // The resumed wave's enemies are on the field already, so its next appearance is not
+        // the battle's first.
         d.isFirstEnemyAppear = false;
         // Balls are not made from the file: the resumed turn gets its ball here (the enemy's
         // turn makes none), since no player change runs before its items or its service shot.

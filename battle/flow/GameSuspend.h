@@ -30,6 +30,10 @@ void RestoreGameData(GameManager& director, const GameSaveData& save);
 bool StackInterruptedData(GameManager& director, InterruptedManager& store, ApplicationState applicationState,
                           const std::string& gameId);
 
+// A play snapshot at one of the battle's save points, through the world's suspend files when
+// it has them, for the player's current game. True when one was written.
+bool SavePlaySnapshot(GameManager& director);
+
 // A play snapshot waits in the world's suspend files.
 bool HasPlaySuspendFile(Engine::World& world);
 

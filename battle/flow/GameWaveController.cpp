@@ -102,6 +102,13 @@ void GameWaveController::IncWaveIndex() {
         Fail(fmt::format("no route after wave {} of {}", WaveIndex, host_->MaxQuestWave()));
         return;
     }
+    // A route on from the last counted wave leads to a wave the quest does not count, whose
+    // clear would never be asked for: broken data as well.
+    if (wasLastWave && next.value_or(0) != 0) {
+        CurrentWaveID = 0;
+        Fail(fmt::format("a route after the last wave {} of {}", WaveIndex, host_->MaxQuestWave()));
+        return;
+    }
     CurrentWaveID = next.value_or(0);
     if (CurrentWaveID == 0) {
         isFinish = true;

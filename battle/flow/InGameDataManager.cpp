@@ -1,6 +1,8 @@
 #include "battle/flow/InGameDataManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/assetsystem/AssetManager.h"
@@ -130,7 +132,11 @@ std::string InGameDataManager::SetUpFrom(std::shared_ptr<const Api::Game::GameIn
         auto cardInfo = std::shared_ptr<const Api::Game::CardInfo>(info, &info->CardInfos[slot]);
         auto card = InGameUserCard::Create(cardInfo, *master, error);
         if (!card) return Engine::Format("card slot {0}: {1}", slot, error);
-        deckHp_ += card->Hp();
+        // Summed wide: the deck HP is a signed 32-bit value wherever the battle keeps it.
+        const uint64_t sum = uint64_t{deckHp_} + card->Hp();
+        if (sum > static_cast<uint64_t>(INT32_MAX))
+            return Engine::Format("the deck HP of the four cards exceeds {0}", INT32_MAX);
+        deckHp_ = static_cast<uint32_t>(sum);
         inGameCardArray_.push_back(std::move(card));
     }
 

@@ -76,8 +76,10 @@ std::shared_ptr<InGameUserCard> InGameUserCard::Create(std::shared_ptr<const Api
             }
         }
         for (const auto& ability : granted) card->AddAbilityEffects(master, ability);
-        // One list per charm id: a card carrying the same charm twice keeps the first one's list.
-        card->charmAbilities_.emplace(charm.CharmId, std::move(granted));
+        // One list per charm id, holding what every copy grants, as the effects above count
+        // every copy.
+        auto& list = card->charmAbilities_[charm.CharmId];
+        list.insert(list.end(), granted.begin(), granted.end());
     }
 
     card->specialMove_ = master.GetSpecialMove(info->CardId, info->SkillLevel);

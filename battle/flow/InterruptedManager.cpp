@@ -7,14 +7,53 @@
 #include "battle/flow/GameInterruptedRecords.h"
 #include "data/storage/FileBackend.h"
 #include "engine/core/Debug.h"
-#include "engine/text/DateTime.h"
 
 namespace Ovani::Battle {
 
 using Engine::Debug;
 
+namespace {
+
+// A file's place in the save order: the number its name holds (the save counter, or the local
+// time of files named the older way). Nothing for a name that holds no number.
+std::optional<uint64_t> StampOf(const std::string& path) {
+    std::string name = FileUtility::GetFileName(path);
+    if (name.ends_with(InterruptedManager::kExtension)) name.resize(name.size() - InterruptedManager::kExtension.size());
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
+    if (ec != std::errc() || end != name.data() + name.size() || name.empty()) return std::nullopt;
+    return value;
+}
+
+// The folder's files, newest first by their numbers (names of any width), then the others.
+std::vector<std::string> NewestFirst(const std::string& folder) {
+    std::vector<std::pair<std::optional<uint64_t>, std::string>> files;
+    for (auto& path : FileUtility::GetFilePathList(folder)) files.emplace_back(StampOf(path), std::move(path));
+    std::sort(files.begin(), files.end(), std::greater<>());
+    std::vector<std::string> out;
+    out.reserve(files.size());
+    for (auto& [stamp, path] : files) out.push_back(std::move(path));
+    return out;
+}
+
+std::optional<uint64_t> NewestStamp(const std::string& folder) {
+    const auto files = NewestFirst(folder);
+    if (files.empty()) return std::nullopt;
+    return StampOf(files.front());
+}
+
+}  // namespace
+
 InterruptedManager::InterruptedManager(Options options) : options_(std::move(options)) {
     if (options_.saveLimitCount < 1) options_.saveLimitCount = 1;
+    // A write the process was killed in leaves its temporary file: no snapshot, only clutter
+    // that would count as one.
+    for (const std::string& folder : {PlayDataPath(), PauseDataPath()}) {
+        for (const std::string& path : FileUtility::GetTemporaryFilePathList(folder)) {
+            Debug::Log("[Suspend] a write cut short is cleared: " + path);
+            Backend().Remove(path);
+        }
+    }
 }
 
 std::string InterruptedManager::PlayDataPath() const { return options_.cacheFolder + "/PlayInterruptedData"; }
@@ -24,9 +63,15 @@ Utility::IFileBackend& InterruptedManager::Backend() const {
     return options_.backend ? *options_.backend : Utility::PosixFileBackend::Shared();
 }
 
-std::string InterruptedManager::TimeStamp() const {
+std::string InterruptedManager::TimeStamp() {
     if (options_.timeStamp) return options_.timeStamp();
-    return Engine::DateTime::Now().ToString("yyyyMMddHHmmss");
+    // The battle's own count of its saves, above every file either folder holds (those of a
+    // battle that resumed, and files named by the local time): two saves in one second are two
+    // files, and the newest is always the last saved.
+    for (const std::string& folder : {PlayDataPath(), PauseDataPath()}) {
+        if (const auto stamp = NewestStamp(folder)) saveCounter_ = std::max(saveCounter_, *stamp);
+    }
+    return std::to_string(++saveCounter_);
 }
 
 void InterruptedManager::StackInterruptedData(const std::string& guid, std::string line) {
@@ -94,8 +139,7 @@ void InterruptedManager::WriteNow(const PendingWrite& write) {
 }
 
 void InterruptedManager::Prune(const std::string& folder) {
-    auto files = FileUtility::GetFilePathList(folder);
-    std::sort(files.begin(), files.end(), std::greater<>());
+    const auto files = NewestFirst(folder);
     for (size_t i = static_cast<size_t>(options_.saveLimitCount); i < files.size(); ++i) Backend().Remove(files[i]);
 }
 
@@ -113,20 +157,6 @@ bool InterruptedManager::IsExistsAnyInterruptedData() const {
     return IsExistsPlayInterruptedData() || IsExistsPauseInterruptedData();
 }
 
-namespace {
-
-std::optional<uint64_t> NewestStamp(const std::string& folder) {
-    auto files = FileUtility::GetFilePathList(folder);
-    if (files.empty()) return std::nullopt;
-    std::string name = FileUtility::GetFileName(files.back());
-    if (name.ends_with(InterruptedManager::kExtension)) name.resize(name.size() - InterruptedManager::kExtension.size());
-    uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
-    if (ec != std::errc() || end != name.data() + name.size()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 ApplicationState InterruptedManager::GetLatestApplicationState() {
     FlushPendingWrites();
@@ -140,8 +170,7 @@ ApplicationState InterruptedManager::GetLatestApplicationState() {
 
 std::optional<std::string> InterruptedManager::NewestValidBody(
     const std::string& folder, const std::function<bool(const std::string&)>& accept) {
-    auto files = FileUtility::GetFilePathList(folder);
-    std::sort(files.begin(), files.end(), std::greater<>());
+    const auto files = NewestFirst(folder);
     for (const auto& path : files) {
         if (FileUtility::IsInvalidFile(path)) continue;
         auto content = Backend().ReadAll(path);

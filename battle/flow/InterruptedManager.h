@@ -1,14 +1,15 @@
 #pragma once
 // The suspend file store: the records of one snapshot are stacked under their owners' Guid text,
-// written as one sealed, timestamped file ("yyyyMMddHHmmss.dat", local time), and the newest
-// readable file is handed back to the resume.
+// written as one sealed file named by the save counter ("<n>.dat"; files named by the local time,
+// "yyyyMMddHHmmss.dat", are read in the same order), and the newest readable file is handed back
+// to the resume. Files left half written by a kill are cleared when the store is made.
 //
 // Writes are serialised: an asynchronous save is sealed at once and queued; the queue is written
 // in order, one file at a time, each to a temporary file renamed over its name, so a killed
-// process leaves either the old file or the new one. A later save in the same second replaces the
-// earlier file. Older files are pruned only after a write succeeded, so a failed write never
-// costs a good snapshot. Reading, deleting and a synchronous save first settle the queue (a
-// delete drops what is still queued: a battle that ended must not come back).
+// process leaves either the old file or the new one. Older files are pruned only after a write
+// succeeded, so a failed write never costs a good snapshot. Reading, deleting and a synchronous
+// save first settle the queue (a delete drops what is still queued: a battle that ended must not
+// come back).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -44,7 +45,7 @@ public:
         // Runs a queued write later on the main thread; without it an asynchronous save is
         // written at once.
         std::function<void(std::function<void()>)> post;
-        // The local time stamp of a save; the world's clock ("yyyyMMddHHmmss") when empty.
+        // The name of a save's file; the store's save counter when empty.
         std::function<std::string()> timeStamp;
     };
 
@@ -89,7 +90,8 @@ private:
     };
 
     Utility::IFileBackend& Backend() const;
-    std::string TimeStamp() const;
+    // The name of the next file (without its extension).
+    std::string TimeStamp();
     void WriteNow(const PendingWrite& write);
     void Prune(const std::string& folder);
     // The body of the newest file of the folder that opens and passes its check.
@@ -100,6 +102,7 @@ private:
     Engine::OrderedDictionary<std::string, std::string> stack_;
     std::deque<PendingWrite> pending_;
     std::vector<std::string> loaded_;
+    uint64_t saveCounter_ = 0;
     std::string gameLine_;
     // Queued writes outlive nothing: a write posted by a manager that is gone does nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -68,9 +68,38 @@ ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameSta
     return plan;
 }
 
-void CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStateID) {
+std::optional<std::string> RefusedResumedObject(const ResumedObjects& plan) {
+    const ObjectManager* registry = ObjectManager::Instance();
+    const auto check = [&](const std::string& line, bool isEnemy) -> std::optional<std::string> {
+        try {
+            const ObjectInterruptedData record = InterruptedLines::ReadObject(line);
+            if (!isEnemy) InterruptedLines::ReadItem(line);
+            std::string why;
+            if (const ObjectTypeManager* kind = registry ? registry->TypeManager(record.ObjectTypeId()) : nullptr;
+                kind && !kind->AdmitsResumedRecord(line, why))
+                return why;
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::nullopt;
+    };
+    for (const auto& line : plan.itemLines) {
+        if (auto why = check(line, false)) return why;
+    }
+    for (const auto& line : plan.enemyLines) {
+        if (auto why = check(line, true)) return why;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStateID) {
     auto* registry = ObjectManager::Instance();
-    if (!registry) return;
+    if (!registry) return std::nullopt;
+    if (auto why = RefusedResumedObject(plan)) {
+        Engine::Debug::LogError("[Resume] an object was not made again: " + *why);
+        return why;
+    }
+    std::optional<std::string> failed;
     const auto make = [&](const std::string& line, bool isEnemy) {
         try {
             const ObjectInterruptedData record = InterruptedLines::ReadObject(line);
@@ -78,16 +107,14 @@ void CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStat
             // card); an enemy's kind and place come from its record as it reads it.
             std::optional<std::string> param;
             if (!isEnemy) param = InterruptedLines::ToText(ItemCreateParam::Resumed(InterruptedLines::ReadItem(line)));
-            std::string why;
-            if (const ObjectTypeManager* kind = registry->TypeManager(record.ObjectTypeId());
-                kind && !kind->AdmitsResumedRecord(line, why)) {
-                Engine::Debug::LogError("[Resume] an object was not made again: " + why);
-                return;
-            }
             ObjectBaseController* o = registry->LocalEntry(
                 Engine::Guid::NewGuid(), static_cast<ObjectID>(record.objectID), record.ObjectTypeId(), record.Position(),
                 record.Rotation().eulerAngles(), param, true);
-            if (!o) return;
+            if (!o) {
+                if (!failed) failed = "object kind " + std::to_string(record.objectID) + " could not be made";
+                Engine::Debug::LogError("[Resume] an object was not made again: " + *failed);
+                return;
+            }
             if (!isEnemy) {
                 o->LoadInterruptedData(line);
                 return;
@@ -103,6 +130,7 @@ void CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStat
             }
             o->ChangeInterruptedObjectState();
         } catch (const std::exception& e) {
+            if (!failed) failed = e.what();
             Engine::Debug::LogError(std::string("[Resume] an object was not made again: ") + e.what());
         }
     };
@@ -111,6 +139,7 @@ void CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStat
     if (auto* formation = registry->sceneObject()->world().Find<BattlePorts::IResumedFormation>()) {
         formation->NotifyFinishedCreateObject();
     }
+    return failed;
 }
 
 int32_t CheckAfterEnemyManagerAddResumeAll(Engine::World& world, WaveClearConditions condition, int32_t toLastGauge) {

@@ -27,9 +27,14 @@ bool IsCreateItem(bool isSkillItem, GameStateID resumeGameStateID);
 // Reading a line that is not a record throws Engine::JsonException.
 ResumedObjects PlanResumedObjects(const std::vector<std::string>& lines, GameStateID resumeGameStateID);
 
-// Makes the planned objects on this device only, each with a new Guid; an object that cannot be
-// made is logged and skipped.
-void CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStateID);
+// Why a planned object could not be made again (the first such), or nothing when all can: its
+// line does not read as its record, or its kind refuses it.
+std::optional<std::string> RefusedResumedObject(const ResumedObjects& plan);
+
+// Makes the planned objects on this device only, each with a new Guid. Nothing is made when one
+// of them is refused beforehand; an object that fails while it is made is logged and skipped.
+// Gives why the first object was not made, or nothing when all were.
+std::optional<std::string> CreateResumedObjects(const ResumedObjects& plan, GameStateID resumeGameStateID);
 
 // Once the formations are back: the enemy manager's boss list again from the live enemies that
 // show the boss gauge, in the registry's order; in a boss-dead wave their life summed into the

@@ -122,6 +122,7 @@ void PlayerManagerStandIn::SetUpObject(ObjectBaseController& object, const std::
         player->orderIndex = record.orderIndex;
         player->playerId = record.playerId;
         player->playerCharacterId = record.characterId;
+        player->playerCostumeId = record.costumeId;
         player->userName = record.userName;
         player->Wait();
     }

@@ -93,6 +93,16 @@ TEST(BattleResumeTest, RecordsThatDoNotFitAreRejected) {
         {"wave 30", [](GameSaveData& s) { s.CurrentWaveID = 30; }},
         {"deck HP", [](GameSaveData& s) { s.DeckHp = 1001; }},
         {"deck HP", [](GameSaveData& s) { s.DeckHp = -1; }},
+        {"state WaitBossDead in wave 1 of 2", [](GameSaveData& s) {
+             s.WaveIndex = 0;
+             s.CurrentWaveID = 10;
+             s.GamsStateID = S::WaitBossDead;
+         }},
+        {"state BossDead in wave 1 of 2", [](GameSaveData& s) {
+             s.WaveIndex = 0;
+             s.CurrentWaveID = 10;
+             s.GamsStateID = S::BossDead;
+         }},
     };
     EXPECT_EQ(R::CheckGameRecord(OvaniTest::FittingSave(), OvaniTest::FittingFacts()), std::nullopt);
     for (const auto& c : cases) {
@@ -155,6 +165,58 @@ TEST(BattleResumeTest, ResumeRestoresTheNewestFittingSnapshot) {
     EXPECT_TRUE(s.store.IsExistsPlayInterruptedData());
 }
 
+// A game line without one of the keys the resume reads is refused whole: read as it stands it
+// would resume with deck HP 0, or on card 0 and turn 0.
+TEST(BattleResumeTest, AGameLineMissingAKeyIsRefused) {
+    for (const char* key : {"DeckHp", "DeckHpMax", "CardIndex", "PlayerTurnIndex", "WaveIndex", "GamsStateID", "GameId"}) {
+        SCOPED_TRACE(key);
+        OvaniTest::SuspendStore s;
+        GameInterruptedData game;
+        game.gameSaveData = OvaniTest::FittingSave();
+        std::string line = InterruptedLines::ToLine(game);
+        const std::string name = std::string("\"") + key + "\":";
+        const size_t at = line.find(name);
+        ASSERT_NE(at, std::string::npos);
+        const size_t value = at + name.size();
+        const size_t end = line[value] == '"' ? line.find('"', value + 1) + 1 : line.find_first_of(",}", value);
+        ASSERT_LT(end, line.size());
+        // The member and one comma beside it.
+        if (line[end] == ',') {
+            line.erase(at, end + 1 - at);
+        } else {
+            line.erase(at - 1, end - at + 1);
+        }
+        ASSERT_EQ(line.find(name), std::string::npos);
+        s.store.StackInterruptedData(std::string(kEmptyGuidText), line);
+        s.store.SaveInterruptedData(ApplicationState::Play, true);
+        Resumed r;
+        Engine::LogCapture log;
+        const auto outcome = R::RunResume(s.store, OvaniTest::FittingFacts(), r.Hooks());
+        EXPECT_EQ(outcome.resumeGameStateID, S::OpeningProgress);
+        EXPECT_EQ(r.restores, 0);
+        EXPECT_NE(outcome.rejection.find(std::string("no ") + key), std::string::npos) << outcome.rejection;
+        EXPECT_FALSE(s.store.IsExistsPlayInterruptedData());
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Resume] the suspend files are not used"));
+    }
+}
+
+// What the rebuild cannot make again whole refuses the snapshot: the files go and the battle
+// opens, with the reason in the log.
+TEST(BattleResumeTest, AnObjectTheRebuildRefusesRefusesTheSnapshot) {
+    OvaniTest::SuspendStore s;
+    s.SavePlay(OvaniTest::FittingSave());
+    Resumed r;
+    auto hooks = r.Hooks();
+    hooks.createObjects = [](const auto&, GameStateID) { throw R::RefusedSnapshot("supply spot 7 is not the wave's"); };
+    Engine::LogCapture log;
+    const auto outcome = R::RunResume(s.store, OvaniTest::FittingFacts(), hooks);
+    EXPECT_EQ(outcome.resumeGameStateID, S::OpeningProgress);
+    EXPECT_FALSE(outcome.restored);
+    EXPECT_EQ(outcome.rejection, "supply spot 7 is not the wave's");
+    EXPECT_FALSE(s.store.IsExistsPlayInterruptedData());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Resume] the suspend files are not used: supply spot 7"));
+}
+
 TEST(BattleResumeTest, EveryFallBackEndsAtTheOpening) {
     struct Case {
         const char* what;
@@ -201,6 +263,9 @@ TEST(BattleResumeTest, EveryFallBackEndsAtTheOpening) {
         EXPECT_EQ(!s.store.IsExistsPlayInterruptedData() && !outcome.rejection.empty(), c.deleted) << c.what;
         if (c.deleted) {
             EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Resume]")) << c.what;
+        }
+        if (std::string(c.what) == "a state outside the machine") {
+            EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Resume] the saved state 35 is not one a battle resumes in"));
         }
     }
 }

@@ -7,6 +7,8 @@
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/standin/BattleSoundRecorder.h"
 #include "data/user/UserDataManager.h"
+#include "engine/loop/Task.h"
+#include "engine/scene/SceneObject.h"
 
 namespace battle_test {
 namespace {
@@ -119,6 +121,35 @@ TEST_F(ContinueTest, AFailedRetireKeepsTheSuspendFilesButTheBattleStillLeaves) {
     EXPECT_EQ(retires_, 1);
     EXPECT_EQ(suspendDeletes_, 0);
     EXPECT_EQ(outGame_, 1);
+}
+
+// A slow retire outlives the battle scene: it answers after the director and its states are
+// gone, and still resets the game data and deletes the files, touching nothing freed.
+TEST_F(ContinueTest, ARetireThatAnswersAfterTheSceneIsGoneStillEndsTheGame) {
+    Engine::TaskCompletionSource<bool> answer;
+    battle.Do([&] {
+        Engine::World::Current().Get<Ovani::BattleFlowServices>().retireGame = [&] {
+            ++retires_;
+            return answer.task();
+        };
+    });
+    battle.standIns->ui->continueAnswers = {false};
+    battle.Do([&] { battle.director->Turnover(); });
+    ASSERT_TRUE(RunUntil(GameStateID::Gameover));
+    auto* gameover = dynamic_cast<Ovani::GameStateGameover*>(
+        &battle.director->gameStateController->GetGameState(GameStateID::Gameover));
+    ASSERT_NE(gameover, nullptr);
+    EXPECT_FALSE(gameover->isRetireEnded());
+    battle.Frames(5);
+    EXPECT_EQ(outGame_, 1);
+    battle.Do([&] { Engine::DestroyImmediate(battle.director->sceneObject()); });
+    battle.director = nullptr;
+    battle.Frames(2);
+    EXPECT_EQ(suspendDeletes_, 0);
+    battle.Do([&] { answer.SetResult(true); });
+    battle.Frames(3);
+    EXPECT_EQ(retires_, 1);
+    EXPECT_EQ(suspendDeletes_, 1);
 }
 
 TEST_F(ContinueTest, AResumedContinueIsNotCountedAgainAndAnUnansweredQuestionWaits) {

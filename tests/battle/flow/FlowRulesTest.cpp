@@ -17,7 +17,9 @@ TEST(FlowRules, TheWaveResultHealsHalfTheMissingDeckHpTruncated) {
     struct Case {
         int32_t hp, max, rate, healed;
     } cases[] = {{0, 1000, 50, 500}, {999, 1000, 50, 999}, {1000, 1000, 50, 1000}, {999, 2000, 50, 1499},
-                 {1999, 2000, 50, 1999}, {1, 3, 50, 2}, {0, 1000, 0, 0}, {250, 1000, 100, 1000}};
+                 {1999, 2000, 50, 1999}, {1, 3, 50, 2}, {0, 1000, 0, 0}, {250, 1000, 100, 1000},
+                 // A large deck: the rate times the missing HP is past the 32-bit range.
+                 {0, 2000000000, 50, 1000000000}, {0, 30000000, 100, 30000000}};
     for (const Case& c : cases) EXPECT_EQ(RecoverDeckHp(c.hp, c.max, c.rate), c.healed) << c.hp << "/" << c.max;
 }
 

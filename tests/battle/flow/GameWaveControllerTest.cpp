@@ -130,6 +130,15 @@ TEST_F(Waves, AMissingRouteFailsInTheMiddleButEndsAfterTheLastWave) {
     last.IncWaveIndex();
     EXPECT_TRUE(last.IsFinish());
     EXPECT_EQ(Calls(), (std::vector<std::string>{"GameFinish(true)"}));
+
+    // A route on from the last counted wave (9301 leads to 9302) would hold the battle for ever
+    // in a wave the quest does not count: it fails as a missing one does.
+    GameWaveController& beyond = Make();
+    ASSERT_TRUE(beyond.Setup(9301));
+    beyond.IncWaveIndex();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"FailBattle()"}));
+    EXPECT_TRUE(beyond.IsFailed());
+    EXPECT_FALSE(beyond.IsFinish());
 }
 
 TEST_F(Waves, AMissingOrBrokenWaveAssetFailsTheBattleCleanly) {

@@ -223,6 +223,9 @@ TEST_F(InGameDataTest, ASetUpTheReplyOrTheMasterDataCannotSupportIsRefused) {
          "charm 4242"},
         {"no special move at the skill level", [](auto& i) { i.GameInfo->CardInfos[0].SkillLevel = 2; }, "special move"},
         {"unknown skill category", [](auto& i) { i.GameInfo->CardInfos[3] = FlowCard(9505, "U-0001", 1); }, "category 77"},
+        // Four cards whose HP sum passes 2^32 would wrap to a deck of 0.
+        {"deck HP past the int range", [](auto& i) { for (auto& card : i.GameInfo->CardInfos) card.Hp = 1u << 30; },
+         "exceeds 2147483647"},
     };
     for (const Case& c : cases) {
         data().Initialize();
@@ -320,6 +323,24 @@ TEST_F(BattleCardTest, AbilitiesThenTheCharmAbilitiesOfTheEquippedGrade) {
     EXPECT_EQ(card->PlayerSkillEffectList().size(), 2u);
     EXPECT_EQ(card->SeriesName(), "はじまりの国");
     EXPECT_EQ(card->ObjectID(), 14);
+}
+
+// A charm equipped twice counts twice, in its effects and in its abilities alike.
+TEST_F(BattleCardTest, ACharmEquippedTwiceGrantsBothCopies) {
+    auto info = FlowCard(9501, "U-0001", 2500);
+    info.Charms.resize(2);
+    for (auto& charm : info.Charms) {
+        charm.CharmId = 9051;
+        charm.Grade = 2;
+    }
+    auto card = Card(info);
+    ASSERT_TRUE(card);
+    std::vector<uint32_t> pairs;
+    for (const auto& e : card->InGameAbilityEffects()) pairs.push_back(e.AbilityId() * 10000 + e.AbilityEffectId());
+    EXPECT_EQ(pairs, (std::vector<uint32_t>{91019001, 91019002, 91029003, 91039004, 91039004}));
+    ASSERT_TRUE(card->GetCharmAbilities(9051));
+    ASSERT_EQ(card->GetCharmAbilities(9051)->size(), 2u);
+    EXPECT_EQ(card->GetCharmAbilities(9051)->back()->Id, 9103u);
 }
 
 TEST_F(BattleCardTest, CriticalRatesAndTheMaximumTests) {

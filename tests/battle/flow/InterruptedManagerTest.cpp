@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "SuspendFixture.h"
 #include "battle/flow/FileUtility.h"
@@ -171,15 +173,20 @@ TEST(SuspendStoreTest, LatestApplicationState) {
     }
 }
 
-TEST(SuspendStoreTest, DamagedNewestFileFallsBackToTheOlderOne) {
-    SuspendStore s;
+// Two snapshots, deck HP 700 and then 555; gives the newer one's path.
+std::string SaveOlderAndNewer(SuspendStore& s) {
     auto save = OvaniTest::FittingSave();
     s.stamp = "20260101120001";
     s.SavePlay(save);
     save.DeckHp = 555;
     s.stamp = "20260101120002";
     s.SavePlay(save);
-    const std::string newest = s.store.PlayDataPath() + "/20260101120002.dat";
+    return s.store.PlayDataPath() + "/20260101120002.dat";
+}
+
+TEST(SuspendStoreTest, DamagedNewestFileFallsBackToTheOlderOne) {
+    SuspendStore s;
+    const std::string newest = SaveOlderAndNewer(s);
     {
         // One flipped byte in the last block: the gzip trailer no longer checks out.
         std::fstream f(newest, std::ios::in | std::ios::out | std::ios::binary);
@@ -198,7 +205,89 @@ TEST(SuspendStoreTest, DamagedNewestFileFallsBackToTheOlderOne) {
     EXPECT_EQ(InterruptedLines::ReadGame(s.store.InterruptedGameData()).gameSaveData.DeckHp, 700);
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "File data is corrupted: " + newest));
     EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Invalid file: "));
+    // Its name holds no number: it comes after every numbered file and is never reached.
+    EXPECT_FALSE(log.Contains("20260101120009.dat.meta"));
+}
+
+// A file that opens (its cipher and gzip are sound) but whose check line is not its body's: only
+// the check line tells, and the older file is used.
+TEST(SuspendStoreTest, AFileWhoseCheckLineIsNotItsBodysIsCorrupted) {
+    SuspendStore s;
+    const std::string newest = SaveOlderAndNewer(s);
+    std::vector<uint8_t> content;
+    {
+        std::ifstream in(newest, std::ios::binary);
+        content.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto text = FileUtility::OpenText(content, {});
+    ASSERT_TRUE(text);
+    const size_t lineEnd = text->find('\n');
+    ASSERT_NE(lineEnd, std::string::npos);
+    const std::string body = text->substr(lineEnd + 1);
+    ASSERT_EQ(text->substr(0, lineEnd), FileUtility::CalculateMD5(body));
+    // The same body under the check line of a body with one digit changed.
+    std::string other = body;
+    other[other.find("555")] = '6';
+    const std::string stale = FileUtility::CalculateMD5(other) + "\n" + body;
+    const auto sealed = FileUtility::AESEncrypt(
+        FileUtility::GZipCompress(std::vector<uint8_t>(stale.begin(), stale.end())), {});
+    std::ofstream(newest, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(sealed.data()), static_cast<std::streamsize>(sealed.size()));
+    Engine::LogCapture log;
+    s.store.LoadPlayInterruptedData();
+    EXPECT_EQ(InterruptedLines::ReadGame(s.store.InterruptedGameData()).gameSaveData.DeckHp, 700);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "File data is corrupted: " + newest));
+}
+
+// Without a clock of its own the store names each file by its save counter, above every file
+// either folder holds (those named by the local time too): two saves in one second are two
+// files and the last saved is the newest. A temporary file a kill left is gone at the next start.
+TEST(SuspendStoreTest, FilesAreNamedByTheSaveCounterAndLeftoversOfAKillAreCleared) {
+    OvaniTest::SuspendFolder folder;
+    InterruptedManager::Options options;
+    options.cacheFolder = folder.root;
+    const std::string play = folder.root + "/PlayInterruptedData";
+    const std::string pause = folder.root + "/PauseInterruptedData";
+    {
+        // A file of the older naming, and a write the process was killed in.
+        OvaniTest::SuspendStore old;
+        auto save = OvaniTest::FittingSave();
+        save.DeckHp = 100;
+        old.stamp = "20260101120000";
+        old.SavePlay(save);
+        std::filesystem::create_directories(play);
+        std::filesystem::create_directories(pause);
+        std::filesystem::copy_file(old.store.PlayDataPath() + "/20260101120000.dat", play + "/20260101120000.dat");
+        std::ofstream(play + "/20260101120001.dat.tmp") << "half";
+        std::ofstream(pause + "/20260101120002.dat.tmp") << "half";
+    }
+    InterruptedManager store(options);
+    EXPECT_FALSE(std::filesystem::exists(play + "/20260101120001.dat.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(pause + "/20260101120002.dat.tmp"));
+    auto save = OvaniTest::FittingSave();
+    for (int32_t deck : {200, 300}) {
+        save.DeckHp = deck;
+        GameInterruptedData game;
+        game.gameSaveData = save;
+        store.StackInterruptedData(std::string(kEmptyGuidText), InterruptedLines::ToLine(game));
+        store.SaveInterruptedData(ApplicationState::Play, true);
+    }
+    EXPECT_TRUE(std::filesystem::exists(play + "/20260101120001.dat"));
+    EXPECT_TRUE(std::filesystem::exists(play + "/20260101120002.dat"));
+    store.LoadPlayInterruptedData();
+    EXPECT_EQ(InterruptedLines::ReadGame(store.InterruptedGameData()).gameSaveData.DeckHp, 300);
+    // A pause save counts on from the play files: it is the newer snapshot.
+    store.SaveInterruptedData(ApplicationState::Pause, true, Ovani::GameStateID::Play);
+    EXPECT_TRUE(std::filesystem::exists(pause + "/20260101120003.dat"));
+    EXPECT_EQ(store.GetLatestApplicationState(), ApplicationState::Pause);
+    // A store of the next start goes on from the files it finds.
+    InterruptedManager next(options);
+    next.StackInterruptedData(std::string(kEmptyGuidText), InterruptedLines::ToLine(GameInterruptedData{}));
+    next.SaveInterruptedData(ApplicationState::Play, true);
+    EXPECT_TRUE(std::filesystem::exists(play + "/20260101120004.dat"));
+    EXPECT_EQ(next.GetLatestApplicationState(), ApplicationState::Play);
+    // Three are kept: the oldest, of the older naming, went first.
+    EXPECT_FALSE(std::filesystem::exists(play + "/20260101120000.dat"));
 }
 
 TEST(SuspendStoreTest, AsynchronousWritesLandInOrderAndDeleteDropsTheQueue) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -394,8 +395,9 @@ TEST_F(SupplyItemResumeTest, ASupplyItemComesBackOnItsSpot) {
     EXPECT_EQ(SupplyItemsOn(run.battle), saved);
 }
 
-// A supply item whose spot the resumed wave lacks is not made (logged); the rest of the file
-// comes back and the turn's deal puts its item on a spot of the wave.
+// A supply item whose spot the resumed wave lacks cannot be made again, and a battle without it
+// is not the one that was saved: the snapshot is refused (logged, its files gone) and the battle
+// opens afresh, its items on the wave's spots.
 TEST_F(SupplyItemResumeTest, ASupplyItemOffTheWavesSpotsIsRefused) {
     Engine::LogCapture log;
     BattleRun run;
@@ -412,8 +414,10 @@ TEST_F(SupplyItemResumeTest, ASupplyItemOffTheWavesSpotsIsRefused) {
     run.Play(kBattleFrames, [&] { return !run.serviceShots.empty(); });
     const std::vector<GameStateID> trace = run.Trace();
     ASSERT_GE(trace.size(), 4u);
-    EXPECT_EQ(trace[3], S::ItemAppear) << Names(trace);
+    EXPECT_EQ(trace[3], S::OpeningProgress) << Names(trace);
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Resume] an object was not made again: supply spot 7 is not one of the wave's 2"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error,
+                             "[Resume] the suspend files are not used: an object was not made again: supply spot 7"));
     for (const SupplyItem& item : SupplyItemsOn(run.battle)) {
         EXPECT_TRUE(item.supply);
         EXPECT_GE(item.spot, 0);
@@ -426,17 +430,22 @@ TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
     struct Case {
         const char* name;
         std::function<void(Ovani::Battle::GameSaveData&)> change;
+        std::function<void(std::string&)> changeLine;
+        const char* why;
     };
     const Case cases[] = {
-        {"another game", [](Ovani::Battle::GameSaveData& s) { s.GameId = "G-78"; }},
-        {"card index past the deck", [](Ovani::Battle::GameSaveData& s) { s.CardIndex = 4; }},
-        {"negative card index", [](Ovani::Battle::GameSaveData& s) { s.CardIndex = -1; }},
+        {"another game", [](Ovani::Battle::GameSaveData& s) { s.GameId = "G-78"; }, nullptr, "another game"},
+        {"card index past the deck", [](Ovani::Battle::GameSaveData& s) { s.CardIndex = 4; }, nullptr, "card index"},
+        {"negative card index", [](Ovani::Battle::GameSaveData& s) { s.CardIndex = -1; }, nullptr, "card index"},
+        // The boss's death belongs to the last wave only.
+        {"the boss dead before the last wave", [](Ovani::Battle::GameSaveData& s) { s.GamsStateID = S::WaitBossDead; },
+         nullptr, "state WaitBossDead in wave 2 of 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::LogCapture log;
         BattleRun run;
-        StartFrom(run, [&](const fs::path& folder) { RewriteNewest(folder, c.change); });
+        StartFrom(run, [&](const fs::path& folder) { RewriteNewest(folder, c.change, c.changeLine); });
         const std::vector<GameStateID> opening{S::Wait, S::Start, S::Resume, S::OpeningProgress};
         run.Play(kBattleFrames, [&] { return run.Trace().size() >= opening.size(); });
         const std::vector<GameStateID> trace = run.Trace();
@@ -444,10 +453,167 @@ TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
         EXPECT_EQ(std::vector<GameStateID>(trace.begin(), trace.begin() + 4), opening) << Names(trace);
         EXPECT_FALSE(run.suspend->IsExistsAnyInterruptedData());
         EXPECT_FALSE(log.Contains("File data is corrupted: "));
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, c.why));
         run.Play(kBattleFrames, [&] { return !run.serviceShots.empty(); });
         ASSERT_FALSE(run.serviceShots.empty()) << Names(run.Trace());
         // The opening's first service shot, as a battle that never ran would have it.
         EXPECT_EQ(run.serviceShots.front(), killed_->serviceShots.front());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The play folder as a killed process leaves it: each file's name and bytes.
+using FolderContents = std::map<std::string, std::string>;
+
+FolderContents ContentsOf(const fs::path& folder) {
+    FolderContents out;
+    for (const fs::path& file : Files(folder)) {
+        std::ifstream in(file, std::ios::binary);
+        out[file.filename().string()] = std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    return out;
+}
+
+void WriteContents(const FolderContents& contents, const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const auto& [name, bytes] : contents) std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+// The battle's play folder after every frame, with the state the director was in.
+struct Frame {
+    GameStateID state;
+    FolderContents files;
+};
+
+// Plays the fixture quest with the defeat's first wave (an enemy no serve brings down, whose
+// attack empties the deck) and the player's continue answers, keeping every frame's folder
+// until `stop` holds.
+std::vector<Frame> RecordDefeat(std::deque<bool> answers, const std::function<bool(const BattleRun&)>& stop) {
+    std::vector<Frame> frames;
+    BattleRun run(std::move(answers));
+    run.UseFirstWave(battle_test::FixtureWaveAsset(battle_test::kDefeatWaveAsset));
+    run.Play(kBattleFrames, [&] {
+        frames.push_back({run.battle.director->CurrentState(), ContentsOf(run.PlayFolder())});
+        return stop(run);
+    });
+    return frames;
+}
+
+// A new battle started from the kept files and played to its end.
+struct Resumed {
+    std::vector<GameStateID> trace;
+    bool won = false;
+    size_t finishes = 0;
+    int retires = 0;
+};
+
+Resumed ResumeFrom(const FolderContents& files, std::deque<bool> answers = {true}, bool defeatWave = false,
+                   long long frames = kBattleFrames) {
+    BattleRun run(std::move(answers));
+    if (defeatWave) run.UseFirstWave(battle_test::FixtureWaveAsset(battle_test::kDefeatWaveAsset));
+    WriteContents(files, run.PlayFolder());
+    run.Play(frames);
+    run.battle.Frames(3);
+    Resumed r;
+    r.trace = run.Trace();
+    r.won = run.driver->IsWon();
+    r.finishes = run.finishRequests.size();
+    r.retires = run.retireRequests;
+    return r;
+}
+
+// The first state the resumed battle enters after its Resume state.
+GameStateID AfterResume(const std::vector<GameStateID>& trace) {
+    const auto at = std::find(trace.begin(), trace.end(), S::Resume);
+    return at != trace.end() && at + 1 != trace.end() ? *(at + 1) : S::Invalid;
+}
+
+// Killed while the continue question is open, the battle comes back to the question, not to
+// the lost turn, and the player answers it there.
+TEST(KillAtASavePointTest, AKillInTheContinueQuestionResumesInIt) {
+    int inContinue = 0;
+    const std::vector<Frame> frames = RecordDefeat({}, [&](const BattleRun& run) {
+        if (run.battle.director->CurrentState() == S::Continue) ++inContinue;
+        return inContinue >= 10;
+    });
+    ASSERT_EQ(frames.back().state, S::Continue);
+    const Resumed r = ResumeFrom(frames.back().files, {true, false}, true, 30 * 20);
+    SCOPED_TRACE(Names(r.trace));
+    ASSERT_GE(r.trace.size(), 6u);
+    EXPECT_EQ(std::vector<GameStateID>(r.trace.begin(), r.trace.begin() + 6),
+              (std::vector<GameStateID>{S::Wait, S::Start, S::Resume, S::Continue, S::ContinueYes, S::PlayerChange}));
+    EXPECT_EQ(r.finishes, 0u);
+}
+
+// A kill resumes into the save point nearest before it: the turn's serve, the enemy's turn after
+// the item move, the restoring fade of a continue.
+TEST(KillAtASavePointTest, AKillResumesIntoTheNearestSavePoint) {
+    const std::vector<Frame> frames = RecordDefeat({true, false}, [](const BattleRun& run) {
+        const auto trace = run.Trace();
+        return trace.back() == S::Gameover;
+    });
+    // The last frame in the n-th stretch of `state`.
+    const auto killIn = [&](GameStateID state, int n) -> const Frame* {
+        int seen = 0;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (frames[i].state != state || (i > 0 && frames[i - 1].state == state) || ++seen != n) continue;
+            size_t last = i;
+            while (last + 1 < frames.size() && frames[last + 1].state == state) ++last;
+            return &frames[last];
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        GameStateID killedIn;
+        int stretch;
+        GameStateID resumesIn;
+        std::deque<bool> answersLeft;
+    };
+    const Case cases[] = {
+        {"the first turn's serve", S::ServiceShot, 1, S::ServiceShot, {true, false}},
+        {"the first turn's item move", S::ItemNextPosition, 1, S::EnemyAttack, {true, false}},
+        {"the continue's fade", S::ContinueYes, 1, S::ContinueYes, {false}},
+        {"the serve after the continue", S::ServiceShot, 2, S::ServiceShot, {false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Frame* kill = killIn(c.killedIn, c.stretch);
+        ASSERT_NE(kill, nullptr);
+        const Resumed r = ResumeFrom(kill->files, c.answersLeft, true, 30 * 20);
+        SCOPED_TRACE(Names(r.trace));
+        EXPECT_EQ(AfterResume(r.trace), c.resumesIn);
+    }
+}
+
+// A solo battle killed at any frame of its first turn, from the first snapshot on, resumes and
+// is won with one finish. The resume sees only the files, so each different folder is resumed
+// once.
+TEST(KillAtASavePointTest, AKillAtAnyFrameOfTheFirstTurnResumesAndEnds) {
+    std::vector<Frame> frames;
+    {
+        BattleRun run;
+        run.Play(kBattleFrames, [&] {
+            frames.push_back({run.battle.director->CurrentState(), ContentsOf(run.PlayFolder())});
+            const auto trace = run.Trace();
+            return std::find(trace.begin(), trace.end(), S::EnemyAttack) != trace.end();
+        });
+    }
+    std::vector<FolderContents> distinct;
+    for (const Frame& f : frames) {
+        if (f.files.empty()) continue;
+        if (std::find(distinct.begin(), distinct.end(), f.files) == distinct.end()) distinct.push_back(f.files);
+    }
+    ASSERT_GE(distinct.size(), 2u);
+    for (size_t i = 0; i < distinct.size(); ++i) {
+        SCOPED_TRACE("folder " + std::to_string(i));
+        const Resumed r = ResumeFrom(distinct[i]);
+        SCOPED_TRACE(Names(r.trace));
+        EXPECT_TRUE(r.won);
+        EXPECT_EQ(r.finishes, 1u);
     }
 }
 

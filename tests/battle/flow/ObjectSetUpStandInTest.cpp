@@ -57,6 +57,7 @@ TEST(ObjectSetUpStandIn, APlayerTakesItsSlotCharacterCostumeAndName) {
     EXPECT_EQ(made->guid(), record.guid);
     EXPECT_EQ(made->playerId, 10203);
     EXPECT_EQ(made->playerCharacterId, 2);
+    EXPECT_EQ(made->playerCostumeId, 3);
     EXPECT_EQ(made->userName, "Cid");
     auto* bare = dynamic_cast<Ovani::PlayerBaseController*>(players.objects()[1].get());
     ASSERT_NE(bare, nullptr);

@@ -102,10 +102,20 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     // The first serve comes back down the slope unanswered; every later one is returned Just.
     script.swingTurns = {false, true, true, true};
     OvaniClient::BattleDriver driver(battle.world(), script);
+    // The combo as each wave's result has moved the battle on: a cleared wave's combo does not
+    // carry into the next turn.
+    std::vector<uint32_t> combosAfterWaveResult;
+    GameStateID previous = S::Invalid;
+    driver.onStateChange = [&](const OvaniClient::BattleStateChange& change) {
+        if (previous == S::WaitWaveResult && change.state != S::WaitWaveResult)
+            combosAfterWaveResult.push_back(battle.director->deckHp->ComboCount());
+        previous = change.state;
+    };
     const long long frames = battle_test::PlayBattle(battle, driver, 30 * 60 * 10);
     const std::vector<GameStateID> trace = States(driver);
     SCOPED_TRACE(Names(trace));
     ASSERT_TRUE(driver.IsWon());
+    EXPECT_EQ(combosAfterWaveResult, (std::vector<uint32_t>{0, 0}));
 
     // The opening, the first appearance and the first shot in order.
     const std::vector<GameStateID> opening{S::Wait,         S::Start,        S::OpeningProgress, S::DispInformation,
