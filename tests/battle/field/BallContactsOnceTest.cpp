@@ -111,5 +111,17 @@ TEST_F(BallContactsOnce, AWallHitTakesOneCutOnePierceAndShowsOnce) {
     }
 }
 
+// A ball running along a side wall it touches meets it once: the wall's cut, its hit and sound
+// come at the enter, not at each step it stays.
+TEST_F(BallContactsOnce, ABallAlongAWallItTouchesIsCutOnce) {
+    const size_t hitsBefore = battle.standIns->effects->Of(Ovani::EffectIDs::HitWall).size();
+    const float x = Ovani::Battle::StageStandIn::kSideWallX - 0.5f - 0.1f;  // 0.1 into the wall
+    BallBaseController* ball = Ball({x, 0, -3.0f}, 16.0f);
+    ASSERT_NE(ball, nullptr);
+    battle.Frames(6);
+    EXPECT_FLOAT_EQ(ball->speedPower, 16.0f * 0.9f);
+    EXPECT_EQ(battle.standIns->effects->Of(Ovani::EffectIDs::HitWall).size() - hitsBefore, 1u);
+}
+
 }  // namespace
 }  // namespace battle_test
