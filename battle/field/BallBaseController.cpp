@@ -10,7 +10,6 @@
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -76,6 +75,7 @@ void BallBaseController::ResetForFlight() {
     markerScale = Vector3(0.0f, 0.0f, 1.0f);
     isReturnBall = false;
     decelerationBallSlowSpeedRate = 1.0f;
+    ballBuffLists = BallBuffLists{};
 }
 
 void BallBaseController::Start() {
@@ -155,7 +155,14 @@ void BallBaseController::Paused() {
     }
 }
 
-int32_t BallBaseController::TotalAttackPower() const { return attackPower; }
+int32_t BallBaseController::TotalAttackPower() const {
+    int32_t total = attackPower;
+    // An attack buff adds its share of the card's attack, cut to a whole number.
+    if (ballBuffLists.HasBuffType(BallBuffType::AttackPower)) {
+        total += static_cast<int32_t>(ballBuffLists.GetTotalAttackRate() * static_cast<float>(attackPower));
+    }
+    return total;
+}
 
 // --- states ------------------------------------------------------------------------------------
 
@@ -296,6 +303,7 @@ void BallBaseController::UpdateLife(float deltaTime) {
     blinkRate = lifeValue <= blinkBeginLife ? static_cast<float>(lifeValue) / static_cast<float>(blinkBeginLife) : 1.0f;
     beforeLifeSecond = lifeSecond;
     lifeSecond = decLife > 0 ? static_cast<int32_t>(std::ceil(static_cast<float>(lifeValue) / static_cast<float>(decLife))) : 0;
+    UpdateBallBuff(deltaTime);
     if (!IsMultiOption()) UpdateLifeUI(rate, lifeValue);
 }
 
@@ -666,7 +674,7 @@ void BallBaseController::SlowDown() {
 }
 
 void BallBaseController::OnSpiderWeb(bool enterObstacle, ObjectBaseController* web) {
-    if (isForceTransfix) {
+    if (IsForceTransfix()) {
         if (auto* placements = sceneObject()->world().Find<Ports::IPlacementObjectManager>()) {
             placements->StashObstacle(dynamic_cast<Ports::IObstacle*>(web));
         }
@@ -745,14 +753,6 @@ void BallBaseController::Warp(const Vector3& position, const Vector3& direction)
     ballWarpStatusID = BallWarpStatusID::BallScaleDown;
     warpElapsed_ = 0.0f;
     SetBallFlags(Flag(BallFlags::TemporalWarpResist) | Flag(BallFlags::Warping));
-}
-
-void BallBaseController::Warp(const Vector3& position, BallObstacleRules::WarpHoleOutDirection direction) {
-    // A random exit draws from the battle's seeded source, so a replay leaves the same way.
-    float yaw = 0.0f;
-    const bool turns = BallObstacleRules::HoleOutYaw(direction, [] { return Engine::Random::Current().Range(0, 12); }, yaw);
-    Warp(position, Vector3());
-    if (turns) warpOutYaw_ = yaw;
 }
 
 void BallBaseController::UpdateWarpState(float deltaTime) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/field/ObjectBaseController.h"
+#include "battle/field/BallBuffLists.h"
 #include "battle/field/BallObstacleRules.h"
 #include "battle/field/PositionInterpolator.h"
 #include "battle/field/SpecialBallClock.h"
@@ -94,6 +95,9 @@ public:
     bool isForceTransfix = false, isReflect = true, isTransfixAcceleration = false;
     bool EneblePenetrationLevel = true;
     int32_t PenetrationLevel = 1000;
+    // The buffs skills lay on the ball, fresh at every creation and initialisation; their timers
+    // run with the ball's life drain, so they stand still while its life does.
+    BallBuffLists ballBuffLists;
 
     // --- special balls
     float BallSkillLife = 0.0f;
@@ -244,7 +248,6 @@ public:
     float warpScaleDownTime = 0.3f, warpScaleUpTime = 0.3f;
     Engine::Vector3 warpDestination;
     // The hole's exit direction: the yaw the ball leaves with (none keeps its rotation).
-    void Warp(const Engine::Vector3& position, BallObstacleRules::WarpHoleOutDirection direction);
     void UpdateWarpState(float deltaTime);
     // Leaves any hole at once, whole (a return shot takes the ball out of a warp).
     void ExitWarp();
@@ -253,12 +256,22 @@ public:
     // of hits; a Just return holds it for the manager's count.
     void InitTransfix();
     void InitTransfixCounter();
+    // The count left of a started piercing, for a ball that carries one over.
+    void SetTransfixCount(int32_t count);
     void SetForceTransFix(bool flag) { isForceTransfix = flag; }
-    bool IsForceTransfix() const { return isForceTransfix; }
+    // Piercing forced by a start or by a buff the ball carries.
+    bool IsForceTransfix() const { return isForceTransfix || ballBuffLists.HasBuffType(BallBuffType::Transfix); }
     bool IsReflect() const { return isReflect && !IsForceTransfix(); }
     int32_t TransfixCounter() const { return transfixCounter; }
     // The count the ball manager holds for this ball; 0 without an entry.
     int32_t RemainingTransfixCount() const;
+
+    // --- buffs
+    void AddBallBuff(PlayerSkillID skillID, std::shared_ptr<BallBuffParameter> parameter) {
+        ballBuffLists.AddBuffParameter(skillID, std::move(parameter));
+    }
+    void ClearBallBuff() { ballBuffLists.ClearBuffParameter(); }
+    void UpdateBallBuff(float deltaTime) { ballBuffLists.Update(deltaTime); }
 
     // --- presentation (BallNormalController.cpp holds the normal ball's part)
     virtual SoundID HitSoundID() const { return static_cast<SoundID>(hitSoundID); }

@@ -145,7 +145,17 @@ void BallManager::SetUpObject(ObjectBaseController& object, const std::any& para
         ball->SetCardIndex(p->CardIndex);
         if (quest) cardBallTime = quest->BallTimeOfCard(p->CardIndex);
     }
+    // A special ball rolls its hits with the special move's rates: it carries the ball skill of
+    // the shot that made it.
     ball->ballSkillID = static_cast<int32_t>(BallSkillIDs::Normal);
+    if (ball->objectID != ObjectIDs::Ball_Normal) {
+        if (auto* shot = world.Find<Ports::IGameShotController>()) ball->ballSkillID = shot->CurrentBallSkillID();
+    }
+    // A ball made with piercing left (a ball made again in flight) pierces on for that count.
+    if (p && p->TransfixCount > 0) {
+        ball->InitTransfix();
+        ball->SetTransfixCount(p->TransfixCount);
+    }
     if (p && cardBallTime) {
         ball->SetLife(p->Life != 0 ? p->Life : *cardBallTime);
         ball->maxlife = p->LifeMax != 0 ? p->LifeMax : *cardBallTime;
@@ -456,7 +466,11 @@ void BallManager::ExecSkill() {
 
 void BallManager::InitShotAll() {
     for (const auto& ref : controlBallLists_) {
-        if (BallBaseController* b = AsBall(ref)) b->ForceDispScale(1.0f, false);
+        if (BallBaseController* b = AsBall(ref)) {
+            // A served ball pierces its first hits.
+            b->InitTransfix();
+            b->ForceDispScale(1.0f, false);
+        }
     }
     isFastShot = true;
 }

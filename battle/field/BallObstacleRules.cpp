@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 namespace Ovani::BallObstacleRules {
 
 using Engine::Vector3;
@@ -69,6 +71,13 @@ bool HoleOutYaw(WarpHoleOutDirection direction, int (*random0to11)(), float& yaw
     else if (direction == WarpHoleOutDirection::Random && random0to11) yaw = 30.0f * static_cast<float>(random0to11());
     else return false;
     return true;
+}
+
+Engine::Vector3 HoleOutHeading(WarpHoleOutDirection direction, int (*random0to11)()) {
+    float yaw = 0.0f;
+    if (!HoleOutYaw(direction, random0to11, yaw)) return {};
+    const float r = yaw * Engine::Mathf::Deg2Rad;
+    return Engine::Vector3(std::sin(r), 0.0f, std::cos(r));
 }
 
 }  // namespace Ovani::BallObstacleRules

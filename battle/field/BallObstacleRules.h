@@ -73,6 +73,9 @@ enum class WarpHoleOutDirection : int32_t {
 // The yaw a ball leaves the destination hole with; nothing keeps its rotation. `random0to11`
 // is asked only for Random.
 bool HoleOutYaw(WarpHoleOutDirection direction, int (*random0to11)(), float& yaw);
+// The same as the flat unit heading a hole answers with (zero: none), for the turn player's
+// client to send; a Random hole draws here, once.
+Engine::Vector3 HoleOutHeading(WarpHoleOutDirection direction, int (*random0to11)());
 
 // The warp's scale in its shrinking and growing phases at a timer progress of 0..1.
 inline float WarpScaleDown(float progress) { return 1.0f - progress > 0.01f ? 1.0f - progress : 0.01f; }

@@ -22,6 +22,14 @@ void BallBaseController::InitTransfixCounter() {
     addTransfixCountIndex = balls->registers.AddTransfixCount(BallTransfixCount{ballSkillID, transfixCounter, 0});
 }
 
+void BallBaseController::SetTransfixCount(int32_t count) {
+    transfixCounter = count;
+    BallManager* balls = ballManager();
+    if (BallTransfixCount* entry = balls && addTransfixCountIndex != 0 ? balls->registers.GetTransfixCount(addTransfixCountIndex) : nullptr) {
+        entry->count = count;
+    }
+}
+
 void BallBaseController::DecTransfixCounterSub() {
     if (transfixCounter <= 0) return;
     --transfixCounter;

@@ -4,6 +4,9 @@
 // back line judges misses, obstacles and items react. Collisions are judged on the turn
 // player's client during play; trigger contacts of balls on every client.
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
@@ -28,6 +31,7 @@
 #include "net/ports/SkillPorts.h"
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
+#include "net/room/events/WarpHeading.h"
 
 namespace Ovani {
 
@@ -60,9 +64,10 @@ bool IsSpiderWeb(ObjectID id) {
 // The obstacle trigger of the room with the usual receivers: every client, no parameter.
 void SendObstacleTrigger(BallBaseController& ball, ObjectBaseController& obstacle, ObstacleID id, bool isResist,
                          const Vector3& position, int32_t triggerType = -1,
-                         ChannelMessageReceiverGroup receivers = ChannelMessageReceiverGroup::AllUsers) {
+                         ChannelMessageReceiverGroup receivers = ChannelMessageReceiverGroup::AllUsers,
+                         std::optional<std::string> param = std::nullopt) {
     AppNetworkManager::Of(ball.sceneObject()->world())
-        .ObstacleTrigger(ball, &obstacle, static_cast<int32_t>(id), isResist, position, triggerType, std::nullopt, receivers);
+        .ObstacleTrigger(ball, &obstacle, static_cast<int32_t>(id), isResist, position, triggerType, std::move(param), receivers);
 }
 
 }  // namespace
@@ -302,7 +307,9 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
         EffectID effect = EnemyDamageRules::Effects::Hit;
         Vector3 at = hitPoint;
         Vector3 rotation;
-        if (critical) {
+        if (critical && enemy->IsInvincible()) {
+            // A critical hit on an invincible enemy shows as a plain one, at the midpoint.
+        } else if (critical) {
             // A critical hit shows where the ball touched, raised to the enemy's middle.
             const Vector3 contact = collision.contacts().empty() ? hitPoint : collision.contacts().front().point;
             effect = EnemyDamageRules::Effects::CriticalHit;
@@ -332,9 +339,10 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
     ball->SendBallInfo(critical, hitStopTime, false, true);
     DamageEnemy(owner);
     const Ports::IEnemy::DamageChangeRate change = enemy->damageChangeRate();
-    const int32_t damage = EnemyDamageRules::RollEnemyDamage(ball->attackPower, director->GetComboAttackRate(), random,
+    // The ball's attack with its buffs; the enemy is pushed the way the ball flies.
+    const int32_t damage = EnemyDamageRules::RollEnemyDamage(ball->TotalAttackPower(), director->GetComboAttackRate(), random,
                                                              EnemyDamageRules::DamageChange{change.enabled, change.rate});
-    room.EnemyDamage(*owner, damage, critical, balls ? balls->addForce : Vector3(), static_cast<int32_t>(ball->attributeID), false, 0,
+    room.EnemyDamage(*owner, damage, critical, ball->speed, static_cast<int32_t>(ball->attributeID), !enemy->IsInvincible(), 0,
                      true, true, std::nullopt);
 }
 
@@ -524,7 +532,11 @@ void ObjectBaseController::EnterWarpHole(ObjectBaseController& hole, BallBaseCon
             destination = candidates[static_cast<size_t>(Engine::Random::Current().Range(0, static_cast<int>(candidates.size())))]
                               ->position();
         }
-        SendObstacleTrigger(ball, hole, ObstacleID::WarpHole, false, destination);
+        // The exit heading goes with the warp: the hole is asked here alone, so a heading it
+        // draws is drawn once for the room.
+        const Vector3 heading = self ? self->HoleOutDirection() : Vector3();
+        SendObstacleTrigger(ball, hole, ObstacleID::WarpHole, false, destination, -1, ChannelMessageReceiverGroup::AllUsers,
+                            WarpHeadingText(heading));
     } else if (!ball.IsTemporalWarpResist()) {
         SendObstacleTrigger(ball, hole, ObstacleID::WarpHole, true, ball.position());
     }

@@ -34,6 +34,7 @@ public:
     // The ball skill the turn's next ball is made with: the normal ball (1) until a special shot
     // is chosen.
     int32_t ballSkillID = 1;
+    int32_t CurrentBallSkillID() const override { return ballSkillID; }
 
     static constexpr int32_t kServeCancelSound = 70002;
 

@@ -24,8 +24,9 @@ using PhysicsGeometry::Prism;
 
 namespace {
 
-// A sweep that starts this close to a shape counts as touching it already.
-constexpr float kTouch = 1e-4f;
+// A sweep that starts touching a shape and moves into it meets it at distance 0: its point and
+// normal are those of the same sweep begun this far back.
+constexpr float kTouchBack = 1e-3f;
 
 bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
 
@@ -53,6 +54,15 @@ bool Going(const Collider* c) {
 }
 
 // The same shape to the bit: everything after the kind is floats, packed.
+CastResult TouchedAtStart(const Prism& moving, const Vector3& direction, float maxDistance, const Prism& target,
+                          CastHit& hit) {
+    Prism back = moving;
+    Translate(back, direction * -kTouchBack);
+    const CastResult r = PhysicsGeometry::Cast(back, direction, maxDistance + kTouchBack, target, hit);
+    if (r == CastResult::Hit) hit.distance = 0.0f;
+    return r;
+}
+
 bool SameShape(const Prism& a, const Prism& b) {
     static_assert(sizeof(Prism) - offsetof(Prism, centre) == 15 * sizeof(float));
     return a.kind == b.kind && std::memcmp(&a.centre, &b.centre, sizeof(Prism) - offsetof(Prism, centre)) == 0;
@@ -106,6 +116,7 @@ void PhysicsWorld::Simulate() {
     Collect();
     Detect();
     Merge();
+    Combine();
     Deliver();
     stepping_ = false;
 }
@@ -202,6 +213,7 @@ void PhysicsWorld::Merge() {
     const auto sideOf = [](const Live& self, const Live& other, const ContactPoint& point, bool trigger) {
         Side s;
         s.owner = Ref<SceneObject>(self.owner);
+        s.ownerId = self.owner->GetInstanceID();
         s.view.collider_ = Ref<Collider>(other.collider);
         s.view.gameObject_ = Ref<SceneObject>(other.object);
         s.view.thisCollider_ = Ref<Collider>(self.collider);
@@ -227,7 +239,10 @@ void PhysicsWorld::Merge() {
     };
     const auto refresh = [](Side& s, const Live& self, const Live& other, const ContactPoint& point) {
         s.view.contact_ = point;
-        if (s.owner.unchecked() != self.owner || !s.owner) s.owner = Ref<SceneObject>(self.owner);
+        if (s.owner.unchecked() != self.owner || !s.owner) {
+            s.owner = Ref<SceneObject>(self.owner);
+            s.ownerId = self.owner->GetInstanceID();
+        }
         const std::string& tag = other.object->tag();
         if (s.view.tag_ != tag) s.view.tag_ = tag;
     };
@@ -273,11 +288,51 @@ void PhysicsWorld::Merge() {
     pairs_.swap(nextPairs_);
 }
 
+void PhysicsWorld::Combine() {
+    links_.clear();
+    sends_.clear();
+    const auto send = [this](uint32_t seq, uint32_t at, EventKind kind) { sends_.push_back({seq, at, kind}); };
+    for (uint32_t e = 0; e < events_.size(); ++e) {
+        const Event& ev = events_[e];
+        const Pair& pair = ev.ended ? ended_[ev.index] : pairs_[ev.index];
+        links_.push_back({pair.a.ownerId, pair.orderB, pair.trigger, e * 2, ev.kind});
+        links_.push_back({pair.b.ownerId, pair.orderA, pair.trigger, e * 2 + 1, ev.kind});
+    }
+    std::sort(links_.begin(), links_.end(), [](const Link& x, const Link& y) {
+        if (x.ownerId != y.ownerId) return x.ownerId < y.ownerId;
+        if (x.otherOrder != y.otherOrder) return x.otherOrder < y.otherOrder;
+        if (x.trigger != y.trigger) return x.trigger < y.trigger;
+        return x.seq < y.seq;
+    });
+    for (size_t i = 0; i < links_.size();) {
+        size_t j = i + 1;
+        while (j < links_.size() && links_[j].ownerId == links_[i].ownerId &&
+               links_[j].otherOrder == links_[i].otherOrder && links_[j].trigger == links_[i].trigger)
+            ++j;
+        // Before the step the owner touched the collider through every pair that stays or
+        // ends, after it through every pair that stays or starts.
+        bool before = false, after = false;
+        uint32_t firstAfter = 0;
+        for (size_t k = i; k < j; ++k) {
+            const EventKind kind = links_[k].kind;
+            if (kind != EventKind::Enter) before = true;
+            if (kind != EventKind::Exit && !after) {
+                after = true;
+                firstAfter = links_[k].seq;
+            }
+        }
+        const EventKind kind = after ? (before ? EventKind::Stay : EventKind::Enter) : EventKind::Exit;
+        send(after ? firstAfter : links_[i].seq, links_[i].seq, kind);
+        i = j;
+    }
+    std::sort(sends_.begin(), sends_.end(), [](const Send& x, const Send& y) { return x.at < y.at; });
+}
+
 void PhysicsWorld::Deliver() {
-    for (const Event& e : events_) {
+    for (const Send& s : sends_) {
+        const Event& e = events_[s.seq / 2];
         Pair& pair = e.ended ? ended_[e.index] : pairs_[e.index];
-        DeliverSide(e.kind, pair.a);
-        DeliverSide(e.kind, pair.b);
+        DeliverSide(s.kind, (s.seq & 1u) ? pair.b : pair.a);
     }
 }
 
@@ -384,9 +439,14 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const Rigidbody& body, const Vector3
         CastHit first;
         for (const Prism& m : moving) {
             CastHit h;
-            const CastResult r = PhysicsGeometry::Cast(m, d, maxDistance, target, h);
-            // What the body already overlaps or touches is passed through altogether.
-            if (r == CastResult::StartsInside || (r == CastResult::Hit && h.distance <= kTouch)) return;
+            CastResult r = PhysicsGeometry::Cast(m, d, maxDistance, target, h);
+            if (r == CastResult::StartsInside) {
+                // What the body already overlaps is passed through altogether (a guide restarted
+                // on the wall it bent at); what it only touches and moves into is met at once.
+                if (PhysicsGeometry::Overlap(m, target)) return;
+                r = TouchedAtStart(m, d, maxDistance, target, h);
+                if (r != CastResult::Hit) return;
+            }
             if (r == CastResult::Hit && (!best || h.distance < first.distance)) {
                 first = h;
                 best = true;

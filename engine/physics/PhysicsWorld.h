@@ -8,17 +8,23 @@
 // trigger flag, layer, tag, contact group) and tests every pair whose colliders have different
 // body owners (colliders of one body never meet) and are not of one non-zero contact group (nor
 // do those, Collider.h); all layers meet all layers. Contacts are then sent to the
-// body owner of each side (Collision.h): enter when a pair starts to overlap, stay at each step
-// it still does, exit at the first step it does not. A pair is a collision pair, or a trigger
-// pair when either collider is a trigger; a collider that is disabled, destroyed (or marked for
+// body owner of each side (Collision.h), one contact per owner and other collider, whatever
+// number of the owner's colliders touch that collider: enter when the first of them starts to
+// overlap it, stay at each step one still does, exit at the first step none does. A ball made
+// of a root collider and a visible sphere thus meets a wall once, not once per collider. A pair
+// is a collision pair, or a trigger pair when either collider is a trigger (an owner's collision
+// and trigger contacts with one collider are counted apart); a collider that is disabled,
+// destroyed (or marked for
 // the destroy pass, it or an object above it) or whose object goes inactive ends its pairs with
 // an exit, re-enabling it starts them
 // again with an enter, and flipping a trigger flag ends a pair of one kind with an exit and
 // starts one of the other kind with an enter. A layer change ends nothing (every layer meets
 // every other); the queries see the new layer at once.
-// Each pair has one contact point (Geometry.h), so a wall met by a ball is handled once a step.
-// Pairs are sent in the order of their colliders' creation (the older collider's pairs first,
-// by the other's creation), each to the older collider's owner first, then to the newer's.
+// Each contact has one contact point (Geometry.h): that of the owner's oldest collider still
+// touching (at an exit, of the oldest that left), so a wall met by a ball is handled once a step.
+// Contacts are sent in the order of their colliders' creation (the older collider's pairs first,
+// by the other's creation), each to the older collider's owner first, then to the newer's; a
+// contact that several pairs make goes with the first of them that carries it.
 //
 // Tunnelling: overlap is tested at the step's pose only. A ball of radius 0.5 moving at up to
 // about 33 units/s covers 0.55 units in a step of 1/60 s, so a wall at least 1 unit thick is
@@ -87,6 +93,7 @@ private:
     // tag, the point as this side sees it), and the owner's handlers as last looked up.
     struct Side {
         Ref<SceneObject> owner;
+        int ownerId = 0;  // the owner's instance id, kept once it is gone
         Collision view;
         std::vector<Handler> handlers;
         size_t componentCount = 0;
@@ -127,6 +134,8 @@ private:
     // The pair of these creation orders among those touching after the last step.
     const Pair* FindPair(uint64_t orderA, uint64_t orderB) const;
     void Merge();
+    // One contact per (owner, other collider, kind) out of the pairs' events, in pair order.
+    void Combine();
     void Deliver();
     static void DeliverSide(EventKind kind, Side& side);
     // Colliders a query may see: enabled, on active objects, in the mask, triggers as asked.
@@ -158,6 +167,20 @@ private:
     std::vector<Pair> nextPairs_;
     std::vector<Pair> ended_;
     std::vector<Event> events_;
+    struct Link {
+        int ownerId;
+        uint64_t otherOrder;
+        bool trigger;
+        uint32_t seq;  // event index × 2 + side (0: a, 1: b)
+        EventKind kind;
+    };
+    std::vector<Link> links_;
+    struct Send {
+        uint32_t seq;  // of the pair's side whose view is sent
+        uint32_t at;   // where in the step's order it goes
+        EventKind kind;
+    };
+    std::vector<Send> sends_;
 };
 
 }  // namespace Engine

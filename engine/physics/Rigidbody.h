@@ -23,7 +23,9 @@ public:
 
     // Sweeps the body's colliders as if the body stood at `origin` (its rotation kept) along
     // `direction`, up to `maxDistance`, against every layer. The body's own colliders are never
-    // hit, and a collider that any of them overlaps or touches at `origin` is passed through.
+    // hit, and a collider that any of them overlaps at `origin` is passed through; one that they
+    // only touch there is hit at distance 0 when they move into it (and passed when they move
+    // away or along it).
     // One hit per collider hit, at the distance of the first of the body's colliders to reach it.
     bool SweepTest(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                    float maxDistance = std::numeric_limits<float>::infinity(),

@@ -177,6 +177,8 @@ public:
     virtual void StopSimulated() = 0;
     virtual void CalcCameraFOV(float rate) = 0;
     virtual void SpecialShot(uint32_t ballSkillTableID, int32_t cardIndex, bool fromUIButton, bool isGo, bool isTimeup) = 0;
+    // The ball skill the turn's balls are made with (the normal ball, 1, until a special shot).
+    virtual int32_t CurrentBallSkillID() const { return 1; }
 };
 
 // The battle's wave controller (GameManager.gameWaveController).

@@ -41,6 +41,9 @@ public:
     // kind may have a hit sound of its own (none: the field's choice). Its reaction to a ball
     // touching it comes before the guard. An enemy that says nothing is a plain one.
     virtual bool IsBumper() const { return false; }
+    // An invincible enemy takes hits that count for nothing: no bullet count, and a critical hit
+    // shows as a plain one. An enemy that says nothing is not invincible.
+    virtual bool IsInvincible() const { return false; }
     virtual bool isHitStopDisable() const { return false; }
     virtual bool isHitEffectDisable() const { return false; }
     virtual std::optional<int32_t> GetHitSound(bool isCritical, bool isWeakAttribute) const {

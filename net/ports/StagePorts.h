@@ -81,6 +81,9 @@ public:
 };
 class IObstacleWarpHole : public virtual IObstacle {
 public:
+    // The heading a ball leaves this hole with when it is the entered one (zero: the ball keeps
+    // its own). Only the turn player's client asks, and the warp's event carries the answer, so
+    // a hole that draws its heading draws once for the room.
     virtual Engine::Vector3 HoleOutDirection() const = 0;
     // The target groups of the hole's obstacle information (empty: none).
     virtual std::vector<int32_t> TargetGroupIndices() const = 0;

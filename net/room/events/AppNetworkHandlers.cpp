@@ -35,6 +35,7 @@
 #include "net/room/AppNetworkManager.h"
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/events/EventChecks.h"
+#include "net/room/events/WarpHeading.h"
 #include "serialization/Lz4Block.h"
 
 namespace Ovani {
@@ -700,8 +701,16 @@ OVANI_HANDLER(SetMoveParam, SetMoveParameter) {
     if (auto* character = c.FindAs<Ports::ICharacter>(p.Guid, "character")) character->SetMoveIndex(p.MoveIndex);
 }
 
+// A damage is never below 0: a negative one would heal past the maximum (and one near the
+// smallest int would overflow the life it is taken from).
+bool DamageValid(const EventContext& c, int32_t damage) {
+    if (damage >= 0) return true;
+    c.Drop(fmt::format("negative damage {}", damage));
+    return false;
+}
+
 OVANI_HANDLER(CharacterStateChange, CharacterStateChangeParameter) {
-    if (!StateKnown(c, p.ObjectState) || !AttributeKnown(c, p.AttackAttributeId)) return;
+    if (!StateKnown(c, p.ObjectState) || !AttributeKnown(c, p.AttackAttributeId) || !DamageValid(c, p.Damage)) return;
     auto* character = c.FindAs<Ports::ICharacter>(p.Guid, "character");
     if (!character) return;
     const auto state = static_cast<ObjectState>(p.ObjectState);
@@ -721,7 +730,7 @@ void ApplyDamageFlags(Ports::ICharacter& character, const EnemyDamageParameter& 
 }
 
 OVANI_HANDLER(EnemyDamage, EnemyDamageParameter) {
-    if (!AttributeKnown(c, p.AttackAttributeId)) return;
+    if (!AttributeKnown(c, p.AttackAttributeId) || !DamageValid(c, p.Damage)) return;
     auto* character = c.FindAs<Ports::ICharacter>(p.Guid, "character");
     if (!character) return;
     ApplyDamageFlags(*character, p, c);
@@ -975,7 +984,13 @@ OVANI_HANDLER(ObstacleTrigger, ObstacleTriggerParameter) {
             if (p.IsResist) {
                 effect = ResistEffect(c, p.Position);
             } else if (auto* hole = ObstacleAs<Ports::IObstacleWarpHole>(c, obstacle, "warp hole")) {
-                ball->Warp(p.Position, hole->HoleOutDirection());
+                // The heading the sender's hole gave (an event without one: this client's hole's).
+                const auto heading = p.Param ? ParseWarpHeading(*p.Param) : std::optional(hole->HoleOutDirection());
+                if (heading) {
+                    ball->Warp(p.Position, *heading);
+                } else {
+                    c.Drop("the warp's exit heading is not three finite numbers");
+                }
             }
             break;
         case ObstacleID::VortexField:

@@ -91,6 +91,11 @@ TEST(BallObstacleRulesTest, SlowFloorWebAndWarp) {
             EXPECT_FLOAT_EQ(yaw, c.yaw) << static_cast<int>(c.direction);
         }
     }
+    // As the heading a hole sends: none for None; Random drawn once, here.
+    EXPECT_EQ(R::HoleOutHeading(R::WarpHoleOutDirection::None, [] { return 7; }), Engine::Vector3());
+    const Engine::Vector3 drawn = R::HoleOutHeading(R::WarpHoleOutDirection::Random, [] { return 7; });
+    EXPECT_NEAR(drawn.x, -0.5f, 1e-6f);
+    EXPECT_NEAR(drawn.z, -0.8660254f, 1e-6f);
     EXPECT_FLOAT_EQ(R::WarpScaleDown(0.25f), 0.75f);
     EXPECT_FLOAT_EQ(R::WarpScaleDown(1), 0.01f);
     EXPECT_FLOAT_EQ(R::WarpScaleUp(0), 0.01f);

@@ -2,6 +2,7 @@
 // other builds it from the creation event and follows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "battle/BattleRoom.h"
 #include "battle/field/BallBaseController.h"
+#include "battle/field/FieldIds.h"
 #include "battle/field/ObjectBaseController.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/math/Half.h"
@@ -246,6 +248,33 @@ TEST_F(FieldBallRoom, PiercingCountsAndEndsAlikeInBothWorlds) {
     alice.Do([&] { ball->DecTransfixCounter(); });
     room.Frames(3);
     expect(0, false, "a hit after the clear");
+}
+
+// A warp's exit heading is the turn player's hole's, sent with the warp: Bob's copy of the hole
+// pointing elsewhere (as a heading drawn on each client would) turns his ball no differently.
+TEST_F(FieldBallRoom, AWarpLeavesAtTheSendersExitHeadingInBothWorlds) {
+    StartWithBall(20000, 16.0f);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const Vector3 heading = alice.Do([&] { return ball->forward(); });
+    const Vector3 at = enteredAt + heading * 2.0f;
+    const Engine::Guid hole = alice.Do([&] {
+        alice.registry->Entry(Ovani::ObjectIDs::Obstacle_WarpHole, Ovani::ObjectTypeID::Placement, at, {0, 0, 0}, 0,
+                              std::nullopt);
+        return alice.registry->lists().back()->guid();
+    });
+    Ovani::ObjectBaseController* bobsHole = nullptr;
+    ASSERT_TRUE(room.Until([&] { return (bobsHole = bob.registry->FindObject(hole)) != nullptr; }, 10));
+    bob.Do([&] { bobsHole->transform()->set_eulerAngles({0, 90, 0}); });
+    const auto yaw = [](BattleSetup& s, BallBaseController* b) {
+        return s.Do([&] { return std::fmod(b->transform()->eulerAngles().y + 360.0f, 360.0f); });
+    };
+    ASSERT_TRUE(room.Until([&] {
+        return ball->ballWarpStatusID == BallBaseController::BallWarpStatusID::BallWait &&
+               other->ballWarpStatusID == BallBaseController::BallWarpStatusID::BallWait;
+    }, 60));
+    const auto apart = [](float x, float y) { return std::fabs(std::fmod(x - y + 540.0f, 360.0f) - 180.0f); };
+    EXPECT_LT(apart(yaw(alice, ball), 0.0f), 1e-3f) << "Alice's hole faces +z";
+    EXPECT_LT(apart(yaw(bob, other), yaw(alice, ball)), 1e-3f);
 }
 
 }  // namespace

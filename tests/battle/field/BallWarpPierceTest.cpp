@@ -39,7 +39,7 @@ TEST(BallWarp, PhasesFromTheEntryToTheExitHole) {
         battle.Start();
         BallBaseController* ball = battle.EnterBall({1, 0, 2}, 45.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
         ASSERT_NE(ball, nullptr);
-        battle.Do([&] { ball->Warp({-3, 2, 6}, c.direction); });
+        battle.Do([&] { ball->Warp({-3, 2, 6}, Ovani::BallObstacleRules::HoleOutHeading(c.direction, nullptr)); });
         EXPECT_TRUE(ball->IsWarping());
         EXPECT_TRUE(ball->IsTemporalWarpResist());
         EXPECT_EQ(ball->warpDestination, Engine::Vector3(-3, 0, 6));  // on the ground
@@ -91,7 +91,7 @@ TEST(BallWarp, TheRoomsExitHeadingAndLeavingAtOnce) {
     EXPECT_NEAR(Yaw(ball), 90.0f, 1e-3f);
     // A return shot takes a ball out of a warp half way, whole.
     battle.Do([&] {
-        ball->Warp(Engine::Vector3(5, 0, 5), Out::ClockwiseDir06);
+        ball->Warp(Engine::Vector3(5, 0, 5), Ovani::BallObstacleRules::HoleOutHeading(Out::ClockwiseDir06, nullptr));
         ball->SetBallFlags(Flag(BallFlags::WarpHole));
     });
     battle.Frames(3);

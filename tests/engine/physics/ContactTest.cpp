@@ -340,6 +340,72 @@ TEST_F(ContactTest, ABodyOwnsTheCollidersBelowIt) {
     EXPECT_EQ(inner->GetComponent<Engine::Collider>()->attachedRigidbody(), ball->GetComponent<Engine::Rigidbody>());
 }
 
+// A body of two solid colliders, a root and a child sphere, as a ball is made: it meets each
+// other collider once, entering when the first of its colliders touches it, staying while any
+// does (the point is the older collider's while it touches) and leaving with the last. The
+// other side still hears each of the body's colliders.
+TEST_F(ContactTest, ABodyOfSeveralCollidersMeetsEachOtherColliderOnce) {
+    SceneObject* ball = Object("Ball", {0, 0, 0});
+    ball->AddComponent<Engine::Rigidbody>()->isKinematic = true;
+    Log(ball);
+    Engine::SphereCollider* root = Sphere(ball, 0.5f);
+    SceneObject* sphere = ball->CreateChild("sphere");
+    Engine::SphereCollider* inner = Sphere(sphere, 0.5f, {0, 0.5f, 0});
+    SceneObject* wall = Object("Wall", {2, 0, 0});
+    Box(wall, {1, 4, 4});
+    Step();
+    EXPECT_TRUE(Take().empty());
+
+    // What the ball heard, with the height of the point: 0 for the root's, 0.5 for the sphere's.
+    const auto ballLines = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : Take()) {
+            if (e.receiver == "Ball") out.push_back(e.kind + (e.point.y > 0.25f ? "@sphere" : "@root"));
+        }
+        return out;
+    };
+    using Kinds = std::vector<std::string>;
+    // Both colliders reach the wall in one step: one enter, then one stay a step.
+    ball->transform()->set_position({1.1f, 0, 0});
+    Step();
+    EXPECT_EQ(ballLines(), (Kinds{"CollisionEnter@root"}));
+    Step();
+    EXPECT_EQ(ballLines(), (Kinds{"CollisionStay@root"}));
+    // The root leaves, the sphere still touches: a stay, at the sphere's point.
+    root->set_enabled(false);
+    Step();
+    EXPECT_EQ(ballLines(), (Kinds{"CollisionStay@sphere"}));
+    // One collider leaves as the other comes back in the same step: still one stay.
+    root->set_enabled(true);
+    inner->set_enabled(false);
+    Step();
+    EXPECT_EQ(ballLines(), (Kinds{"CollisionStay@root"}));
+    inner->set_enabled(true);
+    Step();
+    EXPECT_EQ(ballLines(), (Kinds{"CollisionStay@root"}));
+    // Both leave: one exit; back in: one fresh enter.
+    ball->transform()->set_position({0, 0, 0});
+    Step();
+    EXPECT_EQ(ballLines(), (Kinds{"CollisionExit@root"}));
+    ball->transform()->set_position({1.1f, 0, 0});
+    Step();
+    EXPECT_EQ(ballLines(), (Kinds{"CollisionEnter@root"}));
+    // A trigger and a solid collider of one body make a trigger and a collision contact.
+    inner->isTrigger = true;
+    Step();
+    EXPECT_EQ(ballLines(), (Kinds{"CollisionStay@root", "TriggerEnter@sphere"}));
+
+    // The wall's side: one contact per collider of the body.
+    Log(wall);
+    inner->isTrigger = false;
+    Step();
+    Take();
+    Step();
+    Journal j = Take();
+    std::erase_if(j, [](const physics_test::Entry& e) { return e.receiver != "Wall"; });
+    EXPECT_EQ(Lines(j), (std::vector<std::string>{"Wall:CollisionStay(Ball)", "Wall:CollisionStay(sphere)"}));
+}
+
 // Panels of one contact group laid over each other never meet, but each meets everything else,
 // and the queries see them all.
 TEST_F(ContactTest, OneContactGroupsCollidersNeverMeetButMeetEverythingElse) {

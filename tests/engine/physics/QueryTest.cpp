@@ -184,9 +184,24 @@ TEST_F(QueryTest, TheGuideSweepBendsAtAWallOnceAndNeverHitsTheBody) {
     EXPECT_LT(path.back().x, 4.0f) << "it came back from the wall";
     EXPECT_TRUE(Near(ball->transform()->position(), start)) << "a sweep moves nothing";
 
-    // From inside the wall, or touching it, the wall is passed through; past it, it is hit.
+    // From inside the wall it is passed through; from touching it, or a hair before it, moving
+    // in, it is met where the sweep starts; moving away from it, it is not met.
     EXPECT_TRUE(body->SweepTestAll({5.5f, 0, 0}, {1, 0, 0}, 3.0f).empty());
-    EXPECT_TRUE(body->SweepTestAll({5.0f, 0, 0}, {1, 0, 0}, 3.0f).empty());
+    struct Start {
+        float x;
+        float distance;
+    };
+    for (const Start& s : {Start{5.0f, 0.0f}, Start{5.0f - 1e-6f, 1e-6f}, Start{4.9f, 0.1f}}) {
+        SCOPED_TRACE(s.x);
+        RaycastHit near;
+        ASSERT_TRUE(body->SweepTest({s.x, 0, 0}, {1, 0, 0}, near, 3.0f));
+        EXPECT_EQ(near.collider->sceneObject(), wallR_);
+        EXPECT_NEAR(near.distance, s.distance, 1e-6f);
+        EXPECT_TRUE(Near(near.normal, {-1, 0, 0}));
+        EXPECT_NEAR(near.point.x, 5.5f, 1e-5f);
+    }
+    EXPECT_TRUE(body->SweepTestAll({5.0f, 0, 0}, {-1, 0, 0}, 3.0f).empty());
+    EXPECT_TRUE(body->SweepTestAll({5.0f, 0, 0}, {0, 0, 1}, 3.0f).empty()) << "along it";
     RaycastHit hit;
     ASSERT_TRUE(body->SweepTest({4.0f, 0, 0}, {1, 0, 0}, hit, 3.0f));
     EXPECT_EQ(hit.collider->sceneObject(), wallR_);
