@@ -14,7 +14,7 @@ CXX_BIN=$(command -v clang++ || command -v clang++-14)
 cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER="$CC_BIN" -DCMAKE_CXX_COMPILER="$CXX_BIN" -DOVANI_FUZZ=ON -DOVANI_BENCH=OFF
 cmake --build "$FUZZ_DIR" --target fuzz_msgpack_reader fuzz_packer_open fuzz_api_envelope fuzz_phoenix_frame fuzz_room_events \
-  fuzz_json_from_json -j "${JOBS:-$(nproc)}"
+  fuzz_json_from_json fuzz_wave_assets fuzz_suspend_files -j "${JOBS:-$(nproc)}"
 
 mkdir -p "$FUZZ_DIR/artifacts"
 run() {
@@ -32,3 +32,5 @@ run fuzz_api_envelope envelope
 run fuzz_phoenix_frame phoenix
 run fuzz_room_events events
 run fuzz_json_from_json json
+run fuzz_wave_assets waves
+run fuzz_suspend_files suspend

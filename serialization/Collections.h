@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,11 +30,13 @@ public:
     Dictionary() = default;
 };
 
-// The compact hash map of the collections package; its enumeration order is the hash map's.
+// The compact hash map of the collections package. It enumerates its entries in the order they
+// were added (as read), so that writing it again gives the same bytes and nothing computed over
+// a re-written record can vary with the hash.
 template <class K, class V>
-class DictionarySlim : public std::unordered_map<K, V> {
+class DictionarySlim : public tsl::ordered_map<K, V> {
 public:
-    using std::unordered_map<K, V>::unordered_map;
+    using tsl::ordered_map<K, V>::ordered_map;
     DictionarySlim() = default;
     explicit DictionarySlim(size_t capacity) { this->reserve(capacity); }
     // The value slot of a key, added with the default value when the key is new.

@@ -1,6 +1,7 @@
 #include "serialization/MapRecordCodec.h"
 
 #include "serialization/MessagePackError.h"
+#include "serialization/WireGuid.h"
 
 namespace Framework::Serialize::detail {
 
@@ -54,10 +55,8 @@ void ThrowStructNil() { throw MP::InvalidOperationError("typecode is null, struc
 Engine::Guid ReadMapGuid(MsgPackReader& r) {
     const MP::ByteSegment s = r.ReadStringSegment();
     Engine::Guid g;
-    // Only the bare 36- and 32-digit forms: the braces and parentheses the text parser also knows
-    // are not a wire form.
-    if ((s.count != 36 && s.count != 32) || !Engine::Guid::TryParse(s.view(), g)) {
-        throw MP::InvalidDataError("Guid text of an unexpected form: " + std::string(s.view()));
+    if (!MP::TryParseWireGuid(s.view(), g)) {
+        throw MP::InvalidDataError("Guid text of an unexpected form: " + std::string(s.view().substr(0, 40)));
     }
     return g;
 }

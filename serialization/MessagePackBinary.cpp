@@ -1,4 +1,5 @@
 #include "serialization/MessagePackBinary.h"
+#include "serialization/ReadLengthLimit.h"
 
 #include <bit>
 #include <cstring>
@@ -371,6 +372,7 @@ uint32_t MessagePackBinary::ReadArrayHeader(ByteView bytes, int offset, int& rea
         throw TruncatedDataError("MessagePack array of " + std::to_string(n) + " elements at offset " + std::to_string(offset) +
                                  " is longer than the remaining data");
     }
+    ReadLengthLimit::Check(n, "an array");
     return static_cast<uint32_t>(n);
 }
 

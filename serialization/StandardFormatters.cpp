@@ -1,4 +1,5 @@
 #include "serialization/StandardFormatters.h"
+#include "serialization/WireGuid.h"
 
 namespace Ovani::MessagePack {
 namespace {
@@ -42,11 +43,22 @@ Engine::DateTime StandardDateTimeFormatter::Deserialize(ByteView bytes, int offs
     return d;
 }
 
+bool TryParseWireGuid(std::string_view text, Engine::Guid& result) {
+    if (text.size() != 36 && text.size() != 32) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool hyphen = text.size() == 36 && (i == 8 || i == 13 || i == 18 || i == 23);
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (hyphen ? c != '-' : !hex) return false;
+    }
+    return Engine::Guid::TryParse(text, result);
+}
+
 Engine::Guid GuidFormatter::Deserialize(ByteView bytes, int offset, const IFormatterResolver&, int& readSize) const {
     int size = 0;
     ByteSegment text = MessagePackBinary::ReadStringSegment(bytes, offset, size);
     Engine::Guid g;
-    if (!Engine::Guid::TryParse(text.view(), g)) throw InvalidDataError("not a GUID: " + std::string(text.view().substr(0, 40)));
+    if (!TryParseWireGuid(text.view(), g)) throw InvalidDataError("not a GUID: " + std::string(text.view().substr(0, 40)));
     readSize = size;
     return g;
 }

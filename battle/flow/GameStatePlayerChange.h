@@ -5,10 +5,12 @@
 // once every client has reached the end of the cut. Leaving it readies the next turn: the
 // turn player's character at its place and the turn's ball on the pull floor.
 #include <optional>
+#include <string_view>
 
 #include "battle/flow/GameStates.h"
 #include "battle/flow/TutorialHooks.h"
 #include "framework/TimeController.h"
+#include "net/room/BarrierNames.h"
 
 namespace Ovani {
 
@@ -18,7 +20,13 @@ public:
         Start = 0, StartBreakCut = 1, StartBreakCutWaitFade = 2, WaitPlayerChange = 3, EndBreakCut = 4,
         EndBreakCutWait = 5, EndBreakCutWaitFade = 6, Exit = 7
     };
-    static constexpr const char* kEndBreakCutBarrier = "EndBreakCutWait";
+    static constexpr SubState kEndBreakCutBarrier = SubState::EndBreakCutWait;
+    friend std::string_view OvaniBarrierTypeName(SubState) { return BarrierTypeName::PlayerChangeSubState; }
+    friend std::string_view OvaniBarrierMemberName(SubState s) {
+        constexpr std::string_view kNames[] = {"Start", "StartBreakCut", "StartBreakCutWaitFade", "WaitPlayerChange",
+                                               "EndBreakCut", "EndBreakCutWait", "EndBreakCutWaitFade", "Exit"};
+        return kNames[static_cast<size_t>(s) & 7];
+    }
 
     void OnInit() override;
     void OnUpdate(float deltaTime) override;

@@ -87,15 +87,15 @@ void GameStateBossWarning::OnUpdate(float deltaTime) {
         case SubState::WaitBossWarning:
             if (signature && signature->IsPlaying(BGSignatureID::BossWarning)) return;
             if (signature) signature->End(BGSignatureID::BossWarning);
-            AppNetworkManager::Of(world).StartWaitingState("BossWarning");
+            AppNetworkManager::Of(world).StartWaitingState(GameStateID::BossWarning);
             subState_ = SubState::WaitAppearBoss;
             return;
         case SubState::WaitAppearBoss: {
             // The boss has appeared (the others hear it from the turn player) and the room is here.
             auto* enemies = world.Find<BattlePorts::IEnemyAppear>();
             if (enemies && (enemies->isRequest() || !enemies->isFinishAppear())) return;
-            if (!AppNetworkManager::Of(world).IsWaitingStateReady("BossWarning")) return;
-            AppNetworkManager::Of(world).EndWaitingState("BossWarning");
+            if (!AppNetworkManager::Of(world).IsWaitingStateReady(GameStateID::BossWarning)) return;
+            AppNetworkManager::Of(world).EndWaitingState(GameStateID::BossWarning);
             if (enemies) enemies->set_isFinishAppear(false);
             subState_ = SubState::Exit;
             gm.EnemyAppear();
@@ -106,7 +106,7 @@ void GameStateBossWarning::OnUpdate(float deltaTime) {
 }
 
 void GameStateBossWarning::OnExit() {
-    AppNetworkManager::Of(gameManager()->sceneObject()->world()).EndWaitingState("BossWarning");
+    AppNetworkManager::Of(gameManager()->sceneObject()->world()).EndWaitingState(GameStateID::BossWarning);
 }
 
 // ----- WaitBossDead -----

@@ -28,7 +28,7 @@
 namespace Ovani {
 
 namespace {
-constexpr const char* kWaitItemNextPositionBarrier = "WaitItemNextPosition";
+constexpr GameStateID kWaitItemNextPositionBarrier = GameStateID::WaitItemNextPosition;
 constexpr EffectID kWaveClearConfetti = EffectID(31);
 
 // The confetti of a cleared wave, on the floor (y = 0) where the bottom centre of the game

@@ -16,6 +16,8 @@
 
 namespace Ovani {
 
+class RoomLog;
+
 enum class AppNetworkEventCode : uint16_t {
     Invalid = 0,
     CombinedEvents = 1,
@@ -62,6 +64,12 @@ public:
     // A local run: the sender's own content object, not a decoded copy.
     virtual void OnRaiseEventObject(AppNetworkEventCode eventCode, const void* content, std::type_index type,
                                     const std::string& senderId) = 0;
+    // Whether the sender may send (and run) this content of its own: the receivers' checks of the
+    // payload, so that what they would refuse is refused here too, with a line, and never sent.
+    virtual bool MaySend(AppNetworkEventCode eventCode, const void* content, std::type_index type) {
+        (void)eventCode, (void)content, (void)type;
+        return true;
+    }
 };
 
 // The base of every catalogue handler: T is the payload type.
@@ -90,12 +98,18 @@ public:
     // Withdraws the code's handler (tests that register their own).
     void Remove(AppNetworkEventCode eventCode);
     bool Has(AppNetworkEventCode eventCode) const { return handlers_.count(static_cast<int>(eventCode)) != 0; }
+    // Where the lines of unregistered codes go (rate-limited); without it every one is written.
+    void SetLog(RoomLog* log) { log_ = log; }
     // An unregistered code logs "[WS] 未登録のEvent eventCode: {0}" and does nothing else.
     void ExecuteBytes(AppNetworkEventCode eventCode, std::span<const uint8_t> bytes, const std::string& senderId) const;
     void ExecuteObject(AppNetworkEventCode eventCode, const void* content, std::type_index type, const std::string& senderId) const;
+    // The code's handler's MaySend; true for a code without one (its run logs that).
+    bool MaySend(AppNetworkEventCode eventCode, const void* content, std::type_index type) const;
 
 private:
+    void Unregistered(AppNetworkEventCode eventCode) const;
     std::map<int, std::shared_ptr<AppNetworkRaiseEventBase>> handlers_;
+    RoomLog* log_ = nullptr;
 };
 
 }  // namespace Ovani

@@ -68,11 +68,17 @@ bool AppNetworkEventExecutor::Add(AppNetworkEventCode eventCode, std::shared_ptr
 
 void AppNetworkEventExecutor::Remove(AppNetworkEventCode eventCode) { handlers_.erase(static_cast<int>(eventCode)); }
 
+void AppNetworkEventExecutor::Unregistered(AppNetworkEventCode eventCode) const {
+    const std::string line = fmt::format("[WS] 未登録のEvent eventCode: {}", EventCodeName(eventCode));
+    if (log_) log_->Write("unregistered code", line, Engine::LogType::Error);
+    else Debug::LogError(line);
+}
+
 void AppNetworkEventExecutor::ExecuteBytes(AppNetworkEventCode eventCode, std::span<const uint8_t> bytes,
                                            const std::string& senderId) const {
     auto it = handlers_.find(static_cast<int>(eventCode));
     if (it == handlers_.end()) {
-        Debug::LogError(fmt::format("[WS] 未登録のEvent eventCode: {}", EventCodeName(eventCode)));
+        Unregistered(eventCode);
         return;
     }
     const auto handler = it->second;  // a handler may replace registrations
@@ -83,11 +89,16 @@ void AppNetworkEventExecutor::ExecuteObject(AppNetworkEventCode eventCode, const
                                             const std::string& senderId) const {
     auto it = handlers_.find(static_cast<int>(eventCode));
     if (it == handlers_.end()) {
-        Debug::LogError(fmt::format("[WS] 未登録のEvent eventCode: {}", EventCodeName(eventCode)));
+        Unregistered(eventCode);
         return;
     }
     const auto handler = it->second;
     handler->OnRaiseEventObject(eventCode, content, type, senderId);
+}
+
+bool AppNetworkEventExecutor::MaySend(AppNetworkEventCode eventCode, const void* content, std::type_index type) const {
+    auto it = handlers_.find(static_cast<int>(eventCode));
+    return it == handlers_.end() || it->second->MaySend(eventCode, content, type);
 }
 
 namespace {
@@ -110,7 +121,7 @@ size_t MaxCombinedEventsBytes() {
 // Code 1: several events in one message, run in order with their sender's id.
 class AppNetworkRaiseEventCombinedEvents final : public AppNetworkRaiseEventBase {
 public:
-    explicit AppNetworkRaiseEventCombinedEvents(AppNetworkEventExecutor& executor) : executor_(executor) {}
+    AppNetworkRaiseEventCombinedEvents(AppNetworkEventExecutor& executor, RoomLog& log) : executor_(executor), roomLog_(log) {}
 
     void OnRaiseEventBytes(AppNetworkEventCode, std::span<const uint8_t> bytes, const std::string& senderId) override {
         CombinedEventsParameter batch;
@@ -119,7 +130,8 @@ public:
             batch = MP::MessagePackSerializer::Deserialize<CombinedEventsParameter>(plain);
         } catch (const std::exception& e) {
             // A batch that does not decode is lost whole; the frame and the queue go on.
-            Debug::LogError(fmt::format("[WS] CombinedEvents could not be read: {}", e.what()));
+            roomLog_.Write("undecodable batch", fmt::format("[WS] CombinedEvents could not be read: {}", LogText(e.what(), 240)),
+                          Engine::LogType::Error);
             return;
         }
         if (!batch.events) return;
@@ -128,8 +140,9 @@ public:
         for (const auto& entry : *batch.events) {
             // Each slice is checked before it is read: one that runs past the end stops the batch.
             if (offset + entry.length > all.size()) {
-                Debug::LogError(fmt::format("[WS] CombinedEvents slice out of range: eventCode: {} offset: {} length: {} size: {}",
-                                            entry.eventCode, offset, entry.length, all.size()));
+                roomLog_.Write("batch slice", fmt::format("[WS] CombinedEvents slice out of range: eventCode: {} offset: {} length: {} size: {}",
+                                                          entry.eventCode, offset, entry.length, all.size()),
+                               Engine::LogType::Error);
                 return;
             }
             try {
@@ -146,12 +159,24 @@ public:
 
 private:
     AppNetworkEventExecutor& executor_;
+    RoomLog& roomLog_;
 };
 
 // Code 2: a member's arrival at a barrier; the content is the barrier's name.
 class AppNetworkRaiseEventStartWaitingState final : public AppNetworkRaiseEvent<std::string> {
 public:
     explicit AppNetworkRaiseEventStartWaitingState(AppNetworkManager& room) : room_(room) {}
+    void OnRaiseEventBytes(AppNetworkEventCode eventCode, std::span<const uint8_t> bytes, const std::string& senderId) override {
+        std::string name;
+        try {
+            name = MP::LZ4MessagePackSerializer::Deserialize<std::string>(bytes);
+        } catch (const std::exception& e) {
+            room_.roomLog().Write("barrier name", fmt::format("[WS] StartWaitingState dropped: the barrier name is not a string: {}",
+                                                              LogText(e.what())));
+            return;
+        }
+        OnRaiseEvent(eventCode, name, senderId);
+    }
     void OnRaiseEvent(AppNetworkEventCode, const std::string& stateName, const std::string& senderId) override {
         room_.OnStartWaitingState(senderId, stateName);
     }
@@ -165,14 +190,16 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-AppNetworkManager::AppNetworkManager(Engine::World& world) : world_(world), socketManager_(world.Get<Network::SocketManager>()) {
+AppNetworkManager::AppNetworkManager(Engine::World& world)
+    : world_(world), socketManager_(world.Get<Network::SocketManager>()), roomLog_(world) {
+    executor_.SetLog(&roomLog_);
     RegisterRoomEventFormatters();
     if (&MP::MessagePackSerializer::DefaultResolver() != &MessagePackResolverSetup::Composite()) {
         MessagePackResolverSetup::RegisterResolver();
     }
     mCombinedEventsBuffer = std::make_shared<std::vector<uint8_t>>(kCombinedEventsBufferSize);
     mCombinedEventsParameter.events = std::vector<CombinedEventsParameter::EventParameter>{};
-    executor_.Add(AppNetworkEventCode::CombinedEvents, std::make_shared<AppNetworkRaiseEventCombinedEvents>(executor_));
+    executor_.Add(AppNetworkEventCode::CombinedEvents, std::make_shared<AppNetworkRaiseEventCombinedEvents>(executor_, roomLog_));
     executor_.Add(AppNetworkEventCode::StartWaitingState, std::make_shared<AppNetworkRaiseEventStartWaitingState>(*this));
     RegisterEventCatalogue(*this);
     auto& loop = world_.Get<Engine::PlayerLoop>();
@@ -425,6 +452,7 @@ void AppNetworkManager::Disconnect() {
     ClearBatch();
     // Events of the room left behind never run in what follows (a solo battle, the next room).
     mProcessingGameEventBinaries.clear();
+    mQueuedPerSender.clear();
     mPendProcessingGameEventBinary = false;
     mState = State::Wait;
 }
@@ -501,7 +529,7 @@ void AppNetworkManager::CheckMultiplayState(bool playing) {
             return;
         }
         const std::string leaver = slots[k].UserId;
-        Debug::Log("[WS] " + slots[k].UserName + "さんが離脱したのでホストが代行します");
+        Debug::Log("[WS] " + LogText(slots[k].UserName) + "さんが離脱したのでホストが代行します");
         if (playing) {
             if (auto* screen = world_.Find<IBattleScreen>()) {
                 for (size_t j = 0; j < count; ++j) {
@@ -535,7 +563,7 @@ void AppNetworkManager::TakeChannelLists() {
 
 void AppNetworkManager::OnRoomCreate() {
     if (!IsMultiplay()) return;
-    Debug::Log("[WS] OnRoomCreate roomId: " + RoomID());
+    Debug::Log("[WS] OnRoomCreate roomId: " + LogText(RoomID()));
     TakeChannelLists();
     if (mJoinedGameChannel->Room) mHostUserId = mJoinedGameChannel->Room->HostUserId;
     Fire(onRoomCreate, "onRoomCreate");
@@ -543,7 +571,7 @@ void AppNetworkManager::OnRoomCreate() {
 
 void AppNetworkManager::OnRoomJoin() {
     if (!IsMultiplay()) return;
-    Debug::Log("[WS] OnRoomJoin roomId: " + RoomID());
+    Debug::Log("[WS] OnRoomJoin roomId: " + LogText(RoomID()));
     TakeChannelLists();
     if (mJoinedGameChannel->Room) mHostUserId = mJoinedGameChannel->Room->HostUserId;
     Fire(onRoomJoin, "onRoomJoin");
@@ -577,7 +605,7 @@ void AppNetworkManager::OnGameStarted(const std::string& gameId) {
     if (auto* attribution = world_.Find<IAttribution>()) attribution->LogMultiBattleStart(IsRoomPrivate());
     auto fail = [this](const std::string& why) {
         // The battle start is lost: the room is treated as lost and the player is told.
-        Debug::LogError("[WS] The room battle could not start: " + why);
+        Debug::LogError("[WS] The room battle could not start: " + LogText(why, 240));
         OnRoomLeave();
         OpenRestartDialog(MSG_GAME_START_FAILED);
     };
@@ -622,6 +650,13 @@ void AppNetworkManager::RunLocal(AppNetworkEventCode eventCode, const void* cont
 
 void AppNetworkManager::SendGameEventCore(AppNetworkEventCode eventCode, ChannelMessageReceiverGroup receiverGroup, const void* content,
                                           std::type_index type, int (*serialize)(const void*, std::vector<uint8_t>&)) {
+    // What the receivers would refuse is neither sent nor run here: sender and receivers agree.
+    try {
+        if (!executor_.MaySend(eventCode, content, type)) return;
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+        return;
+    }
     if (!IsMultiplay()) {
         if (receiverGroup != ChannelMessageReceiverGroup::OtherUsers) RunLocal(eventCode, content, type);
         return;
@@ -685,22 +720,37 @@ void AppNetworkManager::LateFlush(float deltaTime) {
 }
 
 void AppNetworkManager::OnGameEventBinary(uint16_t eventCode, std::vector<uint8_t> bytes, const std::string& senderId) {
+    const auto code = static_cast<AppNetworkEventCode>(eventCode);
+    // Events come only from members, and whether the sender is one is decided here, in the order
+    // of the room's notifications: a message the server relayed before a member's departure runs
+    // on every client, however the frames fall between its arrival and its turn in the queue.
+    if (!IsMember(senderId)) {
+        roomLog_.Write("not a member", fmt::format("[WS] Event from a user who is not a member dropped: eventCode: {} senderId: {}",
+                                                   EventCodeName(code), LogText(senderId)));
+        return;
+    }
+    auto queued = mQueuedPerSender.find(senderId);
+    if (queued == mQueuedPerSender.end()) queued = mQueuedPerSender.emplace(senderId, 0).first;
+    if (queued->second >= kMaxReceiveQueuePerMember) {
+        // One member's flood is that member's loss: the others' events still have their room.
+        roomLog_.Write("member queue", fmt::format("[WS] Event of {} dropped: {} of its events already wait to run: eventCode: {}",
+                                                   LogText(senderId), queued->second, EventCodeName(code)));
+        return;
+    }
     if (mProcessingGameEventBinaries.size() >= kMaxReceiveQueue) {
         LoseRoom("[WS] 受信キューがあふれました", MSG_DISCONNECTED, mState == State::Play);
         return;
     }
-    mProcessingGameEventBinaries.push_back({static_cast<AppNetworkEventCode>(eventCode), std::move(bytes), senderId});
+    ++queued->second;
+    mProcessingGameEventBinaries.push_back({code, std::move(bytes), senderId});
 }
 
 void AppNetworkManager::ProcessReceivedEvents() {
     while (!mPendProcessingGameEventBinary && !mProcessingGameEventBinaries.empty()) {
         GameEventBinary entry = std::move(mProcessingGameEventBinaries.front());
         mProcessingGameEventBinaries.pop_front();
-        // Events come only from members: an id outside the room is not acted on.
-        if (!IsMember(entry.senderId)) {
-            Debug::LogWarning(fmt::format("[WS] Event from a user who is not a member dropped: eventCode: {} senderId: {}",
-                                          EventCodeName(entry.eventCode), entry.senderId));
-            continue;
+        if (auto queued = mQueuedPerSender.find(entry.senderId); queued != mQueuedPerSender.end() && --queued->second == 0) {
+            mQueuedPerSender.erase(queued);
         }
         try {
             executor_.ExecuteBytes(entry.eventCode, entry.bytes, entry.senderId);
@@ -745,19 +795,43 @@ void AppNetworkManager::EndWaitingState(std::string_view stateName) {
 
 void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std::string& stateName) {
     if (!IsMultiplay()) return;
-    auto& list = mWaitingStateReadyUserIds[stateName];
+    auto it = mWaitingStateReadyUserIds.find(stateName);
+    if (userId != mSelfPlayer.UserId && (it == mWaitingStateReadyUserIds.end() ||
+                                         std::find(it->second.begin(), it->second.end(), userId) == it->second.end())) {
+        // A member is ahead of this client by a barrier or two at most; arrivals at many barriers
+        // nobody else has reached are a flood: those are forgotten, so that they cost no memory.
+        size_t pending = 0;
+        for (const auto& [name, arrived] : mWaitingStateReadyUserIds) {
+            pending += std::find(arrived.begin(), arrived.end(), userId) != arrived.end();
+        }
+        if (pending >= kMaxPendingArrivalsPerMember) {
+            roomLog_.Write("barrier flood", fmt::format("[WS] StartWaitingState: {} arrived at {} barriers nobody else has reached; "
+                                                        "those arrivals are forgotten",
+                                                        LogText(userId), pending));
+            std::erase_if(mWaitingStateReadyUserIds, [&](const auto& entry) {
+                return entry.second.size() == 1 && entry.second.front() == userId;
+            });
+            it = mWaitingStateReadyUserIds.find(stateName);
+        }
+    }
+    if (it == mWaitingStateReadyUserIds.end()) it = mWaitingStateReadyUserIds.emplace(stateName, std::vector<std::string>{}).first;
+    auto& list = it->second;
     if (std::find(list.begin(), list.end(), userId) != list.end()) {
-        Debug::LogWarning("このユーザはすでにWaitingStateReadyしています " + stateName);
+        roomLog_.Write("barrier again", "このユーザはすでにWaitingStateReadyしています " + LogText(stateName));
         return;
     }
     list.push_back(userId);
-    if (userId != mSelfPlayer.UserId) mPendProcessingGameEventBinary = true;
     // The last member's arrival, in the room's one order of events: every event sent before any
     // member arrived has run here, and none sent after a member went on (no member goes on before
     // the last arrival), whichever frame this client's own state notices it in.
     const bool complete = std::all_of(players_->begin(), players_->end(), [&](const Player& p) {
         return std::find(list.begin(), list.end(), p.UserId) != list.end();
     });
+    // What the last arriver sends next belongs behind the barrier: the queue stops after the
+    // arrival that completes it, so that the battle passes the barrier before those events run.
+    // Other arrivals do not hold the queue: no member goes on before the last one, so none sent
+    // anything behind them that the barrier must wait for (and a flood of arrivals costs no frames).
+    if (complete && userId != mSelfPlayer.UserId) mPendProcessingGameEventBinary = true;
     if (complete) Fire(onWaitingStateComplete, "onWaitingStateComplete", std::string_view(stateName));
 }
 

@@ -26,6 +26,7 @@
 #include "net/room/RoomEventRecords.h"
 #include "net/room/SocketManager.h"
 #include "net/room/events/AppNetworkSenders.h"
+#include "net/room/events/RoomLog.h"
 
 namespace Engine {
 class World;
@@ -59,6 +60,10 @@ public:
     static constexpr int kCombinedEventsBufferSize = 64000;
     // Messages waiting to run; past this many the room is lost rather than memory.
     static constexpr size_t kMaxReceiveQueue = 4096;
+    // What one member may have waiting to run: a flooding member never crowds out the others.
+    static constexpr size_t kMaxReceiveQueuePerMember = kMaxReceiveQueue / MAX_PLAYERS;
+    // The barriers one other member may have arrived at and this client not yet passed.
+    static constexpr size_t kMaxPendingArrivalsPerMember = 64;
 
     enum class State : int32_t { Wait = 0, Load = 1, Play = 2, End = 3 };
 
@@ -174,6 +179,8 @@ public:
 
     Network::SocketManager& socketManager() { return socketManager_; }
     Engine::World& world() { return world_; }
+    // The room's rate-limited lines about what its peers sent.
+    RoomLog& roomLog() { return roomLog_; }
     bool restartDialogOpen() const { return mIngameRestartDialog != 0; }
 
 private:
@@ -216,7 +223,9 @@ private:
     int mCombinedEventsBufferCount = 0;
     float mCombinedEventsSendTimer = 0;
     std::deque<GameEventBinary> mProcessingGameEventBinaries;
+    std::map<std::string, size_t, std::less<>> mQueuedPerSender;  // of mProcessingGameEventBinaries
     bool mPendProcessingGameEventBinary = false;
+    RoomLog roomLog_;
 };
 
 }  // namespace Ovani

@@ -28,6 +28,39 @@ inline constexpr std::string_view UnionVorchPerformanceSubState =
 inline constexpr std::string_view WaitFor = "Ovani.InGameUITeamSkillGaugeController+WaitFor";
 }  // namespace BarrierTypeName
 
+// Every barrier a battle passes, by its full name: what a peer following the same names waits at.
+inline constexpr std::string_view kBarrierNamesInUse[] = {
+    "Ovani.GameStateID.Wait",
+    "Ovani.GameStateID.Start",
+    "Ovani.GameStateID.EnemyAppear",
+    "Ovani.GameStateID.BossWarning",
+    "Ovani.GameStateID.ItemAppear",
+    "Ovani.GameStateID.WaitNextTurn",
+    "Ovani.GameStateID.EnemyActiveSkillTriggerSign",
+    "Ovani.GameStateID.EnemyPrank",
+    "Ovani.GameStateID.WaitItemNextPosition",
+    "Ovani.GameManager+EnemyAttackSubState.AttackWait",
+    "Ovani.GameManager+EnemyAttackSubState.TurnAttackEndWait",
+    "Ovani.GameManager+EnemyAttackSubState.Attack",
+    "Ovani.GameManager+EnemyAttackSubState.ExitWait",
+    "Ovani.GameStateItemAppear+ItemAppearState.Appear",
+    "Ovani.GameStateItemAppear+ItemAppearState.AppearNextWait",
+    "Ovani.GameStateItemAppear+ItemAppearState.AppearNextOtherWait",
+    "Ovani.GameStatePlayerChange+PlayerChangeSubState.EndBreakCutWait",
+    "Ovani.GameStateBallReturn+BallBackSubState.Wait",
+    "Ovani.GameStateEnemyPrank+EnemyPrankState.ExitWait",
+    "Ovani.GameStateUnionVorchPerformance+UnionVorchPerformanceSubState.WaitEndSkillExecute",
+    "Ovani.InGameUITeamSkillGaugeController+WaitFor.CursorMove",
+    "Ovani.InGameUITeamSkillGaugeController+WaitFor.Complete",
+};
+
+inline bool IsBarrierNameInUse(std::string_view name) {
+    for (std::string_view known : kBarrierNamesInUse) {
+        if (known == name) return true;
+    }
+    return false;
+}
+
 template <class E>
 concept BarrierEnum = std::is_enum_v<E> && requires(E e) {
     { OvaniBarrierTypeName(e) } -> std::convertible_to<std::string_view>;

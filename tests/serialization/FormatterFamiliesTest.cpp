@@ -201,6 +201,32 @@ TEST(MsgPackDictionaryFormatterTest, EveryOtherMapIsReadPlainly) {
     ExpectFails<Dictionary<uint64_t, int32_t>>("a161", "not a map");
 }
 
+// A slim map keeps its entries in the order they were read, so writing it again gives the same
+// bytes (in hash order {1:1, 0:0, 64:118} came back as {0:0, 64:118, 1:1}).
+TEST(MsgPackDictionaryFormatterTest, ASlimMapWritesBackInTheOrderItWasRead) {
+    for (const std::string& hex : std::vector<std::string>{"83" "0101" "0000" "4076", "83" "4076" "0000" "0101"}) {
+        EXPECT_EQ(PackHex(UnpackHex<DictionarySlim<uint32_t, int32_t>>(hex)), hex);
+    }
+}
+
+// A bare Guid (the payload of several room events) reads in the two wire forms only, as the
+// Guid members of records do.
+TEST(GuidFormatterTest, OnlyTheWireFormsOfAGuidRead) {
+    auto StrHex = [](const std::string& s) {  // str8: the forms here are longer than a fixstr
+        return ToHex(Bytes{0xd9, static_cast<uint8_t>(s.size())}) + ToHex(Bytes(s.begin(), s.end()));
+    };
+    const std::string d = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const Engine::Guid g(std::string_view{d});
+    EXPECT_EQ(UnpackHex<Engine::Guid>(StrHex(d), MP::StandardResolver()), g);
+    EXPECT_EQ(UnpackHex<Engine::Guid>(StrHex("0f8fad5bd9cb469fa16570867728950e"), MP::StandardResolver()), g);
+    const std::vector<std::string> wrong = {"{" + d + "}", "(" + d + ")", " " + d, d + " ", " 0f8fad5bd9cb469fa16570867728950",
+                                            "0f8fad5b-d9cb-469f-a165+70867728950e"};
+    for (const std::string& bad : wrong) {
+        int readSize = 0;
+        EXPECT_THROW(UnpackHex<Engine::Guid>(StrHex(bad), readSize, MP::StandardResolver()), MP::MessagePackError) << bad;
+    }
+}
+
 TEST(MsgPackDictionaryFormatterTest, ANilKeyIsRefusedNotFiledUnderTheEmptyString) {
     using Named = Dictionary<std::string, int32_t>;
     // A plain map {nil: 1}, through the game's, the package's and the slim map formatters.

@@ -4,11 +4,13 @@
 // payload's size (and the size its LZ4 wrap states), that it decodes as the code's record, that
 // its sender may raise the code (the room host for host-only codes, the member who holds the turn
 // in this client's order for turn-guarded ones, either for the creation and removal of objects),
-// and that no float in it is infinite or NaN. A handler then checks ids, indices and enum values
-// before it uses them. Every refusal writes one warning naming the code and the reason, at most
-// one line per code and second (the lines held back are counted in the next one); nothing
-// throws to the transport. An event run locally by its sender passed the sender's own guard and
-// skips the sender check.
+// that no float in it is infinite or NaN, and the range table (enum values, indices, ids). A
+// handler then checks the objects it names before it uses them. Every refusal writes one warning
+// naming the code and the reason, at most one line per code and second (the lines held back are
+// counted in the next one); nothing throws to the transport. The sender runs the same payload
+// checks before it sends: what the receivers would refuse is neither sent nor run by the sender
+// (its line says "not sent"). An event run locally by its sender passed the sender's own guard
+// and skips the sender check.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/events/EventChecks.h"
 #include "net/room/events/WarpHeading.h"
+#include "net/room/tables/WaveTables.h"
 #include "serialization/Lz4Block.h"
 
 namespace Ovani {
@@ -65,29 +68,14 @@ constexpr Engine::JsonLimits kCustomParamsLimits{16 * 1024, 8, 1024};
 // The refusals of one room: one warning per code and second of play, the rest counted.
 class EventDropLog {
 public:
-    explicit EventDropLog(Engine::World& world) : world_(world) {}
-    void Drop(AppNetworkEventCode code, std::string_view reason) {
-        const auto* clock = world_.Find<Engine::FrameClock>();
-        const double now = clock ? clock->realtimeSinceStartup() : 0.0;
-        auto& entry = entries_[static_cast<int>(code)];
-        if (entry.logged && now - entry.at < 1.0) {
-            ++entry.heldBack;
-            return;
-        }
-        std::string line = fmt::format("[WS] {} dropped: {}", EventCodeName(code), reason);
-        if (entry.heldBack > 0) line += fmt::format(" ({} more dropped before)", entry.heldBack);
-        Debug::LogWarning(line);
-        entry = {true, now, 0};
+    explicit EventDropLog(RoomLog& log) : log_(log) {}
+    void Drop(AppNetworkEventCode code, std::string_view reason, std::string_view verb = "dropped") {
+        const std::string name = EventCodeName(code);
+        log_.Write(fmt::format("{} {}", verb, static_cast<int>(code)), fmt::format("[WS] {} {}: {}", name, verb, LogText(reason, 240)));
     }
 
 private:
-    struct Entry {
-        bool logged = false;
-        double at = 0;
-        uint64_t heldBack = 0;
-    };
-    Engine::World& world_;
-    std::map<int, Entry> entries_;
+    RoomLog& log_;
 };
 
 // What a handler runs with.
@@ -145,7 +133,7 @@ struct EventContext {
 
 // What every handler of one room shares.
 struct CatalogueShared {
-    CatalogueShared(AppNetworkManager& r) : room(r), drops(r.world()) {}
+    CatalogueShared(AppNetworkManager& r) : room(r), drops(r.roomLog()) {}
     AppNetworkManager& room;
     EventDropLog drops;
 };
@@ -159,6 +147,176 @@ std::string TurnHolder(Engine::World& world) {
     const auto& slots = order->OrderList();
     if (turn < 0 || static_cast<size_t>(turn) >= slots.size()) return {};
     return slots[static_cast<size_t>(turn)].UserId;
+}
+
+bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+
+// ---------------------------------------------------------------------------------------------
+// The range table: the checks of a payload that read only the payload and the battle's shared
+// set-up. They run on the receivers before the handler and on the sender before it sends, so an
+// event is either refused everywhere (and never sent) or run everywhere. Each answers why the
+// payload is refused, or "" when it may run.
+
+// Ids of the catalogue's master tables (effects, sounds, stamps) are small positive numbers.
+constexpr int32_t kMaxCatalogueId = 9'999'999;
+// A formation's slot and root indices index lists of a wave asset.
+constexpr int32_t kMaxFormationIndex = static_cast<int32_t>(Table::WaveLimits{}.maxListLength) - 1;
+
+std::string StateProblem(int32_t state) {
+    return InRange(state, 0, kObjectStateMax) ? std::string() : fmt::format("state {} is not an object state", state);
+}
+// An attribute indexes the battle's attribute rates.
+std::string AttributeProblem(int32_t attribute) {
+    return InRange(attribute, 0, 6) ? std::string() : fmt::format("attribute {} is not an attribute", attribute);
+}
+std::string IndexListProblem(const IntList& list, std::string_view what) {
+    if (!list) return {};
+    if (list->size() > static_cast<size_t>(kMaxFormationIndex) + 1) return fmt::format("{} has {} entries", what, list->size());
+    for (int32_t v : *list) {
+        if (!InRange(v, 0, kMaxFormationIndex)) return fmt::format("{} holds {}, not a formation index", what, v);
+    }
+    return {};
+}
+std::string HitProblem(const std::optional<EnemyHitInfomation>& hit) {
+    if (!hit) return {};
+    if (!InRange(static_cast<int32_t>(hit->ShooterType), 0, static_cast<int32_t>(BulletShooterType::SpecialMove))) {
+        return fmt::format("ShooterType {} is not a shooter", static_cast<int32_t>(hit->ShooterType));
+    }
+    for (AttributeID a : {hit->HitAttributeId, hit->TargetAttributeId}) {
+        if (auto why = AttributeProblem(static_cast<int32_t>(a)); !why.empty()) return "EnemyHitInfomation: " + why;
+    }
+    return {};
+}
+// A damage is never below 0: a negative one would heal past the maximum (and one near the
+// smallest int would overflow the life it is taken from).
+std::string NegativeDamageProblem(int32_t damage) {
+    return damage >= 0 ? std::string() : fmt::format("negative damage {}", damage);
+}
+std::string DamageProblem(const EnemyDamageParameter& d) {
+    if (auto why = AttributeProblem(d.AttackAttributeId); !why.empty()) return why;
+    if (auto why = NegativeDamageProblem(d.Damage); !why.empty()) return why;
+    return HitProblem(d.EnemyHitInfomation);
+}
+
+template <class T>
+std::string RangeProblem(Code, const T&, const EventContext&) {
+    return {};
+}
+std::string RangeProblem(Code, const SendStampParameter& p, const EventContext&) {
+    return InRange(p.StampId, 0, kMaxCatalogueId) ? std::string() : fmt::format("StampId {} is not a stamp", p.StampId);
+}
+std::string RangeProblem(Code, const EffectCreateParameter& p, const EventContext&) {
+    if (!InRange(p.EffectId, 0, kMaxCatalogueId)) return fmt::format("EffectId {} is not an effect", p.EffectId);
+    if (!InRange(p.SoundId, 0, kMaxCatalogueId)) return fmt::format("SoundId {} is not a sound", p.SoundId);
+    return {};
+}
+std::string RangeProblem(Code, const ExitShotParameter& p, const EventContext&) {
+    return InRange(p.SoundId, 0, kMaxCatalogueId) ? std::string() : fmt::format("SoundId {} is not a sound", p.SoundId);
+}
+std::string RangeProblem(Code, const DecrementDeckHpParameter& p, const EventContext&) { return AttributeProblem(p.attributeId); }
+std::string RangeProblem(Code code, const int32_t& p, const EventContext&) {
+    if (code == Code::RecoverDeckHp && p < 0) return fmt::format("recovery of {} percent is negative", p);
+    return {};
+}
+std::string RangeProblem(Code, const AddCardChargeValueParameter& p, const EventContext&) {
+    // An addition only fills the gauge: what takes charge away has its own paths.
+    if (p.AddValue < 0) return fmt::format("AddValue {} is negative", p.AddValue);
+    if (!InRange(p.AttributeId, static_cast<int32_t>(AttributeID::Invalid), static_cast<int32_t>(AttributeID::Purple))) {
+        return fmt::format("AttributeId {} is not an attribute", p.AttributeId);
+    }
+    return {};
+}
+std::string RangeProblem(Code, const BallStateParameter& p, const EventContext&) { return StateProblem(p.State); }
+std::string RangeProblem(Code, const PlayerStateChangeParameter& p, const EventContext&) { return StateProblem(p.State); }
+std::string RangeProblem(Code, const CharacterStateChangeParameter& p, const EventContext&) {
+    if (auto why = StateProblem(p.ObjectState); !why.empty()) return why;
+    if (auto why = NegativeDamageProblem(p.Damage); !why.empty()) return why;
+    return AttributeProblem(p.AttackAttributeId);
+}
+std::string RangeProblem(Code, const ShotSimulatedParameter& p, const EventContext&) {
+    return InRange(p.BallSkillShotType, 0, 1) ? std::string() : fmt::format("BallSkillShotType {} is not a shot type", p.BallSkillShotType);
+}
+std::string RangeProblem(Code, const BallParam& p, const EventContext&) {
+    return InRange(p.judgeID, 0, kJudgeIdMax) ? std::string() : fmt::format("judgeID {} is not a judgement", p.judgeID);
+}
+std::string RangeProblem(Code, const PlayerAttackParameter& p, const EventContext&) {
+    return InRange(p.BallJudgeId, 0, kJudgeIdMax) ? std::string() : fmt::format("BallJudgeId {} is not a judgement", p.BallJudgeId);
+}
+std::string RangeProblem(Code, const TeamSkillJudgeParameter& p, const EventContext&) {
+    if (InRange(p.TimingJudge, 0, kTimingJudgeMax) && InRange(p.PlayerIndex, 0, AppNetworkManager::MAX_PLAYERS - 1)) return {};
+    return fmt::format("judge {} of player {} is out of range", p.TimingJudge, p.PlayerIndex);
+}
+std::string RangeProblem(Code, const AddScoreParameter& p, const EventContext&) {
+    return InRange(p.DamageCondition, 0, kInGameDamageConditionMax) ? std::string()
+                                                                     : fmt::format("DamageCondition {} is not a damage style", p.DamageCondition);
+}
+std::string RangeProblem(Code, const SpecialShotPerformanceParameter& p, const EventContext&) {
+    const auto phase = static_cast<int32_t>(p.SpecialShotPhase);
+    return InRange(phase, 0, 5) ? std::string() : fmt::format("phase {} is not a special-shot phase", phase);
+}
+std::string RangeProblem(Code, const FloorCountdownParameter& p, const EventContext&) {
+    return InRange(p.CountdownNum, 0, kBGSignatureIdMax) ? std::string()
+                                                         : fmt::format("CountdownNum {} is not a floor signature", p.CountdownNum);
+}
+std::string RangeProblem(Code, const SSInfoParameter& p, const EventContext& c) {
+    auto* quest = c.Port<Ports::IQuestData>();
+    if (quest && InRange(p.CardIndex, 0, quest->InGameCardCount() - 1)) return {};
+    return fmt::format("card index {} names no battle card", p.CardIndex);
+}
+std::string RangeProblem(Code, const ActuateSkillParam& p, const EventContext& c) {
+    // Enemies act with card 0; a card index past the battle's cards names none.
+    auto* quest = c.Port<Ports::IQuestData>();
+    const int32_t cards = quest ? quest->InGameCardCount() : 0;
+    if (p.cardIndex < 0 || (cards > 0 && p.cardIndex >= cards)) return fmt::format("cardIndex {} names no battle card", p.cardIndex);
+    return IndexListProblem(p.targetRootIndices, "targetRootIndices");
+}
+std::string RangeProblem(Code, const SyncEnemyPositionGroupParameter& p, const EventContext&) {
+    return IndexListProblem(p.randomIndices, "randomIndices");
+}
+std::string RangeProblem(Code, const EnemyEliminationMultiParam& p, const EventContext&) {
+    return p.eliminationCount >= 0 ? std::string() : fmt::format("eliminationCount {} is negative", p.eliminationCount);
+}
+std::string RangeProblem(Code, const EnemyDamageParameter& p, const EventContext&) { return DamageProblem(p); }
+std::string RangeProblem(Code, const RandaDamageParameter& p, const EventContext&) { return HitProblem(p.EnemyHitInfomation); }
+std::string RangeProblem(Code, const EnemyDamageRendaParameter& p, const EventContext&) {
+    if (!p.enemyDamageArray || p.enemyDamageArray->empty()) return "enemyDamageArray is empty";
+    if (p.enemyDamageArray->size() > static_cast<size_t>(EnemyDamageRendaParameter::DamageType::Max)) {
+        return fmt::format("enemyDamageArray has {} phases", p.enemyDamageArray->size());
+    }
+    if (!p.enemyDamageArray->front()) return "the first phase of enemyDamageArray is null";
+    for (const auto& phase : *p.enemyDamageArray) {
+        if (!phase) continue;
+        if (auto why = DamageProblem(*phase); !why.empty()) return why;
+    }
+    return HitProblem(p.EnemyHitInfomation);
+}
+const char* CommandName(int32_t command) {
+    switch (command) {
+        case 0: return "Invalid";
+        case 1: return "Supply";
+        case 2: return "FinishSupplyAndThunder";
+        case 3: return "FinishThunderOnly";
+        default: return nullptr;
+    }
+}
+std::string RangeProblem(Code, const EnemyRaijinThunderParam& p, const EventContext&) {
+    if (!CommandName(p._command)) return fmt::format("command {} is not a thunder command", p._command);
+    if (!InRange(p._raijinUpdateState, 0, 1)) return fmt::format("update state {} is not a thunder update state", p._raijinUpdateState);
+    if (!InRange(p._raijinThunderState, 0, 2)) return fmt::format("thunder state {} is not a thunder state", p._raijinThunderState);
+    return {};
+}
+std::string RangeProblem(Code, const CreateParameter& p, const EventContext&) {
+    return InRange(p.ObjectType, 0, kObjectTypeIdMax) ? std::string() : fmt::format("ObjectType {} is not an object category", p.ObjectType);
+}
+std::string RangeProblem(Code, const CreateChildParameter& p, const EventContext&) {
+    return InRange(p.ObjectType, 0, kObjectTypeIdMax) ? std::string() : fmt::format("ObjectType {} is not an object category", p.ObjectType);
+}
+
+// Every check of a payload that does not depend on who sent it: numbers, then the range table.
+template <class T>
+std::string PayloadProblem(Code code, const T& value, const EventContext& c) {
+    if (!AllFinite(value)) return "a number in the payload is infinite or NaN";
+    return RangeProblem(code, value, c);
 }
 
 template <class T>
@@ -180,11 +338,20 @@ public:
             return;
         }
         if (!SenderMay(ctx, guard_)) return;
-        if (!AllFinite(value)) {
-            ctx.Drop("a number in the payload is infinite or NaN");
+        if (const std::string why = PayloadProblem(code, value, ctx); !why.empty()) {
+            ctx.Drop(why);
             return;
         }
         Run(value, ctx);
+    }
+    bool MaySend(AppNetworkEventCode code, const void* content, std::type_index type) override {
+        if (type != std::type_index(typeid(T)) || !content) return true;  // the run drops it
+        const std::string& self = shared_->room.selfPlayer().UserId;
+        EventContext ctx{shared_->room.world(), shared_->room, shared_->drops, code, self, false};
+        const std::string why = PayloadProblem(code, *static_cast<const T*>(content), ctx);
+        if (why.empty()) return true;
+        shared_->drops.Drop(code, why, "not sent");
+        return false;
     }
     void OnRaiseEvent(AppNetworkEventCode code, const T& content, const std::string& senderId) override {
         EventContext ctx{shared_->room.world(), shared_->room, shared_->drops, code, senderId, false};
@@ -241,8 +408,6 @@ private:
     auto* var = c.Port<Ports::Interface>(); \
     if (!var) return
 
-bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
-
 // The groups named by an event, each of which must exist in this client's wave.
 bool GroupsExist(const EventContext& c, const IntList& groups) {
     auto* formations = c.Port<Ports::IEnemyPositionManager>();
@@ -281,24 +446,7 @@ bool CreationAllowed(const EventContext& c, int32_t objectType) {
         c.Drop("players and the mascot are created by the room host only");
         return false;
     }
-    if (!InRange(objectType, 0, kObjectTypeIdMax)) {
-        c.Drop(fmt::format("ObjectType {} is not an object category", objectType));
-        return false;
-    }
     return true;
-}
-
-bool StateKnown(const EventContext& c, int32_t state) {
-    if (InRange(state, 0, kObjectStateMax)) return true;
-    c.Drop(fmt::format("state {} is not an object state", state));
-    return false;
-}
-
-// An attribute indexes the battle's attribute rates.
-bool AttributeKnown(const EventContext& c, int32_t attribute) {
-    if (InRange(attribute, 0, 6)) return true;
-    c.Drop(fmt::format("attribute {} is not an attribute", attribute));
-    return false;
 }
 
 DamageEffectType DamageEffectOf(int32_t v) { return InRange(v, 1, 5) ? static_cast<DamageEffectType>(v) : DamageEffectType::None; }
@@ -419,7 +567,6 @@ OVANI_HANDLER(ItemGet, ItemGetParameter) {
 }
 
 OVANI_HANDLER(DecrementDeckHp, DecrementDeckHpParameter) {
-    if (!AttributeKnown(c, p.attributeId)) return;
     OVANI_PORT(gm, IBattleDirector);
     if (p.isDamageStack) gm->StackDecreaseDeckHp(p.decValue, static_cast<AttributeID>(p.attributeId));
     else gm->DecDeckHp(p.decValue, static_cast<AttributeID>(p.attributeId), p.damageParam);
@@ -445,21 +592,11 @@ OVANI_HANDLER(ExitItemNextPosition, int32_t) {
 // Shots, balls, players, cards and the team skill
 
 OVANI_HANDLER(AddCardChargeValue, AddCardChargeValueParameter) {
-    // An addition only fills the gauge: what takes charge away has its own paths.
-    if (p.AddValue < 0) {
-        c.Drop(fmt::format("AddValue {} is negative", p.AddValue));
-        return;
-    }
-    if (!InRange(p.AttributeId, static_cast<int32_t>(AttributeID::Invalid), static_cast<int32_t>(AttributeID::Purple))) {
-        c.Drop(fmt::format("AttributeId {} is not an attribute", p.AttributeId));
-        return;
-    }
     OVANI_PORT(gm, IBattleDirector);
     gm->RecvAddChargeValue(static_cast<AttributeID>(p.AttributeId), p.AddValue);
 }
 
 OVANI_HANDLER(BallState, BallStateParameter) {
-    if (!StateKnown(c, p.State)) return;
     const auto state = static_cast<ObjectState>(p.State);
     if (p.IsAll) {
         if (auto* balls = c.Port<Ports::IBallManager>()) balls->ChangeStateAll(state);
@@ -469,10 +606,6 @@ OVANI_HANDLER(BallState, BallStateParameter) {
 }
 
 OVANI_HANDLER(ShotSimulated, ShotSimulatedParameter) {
-    if (!InRange(p.BallSkillShotType, 0, 1)) {
-        c.Drop(fmt::format("BallSkillShotType {} is not a shot type", p.BallSkillShotType));
-        return;
-    }
     OVANI_PORT(shot, IGameShotController);
     shot->set_pullLengthRate(p.PullLengthRate);
     shot->Simulated(p.Angle, static_cast<BallSkillShotType>(p.BallSkillShotType));
@@ -497,10 +630,6 @@ OVANI_HANDLER(BallDispScale, BallDispScaleParameter) {
 }
 
 OVANI_HANDLER(BallInfo, BallParam) {
-    if (!InRange(p.judgeID, 0, kJudgeIdMax)) {
-        c.Drop(fmt::format("judgeID {} is not a judgement", p.judgeID));
-        return;
-    }
     auto* ball = c.FindBall<Ports::IBall>(p.guid);
     if (!ball) return;
     ball->positionInterpolator().AddTimePosition(p.time, p.position);
@@ -520,19 +649,11 @@ OVANI_HANDLER(TeamSkillPerformance, TeamSkillPerformanceParameter) {
 }
 
 OVANI_HANDLER(TeamSkillJudge, TeamSkillJudgeParameter) {
-    if (!InRange(p.TimingJudge, 0, kTimingJudgeMax) || !InRange(p.PlayerIndex, 0, AppNetworkManager::MAX_PLAYERS - 1)) {
-        c.Drop(fmt::format("judge {} of player {} is out of range", p.TimingJudge, p.PlayerIndex));
-        return;
-    }
     OVANI_PORT(ui, IBattleUI);
     ui->GaugeJudgeTeamSkillGauge(static_cast<TimingJudge>(p.TimingJudge), p.CursorPos, p.PlayerIndex);
 }
 
 OVANI_HANDLER(AddScore, AddScoreParameter) {
-    if (!InRange(p.DamageCondition, 0, kInGameDamageConditionMax)) {
-        c.Drop(fmt::format("DamageCondition {} is not a damage style", p.DamageCondition));
-        return;
-    }
     if (auto* gm = c.Port<Ports::IBattleDirector>()) gm->AddScore(p.Score);
     if (auto* ui = c.Port<Ports::IBattleUI>()) ui->CreateDamageNum(p.Position, p.Damage, static_cast<InGameDamageCondition>(p.DamageCondition));
 }
@@ -555,10 +676,6 @@ OVANI_HANDLER(HitStopTime, HitStopTimerParameter) {
 }
 
 OVANI_HANDLER(PlayerAttack, PlayerAttackParameter) {
-    if (!InRange(p.BallJudgeId, 0, kJudgeIdMax)) {
-        c.Drop(fmt::format("BallJudgeId {} is not a judgement", p.BallJudgeId));
-        return;
-    }
     auto* registry = c.Port<Ports::IObjectRegistry>();
     if (!registry) return;
     auto* player = dynamic_cast<Ports::IPlayer*>(registry->Find(p.PlayerGuid));
@@ -569,7 +686,6 @@ OVANI_HANDLER(PlayerAttack, PlayerAttackParameter) {
 }
 
 OVANI_HANDLER(PlayerStateChange, PlayerStateChangeParameter) {
-    if (!StateKnown(c, p.State)) return;
     if (auto* player = c.FindAs<Ports::IPlayer>(p.Guid, "player")) player->StateChange(static_cast<ObjectState>(p.State));
 }
 
@@ -596,11 +712,7 @@ OVANI_HANDLER(BallReturn, BallBackParameter) {
 }
 
 OVANI_HANDLER(SSInfo, SSInfoParameter) {
-    auto* quest = c.Port<Ports::IQuestData>();
-    if (!quest || !InRange(p.CardIndex, 0, quest->InGameCardCount() - 1)) {
-        c.Drop(fmt::format("card index {} names no battle card", p.CardIndex));
-        return;
-    }
+    OVANI_PORT(quest, IQuestData);
     if (auto* ui = c.Port<Ports::IBattleUI>()) ui->SetSwitchButtonState(p.IsGo);
     OVANI_PORT(shot, IGameShotController);
     if (p.IsGo) {
@@ -616,10 +728,6 @@ OVANI_HANDLER(SSInfo, SSInfoParameter) {
 }
 
 OVANI_HANDLER(SpecialShotPerformance, SpecialShotPerformanceParameter) {
-    if (!InRange(static_cast<int32_t>(p.SpecialShotPhase), 0, 5)) {
-        c.Drop(fmt::format("phase {} is not a special-shot phase", static_cast<int32_t>(p.SpecialShotPhase)));
-        return;
-    }
     if (auto* gm = c.Port<Ports::IBattleDirector>()) gm->SpecialShotPerformance(p.SpecialShotPhase);
     if (auto* shot = c.Port<Ports::IGameShotController>()) shot->StopSimulated();
     c.EndFinalWave();
@@ -671,10 +779,6 @@ OVANI_HANDLER(MissJudgeDamage, Engine::Guid) {
 
 OVANI_HANDLER(FloorCountdown, FloorCountdownParameter) {
     if (p.CountdownNum == 0) return;
-    if (!InRange(p.CountdownNum, 0, kBGSignatureIdMax)) {
-        c.Drop(fmt::format("CountdownNum {} is not a floor signature", p.CountdownNum));
-        return;
-    }
     auto* bg = c.Port<Ports::IGameBackground>();
     auto* signature = bg ? bg->bgSignatureController() : nullptr;
     const auto id = static_cast<BGSignatureID>(p.CountdownNum);
@@ -701,16 +805,7 @@ OVANI_HANDLER(SetMoveParam, SetMoveParameter) {
     if (auto* character = c.FindAs<Ports::ICharacter>(p.Guid, "character")) character->SetMoveIndex(p.MoveIndex);
 }
 
-// A damage is never below 0: a negative one would heal past the maximum (and one near the
-// smallest int would overflow the life it is taken from).
-bool DamageValid(const EventContext& c, int32_t damage) {
-    if (damage >= 0) return true;
-    c.Drop(fmt::format("negative damage {}", damage));
-    return false;
-}
-
 OVANI_HANDLER(CharacterStateChange, CharacterStateChangeParameter) {
-    if (!StateKnown(c, p.ObjectState) || !AttributeKnown(c, p.AttackAttributeId) || !DamageValid(c, p.Damage)) return;
     auto* character = c.FindAs<Ports::ICharacter>(p.Guid, "character");
     if (!character) return;
     const auto state = static_cast<ObjectState>(p.ObjectState);
@@ -730,7 +825,6 @@ void ApplyDamageFlags(Ports::ICharacter& character, const EnemyDamageParameter& 
 }
 
 OVANI_HANDLER(EnemyDamage, EnemyDamageParameter) {
-    if (!AttributeKnown(c, p.AttackAttributeId) || !DamageValid(c, p.Damage)) return;
     auto* character = c.FindAs<Ports::ICharacter>(p.Guid, "character");
     if (!character) return;
     ApplyDamageFlags(*character, p, c);
@@ -740,20 +834,7 @@ OVANI_HANDLER(EnemyDamage, EnemyDamageParameter) {
 OVANI_HANDLER(EnemyDamageRenda, EnemyDamageRendaParameter) {
     auto* character = c.FindAs<Ports::ICharacter>(p.Guid, "character");
     if (!character) return;
-    if (!p.enemyDamageArray || p.enemyDamageArray->empty()) {
-        c.Drop("enemyDamageArray is empty");
-        return;
-    }
-    if (p.enemyDamageArray->size() > static_cast<size_t>(EnemyDamageRendaParameter::DamageType::Max)) {
-        c.Drop(fmt::format("enemyDamageArray has {} phases", p.enemyDamageArray->size()));
-        return;
-    }
-    const auto& first = p.enemyDamageArray->front();
-    if (!first) {
-        c.Drop("the first phase of enemyDamageArray is null");
-        return;
-    }
-    if (!AttributeKnown(c, first->AttackAttributeId)) return;
+    const auto& first = p.enemyDamageArray->front();  // the range table saw a first phase
     character->set_randaNum(p.RandaNum);
     character->set_randaInterval(p.RandaInterval);
     character->set_randalaunchSpeed(p.RandaLaunchSpeed);
@@ -879,21 +960,7 @@ OVANI_HANDLER(EnemyGolemRotationParam, EnemyGolemRotationParameter) {
     if (auto* golem = c.FindAs<Ports::IEnemyGolemBoss>(p.guid, "golem boss")) golem->RaiseRotateParameter(p.prevRadRate, p.prevRotRate);
 }
 
-const char* CommandName(int32_t command) {
-    switch (command) {
-        case 0: return "Invalid";
-        case 1: return "Supply";
-        case 2: return "FinishSupplyAndThunder";
-        case 3: return "FinishThunderOnly";
-        default: return nullptr;
-    }
-}
-
 OVANI_HANDLER(EnemyRaijinThunder, EnemyRaijinThunderParam) {
-    if (!CommandName(p._command)) {
-        c.Drop(fmt::format("command {} is not a thunder command", p._command));
-        return;
-    }
     auto* registry = c.Port<Ports::IObjectRegistry>();
     auto* boss = registry ? dynamic_cast<Ports::IEnemyTheThunderer*>(registry->Find(p._guidRaijin)) : nullptr;
     if (!boss) {

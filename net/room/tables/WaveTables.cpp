@@ -10,6 +10,7 @@
 #include "serialization/MapRecordCodec.h"
 #include "serialization/MessagePackError.h"
 #include "serialization/MessagePackSerializer.h"
+#include "serialization/ReadLengthLimit.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 
 namespace Ovani::Table {
@@ -114,6 +115,9 @@ WaveItem DecodeWaveItem(std::span<const uint8_t> bytes, const WaveLimits& limits
         throw MP::InvalidDataError(fmt::format("wave asset: {} bytes, more than {}", bytes.size(), limits.maxBytes));
     }
     WaveItem wave;
+    // Every list is bounded while it is read, at its header: a small asset of one huge list of
+    // empty elements is refused before it costs memory.
+    const MP::ReadLengthLimit listLimit(limits.maxListLength);
     if (MP::Lz4Block::IsWrapped(bytes)) {
         const int64_t stated = StatedLength(bytes);
         if (stated < 0 || static_cast<uint64_t>(stated) > limits.maxBytes) {

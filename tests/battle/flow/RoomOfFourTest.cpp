@@ -20,6 +20,7 @@
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameStatesFinish.h"
+#include "net/room/BarrierNames.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
@@ -264,14 +265,14 @@ TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
         const std::vector<std::string> before =
             turn == 0 ? std::vector<std::string>{"Ovani.GameStateID.EnemyAppear", "Ovani.GameStateID.ItemAppear",
                                                  "Ovani.GameStateItemAppear+ItemAppearState.Appear"}
-                      : std::vector<std::string>{"EndBreakCutWait", "Ovani.GameStateID.EnemyActiveSkillTriggerSign",
+                      : std::vector<std::string>{"Ovani.GameStatePlayerChange+PlayerChangeSubState.EndBreakCutWait", "Ovani.GameStateID.EnemyActiveSkillTriggerSign",
                                                  "Ovani.GameStateID.ItemAppear",
                                                  "Ovani.GameStateItemAppear+ItemAppearState.AppearNextWait",
                                                  "Ovani.GameStateItemAppear+ItemAppearState.AppearNextOtherWait"};
         expected.insert(expected.end(), before.begin(), before.end());
         expected.push_back("Ovani.GameStateID.EnemyPrank");
         expected.push_back("Ovani.GameStateEnemyPrank+EnemyPrankState.ExitWait");
-        for (const char* b : {"WaitItemNextPosition", "Ovani.GameManager+EnemyAttackSubState.AttackWait",
+        for (const char* b : {"Ovani.GameStateID.WaitItemNextPosition", "Ovani.GameManager+EnemyAttackSubState.AttackWait",
                               "Ovani.GameManager+EnemyAttackSubState.TurnAttackEndWait",
                               "Ovani.GameManager+EnemyAttackSubState.Attack", "Ovani.GameManager+EnemyAttackSubState.ExitWait",
                               "Ovani.GameStateID.WaitNextTurn"}) {
@@ -279,6 +280,7 @@ TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
         }
     }
     EXPECT_EQ(barriers, expected);
+    for (const auto& b : barriers) EXPECT_TRUE(Ovani::IsBarrierNameInUse(b)) << b << " is not a barrier of the table";
     for (size_t i = 1; i < room.size(); ++i) EXPECT_EQ(Digests(room.battle(i)), first) << "client " << i;
     // The turns left their mark on what was compared: the enemy's lost life and the deck's.
     EXPECT_LT(EnemyOf(room.battle(2))->life, RoomOfFourBattle::kEnemyLife);
@@ -419,7 +421,8 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     ASSERT_GE(barriers.size(), 3u);
     EXPECT_EQ(barriers[0], "Ovani.GameStateID.Wait");
     EXPECT_EQ(barriers[1], "Ovani.GameStateID.Start");
-    EXPECT_NE(std::find(barriers.begin(), barriers.end(), "BossWarning"), barriers.end());
+    EXPECT_NE(std::find(barriers.begin(), barriers.end(), "Ovani.GameStateID.BossWarning"), barriers.end());
+    for (const auto& b : barriers) EXPECT_TRUE(Ovani::IsBarrierNameInUse(b)) << b << " is not a barrier of the table";
     // One turn clears each wave: Alice, Bob and Carol serve on their own turns, nobody else then.
     // Each serve comes back down the slope to its player, who returns it Just; the boss wave's
     // serve comes back three times (its weak enemy, alive again from the pool, is in play too).
@@ -473,7 +476,7 @@ TEST(RoomOfFour, ASwingPlayingAsTheBallEndsLeavesTheSameStateAtTheNextBarrier) {
         ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::WaitItemNextPosition); }, 60));
         ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::PlayerChange); }, 400));
         const std::vector<std::string> first = Digests(room.battle(0));
-        const auto at = std::find_if(first.begin(), first.end(), [](const std::string& d) { return d.rfind("WaitItemNextPosition ", 0) == 0; });
+        const auto at = std::find_if(first.begin(), first.end(), [](const std::string& d) { return d.rfind("Ovani.GameStateID.WaitItemNextPosition ", 0) == 0; });
         ASSERT_NE(at, first.end());
         const std::string entry = player->guid().ToString() + ":1:" + std::to_string(static_cast<int32_t>(Ovani::ObjectState::Event)) + ":";
         EXPECT_NE(at->find(entry), std::string::npos) << "the turn character in its wave-end pose: " << *at;

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 
 #include "CatalogueHarness.h"
 #include "engine/core/Debug.h"
@@ -288,6 +289,149 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
     }
     room.harness.Frames(8);
     EXPECT_GT(room.battle(1).log->calls.size(), 100u);
+    EXPECT_EQ(room.battle(0).log->calls, room.battle(1).log->calls);
+}
+
+// The range table, row by row: each payload is sound but for one value, and each is refused by
+// both honest clients with one line giving that value's reason, before anything acts.
+TEST_F(HostilePeer, ValuesOutsideTheRangeTableAreRefusedForTheirOwnReason) {
+    GiveCarolTheTurn(true);
+    using C = AppNetworkEventCode;
+    struct Case {
+        const char* what;
+        AppNetworkEventCode code;
+        Bytes bytes;
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    auto sync = [](std::vector<int32_t> indices) {
+        Ovani::SyncEnemyPositionGroupParameter p;
+        p.groupIndex = 0;
+        p.randomIndices = std::move(indices);
+        return Pack(p);
+    };
+    cases.push_back({"a slot index past any root", C::SyncEnemyPositionGroup, sync({0, 99999}), "randomIndices holds 99999"});
+    cases.push_back({"a negative slot index", C::SyncEnemyPositionGroup, sync({-5}), "randomIndices holds -5"});
+    cases.push_back({"more slots than a root holds", C::SyncEnemyPositionGroup, sync(std::vector<int32_t>(20000, 1)),
+                     "randomIndices has 20000 entries"});
+    auto turnAction = [](int32_t card, std::vector<int32_t> roots) {
+        Ovani::ActuateSkillParam p;
+        p.skillTableID = 5001;
+        p.targetGroupIndices = std::vector<int32_t>{0};
+        p.cardIndex = card;
+        p.targetRootIndices = std::move(roots);
+        return Pack(p);
+    };
+    cases.push_back({"a card the battle does not have", C::EnemyTurnAction, turnAction(99, {0}), "cardIndex 99 names no battle card"});
+    cases.push_back({"a negative card", C::EnemyTurnAction, turnAction(-2, {0}), "cardIndex -2"});
+    cases.push_back({"a negative root", C::EnemyTurnAction, turnAction(0, {-1}), "targetRootIndices holds -1"});
+    auto hit = [](int32_t shooter, int32_t hitAttribute, int32_t targetAttribute) {
+        Ovani::EnemyHitInfomation h;
+        h.ShooterType = static_cast<Ovani::BulletShooterType>(shooter);
+        h.HitAttributeId = static_cast<Ovani::AttributeID>(hitAttribute);
+        h.TargetAttributeId = static_cast<Ovani::AttributeID>(targetAttribute);
+        return h;
+    };
+    auto damage = [&](Ovani::EnemyHitInfomation h) {
+        Ovani::EnemyDamageParameter p;
+        p.Guid = kEnemy;
+        p.AttackAttributeId = 1;
+        p.EnemyHitInfomation = h;
+        return p;
+    };
+    cases.push_back({"a shooter that is none", C::EnemyDamage, Pack(damage(hit(9, 1, 1))), "ShooterType 9 is not a shooter"});
+    cases.push_back({"a hit attribute that is none", C::EnemyDamage, Pack(damage(hit(1, 42, 1))), "attribute 42 is not an attribute"});
+    cases.push_back({"a target attribute that is none", C::EnemyDamage, Pack(damage(hit(1, 1, -3))), "attribute -3 is not an attribute"});
+    {
+        Ovani::RandaDamageParameter p;
+        p.Guid = kEnemy;
+        p.EnemyHitInfomation = hit(-1, 1, 1);
+        cases.push_back({"a multi-hit's shooter", C::RandaDamage, Pack(p), "ShooterType -1"});
+        Ovani::EnemyDamageRendaParameter renda;
+        renda.Guid = kEnemy;
+        renda.enemyDamageArray = Ovani::EnemyDamageRendaParameter::DamageArray::value_type{damage(hit(1, 1, 1)), damage(hit(7, 1, 1))};
+        cases.push_back({"a later phase's shooter", C::EnemyDamageRenda, Pack(renda), "ShooterType 7"});
+    }
+    auto thunder = [](int32_t update, int32_t state) {
+        Ovani::EnemyRaijinThunderParam p;
+        p._guidRaijin = kThunderer;
+        p._command = 1;
+        p._raijinUpdateState = update;
+        p._raijinThunderState = state;
+        return Pack(p);
+    };
+    cases.push_back({"a thunder update state", C::EnemyRaijinThunder, thunder(5, 0), "update state 5"});
+    cases.push_back({"a thunder state", C::EnemyRaijinThunder, thunder(0, 7), "thunder state 7"});
+    {
+        Ovani::EffectCreateParameter effect;
+        effect.Guid = kEnemy;
+        effect.EffectId = -3;
+        cases.push_back({"a negative effect", C::EffectCreate, Pack(effect), "EffectId -3 is not an effect"});
+        effect.EffectId = 19;
+        effect.SoundId = -60004;
+        cases.push_back({"a negative sound", C::EffectCreate, Pack(effect), "SoundId -60004 is not a sound"});
+        Ovani::SendStampParameter stamp;
+        stamp.StampId = -1;
+        cases.push_back({"a negative stamp", C::Stamp, Pack(stamp), "StampId -1 is not a stamp"});
+        Ovani::EnemyEliminationMultiParam multi;
+        multi.targetGroupIndices = std::vector<int32_t>{0};
+        multi.eliminationCount = -2;
+        cases.push_back({"a negative elimination count", C::EliminationMultiEnemyGroup, Pack(multi), "eliminationCount -2 is negative"});
+        cases.push_back({"a negative recovery", C::RecoverDeckHp, Pack(int32_t{-50}), "recovery of -50 percent is negative"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Send({{c.code, c.bytes}});
+        const std::string line = fmt::format("[WS] {} dropped: ", EventCodeName(c.code));
+        size_t count = 0;
+        for (const auto& e : logs.Entries()) {
+            if (e.type != Engine::LogType::Warning || e.message.rfind(line, 0) != 0) continue;
+            ++count;
+            EXPECT_NE(e.message.find(c.reason), std::string::npos) << e.message;
+        }
+        EXPECT_EQ(count, 2u) << line;  // Alice's and Bob's
+        EXPECT_TRUE(room.battle(0).log->calls.empty()) << room.battle(0).log->calls.front();
+        EXPECT_TRUE(room.battle(1).log->calls.empty()) << room.battle(1).log->calls.front();
+    }
+}
+
+// The sender's own run goes through the receivers' checks before anything is sent: a move to
+// NaN or past half precision and a score at a position past it are refused on the turn player
+// too, with a line, and neither it nor the others act; the two worlds stay equal.
+TEST_F(HostilePeer, WhatReceiversWouldRefuseTheSenderRefusesAndDoesNotSend) {
+    struct Case {
+        const char* what;
+        AppNetworkEventCode code;
+        std::function<void(Ovani::AppNetworkManager&)> raise;
+    };
+    const std::vector<Case> cases = {
+        {"a move to NaN", AppNetworkEventCode::PlayerMove, [](Ovani::AppNetworkManager& r) { r.PlayerMove(V3(kNaN, 0, 2), V3(0, 90, 0), true); }},
+        {"a move past half precision", AppNetworkEventCode::PlayerMove,
+         [](Ovani::AppNetworkManager& r) { r.PlayerMove(V3(70000, 0, 2), V3(0, 90, 0), true); }},
+        {"a score far out", AppNetworkEventCode::AddScore, [](Ovani::AppNetworkManager& r) { r.AddScore(V3(1e6f, 2, 0), 1, 500, 120, 5, true); }},
+        {"a score of no damage style", AppNetworkEventCode::AddScore, [](Ovani::AppNetworkManager& r) { r.AddScore(V3(1, 2, 0), 1, 500, 120, 9, true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& b : room.battles) b->log->calls.clear();
+        logs.Clear();
+        room.client(0).Do([&] { c.raise(*room.client(0).room); });
+        room.harness.Frames(kWindowFrames);
+        const std::string refused = fmt::format("[WS] {} not sent: ", EventCodeName(c.code));
+        const std::string dropped = fmt::format("[WS] {} dropped", EventCodeName(c.code));
+        size_t refusals = 0, drops = 0;
+        for (const auto& e : logs.Entries()) {
+            refusals += e.message.rfind(refused, 0) == 0;
+            drops += e.message.rfind(dropped, 0) == 0;
+        }
+        EXPECT_EQ(refusals, 1u) << "Alice's own line";
+        EXPECT_EQ(drops, 0u) << "nothing reached the others";
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(room.battle(i).log->calls.empty()) << "client " << i << ": " << room.battle(i).log->calls.front();
+    }
+    // A sound move still runs alike everywhere.
+    room.client(0).Do([&] { room.client(0).room->PlayerMove(V3(1, 0, 2), V3(0, 90, 0), true); });
+    room.harness.Frames(6);
+    EXPECT_FALSE(room.battle(1).log->calls.empty());
     EXPECT_EQ(room.battle(0).log->calls, room.battle(1).log->calls);
 }
 

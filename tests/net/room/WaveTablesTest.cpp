@@ -4,6 +4,7 @@
 
 #include "net/room/tables/WaveTables.h"
 #include "serialization/ExternalTool.h"
+#include "serialization/Lz4Block.h"
 #include "serialization/MessagePackError.h"
 #include "serialization/MessagePackSerializer.h"
 #include "serialization/resolvers/GeneratedResolver.h"
@@ -102,6 +103,33 @@ TEST(WaveTables, AssetsBeyondTheLimitsAreRefused) {
     EXPECT_THROW(T::DecodeWaveItem({}), MP::MessagePackError);
     const std::vector<uint8_t> truncated = {0x81, 0xa2, 'i'};
     EXPECT_THROW(T::DecodeWaveItem(truncated), MP::MessagePackError);
+}
+
+// A wave asset of 15 KB wrapped that holds one list of 4,000,000 empty maps: refused at the
+// list's header, for its length, before one element is read (after reading, it had cost
+// hundreds of megabytes before the limit was checked).
+TEST(WaveTables, AListPastItsLimitIsRefusedAtItsHeader) {
+    Ovani::MessagePackResolverSetup::RegisterResolver();
+    std::vector<uint8_t> plain = {0x81, 0xb2};
+    for (char ch : std::string_view("EnemyPositionTable")) plain.push_back(static_cast<uint8_t>(ch));
+    plain.insert(plain.end(), {0x81, 0xa5, '_', 'l', 'i', 's', 't', 0xdd});
+    const uint32_t n = 4'000'000;
+    for (int shift : {24, 16, 8, 0}) plain.push_back(static_cast<uint8_t>(n >> shift));
+    plain.resize(plain.size() + n, 0x80);
+    const MP::ByteBuffer wrapped = MP::Lz4Block::Wrap(plain);
+    ASSERT_LT(wrapped.size(), 20'000u);
+    for (const std::vector<uint8_t>* asset : {static_cast<const std::vector<uint8_t>*>(&plain), &wrapped}) {
+        try {
+            T::DecodeWaveItem(*asset);
+            ADD_FAILURE() << "accepted";
+        } catch (const MP::InvalidDataError& e) {
+            EXPECT_NE(std::string(e.what()).find("an array of 4000000 elements, more than the limit of 4096"), std::string::npos)
+                << e.what();
+        }
+    }
+    // Outside a wave's read the limit is gone again.
+    const std::vector<int32_t> many(5000, 1);
+    EXPECT_EQ(MP::MessagePackSerializer::Deserialize<std::vector<int32_t>>(MP::MessagePackSerializer::Serialize(many)).size(), 5000u);
 }
 
 }  // namespace
