@@ -47,6 +47,7 @@ constexpr Named<SoundID> kSoundNames[] = {
     {SoundID::se_game_over, "se_game_over"},
     {SoundID::se_phase_player_turn, "se_phase_player_turn"},
     {SoundID::se_phase_last_challenge, "se_phase_last_challenge"},
+    {SoundID::se_phase_enemy_turn, "se_phase_enemy_turn"},
     {SoundID::se_warning, "se_warning"},
     {SoundID::bgs_stadium_aud_wave_clear, "bgs_stadium_aud_wave_clear"},
     {SoundID::bgs_stadium_aud_stg_end, "bgs_stadium_aud_stg_end"},

@@ -51,6 +51,7 @@ enum class SoundID : int32_t {
     se_game_over = 80010,
     se_phase_player_turn = 80011,
     se_phase_last_challenge = 80012,
+    se_phase_enemy_turn = 80013,
     se_warning = 80014,
     bgs_stadium_aud_wave_clear = 500006,
     bgs_stadium_aud_stg_end = 500007,

@@ -212,7 +212,10 @@ public:
     virtual void ResetJudge();
 
     // --- the racket return (BallReturn.cpp): the swing has set the judgement and its rate
-    void ReturnBall(float angle, int32_t chargeStage, bool isFlick);
+    // True when the ball was returned (not while its racket stop runs, nor when it was not judged).
+    bool ReturnBall(float angle, int32_t chargeStage, bool isFlick);
+    // The return's mark at the ball, turned to its new heading.
+    void ReturnEffect(float angle, bool isFlick);
     void InitStopTimer();
     void InitStopTimerContinuousAttack();
     bool IsStopTimer() const { return stopTimer.has_value(); }

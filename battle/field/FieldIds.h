@@ -88,6 +88,8 @@ inline constexpr EffectID HitWall = EffectID(12);
 inline constexpr EffectID VorchFloor = EffectID(19);
 inline constexpr EffectID BallGenerate = EffectID(20);
 inline constexpr EffectID MissHit = EffectID(30);
+inline constexpr EffectID BallReturnTap = EffectID(69);
+inline constexpr EffectID BallReturnFlick = EffectID(70);
 }  // namespace EffectIDs
 namespace SoundIDs {
 inline constexpr SoundID None = SoundID(0);

@@ -41,6 +41,10 @@ std::optional<GameTurnOrder::TurnBall> GameManager::TurnOrderHost::CurrentBall()
     return std::nullopt;
 }
 
+void GameManager::TurnOrderHost::SetCurrentCardIndex(int32_t cardIndex) {
+    if (auto* ui = director_.sceneObject()->world().Find<Ports::IBattleUI>()) ui->SetCurrentCardIndex(cardIndex);
+}
+
 void GameManager::TurnOrderHost::BuzzerBeater() {
     if (auto* ui = director_.sceneObject()->world().Find<Ports::IBattleUI>()) ui->SetInteractablePlayButtonUI(false);
 }

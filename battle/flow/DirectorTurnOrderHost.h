@@ -13,9 +13,8 @@ public:
     int32_t PlayerCharacterCount() const override;
     bool isTutorialPlay() const override { return director_.isTutorialPlay_; }
     int32_t DeckHp() const override;
-    // The director advances its own counters; the turn order's are not used.
-    void ResetSS() override {}
-    void SetCurrentCardIndex(int32_t) override {}
+    void ResetSS() override { director_.ResetSS(); }
+    void SetCurrentCardIndex(int32_t cardIndex) override;
     std::optional<GameTurnOrder::TurnBall> CurrentBall() const override;
     void BuzzerBeater() override;
     void MarkBuzzerBeater() override;

@@ -1,11 +1,15 @@
 #include "battle/flow/GameDeckHp.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "battle/field/AttributeUtil.h"
 #include "engine/core/Debug.h"
@@ -35,6 +39,26 @@ void GameComboAttackRateController::Set(uint32_t comboCount) {
         currentAttackRate_ = attackRateParams[i].Rate;
         currentComboLevel_ = static_cast<uint32_t>(i + 1);
     }
+}
+
+void RegisterComboAttackRateTable(Engine::DataAssetFactories& factories) {
+    factories.Register("ComboAttackRateTable", [](std::string_view name, std::string_view text) {
+        const nlohmann::json doc = nlohmann::json::parse(text);
+        auto table = std::make_shared<ComboAttackRateTable>(std::string(name));
+        const auto list = doc.find("list");
+        if (list == doc.end() || !list->is_array()) throw std::runtime_error("the combo table has no list");
+        for (const auto& item : *list) {
+            GameComboAttackRateController::AttackRateParam step;
+            step.Count = item.at("Count").get<uint32_t>();
+            step.Rate = item.value("Rate", 1000u);
+            if (!table->attackRateParams.empty() && step.Count <= table->attackRateParams.back().Count) {
+                throw std::runtime_error(fmt::format("the combo table's counts do not rise at {0}", step.Count));
+            }
+            if (step.Rate == 0) throw std::runtime_error(fmt::format("the combo table's step {0} has no rate", step.Count));
+            table->attackRateParams.push_back(step);
+        }
+        return table;
+    });
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/AssetTypes.h"
 #include "net/room/RoomEventRecords.h"
 
 namespace Engine {
@@ -37,6 +38,17 @@ private:
     uint32_t currentAttackRate_ = 1000;
     uint32_t currentComboLevel_ = 0;
 };
+
+// The combo's steps as the battle's content gives them (a data asset of class
+// "ComboAttackRateTable": {"list": [{"Count": c, "Rate": r}, ...]}).
+class ComboAttackRateTable : public Engine::DataAsset {
+public:
+    using Engine::DataAsset::DataAsset;
+    std::vector<GameComboAttackRateController::AttackRateParam> attackRateParams;
+};
+// A table whose counts do not rise step by step, or with a rate of 0, fails to load: a combo
+// that lowered the damage, or a step that could never be reached, is a broken table.
+void RegisterComboAttackRateTable(Engine::DataAssetFactories& factories);
 
 class GameDeckHp {
 public:
@@ -105,7 +117,10 @@ public:
         comboCountMax_ = comboCountMax;
         totalHitDamage_ = totalHitDamage;
     }
-    void RestoreComboCount(uint32_t comboCount) { comboCount_ = comboCount; }
+    void RestoreComboCount(uint32_t comboCount) {
+        comboCount_ = comboCount;
+        if (comboAttackRateController) comboAttackRateController->Set(comboCount_);
+    }
 
     void SetScore(int32_t value) { score = value; }
     void AddScore(int32_t addValue);

@@ -2,6 +2,7 @@
 #include "battle/flow/DirectorTurnOrderHost.h"
 #include "battle/flow/GamePlayerFlow.h"
 #include "battle/flow/ShotAimPose.h"
+#include "battle/ports/PlayerPresentationPorts.h"
 #include "battle/ports/ShotHintPorts.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/TutorialHooks.h"
@@ -31,12 +32,15 @@
 #include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/player/CardManager.h"
+#include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerManager.h"
 #include "battle/flow/GameWaveHost.h"
 #include "battle/ports/QuestWavePorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "data/user/UserDataManager.h"
 #include "framework/input/TouchManager.h"
 #include "engine/core/Debug.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
@@ -47,6 +51,7 @@
 #include "net/ports/AppPorts.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/EnemyPorts.h"
+#include "net/ports/SkillPorts.h"
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -103,7 +108,16 @@ public:
     bool isSafetyBarrier() const override { return director_.isSafetyBarrier; }
     int32_t TutorialProgress() const override { return 0; }
     int32_t BackWallDamage() const override { return director_.backWallDamage; }
-    void PlayMissSound() override {}
+    // The crowd's groan at a back-line miss, from where the ball is.
+    void PlayMissSound() override {
+        constexpr SoundID kMissSound = SoundID(500012);
+        BallManager* balls = BallManager::Instance();
+        if (BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr) {
+            ball->PlayOneShotPan(kMissSound, 1.0f);
+        } else {
+            Battle::PlaySE(kMissSound, 1.0f);
+        }
+    }
 
 private:
     void Number(int32_t value, InGameDamageCondition condition) const {
@@ -119,10 +133,12 @@ public:
     explicit EnemyAttackHost(GameManager& director) : director_(director) {}
     int32_t DeckHp() const override { return director_.deckHp->DeckHp; }
     void SwitchEnemyAttackCamera() override {}
-    void PlayEnemyTurnSound() override {}
+    void PlayEnemyTurnSound() override { Battle::PlaySE(SoundID::se_phase_enemy_turn, 1.0f); }
     Engine::Task<void> ShowEnemyTurnInfoAsync() override { return Engine::CompletedTask(); }
     void UpdateCameraTarget() override {}
-    void UpdatePlacementObjectTurnEvent() override {}
+    void UpdatePlacementObjectTurnEvent() override {
+        if (auto* placements = Port<Ports::IPlacementObjectManager>(director_)) placements->UpdatePlacementObjectTurnEvent();
+    }
     void CheckWaveRemainingTurn() override { director_.turnOrder->CheckWaveRemainingTurn(); }
 
 private:
@@ -144,7 +160,9 @@ void GameManager::Awake() {
     enemyAttack = std::make_unique<GameEnemyAttack>(world, *enemyAttackHost_);
     turnOrderHost_ = std::make_unique<TurnOrderHost>(*this);
     turnOrder = std::make_unique<GameTurnOrder>(
-        world, *turnOrderHost_, GameTurnOrder::SharedFlags{isCheckNextTurn, isDecRemainingTurn, isTurnover, remainingTurnBefore});
+        world, *turnOrderHost_, GameTurnOrder::SharedFlags{isCheckNextTurn, isDecRemainingTurn, isTurnover, remainingTurnBefore},
+        GameTurnOrder::Counters{playerTurnIndex_, cardIndex_, turnIndex, remainingTurn_, waveClearTimer, stageClearTimer,
+                                IsClearTimerCountUp, IsTimeCount, waveClearTimerRemainder, limitTime});
     gameShotController = std::make_unique<GameShotController>();
     gameShotController->SetupTouchArea(Engine::Screen::width(), Engine::Screen::height());
     world.ProvideUnowned<Ports::IGameShotController>(gameShotController.get());
@@ -236,6 +254,24 @@ Engine::Task<void> GameManager::LoadPresentation(int index) {
     AddLoadedSegment();
 }
 
+Engine::Task<void> GameManager::LoadComboAttackRate() {
+    deckHp->comboAttackRateController.reset();
+    if (comboAttackRateTableAddress.empty()) co_return;
+    auto* assets = AssetSystem::AssetManager::Instance();
+    if (!assets) throw std::runtime_error("no asset manager to load " + comboAttackRateTableAddress);
+    auto& factories = sceneObject()->world().Get<Engine::DataAssetFactories>();
+    if (!factories.Find("ComboAttackRateTable")) RegisterComboAttackRateTable(factories);
+    AssetSystem::HandlePtr handle = assets->LoadAsync<std::shared_ptr<ComboAttackRateTable>>(comboAttackRateTableAddress);
+    co_await handle;
+    auto table = handle->Error() == AssetSystem::ErrorCode::None ? handle->GetResult<std::shared_ptr<ComboAttackRateTable>>()
+                                                                  : nullptr;
+    const std::string error = AssetSystem::ToString(handle->Error());
+    handle->Dispose();
+    if (!table) throw std::runtime_error("the combo table " + comboAttackRateTableAddress + " did not load (" + error + ")");
+    deckHp->comboAttackRateController.emplace(table->attackRateParams);
+    deckHp->comboAttackRateController->Set(0);
+}
+
 Engine::Task<void> GameManager::LoadResources() {
     loadedSegments_ = 0;
     loadSegments_ = kLoadSegments;
@@ -252,6 +288,7 @@ Engine::Task<void> GameManager::LoadResources() {
     isBossWarning = isBossOnlyAppear = isSilkHatOnlyAppear = false;
     isFirstEnemyAppear = true;
     gameStateController = std::make_unique<GameStateController>(this);
+    co_await LoadComboAttackRate();
     while (GameManager::Instance() != this) co_await Engine::NextFrame();
     if (auto* ui = Port<Ports::IBattleUI>(*this)) co_await ui->Initialize();
     if (auto* common = CommonObject::Instance()) common->LoadProgressOfGameManager = 1.0f;
@@ -283,6 +320,7 @@ void GameManager::GameInitialize() {
     turnIndex = 0;
     Engine::World& world = sceneObject()->world();
     if (auto* cameras = world.Find<Ports::IGameCameraManager>()) cameras->UpdateFilterColor(filterColor);
+    InitGauges();
     auto* ui = world.Find<Ports::IBattleUI>();
     auto* quest = world.Find<Ports::IQuestData>();
     if (ui) {
@@ -299,6 +337,16 @@ void GameManager::GameInitialize() {
     }
     ChangeState(GameStateID::Wait);
     RefreshCurrentState();
+}
+
+void GameManager::InitGauges() {
+    // The union gauge and the special-shot gauges of the sizes the scene gives the director.
+    unionVorchParameter.ChargeMaxNumber = std::max(unionVorchChargeNum, 0);
+    unionVorchParameter.ChargeNumber = std::clamp(unionVorchParameter.ChargeNumber, 0, unionVorchParameter.ChargeMaxNumber);
+    specialShotParameter.GaugeCount = std::max(specialShotGaugeCount, 0);
+    specialShotParameter.GaugeChargeMaxNumber = std::max(specialShotGaugeChargeMaxNum, 0);
+    specialShotParameter.ChargeMaxNumber = specialShotParameter.GaugeCount * specialShotParameter.GaugeChargeMaxNumber;
+    specialShotParameter.ChargeNumber = std::clamp(specialShotParameter.ChargeNumber, 0, specialShotParameter.ChargeMaxNumber);
 }
 
 // --- the states --------------------------------------------------------------------------------
@@ -391,18 +439,11 @@ void GameManager::RegisterStates() {
                     });
                 break;
             case GameStateID::Play:
-                own(id, [this] { InitPlay(); }, [this](float dt) { UpdatePlay(dt); },
-                    [this] {
-                        FlushRecoverSpecialShot();
-                        isPlay_ = false;
-                    });
+                own(id, [this] { InitPlay(); }, [this](float dt) { UpdatePlay(dt); }, [this] { ExitPlay(); });
                 break;
             case GameStateID::EnemyAttack:
-                own(id, [this] { enemyAttack->Init(); }, [this](float dt) { enemyAttack->Update(dt); },
-                    [this] {
-                        enemyAttack->Exit();
-                        deckHp->InitDecDeckHpUIDispParam();
-                    });
+                own(id, [this] { InitEnemyAttack(); }, [this](float dt) { enemyAttack->Update(dt); },
+                    [this] { ExitEnemyAttack(); });
                 break;
             // The director's own states, whose work comes with the turn and the flow (the
             // wave-clear pause has its state object).
@@ -427,6 +468,33 @@ void GameManager::RegisterStates() {
             default: forward(id); break;
         }
     }
+}
+
+void GameManager::InitEnemyAttack() {
+    Engine::World& world = sceneObject()->world();
+    auto* enemies = world.Find<BattlePorts::IEnemyTurnAttacks>();
+    // The enemies' obstacles count this turn first: one on its last turn leaves now.
+    if (enemies) enemies->UpdateDecreaseObstacleLifeTurn();
+    isPlay_ = false;
+    enemyAttack->Init();
+    if (auto* players = PlayerManager::Instance()) {
+        if (PlayerBaseController* me = players->MyPlayerController()) me->transform()->set_rotation(Engine::Quaternion::identity());
+    }
+    if (enemies) enemies->NotifyGameStateInitEnemyAttack();
+    if (auto* ui = world.Find<Ports::IBattleUI>()) ui->SetVisibleCurrentPositionDispEnableSkill(false);
+}
+
+void GameManager::ExitEnemyAttack() {
+    if (auto* players = PlayerManager::Instance()) players->PlayerVoiceDamageResetAll();
+    SwitchGameCamera();
+    deckHp->InitDecDeckHpUIDispParam();
+    enemyAttack->Exit();
+}
+
+void GameManager::SwitchGameCamera() {
+    Engine::World& world = sceneObject()->world();
+    if (auto* ui = world.Find<Ports::IBattleUI>()) ui->SetVisibleForGameCameraUI(true);
+    if (auto* cameras = world.Find<BattlePorts::IBattleCameras>()) cameras->SwitchGameCamera();
 }
 
 void GameManager::InitWait() {
@@ -566,8 +634,9 @@ void GameManager::CheckShot() {
 }
 
 void GameManager::GoShot() {
+    // Whatever paused the balls before the serve is over: the count starts again from nothing.
     if (auto* balls = BallManager::Instance()) {
-        balls->UnPausedAll();
+        balls->ResetPaused();
         balls->SetBallLayerAll("Ball");
     }
     ChangeState(IsMyTurn() ? GameStateID::ServiceShot : GameStateID::ServiceShotWait);
@@ -610,12 +679,13 @@ void GameManager::WaveResult(int32_t waveTimer, int32_t stageTimer) {
     Engine::Time::set_timeScale(1.0f);
 }
 
-void GameManager::IncTurnIndex() {
-    // The order list's slots are the player characters; a quest without one has four.
-    auto* order = Port<Ports::IBattleOrder>(*this);
-    const int32_t characters = order && !order->OrderList().empty() ? static_cast<int32_t>(order->OrderList().size()) : 4;
-    GameTurnOrder::Advance(playerTurnIndex_, cardIndex_, turnIndex, characters);
-    Debug::Log(fmt::format("** IncTurnIndex playerTurnIndex: {0} isMyTurn: {1}", playerTurnIndex_, IsMyTurn()));
+void GameManager::IncTurnIndex() { turnOrder->IncTurnIndex(); }
+
+void GameManager::ResetSS() {
+    // A special shot chosen for a ball that is no longer in flight goes back to the normal ball.
+    if (gameShotController && gameShotController->isSpecialShot() && IsResetSpecailShot()) {
+        gameShotController->SetupSpecialShot(Battle::SpecialShotChoice{});
+    }
 }
 
 void GameManager::CheckPlayerChange(bool bDispResult) {
@@ -861,9 +931,32 @@ void GameManager::InitPlay() {
     turnOrder->BeginTurnBall();
     PlayBallParameter();
     specialShotRecovery.Reset();
+    Engine::World& world = sceneObject()->world();
+    if (auto* enemies = world.Find<BattlePorts::IEnemyPlay>()) enemies->NotifyGameStateInitPlay();
+    if (auto* guide = world.Find<Battle::Ports::IPlayerControlGuide>()) guide->SetVisiblePlayerControlGuide(true);
+    if (IsMyTurn()) {
+        if (auto* screen = world.Find<BattlePorts::IWaveClearScreen>()) screen->SetPlayerListShotMode(true);
+    }
     // The shot has gone on every client, not only on the one that launched it: the item
     // appearance after it takes the same path, and waits at the same barriers, everywhere.
     if (balls) balls->isFastShot = true;
+}
+
+void GameManager::ExitPlay() {
+    FlushRecoverSpecialShot();
+    isPlay_ = false;
+    Engine::World& world = sceneObject()->world();
+    if (auto* ui = world.Find<Ports::IBattleUI>()) ui->SetInteractablePlayButtonUI(false);
+    if (auto* guide = world.Find<Battle::Ports::IPlayerControlGuide>()) guide->SetVisiblePlayerControlGuide(false);
+    if (IsMyTurn()) {
+        if (auto* screen = world.Find<BattlePorts::IWaveClearScreen>()) screen->SetPlayerListShotMode(false);
+    }
+    // The enemies stand from here until the next service shot lets them walk again.
+    if (auto* enemies = world.Find<BattlePorts::IEnemyPlay>()) {
+        enemies->NotifyGameStateExitPlay();
+        enemies->SetMovePausedAll(true);
+    }
+    if (auto* skills = world.Find<Ports::ISkillManager>()) skills->ClearQue();
 }
 
 void GameManager::UpdatePlay(float deltaTime) {
@@ -1030,16 +1123,9 @@ void GameManager::Update() {
     if (!isResourcesLoaded || isDestroyed) return;
     const float dt = Engine::Time::deltaTime();
     Engine::World& world = sceneObject()->world();
-    if (IsClearTimerCountUp && (isPlay_ || IsTimeCount)) {
+    {
         BallManager* balls = BallManager::Instance();
-        const double rate = balls ? balls->AnySlowRate() : 1.0;
-        // The fractions of a millisecond are carried, so the clock loses nothing at 30 frames a
-        // second (a truncation per frame would drop a third of a millisecond each time).
-        const double ms = static_cast<double>(dt) * 1000.0 * rate + waveClearTimerRemainder;
-        const double whole = std::trunc(ms);
-        waveClearTimerRemainder = ms - whole;
-        const int64_t next = static_cast<int64_t>(waveClearTimer) + static_cast<int64_t>(whole);
-        waveClearTimer = static_cast<int32_t>(next < limitTime ? next : limitTime);
+        turnOrder->UpdateWaveClock(dt, balls ? balls->AnySlowRate() : 1.0, isPlay_);
     }
     deckHp->Update(dt);
     if (auto* registry = ObjectManager::Instance()) registry->UpdateObject(dt);

@@ -202,6 +202,7 @@ public:
     Engine::Vector3 BallHomePosition() const;
     void InitPlay();
     void UpdatePlay(float deltaTime);
+    void ExitPlay();
     // The gauge's recovery in Play, measured on the turn player's client and added on every
     // client through the room (`SpecialShotRecovery`); the flush hands out what is held back as
     // Play ends.
@@ -223,6 +224,9 @@ public:
     int32_t specialShotGaugeRecoverNum = 100, returnShotUseCost = 1;
     // The shared special-shot gauge (made at game initialisation from the two values above).
     Battle::GameSpecialShotParameter specialShotParameter;
+    // Sizes the union gauge and the special-shot gauges from the fields above (game
+    // initialisation).
+    void InitGauges();
     int32_t unionVorchChargeNum = 4, unionVorchAddNum = 1;
     // The shared union gauge: the turn player's AssistInfo sets it on every client, and a
     // snapshot carries it.
@@ -261,6 +265,10 @@ public:
     std::array<std::string, kPresentationCount> presentationAssetPaths;
     std::array<Engine::Ref<Engine::SceneObject>, kPresentationCount> presentationObjects;
     std::string skillCheckerAssetPath = "ingame/skillchecker/skillchecker.prefab";
+    // The combo's steps in the battle's content (an empty address: no steps, every combo at
+    // 1000 per mille).
+    static constexpr const char* kComboAttackRateTableAddress = "ingame/gamemanager/comboattackrate";
+    std::string comboAttackRateTableAddress = kComboAttackRateTableAddress;
     // The judge guide, made by the Start state at the players' default position (an empty
     // address: the scene has none).
     std::string judgeGuideAssetPath;
@@ -337,6 +345,8 @@ public:
     void NextTurn(bool isShowWaveResult);
     // Next player slot and card (the turn order's rule).
     void IncTurnIndex();
+    // At every turn change: a special shot whose ball is gone goes back to the normal ball.
+    void ResetSS();
     // The next wave's data has been loaded.
     bool IsWaveLoaded() const { return isWaveLoaded_; }
     void ItemNextPosition(const Engine::Vector3& lastPosition);
@@ -506,6 +516,8 @@ public:
     // The battle screen's combo counter cleared; the return-shot and union vorch buttons shown
     // or hidden together with the wave count. The tutorial's own script keeps both.
     void HideComboUI();
+    // Back to the game camera, with the parts of the screen that belong to it.
+    void SwitchGameCamera();
     void SetVisibleActionButtonUI(bool isVisible);
     // The turn player's timing-judge guide, when it has loaded.
     void SetVisibleJudgeGuide(bool visible);
@@ -534,6 +546,7 @@ private:
     Engine::Task<void> Create();
     Engine::Task<void> LoadResources();
     Engine::Task<void> LoadPresentation(int index);
+    Engine::Task<void> LoadComboAttackRate();
     void GameInitialize();
     void SetUpEventCamera();
     void RegisterStates();
@@ -549,6 +562,9 @@ private:
     // The director's own states.
     void InitWait();
     void UpdateWait(float deltaTime);
+    // The enemies' turn: its entry and exit around the turn's own steps (GameEnemyAttack).
+    void InitEnemyAttack();
+    void ExitEnemyAttack();
     void ExitWait() {}
     void InitEnemyAppear();
     void UpdateEnemyAppear(float deltaTime);

@@ -6,11 +6,13 @@
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/field/BattleSound.h"
+#include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/ShotHintPorts.h"
 #include "battle/ports/StageEventPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "net/ports/BattleUiPorts.h"
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -34,6 +36,10 @@ void StopSpecialShotAura(GameManager& gm) {
     if (auto* screen = gm.sceneObject()->world().Find<BattlePorts::IPerformancePresentation>()) {
         screen->SetTurnCharacterSpecialShotEffect(false);
     }
+}
+// The enemies held since the last play walk again for the shot.
+void WalkEnemies(GameManager& gm) {
+    if (auto* enemies = gm.sceneObject()->world().Find<BattlePorts::IEnemyPlay>()) enemies->SetMovePausedAll(false);
 }
 }  // namespace
 
@@ -104,6 +110,7 @@ void GameStateServiceShot::OnInit() {
     ToGameCamera(gm, true);
     gm.IsClearTimerCountUp = true;
     gm.ArmSpecialShot();
+    WalkEnemies(gm);
     gm.bulletTimeBallObjectID = ObjectID::Invalid;
 }
 
@@ -142,6 +149,7 @@ void GameStateServiceShot::OnExit() {
     gm.gameShotController->SetDisable();
     gm.gameShotController->isActive = false;
     ToGameCamera(gm, false);
+    if (auto* ui = gm.sceneObject()->world().Find<Network::Ports::IBattleUI>()) ui->SetInteractablePlayButtonUI(true);
     StopSpecialShotAura(gm);
     gm.battleHooks.OnShotService.Invoke();
 }
@@ -152,6 +160,7 @@ void GameStateServiceShotWait::OnInit() {
     gameManager()->set_isPlay(false);
     shotBallController_ = nullptr;
     ToGameCamera(*gameManager(), true);
+    WalkEnemies(*gameManager());
 }
 
 void GameStateServiceShotWait::OnUpdate(float) {

@@ -6,6 +6,7 @@
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/FlowRules.h"
+#include "battle/flow/GameTurnOrder.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/GameWaveController.h"
@@ -110,9 +111,7 @@ void GameStatePlayerChange::InitWaveResult() {
         gm.deckHp->DeckHp = FlowRules::RecoverDeckHp(before, gm.deckHp->DeckHpMax, gm.deckHp->deckHpRecoverRate);
         gm.deckHp->UpdateDeckHpUI();
         lastHeal_ = gm.deckHp->DeckHp - before;
-        const FlowRules::ClearTimers timers = FlowRules::AddWaveToStage(gm.waveClearTimer, gm.stageClearTimer, gm.limitTime);
-        gm.waveClearTimer = timers.waveClearTimer;
-        gm.stageClearTimer = timers.stageClearTimer;
+        gm.turnOrder->MoveWaveTimeToStage();
     }
     // The panel stays at least this long before the change may end.
     fixWaveResultTimer_.emplace(0.8f, false, 0.0f);

@@ -5,6 +5,7 @@
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/loading/LoadingWindowManager.h"
 #include "app/system/touch/TouchEffectManager.h"
+#include "battle/flow/GameTurnOrder.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/flow/GameManager.h"
@@ -87,14 +88,11 @@ Engine::Task<void> GameStateStart::StartTask() {
     co_await gm.CreateJudgeGuide();
     // The wave's clock and turns start from what the wave set up, and every client of the room
     // takes them from the turn player (the clock) and the host (the turns).
-    gm.remainingTurn_ = gm.remainingTurnBefore;
-    gm.isTurnover = false;
-    gm.isDecRemainingTurn = false;
     AppNetworkManager& room = AppNetworkManager::Of(gm.sceneObject()->world());
     if (room.IsMyTurn()) room.WaveTime(gm.waveClearTimer);
-    if (room.IsHost()) room.WaveTurn(gm.remainingTurn_);
-    // A warning left from the last battle's low deck does not carry into this one.
-    if (auto* screen = Find<BattlePorts::ITurnStartScreen>(gm)) screen->StopScreenWarning();
+    // The turns from what the wave set up; a warning left from the last battle's low deck does
+    // not carry into this one.
+    gm.turnOrder->SetWaveTurn();
     if (auto* opening = Find<BattlePorts::IOpeningQuestData>(gm)) gm.deckHp->InitDeckHp(opening->InitialDeckHp());
     isInitStartTask_ = true;
     co_await Engine::NextFrame();

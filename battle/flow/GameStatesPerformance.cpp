@@ -443,7 +443,6 @@ void GameStateReturnShotEvent::RestartCutin() {
 
 void GameStateReturnShotEvent::OnInit() {
     GameManager& gm = *gameManager();
-    GameShotController& shot = *gm.gameShotController;
     if (!hooked_) {
         hooked_ = true;
         auto& h = performance.hooks;
@@ -476,7 +475,7 @@ void GameStateReturnShotEvent::OnInit() {
     performance.returnShotUseCost = gm.returnShotUseCost;
     performance.addBulletTimeLife = gm.addBulletTimeLife;
     // A chosen special shot goes back to the normal ball once no special ball flies.
-    if (shot.isSpecialShot() && gm.IsResetSpecailShot()) shot.SetupSpecialShot(Battle::SpecialShotChoice{});
+    gm.ResetSS();
     BallManager* balls = BallManager::Instance();
     BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
     gameBallReturn_.reset();
@@ -545,8 +544,7 @@ void GameStateUnionVorchPerformance::OnInit() {
     BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
     gm.bulletTimeBallObjectID = current ? current->objectID : ObjectID::Invalid;
     if (current) gm.waveResultBallPosition = current->position();
-    GameShotController& shot = *gm.gameShotController;
-    if (shot.isSpecialShot() && gm.IsResetSpecailShot()) shot.SetupSpecialShot(Battle::SpecialShotChoice{});
+    gm.ResetSS();
     gm.teamSkillGameStateId = GameStateID::Invalid;
     // The director has checked that the ball is in play.
     performance.Begin(true, gm.IsMyTurn(), current ? current->life() : 0, current ? current->BallSkillLife : 0.0f,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/flow/FlowRules.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "net/ports/BattlePorts.h"
@@ -125,7 +126,7 @@ void GameTurnOrder::CheckWaveRemainingTurn() {
     remainingTurnBefore = 0;
 }
 
-void GameTurnOrder::UpdateWaveClock(float deltaTime, float timeRate, bool isPlay) {
+void GameTurnOrder::UpdateWaveClock(float deltaTime, double timeRate, bool isPlay) {
     if (!IsClearTimerCountUp || !(isPlay || IsTimeCount)) return;
     // The fractions of a millisecond are carried, so the reported clear time loses nothing to a
     // truncation per frame.
@@ -142,8 +143,9 @@ void GameTurnOrder::SetWaveTime() {
 }
 
 void GameTurnOrder::MoveWaveTimeToStage() {
-    stageClearTimer = static_cast<int32_t>(std::min<int64_t>(int64_t{stageClearTimer} + waveClearTimer, limitTime));
-    waveClearTimer = 0;
+    const FlowRules::ClearTimers timers = FlowRules::AddWaveToStage(waveClearTimer, stageClearTimer, limitTime);
+    waveClearTimer = timers.waveClearTimer;
+    stageClearTimer = timers.stageClearTimer;
 }
 
 }  // namespace Ovani

@@ -1,7 +1,8 @@
 #pragma once
-// The director's turn counters and the turn player's end-of-ball checks: whose turn and which
-// card come next, how many turns until the own one, the wave's remaining turns and clocks, and
-// when the turn ball's end is reported to the room. The counters change only in event handlers
+// The turn counters' rules and the turn player's end-of-ball checks: whose turn and which card
+// come next, how many turns until the own one, the wave's remaining turns and clocks, and when
+// the turn ball's end is reported to the room. The director's turn order works on the director's
+// own counters. The counters change only in event handlers
 // or at state changes every client runs alike, so every client holds the same values.
 #include <cstdint>
 #include <optional>
@@ -62,13 +63,40 @@ public:
         int32_t& remainingTurnBefore;
     };
 
+    // The turn counters and the wave clock, likewise: bound to the director's fields, which the
+    // room's handlers, the suspend record and the screen read, they have one home.
+    struct Counters {
+        int32_t& playerTurnIndex;
+        int32_t& cardIndex;
+        uint32_t& turnIndex;
+        int32_t& remainingTurn;
+        int32_t& waveClearTimer;
+        int32_t& stageClearTimer;
+        bool& IsClearTimerCountUp;
+        bool& IsTimeCount;
+        double& waveClearTimerRemainder;
+        int32_t& limitTime;
+    };
+
     GameTurnOrder(Engine::World& world, Host& host)
-        : GameTurnOrder(world, host, SharedFlags{ownCheckNextTurn_, ownDecRemainingTurn_, ownTurnover_, ownRemainingTurnBefore_}) {}
-    GameTurnOrder(Engine::World& world, Host& host, SharedFlags flags)
-        : remainingTurnBefore(flags.remainingTurnBefore),
+        : GameTurnOrder(world, host, SharedFlags{own_.checkNextTurn, own_.decRemainingTurn, own_.turnover, own_.remainingTurnBefore},
+                        Counters{own_.playerTurnIndex, own_.cardIndex, own_.turnIndex, own_.remainingTurn, own_.waveClearTimer,
+                                 own_.stageClearTimer, own_.clearTimerCountUp, own_.timeCount, own_.remainder, own_.limitTime}) {}
+    GameTurnOrder(Engine::World& world, Host& host, SharedFlags flags, Counters counters)
+        : playerTurnIndex(counters.playerTurnIndex),
+          cardIndex(counters.cardIndex),
+          turnIndex(counters.turnIndex),
+          remainingTurn(counters.remainingTurn),
+          remainingTurnBefore(flags.remainingTurnBefore),
           isDecRemainingTurn(flags.isDecRemainingTurn),
           isTurnover(flags.isTurnover),
           isCheckNextTurn(flags.isCheckNextTurn),
+          waveClearTimer(counters.waveClearTimer),
+          stageClearTimer(counters.stageClearTimer),
+          IsClearTimerCountUp(counters.IsClearTimerCountUp),
+          IsTimeCount(counters.IsTimeCount),
+          limitTime(counters.limitTime),
+          waveClearTimerRemainder_(counters.waveClearTimerRemainder),
           world_(world),
           host_(host) {}
     GameTurnOrder(const GameTurnOrder&) = delete;
@@ -105,41 +133,55 @@ public:
     }
 
     // The wave clock: the frame's milliseconds times the slow-motion rate, capped.
-    void UpdateWaveClock(float deltaTime, float timeRate, bool isPlay);
+    void UpdateWaveClock(float deltaTime, double timeRate, bool isPlay);
     void SetWaveTime();
     // The wave's time moves to the stage's at a wave result.
     void MoveWaveTimeToStage();
 
     static constexpr int32_t kCardCount = 4;
-    static constexpr int32_t limitTime = 5999999;
+    static constexpr int32_t kLimitTime = 5999999;
 
-    int32_t playerTurnIndex = 0;
-    int32_t cardIndex = 0;
-    uint32_t turnIndex = 0;
-    int32_t remainingTurn = 0;
+private:
+    // The counters' and flags' home when no director holds them. Declared first, so it is made
+    // before the references below are bound to it.
+    struct Own {
+        bool checkNextTurn = false, decRemainingTurn = false, turnover = false;
+        int32_t remainingTurnBefore = 0;
+        int32_t playerTurnIndex = 0, cardIndex = 0;
+        uint32_t turnIndex = 0;
+        int32_t remainingTurn = 0, waveClearTimer = 0, stageClearTimer = 0;
+        bool clearTimerCountUp = false, timeCount = false;
+        double remainder = 0.0;
+        int32_t limitTime = kLimitTime;
+    } own_;
+
+public:
+    int32_t& playerTurnIndex;
+    int32_t& cardIndex;
+    uint32_t& turnIndex;
+    int32_t& remainingTurn;
     int32_t& remainingTurnBefore;
     bool& isDecRemainingTurn;
     bool& isTurnover;
     bool& isCheckNextTurn;
     Engine::Vector3 itemLastPosition;
     bool isLastminute = false;
-    int32_t waveClearTimer = 0;
-    int32_t stageClearTimer = 0;
-    bool IsClearTimerCountUp = false;
-    bool IsTimeCount = false;
+    int32_t& waveClearTimer;
+    int32_t& stageClearTimer;
+    bool& IsClearTimerCountUp;
+    bool& IsTimeCount;
+    // The wave clock's cap.
+    int32_t& limitTime;
 
 private:
-    // The flags' home when no director holds them (binding a reference to them reads nothing, so
-    // their place after the references is safe).
-    bool ownCheckNextTurn_ = false, ownDecRemainingTurn_ = false, ownTurnover_ = false;
-    int32_t ownRemainingTurnBefore_ = 0;
+    // The wave clock's share of a millisecond not counted yet, carried to the next frame.
+    double& waveClearTimerRemainder_;
     Engine::World& world_;
     Host& host_;
     bool isBallFinishHandled_ = false;
     // The end of this ball went out and its handler has not come back yet: sent once.
     bool isCheckNextTurnSent_ = false;
     bool isTurnOverEventDone_ = false;
-    double waveClearTimerRemainder_ = 0.0;
 };
 
 }  // namespace Ovani

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
 #include "battle/ports/JudgeGuideDebugPorts.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/ports/BattlePorts.h"
 
 namespace Ovani::Battle {
 
@@ -217,5 +220,15 @@ void JudgeGuideController::UpdateGuide(const std::vector<BallSample>& balls, boo
 }  // namespace Ovani::Battle
 
 namespace Ovani::Battle {
-void JudgeGuideController::Update() {}  // PENDING-BALLS
+void JudgeGuideController::Update() {
+    BallManager* balls = BallManager::Instance();
+    if (!balls) return;
+    std::vector<BallSample> samples;
+    for (BallBaseController* ball : balls->ControlBalls()) {
+        if (!ball || !ball->sceneObject()) continue;
+        samples.push_back({ball->position(), ball->forward(), ball->GetRadius()});
+    }
+    auto* director = sceneObject()->world().Find<Network::Ports::IBattleDirector>();
+    UpdateGuide(samples, director && director->isPlay());
+}
 }  // namespace Ovani::Battle

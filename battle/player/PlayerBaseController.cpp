@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
 #include "battle/player/ObjectRandomPlaySE.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/player/PlayerVoiceController.h"
@@ -574,7 +575,12 @@ void PlayerBaseController::InitContinuousAttack() {
         const float rate = Rules::ContinuousAttackCurveRate(ball->eulerAngles().y, tuning.curveRangeMax);
         playerControl->InitAttackCancelTimeContinuousAttack();
         playerControl->InitAnimationCancelTimeContinuousAttack();
-        if (auto* real = dynamic_cast<BallBaseController*>(ball)) real->SetCurveRatioDelay(rate, 0.2f);
+        if (auto* real = dynamic_cast<BallBaseController*>(ball)) {
+            // The ball stops on the racket for the continued swing's moment, then curves away.
+            const BallManager* balls = BallManager::Instance();
+            real->SetCurveRatioDelay(rate, balls ? balls->ReturnTuning().hitStopTimeContinuousAttack : 0.2f);
+            real->InitStopTimerContinuousAttack();
+        }
     }
     if (isFlickReturn) {
         PlayAnimationAnimID(0, isFlicReturnkLeft ? PlayerAnimID::atk_spin_2nd_r : PlayerAnimID::atk_spin_2nd_l);

@@ -302,7 +302,13 @@ void PlayerControl::AttackPlayer(const TouchParameter& p) {
         if (!locked) {
             if (auto* flags = FlagsOf(*player)) flags->IncTutorialReturnCount(flick);
             if (ball->judgeID() == JudgeID::Just) ball->InitTransfix();
-            ball->ReturnBall(angle, 0, flick);
+            // The character is held in its swing for the judgement's time before it moves or
+            // swings again.
+            const JudgeID judged = ball->judgeID();
+            if (ball->ReturnBall(angle, 0, flick)) {
+                InitAnimationCancelTimer(judged);
+                InitAttackCancelTimer(judged);
+            }
             if (flick) {
                 if (auto* guide = Guide(*player)) guide->PlayerControlGuideFlick(p.BeginPosition, p.Position);
             }

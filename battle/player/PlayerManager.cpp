@@ -5,6 +5,9 @@
 
 #include "battle/field/BallBaseController.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/field/ObjectSetUp.h"
+#include "battle/player/PlayerMoveRangeController.h"
+#include "battle/ports/QuestDataPorts.h"
 #include "battle/player/PlayerBaseController.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -142,7 +145,15 @@ void PlayerManager::SetUpObject(ObjectBaseController& object, const std::any& pa
     if (const auto* p = std::any_cast<PlayerCreateParam>(&param)) {
         player->orderIndex = p->OrderIndex;
         player->playerId = p->PlayerId;
+        // The player id names the character (its voices and stands) and its costume.
+        const PlayerIdParts parts = SplitPlayerId(p->PlayerId);
+        player->playerCharacterId = parts.characterId;
+        player->playerCostumeId = parts.costumeId;
+        const auto* quest = sceneObject()->world().Find<Battle::Ports::IBattleQuestData>();
+        player->userName = quest ? quest->PlayerName(p->OrderIndex) : std::string();
     }
+    // The stage's range bounds its runs and dives.
+    player->moveRange = Engine::SceneObject::FindFirstObjectOfType<Battle::PlayerMoveRangeController>();
     player->Wait();
     ObjectTypeManager::SetUpObject(object, param, isResume);
     Add(player);

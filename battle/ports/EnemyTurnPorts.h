@@ -61,4 +61,15 @@ public:
     virtual Enemies GetReviveEnemies(int32_t groupIndex) const = 0;
 };
 
+// The enemy manager's side of a ball's play: its notices as play begins and ends, and the hold on
+// every enemy's walk from the end of play until the next service shot (the enemies' turn and the
+// turn change see them stand).
+class IEnemyPlay {
+public:
+    virtual ~IEnemyPlay() = default;
+    virtual void NotifyGameStateInitPlay() = 0;
+    virtual void NotifyGameStateExitPlay() = 0;
+    virtual void SetMovePausedAll(bool isPaused) = 0;
+};
+
 }  // namespace Ovani::BattlePorts

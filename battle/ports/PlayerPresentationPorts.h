@@ -17,6 +17,8 @@ public:
     virtual void PlayerControlGuideFlick(const Engine::Vector2& begin, const Engine::Vector2& position) = 0;
     // A release at a point.
     virtual void PlayerControlGuideTap(const Engine::Vector2& position) = 0;
+    // The guide is offered while a ball is in play.
+    virtual void SetVisiblePlayerControlGuide(bool visible) = 0;
 };
 
 // The stage's light: the event light while the detailed models are shown, the game light in play.

@@ -51,6 +51,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IPlayerManager>(players);
     world.Provide<Ports::IEnemyManager>(enemies);
     world.Provide<BattlePorts::IEnemyTurnAttacks>(enemies);
+    world.Provide<BattlePorts::IEnemyPlay>(enemies);
     world.Provide<Ports::IEnemyPositionManager>(enemies);
     world.Provide<BattlePorts::IEnemyFormationRecord>(enemies);
     world.Provide<BattlePorts::IResumedFormation>(enemies);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/field/FieldIds.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/player/JudgeGuideController.h"
@@ -85,6 +86,14 @@ std::vector<Ports::IFieldObject*> PlacementObjectManagerStandIn::GetPlacementObj
         if (ObjectBaseController* o = ref.get(); o && static_cast<int32_t>(o->objectID) == objectId) out.push_back(o);
     }
     return out;
+}
+
+void PlacementObjectManagerStandIn::UpdatePlacementObjectTurnEvent() {
+    for (Ports::IFieldObject* o : GetPlacementObjectListById(static_cast<int32_t>(ObjectIDs::Obstacle_MagnetField))) {
+        auto* field = dynamic_cast<Ports::IObstacleMagnetField*>(o);
+        auto* object = dynamic_cast<ObjectBaseController*>(o);
+        if (field && object && !object->IsDisAppeared()) field->UpdateTurnEvent();
+    }
 }
 
 std::optional<int32_t> EnemyTurnSkillTableStandIn::GetEnemyTurnSkillEnemySkillId(uint32_t enemyTurnSkillID) const {

@@ -135,6 +135,7 @@ class EnemyManagerStandIn final : public KindManagerStandIn,
                                   public Ports::IEnemyManager,
                                   public Ports::IEnemyPositionManager,
                                   public BattlePorts::IEnemyTurnAttacks,
+                                  public BattlePorts::IEnemyPlay,
                                   public BattlePorts::IEnemyFormationRecord,
                                   public BattlePorts::IResumedFormation,
                                   public BattlePorts::IEnemyAppear,
@@ -233,6 +234,12 @@ public:
     // Each live enemy's obstacles count one turn down (ObjectSetUpStandIns.cpp).
     void UpdateDecreaseObstacleLifeTurn() override;
     void NotifyGameStateInitEnemyAttack() override {}
+    // The play notices as counted, and the hold on the enemies' walks as last set.
+    int initPlayNotices = 0, exitPlayNotices = 0;
+    bool isMovePausedAll = false;
+    void NotifyGameStateInitPlay() override { ++initPlayNotices; }
+    void NotifyGameStateExitPlay() override { ++exitPlayNotices; }
+    void SetMovePausedAll(bool isPaused) override;
     void NotifyGameStateExitWaitNextTurn() override {}
     Enemies UpdateTurnAttackDecCountEnemy() override;
     void UpdateTurnAttack() override {}
@@ -361,6 +368,7 @@ public:
     void StashObstacle(Ports::IObstacle* obstacle) override;
     void RestoreObstacle() override;
     std::vector<Ports::IFieldObject*> GetPlacementObjectListById(int32_t objectId) override;
+    void UpdatePlacementObjectTurnEvent() override;
 
 private:
     Engine::World& world_;
@@ -392,6 +400,7 @@ public:
     void ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) override;
     void Enqueue(Ports::IItem* item, Ports::IBall* ball) override { queued.push_back({item, ball}); }
     void ExecQue() override {}
+    void ClearQue() override { queued.clear(); }
     std::vector<BattlePorts::PlayerSkillActuation> actuated;
     void ActuateSkill(const BattlePorts::PlayerSkillActuation& actuation) override;
 

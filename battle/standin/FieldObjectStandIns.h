@@ -99,6 +99,9 @@ public:
     int32_t ParentEnemyGroupIndex() const override { return parentEnemyGroup; }
     void Shrink() override {}
     bool IsActive() const override { return magnetActive; }
+    // The enemies' turns it has counted (a magnet field's growing back is not built here).
+    int turnEvents = 0;
+    void UpdateTurnEvent() override { ++turnEvents; }
     float vortexPower() const override { return vortex; }
     void CatchBall(Ports::IBall*) override {}
     void ReceivePacket_KickoutBall(Ports::IBall*, const Engine::Vector3&, const Engine::Vector3&, float) override {}

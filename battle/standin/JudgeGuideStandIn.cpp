@@ -4,6 +4,7 @@
 
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/JudgeGuideJustFrameController.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
@@ -26,8 +27,11 @@ Engine::SceneObject* BuildJudgeGuide(Engine::Scene& scene) {
     guide->lateNearPositionOffsetRate = Engine::Vector3(0, 0, -0.8f);
     guide->earlyPositionOffsetRate = Engine::Vector3(0, 0, 1.2f);
     guide->lateFarPositionOffsetRate = Engine::Vector3(0, 0, 1.5f);
+    // Each look's zone plane is drawn by its mesh, which the guide shows and hides.
     guide->planeNormal = o->CreateChild("PlaneNormal");
+    guide->planeNormal->CreateChild("Mesh")->AddComponent<Engine::MeshRenderer>();
     guide->planeSupport = o->CreateChild("PlaneSupport");
+    guide->planeSupport->CreateChild("Mesh")->AddComponent<Engine::MeshRenderer>();
     o->SetActive(true);
     return o;
 }

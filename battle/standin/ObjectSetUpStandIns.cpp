@@ -474,6 +474,14 @@ void EnemyManagerStandIn::UpdateDecreaseObstacleLifeTurn() {
     });
 }
 
+void EnemyManagerStandIn::SetMovePausedAll(bool isPaused) {
+    isMovePausedAll = isPaused;
+    EachLiveEnemy(*this, [isPaused](BasicEnemyStandIn& e) {
+        e.set_IsMovePaused(isPaused);
+        e.isMovePaused = isPaused;
+    });
+}
+
 void EnemyManagerStandIn::NotifyFinishedCreateObject() {
     EachLiveEnemy(*this, [](BasicEnemyStandIn& e) { e.resumeNotices.push_back("created"); });
 }

@@ -24,6 +24,9 @@ public:
         calls.push_back({"Flick", begin, position});
     }
     void PlayerControlGuideTap(const Engine::Vector2& position) override { calls.push_back({"Tap", {}, position}); }
+    // Kept out of `calls`, as last set.
+    bool visible = false;
+    void SetVisiblePlayerControlGuide(bool isVisible) override { visible = isVisible; }
 };
 
 }  // namespace Ovani::Battle

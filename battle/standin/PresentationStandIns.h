@@ -188,6 +188,13 @@ public:
     void SetCurrentPositionBallTime(int32_t time) override;
     bool specialShotCardIcon = false;
     void SetCurrentPositionSpecialShotCardIcon(bool visible) override;
+    // Kept out of `calls`, as last set.
+    bool currentPositionDispEnableSkill = true;
+    bool gameCameraUiVisible = true;
+    void SetVisibleCurrentPositionDispEnableSkill(bool visible) override { currentPositionDispEnableSkill = visible; }
+    void SetVisibleForGameCameraUI(bool visible) override { gameCameraUiVisible = visible; }
+    int32_t currentCardIndex = 0;
+    void SetCurrentCardIndex(int32_t cardIndex) override { currentCardIndex = cardIndex; }
 
     // The defeat and game-over animations play for these many polls; each continue question is
     // answered from the script, front first and exactly once, this many frames after it opened

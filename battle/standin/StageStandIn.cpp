@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "battle/field/FieldIds.h"
+#include "battle/player/PlayerMoveRangeController.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -87,6 +88,20 @@ Engine::SceneObject* StageStandIn::Build(Engine::Scene& scene, GameBackgroundSta
     background.rangeRight = kSideWallX;
     background.rangeBack = kFarWallZ;
     background.rangeFront = kBackLineZ;
+    // The players' ranges: they run on the near half of the field and dive up to just short of
+    // its walls; items appear on the far half.
+    Engine::SceneObject* ranges = stage->CreateChild("PlayerMoveRange");
+    auto marker = [&](const char* name, const Engine::Vector3& centre, const Engine::Vector3& size) {
+        Engine::SceneObject* box = ranges->CreateChild(name);
+        box->transform()->set_localPosition(centre);
+        box->transform()->set_localScale(size);
+        return box;
+    };
+    auto* range = ranges->AddComponent<PlayerMoveRangeController>();
+    range->rangeObject = marker("MoveRange", {0.0f, 0.0f, -4.2f}, {11.0f, 1.0f, 8.4f});
+    range->outsideRangeObject = marker("OutsideRange", {0.0f, 0.0f, -3.2f}, {11.0f, 1.0f, 10.4f});
+    range->itemAppearRangeObject = marker("ItemAppearRange", {0.0f, 0.0f, 1.5f}, {10.0f, 1.0f, 6.0f});
+    range->Awake();
     return stage;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The stage of a battle until the stage field is built: side walls centred at x = ±6, one unit
 // thick, a far wall at z = 5, and the back line at z = −8.44 carrying the damage wall with its
-// safe count; all tagged as the contact rules expect. The background stand-in records the floor
+// safe count; all tagged as the contact rules expect. Its players' move range bounds their runs
+// to x ±5.5 and z −8.4..0 and their dives to z −8.4..2. The background stand-in records the floor
 // signatures it is told and keeps the ground shadows it is given.
 #include <cstdint>
 #include <string>

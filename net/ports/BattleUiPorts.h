@@ -39,6 +39,12 @@ public:
     // The special-shot mark on the current card: on while its special shot is set up, off when
     // the turn's ball has ended.
     virtual void SetCurrentPositionSpecialShotCardIcon(bool visible) = 0;
+    // The mark on the current card that a skill can be used from where the ball is (hidden for
+    // the enemies' turn), and the parts of the screen that belong to the game camera.
+    virtual void SetVisibleCurrentPositionDispEnableSkill(bool /*visible*/) {}
+    virtual void SetVisibleForGameCameraUI(bool /*visible*/) {}
+    // The card whose turn it is (the player list marks it).
+    virtual void SetCurrentCardIndex(int32_t /*cardIndex*/) {}
 
     // --- defeat, continue and game over. A screen without them shows nothing and never answers.
     virtual void ShowYouLose() {}

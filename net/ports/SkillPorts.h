@@ -22,6 +22,8 @@ public:
     virtual void Enqueue(IItem* item, IBall* ball) = 0;
     // Runs at most one queued skill-panel pick-up.
     virtual void ExecQue() = 0;
+    // Drops what is queued (a ball's play has ended).
+    virtual void ClearQue() = 0;
 };
 
 // A bullet as the contacts of the field see it.

@@ -94,6 +94,8 @@ class IObstacleMagnetField : public virtual IObstacle {
 public:
     virtual void Shrink() = 0;
     virtual bool IsActive() const = 0;
+    // One enemies' turn has passed (a field that grows back after some turns counts them).
+    virtual void UpdateTurnEvent() = 0;
 };
 class IObstacleVortexField : public virtual IObstacle {
 public:
@@ -131,6 +133,8 @@ public:
     virtual void RestoreObstacle() = 0;
     // The live placement objects of one object kind, in list order.
     virtual std::vector<IFieldObject*> GetPlacementObjectListById(int32_t objectId) = 0;
+    // The enemies' turn has come: every magnet field counts it (on every client).
+    virtual void UpdatePlacementObjectTurnEvent() = 0;
 };
 
 // The background's floor signatures and its final-wave object.

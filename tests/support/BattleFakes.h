@@ -289,6 +289,7 @@ public:
     using FakeObstacleBase::FakeObstacleBase;
     void Shrink() override { log_->Add("{}.Shrink()", name_); }
     bool IsActive() const override { return true; }
+    void UpdateTurnEvent() override { log_->Add("{}.UpdateTurnEvent()", name_); }
 };
 class FakeDamageWall final : public FakeObstacleBase, public virtual BP::IObstacleDamageWall {
 public:
@@ -595,6 +596,7 @@ public:
                   ball ? dynamic_cast<FakeFieldObject*>(ball)->name() : "null");
     }
     void ExecQue() override {}
+    void ClearQue() override {}
     // Every record it was given, in order.
     std::vector<Ovani::ActuateSkillParam> actuated;
 
@@ -665,6 +667,7 @@ public:
     void StashObstacle(BP::IObstacle* o) override { log_->Add("PlacementObjectManager.StashObstacle({})", dynamic_cast<FakeFieldObject*>(o)->name()); }
     void RestoreObstacle() override { log_->Add("PlacementObjectManager.RestoreObstacle()"); }
     std::vector<BP::IFieldObject*> GetPlacementObjectListById(int32_t) override { return {}; }
+    void UpdatePlacementObjectTurnEvent() override { log_->Add("PlacementObjectManager.UpdatePlacementObjectTurnEvent()"); }
 
 private:
     std::shared_ptr<CallLog> log_;

@@ -5,10 +5,15 @@
 // hidden has it hidden again until the next restore, and its marker and countdown numbers back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/field/InterruptedRecords.h"
 #include "battle/flow/AppearFixture.h"
+#include "battle/flow/SoundIds.h"
+#include "battle/standin/PresentationStandIns.h"
 #include "battle/flow/ResumedObjects.h"
 #include "battle/standin/BasicEnemyStandIn.h"
 #include "battle/standin/FieldObjectStandIns.h"
@@ -118,6 +123,54 @@ TEST_F(EnemyObstacle, AFormationEnemyBringsItsCountdownsAndObstaclesAtItsSetUp) 
     EXPECT_TRUE(magnet->IsState(ObjectState::DisAppear));
     battle.Frames(3);
     EXPECT_EQ(Obstacles(battle).size(), before);
+}
+
+// The enemies' turn as the director runs it, from the item move to the next turn's shot.
+void EnemyTurn(BattleWorld& battle) {
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::ServiceShot; }, 400));
+    battle.Do([&] { battle.director->ChangeState(GameStateID::WaitItemNextPosition); });
+    battle.Frames(1);
+    battle.Do([&] { battle.director->ExitItemNextPosition(GameStateID::EnemyAttack); });
+    battle.Frames(1);
+    for (int i = 0; i < 150 && battle.director->CurrentState() == GameStateID::EnemyAttack; ++i) battle.Frames(1);
+    ASSERT_NE(battle.director->CurrentState(), GameStateID::EnemyAttack);
+}
+
+// Each enemies' turn counts the enemies' obstacles down as it begins, so the one on its last turn
+// leaves then, and every magnet field counts the turn; the turn's attack sounds its banner, the
+// skill mark of the current card is hidden for it, and it ends on the game camera with the
+// screen's game-camera parts shown.
+TEST_F(EnemyObstacle, TheEnemiesTurnRunsOutTheObstaclesAndCountsTheMagnetFields) {
+    const size_t before = Obstacles(battle).size();
+    BasicEnemyStandIn* enemy = Place({Attack(1)}, {9104, 9106});
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_EQ(Obstacles(battle).size(), before + 2);
+    ObstacleStandIn* vortex = Obstacles(battle)[before];
+    ObstacleStandIn* magnet = Obstacles(battle)[before + 1];
+    ASSERT_EQ(vortex->lifeTurn, 2);
+    auto sound = std::make_shared<SoundIds>();
+    battle.Do([&] {
+        battle.world().Provide<Ovani::Battle::Ports::IBattleSound>(sound);
+        battle.standIns->ui->gameCameraUiVisible = false;
+        battle.standIns->cameras->calls.clear();
+    });
+
+    EnemyTurn(battle);
+    EXPECT_EQ(vortex->lifeTurn, 1);
+    EXPECT_TRUE(vortex->IsState(ObjectState::Wait));
+    EXPECT_EQ(magnet->turnEvents, 1);
+    EXPECT_EQ(sound->Count(80013), 1);
+    EXPECT_FALSE(battle.standIns->ui->currentPositionDispEnableSkill);
+    EXPECT_TRUE(battle.standIns->ui->gameCameraUiVisible);
+    const auto& cameraCalls = battle.standIns->cameras->calls;
+    EXPECT_NE(std::find(cameraCalls.begin(), cameraCalls.end(), "SwitchGameCamera()"), cameraCalls.end());
+
+    EnemyTurn(battle);
+    EXPECT_TRUE(vortex->IsState(ObjectState::DisAppear));
+    EXPECT_EQ(magnet->turnEvents, 2);
+    EXPECT_TRUE(magnet->IsState(ObjectState::Wait));
+    battle.Frames(3);
+    EXPECT_EQ(Obstacles(battle).size(), before + 1);
 }
 
 // Hidden, then placed again: the new one is taken off, the hidden one grows back in over 0.25 s

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/flow/InGameDataManager.h"
 #include "data/master/schedules/QuestSchedules.h"
 #include "data/user/UserDataManager.h"
 #include "net/api/game/GameRequests.h"
@@ -73,6 +74,15 @@ inline std::shared_ptr<Ovani::Api::Game::UserGameInfo> FlowGame(uint32_t questId
                       FlowCard(9504, "U-0001", 2800)};
     info->ContinueCount = 0;
     return info;
+}
+
+// The fixture game handed to the battle's quest data as the out-game hands it over, with its
+// player; the reason it was refused ("" when it was taken).
+inline std::string UseFlowGame(uint32_t questId = 903) {
+    SetFlowUser();
+    auto& data = Ovani::Battle::InGameDataManager::Instance();
+    data.Initialize();
+    return data.SetUserGameInfo(FlowGame(questId));
 }
 
 // Game infos the battle cannot set up, each with a word its reason must hold: the battle scenes'

@@ -138,6 +138,28 @@ TEST(GameManager, WaveClockCarriesFractionsAndStopsAtItsCap) {
     EXPECT_EQ(d.limitTime, 5999999);
 }
 
+// The gauges take the sizes the battle scene gives the director.
+TEST(GameManager, TheGaugesTakeTheDirectorsSizes) {
+    BattleWorld battle;
+    battle.Start();
+    Ovani::GameManager& d = *battle.director;
+    EXPECT_EQ(d.specialShotParameter.ChargeMaxNumber, 4000);
+    EXPECT_EQ(d.unionVorchParameter.ChargeMaxNumber, 4);
+    battle.Do([&] {
+        d.specialShotGaugeCount = 3;
+        d.specialShotGaugeChargeMaxNum = 500;
+        d.unionVorchChargeNum = 6;
+        d.specialShotParameter.ChargeNumber = 9000;
+        d.InitGauges();
+    });
+    EXPECT_EQ(d.specialShotParameter.GaugeCount, 3);
+    EXPECT_EQ(d.specialShotParameter.GaugeChargeMaxNumber, 500);
+    EXPECT_EQ(d.specialShotParameter.ChargeMaxNumber, 1500);
+    EXPECT_EQ(d.specialShotParameter.ChargeNumber, 1500);
+    EXPECT_TRUE(d.specialShotParameter.CanUseGauge(3));
+    EXPECT_EQ(d.unionVorchParameter.ChargeMaxNumber, 6);
+}
+
 TEST(GameManager, UnPauseAllLeavesTheBallsPaused) {
     BattleWorld battle;
     battle.Start();

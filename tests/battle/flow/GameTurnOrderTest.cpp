@@ -138,12 +138,12 @@ TEST_F(TurnOrder, TheWaveClockRunsInPlayAndIsCappedAndMovesToTheStageAtAResult) 
     EXPECT_EQ(turn_.waveClearTimer, 250);
     for (int i = 0; i < 30; ++i) turn_.UpdateWaveClock(1.0f / 30.0f, 1.0f, true);
     EXPECT_EQ(turn_.waveClearTimer, 1250);  // a second at 30 frames loses no thirds of a millisecond
-    turn_.waveClearTimer = GameTurnOrder::limitTime - 10;
+    turn_.waveClearTimer = turn_.limitTime - 10;
     turn_.UpdateWaveClock(1.0f, 1.0f, true);
-    EXPECT_EQ(turn_.waveClearTimer, GameTurnOrder::limitTime);
+    EXPECT_EQ(turn_.waveClearTimer, turn_.limitTime);
     turn_.stageClearTimer = 100;
     turn_.MoveWaveTimeToStage();
-    EXPECT_EQ(turn_.stageClearTimer, GameTurnOrder::limitTime);
+    EXPECT_EQ(turn_.stageClearTimer, turn_.limitTime);
     EXPECT_EQ(turn_.waveClearTimer, 0);
 }
 

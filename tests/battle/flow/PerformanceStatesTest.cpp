@@ -564,7 +564,9 @@ TEST(PerformancePresentation, TheReturnShotGuardsTheScreenLiftsTheShotLayersAndR
     EXPECT_TRUE(p.floor->activeSelf());
     EXPECT_FALSE(s.standIns->ui->playButtonInteractable);
     ASSERT_TRUE(s.StepTo(GameStateID::ServiceShot, 150));
-    EXPECT_EQ(screen.calls, (std::vector<std::string>{"SetScreenGuard(true)", "ShowTapEffect(ReturnShot)", "SetScreenGuard(false)"}));
+    // Play ends for the performance: the player list leaves its shot mode first.
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"SetPlayerListShotMode(false)", "SetScreenGuard(true)", "ShowTapEffect(ReturnShot)",
+                                                      "SetScreenGuard(false)"}));
     EXPECT_EQ(p.Heard({"SE(80016)", "SE(80017)"}), (std::vector<std::string>{"SE(80016)", "SE(80017)"}));
     EXPECT_FALSE(p.EventCameraOn());
     EXPECT_EQ(game->cullingMask, mask);
@@ -589,7 +591,8 @@ TEST(PerformancePresentation, TheUnionVorchHidesTheStageForItsCutinAndGivesTheCa
     EXPECT_FALSE(s.standIns->cameras->camerasEnabled);
     EXPECT_TRUE(screen.screenGuard);
     ASSERT_TRUE(s.StepTo(GameStateID::ServiceShot, 400));
-    EXPECT_EQ(screen.calls, (std::vector<std::string>{"SetScreenGuard(true)", "ShowTapEffect(UnionVorch)", "StopScreenWarning()",
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"SetPlayerListShotMode(false)", "SetScreenGuard(true)", "ShowTapEffect(UnionVorch)",
+                                                      "StopScreenWarning()",
                                                       "SetVisibleStage(false)", "SetVisibleStage(true)", "InitGameCamera()",
                                                       "SetScreenGuard(false)"}));
     // The union vorch gives the game camera back once; the next two are the service shot's own

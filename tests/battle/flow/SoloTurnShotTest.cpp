@@ -178,11 +178,13 @@ TEST(SoloTurnShot, TheReleaseShakesTheCameraForAJustHitAndPulsesOnce) {
     };
     // The service shot's end puts out the special-shot aura.
     const char* const kAuraOff = "SetTurnCharacterSpecialShotEffect(false)";
+    // Play begins: the player list shows the shot.
+    const char* const kShotMode = "SetPlayerListShotMode(true)";
     const Case cases[] = {
-        {"a serve", false, true, {kAuraOff, "SetNextFieldOfView(55)", "Vibrate(1)", "SetNextFieldOfView(55)"}},
+        {"a serve", false, true, {kAuraOff, "SetNextFieldOfView(55)", "Vibrate(1)", "SetNextFieldOfView(55)", kShotMode}},
         {"after a return shot", true, true,
-         {"ShakeGameCamera()", kAuraOff, "SetNextFieldOfView(55)", "Vibrate(1)", "SetNextFieldOfView(55)"}},
-        {"vibration off", false, false, {kAuraOff, "SetNextFieldOfView(55)", "SetNextFieldOfView(55)"}},
+         {"ShakeGameCamera()", kAuraOff, "SetNextFieldOfView(55)", "Vibrate(1)", "SetNextFieldOfView(55)", kShotMode}},
+        {"vibration off", false, false, {kAuraOff, "SetNextFieldOfView(55)", "SetNextFieldOfView(55)", kShotMode}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
