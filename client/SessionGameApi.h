@@ -37,6 +37,8 @@ public:
     }
     // A request sent here still waits for its answer, or the session's save is still being written.
     bool Busy();
+    // Only the saves (a kill a moment later lets them land, not the answers still on their way).
+    bool SavesPending();
     Engine::World& session() { return session_; }
 
     struct StartedGame {
@@ -54,11 +56,12 @@ public:
     // save names no game.
     StartedGame SavedGame(const std::function<void()>& step);
     // With the battle's world current: its finish and retire requests go out through the session.
-    // A finish that succeeded clears the game from the session's save too.
+    // The finish is kept in the session's save before it goes, and a finish kept there by an
+    // earlier run of this game is sent again as it was (its body and its request id), so a
+    // finish cut short by a kill reaches the game API once. Once a finish or retire is answered,
+    // the session (where the answer lands, whatever became of the battle's world) forgets the
+    // game and its kept finish in one write of its save, and then deletes the suspend files.
     void ServeBattle(Engine::World& battle);
-
-    // Clears the game from the session's save (after its finish or retire went through).
-    void ForgetGame();
     // Marks in the session's save that the game's battle has begun (its first serve), as the
     // battle marks the device's user data: the title offers an unfinished battle to resume only
     // once it had begun.
@@ -72,10 +75,13 @@ public:
 
 private:
     void FetchInfo(StartedGame& started, const std::function<void()>& step);
+    Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> Finish(Ovani::Api::Game::GameFinishBody body);
+    Engine::Task<bool> Retire(std::string gameId);
 
     Engine::World& session_;
     std::vector<std::shared_ptr<Ovani::Network::GameRequestCore>> pending_;
-    std::vector<Engine::Task<bool>> saves_;
+    // Shared with the answers' hooks, which may run after this object has gone.
+    std::shared_ptr<std::vector<Engine::Task<bool>>> saves_ = std::make_shared<std::vector<Engine::Task<bool>>>();
 };
 
 }  // namespace OvaniClient
