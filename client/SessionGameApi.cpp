@@ -5,6 +5,7 @@
 
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
+#include "battle/flow/InGameDataManager.h"
 #include "app/ports/BattleResume.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
@@ -209,10 +210,25 @@ Engine::Task<bool> SessionGameApi::Retire(std::string gameId) {
     co_return co_await Answered(request);
 }
 
+Engine::Task<Ovani::ContinuePayment> SessionGameApi::Continue(Ovani::Api::Game::ContinueBody body) {
+    {
+        // The session holds the player's crystals and the price.
+        Engine::World::Scope scope(session_);
+        if (!Ovani::Battle::InGameDataManager::CanPayContinue()) co_return Ovani::ContinuePayment::Unpaid;
+    }
+    ++continueRequests;
+    auto request = Send<Ovani::Api::Game::GameContinueRequest>([&](auto& r) { r.body = body; });
+    co_await Answered(request);
+    co_return Ovani::ContinuePaymentOf(*request);
+}
+
 void SessionGameApi::ServeBattle(Engine::World& battle) {
     battle.Get<Ovani::BattleFinishService>().finishGame = [this](const GameFinishBody& body) { return Finish(body); };
     battle.Get<Ovani::BattleFlowServices>().retireGame = [this] {
         return Retire(Ovani::Utility::UserDataManager::Instance().GameID());
+    };
+    battle.Get<Ovani::BattleFlowServices>().continueGame = [this] {
+        return Continue(Ovani::Battle::InGameDataManager::Instance().MakeContinueGame()->body);
     };
     // The session deletes them once its save has forgotten the game (ForgetAnsweredGame): the
     // battle's world deleting them first could leave a kept finish with nothing to resume into.

@@ -22,6 +22,7 @@
 #include "battle/field/FieldObjectTables.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/standin/BattleStandIns.h"
@@ -74,6 +75,8 @@ public:
                                                                "battle/packaged/catalog.json");
         standIns = std::make_unique<Ovani::Battle::BattleStandIns>(world_);
         standIns->Install();
+        // Continues are paid for (a test of the payment puts its own answer here).
+        world_.Get<Ovani::BattleFlowServices>().continueGame = [] { return Engine::FromResult(Ovani::ContinuePayment::Paid); };
         host_ = Engine::SceneObject::Create("BattleAssets");
         host_->AddComponent<Ovani::AssetSystem::AssetManager>();
     }

@@ -219,6 +219,62 @@ TEST_F(BattleApiEndToEnd, AFinishRetriedAfterAServerErrorForgetsTheGameInTheSess
     EXPECT_EQ(files, 0u);
 }
 
+// The defeat's continue is paid for at the game API before the yes counts: a continue the server
+// takes restores the deck (its body the game and the next continue count); one it refuses, or
+// one the player's crystals do not cover (never sent), asks the question again, and the second
+// answer gives up. A server error is retried through the request layer's dialog first.
+struct ContinueCase {
+    const char* name;
+    std::optional<OvaniTest::GameApiServer::Script> script;
+    uint64_t crystals;
+    size_t sent;          // continue requests that reach the stand-in
+    bool continued;
+};
+
+class PaidContinue : public BattleApiEndToEnd, public ::testing::WithParamInterface<ContinueCase> {};
+
+TEST_P(PaidContinue, GoesThroughTheGameApi) {
+    const ContinueCase& c = GetParam();
+    ReachOutGame();
+    {
+        Engine::World::Scope scope(client_.world());
+        Ovani::Utility::UserItem crystal;
+        crystal.ItemCategory = 2;
+        crystal.ItemId = 1;
+        crystal.Count = c.crystals;
+        Ovani::Utility::UserDataManager::Instance().SetUserItems({crystal});
+    }
+    if (c.script) client_.standIns()->api().Push("/game/continue", *c.script);
+    client_.SetPlayerEnabled(true);  // answers the retry dialog
+    OvaniClient::SoloRunOptions options;
+    options.firstWaveAsset = 45;  // an enemy no serve brings down, whose attack empties the deck
+    options.script.continueAnswers = {true, false};
+    std::vector<Ovani::GameStateID> states;
+    EnterBattle();
+    options.api = &api_;
+    options.stepSession = [this] { client_.Step(); };
+    OvaniClient::SoloRunEvents events;
+    events.onState = [&](const OvaniClient::BattleStateChange& change) { states.push_back(change.state); };
+    const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, events);
+    ASSERT_TRUE(r.finished) << r.reason;
+    EXPECT_EQ(r.state, "Gameover");
+    const auto continues = OvaniTest::PythonDecode(Bodies(client_, "/game/continue"));
+    EXPECT_EQ(continues.size(), c.sent);
+    for (const auto& body : continues) EXPECT_EQ(body, "{str:1:str:G-78,str:2:int:1}");
+    EXPECT_EQ(std::count(states.begin(), states.end(), Ovani::GameStateID::ContinueYes), c.continued ? 1 : 0);
+    // Two defeats with a continue between them, one without.
+    EXPECT_EQ(std::count(states.begin(), states.end(), Ovani::GameStateID::Turnover), c.continued ? 2 : 1);
+    EXPECT_EQ(r.retireRequests, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaidContinue,
+    ::testing::Values(ContinueCase{"Taken", std::nullopt, 300, 1, true},
+                      ContinueCase{"Refused", OvaniTest::GameApiServer::Script{.status = 20002}, 300, 1, false},
+                      ContinueCase{"NoCrystals", std::nullopt, 49, 0, false},
+                      ContinueCase{"ServerErrorRetried", OvaniTest::GameApiServer::Script{.httpStatus = 500}, 300, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The out-game's start: the game start with the account and the deck, the game's id saved, the
 // battle's root scene entered.
 class BattleRoadEndToEnd : public BattleApiEndToEnd {
