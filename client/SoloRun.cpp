@@ -162,8 +162,8 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         if (result.resumed && !wavesTaken) {
             wavesTaken = true;
             wavesBefore = std::max(0, director.gameWaveController->WaveIndex);
-            // Back into the finish: the last wave ended before the kill.
-            if (change.state == S::Finish) ++wavesBefore;
+            // Back into the finish: every wave ended before the kill.
+            if (change.state == S::Finish) wavesBefore = Ovani::Battle::InGameDataManager::Instance().MaxQuestWave();
         }
         if (change.state == S::Resume) result.resumed = true;
         if (change.state == S::OpeningProgress && result.resumed) result.openedAfterResume = true;
