@@ -138,6 +138,14 @@ TEST_F(BattleApiEndToEnd, TheDefeatsRetireGoesToTheGameApi) {
     EXPECT_EQ(SavedGameId(client_), "");
 }
 
+// A one-shot answer of the game API stand-in: an HTTP status and an envelope status.
+OvaniTest::GameApiServer::Script Reply(int httpStatus, int32_t status) {
+    OvaniTest::GameApiServer::Script script;
+    script.httpStatus = httpStatus;
+    script.status = status;
+    return script;
+}
+
 // What the session's save holds of the game: its id, the finish kept for it (request id, body).
 struct SavedFinish {
     std::string gameId, requestId;
@@ -168,7 +176,7 @@ class UnansweredFinish : public BattleApiEndToEnd, public ::testing::WithParamIn
 
 TEST_P(UnansweredFinish, IsKeptInTheSaveAndReportsNoWin) {
     ReachOutGame();
-    client_.standIns()->api().Push("/game/game_finish", OvaniTest::GameApiServer::Script{.status = GetParam()});
+    client_.standIns()->api().Push("/game/game_finish", Reply(200, GetParam()));
     OvaniClient::SoloRunOptions options;
     options.answerDialogs = [this](bool on) { client_.SetPlayerEnabled(on); };
     const OvaniClient::SoloRunResult r = Play(options);
@@ -195,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, UnansweredFinish, ::testing::Values(20001, 50
 // finish) and the suspend files go, though the finish request ran while the battle waited.
 TEST_F(BattleApiEndToEnd, AFinishRetriedAfterAServerErrorForgetsTheGameInTheSession) {
     ReachOutGame();
-    client_.standIns()->api().Push("/game/game_finish", OvaniTest::GameApiServer::Script{.httpStatus = 500});
+    client_.standIns()->api().Push("/game/game_finish", Reply(500, 0));
     OvaniClient::SoloRunOptions options;
     options.answerDialogs = [this](bool on) { client_.SetPlayerEnabled(on); };
     options.suspendCacheFolder = (client_.dataRoot() / "cache").string();
@@ -270,9 +278,9 @@ TEST_P(PaidContinue, GoesThroughTheGameApi) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaidContinue,
     ::testing::Values(ContinueCase{"Taken", std::nullopt, 300, 1, true},
-                      ContinueCase{"Refused", OvaniTest::GameApiServer::Script{.status = 20002}, 300, 1, false},
+                      ContinueCase{"Refused", Reply(200, 20002), 300, 1, false},
                       ContinueCase{"NoCrystals", std::nullopt, 49, 0, false},
-                      ContinueCase{"ServerErrorRetried", OvaniTest::GameApiServer::Script{.httpStatus = 500}, 300, 2, true}),
+                      ContinueCase{"ServerErrorRetried", Reply(500, 0), 300, 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The out-game's start: the game start with the account and the deck, the game's id saved, the

@@ -32,6 +32,14 @@ namespace fs = std::filesystem;
 using e2e_test::ClientRun;
 using e2e_test::RunClient;
 
+// A one-shot answer of the game API stand-in: an HTTP status and an envelope status.
+OvaniTest::GameApiServer::Script Reply(int httpStatus, int32_t status) {
+    OvaniTest::GameApiServer::Script script;
+    script.httpStatus = httpStatus;
+    script.status = status;
+    return script;
+}
+
 fs::path Fresh(const char* name) {
     std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
@@ -111,7 +119,7 @@ TEST_F(MainJobFinish, AKillAtAnyStepOfTheFinishEndsInExactlyOneFinish) {
 }
 
 TEST_F(MainJobFinish, ARefusedFinishIsNoWinAndTheNextStartSendsItAgain) {
-    standIns_.api().Push("/game/game_finish", OvaniTest::GameApiServer::Script{.status = 20001});
+    standIns_.api().Push("/game/game_finish", Reply(200, 20001));
     const ClientRun refused = Run("device");
     EXPECT_EQ(refused.exitCode, 1) << refused.Explain();
     EXPECT_TRUE(std::regex_match(refused.Last(), std::regex(R"(ovani-client: solo battle ended in \d+ frames, finish not answered: Finish after 3 waves; the game and its finish are kept for the next start)")))
