@@ -1,6 +1,6 @@
 #pragma once
 // The battle's game API requests as the session sends them. The main job's battle runs in a
-// world of its own; its game info, finish and retire go out through the session's world (its
+// world of its own; its game info, finish, retire and continue go out through the session's world (its
 // request pipeline, HTTP client and the account's headers), as the out-game's requests do. A
 // request is sent with the session's world current; the battle waits for it frame by frame while
 // the caller steps the session's world (`Busy`), where the answers land.
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/flow/GameStatesContinue.h"
 #include "engine/core/World.h"
 #include "engine/loop/Task.h"
 #include "data/master/schedules/QuestSchedules.h"
@@ -37,6 +38,8 @@ public:
     }
     // A request sent here still waits for its answer, or the session's save is still being written.
     bool Busy();
+    // Only the saves (a kill a moment later lets them land, not the answers still on their way).
+    bool SavesPending();
     Engine::World& session() { return session_; }
 
     struct StartedGame {
@@ -54,11 +57,13 @@ public:
     // save names no game.
     StartedGame SavedGame(const std::function<void()>& step);
     // With the battle's world current: its finish and retire requests go out through the session.
-    // A finish that succeeded clears the game from the session's save too.
+    // The finish is kept in the session's save before it goes, and a finish kept there by an
+    // earlier run of this game is sent again as it was (its body and its request id), so a
+    // finish cut short by a kill reaches the game API once. Once a finish or retire is answered,
+    // the session (where the answer lands, whatever became of the battle's world) forgets the
+    // game and its kept finish in one write of its save, and then deletes the suspend files.
+    // A continue is paid for with the session's crystals: one they do not cover is not sent.
     void ServeBattle(Engine::World& battle);
-
-    // Clears the game from the session's save (after its finish or retire went through).
-    void ForgetGame();
     // Marks in the session's save that the game's battle has begun (its first serve), as the
     // battle marks the device's user data: the title offers an unfinished battle to resume only
     // once it had begun.
@@ -69,13 +74,18 @@ public:
 
     int finishRequests = 0;
     int retireRequests = 0;
+    int continueRequests = 0;  // sent (a continue the crystals do not cover is not)
 
 private:
     void FetchInfo(StartedGame& started, const std::function<void()>& step);
+    Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> Finish(Ovani::Api::Game::GameFinishBody body);
+    Engine::Task<bool> Retire(std::string gameId);
+    Engine::Task<Ovani::ContinuePayment> Continue(Ovani::Api::Game::ContinueBody body);
 
     Engine::World& session_;
     std::vector<std::shared_ptr<Ovani::Network::GameRequestCore>> pending_;
-    std::vector<Engine::Task<bool>> saves_;
+    // Shared with the answers' hooks, which may run after this object has gone.
+    std::shared_ptr<std::vector<Engine::Task<bool>>> saves_ = std::make_shared<std::vector<Engine::Task<bool>>>();
 };
 
 }  // namespace OvaniClient

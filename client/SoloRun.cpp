@@ -163,6 +163,8 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         if (result.resumed && !wavesTaken) {
             wavesTaken = true;
             wavesBefore = std::max(0, director.gameWaveController->WaveIndex);
+            // Back into the finish: every wave ended before the kill.
+            if (change.state == S::Finish) wavesBefore = Ovani::Battle::InGameDataManager::Instance().MaxQuestWave();
         }
         if (change.state == S::Resume) result.resumed = true;
         if (change.state == S::OpeningProgress && result.resumed) result.openedAfterResume = true;
@@ -176,27 +178,38 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         waveEnd(change);
     });
     const auto interrupted = [&] { return options.interruptAt >= 0 && client.frame >= options.interruptAt; };
-    while (client.frame < options.maxFrames && !client.driver->IsOver() && !interrupted()) step();
-    if (interrupted() && !client.driver->IsOver()) {
-        // The session's saves already begun land (a kill a moment later); the battle's world
-        // stops here.
-        for (int i = 0; i < 600 && api && api->Busy() && options.stepSession; ++i) options.stepSession();
+    auto* finish = dynamic_cast<Ovani::GameStateFinish*>(&director.gameStateController->GetGameState(Ovani::GameStateID::Finish));
+    bool won = false;
+    // A won battle's finish still has its steps to go: its request, its error handling, its
+    // answer and the save that forgets the game.
+    const auto finishPending = [&] { return won && finish && !finish->isResultShown() && !finish->isFinishUnanswered(); };
+    const auto stopHere = [&] {
+        // The session's saves already begun land (a kill a moment later), answers still on their
+        // way do not; the battle's world stops here.
+        for (int i = 0; i < 600 && api && api->SavesPending() && options.stepSession; ++i) options.stepSession();
         result.interrupted = true;
         result.frames = client.frame;
         result.state = std::string(Ovani::GameStateName(director.CurrentState()));
         client.driver->onStateChange = nullptr;
         return result;
-    }
+    };
+    while (client.frame < options.maxFrames && !client.driver->IsOver() && !interrupted()) step();
+    if (interrupted() && !client.driver->IsOver()) return stopHere();
     result.finished = client.driver->IsOver();
-    result.won = client.driver->IsWon();
     result.frames = client.frame;
-    // A moment more for the finish request, its answer and the saved game data it clears: the
-    // finish's task must end before the world goes, or its frame is left behind (the save runs
-    // off the main thread, so the frames it takes vary; the bound only stops a save that hangs).
-    auto* finish = dynamic_cast<Ovani::GameStateFinish*>(&director.gameStateController->GetGameState(Ovani::GameStateID::Finish));
-    const bool won = result.finished && director.CurrentState() == Ovani::GameStateID::Finish;
-    for (int i = 0; i < 3 && result.finished; ++i) step();
-    for (int i = 0; i < 20000 && won && finish && !finish->isResultShown(); ++i) step();
+    // The battle is not torn down while its finish waits for its answer (the player answers what
+    // the request's error handling asks, a retry); a kill may come at any of its steps. (The
+    // save runs off the main thread, so the frames it takes vary; the bound only stops a request
+    // or a save that hangs.)
+    won = result.finished && director.CurrentState() == Ovani::GameStateID::Finish;
+    for (int i = 0; i < 3 && result.finished && !(won && interrupted()); ++i) step();
+    if (finishPending() && options.answerDialogs) options.answerDialogs(true);
+    for (int i = 0; i < 20000 && finishPending() && !interrupted(); ++i) step();
+    if (options.answerDialogs) options.answerDialogs(false);
+    if (finishPending() && interrupted()) return stopHere();
+    // Won only once the game API has the result: a finish left unanswered reports no success.
+    result.won = won && (!finish || finish->isResultShown());
+    result.finishUnanswered = won && !result.won;
     // A defeat's retire (and the session's save after it) is not awaited by the battle, but its
     // task, like the finish's, must end before the world goes: the game data's reset after it
     // saves off the main thread.
@@ -214,6 +227,8 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     if (!result.finished) {
         result.reason = "the battle did not end within " + std::to_string(options.maxFrames) + " frames (in " +
                         result.state + ")";
+    } else if (result.finishUnanswered) {
+        result.reason = "finish not answered: the game and its finish are kept for the next start";
     }
     client.driver->onStateChange = nullptr;
     return result;

@@ -33,8 +33,12 @@ struct SoloRunOptions {
     // The first wave's asset in place of the quest's own (0: the quest's), as a test's defeat needs.
     uint32_t firstWaveAsset = 0;
     // Stops the battle after this many frames as a kill would (no finish, no retire: its suspend
-    // files stay as the last snapshot left them); -1: never.
+    // files stay as the last snapshot left them; the session's saves already begun land, answers
+    // still on their way never do); -1: never.
     long long interruptAt = -1;
+    // Lets the session's player answer its dialogs (on) or not (off): while a won battle's finish
+    // waits for its answer, the player answers what the request's error handling asks (a retry).
+    std::function<void(bool)> answerDialogs;
 };
 
 struct SoloWaveEnd {
@@ -48,6 +52,9 @@ struct SoloRunResult {
     bool started = false;   // the battle loaded
     bool finished = false;  // it reached its end (won or lost) within the frames
     bool won = false;
+    // The battle was won but its finish request ended unanswered: no result, the game is kept
+    // (with its finish) for the next start.
+    bool finishUnanswered = false;
     bool interrupted = false;  // stopped at `interruptAt`
     // The battle came back from suspend files (its Resume state), and whether it then had to
     // begin at its opening (no file fitted this game).

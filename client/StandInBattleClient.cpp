@@ -98,6 +98,8 @@ StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&
         co_return reply;
     };
     world.Get<Ovani::BattleFlowServices>().retireGame = [this] { return AnswerRetire(&retireRequests); };
+    // The continue is paid for inside the world too (the session's game API takes it over).
+    world.Get<Ovani::BattleFlowServices>().continueGame = [] { return Engine::FromResult(Ovani::ContinuePayment::Paid); };
 }
 
 StandInBattleClient::~StandInBattleClient() { EndBattle(); }

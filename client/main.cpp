@@ -655,6 +655,7 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
     solo.interruptAt = options.interruptAt;
     solo.api = &api;
     solo.stepSession = [&session] { session.Step(); };
+    solo.answerDialogs = [&session](bool on) { session.SetPlayerEnabled(on); };
     // The game the session's save names: the one the title offered to take up.
     std::string savedGame;
     if (resumed) {
@@ -779,11 +780,15 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
     }
 
     // The road out: back to the out-game, through the error dialog when the battle could not be
-    // set up (the player answers it); the result stays kept for the result screen.
-    session.SetPlayerEnabled(true);
-    session.LeaveBattle(r.started ? std::string() : r.reason);
-    const bool back = session.RunUntil([&] { return session.BackInOutGame(); }, 60 * 60);
-    session.SetPlayerEnabled(false);
+    // set up (the player answers it); the result stays kept for the result screen. A finish left
+    // unanswered has no result to go back with: the battle stays, and the next start takes it up.
+    bool back = false;
+    if (!r.finishUnanswered) {
+        session.SetPlayerEnabled(true);
+        session.LeaveBattle(r.started ? std::string() : r.reason);
+        back = session.RunUntil([&] { return session.BackInOutGame(); }, 60 * 60);
+        session.SetPlayerEnabled(false);
+    }
     if (back) printScene(std::max(battleFrame, r.frames), session.activeScene());
 
     if (options.json) {
@@ -798,6 +803,10 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         closing = Format("ovani-client: the solo battle did not start: %s\n", r.reason.c_str());
     } else if (!r.finished) {
         closing = Format("ovani-client: the solo battle did not finish: %s\n", r.reason.c_str());
+    } else if (r.finishUnanswered) {
+        closing = Format("ovani-client: solo battle ended in %lld frames, finish not answered: %s after %d wave%s; "
+                         "the game and its finish are kept for the next start\n",
+                         r.frames, r.state.c_str(), r.waves, r.waves == 1 ? "" : "s");
     } else if (!back) {
         closing = Format("ovani-client: the solo battle ended, but the client did not return to the out-game (in %s)\n",
                     session.activeScene().c_str());
@@ -811,7 +820,7 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
                          r.state.c_str(), r.waves, r.waves == 1 ? "" : "s", r.score, r.deckHp, r.deckHpMax, r.finishRequests,
                          r.finishRequests == 1 ? "" : "s");
     }
-    return r.started && r.finished && back ? 0 : 1;
+    return r.started && r.finished && !r.finishUnanswered && back ? 0 : 1;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <openssl/params.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -70,6 +71,11 @@ std::string RequestSigner::Sign(std::string_view path, std::string_view timestam
                     EVP_MAC_final(ctx, out.data(), &length, out.size()) == 1;
     if (!ok) throw std::runtime_error("HMAC-SHA256 failed");
     return Hex(out.data(), length);
+}
+
+bool RequestIdSource::IsRequestId(std::string_view id) {
+    return id.size() == kIdBytes * 2 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string RequestIdSource::Next() {

@@ -76,6 +76,8 @@ private:
 class RequestIdSource {
 public:
     std::string Next();
+    // Whether the text has the form of an id (one kept in a save is checked before it is sent).
+    static bool IsRequestId(std::string_view id);
 
 private:
     static constexpr size_t kIdBytes = 16;

@@ -52,7 +52,7 @@ void HttpConnectionManager::Send(std::shared_ptr<RequestBase> request) {
     if (!request || request->completed_) return;
     if (request->firstSentAt_ < 0.0) {
         request->firstSentAt_ = Now();
-        request->requestId_ = requestIds_.Next();
+        if (request->requestId_.empty()) request->requestId_ = requestIds_.Next();
     }
     if (terminated_) {
         // The session is ending: nothing more goes out, the reboot's clean-up ends the request.

@@ -83,6 +83,8 @@ public:
     uint64_t nextMaintenanceTime = std::numeric_limits<uint64_t>::max();
 
     void Send(std::shared_ptr<RequestBase> request);
+    // An id for a request to come, for a caller that keeps it before sending (UseRequestId).
+    std::string NewRequestId() { return requestIds_.Next(); }
     // Completes the request unsucceeded at once (no dialog), e.g. one that cannot be sent.
     void FailAtOnce(RequestBase& request);
 

@@ -60,6 +60,12 @@ public:
 
     // Kept across resends, so the server can answer a repeated request with its first answer.
     const std::string& RequestId() const { return requestId_; }
+    // Sends under an id drawn before (HttpConnectionManager::NewRequestId) and kept where it
+    // outlives the process: a request sent again after a restart is then a repeat to the server.
+    // Only before the first send.
+    void UseRequestId(std::string id) {
+        if (firstSentAt_ < 0.0) requestId_ = std::move(id);
+    }
     const std::string& Url() const { return url_; }
 
 protected:

@@ -68,9 +68,15 @@ std::optional<std::string> CheckGameRecord(const GameSaveData& save, const Resum
     if (save.QuestId != facts.questId) return "the snapshot belongs to another quest";
     const size_t waves = facts.waveIds.empty() ? static_cast<size_t>(std::max(facts.maxQuestWave, 0))
                                                : facts.waveIds.size();
-    if (save.WaveIndex < 0 || static_cast<size_t>(save.WaveIndex) >= waves)
+    // A won battle's hold and boss death come after its last wave: every wave is behind them.
+    const bool won = save.GamsStateID == S::WaitBossDead || save.GamsStateID == S::BossDead;
+    if (won) {
+        if (save.WaveIndex < 0 || static_cast<size_t>(save.WaveIndex) != waves)
+            return "a finish snapshot in wave index " + std::to_string(save.WaveIndex) + " of " + std::to_string(waves);
+    } else if (save.WaveIndex < 0 || static_cast<size_t>(save.WaveIndex) >= waves) {
         return "wave index " + std::to_string(save.WaveIndex) + " is outside the quest";
-    if (!facts.waveIds.empty() && save.CurrentWaveID != facts.waveIds[static_cast<size_t>(save.WaveIndex)])
+    }
+    if (!won && !facts.waveIds.empty() && save.CurrentWaveID != facts.waveIds[static_cast<size_t>(save.WaveIndex)])
         return "wave " + std::to_string(save.CurrentWaveID) + " is not the quest's wave at its index";
     if (save.CardIndex < 0 || save.CardIndex >= facts.cardCount)
         return "card index " + std::to_string(save.CardIndex) + " is out of range";

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/room/AppNetworkManager.h"
+#include "pipeline/RequestBase.h"
 
 namespace Ovani {
 
@@ -34,7 +35,19 @@ Engine::Task<bool> SendRetire() {
     co_return request->Status == ErrorStatus::Success;
 }
 
+Engine::Task<ContinuePayment> PayWithQuestData() {
+    if (!Battle::InGameDataManager::CanPayContinue()) co_return ContinuePayment::Unpaid;
+    auto request = Battle::InGameDataManager::Instance().ContinueGame();
+    co_await request->Wait();
+    co_return ContinuePaymentOf(*request);
+}
+
 }  // namespace
+
+ContinuePayment ContinuePaymentOf(const Network::GameRequestCore& request) {
+    if (request.IsSucceeded() && request.Status == ErrorStatus::Success) return ContinuePayment::Paid;
+    return request.Status ? ContinuePayment::Refused : ContinuePayment::Failed;
+}
 
 // ----- Turnover -----
 
@@ -71,14 +84,19 @@ void GameStateContinue::OnInit() {
     role_ = FlowRules::ContinueRoleOf(gm.IsMulti(), gm.IsHost());
     answered_ = false;
     saveFlag_ = false;
-    const uint32_t question = ++question_;
     if (role_ == FlowRules::ContinueRole::WaitForHost) {
+        ++question_;
         if (ui) ui->ShowContinueWait();
         return;
     }
+    AskQuestion();
+}
+
+void GameStateContinue::AskQuestion() {
+    const uint32_t question = ++question_;
     // A stale answer of an earlier question must not decide this one.
     auto onAnswer = [this, question](bool yes) { OnContinueClickEvent(yes, question); };
-    if (ui) {
+    if (auto* ui = Ui(*gameManager())) {
         if (role_ == FlowRules::ContinueRole::AskRoom) {
             ui->ShowContinueMulti(onAnswer);
         } else {
@@ -89,9 +107,36 @@ void GameStateContinue::OnInit() {
 }
 
 void GameStateContinue::OnContinueClickEvent(bool bYes, uint32_t question) {
-    if (question != question_) return;
+    if (question != question_ || paying_) return;
+    if (bYes) {
+        PayThenAnswer(question).Forget("[Battle] continue");
+        return;
+    }
     isContinueClick_ = true;
-    isContinueYes_ = bYes;
+    isContinueYes_ = false;
+}
+
+Engine::Task<void> GameStateContinue::PayThenAnswer(uint32_t question) {
+    GameManager& gm = *gameManager();
+    const Engine::Ref<GameManager> director(&gm);
+    BattleFlowServices& services = gm.sceneObject()->world().Get<BattleFlowServices>();
+    // Kept apart from the await: a conditional inside it would make both tasks here.
+    auto pay = services.continueGame ? services.continueGame : PayWithQuestData;
+    paying_ = true;
+    const ContinuePayment payment = co_await pay();
+    if (!director) co_return;  // the battle went while the request ran
+    paying_ = false;
+    if (question != question_ || director->CurrentState() != GameStateID::Continue) co_return;
+    if (payment == ContinuePayment::Paid) {
+        isContinueClick_ = true;
+        isContinueYes_ = true;
+        co_return;
+    }
+    // Nothing was paid, so nothing is continued: the player is asked again (and may give up).
+    static constexpr const char* kWhy[] = {"", "the game API refused it", "the crystals do not cover it",
+                                           "the request got no answer"};
+    Engine::Debug::LogWarning(std::string("[Battle] the continue was not paid for: ") + kWhy[static_cast<int>(payment)]);
+    AskQuestion();
 }
 
 void GameStateContinue::OnUpdate(float /*deltaTime*/) {

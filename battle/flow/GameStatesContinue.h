@@ -14,6 +14,16 @@
 
 namespace Ovani {
 
+namespace Network {
+class GameRequestCore;
+}
+
+// How paying for a continue ended: the game API took it, refused it (an error status), was not
+// asked because the crystals do not cover the price, or gave no usable answer.
+enum class ContinuePayment { Paid, Refused, Unpaid, Failed };
+// The payment a continue request that has completed came to (Refused or Failed otherwise).
+ContinuePayment ContinuePaymentOf(const Network::GameRequestCore& request);
+
 // What giving up reaches outside the battle, one per world. Empty members take the real
 // service: the retire request of the quest data and the scene switcher.
 struct BattleFlowServices {
@@ -21,6 +31,9 @@ struct BattleFlowServices {
     std::function<void()> transitionOutGame;
     // After a successful retire: the suspend files of this battle go.
     std::function<void()> deleteSuspendFiles;
+    // Pays for a continue before its yes counts; empty: the quest data's continue request, once
+    // the user's crystals cover the price.
+    std::function<Engine::Task<ContinuePayment>()> continueGame;
 };
 
 class GameStateTurnover : public GameStateBase {
@@ -38,11 +51,18 @@ public:
     void OnInit() override;
     void OnUpdate(float deltaTime) override;
     void OnExit() override;
-    // The dialog's answer; one of an earlier question is ignored.
+    // The dialog's answer; one of an earlier question is ignored. A yes counts only once the
+    // continue is paid for (the battle screen's dialog answers without paying); a payment that
+    // does not go through asks the question again.
     void OnContinueClickEvent(bool bYes, uint32_t question);
     bool isContinueClick() const { return isContinueClick_; }
+    bool isPaying() const { return paying_; }
 
 private:
+    void AskQuestion();
+    Engine::Task<void> PayThenAnswer(uint32_t question);
+    bool paying_ = false;
+
     FlowRules::ContinueRole role_ = FlowRules::ContinueRole::AskSolo;
     bool isContinueClick_ = false;
     bool isContinueYes_ = false;

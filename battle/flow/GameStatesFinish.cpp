@@ -5,10 +5,13 @@
 #include "app/AppSoundManager.h"
 #include "battle/field/BattleSound.h"
 #include "app/links/Attribution.h"
+#include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameSuspend.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InGameDataManager.h"
 #include "data/user/UserDataManager.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
@@ -32,6 +35,14 @@ Engine::Task<std::shared_ptr<const Api::Game::GameFinishResponse>> SendFinish(ui
     co_await request->Wait();
     if (request->Status != ErrorStatus::Success) co_return nullptr;
     co_return std::make_shared<const Api::Game::GameFinishResponse>(request->ResponseData);
+}
+
+// The battle is won from here on: a kill comes back into the finish (which sends the finish
+// kept for it, or makes it), never into the last wave again.
+void StackPlaySnapshot(GameManager& gm) {
+    if (auto* service = gm.sceneObject()->world().Find<Battle::BattleSuspendService>()) {
+        Battle::StackInterruptedData(gm, service->store(), ApplicationState::Play, Utility::UserDataManager::Instance().GameID());
+    }
 }
 
 }  // namespace
@@ -117,6 +128,7 @@ void GameStateWaitBossDead::OnInit() {
     PlaySe(SoundID::se_wave_clear);
     if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(false);
     waitBossTimer_ = Framework::Utility::TimeController(gm.waitBossDeadTime, false, 0.0f);
+    StackPlaySnapshot(gm);
 }
 
 void GameStateWaitBossDead::OnUpdate(float deltaTime) {
@@ -141,6 +153,7 @@ void GameStateBossDead::OnInit() {
     initWaitFinishTransition_ = false;
     finished_ = false;
     eventTimeScale_ = gm.bossDeadSlowRate;
+    StackPlaySnapshot(gm);
 }
 
 void GameStateBossDead::OnUpdate(float deltaTime) {
@@ -163,6 +176,7 @@ void GameStateBossDead::OnUpdate(float deltaTime) {
 
 void GameStateFinish::OnInit() {
     resultShown_ = false;
+    finishUnanswered_ = false;
     Run().Forget("[Battle] finish");
 }
 
@@ -195,16 +209,22 @@ Engine::Task<void> GameStateFinish::Run() {
             reply = co_await SendFinish(clearTime, roomUserIds);
         }
         if (!director) co_return;
+        if (!reply) {
+            // The game stays open on the server: no result to show and no way to the result
+            // screen. The game data, the finish kept for it and the suspend files stay, so the
+            // next start comes back here and sends that finish again.
+            Engine::Debug::LogWarning("[Battle] the finish was not answered; the game and its finish are kept for the next start");
+            finishUnanswered_ = true;
+            co_return;
+        }
         auto& user = Utility::UserDataManager::Instance();
         user.outGameTransitionID = data.QuestCategory() == static_cast<int32_t>(QuestCategory::Story)
                                        ? Utility::OutGameTransitionID::StoryResult
                                        : Utility::OutGameTransitionID::HomeResult;
-        if (reply) {
-            Api::Game::GameResultStore::Instance().gameResultInfo = reply->GameResult;
-            co_await user.ResetGameData();
-            if (!director) co_return;
-            if (service.deleteSuspendFiles) service.deleteSuspendFiles();
-        }
+        Api::Game::GameResultStore::Instance().gameResultInfo = reply->GameResult;
+        co_await user.ResetGameData();
+        if (!director) co_return;
+        if (service.deleteSuspendFiles) service.deleteSuspendFiles();
     }
     PlaySe(SoundID::se_stg_clear);
     if (auto* ui = Ui(gm)) ui->ShowResult();

@@ -76,10 +76,13 @@ public:
     void OnInit() override;
     void OnUpdate(float deltaTime) override;
     bool isResultShown() const { return resultShown_; }
+    // The finish request ended without an answer: no result is shown, the game is kept.
+    bool isFinishUnanswered() const { return finishUnanswered_; }
 
 private:
     Engine::Task<void> Run();
     bool resultShown_ = false;
+    bool finishUnanswered_ = false;
 };
 
 }  // namespace Ovani

@@ -1,11 +1,13 @@
 #include "battle/flow/InGameDataManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/assetsystem/AssetManager.h"
+#include "data/master/HomeRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/QuestRecords.h"
 #include "data/user/UserDataManager.h"
@@ -458,6 +460,26 @@ std::shared_ptr<Api::Game::GameContinueRequest> InGameDataManager::ContinueGame(
     auto request = MakeContinueGame();
     request->Send();
     return request;
+}
+
+std::optional<uint64_t> InGameDataManager::ContinueCrystalCost() {
+    auto* master = MasterDataManager::Instance();
+    const auto constant = master ? master->GetCommonConstant("required_crystal_count_continue") : nullptr;
+    if (!constant) return std::nullopt;
+    uint64_t cost = 0;
+    const std::string& text = constant->Value;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cost);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return cost;
+}
+
+bool InGameDataManager::CanPayContinue() {
+    const std::optional<uint64_t> cost = ContinueCrystalCost();
+    if (!cost) {
+        Engine::Debug::LogError("[Battle] the continue has no price in the master data; it cannot be paid for");
+        return false;
+    }
+    return UserDataManager::Instance().Crystal() >= *cost;
 }
 
 std::shared_ptr<Api::Game::GameContinueRequest> InGameDataManager::MakeContinueGame() const {

@@ -76,6 +76,11 @@ public:
                                                                  const std::vector<std::string>& roomUserIds);
     std::shared_ptr<Api::Game::GameRetireRequest> RetireGame() const;
     std::shared_ptr<Api::Game::GameContinueRequest> ContinueGame() const;
+    // What a continue costs in crystals (the master data's constant); none when the constant is
+    // missing or not a whole number, and then no continue can be paid for.
+    static std::optional<uint64_t> ContinueCrystalCost();
+    // Whether the current world's user holds the crystals a continue costs.
+    static bool CanPayContinue();
     std::shared_ptr<Api::Game::GameContinueForGuestRequest> ContinueForGuestGame() const;
     // The same requests made but not sent.
     std::shared_ptr<Api::Game::GameGameFinishRequest> MakeFinishGame(uint32_t clearTime,

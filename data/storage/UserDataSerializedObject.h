@@ -28,6 +28,11 @@ struct UserDataSerializedObject : SaveDataBase {
     bool IsGuestGame = false;
     bool IsContinueState = false;
     uint32_t ContinueCount = 0;
+    // The game's finish once sent and until answered: its request id and its body as sent, so
+    // that a run after a kill sends that very request again (the server answers a repeated id
+    // with its first answer) instead of playing the end again. Cleared with the game.
+    std::string PendingFinishRequestId;
+    std::vector<uint8_t> PendingFinishBody;
     uint32_t SelectDeckIndex = 0;
     uint32_t LastPlayStorySectionId = 0;
     std::vector<uint32_t> ViewTips;
@@ -51,6 +56,8 @@ struct UserDataSerializedObject : SaveDataBase {
                  AutoProperty("IsGuestGame", &Self::IsGuestGame),
                  AutoProperty("IsContinueState", &Self::IsContinueState),
                  AutoProperty("ContinueCount", &Self::ContinueCount),
+                 AutoProperty("PendingFinishRequestId", &Self::PendingFinishRequestId),
+                 AutoProperty("PendingFinishBody", &Self::PendingFinishBody),
                  AutoProperty("SelectDeckIndex", &Self::SelectDeckIndex),
                  AutoProperty("LastPlayStorySectionId", &Self::LastPlayStorySectionId),
                  AutoProperty("ViewTips", &Self::ViewTips),
@@ -65,7 +72,8 @@ struct UserDataSerializedObject : SaveDataBase {
     friend bool operator==(const UserDataSerializedObject& a, const UserDataSerializedObject& b) {
         auto tie = [](const Self& s) {
             return std::tie(s.UserCode, s.UUID, s.InstallID, s.InstalledAt, s.TermVersion, s.GameID, s.IsGameStarted,
-                            s.IsGuestGame, s.IsContinueState, s.ContinueCount, s.SelectDeckIndex,
+                            s.IsGuestGame, s.IsContinueState, s.ContinueCount, s.PendingFinishRequestId,
+                            s.PendingFinishBody, s.SelectDeckIndex,
                             s.LastPlayStorySectionId, s.ViewTips, s.NewAcquiredUserCardIds, s.NewAcquiredUserCharmIds,
                             s.NewAcquiredProfileTitleIds, s.DisplayedMissionIds, s.OpenFriendListTimeStamp,
                             s.OpenRequestFriendListTimeStamp);

@@ -106,6 +106,14 @@ Engine::Task<bool> UserDataManager::ResetGameData() {
     saved_.IsGuestGame = false;
     saved_.IsContinueState = false;
     saved_.ContinueCount = 0;
+    saved_.PendingFinishRequestId.clear();
+    saved_.PendingFinishBody.clear();
+    return ForceSave();
+}
+
+Engine::Task<bool> UserDataManager::SetAndSavePendingFinish(std::string requestId, std::vector<uint8_t> body) {
+    saved_.PendingFinishRequestId = std::move(requestId);
+    saved_.PendingFinishBody = std::move(body);
     return ForceSave();
 }
 
@@ -113,6 +121,8 @@ Engine::Task<bool> UserDataManager::SetAndSaveGameData(std::string gameID, bool 
     saved_.GameID = std::move(gameID);
     saved_.IsGameStarted = false;
     saved_.IsGuestGame = isGuestGame;
+    saved_.PendingFinishRequestId.clear();
+    saved_.PendingFinishBody.clear();
     return ForceSave();
 }
 

@@ -145,7 +145,12 @@ public:
     bool IsGuestGame() const { return saved_.IsGuestGame; }
     bool IsContinueState() const { return saved_.IsContinueState; }
     uint32_t ContinueCount() const { return saved_.ContinueCount; }
+    // Forgets the game and its pending finish in one write of the save.
     Engine::Task<bool> ResetGameData();
+    // The game's finish as sent and not yet answered (empty: none).
+    const std::string& PendingFinishRequestId() const { return saved_.PendingFinishRequestId; }
+    const std::vector<uint8_t>& PendingFinishBody() const { return saved_.PendingFinishBody; }
+    Engine::Task<bool> SetAndSavePendingFinish(std::string requestId, std::vector<uint8_t> body);
     Engine::Task<bool> SetAndSaveGameData(std::string gameID, bool isGuestGame);
     Engine::Task<bool> SetAndSaveIsGameStarted(bool started);
     Engine::Task<bool> SetAndSaveIsGuestGame(bool guest);

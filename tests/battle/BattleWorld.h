@@ -24,6 +24,7 @@
 #include "battle/field/FieldObjectTables.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/setup/BattleSetup.h"
@@ -59,7 +60,10 @@ inline bool StepUntil(Engine::World& world, const std::function<bool()>& done, i
 class BattleSetup : public Ovani::Battle::BattleSetup {
 public:
     explicit BattleSetup(Engine::World& world, bool ownLoop = true)
-        : Ovani::Battle::BattleSetup(world, OvaniClient::FixturePackagedCatalogue(), ownLoop) {}
+        : Ovani::Battle::BattleSetup(world, OvaniClient::FixturePackagedCatalogue(), ownLoop) {
+        // Continues are paid for (a test of the payment puts its own answer here).
+        world.Get<Ovani::BattleFlowServices>().continueGame = [] { return Engine::FromResult(Ovani::ContinuePayment::Paid); };
+    }
 
     // The director into play, as the shot's release leaves it (the turn states come later).
     void ForcePlay(int32_t remainingTurn = 3) {

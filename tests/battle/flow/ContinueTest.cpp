@@ -165,5 +165,58 @@ TEST_F(ContinueTest, AResumedContinueIsNotCountedAgainAndAnUnansweredQuestionWai
     EXPECT_EQ(battle.director->CurrentState(), GameStateID::Continue);
 }
 
+// A yes counts only once the continue is paid for: while the payment (the continue request)
+// runs the question stays open, and one that is refused, not covered by the crystals or not
+// answered asks the question again, with nothing restored or counted.
+class ContinuePaymentTest : public ContinueTest, public ::testing::WithParamInterface<Ovani::ContinuePayment> {};
+
+TEST_P(ContinuePaymentTest, AYesWaitsForItsPaymentAndOneNotPaidAsksAgain) {
+    const Ovani::ContinuePayment payment = GetParam();
+    bool answered = false;
+    int payments = 0;
+    battle.Do([&] {
+        Engine::World::Current().Get<Ovani::BattleFlowServices>().continueGame = [&]() -> Engine::Task<Ovani::ContinuePayment> {
+            ++payments;
+            co_await Engine::WaitUntil([&] { return answered; });
+            co_return payment;
+        };
+    });
+    auto& ui = *battle.standIns->ui;
+    ui.continueAnswers = {true, false};
+    const uint32_t countBefore = battle.Do([] { return Ovani::Utility::UserDataManager::Instance().ContinueCount(); });
+    battle.Do([&] { battle.director->Turnover(); });
+    ASSERT_TRUE(RunUntil(GameStateID::Continue));
+    battle.Frames(30);
+    EXPECT_EQ(battle.director->CurrentState(), GameStateID::Continue);  // the yes waits for its payment
+    EXPECT_EQ(payments, 1);
+    answered = true;
+    std::vector<GameStateID> trace = Trace(40);
+    if (!trace.empty() && trace.front() == GameStateID::Continue) trace.erase(trace.begin());
+    if (payment == Ovani::ContinuePayment::Paid) {
+        EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::ContinueYes, GameStateID::PlayerChange}));
+        EXPECT_EQ(battle.director->deckHp->DeckHp, 9000);
+        EXPECT_EQ(battle.Do([] { return Ovani::Utility::UserDataManager::Instance().ContinueCount(); }), countBefore + 1);
+        EXPECT_EQ(ui.continueQuestions, 1);
+    } else {
+        // Asked again; the second answer gives up.
+        EXPECT_EQ(trace, (std::vector<GameStateID>{GameStateID::Gameover}));
+        EXPECT_EQ(ui.continueQuestions, 2);
+        EXPECT_EQ(Count("ShowContinueSolo()"), 2);
+        EXPECT_EQ(battle.director->deckHp->DeckHp, 0);
+        EXPECT_EQ(retires_, 1);
+    }
+    EXPECT_EQ(payments, 1);
+}
+
+std::string PaymentName(const ::testing::TestParamInfo<Ovani::ContinuePayment>& info) {
+    static const char* names[] = {"Paid", "Refused", "Unpaid", "Failed"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Payments, ContinuePaymentTest,
+                         ::testing::Values(Ovani::ContinuePayment::Paid, Ovani::ContinuePayment::Refused,
+                                           Ovani::ContinuePayment::Unpaid, Ovani::ContinuePayment::Failed),
+                         PaymentName);
+
 }  // namespace
 }  // namespace battle_test

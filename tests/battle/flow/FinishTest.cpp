@@ -95,6 +95,51 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
     EXPECT_EQ(sounds, (std::vector<std::string>{"SE(80004)", "Bgs(500007)", "Bgs(500009)", "SE(80006)"}));
 }
 
+// A finish that gets no answer (refused, failed, the request layer's reboot) is no win: no
+// result, no way to the result screen, and the game data and suspend files stay for the next start.
+TEST(Finish, AnUnansweredFinishShowsNoResultAndKeepsTheGame) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(2);
+    int finishRequests = 0, suspendDeletes = 0;
+    battle.Do([&] {
+        OvaniTest::LoadFlowMaster();
+        OvaniTest::SetFlowUser();
+        auto& data = Ovani::Battle::InGameDataManager::Instance();
+        data.Initialize();
+        ASSERT_EQ(data.SetUserGameInfo(OvaniTest::FlowGame()), "");
+        auto& user = Ovani::Utility::UserDataManager::Instance();
+        user.SetAndSaveGameData("G-77", false).Forget();
+        user.outGameTransitionID = Ovani::Utility::OutGameTransitionID::None;
+        auto& service = Engine::World::Current().Get<Ovani::BattleFinishService>();
+        service.finishGame = [&](const Ovani::Api::Game::GameFinishBody&)
+            -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
+            ++finishRequests;
+            co_return nullptr;
+        };
+        service.deleteSuspendFiles = [&] { ++suspendDeletes; };
+        battle.director->WaitFinishTime = 0.2f;
+        Ovani::AppNetworkManager::Current().FinishGame(100, false);
+    });
+    battle.Frames(150);
+    ASSERT_EQ(battle.director->CurrentState(), GameStateID::Finish);
+    auto& finish = dynamic_cast<Ovani::GameStateFinish&>(
+        battle.director->gameStateController->GetGameState(GameStateID::Finish));
+    EXPECT_EQ(finishRequests, 1);
+    EXPECT_TRUE(finish.isFinishUnanswered());
+    EXPECT_FALSE(finish.isResultShown());
+    const auto& calls = battle.standIns->ui->calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowResult()"), 0);
+    EXPECT_EQ(suspendDeletes, 0);
+    battle.Do([&] {
+        auto& user = Ovani::Utility::UserDataManager::Instance();
+        EXPECT_EQ(user.GameID(), "G-77");
+        EXPECT_EQ(user.outGameTransitionID, Ovani::Utility::OutGameTransitionID::None);
+        EXPECT_FALSE(Ovani::Api::Game::GameResultStore::Instance().gameResultInfo);
+        Ovani::Battle::InGameDataManager::Instance().Dispose();
+    });
+}
+
 TEST(Finish, TheBossDiesAtHalfSpeedEasingToFullOverTheSlowTime) {
     using Ovani::GameStateBossDead;
     struct Case {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -135,6 +137,151 @@ TEST_F(BattleApiEndToEnd, TheDefeatsRetireGoesToTheGameApi) {
     EXPECT_EQ(OvaniTest::PythonDecode(Bodies(client_, "/game/retire")), std::vector<std::string>{"{str:1:str:G-78}"});
     EXPECT_EQ(SavedGameId(client_), "");
 }
+
+// A one-shot answer of the game API stand-in: an HTTP status and an envelope status.
+OvaniTest::GameApiServer::Script Reply(int httpStatus, int32_t status) {
+    OvaniTest::GameApiServer::Script script;
+    script.httpStatus = httpStatus;
+    script.status = status;
+    return script;
+}
+
+// What the session's save holds of the game: its id, the finish kept for it (request id, body).
+struct SavedFinish {
+    std::string gameId, requestId;
+    std::vector<uint8_t> body;
+};
+SavedFinish SavedFinishOf(ClientSession& client) {
+    Engine::World::Scope scope(client.world());
+    const auto& user = Ovani::Utility::UserDataManager::Instance();
+    return {user.GameID(), user.PendingFinishRequestId(), user.PendingFinishBody()};
+}
+
+// The request ids the game API stand-in saw for the path, in order.
+std::vector<std::string> RequestIds(ClientSession& client, const std::string& path) {
+    std::vector<std::string> ids;
+    for (const auto& c : client.standIns()->api().captured()) {
+        if (c.path != path) continue;
+        const std::string* id = c.Header("X-Korva-Request-Id");
+        ids.push_back(id ? *id : "");
+    }
+    return ids;
+}
+
+// A finish the game API does not answer (a status handed back, a fatal status whose dialog the
+// player answers) is no win: no result, and the session's save keeps the game and the finish as
+// it was sent, under a fresh request id (the spent one would only be answered with the refusal
+// again), for the next start to send.
+class UnansweredFinish : public BattleApiEndToEnd, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(UnansweredFinish, IsKeptInTheSaveAndReportsNoWin) {
+    ReachOutGame();
+    client_.standIns()->api().Push("/game/game_finish", Reply(200, GetParam()));
+    OvaniClient::SoloRunOptions options;
+    options.answerDialogs = [this](bool on) { client_.SetPlayerEnabled(on); };
+    const OvaniClient::SoloRunResult r = Play(options);
+    ASSERT_TRUE(r.finished) << r.reason;
+    EXPECT_FALSE(r.won);
+    EXPECT_TRUE(r.finishUnanswered);
+    EXPECT_NE(r.reason.find("finish not answered"), std::string::npos) << r.reason;
+    const auto bodies = Bodies(client_, "/game/game_finish");
+    ASSERT_EQ(bodies.size(), 1u);
+    for (int i = 0; i < 600 && api_.SavesPending(); ++i) client_.Step();
+    const SavedFinish saved = SavedFinishOf(client_);
+    EXPECT_EQ(saved.gameId, "G-78");
+    EXPECT_EQ(saved.requestId.size(), 32u);
+    EXPECT_NE(saved.requestId, RequestIds(client_, "/game/game_finish").at(0));
+    EXPECT_EQ(OvaniTest::PythonDecode({saved.body}), OvaniTest::PythonDecode({bodies[0]}));
+    Engine::World::Scope scope(client_.world());
+    EXPECT_FALSE(Ovani::Api::Game::GameResultStore::Instance().gameResultInfo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, UnansweredFinish, ::testing::Values(20001, 5000));
+
+// A server error on the finish is retried through the request layer's dialog, and the battle
+// waits for it: once the resend is answered the session's save forgets the game (and the kept
+// finish) and the suspend files go, though the finish request ran while the battle waited.
+TEST_F(BattleApiEndToEnd, AFinishRetriedAfterAServerErrorForgetsTheGameInTheSession) {
+    ReachOutGame();
+    client_.standIns()->api().Push("/game/game_finish", Reply(500, 0));
+    OvaniClient::SoloRunOptions options;
+    options.answerDialogs = [this](bool on) { client_.SetPlayerEnabled(on); };
+    options.suspendCacheFolder = (client_.dataRoot() / "cache").string();
+    const OvaniClient::SoloRunResult r = Play(options);
+    ASSERT_TRUE(r.finished) << r.reason;
+    EXPECT_TRUE(r.won);
+    // The same request twice: one id, so a server that got the first would answer the second alike.
+    const std::vector<std::string> ids = RequestIds(client_, "/game/game_finish");
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[0], ids[1]);
+    for (int i = 0; i < 600 && api_.SavesPending(); ++i) client_.Step();
+    const SavedFinish saved = SavedFinishOf(client_);
+    EXPECT_EQ(saved.gameId, "");
+    EXPECT_EQ(saved.requestId, "");
+    EXPECT_TRUE(saved.body.empty());
+    std::error_code ec;
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(client_.dataRoot() / "cache" / "PlayInterruptedData", ec)) {
+        files += e.path().extension() == ".dat";
+    }
+    EXPECT_EQ(files, 0u);
+}
+
+// The defeat's continue is paid for at the game API before the yes counts: a continue the server
+// takes restores the deck (its body the game and the next continue count); one it refuses, or
+// one the player's crystals do not cover (never sent), asks the question again, and the second
+// answer gives up. A server error is retried through the request layer's dialog first.
+struct ContinueCase {
+    const char* name;
+    std::optional<OvaniTest::GameApiServer::Script> script;
+    uint64_t crystals;
+    size_t sent;          // continue requests that reach the stand-in
+    bool continued;
+};
+
+class PaidContinue : public BattleApiEndToEnd, public ::testing::WithParamInterface<ContinueCase> {};
+
+TEST_P(PaidContinue, GoesThroughTheGameApi) {
+    const ContinueCase& c = GetParam();
+    ReachOutGame();
+    {
+        Engine::World::Scope scope(client_.world());
+        Ovani::Utility::UserItem crystal;
+        crystal.ItemCategory = 2;
+        crystal.ItemId = 1;
+        crystal.Count = c.crystals;
+        Ovani::Utility::UserDataManager::Instance().SetUserItems({crystal});
+    }
+    if (c.script) client_.standIns()->api().Push("/game/continue", *c.script);
+    client_.SetPlayerEnabled(true);  // answers the retry dialog
+    OvaniClient::SoloRunOptions options;
+    options.firstWaveAsset = 45;  // an enemy no serve brings down, whose attack empties the deck
+    options.script.continueAnswers = {true, false};
+    std::vector<Ovani::GameStateID> states;
+    EnterBattle();
+    options.api = &api_;
+    options.stepSession = [this] { client_.Step(); };
+    OvaniClient::SoloRunEvents events;
+    events.onState = [&](const OvaniClient::BattleStateChange& change) { states.push_back(change.state); };
+    const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, events);
+    ASSERT_TRUE(r.finished) << r.reason;
+    EXPECT_EQ(r.state, "Gameover");
+    const auto continues = OvaniTest::PythonDecode(Bodies(client_, "/game/continue"));
+    EXPECT_EQ(continues.size(), c.sent);
+    for (const auto& body : continues) EXPECT_EQ(body, "{str:1:str:G-78,str:2:int:1}");
+    EXPECT_EQ(std::count(states.begin(), states.end(), Ovani::GameStateID::ContinueYes), c.continued ? 1 : 0);
+    // Two defeats with a continue between them, one without.
+    EXPECT_EQ(std::count(states.begin(), states.end(), Ovani::GameStateID::Turnover), c.continued ? 2 : 1);
+    EXPECT_EQ(r.retireRequests, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaidContinue,
+    ::testing::Values(ContinueCase{"Taken", std::nullopt, 300, 1, true},
+                      ContinueCase{"Refused", Reply(200, 20002), 300, 1, false},
+                      ContinueCase{"NoCrystals", std::nullopt, 49, 0, false},
+                      ContinueCase{"ServerErrorRetried", Reply(500, 0), 300, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The out-game's start: the game start with the account and the deck, the game's id saved, the
 // battle's root scene entered.
