@@ -4,6 +4,7 @@
 
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/assetsystem/AssetManager.h"
+#include "battle/flow/QuestDataOrder.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/QuestRecords.h"
 #include "data/user/UserDataManager.h"
@@ -406,6 +407,7 @@ void InGameDataManager::ProvideTo(Engine::World& world) {
     world.ProvideUnowned<Ports::IBattleQuestData>(this);
     world.ProvideUnowned<BattlePorts::IOpeningQuestData>(this);
     world.ProvideUnowned<BattlePorts::ISpecialMoveData>(this);
+    ProvideQuestDataOrder(world);
 }
 
 void InGameDataManager::WithdrawFrom(Engine::World& world) {
