@@ -44,6 +44,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/threading/EventDispatcher.h"
 #include "framework/threading/TaskUtil.h"
+#include "outgame/standin/OutGamePortStandIns.h"
 #include "outgame/standin/OutGameSceneStandIn.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 
@@ -218,6 +219,7 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     });
     Ovani::Battle::InstallBattleSuspendService(world);
     Ovani::OutGame::RegisterOutGameSceneStandIn(scenes);
+    Ovani::OutGame::ProvidePortStandIns(world);
     Ovani::Boot::InstallRuntimeLoadHook(world);
     s.player = std::make_unique<ScriptedPlayer>(world);
 

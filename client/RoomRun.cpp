@@ -11,8 +11,10 @@
 #include "BattleDriver.h"
 #include "EmbeddedStandIns.h"
 #include "FixtureQuestData.h"
+#include "PortReport.h"
 #include "RoomGames.h"
 #include "StandInBattleClient.h"
+#include "app/boot/RoomAppPorts.h"
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesContinue.h"
@@ -92,11 +94,6 @@ public:
     }
 };
 
-class RunScreen final : public Ports::IBattleScreen {
-public:
-    void SetPlayerName(int, const std::string&) override {}
-};
-
 // One client: its world with the fixture quest's battle on the stand-ins, the room's ports
 // (provided before the battle is set up) and its digests of the room's barriers.
 struct RunClient {
@@ -111,7 +108,8 @@ struct RunClient {
               w.Provide<Ports::IRoomDialogs>(dialogs);
               w.Provide<Ports::ISceneTransition>(transition);
               w.Provide<Ports::IBattleOrder>(order);
-              w.Provide<Ports::IBattleScreen>(screen);
+              // The application's own for the rest: the attribution event and the room's facts.
+              Ovani::InstallRoomAppPorts(w);
               // The run is a reproducible one: the guids each seat gives the objects it makes come
               // from a source seeded by the seat, so two runs of the room (in one process or in
               // four, relays prompt or late) can be compared digest by digest.
@@ -147,7 +145,6 @@ struct RunClient {
     std::shared_ptr<RunDialogs> dialogs = std::make_shared<RunDialogs>();
     std::shared_ptr<RunTransition> transition = std::make_shared<RunTransition>();
     std::shared_ptr<RunOrder> order = std::make_shared<RunOrder>();
-    std::shared_ptr<RunScreen> screen = std::make_shared<RunScreen>();
     Ovani::AppNetworkManager* room = nullptr;
     StandInBattleClient client;
     std::vector<RoomDigestLine> digests;
@@ -271,9 +268,14 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         }
         return done();
     };
+    // The ports the clients' worlds asked for while nothing provided them, as the run ends.
+    auto collectPorts = [&] {
+        for (auto& c : clients) AddMissingPorts(result.missingPorts, c->client.world.MissingPorts());
+    };
     auto fail = [&](std::string why) {
         result.reason = std::move(why);
         result.frames = frames;
+        collectPorts();
         return result;
     };
 
@@ -387,6 +389,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         result.outcomes.push_back(std::move(outcome));
     }
     result.frames = frames;
+    collectPorts();
     std::vector<std::vector<RoomDigestLine>> perClient;
     for (auto& c : clients) perClient.push_back(c->digests);
     result.reason = CompareRoomDigests(perClient, &result.barriers);

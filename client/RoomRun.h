@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
+
 namespace OvaniClient {
 
 struct RoomRunOptions {
@@ -66,6 +68,8 @@ struct RoomRunResult {
     size_t barriers = 0;   // barriers every client passed
     std::string reason;    // why the run did not agree or did not start ("" when it did)
     std::vector<RoomClientOutcome> outcomes;
+    // The ports the clients' worlds asked for while nothing provided them, summed over the clients.
+    std::vector<Engine::World::MissingPort> missingPorts;
 };
 
 // The digests of N clients agree when each passed the same barriers in the same order with the

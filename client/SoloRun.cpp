@@ -33,6 +33,11 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     StandInBattleClient client({}, content ? &*content : nullptr);
     // (After the client's set-up, which gives its world a device folder of its own.)
     client.Do([&] { Ovani::Battle::InstallBattleSuspendService(Engine::World::Current(), {}, options.suspendCacheFolder); });
+    // The result, with the ports the battle's world asked for while nothing provided them.
+    const auto reported = [&client](SoloRunResult& r) -> SoloRunResult {
+        r.missingPorts = client.world.MissingPorts();
+        return r;
+    };
     // The answers' hook refers to this run's client: it goes with the run, whichever way it ends.
     struct Unhook {
         SessionGameApi* api;
@@ -83,7 +88,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     // reason (the session's error dialog, then the out-game).
     auto failLoad = [&](const std::string& why) {
         result.reason = "the battle cannot be loaded: " + why;
-        return result;
+        return reported(result);
     };
     if (!client.dataError.empty()) return failLoad(client.dataError);
     std::shared_ptr<const Ovani::Api::Game::UserGameInfo> info;
@@ -94,11 +99,11 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         const SessionGameApi::StartedGame game = api->SavedGame(options.stepSession);
         if (game.gameId.empty()) {
             result.reason = "the session's save names no started game";
-            return result;
+            return reported(result);
         }
         if (!game.reason.empty()) {
             result.reason = game.reason;
-            return result;
+            return reported(result);
         }
         result.gameId = game.gameId;
         uint64_t userCode = 0;
@@ -139,7 +144,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         }
     } catch (const std::exception& e) {
         result.reason = api ? "the battle cannot be loaded: " + std::string(e.what()) : e.what();
-        return result;
+        return reported(result);
     }
     result.started = true;
     client.frame = 0;
@@ -191,7 +196,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         result.frames = client.frame;
         result.state = std::string(Ovani::GameStateName(director.CurrentState()));
         client.driver->onStateChange = nullptr;
-        return result;
+        return reported(result);
     };
     while (client.frame < options.maxFrames && !client.driver->IsOver() && !interrupted()) step();
     if (interrupted() && !client.driver->IsOver()) return stopHere();
@@ -231,7 +236,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         result.reason = "finish not answered: the game and its finish are kept for the next start";
     }
     client.driver->onStateChange = nullptr;
-    return result;
+    return reported(result);
 }
 
 }  // namespace OvaniClient

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "BattleDriver.h"
+#include "engine/core/World.h"
 
 namespace OvaniClient {
 
@@ -69,6 +71,8 @@ struct SoloRunResult {
     int retireRequests = 0;
     std::string gameId;     // the game the game start named (empty without the session's API)
     std::string reason;     // why it did not start or finish ("" when it finished)
+    // The ports the battle's world asked for while nothing provided them.
+    std::vector<Engine::World::MissingPort> missingPorts;
 };
 
 // A game API request of the battle, once answered.

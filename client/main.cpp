@@ -23,6 +23,7 @@
 
 #include "ClientSession.h"
 #include "EmbeddedStandIns.h"
+#include "PortReport.h"
 #include "RoomRun.h"
 #include "RunTrace.h"
 #include "SessionGameApi.h"
@@ -542,6 +543,35 @@ std::string Format(const char* format, ...) {
     return out;
 }
 
+// The close of a run: the ports its worlds asked for while nothing provided them, then its
+// closing line. A port missing in the shipping client is a wiring fault: the run fails, and the
+// list, its reason, comes last. `where` is the JSON event's frame and scene ("" in a room run).
+int CloseWithPorts(const Options& options, const OvaniClient::MissingPorts& missing, const std::string& closing,
+                   int exitCode, const std::string& where) {
+    if (options.json) {
+        std::string list = "[";
+        for (const auto& p : missing) {
+            list += (list.size() > 1 ? "," : "") + std::string("{\"port\":") + OvaniClient::JsonString(p.name) +
+                    ",\"asked\":" + std::to_string(p.asked) + "}";
+        }
+        std::printf("{%s\"event\":\"ports\",\"missing\":%s]}\n", where.c_str(), list.c_str());
+        std::fputs(closing.c_str(), stdout);
+    } else if (missing.empty()) {
+        std::printf("ovani-client: every port asked for was provided\n");
+        std::fputs(closing.c_str(), stdout);
+    } else {
+        std::fputs(closing.c_str(), stdout);
+        std::printf("ovani-client: %zu port%s asked for and not provided: %s\n", missing.size(),
+                    missing.size() == 1 ? "" : "s", OvaniClient::MissingPortsText(missing).c_str());
+    }
+    return missing.empty() ? exitCode : 1;
+}
+
+// The JSON event's frame and scene for a session's close.
+std::string SessionWhere(long long frame, const std::string& scene) {
+    return "\"frame\":" + std::to_string(frame) + ",\"scene\":" + OvaniClient::JsonString(scene) + ",";
+}
+
 // --room N: the digests as they come, one line each, then whether they agree.
 int RunRoomMain(const Options& options) {
     OvaniClient::RoomRunOptions room;
@@ -606,34 +636,40 @@ int RunRoomMain(const Options& options) {
         }
     }
     const bool passed = result.agreed && result.finished;
+    std::string closing;
     if (options.json) {
         std::string reason;
         for (char c : result.reason) {
             if (c == '"' || c == '\\') reason += '\\';
             if (static_cast<unsigned char>(c) >= 0x20) reason += c;
         }
-        std::printf("{\"event\":\"end\",\"agreed\":%s,\"finished\":%s,\"barriers\":%zu,\"frames\":%lld,"
+        closing = Format("{\"event\":\"end\",\"agreed\":%s,\"finished\":%s,\"barriers\":%zu,\"frames\":%lld,"
                     "\"reason\":\"%s\"}\n",
                     result.agreed ? "true" : "false", result.finished ? "true" : "false", result.barriers, result.frames,
                     reason.c_str());
     } else if (!result.started) {
-        std::printf("ovani-client: the room's battle did not start: %s\n", result.reason.c_str());
+        closing = Format("ovani-client: the room's battle did not start: %s\n", result.reason.c_str());
     } else if (!result.agreed) {
-        std::printf("ovani-client: the room's digests do not agree: %s\n", result.reason.c_str());
+        closing = Format("ovani-client: the room's digests do not agree: %s\n", result.reason.c_str());
     } else if (oneSeat && !result.finished) {
-        std::printf("ovani-client: seat %d passed %zu barriers, but the battle did not end within %lld frames\n",
+        closing = Format("ovani-client: seat %d passed %zu barriers, but the battle did not end within %lld frames\n",
                     options.roomClient, result.barriers, result.frames);
     } else if (oneSeat) {
-        std::printf("ovani-client: the battle ended on seat %d in %lld frames, after %zu barriers\n", options.roomClient,
+        closing = Format("ovani-client: the battle ended on seat %d in %lld frames, after %zu barriers\n", options.roomClient,
                     result.frames, result.barriers);
     } else if (!result.finished) {
-        std::printf("ovani-client: the %d clients' digests agree at %zu barriers, but the battle did not end within %lld "
+        closing = Format("ovani-client: the %d clients' digests agree at %zu barriers, but the battle did not end within %lld "
                     "frames\n", options.room, result.barriers, result.frames);
     } else {
-        std::printf("ovani-client: the battle ended on every client in %lld frames; the %d clients' digests agree at %zu "
+        closing = Format("ovani-client: the battle ended on every client in %lld frames; the %d clients' digests agree at %zu "
                     "barriers\n", result.frames, options.room, result.barriers);
     }
-    return passed ? 0 : 1;
+    // A run that did not start has no report: its reason is the last line.
+    if (!result.started) {
+        std::fputs(closing.c_str(), stdout);
+        return 1;
+    }
+    return CloseWithPorts(options, result.missingPorts, closing, passed ? 0 : 1, "");
 }
 
 // After the out-game: the out-game starts the fixture quest (the game start, then the move into
@@ -644,8 +680,11 @@ int RunRoomMain(const Options& options) {
 // game API. `resumed`: the title's offer of an unfinished battle was taken and the session is in
 // the battle's root scene already; the battle comes back from the device folder's suspend files.
 // The closing line (the battle's result) goes to `closing`, for the caller to print last.
+// The ports the battle's world asked for while nothing provided them go to `battlePorts`, and the
+// JSON event's frame and scene (the battle's last) to `portsWhere`.
 int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, bool resumed, std::string& closing,
-                bool* interrupted = nullptr) {
+                OvaniClient::MissingPorts& battlePorts, std::string& portsWhere, bool* interrupted = nullptr) {
+    portsWhere = "\"frame\":0,\"scene\":\"battle\",";
     OvaniClient::SessionGameApi api(session.world());
     OvaniClient::SoloRunOptions solo;
     solo.maxFrames = options.battleFrames;
@@ -756,6 +795,8 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         }
     };
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(solo, events);
+    battlePorts = r.missingPorts;
+    portsWhere = "\"frame\":" + std::to_string(r.frames) + ",\"scene\":\"battle\",";
     if (r.interrupted) {
         // As a kill leaves it: no finish, no road out; the suspend files and the session's save
         // stay in the device folder for the next run.
@@ -919,6 +960,9 @@ int main(int argc, char** argv) {
     bool resumed = false;
     int resumedExit = 0;
     std::string resumedClosing;
+    // The ports the run's worlds (the session's, the battle's) asked for while nothing provided them.
+    OvaniClient::MissingPorts ports;
+    std::string portsWhere;
     if (!reachedGoal() && resumeTaken() && playsBattle) {
         resumed = true;
         harness.Emit("resume", "the unfinished battle is taken up", {{"scene", client->activeScene()}});
@@ -926,11 +970,11 @@ int main(int argc, char** argv) {
         client->SetRequestHook(nullptr);
         client->SetPerFrame(nullptr);
         bool interruptedAgain = false;
-        resumedExit = RunSoloMain(options, *client, true, resumedClosing, &interruptedAgain);
+        resumedExit = RunSoloMain(options, *client, true, resumedClosing, ports, portsWhere, &interruptedAgain);
         if (interruptedAgain) {
             // Killed again mid-battle: the session stays in the battle's root scene.
-            std::fputs(resumedClosing.c_str(), stdout);
-            return 0;
+            OvaniClient::AddMissingPorts(ports, client->world().MissingPorts());
+            return CloseWithPorts(options, ports, resumedClosing, 0, portsWhere);
         }
         harness.Attach();
     }
@@ -976,6 +1020,7 @@ int main(int argc, char** argv) {
     } else {
         // The session goes (and its temporary device folder with it) before the last line, so
         // that nothing it prints on the way out comes after it.
+        OvaniClient::AddMissingPorts(ports, client->world().MissingPorts());
         client.reset();
     }
 
@@ -986,17 +1031,22 @@ int main(int argc, char** argv) {
     if (!options.snapshotDir.empty()) line += ", " + std::to_string(snapshots) + " snapshots in " + options.snapshotDir;
     trace.Note(line);
     if (reached) {
-        trace.Note("ovani-client: reached " + options.until);
         if (resumed) {
-            std::fputs(resumedClosing.c_str(), stdout);
-            return resumedExit;
+            trace.Note("ovani-client: reached " + options.until);
+            return CloseWithPorts(options, ports, resumedClosing, resumedExit, portsWhere);
         }
-        if (!battle) return 0;
+        if (!battle) {
+            const std::string closing = options.json ? "" : "ovani-client: reached " + options.until + "\n";
+            return CloseWithPorts(options, ports, closing, 0, SessionWhere(frames, scene));
+        }
+        trace.Note("ovani-client: reached " + options.until);
         std::string closing;
-        const int battleExit = RunSoloMain(options, *client, false, closing);
-        std::fputs(closing.c_str(), stdout);
+        OvaniClient::MissingPorts battlePorts;
+        const int battleExit = RunSoloMain(options, *client, false, closing, battlePorts, portsWhere);
+        OvaniClient::AddMissingPorts(ports, battlePorts);
+        OvaniClient::AddMissingPorts(ports, client->world().MissingPorts());
         client.reset();
-        return battleExit;
+        return CloseWithPorts(options, ports, closing, battleExit, portsWhere);
     }
     if (resumed) std::fputs(resumedClosing.c_str(), stdout);
     const std::string last = "ovani-client: did not reach " + options.until + ": " + reason;

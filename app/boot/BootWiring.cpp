@@ -1,9 +1,12 @@
 #include "app/boot/BootWiring.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "app/SystemTimeManager.h"
 #include "app/boot/RebootScene.h"
+#include "app/boot/RoomAppPorts.h"
 #include "app/download/DownloadManager.h"
 #include "app/links/NotificationManager.h"
 #include "app/ports/RoomConnection.h"
@@ -27,6 +30,7 @@
 #include "engine/scene/Templates.h"
 #include "net/api/notify/NotifyRefetcher.h"
 #include "net/ports/ContentAddressSink.h"
+#include "net/ports/CrashReporter.h"
 #include "net/ports/SystemTimeSink.h"
 #include "net/room/AppNetworkManager.h"
 #include "pipeline/HttpConnectionManager.h"
@@ -90,6 +94,14 @@ public:
     }
 };
 
+// The crash-report SDK is a platform service this build does not have: the metadata the report
+// would carry is kept in memory.
+class CrashMetadataStandIn : public Api::System::ICrashReporter {
+public:
+    void SetMetadata(const std::string& key, const std::string& value) override { metadata[key] = value; }
+    std::map<std::string, std::string> metadata;
+};
+
 }  // namespace
 
 Wiring WireServices(Engine::World& world, const WiringOptions& options) {
@@ -122,8 +134,12 @@ Wiring WireServices(Engine::World& world, const WiringOptions& options) {
     world.Provide<Network::INotifyRefetcher>(std::make_shared<Api::Notify::CatalogueNotifyRefetcher>());
     world.Provide<Utility::IUserDataMasterSource>(std::make_shared<Utility::MasterDataUserSource>());
     world.Provide<Utility::IStaminaRecoverTimeSink>(std::make_shared<StaminaTimeToNotification>());
-    if (!world.Find<IRoomConnection>()) world.Provide<IRoomConnection>(std::make_shared<RoomConnection>());
+    if (!world.FindOptional<Api::System::ICrashReporter>()) {
+        world.Provide<Api::System::ICrashReporter>(std::make_shared<CrashMetadataStandIn>());
+    }
+    if (!world.FindOptional<IRoomConnection>()) world.Provide<IRoomConnection>(std::make_shared<RoomConnection>());
     InstallSystemDialogs(world);
+    InstallRoomAppPorts(world);
 
     // Stamina follows the server clock; a recount a second is what its screens show.
     auto lastTick = std::make_shared<int64_t>(-1);

@@ -59,7 +59,7 @@ public:
 }  // namespace
 
 IResidentServices& ResidentServicesOf(Engine::World& world) {
-    if (auto* provided = world.Find<IResidentServices>()) return *provided;
+    if (auto* provided = world.FindOptional<IResidentServices>()) return *provided;
     return world.Get<SystemUiResidents>();
 }
 

@@ -12,9 +12,10 @@ namespace {
 // sound manager.
 AppBattleSound& App() { return Engine::World::Current().Get<AppBattleSound>(); }
 
+// A seam, not a port the battle lacks: without one the application's sound manager plays.
 template <class Port>
 Port& Seam() {
-    if (auto* seam = Engine::World::Current().Find<Port>()) return *seam;
+    if (auto* seam = Engine::World::Current().FindOptional<Port>()) return *seam;
     return App();
 }
 
@@ -30,7 +31,7 @@ void PlaySE(SoundID soundId, float volume, float pan) { Seam<Ports::IBattleSound
 VoiceHandle PlayVoice(const std::string& cueName, float pan) {
     VoiceHandle handle;
     if (cueName.empty()) return handle;
-    auto* seam = Engine::World::Current().Find<Ports::IBattleSound>();
+    auto* seam = Engine::World::Current().FindOptional<Ports::IBattleSound>();
     if (seam) {
         handle.id = seam->PlayVoice(cueName, pan);
     } else if (const uint64_t id = App().PlayVoice(cueName, pan)) {
@@ -41,7 +42,7 @@ VoiceHandle PlayVoice(const std::string& cueName, float pan) {
 
 bool IsPlayVoice(const VoiceHandle& voice) {
     if (voice.id != 0) {
-        auto* seam = Engine::World::Current().Find<Ports::IBattleSound>();
+        auto* seam = Engine::World::Current().FindOptional<Ports::IBattleSound>();
         return seam && seam->IsPlayVoice(voice.id);
     }
     auto* sound = Manager();

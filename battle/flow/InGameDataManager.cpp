@@ -7,6 +7,7 @@
 
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/assetsystem/AssetManager.h"
+#include "battle/flow/QuestDataOrder.h"
 #include "data/master/HomeRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/QuestRecords.h"
@@ -414,6 +415,7 @@ void InGameDataManager::ProvideTo(Engine::World& world) {
     world.ProvideUnowned<Ports::IBattleQuestData>(this);
     world.ProvideUnowned<BattlePorts::IOpeningQuestData>(this);
     world.ProvideUnowned<BattlePorts::ISpecialMoveData>(this);
+    ProvideQuestDataOrder(world);
 }
 
 void InGameDataManager::WithdrawFrom(Engine::World& world) {

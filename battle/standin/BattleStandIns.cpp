@@ -7,6 +7,7 @@
 #include "battle/field/ObjectKinds.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/player/CardManager.h"
+#include "battle/standin/PortStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/JudgeGuideStandIn.h"
 #include "battle/standin/PlayerStandIns.h"
@@ -102,6 +103,7 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::ITurnHaptics>(turnPresentation);
     world.Provide<BattlePorts::IPerformancePresentation>(turnPresentation);
     world.Provide<BattlePorts::IWaveClearScreen>(turnPresentation);
+    ProvidePortStandIns(world);
 }
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {

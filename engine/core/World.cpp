@@ -1,5 +1,10 @@
 #include "engine/core/World.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 namespace Engine {
 namespace {
 std::atomic<size_t> g_nextSlot{0};
@@ -95,6 +100,37 @@ void World::Uninstall(size_t slot, const void* expected) {
         doomed = Detach(slot);
     }
     doomed.reset();
+}
+
+void World::NoteMissing(size_t slot, const std::type_info& type) const {
+    std::lock_guard lock(missesMutex_);
+    for (Miss& miss : misses_) {
+        if (miss.slot == slot) {
+            ++miss.asked;
+            return;
+        }
+    }
+    misses_.push_back(Miss{slot, &type, 1});
+}
+
+namespace {
+std::string Demangled(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return name;
+}
+}  // namespace
+
+std::vector<World::MissingPort> World::MissingPorts() const {
+    std::vector<MissingPort> ports;
+    {
+        std::lock_guard lock(missesMutex_);
+        for (const Miss& miss : misses_) ports.push_back(MissingPort{Demangled(*miss.type), miss.asked});
+    }
+    std::sort(ports.begin(), ports.end(), [](const MissingPort& a, const MissingPort& b) { return a.name < b.name; });
+    return ports;
 }
 
 void World::ThrowNoCurrent() { throw std::logic_error("no Engine::World is current on this thread"); }

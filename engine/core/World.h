@@ -11,9 +11,11 @@
 // thread too: nothing else may still be using the service they destroy.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -65,11 +67,33 @@ public:
         return *static_cast<T*>(Create(slot, &Make<T>));
     }
 
-    // The service of type T if it exists, else nullptr.
+    // The service of type T if it exists, else nullptr. For a port (an abstract interface, which
+    // only Provide can fill) a miss is recorded, for MissingPorts.
     template <class T>
     T* Find() const {
+        const size_t slot = detail::ServiceSlot<T>();
+        void* found = Load(slot);
+        if constexpr (std::is_abstract_v<T>) {
+            if (!found) NoteMissing(slot, typeid(T));
+        }
+        return static_cast<T*>(found);
+    }
+    // As Find, for a port whose absence is a case the caller handles as designed (a seam that
+    // falls back to the application's own service, a check before providing a default): no
+    // record.
+    template <class T>
+    T* FindOptional() const {
         return static_cast<T*>(Load(detail::ServiceSlot<T>()));
     }
+
+    // The ports asked for with Find while no implementation was provided: the interface's
+    // name (demangled) and how often, sorted by name. A lower layer may go on without one (tests
+    // build partial worlds); in the shipping client every entry is a wiring fault.
+    struct MissingPort {
+        std::string name;
+        uint64_t asked = 0;
+    };
+    std::vector<MissingPort> MissingPorts() const;
 
     // Destroys the service of type T now (a later Get makes a new one).
     template <class T>
@@ -102,6 +126,8 @@ public:
 
 private:
     [[noreturn]] static void ThrowNoCurrent();
+    // Out of line and only on a miss, so a Find that finds stays one atomic load.
+    void NoteMissing(size_t slot, const std::type_info& type) const;
     static constinit thread_local World* current_;
 
     static constexpr size_t kChunkBits = 6;
@@ -140,6 +166,14 @@ private:
     std::atomic<Chunk*> chunks_[kMaxChunks] = {};
     std::recursive_mutex writers_;  // creation, Reset and teardown; never taken by a read
     std::vector<Entry> services_;   // creation order, under writers_
+
+    struct Miss {
+        size_t slot;
+        const std::type_info* type;
+        uint64_t asked;
+    };
+    mutable std::mutex missesMutex_;
+    mutable std::vector<Miss> misses_;  // under missesMutex_
 };
 
 }  // namespace Engine

@@ -529,7 +529,7 @@ private:
 }  // namespace
 
 WebSocketConnector& WebSocketConnector::Of(World& world) {
-    if (auto* given = world.Find<WebSocketConnector>()) return *given;
+    if (auto* given = world.FindOptional<WebSocketConnector>()) return *given;
     return world.Get<NetworkWebSocketConnector>();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The crash reporter's metadata. Only addresses, versions and the account's public id and name go
-// there, never tokens. Nothing in this build provides a crash reporter: the metadata is dropped.
+// there, never tokens. This build has no crash-report SDK: the shipping client keeps the metadata
+// in memory (app/boot).
 #include <string>
 
 namespace Ovani::Api::System {

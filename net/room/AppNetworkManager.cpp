@@ -206,7 +206,7 @@ AppNetworkManager::AppNetworkManager(Engine::World& world)
     updateHandler_ = loop.AddHandler(Engine::LoopPhase::Update, [this] { ProcessReceivedEvents(); });
     lateHandler_ = loop.AddHandler(Engine::LoopPhase::LateUpdate, [this] { LateFlush(world_.Get<Engine::FrameClock>().deltaTime()); });
     socketManager_.SetRoomLeaveHandler([this] { OnRoomLeave(); });
-    if (!world_.Find<IRoomUser>()) {
+    if (!world_.FindOptional<IRoomUser>()) {
         // No player of the world's own (a test's): the user data's, whose account and profile
         // changes the own member record follows.
         defaultUser_ = std::make_unique<RoomUserData>();
@@ -228,7 +228,7 @@ AppNetworkManager::~AppNetworkManager() {
 }
 
 IRoomUser* AppNetworkManager::User() const {
-    if (auto* given = world_.Find<IRoomUser>()) return given;
+    if (auto* given = world_.FindOptional<IRoomUser>()) return given;
     return defaultUser_.get();
 }
 

@@ -240,7 +240,7 @@ int SocketManager::ConnectSocketType(SocketType type, std::function<void()> open
     std::shared_ptr<SocketBase> base;
     try {
         std::string token;
-        if (auto* user = world_.Find<Ports::IRoomUser>()) token = user->Token();
+        if (auto* user = world_.FindOptional<Ports::IRoomUser>()) token = user->Token();
         else token = RoomUserData().Token();
         base = std::make_shared<UserSocket>(endpoints(), token);
     } catch (const std::exception& e) {

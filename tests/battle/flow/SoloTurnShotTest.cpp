@@ -100,7 +100,10 @@ TEST(SoloTurnShot, TheShotAndTheTurnOverSoundThroughTheBattlesSoundPort) {
         battle.Do([&] { ball->SetBallFlags(Ovani::Flag(Ovani::BallFlags::Finish)); });
         battle.Frames(2);
         ASSERT_EQ(battle.director->CurrentState(), GameStateID::WaitItemNextPosition);
-        EXPECT_EQ(sound->calls, (std::vector<std::string>{c.phase, "SE(70001)", "SE(70002)", "SE(70001)", "Bgs(500005)"}));
+        // The release's sound (20004) comes from the room's shot event, which the player's own
+        // client runs too.
+        EXPECT_EQ(sound->calls,
+                  (std::vector<std::string>{c.phase, "SE(70001)", "SE(70002)", "SE(70001)", "SE(20004)", "Bgs(500005)"}));
     }
 }
 

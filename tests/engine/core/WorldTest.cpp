@@ -196,3 +196,45 @@ TEST(World, AnUnownedPortIsFoundUntilItsOwnerWithdrawsItAndIsNeverReleasedByTheW
     }
     EXPECT_EQ(released, 2);  // the component's own end
 }
+
+namespace {
+struct Farewell {
+    virtual ~Farewell() = default;
+    virtual void Wave() = 0;
+};
+}  // namespace
+
+TEST(World, PortsAskedForWithoutAProviderAreRecordedByNameAndCount) {
+    Engine::World world;
+    Engine::World other;
+    EXPECT_TRUE(world.MissingPorts().empty());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(world.Find<Greeter>(), nullptr);
+    EXPECT_EQ(world.Find<Farewell>(), nullptr);
+    // A service not made yet, a found port and an optional lookup are no misses.
+    EXPECT_EQ(world.Find<Counter>(), nullptr);
+    world.Provide<Greeter>(std::make_shared<NamedGreeter>("late"));
+    ASSERT_NE(world.Find<Greeter>(), nullptr);
+    EXPECT_EQ(world.FindOptional<Farewell>(), nullptr);
+
+    const auto missing = world.MissingPorts();
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(missing[0].name, "(anonymous namespace)::Farewell");
+    EXPECT_EQ(missing[0].asked, 1u);
+    EXPECT_EQ(missing[1].name, "(anonymous namespace)::Greeter");
+    EXPECT_EQ(missing[1].asked, 3u) << "asked before it was provided: each miss counts";
+    EXPECT_TRUE(other.MissingPorts().empty()) << "each world keeps its own record";
+}
+
+TEST(WorldThreads, MissesFromSeveralThreadsAreAllCounted) {
+    Engine::World world;
+    std::vector<std::thread> askers;
+    for (int t = 0; t < 4; ++t) {
+        askers.emplace_back([&world] {
+            for (int i = 0; i < 1000; ++i) (void)world.Find<Farewell>();
+        });
+    }
+    for (auto& t : askers) t.join();
+    const auto missing = world.MissingPorts();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].asked, 4000u);
+}

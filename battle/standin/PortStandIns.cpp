@@ -1,0 +1,55 @@
+#include "battle/standin/PortStandIns.h"
+
+#include <memory>
+
+#include "battle/field/BattleSound.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+
+namespace Ovani::Battle {
+
+void RoomSoundOverBattleSound::PlaySEOneShotPan(SoundID soundId, float pan, float /*pitch*/, float volume) {
+    PlaySE(soundId, volume, pan);
+}
+
+CardPanelsStandIn::Panel* CardPanelsStandIn::PanelAt(int32_t slot) {
+    if (slot < 0 || slot > 3) {
+        Engine::Debug::LogWarning("BattleScreen: no card panel " + std::to_string(slot));
+        return nullptr;
+    }
+    return &panels[slot];
+}
+
+void CardPanelsStandIn::SetPlayerName(int slot, const std::string& name) {
+    if (Panel* panel = PanelAt(slot)) panel->name = name;
+}
+
+void CardPanelsStandIn::UpdateSSGauge(int32_t cardIndex, int32_t useGaugeNumber, bool isTurnCard) {
+    if (Panel* panel = PanelAt(cardIndex)) {
+        panel->gauge = useGaugeNumber;
+        panel->turnCard = isTurnCard;
+    }
+}
+
+void CardPanelsStandIn::SetEnableIconView(int32_t cardIndex, bool enable) {
+    if (Panel* panel = PanelAt(cardIndex)) panel->iconShown = enable;
+}
+
+namespace {
+template <class Port, class Impl>
+void ProvideIfAbsent(Engine::World& world, const std::shared_ptr<Impl>& impl) {
+    if (!world.FindOptional<Port>()) world.Provide<Port>(impl);
+}
+}  // namespace
+
+void ProvidePortStandIns(Engine::World& world) {
+    namespace Net = Network::Ports;
+    ProvideIfAbsent<Net::IRoomSound>(world, std::make_shared<RoomSoundOverBattleSound>());
+    auto panels = std::make_shared<CardPanelsStandIn>();
+    ProvideIfAbsent<Net::IBattleScreen>(world, panels);
+    ProvideIfAbsent<Ports::ICardViews>(world, panels);
+    ProvideIfAbsent<Net::IAbilityManager>(world, std::make_shared<AbilityManagerStandIn>());
+    ProvideIfAbsent<Ports::IBattleQuestData>(world, std::make_shared<BattleQuestDataStandIn>());
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,76 @@
+#pragma once
+// The ports of a battle world whose subsystems are not built yet, each doing the least a player
+// would see, and the room's sound effects, which need nothing more than the battle's own sound:
+//   - the catalogue's sounds play as the battle's one-shots do (the battle's sound seam, else the
+//     application's sound manager);
+//   - the battle screen's card panels (not built) keep the name and the gauge each shows;
+//   - the abilities (not built) keep the hit they were last told of and the timers started;
+//   - the battle's quest data, until the game info sets it up, answers as the quest's absence
+//     does: the four starter characters, no navigation character, no names.
+// ProvidePortStandIns gives a world each of them only where it has none yet, so a test's fake, a
+// harness's own and the real one, once provided, win.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/ports/CardPorts.h"
+#include "battle/ports/QuestDataPorts.h"
+#include "net/ports/AppPorts.h"
+#include "net/ports/BattlePorts.h"
+#include "net/ports/SkillPorts.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani::Battle {
+
+class RoomSoundOverBattleSound final : public Network::Ports::IRoomSound {
+public:
+    // The pitch stays the cue's own: the battle's one-shots carry none.
+    void PlaySEOneShotPan(SoundID soundId, float pan, float pitch, float volume) override;
+};
+
+class CardPanelsStandIn final : public Network::Ports::IBattleScreen, public Ports::ICardViews {
+public:
+    struct Panel {
+        std::string name;
+        int32_t gauge = 0;
+        bool turnCard = false;
+        bool iconShown = true;
+    };
+    // The four order slots' panels.
+    std::map<int32_t, Panel> panels;
+    void SetPlayerName(int slot, const std::string& name) override;
+    void UpdateSSGauge(int32_t cardIndex, int32_t useGaugeNumber, bool isTurnCard) override;
+    void SetEnableIconView(int32_t cardIndex, bool enable) override;
+
+private:
+    Panel* PanelAt(int32_t slot);
+};
+
+class AbilityManagerStandIn final : public Network::Ports::IAbilityManager {
+public:
+    std::optional<EnemyHitInfomation> hit;
+    std::vector<AbilityTriggerID> timersStarted;
+    void set_EnemyHitInfomation(const std::optional<EnemyHitInfomation>& info) override { hit = info; }
+    void StartAbilityTimer(AbilityTriggerID trigger) override { timersStarted.push_back(trigger); }
+};
+
+class BattleQuestDataStandIn final : public Ports::IBattleQuestData {
+public:
+    const std::vector<int32_t>& characterIds() const override { return characterIds_; }
+    int32_t naviCharacterId() const override { return 0; }
+    bool isHideNavigationCharacter() const override { return false; }
+    bool isTutorial() const override { return false; }
+    std::string PlayerName(int32_t /*orderIndex*/) const override { return std::string(); }
+
+private:
+    std::vector<int32_t> characterIds_{10101, 10201, 10301, 10401};
+};
+
+void ProvidePortStandIns(Engine::World& world);
+
+}  // namespace Ovani::Battle

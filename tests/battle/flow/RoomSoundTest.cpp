@@ -1,0 +1,36 @@
+// The room's catalogue plays its sounds as the battle plays its own: a world set up the shipping
+// way hears them through the battle's sound, with no fake of the room's sound port.
+#include <gtest/gtest.h>
+
+#include "battle/BattleRoom.h"
+#include "battle/BattleWorld.h"
+#include "battle/field/FieldIds.h"
+#include "battle/standin/BattleSoundRecorder.h"
+
+namespace {
+
+using battle_test::BattleSetup;
+using Ovani::GameStateID;
+
+// Alice serves and releases a shot; Bob's client, which runs her release from the room's event,
+// plays the release's sound (the event names it), once.
+TEST(RoomSound, TheOtherClientHearsTheTurnPlayersRelease) {
+    battle_test::HarnessBattles w;
+    ASSERT_TRUE(w.Start());
+    BattleSetup &a = *w.a, &b = *w.b;
+    auto heard = b.Do([&] { return Ovani::Battle::BattleSoundRecorder::ProvideTo(b.world()); });
+    a.Do([&] {
+        a.balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 3000, Ovani::ObjectState::Wait, 1, 0.0f, 3000,
+                        0.0f, 0, 0.0f);
+    });
+    w.room.Frames(2);
+    for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->GoShot(); });
+    w.room.Frames(25);
+    ASSERT_EQ(b.director->CurrentState(), GameStateID::ServiceShotWait);
+    heard->calls.clear();
+    battle_test::ReleaseShot(a);
+    ASSERT_TRUE(w.room.Until([&] { return b.director->CurrentState() == GameStateID::Play; }, 150));
+    EXPECT_EQ(heard->Count("SE(20004)"), 1) << "Bob heard: " << ::testing::PrintToString(heard->calls);
+}
+
+}  // namespace
