@@ -68,7 +68,8 @@ std::optional<std::string> CheckGameRecord(const GameSaveData& save, const Resum
     if (save.QuestId != facts.questId) return "the snapshot belongs to another quest";
     const size_t waves = facts.waveIds.empty() ? static_cast<size_t>(std::max(facts.maxQuestWave, 0))
                                                : facts.waveIds.size();
-    // A won battle's hold and boss death come after its last wave: every wave is behind them.
+    // A won battle's hold and boss death come after its last wave: every wave is behind them
+    // (the boss's death ends the battle, so one saved in an earlier wave is damaged).
     const bool won = save.GamsStateID == S::WaitBossDead || save.GamsStateID == S::BossDead;
     if (won) {
         if (save.WaveIndex < 0 || static_cast<size_t>(save.WaveIndex) != waves)
@@ -84,11 +85,6 @@ std::optional<std::string> CheckGameRecord(const GameSaveData& save, const Resum
         return "turn index " + std::to_string(save.PlayerTurnIndex) + " is out of range";
     if (save.DeckHpMax <= 0 || save.DeckHp < 0 || save.DeckHp > save.DeckHpMax)
         return "deck HP " + std::to_string(save.DeckHp) + " of " + std::to_string(save.DeckHpMax) + " does not fit";
-    // The boss's death ends the battle: it belongs to the last wave only.
-    if ((save.GamsStateID == S::WaitBossDead || save.GamsStateID == S::BossDead) &&
-        static_cast<size_t>(save.WaveIndex) + 1 != waves)
-        return "state " + std::string(GameStateName(save.GamsStateID)) + " in wave " + std::to_string(save.WaveIndex + 1) +
-               " of " + std::to_string(waves);
     return std::nullopt;
 }
 

@@ -445,6 +445,7 @@ void AppNetworkManager::Disconnect() {
     playerCards_ = std::make_shared<CardList>();
     deckOrders_ = std::make_shared<OrderList>();
     mWaitingStateReadyUserIds.clear();
+    mFloodingUserIds.clear();
     if (mIngameRestartDialog != 0) {
         if (auto* dialogs = world_.Find<IRoomDialogs>()) dialogs->HideDialog(mIngameRestartDialog);
         mIngameRestartDialog = 0;
@@ -811,6 +812,9 @@ void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std
             std::erase_if(mWaitingStateReadyUserIds, [&](const auto& entry) {
                 return entry.second.size() == 1 && entry.second.front() == userId;
             });
+            if (std::find(mFloodingUserIds.begin(), mFloodingUserIds.end(), userId) == mFloodingUserIds.end()) {
+                mFloodingUserIds.push_back(userId);
+            }
             it = mWaitingStateReadyUserIds.find(stateName);
         }
     }
@@ -827,11 +831,20 @@ void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std
     const bool complete = std::all_of(players_->begin(), players_->end(), [&](const Player& p) {
         return std::find(list.begin(), list.end(), p.UserId) != list.end();
     });
-    // What the last arriver sends next belongs behind the barrier: the queue stops after the
-    // arrival that completes it, so that the battle passes the barrier before those events run.
-    // Other arrivals do not hold the queue: no member goes on before the last one, so none sent
-    // anything behind them that the barrier must wait for (and a flood of arrivals costs no frames).
-    if (complete && userId != mSelfPlayer.UserId) mPendProcessingGameEventBinary = true;
+    // What a member sends after its arrival belongs behind it: the queue stops after another
+    // member's arrival, so that the battle has seen the arrival before those events run (the
+    // room's clients agree on the shared state only so). A member already waiting at more
+    // barriers than a battle is ever ahead by, or whose arrivals were forgotten as a flood, holds
+    // nothing, so that a flood costs the others no frames.
+    size_t waitingAt = 0;
+    for (const auto& [name, arrived] : mWaitingStateReadyUserIds) {
+        waitingAt += std::find(arrived.begin(), arrived.end(), userId) != arrived.end();
+    }
+    const auto flooder = std::find(mFloodingUserIds.begin(), mFloodingUserIds.end(), userId);
+    const bool flooding = flooder != mFloodingUserIds.end();
+    if (complete && flooding) mFloodingUserIds.erase(flooder);
+    const bool holds = complete || (!flooding && waitingAt <= kHoldingArrivalsPerMember);
+    if (userId != mSelfPlayer.UserId && holds) mPendProcessingGameEventBinary = true;
     if (complete) Fire(onWaitingStateComplete, "onWaitingStateComplete", std::string_view(stateName));
 }
 

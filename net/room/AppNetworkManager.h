@@ -64,6 +64,9 @@ public:
     static constexpr size_t kMaxReceiveQueuePerMember = kMaxReceiveQueue / MAX_PLAYERS;
     // The barriers one other member may have arrived at and this client not yet passed.
     static constexpr size_t kMaxPendingArrivalsPerMember = 64;
+    // A battle is at most a barrier or two ahead of another client: arrivals past this many
+    // open barriers hold the receive queue no longer.
+    static constexpr size_t kHoldingArrivalsPerMember = 2;
 
     enum class State : int32_t { Wait = 0, Load = 1, Play = 2, End = 3 };
 
@@ -215,6 +218,9 @@ private:
     State mState = State::Wait;
     std::string mHostUserId;
     std::map<std::string, std::vector<std::string>, std::less<>> mWaitingStateReadyUserIds;
+    // Members whose barrier arrivals were forgotten as a flood: theirs hold the queue no longer
+    // until one of them completes a barrier.
+    std::vector<std::string> mFloodingUserIds;
     uint64_t mIngameRestartDialog = 0;
 
     CombinedEventsParameter mCombinedEventsParameter;

@@ -93,12 +93,12 @@ TEST(BattleResumeTest, RecordsThatDoNotFitAreRejected) {
         {"wave 30", [](GameSaveData& s) { s.CurrentWaveID = 30; }},
         {"deck HP", [](GameSaveData& s) { s.DeckHp = 1001; }},
         {"deck HP", [](GameSaveData& s) { s.DeckHp = -1; }},
-        {"state WaitBossDead in wave 1 of 2", [](GameSaveData& s) {
+        {"a finish snapshot in wave index 0 of 2", [](GameSaveData& s) {
              s.WaveIndex = 0;
              s.CurrentWaveID = 10;
              s.GamsStateID = S::WaitBossDead;
          }},
-        {"state BossDead in wave 1 of 2", [](GameSaveData& s) {
+        {"a finish snapshot in wave index 0 of 2", [](GameSaveData& s) {
              s.WaveIndex = 0;
              s.CurrentWaveID = 10;
              s.GamsStateID = S::BossDead;

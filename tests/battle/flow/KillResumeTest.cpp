@@ -439,7 +439,7 @@ TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
         {"negative card index", [](Ovani::Battle::GameSaveData& s) { s.CardIndex = -1; }, nullptr, "card index"},
         // The boss's death belongs to the last wave only.
         {"the boss dead before the last wave", [](Ovani::Battle::GameSaveData& s) { s.GamsStateID = S::WaitBossDead; },
-         nullptr, "state WaitBossDead in wave 2 of 3"},
+         nullptr, "a finish snapshot in wave index 1 of 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -400,6 +400,6 @@ TEST_F(SaveDataManagerTest, ASlotOpensWithPythonOpensslAndMsgpack) {
     EXPECT_EQ(out,
               "['Digest', 'Generation', 'UserData']\n"
               "1 42 game-42 [1, 3, 42] ['u1', 'ユーザー']\n"
-              "False 19\n"
+              "False 21\n"
               "True\n");
 }

@@ -271,33 +271,19 @@ TEST_F(RoomTest, WaitingBarriers) {
     EXPECT_TRUE(log.Contains("このユーザはすでにWaitingStateReadyしています"));
     EXPECT_EQ(Arrivals(a, "Ovani.GameStateID.Wait"), 1u);
 
-    // The arrival of another member that completes a barrier stops the queue for that frame:
-    // what its sender sent behind it runs in the next frame, after the battle passed the barrier.
-    const std::string hold = "Ovani.GameStateID.Hold";
-    h_.B().Do([&] { b.StartWaitingState(hold); });
-    h_.C().Do([&] { c.StartWaitingState(hold); });
-    ASSERT_TRUE(h_.Until([&] { return Arrivals(b, hold) == 2; }));
-    size_t before = transcripts_[1].runs.size();
-    h_.A().Do([&] {
-        a.StartWaitingState(hold);
-        a.SendGameEventBinary(kTestEvent, Event("behind"), ChannelMessageReceiverGroup::OtherUsers);
-        a.FlushCombinedEvents();
-    });
-    ASSERT_TRUE(h_.Until([&] { return Arrivals(b, hold) == 3; }));
-    EXPECT_EQ(transcripts_[1].runs.size(), before) << "held behind the arrival";
-    h_.Frames(1);
-    EXPECT_EQ(transcripts_[1].runs.size(), before + 1);
-
-    // An arrival that leaves others to wait for costs no frame: nobody has gone on, so nothing
-    // behind it belongs past the barrier.
-    before = transcripts_[1].runs.size();
+    // A barrier arrival of another member stops the queue for that frame: what came behind it
+    // runs in the next frame.
+    const size_t before = transcripts_[1].runs.size();
     h_.A().Do([&] {
         a.StartWaitingState(TestState::Wait);
         a.SendGameEventBinary(kTestEvent, Event("behind"), ChannelMessageReceiverGroup::OtherUsers);
         a.FlushCombinedEvents();
     });
     ASSERT_TRUE(h_.Until([&] { return Arrivals(b, "Ovani.GameStateID.Wait") == 1; }));
-    EXPECT_EQ(transcripts_[1].runs.size(), before + 1) << "run in the frame of the arrival";
+    EXPECT_EQ(transcripts_[1].runs.size(), before) << "held behind the arrival";
+    h_.Frames(1);
+    EXPECT_EQ(transcripts_[1].runs.size(), before + 1);
+
 
     // A member who leaves is not waited for.
     h_.B().Do([&] { b.StartWaitingState(TestState::Wait); });

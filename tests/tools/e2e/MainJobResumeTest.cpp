@@ -107,11 +107,12 @@ TEST_F(MainJobResume, TheInterruptedBattleIsTakenUpAtTheTitleAndWon) {
     EXPECT_FALSE(resumed.Has("TitleResumeCancelButton"));
     EXPECT_TRUE(resumed.Has("ovani-client: the title offered the unfinished battle and the player took it: the solo "
                             "battle of game " + game + " plays on from the suspend files in "));
-    // From its snapshot: Resume, then the last wave's turn, never the opening.
+    // From its snapshot: Resume, then the last wave's turn from its serve (the save point nearest
+    // the interrupt), never the opening.
     const std::vector<std::string> states = resumed.States();
     ASSERT_GE(states.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 4),
-              (std::vector<std::string>{"Wait", "Start", "Resume", "ItemAppear"}));
+              (std::vector<std::string>{"Wait", "Start", "Resume", "ServiceShot"}));
     EXPECT_EQ(std::count(states.begin(), states.end(), "OpeningProgress"), 0);
     EXPECT_EQ(states.back(), "Finish");
     EXPECT_TRUE(resumed.Has("  wave   3 ends: "));

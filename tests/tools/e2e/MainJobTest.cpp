@@ -443,7 +443,10 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     // The road's scenes in the session: into the battle's root scene, back to the out-game.
     const std::regex sceneLine(R"(  battle frame +(\d+)  scene  (\w+))");
     std::vector<std::string> requests, scenes;
-    for (auto it = reached + 2; it + 1 < lines.end(); ++it) {
+    // Before the result, the port report: every port the battle asked for had its provider.
+    ASSERT_GE(lines.end() - reached, 3);
+    EXPECT_EQ(lines.end()[-2], "ovani-client: every port asked for was provided");
+    for (auto it = reached + 2; it + 2 < lines.end(); ++it) {
         std::smatch m;
         if (std::regex_match(*it, m, loadLine)) {
             EXPECT_TRUE(states.empty()) << "loading after the battle began: " << *it;
