@@ -97,7 +97,7 @@ public:
 // One client: its world with the fixture quest's battle on the stand-ins, the room's ports
 // (provided before the battle is set up) and its digests of the room's barriers.
 struct RunClient {
-    RunClient(int index, const std::string& realtimeUrl)
+    RunClient(int index, const std::string& realtimeUrl, const std::string& caFile)
         : index(index), client([&](Engine::World& w) {
               user->token = kUsers[index][0];
               user->id = kUsers[index][1];
@@ -115,6 +115,7 @@ struct RunClient {
               // four, relays prompt or late) can be compared digest by digest.
               w.Get<Engine::GuidSource>().Seed(static_cast<uint64_t>(index) + 1);
               room = &Ovani::AppNetworkManager::Of(w);
+              room->socketManager().SetTrustedCaFile(caFile);
           }) {
         client.Do([&] {
             auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(client.world);
@@ -237,7 +238,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     std::vector<std::unique_ptr<RunClient>> clients;
     for (int i = 0; i < int(members); ++i) {
         if (oneSeat && i != options.seat) continue;
-        clients.push_back(std::make_unique<RunClient>(i, oneSeat ? options.realtimeUrl : standIns->realtimeUrl()));
+        clients.push_back(std::make_unique<RunClient>(i, oneSeat ? options.realtimeUrl : standIns->realtimeUrl(), options.caFile));
         clients.back()->print = print;
     }
     if (clients.empty()) {

@@ -27,6 +27,9 @@ struct RoomRunOptions {
     // client in this process, on the embedded stand-ins.
     int seat = -1;
     std::string realtimeUrl;
+    // An extra CA (PEM) each seat's sockets trust beside the system's, for a wss server with a
+    // private CA.
+    std::string caFile;
     // The answers to the room's continue questions (the host's client is asked), in order; once
     // they are used up the next question is answered no, so a room whose deck HP runs out ends
     // in Gameover instead of waiting at the question for ever.

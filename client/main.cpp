@@ -579,6 +579,7 @@ int RunRoomMain(const Options& options) {
     room.maxFrames = options.frames;
     room.seat = options.roomClient;
     room.realtimeUrl = options.realtimeUrl;
+    room.caFile = options.caFile;
     if (options.defeat) {
         room.defeat = true;
         room.continueAnswers = {true};  // then no: the second defeat ends the battle
