@@ -15,11 +15,9 @@ namespace {
 namespace T = Ovani::Table;
 namespace MP = Ovani::MessagePack;
 
+// The object and skill id lists join the wave with the master tables, which need a client
+// world; what is asked here is the wave's own tables.
 void Query(const T::WaveItem& wave) {
-    (void)wave.GetEnemyObjectIDList();
-    (void)wave.GetEnemyObstacleObjectIDList();
-    (void)wave.GetPlacementObjectIDList();
-    (void)wave.GetEnemySkillIDList();
     (void)wave.IsExistBossObjectIDParam();
     if (wave.PlacementObjectTable) {
         for (int32_t i = -1; i < 4; ++i) (void)wave.PlacementObjectTable->GetItem(i);

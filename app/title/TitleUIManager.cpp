@@ -272,8 +272,8 @@ void TitleUIManager::Start() {
     BindAsync(Names::MenuTransfer, [this] { return OnTransfer(); });
     const std::pair<const char*, WebViewType> menuPages[] = {
         {Names::MenuHelp, WebViewType::Help}, {Names::MenuSupport, WebViewType::Support}, {Names::MenuNews, WebViewType::News}};
-    for (const auto& [button, type] : menuPages) {
-        Bind(button, [this, type] {
+    for (const auto& page : menuPages) {
+        Bind(page.first, [this, type = page.second] {
             services_->PlaySe(kTap);
             ShowWithBackKey(*dialog(WebDialogName(type)), WebDialogCloseName(type));
         });
