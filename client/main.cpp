@@ -567,6 +567,15 @@ int CloseWithPorts(const Options& options, const OvaniClient::MissingPorts& miss
     return missing.empty() ? exitCode : 1;
 }
 
+// An interrupted run ends as a kill would: at once, with nothing torn down (the battle's tasks
+// still waiting, its world and the session as they stand), so that the device folder holds just
+// what a killed client leaves in it.
+[[noreturn]] void EndAsAKill(int exitCode) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
+}
+
 // The JSON event's frame and scene for a session's close.
 std::string SessionWhere(long long frame, const std::string& scene) {
     return "\"frame\":" + std::to_string(frame) + ",\"scene\":" + OvaniClient::JsonString(scene) + ",";
@@ -975,7 +984,7 @@ int main(int argc, char** argv) {
         if (interruptedAgain) {
             // Killed again mid-battle: the session stays in the battle's root scene.
             OvaniClient::AddMissingPorts(ports, client->world().MissingPorts());
-            return CloseWithPorts(options, ports, resumedClosing, 0, portsWhere);
+            EndAsAKill(CloseWithPorts(options, ports, resumedClosing, 0, portsWhere));
         }
         harness.Attach();
     }
@@ -1043,9 +1052,11 @@ int main(int argc, char** argv) {
         trace.Note("ovani-client: reached " + options.until);
         std::string closing;
         OvaniClient::MissingPorts battlePorts;
-        const int battleExit = RunSoloMain(options, *client, false, closing, battlePorts, portsWhere);
+        bool interrupted = false;
+        const int battleExit = RunSoloMain(options, *client, false, closing, battlePorts, portsWhere, &interrupted);
         OvaniClient::AddMissingPorts(ports, battlePorts);
         OvaniClient::AddMissingPorts(ports, client->world().MissingPorts());
+        if (interrupted) EndAsAKill(CloseWithPorts(options, ports, closing, battleExit, portsWhere));
         client.reset();
         return CloseWithPorts(options, ports, closing, battleExit, portsWhere);
     }
