@@ -794,6 +794,15 @@ void AppNetworkManager::EndWaitingState(std::string_view stateName) {
     Debug::Log("EndWaitingState " + std::string(stateName));
 }
 
+// The open barriers a member has arrived at.
+size_t AppNetworkManager::BarriersWaitedAt(const std::string& userId) const {
+    size_t count = 0;
+    for (const auto& [name, arrived] : mWaitingStateReadyUserIds) {
+        count += std::find(arrived.begin(), arrived.end(), userId) != arrived.end();
+    }
+    return count;
+}
+
 void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std::string& stateName) {
     if (!IsMultiplay()) return;
     auto it = mWaitingStateReadyUserIds.find(stateName);
@@ -801,10 +810,7 @@ void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std
                                          std::find(it->second.begin(), it->second.end(), userId) == it->second.end())) {
         // A member is ahead of this client by a barrier or two at most; arrivals at many barriers
         // nobody else has reached are a flood: those are forgotten, so that they cost no memory.
-        size_t pending = 0;
-        for (const auto& [name, arrived] : mWaitingStateReadyUserIds) {
-            pending += std::find(arrived.begin(), arrived.end(), userId) != arrived.end();
-        }
+        const size_t pending = BarriersWaitedAt(userId);
         if (pending >= kMaxPendingArrivalsPerMember) {
             roomLog_.Write("barrier flood", fmt::format("[WS] StartWaitingState: {} arrived at {} barriers nobody else has reached; "
                                                         "those arrivals are forgotten",
@@ -836,10 +842,7 @@ void AppNetworkManager::OnStartWaitingState(const std::string& userId, const std
     // room's clients agree on the shared state only so). A member already waiting at more
     // barriers than a battle is ever ahead by, or whose arrivals were forgotten as a flood, holds
     // nothing, so that a flood costs the others no frames.
-    size_t waitingAt = 0;
-    for (const auto& [name, arrived] : mWaitingStateReadyUserIds) {
-        waitingAt += std::find(arrived.begin(), arrived.end(), userId) != arrived.end();
-    }
+    const size_t waitingAt = BarriersWaitedAt(userId);
     const auto flooder = std::find(mFloodingUserIds.begin(), mFloodingUserIds.end(), userId);
     const bool flooding = flooder != mFloodingUserIds.end();
     if (complete && flooding) mFloodingUserIds.erase(flooder);

@@ -167,6 +167,7 @@ public:
     template <BarrierEnum E>
     void EndWaitingState(E state) { EndWaitingState(WaitingStateName(state)); }
     void OnStartWaitingState(const std::string& userId, const std::string& stateName);
+    size_t BarriersWaitedAt(const std::string& userId) const;
     const std::map<std::string, std::vector<std::string>, std::less<>>& waitingStates() const { return mWaitingStateReadyUserIds; }
 
     // --- from the game channel and the socket manager
