@@ -11,7 +11,9 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 
 CC_BIN=$(command -v clang || command -v clang-14)
 CXX_BIN=$(command -v clang++ || command -v clang++-14)
+# Line tables only: a crash's stack names its lines, at a fraction of full debug information.
 cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   -DCMAKE_C_COMPILER="$CC_BIN" -DCMAKE_CXX_COMPILER="$CXX_BIN" -DOVANI_FUZZ=ON -DOVANI_BENCH=OFF
 cmake --build "$FUZZ_DIR" --target fuzz_msgpack_reader fuzz_packer_open fuzz_api_envelope fuzz_phoenix_frame fuzz_room_events \
   fuzz_json_from_json fuzz_wave_assets fuzz_suspend_files -j "${JOBS:-$(nproc)}"
@@ -34,3 +36,6 @@ run fuzz_room_events events
 run fuzz_json_from_json json
 run fuzz_wave_assets waves
 run fuzz_suspend_files suspend
+# Under CI the objects go once every target has run; a reproducer under artifacts/ stays.
+[ "${CI:-}" = "true" ] && find "$FUZZ_DIR" -name '*.o' -delete
+exit 0

@@ -14,6 +14,9 @@
 #   BUILD_DIR   main build folder (default build); the sanitizer builds sit beside it in
 #               $BUILD_DIR-asan and $BUILD_DIR-tsan
 #   SANITIZE    0 leaves out steps 2 and 3 (default 1)
+# Under CI (CI=true) the trees carry line tables only (-g1), enough for every failure's stack,
+# and each tree's objects are deleted once its tests have run, so that the whole run fits a
+# machine with little free disk; the free space is printed before each tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -22,7 +25,15 @@ export JOBS
 BUILD_DIR=${BUILD_DIR:-build}
 SANITIZE=${SANITIZE:-1}
 WERROR=OFF
-[ "${CI:-}" = "true" ] && WERROR=ON
+DEBUG_FLAGS=()
+if [ "${CI:-}" = "true" ]; then
+  WERROR=ON
+  DEBUG_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+               "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+fi
+disk() { echo "== free disk before $1: $(df -h --output=avail . | tail -1 | tr -d ' ')"; }
+# Only CI drops a finished tree's objects: a developer's next run rebuilds only what changed.
+drop_objects() { [ "${CI:-}" = "true" ] && find "$1" -name '*.o' -delete || true; }
 # The step under way and those done, for the summary.
 STEP="layer check"
 PASSED=()
@@ -46,7 +57,8 @@ trap 'summary $?' EXIT
 
 python3 scripts/check-layers.py
 next "build"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DOVANI_WERROR=$WERROR -DOVANI_BUILD_COST=ON
+disk "the main build"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DOVANI_WERROR=$WERROR -DOVANI_BUILD_COST=ON "${DEBUG_FLAGS[@]}"
 cmake --build "$BUILD_DIR" -j "$JOBS"
 next "headers"
 cmake --build "$BUILD_DIR" -j "$JOBS" --target check-headers
@@ -66,6 +78,8 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
 next "main job"
 # The README's main job on a fresh device folder must reach the out-game scene.
 "$BUILD_DIR/ovani-client" --headless --frames 3600 > "$BUILD_DIR/main-job.txt" 2>&1 || { cat "$BUILD_DIR/main-job.txt"; exit 1; }
+# The build cost report at the end reads the .cost records and the ninja log, not the objects.
+drop_objects "$BUILD_DIR"
 
 [ "$SANITIZE" = "0" ] && exit 0
 # Sanitizer builds leave warnings to the main build: at -O1 with instrumentation the compiler
@@ -75,11 +89,13 @@ SANITIZER_FLAGS=(-G Ninja -DOVANI_BENCH=OFF -DOVANI_TEST_PCH=ON -DOVANI_WERROR=O
 next "address and undefined-behaviour sanitizers"
 echo "== address and undefined-behaviour sanitizers: every test"
 ASAN_DIR="$BUILD_DIR-asan"
+disk "the sanitizer build"
 cmake -S . -B "$ASAN_DIR" "${SANITIZER_FLAGS[@]}" -DOVANI_SANITIZE=address,undefined
 cmake --build "$ASAN_DIR" -j "$JOBS"
 ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1 \
 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS"
+drop_objects "$ASAN_DIR"
 
 next "thread sanitizer"
 echo "== thread sanitizer: threads, tasks, timers, queues and dispatchers"
@@ -87,6 +103,7 @@ TSAN_DIR="$BUILD_DIR-tsan"
 TSAN_BINARIES=(engine_tests framework_tests net_tests)
 # Whole suites whose name speaks of concurrency; a new suite of that kind joins by its name.
 TSAN_FILTER='*Thread*.*:*Task*.*:*Timer*.*:*Queue*.*:*Dispatcher*.*:*Semaphore*.*:*WebSocket*.*:*Socket*.*:*CommandHandler*.*:*Loopback*.*'
+disk "the thread sanitizer build"
 cmake -S . -B "$TSAN_DIR" "${SANITIZER_FLAGS[@]}" -DOVANI_SANITIZE=thread
 cmake --build "$TSAN_DIR" -j "$JOBS" --target "${TSAN_BINARIES[@]}"
 for binary in "${TSAN_BINARIES[@]}"; do
