@@ -130,11 +130,9 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
             if (ui && !ui->IsTransitionFadedIn()) return;
             subState_ = SubState::StartBreakCutWaitFade;
             // Under the transition the turn's event cameras give way to a fresh game camera.
-            if (auto* cameras = Find<BattlePorts::ITurnCameras>(gm)) {
-                cameras->SetActiveGameOverCamera(false);
-                if (cameras->IsActiveEnemyAttackEvent()) cameras->SetActiveEnemyAttackEvent(false);
-                cameras->InitGameCamera();
-            }
+            gm.SetActiveGameOverCamera(false);
+            gm.SetActiveEnemyAttackEvent(false);
+            if (auto* cameras = Find<BattlePorts::ITurnCameras>(gm)) cameras->InitGameCamera();
             // A performance's event camera does not outlive its turn.
             gm.scenePresentation.eventCamera.SetActiveEventCamera(false);
             StartChangeEvent();
