@@ -100,7 +100,7 @@ std::string CoverageText(const Engine::Coverage::Counts& counts, bool room) {
     std::string played;
     for (const auto& [cue, n] : sounds) played += (played.empty() ? "" : ", ") + cue + " x" + std::to_string(n);
     char head[96];
-    std::snprintf(head, sizeof head, "  %-26s %3zu cues", "sounds played", sounds.size());
+    std::snprintf(head, sizeof head, "  %-26s %3zu cue%s", "sounds played", sounds.size(), sounds.size() == 1 ? "" : "s");
     text += head + (played.empty() ? std::string() : ": " + played) + "\n";
     return text;
 }

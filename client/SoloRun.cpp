@@ -181,7 +181,11 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
             served = true;
             api->MarkGameStarted();
         }
-        if (events.onState) events.onState(change);
+        if (events.onState) {
+            // The listener may look into the battle (its director, its objects).
+            Engine::World::Scope scope(client.world);
+            events.onState(change);
+        }
         waveEnd(change);
     });
     const auto interrupted = [&] { return options.interruptAt >= 0 && client.frame >= options.interruptAt; };

@@ -95,6 +95,7 @@ struct SoloLoadProgress {
 
 struct SoloRunEvents {
     std::function<void(const SoloLoadProgress&)> onLoadProgress;
+    // Heard as each state is about to be entered, with the battle's world current.
     std::function<void(const BattleStateChange&)> onState;
     std::function<void(const SoloWaveEnd&)> onWave;
     std::function<void(const SoloRequest&)> onRequest;

@@ -46,15 +46,12 @@ Battle::PresentationObjectStandIn* GameManager::PresentationStandIn(Presentation
 
 void GameManager::SetActiveGameOverCamera(bool isActive) {
     if (auto* camera = PresentationStandIn(Presentation::GameOverCamera)) camera->SetActive(isActive);
-    if (auto* cameras = sceneObject()->world().Find<BattlePorts::ITurnCameras>()) cameras->SetActiveGameOverCamera(isActive);
 }
 
 void GameManager::SetActiveEnemyAttackEvent(bool isActive) {
     if (auto* event = PresentationStandIn(Presentation::EnemyAttackEvent); event && event->IsActive() != isActive) {
         event->SetActive(isActive);
     }
-    auto* cameras = sceneObject()->world().Find<BattlePorts::ITurnCameras>();
-    if (cameras && cameras->IsActiveEnemyAttackEvent() != isActive) cameras->SetActiveEnemyAttackEvent(isActive);
 }
 
 void GameManager::SwitchEnemyAttackCamera() {

@@ -132,7 +132,11 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
             // Under the transition the turn's event cameras give way to a fresh game camera.
             gm.SetActiveGameOverCamera(false);
             gm.SetActiveEnemyAttackEvent(false);
-            if (auto* cameras = Find<BattlePorts::ITurnCameras>(gm)) cameras->InitGameCamera();
+            if (auto* cameras = Find<BattlePorts::ITurnCameras>(gm)) {
+                cameras->SetActiveGameOverCamera(false);
+                if (cameras->IsActiveEnemyAttackEvent()) cameras->SetActiveEnemyAttackEvent(false);
+                cameras->InitGameCamera();
+            }
             // A performance's event camera does not outlive its turn.
             gm.scenePresentation.eventCamera.SetActiveEventCamera(false);
             StartChangeEvent();

@@ -2,12 +2,12 @@
 # The main job's coverage block holds its floors: what the shipping client's battles reach, as the
 # client itself counted it (the director's state changes, the play snapshots written, the
 # director's presentation objects, the room's events sent and handled). It plays a solo win, a
-# solo defeat (a paid continue, then the game over), a room of two that wins and one that loses,
-# each with --json, and checks that every state, save point, object and event code listed below
+# solo defeat (a paid continue, then the game over), a battle killed mid-way and taken up by the
+# next run, a room of two that wins and one that loses, each with --json, and checks that every state, save point, object and event code listed below
 # was reached: a figure that falls fails with the names it lost. The lists grow as the battle does;
 # a name is never taken out to make the test pass.
 #   main_job_coverage.py <ovani-client>
-import json, os, sys
+import json, os, sys, tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from main_job_run import run_json  # noqa: E402
@@ -79,6 +79,9 @@ def floor(what, want, got):
 
 win = run("solo win", [])
 defeat = run("solo defeat", ["--defeat"])
+with tempfile.TemporaryDirectory() as device:
+    run("solo battle killed", ["--data-root", device, "--interrupt-at", "300"])
+    resumed = run("solo battle resumed", ["--data-root", device])
 room_win = run("room of two", ["--room", "2"])
 room_defeat = run("room of two, lost", ["--room", "2", "--defeat"])
 
@@ -96,6 +99,7 @@ if win and "Finish" not in win["states"]["reached"]:
     failures.append("solo win: never reached Finish")
 if defeat and not {"Continue", "ContinueYes", "Gameover"} <= set(defeat["states"]["reached"]):
     failures.append("solo defeat: no continue before the game over")
+floor("resumed states", {"Resume", "Finish"}, reached([resumed], "states"))
 floor("room states", ROOM_STATES, reached([room_win, room_defeat], "states"))
 for figure in ("eventsSent", "eventsHandled"):
     floor(f"room event codes ({figure})", ROOM_EVENTS, reached([room_win, room_defeat], figure))
