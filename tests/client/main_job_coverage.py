@@ -29,7 +29,7 @@ SOLO_SAVE_POINTS = {
     "ServiceShot", "WaitWaveResult", "PlayerChange", "ItemAppear", "ItemNextPosition", "Continue", "ContinueYes",
     "WaitBossDead", "BossDead",
 }
-# The director makes all 17 of its presentation objects in every solo battle.
+# The director makes all 17 of its presentation objects in every battle, solo and in a room.
 OBJECTS = 17
 # The room's states beyond the solo ones, and the event codes a room's win and defeat send and
 # handle between them.
@@ -85,7 +85,8 @@ with tempfile.TemporaryDirectory() as device:
 room_win = run("room of two", ["--room", "2"])
 room_defeat = run("room of two, lost", ["--room", "2", "--defeat"])
 
-for name, block, catalogue in (("solo win", win, 35), ("solo defeat", defeat, 35)):
+for name, block, catalogue in (("solo win", win, 35), ("solo defeat", defeat, 35), ("room of two", room_win, 35),
+                                ("room of two, lost", room_defeat, 35)):
     if block and block["states"]["of"] != catalogue:
         failures.append(f"{name}: the director has {block['states']['of']} states, not {catalogue}")
     if block and len(block["objects"]["reached"]) < OBJECTS:
