@@ -271,7 +271,10 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     };
     // The ports the clients' worlds asked for while nothing provided them, as the run ends.
     auto collectPorts = [&] {
-        for (auto& c : clients) AddMissingPorts(result.missingPorts, c->client.world.MissingPorts());
+        for (auto& c : clients) {
+            AddMissingPorts(result.missingPorts, c->client.world.MissingPorts());
+            result.coverage.Add(c->client.world.Get<Engine::Coverage>().Snapshot());
+        }
     };
     auto fail = [&](std::string why) {
         result.reason = std::move(why);

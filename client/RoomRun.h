@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Coverage.h"
 #include "engine/core/World.h"
 
 namespace OvaniClient {
@@ -73,6 +74,8 @@ struct RoomRunResult {
     std::vector<RoomClientOutcome> outcomes;
     // The ports the clients' worlds asked for while nothing provided them, summed over the clients.
     std::vector<Engine::World::MissingPort> missingPorts;
+    // What the battle's worlds reached (states, save points, objects, room events, sounds).
+    Engine::Coverage::Counts coverage;
 };
 
 // The digests of N clients agree when each passed the same barriers in the same order with the

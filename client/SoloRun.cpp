@@ -20,6 +20,7 @@
 namespace OvaniClient {
 
 uint32_t SoloQuestId() { return kFixtureQuestId; }
+uint32_t SoloDefeatWaveAsset() { return kDefeatWaveAsset; }
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
     SoloRunResult result;
@@ -36,6 +37,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     // The result, with the ports the battle's world asked for while nothing provided them.
     const auto reported = [&client](SoloRunResult& r) -> SoloRunResult {
         r.missingPorts = client.world.MissingPorts();
+        r.coverage = client.world.Get<Engine::Coverage>().Snapshot();
         return r;
     };
     // The answers' hook refers to this run's client: it goes with the run, whichever way it ends.
@@ -179,7 +181,11 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
             served = true;
             api->MarkGameStarted();
         }
-        if (events.onState) events.onState(change);
+        if (events.onState) {
+            // The listener may look into the battle (its director, its objects).
+            Engine::World::Scope scope(client.world);
+            events.onState(change);
+        }
         waveEnd(change);
     });
     const auto interrupted = [&] { return options.interruptAt >= 0 && client.frame >= options.interruptAt; };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BattleDriver.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/World.h"
 
 namespace OvaniClient {
@@ -73,6 +74,8 @@ struct SoloRunResult {
     std::string reason;     // why it did not start or finish ("" when it finished)
     // The ports the battle's world asked for while nothing provided them.
     std::vector<Engine::World::MissingPort> missingPorts;
+    // What the battle's worlds reached (states, save points, objects, room events, sounds).
+    Engine::Coverage::Counts coverage;
 };
 
 // A game API request of the battle, once answered.
@@ -92,6 +95,7 @@ struct SoloLoadProgress {
 
 struct SoloRunEvents {
     std::function<void(const SoloLoadProgress&)> onLoadProgress;
+    // Heard as each state is about to be entered, with the battle's world current.
     std::function<void(const BattleStateChange&)> onState;
     std::function<void(const SoloWaveEnd&)> onWave;
     std::function<void(const SoloRequest&)> onRequest;
@@ -101,5 +105,8 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
 
 // The quest the solo battle plays: the fixture quest of three waves.
 uint32_t SoloQuestId();
+// The first wave of the main job's defeat: an enemy no serve brings down, whose attack empties
+// the deck.
+uint32_t SoloDefeatWaveAsset();
 
 }  // namespace OvaniClient

@@ -22,6 +22,7 @@
 #include <system_error>
 
 #include "ClientSession.h"
+#include "CoverageReport.h"
 #include "EmbeddedStandIns.h"
 #include "PortReport.h"
 #include "RoomRun.h"
@@ -85,10 +86,10 @@ constexpr const char* kUsage =
     "  --room-client SEAT  instead, only seat SEAT's client (0 to N-1) of that room run, against the\n"
     "                    real-time server at --realtime-url (ws://127.0.0.1:PORT or wss://...); seat 0\n"
     "                    makes the room and starts the game once --room N members (default 4) are in\n"
-    "  --defeat          with --room or --room-client: the room loses; the quest opens with an enemy\n"
-    "                    no serve brings down, whose attack empties the deck; the host answers the\n"
-    "                    first continue question yes and the next no, so every client ends in\n"
-    "                    Gameover with its retire request\n"
+    "  --defeat          the battle is lost: the quest opens with an enemy no serve brings down,\n"
+    "                    whose attack empties the deck; the player (in a room, the host) answers\n"
+    "                    the first continue question yes, paying for it, and the next no, so the\n"
+    "                    battle ends in Gameover with its retire request\n"
     "  --version         print the version, the build's date and commit\n"
     "  --help            show this text\n";
 
@@ -110,7 +111,7 @@ struct Options {
     int roomClient = -1;  // the one seat of the room run this process plays; -1: all of them
     std::string realtimeUrl;
     long long interruptAt = -1;  // battle frames; -1: the battle plays to its end
-    bool defeat = false;  // the room run's defeat
+    bool defeat = false;  // the battle is lost, after one continue
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -253,7 +254,6 @@ Options Parse(int argc, char** argv) {
     } else if (!o.realtimeUrl.empty()) {
         Fail("--realtime-url goes with --room-client");
     }
-    if (o.defeat && o.room == 0) Fail("--defeat goes with --room or --room-client");
     if (o.room != 0 && (o.seconds || !o.apiUrl.empty() || !o.dataRoot.empty() || !o.snapshotDir.empty())) {
         Fail("--room runs on the embedded stand-ins and fixed frames only");
     }
@@ -543,11 +543,24 @@ std::string Format(const char* format, ...) {
     return out;
 }
 
-// The close of a run: the ports its worlds asked for while nothing provided them, then its
-// closing line. A port missing in the shipping client is a wiring fault: the run fails, and the
-// list, its reason, comes last. `where` is the JSON event's frame and scene ("" in a room run).
+// What the run's worlds reached (the session's and the battle's), for the coverage block.
+Engine::Coverage::Counts g_coverage;
+
+// Adds a world's counts to the run's, as the world's part of the run ends.
+void AddCoverage(Engine::World& world) { g_coverage.Add(world.Get<Engine::Coverage>().Snapshot()); }
+
+// The close of a run: the coverage block (what its battles reached), the ports its worlds asked
+// for while nothing provided them, then its closing line. A port missing in the shipping client
+// is a wiring fault: the run fails, and the list, its reason, comes last. `where` is the JSON
+// event's frame and scene ("" in a room run).
 int CloseWithPorts(const Options& options, const OvaniClient::MissingPorts& missing, const std::string& closing,
                    int exitCode, const std::string& where) {
+    const bool room = options.room != 0;
+    if (options.json) {
+        std::printf("{%s%s\n", where.c_str(), OvaniClient::CoverageJson(g_coverage, room).substr(1).c_str());
+    } else {
+        std::fputs(OvaniClient::CoverageText(g_coverage, room).c_str(), stdout);
+    }
     if (options.json) {
         std::string list = "[";
         for (const auto& p : missing) {
@@ -679,6 +692,7 @@ int RunRoomMain(const Options& options) {
         std::fputs(closing.c_str(), stdout);
         return 1;
     }
+    g_coverage.Add(result.coverage);
     return CloseWithPorts(options, result.missingPorts, closing, passed ? 0 : 1, "");
 }
 
@@ -702,6 +716,10 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
     // the session's title looks for an unfinished battle.
     solo.suspendCacheFolder = (session.dataRoot() / "cache").string();
     solo.interruptAt = options.interruptAt;
+    if (options.defeat) {
+        solo.firstWaveAsset = OvaniClient::SoloDefeatWaveAsset();
+        solo.script.continueAnswers = {true, false};  // one paid continue, then the game over
+    }
     solo.api = &api;
     solo.stepSession = [&session] { session.Step(); };
     solo.answerDialogs = [&session](bool on) { session.SetPlayerEnabled(on); };
@@ -806,6 +824,7 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
     };
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(solo, events);
     battlePorts = r.missingPorts;
+    g_coverage.Add(r.coverage);
     portsWhere = "\"frame\":" + std::to_string(r.frames) + ",\"scene\":\"battle\",";
     if (r.interrupted) {
         // As a kill leaves it: no finish, no road out; the suspend files and the session's save
@@ -984,6 +1003,7 @@ int main(int argc, char** argv) {
         if (interruptedAgain) {
             // Killed again mid-battle: the session stays in the battle's root scene.
             OvaniClient::AddMissingPorts(ports, client->world().MissingPorts());
+            AddCoverage(client->world());
             EndAsAKill(CloseWithPorts(options, ports, resumedClosing, 0, portsWhere));
         }
         harness.Attach();
@@ -1031,6 +1051,7 @@ int main(int argc, char** argv) {
         // The session goes (and its temporary device folder with it) before the last line, so
         // that nothing it prints on the way out comes after it.
         OvaniClient::AddMissingPorts(ports, client->world().MissingPorts());
+        AddCoverage(client->world());
         client.reset();
     }
 
@@ -1056,6 +1077,7 @@ int main(int argc, char** argv) {
         const int battleExit = RunSoloMain(options, *client, false, closing, battlePorts, portsWhere, &interrupted);
         OvaniClient::AddMissingPorts(ports, battlePorts);
         OvaniClient::AddMissingPorts(ports, client->world().MissingPorts());
+        AddCoverage(client->world());
         if (interrupted) EndAsAKill(CloseWithPorts(options, ports, closing, battleExit, portsWhere));
         client.reset();
         return CloseWithPorts(options, ports, closing, battleExit, portsWhere);

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "app/sound/SoundAssetManager.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/loop/FrameClock.h"
 
@@ -188,6 +189,7 @@ std::shared_ptr<Object> SoundPlayerBase::StartObject(const std::string& cueName,
     const SoundCueInfo* cue = assets->GetCueInfo(cueName);
     if (!cue) return nullptr;
     Engine::AudioEngine::Current().lastCueStarted = cueName;
+    Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Sound, cueName);
     SetCue(cue->Acb, cueName);
     ApplyCategoryControls();
     const Engine::PlaybackId id = Start();

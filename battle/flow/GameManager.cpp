@@ -1,4 +1,5 @@
 #include "battle/flow/GameManager.h"
+#include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
 #include "battle/flow/GamePlayerFlow.h"
 #include "battle/flow/ShotAimPose.h"
@@ -39,6 +40,7 @@
 #include "battle/ports/EnemyTurnPorts.h"
 #include "data/user/UserDataManager.h"
 #include "framework/input/TouchManager.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/World.h"
@@ -132,7 +134,7 @@ class GameManager::EnemyAttackHost final : public GameEnemyAttack::Director {
 public:
     explicit EnemyAttackHost(GameManager& director) : director_(director) {}
     int32_t DeckHp() const override { return director_.deckHp->DeckHp; }
-    void SwitchEnemyAttackCamera() override {}
+    void SwitchEnemyAttackCamera() override { director_.SwitchEnemyAttackCamera(); }
     void PlayEnemyTurnSound() override { Battle::PlaySE(SoundID::se_phase_enemy_turn, 1.0f); }
     Engine::Task<void> ShowEnemyTurnInfoAsync() override { return Engine::CompletedTask(); }
     void UpdateCameraTarget() override {}
@@ -250,6 +252,8 @@ Engine::Task<void> GameManager::LoadPresentation(int index) {
             throw std::runtime_error("the template " + address + " did not load (" + AssetSystem::ToString(handle->Error()) + ")");
         }
         presentationObjects[static_cast<size_t>(index)] = made;
+        sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Object,
+                                                            PresentationName(static_cast<Presentation>(index)));
     }
     AddLoadedSegment();
 }
@@ -285,6 +289,7 @@ Engine::Task<void> GameManager::LoadResources() {
     for (const auto& loader : loaders) loader.Result();  // a loader's failure fails the load
     if (OnCompletedLoadResource) OnCompletedLoadResource();
     SetUpEventCamera();
+    if (auto* audience = ClappingHands()) audience->OnGameManagerPrepared();
     isBossWarning = isBossOnlyAppear = isSilkHatOnlyAppear = false;
     isFirstEnemyAppear = true;
     gameStateController = std::make_unique<GameStateController>(this);
@@ -604,6 +609,7 @@ void GameManager::ChangeState(GameStateID id) {
     nextState = id;
     OnChangeState.Invoke(id);
     stateMachine.SetState(id);
+    sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::State, GameStateName(id));
 }
 
 void GameManager::GuardedChange(GameStateID id) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ports/BattleScene.h"
@@ -55,6 +56,10 @@ class IEffectItem;
 class ObjectManager;
 class BallManager;
 class BallBaseController;
+class ClappingHandsController;
+namespace Battle {
+class PresentationObjectStandIn;
+}
 
 // What outlives one director: the battle is being left, and the battle has loaded and not been
 // torn down. The next director's creation clears both.
@@ -262,6 +267,8 @@ public:
         UnionVorchAttackPower, EventCamera, DepthOnlyFloor, Count
     };
     static constexpr int kPresentationCount = static_cast<int>(Presentation::Count);
+    // The object's name, as the coverage of a run lists it ("LastBallMarker").
+    static std::string_view PresentationName(Presentation p);
     std::array<std::string, kPresentationCount> presentationAssetPaths;
     std::array<Engine::Ref<Engine::SceneObject>, kPresentationCount> presentationObjects;
     std::string skillCheckerAssetPath = "ingame/skillchecker/skillchecker.prefab";
@@ -277,6 +284,20 @@ public:
     // The wave-start camera's flight, held while `isPause`; its end.
     void WaveStartCamera(bool isPause);
     bool IsWaveStartCameraFinish() const;
+    // The objects the states show and hide (none when the scene has not made them).
+    ClappingHandsController* ClappingHands() const;
+    Battle::PresentationObjectStandIn* PresentationStandIn(Presentation p) const;
+    void SetActiveGameOverCamera(bool isActive);
+    void SetActiveEnemyAttackEvent(bool isActive);
+    // The enemy-attack event's camera move from the current camera to the own player.
+    void SwitchEnemyAttackCamera();
+    // The boss's death on the floor where it fell: its event shown, its animation scaled to
+    // `eventTime`, the stadium's end ambience.
+    Engine::Vector3 bossDeadEventPosition{};
+    void SetBossDeadEventPosition(const Engine::Vector3& position) { bossDeadEventPosition = position; }
+    void EnableBossDeadEvent(float eventTime);
+    void DisableBossDeadEvent();
+    void SetBossDeadEventTimeScale(float timeScale);
     static constexpr int kLoadSegments = 18;
 
     // --- hooks

@@ -1,10 +1,12 @@
 // The director's presentation objects that the opening and the turns use after loading: the
 // event camera's set-up, the judge guide the Start state waits for, the turn character's wave-end
-// pose, the screen's parts a cleared wave puts away and the wave-start camera.
+// pose, the screen's parts a cleared wave puts away, the wave-start, game-over and enemy-attack
+// cameras, the clapping audience and the boss-dead event.
 #include "assets/assetsystem/AssetManager.h"
 #include "battle/field/ObjectBaseController.h"  // before the ball manager, which needs it whole
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/player/JudgeGuideController.h"
@@ -12,6 +14,8 @@
 #include "battle/player/PlayerControl.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/ports/TurnPresentationPorts.h"
+#include "battle/standin/PresentationObjectStandIn.h"
+#include "battle/field/BattleSound.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
@@ -19,6 +23,57 @@
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani {
+
+std::string_view GameManager::PresentationName(Presentation p) {
+    static constexpr std::array<std::string_view, kPresentationCount> kNames{
+        "ObjectRegistry", "GameShot", "TeamSkill", "TeamSkillCutin", "TeamSkillAttackCutin", "UnionVorchTrigger",
+        "PlayerChangeSingle", "ServiceShotInfo", "WaveStartCamera", "GameOverCamera", "ClappingHands", "LastBallMarker",
+        "EnemyAttackEvent", "BossDeadEvent", "UnionVorchAttackPower", "EventCamera", "DepthOnlyFloor",
+    };
+    const auto i = static_cast<size_t>(p);
+    return i < kNames.size() ? kNames[i] : std::string_view();
+}
+
+ClappingHandsController* GameManager::ClappingHands() const {
+    Engine::SceneObject* o = presentationObjects[static_cast<size_t>(Presentation::ClappingHands)].get();
+    return o ? o->GetComponent<ClappingHandsController>() : nullptr;
+}
+
+Battle::PresentationObjectStandIn* GameManager::PresentationStandIn(Presentation p) const {
+    Engine::SceneObject* o = presentationObjects[static_cast<size_t>(p)].get();
+    return o ? o->GetComponent<Battle::PresentationObjectStandIn>() : nullptr;
+}
+
+void GameManager::SetActiveGameOverCamera(bool isActive) {
+    if (auto* camera = PresentationStandIn(Presentation::GameOverCamera)) camera->SetActive(isActive);
+}
+
+void GameManager::SetActiveEnemyAttackEvent(bool isActive) {
+    if (auto* event = PresentationStandIn(Presentation::EnemyAttackEvent); event && event->IsActive() != isActive) {
+        event->SetActive(isActive);
+    }
+}
+
+void GameManager::SwitchEnemyAttackCamera() {
+    if (auto* event = PresentationStandIn(Presentation::EnemyAttackEvent)) event->StartEvent();
+}
+
+void GameManager::EnableBossDeadEvent(float eventTime) {
+    if (auto* event = PresentationStandIn(Presentation::BossDeadEvent)) {
+        event->SetCurrentAnimationScale(eventTime);
+        event->StartEvent();
+        event->sceneObject()->transform()->set_position(bossDeadEventPosition);
+    }
+    Battle::PlayBgs(SoundID::bgs_stadium_aud_stg_end, 1.0f);
+}
+
+void GameManager::DisableBossDeadEvent() {
+    if (auto* event = PresentationStandIn(Presentation::BossDeadEvent)) event->SetActive(false);
+}
+
+void GameManager::SetBossDeadEventTimeScale(float timeScale) {
+    if (auto* event = PresentationStandIn(Presentation::BossDeadEvent)) event->timeScale = timeScale;
+}
 
 void GameManager::SetUpEventCamera() {
     Engine::SceneObject* o = presentationObjects[static_cast<size_t>(Presentation::EventCamera)].get();
@@ -114,10 +169,16 @@ bool GameManager::IsAnyObjectReactingToDamage() const {
 }
 
 void GameManager::WaveStartCamera(bool isPause) {
+    if (auto* camera = PresentationStandIn(Presentation::WaveStartCamera)) {
+        camera->StartEvent();
+        camera->isPause = isPause;
+    }
     if (auto* cameras = sceneObject()->world().Find<BattlePorts::IBattleCameras>()) cameras->StartWaveStartCamera(isPause);
 }
 
 bool GameManager::IsWaveStartCameraFinish() const {
+    // The camera's flight ends the opening's wait once the camera manager has flown too.
+    if (const auto* camera = PresentationStandIn(Presentation::WaveStartCamera); camera && !camera->isFinish()) return false;
     const auto* cameras = sceneObject()->world().Find<BattlePorts::IBattleCameras>();
     return !cameras || cameras->IsWaveStartCameraFinish();
 }

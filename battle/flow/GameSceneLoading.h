@@ -22,6 +22,10 @@ namespace Engine {
 class SceneManager;
 }
 
+namespace Ovani {
+class GameManager;
+}
+
 namespace Ovani::Battle {
 
 inline constexpr const char* kGameSceneName = "GameScene";
@@ -107,6 +111,9 @@ void RegisterGameScene(Engine::SceneManager& scenes);
 // formation manager) under the addresses above, and the battle screen scene under
 // "InGameUIScene".
 void RegisterGameSceneTemplates();
+// The director's template values: the addresses of its presentation objects' templates (the
+// object registry's is the director's own default).
+void UsePresentationTemplates(GameManager& director);
 void RegisterInGameUIScene(Engine::SceneManager& scenes);
 
 }  // namespace Ovani::Battle

@@ -4,6 +4,7 @@
 
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
+#include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/GameManager.h"
 #include "battle/field/BattleSound.h"
 #include "battle/ports/EnemyTurnPorts.h"
@@ -105,6 +106,8 @@ void GameStateServiceShot::OnInit() {
     shot.isActive = false;
     Battle::PlaySE(gm.isFinalWave() ? SoundID::se_phase_last_challenge : SoundID::se_phase_player_turn, 1.0f);
     gm.ShowFloorPullInfo();
+    // The audience grows restless while the turn player hesitates.
+    if (auto* audience = gm.ClappingHands()) audience->SetIsActive(true);
     // A slow motion left from the last turn ends at once: the aim needs the plain view.
     if (auto* camera = gm.sceneObject()->world().Find<Network::Ports::IGameCamera>()) camera->EndBlur(true);
     ToGameCamera(gm, true);
@@ -146,6 +149,7 @@ void GameStateServiceShot::OnExit() {
         gm.gameShotController->IsFirstSpecialShot = false;
     }
     gm.HideFloorPullInfo();
+    if (auto* audience = gm.ClappingHands()) audience->SetIsActive(false);
     gm.gameShotController->SetDisable();
     gm.gameShotController->isActive = false;
     ToGameCamera(gm, false);

@@ -130,6 +130,8 @@ void GameStatePlayerChange::OnUpdate(float deltaTime) {
             if (ui && !ui->IsTransitionFadedIn()) return;
             subState_ = SubState::StartBreakCutWaitFade;
             // Under the transition the turn's event cameras give way to a fresh game camera.
+            gm.SetActiveGameOverCamera(false);
+            gm.SetActiveEnemyAttackEvent(false);
             if (auto* cameras = Find<BattlePorts::ITurnCameras>(gm)) {
                 cameras->SetActiveGameOverCamera(false);
                 if (cameras->IsActiveEnemyAttackEvent()) cameras->SetActiveEnemyAttackEvent(false);

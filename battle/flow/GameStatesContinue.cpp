@@ -55,8 +55,9 @@ void GameStateTurnover::OnInit() {
     GameManager& gm = *gameManager();
     gm.set_isPlay(false);
     continueSent_ = false;
-    // The game-over camera and the players' death belong to the stage and the players; the
-    // screen shows the defeat.
+    // The players' death belongs to the players; the game-over camera looks on and the screen
+    // shows the defeat.
+    gm.SetActiveGameOverCamera(true);
     if (auto* ui = Ui(gm)) ui->ShowYouLose();
     PlaySe(SoundID::se_lose);
     PlayBgs(SoundID::bgs_stadium_aud_bad);

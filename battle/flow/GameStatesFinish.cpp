@@ -148,7 +148,7 @@ void GameStateBossDead::OnInit() {
     GameManager& gm = *gameManager();
     waitFinishTimer_ = Framework::Utility::TimeController(gm.WaitFinishTime, false, 0.0f);
     if (gm.IsMyTurn()) AppNetworkManager::Of(gm.sceneObject()->world()).WaveTime(gm.waveClearTimer);
-    PlayBgs(SoundID::bgs_stadium_aud_stg_end);
+    gm.EnableBossDeadEvent(gm.WaitFinishTime);
     bossDeadSlowTimer_ = Framework::Utility::TimeController(gm.bossDeadSlowTime, false, 0.0f);
     initWaitFinishTransition_ = false;
     finished_ = false;
@@ -161,6 +161,7 @@ void GameStateBossDead::OnUpdate(float deltaTime) {
     const float rate = bossDeadSlowTimer_.Update(deltaTime);
     waitFinishTimer_.Update(deltaTime);
     eventTimeScale_ = SlowTimeScale(gm.bossDeadSlowRate, rate, bossDeadSlowTimer_.IsFinish());
+    gm.SetBossDeadEventTimeScale(eventTimeScale_);
     auto* ui = Ui(gm);
     if (waitFinishTimer_.IsFinish() && !initWaitFinishTransition_) {
         initWaitFinishTransition_ = true;
@@ -188,6 +189,7 @@ Engine::Task<void> GameStateFinish::Run() {
     if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(false);
     AppNetworkManager& room = AppNetworkManager::Of(world);
     room.OnGameEnd();
+    gm.DisableBossDeadEvent();
     gm.set_isPlay(false);
     gm.IsClearTimerCountUp = false;
     Engine::Time::set_timeScale(1.0f);

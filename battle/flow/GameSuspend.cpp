@@ -13,6 +13,7 @@
 #include "battle/flow/ResumedObjects.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
@@ -126,6 +127,10 @@ bool StackInterruptedData(GameManager& d, InterruptedManager& store, Application
         for (auto& [guid, line] : registry->interruptedRecords()) store.StackInterruptedData(guid, line);
     }
     store.SaveInterruptedData(applicationState, applicationState != ApplicationState::Play, d.nextState);
+    // A play snapshot is a save point, known by the state it records.
+    if (applicationState == ApplicationState::Play) {
+        d.sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::SavePoint, GameStateName(d.nextState));
+    }
     return true;
 }
 

@@ -29,6 +29,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 
 namespace Ovani::Battle {
@@ -101,9 +102,12 @@ bool BattleSetup::Until(const std::function<void()>& step, const std::function<b
 void BattleSetup::Load(const std::function<void()>& step) {
     LoadPools(step);
     Do([&] {
-        Engine::SceneObject* o = Engine::SceneObject::Create("GameManager");
-        o->AddComponent<Ovani::GameWaveController>();
-        director = o->AddComponent<Ovani::GameManager>();
+        // The director from its template, as the battle scene makes it: with the templates of its
+        // presentation objects.
+        RegisterGameSceneTemplates();
+        Engine::SceneObject* o = Engine::Instantiate(kGameManagerAddress);
+        RequireSetUp(o != nullptr, "the director's template builds");
+        director = o->GetComponent<Ovani::GameManager>();
         director_ = o;
     });
     FinishDirector(step);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
@@ -82,6 +83,7 @@ void AppNetworkEventExecutor::ExecuteBytes(AppNetworkEventCode eventCode, std::s
         return;
     }
     const auto handler = it->second;  // a handler may replace registrations
+    Engine::Coverage::NoteCodeInCurrent(Engine::Coverage::Family::EventHandled, static_cast<int>(eventCode));
     handler->OnRaiseEventBytes(eventCode, bytes, senderId);
 }
 
@@ -93,6 +95,7 @@ void AppNetworkEventExecutor::ExecuteObject(AppNetworkEventCode eventCode, const
         return;
     }
     const auto handler = it->second;
+    Engine::Coverage::NoteCodeInCurrent(Engine::Coverage::Family::EventHandled, static_cast<int>(eventCode));
     handler->OnRaiseEventObject(eventCode, content, type, senderId);
 }
 
@@ -658,6 +661,7 @@ void AppNetworkManager::SendGameEventCore(AppNetworkEventCode eventCode, Channel
         Debug::LogException(e);
         return;
     }
+    Engine::Coverage::NoteCodeInCurrent(Engine::Coverage::Family::EventSent, static_cast<int>(eventCode));
     if (!IsMultiplay()) {
         if (receiverGroup != ChannelMessageReceiverGroup::OtherUsers) RunLocal(eventCode, content, type);
         return;

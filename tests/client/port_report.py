@@ -4,22 +4,17 @@
 # the ports their worlds asked for while nothing provided them, and it must be empty. A run with a
 # port missing fails (exit 1) and lists the port, which this test prints.
 #   port_report.py <ovani-client>
-import json, subprocess, sys
+import json, os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from main_job_run import run_json  # noqa: E402
 
 client = sys.argv[1]
-GUARD_SECONDS = 240  # only a guard for a stuck run: each takes seconds
 failures = []
 
 
 def run(name, args):
-    proc = subprocess.run([client, "--headless", "--json"] + args, capture_output=True, text=True,
-                          timeout=GUARD_SECONDS)
-    events = []
-    for line in proc.stdout.splitlines():
-        try:
-            events.append(json.loads(line))
-        except ValueError:
-            pass
+    proc, events = run_json(client, args)
     reports = [e for e in events if e.get("event") == "ports"]
     if len(reports) != 1:
         failures.append(f"{name}: {len(reports)} port reports (exit {proc.returncode}); stderr: {proc.stderr[-2000:]}")

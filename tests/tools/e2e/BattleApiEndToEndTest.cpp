@@ -21,6 +21,10 @@
 #include "ScriptedPlayer.h"
 #include "SoloRun.h"
 #include "battle/flow/FlowFixtures.h"
+#include "battle/flow/ClappingHandsController.h"
+#include "battle/flow/GameManager.h"
+#include "battle/standin/PresentationObjectStandIn.h"
+#include "engine/scene/SceneObject.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -136,6 +140,92 @@ TEST_F(BattleApiEndToEnd, TheDefeatsRetireGoesToTheGameApi) {
     EXPECT_EQ(client_.standIns()->apiPaths(), (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/retire"}));
     EXPECT_EQ(OvaniTest::PythonDecode(Bodies(client_, "/game/retire")), std::vector<std::string>{"{str:1:str:G-78}"});
     EXPECT_EQ(SavedGameId(client_), "");
+}
+
+// The director's presentation objects in the main job's battle: the director makes all 17 from
+// its template's addresses, and the states reach them. The audience claps only while the turn
+// player aims, the wave-start camera flies at each wave's start, the game-over camera looks on from
+// the defeat until the next turn, the enemy-attack event plays each enemy turn, the boss-dead event
+// stands where the boss fell until the finish. A state is heard as it is about to be entered, so
+// each check reads what the state before it left.
+struct PresentationSeen {
+    std::vector<std::string> clapping;  // "<state>:<on|off>" as PlayWait and Play begin
+    bool allMade = true;
+    int waveStarts = 0, enemyAttacks = 0, bossDeadEvents = 0;
+    bool gameOverCameraAtContinue = false, gameOverCameraAfterChange = true, bossDeadShownAtFinish = false;
+    bool markerShown = false;
+    bool afterTurnover = false;
+
+    OvaniClient::SoloRunEvents Events() {
+        using Ovani::GameStateID;
+        using P = Ovani::GameManager::Presentation;
+        OvaniClient::SoloRunEvents events;
+        events.onState = [this](const OvaniClient::BattleStateChange& c) {
+            auto* gm = Ovani::GameManager::Instance();
+            ASSERT_TRUE(gm);
+            for (int i = 0; i < Ovani::GameManager::kPresentationCount; ++i) {
+                allMade = allMade && gm->presentationObjects[static_cast<size_t>(i)].get() != nullptr;
+            }
+            if (!allMade) return;
+            const std::string name(Ovani::GameStateName(c.state));
+            if (c.state == GameStateID::PlayWait || c.state == GameStateID::Play) {
+                clapping.push_back(name + (gm->ClappingHands()->IsActive() ? ":on" : ":off"));
+            }
+            waveStarts = gm->PresentationStandIn(P::WaveStartCamera)->events();
+            enemyAttacks = gm->PresentationStandIn(P::EnemyAttackEvent)->events();
+            bossDeadEvents = gm->PresentationStandIn(P::BossDeadEvent)->events();
+            const bool gameOverCamera = gm->PresentationStandIn(P::GameOverCamera)->IsActive();
+            if (c.state == GameStateID::Continue) gameOverCameraAtContinue = gameOverCamera;
+            if (c.state == GameStateID::Turnover) afterTurnover = true;
+            if (afterTurnover && c.state == GameStateID::ItemAppear) {
+                gameOverCameraAfterChange = gameOverCameraAfterChange && !gameOverCamera;
+                afterTurnover = false;
+            }
+            if (c.state == GameStateID::Finish) bossDeadShownAtFinish = gm->PresentationStandIn(P::BossDeadEvent)->IsActive();
+            markerShown = markerShown || gm->presentationObjects[static_cast<size_t>(P::LastBallMarker)].get()->activeSelf();
+        };
+        return events;
+    }
+};
+
+TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem) {
+    ReachOutGame();
+    EnterBattle();
+    PresentationSeen seen;
+    OvaniClient::SoloRunOptions options;
+    options.api = &api_;
+    options.stepSession = [this] { client_.Step(); };
+    const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, seen.Events());
+    ASSERT_TRUE(r.finished && r.won) << r.reason;
+    EXPECT_TRUE(seen.allMade);
+    EXPECT_EQ(r.coverage.Names(Engine::Coverage::Family::Object).size(), 17u);
+    // One serve a wave: the audience was on through each aim and off once the ball left.
+    EXPECT_EQ(seen.clapping, (std::vector<std::string>{"PlayWait:on", "Play:off", "PlayWait:on", "Play:off", "PlayWait:on",
+                                                       "Play:off"}));
+    EXPECT_EQ(seen.waveStarts, 3);
+    EXPECT_EQ(seen.bossDeadEvents, 1);
+    EXPECT_TRUE(seen.bossDeadShownAtFinish);
+    EXPECT_TRUE(seen.markerShown);
+}
+
+TEST_F(BattleApiEndToEnd, ADefeatShowsTheGameOverCameraUntilTheNextTurnAndEachEnemyTurnItsEvent) {
+    ReachOutGame();
+    client_.SetPlayerEnabled(true);  // the continue's request and its dialogs
+    EnterBattle();
+    PresentationSeen seen;
+    OvaniClient::SoloRunOptions options;
+    options.api = &api_;
+    options.stepSession = [this] { client_.Step(); };
+    options.firstWaveAsset = OvaniClient::SoloDefeatWaveAsset();
+    options.script.continueAnswers = {true, false};
+    const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, seen.Events());
+    ASSERT_TRUE(r.finished) << r.reason;
+    EXPECT_EQ(r.state, "Gameover");
+    EXPECT_TRUE(seen.allMade);
+    EXPECT_TRUE(seen.gameOverCameraAtContinue);
+    EXPECT_TRUE(seen.gameOverCameraAfterChange);
+    EXPECT_GE(seen.enemyAttacks, 2);
+    EXPECT_EQ(seen.bossDeadEvents, 0);
 }
 
 // A one-shot answer of the game API stand-in: an HTTP status and an envelope status.

@@ -443,10 +443,15 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     // The road's scenes in the session: into the battle's root scene, back to the out-game.
     const std::regex sceneLine(R"(  battle frame +(\d+)  scene  (\w+))");
     std::vector<std::string> requests, scenes;
-    // Before the result, the port report: every port the battle asked for had its provider.
-    ASSERT_GE(lines.end() - reached, 3);
+    // Before the result, the coverage block (its four figures of a solo run), then the port
+    // report: every port the battle asked for had its provider.
+    ASSERT_GE(lines.end() - reached, 8);
     EXPECT_EQ(lines.end()[-2], "ovani-client: every port asked for was provided");
-    for (auto it = reached + 2; it + 2 < lines.end(); ++it) {
+    const auto coverage = lines.end() - 7;
+    EXPECT_EQ(*coverage, "ovani-client: coverage");
+    EXPECT_EQ(coverage[1].rfind("  battle states entered ", 0), 0u) << coverage[1];
+    EXPECT_EQ(coverage[3], "  presentation objects made   17 of 17");
+    for (auto it = reached + 2; it < coverage; ++it) {
         std::smatch m;
         if (std::regex_match(*it, m, loadLine)) {
             EXPECT_TRUE(states.empty()) << "loading after the battle began: " << *it;

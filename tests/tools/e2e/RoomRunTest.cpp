@@ -93,7 +93,6 @@ TEST(RoomRun, ABadRoomOptionIsRefusedWithItsReason) {
         {"--room-client 1 --realtime-url http://127.0.0.1:1", "is not a WebSocket URL"},
         {"--room-client 1 --realtime-url ws://example.com:1", "plain ws goes only to this machine"},
         {"--realtime-url ws://127.0.0.1:1", "--realtime-url goes with --room-client"},
-        {"--defeat", "--defeat goes with --room or --room-client"},
     };
     for (const auto& [args, says] : cases) {
         SCOPED_TRACE(args);

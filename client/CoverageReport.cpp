@@ -1,0 +1,126 @@
+#include "CoverageReport.h"
+
+#include <array>
+#include <string_view>
+
+#include "RunTrace.h"
+#include "battle/flow/GameManager.h"
+#include "battle/flow/GameStateID.h"
+#include "net/room/AppNetworkEvents.h"
+
+namespace OvaniClient {
+
+namespace {
+
+using Family = Engine::Coverage::Family;
+
+// The states a play snapshot records, one per save point.
+constexpr std::array<Ovani::GameStateID, 10> kSavePoints{
+    Ovani::GameStateID::ServiceShot,     Ovani::GameStateID::ServiceShotWait, Ovani::GameStateID::WaitWaveResult,
+    Ovani::GameStateID::PlayerChange,    Ovani::GameStateID::ItemAppear,      Ovani::GameStateID::ItemNextPosition,
+    Ovani::GameStateID::Continue,        Ovani::GameStateID::ContinueYes,     Ovani::GameStateID::WaitBossDead,
+    Ovani::GameStateID::BossDead,
+};
+
+// The room's event codes: the barrier arrival, the developer comparison and the game events
+// 1000-1080 (the batch that carries them is the transport's, not an event of its own).
+std::vector<int> EventCatalogue() {
+    std::vector<int> codes{static_cast<int>(Ovani::AppNetworkEventCode::StartWaitingState),
+                           static_cast<int>(Ovani::AppNetworkEventCode::DebugCompare)};
+    for (int code = 1000; code <= static_cast<int>(Ovani::AppNetworkEventCode::RandaDamage); ++code) codes.push_back(code);
+    return codes;
+}
+
+CoverageFigure Named(std::string name, const std::vector<std::string>& catalogue,
+                     const std::map<std::string, uint64_t, std::less<>>& counts) {
+    CoverageFigure f{std::move(name), {}, {}};
+    for (const auto& entry : catalogue) (counts.count(entry) ? f.reached : f.missing).push_back(entry);
+    return f;
+}
+
+CoverageFigure Coded(std::string name, const std::map<int, uint64_t>& counts) {
+    CoverageFigure f{std::move(name), {}, {}};
+    for (int code : EventCatalogue()) {
+        const std::string label = Ovani::EventCodeName(static_cast<Ovani::AppNetworkEventCode>(code));
+        (counts.count(code) ? f.reached : f.missing).push_back(label);
+    }
+    return f;
+}
+
+std::string List(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+std::string JsonList(const std::vector<std::string>& names) {
+    std::string text = "[";
+    for (const auto& n : names) text += (text.size() > 1 ? "," : "") + JsonString(n);
+    return text + "]";
+}
+
+}  // namespace
+
+std::vector<CoverageFigure> CoverageFigures(const Engine::Coverage::Counts& counts) {
+    std::vector<std::string> states, savePoints, objects;
+    for (int id = 1; id <= Ovani::kGameStateIdMax; ++id) {
+        states.emplace_back(Ovani::GameStateName(static_cast<Ovani::GameStateID>(id)));
+    }
+    for (auto id : kSavePoints) savePoints.emplace_back(Ovani::GameStateName(id));
+    for (int i = 0; i < Ovani::GameManager::kPresentationCount; ++i) {
+        objects.emplace_back(Ovani::GameManager::PresentationName(static_cast<Ovani::GameManager::Presentation>(i)));
+    }
+    return {Named("states", states, counts.Names(Family::State)),
+            Named("savePoints", savePoints, counts.Names(Family::SavePoint)),
+            Named("objects", objects, counts.Names(Family::Object)),
+            Coded("eventsSent", counts.Codes(Family::EventSent)),
+            Coded("eventsHandled", counts.Codes(Family::EventHandled))};
+}
+
+std::string CoverageText(const Engine::Coverage::Counts& counts, bool room) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kLabels{{
+        {"battle states entered", "not entered"},
+        {"save points written", "not written"},
+        {"presentation objects made", "not made"},
+        {"room event codes sent", "not sent"},
+        {"room event codes handled", "not handled"},
+    }};
+    std::string text = "ovani-client: coverage\n";
+    const auto figures = CoverageFigures(counts);
+    for (size_t i = 0; i < figures.size(); ++i) {
+        if (i >= 3 && !room) break;
+        const auto& f = figures[i];
+        char head[96];
+        std::snprintf(head, sizeof head, "  %-26s %3zu of %zu", std::string(kLabels[i].first).c_str(), f.reached.size(), f.of());
+        text += head;
+        if (!f.missing.empty()) text += "; " + std::string(kLabels[i].second) + ": " + List(f.missing);
+        text += "\n";
+    }
+    const auto& sounds = counts.Names(Family::Sound);
+    std::string played;
+    for (const auto& [cue, n] : sounds) played += (played.empty() ? "" : ", ") + cue + " x" + std::to_string(n);
+    char head[96];
+    std::snprintf(head, sizeof head, "  %-26s %3zu cue%s", "sounds played", sounds.size(), sounds.size() == 1 ? "" : "s");
+    text += head + (played.empty() ? std::string() : ": " + played) + "\n";
+    return text;
+}
+
+std::string CoverageJson(const Engine::Coverage::Counts& counts, bool room) {
+    std::string json = "{\"event\":\"coverage\"";
+    const auto figures = CoverageFigures(counts);
+    for (size_t i = 0; i < figures.size(); ++i) {
+        if (i >= 3 && !room) break;
+        const auto& f = figures[i];
+        json += ",\"" + f.name + "\":{\"of\":" + std::to_string(f.of()) + ",\"reached\":" + JsonList(f.reached) +
+                ",\"missing\":" + JsonList(f.missing) + "}";
+    }
+    json += ",\"sounds\":{";
+    bool first = true;
+    for (const auto& [cue, n] : counts.Names(Family::Sound)) {
+        json += (first ? "" : ",") + JsonString(cue) + ":" + std::to_string(n);
+        first = false;
+    }
+    return json + "}}";
+}
+
+}  // namespace OvaniClient

@@ -1,0 +1,43 @@
+#include "engine/core/Coverage.h"
+
+#include "engine/core/World.h"
+
+namespace Engine {
+
+void Coverage::Counts::Add(const Counts& more) {
+    for (size_t f = 0; f < kFamilies; ++f) {
+        for (const auto& [name, n] : more.names[f]) names[f][name] += n;
+        for (const auto& [code, n] : more.codes[f]) codes[f][code] += n;
+    }
+}
+
+void Coverage::Note(Family family, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    auto& counts = counts_.names[static_cast<size_t>(family)];
+    // A heterogeneous find: a name seen before costs no allocation.
+    if (auto it = counts.find(name); it != counts.end()) {
+        ++it->second;
+    } else {
+        counts.emplace(std::string(name), 1);
+    }
+}
+
+void Coverage::NoteCode(Family family, int code) {
+    std::lock_guard lock(mutex_);
+    ++counts_.codes[static_cast<size_t>(family)][code];
+}
+
+Coverage::Counts Coverage::Snapshot() const {
+    std::lock_guard lock(mutex_);
+    return counts_;
+}
+
+void Coverage::NoteInCurrent(Family family, std::string_view name) {
+    if (World* world = World::CurrentOrNull()) world->Get<Coverage>().Note(family, name);
+}
+
+void Coverage::NoteCodeInCurrent(Family family, int code) {
+    if (World* world = World::CurrentOrNull()) world->Get<Coverage>().NoteCode(family, code);
+}
+
+}  // namespace Engine

@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+# The main job's coverage block holds its floors: what the shipping client's battles reach, as the
+# client itself counted it (the director's state changes, the play snapshots written, the
+# director's presentation objects, the room's events sent and handled). It plays a solo win, a
+# solo defeat (a paid continue, then the game over), a battle killed mid-way and taken up by the
+# next run, a room of two that wins and one that loses, each with --json, and checks that every state, save point, object and event code listed below
+# was reached: a figure that falls fails with the names it lost. The lists grow as the battle does;
+# a name is never taken out to make the test pass.
+#   main_job_coverage.py <ovani-client>
+import json, os, sys, tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from main_job_run import run_json  # noqa: E402
+
+client = sys.argv[1]
+failures = []
+
+# Every state a solo win and a solo defeat reach between them.
+SOLO_STATES = {
+    "Wait", "Start", "OpeningProgress", "OpeningTalk", "DispInformation", "EnemyAppear", "EnemyActiveSkillTriggerSign",
+    "ItemAppear", "EnemyPrank", "ServiceShot", "PlayWait", "Play", "WaitItemNextPosition", "ItemNextPosition",
+    "WaitWaveResult", "PlayerChange", "EnemyAttack", "WaitNextTurn", "BossWarning", "WaitBossDead", "BossDead", "Finish",
+    "Turnover", "Continue", "ContinueYes", "Gameover",
+}
+# The save points a solo battle writes between its win and its defeat: all but ServiceShotWait,
+# which only a device that is not the turn player writes (a room's, and a room writes no play
+# snapshot).
+SOLO_SAVE_POINTS = {
+    "ServiceShot", "WaitWaveResult", "PlayerChange", "ItemAppear", "ItemNextPosition", "Continue", "ContinueYes",
+    "WaitBossDead", "BossDead",
+}
+# The director makes all 17 of its presentation objects in every battle, solo and in a room.
+OBJECTS = 17
+# The room's states beyond the solo ones, and the event codes a room's win and defeat send and
+# handle between them.
+ROOM_STATES = {"ServiceShotWait", "TurnAnnounce"}
+ROOM_EVENTS = {
+    "StartWaitingState", "CreateObject", "DestroyObject", "WaveTime", "WaveTurn", "AddCardChargeValue", "FinishGame",
+    "GoPlay", "WaitWaveResult", "WaveResult", "BallState", "CheckNextTurn", "ShotSimulated", "ExitShot",
+    "BallDispScale", "IncWaveIndex", "BallInfo", "BallPosition", "EffectCreate", "HitStopTime", "PlayerAttack",
+    "PlayerStateChange", "EnemyDamage", "SSInfo", "EnemyAppearFinish", "Turnover", "Continue", "ContinueYes",
+    "Gameover", "TurnAnnounce", "EnemyTurnAction", "RestoreObstacle", "BallDecTransfixCounter", "DecrementDeckHp",
+    "ExitItemNextPosition", "FloorCountdown",
+}
+
+
+def run(name, args):
+    proc, events = run_json(client, args)
+    blocks = [e for e in events if e.get("event") == "coverage"]
+    if proc.returncode != 0:
+        failures.append(f"{name}: exit {proc.returncode}; last lines: {proc.stdout.splitlines()[-3:]}; "
+                        f"stderr: {proc.stderr[-1000:]}")
+    if len(blocks) != 1:
+        failures.append(f"{name}: {len(blocks)} coverage blocks")
+        return {}
+    block = blocks[0]
+    for figure in ("states", "savePoints", "objects") + (("eventsSent", "eventsHandled") if "--room" in args else ()):
+        f = block.get(figure)
+        if not f or f["of"] != len(f["reached"]) + len(f["missing"]):
+            failures.append(f"{name}: figure {figure} malformed: {f}")
+    reports = [e for e in events if e.get("event") == "ports"]
+    if len(reports) != 1 or reports[0]["missing"]:
+        failures.append(f"{name}: ports not provided: {reports}")
+    return block
+
+
+def reached(blocks, figure):
+    out = set()
+    for b in blocks:
+        out |= set(b.get(figure, {}).get("reached", []))
+    return out
+
+
+def floor(what, want, got):
+    lost = sorted(set(want) - got)
+    if lost:
+        failures.append(f"{what}: fell below its floor, not reached: {', '.join(lost)}")
+
+
+win = run("solo win", [])
+defeat = run("solo defeat", ["--defeat"])
+with tempfile.TemporaryDirectory() as device:
+    run("solo battle killed", ["--data-root", device, "--interrupt-at", "300"])
+    resumed = run("solo battle resumed", ["--data-root", device])
+room_win = run("room of two", ["--room", "2"])
+room_defeat = run("room of two, lost", ["--room", "2", "--defeat"])
+
+for name, block, catalogue in (("solo win", win, 35), ("solo defeat", defeat, 35), ("room of two", room_win, 35),
+                                ("room of two, lost", room_defeat, 35)):
+    if block and block["states"]["of"] != catalogue:
+        failures.append(f"{name}: the director has {block['states']['of']} states, not {catalogue}")
+    if block and len(block["objects"]["reached"]) < OBJECTS:
+        failures.append(f"{name}: presentation objects made {len(block['objects']['reached'])} of 17; "
+                        f"not made: {', '.join(block['objects']['missing'])}")
+    if block and block["savePoints"]["of"] != 10:
+        failures.append(f"{name}: {block['savePoints']['of']} save points, not 10")
+floor("solo states (a win and a defeat)", SOLO_STATES, reached([win, defeat], "states"))
+floor("solo save points (a win and a defeat)", SOLO_SAVE_POINTS, reached([win, defeat], "savePoints"))
+if win and "Finish" not in win["states"]["reached"]:
+    failures.append("solo win: never reached Finish")
+if defeat and not {"Continue", "ContinueYes", "Gameover"} <= set(defeat["states"]["reached"]):
+    failures.append("solo defeat: no continue before the game over")
+floor("resumed states", {"Resume", "Finish"}, reached([resumed], "states"))
+floor("room states", ROOM_STATES, reached([room_win, room_defeat], "states"))
+for figure in ("eventsSent", "eventsHandled"):
+    floor(f"room event codes ({figure})", ROOM_EVENTS, reached([room_win, room_defeat], figure))
+    for block in (room_win, room_defeat):
+        if block and block[figure]["of"] != 83:
+            failures.append(f"room: the event catalogue has {block[figure]['of']} codes, not 83")
+
+for f in failures:
+    print(f)
+summary = {name: {k: len(b[k]["reached"]) for k in ("states", "savePoints", "objects", "eventsSent", "eventsHandled")
+                  if k in b} for name, b in (("solo win", win), ("solo defeat", defeat), ("room", room_win),
+                                             ("room defeat", room_defeat)) if b}
+print("coverage:", json.dumps(summary))
+print("main job coverage:", "FAILED" if failures else "every floor met")
+sys.exit(1 if failures else 0)
