@@ -61,6 +61,10 @@ Engine::Task<Engine::SceneObject*> OutGameResourceLoader::LoadResource(OutGameRe
     AssetSystem::HandlePtr handle = assets->InstantiateAsync(
         row->AssetReference, [made](Engine::SceneObject* o, AssetSystem::Handle&) { *made = Engine::Ref<Engine::SceneObject>(o); });
     co_await handle;
+    if (!made->get()) {
+        Engine::Debug::LogError("[OutGame] " + DescribeResource(resourceID) + " (" + row->AssetReference.RuntimeKey() +
+                                ") did not instantiate: " + AssetSystem::ToString(handle->Error()));
+    }
     co_return made->get();
 }
 

@@ -20,9 +20,12 @@ Engine::Task<void> OutGameUITransitionEventAnimation::InWithAnimation() {
     Engine::Animation* animation = animationComponent.get();
     PlayNamed(animation, inAnimationClipName);
     if (!animation || inAnimationClipName.empty()) co_return;
+    // The wait is for the entrance clip itself: a loop start still pending from an earlier
+    // showing may take the player over meanwhile, and must not hold the entrance open for good.
     // The part's own destruction ends the wait, so nothing is touched once it is gone.
     Engine::Ref<Engine::Animation> clip(animation);
-    auto wait = Engine::WaitUntil([clip] { return !clip || !clip->isPlaying(); }, destroyToken()).Quiet();
+    const std::string name = inAnimationClipName;
+    auto wait = Engine::WaitUntil([clip, name] { return !clip || !clip->IsPlaying(name); }, destroyToken()).Quiet();
     co_await wait;
 }
 
