@@ -282,18 +282,8 @@ Engine::Task<void> OutGameUIManager::ChangeFrame(OutGameUIFrameType nextFrame, b
         Engine::Task<void> reload = next->ReloadFrame();
         co_await reload;
         ShowFrameBackGround(false);
-        next->InitializeViewIn();
-        next->InWithAnimation(true);
-        PlayBGM(OutGameBGM::Home, true, true);
-        Engine::Task<void> cover = CoverDown(isFromOtherScene);
-        co_await cover;
-        next->InWithAnimation(false);
-        Engine::Task<void> parts = next->WaitInAnimations();
-        co_await parts;
-        SetBlocksRaycastsFrameRoot(true);
-        SetBlocksRaycastsHeader(true);
-        SetBlocksRaycastsFooter(true);
-        next->PlayLoop();
+        Engine::Task<void> entrance = EnterFrame(next, isFromOtherScene);
+        co_await entrance;
         operation.Done();
         co_return;
     }
@@ -349,18 +339,8 @@ Engine::Task<void> OutGameUIManager::ChangeFrame(OutGameUIFrameType nextFrame, b
             RemoveBackButton();
             if (ActionOnEnableSpecialButton) ActionOnEnableSpecialButton();
         }
-        next->InitializeViewIn();
-        next->InWithAnimation(true);
-        PlayBGM(OutGameBGM::Home, true, true);
-        Engine::Task<void> cover = CoverDown(isFromOtherScene);
-        co_await cover;
-        next->InWithAnimation(false);
-        Engine::Task<void> parts = next->WaitInAnimations();
-        co_await parts;
-        SetBlocksRaycastsFrameRoot(true);
-        SetBlocksRaycastsHeader(true);
-        SetBlocksRaycastsFooter(true);
-        next->PlayLoop();
+        Engine::Task<void> entrance = EnterFrame(next, isFromOtherScene);
+        co_await entrance;
     } else {
         next->In();
         PlayBGM(OutGameBGM::Home, true, true);
@@ -375,6 +355,23 @@ Engine::Task<void> OutGameUIManager::ChangeFrame(OutGameUIFrameType nextFrame, b
         }
     }
     operation.Done();
+}
+
+Engine::Task<void> OutGameUIManager::EnterFrame(OutGameUIFrameWindowPresenter* frame, bool isFromOtherScene) {
+    // The synced parts enter with the cover coming down, the others after it; then the frame,
+    // header and footer take touches and the frame's loops start.
+    frame->InitializeViewIn();
+    frame->InWithAnimation(true);
+    PlayBGM(OutGameBGM::Home, true, true);
+    Engine::Task<void> cover = CoverDown(isFromOtherScene);
+    co_await cover;
+    frame->InWithAnimation(false);
+    Engine::Task<void> parts = frame->WaitInAnimations();
+    co_await parts;
+    SetBlocksRaycastsFrameRoot(true);
+    SetBlocksRaycastsHeader(true);
+    SetBlocksRaycastsFooter(true);
+    frame->PlayLoop();
 }
 
 void OutGameUIManager::ChangeModalMode(OutGameUIModalMode mode) {

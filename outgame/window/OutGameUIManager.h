@@ -193,8 +193,8 @@ private:
     void RemoveBackButton();
     void OnBackKey();
     void StopHomeTalk();
-    void CoverDownAfterChange(bool isFromOtherScene);
     Engine::Task<void> CoverDown(bool isFromOtherScene);
+    Engine::Task<void> EnterFrame(OutGameUIFrameWindowPresenter* frame, bool isFromOtherScene);
     void FailStart(const std::string& why);
 
     Engine::Task<void> startTask_;
