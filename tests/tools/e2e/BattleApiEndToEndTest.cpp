@@ -52,7 +52,7 @@ class BattleApiEndToEnd : public ::testing::Test {
 protected:
     BattleApiEndToEnd() : client_(e2e_test::FixtureOptions()) {}
 
-    // A returning player's session in the out-game, quiet from then on.
+    // A returning player's session in the out-game.
     void ReachOutGame() {
         ASSERT_TRUE(e2e_test::ReachOutGame(client_, log_));
         Engine::World::Scope scope(client_.world());
@@ -60,8 +60,9 @@ protected:
         ASSERT_FALSE(myId_.empty());
     }
 
-    // The out-game's start: the game start with the account and the deck, the game's id saved,
-    // the battle's root scene entered.
+    // The out-game's start, tapped by the player (home stage, the quest's row, the start check's
+    // start): the game start with the account and the deck, the game's id saved, the battle's
+    // root scene entered.
     void EnterBattle() {
         client_.StartQuest(OvaniClient::SoloQuestId());
         ASSERT_TRUE(client_.RunUntil([&] { return client_.InBattleScene(); }, 600))
