@@ -107,7 +107,11 @@ void OutGameUIManager::Start() {
 void OutGameUIManager::FailStart(const std::string& why) {
     // Never a covered screen with the back key blocked: the error, then back to the title.
     Engine::Debug::LogError("[OutGame] the out-game did not start: " + why);
-    if (auto* backKey = BackKeyActionManager::Instance()) backKey->ClearInvalid();
+    // The scene load's block, which the first frame's cover would have released.
+    if (!sceneLoadBlockReleased_) {
+        sceneLoadBlockReleased_ = true;
+        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveInvalid();
+    }
     if (auto* loading = LoadingWindowManager::Instance()) loading->TipsTransitionFadeIn().Forget("[OutGame] ");
     auto reboot = [] { Boot::RebootScene::Reboot().Forget("[OutGame] reboot: "); };
     if (auto* dialogs = SystemDialogManager::Instance(); dialogs && dialogs->IsInitialized()) {
@@ -230,7 +234,10 @@ Engine::Task<void> OutGameUIManager::CoverDown(bool isFromOtherScene) {
             co_await tips;
         }
         // The block the scene load took.
-        if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveInvalid();
+        if (!sceneLoadBlockReleased_) {
+            sceneLoadBlockReleased_ = true;
+            if (auto* backKey = BackKeyActionManager::Instance()) backKey->RemoveInvalid();
+        }
     } else if (loading) {
         Engine::Task<void> fade = loading->OutGameTransitionFadeIn();
         co_await fade;

@@ -200,6 +200,7 @@ private:
     Engine::Task<void> startTask_;
     bool started_ = false;
     bool disposed_ = false;
+    bool sceneLoadBlockReleased_ = false;
     int changingFrames_ = 0;
 };
 

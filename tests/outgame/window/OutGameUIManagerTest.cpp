@@ -359,5 +359,65 @@ TEST_F(OutGameUIManagerTest, TheTearDownGoesOnPastAFailingFrameAndDestroysTheIco
     EXPECT_EQ(frames().header->calls.back(), "Dispose");
 }
 
+
+TEST_F(OutGameUIManagerTest, AFailingFirstFrameEndsInTheErrorDialogNeverACoveredScreen) {
+    // The stand-ins' frames, but the card frame's content fails to load.
+    class FailingFrames : public IOutGameFrameFactory {
+    public:
+        StandInFrameFactory inner;
+        std::shared_ptr<OutGameUIFrameWindowPresenter> CreateFrame(OutGameUIFrameType type, bool signedUp) override {
+            if (type != OutGameUIFrameType::Card) return inner.CreateFrame(type, signedUp);
+            class Broken : public OutGameUIFrameWindowPresenter {
+            public:
+                Engine::Task<void> OnWillShowFrame() override { return Engine::CompletedTask(); }
+                Engine::Task<void> OnWillHideFrame() override { return Engine::CompletedTask(); }
+                Engine::Task<void> ReloadFrame() override { return Engine::CompletedTask(); }
+
+            protected:
+                Engine::Task<void> LoadFrameView() override {
+                    return Engine::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("card frame failed")));
+                }
+                void OnShowFrame() override {}
+                void OnHideFrame() override {}
+            };
+            return std::make_shared<Broken>();
+        }
+        std::shared_ptr<IOutGameHeaderPresenter> CreateHeader() override { return inner.CreateHeader(); }
+        std::shared_ptr<IOutGameFooterPresenter> CreateFooter() override { return inner.CreateFooter(); }
+        OutGameTutorialOverlay* AddTutorialOverlay(Engine::SceneObject* node) override { return inner.AddTutorialOverlay(node); }
+        OutGameHome3dScene* AddHome3dScene(Engine::SceneObject* locator) override { return inner.AddHome3dScene(locator); }
+    };
+    world_.Provide<IOutGameFrameFactory>(std::make_shared<FailingFrames>());
+    OutGameUIManager& m = Enter();
+    ASSERT_TRUE(m.startTask().IsFaulted());
+    EXPECT_FALSE(m.IsStarted());
+    bool dialogShown = false;
+    for (auto* dialog : Engine::SceneObject::FindObjectsOfType<Ovani::SystemOneButtonDialogController>()) {
+        if (dialog->IsShow() && dialog->titleText && dialog->titleText->text() == "エラー") dialogShown = true;
+    }
+    EXPECT_TRUE(dialogShown) << "the error dialog, whose OK returns to the title";
+    EXPECT_TRUE(StepUntil([&] { return BackKeyBlocks() == 0; }, 120)) << "only the dialog's opening held the back key";
+}
+
+TEST_F(OutGameUIManagerTest, BackgroundsCrossFadeToTheLastAskedAndIgnoreUnknownTypes) {
+    OutGameUIManager& m = Enter();
+    OutGameUIBackgroundManager& bg = *m.backgroundManager;
+    bg.ShowCommonBackground(CommonBackgroundType::Card, true);
+    bg.ShowCommonBackground(CommonBackgroundType::Shop, true);
+    bg.ShowCommonBackground(CommonBackgroundType::Card, true);
+    for (int i = 0; i < 60; ++i) loop().Step();
+    OutGameUIBackgroundView* card = bg.commonBackgroundViews[1].get();
+    OutGameUIBackgroundView* shop = bg.commonBackgroundViews[4].get();
+    EXPECT_EQ(bg.currentBackground(), card);
+    EXPECT_EQ(card->canvasGroup->alpha(), 1.0f);
+    EXPECT_EQ(shop->canvasGroup->alpha(), 0.0f) << "nothing half visible";
+    EXPECT_EQ(card->sceneObject()->GetSiblingIndex() + 1, card->sceneObject()->parent()->childCount()) << "on top";
+    for (int type : {0, 7}) {
+        bg.ShowCommonBackground(static_cast<CommonBackgroundType>(type), false);
+        EXPECT_EQ(bg.currentBackground(), card);
+        EXPECT_EQ(bg.commonBackGroundType(), CommonBackgroundType::Card);
+    }
+}
+
 }  // namespace
 }  // namespace outgame_test
