@@ -51,6 +51,7 @@ void RegisterBarTemplates(Engine::Templates& templates) {
                       Ui::Centred(30));
         }
         auto* back = Ui::Button<Engine::Button>(root, N::FooterBackButton, "戻る", Ui::Box({-430, 150}, {180, 90}), Ui::Centred(32));
+        if (auto* face = back->sceneObject()->GetComponent<Engine::Image>()) face->set_color(Engine::Color(0.25f, 0.45f, 0.8f, 1));
         back->sceneObject()->SetActive(false);
         return root;
     });
@@ -111,6 +112,7 @@ void StandInTutorialOverlay::Initialize() {
         Engine::SceneObject* step = Ui::Node(node, std::string(name) + "Step");
         Ui::Picture(step, "Dimmer", Ui::Fill(), Engine::Color(0, 0, 0, 0.4f));
         auto* button = Ui::Button<Engine::Button>(step, name, label, Ui::Box({0, -300}, {700, 130}), Ui::Centred(40));
+        if (auto* face = button->sceneObject()->GetComponent<Engine::Image>()) face->set_color(Engine::Color(0.9f, 0.5f, 0.2f, 1));
         button->onClick.AddListener(std::move(onClick));
         step->SetActive(false);
         return Engine::Ref<Engine::SceneObject>(step);

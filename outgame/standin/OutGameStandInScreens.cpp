@@ -42,6 +42,7 @@ void ChangeFrameTo(OutGameUIFrameType frame) {
 void AddButton(Engine::SceneObject* parent, StandInWindow& window, const std::string& name, const std::string& label,
                float y, std::function<void(StandInWindow&)> onClick) {
     auto* button = Ui::Button<Engine::Button>(parent, name, label, Ui::Box({0, y}, {640, 110}), Ui::Centred(40));
+    if (auto* face = button->sceneObject()->GetComponent<Engine::Image>()) face->set_color(Engine::Color(0.25f, 0.45f, 0.8f, 1));
     StandInWindow* owner = &window;
     button->onClick.AddListener([owner, onClick = std::move(onClick)] {
         if (onClick) onClick(*owner);
