@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "EmbeddedStandIns.h"
+#include "OutGamePlayer.h"
 #include "ScriptedPlayer.h"
 #include "app/boot/AppScenes.h"
 #include "app/boot/BootWiring.h"
@@ -45,15 +46,15 @@
 #include "framework/threading/EventDispatcher.h"
 #include "framework/threading/TaskUtil.h"
 #include "outgame/standin/OutGamePortStandIns.h"
-#include "outgame/standin/OutGameSceneStandIn.h"
+#include "outgame/standin/OutGameStandInScreens.h"
+#include "outgame/window/OutGameScene.h"
+#include "outgame/window/OutGameUIManager.h"
+#include "pipeline/SharedEnums.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 
 namespace OvaniClient {
 
 namespace {
-
-// The card the out-game tutorial's gacha stand-in draws (a card of the sample master data).
-constexpr uint32_t kTutorialGachaCardId = 1001;
 
 // Wall-clock frames paced to the target rate, as a device's display would pace them.
 class PacedFrameTimeSource : public Engine::FrameTimeSource {
@@ -218,7 +219,7 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
         }
     });
     Ovani::Battle::InstallBattleSuspendService(world);
-    Ovani::OutGame::RegisterOutGameSceneStandIn(scenes);
+    Ovani::OutGame::RegisterOutGameScene(world);
     Ovani::OutGame::ProvidePortStandIns(world);
     Ovani::Boot::InstallRuntimeLoadHook(world);
     s.player = std::make_unique<ScriptedPlayer>(world);
@@ -226,25 +227,14 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     // The movie the new-user scene plays (the movie middleware reads its header from the file).
     world.Get<Engine::MovieLibrary>().Register("movie/opening.usm", {120, 30000, 1000});
 
-    // The stand-ins of the battle and the out-game send a new player on as their tutorials do:
-    // the tutorial battle's result to the new-user scene, the out-game tutorial (with its gacha
-    // card drawn) back to the new-user scene for the account.
+    // The tutorial battle's stand-in sends a new player on as the tutorial does: its result to
+    // the new-user scene.
     world.Get<Ovani::Battle::GameSceneRootStandInState>().onFinished = [] {
         if (Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) {
             if (auto* transitions = Ovani::TransitionManager::Instance()) transitions->TransitionOutGameScene();
         } else {
             Ovani::NewUser::InitializeUserScene::ChangeScene();
         }
-    };
-    world.Get<Ovani::OutGame::OutGameSceneStandInState>().onEntered = [] {
-        if (Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) return true;
-        auto& user = Ovani::Utility::UserDataManager::Instance();
-        if (user.tutorialGachaCardMasterId != 0) return true;
-        auto* transitions = Ovani::TransitionManager::Instance();
-        if (transitions == nullptr || transitions->During()) return false;
-        user.tutorialGachaCardMasterId = kTutorialGachaCardId;
-        Ovani::NewUser::InitializeUserScene::ChangeScene();
-        return true;
     };
 
     world.Get<Engine::HttpClient>().SetObserver([this](const Engine::HttpCallRecord& call) { impl_->Seen(call); });
@@ -357,9 +347,8 @@ bool ClientSession::Reached(const std::string& scene) const {
 
 void ClientSession::StartQuest(uint32_t questId) {
     Engine::World::Scope scope(*impl_->world);
-    auto& state = impl_->world->Get<Ovani::OutGame::OutGameSceneStandInState>();
-    state.startFailure.clear();
-    state.startQuestId = questId;
+    impl_->world->Get<Ovani::OutGame::OutGameStandInState>().startFailure.clear();
+    impl_->player->outGame().questToPick = questId;
 }
 
 bool ClientSession::InBattleScene() const {
@@ -369,7 +358,7 @@ bool ClientSession::InBattleScene() const {
 }
 
 const std::string& ClientSession::questStartFailure() const {
-    return impl_->world->Get<Ovani::OutGame::OutGameSceneStandInState>().startFailure;
+    return impl_->world->Get<Ovani::OutGame::OutGameStandInState>().startFailure;
 }
 
 void ClientSession::LeaveBattle(const std::string& failure) {
@@ -377,6 +366,18 @@ void ClientSession::LeaveBattle(const std::string& failure) {
     if (!failure.empty()) {
         Ovani::Battle::FailBattleLoad(failure);
         return;
+    }
+    // The battle plays in a world of its own: the return its end sets (to the story frame for a
+    // story quest, else home) is carried over into this one.
+    auto& user = Ovani::Utility::UserDataManager::Instance();
+    if (user.outGameTransitionID == Ovani::Utility::OutGameTransitionID::None) {
+        const auto* quest = user.GetQuest(impl_->world->Get<Ovani::OutGame::OutGameStandInState>().selectedQuestId);
+        const auto* group = quest ? user.GetQuestGroup(quest->GroupId) : nullptr;
+        if (group) {
+            user.outGameTransitionID = group->QuestCategory == static_cast<int32_t>(Ovani::QuestCategory::Story)
+                                           ? Ovani::Utility::OutGameTransitionID::StoryResult
+                                           : Ovani::Utility::OutGameTransitionID::HomeResult;
+        }
     }
     if (auto* loading = Ovani::LoadingWindowManager::Instance()) loading->HideOutToIn();
     if (auto* transitions = Ovani::TransitionManager::Instance()) transitions->TransitionOutGameScene();
@@ -386,6 +387,13 @@ bool ClientSession::BackInOutGame() const {
     Engine::World::Scope scope(*impl_->world);
     auto* transitions = Ovani::TransitionManager::Instance();
     return transitions && !transitions->During() && transitions->CurrentSceneID() == Ovani::SceneID::OutGameUIScene;
+}
+
+bool ClientSession::OutGameReady() const {
+    Engine::World::Scope scope(*impl_->world);
+    auto* manager = Ovani::OutGame::OutGameUIManager::Instance();
+    return manager && manager->IsStarted() &&
+           Ovani::Utility::UserDataManager::Instance().outGameTransitionID != Ovani::Utility::OutGameTransitionID::StoryResult;
 }
 
 ScriptedPlayer& ClientSession::player() { return *impl_->player; }

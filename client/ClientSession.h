@@ -101,8 +101,10 @@ public:
     // the account was created).
     bool ReachedSignedUp(const std::string& scene) const;
 
-    // The road into a solo battle and back. The out-game starts the quest (the game start, the
-    // game's id saved, the move into the battle's root scene); once the account exists that
+    // The road into a solo battle and back. StartQuest names the quest the scripted player is
+    // to pick in the out-game: it taps the home stage button, the quest's row on the mode select
+    // and the start check's start (the game start, the game's id saved, the move into the
+    // battle's root scene); once the account exists that
     // scene only holds the loading screen while the caller plays the battle in a world of its
     // own (the new player's tutorial battle stays the stand-in). Its failure, if any, from the
     // out-game's start.
@@ -113,6 +115,9 @@ public:
     // not be loaded (`failure`, its reason).
     void LeaveBattle(const std::string& failure);
     bool BackInOutGame() const;
+    // The out-game has settled: its first frame change has ended (covers down, frame root
+    // touchable) and no story result waits for the player to take it.
+    bool OutGameReady() const;
 
     // The scripted player taps through the screens before each frame unless switched off.
     ScriptedPlayer& player();

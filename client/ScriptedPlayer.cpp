@@ -1,5 +1,7 @@
 #include "ScriptedPlayer.h"
 
+#include "OutGamePlayer.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +31,13 @@ constexpr int kLookFrames = 2;
 constexpr int kAnswerAgainFrames = 30;
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(Engine::World& world) : world_(world), ui_(std::make_unique<Engine::UiDriver>(world)) {}
+ScriptedPlayer::ScriptedPlayer(Engine::World& world)
+    : world_(world),
+      ui_(std::make_unique<Engine::UiDriver>(world)),
+      outGame_(std::make_unique<OutGamePlayer>(
+          world, [this](Engine::SceneObject* node, const std::string& label, const std::string& screen) {
+              return TapNode(node, label, screen);
+          })) {}
 ScriptedPlayer::~ScriptedPlayer() = default;
 
 void ScriptedPlayer::Emit(PlayerEvent::Kind kind, std::string what, std::string detail) {
@@ -178,6 +186,7 @@ void ScriptedPlayer::Step() {
     if (!gaveUp_.empty()) return;
     if (SystemDialogs()) return;
     if (TitleScreen()) return;
+    if (outGame_->Step()) return;
     NewUserScreens();
 }
 

@@ -32,6 +32,8 @@ struct PlayerEvent {
     std::string detail;
 };
 
+class OutGamePlayer;
+
 class ScriptedPlayer {
 public:
     explicit ScriptedPlayer(Engine::World& world);
@@ -65,6 +67,9 @@ public:
     // Hears each event as it happens (before the tap is injected).
     std::function<void(const PlayerEvent&)> onEvent;
 
+    // The out-game's part of the player (the quest it is to pick).
+    OutGamePlayer& outGame() { return *outGame_; }
+
 private:
     // Taps the node named `name` on `screen`, announcing the screen the first time.
     bool TapNamed(const char* name, const std::string& screen);
@@ -78,6 +83,7 @@ private:
 
     Engine::World& world_;
     std::unique_ptr<Engine::UiDriver> ui_;
+    std::unique_ptr<OutGamePlayer> outGame_;
     int idleFrames_ = 0;
     const void* comicLeftOn_ = nullptr;  // the screen whose comic was left
     const void* movieTappedOn_ = nullptr;

@@ -856,7 +856,8 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
     if (!r.finishUnanswered) {
         session.SetPlayerEnabled(true);
         session.LeaveBattle(r.started ? std::string() : r.reason);
-        back = session.RunUntil([&] { return session.BackInOutGame(); }, 60 * 60);
+        // Back means the out-game settled: its first frame change ended and a story result taken.
+        back = session.RunUntil([&] { return session.BackInOutGame() && session.OutGameReady(); }, 60 * 60);
         session.SetPlayerEnabled(false);
     }
     if (back) printScene(std::max(battleFrame, r.frames), session.activeScene());
@@ -967,9 +968,11 @@ int main(int argc, char** argv) {
     client->player().takeResume = playsBattle;
 
     client->Launch();
-    // A new player's first out-game is the tutorial's; the run ends in the out-game with an account.
+    // A new player's first out-game is the tutorial's; the run ends in the out-game with an account,
+    // once its first frame change has ended.
     const auto reachedGoal = [&] {
-        return options.until == "OutGameUIScene" ? client->ReachedSignedUp(options.until) : client->Reached(options.until);
+        return options.until == "OutGameUIScene" ? client->ReachedSignedUp(options.until) && client->OutGameReady()
+                                                 : client->Reached(options.until);
     };
     // The offer taken, the title goes to the battle's root scene instead of the out-game.
     const auto resumeTaken = [&] { return client->player().tookResume() && client->InBattleScene(); };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/World.h"
+#include "outgame/standin/OutGameStandInParts.h"
 
 namespace Ovani::OutGame {
 
@@ -25,8 +26,8 @@ void ProvideIfAbsent(Engine::World& world) {
 
 void ProvidePortStandIns(Engine::World& world) {
     ProvideIfAbsent<IIconServices, IconServicesStandIn>(world);
-    ProvideIfAbsent<IOutGameScene, OutGameSceneStandInPort>(world);
     ProvideIfAbsent<IBattleScene, SessionBattleSceneStandIn>(world);
+    ProvideOutGameStandIns(world);
 }
 
 }  // namespace Ovani::OutGame

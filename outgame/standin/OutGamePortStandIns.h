@@ -1,8 +1,8 @@
 #pragma once
 // What the session's scene changes and reboot ask of subsystems not built yet, each doing the
 // least a player would see: the icon services (the kit's icon factories, loaders and stamps)
-// have nothing to create or unload and count what they were asked; the out-game stand-in scene
-// has no window manager to dispose; the session's battle scene, whose battle runs in a world of
+// have nothing to create or unload and count what they were asked; the out-game's screens not
+// built yet are the stand-ins of OutGameStandInParts.h; the session's battle scene, whose battle runs in a world of
 // its own, has no director or battle screen to tear down. ProvidePortStandIns gives a world each
 // only where it has none yet, so the real one, once provided, wins.
 #include <string>
@@ -10,7 +10,6 @@
 
 #include "app/ports/BattleScene.h"
 #include "app/ports/IconServices.h"
-#include "app/ports/OutGameScene.h"
 
 namespace Engine {
 class World;
@@ -31,11 +30,6 @@ public:
     void UnloadCardIllusts() override { calls.push_back("UnloadCardIllusts"); }
     void UnloadCardIconSprites() override { calls.push_back("UnloadCardIconSprites"); }
     void UnloadComboActionIcons() override { calls.push_back("UnloadComboActionIcons"); }
-};
-
-class OutGameSceneStandInPort final : public IOutGameScene {
-public:
-    bool DisposeUI() override { return false; }
 };
 
 class SessionBattleSceneStandIn final : public IBattleScene {

@@ -29,7 +29,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "net/api/game/GameRequests.h"
-#include "outgame/standin/OutGameSceneStandIn.h"
+#include "outgame/standin/OutGameStandInScreens.h"
 #include "serialization/MsgPackReader.h"
 #include "serialization/MsgPackWriter.h"
 #include "serialization/PythonMsgpack.h"
@@ -56,7 +56,7 @@ class BattleApiEndToEnd : public ::testing::Test {
 protected:
     BattleApiEndToEnd() : client_(e2e_test::FixtureOptions()) {}
 
-    // A returning player's session in the out-game, quiet from then on.
+    // A returning player's session in the out-game.
     void ReachOutGame() {
         ASSERT_TRUE(e2e_test::ReachOutGame(client_, log_));
         Engine::World::Scope scope(client_.world());
@@ -64,8 +64,9 @@ protected:
         ASSERT_FALSE(myId_.empty());
     }
 
-    // The out-game's start: the game start with the account and the deck, the game's id saved,
-    // the battle's root scene entered.
+    // The out-game's start, tapped by the player (home stage, the quest's row, the start check's
+    // start): the game start with the account and the deck, the game's id saved, the battle's
+    // root scene entered.
     void EnterBattle() {
         client_.StartQuest(OvaniClient::SoloQuestId());
         ASSERT_TRUE(client_.RunUntil([&] { return client_.InBattleScene(); }, 600))
@@ -383,8 +384,8 @@ protected:
         ASSERT_TRUE(client_.RunUntil([&] { return client_.BackInOutGame(); }, 1200)) << "in " << client_.activeScene();
         EXPECT_EQ(client_.activeScene(), "OutGameUIScene");
     }
-    const Ovani::OutGame::OutGameSceneStandInState& outGame() {
-        return client_.world().Get<Ovani::OutGame::OutGameSceneStandInState>();
+    const Ovani::OutGame::OutGameStandInState& outGame() {
+        return client_.world().Get<Ovani::OutGame::OutGameStandInState>();
     }
     // Plays the battle once the test has entered it.
     OvaniClient::SoloRunResult PlayEntered() {
@@ -412,13 +413,15 @@ TEST_F(BattleRoadEndToEnd, TheOutGameStartsTheQuestAndTheClientReturnsAfterTheRe
     const OvaniClient::SoloRunResult r = PlayEntered();
     ASSERT_TRUE(r.finished && r.won) << r.reason;
     LeaveBattle("");
+    // Quest 903 is a story quest: the return opens the story frame, whose result the player takes.
+    EXPECT_TRUE(client_.RunUntil([&] { return outGame().storyResultsTaken == 1; }, 600));
     client_.RunUntil([] { return false; }, 60);  // the out-game again starts nothing
     EXPECT_EQ(client_.standIns()->apiPaths(),
               (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
     EXPECT_EQ(outGame().gameStarts, 1);
-    EXPECT_EQ(outGame().entered, 2);
     {
         Engine::World::Scope scope(client_.world());
+        EXPECT_EQ(Ovani::Utility::UserDataManager::Instance().outGameTransitionID, Ovani::Utility::OutGameTransitionID::None);
         EXPECT_TRUE(Ovani::Api::Game::GameResultStore::Instance().gameResultInfo) << "kept for the result screen";
     }
     EXPECT_EQ(log_.Count(Engine::LogType::Error), 0u) << e2e_test::ErrorLines(log_);

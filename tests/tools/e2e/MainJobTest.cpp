@@ -231,6 +231,12 @@ events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8") if li
 ends = [i for i, e in enumerate(events) if e["event"] == "end"]
 assert len(ends) == 1, ends
 events, battle = events[:ends[0] + 1], events[ends[0] + 1:]
+# The player's out-game taps (into the battle, then the story result) come between the battle's.
+road = [e for e in battle if e["scene"] != "battle" and e["event"] in ("screen", "tap")]
+assert [e.get("name", e.get("target")) for e in road] == [
+    "Home", "HomeStageButton", "ModeSelect", "ModeSelectQuest_903", "StartCheck", "StartCheckStartButton",
+    "StoryResult", "StoryResultOkButton"], road
+battle = [e for e in battle if e["scene"] == "battle"]
 assert battle and all(e["scene"] == "battle" for e in battle), battle[:3]
 assert battle[-1]["event"] == "battle-end" and battle[-1]["won"] is True, battle[-1]
 assert [e["wave"] for e in battle if e["event"] == "battle-wave"] == [1, 2, 3], battle
@@ -334,21 +340,23 @@ TEST(MainJob, ASnapshotRunWritesOnePictureOfEachScreenSeen) {
     const fs::path shots = work.path() / "shots";
     const Outcome r = RunClient({"--snapshot", shots.string(), "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // One picture per screen in the order seen, and one of the session's end where it came (the
+    // out-game's screens into the battle and back follow it).
     std::vector<std::string> screens;
-    std::regex screen(R"re("event":"screen","name":"([^"]+)")re");
-    for (std::sregex_iterator it(r.out.begin(), r.out.end(), screen), end; it != end; ++it) screens.push_back((*it)[1]);
+    std::regex screen(R"re("event":"(screen|end)"(,"name":"([^"]+)")?)re");
+    for (std::sregex_iterator it(r.out.begin(), r.out.end(), screen), end; it != end; ++it) {
+        screens.push_back((*it)[1] == "end" ? std::string("end-OutGameUIScene") : std::string((*it)[3]));
+    }
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(shots)) files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    ASSERT_EQ(files.size(), screens.size() + 1) << r.out;
+    ASSERT_EQ(files.size(), screens.size()) << r.out;
     for (size_t i = 0; i < screens.size(); ++i) {
         char prefix[24];
         std::snprintf(prefix, sizeof prefix, "%02zu-", i + 1);
         EXPECT_EQ(files[i], prefix + screens[i] + ".png");
     }
-    char last[24];
-    std::snprintf(last, sizeof last, "%02zu-", screens.size() + 1);
-    EXPECT_EQ(files.back(), std::string(last) + "end-OutGameUIScene.png");
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "StoryResult"), screens.end());
     for (const char* seen : {"TitleScreen", "TitleTermsDialog", "TitleComic", "NameInputDialog", "NewUserDownloadDialog"}) {
         EXPECT_NE(std::find(screens.begin(), screens.end(), seen), screens.end()) << seen;
     }
@@ -443,6 +451,9 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     // The road's scenes in the session: into the battle's root scene, back to the out-game.
     const std::regex sceneLine(R"(  battle frame +(\d+)  scene  (\w+))");
     std::vector<std::string> requests, scenes;
+    // The player's out-game taps into the battle and back, in the session's own trace lines.
+    const std::regex roadLine(R"(  frame +(\d+)  (\w+) +(screen|tap|scene) +(\w+).*)");
+    std::vector<std::string> road;
     // Before the result, the coverage block (its four figures of a solo run), then the port
     // report: every port the battle asked for had its provider.
     ASSERT_GE(lines.end() - reached, 8);
@@ -453,6 +464,10 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     EXPECT_EQ(coverage[3], "  presentation objects made   17 of 17");
     for (auto it = reached + 2; it < coverage; ++it) {
         std::smatch m;
+        if (std::regex_match(*it, m, roadLine)) {
+            if (m[3] != "scene") road.push_back(m[4]);
+            continue;
+        }
         if (std::regex_match(*it, m, loadLine)) {
             EXPECT_TRUE(states.empty()) << "loading after the battle began: " << *it;
             shown.push_back(std::stoi(m[1]));
@@ -497,6 +512,8 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     EXPECT_EQ(waves, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(requests, (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
     EXPECT_EQ(scenes, (std::vector<std::string>{"GameSceneRoot", "OutGameUIScene"}));
+    EXPECT_EQ(road, (std::vector<std::string>{"Home", "HomeStageButton", "ModeSelect", "ModeSelectQuest_903", "StartCheck",
+                                              "StartCheckStartButton", "StoryResult", "StoryResultOkButton"}));
     // The game start comes from the out-game, before the battle's root scene.
     EXPECT_LT(r.out.find("  request api POST /game/game_start"), r.out.find("  scene  GameSceneRoot"));
     std::smatch m;
@@ -512,7 +529,9 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     auto battleLines = [](const std::string& out) {
         std::string kept;
         for (const std::string& line : Lines(out.substr(out.find("ovani-client: a solo battle")))) {
-            if (line.find("  request api ") == std::string::npos && line.find("  scene  OutGameUIScene") == std::string::npos) {
+            // The session's own lines (the out-game's taps) run on the network's frames.
+            if (line.find("  request api ") == std::string::npos && line.find("  scene  OutGameUIScene") == std::string::npos &&
+                line.rfind("  frame ", 0) != 0) {
                 kept += line + "\n";
             }
         }

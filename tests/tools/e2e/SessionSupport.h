@@ -26,17 +26,18 @@ inline std::string ErrorLines(const Engine::LogCapture& log) {
     return out;
 }
 
-// A returning player's session in the out-game, its player quiet and the stand-ins' log cleared
-// from then on.
+// A returning player's session in the out-game with its first frame change ended, the stand-ins'
+// log cleared from then on.
 inline ::testing::AssertionResult ReachOutGame(OvaniClient::ClientSession& client, const Engine::LogCapture& log) {
     if (!client.SeedAccount("3f0b8e2c-1d4a-4c55-9a61-0e2d7b9c4a10", 123456789, 3)) {
         return ::testing::AssertionFailure() << "the account could not be seeded";
     }
     client.Launch();
-    if (!client.RunUntil([&] { return client.Reached("OutGameUIScene"); }, 600)) {
+    if (!client.RunUntil([&] { return client.Reached("OutGameUIScene") && client.OutGameReady(); }, 600)) {
         return ::testing::AssertionFailure() << "stopped in " << client.activeScene() << "\n" << ErrorLines(log);
     }
-    client.SetPlayerEnabled(false);
+    // The player stays: in the out-game it taps only what the session asks of it (the quest to
+    // start, a story result to take).
     client.standIns()->ClearLog();
     return ::testing::AssertionSuccess();
 }

@@ -1,0 +1,120 @@
+#pragma once
+// What the window framework needs of the screen folders above it: the frames, the header and
+// footer bars, the screens opened by name, the tutorial overlay, the home talk scene, the 3D home
+// scene, the stage's tempo animations and the icon factories. The higher folders provide each
+// to the world; until a screen is built its stand-in does (outgame/standin).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/loop/Task.h"
+#include "engine/scene/Component.h"
+#include "outgame/ports/OutGameUITypes.h"
+
+namespace Engine {
+class SceneObject;
+class Texture;
+}  // namespace Engine
+
+namespace Ovani::OutGame {
+
+class OutGameUIFrameWindowPresenter;
+class OutGameUIBaseWindowPresenter;
+
+// The header bar as the manager drives it.
+class IOutGameHeaderPresenter {
+public:
+    virtual ~IOutGameHeaderPresenter() = default;
+    // Loads the bar's view under root.
+    virtual Engine::Task<void> LoadView(Engine::SceneObject* root) = 0;
+    virtual void AddLock(OutGameUIHeaderFooterLockFlag flag) = 0;
+    virtual void RemoveLock(OutGameUIHeaderFooterLockFlag flag) = 0;
+    virtual void SetMenuButtonActive(bool active) = 0;
+    virtual void SetProfileButtonActive(bool active) = 0;
+    virtual void SetInteractiveHeader(bool interactive) = 0;
+    virtual void Dispose() = 0;
+};
+
+// The footer bar as the manager drives it.
+class IOutGameFooterPresenter {
+public:
+    virtual ~IOutGameFooterPresenter() = default;
+    virtual Engine::Task<void> LoadView(Engine::SceneObject* root) = 0;
+    virtual void SetBackButtonAction(std::function<void()> action) = 0;
+    virtual void SetSpecialButtonAction(std::function<void()> action) = 0;
+    virtual void SetBackButtonActive(bool active) = 0;
+    virtual void ChangeSelectFrame(OutGameUIFrameType frame) = 0;
+    virtual void AddLock(OutGameUIHeaderFooterLockFlag flag) = 0;
+    virtual void RemoveLock(OutGameUIHeaderFooterLockFlag flag) = 0;
+    virtual void SetIntaractiveFooter(bool interactive) = 0;
+    virtual void SetSpecialBoxButtonState(SpecialBoxState state, float pointRatio) = 0;
+};
+
+// The out-game tutorial's overlay; the tutorial folder derives its component from it.
+class OutGameTutorialOverlay : public Engine::Component {
+public:
+    virtual void Initialize() = 0;
+    virtual void Hide() = 0;
+    virtual void ShowTutorialStart() = 0;
+    virtual void ShowTutorialFinish() = 0;
+};
+
+// The home frame's 3D scene behind the home background; the home folder derives from it.
+class OutGameHome3dScene : public Engine::Component {
+public:
+    virtual Engine::Task<void> Initialize() = 0;
+    virtual void Show(bool isNight, Engine::Texture* texture) = 0;
+    virtual void Hide() = 0;
+    virtual void Dispose() = 0;
+};
+
+// The frame factory: a presenter per footer tab (the tutorial gacha frame in the gacha slot
+// before sign-up), the header and footer bars, and the scene parts the screens own.
+class IOutGameFrameFactory {
+public:
+    virtual ~IOutGameFrameFactory() = default;
+    virtual std::shared_ptr<OutGameUIFrameWindowPresenter> CreateFrame(OutGameUIFrameType type, bool signedUp) = 0;
+    virtual std::shared_ptr<IOutGameHeaderPresenter> CreateHeader() = 0;
+    virtual std::shared_ptr<IOutGameFooterPresenter> CreateFooter() = 0;
+    // Adds the tutorial overlay's component to its node.
+    virtual OutGameTutorialOverlay* AddTutorialOverlay(Engine::SceneObject* node) = 0;
+    // Adds the 3D home scene's component under the home locator.
+    virtual OutGameHome3dScene* AddHome3dScene(Engine::SceneObject* locator) = 0;
+};
+
+// Screens of higher folders, opened by name (null for an unknown name).
+class IOutGameScreenFactory {
+public:
+    virtual ~IOutGameScreenFactory() = default;
+    virtual std::shared_ptr<OutGameUIBaseWindowPresenter> CreateScreen(std::string_view name) = 0;
+};
+
+// The home talk scenes.
+class IOutGameHomeAdventure {
+public:
+    virtual ~IOutGameHomeAdventure() = default;
+    virtual void Stop() = 0;
+    virtual void Destory() = 0;
+};
+
+// The stage's tempo-synced animations, which follow the music's beat.
+class IStageTempoAnimation {
+public:
+    virtual ~IStageTempoAnimation() = default;
+    virtual void RemoveTempoCallBack() = 0;
+    virtual void SetupTempoCallBack() = 0;
+    // flag: 1 (Base); bpm: the started music's tempo.
+    virtual void SetFlags(int flag, float bpm) = 0;
+};
+
+// The card and deck icon factories the first frame makes and the tear-down destroys
+// (DeckIconFactory.Init(50), CharmIconFactory.Init(500)).
+class IOutGameIconFactories {
+public:
+    virtual ~IOutGameIconFactories() = default;
+    virtual Engine::Task<void> Init() = 0;
+    virtual void Destory() = 0;
+};
+
+}  // namespace Ovani::OutGame

@@ -1,0 +1,481 @@
+#include "outgame/standin/OutGameStandInScreens.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "app/scene/TransitionManager.h"
+#include "app/ui/UiKit.h"
+#include "data/user/UserDataManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Controls.h"
+#include "net/api/game/GameRequests.h"
+#include "outgame/window/OutGameResourceLoader.h"
+#include "outgame/window/OutGameUIDialogWindow.h"
+#include "outgame/window/OutGameUIFrameWindow.h"
+#include "outgame/window/OutGameUIManager.h"
+#include "outgame/window/OutGameUIModalWindow.h"
+#include "outgame/window/OutGameUIProductionWindow.h"
+#include "pipeline/SharedEnums.h"
+
+namespace Ovani::OutGame {
+
+namespace N = StandInNames;
+
+OutGameStandInState& StandInState() { return Engine::World::Current().Get<OutGameStandInState>(); }
+
+namespace {
+
+void Record(const StandInScreen& line, const char* hook) { StandInState().calls.push_back(std::string(line.name) + "." + hook); }
+
+OutGameUIManager* Manager() { return OutGameUIManager::Instance(); }
+
+void ChangeFrameTo(OutGameUIFrameType frame) {
+    if (auto* manager = Manager()) manager->ChangeFrame(frame, false, LoadType::None).Forget("[OutGame] ");
+}
+
+// A button under parent that runs onClick with the window.
+void AddButton(Engine::SceneObject* parent, StandInWindow& window, const std::string& name, const std::string& label,
+               float y, std::function<void(StandInWindow&)> onClick) {
+    auto* button = Ui::Button<Engine::Button>(parent, name, label, Ui::Box({0, y}, {640, 110}), Ui::Centred(40));
+    if (auto* face = button->sceneObject()->GetComponent<Engine::Image>()) face->set_color(Engine::Color(0.25f, 0.45f, 0.8f, 1));
+    StandInWindow* owner = &window;
+    button->onClick.AddListener([owner, onClick = std::move(onClick)] {
+        if (onClick) onClick(*owner);
+    });
+}
+
+// Opens the child screen of that name over the current one, loading it on its first opening.
+void OpenScreen(StandInWindow& opener, const char* name) {
+    std::shared_ptr<OutGameUIBaseWindowPresenter>& slot = opener.Child(name);
+    if (slot) {
+        slot->Show(true).Forget("[OutGame] ");
+        return;
+    }
+    auto* factory = Engine::World::Current().Find<IOutGameScreenFactory>();
+    slot = factory ? factory->CreateScreen(name) : nullptr;
+    if (!slot) {
+        Engine::Debug::LogError(std::string("[OutGame] no screen ") + name);
+        return;
+    }
+    [](std::shared_ptr<OutGameUIBaseWindowPresenter> s) -> Engine::Task<void> {
+        Engine::Task<void> load = s->LoadWindow();
+        co_await load;
+        Engine::Task<void> show = s->Show(true);
+        co_await show;
+    }(slot).Forget("[OutGame] ");
+}
+
+// The open quests of the quest schedule, in category and display order.
+std::vector<uint32_t> OpenQuests() {
+    std::vector<uint32_t> ids;
+    auto& user = Utility::UserDataManager::Instance();
+    for (int category = static_cast<int>(QuestCategory::Story); category <= static_cast<int>(QuestCategory::Extreme); ++category) {
+        auto groups = user.GetModeSelectQuestGroupList(category);
+        if (!groups) continue;
+        for (const auto* group : *groups) {
+            if (!group) continue;
+            for (const auto* quest : user.GetQuestList(group->Id)) {
+                if (quest) ids.push_back(quest->Id);
+            }
+        }
+    }
+    return ids;
+}
+
+std::vector<StandInScreen> MakeTable() {
+    std::vector<StandInScreen> t;
+    t.push_back({"Home", StandInFamily::Frame, OutGameResourceID::HomeFrame, "ホーム",
+                 {{N::HomeStageButton, "ステージ", [](StandInWindow& w) { OpenScreen(w, "ModeSelect"); }}},
+                 nullptr, {}});
+    t.push_back({"Card", StandInFamily::Frame, OutGameResourceID::CardFrame, "カード", {}, nullptr, {}});
+    t.push_back({"StoryMap", StandInFamily::Frame, OutGameResourceID::StoryFrame, "ストーリー",
+                 {{N::StoryResultOkButton, "OK", [](StandInWindow& w) {
+                       // The result is taken once: the next entry opens the start frame.
+                       Utility::UserDataManager::Instance().outGameTransitionID = Utility::OutGameTransitionID::None;
+                       ++StandInState().storyResultsTaken;
+                       if (Engine::SceneObject* panel = w.content()->FindChild(N::StoryResultPanel)) panel->SetActive(false);
+                   }}},
+                 N::StoryResultPanel,
+                 [](StandInWindow& w) {
+                     // A battle started from the story comes back here with its result.
+                     auto& user = Utility::UserDataManager::Instance();
+                     Engine::SceneObject* panel = w.content()->FindChild(N::StoryResultPanel);
+                     if (panel) panel->SetActive(user.outGameTransitionID == Utility::OutGameTransitionID::StoryResult);
+                 }});
+    t.push_back({"Gacha", StandInFamily::Frame, OutGameResourceID::GachaFrame, "ガチャ", {}, nullptr, {}});
+    t.push_back({"TutorialGacha", StandInFamily::Frame, OutGameResourceID::TutorialGachaFrame, "チュートリアルガチャ",
+                 {{N::TutorialGachaDrawButton, "ガチャを引く", [](StandInWindow&) {
+                       Utility::UserDataManager::Instance().tutorialGachaCardMasterId = kTutorialGachaCardId;
+                       ChangeFrameTo(OutGameUIFrameType::Home);
+                   }}},
+                 nullptr, {}});
+    t.push_back({"Shop", StandInFamily::Frame, OutGameResourceID::ShopFrame, "ショップ", {}, nullptr, {}});
+    t.push_back({"ModeSelect", StandInFamily::Modal, OutGameResourceID::ModeSelectWindowItem, "モード選択", {}, nullptr,
+                 [](StandInWindow& w) {
+                     Engine::SceneObject* rows = w.content()->FindChild("Rows");
+                     if (!rows) return;
+                     for (size_t i = rows->childCount(); i > 0; --i) Engine::Destroy(rows->GetChild(i - 1));
+                     float y = 300.0f;
+                     for (uint32_t id : OpenQuests()) {
+                         const std::string name = N::ModeSelectQuestPrefix + std::to_string(id);
+                         AddButton(rows, w, name, "クエスト " + std::to_string(id), y, [id](StandInWindow& opener) {
+                             StandInState().selectedQuestId = id;
+                             OpenScreen(opener, "StartCheck");
+                         });
+                         y -= 130.0f;
+                     }
+                 }});
+    t.push_back({"StartCheck", StandInFamily::Modal, OutGameResourceID::InGameStartCheckWindowItem, "出撃確認",
+                 {{N::StartCheckStartButton, "スタート", [](StandInWindow&) {
+                       StartQuestFromStandIn(StandInState().selectedQuestId);
+                   }}},
+                 nullptr, {}});
+    return t;
+}
+
+}  // namespace
+
+const std::vector<StandInScreen>& StandInScreens() {
+    static const std::vector<StandInScreen> table = MakeTable();
+    return table;
+}
+
+const StandInScreen* FindStandInScreen(std::string_view name) {
+    for (const auto& line : StandInScreens()) {
+        if (name == line.name) return &line;
+    }
+    return nullptr;
+}
+
+std::string StandInTemplateAddress(const StandInScreen& line) { return std::string("outgame/standin/") + line.name; }
+
+namespace {
+
+// The content view of a stand-in: a title that enters and idles, its buttons, and a node for
+// the rows a screen fills in.
+class StandInScreenView : public OutGameUIWindowView {};
+
+// What the five stand-in kinds share: the line, the content load, the recorded hooks and the
+// child screens.
+class StandInCore : public StandInWindow {
+public:
+    explicit StandInCore(const StandInScreen& line) : line_(line) {}
+    const StandInScreen& line() const override { return line_; }
+    Engine::SceneObject* content() const override { return view_ ? view_->sceneObject() : nullptr; }
+    std::shared_ptr<OutGameUIBaseWindowPresenter>& Child(const std::string& name) override { return children_[name]; }
+
+protected:
+    // Loads the line's content template and wires its buttons.
+    Engine::Task<OutGameUIWindowView*> LoadContentView() {
+        Record(line_, "Load");
+        auto* loader = OutGameResourceLoader::Instance();
+        if (!loader) throw std::runtime_error("no out-game resource loader");
+        Engine::Task<Engine::SceneObject*> load = loader->LoadResourceShowLoading(line_.content);
+        Engine::SceneObject* made = co_await load;
+        OutGameUIWindowView* view = made ? made->GetComponent<OutGameUIWindowView>() : nullptr;
+        if (!view) throw std::runtime_error(DescribeResource(line_.content) + " yielded no view for " + line_.name);
+        view_ = Engine::Ref<OutGameUIWindowView>(view);
+        Engine::SceneObject* buttons = line_.panel ? made->FindChild(line_.panel) : made->FindChild("Buttons");
+        float y = line_.panel ? 0.0f : -200.0f;
+        for (const StandInButton& b : line_.buttons) {
+            AddButton(buttons ? buttons : made, *this, b.name, b.label, y, b.onClick);
+            y -= 130.0f;
+        }
+        co_return view;
+    }
+    void WillShow() {
+        if (line_.onWillShow && content()) line_.onWillShow(*this);
+    }
+    void DisposeChildren() {
+        for (auto& [name, child] : children_) {
+            if (child) child->Dispose();
+        }
+        children_.clear();
+    }
+
+    const StandInScreen& line_;
+    Engine::Ref<OutGameUIWindowView> view_;
+    std::map<std::string, std::shared_ptr<OutGameUIBaseWindowPresenter>> children_;
+};
+
+class StandInFrame final : public OutGameUIFrameWindowPresenter, public StandInCore {
+public:
+    using StandInCore::StandInCore;
+    Engine::Task<void> OnWillShowFrame() override {
+        Record(line_, "OnWillShowFrame");
+        WillShow();
+        return Engine::CompletedTask();
+    }
+    Engine::Task<void> OnWillHideFrame() override {
+        Record(line_, "OnWillHideFrame");
+        return Engine::CompletedTask();
+    }
+    Engine::Task<void> ReloadFrame() override {
+        Record(line_, "ReloadFrame");
+        WillShow();
+        return Engine::CompletedTask();
+    }
+    void Close() override {}
+    void Dispose() override {
+        Record(line_, "Dispose");
+        DisposeChildren();
+        OutGameUIFrameWindowPresenter::Dispose();
+    }
+
+protected:
+    Engine::Task<void> LoadFrameView() override {
+        Engine::Task<OutGameUIWindowView*> load = LoadContentView();
+        OutGameUIWindowView* view = co_await load;
+        frameWindow()->SetWindowView(view);
+    }
+    void OnShowFrame() override { Record(line_, "OnShowFrame"); }
+    void OnHideFrame() override { Record(line_, "OnHideFrame"); }
+};
+
+class StandInModal final : public OutGameUIModalWindowPresenter, public StandInCore {
+public:
+    using StandInCore::StandInCore;
+    void Close() override { Hide(true, true).Forget("[OutGame] "); }
+    void Dispose() override {
+        Record(line_, "Dispose");
+        DisposeChildren();
+        OutGameUIModalWindowPresenter::Dispose();
+    }
+
+protected:
+    Engine::Task<void> LoadModalView() override {
+        Engine::Task<OutGameUIWindowView*> load = LoadContentView();
+        OutGameUIWindowView* view = co_await load;
+        modalWindow()->SetWindowView(view);
+    }
+    Engine::Task<void> OnWillShowModal() override {
+        Record(line_, "OnWillShowModal");
+        WillShow();
+        return Engine::CompletedTask();
+    }
+    void OnShowModal() override { Record(line_, "OnShowModal"); }
+    Engine::Task<void> OnWillHideModal() override {
+        Record(line_, "OnWillHideModal");
+        return Engine::CompletedTask();
+    }
+    void OnHideModal() override { Record(line_, "OnHideModal"); }
+};
+
+class StandInFullScreen final : public OutGameUIFullScreenWindowPresenter, public StandInCore {
+public:
+    using StandInCore::StandInCore;
+    void Close() override { Hide(true).Forget("[OutGame] "); }
+    void Dispose() override {
+        Record(line_, "Dispose");
+        DisposeChildren();
+        OutGameUIFullScreenWindowPresenter::Dispose();
+    }
+
+protected:
+    Engine::Task<void> LoadFullScreenView() override {
+        Engine::Task<OutGameUIWindowView*> load = LoadContentView();
+        OutGameUIWindowView* view = co_await load;
+        auto* fit = view->sceneObject()->GetComponent<OutGameUIFullScreenWindowView>();
+        if (fit) fullScreenWindow()->SetWindowView(fit);
+    }
+    Engine::Task<void> OnWillShowFullScreen() override {
+        Record(line_, "OnWillShowFullScreen");
+        WillShow();
+        return Engine::CompletedTask();
+    }
+    void OnShowFullScreen() override { Record(line_, "OnShowFullScreen"); }
+    Engine::Task<void> OnWillHideFullScreen() override {
+        Record(line_, "OnWillHideFullScreen");
+        return Engine::CompletedTask();
+    }
+    void OnHideFullScreen() override { Record(line_, "OnHideFullScreen"); }
+};
+
+class StandInDialog final : public OutGameUIDialogWindowPresenter, public StandInCore {
+public:
+    using StandInCore::StandInCore;
+    void Close() override { Hide(true).Forget("[OutGame] "); }
+    void Dispose() override {
+        Record(line_, "Dispose");
+        DisposeChildren();
+        OutGameUIDialogWindowPresenter::Dispose();
+    }
+
+protected:
+    Engine::Task<void> LoadDialogView() override {
+        Engine::Task<OutGameUIWindowView*> load = LoadContentView();
+        OutGameUIWindowView* view = co_await load;
+        dialogWindow()->SetWindowView(view);
+    }
+    Engine::Task<void> OnWillShowDialog() override {
+        Record(line_, "OnWillShowDialog");
+        WillShow();
+        return Engine::CompletedTask();
+    }
+    void OnShowDialog() override { Record(line_, "OnShowDialog"); }
+    Engine::Task<void> OnWillHideDialog() override {
+        Record(line_, "OnWillHideDialog");
+        return Engine::CompletedTask();
+    }
+    void OnHideDialog() override { Record(line_, "OnHideDialog"); }
+};
+
+class StandInProduction final : public OutGameUIProductionWindowPresenter, public StandInCore {
+public:
+    using StandInCore::StandInCore;
+    void Close() override { Hide(true).Forget("[OutGame] "); }
+    void Dispose() override {
+        Record(line_, "Dispose");
+        DisposeChildren();
+        OutGameUIProductionWindowPresenter::Dispose();
+    }
+
+protected:
+    Engine::Task<void> LoadProductionView() override {
+        Engine::Task<OutGameUIWindowView*> load = LoadContentView();
+        OutGameUIWindowView* view = co_await load;
+        auto* fit = view->sceneObject()->GetComponent<OutGameUIProductionWindowView>();
+        if (fit) productionWindow()->SetWindowView(fit);
+    }
+    Engine::Task<void> OnWillShowProduction() override {
+        Record(line_, "OnWillShowProduction");
+        WillShow();
+        return Engine::CompletedTask();
+    }
+    void OnShowProduction() override { Record(line_, "OnShowProduction"); }
+    Engine::Task<void> OnWillHideProduction() override {
+        Record(line_, "OnWillHideProduction");
+        return Engine::CompletedTask();
+    }
+    void OnHideProduction() override { Record(line_, "OnHideProduction"); }
+};
+
+// The content template of a line, built with the screen kit.
+Engine::SceneObject* BuildContent(Engine::Scene& scene, const StandInScreen& line) {
+    Engine::SceneObject* root = Engine::SceneObject::CreateUI(scene, std::string(line.name) + "View");
+    Ui::Place(*root, Ui::Fill());
+    OutGameUIWindowView* view = nullptr;
+    if (line.family == StandInFamily::FullScreen) {
+        auto* fit = root->AddComponent<OutGameUIFullScreenWindowView>();
+        fit->contentsRectTransform = Engine::Ref<Engine::SceneObject>(Ui::Node(root, "Contents"));
+        view = fit;
+    } else if (line.family == StandInFamily::Production) {
+        auto* fit = root->AddComponent<OutGameUIProductionWindowView>();
+        fit->contentsRectTransform = Engine::Ref<Engine::SceneObject>(Ui::Node(root, "Contents"));
+        fit->isSetCanvasScale = true;
+        view = fit;
+    } else {
+        view = root->AddComponent<StandInScreenView>();
+    }
+    const bool frame = line.family == StandInFamily::Frame;
+    Ui::Picture(root, "Panel", Ui::Box({0, 0}, {900, 1200}), frame ? Engine::Color(1, 1, 1, 0.15f) : Engine::Color(0.95f, 0.95f, 0.9f, 1));
+    // The title enters with the window and idles while it is shown.
+    Engine::Text* title = Ui::Label(root, "Title", line.title, Ui::Box({0, 480}, {800, 100}), Ui::Centred(56));
+    title->set_color(frame ? Engine::Color(1, 1, 1, 1) : Engine::Color(0.1f, 0.1f, 0.1f, 1));
+    Engine::SceneObject* titleNode = title->sceneObject();
+    auto* clips = Ui::ClipPlayer(titleNode, {Ui::Clip("TitleInit", 0.0f), Ui::Clip("TitleIn", 0.2f), Ui::Clip("TitleNormal", 0.0f),
+                                             Ui::Clip("TitleLoop", 1.0f, true)});
+    auto* part = titleNode->AddComponent<OutGameUITransitionEventAnimation>();
+    part->animationComponent = Engine::Ref<Engine::Animation>(clips);
+    part->initializeAnimationClipName = "TitleInit";
+    part->inAnimationClipName = "TitleIn";
+    part->normalAnimationClipName = "TitleNormal";
+    part->loopAnimationClipName = "TitleLoop";
+    auto* group = root->AddComponent<OutGameUITransitionEventGroup>();
+    group->partsEventSettings.push_back(std::make_shared<OutGameUITransitionEventSetting>(part, true, 0.0f, 0.5f));
+    view->eventGroup = Engine::Ref<OutGameUITransitionEventGroup>(group);
+    Ui::Node(root, "Buttons");
+    Ui::Node(root, "Rows");
+    if (line.panel) {
+        Engine::SceneObject* panel = Ui::Node(root, line.panel, Ui::Box({0, -100}, {800, 500}));
+        Ui::Picture(panel, "Backdrop", Ui::Fill(), Engine::Color(0.2f, 0.2f, 0.3f, 0.9f));
+        Ui::Label(panel, "ResultText", "ステージクリア！", Ui::Box({0, 150}, {700, 90}), Ui::Centred(48));
+        panel->SetActive(false);
+    }
+    return root;
+}
+
+template <class Kind>
+std::shared_ptr<Kind> Make(const StandInScreen& line) {
+    return std::make_shared<Kind>(line);
+}
+
+}  // namespace
+
+std::shared_ptr<OutGameUIBaseWindowPresenter> CreateStandInScreen(std::string_view name) {
+    const StandInScreen* line = FindStandInScreen(name);
+    if (!line) return nullptr;
+    switch (line->family) {
+        case StandInFamily::Frame: return Make<StandInFrame>(*line);
+        case StandInFamily::Modal: return Make<StandInModal>(*line);
+        case StandInFamily::FullScreen: return Make<StandInFullScreen>(*line);
+        case StandInFamily::Dialog: return Make<StandInDialog>(*line);
+        case StandInFamily::Production: return Make<StandInProduction>(*line);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<OutGameUIFrameWindowPresenter> CreateStandInFrame(std::string_view name) {
+    const StandInScreen* line = FindStandInScreen(name);
+    if (!line || line->family != StandInFamily::Frame) return nullptr;
+    return Make<StandInFrame>(*line);
+}
+
+void RegisterStandInTemplates(Engine::Templates& templates) {
+    for (const StandInScreen& line : StandInScreens()) {
+        const StandInScreen* l = &line;
+        templates.Register(StandInTemplateAddress(line), [l](Engine::Scene& scene) { return BuildContent(scene, *l); });
+    }
+}
+
+namespace {
+
+void StartFailed(std::string why) {
+    Engine::Debug::LogError("[OutGame] the quest was not started: " + why);
+    StandInState().startFailure = std::move(why);
+}
+
+// The start check's start: the game start with the account and the selected deck's cards, the
+// game's id kept in the save (a battle cut short resumes from it), then the battle scenes.
+Engine::Task<void> StartQuest(uint32_t questId) {
+    auto& user = Utility::UserDataManager::Instance();
+    const Utility::UserAccount* account = user.PlayerUserAccount();
+    if (!account) co_return StartFailed("no account");
+    if (!user.GetQuest(questId)) co_return StartFailed("quest " + std::to_string(questId) + " is not in the quest schedule");
+    auto request = std::make_shared<Api::Game::GameGameStartRequest>();
+    request->body.QuestId = questId;
+    request->body.UserIds = {account->Id};
+    const auto& decks = user.UserDeckArray();
+    if (user.SelectDeckIndex() < decks.size() && decks[user.SelectDeckIndex()]) {
+        for (const auto& slot : decks[user.SelectDeckIndex()]->CardSlots) request->body.UserDeckCardIds.push_back(slot.UserCardId);
+    }
+    request->Send();
+    auto answered = request->Wait();
+    co_await answered;
+    if (!request->IsSucceeded() || request->Status != ErrorStatus::Success) co_return StartFailed("the game start request failed");
+    const std::string gameId = request->ResponseData.GameId;
+    if (gameId.empty()) co_return StartFailed("the game start reply named no game");
+    auto save = Utility::UserDataManager::Instance().SetAndSaveGameData(gameId, false);
+    const bool saved = co_await save;
+    if (!saved) co_return StartFailed("the started game could not be saved");
+    auto* transitions = TransitionManager::Instance();
+    if (!transitions || !transitions->TransitionInGameScene()) co_return StartFailed("the battle scenes were refused");
+    OutGameStandInState& state = StandInState();
+    state.startedGameId = gameId;
+    state.startFailure.clear();
+    ++state.gameStarts;
+}
+
+}  // namespace
+
+void StartQuestFromStandIn(uint32_t questId) {
+    StandInState().startFailure.clear();
+    StartQuest(questId).Forget("[OutGame] ");
+}
+
+}  // namespace Ovani::OutGame
