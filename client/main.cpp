@@ -52,8 +52,8 @@ constexpr const char* kUsage =
     "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
     "scene. Once it has reached the out-game, the out-game starts the fixture quest (its game start\n"
     "to the session's game API) and moves into the battle's scene; the battle loads through its own\n"
-    "scenes (a line per step of its loading screen) and plays on the stand-in battle world with a\n"
-    "scripted player, its finish goes to the session's game API and the client\n"
+    "scenes (a line per step of its loading screen) in the client's own world and plays on the\n"
+    "battle's stand-ins with a scripted player, its finish goes to the session's game API and the client\n"
     "returns to the out-game. The last lines say whether the run reached its goal, and if not, why,\n"
     "then the battle's result.\n"
     "\n"
@@ -683,8 +683,8 @@ int RunRoomMain(const Options& options) {
 }
 
 // After the out-game: the out-game starts the fixture quest (the game start, then the move into
-// the battle's root scene), one solo battle of it loads through the battle's own scenes and plays
-// on the stand-in battle world, and the session goes back to the out-game: a line per scene of
+// the battle's root scene), one solo battle of it loads through the battle's own scenes in the
+// session's world and plays on the battle's stand-ins, and the session goes back to the out-game: a line per scene of
 // the road, per step of the battle's load, per state change, per wave's
 // end and per game API request of the battle, then the result. The requests go to the session's
 // game API. `resumed`: the title's offer of an unfinished battle was taken and the session is in
@@ -718,11 +718,11 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         }
     } else if (resumed) {
         std::printf("ovani-client: the title offered the unfinished battle and the player took it: the solo battle of "
-                    "game %s plays on from the suspend files in %s (from its opening when none fits), on the stand-in "
-                    "battle world, at most %lld frames of 1/30 s\n",
+                    "game %s plays on from the suspend files in %s (from its opening when none fits), in the client's "
+                    "own world, at most %lld frames of 1/30 s\n",
                     savedGame.c_str(), solo.suspendCacheFolder.c_str(), solo.maxFrames);
     } else {
-        std::printf("ovani-client: a solo battle of the fixture quest, started from the out-game, on the stand-in battle "
+        std::printf("ovani-client: a solo battle of the fixture quest, started from the out-game, in the client's own "
                     "world, at most %lld frames of 1/30 s\n", solo.maxFrames);
     }
     // The road's lines carry the battle's frame they come in: 0 before it, its last after it.
@@ -805,6 +805,7 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         }
     };
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(solo, events);
+    session.RestoreFrameClock();
     battlePorts = r.missingPorts;
     portsWhere = "\"frame\":" + std::to_string(r.frames) + ",\"scene\":\"battle\",";
     if (r.interrupted) {

@@ -425,8 +425,8 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     const auto reached = std::find(lines.begin(), lines.end(), "ovani-client: reached OutGameUIScene");
     ASSERT_NE(reached, lines.end()) << r.out;
     ASSERT_NE(reached + 1, lines.end());
-    EXPECT_EQ(reached[1].rfind("ovani-client: a solo battle of the fixture quest, started from the out-game, on the "
-                               "stand-in battle world", 0), 0u);
+    EXPECT_EQ(reached[1].rfind("ovani-client: a solo battle of the fixture quest, started from the out-game, in the "
+                               "client's own world", 0), 0u);
     std::vector<std::string> states;
     std::vector<int> waves;
     long long lastFrame = -1;
