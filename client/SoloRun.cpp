@@ -21,6 +21,7 @@
 #include "battle/setup/BattleSetup.h"
 #include "engine/device/Application.h"
 #include "engine/loop/MainThreadQueue.h"
+#include "engine/math/Random.h"
 #include "engine/loop/PlayerLoop.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -120,6 +121,14 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         return reported(result);
     }
     result.gameId = game.gameId;
+    // The battle draws from the world's seeded random source, seeded from its game: every run of
+    // a game plays the same battle, whatever the session drew before it.
+    {
+        uint32_t seed = 2166136261u;
+        for (const char c : game.gameId) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
+        Engine::World::Scope scope(world);
+        world.Get<Engine::Random>().InitState(static_cast<int>(seed));
+    }
 
     // While the battle loads, the session's loading screen follows its progress; each change is
     // reported.
@@ -181,6 +190,8 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
             };
         }
         battle->LoadScenes(step, std::move(load));
+        // The director's last step of the load lands with the load's end.
+        showProgress();
     } catch (const std::exception& e) {
         // A battle its data cannot support does not start; the caller leaves the battle with the
         // reason (the session's error dialog, then the out-game).

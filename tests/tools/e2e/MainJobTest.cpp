@@ -532,7 +532,7 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
                 if (e.path().extension() == ".dat") out.push_back(e.path());
             return out;
         };
-        // Cut in the second wave's player change, after the first snapshots were written. Saves
+        // Cut in the first wave's play, after the first snapshots were written. Saves
         // within one second share a name, and the store keeps at most three.
         const Outcome cut = RunClient({"--data-root", work.path().string(), "--battle-frames", "300"});
         EXPECT_EQ(cut.exitCode, 1) << cut.out;
