@@ -96,13 +96,18 @@ std::optional<KeptFinish> KeptFinishOf(const UserDataManager& user) {
 
 }  // namespace
 
-bool SessionGameApi::Busy() {
+bool SessionGameApi::AwaitingAnswer() {
     std::erase_if(pending_, [this](const auto& r) {
         if (!r->IsCompleted()) return false;
         if (onAnswered) onAnswered(*r);
         return true;
     });
-    return SavesPending() || !pending_.empty();
+    return !pending_.empty();
+}
+
+bool SessionGameApi::Busy() {
+    const bool awaiting = AwaitingAnswer();
+    return SavesPending() || awaiting;
 }
 
 bool SessionGameApi::SavesPending() {

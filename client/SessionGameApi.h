@@ -35,6 +35,8 @@ public:
     }
     // A request sent here still waits for its answer, or the session's save is still being written.
     bool Busy();
+    // A request sent here still waits for its answer.
+    bool AwaitingAnswer();
     // Only the saves (a kill a moment later lets them land, not the answers still on their way).
     bool SavesPending();
     Engine::World& session() { return session_; }

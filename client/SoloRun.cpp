@@ -201,6 +201,9 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     result.started = true;
     frame = 0;
     Ovani::GameManager& director = *battle->director;
+    // The session may leave the battle's scenes while a won battle's finish waits (an error
+    // dialog's way back to the title), and the director goes with them.
+    const Engine::Ref<Ovani::GameManager> directorAlive(&director);
     // A wave ends in its result or, the last, in the boss's death or the defeat; the hits'
     // damage is counted per wave until the wave's result clears it.
     // A resumed battle counts its waves on from the wave it came back in.
@@ -241,7 +244,9 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     bool won = false;
     // A won battle's finish still has its steps to go: its request, its error handling, its
     // answer and the save that forgets the game.
-    const auto finishPending = [&] { return won && finish && !finish->isResultShown() && !finish->isFinishUnanswered(); };
+    const auto finishPending = [&] {
+        return won && directorAlive && finish && !finish->isResultShown() && !finish->isFinishUnanswered();
+    };
     const auto stopHere = [&] {
         // The session's saves already begun land (a kill a moment later): their work off the
         // main thread is waited for and handed back, with no frame stepped, so the battle
@@ -267,20 +272,45 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     // or a save that hangs.)
     won = result.finished && director.CurrentState() == Ovani::GameStateID::Finish;
     for (int i = 0; i < 3 && result.finished && !(won && interrupted()); ++i) step();
-    if (finishPending() && options.answerDialogs) options.answerDialogs(true);
-    for (int i = 0; i < 20000 && finishPending() && !interrupted(); ++i) step();
+    // The player answers only while the request waits for its answer (a retry); an answer that
+    // came back refused ends the battle's part with the finish kept, its dialog left for the
+    // session.
+    for (int i = 0; i < 20000 && finishPending() && !interrupted(); ++i) {
+        if (options.answerDialogs) options.answerDialogs(api.AwaitingAnswer());
+        step();
+    }
     if (options.answerDialogs) options.answerDialogs(false);
     if (finishPending() && interrupted()) return stopHere();
     // Won only once the game API has the result: a finish left unanswered reports no success.
-    result.won = won && (!finish || finish->isResultShown());
+    result.won = won && directorAlive && (!finish || finish->isResultShown());
     result.finishUnanswered = won && !result.won;
+    // The battle's scenes already left: its result is what the battle reached.
+    const auto left = [&] {
+        // The session goes on: what the battle's requests still owe it lands (an answer, then
+        // the save that it brings).
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 600 && api.Busy(); ++i) stepSession();
+            for (int i = 0; i < 3; ++i) stepSession();
+        }
+        result.waves += wavesBefore;
+        result.state = won ? "Finish" : "Gameover";
+        result.finishRequests = api.finishRequests;
+        result.retireRequests = api.retireRequests;
+        result.reason = result.finishUnanswered ? "finish not answered: the game and its finish are kept for the next start"
+                                                : std::string();
+        driver->onStateChange = nullptr;
+        return reported(result);
+    };
+    if (!directorAlive) return left();
     // A defeat's retire (and the session's save after it) is not awaited by the battle, but its
     // task, like the finish's, must end before the battle goes: the game data's reset after it
     // saves off the main thread.
-    for (int i = 0; i < 600 && api.Busy(); ++i) step();
+    for (int i = 0; i < 600 && api.Busy() && directorAlive; ++i) step();
+    if (!directorAlive) return left();
     auto* gameover =
         dynamic_cast<Ovani::GameStateGameover*>(&director.gameStateController->GetGameState(Ovani::GameStateID::Gameover));
-    for (int i = 0; i < 20000 && gameover && !gameover->isRetireEnded(); ++i) step();
+    for (int i = 0; i < 20000 && directorAlive && gameover && !gameover->isRetireEnded(); ++i) step();
+    if (!directorAlive) return left();
     result.waves += wavesBefore;
     result.state = std::string(Ovani::GameStateName(director.CurrentState()));
     result.score = director.deckHp->Score();
