@@ -87,16 +87,15 @@ std::filesystem::path FreshFolder() {
     return pattern;
 }
 
-// The battle's root scene of a signed-up player in the session's world: the battle itself loads
-// (through its own root and battle scenes) and plays in a world of its own
-// (StandInBattleClient), whose load progress the solo run copies into this world's CommonObject
-// for the loading screen; this scene keeps that screen up until the session is sent back to the
+// The battle's root scene of a signed-up player as the out-game enters it: the loading screen
+// stays up while the solo run sets the battle up in this scene (battle/setup), whose root then
+// loads the battle through its own scenes in this world, until the session is sent back to the
 // out-game.
 class BattleSceneHost : public Engine::Component {
 public:
     void Awake() override {
         if (auto* common = Ovani::CommonObject::Instance()) common->ResetLoadProgressOfGameSceneRoot();
-        Engine::Debug::Log("[Battle] the battle scene holds the loading screen while the battle plays");
+        Engine::Debug::Log("[Battle] the battle's root scene is entered; the battle is set up in it");
     }
 };
 
@@ -189,11 +188,7 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     world.Get<Engine::Random>().InitState(s.options.seed.value_or(static_cast<int>(std::random_device{}())));
     world.Get<Engine::ApplicationState>().SetRoot(s.root);
     Engine::PlayerLoop& loop = world.Get<Engine::PlayerLoop>();
-    if (s.options.wallClock) {
-        loop.SetTimeSource(std::make_unique<PacedFrameTimeSource>(60.0));
-    } else {
-        loop.SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(1.0 / 60.0));
-    }
+    RestoreFrameClock();
     s.channel = world.Get<Engine::MainThreadQueue>().channel();
     loop.AddHandler(Engine::LoopPhase::EndOfFrame, [this] { impl_->WaitForNetwork(); });
 
@@ -302,6 +297,15 @@ void ClientSession::Launch() {
     impl_->launched = std::chrono::steady_clock::now();
     impl_->launchFrame = static_cast<long long>(impl_->world->Get<Engine::FrameClock>().frameCount());
     impl_->world->Get<Engine::SceneManager>().LoadSceneAsync(Ovani::Boot::kRootSceneName);
+}
+
+void ClientSession::RestoreFrameClock() {
+    Engine::PlayerLoop& loop = impl_->world->Get<Engine::PlayerLoop>();
+    if (impl_->options.wallClock) {
+        loop.SetTimeSource(std::make_unique<PacedFrameTimeSource>(60.0));
+    } else {
+        loop.SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(1.0 / 60.0));
+    }
 }
 
 void ClientSession::Step() { StepWithin(1LL << 40); }

@@ -84,6 +84,9 @@ public:
 
     // Loads the root scene; the boot runs from the next frames.
     void Launch();
+    // Back to the session's own frame clock (60 frames a second) after a battle, which plays on
+    // its own frame of 1/30 s.
+    void RestoreFrameClock();
     // One frame (with the world current). While requests or pool work are in flight the frame
     // waits briefly for their answers, so a count of frames does not race the network.
     void Step();
@@ -104,10 +107,9 @@ public:
     // The road into a solo battle and back. StartQuest names the quest the scripted player is
     // to pick in the out-game: it taps the home stage button, the quest's row on the mode select
     // and the start check's start (the game start, the game's id saved, the move into the
-    // battle's root scene); once the account exists that
-    // scene only holds the loading screen while the caller plays the battle in a world of its
-    // own (the new player's tutorial battle stays the stand-in). Its failure, if any, from the
-    // out-game's start.
+    // battle's root scene); once the account exists that scene holds the loading screen while
+    // the caller sets the battle up in it and plays it in this world (the new player's tutorial
+    // battle stays the stand-in). Its failure, if any, from the out-game's start.
     void StartQuest(uint32_t questId);
     bool InBattleScene() const;
     const std::string& questStartFailure() const;

@@ -96,13 +96,18 @@ std::optional<KeptFinish> KeptFinishOf(const UserDataManager& user) {
 
 }  // namespace
 
-bool SessionGameApi::Busy() {
+bool SessionGameApi::AwaitingAnswer() {
     std::erase_if(pending_, [this](const auto& r) {
         if (!r->IsCompleted()) return false;
         if (onAnswered) onAnswered(*r);
         return true;
     });
-    return SavesPending() || !pending_.empty();
+    return !pending_.empty();
+}
+
+bool SessionGameApi::Busy() {
+    const bool awaiting = AwaitingAnswer();
+    return SavesPending() || awaiting;
 }
 
 bool SessionGameApi::SavesPending() {
@@ -127,24 +132,12 @@ SessionGameApi::StartedGame SessionGameApi::SavedGame(const std::function<void()
         auto& user = Ovani::Utility::UserDataManager::Instance();
         game.gameId = user.GameID();
         if (game.gameId.empty()) return game;
-        if (const auto* a = user.PlayerUserAccount()) game.account = std::make_shared<const Ovani::Utility::UserAccount>(*a);
-    }
-    if (!game.account) {
-        game.reason = "the session has no account";
-        return game;
-    }
-    FetchInfo(game, step);
-    if (!game.reason.empty()) return game;
-    // The game info names the quest; a quest the schedule does not know is left to the battle's
-    // set-up, which reports it.
-    if (game.info->GameInfo) {
-        Engine::World::Scope scope(session_);
-        auto& user = Ovani::Utility::UserDataManager::Instance();
-        if (const auto* quest = user.GetQuest(game.info->GameInfo->QuestId)) {
-            game.quest = *quest;
-            if (const auto* group = user.GetQuestGroup(quest->GroupId)) game.group = *group;
+        if (!user.PlayerUserAccount()) {
+            game.reason = "the session has no account";
+            return game;
         }
     }
+    FetchInfo(game, step);
     return game;
 }
 

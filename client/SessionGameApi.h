@@ -1,9 +1,8 @@
 #pragma once
-// The battle's game API requests as the session sends them. The main job's battle runs in a
-// world of its own; its game info, finish, retire and continue go out through the session's world (its
-// request pipeline, HTTP client and the account's headers), as the out-game's requests do. A
-// request is sent with the session's world current; the battle waits for it frame by frame while
-// the caller steps the session's world (`Busy`), where the answers land.
+// The battle's game API requests as the session sends them. The main job's battle runs in the
+// session's world; its game info, finish, retire and continue go out through the session's
+// request pipeline (its HTTP client and the account's headers), as the out-game's requests do,
+// and the battle waits for them frame by frame (`Busy`).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,8 +12,6 @@
 #include "battle/flow/GameStatesContinue.h"
 #include "engine/core/World.h"
 #include "engine/loop/Task.h"
-#include "data/master/schedules/QuestSchedules.h"
-#include "data/user/UserRecords.h"
 #include "net/api/game/GameRequests.h"
 #include "pipeline/RequestBase.h"
 
@@ -38,25 +35,22 @@ public:
     }
     // A request sent here still waits for its answer, or the session's save is still being written.
     bool Busy();
+    // A request sent here still waits for its answer.
+    bool AwaitingAnswer();
     // Only the saves (a kill a moment later lets them land, not the answers still on their way).
     bool SavesPending();
     Engine::World& session() { return session_; }
 
     struct StartedGame {
         std::string gameId;
-        std::shared_ptr<const Ovani::Utility::UserAccount> account;
         std::shared_ptr<const Ovani::Api::Game::UserGameInfo> info;
-        // The quest and its group as the session's quest schedule has them.
-        Ovani::Master::Quest quest;
-        Ovani::Master::QuestGroup group;
         std::string reason;  // why it did not start ("" when it did)
     };
     // Before the battle loads: the game the session's save names, which the out-game started
-    // (ClientSession::StartQuest), its info asked for as the battle's loading does, and its quest
-    // as the session's schedule has it. `step` advances the session's world. Empty `gameId`: the
-    // save names no game.
+    // (ClientSession::StartQuest), and its info asked for as the battle's loading does. `step`
+    // advances the session's world. Empty `gameId`: the save names no game.
     StartedGame SavedGame(const std::function<void()>& step);
-    // With the battle's world current: its finish and retire requests go out through the session.
+    // The battle's finish, retire and continue go out through the session.
     // The finish is kept in the session's save before it goes, and a finish kept there by an
     // earlier run of this game is sent again as it was (its body and its request id), so a
     // finish cut short by a kill reaches the game API once. Once a finish or retire is answered,

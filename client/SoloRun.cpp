@@ -1,20 +1,28 @@
 #include "SoloRun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
-#include <optional>
+#include <memory>
+#include <stdexcept>
+#include <thread>
 
 #include "FixtureQuestData.h"
 #include "SessionGameApi.h"
-#include "app/common/CommonObject.h"
 #include "StandInBattleClient.h"
+#include "app/common/CommonObject.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InGameDataManager.h"
-#include "data/user/UserDataManager.h"
+#include "battle/setup/BattleSetup.h"
+#include "engine/device/Application.h"
+#include "engine/loop/MainThreadQueue.h"
+#include "engine/math/Random.h"
+#include "engine/loop/PlayerLoop.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace OvaniClient {
@@ -22,135 +30,182 @@ namespace OvaniClient {
 uint32_t SoloQuestId() { return kFixtureQuestId; }
 uint32_t SoloDefeatWaveAsset() { return kDefeatWaveAsset; }
 
+namespace {
+
+// What the battle hooks into the session's world for its time there, put back as it was when
+// the run ends, whichever way: the battle's services and the answers' hook.
+class SessionHooks {
+public:
+    SessionHooks(Engine::World& world, SessionGameApi& api)
+        : world_(world),
+          api_(api),
+          load_(world.Get<Ovani::Battle::BattleLoadServices>()),
+          finish_(world.Get<Ovani::BattleFinishService>()),
+          flow_(world.Get<Ovani::BattleFlowServices>()) {}
+    ~SessionHooks() {
+        api_.onAnswered = nullptr;
+        world_.Get<Ovani::Battle::BattleLoadServices>() = load_;
+        world_.Get<Ovani::BattleFinishService>() = finish_;
+        world_.Get<Ovani::BattleFlowServices>() = flow_;
+    }
+    SessionHooks(const SessionHooks&) = delete;
+    SessionHooks& operator=(const SessionHooks&) = delete;
+
+private:
+    Engine::World& world_;
+    SessionGameApi& api_;
+    Ovani::Battle::BattleLoadServices load_;
+    Ovani::BattleFinishService finish_;
+    Ovani::BattleFlowServices flow_;
+};
+
+// Whether the content server's catalogue has joined this session's packaged content.
+struct ContentCatalogueJoined {
+    bool joined = false;
+};
+
+}  // namespace
+
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
     SoloRunResult result;
-    SessionGameApi* api = options.api;
-    // With the session's game API the battle reads the master rows and waves the session
-    // downloaded; without it, the fixtures'.
-    std::optional<SessionContent> content;
-    if (api) content = SessionContent::Of(api->session());
-    // The battle keeps its suspend files as a real one does, so a run killed mid-battle leaves a
-    // snapshot that the next run on that folder resumes from.
-    StandInBattleClient client({}, content ? &*content : nullptr);
-    // (After the client's set-up, which gives its world a device folder of its own.)
-    client.Do([&] { Ovani::Battle::InstallBattleSuspendService(Engine::World::Current(), {}, options.suspendCacheFolder); });
-    // The result, with the ports the battle's world asked for while nothing provided them.
-    const auto reported = [&client](SoloRunResult& r) -> SoloRunResult {
-        r.missingPorts = client.world.MissingPorts();
-        r.coverage = client.world.Get<Engine::Coverage>().Snapshot();
+    if (!options.api) {
+        result.reason = "the solo battle has no session to play in";
+        return result;
+    }
+    SessionGameApi& api = *options.api;
+    // The battle plays in the session's own world: its save, master data, asset and sound
+    // managers, dialogs and request pipeline are the battle's.
+    Engine::World& world = api.session();
+    const auto reported = [&world](SoloRunResult& r) -> SoloRunResult {
+        r.missingPorts = world.MissingPorts();
+        r.coverage = world.Get<Engine::Coverage>().Snapshot();
         return r;
     };
-    // The answers' hook refers to this run's client: it goes with the run, whichever way it ends.
-    struct Unhook {
-        SessionGameApi* api;
-        ~Unhook() {
-            if (api) api->onAnswered = nullptr;
-        }
-    } unhook{api};
+    SessionHooks hooks(world, api);
+    // The session's player stays out of the battle (the scripted driver plays it) but for the
+    // dialogs of a won battle's finish, below.
+    if (options.answerDialogs) options.answerDialogs(false);
+    const std::function<void()> stepSession =
+        options.stepSession ? options.stepSession : std::function<void()>([&world] { world.Get<Engine::PlayerLoop>().Step(); });
+
+    long long frame = 0;
+    std::unique_ptr<Ovani::Battle::BattleSetup> battle;
+    std::unique_ptr<BattleDriver> driver;
+    // One frame of the session's world with the battle in it, the driver acting before it.
+    auto step = [&] {
+        if (driver) driver->BeforeFrame();
+        stepSession();
+        ++frame;
+        if (driver) driver->Observe(frame);
+        api.Busy();  // reports the answers that landed
+    };
     // The quest data set up for this battle goes with it.
     struct DisposeQuestData {
-        StandInBattleClient& client;
+        Engine::World& world;
         bool used = false;
         ~DisposeQuestData() {
-            if (used) client.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+            if (!used) return;
+            Engine::World::Scope scope(world);
+            Ovani::Battle::InGameDataManager::Instance().Dispose();
         }
-    } questData{client};
-    // While the battle loads, the session's loading screen follows it: the four progress values
-    // of the battle world's CommonObject go to the session's, each change reported.
-    bool loading = false;
+    } questData{world};
+
+    api.onAnswered = [&](const Ovani::Network::GameRequestCore& r) {
+        if (events.onRequest) events.onRequest(SoloRequest{frame, r.ApiName(), r.IsSucceeded()});
+    };
+    const SessionGameApi::StartedGame game = api.SavedGame(stepSession);
+    if (game.gameId.empty()) {
+        result.reason = "the session's save names no started game";
+        return reported(result);
+    }
+    if (!game.reason.empty()) {
+        result.reason = game.reason;
+        return reported(result);
+    }
+    result.gameId = game.gameId;
+    // The battle draws from the world's seeded random source, seeded from its game: every run of
+    // a game plays the same battle, whatever the session drew before it.
+    {
+        uint32_t seed = 2166136261u;
+        for (const char c : game.gameId) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
+        Engine::World::Scope scope(world);
+        world.Get<Engine::Random>().InitState(static_cast<int>(seed));
+    }
+
+    // While the battle loads, the session's loading screen follows its progress; each change is
+    // reported.
     SoloLoadProgress shown;
     auto showProgress = [&] {
-        SoloLoadProgress now = client.Do([&] {
-            SoloLoadProgress p;
-            if (auto* common = Ovani::CommonObject::Instance()) {
-                p = {client.frame, common->LoadProgressOfGameSceneRoot, common->LoadProgressOfGameScene,
-                     common->LoadProgressOfGameManager, common->LoadProgressOfObjectPool, 0.0f};
-            }
-            return p;
-        });
+        Engine::World::Scope scope(world);
+        auto* common = Ovani::CommonObject::Instance();
+        if (!common) return;
+        const SoloLoadProgress now{frame,
+                                   common->LoadProgressOfGameSceneRoot,
+                                   common->LoadProgressOfGameScene,
+                                   common->LoadProgressOfGameManager,
+                                   common->LoadProgressOfObjectPool,
+                                   common->GetLoadProgressOfGameSceneRoot()};
         if (now.root == shown.root && now.scene == shown.scene && now.director == shown.director && now.pools == shown.pools) return;
-        Engine::World::Scope scope(api->session());
-        if (auto* common = Ovani::CommonObject::Instance()) {
-            common->LoadProgressOfGameSceneRoot = now.root;
-            common->LoadProgressOfGameScene = now.scene;
-            common->LoadProgressOfGameManager = now.director;
-            common->LoadProgressOfObjectPool = now.pools;
-            now.overall = common->GetLoadProgressOfGameSceneRoot();
-        }
         shown = now;
         if (events.onLoadProgress) events.onLoadProgress(now);
     };
-    // One battle frame, and the session's world while it owes the battle an answer.
-    auto step = [&] {
-        client.Step();
-        if (api && loading) showProgress();
-        if (api && api->Busy() && options.stepSession) options.stepSession();
-    };
-    // A battle its data cannot support does not start; the caller leaves the battle with the
-    // reason (the session's error dialog, then the out-game).
-    auto failLoad = [&](const std::string& why) {
-        result.reason = "the battle cannot be loaded: " + why;
-        return reported(result);
-    };
-    if (!client.dataError.empty()) return failLoad(client.dataError);
-    std::shared_ptr<const Ovani::Api::Game::UserGameInfo> info;
-    if (api) {
-        api->onAnswered = [&](const Ovani::Network::GameRequestCore& r) {
-            if (events.onRequest) events.onRequest(SoloRequest{client.frame, r.ApiName(), r.IsSucceeded()});
-        };
-        const SessionGameApi::StartedGame game = api->SavedGame(options.stepSession);
-        if (game.gameId.empty()) {
-            result.reason = "the session's save names no started game";
-            return reported(result);
-        }
-        if (!game.reason.empty()) {
-            result.reason = game.reason;
-            return reported(result);
-        }
-        result.gameId = game.gameId;
-        uint64_t userCode = 0;
-        {
-            Engine::World::Scope scope(api->session());
-            userCode = Ovani::Utility::UserDataManager::Instance().SavedData().UserCode;
-        }
-        // The battle's world plays the session's account in the game the server started (signed
-        // up, so its root scene loads the game rather than the tutorial).
-        auto save = client.Do([&] {
-            auto& user = Ovani::Utility::UserDataManager::Instance();
-            user.SetUserAccount(*game.account);
-            user.SavedData().UserCode = userCode;
-            if (game.quest.Id != 0) {
-                user.SetQuestDailySchedule({}, {game.group}, {game.quest});
-            } else {
-                user.SetQuestDailySchedule({}, {}, {});
-            }
-            return user.SetAndSaveGameData(game.gameId, false);
-        });
-        for (int i = 0; i < 600 && !save.IsCompleted(); ++i) client.Step();
-        client.Do([&] { api->ServeBattle(Engine::World::Current()); });
-        info = game.info;
-    }
     try {
-        // As the battle scene does, the room hears that loading began (alone: no room).
-        client.Do([] { Ovani::AppNetworkManager::Current().OnLoadingBegin(); });
-        if (api) {
-            // The battle's own scenes load it from the game info; the quest data they set up goes
-            // with the battle.
-            questData.used = true;
-            loading = true;
-            client.LoadScenes(step, info, options.firstWaveAsset, showProgress);
-            loading = false;
-        } else {
-            if (const std::string why = client.LoadWaves(options.firstWaveAsset); !why.empty()) return failLoad(why);
-            client.Load([&] { client.Step(); });
+        {
+            Engine::World::Scope scope(world);
+            battle = std::make_unique<Ovani::Battle::BattleSetup>(world, FixturePackagedCatalogue(), true, true);
+            UseFixtureQuestStandIns(*battle);
+            // The quest's wave assets come from the content server, through its catalogue, which
+            // a session joins once.
+            const SessionContent content = SessionContent::Of(world);
+            auto& joined = world.Get<ContentCatalogueJoined>();
+            if (!joined.joined) {
+                const std::string why = JoinContentCatalogue(content.catalogueAddress, [&](const std::function<bool()>& done) {
+                    for (int i = 0; i < 600 && !done(); ++i) stepSession();
+                    return done();
+                });
+                if (!why.empty()) throw std::runtime_error(why);
+                joined.joined = true;
+            }
+            // The battle keeps its suspend files where the session's title looks for them (the
+            // device's cache), as a real one does, so a run killed mid-battle leaves a snapshot
+            // that the next run on that folder resumes from.
+            if (!options.suspendCacheFolder.empty() && options.suspendCacheFolder != Engine::Application::temporaryCachePath()) {
+                Ovani::Battle::InstallBattleSuspendService(world, {}, options.suspendCacheFolder);
+            }
+            api.ServeBattle(world);
+            // As the battle scene does, the room hears that loading began (alone: no room).
+            Ovani::AppNetworkManager::Current().OnLoadingBegin();
         }
+        // The battle's own scenes load it from the game info; the quest data they set up goes
+        // with the battle.
+        questData.used = true;
+        Ovani::Battle::BattleSetup::SceneLoad load;
+        load.gameInfo = game.info;
+        load.onProgress = showProgress;
+        if (options.firstWaveAsset != 0) {
+            load.firstWave = [&] {
+                std::vector<uint8_t> bytes;
+                Engine::World::Scope scope(world);
+                const std::string why = LoadWaveAsset(options.firstWaveAsset, bytes, stepSession);
+                if (!why.empty()) throw std::runtime_error(why);
+                return bytes;
+            };
+        }
+        battle->LoadScenes(step, std::move(load));
+        // The director's last step of the load lands with the load's end.
+        showProgress();
     } catch (const std::exception& e) {
-        result.reason = api ? "the battle cannot be loaded: " + std::string(e.what()) : e.what();
+        // A battle its data cannot support does not start; the caller leaves the battle with the
+        // reason (the session's error dialog, then the out-game).
+        result.reason = "the battle cannot be loaded: " + std::string(e.what());
         return reported(result);
     }
     result.started = true;
-    client.frame = 0;
-    Ovani::GameManager& director = client.director();
+    frame = 0;
+    Ovani::GameManager& director = *battle->director;
+    // The session may leave the battle's scenes while a won battle's finish waits (an error
+    // dialog's way back to the title), and the director goes with them.
+    const Engine::Ref<Ovani::GameManager> directorAlive(&director);
     // A wave ends in its result or, the last, in the boss's death or the defeat; the hits'
     // damage is counted per wave until the wave's result clears it.
     // A resumed battle counts its waves on from the wave it came back in.
@@ -164,7 +219,8 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     };
     bool served = false;
     bool wavesTaken = false;
-    client.StartDriver(options.script, [&](const BattleStateChange& change) {
+    driver = std::make_unique<BattleDriver>(world, options.script);
+    driver->onStateChange = [&](const BattleStateChange& change) {
         using S = Ovani::GameStateID;
         // The wave a resume came back in is known once the Resume state has left.
         if (result.resumed && !wavesTaken) {
@@ -177,71 +233,104 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         if (change.state == S::OpeningProgress && result.resumed) result.openedAfterResume = true;
         // The first serve marks the game as begun in the session's save (a battle killed before
         // it is not offered to resume).
-        if ((change.state == S::ServiceShot || change.state == S::ServiceShotWait) && !served && api) {
+        if ((change.state == S::ServiceShot || change.state == S::ServiceShotWait) && !served) {
             served = true;
-            api->MarkGameStarted();
+            api.MarkGameStarted();
         }
         if (events.onState) {
             // The listener may look into the battle (its director, its objects).
-            Engine::World::Scope scope(client.world);
+            Engine::World::Scope scope(world);
             events.onState(change);
         }
         waveEnd(change);
-    });
-    const auto interrupted = [&] { return options.interruptAt >= 0 && client.frame >= options.interruptAt; };
+    };
+    driver->Observe(frame);
+    const auto interrupted = [&] { return options.interruptAt >= 0 && frame >= options.interruptAt; };
     auto* finish = dynamic_cast<Ovani::GameStateFinish*>(&director.gameStateController->GetGameState(Ovani::GameStateID::Finish));
     bool won = false;
     // A won battle's finish still has its steps to go: its request, its error handling, its
     // answer and the save that forgets the game.
-    const auto finishPending = [&] { return won && finish && !finish->isResultShown() && !finish->isFinishUnanswered(); };
+    const auto finishPending = [&] {
+        return won && directorAlive && finish && !finish->isResultShown() && !finish->isFinishUnanswered();
+    };
     const auto stopHere = [&] {
-        // The session's saves already begun land (a kill a moment later), answers still on their
-        // way do not; the battle's world stops here.
-        for (int i = 0; i < 600 && api && api->SavesPending() && options.stepSession; ++i) options.stepSession();
+        // The session's saves already begun land (a kill a moment later): their work off the
+        // main thread is waited for and handed back, with no frame stepped, so the battle
+        // stops where it is.
+        const auto channel = world.Get<Engine::MainThreadQueue>().channel();
+        for (int i = 0; i < 2000 && api.SavesPending(); ++i) {
+            Engine::World::Scope scope(world);
+            if (channel->Drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
         result.interrupted = true;
-        result.frames = client.frame;
+        result.frames = frame;
         result.state = std::string(Ovani::GameStateName(director.CurrentState()));
-        client.driver->onStateChange = nullptr;
+        driver->onStateChange = nullptr;
         return reported(result);
     };
-    while (client.frame < options.maxFrames && !client.driver->IsOver() && !interrupted()) step();
-    if (interrupted() && !client.driver->IsOver()) return stopHere();
-    result.finished = client.driver->IsOver();
-    result.frames = client.frame;
+    while (frame < options.maxFrames && !driver->IsOver() && !interrupted()) step();
+    if (interrupted() && !driver->IsOver()) return stopHere();
+    result.finished = driver->IsOver();
+    result.frames = frame;
     // The battle is not torn down while its finish waits for its answer (the player answers what
     // the request's error handling asks, a retry); a kill may come at any of its steps. (The
     // save runs off the main thread, so the frames it takes vary; the bound only stops a request
     // or a save that hangs.)
     won = result.finished && director.CurrentState() == Ovani::GameStateID::Finish;
     for (int i = 0; i < 3 && result.finished && !(won && interrupted()); ++i) step();
-    if (finishPending() && options.answerDialogs) options.answerDialogs(true);
-    for (int i = 0; i < 20000 && finishPending() && !interrupted(); ++i) step();
+    // The player answers only while the request waits for its answer (a retry); an answer that
+    // came back refused ends the battle's part with the finish kept, its dialog left for the
+    // session.
+    for (int i = 0; i < 20000 && finishPending() && !interrupted(); ++i) {
+        if (options.answerDialogs) options.answerDialogs(api.AwaitingAnswer());
+        step();
+    }
     if (options.answerDialogs) options.answerDialogs(false);
     if (finishPending() && interrupted()) return stopHere();
     // Won only once the game API has the result: a finish left unanswered reports no success.
-    result.won = won && (!finish || finish->isResultShown());
+    result.won = won && directorAlive && (!finish || finish->isResultShown());
     result.finishUnanswered = won && !result.won;
+    // The battle's scenes already left: its result is what the battle reached.
+    const auto left = [&] {
+        // The session goes on: what the battle's requests still owe it lands (an answer, then
+        // the save that it brings).
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 600 && api.Busy(); ++i) stepSession();
+            for (int i = 0; i < 3; ++i) stepSession();
+        }
+        result.waves += wavesBefore;
+        result.state = won ? "Finish" : "Gameover";
+        result.finishRequests = api.finishRequests;
+        result.retireRequests = api.retireRequests;
+        result.reason = result.finishUnanswered ? "finish not answered: the game and its finish are kept for the next start"
+                                                : std::string();
+        driver->onStateChange = nullptr;
+        return reported(result);
+    };
+    if (!directorAlive) return left();
     // A defeat's retire (and the session's save after it) is not awaited by the battle, but its
-    // task, like the finish's, must end before the world goes: the game data's reset after it
+    // task, like the finish's, must end before the battle goes: the game data's reset after it
     // saves off the main thread.
-    for (int i = 0; i < 600 && api && api->Busy(); ++i) step();
+    for (int i = 0; i < 600 && api.Busy() && directorAlive; ++i) step();
+    if (!directorAlive) return left();
     auto* gameover =
         dynamic_cast<Ovani::GameStateGameover*>(&director.gameStateController->GetGameState(Ovani::GameStateID::Gameover));
-    for (int i = 0; i < 20000 && gameover && !gameover->isRetireEnded(); ++i) step();
+    for (int i = 0; i < 20000 && directorAlive && gameover && !gameover->isRetireEnded(); ++i) step();
+    if (!directorAlive) return left();
     result.waves += wavesBefore;
     result.state = std::string(Ovani::GameStateName(director.CurrentState()));
     result.score = director.deckHp->Score();
     result.deckHp = director.deckHp->DeckHp;
     result.deckHpMax = director.deckHp->DeckHpMax;
-    result.finishRequests = api ? api->finishRequests : client.finishRequests;
-    result.retireRequests = api ? api->retireRequests : client.retireRequests;
+    result.finishRequests = api.finishRequests;
+    result.retireRequests = api.retireRequests;
     if (!result.finished) {
         result.reason = "the battle did not end within " + std::to_string(options.maxFrames) + " frames (in " +
                         result.state + ")";
     } else if (result.finishUnanswered) {
         result.reason = "finish not answered: the game and its finish are kept for the next start";
     }
-    client.driver->onStateChange = nullptr;
+    driver->onStateChange = nullptr;
     return reported(result);
 }
 

@@ -1,13 +1,12 @@
 #pragma once
-// The main job's solo battle: once the session has reached the out-game, one client plays the
-// fixture quest (three waves, the last with its boss) alone, on the same stand-in battle world
-// as the room run's clients, with the scripted driver. It reports each change of the battle's
-// state with its frame and, at each wave's end, the damage dealt in the wave and the deck HP.
-// Given the session's game API, the battle is the game the out-game started
-// (ClientSession::StartQuest): its game info (which sets its quest data up), its finish and its
-// retire go out through the session's world to its game API, while the session waits in the
-// battle's root scene, and its master rows and wave assets are the session's downloads (a battle
-// they cannot support does not start, and says why). The battle's world then loads the battle
+// The main job's solo battle: once the session has reached the out-game and entered the battle's
+// root scene, one client plays the fixture quest (three waves, the last with its boss) alone in
+// the session's own world, with the scripted driver, on the battle's one set-up
+// (battle/setup/BattleSetup.h). It reports each change of the battle's state with its frame
+// and, at each wave's end, the damage dealt in the wave and the deck HP. The battle is the game
+// the out-game started (ClientSession::StartQuest): its game info (which sets its quest data
+// up), its continue, its finish and its retire go to the session's game API through its
+// pipeline, and its master rows and wave assets are the session's downloads. The battle loads
 // through its own root and battle scenes, the session's loading screen following their progress.
 #include <cstdint>
 #include <functional>
@@ -24,12 +23,12 @@ class SessionGameApi;
 
 struct SoloRunOptions {
     long long maxFrames = 30 * 60 * 10;  // frames of 1/30 s from the loaded battle on
-    // The cache folder its suspend files go under; empty: the battle world's own device folder,
-    // which goes with it.
+    // The cache folder its suspend files go under; empty: the session's device cache, where
+    // its title looks for them.
     std::string suspendCacheFolder;
-    // The session's game API and one frame of the session's world, which the run steps while a
-    // request sent there waits for its answer; none: the battle's world answers the finish itself.
-    // With it, the battle is the game the out-game started (the session's save names it).
+    // The session's game API (its world is the battle's; the battle is the game the out-game
+    // started, which the session's save names) and one frame of the session's world, which is
+    // one frame of the battle (empty: the world's loop steps alone).
     SessionGameApi* api = nullptr;
     std::function<void()> stepSession;
     BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}};

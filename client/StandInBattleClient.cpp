@@ -153,17 +153,22 @@ std::string StandInBattleClient::UseSessionContent(const SessionContent& session
     }
     master->CreateInnterMaster();
 
-    // The content server's catalogue beside the battle's packaged one, which keeps the keys both
-    // name (the battle's own templates and tables); bundles come over this world's HTTP client
-    // into the session's bundle cache.
+    // Bundles come over this world's HTTP client into the session's bundle cache.
     auto& package = Engine::AssetPackage::Current();
     package.SetTransport(std::make_shared<Engine::HttpContentTransport>(world.Get<Engine::HttpClient>()));
     package.cache().set_folder(session.bundleCache);
     Ovani::RegisterSpriteAssets(world.Get<Engine::DataAssetFactories>());
+    return JoinContentCatalogue(session.catalogueAddress, [this](const std::function<bool()>& done) { return StepUntil(done); });
+}
+
+std::string JoinContentCatalogue(const std::string& address, const std::function<bool(const std::function<bool()>&)>& stepUntil) {
+    // The content server's catalogue beside the battle's packaged one, which keeps the keys both
+    // name (the battle's own templates and tables).
+    auto& package = Engine::AssetPackage::Current();
     auto* assets = Ovani::AssetSystem::AssetManager::Instance();
-    if (!StepUntil([&] { return assets->IsInitialized(); })) return "the battle's asset service did not start";
-    Engine::AssetOperationPtr catalogue = package.LoadContentCatalogAsync(session.catalogueAddress);
-    if (!StepUntil([&] { return catalogue->IsDone(); })) return "the content catalogue did not arrive";
+    if (!assets || !stepUntil([&] { return assets->IsInitialized(); })) return "the battle's asset service did not start";
+    Engine::AssetOperationPtr catalogue = package.LoadContentCatalogAsync(address);
+    if (!stepUntil([&] { return catalogue->IsDone(); })) return "the content catalogue did not arrive";
     auto map = catalogue->Status() == Engine::AsyncOperationStatus::Succeeded
                    ? std::any_cast<std::shared_ptr<Engine::ResourceLocationMap>>(catalogue->Result())
                    : nullptr;
@@ -193,16 +198,19 @@ std::string StandInBattleClient::LoadWaves(uint32_t firstWaveAsset) {
     }
     if (firstWaveAsset != 0) {
         std::vector<uint8_t> bytes;
-        if (std::string why = LoadWaveAsset(firstWaveAsset, bytes); !why.empty()) return why;
+        if (std::string why = LoadWaveAsset(firstWaveAsset, bytes, [this] { StepUntil([] { return false; }, 1); });
+            !why.empty()) {
+            return why;
+        }
         battle->waves->waves[data.GameStartWaveId()] = std::move(bytes);
     }
     return std::string();
 }
 
-std::string StandInBattleClient::LoadWaveAsset(uint32_t enemyPositionId, std::vector<uint8_t>& bytes) {
+std::string LoadWaveAsset(uint32_t enemyPositionId, std::vector<uint8_t>& bytes, const std::function<void()>& step) {
     const std::string address = Ovani::Battle::InGameDataManager::WaveAddress(enemyPositionId);
     auto handle = Ovani::AssetSystem::AssetManager::Instance()->LoadAsync<std::shared_ptr<Engine::TextAsset>>(address);
-    StepUntil([&] { return handle->IsDone(); }, 3000);
+    for (int i = 0; i < 3000 && !handle->IsDone(); ++i) step();
     auto text = handle->IsDone() ? handle->GetResult<std::shared_ptr<Engine::TextAsset>>() : nullptr;
     handle->Dispose();
     if (!text) return "the wave asset " + address + " could not be loaded";
@@ -221,7 +229,8 @@ void StandInBattleClient::LoadScenes(const std::function<void()>& step,
     if (firstWaveAsset != 0) {
         load.firstWave = [this, firstWaveAsset] {
             std::vector<uint8_t> bytes;
-            const std::string why = Do([&] { return LoadWaveAsset(firstWaveAsset, bytes); });
+            const std::string why =
+                Do([&] { return LoadWaveAsset(firstWaveAsset, bytes, [this] { StepUntil([] { return false; }, 1); }); });
             if (!why.empty()) throw std::runtime_error(why);
             return bytes;
         };

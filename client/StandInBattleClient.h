@@ -48,6 +48,15 @@ struct SessionContent {
     static SessionContent Of(Engine::World& session);
 };
 
+// The bytes of a wave asset (an EnemyPositionId) through the current world's asset service,
+// `step` advancing the world while it loads. Returns why they could not be had ("" when they were).
+std::string LoadWaveAsset(uint32_t enemyPositionId, std::vector<uint8_t>& bytes, const std::function<void()>& step);
+
+// Joins the content server's catalogue at `address` to the current world's packaged content (a
+// key both name stays the packaged one's), `stepUntil` stepping the world until its condition
+// holds (false: it did not in time). Returns why it could not ("" when it did).
+std::string JoinContentCatalogue(const std::string& address, const std::function<bool(const std::function<bool()>&)>& stepUntil);
+
 class StandInBattleClient {
 public:
     // `beforeBattle` runs with the world current before the battle is set up: the room run
@@ -106,8 +115,6 @@ public:
 
 private:
     std::string UseSessionContent(const SessionContent& session);
-    // The bytes of a wave asset (an EnemyPositionId) through the asset service.
-    std::string LoadWaveAsset(uint32_t enemyPositionId, std::vector<uint8_t>& bytes);
     // Waits briefly for the work off the main thread (the content server's answers, the cache's
     // parse) while none of it has come back to this world.
     void WaitForOffThreadWork();

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -53,8 +54,8 @@ constexpr const char* kUsage =
     "the run in time order: scenes, taps, dialogs, requests and downloads, each with its frame and\n"
     "scene. Once it has reached the out-game, the out-game starts the fixture quest (its game start\n"
     "to the session's game API) and moves into the battle's scene; the battle loads through its own\n"
-    "scenes (a line per step of its loading screen) and plays on the stand-in battle world with a\n"
-    "scripted player, its finish goes to the session's game API and the client\n"
+    "scenes (a line per step of its loading screen) in the client's own world and plays on the\n"
+    "battle's stand-ins with a scripted player, its finish goes to the session's game API and the client\n"
     "returns to the out-game. The last lines say whether the run reached its goal, and if not, why,\n"
     "then the battle's result.\n"
     "\n"
@@ -543,11 +544,20 @@ std::string Format(const char* format, ...) {
     return out;
 }
 
-// What the run's worlds reached (the session's and the battle's), for the coverage block.
+// What the run's worlds reached, for the coverage block: the room run's clients' counts, and the
+// session world's latest, kept by world so that a world read twice (its battle, then its end)
+// counts once.
 Engine::Coverage::Counts g_coverage;
+std::map<const Engine::World*, Engine::Coverage::Counts> g_worldCoverage;
 
-// Adds a world's counts to the run's, as the world's part of the run ends.
-void AddCoverage(Engine::World& world) { g_coverage.Add(world.Get<Engine::Coverage>().Snapshot()); }
+// Takes a world's counts as they stand now, in place of what was read of it before.
+void AddCoverage(Engine::World& world) { g_worldCoverage[&world] = world.Get<Engine::Coverage>().Snapshot(); }
+
+Engine::Coverage::Counts RunCoverage() {
+    Engine::Coverage::Counts all = g_coverage;
+    for (const auto& [world, counts] : g_worldCoverage) all.Add(counts);
+    return all;
+}
 
 // The close of a run: the coverage block (what its battles reached), the ports its worlds asked
 // for while nothing provided them, then its closing line. A port missing in the shipping client
@@ -557,9 +567,9 @@ int CloseWithPorts(const Options& options, const OvaniClient::MissingPorts& miss
                    int exitCode, const std::string& where) {
     const bool room = options.room != 0;
     if (options.json) {
-        std::printf("{%s%s\n", where.c_str(), OvaniClient::CoverageJson(g_coverage, room).substr(1).c_str());
+        std::printf("{%s%s\n", where.c_str(), OvaniClient::CoverageJson(RunCoverage(), room).substr(1).c_str());
     } else {
-        std::fputs(OvaniClient::CoverageText(g_coverage, room).c_str(), stdout);
+        std::fputs(OvaniClient::CoverageText(RunCoverage(), room).c_str(), stdout);
     }
     if (options.json) {
         std::string list = "[";
@@ -697,8 +707,8 @@ int RunRoomMain(const Options& options) {
 }
 
 // After the out-game: the out-game starts the fixture quest (the game start, then the move into
-// the battle's root scene), one solo battle of it loads through the battle's own scenes and plays
-// on the stand-in battle world, and the session goes back to the out-game: a line per scene of
+// the battle's root scene), one solo battle of it loads through the battle's own scenes in the
+// session's world and plays on the battle's stand-ins, and the session goes back to the out-game: a line per scene of
 // the road, per step of the battle's load, per state change, per wave's
 // end and per game API request of the battle, then the result. The requests go to the session's
 // game API. `resumed`: the title's offer of an unfinished battle was taken and the session is in
@@ -736,11 +746,11 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         }
     } else if (resumed) {
         std::printf("ovani-client: the title offered the unfinished battle and the player took it: the solo battle of "
-                    "game %s plays on from the suspend files in %s (from its opening when none fits), on the stand-in "
-                    "battle world, at most %lld frames of 1/30 s\n",
+                    "game %s plays on from the suspend files in %s (from its opening when none fits), in the client's "
+                    "own world, at most %lld frames of 1/30 s\n",
                     savedGame.c_str(), solo.suspendCacheFolder.c_str(), solo.maxFrames);
     } else {
-        std::printf("ovani-client: a solo battle of the fixture quest, started from the out-game, on the stand-in battle "
+        std::printf("ovani-client: a solo battle of the fixture quest, started from the out-game, in the client's own "
                     "world, at most %lld frames of 1/30 s\n", solo.maxFrames);
     }
     // The road's lines carry the battle's frame they come in: 0 before it, its last after it.
@@ -823,8 +833,10 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         }
     };
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(solo, events);
+    session.RestoreFrameClock();
     battlePorts = r.missingPorts;
-    g_coverage.Add(r.coverage);
+    // The battle played in the session's world: its counts are the world's.
+    AddCoverage(session.world());
     portsWhere = "\"frame\":" + std::to_string(r.frames) + ",\"scene\":\"battle\",";
     if (r.interrupted) {
         // As a kill leaves it: no finish, no road out; the suspend files and the session's save

@@ -5,15 +5,14 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/FieldIds.h"
+#include "battle/player/GameCameraGround.h"
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/ports/PlayerFlowPorts.h"
 #include "battle/ports/PlayerPresentationPorts.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
-#include "framework/utility/MathUtils.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/SkillPorts.h"
 #include "net/room/AppNetworkManager.h"
@@ -214,9 +213,7 @@ void PlayerControl::DragMove(const TouchParameter& p) {
 }
 
 Engine::Vector3 PlayerControl::GroundUnder(const Engine::Vector2& screen) const {
-    const Engine::Camera* cam = Engine::Camera::main();
-    return cam ? Framework::Utility::MathUtils::GetWorldPositionOnPlaneXZ(*cam, Engine::Vector3(screen.x, screen.y, 0.0f), 0.0f)
-               : Engine::Vector3();
+    return GroundUnderScreenPoint(player->sceneObject()->world(), screen);
 }
 
 void PlayerControl::MoveToFinger(const TouchParameter& p) {

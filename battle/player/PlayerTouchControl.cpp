@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "battle/player/GameCameraGround.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
-#include "framework/utility/MathUtils.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -57,10 +56,7 @@ void PlayerTouchControl::MovePlayerJoyStick(const TouchParameter& p) {
     if (player->IsState(ObjectState::Damage) || player->IsState(ObjectState::Dead) || player->IsState(ObjectState::Attack)) return;
     // The target is carried, not steered by (the run follows the stick), so a field without a
     // camera still runs, toward the middle.
-    const Engine::Camera* camera = Engine::Camera::main();
-    const Engine::Vector3 ground =
-        camera ? Framework::Utility::MathUtils::GetWorldPositionOnPlaneXZ(*camera, Engine::Vector3(p.Position.x, p.Position.y, 0.0f), 0.0f)
-               : Engine::Vector3();
+    const Engine::Vector3 ground = GroundUnderScreenPoint(*world_, p.Position);
     const PlayerManager* manager = PlayerManager::Instance();
     const float lineZ = manager ? manager->defaultPlayerPosition.z : PlayerTuning().defaultPlayerPosition.z;
     AppNetworkManager::Of(*world_).PlayerMove(MoveTarget(ground, lineZ), Engine::Vector3(), true);

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
@@ -23,6 +24,7 @@
 #include "battle/standin/PlayerStandIns.h"
 #include "battle/standin/QuestWavesStandIn.h"
 #include "engine/assets/AssetPackage.h"
+#include "engine/assets/Catalogue.h"
 #include "engine/device/Application.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
@@ -45,6 +47,11 @@ constexpr Engine::Vector3 kPlayerStand{0.0f, 0.0f, -5.05f};
 Engine::Task<std::shared_ptr<const Api::Game::UserGameInfo>> Answered(std::shared_ptr<const Api::Game::UserGameInfo> info) {
     co_return info;
 }
+
+// The battle's packaged content as it joined a client's.
+struct JoinedBattleContent {
+    std::shared_ptr<Engine::ResourceLocationMap> map;
+};
 
 // The root scene's component, once the battle's root scene is there.
 GameSceneRoot* FindSceneRoot() {
@@ -71,27 +78,54 @@ bool StepWorldUntil(Engine::World& world, const std::function<bool()>& done, int
     return done();
 }
 
-BattleSetup::BattleSetup(Engine::World& world, const std::filesystem::path& packagedCatalogue, bool ownLoop)
-    : world_(world) {
+BattleSetup::BattleSetup(Engine::World& world, const std::filesystem::path& packagedCatalogue, bool ownLoop,
+                         bool clientWorld)
+    : world_(world), clientWorld_(clientWorld) {
     Engine::World::Scope scope(world_);
-    std::string pattern = (std::filesystem::temp_directory_path() / "ovani-battle-XXXXXX").string();
-    RequireSetUp(mkdtemp(pattern.data()) != nullptr, "the battle's device folder is made");
-    root_ = pattern;
-    world_.Get<Engine::ApplicationState>().SetRoot(root_);
     if (ownLoop) world_.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(kBattleFrame));
-    world_.Get<Engine::AssetPackage>().SetPackagedCatalogue(packagedCatalogue);
+    if (clientWorld_) {
+        JoinPackagedContent(packagedCatalogue);
+    } else {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ovani-battle-XXXXXX").string();
+        RequireSetUp(mkdtemp(pattern.data()) != nullptr, "the battle's device folder is made");
+        root_ = pattern;
+        world_.Get<Engine::ApplicationState>().SetRoot(root_);
+        world_.Get<Engine::AssetPackage>().SetPackagedCatalogue(packagedCatalogue);
+    }
     standIns = std::make_unique<BattleStandIns>(world_);
     standIns->Install();
     host_ = Engine::SceneObject::Create("BattleAssets");
-    host_->AddComponent<AssetSystem::AssetManager>();
+    if (!AssetSystem::AssetManager::Instance()) host_->AddComponent<AssetSystem::AssetManager>();
+}
+
+void BattleSetup::JoinPackagedContent(const std::filesystem::path& catalogue) {
+    // Once per client: a later battle of the same session finds it there.
+    auto& joined = world_.Get<JoinedBattleContent>();
+    if (joined.map) return;
+    std::ifstream in(catalogue, std::ios::binary);
+    RequireSetUp(in.good(), "the battle's packaged catalogue is there");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    joined.map = Engine::ResourceLocationMap::Parse(text, catalogue.parent_path().string() + "/", true, "default");
+    RequireSetUp(joined.map != nullptr, "the battle's packaged catalogue reads");
+    // Ahead of what the client has: a key both name is the battle's own template or table.
+    auto& package = world_.Get<Engine::AssetPackage>();
+    const auto others = package.ResourceLocators();
+    package.ClearResourceLocators();
+    package.AddResourceLocator(joined.map);
+    for (const auto& locator : others) package.AddResourceLocator(locator);
+    if (auto* assets = AssetSystem::AssetManager::Instance()) assets->ResetService();
 }
 
 BattleSetup::~BattleSetup() {
     Engine::World::Scope scope(world_);
-    if (Engine::SceneObject* d = director_.get()) Engine::DestroyImmediate(d);
-    if (Engine::SceneObject* p = playerManager_.get()) Engine::DestroyImmediate(p);
+    // In a client's world the battle goes with its scenes, as the client leaves them (the way
+    // out tears the director down first).
+    if (!clientWorld_) {
+        if (Engine::SceneObject* d = director_.get()) Engine::DestroyImmediate(d);
+        if (Engine::SceneObject* p = playerManager_.get()) Engine::DestroyImmediate(p);
+    }
     std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
 }
 
 bool BattleSetup::Until(const std::function<void()>& step, const std::function<bool()>& done) {
@@ -159,13 +193,16 @@ void BattleSetup::LoadScenes(const std::function<void()>& step, SceneLoad load) 
     auto failure = std::make_shared<std::string>();
     Do([&] {
         auto& scenes = world_.Get<Engine::SceneManager>();
-        RegisterGameSceneRoot(scenes);
+        // A client's own builder of the root scene stays its (it holds the tutorial battle too).
+        if (!clientWorld_) RegisterGameSceneRoot(scenes);
         RegisterGameScene(scenes);
         RegisterInGameUIScene(scenes);
         RegisterGameSceneTemplates();
         if (!CommonObject::Instance()) Engine::SceneObject::Create("CommonObject")->AddComponent<CommonObject>();
         auto& services = world_.Get<BattleLoadServices>();
-        services.fetchGameInfo = [info = load.gameInfo] { return Answered(info); };
+        // Without a game info given, the root scene asks the game API for it itself.
+        services.fetchGameInfo = nullptr;
+        if (load.gameInfo) services.fetchGameInfo = [info = load.gameInfo] { return Answered(info); };
         services.onProgress = std::move(load.onProgress);
         // The caller leaves the battle with the reason (the session's error dialog, then the out-game).
         services.onLoadFailed = [failure](const std::string& reason) {
@@ -180,7 +217,11 @@ void BattleSetup::LoadScenes(const std::function<void()>& step, SceneLoad load) 
                 return std::nullopt;
             };
         }
-        scenes.LoadSceneAsync("GameSceneRoot", Engine::LoadSceneMode::Additive);
+        if (Engine::Scene* entered = clientWorld_ ? scenes.GetSceneByName("GameSceneRoot") : nullptr) {
+            entered->CreateObject("GameSceneRoot")->AddComponent<GameSceneRoot>();
+        } else {
+            scenes.LoadSceneAsync("GameSceneRoot", Engine::LoadSceneMode::Additive);
+        }
     });
     auto loaded = [&] {
         return Do([] {
@@ -201,8 +242,6 @@ void BattleSetup::FinishDirector(const std::function<void()>& step) {
         registry = Ovani::ObjectManager::Instance();
         balls = Ovani::BallManager::Instance();
         balls->ballColorTable = colorLoad_.Result();
-        // The field slopes down toward the players, so a served ball comes back to the racket.
-        if (wholeBattle) balls->addForce = Engine::Vector3(0, 0, 6);
         // The turn player's judge guide, which the opening makes.
         if (wholeBattle) director->judgeGuideAssetPath = kJudgeGuideAssetKey;
     });

@@ -54,8 +54,12 @@ class BattleSetup {
 public:
     // `packagedCatalogue`: the catalogue of the battle's packaged content (its templates and
     // tables). With `ownLoop` the world steps at 1/30 s; a room that steps the world itself
-    // leaves it. The world gets a fresh device folder of its own, removed with the set-up.
-    BattleSetup(Engine::World& world, const std::filesystem::path& packagedCatalogue, bool ownLoop = true);
+    // leaves it. A world of the battle's own gets a fresh device folder, removed with the set-up;
+    // a client's world (`clientWorld`: the session's, which enters the battle's root scene
+    // before this set-up runs) keeps its device folder, its save and its asset service, and the
+    // battle's packaged content joins the client's, ahead of the content server's catalogue.
+    BattleSetup(Engine::World& world, const std::filesystem::path& packagedCatalogue, bool ownLoop = true,
+                bool clientWorld = false);
     virtual ~BattleSetup();
     BattleSetup(const BattleSetup&) = delete;
     BattleSetup& operator=(const BattleSetup&) = delete;
@@ -81,7 +85,7 @@ public:
 
     // What a load through the battle's own scenes reaches outside the battle.
     struct SceneLoad {
-        // The game info of the game the battle plays (the session's game API answered it).
+        // The game info of the game the battle plays; none: the root scene asks the game API.
         std::shared_ptr<const Api::Game::UserGameInfo> gameInfo;
         // Reads the bytes standing in for the first wave's own, once the pools have loaded (none:
         // the quest's); throws with the reason when they cannot be had.
@@ -89,8 +93,9 @@ public:
         // Hears each change of the load's progress.
         std::function<void()> onProgress;
     };
-    // Loads the battle as its scenes do: the root scene sets the quest data up from the game
-    // info, loads the waves, the card resources, the background, the battle scene and the pools;
+    // Loads the battle as its scenes do (in a client's world, the root scene the client entered
+    // gets the battle's root): the root scene sets the quest data up from the game info, loads
+    // the waves, the card resources, the background, the battle scene and the pools;
     // the battle scene the battle screen, the camera, the director and the enemy formation
     // manager from their templates. The waves the root scene loaded feed the quest's wave source.
     // Throws with the reason when a step fails.
@@ -98,9 +103,10 @@ public:
 
     Engine::World& world() { return world_; }
 
-    // A whole battle, set before Load: the field's slope toward the players, and the player
-    // manager making the quest's characters from the player template when the opening asks,
-    // each standing on the pull floor behind the turn's ball when its turn comes.
+    // A whole battle, set before Load: the player manager making the quest's characters from the
+    // player template when the opening asks, each standing on the pull floor behind the turn's
+    // ball when its turn comes. The field is as the battle's content has it: a served ball comes
+    // back off the walls and the enemies, and only a swing returns it.
     bool wholeBattle = false;
     Ovani::PlayerManager* playerManager = nullptr;
 
@@ -116,8 +122,10 @@ private:
     bool Until(const std::function<void()>& step, const std::function<bool()>& done);
     void FinishDirector(const std::function<void()>& step);
     void UsePlayerManager();
+    void JoinPackagedContent(const std::filesystem::path& catalogue);
 
     Engine::World& world_;
+    bool clientWorld_ = false;
     std::filesystem::path root_;
     Engine::SceneObject* host_ = nullptr;
     Engine::Ref<Engine::SceneObject> director_;

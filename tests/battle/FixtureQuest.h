@@ -1,7 +1,7 @@
 #pragma once
 // The fixture quest on a whole battle of the stand-ins, for the tests: the main job's own reader
 // of it (client/FixtureQuestData.h: quest 903's master rows, its three waves, the quest data
-// stand-in told the quest's waves, the field's slope and the real player characters), and the
+// stand-in told the quest's waves and the real player characters), and the
 // scripted driver's loop. The solo battle test and the battle benchmark play it.
 //
 //   battle_test::BattleWorld battle;

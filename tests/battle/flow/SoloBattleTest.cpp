@@ -99,7 +99,7 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     battle.Start();
     OvaniClient::BattleScript script;
     script.shotAngles = {0.0f, 10.0f, -10.0f};
-    // The first serve comes back down the slope unanswered; every later one is returned Just.
+    // The first serve is let by; every later one that comes back off the walls is returned Just.
     script.swingTurns = {false, true, true, true};
     OvaniClient::BattleDriver driver(battle.world(), script);
     // The combo as each wave's result has moved the battle on: a cleared wave's combo does not
@@ -138,10 +138,10 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     for (size_t i = 1; i < driver.trace().size(); ++i) EXPECT_LE(driver.trace()[i - 1].frame, driver.trace()[i].frame);
     EXPECT_EQ(driver.trace().back().frame, frames);
     EXPECT_EQ(driver.shots(), static_cast<int>(CountOf(trace, S::ServiceShot)));
-    // Every serve but the first came back down the slope and was returned Just, five times
-    // between the three: with every enemy of a wave in play, a ball may come back more than once.
-    EXPECT_EQ(driver.shots(), 4);
-    EXPECT_EQ(driver.swings(), 5);
+    // Nothing pushes a ball back to the players: the waves take ten serves, and the balls that
+    // came back off the walls to a player who swings at them were returned Just, four times.
+    EXPECT_EQ(driver.shots(), 10);
+    EXPECT_EQ(driver.swings(), 4);
     EXPECT_EQ(driver.justSwings(), driver.swings());
     EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);
 

@@ -104,8 +104,6 @@ TEST_F(TurnPlayerBattle, TheJudgeGuidesJustFrameFollowsTheBallsInPlayAndItsPlane
 }
 
 TEST_F(TurnPlayerBattle, TheEnemiesStandFromTheEndOfPlayUntilTheNextServe) {
-    auto sound = std::make_shared<battle_test::SoundIds>();
-    battle.Do([&] { battle.world().Provide<Ovani::Battle::Ports::IBattleSound>(sound); });
     auto& enemies = *battle.standIns->enemies;
     int plays = 0, servesAfterPlay = 0;
     GameStateID last = State();
@@ -143,8 +141,8 @@ TEST_F(TurnPlayerBattle, TheEnemiesStandFromTheEndOfPlayUntilTheNextServe) {
     EXPECT_GE(plays, 2);
     EXPECT_EQ(enemies.initPlayNotices, plays);
     EXPECT_TRUE(sawPausedEnemy);
-    // The first serve was let by: its miss at the back line groans.
-    EXPECT_GE(sound->Count(500012), 1);
+    // (A serve let by no longer comes back to the back line within these turns now that nothing
+    // pushes it there; the miss's groan is checked where the miss is made, in the deck's tests.)
 }
 
 TEST_F(TurnPlayerBattle, ThePlayersCarryTheirSlotsNameCharacterAndCostumeAndRunInsideTheStagesRange) {

@@ -433,8 +433,8 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     const auto reached = std::find(lines.begin(), lines.end(), "ovani-client: reached OutGameUIScene");
     ASSERT_NE(reached, lines.end()) << r.out;
     ASSERT_NE(reached + 1, lines.end());
-    EXPECT_EQ(reached[1].rfind("ovani-client: a solo battle of the fixture quest, started from the out-game, on the "
-                               "stand-in battle world", 0), 0u);
+    EXPECT_EQ(reached[1].rfind("ovani-client: a solo battle of the fixture quest, started from the out-game, in the "
+                               "client's own world", 0), 0u);
     std::vector<std::string> states;
     std::vector<int> waves;
     long long lastFrame = -1;
@@ -556,7 +556,7 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
                 if (e.path().extension() == ".dat") out.push_back(e.path());
             return out;
         };
-        // Cut in the second wave's player change, after the first snapshots were written. Saves
+        // Cut in the first wave's play, after the first snapshots were written. Saves
         // within one second share a name, and the store keeps at most three.
         const Outcome cut = RunClient({"--data-root", work.path().string(), "--battle-frames", "300"});
         EXPECT_EQ(cut.exitCode, 1) << cut.out;
