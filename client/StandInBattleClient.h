@@ -91,6 +91,10 @@ public:
     Ovani::GameManager& director() const;
     // Ends the driver and the battle (the world's other services stay).
     void EndBattle();
+    // Ends the battle and sets a fresh one up in the same world, ready to Load again from its
+    // opening, as the battle scene's reload does (a room's lost host restarts the battle solo).
+    // The finish and retire counts go on across the restart.
+    void RestartBattle();
 
     Engine::World world;
     std::unique_ptr<Ovani::Battle::BattleSetup> battle;
@@ -105,6 +109,9 @@ public:
     int retireRequests = 0;
 
 private:
+    // The battle's set-up: the stand-ins, the device's save in the battle's fresh device folder,
+    // the quest (the fixture folders' rows, or their stand-ins beside the session's content).
+    void SetUpBattle();
     std::string UseSessionContent(const SessionContent& session);
     // The bytes of a wave asset (an EnemyPositionId) through the asset service.
     std::string LoadWaveAsset(uint32_t enemyPositionId, std::vector<uint8_t>& bytes);
