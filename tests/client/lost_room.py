@@ -8,7 +8,9 @@
 # (the host takes a plain member's slots over) plays on in the room to its win. Either way each
 # surviving client ends in Finish having sent exactly one finish request. Nothing is left running.
 #   lost_room.py <ovani-realtime-standin> <ovani-client> [case ...]
-import json, queue, re, subprocess, sys, threading, time
+import json, re, subprocess, sys, time
+
+from seat_processes import port_of, start_reader, stop_all, wait_for
 
 standin, client = sys.argv[1], sys.argv[2]
 wanted_cases = sys.argv[3:]
@@ -16,27 +18,6 @@ SEATS = 4
 USERS = ["uA", "uB", "uC", "uD"]
 GUARD_SECONDS = 90  # only a guard for a stuck process
 FRAMES = "100000"
-
-
-def reader(proc, lines):
-    for line in proc.stdout:
-        lines.put(line)
-    lines.put(None)
-
-
-def wait_for(lines, kept, wanted, deadline):
-    """Reads lines into kept until one satisfies wanted; False at their end or the deadline."""
-    while time.time() < deadline:
-        try:
-            line = lines.get(timeout=0.2)
-        except queue.Empty:
-            continue
-        if line is None:
-            return False
-        kept.append(line)
-        if wanted(line):
-            return True
-    return False
 
 
 def events(kept, kind):
@@ -66,11 +47,7 @@ def run(name, act, lost_by):
                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     procs.append(server)
     try:
-        port = None
-        for line in server.stdout:
-            if line.startswith("port "):
-                port = int(line.split()[1])
-                break
+        port = port_of(server)
         if port is None:
             print("%s: the stand-in printed no port" % name)
             return False
@@ -87,8 +64,7 @@ def run(name, act, lost_by):
                                   "--realtime-url", url],
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             procs.append(p)
-            q = queue.Queue()
-            threading.Thread(target=reader, args=(p, q), daemon=True).start()
+            q = start_reader(p)
             s = {"proc": p, "lines": q, "kept": [], "seat": seat}
             seats.append(s)
             step = "room made" if seat == 0 else "joined"
@@ -130,15 +106,7 @@ def run(name, act, lost_by):
                   % (name, sorted(must_lose), sorted(set(range(SEATS)) - set(killed) - set(must_lose))))
         return ok
     finally:
-        for p in procs:
-            if p.poll() is None:
-                p.terminate()
-        for p in procs:
-            try:
-                p.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
+        stop_all(procs)
 
 
 def digests_seen(seat, count, deadline, where=lambda d: True):
