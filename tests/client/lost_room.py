@@ -3,7 +3,7 @@
 # real-time server in a process of its own, in which something goes wrong mid-battle: the host's
 # process is killed, the turn player's process is killed, a plain member's process is killed, a
 # member's connection is dropped by the server, or the server drops one while the battles are
-# still loading. Every client that loses its room shows the room's dialog, its player answers it,
+# still loading, closes a member's channel, or loses it and refuses its rejoin. Every client that loses its room shows the room's dialog, its player answers it,
 # and its battle starts again solo and plays on to its win; every client that keeps its room
 # (the host takes a plain member's slots over) plays on in the room to its win. Either way each
 # surviving client ends in Finish having sent exactly one finish request. Nothing is left running.
@@ -16,6 +16,7 @@ standin, client = sys.argv[1], sys.argv[2]
 wanted_cases = sys.argv[3:]
 SEATS = 4
 USERS = ["uA", "uB", "uC", "uD"]
+ROOM = "room-run"  # the room the seats' host makes
 GUARD_SECONDS = 90  # only a guard for a stuck process
 FRAMES = "100000"
 
@@ -181,6 +182,26 @@ def drop_while_loading(control, seats, deadline):
     return set()
 
 
+def channel_closed(control, seats, deadline):
+    # The server closes a plain member's channel while the host's slot has the turn.
+    if digests_seen(seats[0], 6, deadline, lambda e: turn_of(e) == 0) is None:
+        return None
+    if not control({"control": "channel", "user": USERS[3], "room": ROOM, "event": "phx_close"}).get("ok"):
+        return None
+    return set()
+
+
+def channel_errored(control, seats, deadline):
+    # The server loses a plain member's channel and refuses its rejoin.
+    if digests_seen(seats[0], 6, deadline, lambda e: turn_of(e) == 0) is None:
+        return None
+    if not control({"control": "fail", "event": "phx_join", "status": 1}).get("ok"):
+        return None
+    if not control({"control": "channel", "user": USERS[3], "room": ROOM, "event": "phx_error"}).get("ok"):
+        return None
+    return set()
+
+
 CASES = {
     # name: (the harm, the survivors that lose their room given the killed seats)
     "host killed": (kill_host, lambda killed: {1, 2, 3}),
@@ -188,6 +209,8 @@ CASES = {
     "plain member killed": (kill_member, lambda killed: set()),
     "connection dropped": (drop_connection, lambda killed: {3}),
     "connection dropped while loading": (drop_while_loading, lambda killed: {3}),
+    "channel closed by the server": (channel_closed, lambda killed: {3}),
+    "channel errored, rejoin refused": (channel_errored, lambda killed: {3}),
 }
 
 results = []
