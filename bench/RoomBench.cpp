@@ -140,10 +140,16 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
         sendTime += Clock::now() - t0;
         expected += kEvents;
         // The flush wrote at once; from here the path is B's: its frames read, unpack and run.
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        // Once the wait is long (a loaded machine), A steps beside it, as every client of a room
+        // steps every frame: a client left unstepped reads none of its socket's traffic,
+        // heartbeat replies included, and once its missed heartbeats come due together it drops
+        // its connection. A short wait leaves A alone, so the time measured is B's path.
+        const auto waitFrom = Clock::now();
+        const auto deadline = waitFrom + std::chrono::seconds(10);
         while (b.counter->count != expected && Clock::now() < deadline) {
             b.Step();
             ++bFrames;
+            if (b.counter->count != expected && Clock::now() - waitFrom > std::chrono::milliseconds(100)) a.Step();
         }
         if (b.counter->count != expected) return state.SkipWithError("the events did not arrive");
         a.Step();  // A takes the server's reply to its push

@@ -62,21 +62,46 @@ public:
     void NextSocketEndpoint() override {}
 };
 
-// A dialog of the room is the end of the run: it is kept for the closing line, never answered.
+// The room's dialogs as the scripted player meets them: each is kept for the closing line, and
+// the player reads it for a moment and presses its OK (a dialog the room took down is left).
 class RunDialogs final : public Ports::IRoomDialogs {
 public:
+    // Frames a dialog stays up before the player presses OK.
+    static constexpr int kReadFrames = 15;
     std::vector<std::string> messages;
-    uint64_t CreateOkDialog(const std::string&, const std::string& message, std::function<void()>) override {
+    uint64_t CreateOkDialog(const std::string&, const std::string& message, std::function<void()> onOk) override {
         messages.push_back(message);
+        open_.push_back({messages.size(), kReadFrames, std::move(onOk)});
         return messages.size();
     }
-    void HideDialog(uint64_t) override {}
+    void HideDialog(uint64_t handle) override {
+        std::erase_if(open_, [handle](const Open& d) { return d.handle == handle; });
+    }
+    // One frame of the player: presses OK on the first dialog it has read to the end.
+    void Step() {
+        if (open_.empty() || --open_.front().frames > 0) return;
+        std::function<void()> onOk = std::move(open_.front().onOk);
+        open_.erase(open_.begin());
+        if (onOk) onOk();
+    }
+
+private:
+    struct Open {
+        uint64_t handle;
+        int frames;
+        std::function<void()> onOk;
+    };
+    std::vector<Open> open_;
 };
 
+// The change into the battle scene: the first enters the room's battle; each later one (the
+// lost room's restart, once its dialog is answered) asks for the battle to be loaded again.
 class RunTransition final : public Ports::ISceneTransition {
 public:
     bool entered = false;
+    int restarts = 0;
     bool TransitionInGameScene() override {
+        if (entered) ++restarts;
         entered = true;
         return true;
     }
@@ -150,6 +175,9 @@ struct RunClient {
     StandInBattleClient client;
     std::vector<RoomDigestLine> digests;
     std::function<void(const RoomDigestLine&)> print;
+    // The lost room's restarts taken up, and whether the battle now runs solo.
+    int restarts = 0;
+    bool solo = false;
 };
 
 // The card slots' owners of the room's game, as the game API's game info gives them.
@@ -258,7 +286,10 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // Every client steps one frame per round; the sockets' answers come on the wall clock, so
     // each round gives them a moment.
     auto round = [&] {
-        for (auto& c : clients) c->Step();
+        for (auto& c : clients) {
+            c->Step();
+            c->Do([&] { c->dialogs->Step(); });
+        }
         if (inBattle) ++frames;
         std::this_thread::sleep_for(std::chrono::microseconds(options.roundPauseMicros));
     };
@@ -349,17 +380,42 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     result.started = true;
     std::deque<bool> continueAnswers = options.continueAnswers;
     continueAnswers.push_back(false);
-    for (auto& c : clients) {
-        c->client.StartDriver(BattleScript{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}});
-    }
+    const BattleScript script{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}};
+    for (auto& c : clients) c->client.StartDriver(script);
+    // A client whose room was lost and whose player answered the dialog enters the battle scene
+    // again: its battle is set up afresh in its world and plays from its opening without a room,
+    // while the others step on.
+    std::string restartError;
+    auto restartLost = [&] {
+        for (auto& c : clients) {
+            if (c->transition->restarts <= c->restarts) continue;
+            c->restarts = c->transition->restarts;
+            c->solo = true;
+            try {
+                c->client.RestartBattle();
+                if (options.defeat) c->client.LoadWaves(kDefeatWaveAsset);
+                c->Do([&] { c->room->OnLoadingBegin(); });
+                c->client.Load(round);
+            } catch (const std::exception& e) {
+                restartError = c->user->id + ": the solo restart failed: " + e.what();
+                return false;
+            }
+            c->client.StartDriver(script);
+        }
+        return true;
+    };
     // The battle plays until every client's is over, or the frames run out; then a moment more
     // for the finish requests.
-    result.finished = until([&] { return all([](RunClient& c) { return c.client.driver->IsOver(); }); }, options.maxFrames);
+    result.finished = until([&] {
+        if (!restartLost()) return true;
+        return all([](RunClient& c) { return c.client.driver && c.client.driver->IsOver(); });
+    }, options.maxFrames) && restartError.empty();
+    if (!restartError.empty()) return fail(restartError);
     // A client of its own process leaves the room only once every member's battle is over: the
     // turn player leaving any earlier takes the others' battles solo. Each marks its own end in
     // the room once its finish request is out, and waits for every member's mark.
     std::vector<size_t> dialogsBeforeEnd;
-    if (oneSeat && result.finished) {
+    if (oneSeat && result.finished && !hostClient.solo) {
         RunClient& c = hostClient;
         // The battle's own request goes out first: a won battle's finish, a lost one's retire.
         until([&] { return EndRequestDone(c); }, lobbyRounds);
@@ -387,6 +443,8 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         outcome.finishPlayerIds = c->client.finishPlayerIds;
         outcome.retireRequests = c->client.retireRequests;
         outcome.dialogs = static_cast<int>(c->dialogs->messages.size());
+        outcome.solo = c->solo;
+        outcome.finishRequests = c->client.finishRequests;
         for (const BattleStateChange& change : c->client.driver->trace()) {
             outcome.states.emplace_back(Ovani::GameStateName(change.state));
         }
@@ -400,11 +458,15 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     for (size_t i = 0; i < clients.size(); ++i) {
         RunClient* c = clients[i].get();
         const size_t shown = i < dialogsBeforeEnd.size() ? dialogsBeforeEnd[i] : c->dialogs->messages.size();
+        // A seat of its own process may lose its room to the others or to the network, and then
+        // plays on solo; clients sharing a process never lose theirs.
+        if (oneSeat && c->solo) continue;
         if (result.reason.empty() && shown > 0) {
             result.reason = c->user->id + " lost the room: " + c->dialogs->messages.front();
         }
     }
-    if (result.reason.empty() && result.barriers == 0) result.reason = "no barrier was passed";
+    // A seat that lost its room while its battle loaded plays solo without one.
+    if (result.reason.empty() && result.barriers == 0 && !(oneSeat && hostClient.solo)) result.reason = "no barrier was passed";
     result.agreed = result.reason.empty();
     return result;
 }

@@ -52,6 +52,10 @@ struct RoomClientOutcome {
     int retireRequests = 0;
     std::vector<std::string> states;  // the battle's states in order, from the driver's start
     int dialogs = 0;  // the room's dialogs the client was shown, to the run's very end
+    // The client lost its room, its player answered the dialog, and the battle went on solo
+    // from its opening (the states above are the solo battle's).
+    bool solo = false;
+    int finishRequests = 0;  // finish requests the client sent, over the room's battle and the solo one
 };
 
 struct RoomDigestLine {

@@ -9,6 +9,7 @@
 #include "app/download/DownloadManager.h"
 #include "app/system/loading/SpriteAsset.h"
 #include "assets/assetsystem/AssetManager.h"
+#include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesContinue.h"
 #include "battle/flow/GameStatesFinish.h"
@@ -75,18 +76,9 @@ StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&
     Engine::World::Scope scope(world);
     world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(Ovani::Battle::kBattleFrame));
     if (beforeBattle) beforeBattle(world);
-    battle = std::make_unique<Ovani::Battle::BattleSetup>(world, FixturePackagedCatalogue(), false);
-    // The device's save, in the battle's fresh device folder: the finish resets the game there.
-    Ovani::Utility::FileUtil::Initialize();
-    Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
-    Ovani::Utility::SaveDataManager::Instance().Load();
-    if (session) {
-        fromSession_ = true;
-        UseFixtureQuestStandIns(*battle);
-        dataError = UseSessionContent(*session);
-    } else {
-        UseFixtureQuest(*battle);
-    }
+    fromSession_ = session != nullptr;
+    SetUpBattle();
+    if (session) dataError = UseSessionContent(*session);
     world.Get<Ovani::BattleFinishService>().finishGame = [this](const Ovani::Api::Game::GameFinishBody& body)
         -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
         ++finishRequests;
@@ -103,6 +95,43 @@ StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&
 }
 
 StandInBattleClient::~StandInBattleClient() { EndBattle(); }
+
+void StandInBattleClient::SetUpBattle() {
+    battle = std::make_unique<Ovani::Battle::BattleSetup>(world, FixturePackagedCatalogue(), false);
+    // The device's save, in the battle's fresh device folder: the finish resets the game there.
+    Ovani::Utility::FileUtil::Initialize();
+    Ovani::Utility::SaveDataManager::Instance().Initialize(Ovani::Utility::UserDataManager::Instance().SavedData());
+    Ovani::Utility::SaveDataManager::Instance().Load();
+    if (fromSession_) {
+        UseFixtureQuestStandIns(*battle);
+    } else {
+        UseFixtureQuest(*battle);
+    }
+}
+
+void StandInBattleClient::RestartBattle() {
+    Engine::World::Scope scope(world);
+    driver.reset();
+    // The battle scene is entered again: a single-mode load of a fresh scene takes every object
+    // of the last battle (its director, its field, its guides, its effects) with the old scene,
+    // and the set-up that made them goes after it.
+    constexpr const char* kRestartScene = "BattleRestart";
+    auto& scenes = world.Get<Engine::SceneManager>();
+    // The director goes last, as a scene change takes it: what the others release on their way
+    // out (hooks, timers) is released with the director still there.
+    Engine::SceneObject* director = battle && battle->director ? battle->director->sceneObject() : nullptr;
+    if (director) {
+        while (Engine::SceneObject* parent = director->parent()) director = parent;
+        scenes.MoveGameObjectToScene(director, scenes.dontDestroyOnLoadScene());
+    }
+    if (!scenes.HasScene(kRestartScene)) scenes.RegisterScene(kRestartScene, [](Engine::Scene&) {});
+    auto load = scenes.LoadSceneAsync(kRestartScene);
+    if (!StepUntil([&] { return load->isDone(); }, 30) || load->failed()) {
+        throw std::runtime_error("the battle scene could not be entered again");
+    }
+    battle.reset();
+    SetUpBattle();
+}
 
 void StandInBattleClient::EndBattle() {
     Engine::World::Scope scope(world);

@@ -100,6 +100,10 @@ public:
     Ovani::GameManager& director() const;
     // Ends the driver and the battle (the world's other services stay).
     void EndBattle();
+    // Ends the battle and sets a fresh one up in the same world, ready to Load again from its
+    // opening, as the battle scene's reload does (a room's lost host restarts the battle solo).
+    // The finish and retire counts go on across the restart.
+    void RestartBattle();
 
     Engine::World world;
     std::unique_ptr<Ovani::Battle::BattleSetup> battle;
@@ -114,6 +118,9 @@ public:
     int retireRequests = 0;
 
 private:
+    // The battle's set-up: the stand-ins, the device's save in the battle's fresh device folder,
+    // the quest (the fixture folders' rows, or their stand-ins beside the session's content).
+    void SetUpBattle();
     std::string UseSessionContent(const SessionContent& session);
     // Waits briefly for the work off the main thread (the content server's answers, the cache's
     // parse) while none of it has come back to this world.

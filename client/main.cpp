@@ -659,13 +659,14 @@ int RunRoomMain(const Options& options) {
             std::string states;
             for (const auto& state : o.states) states += (states.empty() ? "" : ",") + state;
             std::printf("{\"event\":\"outcome\",\"user\":\"%s\",\"state\":\"%s\",\"score\":%d,\"shots\":%d,"
-                        "\"finishPlayers\":\"%s\",\"retires\":%d,\"dialogs\":%d,\"states\":\"%s\"}\n",
-                        o.user.c_str(), o.state.c_str(), o.score, o.shots, ids.c_str(), o.retireRequests, o.dialogs,
-                        states.c_str());
+                        "\"finishPlayers\":\"%s\",\"finishes\":%d,\"retires\":%d,\"dialogs\":%d,\"solo\":%s,"
+                        "\"states\":\"%s\"}\n",
+                        o.user.c_str(), o.state.c_str(), o.score, o.shots, ids.c_str(), o.finishRequests, o.retireRequests,
+                        o.dialogs, o.solo ? "true" : "false", states.c_str());
         } else {
-            std::printf("  %-3s ends in %s, score %d, %d own serves; finish request for %s; %d retire requests\n",
-                        o.user.c_str(), o.state.c_str(), o.score, o.shots, ids.empty() ? "(none sent)" : ids.c_str(),
-                        o.retireRequests);
+            std::printf("  %-3s ends in %s%s, score %d, %d own serves; finish request for %s; %d retire requests\n",
+                        o.user.c_str(), o.state.c_str(), o.solo ? " solo after the lost room" : "", o.score, o.shots,
+                        ids.empty() ? "(none sent)" : ids.c_str(), o.retireRequests);
         }
     }
     const bool passed = result.agreed && result.finished;

@@ -119,8 +119,22 @@ void BallBaseController::Initialize() {
     lastValidPosition = position();
 }
 
+void BallBaseController::AddObstacleHitEffect(Network::Ports::IEffectItem* effect) {
+    if (effect) obstacleHitEffectItems.push_back(effect);
+}
+
+void BallBaseController::StopObstacleHitEffects() {
+    // The effects belong to the battle's effect service, which outlives its balls only while
+    // the battle is there.
+    if (DirectorIfAlive()) {
+        for (Network::Ports::IEffectItem* effect : obstacleHitEffectItems) effect->Stop();
+    }
+    obstacleHitEffectItems.clear();
+}
+
 void BallBaseController::Release() {
     ObjectBaseController::Release();
+    StopObstacleHitEffects();
     markerPlaying = false;
     if (auto* ui = Ui(*this)) ui->HideBallTimeGauge();
     if (BallManager* balls = ballManager()) {
@@ -137,6 +151,7 @@ void BallBaseController::OnDestroy() {
     markerPlaying = false;
     interpolator.Clear();
     interpolator.onPosition = nullptr;
+    StopObstacleHitEffects();
     if (GameManager()) ObjectBaseController::OnDestroy();
 }
 

@@ -91,6 +91,8 @@ public:
     BallObstacleRules::Brake brakeTimer;
     Engine::Vector3 WindVelocity;
     std::vector<Engine::Ref<ObjectBaseController>> collisionObstacleList;
+    // The effects obstacle events created at this ball, stopped when the ball ends.
+    std::vector<Network::Ports::IEffectItem*> obstacleHitEffectItems;
     int32_t transfixCounter = 0, addTransfixCountIndex = 0;
     bool isForceTransfix = false, isReflect = true, isTransfixAcceleration = false;
     bool EneblePenetrationLevel = true;
@@ -160,7 +162,8 @@ public:
     void Brake() override;
     void SlowDown() override;
     void MissJudgeDamage() override;
-    void AddObstacleHitEffect(Network::Ports::IEffectItem* /*effect*/) override {}
+    // Keeps an effect an obstacle event created at this ball: it ends with the ball.
+    void AddObstacleHitEffect(Network::Ports::IEffectItem* effect) override;
 
     // --- states
     void Wait() { ChangeState(ObjectState::Wait); }
@@ -313,6 +316,7 @@ public:
     void FixedUpdateObject(float deltaTime) override;
     void Initialize() override;
     void Release() override;
+    void StopObstacleHitEffects();
     void Paused() override;
     void Awake() override;
     void Start() override;

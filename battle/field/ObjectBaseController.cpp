@@ -159,14 +159,14 @@ void ObjectBaseController::Initialize() {
 
 void ObjectBaseController::Release() {
     SubtractActionEvent();
-    if (auto* director = GameManager()) {
+    if (auto* director = DirectorIfAlive()) {
         for (const auto& timer : timerList) director->StopTimer(timer);
     }
 }
 
 void ObjectBaseController::OnDestroy() {
     SubtractActionEvent();
-    if (auto* director = GameManager()) {
+    if (auto* director = DirectorIfAlive()) {
         for (const auto& timer : timerList) director->StopTimer(timer);
     }
 }
@@ -263,8 +263,9 @@ void ObjectBaseController::AddActionEvent() {
 }
 
 void ObjectBaseController::SubtractActionEvent() {
-    auto* director = GameManager();
-    if (!director || !isActionEventRegistered) return;
+    if (!isActionEventRegistered) return;
+    auto* director = DirectorIfAlive();
+    if (!director) return;
     isActionEventRegistered = false;
     auto& h = director->hooks();
     h.OnShotService -= {this, &ObjectBaseController::OnShotService};
@@ -413,6 +414,12 @@ ObjectBaseController::IBattleDirector* ObjectBaseController::GameManager() const
     Engine::SceneObject* o = sceneObject();
     Engine::World* world = o ? &o->world() : Engine::World::CurrentOrNull();
     return world ? world->Find<IBattleDirector>() : nullptr;
+}
+
+ObjectBaseController::IBattleDirector* ObjectBaseController::DirectorIfAlive() const {
+    Engine::SceneObject* o = sceneObject();
+    Engine::World* world = o ? &o->world() : Engine::World::CurrentOrNull();
+    return world ? world->FindOptional<IBattleDirector>() : nullptr;
 }
 
 ObjectManager* ObjectBaseController::objectManager() const { return ObjectManager::Instance(); }

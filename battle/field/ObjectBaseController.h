@@ -308,6 +308,9 @@ public:
     // This object as a ball, or null: the contact rules ask it for every contact.
     virtual BallBaseController* AsBall() { return nullptr; }
     IBattleDirector* GameManager() const;
+    // The director where its absence is expected: in a scene's teardown it may go before the
+    // objects, and the hooks and timers they hold of it with it.
+    IBattleDirector* DirectorIfAlive() const;
     ObjectManager* objectManager() const;
     Engine::Collider* collider() const { return collider_.get(); }
     Engine::Rigidbody* rigidbody() const { return rigidbody_.get(); }

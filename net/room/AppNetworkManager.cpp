@@ -724,6 +724,12 @@ void AppNetworkManager::LateFlush(float deltaTime) {
     }
 }
 
+void AppNetworkManager::OnGameEventCodeOutOfRange(int32_t eventCode, const std::string& senderId) {
+    roomLog_.Write("code out of range", fmt::format("[WS] Event dropped: the code {} is outside 16 bits: senderId: {}", eventCode,
+                                                    LogText(senderId)),
+                   Engine::LogType::Error);
+}
+
 void AppNetworkManager::OnGameEventBinary(uint16_t eventCode, std::vector<uint8_t> bytes, const std::string& senderId) {
     const auto code = static_cast<AppNetworkEventCode>(eventCode);
     // Events come only from members, and whether the sender is one is decided here, in the order

@@ -179,6 +179,7 @@ public:
     void OnRoomUpdate(const Room& room) override;
     void OnRoomLeave() override;
     void OnGameEventBinary(uint16_t eventCode, std::vector<uint8_t> bytes, const std::string& senderId) override;
+    void OnGameEventCodeOutOfRange(int32_t eventCode, const std::string& senderId) override;
     void OnGameStarted(const std::string& gameId) override;
 
     Network::SocketManager& socketManager() { return socketManager_; }

@@ -219,7 +219,10 @@ void GameChannel::SendStampNotification(const Player& sender, int32_t stampId) {
 
 void GameChannel::GameEventBinaryTurnBack(const std::string& senderId, int32_t eventCode, std::optional<std::vector<uint8_t>> content,
                                           ChannelMessageReceiverGroup) {
-    if (eventCode < 0 || eventCode > 0xffff) return;
+    if (eventCode < 0 || eventCode > 0xffff) {
+        listener_.OnGameEventCodeOutOfRange(eventCode, senderId);
+        return;
+    }
     listener_.OnGameEventBinary(static_cast<uint16_t>(eventCode), content ? std::move(*content) : std::vector<uint8_t>(), senderId);
 }
 

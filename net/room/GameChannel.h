@@ -35,6 +35,8 @@ public:
     virtual void OnRoomLeave() = 0;
     virtual void OnGameEventBinary(uint16_t eventCode, std::vector<uint8_t> bytes, const std::string& senderId) = 0;
     virtual void OnGameStarted(const std::string& gameId) = 0;
+    // A game event whose code is no event code (outside 16 bits) was dropped.
+    virtual void OnGameEventCodeOutOfRange(int32_t /*eventCode*/, const std::string& /*senderId*/) {}
 };
 
 // The vocabulary of the channel; every notification is empty here.

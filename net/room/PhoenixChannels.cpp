@@ -287,7 +287,10 @@ void Socket::OnConnOpen(uint64_t generation) {
 void Socket::OnConnMessage(uint64_t generation, std::vector<uint8_t> bytes) {
     if (generation != connGeneration_) return;
     std::optional<Frame> frame = DecodeFrame(bytes);
-    if (!frame) return;
+    if (!frame) {
+        frameLog_.Write("undecodable frame", fmt::format("[WS] A frame of {} bytes that is no channel message was dropped", bytes.size()));
+        return;
+    }
     const auto snapshot = channels_;
     if (frame->topic) {
         EventObject e{frame->event.value_or(std::string()), frame->payload, frame->ref};

@@ -35,6 +35,7 @@
 
 #include "engine/loop/WaitTimer.h"
 #include "engine/net/WebSocket.h"
+#include "net/room/events/RoomLog.h"
 #include "serialization/MsgObject.h"
 
 namespace Engine {
@@ -177,6 +178,8 @@ private:
     void SetAllChannels(ChannelState state);
 
     Engine::World& world_;
+    // Lines about what the server sent that could not be read, rate-limited as a peer's are.
+    Ovani::RoomLog frameLog_{world_};
     mutable std::recursive_mutex sendBufferLockObject_;
     std::vector<ChannelEventHandler> onChannelEvent_;
     std::vector<std::function<void()>> openCallbacks_;

@@ -12,33 +12,14 @@
 # waiting on the sockets follow the wall clock, so the clients get a frame budget far beyond the battle's own length:
 # it only bounds a stuck run, as do the guards here. Nothing is left running.
 #   four_process_room.py <ovani-realtime-standin> <ovani-client>
-import json, queue, subprocess, sys, threading, time
+import json, subprocess, sys, time
+
+from seat_processes import port_of, start_reader, stop_all, wait_for
 
 standin, client = sys.argv[1], sys.argv[2]
 SEATS = 4
 GUARD_SECONDS = 60  # only a guard for a stuck process: a run takes a second or two
 FRAMES = "100000"
-
-
-def reader(proc, lines):
-    for line in proc.stdout:
-        lines.put(line)
-    lines.put(None)
-
-
-def wait_for(proc, lines, kept, wanted, deadline):
-    """Reads proc's lines into kept until one satisfies wanted; False at its end or the deadline."""
-    while time.time() < deadline:
-        try:
-            line = lines.get(timeout=0.5)
-        except queue.Empty:
-            continue
-        if line is None:
-            return False
-        kept.append(line)
-        if wanted(line):
-            return True
-    return False
 
 
 def events(kept):
@@ -66,11 +47,7 @@ def run(delay_ms, defeat=False):
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     procs.append(server)
     try:
-        port = None
-        for line in server.stdout:
-            if line.startswith("port "):
-                port = int(line.split()[1])
-                break
+        port = port_of(server)
         if port is None:
             print("the stand-in printed no port")
             return None
@@ -81,19 +58,18 @@ def run(delay_ms, defeat=False):
                                   "--realtime-url", url] + (["--defeat"] if defeat else []),
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             procs.append(p)
-            q = queue.Queue()
-            threading.Thread(target=reader, args=(p, q), daemon=True).start()
+            q = start_reader(p)
             clients.append(p)
             queues.append(q)
             kept.append([])
             # The next member joins once this one is in: the seats follow the order of joining.
             step = "room made" if seat == 0 else "joined"
-            if not wait_for(p, q, kept[seat], lambda l: '"step":"%s"' % step in l, deadline):
+            if not wait_for(q, kept[seat], lambda l: '"step":"%s"' % step in l, deadline):
                 print("seat %d never reported %r:\n%s" % (seat, step, "".join(kept[seat])))
                 return None
         ok = True
         for seat, p in enumerate(clients):
-            wait_for(p, queues[seat], kept[seat], lambda l: False, deadline)
+            wait_for(queues[seat], kept[seat], lambda l: False, deadline)
             try:
                 p.wait(timeout=max(1, deadline - time.time()))
             except subprocess.TimeoutExpired:
@@ -143,15 +119,7 @@ def run(delay_ms, defeat=False):
                   "score %s" % (delay_ms, len(digests[0]), "Gameover" if defeat else "Finish", scores.pop()))
         return digests[0] if ok else None
     finally:
-        for p in procs:
-            if p.poll() is None:
-                p.terminate()
-        for p in procs:
-            try:
-                p.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
+        stop_all(procs)
 
 
 def same(prompt, held, what):

@@ -1094,7 +1094,8 @@ OVANI_HANDLER(ObstacleTrigger, ObstacleTriggerParameter) {
                 wall->ObstacleHitBallStop(ball);
             }
             if (auto* effects = c.Port<Ports::IEffectManager>()) {
-                effects->CreateWithParent(kEffectTimePenaltyWallHit, nullptr, ball->position(), Engine::Vector3::zero(), Engine::Vector3(1, 1, 1), kLayerFx);
+                effect = effects->CreateWithParent(kEffectTimePenaltyWallHit, nullptr, ball->position(), Engine::Vector3::zero(),
+                                                   Engine::Vector3(1, 1, 1), kLayerFx);
             }
             c.PlaySE(kSeGimmickThunderwallHit);
             break;

@@ -7,12 +7,41 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/FieldIds.h"
+#include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "net/ports/StagePorts.h"
 
 namespace battle_test {
 namespace {
 
 using Ovani::BallBaseController;
+
+// An effect an obstacle event made at a ball (a resisted obstacle, a hit, the time-penalty
+// wall's) goes with the ball: it stops when the ball ends, and a later ball starts with none.
+TEST(FieldBallObstacles, ObstacleHitEffectsEndWithTheirBall) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    battle.ForcePlay();
+    BallBaseController* ball = battle.EnterBall({0, 0, -5}, 0.0f, 3000, 16.0f);
+    ASSERT_NE(ball, nullptr);
+    auto* effect = battle.Do([&] {
+        auto* effects = Engine::World::Current().Find<Ovani::Network::Ports::IEffectManager>();
+        return effects ? effects->CreateWithParent(static_cast<Ovani::EffectID>(181), nullptr, ball->position(),
+                                                   Engine::Vector3::zero(), Engine::Vector3(1, 1, 1), "TransparentFX")
+                       : nullptr;
+    });
+    ASSERT_NE(effect, nullptr);
+    battle.Do([&] {
+        ball->AddObstacleHitEffect(effect);
+        ball->AddObstacleHitEffect(nullptr);  // no effect made: nothing kept
+    });
+    EXPECT_EQ(battle.Do([&] { return ball->obstacleHitEffectItems.size(); }), 1u);
+    EXPECT_FALSE(effect->isStop());
+    battle.Do([&] { ball->Release(); });
+    EXPECT_TRUE(effect->isStop());
+    EXPECT_TRUE(battle.Do([&] { return ball->obstacleHitEffectItems.empty(); }));
+}
 
 TEST(FieldBallObstacles, WebBrakesAndSlowFloorClampsUntilLeft) {
     BattleWorld battle;

@@ -177,6 +177,7 @@ TEST_F(CatalogueHandlers, ObstaclesActByKindAndResistance) {
     auto& wall = battle.Add<FakeDamageWall>("Wall", Id("a1000000-0000-4000-8000-000000000100"));
     auto& spike = battle.Add<FakeSpike>("Spike", Id("a2000000-0000-4000-8000-000000000101"));
     auto& magnet = battle.Add<FakeMagnetField>("Magnet", Id("a3000000-0000-4000-8000-000000000102"));
+    auto& penalty = battle.Add<FakeTimePenaltyWall>("Penalty", Id("a4000000-0000-4000-8000-000000000103"));
     struct Case {
         O id;
         bool resist;
@@ -191,6 +192,11 @@ TEST_F(CatalogueHandlers, ObstaclesActByKindAndResistance) {
         {O::MagnetField, false, magnet.guid(), {"Magnet.Shrink()", hit, keep}},
         {O::DamageWall, true, wall.guid(), {"Wall.DamagePlayer(true)", "Wall.ObstacleHitBallStop(Ball)", "AppSoundManager.PlaySEOneShotPan(60010,0,0,1)"}},
         {O::Spike, false, spike.guid(), {"Spike.DamagePlayer(true)", "Spike.ObstacleHitBallStop(Ball)", "AppSoundManager.PlaySEOneShotPan(60009,0,0,1)"}},
+        // The time-penalty wall's hit effect goes with the ball, as every obstacle's does.
+        {O::TimePenaltyWall, false, penalty.guid(),
+         {"Penalty.DecTime(ball)", "Penalty.ObstacleHitBallStop(Ball)",
+          "EffectManager.CreateWithParent(181,null,(1,2,-0.5),(0,0,0),(1,1,1),TransparentFX)",
+          "AppSoundManager.PlaySEOneShotPan(60011,0,0,1)", keep}},
         {O::SpiderWeb, true, kWarp, {}},
         {O::SpiderWeb, false, kWarp, {"Ball.Brake()"}},
         {O::GhostLightZone, false, kWarp, {}},

@@ -125,8 +125,9 @@ TEST(ReceiveQueue, OneMemberMayQueueItsShareAndNoMore) {
     EXPECT_EQ(Count(room.battle(0).log->calls, "InGameUIManager.CreatePopupStamp(2)"), 3u);
 }
 
-// Lines a peer can cause are rate-limited alike and each says what came: unknown codes, barrier
-// names that are not strings, batches that do not decode; outside strings in them are cut.
+// Lines a peer can cause are rate-limited alike and each says what came: unknown codes, codes
+// outside 16 bits, barrier names that are not strings, batches and frames that do not decode;
+// outside strings in them are cut.
 TEST(ReceiveQueue, LinesAPeerCausesAreRateLimitedAndCut) {
     CatalogueRoom room{3};
     ASSERT_TRUE(room.Start());
@@ -139,13 +140,23 @@ TEST(ReceiveQueue, LinesAPeerCausesAreRateLimitedAndCut) {
                                                 ChannelMessageReceiverGroup::OtherUsers);
             carol.room->GameEventBinaryInternal(static_cast<int>(AppNetworkEventCode::CombinedEvents), Bytes{0xc1},
                                                 ChannelMessageReceiverGroup::OtherUsers);
+            carol.room->GameEventBinaryInternal(70000, Pack(1), ChannelMessageReceiverGroup::OtherUsers);
         }
     });
+    // Frames that are no channel message: bytes that are no MessagePack, and a map without a topic.
+    for (int n = 0; n < 500; ++n) {
+        for (const char* user : {"uA", "uB"}) {
+            room.harness.rooms().SendRawMessage(user, Bytes{0xc1, 0x00});
+            room.harness.rooms().SendRawMessage(user, Bytes{0x80});
+        }
+    }
     room.harness.Frames(3);
     for (const char* start : {"[WS] 未登録のEvent eventCode: 999", "[WS] StartWaitingState dropped: the barrier name is not a string",
-                              "[WS] CombinedEvents could not be read"}) {
+                              "[WS] CombinedEvents could not be read", "[WS] Event dropped: the code 70000 is outside 16 bits",
+                              "[WS] A frame of 2 bytes that is no channel message was dropped"}) {
         EXPECT_EQ(Lines(logs, start), 2u) << start << ": one line on each of Alice and Bob";
     }
+    EXPECT_TRUE(room.client(0).room->IsOnline()) << "what a peer or the server sent wrong loses nobody the room";
     // A second later, one more line each, counting what was held back.
     room.harness.Seconds(1.1);
     carol.Do([&] { carol.room->GameEventBinaryInternal(999, Pack(1), ChannelMessageReceiverGroup::OtherUsers); });

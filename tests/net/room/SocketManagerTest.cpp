@@ -408,6 +408,12 @@ TEST(RoomStartTest, GameStartsAndFailedStartsAreReported) {
     EXPECT_EQ(h.B().fakes.transition->transitions, 0);
     EXPECT_EQ(leftOnB, 1);
     EXPECT_EQ(h.B().fakes.dialogs->last(), Ovani::AppNetworkManager::MSG_GAME_START_FAILED);
+    // The listeners of the lost room heard it once and are gone: B's connection failing after
+    // it does not call them again.
+    h.rooms().DropConnections("uB");
+    EXPECT_TRUE(h.Until([&] { return !h.B().room->IsOnline(); }));
+    h.Frames(30);
+    EXPECT_EQ(leftOnB, 1);
 }
 
 }  // namespace
