@@ -7,9 +7,19 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameWaveController.h"
 #include "engine/core/World.h"
+#include "engine/math/Half.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
+
+namespace {
+
+// A value at the precision the room's events carry it: what clients in step hold alike, where
+// the last bits of a float left to each client's own arithmetic need not be.
+float Wire(float v) { return Engine::HalfBitsToFloat(Engine::FloatToHalfBits(v)); }
+std::string WireText(const Engine::Vector3& v) { return fmt::format("{}/{}/{}", Wire(v.x), Wire(v.y), Wire(v.z)); }
+
+}  // namespace
 
 std::string SharedBattleState(std::string_view state, const GameManager& gm, const ObjectManager* registry) {
     const GameWaveController* waves = gm.gameWaveController.get();
@@ -31,8 +41,11 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             if (!o) continue;
             const ObjectState state = o->stateMachine.GetCurrentState();
             if (state == ObjectState::Invalid || state == ObjectState::Dead) continue;
-            line += fmt::format("{}{}:{}:{}:{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
-                                static_cast<int32_t>(state), o->life);
+            line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
+                                static_cast<int32_t>(state), o->life, WireText(o->position()));
+            if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
+                line += fmt::format("~{}*{}", WireText(o->speed), Wire(o->speedPower));
+            }
             first = false;
         }
     }

@@ -3,8 +3,9 @@
 // member's arrival comes in (the point of the room's one order of events that every client
 // passes alike, whatever frame its own state notices it in): the director's state, the deck HP
 // and its maximum, the wave, turn, player and card indices, the
-// score, the combo, both gauges, and every field object's guid, kind, state and life in the
-// registry's order (objects not yet on the field, or dead and leaving it, left out). The room tests and the main job's room run compare these lines client by
+// score, the combo, both gauges, and every field object's guid, kind, state, life and position
+// in the registry's order (objects not yet on the field, or dead and leaving it, left out), with
+// each ball's speed; positions and speeds at the precision the room's events carry. The room tests and the main job's room run compare these lines client by
 // client; a difference names the first barrier where two clients parted.
 #include <cstdint>
 #include <functional>

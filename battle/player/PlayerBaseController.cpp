@@ -1,6 +1,7 @@
 #include "battle/player/PlayerBaseController.h"
 
 #include <cmath>
+#include <utility>
 
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
@@ -235,7 +236,22 @@ void PlayerBaseController::set_DragDirection(const Engine::Vector2& direction) {
     if (direction == dragDirection) return;
     dragDirection = direction;
     AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
-    if (room.IsMyTurn()) room.PlayerMoveJoyStick(direction);
+    if (!room.IsMyTurn()) return;
+    room.PlayerMoveJoyStick(direction);
+    // The copies take the new stick a flush later than this client does: each run starts from
+    // (and, at the stop, ends at) the spot sent here.
+    if (IsState(ObjectState::Move)) SendMovePosition();
+}
+
+void PlayerBaseController::SendMovePosition() {
+    if (!LocalHasTurn()) return;
+    AppNetworkManager::Of(sceneObject()->world()).PlayerMovePosition(*this, position());
+}
+
+void PlayerBaseController::SyncMovePosition(const Engine::Vector3& position) { set_position(position); }
+
+void PlayerBaseController::set_swingPlace(const Engine::Vector3& position, const Engine::Vector3& target) {
+    swingPlace_ = SwingPlace{position, target};
 }
 
 void PlayerBaseController::SetForceRotation(const Engine::Quaternion& rotation) {
@@ -357,6 +373,8 @@ void PlayerBaseController::UpdateMove(float deltaTime) {
 }
 
 void PlayerBaseController::ExitMove() {
+    // However the run ends (a stop, a swing, the end of play), the copies end it at this spot.
+    SendMovePosition();
     playerAnimHashID[0] = 0;
     CharacterBaseController::ExitMove();
 }
@@ -438,10 +456,18 @@ void PlayerBaseController::UpdateDisAppear(float deltaTime) {
 // --- the swing -----------------------------------------------------------------------------------
 
 void PlayerBaseController::Attack(bool isFlick, Ports::IBall* ball, float param) {
-    if (IsState(ObjectState::Dead)) return;
-    if (LocalHasTurn() && ball) {
-        AppNetworkManager::Of(sceneObject()->world()).PlayerAttack(*this, isFlick, ball, param);
+    if (IsState(ObjectState::Dead)) {
+        swingPlace_.reset();
+        return;
     }
+    if (LocalHasTurn() && ball) {
+        // The swing is aimed from and at the points as sent (at the wire's precision), so every
+        // client's copy turns and dives exactly as this one does, whatever its ball copy's lag.
+        const SwingPlace sent{HalfVector3(position()).ToVector3(), HalfVector3(ball->position()).ToVector3()};
+        swingPlace_ = sent;
+        AppNetworkManager::Of(sceneObject()->world()).PlayerAttack(*this, isFlick, ball, param, sent);
+    }
+    if (swingPlace_) set_position(swingPlace_->position);
     returnBallGuid = ball ? ball->guid() : Engine::Guid();
     isFlickReturn = isFlick;
     if (isFlick) isFlicReturnkLeft = !(param >= 0.0f);
@@ -469,9 +495,10 @@ void PlayerBaseController::InitAttack() {
 
     Ports::IBall* ball = swingBall_;
     const bool live = ball && !ball->IsState(ObjectState::Dead) && ball->life() > 0;
+    const std::optional<SwingPlace> place = std::exchange(swingPlace_, std::nullopt);
     Engine::Vector3 d;
     if (live) {
-        d = ball->position() - position();
+        d = (place ? place->target : ball->position()) - position();
         d.y = 0.0f;
         attackRotate = d.sqrMagnitude() > 0.0f ? Engine::Quaternion::LookRotation(d) : Engine::Quaternion::identity();
         attackLength = d.magnitude();

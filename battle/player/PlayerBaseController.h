@@ -222,6 +222,11 @@ public:
     // A change goes to the other clients from the turn player; the same value again does nothing.
     void set_DragDirection(const Engine::Vector2& direction) override;
     void set_IsDragDirection(bool value) { isDragDirection = value; }
+    // Where the turn player's character stands as the room carried it: the copy runs on its own
+    // frames between the stick's events, which reach it up to a flush late, and comes back to the
+    // turn player's spot at each of them.
+    void SyncMovePosition(const Engine::Vector3& position) override;
+    void set_swingPlace(const Engine::Vector3& position, const Engine::Vector3& target) override;
 
     // --- states
     using CharacterBaseController::Attack;
@@ -316,6 +321,11 @@ private:
     void OnTouch(Framework::Touch::TouchParameter& parameter) { OnTouchEvent(parameter); }
     std::unique_ptr<PlayerControl> playerControl;
     Network::Ports::IBall* swingBall_ = nullptr;  // the ball of the swing being entered, during Attack only
+    // The next swing's place from the turn player's event (or the turn player's own, rounded as
+    // it was sent); used once by the swing it came with.
+    std::optional<SwingPlace> swingPlace_;
+    // Where the character stands now, sent to every client and taken by it, the sender too.
+    void SendMovePosition();
 };
 
 }  // namespace Ovani

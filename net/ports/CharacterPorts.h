@@ -44,6 +44,10 @@ public:
     // The rotation of these Euler angles (degrees).
     virtual void set_eulerAngles(const Engine::Vector3& eulerAngles) = 0;
     virtual void set_DragDirection(const Engine::Vector2& direction) = 0;
+    // The turn player's position at a change of its stick or as its run ends.
+    virtual void SyncMovePosition(const Engine::Vector3& position) = 0;
+    // Where the next swing is made from and aimed at, as the turn player saw it.
+    virtual void set_swingPlace(const Engine::Vector3& position, const Engine::Vector3& target) = 0;
 };
 
 // The timing judge's guide of the turn player: its zones on the ground.

@@ -49,9 +49,13 @@ enum class AppNetworkEventCode : uint16_t {
     // Ours, after the catalogue's own codes: a ball's piercing ends on every client at once (the
     // catalogue's one decrement would leave the other clients piercing on).
     BallClearTransfixCounter,  // 1081
+    // Where the turn player's character stands at each change of its stick and as its run ends:
+    // the copies run between their own arrivals of the stick's events and snap to it.
+    PlayerMovePosition,  // 1082
 };
 static_assert(static_cast<int>(AppNetworkEventCode::RandaDamage) == 1080);
 static_assert(static_cast<int>(AppNetworkEventCode::BallClearTransfixCounter) == 1081);
+static_assert(static_cast<int>(AppNetworkEventCode::PlayerMovePosition) == 1082);
 
 // The code's enum name, or its number when it has none.
 std::string EventCodeName(AppNetworkEventCode code);

@@ -49,8 +49,9 @@ std::string EventCodeName(AppNetworkEventCode code) {
         "UndergroundBossSink", "RootTopLoopEnemyGroup", "RootTopShuffleEnemyGroup", "SendTouchInfomation", "MissJudgeDamage",
         "OnBeginBossApper", "DecrementDeckHp", "RecoverDeckHp", "ExitItemNextPosition", "DispGuardUI", "SealedSkillItem",
         "SyncEnemyPositionGroup", "SetEnemyActiveSkillTriggerSign", "EnemyGhostHitLight", "EnemyGolemRotationParam",
-        "EnemyRaijinThunder", "EnemyXmasTreeGauge", "FloorCountdown", "RandaDamage", "BallClearTransfixCounter"};
-    static_assert(std::size(kGameEvents) == 82);
+        "EnemyRaijinThunder", "EnemyXmasTreeGauge", "FloorCountdown", "RandaDamage", "BallClearTransfixCounter",
+        "PlayerMovePosition"};
+    static_assert(std::size(kGameEvents) == 83);
     const int n = static_cast<int>(code);
     switch (n) {
         case 0: return "Invalid";
@@ -59,7 +60,7 @@ std::string EventCodeName(AppNetworkEventCode code) {
         case 3: return "DebugCompare";
         default: break;
     }
-    if (n >= 1000 && n <= 1081) return kGameEvents[n - 1000];
+    if (n >= 1000 && n <= 1082) return kGameEvents[n - 1000];
     return std::to_string(n);
 }
 

@@ -192,6 +192,10 @@ public:
     void set_isMoveContinue(bool v) override { log_->Add("{}.isMoveContinue={}", name_, B(v)); }
     void set_eulerAngles(const Engine::Vector3& e) override { log_->Add("{}.eulerAngles={}", name_, V(e)); }
     void set_DragDirection(const Engine::Vector2& d) override { log_->Add("{}.DragDirection={}", name_, V(d)); }
+    void SyncMovePosition(const Engine::Vector3& p) override { log_->Add("{}.SyncMovePosition({})", name_, V(p)); }
+    void set_swingPlace(const Engine::Vector3& p, const Engine::Vector3& t) override {
+        log_->Add("{}.swingPlace={},{}", name_, V(p), V(t));
+    }
 };
 
 class FakeEnemyBase : public FakeCharacterBase, public virtual BP::IEnemy {

@@ -681,8 +681,12 @@ OVANI_HANDLER(PlayerAttack, PlayerAttackParameter) {
     auto* player = dynamic_cast<Ports::IPlayer*>(registry->Find(p.PlayerGuid));
     auto* ball = dynamic_cast<Ports::IBall*>(registry->Find(p.BallGuid));
     if (ball) ball->set_judgeID(static_cast<JudgeID>(p.BallJudgeId));
-    if (player) player->Attack(p.IsFlickReturn, ball, p.Param);
-    else c.Drop(fmt::format("no player {}", p.PlayerGuid.ToString()));
+    if (!player) {
+        c.Drop(fmt::format("no player {}", p.PlayerGuid.ToString()));
+        return;
+    }
+    if (p.HasPlace) player->set_swingPlace(p.Position, p.Target);
+    player->Attack(p.IsFlickReturn, ball, p.Param);
 }
 
 OVANI_HANDLER(PlayerStateChange, PlayerStateChangeParameter) {
@@ -736,6 +740,17 @@ OVANI_HANDLER(SpecialShotPerformance, SpecialShotPerformanceParameter) {
 OVANI_HANDLER(PlayerMoveJoyStick, Engine::Vector2) {
     OVANI_PORT(players, IPlayerManager);
     if (auto* player = players->myPlayerController()) player->set_DragDirection(p);
+}
+
+OVANI_HANDLER(PlayerMovePosition, PlayerMovePositionParameter) {
+    OVANI_PORT(players, IPlayerManager);
+    auto* player = players->myPlayerController();
+    // Only the character in play follows the turn player's stick.
+    if (!player || player->guid() != p.Guid) {
+        c.Drop(fmt::format("{} is not the character in play", p.Guid.ToString()));
+        return;
+    }
+    player->SyncMovePosition(p.Position);
 }
 
 OVANI_HANDLER(InitShotAll, NullParameter) {
@@ -1230,10 +1245,10 @@ const Row kCatalogue[] = {
     OVANI_ROW(DecrementDeckHp), OVANI_ROW(RecoverDeckHp), OVANI_ROW(ExitItemNextPosition), OVANI_ROW(DispGuardUI),
     OVANI_ROW(SealedSkillItem), OVANI_ROW(SyncEnemyPositionGroup), OVANI_ROW(SetEnemyActiveSkillTriggerSign),
     OVANI_ROW(EnemyGhostHitLight), OVANI_ROW(EnemyGolemRotationParam), OVANI_ROW(EnemyRaijinThunder), OVANI_ROW(EnemyXmasTreeGauge),
-    OVANI_ROW(FloorCountdown), OVANI_ROW(RandaDamage), OVANI_ROW(BallClearTransfixCounter),
+    OVANI_ROW(FloorCountdown), OVANI_ROW(RandaDamage), OVANI_ROW(BallClearTransfixCounter), OVANI_ROW(PlayerMovePosition),
 };
 #undef OVANI_ROW
-static_assert(std::size(kCatalogue) == 83, "codes 3 and 1000 to 1081");
+static_assert(std::size(kCatalogue) == 84, "codes 3 and 1000 to 1082");
 
 }  // namespace
 

@@ -384,7 +384,8 @@ void AppNetworkEventSenders::HitStopTimer(const Object& object, float time) {
     Send(Code::HitStopTime, p, Receivers::OtherUsers);
 }
 
-void AppNetworkEventSenders::PlayerAttack(const Object& player, bool isFlickReturn, const Ball* ball, float param) {
+void AppNetworkEventSenders::PlayerAttack(const Object& player, bool isFlickReturn, const Ball* ball, float param,
+                                         const std::optional<SwingPlace>& place) {
     if (!VerifyMyTurn("PlayerAttack")) return;
     PlayerAttackParameter p;
     p.PlayerGuid = player.guid();
@@ -392,6 +393,11 @@ void AppNetworkEventSenders::PlayerAttack(const Object& player, bool isFlickRetu
     p.Param = param;
     p.IsFlickReturn = isFlickReturn;
     p.BallJudgeId = ball ? static_cast<int32_t>(ball->judgeID()) : 0;
+    if (place) {
+        p.HasPlace = true;
+        p.Position = place->position;
+        p.Target = place->target;
+    }
     Send(Code::PlayerAttack, p, Receivers::OtherUsers);
 }
 
@@ -445,6 +451,14 @@ void AppNetworkEventSenders::SpecialShotPerformance(SpecialShotPhase specialShot
 
 void AppNetworkEventSenders::PlayerMoveJoyStick(const Engine::Vector2& direction) {
     TurnSend("PlayerMoveJoyStick", Code::PlayerMoveJoyStick, direction, Receivers::OtherUsers);
+}
+
+void AppNetworkEventSenders::PlayerMovePosition(const Object& player, const Engine::Vector3& position) {
+    if (!VerifyMyTurn("PlayerMovePosition")) return;
+    PlayerMovePositionParameter p;
+    p.Guid = player.guid();
+    p.Position = position;
+    Send(Code::PlayerMovePosition, p, Receivers::AllUsers);
 }
 
 void AppNetworkEventSenders::DecTransfixCounter(const Ball& ball) {

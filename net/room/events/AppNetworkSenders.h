@@ -97,7 +97,10 @@ public:
                       const Engine::Vector3& rotation, const Engine::Vector3& scale, bool bHitStop, bool bChangeColor,
                       const Engine::Color& changeColor, float delay, int32_t soundID);
     void HitStopTimer(const Object& objectBaseController, float time);
-    void PlayerAttack(const Object& player, bool isFlickReturn, const Ball* ball, float param);
+    // `place`, when given: where the swinger stands and where the ball is (the receivers aim from
+    // these, not from their own copies).
+    void PlayerAttack(const Object& player, bool isFlickReturn, const Ball* ball, float param,
+                      const std::optional<SwingPlace>& place = std::nullopt);
     void PlayerStateChange(const Object& player, ObjectState state);
     void PlayerMove(const Engine::Vector3& position, const Engine::Vector3& rotation, bool isMoveContinue);
     void AssistInfo(int32_t num, int32_t maxNum);
@@ -105,6 +108,9 @@ public:
     void SSInfo(bool isGO, int32_t cardIndex, bool fromUIButton);
     void SpecialShotPerformance(SpecialShotPhase specialShotPhase);
     void PlayerMoveJoyStick(const Engine::Vector2& direction);
+    // Where the turn player's character stands (to all users: the sender takes the rounded
+    // position too, so every client holds the same bits).
+    void PlayerMovePosition(const Object& player, const Engine::Vector3& position);
     void InitShotAll();
     void DecTransfixCounter(const Ball& ball);
     void ClearTransfixCounter(const Ball& ball);

@@ -16,7 +16,7 @@ void RegisterBattleEventFormatters() {
             CreateParameter, CreateChildParameter, EffectCreateParameter, HitStopTimerParameter, CharacterStateChangeParameter,
             CharacterDisappearParameter, DispGuardUIParameter, ObstacleTriggerParameter, ItemGetParameter, BallParam, BallPosition,
             BallStateParameter, BallBackParameter, BallDispScaleParameter, ExitShotParameter, PlayerAttackParameter,
-            PlayerMoveParameter, FloorCountdownParameter, EnemyHitInfomation, EnemyDamageParameter, EnemyDamageRendaParameter,
+            PlayerMoveParameter, PlayerMovePositionParameter, FloorCountdownParameter, EnemyHitInfomation, EnemyDamageParameter, EnemyDamageRendaParameter,
             EnemyEliminationParam, EnemyEliminationMultiParam, EnemyReviveParam, EnemySpiderBossAttackParam,
             EnemyUndergroundBossSinkParam, EnemyGolemRotationParameter, EnemyRaijinThunderParam, EnemyXmasTreeGaugeParam,
             EnemyTurnAttackWork, EnemyAttackDeckHpParam, EnemyBigBumpoAttackParam, AddCardChargeValueParameter, AddScoreParameter,
@@ -49,6 +49,7 @@ OVANI_MAP_RECORD_DEFINE(Ovani::BallDispScaleParameter)
 OVANI_MAP_RECORD_DEFINE(Ovani::ExitShotParameter)
 OVANI_MAP_RECORD_DEFINE(Ovani::PlayerAttackParameter)
 OVANI_MAP_RECORD_DEFINE(Ovani::PlayerMoveParameter)
+OVANI_MAP_RECORD_DEFINE(Ovani::PlayerMovePositionParameter)
 OVANI_MAP_RECORD_DEFINE(Ovani::FloorCountdownParameter)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyHitInfomation)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyDamageParameter)

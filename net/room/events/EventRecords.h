@@ -94,13 +94,28 @@ struct ExitShotParameter {
     OVANI_MAP_RECORD(ExitShotParameter, (float, ShotAngle), (float, ShotPower), (int32_t, SoundId), (bool, IsTimeup))
 };
 
+// `HasPlace`, `Position` and `Target` are ours: where the swinger stood and where the ball was at
+// the swing on the turn player's client, so that every copy aims (and dives) from the same
+// points; a payload without them aims at the receiver's own copy of the ball.
 struct PlayerAttackParameter {
     OVANI_MAP_RECORD(PlayerAttackParameter, (Engine::Guid, PlayerGuid), (Engine::Guid, BallGuid), (float, Param),
-                     (bool, IsFlickReturn), (int32_t, BallJudgeId))
+                     (bool, IsFlickReturn), (int32_t, BallJudgeId), (bool, HasPlace), (HalfVector3, Position),
+                     (HalfVector3, Target))
 };
 
 struct PlayerMoveParameter {
     OVANI_MAP_RECORD(PlayerMoveParameter, (HalfVector3, Position), (HalfVector3, Rotation), (bool, IsMoveContinue))
+};
+
+// Where a swing is made from and aimed at (not a record: the sender's and the character's form).
+struct SwingPlace {
+    Engine::Vector3 position;
+    Engine::Vector3 target;
+};
+
+// Where the turn player's character stands at a change of its stick or as its run ends.
+struct PlayerMovePositionParameter {
+    OVANI_MAP_RECORD(PlayerMovePositionParameter, (Engine::Guid, Guid), (HalfVector3, Position))
 };
 
 struct FloorCountdownParameter {

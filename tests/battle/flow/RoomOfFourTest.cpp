@@ -284,13 +284,13 @@ TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
     for (size_t i = 1; i < room.size(); ++i) EXPECT_EQ(Digests(room.battle(i)), first) << "client " << i;
     // The turns left their mark on what was compared: the enemy's lost life and the deck's.
     EXPECT_LT(EnemyOf(room.battle(2))->life, RoomOfFourBattle::kEnemyLife);
-    // The enemy's entry: guid, kind 2 (enemy), state, and its life as it stands now.
+    // The enemy's entry: guid, kind 2 (enemy), state, its life as it stands now, and where it stands.
     const std::string& last = first.back();
     const size_t at = last.find(EnemyOf(alice)->guid().ToString() + ":2:");
     ASSERT_NE(at, std::string::npos) << last;
     const std::string entry = last.substr(at, last.find(',', at) - at);
-    const std::string life = ":" + std::to_string(EnemyOf(alice)->life);
-    EXPECT_EQ(entry.substr(entry.size() - life.size()), life) << entry;
+    const std::string lifeAndPlace = ":" + std::to_string(EnemyOf(alice)->life) + "@0/0/4";
+    EXPECT_EQ(entry.substr(entry.size() - lifeAndPlace.size()), lifeAndPlace) << entry;
     EXPECT_NE(first.back().find(" deck=" + std::to_string(alice.director->deckHp->DeckHp) + "/"), std::string::npos);
     for (const Engine::LogEntry& e : logs.Entries()) {
         EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;

@@ -108,8 +108,10 @@ std::vector<Row> MakeRows() {
         {"HitStopTime", C::HitStopTime, To::Others, [](R r, F f) { r.HitStopTimer(Object<FakeEnemy>(f, kEnemy), 0.5f); },
          {"Enemy.AddHitStopTimer(0.5)"}},
         {"PlayerAttack", C::PlayerAttack, To::Others,
-         [](R r, F f) { r.PlayerAttack(Object<FakePlayer>(f, kPlayer), true, &Object<FakeBall>(f, kBall), -30); },
-         {"Ball.judgeID=1", "Player.Attack(true,Ball,-30)"}},
+         [](R r, F f) {
+             r.PlayerAttack(Object<FakePlayer>(f, kPlayer), true, &Object<FakeBall>(f, kBall), -30, Ovani::SwingPlace{V3(1, 0, 2), V3(3, 0, 0.5f)});
+         },
+         {"Ball.judgeID=1", "Player.swingPlace=(1,0,2),(3,0,0.5)", "Player.Attack(true,Ball,-30)"}},
         {"PlayerStateChange", C::PlayerStateChange, To::Others, [](R r, F f) { r.PlayerStateChange(Object<FakePlayer>(f, kPlayer), S::Shot); },
          {"Player.StateChange(11)"}},
         {"CharacterStateChange", C::CharacterStateChange, To::All,
@@ -155,6 +157,9 @@ std::vector<Row> MakeRows() {
         {"WaitNextTurn", C::WaitNextTurn, To::All, [](R r, F) { r.WaitNextTurn(); }, {"GameManager.WaitNextTurn()"}},
         {"PlayerMoveJoyStick", C::PlayerMoveJoyStick, To::Others, [](R r, F) { r.PlayerMoveJoyStick(Engine::Vector2(0.5f, -1)); },
          {"Player.DragDirection=(0.5,-1)"}},
+        {"PlayerMovePosition", C::PlayerMovePosition, To::All,
+         [](R r, F f) { r.PlayerMovePosition(Object<FakePlayer>(f, kPlayer), V3(1.0001f, 0, -2.5f)); },
+         {"Player.SyncMovePosition((1,0,-2.5))"}},
         {"EnemyTurnAction", C::EnemyTurnAction, To::All,
          [](R r, F) {
              Ovani::ActuateSkillParam p;
