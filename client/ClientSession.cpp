@@ -21,6 +21,7 @@
 #include "app/system/loading/LoadingWindowManager.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameSceneLoading.h"
+#include "battle/setup/BattleCardAssetsProvider.h"
 #include "battle/standin/GameSceneRootStandIn.h"
 #include "data/master/MasterDataManager.h"
 #include "data/storage/FileUtil.h"
@@ -43,6 +44,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/threading/EventDispatcher.h"
+#include "kit/services/KitIconServices.h"
 #include "framework/threading/TaskUtil.h"
 #include "outgame/standin/OutGamePortStandIns.h"
 #include "outgame/standin/OutGameSceneStandIn.h"
@@ -218,6 +220,8 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
         }
     });
     Ovani::Battle::InstallBattleSuspendService(world);
+    Ovani::Battle::InstallBattleCardAssets(world);
+    Ovani::InstallKitIconServices(world);
     Ovani::OutGame::RegisterOutGameSceneStandIn(scenes);
     Ovani::OutGame::ProvidePortStandIns(world);
     Ovani::Boot::InstallRuntimeLoadHook(world);

@@ -1,0 +1,40 @@
+#include "kit/services/KitIconServices.h"
+
+#include <memory>
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/scene/Templates.h"
+#include "kit/icons/card/CardIconFactory.h"
+
+namespace Ovani {
+
+Engine::Task<bool> KitIconServices::CreateFactories() {
+    Engine::Debug::Log("[Icons] CardIconFactory.Init(" + std::to_string(CardIconFactory::DefaultCacheCapacity) + ")");
+    const bool cards = co_await CardIconFactory::Init(CardIconFactory::DefaultCacheCapacity);
+    co_return cards;
+}
+
+Engine::Task<void> KitIconServices::CreateStampService() {
+    Engine::Debug::Log("[Icons] StampManager: no stamp groups in this build");
+    co_return;
+}
+
+void KitIconServices::DestroyCardIcon() {
+    Engine::Debug::Log("[Icons] CardIconFactory.Destory");
+    CardIconFactory::Destory();
+}
+void KitIconServices::DestroyItemIcon() {}
+void KitIconServices::DestroyIconSpriteLoader() {}
+void KitIconServices::DestroyStampManager() {}
+
+void KitIconServices::UnloadCardIconSprites() {
+    if (CardIconFactory* cards = CardIconFactory::Instance()) cards->UnloadIconSprites();
+}
+
+void InstallKitIconServices(Engine::World& world) {
+    CardIconFactory::RegisterTemplates(world.Get<Engine::Templates>());
+    world.Provide<IIconServices>(std::make_shared<KitIconServices>());
+}
+
+}  // namespace Ovani
