@@ -27,6 +27,9 @@ struct IconFactoryCore::State {
     std::vector<HandlePtr> loadingPictureHandles;  // parallel to loadingPictureIds
     std::vector<int64_t> pictureIds;               // in arrival order
     std::vector<HandlePtr> pictureHandles;         // parallel to pictureIds
+    // The pictures themselves, parallel too: read on every get and re-target without asking
+    // the handle (whose result is boxed afresh each time).
+    std::vector<std::shared_ptr<Engine::Sprite>> pictures;
     std::vector<Engine::Ref<PartedIconView>> waiting;
     std::unordered_set<const PartedIconView*> handedOut;  // membership only; never iterated
     bool ready = false;
@@ -110,6 +113,7 @@ void IconFactoryCore::Stop() {
         if (h) h->Dispose();
     s->loadingPictureHandles.clear();
     s->pictureHandles.clear();
+    s->pictures.clear();
     s->templateHandles.clear();
     if (Engine::SceneObject* root = s->cacheRoot.get()) Engine::Destroy(root);
     s->cacheRoot.reset();
@@ -269,9 +273,10 @@ void IconFactoryCore::OnPictureArrived(State& s, int64_t id) {
     s.loadingPictureIds.erase(s.loadingPictureIds.begin() + at);
     s.loadingPictureHandles.erase(s.loadingPictureHandles.begin() + at);
     // A load that ended without a picture is cached as it is: the icons show none and complete.
+    auto sprite = handle ? handle->GetResult<std::shared_ptr<Engine::Sprite>>() : nullptr;
     s.pictureIds.push_back(id);
     s.pictureHandles.push_back(handle);
-    auto sprite = handle ? handle->GetResult<std::shared_ptr<Engine::Sprite>>() : nullptr;
+    s.pictures.push_back(sprite);
     for (size_t i = s.waiting.size(); i-- > 0;) {
         PartedIconView* icon = s.waiting[i].get();
         if (!icon || icon->isSetSprite() || icon->pictureId() != id) continue;
@@ -349,8 +354,7 @@ std::shared_ptr<Engine::Sprite> IconFactoryCore::CachedPicture(int64_t id) const
     if (!state_) return nullptr;
     const int at = IndexOf(state_->pictureIds, id);
     if (at < 0) return nullptr;
-    const HandlePtr& h = state_->pictureHandles[static_cast<size_t>(at)];
-    return h ? h->GetResult<std::shared_ptr<Engine::Sprite>>() : nullptr;
+    return state_->pictures[static_cast<size_t>(at)];
 }
 
 bool IconFactoryCore::IsPictureCached(int64_t id) const { return state_ && IndexOf(state_->pictureIds, id) >= 0; }
@@ -361,6 +365,7 @@ bool IconFactoryCore::IsPictureLoading(int64_t id) const {
 void IconFactoryCore::UnloadPictures() {
     if (!state_) return;
     state_->pictureIds.clear();
+    state_->pictures.clear();
     for (auto& h : state_->pictureHandles)
         if (h) h->Dispose();
     state_->pictureHandles.clear();

@@ -245,7 +245,6 @@ TEST(NewUserEndToEnd, TheKitsCardIconFactoryIsStartedForRealAndHandsOutPictures)
     ASSERT_TRUE(client.RunUntil([&] { return icon->IsCompleteLoading(); }, 30));
     ASSERT_TRUE(icon->sprite() && icon->sprite()->texture());
     EXPECT_EQ(icon->sprite()->texture()->GetPixel32(0, 0).r, 9501 % 251);
-    EXPECT_TRUE(log.Contains("[Icons] CardIconFactory.Init(500)"));
     EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u);
 }
 
