@@ -54,7 +54,7 @@ public:
     // Pools of `capacity` each and the base template. False, with the address at error level,
     // when the base template does not load; the factory is then stopped again.
     Engine::Task<bool> Start(int capacity);
-    void Stop();
+    virtual void Stop();
 
     // A base icon (parked or new) with the mask set, sized, its parts requested and, when
     // `pictureId` is given, its picture set or requested. None, with a log line, when not ready.

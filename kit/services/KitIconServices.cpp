@@ -6,13 +6,16 @@
 #include "engine/core/World.h"
 #include "engine/scene/Templates.h"
 #include "kit/icons/card/CardIconFactory.h"
+#include "kit/icons/item/ItemIconFactory.h"
 
 namespace Ovani {
 
 Engine::Task<bool> KitIconServices::CreateFactories() {
     Engine::Debug::Log("[Icons] CardIconFactory.Init(" + std::to_string(CardIconFactory::DefaultCacheCapacity) + ")");
     const bool cards = co_await CardIconFactory::Init(CardIconFactory::DefaultCacheCapacity);
-    co_return cards;
+    Engine::Debug::Log("[Icons] ItemIconFactory.Init(" + std::to_string(ItemIconFactory::DefaultCacheCapacity) + ")");
+    const bool items = co_await ItemIconFactory::Init(ItemIconFactory::DefaultCacheCapacity);
+    co_return cards && items;
 }
 
 Engine::Task<void> KitIconServices::CreateStampService() {
@@ -24,7 +27,10 @@ void KitIconServices::DestroyCardIcon() {
     Engine::Debug::Log("[Icons] CardIconFactory.Destory");
     CardIconFactory::Destory();
 }
-void KitIconServices::DestroyItemIcon() {}
+void KitIconServices::DestroyItemIcon() {
+    Engine::Debug::Log("[Icons] ItemIconFactory.Destory");
+    ItemIconFactory::Destory();
+}
 void KitIconServices::DestroyIconSpriteLoader() {}
 void KitIconServices::DestroyStampManager() {}
 
@@ -34,6 +40,7 @@ void KitIconServices::UnloadCardIconSprites() {
 
 void InstallKitIconServices(Engine::World& world) {
     CardIconFactory::RegisterTemplates(world.Get<Engine::Templates>());
+    ItemIconFactory::RegisterTemplates(world.Get<Engine::Templates>());
     world.Provide<IIconServices>(std::make_shared<KitIconServices>());
 }
 

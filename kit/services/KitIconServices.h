@@ -1,6 +1,6 @@
 #pragma once
-// The app's icon services, provided by the kit: the card icon factory (and the families built
-// beside it), started by the title and the new-user scene and stopped by the reboot.
+// The app's icon services, provided by the kit: the card and item icon factories, started by
+// the title and the new-user scene and stopped by the reboot.
 #include "app/ports/IconServices.h"
 
 namespace Engine {

@@ -199,11 +199,4 @@ void CardIconUseSPView::SetUseSp(uint32_t setUseSpCount) {
     im->set_sprite(useGaugeSpriteArray[at]);
 }
 
-// --- acquisition effects
-void CardIconGetEffectView::SetVisible(bool isVisible) {
-    StopAnimation(effectAnimation.get());
-    PlayClip(effectAnimation.get(), isVisible ? inAnimationClipName : hideAnimationClipName);
-    CardIconPartsView::SetVisible(isVisible);
-}
-
 }  // namespace Ovani

@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/ui/Graphic.h"
+#include "kit/icons/IconPartViews.h"
 #include "kit/icons/IconPartsView.h"
 
 namespace Ovani {
@@ -18,13 +19,9 @@ protected:
     CardIconPartsView() = default;
 };
 
-// A tag (lock, new, in use, cursor, reward source, ...): only shown or hidden. Its pooled look
-// is hidden. Bit is its part bit, so each tag is a kind of its own.
+// The tags (lock, new, in use, cursor, reward sources, ...): only shown or hidden.
 template <int Bit>
-class CardIconTagView final : public CardIconPartsView {
-public:
-    void Initialize() override { SetVisible(false); }
-};
+using CardIconTagView = IconTagView<CardIconPartsView, Bit>;
 using CardIconSelectCursorView = CardIconTagView<4>;
 using CardIconLockView = CardIconTagView<6>;
 using CardIconBonusView = CardIconTagView<14>;
@@ -214,17 +211,8 @@ public:
     OVANI_REFS(CardIconUseSPView, gaugeSpIconImage)
 };
 
-// The acquisition effects in front of and behind the picture: showing plays the in clip,
-// hiding the hide clip.
-class CardIconGetEffectView : public CardIconPartsView {
-public:
-    Engine::Ref<Engine::Animation> effectAnimation;
-    std::string inAnimationClipName = "In";
-    std::string hideAnimationClipName = "Hide";
-    void Initialize() override { SetVisible(false); }
-    void SetVisible(bool isVisible) override;
-    OVANI_REFS(CardIconGetEffectView, effectAnimation)
-};
+// The acquisition effects in front of and behind the picture.
+using CardIconGetEffectView = IconGetEffectView<CardIconPartsView>;
 class CardIconOverGetEffectView final : public CardIconGetEffectView {};
 class CardIconUnderGetEffectView final : public CardIconGetEffectView {};
 

@@ -1,6 +1,6 @@
 #pragma once
-// The asset test world with the icons' catalogue of tests/fixtures/icons (the card icon templates
-// and the fixture pictures), the card icon templates registered, a 1080 x 1920 screen with one
+// The asset test world with the icons' catalogue of tests/fixtures/icons (the card and item icon
+// templates and the fixture pictures), those templates registered, a 1080 x 1920 screen with one
 // canvas, and an asset manager that is up. Loads can be made late, failed or hung per address
 // through the package's faults, and its live operations counted.
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiDriver.h"
 #include "kit/icons/card/CardIconFactory.h"
+#include "kit/icons/item/ItemIconFactory.h"
 
 namespace icon_test {
 
@@ -19,11 +20,15 @@ protected:
     IconTest() : ui(world_) {
         package().SetPackagedCatalogue(std::filesystem::path(OVANI_FIXTURES_DIR) / "icons/packaged/catalog.json");
         Ovani::CardIconFactory::RegisterTemplates(Engine::Templates::Current());
+        Ovani::ItemIconFactory::RegisterTemplates(Engine::Templates::Current());
         world_.Get<Engine::ScreenState>().SetResolution(1080, 1920);
         StartManager();
         canvas = Ovani::Ui::ScreenCanvas(scene(), "Canvas");
     }
-    ~IconTest() override { Ovani::CardIconFactory::Destory(); }
+    ~IconTest() override {
+        Ovani::CardIconFactory::Destory();
+        Ovani::ItemIconFactory::Destory();
+    }
 
     Engine::Scene& scene() { return world_.Get<Engine::SceneManager>().GetActiveScene(); }
 
