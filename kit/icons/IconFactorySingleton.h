@@ -11,16 +11,19 @@
 
 namespace Ovani {
 
+// The world's instance of a Framework::Singleton when there is one; never makes one.
+template <class T>
+T* ExistingSingleton() {
+    Engine::World* world = Engine::World::CurrentOrNull();
+    auto* slot = world ? world->Find<Framework::detail::SingletonSlot<T>>() : nullptr;
+    return slot ? slot->instance.load(std::memory_order_acquire) : nullptr;
+}
+
 template <class T>
 class IconFactorySingleton : public Framework::Singleton<T> {
 public:
     // The started factory, or none before Init and after Destory.
-    static T* Instance() {
-        // The world's slot, read without making an instance.
-        Engine::World* world = Engine::World::CurrentOrNull();
-        auto* slot = world ? world->Find<Framework::detail::SingletonSlot<T>>() : nullptr;
-        return slot ? slot->instance.load(std::memory_order_acquire) : nullptr;
-    }
+    static T* Instance() { return ExistingSingleton<T>(); }
 
     // True once the factory can hand out icons. False, logged, when its base template did not
     // load; the factory is then gone again and a later Init tries anew.

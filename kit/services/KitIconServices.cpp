@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/core/World.h"
 #include "engine/scene/Templates.h"
 #include "kit/icons/card/CardIconFactory.h"
 #include "kit/icons/item/ItemIconFactory.h"
+#include "kit/stamps/StampManager.h"
 
 namespace Ovani {
 
@@ -19,8 +21,8 @@ Engine::Task<bool> KitIconServices::CreateFactories() {
 }
 
 Engine::Task<void> KitIconServices::CreateStampService() {
-    Engine::Debug::Log("[Icons] StampManager: no stamp groups in this build");
-    co_return;
+    Engine::Debug::Log("[Icons] StampManager.Init");
+    co_await StampManager::Init();
 }
 
 void KitIconServices::DestroyCardIcon() {
@@ -32,7 +34,7 @@ void KitIconServices::DestroyItemIcon() {
     ItemIconFactory::Destory();
 }
 void KitIconServices::DestroyIconSpriteLoader() {}
-void KitIconServices::DestroyStampManager() {}
+void KitIconServices::DestroyStampManager() { StampManager::Destory(); }
 
 void KitIconServices::UnloadCardIconSprites() {
     if (CardIconFactory* cards = CardIconFactory::Instance()) cards->UnloadIconSprites();
@@ -41,6 +43,7 @@ void KitIconServices::UnloadCardIconSprites() {
 void InstallKitIconServices(Engine::World& world) {
     CardIconFactory::RegisterTemplates(world.Get<Engine::Templates>());
     ItemIconFactory::RegisterTemplates(world.Get<Engine::Templates>());
+    RegisterStampGroupAssets(world.Get<Engine::DataAssetFactories>());
     world.Provide<IIconServices>(std::make_shared<KitIconServices>());
 }
 
