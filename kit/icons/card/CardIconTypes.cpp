@@ -177,25 +177,15 @@ constexpr S kSlotOfBit[] = {
     S::Tag_SupportItem,
 };
 
-constexpr bool InValueOrder() {
-    for (size_t i = 0; i < std::size(kSettings); ++i)
-        if (static_cast<size_t>(kSettings[i].first) != i) return false;
-    return true;
-}
-static_assert(InValueOrder(), "the usage table is written in value order");
+static_assert(InValueOrder(kSettings), "the usage table is written in value order");
 
 }  // namespace
 
 const CardIconSetting& CardIconUtil::Setting(CardIconType type) {
-    const int at = static_cast<int>(type);
-    return kSettings[at >= 0 && at < kCardIconTypeCount ? at : 0].second;
+    return RowOf(kSettings, type);
 }
 
-std::string_view CardIconUtil::PartsLoadPath(CardIconPartsTemplateID slot) {
-    for (const auto& [s, path] : kLoadPaths)
-        if (s == slot) return path;
-    return {};
-}
+std::string_view CardIconUtil::PartsLoadPath(CardIconPartsTemplateID slot) { return PathOf(kLoadPaths, slot); }
 
 CardIconPartsTemplateID CardIconUtil::SlotOfBit(int bit) {
     return bit >= 0 && bit < static_cast<int>(std::size(kSlotOfBit)) ? kSlotOfBit[bit] : CardIconPartsTemplateID::IconBase;

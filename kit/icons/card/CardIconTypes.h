@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kit/icons/IconUsageTable.h"
+
 namespace Ovani {
 
 enum class CardIconPartsTemplateFlag : uint32_t {
@@ -83,18 +85,7 @@ enum class CardIconType : int {
 };
 constexpr int kCardIconTypeCount = static_cast<int>(CardIconType::Count);
 
-class CardIconSetting {
-public:
-    constexpr CardIconSetting() = default;
-    constexpr CardIconSetting(float iconSize, CardIconPartsTemplateFlag partsFlag)
-        : iconSize_(iconSize), partsFlag_(partsFlag) {}
-    constexpr float IconSize() const { return iconSize_; }
-    constexpr CardIconPartsTemplateFlag PartsFlag() const { return partsFlag_; }
-
-private:
-    float iconSize_ = 0.0f;
-    CardIconPartsTemplateFlag partsFlag_ = CardIconPartsTemplateFlag::None;
-};
+using CardIconSetting = IconSetting<CardIconPartsTemplateFlag>;
 
 struct CardIconUtil {
     // Every parameter part, the lock and the in-use tag: 13647680.

@@ -78,25 +78,15 @@ constexpr S kSlotOfBit[kItemIconPartBits] = {
     S::Tag_FirstClear, S::Tag_SupportItem,
 };
 
-constexpr bool InValueOrder() {
-    for (size_t i = 0; i < std::size(kSettings); ++i)
-        if (static_cast<size_t>(kSettings[i].first) != i) return false;
-    return true;
-}
-static_assert(InValueOrder(), "the usage table is written in value order");
+static_assert(InValueOrder(kSettings), "the usage table is written in value order");
 
 }  // namespace
 
 const ItemIconSetting& ItemIconUtil::Setting(ItemIconType type) {
-    const int at = static_cast<int>(type);
-    return kSettings[at >= 0 && at < kItemIconTypeCount ? at : 0].second;
+    return RowOf(kSettings, type);
 }
 
-std::string_view ItemIconUtil::PartsLoadPath(ItemIconPartsTemplateID slot) {
-    for (const auto& [s, path] : kLoadPaths)
-        if (s == slot) return path;
-    return {};
-}
+std::string_view ItemIconUtil::PartsLoadPath(ItemIconPartsTemplateID slot) { return PathOf(kLoadPaths, slot); }
 
 ItemIconPartsTemplateID ItemIconUtil::SlotOfBit(int bit) {
     return bit >= 0 && bit < kItemIconPartBits ? kSlotOfBit[bit] : ItemIconPartsTemplateID::IconBase;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kit/icons/IconUsageTable.h"
+
 namespace Ovani {
 
 enum class ItemIconPartsTemplateFlag : uint32_t {
@@ -51,18 +53,7 @@ enum class ItemIconType : int {
 };
 constexpr int kItemIconTypeCount = static_cast<int>(ItemIconType::Count);
 
-class ItemIconSetting {
-public:
-    constexpr ItemIconSetting() = default;
-    constexpr ItemIconSetting(float iconSize, ItemIconPartsTemplateFlag partsFlag)
-        : iconSize_(iconSize), partsFlag_(partsFlag) {}
-    constexpr float IconSize() const { return iconSize_; }
-    constexpr ItemIconPartsTemplateFlag PartsFlag() const { return partsFlag_; }
-
-private:
-    float iconSize_ = 0.0f;
-    ItemIconPartsTemplateFlag partsFlag_ = ItemIconPartsTemplateFlag::None;
-};
+using ItemIconSetting = IconSetting<ItemIconPartsTemplateFlag>;
 
 struct ItemIconUtil {
     static const ItemIconSetting& Setting(ItemIconType type);
