@@ -22,6 +22,7 @@
 #include "app/system/loading/LoadingWindowManager.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameSceneLoading.h"
+#include "battle/setup/BattleCardAssetsProvider.h"
 #include "battle/standin/GameSceneRootStandIn.h"
 #include "data/master/MasterDataManager.h"
 #include "data/storage/FileUtil.h"
@@ -44,6 +45,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/threading/EventDispatcher.h"
+#include "kit/services/KitIconServices.h"
 #include "framework/threading/TaskUtil.h"
 #include "outgame/standin/OutGamePortStandIns.h"
 #include "outgame/standin/OutGameStandInScreens.h"
@@ -215,6 +217,8 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     });
     Ovani::Battle::InstallBattleSuspendService(world);
     Ovani::OutGame::RegisterOutGameScene(world);
+    Ovani::Battle::InstallBattleCardAssets(world);
+    Ovani::InstallKitIconServices(world);
     Ovani::OutGame::ProvidePortStandIns(world);
     Ovani::Boot::InstallRuntimeLoadHook(world);
     s.player = std::make_unique<ScriptedPlayer>(world);

@@ -5,7 +5,7 @@ The layers, lowest first, are the ones CMakeLists.txt builds (OVANI_LAYERS there
 include its own layer and any lower one, never a higher one. Tests, benchmarks, fuzz targets and
 the client sit above everything.
 
-Inside engine/, app/, data/, battle/ and outgame/ the sub-folders follow their own order
+Inside engine/, app/, data/, kit/, battle/ and outgame/ the sub-folders follow their own order
 (SUBFOLDERS below): a file may include its own sub-folder and lower ones of its layer. Every
 sub-folder of those layers must be listed, so a new one is placed on purpose. A nested folder
 listed on its own ("enemy/kinds") has its own rank; any other nested folder counts as its parent.
@@ -60,6 +60,10 @@ SUBFOLDERS = {
     # from all of them, on top.
     "battle": ["ports", "field", "player", "enemy", "stage", "actuator", "enemy/kinds", "enemyskill", "skill", "ui",
                "standin", "flow", "setup"],
+    # What the kit needs of the layers above it; the icon families (views, factories, the sprite
+    # loader) under the screen picture loaders and the stamps that show such pictures; the app's
+    # icon services, which start and stop them all, on top.
+    "kit": ["ports", "icons", "icons/card", "icons/item", "loaders", "stamps", "services"],
     # The window framework first; the screens opened from everywhere (card detail, collection,
     # growth, charms, decks, the shop's stamina, friends, rewards, menus and shared dialogs) under
     # the roads into play (story, battle entry, gacha, events); home on top.

@@ -9,7 +9,7 @@ PACKAGES=(
   libboost-dev libboost-system-dev
   nlohmann-json3-dev libfmt-dev libqrencode-dev libtsl-ordered-map-dev
   libmsgpack-cxx-dev
-  libfreetype-dev fonts-ipafont-gothic fontconfig
+  libfreetype-dev libpng-dev fonts-ipafont-gothic fontconfig
   clang libclang-rt-14-dev
   python3 python3-msgpack python3-lz4 openssl gzip
   time

@@ -4,6 +4,7 @@
 #include "app/boot/ResidentServices.h"
 #include "app/boot/RootScene.h"
 #include "app/common/CommonObject.h"
+#include "app/ports/BattleCardAssets.h"
 #include "app/ports/IconServices.h"
 #include "app/ports/RoomConnection.h"
 #include "app/scene/TransitionManager.h"
@@ -24,11 +25,15 @@ void Note(const std::string& line) {
     Engine::Debug::Log(line);
 }
 
-// A teardown step of the icon services, when they are in this build; the step is logged either way.
+// A teardown step of a port's service, when it is in this build; the step is logged either way.
+template <class Port, class Step>
+void PortStep(Step step, const char* line) {
+    if (auto* service = Engine::World::Current().Find<Port>()) step(*service);
+    Note(line);
+}
 template <class Step>
 void IconStep(Step step, const char* line) {
-    if (auto* icons = Engine::World::Current().Find<IIconServices>()) step(*icons);
-    Note(line);
+    PortStep<IIconServices>(step, line);
 }
 
 void Reload(Resident resident, const char* line) {
@@ -76,7 +81,7 @@ Engine::Task<void> RebootScene::Terminate() {
     Note("ResetAll ObjectPool");
     IconStep([](IIconServices& icons) { icons.DestroyCardIcon(); }, "Destroy CardIcon");
     IconStep([](IIconServices& icons) { icons.DestroyItemIcon(); }, "Destroy ItemIcon");
-    IconStep([](IIconServices& icons) { icons.UnloadCardIllusts(); }, "Unload CardIllust");
+    PortStep<IBattleCardAssets>([](IBattleCardAssets& cards) { cards.UnloadCardIllusts(); }, "Unload CardIllust");
     IconStep([](IIconServices& icons) { icons.DestroyIconSpriteLoader(); }, "Destroy IconSpriteLoader");
     IconStep([](IIconServices& icons) { icons.DestroyStampManager(); }, "Destroy StampManager");
     auto* assets = AssetSystem::AssetManager::Instance();

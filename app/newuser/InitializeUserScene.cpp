@@ -5,6 +5,7 @@
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
 #include "app/newuser/InitializeUserUIManager.h"
+#include "app/ports/BattleCardAssets.h"
 #include "app/ports/IconServices.h"
 #include "app/scene/TransitionManager.h"
 #include "app/sound/SoundAssetManager.h"
@@ -118,16 +119,21 @@ InitializeUserScene::Services InitializeUserScene::Services::Defaults() {
     // are the loading window's.
     s.destroyFactories = [] {
         auto* icons = Engine::World::Current().Find<IIconServices>();
-        if (!icons) return;
-        icons->DestroyCardIcon();
-        icons->DestroyItemIcon();
-        icons->UnloadCardIllusts();
-        icons->DestroyIconSpriteLoader();
-        icons->DestroyStampManager();
+        auto* cards = Engine::World::Current().Find<IBattleCardAssets>();
+        if (icons) {
+            icons->DestroyCardIcon();
+            icons->DestroyItemIcon();
+        }
+        if (cards) cards->UnloadCardIllusts();
+        if (icons) {
+            icons->DestroyIconSpriteLoader();
+            icons->DestroyStampManager();
+        }
     };
     s.createFactories = []() -> Engine::Task<void> {
         if (auto* icons = Engine::World::Current().Find<IIconServices>()) {
-            co_await icons->CreateFactories();
+            // A factory whose templates did not load has logged it; the scene goes on without icons.
+            (void)co_await icons->CreateFactories();
             co_await icons->CreateStampService();
         }
         if (auto* loading = LoadingWindowManager::Instance()) co_await loading->LoadTipsImages();

@@ -1,7 +1,8 @@
 #pragma once
 // The out-game's shared pieces that outlive a scene and that the battle screen uses too: the card
-// and item icon factories, the icon sprite loader, the card illustrations, the combo action icons
-// and the stamps. The kit layer provides them; without it there is nothing to create or tear down.
+// and item icon factories, the icon sprite loader and the stamps. The kit layer provides them;
+// without it there is nothing to create or tear down. (The battle's card illustrations and combo
+// action icons are app/ports/BattleCardAssets.h.)
 #include "engine/loop/Task.h"
 
 namespace Ovani {
@@ -10,8 +11,8 @@ class IIconServices {
 public:
     virtual ~IIconServices() = default;
     // The card and item icon factories and the icon sprite loader, each only when it does not
-    // exist yet.
-    virtual Engine::Task<void> CreateFactories() = 0;
+    // exist yet. False when one of them could not load its content (a failure already logged).
+    virtual Engine::Task<bool> CreateFactories() = 0;
     // The stamp service (it needs the stored home schedule).
     virtual Engine::Task<void> CreateStampService() = 0;
 
@@ -20,11 +21,8 @@ public:
     virtual void DestroyItemIcon() = 0;
     virtual void DestroyIconSpriteLoader() = 0;
     virtual void DestroyStampManager() = 0;
-    // Every card illustration.
-    virtual void UnloadCardIllusts() = 0;
-    // Leaving a scene: the card icon factory's sprites, the combo action icons.
+    // Leaving the out-game: the card icon factory's sprites.
     virtual void UnloadCardIconSprites() = 0;
-    virtual void UnloadComboActionIcons() = 0;
 };
 
 }  // namespace Ovani

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ports/BattleScene.h"
+#include "app/ports/BattleCardAssets.h"
 #include "app/ports/IconServices.h"
 #include "app/ports/OutGameScene.h"
 #include "app/ports/RoomConnection.h"
@@ -103,21 +104,22 @@ void TransitionManager::TearDown(SceneID leaving) {
             auto* battle = Find<IBattleScene>();
             const bool hadUI = battle && battle->DisposeUI();
             if (hadUI) {
-                if (auto* icons = Find<IIconServices>()) icons->UnloadCardIllusts();
+                if (auto* cards = Find<IBattleCardAssets>()) cards->UnloadCardIllusts();
             }
             if (battle) battle->UnloadCardResources();
-            if (auto* icons = Find<IIconServices>()) icons->UnloadComboActionIcons();
+            if (auto* cards = Find<IBattleCardAssets>()) cards->UnloadComboActionIcons();
             if (battle) battle->TearDownDirector();
             break;
         }
         case SceneID::OutGameUIScene: {
             auto* outGame = Find<IOutGameScene>();
             auto* icons = Find<IIconServices>();
-            if (outGame && outGame->DisposeUI() && icons) {
-                icons->UnloadCardIllusts();
-                icons->UnloadCardIconSprites();
+            auto* cards = Find<IBattleCardAssets>();
+            if (outGame && outGame->DisposeUI()) {
+                if (cards) cards->UnloadCardIllusts();
+                if (icons) icons->UnloadCardIconSprites();
             }
-            if (icons) icons->UnloadComboActionIcons();
+            if (cards) cards->UnloadComboActionIcons();
             break;
         }
         default: break;

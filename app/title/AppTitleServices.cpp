@@ -1,5 +1,7 @@
 #include "app/title/AppTitleServices.h"
 
+#include <stdexcept>
+
 #include "app/AppSoundManager.h"
 #include "app/common/CommonObject.h"
 #include "app/links/Attribution.h"
@@ -52,7 +54,10 @@ bool AppTitleServices::IsRefreshingCachedObjects() const {
 }
 
 Engine::Task<void> AppTitleServices::CreateFactories() {
-    if (auto* icons = Find<IIconServices>()) co_await icons->CreateFactories();
+    auto* icons = Find<IIconServices>();
+    if (!icons) co_return;
+    // An icon template that does not load fails the job like any other content load.
+    if (!co_await icons->CreateFactories()) throw std::runtime_error("the icon factories could not load their templates");
 }
 
 Engine::Task<void> AppTitleServices::CreateScheduleResource() {

@@ -12,6 +12,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/ContentTransport.h"
+#include "engine/assets/Picture.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/loop/FrameClock.h"
@@ -468,6 +469,10 @@ std::shared_ptr<Object> AssetPackage::ReadAsset(const ResourceLocation& location
             return std::make_shared<TextAsset>(name, DecodeBase64(b64->get<std::string>()));
         }
         return std::make_shared<TextAsset>(name, it->at("text").get<std::string>());
+    }
+    if (kind == "picture") {
+        // Named by the address asked for, so a screen's picture says where it came from.
+        return DecodePngSprite(location.primaryKey, DecodeBase64(it->at("base64").get<std::string>()));
     }
     const std::string className = it->at("class").get<std::string>();
     const DataAssetFactories::Factory* factory = world_.Get<DataAssetFactories>().Find(className);

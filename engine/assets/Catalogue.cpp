@@ -110,7 +110,8 @@ std::shared_ptr<ResourceLocationMap> ResourceLocationMap::Parse(std::string_view
                 throw std::runtime_error("catalogue entry without keys");
             ResourceLocation loc;
             loc.type = entry.value("type", std::string());
-            if (loc.type != "template" && loc.type != "text" && loc.type != "data" && loc.type != "group")
+            if (loc.type != "template" && loc.type != "text" && loc.type != "data" && loc.type != "picture" &&
+                loc.type != "group")
                 throw std::runtime_error("catalogue entry of unknown type \"" + loc.type + "\"");
             loc.internalId = entry.value("path", std::string());
             if (loc.type != "group") {

@@ -322,6 +322,33 @@ struct SnapshotPainter {
             }
         }
     }
+    // A sprite with more than one pixel is a picture: its rectangle is drawn scaled into the
+    // image's rectangle (nearest pixel), tinted by the image's colour; `shown` is the part of
+    // the rectangle a fill leaves.
+    static bool HasPicture(const Sprite& sprite) {
+        const auto& t = sprite.texture();
+        return t && t->isReadable() && t->width() * t->height() > 1;
+    }
+    void DrawSprite(const Sprite& sprite, const Rect& r, const Rect& shown, const ClipRect& clip, const Color& c) {
+        const Texture2D& t = *sprite.texture();
+        const Rect sr = sprite.rect();
+        const int x0 = static_cast<int>(std::floor(std::max(shown.xMin(), clip.x0) * scale));
+        const int x1 = static_cast<int>(std::ceil(std::min(shown.xMax(), clip.x1) * scale));
+        const int y0 = static_cast<int>(std::floor(std::max(shown.yMin(), clip.y0) * scale));
+        const int y1 = static_cast<int>(std::ceil(std::min(shown.yMax(), clip.y1) * scale));
+        if (r.width <= 0 || r.height <= 0) return;
+        for (int y = y0; y < y1; ++y) {
+            // Snapshot rows count from the bottom like screen points and texture rows.
+            const float v = ((static_cast<float>(y) + 0.5f) / scale - r.y) / r.height;
+            const int ty = std::clamp(static_cast<int>(std::floor(sr.y + v * sr.height)), 0, t.height() - 1);
+            for (int x = x0; x < x1; ++x) {
+                const float u = ((static_cast<float>(x) + 0.5f) / scale - r.x) / r.width;
+                const int tx = std::clamp(static_cast<int>(std::floor(sr.x + u * sr.width)), 0, t.width() - 1);
+                const Color p(t.GetPixel32(tx, ty));
+                Blend(x, y, Color(c.r * p.r, c.g * p.g, c.b * p.b, c.a * p.a));
+            }
+        }
+    }
     void Outline(const Rect& r, const ClipRect& clip, const Color& c) {
         const float t = 1.0f / scale;
         Fill(Rect(r.x, r.y, r.width, t), clip, c, false);
@@ -433,7 +460,10 @@ struct SnapshotPainter {
                 DrawText(*t, r, clip, c);
             } else if (auto* im = dynamic_cast<Image*>(g)) {
                 bool checker = false;
-                if (im->sprite()) {
+                const Sprite* pixels = im->sprite() && HasPicture(*im->sprite()) ? im->sprite().get() : nullptr;
+                if (pixels) {
+                    // drawn below, pixel by pixel
+                } else if (im->sprite()) {
                     Color sc;
                     if (SpriteColor(*im->sprite(), sc)) {
                         c = Color(c.r * sc.r, c.g * sc.g, c.b * sc.b, c.a * sc.a);
@@ -451,7 +481,13 @@ struct SnapshotPainter {
                         if (im->fillOrigin == 1) fr.x = r.xMax() - fr.width;
                     }
                 }
-                if (auto* m = node.GetComponent<Mask>(); !m || m->showMaskGraphic) Fill(fr, clip, c, checker);
+                if (auto* m = node.GetComponent<Mask>(); !m || m->showMaskGraphic) {
+                    if (pixels) {
+                        DrawSprite(*pixels, r, fr, clip, c);
+                    } else {
+                        Fill(fr, clip, c, checker);
+                    }
+                }
             } else {
                 Fill(r, clip, c, true);
             }

@@ -7,16 +7,6 @@
 
 namespace Ovani::OutGame {
 
-Engine::Task<void> IconServicesStandIn::CreateFactories() {
-    calls.push_back("CreateFactories");
-    return Engine::CompletedTask();
-}
-
-Engine::Task<void> IconServicesStandIn::CreateStampService() {
-    calls.push_back("CreateStampService");
-    return Engine::CompletedTask();
-}
-
 namespace {
 template <class Port, class Impl>
 void ProvideIfAbsent(Engine::World& world) {
@@ -25,7 +15,6 @@ void ProvideIfAbsent(Engine::World& world) {
 }  // namespace
 
 void ProvidePortStandIns(Engine::World& world) {
-    ProvideIfAbsent<IIconServices, IconServicesStandIn>(world);
     ProvideIfAbsent<IBattleScene, SessionBattleSceneStandIn>(world);
     ProvideOutGameStandIns(world);
 }

@@ -105,15 +105,13 @@ private:
 class RecordedUpperServices : public Ovani::IIconServices, public Ovani::IRoomConnection {
 public:
     explicit RecordedUpperServices(std::vector<std::string>& log) : log_(log) {}
-    Engine::Task<void> CreateFactories() override { co_return; }
+    Engine::Task<bool> CreateFactories() override { co_return true; }
     Engine::Task<void> CreateStampService() override { co_return; }
     void DestroyCardIcon() override { log_.push_back("card icons gone"); }
     void DestroyItemIcon() override {}
     void DestroyIconSpriteLoader() override {}
     void DestroyStampManager() override {}
-    void UnloadCardIllusts() override {}
     void UnloadCardIconSprites() override {}
-    void UnloadComboActionIcons() override {}
     void BeginLoading() override {}
     void Disconnect() override { log_.push_back("room gone"); }
 

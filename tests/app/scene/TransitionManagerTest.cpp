@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/ports/BattleScene.h"
+#include "app/ports/BattleCardAssets.h"
 #include "app/ports/IconServices.h"
 #include "app/ports/OutGameScene.h"
 #include "app/ports/RoomConnection.h"
@@ -20,7 +21,8 @@ using Ovani::TransitionManager;
 using ActionType = Ovani::BackKeyActionManager::ActionType;
 
 // The room, the battle and the icon services as the transitions reach them.
-class RecordingPorts : public Ovani::IRoomConnection, public Ovani::IBattleScene, public Ovani::IIconServices {
+class RecordingPorts : public Ovani::IRoomConnection, public Ovani::IBattleScene, public Ovani::IIconServices,
+                       public Ovani::IBattleCardAssets {
 public:
     std::vector<std::string>& calls;
     bool& battleUIExists;
@@ -35,7 +37,7 @@ public:
     }
     void UnloadCardResources() override { calls.push_back("unload card resources"); }
     void TearDownDirector() override { calls.push_back("director teardown"); }
-    Engine::Task<void> CreateFactories() override { co_return; }
+    Engine::Task<bool> CreateFactories() override { co_return true; }
     Engine::Task<void> CreateStampService() override { co_return; }
     void DestroyCardIcon() override {}
     void DestroyItemIcon() override {}
@@ -76,6 +78,7 @@ protected:
         world_.Provide<Ovani::IBattleScene>(ports);
         world_.Provide<Ovani::IOutGameScene>(std::make_shared<OutGameUI>(calls, outGameUIExists));
         world_.Provide<Ovani::IIconServices>(ports);
+        world_.Provide<Ovani::IBattleCardAssets>(ports);
         auto& h = transitions->loadingScreens();
         h.showOutToIn = [this]() -> Engine::Task<void> {
             calls.push_back("battle loading screen");

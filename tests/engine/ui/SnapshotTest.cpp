@@ -77,6 +77,32 @@ std::vector<bool> Inked(const CanvasSnapshot& shot) {
     return ink;
 }
 
+TEST_F(SnapshotTest, APictureSpriteIsDrawnScaledIntoItsImageAndTintedByItsColour) {
+    SceneObject* canvas = MakeCanvas();
+    canvas->GetComponent<CanvasScaler>()->uiScaleMode = ScaleMode::ConstantPixelSize;
+    // Two by two pixels, row 0 at the bottom: red, green below; blue, white above.
+    auto texture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false);
+    texture->SetPixels32({Color32(255, 0, 0, 255), Color32(0, 255, 0, 255), Color32(0, 0, 255, 255),
+                          Color32(255, 255, 255, 255)});
+    auto picture = Sprite::Create(texture, Rect(0, 0, 2, 2), {0.5f, 0.5f});
+    Image* plain = ImageBox(canvas, "Plain", {-50, 0}, {40, 40});
+    plain->set_sprite(picture);
+    Image* tinted = ImageBox(canvas, "Tinted", {50, 0}, {40, 40});
+    tinted->set_sprite(picture);
+    tinted->set_color(Color(0.5f, 0.5f, 0.5f, 1));
+    canvas->GetComponent<Canvas>()->UpdateLayout();
+
+    const CanvasSnapshot shot = CanvasSnapshot::Render();
+    // The plain box spans x 30..70 and y 30..70 of the 200 x 100 screen.
+    EXPECT_TRUE(Near(shot.At(35, 35), 255, 0, 0));
+    EXPECT_TRUE(Near(shot.At(65, 35), 0, 255, 0));
+    EXPECT_TRUE(Near(shot.At(35, 65), 0, 0, 255));
+    EXPECT_TRUE(Near(shot.At(65, 65), 255, 255, 255));
+    EXPECT_TRUE(Near(shot.At(165, 65), 128, 128, 128));
+    EXPECT_TRUE(Near(shot.At(135, 35), 128, 0, 0));
+    EXPECT_FALSE(shot.IsOneColour());
+}
+
 TEST_F(SnapshotTest, JapaneseTextIsDrawnWithItsGlyphsAndTheBuiltInFontIsOnlyTheFallBack) {
     SceneObject* canvas = MakeCanvas();
     canvas->GetComponent<CanvasScaler>()->uiScaleMode = ScaleMode::ConstantPixelSize;

@@ -16,6 +16,7 @@
 #include "ScriptedPlayer.h"
 #include "app/download/DownloadManager.h"
 #include "app/newuser/InitializeUserUIManager.h"
+#include "app/ports/BattleCardAssets.h"
 #include "app/ports/IconServices.h"
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/dialog/SystemDialogController.h"
@@ -27,6 +28,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Text.h"
 #include "engine/ui/UiDriver.h"
+#include "kit/icons/card/CardIconFactory.h"
 #include "net/api/user/UserDataRequests.h"
 #include "pipeline/ApiPacker.h"
 
@@ -152,16 +154,16 @@ TEST(TitleEndToEnd, AFailedFirstMasterStepTakesTheComicDownAndHandsTheTouchBack)
     }
 }
 
-// The icon services as the kit layer would provide them, writing down each call with the scene
-// that was active.
-class RecordingIconServices : public Ovani::IIconServices {
+// The icon services as the kit layer would provide them, and the battle's card pictures, writing
+// down each call with the scene that was active.
+class RecordingIconServices : public Ovani::IIconServices, public Ovani::IBattleCardAssets {
 public:
     explicit RecordingIconServices(ClientSession& client) : client_(client) {}
     std::vector<std::string> calls;
 
-    Engine::Task<void> CreateFactories() override {
+    Engine::Task<bool> CreateFactories() override {
         Note("CreateFactories");
-        co_return;
+        co_return true;
     }
     Engine::Task<void> CreateStampService() override {
         Note("CreateStampService");
@@ -194,6 +196,7 @@ TEST(NewUserEndToEnd, TheSceneAsTheBootRegistersItHasScreensOnItsFirstVisitOnlyA
     Engine::World::Scope scope(client.world());
     auto icons = std::make_shared<RecordingIconServices>(client);
     client.world().Provide<Ovani::IIconServices>(icons);
+    client.world().Provide<Ovani::IBattleCardAssets>(icons);
     // Whether the new-user screens were there, by visit of the scene.
     std::map<size_t, bool> screensOnVisit;
     client.SetPerFrame([&](ClientSession& c) {
@@ -213,6 +216,35 @@ TEST(NewUserEndToEnd, TheSceneAsTheBootRegistersItHasScreensOnItsFirstVisitOnlyA
               (std::vector<std::string>{"DestroyCardIcon", "DestroyItemIcon", "UnloadCardIllusts",
                                         "DestroyIconSpriteLoader", "DestroyStampManager", "CreateFactories",
                                         "CreateStampService"}));
+    EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u);
+}
+
+// The shipping wiring: the kit's own icon services, started by the title, rebuilt by the
+// new-user scene around its download and ready for the out-game, where an icon gets its picture.
+TEST(NewUserEndToEnd, TheKitsCardIconFactoryIsStartedForRealAndHandsOutPictures) {
+    Engine::LogCapture log;
+    ClientSession client(Options());
+    Engine::World::Scope scope(client.world());
+    std::map<std::string, int> started;  // factory instances seen, by scene
+    const Ovani::CardIconFactory* last = nullptr;
+    client.SetPerFrame([&](ClientSession& c) {
+        const Ovani::CardIconFactory* now = Ovani::CardIconFactory::Instance();
+        if (now && now != last && now->IsReady()) {
+            ++started[c.activeScene()];
+            last = now;
+        }
+    });
+    client.Launch();
+    ASSERT_TRUE(client.RunUntil([&] { return client.ReachedSignedUp("OutGameUIScene"); }, 2 * kFrameBudget))
+        << "stopped in " << client.activeScene();
+    EXPECT_EQ(started["TitleScene"], 1);
+    EXPECT_EQ(started["InitializeUserScene"], 1);
+    Ovani::CardIconFactory* cards = Ovani::CardIconFactory::Instance();
+    ASSERT_TRUE(cards && cards->IsReady());
+    Ovani::CardIconView* icon = cards->GetCardIcon(Ovani::CardIconType::OutGameStartCheckDeck, 9501);
+    ASSERT_TRUE(client.RunUntil([&] { return icon->IsCompleteLoading(); }, 30));
+    ASSERT_TRUE(icon->sprite() && icon->sprite()->texture());
+    EXPECT_EQ(icon->sprite()->texture()->GetPixel32(0, 0).r, 9501 % 251);
     EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u);
 }
 

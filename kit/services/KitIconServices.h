@@ -1,0 +1,26 @@
+#pragma once
+// The app's icon services, provided by the kit: the card and item icon factories, started by
+// the title and the new-user scene and stopped by the reboot.
+#include "app/ports/IconServices.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani {
+
+class KitIconServices final : public IIconServices {
+public:
+    Engine::Task<bool> CreateFactories() override;
+    Engine::Task<void> CreateStampService() override;
+    void DestroyCardIcon() override;
+    void DestroyItemIcon() override;
+    void DestroyIconSpriteLoader() override;
+    void DestroyStampManager() override;
+    void UnloadCardIconSprites() override;
+};
+
+// Registers the icon templates in the world and provides the icon services port.
+void InstallKitIconServices(Engine::World& world);
+
+}  // namespace Ovani
