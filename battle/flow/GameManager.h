@@ -48,6 +48,7 @@ class GameEnemyAttack;
 class GameTurnOrder;
 namespace Battle {
 class GamePlayerFlow;
+class BattleCards;
 }
 namespace Network::Ports {
 class IEffectItem;
@@ -539,7 +540,8 @@ public:
     // --- IBattleScene
     void RaiseExitFlag() override { Exit(); }
     bool DisposeUI() override { return false; }
-    void UnloadCardResources() override {}
+    // The battle cards' pictures go with the battle scene.
+    void UnloadCardResources() override;
     void TearDownDirector() override { PreDestroy(); }
 
 private:
@@ -587,6 +589,7 @@ private:
     std::unique_ptr<DeckHpHost> deckHpHost_;
     std::unique_ptr<GameWaveHost> waveHost_;
     std::unique_ptr<Battle::GamePlayerFlow> playerFlow_;
+    std::unique_ptr<Battle::BattleCards> cards_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;
     int loadSegments_ = kLoadSegments;

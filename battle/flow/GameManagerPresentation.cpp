@@ -7,6 +7,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesItemMove.h"
+#include "battle/player/CardManager.h"
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerControl.h"
@@ -44,6 +45,10 @@ Engine::Task<void> GameManager::CreateJudgeGuide() {
         Engine::Debug::LogError("GameManager: the judge guide " + judgeGuideAssetPath + " has no JudgeGuideController");
     }
     judgeGuideObject = made;
+}
+
+void GameManager::UnloadCardResources() {
+    if (auto* cards = Battle::CardManager::Instance()) cards->UnloadInGameCardResources();
 }
 
 void GameManager::PlayerWaveEndAction() {

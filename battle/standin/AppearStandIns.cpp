@@ -227,6 +227,10 @@ bool ItemManagerStandIn::ReadCreateParam(const std::optional<std::string>& text,
             why = fmt::format("card index {} names no battle card", p.CardIndex);
             return false;
         }
+        if (p.CardID != quest->CardIdOfCard(p.CardIndex)) {
+            why = fmt::format("card {} is not the battle card at index {}", p.CardID, p.CardIndex);
+            return false;
+        }
     }
     param = p;
     return true;
@@ -274,29 +278,6 @@ bool ItemManagerStandIn::IsSkillItemAppeared() const {
         const auto* panel = dynamic_cast<const SkillPanelStandIn*>(ref.get());
         return !panel || panel->isAppeared();
     });
-}
-
-// ----- the cards -------------------------------------------------------------------------------
-
-const std::vector<Ports::BattleCardInfo>& CardBattleStandIn::InGameCards() const {
-    const auto* quest = world_.Find<Network::Ports::IQuestData>();
-    const int32_t count = quest ? quest->InGameCardCount() : 0;
-    cards_.assign(static_cast<size_t>(std::max(count, 0)), Ports::BattleCardInfo{});
-    for (size_t i = 0; i < cards_.size(); ++i) {
-        cards_[i].CardID = static_cast<uint32_t>(i + 1);
-        cards_[i].ObjectID = static_cast<int32_t>(StandInIDs::SkillPanel);
-    }
-    return cards_;
-}
-
-int32_t CardBattleStandIn::TurnCardIndex() const {
-    const auto* director = world_.Find<Network::Ports::IBattleDirector>();
-    return director ? director->cardIndex() : 0;
-}
-
-bool CardBattleStandIn::IsFastShot() const {
-    const BallManager* balls = BallManager::Instance();
-    return balls && balls->isFastShot;
 }
 
 // ----- the panel -------------------------------------------------------------------------------
