@@ -206,6 +206,39 @@ TEST_F(TurnPlayerBattle, ThePlayersCarryTheirSlotsNameCharacterAndCostumeAndRunI
     EXPECT_LE(furthest, right);
 }
 
+// Each entrance starts the character's voices afresh, and with the deck's hit points low the
+// character enters cheering the deck on.
+TEST_F(TurnPlayerBattle, AnEntranceResetsTheVoicesAndCheersALowDeckOn) {
+    auto sound = std::make_shared<battle_test::SoundIds>();
+    battle.Do([&] { battle.world().Provide<Ovani::Battle::Ports::IBattleSound>(sound); });
+    auto cheers = [&] {
+        return std::count_if(sound->voices.begin(), sound->voices.end(),
+                             [](const std::string& cue) { return cue.ends_with("_emo_inspire_self_02"); });
+    };
+    Ovani::PlayerBaseController* first = nullptr;
+    Ovani::PlayerBaseController* next = nullptr;
+    Play(30 * 60 * 3, [&](const OvaniClient::BattleDriver&) {
+        Ovani::PlayerBaseController* now = battle.playerManager ? battle.playerManager->MyPlayerController() : nullptr;
+        if (!first && State() == S::Play) {
+            // The first entrance was at a full deck; the deck falls into its warning range and the
+            // players' pain voices have spoken.
+            first = now;
+            EXPECT_EQ(cheers(), 0);
+            battle.Do([&] {
+                auto& deck = *battle.director->deckHp;
+                deck.DeckHp = static_cast<int32_t>(static_cast<int64_t>(deck.DeckHpMax) * deck.warningDeckHpRate / 100);
+                for (Ovani::PlayerBaseController* p : battle.playerManager->Players()) p->voiceDamageParam = 1;
+            });
+        }
+        if (first && now && now != first && now->IsState(Ovani::ObjectState::Appear)) next = now;
+        return next == nullptr;
+    });
+    ASSERT_NE(next, nullptr) << "a second player entered";
+    EXPECT_EQ(next->voiceDamageParam, -1);
+    EXPECT_EQ(cheers(), 1);
+    EXPECT_EQ(sound->voices.back(), "vch_0010" + std::to_string(next->playerCharacterId) + "_emo_inspire_self_02");
+}
+
 TEST_F(TurnPlayerBattle, AJustReturnIsFeltAndSeenOnTheTurnPlayersClientAndHoldsTheCharacter) {
     int justReturns = 0, heldAfterReturn = 0;
     Play(30 * 60 * 3, [&](const OvaniClient::BattleDriver& driver) {
