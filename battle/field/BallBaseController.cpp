@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "battle/field/BallManager.h"
@@ -227,7 +228,10 @@ void BallBaseController::SetLife(int32_t value) {
 void BallBaseController::AddBallLife(int32_t addValue) {
     auto* director = GameManager();
     if (director && director->isTutorialPlay()) return;
-    ObjectBaseController::life += addValue;
+    // Summed in 64 bits: a grant near the limit holds at it instead of wrapping the life round.
+    const int64_t sum = static_cast<int64_t>(ObjectBaseController::life) + addValue;
+    ObjectBaseController::life = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     lifeL += static_cast<int64_t>(addValue) * lifeLScale;
 }
 
