@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "battle/field/BallManager.h"
+#include "battle/field/EnemyDamageRules.h"
 #include "battle/field/ObjectManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -342,7 +343,15 @@ void BallBaseController::OnUpdatePosition(const Vector3& p) { set_position(p); }
 void BallBaseController::OnUpdateParameters(const BallParam& param) {
     auto* director = GameManager();
     if (director && director->IsMyTurn()) return;
-    if (param.hitStopTime != 0.0f) HitStopTimer(param.hitStopTime);
+    if (param.hitStopTime != 0.0f) {
+        // The hit that stopped the ball on the turn player's client shakes this one's camera too.
+        HitStopTimer(param.hitStopTime);
+        Engine::World& world = sceneObject()->world();
+        const BattlePorts::CameraShake shake =
+            EnemyDamageRules::HitCameraShake(world.Find<BattlePorts::IEnemyHitSettings>(), param.isCritical);
+        auto* cameras = world.Find<BattlePorts::ITurnCameras>();
+        if (shake.duration != 0.0f && cameras) cameras->ShakeGameCamera(shake);
+    }
     transform()->set_rotation(Engine::Quaternion::Euler(param.rotation.ToVector3()));
     ObjectBaseController::rotationSpeed = param.rotSpeed.ToVector3();
     judge_ = static_cast<JudgeID>(param.judgeID);
