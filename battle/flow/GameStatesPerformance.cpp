@@ -625,7 +625,7 @@ void GameStateBallReturn::OnUpdate(float deltaTime) {
             gm.UnPauseAll();
             gm.isAfterUnionVorch_ = true;
             if (balls) {
-                for (BallBaseController* ball : balls->ControlBalls()) ball->AddBallLife(gm.addBulletTimeLife);
+                balls->AddBallLifeAll(gm.addBulletTimeLife);
                 balls->UnPausedAll();
             }
             if (gm.IsMyTurn()) {
