@@ -206,8 +206,8 @@ TEST_F(TurnPlayerBattle, ThePlayersCarryTheirSlotsNameCharacterAndCostumeAndRunI
     EXPECT_LE(furthest, right);
 }
 
-// Each entrance starts the character's voices afresh, and with the deck's hit points low the
-// character enters cheering the deck on.
+// An entrance starts the character's voices afresh, and with the deck's hit points low (as a
+// battle taken up again may find them) the character enters cheering the deck on.
 TEST_F(TurnPlayerBattle, AnEntranceResetsTheVoicesAndCheersALowDeckOn) {
     auto sound = std::make_shared<battle_test::SoundIds>();
     battle.Do([&] { battle.world().Provide<Ovani::Battle::Ports::IBattleSound>(sound); });
@@ -215,14 +215,14 @@ TEST_F(TurnPlayerBattle, AnEntranceResetsTheVoicesAndCheersALowDeckOn) {
         return std::count_if(sound->voices.begin(), sound->voices.end(),
                              [](const std::string& cue) { return cue.ends_with("_emo_inspire_self_02"); });
     };
-    Ovani::PlayerBaseController* first = nullptr;
-    Ovani::PlayerBaseController* next = nullptr;
-    Play(30 * 60 * 3, [&](const OvaniClient::BattleDriver&) {
-        Ovani::PlayerBaseController* now = battle.playerManager ? battle.playerManager->MyPlayerController() : nullptr;
-        if (!first && State() == S::Play) {
-            // The first entrance was at a full deck; the deck falls into its warning range and the
-            // players' pain voices have spoken.
-            first = now;
+    bool lowered = false;
+    Ovani::PlayerBaseController* entering = nullptr;
+    Play(30 * 60, [&](const OvaniClient::BattleDriver&) {
+        if (!lowered && battle.director->deckHp->DeckHpMax > 0 && battle.playerManager &&
+            battle.playerManager->Count() == 4) {
+            // Before the first entrance: the deck falls into its warning range and every
+            // character's pain voice has spoken.
+            lowered = true;
             EXPECT_EQ(cheers(), 0);
             battle.Do([&] {
                 auto& deck = *battle.director->deckHp;
@@ -230,13 +230,20 @@ TEST_F(TurnPlayerBattle, AnEntranceResetsTheVoicesAndCheersALowDeckOn) {
                 for (Ovani::PlayerBaseController* p : battle.playerManager->Players()) p->voiceDamageParam = 1;
             });
         }
-        if (first && now && now != first && now->IsState(Ovani::ObjectState::Appear)) next = now;
-        return next == nullptr;
+        for (Ovani::PlayerBaseController* p : battle.playerManager ? battle.playerManager->Players() : std::vector<Ovani::PlayerBaseController*>{}) {
+            if (lowered && p->IsState(Ovani::ObjectState::Appear)) entering = p;
+        }
+        return entering == nullptr;
     });
-    ASSERT_NE(next, nullptr) << "a second player entered";
-    EXPECT_EQ(next->voiceDamageParam, -1);
+    ASSERT_TRUE(lowered);
+    ASSERT_NE(entering, nullptr) << "the turn player entered";
+    EXPECT_EQ(entering->voiceDamageParam, -1);
+    for (Ovani::PlayerBaseController* p : battle.playerManager->Players()) {
+        if (p != entering) EXPECT_EQ(p->voiceDamageParam, 1) << "only the entering character starts afresh";
+    }
     EXPECT_EQ(cheers(), 1);
-    EXPECT_EQ(sound->voices.back(), "vch_0010" + std::to_string(next->playerCharacterId) + "_emo_inspire_self_02");
+    ASSERT_FALSE(sound->voices.empty());
+    EXPECT_EQ(sound->voices.back(), "vch_0010" + std::to_string(entering->playerCharacterId) + "_emo_inspire_self_02");
 }
 
 TEST_F(TurnPlayerBattle, AJustReturnIsFeltAndSeenOnTheTurnPlayersClientAndHoldsTheCharacter) {
