@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/field/ObjectBaseController.h"  // before the ball manager, which needs it whole
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/InGameUserCard.h"

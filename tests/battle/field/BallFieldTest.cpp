@@ -271,8 +271,8 @@ TEST(FieldBall, TheManagersAllBallOperationsReachTheControlledBalls) {
         EXPECT_EQ(b->safetyBarrier, 3);
         EXPECT_FLOAT_EQ(b->timeScale, 0.5f);
     }
-    EXPECT_EQ(first->life, 3500);
-    EXPECT_EQ(second->life, 2500);
+    EXPECT_EQ(first->life(), 3500);
+    EXPECT_EQ(second->life(), 2500);
     struct Case {
         float playerZ;
         bool hold;

@@ -17,6 +17,7 @@
 #include "battle/player/JudgeGuideController.h"
 #include "battle/ports/CardPorts.h"
 #include "battle/standin/FieldManagerStandIns.h"
+#include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/PortStandIns.h"
 #include "engine/scene/SceneObject.h"
 
@@ -100,11 +101,10 @@ TEST(BattleCards, TheCardsPicturesGoWithTheBattleScene) {
     ASSERT_NE(cards, nullptr);
     Engine::Task<void> load = s.Do([&] { return cards->LoadInGameCardResources({1001, 1002}); });
     ASSERT_TRUE(battle_test::StepUntil(s.world(), [&] { return load.IsCompleted(); }, 120));
-    ASSERT_NE(cards->GetCardIconSprite(1001), nullptr);
-    ASSERT_NE(cards->GetSkillPanelTexture(1002), nullptr);
+    // Four pictures a card: its icon, panel, combo illustration and combo background.
+    ASSERT_EQ(cards->HeldCount(), 8u);
     s.Do([&] { s.world().Find<Ovani::IBattleScene>()->UnloadCardResources(); });
-    EXPECT_EQ(cards->GetCardIconSprite(1001), nullptr);
-    EXPECT_EQ(cards->GetSkillPanelTexture(1002), nullptr);
+    EXPECT_EQ(cards->HeldCount(), 0u);
 }
 
 }  // namespace

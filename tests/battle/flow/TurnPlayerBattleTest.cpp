@@ -239,7 +239,9 @@ TEST_F(TurnPlayerBattle, AnEntranceResetsTheVoicesAndCheersALowDeckOn) {
     ASSERT_NE(entering, nullptr) << "the turn player entered";
     EXPECT_EQ(entering->voiceDamageParam, -1);
     for (Ovani::PlayerBaseController* p : battle.playerManager->Players()) {
-        if (p != entering) EXPECT_EQ(p->voiceDamageParam, 1) << "only the entering character starts afresh";
+        if (p != entering) {
+            EXPECT_EQ(p->voiceDamageParam, 1) << "only the entering character starts afresh";
+        }
     }
     EXPECT_EQ(cheers(), 1);
     ASSERT_FALSE(sound->voices.empty());
