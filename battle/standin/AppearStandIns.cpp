@@ -227,7 +227,9 @@ bool ItemManagerStandIn::ReadCreateParam(const std::optional<std::string>& text,
             why = fmt::format("card index {} names no battle card", p.CardIndex);
             return false;
         }
-        if (p.CardID != quest->CardIdOfCard(p.CardIndex)) {
+        // A resumed panel's record names its card by index alone (id 0); one that names an id
+        // names the card at its index.
+        if (p.CardID != 0 && p.CardID != quest->CardIdOfCard(p.CardIndex)) {
             why = fmt::format("card {} is not the battle card at index {}", p.CardID, p.CardIndex);
             return false;
         }
@@ -242,7 +244,8 @@ void ItemManagerStandIn::SetUpObject(ObjectBaseController& object, const std::an
     if (!p) return;
     if (auto* panel = dynamic_cast<SkillPanelStandIn*>(&object)) {
         panel->cardIndex_ = p->CardIndex;
-        panel->cardID = p->CardID;
+        const auto* quest = world_.Find<Network::Ports::IQuestData>();
+        panel->cardID = quest ? quest->CardIdOfCard(p->CardIndex) : p->CardID;
         panel->appearPositionIndex = p->AppearPositionIndex;
         panel->appearLeft = isResume ? 0 : appearFrames;
     } else if (auto* item = dynamic_cast<ItemStandIn*>(&object); item && !p->IsSkillItem) {

@@ -67,8 +67,8 @@ TEST(ObjectSetUpStandIn, APlayerTakesItsSlotCharacterCostumeAndName) {
     EXPECT_EQ(bare->userName, "");
 }
 
-// A panel names its card twice, by index and by master id: a record (from a peer or a suspend
-// file) whose two do not agree is refused for its reason.
+// A panel names its card by index and, when made in play, by master id too: a record (from a
+// peer or a suspend file) whose two do not agree is refused for its reason.
 TEST(ObjectSetUpStandIn, APanelsCardMustBeTheBattleCardAtItsIndex) {
     BattleWorld battle;
     battle.Start();
@@ -80,6 +80,7 @@ TEST(ObjectSetUpStandIn, APanelsCardMustBeTheBattleCardAtItsIndex) {
     };
     const Case cases[] = {
         {"the quest's card", 2, 1003, ""},
+        {"a resumed record, by index alone", 1, 0, ""},
         {"another card's id", 2, 1001, "card 1001 is not the battle card at index 2"},
         {"an id of no card", 0, 1, "card 1 is not the battle card at index 0"},
         {"an index past the cards", 4, 1005, "card index 4 names no battle card"},
