@@ -157,9 +157,9 @@ private:
     // Comparing bits, not values, a -0 for a 0 or any NaN only builds the shape again.
     static constexpr int kCachedDepth = 4;
     struct ShapeInputs {
+        int depth = 0;  // levels in use; 0: nothing cached
         float own[6] = {};
         float pose[kCachedDepth][10] = {};
-        int depth = 0;  // levels in use; 0: nothing cached
     };
     enum class ShapeKind : uint8_t { Other, Sphere, Capsule, Box };
     struct Registered {
@@ -167,9 +167,9 @@ private:
         Ref<Collider> collider;
         ShapeKind kind = ShapeKind::Other;
         bool live = false;              // took part in the last step,
-        PhysicsGeometry::Prism shape;  // with this shape, the last one built,
-        bool finite = false;           // which is finite or not,
-        ShapeInputs inputs;            // from these (when their depth is not 0)
+        bool finite = false;           // with a finite shape or not, the last one built,
+        ShapeInputs inputs;            // from these (when their depth is not 0):
+        PhysicsGeometry::Prism shape;  // this one
     };
     // The collider's own inputs; false for a kind of collider not cached.
     static bool OwnInputs(const Registered& r, float out[6]);
