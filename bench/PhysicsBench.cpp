@@ -1,6 +1,9 @@
 // The collision world's step (reading every collider, detection, enter/stay/exit bookkeeping,
-// delivery to a handler on every object) at 50, 100, 300 and 1,000 colliders, with the grid and
-// with every pair tested, side by side in one loop; beside them the floor: the bare exact tests
+// delivery to a handler on every object) at 50, 100, 300 and 1,000 colliders, with the default
+// broad phase and with every pair tested, side by side in one loop. The default (Adaptive) tests
+// every pair below AdaptiveBroadPhase::kGridFrom (32) shapes and uses the grid from there, so at
+// every size here it runs the grid (grid_us); a battle field of a dozen or two shapes runs the
+// pair test. Goals: x_floor at most 1.5 at 100 colliders, x_floor_grid at most 2 at 100 and 300. beside them the floor: the bare exact tests
 // of every pair of the same shapes, built beforehand, with no world around them. Counters:
 // microseconds per step of each, grid_speedup (brute-force time over grid time: above 1 the
 // grid wins), x_floor (the default step's time over the floor's) and x_floor_grid (the same over
@@ -148,7 +151,7 @@ int BareGridPairs(Engine::GridBroadPhase& grid, const std::vector<Prism>& shapes
 void BM_PhysicsStep_SideBySide(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Field brute(count, Engine::BroadPhaseKind::BruteForce);
-    Field grid(count, Engine::BroadPhaseKind::Grid);
+    Field grid(count, Engine::BroadPhaseKind::Adaptive);  // the default, the grid at these sizes
     // The floor's shapes, at each step of the movers' cycle.
     std::vector<Prism> phase[4];
     for (int p = 0; p < 4; ++p) {

@@ -6,6 +6,7 @@
 #include "app/AppSoundManager.h"
 #include "app/comic/ComicViewerFactory.h"
 #include "app/movie/MovieControllers.h"
+#include "app/ui/CharacterUtility.h"
 #include "app/ui/UiKit.h"
 #include "app/ui/dialog/DialogKit.h"
 #include "app/scene/TransitionManager.h"
@@ -43,11 +44,21 @@ void InitializeUserNameInputDialogController::InitializeInput() {
     if (ok) ok->SetInteractable(false);
     if (!field) return;
     if (field->characterLimit <= 0 || field->characterLimit > NameCharacterLimit) field->characterLimit = NameCharacterLimit;
-    // Characters outside the Basic Multilingual Plane (emoji among them) are refused; a filter
-    // already set still sees what passes.
+    // The name fields' shared filter sees each UTF-16 unit of a typed character: one outside the
+    // Basic Multilingual Plane (emoji among them) comes as a surrogate pair and is refused. A
+    // filter already set still sees what passes.
     auto previous = field->onValidateInput;
     field->onValidateInput = [previous](const std::string& text, int index, char32_t added) -> char32_t {
-        if (added > 0xFFFF || (added >= 0xD800 && added <= 0xDFFF)) return 0;
+        std::u16string units;
+        if (added > 0xFFFF) {
+            const char32_t v = added - 0x10000;
+            units = {static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
+        } else {
+            units = {static_cast<char16_t>(added)};
+        }
+        for (char16_t unit : units) {
+            if (Ui::CharacterUtility::ValidateInput(u"", index, unit) == 0) return 0;
+        }
         return previous ? previous(text, index, added) : added;
     };
     Engine::Ref<TitleUICommonButton> okRef = okButton;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "battle/field/BallManager.h"
+#include "battle/field/EnemyDamageRules.h"
 #include "battle/field/ObjectManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -242,7 +244,10 @@ void BallBaseController::SetLife(int32_t value) {
 void BallBaseController::AddBallLife(int32_t addValue) {
     auto* director = GameManager();
     if (director && director->isTutorialPlay()) return;
-    ObjectBaseController::life += addValue;
+    // Summed in 64 bits: a grant near the limit holds at it instead of wrapping the life round.
+    const int64_t sum = static_cast<int64_t>(ObjectBaseController::life) + addValue;
+    ObjectBaseController::life = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     lifeL += static_cast<int64_t>(addValue) * lifeLScale;
 }
 
@@ -353,7 +358,15 @@ void BallBaseController::OnUpdatePosition(const Vector3& p) { set_position(p); }
 void BallBaseController::OnUpdateParameters(const BallParam& param) {
     auto* director = GameManager();
     if (director && director->IsMyTurn()) return;
-    if (param.hitStopTime != 0.0f) HitStopTimer(param.hitStopTime);
+    if (param.hitStopTime != 0.0f) {
+        // The hit that stopped the ball on the turn player's client shakes this one's camera too.
+        HitStopTimer(param.hitStopTime);
+        Engine::World& world = sceneObject()->world();
+        const BattlePorts::CameraShake shake =
+            EnemyDamageRules::HitCameraShake(world.Find<BattlePorts::IEnemyHitSettings>(), param.isCritical);
+        auto* cameras = world.Find<BattlePorts::ITurnCameras>();
+        if (shake.duration != 0.0f && cameras) cameras->ShakeGameCamera(shake);
+    }
     transform()->set_rotation(Engine::Quaternion::Euler(param.rotation.ToVector3()));
     ObjectBaseController::rotationSpeed = param.rotSpeed.ToVector3();
     judge_ = static_cast<JudgeID>(param.judgeID);

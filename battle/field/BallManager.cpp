@@ -401,6 +401,39 @@ void BallManager::SetLifeAll(int32_t life) {
     for (BallBaseController* b : Balls()) b->SetLife(life);
 }
 
+void BallManager::AddBallLifeAll(int32_t value) {
+    for (BallBaseController* b : ControlBalls()) b->AddBallLife(value);
+}
+
+void BallManager::AddBallBarrierAll(int32_t value) {
+    for (BallBaseController* b : ControlBalls()) b->AddBallBarrier(value);
+}
+
+void BallManager::AddSafetyBarrierAll(int32_t value) {
+    for (BallBaseController* b : ControlBalls()) b->AddSafetyBarrier(value);
+}
+
+void BallManager::SetTimeScaleAll(float timeScale) {
+    for (BallBaseController* b : ControlBalls()) b->timeScale = timeScale;
+}
+
+void BallManager::SetCurrentBallPosition(const Engine::Vector3& position, float /*angle*/) {
+    if (BallBaseController* b = CurrentBallController()) b->set_position(position);
+}
+
+void BallManager::SetCurrentBallLayer(LayerID layer) {
+    const std::vector<BallBaseController*> all = Balls();
+    if (!all.empty()) SetLayerRecursively(all.front()->sceneObject(), Engine::LayerMask::NameToLayer(std::string(LayerName(layer))));
+}
+
+bool BallManager::IsPlayerHold(const Engine::Vector3& playerPosition) const {
+    for (BallBaseController* b : Balls()) {
+        const float ahead = b->position().z - playerPosition.z;
+        if (ahead > 0.0f && ahead <= decelerationHoldDistance) return true;
+    }
+    return false;
+}
+
 void BallManager::StopMoveAll(float time) {
     for (BallBaseController* b : Balls()) b->StopMove(time);
 }

@@ -120,6 +120,8 @@ public:
     // The nearest ball within decelerationHoldDistance of the player at `playerPosition` that is
     // in front of it and coming toward it (forward z below 0); of equally near balls the later.
     BallBaseController* GetPlayerHoldNearBall(const Engine::Vector3& playerPosition) const;
+    // Some ball is ahead of the player at `playerPosition` by at most decelerationHoldDistance in z.
+    bool IsPlayerHold(const Engine::Vector3& playerPosition) const;
     bool IsPaused() const { return pauseRefCounter_.load() != 0; }
     const BallColorTableEntity* GetColorTable(AttributeID attribute) const;
 
@@ -132,6 +134,16 @@ public:
     void SetDispScaleRateAll(float rate);
     void SetLifeAll(int32_t life);
     void StopMoveAll(float time);
+    // On the balls the turn controls: their life, barrier and safety barrier grow by `value`;
+    // their time runs at `timeScale`.
+    void AddBallLifeAll(int32_t value);
+    void AddBallBarrierAll(int32_t value);
+    void AddSafetyBarrierAll(int32_t value);
+    void SetTimeScaleAll(float timeScale);
+    // The current ball stands at `position` (the angle is not applied); the first ball draws in
+    // the layer named by `layer`.
+    void SetCurrentBallPosition(const Engine::Vector3& position, float angle);
+    void SetCurrentBallLayer(LayerID layer);
     void HideAll();
     void ShowAll();
     void RemoveTransfixCount(int32_t addIndex) { registers.RemoveTransfixCount(addIndex); }

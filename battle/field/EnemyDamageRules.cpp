@@ -99,4 +99,8 @@ BattlePorts::CameraShake HitCameraShakes::Get(bool isCritical) const {
     return shake;
 }
 
+BattlePorts::CameraShake HitCameraShake(const BattlePorts::IEnemyHitSettings* settings, bool isCritical) {
+    return settings ? settings->GetHitCameraShake(isCritical) : HitCameraShakes{}.Get(isCritical);
+}
+
 }  // namespace Ovani::EnemyDamageRules

@@ -9,6 +9,7 @@
 
 #include "assets/objectpool/PoolTables.h"
 #include "battle/field/AttributeUtil.h"
+#include "battle/ports/EnemyHitPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "engine/math/Vector.h"
 
@@ -138,5 +139,8 @@ struct HitCameraShakes {
     bool isAlwaysHitCameraShake = true;
     BattlePorts::CameraShake Get(bool isCritical) const;
 };
+
+// The camera shake of a ball's hit on an enemy: the enemies' own settings, else the defaults above.
+BattlePorts::CameraShake HitCameraShake(const BattlePorts::IEnemyHitSettings* settings, bool isCritical);
 
 }  // namespace Ovani::EnemyDamageRules

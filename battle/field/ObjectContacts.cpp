@@ -332,7 +332,7 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
         if (objectID == kExpandingBall || objectID == kAliceBall) {
             ball->ShakeCamera(critical, BattlePorts::CameraShake{});
         } else {
-            ball->ShakeCamera(false, settings ? settings->GetHitCameraShake(critical) : EnemyDamageRules::HitCameraShakes{}.Get(critical));
+            ball->ShakeCamera(false, EnemyDamageRules::HitCameraShake(settings, critical));
         }
     }
     // The course and the hit reach the other clients before the damage does.

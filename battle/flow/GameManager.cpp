@@ -1,6 +1,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
+#include "battle/flow/BattleCards.h"
 #include "battle/flow/GamePlayerFlow.h"
 #include "battle/flow/ShotAimPose.h"
 #include "battle/ports/PlayerPresentationPorts.h"
@@ -186,6 +187,8 @@ void GameManager::Awake() {
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
     playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
     playerFlow_->ProvideTo(world);
+    cards_ = std::make_unique<Battle::BattleCards>(*this);
+    world.ProvideUnowned<Battle::Ports::ICardBattle>(cards_.get());
     NameBattleLayers();
     creation_ = Create();
 }
@@ -888,10 +891,8 @@ void GameManager::SetupShot(bool isSpecialShot) {
     if (current && current->objectID == ObjectIDs::Ball_NapalmBall) {
         // The napalm ball is lobbed, not rolled: after its performance it jumps and the card's
         // special-move cost is spent; the play button takes no press while it flies.
-        if (isDispSpecialShotPerformance) {
-            current->Jump();
-            if (auto* cards = Battle::CardManager::Instance()) cards->ResetSSGauge(cardIndex_);
-        }
+        // (Its cost was paid as its performance began.)
+        if (isDispSpecialShotPerformance) current->Jump();
         if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetInteractablePlayButtonUI(false);
     } else if (balls) {
         // The released shot sets the turn's balls moving; entering Play gives them the aim and speed.
@@ -1180,6 +1181,7 @@ void GameManager::OnDestroy() {
     world.Withdraw<IBattleScene>(this);
     world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
     if (playerFlow_) playerFlow_->WithdrawFrom(world);
+    if (cards_) world.Withdraw<Battle::Ports::ICardBattle>(cards_.get());
 }
 
 void GameManager::SetFrameRate(int rate) {

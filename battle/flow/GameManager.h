@@ -49,6 +49,7 @@ class GameEnemyAttack;
 class GameTurnOrder;
 namespace Battle {
 class GamePlayerFlow;
+class BattleCards;
 }
 namespace Network::Ports {
 class IEffectItem;
@@ -560,7 +561,8 @@ public:
     // --- IBattleScene
     void RaiseExitFlag() override { Exit(); }
     bool DisposeUI() override { return false; }
-    void UnloadCardResources() override {}
+    // The battle cards' pictures go with the battle scene.
+    void UnloadCardResources() override;
     void TearDownDirector() override { PreDestroy(); }
 
 private:
@@ -608,6 +610,7 @@ private:
     std::unique_ptr<DeckHpHost> deckHpHost_;
     std::unique_ptr<GameWaveHost> waveHost_;
     std::unique_ptr<Battle::GamePlayerFlow> playerFlow_;
+    std::unique_ptr<Battle::BattleCards> cards_;
     Engine::Task<void> creation_;
     int loadedSegments_ = 0;
     int loadSegments_ = kLoadSegments;

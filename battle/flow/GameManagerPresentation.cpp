@@ -9,6 +9,7 @@
 #include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesItemMove.h"
+#include "battle/player/CardManager.h"
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerControl.h"
@@ -99,6 +100,10 @@ Engine::Task<void> GameManager::CreateJudgeGuide() {
         Engine::Debug::LogError("GameManager: the judge guide " + judgeGuideAssetPath + " has no JudgeGuideController");
     }
     judgeGuideObject = made;
+}
+
+void GameManager::UnloadCardResources() {
+    if (auto* cards = Battle::CardManager::Instance()) cards->UnloadInGameCardResources();
 }
 
 void GameManager::PlayerWaveEndAction() {

@@ -1,5 +1,6 @@
 #include "battle/flow/GamePlayerFlow.h"
 
+#include "battle/flow/GameDeckHp.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameShotController.h"
 #include "battle/flow/TutorialHooks.h"
@@ -66,6 +67,8 @@ bool GamePlayerFlow::IsHideEventCharacter() const {
     const auto* quest = director_.sceneObject()->world().Find<Ports::IBattleQuestData>();
     return quest && quest->isHideNavigationCharacter();
 }
+
+bool GamePlayerFlow::IsWarningDeckHp() const { return director_.deckHp && director_.deckHp->IsWarningDeckHp(); }
 
 void GamePlayerFlow::ProvideTo(Engine::World& world) {
     world.ProvideUnowned<Ports::IPlayerChangeFlow>(this);

@@ -32,6 +32,7 @@ public:
     bool isLastminute() const override;
     // The quest's setting; a battle without quest data shows the navigator.
     bool IsHideEventCharacter() const override;
+    bool IsWarningDeckHp() const override;
     void TutorialSpecialShotEffect(bool isPlaying) override;
 
     // Gives the world the three ports, and takes them back while they are still these.

@@ -250,11 +250,8 @@ void GameManager::FlushRecoverSpecialShot() {
 
 void GameManager::UseSpecialShot() {
     if (!gameShotController->isSpecialShot()) return;
-    auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>();
-    const int32_t cost = moves ? moves->SpecialMoveCostOfCard(cardIndex_) : 0;
-    if (!specialShotParameter.UseGauge(cost, false)) {
-        Engine::Debug::LogWarning("GameManager: the special shot's cost could not be paid from the gauge");
-    }
+    // The card manager pays the turn card's cost from the gauge and shows it on the card.
+    if (auto* cards = Battle::CardManager::Instance()) cards->ResetSSGauge(cardIndex_);
     specialShotParameter.Refresh();
 }
 
@@ -628,7 +625,7 @@ void GameStateBallReturn::OnUpdate(float deltaTime) {
             gm.UnPauseAll();
             gm.isAfterUnionVorch_ = true;
             if (balls) {
-                for (BallBaseController* ball : balls->ControlBalls()) ball->AddBallLife(gm.addBulletTimeLife);
+                balls->AddBallLifeAll(gm.addBulletTimeLife);
                 balls->UnPausedAll();
             }
             if (gm.IsMyTurn()) {

@@ -347,6 +347,11 @@ const InGameUserCard* InGameDataManager::CardAt(int32_t cardIndex) const {
     return inGameCardArray_[static_cast<size_t>(cardIndex)].get();
 }
 
+uint32_t InGameDataManager::CardIdOfCard(int32_t cardIndex) const {
+    const InGameUserCard* card = CardAt(cardIndex);
+    return card ? card->CardID() : 0;
+}
+
 std::optional<uint32_t> InGameDataManager::SpecialMoveIdOfCard(int32_t cardIndex) const {
     const InGameUserCard* card = CardAt(cardIndex);
     if (!card || card->SpecialMoveEffectList().empty()) return std::nullopt;

@@ -137,6 +137,7 @@ public:
     // The battle cards as the director, the balls and the room read them. A card's ball skill is
     // the first effect of its special move; a move without effects gives none.
     int32_t InGameCardCount() const override { return static_cast<int32_t>(inGameCardArray_.size()); }
+    uint32_t CardIdOfCard(int32_t cardIndex) const override;
     std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const override;
     AttributeID AttributeOfCard(int32_t cardIndex) const override;

@@ -116,6 +116,12 @@ size_t CardManager::LoadingCount() const {
     return n;
 }
 
+size_t CardManager::HeldCount() const {
+    size_t n = 0;
+    for (const Family& f : families_) n += f.handles.size();
+    return n;
+}
+
 std::string CardManager::WithFallback(std::string address, const std::string& fallback) const {
     auto* assets = AssetSystem::AssetManager::Instance();
     return assets && assets->IsExist(address) ? address : fallback;

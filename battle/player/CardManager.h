@@ -84,8 +84,9 @@ public:
     void ResetSSGauge(int index);
     void UpdateSpecialMoveGauge(bool isReturnShot);
 
-    // Loads under way, over every kind of picture.
+    // Loads under way, and pictures held, over every kind of picture.
     size_t LoadingCount() const;
+    size_t HeldCount() const;
 
     void Awake() override;
     void OnDestroy() override;

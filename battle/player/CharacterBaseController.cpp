@@ -1,5 +1,7 @@
 #include "battle/player/CharacterBaseController.h"
 
+#include <algorithm>
+
 #include "battle/field/ObjectManager.h"
 #include "battle/ports/LifeGaugePorts.h"
 #include "engine/core/Debug.h"
@@ -40,16 +42,18 @@ void CharacterBaseController::Dead(int32_t /*damage*/, const Engine::Vector3& /*
 void CharacterBaseController::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
     if (IsHeld() || IsState(ObjectState::RandaDamage)) return;
     isHit = true;
-    // A hit larger than what is left deals only what is left, to the boss gauge too.
-    const int32_t dealt = damage > life ? life : damage;
-    life -= damage;
+    // A hit never heals; one larger than what is left deals only what is left, to the boss gauge
+    // too. The difference is taken in 64 bits, so no value of either side wraps it.
+    const int32_t hit = std::max(damage, 0);
+    const int32_t dealt = hit > life ? std::max(life, 0) : hit;
+    const int64_t left = static_cast<int64_t>(life) - hit;
+    life = left < 1 ? 0 : static_cast<int32_t>(left);
     damageValue = dealt;
     addForce = force;
     UpdateBossGauge(dealt);
     DispLifeGauge();
     PlayDamageSE();
-    if (life < 1) {
-        life = 0;
+    if (left < 1) {
         if (isChangeDead) {
             SettingObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero), !IsObjectBaseFlags(Flag(ObjectBaseFlags::AfterRemove)));
             Dead(damageValue, addForce);

@@ -412,6 +412,10 @@ void PlayerBaseController::InitDead() {
 }
 
 void PlayerBaseController::InitAppear() {
+    // A new entrance: the pain voice may speak again, and the skill-shot voices start over.
+    voiceDamageParam = -1;
+    Battle::PlayerVoiceController* voices = Voices();
+    if (voices) voices->shotSkillSe.ResetPlayIndex();
     ShowWeapon();
     PlayAnimationAnimID(0, PlayerAnimID::stagein);
     set_position(TuningOf(Manager()).defaultPlayerPosition);
@@ -419,6 +423,13 @@ void PlayerBaseController::InitAppear() {
     if (AppNetworkManager::Of(sceneObject()->world()).IsMultiplay()) {
         const Engine::SimpleAnimator* a = Animator();
         appearTimer.emplace(a ? a->GetDuration(0) : 0.0f, false, 0.0f);
+    }
+    // The entrance voice: a cheer for the deck when its hit points are low.
+    const auto* flow = sceneObject()->world().Find<Battle::Ports::IPlayerEventFlow>();
+    if (flow && flow->IsWarningDeckHp()) {
+        PlayerVoiceHpWarning();
+    } else if (voices) {
+        Speak(voices->turnStartSe.GetPlayCue(playerCharacterId, 0));
     }
 }
 

@@ -41,6 +41,8 @@ public:
     virtual bool isLastminute() const = 0;
     // The quest hides the navigation character.
     virtual bool IsHideEventCharacter() const = 0;
+    // The deck's hit points are in the warning range (the entrance voice then cheers the deck on).
+    virtual bool IsWarningDeckHp() const { return false; }
     // The character's special-shot aura began (true) or ended: while the tutorial's special-shot
     // step runs, the director's shot controller takes touches only with the aura on.
     virtual void TutorialSpecialShotEffect(bool isPlaying) = 0;

@@ -227,6 +227,12 @@ bool ItemManagerStandIn::ReadCreateParam(const std::optional<std::string>& text,
             why = fmt::format("card index {} names no battle card", p.CardIndex);
             return false;
         }
+        // A resumed panel's record names its card by index alone (id 0); one that names an id
+        // names the card at its index.
+        if (p.CardID != 0 && p.CardID != quest->CardIdOfCard(p.CardIndex)) {
+            why = fmt::format("card {} is not the battle card at index {}", p.CardID, p.CardIndex);
+            return false;
+        }
     }
     param = p;
     return true;
@@ -238,7 +244,8 @@ void ItemManagerStandIn::SetUpObject(ObjectBaseController& object, const std::an
     if (!p) return;
     if (auto* panel = dynamic_cast<SkillPanelStandIn*>(&object)) {
         panel->cardIndex_ = p->CardIndex;
-        panel->cardID = p->CardID;
+        const auto* quest = world_.Find<Network::Ports::IQuestData>();
+        panel->cardID = quest ? quest->CardIdOfCard(p->CardIndex) : p->CardID;
         panel->appearPositionIndex = p->AppearPositionIndex;
         panel->appearLeft = isResume ? 0 : appearFrames;
     } else if (auto* item = dynamic_cast<ItemStandIn*>(&object); item && !p->IsSkillItem) {
@@ -274,29 +281,6 @@ bool ItemManagerStandIn::IsSkillItemAppeared() const {
         const auto* panel = dynamic_cast<const SkillPanelStandIn*>(ref.get());
         return !panel || panel->isAppeared();
     });
-}
-
-// ----- the cards -------------------------------------------------------------------------------
-
-const std::vector<Ports::BattleCardInfo>& CardBattleStandIn::InGameCards() const {
-    const auto* quest = world_.Find<Network::Ports::IQuestData>();
-    const int32_t count = quest ? quest->InGameCardCount() : 0;
-    cards_.assign(static_cast<size_t>(std::max(count, 0)), Ports::BattleCardInfo{});
-    for (size_t i = 0; i < cards_.size(); ++i) {
-        cards_[i].CardID = static_cast<uint32_t>(i + 1);
-        cards_[i].ObjectID = static_cast<int32_t>(StandInIDs::SkillPanel);
-    }
-    return cards_;
-}
-
-int32_t CardBattleStandIn::TurnCardIndex() const {
-    const auto* director = world_.Find<Network::Ports::IBattleDirector>();
-    return director ? director->cardIndex() : 0;
-}
-
-bool CardBattleStandIn::IsFastShot() const {
-    const BallManager* balls = BallManager::Instance();
-    return balls && balls->isFastShot;
 }
 
 // ----- the panel -------------------------------------------------------------------------------

@@ -24,7 +24,6 @@ BattleStandIns::BattleStandIns(Engine::World& w)
       enemies(std::make_shared<EnemyManagerStandIn>(w)),
       bullets(std::make_shared<BulletManagerStandIn>(w)),
       items(std::make_shared<ItemManagerStandIn>(w)),
-      cardBattle(std::make_shared<CardBattleStandIn>(w)),
       placements(std::make_shared<PlacementObjectManagerStandIn>(w)),
       skills(std::make_shared<SkillManagerStandIn>(world)),
       quest(std::make_shared<QuestDataStandIn>()),
@@ -63,7 +62,6 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IEnemyHitSettings>(enemies);
     world.Provide<BattlePorts::IItemAppear>(items);
     world.Provide<Ports::ICardItems>(items);
-    world.Provide<Ports::ICardBattle>(cardBattle);
     // The card manager deals the skill panels; a battle scene that has one keeps it.
     if (!CardManager::Instance()) stage->AddComponent<CardManager>();
     world.Provide<Ports::IPlacementObjectManager>(placements);

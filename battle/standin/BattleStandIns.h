@@ -39,7 +39,6 @@ struct BattleStandIns {
     std::shared_ptr<EnemyManagerStandIn> enemies;
     std::shared_ptr<BulletManagerStandIn> bullets;
     std::shared_ptr<ItemManagerStandIn> items;
-    std::shared_ptr<CardBattleStandIn> cardBattle;
     std::shared_ptr<PlacementObjectManagerStandIn> placements;
     std::shared_ptr<SkillManagerStandIn> skills;
     std::shared_ptr<EnemyTurnSkillTableStandIn> turnSkills = std::make_shared<EnemyTurnSkillTableStandIn>();

@@ -180,6 +180,12 @@ bool EnemyManagerStandIn::LoadInterruptedData(const BattlePorts::EnemyPositionMa
     return true;
 }
 
+std::vector<QuestDataStandIn::Card> QuestDataStandIn::FourCards() {
+    std::vector<Card> cards(4);
+    for (size_t i = 0; i < cards.size(); ++i) cards[i].cardId = 1001 + static_cast<uint32_t>(i);
+    return cards;
+}
+
 const QuestDataStandIn::Card* QuestDataStandIn::At(int32_t cardIndex) const {
     if (cardIndex < 0 || static_cast<size_t>(cardIndex) >= cards.size()) return nullptr;
     return &cards[static_cast<size_t>(cardIndex)];
@@ -295,6 +301,17 @@ bool PlayerManagerStandIn::IsMyPlayerWaiting() const {
     return appeared_ && --appearLeft_ < 0;
 }
 
-void PlayerManagerStandIn::SetJustHitRangeSupport(bool on) { calls.push_back("SetJustHitRangeSupport(" + Flag(on) + ")"); }
+void PlayerManagerStandIn::SetJustHitRangeSupport(bool on) {
+    calls.push_back("SetJustHitRangeSupport(" + Flag(on) + ")");
+    // The battle's one guide takes the support item's look and measures the ball's approach to
+    // the wider zone.
+    if (auto* guide = Engine::SceneObject::FindFirstObjectOfType<JudgeGuideController>()) {
+        if (on) {
+            guide->SwitchSupportGuide();
+        } else {
+            guide->SwitchNormalGuide();
+        }
+    }
+}
 
 }  // namespace Ovani::Battle

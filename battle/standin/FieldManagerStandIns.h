@@ -331,21 +331,6 @@ private:
     Engine::World& world_;
 };
 
-// The battle cards as the card manager deals them: the quest's cards (each panel the skill-item
-// kind), the turn's card and the ball manager's fast-shot flag.
-class CardBattleStandIn final : public Battle::Ports::ICardBattle {
-public:
-    explicit CardBattleStandIn(Engine::World& world) : world_(world) {}
-    const std::vector<Battle::Ports::BattleCardInfo>& InGameCards() const override;
-    int32_t TurnCardIndex() const override;
-    bool IsFastShot() const override;
-    bool UseSpecialShotGauge(int32_t, bool) override { return false; }
-
-private:
-    Engine::World& world_;
-    mutable std::vector<Battle::Ports::BattleCardInfo> cards_;
-};
-
 class PlacementObjectManagerStandIn final : public KindManagerStandIn, public Ports::IPlacementObjectManager {
 public:
     explicit PlacementObjectManagerStandIn(Engine::World& world)
@@ -421,6 +406,8 @@ public:
     std::vector<BattlePorts::HeldSupportItem> HeldSupportItems() const override { return supportItems; }
     bool HasOpeningTalk() const override { return openingTalk; }
     struct Card {
+        // The master card id (the stand-in's four cards are 1001 to 1004).
+        uint32_t cardId = 0;
         int32_t ballTime = 20000;
         AttributeID attribute = AttributeID::Red;
         std::optional<uint32_t> specialMove;
@@ -436,7 +423,8 @@ public:
         int32_t specialMovePower = 0;
         int32_t specialMoveTimeMs = 5000;
     };
-    std::vector<Card> cards = std::vector<Card>(4);
+    std::vector<Card> cards = FourCards();
+    static std::vector<Card> FourCards();
     uint32_t questId = 1;
     bool tutorial = false;
     uint32_t startWaveId = 101;
@@ -445,6 +433,10 @@ public:
     std::vector<uint32_t> waveIds;
 
     int32_t InGameCardCount() const override { return static_cast<int32_t>(cards.size()); }
+    uint32_t CardIdOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->cardId : 0;
+    }
     std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> BallTimeOfCard(int32_t cardIndex) const override;
     AttributeID AttributeOfCard(int32_t cardIndex) const override;

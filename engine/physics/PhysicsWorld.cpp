@@ -98,7 +98,78 @@ void PhysicsWorld::Register(Collider* collider) {
     auto at = std::upper_bound(colliders_.begin(), colliders_.end(), order,
                                [](uint64_t o, const Registered& r) { return o < r.order; });
     if (at != colliders_.begin() && (at - 1)->order == order) return;  // already in
-    colliders_.insert(at, Registered{order, Ref<Collider>(collider), false, {}});
+    Registered r;
+    r.order = order;
+    r.collider = Ref<Collider>(collider);
+    if (dynamic_cast<SphereCollider*>(collider)) r.kind = ShapeKind::Sphere;
+    else if (dynamic_cast<CapsuleCollider*>(collider)) r.kind = ShapeKind::Capsule;
+    else if (dynamic_cast<BoxCollider*>(collider)) r.kind = ShapeKind::Box;
+    colliders_.insert(at, std::move(r));
+}
+
+namespace {
+
+void PoseInputs(const Transform* t, float out[10]) {
+    const Vector3 p = t->localPosition();
+    const Quaternion q = t->localRotation();
+    const Vector3 s = t->localScale();
+    const float now[10] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
+    std::memcpy(out, now, sizeof now);
+}
+
+}  // namespace
+
+bool PhysicsWorld::OwnInputs(const Registered& r, float out[6]) {
+    const Collider* c = r.collider.get();
+    const float none[6] = {c->center.x, c->center.y, c->center.z, 0.0f, 0.0f, 0.0f};
+    std::memcpy(out, none, sizeof none);
+    switch (r.kind) {
+        case ShapeKind::Sphere: out[3] = static_cast<const SphereCollider*>(c)->radius; return true;
+        case ShapeKind::Capsule:
+            out[3] = static_cast<const CapsuleCollider*>(c)->radius;
+            out[4] = static_cast<const CapsuleCollider*>(c)->height;
+            return true;
+        case ShapeKind::Box: {
+            const Vector3& size = static_cast<const BoxCollider*>(c)->size;
+            out[3] = size.x;
+            out[4] = size.y;
+            out[5] = size.z;
+            return true;
+        }
+        case ShapeKind::Other: break;
+    }
+    return false;
+}
+
+bool PhysicsWorld::ReadInputs(const Registered& r, ShapeInputs& out) {
+    if (!OwnInputs(r, out.own)) return false;
+    int depth = 0;
+    for (const SceneObject* o = r.collider->sceneObject(); o; o = o->parent()) {
+        if (depth == kCachedDepth) return false;
+        PoseInputs(o->transform(), out.pose[depth++]);
+    }
+    out.depth = depth;
+    return depth > 0;
+}
+
+bool PhysicsWorld::Stays(const Registered& r, bool& same) {
+    same = r.inputs.depth > 0;
+    int depth = 0;
+    float now[10];
+    for (const SceneObject* o = r.collider->sceneObject(); o; o = o->parent()) {
+        if (o->isDestroying()) return false;
+        if (!same) continue;
+        if (depth == r.inputs.depth) {
+            same = false;
+            continue;
+        }
+        PoseInputs(o->transform(), now);
+        if (std::memcmp(now, r.inputs.pose[depth++], sizeof now) != 0) same = false;
+    }
+    if (same && depth != r.inputs.depth) same = false;
+    float own[6];
+    if (same && (!OwnInputs(r, own) || std::memcmp(own, r.inputs.own, sizeof own) != 0)) same = false;
+    return true;
 }
 
 void PhysicsWorld::Register(Rigidbody* body) {
@@ -148,15 +219,23 @@ void PhysicsWorld::Collect() {
         Registered& r = colliders_[kept++];
         const bool wasLive = r.live;
         r.live = false;
-        if (!c->isActiveAndEnabled() || Going(c)) continue;
-        c->BuildPrism(shapes_.emplace_back());
-        if (!shapes_.back().finite()) {
-            shapes_.pop_back();
-            continue;
+        if (!c->isActiveAndEnabled() || c->isDestroying()) continue;
+        bool same = false;
+        if (!Stays(r, same)) continue;
+        bool still = false;
+        if (same) {
+            still = wasLive;  // built from these very inputs: the same shape
+        } else {
+            Prism built;
+            c->BuildPrism(built);
+            still = wasLive && SameShape(r.shape, built);
+            r.shape = built;
+            r.finite = built.finite();
+            if (!ReadInputs(r, r.inputs)) r.inputs.depth = 0;
         }
-        const bool still = wasLive && SameShape(r.shape, shapes_.back());
+        if (!r.finite) continue;
+        shapes_.push_back(r.shape);
         r.live = true;
-        r.shape = shapes_.back();
         SceneObject* o = c->sceneObject();
         live_.push_back({c, r.order, o, OwnerOf(o), c->isTrigger, still, c->contactGroup});
     }

@@ -63,7 +63,8 @@ public:
     void Simulate();
 
     // Every pair against every other, the grid, or the first while the shapes are few and the
-    // grid from there (the default); all find the same contacts.
+    // grid from there (the default: AdaptiveBroadPhase, the grid from kGridFrom = 32 shapes,
+    // so a battle field of a dozen or two tests every pair); all find the same contacts.
     BroadPhaseKind broadPhase() const { return broadPhaseKind_; }
     void SetBroadPhase(BroadPhaseKind kind);
 
@@ -148,12 +149,35 @@ private:
     std::unique_ptr<BroadPhase> broadPhase_;
     bool stepping_ = false;
 
-    struct Registered {
-        uint64_t order;
-        Ref<Collider> collider;
-        bool live = false;              // took part in the last step,
-        PhysicsGeometry::Prism shape;  // with this shape
+    // What a collider's shape is built from: its own fields (centre and sizes) and the local
+    // pose (position, rotation, scale) of each transform from its own up to the root. The shape
+    // is a function of these alone, so a collider whose inputs are the same to the bit as when
+    // its shape was last built keeps that shape and is not built again: a collider that did not
+    // move costs a comparison. Deeper hierarchies than this are built at every step.
+    // Comparing bits, not values, a -0 for a 0 or any NaN only builds the shape again.
+    static constexpr int kCachedDepth = 4;
+    struct ShapeInputs {
+        int depth = 0;  // levels in use; 0: nothing cached
+        float own[6] = {};
+        float pose[kCachedDepth][10] = {};
     };
+    enum class ShapeKind : uint8_t { Other, Sphere, Capsule, Box };
+    struct Registered {
+        uint64_t order = 0;
+        Ref<Collider> collider;
+        ShapeKind kind = ShapeKind::Other;
+        bool live = false;              // took part in the last step,
+        bool finite = false;           // with a finite shape or not, the last one built,
+        ShapeInputs inputs;            // from these (when their depth is not 0):
+        PhysicsGeometry::Prism shape;  // this one
+    };
+    // The collider's own inputs; false for a kind of collider not cached.
+    static bool OwnInputs(const Registered& r, float out[6]);
+    // Reads the collider's inputs into `out`; false when they cannot be cached.
+    static bool ReadInputs(const Registered& r, ShapeInputs& out);
+    // One walk up the collider's objects: false when it or an object above it is marked for the
+    // destroy pass; `same` tells whether its inputs are those its cached shape was built from.
+    static bool Stays(const Registered& r, bool& same);
     std::vector<Registered> colliders_;  // creation order
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Pair> pairs_;               // touching after the last step, by (orderA, orderB)

@@ -204,6 +204,8 @@ public:
     virtual ~IQuestData() = default;
     // The number of battle cards (inGameCardArray).
     virtual int32_t InGameCardCount() const = 0;
+    // The master card id of the battle card at `cardIndex`; 0 for a card that is not there.
+    virtual uint32_t CardIdOfCard(int32_t /*cardIndex*/) const { return 0; }
     // The ball skill id of the special move of the battle card at `cardIndex`, or none.
     virtual std::optional<uint32_t> SpecialMoveIdOfCard(int32_t cardIndex) const = 0;
     // The ball time (life units) and attribute of the battle card at `cardIndex`, or none.

@@ -246,3 +246,44 @@ TEST(FieldBall, TwoWorldsFlyTheSameBallBitForBit) {
 
 }  // namespace
 }  // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+// The ball manager's all-ball operations reach the balls the turn controls; the hold query sees a
+// ball ahead of the player within the hold reach, its edge included.
+TEST(FieldBall, TheManagersAllBallOperationsReachTheControlledBalls) {
+    BattleWorld battle;
+    battle.Start();
+    battle.Frames(2);
+    BallBaseController* first = battle.EnterBall({0, 0, -5}, 0.0f, 3000, 0.0f, ObjectState::Wait);
+    BallBaseController* second = battle.EnterBall({1, 0, 2}, 0.0f, 2000, 0.0f, ObjectState::Wait);
+    ASSERT_TRUE(first && second);
+    battle.Do([&] {
+        auto& balls = *battle.balls;
+        balls.AddBallLifeAll(500);
+        balls.AddBallBarrierAll(2);
+        balls.AddSafetyBarrierAll(3);
+        balls.SetTimeScaleAll(0.5f);
+    });
+    for (BallBaseController* b : {first, second}) {
+        EXPECT_EQ(b->ballBarrier, 2);
+        EXPECT_EQ(b->safetyBarrier, 3);
+        EXPECT_FLOAT_EQ(b->timeScale, 0.5f);
+    }
+    EXPECT_EQ(first->life(), 3500);
+    EXPECT_EQ(second->life(), 2500);
+    struct Case {
+        float playerZ;
+        bool hold;
+    };
+    // The balls stand at z -5 and 2; the reach is 8.
+    for (const Case c : {Case{-13.0f, true}, Case{-13.01f, false}, Case{1.0f, true}, Case{2.0f, false}, Case{-6.0f, true}}) {
+        EXPECT_EQ(battle.Do([&] { return battle.balls->IsPlayerHold({0.0f, 0.0f, c.playerZ}); }), c.hold) << c.playerZ;
+    }
+    battle.Do([&] { battle.balls->SetCurrentBallPosition({0.5f, 0.0f, -4.0f}, 90.0f); });
+    EXPECT_EQ(battle.Do([&] { return battle.balls->CurrentBallController()->position(); }), Vector3(0.5f, 0.0f, -4.0f));
+}
+
+}  // namespace
+}  // namespace battle_test

@@ -2,6 +2,7 @@
 // other builds it from the creation event and follows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -14,6 +15,7 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectBaseController.h"
+#include "battle/standin/TurnPresentationStandIn.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/math/Half.h"
 #include "engine/physics/Collider.h"
@@ -209,6 +211,28 @@ TEST_F(FieldBallRoom, AHitStopHoldsTheOtherWorldsCopyForTheSameSteps) {
     }
     EXPECT_EQ(echo->received, 0);
     EXPECT_EQ(Table(alice), Table(bob));
+}
+
+// A hit that stops the turn player's ball shakes the other clients' cameras as their copies take
+// its stop; a course change without a stop shakes nothing.
+TEST_F(FieldBallRoom, AHitsStopShakesTheOtherWorldsCamera) {
+    StartWithBall(20000, 2.0f);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const auto shakes = [](BattleSetup& battle) {
+        return battle.Do([&] {
+            const auto& calls = battle.standIns->turnPresentation->calls;
+            return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("ShakeGameCamera("); });
+        });
+    };
+    const long before = shakes(alice);
+    alice.Do([&] { ball->SendBallInfo(false, 0.0f, false, false); });
+    room.Frames(3);
+    EXPECT_EQ(shakes(bob), 0);
+    alice.Do([&] { ball->SendBallInfo(true, 0.2f, false, true); });
+    room.Frames(3);
+    EXPECT_TRUE(bob.Do([&] { return other->IsHitStop(); }));
+    EXPECT_EQ(shakes(bob), 1);
+    EXPECT_EQ(shakes(alice), before) << "the sender's contact shakes its own camera, not its event";
 }
 
 // Piercing in two worlds: each use of the count and the clear that ends it go to both through

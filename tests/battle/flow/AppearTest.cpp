@@ -97,7 +97,12 @@ TEST_F(SoloAppear, FirstAppearanceBringsTheWaveItsItemsAndPanelsAndGoesOnToTheSh
     const auto panels = battle.standIns->items->skillItemLists();
     ASSERT_EQ(panels.size(), 3u);
     std::vector<int32_t> cards;
-    for (auto* p : panels) cards.push_back(p->cardIndex());
+    for (auto* p : panels) {
+        cards.push_back(p->cardIndex());
+        // Each panel is the quest's card at its index.
+        EXPECT_EQ(dynamic_cast<SkillPanelStandIn*>(p)->cardID,
+                  battle.standIns->quest->cards[static_cast<size_t>(p->cardIndex())].cardId);
+    }
     std::sort(cards.begin(), cards.end());
     EXPECT_EQ(cards, (std::vector<int32_t>{1, 2, 3}));
     // Both sealing enemies sealed a panel of their own, both ways.

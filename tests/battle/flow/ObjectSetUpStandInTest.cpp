@@ -4,11 +4,13 @@
 // the children of its kind.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/flow/AppearFixture.h"
+#include "battle/field/InterruptedRecords.h"
 #include "battle/flow/ResumedObjects.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
@@ -63,6 +65,39 @@ TEST(ObjectSetUpStandIn, APlayerTakesItsSlotCharacterCostumeAndName) {
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->playerId, 0);
     EXPECT_EQ(bare->userName, "");
+}
+
+// A panel names its card by index and, when made in play, by master id too: a record (from a
+// peer or a suspend file) whose two do not agree is refused for its reason.
+TEST(ObjectSetUpStandIn, APanelsCardMustBeTheBattleCardAtItsIndex) {
+    BattleWorld battle;
+    battle.Start();
+    struct Case {
+        const char* name;
+        int32_t cardIndex;
+        uint32_t cardId;
+        const char* says;  // empty: taken
+    };
+    const Case cases[] = {
+        {"the quest's card", 2, 1003, ""},
+        {"a resumed record, by index alone", 1, 0, ""},
+        {"another card's id", 2, 1001, "card 1001 is not the battle card at index 2"},
+        {"an id of no card", 0, 1, "card 1 is not the battle card at index 0"},
+        {"an index past the cards", 4, 1005, "card index 4 names no battle card"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ovani::Battle::ItemCreateParam p;
+        p.IsSkillItem = true;
+        p.CardIndex = c.cardIndex;
+        p.CardID = c.cardId;
+        std::any param;
+        std::string why;
+        const bool taken = battle.Do(
+            [&] { return battle.standIns->items->ReadCreateParam(Ovani::Battle::InterruptedLines::ToText(p), param, why); });
+        EXPECT_EQ(taken, std::string(c.says).empty());
+        EXPECT_EQ(why, c.says);
+    }
 }
 
 class AppearSetUp : public ::testing::Test {

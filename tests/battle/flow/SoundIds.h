@@ -1,5 +1,6 @@
 #pragma once
-// The battle's one-shot sounds by id, in the order played (voices play nothing).
+// The battle's one-shot sounds by id, and its voices' cue names, in the order played (neither
+// makes a sound).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -13,7 +14,11 @@ class SoundIds final : public Ovani::Battle::Ports::IBattleSound {
 public:
     std::vector<int32_t> played;
     void PlaySEOneShot(Ovani::SoundID id, float, float) override { played.push_back(static_cast<int32_t>(id)); }
-    uint64_t PlayVoice(const std::string&, float) override { return 0; }
+    std::vector<std::string> voices;
+    uint64_t PlayVoice(const std::string& cue, float) override {
+        voices.push_back(cue);
+        return 0;
+    }
     bool IsPlayVoice(uint64_t) const override { return false; }
     long Count(int32_t id) const { return static_cast<long>(std::count(played.begin(), played.end(), id)); }
 };

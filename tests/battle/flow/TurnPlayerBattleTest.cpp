@@ -204,6 +204,48 @@ TEST_F(TurnPlayerBattle, ThePlayersCarryTheirSlotsNameCharacterAndCostumeAndRunI
     EXPECT_LE(furthest, right);
 }
 
+// An entrance starts the character's voices afresh, and with the deck's hit points low (as a
+// battle taken up again may find them) the character enters cheering the deck on.
+TEST_F(TurnPlayerBattle, AnEntranceResetsTheVoicesAndCheersALowDeckOn) {
+    auto sound = std::make_shared<battle_test::SoundIds>();
+    battle.Do([&] { battle.world().Provide<Ovani::Battle::Ports::IBattleSound>(sound); });
+    auto cheers = [&] {
+        return std::count_if(sound->voices.begin(), sound->voices.end(),
+                             [](const std::string& cue) { return cue.ends_with("_emo_inspire_self_02"); });
+    };
+    bool lowered = false;
+    Ovani::PlayerBaseController* entering = nullptr;
+    Play(30 * 60, [&](const OvaniClient::BattleDriver&) {
+        if (!lowered && battle.director->deckHp->DeckHpMax > 0 && battle.playerManager &&
+            battle.playerManager->Count() == 4) {
+            // Before the first entrance: the deck falls into its warning range and every
+            // character's pain voice has spoken.
+            lowered = true;
+            EXPECT_EQ(cheers(), 0);
+            battle.Do([&] {
+                auto& deck = *battle.director->deckHp;
+                deck.DeckHp = static_cast<int32_t>(static_cast<int64_t>(deck.DeckHpMax) * deck.warningDeckHpRate / 100);
+                for (Ovani::PlayerBaseController* p : battle.playerManager->Players()) p->voiceDamageParam = 1;
+            });
+        }
+        for (Ovani::PlayerBaseController* p : battle.playerManager ? battle.playerManager->Players() : std::vector<Ovani::PlayerBaseController*>{}) {
+            if (lowered && p->IsState(Ovani::ObjectState::Appear)) entering = p;
+        }
+        return entering == nullptr;
+    });
+    ASSERT_TRUE(lowered);
+    ASSERT_NE(entering, nullptr) << "the turn player entered";
+    EXPECT_EQ(entering->voiceDamageParam, -1);
+    for (Ovani::PlayerBaseController* p : battle.playerManager->Players()) {
+        if (p != entering) {
+            EXPECT_EQ(p->voiceDamageParam, 1) << "only the entering character starts afresh";
+        }
+    }
+    EXPECT_EQ(cheers(), 1);
+    ASSERT_FALSE(sound->voices.empty());
+    EXPECT_EQ(sound->voices.back(), "vch_0010" + std::to_string(entering->playerCharacterId) + "_emo_inspire_self_02");
+}
+
 TEST_F(TurnPlayerBattle, AJustReturnIsFeltAndSeenOnTheTurnPlayersClientAndHoldsTheCharacter) {
     int justReturns = 0, heldAfterReturn = 0;
     Play(30 * 60 * 3, [&](const OvaniClient::BattleDriver& driver) {

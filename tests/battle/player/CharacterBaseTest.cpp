@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/field/FieldIds.h"
@@ -87,6 +89,24 @@ TEST_F(CharacterBaseTest, AHitDealsAtMostTheLifeLeftAndDiesOnlyWhenAskedTo) {
     EXPECT_TRUE(LifeZeroFlag());
     EXPECT_FALSE(character->isHit);
     EXPECT_FLOAT_EQ(character->invincibleTimer, 0.8f);
+}
+
+// The life left is taken in 64 bits, and a negative hit heals nothing.
+TEST_F(CharacterBaseTest, HitsAtTheLimitsNeitherWrapTheLifeNorHeal) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int32_t life, damage, lifeAfter, dealt;
+    };
+    const Case cases[] = {
+        {10, kMin, 10, 0}, {10, -50, 10, 0}, {kMax, kMax, 0, kMax}, {kMax, 1, kMax - 1, 1}, {0, kMax, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.life) + " hit by " + std::to_string(c.damage));
+        character->life = c.life;
+        character->Damage(c.damage, Vector3(), false, false);
+        EXPECT_EQ(character->life, c.lifeAfter);
+        EXPECT_EQ(character->damageValue, c.dealt);
+    }
 }
 
 TEST_F(CharacterBaseTest, DeadAndVanishingCharactersStayPutAndHittabilityFollowsTheState) {

@@ -280,6 +280,12 @@ TEST_F(ContactTest, AStayingPairFollowsEveryChangeOfItsShapes) {
         {"moved by a hair", [](SceneObject*, SphereCollider* b) { b->transform()->set_localPosition({1.5001f, 0, 0}); }},
         {"its parent moved", [](SceneObject* parent, SphereCollider*) { parent->transform()->set_position({0, 0, 0.3f}); }},
         {"its parent turned", [](SceneObject* parent, SphereCollider*) { parent->transform()->set_rotation(physics_test::Yaw(20)); }},
+        {"its parent scaled", [](SceneObject* parent, SphereCollider*) { parent->transform()->set_localScale({0.9f, 1, 1}); }},
+        {"taken from its parent, keeping its local pose",
+         [](SceneObject* parent, SphereCollider* b) {
+             parent->transform()->set_position({0, 0, 0.3f});
+             b->transform()->SetParent(nullptr, false);
+         }},
     };
     for (const ShapeChange& change : changes) {
         SCOPED_TRACE(change.what);

@@ -1,8 +1,8 @@
-#include "battle/player/CharacterUtility.h"
+#include "app/ui/CharacterUtility.h"
 
 #include <algorithm>
 
-namespace Ovani::Battle {
+namespace Ovani::Ui {
 
 namespace {
 constexpr char kInvalid[] = {' ',  '!', '"', '#', '$', '%', '&', '\'', '(', ')', '-', '=', '^', '~', '\\', '|',
@@ -22,4 +22,4 @@ void CharacterUtility::RemoveInvalidCharacter(std::string& text) {
                text.end());
 }
 
-}  // namespace Ovani::Battle
+}  // namespace Ovani::Ui

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "battle/player/CharacterUtility.h"
+#include "app/ui/CharacterUtility.h"
 
 namespace {
 
-using Ovani::Battle::CharacterUtility;
+using Ovani::Ui::CharacterUtility;
 
 TEST(CharacterUtilityTest, SurrogateHalvesAreRefusedAndEveryOtherUnitKept) {
     for (char16_t refused : {u'\xD800', u'\xDBFF', u'\xDC00', u'\xDFFF'}) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace Ovani::Battle {
+namespace Ovani::Ui {
 
 class CharacterUtility {
 public:
@@ -18,4 +18,4 @@ public:
     static std::string_view InvalidCharacters();
 };
 
-}  // namespace Ovani::Battle
+}  // namespace Ovani::Ui
