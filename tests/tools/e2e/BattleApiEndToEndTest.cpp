@@ -200,10 +200,15 @@ TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem)
     ASSERT_TRUE(r.finished && r.won) << r.reason;
     EXPECT_TRUE(seen.allMade);
     EXPECT_EQ(r.coverage.Names(Engine::Coverage::Family::Object).size(), 17u);
-    // One serve a wave: the audience was on through each aim and off once the ball left.
-    EXPECT_EQ(seen.clapping, (std::vector<std::string>{"PlayWait:on", "Play:off", "PlayWait:on", "Play:off", "PlayWait:on",
-                                                       "Play:off"}));
-    EXPECT_EQ(seen.waveStarts, 3);
+    // One serve a turn: the audience was on through each aim and off once the ball left; each
+    // turn, the first of each wave among them, began with the wave-start camera.
+    ASSERT_GE(seen.clapping.size(), 6u);
+    ASSERT_EQ(seen.clapping.size() % 2, 0u);
+    for (size_t i = 0; i < seen.clapping.size(); i += 2) {
+        EXPECT_EQ(seen.clapping[i], "PlayWait:on") << i;
+        EXPECT_EQ(seen.clapping[i + 1], "Play:off") << i;
+    }
+    EXPECT_EQ(seen.waveStarts, static_cast<int>(seen.clapping.size() / 2));
     EXPECT_EQ(seen.bossDeadEvents, 1);
     EXPECT_TRUE(seen.bossDeadShownAtFinish);
     EXPECT_TRUE(seen.markerShown);
