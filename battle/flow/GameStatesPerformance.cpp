@@ -184,6 +184,11 @@ void GameManager::OnShotSpecialShotPhase() {
     SpecialShotPhase phase = SpecialShotPhase::Start;
     if (!gameShotController->IsFirstSpecialShot || isSpecialMoveResume) {
         phase = SpecialShotPhase::Finish;
+    } else if (!specialShotParameter.CanPay(SpecialShotCost(), false)) {
+        // The gauge no longer pays for the chosen card (it was spent, or another move started
+        // since the choice): the shot goes without its performance, and nothing is paid.
+        Engine::Debug::LogWarning("GameManager: the special shot's cost cannot be paid; it goes without its performance");
+        phase = SpecialShotPhase::Finish;
     } else if (current && current->objectID == kMeteorBall) {
         phase = SpecialShotPhase::WaitStart;
     }
@@ -248,14 +253,18 @@ void GameManager::FlushRecoverSpecialShot() {
     if (due > 0 && IsMyTurn()) Room(*this).AddCardChargeValue(static_cast<int32_t>(AttributeID::None), due);
 }
 
-void GameManager::UseSpecialShot() {
-    if (!gameShotController->isSpecialShot()) return;
+int32_t GameManager::SpecialShotCost() const {
+    // The card the shot was chosen from, which need not be the turn's current card.
     auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>();
-    const int32_t cost = moves ? moves->SpecialMoveCostOfCard(cardIndex_) : 0;
-    if (!specialShotParameter.UseGauge(cost, false)) {
-        Engine::Debug::LogWarning("GameManager: the special shot's cost could not be paid from the gauge");
-    }
+    return moves ? moves->SpecialMoveCostOfCard(gameShotController->cardIndex) : 0;
+}
+
+bool GameManager::UseSpecialShot() {
+    if (!gameShotController->isSpecialShot()) return true;
+    const bool paid = specialShotParameter.UseGauge(SpecialShotCost(), false);
+    if (!paid) Engine::Debug::LogWarning("GameManager: the special shot's cost could not be paid from the gauge");
     specialShotParameter.Refresh();
+    return paid;
 }
 
 bool GameManager::IsSpecialShotReset() const {
@@ -288,7 +297,8 @@ bool GameManager::RequestSpecialShot(int32_t cardIndex) {
     auto* quest = sceneObject()->world().Find<Ports::IQuestData>();
     auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>();
     if (!quest || !moves || !quest->SpecialMoveIdOfCard(cardIndex)) return false;
-    if (!specialShotParameter.CanUseGauge(moves->SpecialMoveCostOfCard(cardIndex))) return false;
+    // A gauge that would refuse the payment (short, or another move running) refuses the choice.
+    if (!specialShotParameter.CanPay(moves->SpecialMoveCostOfCard(cardIndex), false)) return false;
     Room(*this).SSInfo(true, cardIndex, true);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Debug.h"
+#include "data/master/MasterDataManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
@@ -170,8 +171,26 @@ BattleResume::ResumeFacts FactsOf(GameManager& d) {
         f.waveIds = quest->QuestWaveIds();
         f.cardCount = quest->InGameCardCount();
     }
+    // The enemy kinds each wave brings, from its own record: an enemy line of another kind
+    // could never be cleared. Unknown for all when a wave's record or the master data is missing.
+    const auto* master = Master::MasterDataManager::Instance();
+    if (const GameWaveController* waves = d.gameWaveController.get(); waves && master) {
+        for (const uint32_t id : f.waveIds) {
+            const auto wave = waves->LoadWaveItem(id);
+            if (!wave) {
+                f.waveObjectIds.clear();
+                break;
+            }
+            std::vector<int32_t> kinds;
+            for (const ObjectID kind : wave->GetEnemyObjectIDList(*master)) kinds.push_back(static_cast<int32_t>(kind));
+            if (wave->BossObjectIDArray) {
+                for (const ObjectID kind : *wave->BossObjectIDArray) kinds.push_back(static_cast<int32_t>(kind));
+            }
+            kinds.push_back(static_cast<int32_t>(wave->BossObjectID));
+            f.waveObjectIds.push_back(std::move(kinds));
+        }
+    }
     // The turn index is an order slot; a battle always has four.
-    f.playerCount = 4;
     if (auto* order = world.Find<Network::Ports::IBattleOrder>()) {
         if (!order->OrderList().empty()) f.playerCount = static_cast<int32_t>(order->OrderList().size());
     }

@@ -111,6 +111,7 @@ void EnemyManagerStandIn::UpdateObject(float deltaTime) {
     if (isRequest_) {
         isRequest_ = false;
         if (room.IsMyTurn()) {
+            if (onBeginAppear_) onBeginAppear_();
             if (auto* registry = ObjectManager::Instance()) {
                 for (const AppearSlot& slot : appearSlots) {
                     if (!Admitted(requestedCondition, slot)) continue;

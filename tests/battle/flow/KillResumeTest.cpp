@@ -425,7 +425,8 @@ TEST_F(SupplyItemResumeTest, ASupplyItemOffTheWavesSpotsIsRefused) {
     }
 }
 
-// Files that are sound but do not belong to this battle: all of them go, the battle opens.
+// Files that are sound but do not belong to this battle or do not fit it: all of them go, the
+// battle opens.
 TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
     struct Case {
         const char* name;
@@ -440,6 +441,20 @@ TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
         // The boss's death belongs to the last wave only.
         {"the boss dead before the last wave", [](Ovani::Battle::GameSaveData& s) { s.GamsStateID = S::WaitBossDead; },
          nullptr, "a finish snapshot in wave index 1 of 3"},
+        // An enemy the wave's record does not bring could never be cleared.
+        {"an enemy of a kind the wave does not bring", [](Ovani::Battle::GameSaveData&) {},
+         [](std::string& line) {
+             const auto type = Ovani::Battle::InterruptedLines::ReadBase(line).ObjectTypeId();
+             if (type != Ovani::ObjectTypeID::Enemy && type != Ovani::ObjectTypeID::Boss) return;
+             auto enemy = Ovani::Battle::InterruptedLines::ReadEnemy(line);
+             enemy.objectID = 987654;
+             line = Ovani::Battle::InterruptedLines::ToLine(enemy);
+         },
+         "object kind 987654 is not in the wave"},
+        {"a state the battle does not resume in", [](Ovani::Battle::GameSaveData& s) { s.GamsStateID = S::Exit; }, nullptr,
+         "the saved state 35 is not one a battle resumes in"},
+        {"no state", [](Ovani::Battle::GameSaveData& s) { s.GamsStateID = S::Invalid; }, nullptr,
+         "the saved state 0 is not one a battle resumes in"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
