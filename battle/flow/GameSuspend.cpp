@@ -173,7 +173,9 @@ BattleResume::ResumeFacts FactsOf(GameManager& d) {
     }
     // The enemy kinds each wave brings, from its own record: an enemy line of another kind
     // could never be cleared. Unknown for all when a wave's record or the master data is missing.
+    // The kinds are the enemy manager's when it makes others than the record names.
     const auto* master = Master::MasterDataManager::Instance();
+    const auto* appear = world.Find<BattlePorts::IEnemyAppear>();
     if (const GameWaveController* waves = d.gameWaveController.get(); waves && master) {
         for (const uint32_t id : f.waveIds) {
             const auto wave = waves->LoadWaveItem(id);
@@ -181,16 +183,19 @@ BattleResume::ResumeFacts FactsOf(GameManager& d) {
                 f.waveObjectIds.clear();
                 break;
             }
-            std::vector<int32_t> kinds;
-            for (const ObjectID kind : wave->GetEnemyObjectIDList(*master)) kinds.push_back(static_cast<int32_t>(kind));
-            if (wave->BossObjectIDArray) {
-                for (const ObjectID kind : *wave->BossObjectIDArray) kinds.push_back(static_cast<int32_t>(kind));
+            std::vector<ObjectID> made = appear ? appear->WaveEnemyKinds(*wave) : std::vector<ObjectID>{};
+            if (made.empty()) {
+                made = wave->GetEnemyObjectIDList(*master);
+                if (wave->BossObjectIDArray) made.insert(made.end(), wave->BossObjectIDArray->begin(), wave->BossObjectIDArray->end());
+                made.push_back(wave->BossObjectID);
             }
-            kinds.push_back(static_cast<int32_t>(wave->BossObjectID));
+            std::vector<int32_t> kinds;
+            for (const ObjectID kind : made) kinds.push_back(static_cast<int32_t>(kind));
             f.waveObjectIds.push_back(std::move(kinds));
         }
     }
     // The turn index is an order slot; a battle always has four.
+    f.playerCount = 4;
     if (auto* order = world.Find<Network::Ports::IBattleOrder>()) {
         if (!order->OrderList().empty()) f.playerCount = static_cast<int32_t>(order->OrderList().size());
     }

@@ -48,6 +48,12 @@ public:
     virtual void SetOnBeginAppear(std::function<void()> onBeginAppear) { (void)onBeginAppear; }
     // The player change has ended: the enemies' buff attacks are checked for the next turn.
     virtual void NotifyEndPlayerChange() {}
+    // The enemy kinds this manager brings on for the wave, when they differ from the kinds its
+    // record names (empty: the record's own).
+    virtual std::vector<ObjectID> WaveEnemyKinds(const Table::WaveItem& waveItem) const {
+        (void)waveItem;
+        return {};
+    }
 };
 
 class IItemAppear {

@@ -191,6 +191,8 @@ public:
     void SetOnBeginAppear(std::function<void()> onBeginAppear) override { onBeginAppear_ = std::move(onBeginAppear); }
     int endPlayerChangeNotices = 0;
     void NotifyEndPlayerChange() override { ++endPlayerChangeNotices; }
+    // Every enemy comes on as the basic kind, a sealer as the sealing one.
+    std::vector<ObjectID> WaveEnemyKinds(const Table::WaveItem& waveItem) const override;
     bool isFinishAppear() const override { return isFinishAppear_; }
     void set_isFinishAppear(bool finished) override { isFinishAppear_ = finished; }
     std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
