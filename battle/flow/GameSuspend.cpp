@@ -11,7 +11,10 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InterruptedManager.h"
 #include "battle/flow/ResumedObjects.h"
+#include "battle/player/JudgeGuideController.h"
+#include "battle/player/PlayerBaseController.h"
 #include "battle/ports/AppearPorts.h"
+#include "battle/ports/OpeningPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Debug.h"
 #include "data/master/MasterDataManager.h"
@@ -19,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/CharacterPorts.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
 
@@ -219,6 +223,20 @@ void SetUpResumedItemSpots(GameManager& d) {
     items->SetupSupplyItemPosition(*waves->CurrentWaveItem());
 }
 
+// The saved turn's character becomes the current one and takes up its record: its place (the
+// turn's ball is made in front of it), its wait state and the battle's judge guide. The other
+// characters' records are not applied.
+void ApplyResumedPlayer(GameManager& d, const std::optional<std::string>& myPlayerLine) {
+    Engine::World& world = d.sceneObject()->world();
+    if (auto* players = world.Find<BattlePorts::IOpeningPlayers>()) players->SetCurrentPlayer(d.playerTurnIndex_);
+    auto* manager = world.Find<Network::Ports::IPlayerManager>();
+    auto* player = manager ? dynamic_cast<PlayerBaseController*>(manager->myPlayerController()) : nullptr;
+    if (!player || !myPlayerLine) return;
+    player->LoadInterruptedData(*myPlayerLine);
+    player->stateMachine.SetState(ObjectState::Wait);
+    if (Engine::SceneObject* guide = d.judgeGuideObject.get()) player->SetJudgeGuide(guide->GetComponent<JudgeGuideController>());
+}
+
 }  // namespace
 
 void InitResume(GameManager& d) {
@@ -243,8 +261,10 @@ void InitResume(GameManager& d) {
     hooks.createObjects = [&d](const std::vector<std::string>& lines, GameStateID state) {
         // The items made again take their spots from the wave's, so those come first.
         SetUpResumedItemSpots(d);
+        const ResumedObjects plan = PlanResumedObjects(lines, state);
+        ApplyResumedPlayer(d, plan.myPlayerLine);
         // A battle with one of its objects left out could not be played to its end.
-        if (auto why = CreateResumedObjects(PlanResumedObjects(lines, state), state))
+        if (auto why = CreateResumedObjects(plan, state))
             throw BattleResume::RefusedSnapshot("an object was not made again: " + *why);
     };
     hooks.restoreFormation = [&d](const BattlePorts::EnemyPositionManagerInterruptedData& record) {
