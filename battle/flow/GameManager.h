@@ -182,6 +182,9 @@ public:
     ObjectID bulletTimeBallObjectID = ObjectID::Invalid;
     // The skill time a resumed special move's ball comes back with.
     float currentBallSkillLife = 0.0f;
+    // A resumed turn that went on after a return shot or a union vorch: that ball's life and way.
+    int32_t currentBallLife = 0;
+    float currentMovedDistance = 0.0f;
     // The battle screen's buttons, on the turn player's client: each raises its room event only
     // when its rules allow it, and says whether it did.
     bool RequestSpecialShot(int32_t cardIndex);

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "battle/field/ObjectBaseController.h"  // before the registries, whose index templates need it whole
+#include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/BattleResume.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesPerformance.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InterruptedManager.h"
 #include "battle/flow/ResumedObjects.h"
@@ -15,6 +17,7 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/OpeningPorts.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Debug.h"
 #include "data/master/MasterDataManager.h"
@@ -28,6 +31,36 @@
 
 namespace Ovani::Battle {
 
+namespace {
+
+// The ball a return shot or a union vorch took, as the turn it continues must get it back.
+struct TakenBall {
+    int32_t life = 0;
+    float skillLife = 0;
+    float movedDistance = 0;
+};
+
+TakenBall TakenBallOf(const GameManager& d) {
+    if (!d.gameStateController) return {};
+    if (d.isAfterUnionVorch_) {
+        if (const auto* state = dynamic_cast<const GameStateUnionVorchPerformance*>(
+                &d.gameStateController->GetGameState(GameStateID::UnionVorchPerformance))) {
+            const auto& p = state->performance;
+            return {p.currentBallLife, p.currentBallSkillLife, p.currentMovedDistance};
+        }
+    }
+    if (d.isAfterReturnShot_) {
+        if (const auto* state = dynamic_cast<const GameStateReturnShotEvent*>(
+                &d.gameStateController->GetGameState(GameStateID::ReturnShotEvent))) {
+            const auto& p = state->performance;
+            return {p.currentBallLife, p.currentBallSkillLife, p.currentMovedDistance};
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     GameSaveData s;
     s.PlayerTurnIndex = d.playerTurnIndex_;
@@ -40,6 +73,18 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     s.WaveClearTimer = d.waveClearTimer;
     s.QuestId = d.questId;
     s.ItemLastPosition = d.lastBallPosition;
+    // Saved in play, the last ball's place is where the ball is now.
+    if (d.nextState == GameStateID::Play) {
+        if (const BallManager* balls = BallManager::Instance()) {
+            if (const BallBaseController* ball = balls->CurrentBallController()) s.ItemLastPosition = ball->position();
+        }
+    }
+    const TakenBall taken = TakenBallOf(d);
+    s.CurrentBallLife = taken.life;
+    s.CurrentBallSkillLife = taken.skillLife;
+    s.CurrentMovedDistance = taken.movedDistance;
+    if (const auto* souls = d.sceneObject()->world().Find<BattlePorts::IUnionSoulCount>())
+        s.AppearUnionSoulCount = souls->AppearUnionSoulCount();
     if (d.deckHp) {
         s.DeckHp = d.deckHp->DeckHp;
         s.DeckHpMax = d.deckHp->DeckHpMax;
@@ -84,6 +129,11 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     d.isFirstServiceShot = s.IsFirstServiceShot;
     d.isBossWarning = s.IsBossWarning;
     d.isDispResult = s.IsDispResult;
+    d.currentBallLife = s.CurrentBallLife;
+    d.currentBallSkillLife = s.CurrentBallSkillLife;
+    d.currentMovedDistance = s.CurrentMovedDistance;
+    if (auto* souls = d.sceneObject()->world().Find<BattlePorts::IUnionSoulCount>())
+        souls->SetAppearUnionSoulCount(s.AppearUnionSoulCount);
     if (auto* balls = BallManager::Instance()) balls->isFastShot = s.IsFastShot;
     // The return shot's bullet time moved the camera; the resumed shot must see what was saved.
     if (s.IsAfterReturnShot) {
@@ -302,7 +352,11 @@ void InitResume(GameManager& d) {
         // Balls are not made from the file: the resumed turn gets its ball here (the enemy's
         // turn makes none), since no player change runs before its items or its service shot.
         if (outcome.resumeGameStateID != GameStateID::EnemyAttack) {
-            if (const BallManager* balls = BallManager::Instance(); balls && balls->Count() == 0) d.CreateTurnBall();
+            if (const BallManager* balls = BallManager::Instance(); balls && balls->Count() == 0) {
+                // A turn that went on after a return shot or a union vorch gets that ball's life back.
+                const bool continued = d.isAfterReturnShot_ || d.isAfterUnionVorch_;
+                d.CreateBalls(0.0f, continued ? d.currentBallLife : 0, 0.0f, 0.0f, 0);
+            }
         }
         // The saved turn's character becomes the current one and takes its place, as the
         // opening's game start would have done.
