@@ -54,6 +54,13 @@ public:
     void OpenOkDialog(const std::string& title, const std::string& message) override {
         if (auto* dialogs = SystemDialogManager::Instance()) dialogs->CreateOkDialog(title, message, {}, true);
     }
+    void OpenOkDialogAndWait(const std::string& title, const std::string& message,
+                             std::function<void()> onAnswered) override {
+        auto* dialogs = SystemDialogManager::Instance();
+        if (!dialogs || !dialogs->CreateOkDialog(title, message, onAnswered, true)) {
+            if (onAnswered) onAnswered();
+        }
+    }
 };
 
 }  // namespace

@@ -104,10 +104,13 @@ Engine::Task<void> RootScene::SetupSystem() {
             ResidentServicesOf(world).OpenOkDialog(low ? TitleUIManager::TITLE_CHECK_STORAGE : kWriteErrorTitle,
                                                    low ? TitleUIManager::MSG_CHECK_STORAGE : kWriteErrorMessage);
         });
-        // The damaged slots were kept aside by the load; the player hears of it before the
-        // title starts a new account.
+        // The damaged slots were kept aside by the load; the player hears of it, and answers,
+        // before the title starts a new account.
         if (save.LostDamagedSave()) {
-            ResidentServicesOf(world).OpenOkDialog(kLostSaveTitle, kLostSaveMessage);
+            // Shared with the dialog, which may outlive a boot that is torn down.
+            auto answered = std::make_shared<bool>(false);
+            ResidentServicesOf(world).OpenOkDialogAndWait(kLostSaveTitle, kLostSaveMessage, [answered] { *answered = true; });
+            if (!*answered) co_await Engine::WaitUntil([answered] { return *answered; });
             Passed(progress, "Tell the damaged save");
         }
 

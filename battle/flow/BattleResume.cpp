@@ -191,9 +191,8 @@ ResumeOutcome RunResume(InterruptedManager& store, const ResumeFacts& facts, con
         if (auto why = CheckObjectLines(objects, save, facts)) return Reject(store, *why);
         const auto state = ResumeGameState(save.GamsStateID, save.DeckHp);
         if (!state) {
-            Engine::Debug::LogError("[Resume] the saved state " + std::to_string(static_cast<int32_t>(save.GamsStateID)) +
-                                    " is not one a battle resumes in; the battle starts at its opening");
-            return {};
+            return Reject(store, "the saved state " + std::to_string(static_cast<int32_t>(save.GamsStateID)) +
+                                     " is not one a battle resumes in");
         }
         if (hooks.restoreGameData) hooks.restoreGameData(save);
         ResumeOutcome outcome;

@@ -391,6 +391,9 @@ void GameManager::RegisterStates() {
                     [this] {
                         gameStateController->Init(GameStateID::Turnover);
                         // The turn player takes the skill panels off the field.
+                        if (IsMyTurn()) {
+                            if (auto* items = Port<Ports::IItemManager>(*this)) items->RemoveSkillItemAll();
+                        }
                     },
                     [this](float dt) { gameStateController->Update(GameStateID::Turnover, dt); }, nullptr,
                     [this] { gameStateController->Exit(GameStateID::Turnover); });
@@ -679,9 +682,11 @@ void GameManager::WaveResult(int32_t waveTimer, int32_t stageTimer) {
     deckHp->ResetComboCount();
     if (auto* touch = Framework::Touch::TouchManager::Instance()) touch->Clear();
     isPlayerShot = false;
+    StopFormationUpdates();
     IncTurnIndex();
     // On the device that now has the turn (the removal reaches the whole room).
     ClearBall();
+    deckHp->InitDecDeckHpUIDispParam();
     CheckPlayerChange(true);
     isCheckNextTurn = false;
     ReturnBGM();
@@ -689,6 +694,10 @@ void GameManager::WaveResult(int32_t waveTimer, int32_t stageTimer) {
 }
 
 void GameManager::IncTurnIndex() { turnOrder->IncTurnIndex(); }
+
+void GameManager::StopFormationUpdates() {
+    if (auto* formations = Port<Ports::IEnemyPositionManager>(*this)) formations->StopUpdate();
+}
 
 void GameManager::ResetSS() {
     // A special shot chosen for a ball that is no longer in flight goes back to the normal ball.
@@ -699,6 +708,11 @@ void GameManager::ResetSS() {
 
 void GameManager::CheckPlayerChange(bool bDispResult) {
     isDecRemainingTurn = false;
+    isSkillPerformance = false;
+    // The turn's bullets go with it, removed once for the room.
+    if (IsHost()) {
+        if (auto* bullets = Port<Ports::IBulletManager>(*this)) bullets->RemoveAll(true);
+    }
     if (isWaveClear) {
         if (IsMyTurn()) itemNextState = GameStateID::PlayerChange;
         waveResultBallPosition = lastBallPosition;
@@ -768,6 +782,7 @@ void GameManager::CheckNextTurn(const Engine::Vector3& position) {
 
 void GameManager::ContinueYes(bool isResume) {
     Battle::PlaySE(SoundID::se_continue, 1.0f);
+    StopFormationUpdates();
     deckHp->DeckHp = deckHp->DeckHpMax;
     deckHp->UpdateDeckHpUI();
     specialShotParameter.Max();

@@ -188,6 +188,9 @@ public:
     ObjectID bulletTimeBallObjectID = ObjectID::Invalid;
     // The skill time a resumed special move's ball comes back with.
     float currentBallSkillLife = 0.0f;
+    // A resumed turn that went on after a return shot or a union vorch: that ball's life and way.
+    int32_t currentBallLife = 0;
+    float currentMovedDistance = 0.0f;
     // The battle screen's buttons, on the turn player's client: each raises its room event only
     // when its rules allow it, and says whether it did.
     bool RequestSpecialShot(int32_t cardIndex);
@@ -195,8 +198,11 @@ public:
     bool RequestUnionVorch();
     // The bullet-time button is offered while the gauge can pay a return shot (1, else 0).
     float GetBulletTimeRate() const;
-    // Spends the turn card's special-move cost when the shot is a special one.
-    void UseSpecialShot();
+    // The special-move cost of the card the shot was chosen from.
+    int32_t SpecialShotCost() const;
+    // Spends that cost when the shot is a special one; false (nothing paid) when the gauge
+    // refuses it.
+    bool UseSpecialShot();
     // The last performance's ball was none or a normal one: the service shot resets the choice.
     bool IsSpecialShotReset() const;
     // No special ball is in flight: a chosen special shot goes back to the normal ball.
@@ -253,6 +259,9 @@ public:
     float bossDeadSlowRate = 0.5f, waitBossDeadTime = 2.0f, bossDeadSlowTime = 1.666f;
     // The length of the last boss's death event; the boss writes it when it vanishes.
     float WaitFinishTime = 0.0f;
+    bool isSetupWaveFinish = false;
+    // Where the boss's death event is shown: the boss's place on the floor as it died.
+    Engine::Vector3 bossDeadEventPosition;
     // The wave-clear pause: the weak enemy's death performance writes it; a wave cleared inside a
     // union vorch performance (teamSkillGameStateId WaitWaveResult) has had its pause already.
     float WaitWaveResultTime = 0.0f;
@@ -363,6 +372,8 @@ public:
     void BallReturn(const Engine::Vector3& startPosition) override;
     void WaitWaveResult(const Engine::Vector3& lastBallPosition) override;
     void WaveResult(int32_t waveClearTimer, int32_t stageClearTimer) override;
+    // The formations stop moving (a wave's end, a continue).
+    void StopFormationUpdates();
     void CheckPlayerChange(bool bDispResult);
     void NextTurn(bool isShowWaveResult);
     // Next player slot and card (the turn order's rule).
@@ -382,6 +393,14 @@ public:
     void BossWarning() { ChangeState(GameStateID::BossWarning); }
     void WaitBossDead() override { ChangeState(GameStateID::WaitBossDead); }
     void BossDead() { ChangeState(GameStateID::BossDead); }
+    // The end of a won battle: the clean-up of the field (once per battle), the boss's death event
+    // shown for `time` seconds and put away again, and the players' and event characters' finish.
+    void SetupBossDead();
+    void EnableBossDeadEvent(float time);
+    void DisableBossDeadEvent();
+    void SetupFinishPlayer();
+    void SetupFinishEventCharacter();
+    bool IsHideEventCharacter() const;
     void Finish() { ChangeState(GameStateID::Finish); }
     void TurnAnnounce() override { ChangeState(GameStateID::TurnAnnounce); }
     void ReturnShotEvent() override;

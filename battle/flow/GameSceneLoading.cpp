@@ -69,6 +69,13 @@ Engine::Task<std::string> Instantiate(std::string address, Engine::Ref<Engine::S
     co_return std::string();
 }
 
+// The battle's managers that outlive the step that made them: the battle scene puts them away
+// when it goes.
+struct BattleManagerObjects {
+    Engine::Ref<Engine::SceneObject> background;
+};
+BattleManagerObjects& ManagerObjects() { return Engine::World::Current().Get<BattleManagerObjects>(); }
+
 Engine::Task<std::string> LoadAdditive(std::string name) {
     auto operation = Engine::SceneManager::Current().LoadSceneAsync(name, Engine::LoadSceneMode::Additive);
     std::function<bool()> loaded = [operation] { return operation->isDone(); };
@@ -248,7 +255,7 @@ Engine::Task<std::string> GameSceneRoot::Load(bool tutorial) {
 
 Engine::Task<std::string> GameSceneRoot::LoadBackGroundAndScene() {
     const Engine::Ref<GameSceneRoot> self(this);
-    if (std::string why = co_await Instantiate(kGameBackGroundAddress); !why.empty()) co_return why;
+    if (std::string why = co_await Instantiate(kGameBackGroundAddress, &ManagerObjects().background); !why.empty()) co_return why;
     if (!self) co_return std::string();
     RootStep();
     const uint32_t stageId = InGameDataManager::Instance().StageId();
@@ -286,7 +293,14 @@ void GameScene::Awake() {
     Run();
 }
 
-void GameScene::OnDestroy() {}
+void GameScene::OnDestroy() {
+    // The background, formation and camera managers go with the battle scene, each when it is
+    // still there.
+    for (Engine::Ref<Engine::SceneObject>* made : {&ManagerObjects().background, &enemyPositionManager_, &gameCamera_}) {
+        if (Engine::SceneObject* object = made->get()) Engine::Destroy(object);
+        *made = {};
+    }
+}
 
 void GameScene::Step() {
     loadedSeg_ += 1.0f;
@@ -324,7 +338,7 @@ Engine::Task<std::string> GameScene::Load() {
     if (!self) co_return std::string();
     if (!held) co_return std::string("the battle screen went before its instances were made");
     Step();
-    if (std::string why = co_await Instantiate(kGameCameraAddress); !why.empty()) co_return why;
+    if (std::string why = co_await Instantiate(kGameCameraAddress, &gameCamera_); !why.empty()) co_return why;
     if (!self) co_return std::string();
     Step();
     if (std::string why = co_await Instantiate(kGameManagerAddress, &gameManager_); !why.empty()) co_return why;

@@ -98,6 +98,7 @@ private:
     float loadedSeg_ = 0.0f;
     Engine::Ref<Engine::SceneObject> gameManager_;
     Engine::Ref<Engine::SceneObject> enemyPositionManager_;
+    Engine::Ref<Engine::SceneObject> gameCamera_;
 };
 
 // Ends a battle load that cannot go on: the reason is logged and recorded, the loading screen

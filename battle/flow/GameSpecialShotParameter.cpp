@@ -36,10 +36,8 @@ void GameSpecialShotParameter::Resume(int32_t chargeNumber) {
 }
 
 bool GameSpecialShotParameter::UseGauge(int32_t gaugeCount, bool isReturnShot) {
-    if (!isReturnShot && isSpecialAttackRunning && isSpecialAttackRunning()) return false;
-    const int32_t cost = gaugeCount * GaugeChargeMaxNumber;
-    if (ChargeNumber < cost) return false;
-    ChargeNumber = std::max(ChargeNumber - cost, 0);
+    if (!CanPay(gaugeCount, isReturnShot)) return false;
+    ChargeNumber = std::max(ChargeNumber - gaugeCount * GaugeChargeMaxNumber, 0);
     return true;
 }
 

@@ -35,6 +35,11 @@ public:
     void Del(int32_t num);
     void Resume(int32_t chargeNumber);
     bool CanUseGauge(int32_t gaugeCount) const { return ChargeNumber >= gaugeCount * GaugeChargeMaxNumber; }
+    // Whether UseGauge would pay that many gauges now.
+    bool CanPay(int32_t gaugeCount, bool isReturnShot) const {
+        if (!isReturnShot && isSpecialAttackRunning && isSpecialAttackRunning()) return false;
+        return CanUseGauge(gaugeCount);
+    }
     bool UseGauge(int32_t gaugeCount, bool isReturnShot);
     void Reset() { ChargeNumber = 0; }
     bool IsChargeMax() const { return ChargeNumber >= ChargeMaxNumber; }

@@ -24,6 +24,7 @@
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/SkillPorts.h"
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -75,6 +76,8 @@ void GameStatePlayerChange::OnInit() {
     if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) players->SetCurrentPlayer(gm.playerTurnIndex());
     gm.isAfterReturnShot_ = false;
     gm.isAfterUnionVorch_ = false;
+    if (auto* abilities = Find<Network::Ports::IAbilityManager>(gm)) abilities->NotifyNextTurn();
+    if (auto* balls = BallManager::Instance()) balls->ClearSpecialMoveResource();
     // A battle killed during the change resumes with it (a room or the tutorial writes nothing).
     Battle::SavePlaySnapshot(gm);
     subState_ = SubState::Start;
@@ -105,14 +108,26 @@ void GameStatePlayerChange::StartChangeEvent() {
 void GameStatePlayerChange::InitWaveResult() {
     GameManager& gm = *gameManager();
     gm.IsClearTimerCountUp = false;
+    auto* ui = Ui(gm);
+    if (ui) {
+        ui->ShowPlayerChangeResult(gm.waveClearTimer + gm.stageClearTimer, gm.cardIndex(), gm.deckHp->ComboCountMax(),
+                                   gm.deckHp->TotalHitDamage());
+    }
+    gm.HideComboUI();
     gm.deckHp->ClearWaveComboRecord();
+    gm.deckHp->InitDecDeckHpUIDispParam();
     if (gm.isWaveClear) {
         const int32_t before = gm.deckHp->DeckHp;
         gm.deckHp->DeckHp = FlowRules::RecoverDeckHp(before, gm.deckHp->DeckHpMax, gm.deckHp->deckHpRecoverRate);
         gm.deckHp->UpdateDeckHpUI();
         lastHeal_ = gm.deckHp->DeckHp - before;
+        if (ui && lastHeal_ > 0) {
+            ui->ShowWaveClearBonus(gm.deckHp->DeckHpMax, before, gm.deckHp->DeckHp, gm.deckHp->alertDeckHpRate,
+                                   gm.deckHp->warningDeckHpRate);
+        }
         gm.turnOrder->MoveWaveTimeToStage();
     }
+    isWaveResultShown_ = true;
     // The panel stays at least this long before the change may end.
     fixWaveResultTimer_.emplace(0.8f, false, 0.0f);
 }
@@ -201,11 +216,22 @@ void GameStatePlayerChange::EndChangeEvent() {
         FlowRules::NextAfterPlayerChange(gm.isWaveClear, condition, gm.isBossWarning, boss, gm.isFirstEnemyAppear);
     if (after.silkHatOnly) gm.isSilkHatOnlyAppear = true;
     gm.isWaveClear = false;
+    if (after.reviveEnemyGroups && gm.IsMyTurn()) {
+        // The looping groups come back and their roots turn on, for the whole room.
+        AppNetworkManager& room = AppNetworkManager::Of(gm.sceneObject()->world());
+        room.ReviveEnemyGroup(-1, true);
+        room.RootTopLoopEnemyGroup();
+    }
     gm.ChangeState(after.next);
 }
 
 void GameStatePlayerChange::OnExit() {
     GameManager& gm = *gameManager();
+    if (isWaveResultShown_) {
+        isWaveResultShown_ = false;
+        if (auto* ui = Ui(gm)) ui->HidePlayerChangeResult();
+        gm.HideComboUI();
+    }
     if (auto* cameras = Find<BattlePorts::IOpeningCameras>(gm)) {
         cameras->SetEnableAllCameras(true);
         if (gm.isDispOpening) cameras->SetCameraUpdates(true);
@@ -234,6 +260,7 @@ void GameStatePlayerChange::OnExit() {
     if (auto* camera = Find<Network::Ports::IGameCamera>(gm)) camera->EndBlur(false);
     if (gm.isTutorialPlay_) ApplyTutorial();
     if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(true);
+    if (auto* enemies = Find<BattlePorts::IEnemyAppear>(gm)) enemies->NotifyEndPlayerChange();
     if (gm.isTutorialPlay_) NextTutorialEvent();
     AppNetworkManager::Of(gm.sceneObject()->world()).EndWaitingState(kEndBreakCutBarrier);
 }

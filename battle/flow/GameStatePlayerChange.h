@@ -52,6 +52,7 @@ private:
     bool isChangeEventStarted_ = false;
     bool isSinglePlayer_ = false;
     int32_t lastHeal_ = 0;
+    bool isWaveResultShown_ = false;
 };
 
 }  // namespace Ovani

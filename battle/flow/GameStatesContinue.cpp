@@ -5,16 +5,25 @@
 #include "app/AppSoundManager.h"
 #include "app/scene/TransitionManager.h"
 #include "battle/field/BallBaseController.h"
+#include "battle/field/FieldIds.h"
+#include "battle/field/ObjectTypeManager.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesItemMove.h"
 #include "battle/flow/GameSuspend.h"
+#include "battle/flow/GameTurnOrder.h"
+#include "battle/ports/OpeningPorts.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/field/BattleSound.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattleUiPorts.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 #include "pipeline/RequestBase.h"
 
@@ -42,6 +51,21 @@ Engine::Task<ContinuePayment> PayWithQuestData() {
     co_return ContinuePaymentOf(*request);
 }
 
+template <class I>
+I* Find(GameManager& gm) {
+    return gm.sceneObject()->world().Find<I>();
+}
+
+// The items go to the event camera's layer under the defeat, and back to their own after it.
+void SetItemLayer(GameManager& gm, const char* layerName) {
+    auto* items = ObjectTypeManagers::Get(gm.sceneObject()->world(), ObjectTypeID::Item);
+    if (!items) return;
+    const int layer = Engine::LayerMask::NameToLayer(layerName);
+    for (const auto& ref : items->objects()) {
+        if (ref) SetLayerRecursively(ref->sceneObject(), layer);
+    }
+}
+
 }  // namespace
 
 ContinuePayment ContinuePaymentOf(const Network::GameRequestCore& request) {
@@ -55,13 +79,25 @@ void GameStateTurnover::OnInit() {
     GameManager& gm = *gameManager();
     gm.set_isPlay(false);
     continueSent_ = false;
-    // The players' death belongs to the players; the game-over camera looks on and the screen
-    // shows the defeat.
+    // The game-over camera looks on, the character falls and the screen shows the defeat.
     gm.SetActiveGameOverCamera(true);
-    if (auto* ui = Ui(gm)) ui->ShowYouLose();
+    SwitchTurnoverCamera();
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(gm)) players->PlayMyPlayerDead();
+    SetItemLayer(gm, "SkillEvent");
+    if (auto* ui = Ui(gm)) {
+        ui->ShowYouLose();
+        ui->SetVisibleForGameCameraUI(false);
+    }
     PlaySe(SoundID::se_lose);
     PlayBgs(SoundID::bgs_stadium_aud_bad);
     gm.ClearBall();
+}
+
+void GameStateTurnover::SwitchTurnoverCamera() {
+    GameManager& gm = *gameManager();
+    // The stage's game-over camera; the look-at camera on the character is the camera
+    // manager's, which the stand-in does not have.
+    if (auto* cameras = Find<BattlePorts::ITurnCameras>(gm)) cameras->SetActiveGameOverCamera(true);
 }
 
 void GameStateTurnover::OnUpdate(float /*deltaTime*/) {
@@ -162,6 +198,7 @@ void GameStateContinue::OnUpdate(float /*deltaTime*/) {
 }
 
 void GameStateContinue::OnExit() {
+    SetItemLayer(*gameManager(), "Item");
     if (role_ == FlowRules::ContinueRole::WaitForHost) {
         if (auto* ui = Ui(*gameManager())) ui->HideContinueWait();
     }
@@ -194,11 +231,16 @@ void GameStateContinueYes::OnUpdate(float deltaTime) {
     isFinishPlayerChange_ = true;
     gm.isContinueYes = true;
     gm.IncTurnIndex();
+    // The next turn starts with the wave's time and turns given out again.
+    gm.turnOrder->SetWaveTime();
+    gm.turnOrder->SetWaveTurn();
     gm.CheckPlayerChange(true);
 }
 
 void GameStateContinueYes::OnExit() {
     GameManager& gm = *gameManager();
+    if (auto* marker = LastBallMarkerOf(gm)) marker->SetActive(true);
+    gm.SwitchGameCamera();
     if (auto* ui = Ui(gm)) {
         ui->SetCurrentPositionSpecialShotCardIcon(false);
         ui->HideSpecialShotCardGauge();

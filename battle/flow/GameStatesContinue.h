@@ -41,6 +41,8 @@ public:
     void OnInit() override;
     void OnUpdate(float deltaTime) override;
     void OnExit() override;
+    // The stage's game-over camera takes the defeat.
+    void SwitchTurnoverCamera();
 
 private:
     bool continueSent_ = false;

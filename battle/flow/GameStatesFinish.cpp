@@ -4,6 +4,14 @@
 
 #include "app/AppSoundManager.h"
 #include "battle/field/BattleSound.h"
+#include "battle/field/ObjectBaseController.h"  // before the managers, which need it whole
+#include "battle/field/BallManager.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/flow/GamePlayerFlow.h"
+#include "battle/ports/AppearPorts.h"
+#include "battle/ports/OpeningPorts.h"
+#include "battle/ports/PlayerPresentationPorts.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "app/links/Attribution.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
@@ -15,7 +23,10 @@
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/ports/BattleUiPorts.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/ports/SkillPorts.h"
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -24,6 +35,8 @@ namespace Ovani {
 namespace {
 
 Network::Ports::IBattleUI* Ui(GameManager& gm) { return gm.sceneObject()->world().Find<Network::Ports::IBattleUI>(); }
+
+constexpr const char* kStageClearMusic = "bgm_stg_clear";
 
 // Through the battle's sound port, as every sound of the battle.
 void PlaySe(SoundID id) { Battle::PlaySE(id, 1.0f); }
@@ -45,7 +58,65 @@ void StackPlaySnapshot(GameManager& gm) {
     }
 }
 
+template <class I>
+I* Find(GameManager& gm) {
+    return gm.sceneObject()->world().Find<I>();
+}
+
+// The turn player takes the skill panels off the field for the room.
+void RemoveSkillItemAll(GameManager& gm) {
+    if (!gm.IsMyTurn()) return;
+    if (auto* items = Find<Network::Ports::IItemManager>(gm)) items->RemoveSkillItemAll();
+}
+
 }  // namespace
+
+// ----- the end of a won battle -----
+
+void GameManager::SetupBossDead() {
+    if (isSetupWaveFinish) return;
+    isSetupWaveFinish = true;
+    if (auto* screen = Find<BattlePorts::ITurnStartScreen>(*this)) screen->StopScreenWarning();
+    RemoveSkillItemAll(*this);
+    if (auto* guide = Find<Battle::Ports::IPlayerControlGuide>(*this)) guide->PlayerControlGuideDragCancel();
+    CancelPlayerControl();
+    PlayBgs(SoundID::bgs_stadium_aud_wave_clear);
+    SetVisibleJudgeGuide(false);
+}
+
+void GameManager::EnableBossDeadEvent(float time) {
+    if (Engine::SceneObject* event = presentationObjects[static_cast<size_t>(Presentation::BossDeadEvent)].get()) {
+        // The event is shown where the boss fell, for the length of its death.
+        event->transform()->set_position(bossDeadEventPosition);
+        event->SetActive(true);
+    }
+    (void)time;  // the stand-in event has no animation to scale to it
+    PlayBgs(SoundID::bgs_stadium_aud_stg_end);
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(*this)) players->SetVisiblePlayers(false);
+    SetupBossDead();
+}
+
+void GameManager::DisableBossDeadEvent() {
+    if (Engine::SceneObject* event = presentationObjects[static_cast<size_t>(Presentation::BossDeadEvent)].get()) {
+        event->SetActive(false);
+    }
+}
+
+void GameManager::SetupFinishPlayer() {
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(*this)) players->ResultEvent(playerTurnIndex());
+}
+
+bool GameManager::IsHideEventCharacter() const { return playerFlow_ && playerFlow_->IsHideEventCharacter(); }
+
+void GameManager::SetupFinishEventCharacter() {
+    auto* characters = Find<BattlePorts::IEventCharacters>(*this);
+    if (!characters) return;
+    if (IsHideEventCharacter()) {
+        characters->SetVisibleEventCharacters(false);
+    } else {
+        characters->PlayResultEvent();
+    }
+}
 
 // ----- BossWarning -----
 
@@ -68,6 +139,12 @@ void GameStateBossWarning::OnInit() {
     isBossWarningBGMVolumeZero_ = false;
     waited_ = 0.0f;
     if (!gm.currentBGMCueName.empty()) Battle::SetBGMVolume(gm.currentBGMCueName, 0.0f, kBgmFadeTime);
+    // As the boss starts to come on, the turn player tells the room, and every client starts the
+    // boss music.
+    if (auto* enemies = gm.sceneObject()->world().Find<BattlePorts::IEnemyAppear>()) {
+        Engine::World* world = &gm.sceneObject()->world();
+        enemies->SetOnBeginAppear([world] { AppNetworkManager::Of(*world).OnBeginBossAppear(); });
+    }
 }
 
 void GameStateBossWarning::OnUpdate(float deltaTime) {
@@ -117,7 +194,9 @@ void GameStateBossWarning::OnUpdate(float deltaTime) {
 }
 
 void GameStateBossWarning::OnExit() {
-    AppNetworkManager::Of(gameManager()->sceneObject()->world()).EndWaitingState(GameStateID::BossWarning);
+    Engine::World& world = gameManager()->sceneObject()->world();
+    if (auto* enemies = world.Find<BattlePorts::IEnemyAppear>()) enemies->SetOnBeginAppear(nullptr);
+    AppNetworkManager::Of(world).EndWaitingState(GameStateID::BossWarning);
 }
 
 // ----- WaitBossDead -----
@@ -125,6 +204,9 @@ void GameStateBossWarning::OnExit() {
 void GameStateWaitBossDead::OnInit() {
     GameManager& gm = *gameManager();
     gm.ClearBall();
+    gm.scenePresentation.eventCamera.SetActiveEventCamera(true);
+    RemoveSkillItemAll(gm);
+    if (auto* cameras = Find<BattlePorts::IOpeningCameras>(gm)) cameras->SetCameraUpdates(false);
     PlaySe(SoundID::se_wave_clear);
     if (auto* ui = Ui(gm)) ui->SetVisibleMainUI(false);
     waitBossTimer_ = Framework::Utility::TimeController(gm.waitBossDeadTime, false, 0.0f);
@@ -134,6 +216,12 @@ void GameStateWaitBossDead::OnInit() {
 void GameStateWaitBossDead::OnUpdate(float deltaTime) {
     waitBossTimer_.Update(deltaTime);
     if (waitBossTimer_.IsFinished()) gameManager()->BossDead();
+}
+
+void GameStateWaitBossDead::OnExit() {
+    GameManager& gm = *gameManager();
+    if (auto* bullets = Find<Network::Ports::IBulletManager>(gm)) bullets->RemoveAll(true);
+    gm.scenePresentation.eventCamera.SetActiveEventCamera(false);
 }
 
 // ----- BossDead -----
@@ -146,6 +234,8 @@ float GameStateBossDead::SlowTimeScale(float slowRate, float progress, bool fini
 
 void GameStateBossDead::OnInit() {
     GameManager& gm = *gameManager();
+    if (auto* cameras = Find<BattlePorts::IOpeningCameras>(gm)) cameras->SetEnableAllCameras(false);
+    if (auto* enemies = Find<Network::Ports::IEnemyManager>(gm)) enemies->DeadAll();
     waitFinishTimer_ = Framework::Utility::TimeController(gm.WaitFinishTime, false, 0.0f);
     if (gm.IsMyTurn()) AppNetworkManager::Of(gm.sceneObject()->world()).WaveTime(gm.waveClearTimer);
     gm.EnableBossDeadEvent(gm.WaitFinishTime);
@@ -190,9 +280,26 @@ Engine::Task<void> GameStateFinish::Run() {
     AppNetworkManager& room = AppNetworkManager::Of(world);
     room.OnGameEnd();
     gm.DisableBossDeadEvent();
+    auto* players = Find<BattlePorts::IOpeningPlayers>(gm);
+    if (players) players->SetVisiblePlayers(true);
+    BallManager* balls = BallManager::Instance();
+    if (gm.OnBallFinishEvent) {
+        if (BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr) gm.OnBallFinishEvent(ball);
+    }
     gm.set_isPlay(false);
     gm.IsClearTimerCountUp = false;
     Engine::Time::set_timeScale(1.0f);
+    // The field's balls and items give the stage to the finish event.
+    if (balls) balls->HideAll();
+    if (auto* registry = ObjectManager::Instance()) registry->SetActive(ObjectTypeID::Item, false);
+    gm.SetupFinishPlayer();
+    gm.SetupFinishEventCharacter();
+    if (gm.isTutorialPlay_) {
+        if (balls) balls->DestroyAll();
+        if (auto* items = Find<Network::Ports::IItemManager>(gm)) items->RemoveSkillItemAll();
+    }
+    if (!gm.currentBGMCueName.empty()) Battle::StopBGM(gm.currentBGMCueName, 1.0f);
+    if (Battle::PlayBGM(kStageClearMusic, true, 0.0f)) gm.currentBGMCueName = kStageClearMusic;
     PlayBgs(SoundID::bgs_stadium_aud_result_win_loop);
 
     auto& data = Battle::InGameDataManager::Instance();
@@ -230,6 +337,7 @@ Engine::Task<void> GameStateFinish::Run() {
     }
     PlaySe(SoundID::se_stg_clear);
     if (auto* ui = Ui(gm)) ui->ShowResult();
+    if (BallManager* sleeping = BallManager::Instance()) sleeping->SleepAll();
     resultShown_ = true;
 }
 

@@ -50,6 +50,7 @@ class GameStateWaitBossDead : public GameStateBase {
 public:
     void OnInit() override;
     void OnUpdate(float deltaTime) override;
+    void OnExit() override;
 
 private:
     Framework::Utility::TimeController waitBossTimer_;

@@ -30,6 +30,7 @@ namespace Ovani {
 namespace {
 constexpr GameStateID kWaitItemNextPositionBarrier = GameStateID::WaitItemNextPosition;
 constexpr EffectID kWaveClearConfetti = EffectID(31);
+constexpr EffectID kLastBallPositionGuideArrow = EffectID(29);
 
 // The confetti of a cleared wave, on the floor (y = 0) where the bottom centre of the game
 // camera's screen meets it; none without an effect manager or a game camera.
@@ -190,7 +191,10 @@ void GameStateItemNextPosition::OnInit() {
     subState_ = SubState::SetItemNextPosition;
     auto* items = gm.sceneObject()->world().Find<Network::Ports::IItemManager>();
     const std::vector<Engine::Vector3> next = items ? items->NextItemPositions() : std::vector<Engine::Vector3>{};
+    nextItemPosition_.reset();
+    effectItemControllerLastBallMoveArrow_ = nullptr;
     if (!next.empty()) {
+        nextItemPosition_ = next.front();
         const Engine::Vector3 movePosition{next.front().x, 0.0f, next.front().z};
         gm.lastBallPosition = movePosition;
         if (auto* marker = LastBallMarkerOf(gm)) marker->NextPosition(movePosition);
@@ -201,12 +205,13 @@ void GameStateItemNextPosition::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
     switch (subState_) {
         case SubState::SetItemNextPosition:
-            // The guide arrow toward the item area is the stage's effect; it has nothing to hold.
+            ShowGuideArrow();
             subState_ = SubState::WaitMoveItemNextPosition;
             return;
         case SubState::WaitMoveItemNextPosition:
             if (auto* marker = LastBallMarkerOf(gm); marker && marker->IsMovePosition()) return;
             subState_ = SubState::WaitAdjustTime;
+            StopGuideArrow();
             // The turn ended without a cleared wave: a battle killed from here on resumes in the
             // enemy's turn or the defeat that follows, not in the turn that was played.
             if (gm.itemNextState == GameStateID::EnemyAttack || gm.itemNextState == GameStateID::Turnover)
@@ -226,5 +231,28 @@ void GameStateItemNextPosition::OnUpdate(float deltaTime) {
         case SubState::Exit: return;
     }
 }
+
+void GameStateItemNextPosition::ShowGuideArrow() {
+    GameManager& gm = *gameManager();
+    Engine::World& world = gm.sceneObject()->world();
+    const auto* items = world.Find<Network::Ports::IItemManager>();
+    auto* effects = world.Find<Network::Ports::IEffectManager>();
+    const BallManager* balls = BallManager::Instance();
+    if (!items || !effects || !balls || !nextItemPosition_ || !items->IsLastBallPositionOutOfRange()) return;
+    const Engine::Vector3 from = balls->lastPosition;
+    const Engine::Vector3 direction = (*nextItemPosition_ - from).normalized();
+    const float angle = std::atan2(direction.x, direction.z) * 57.29578f;
+    effectItemControllerLastBallMoveArrow_ = effects->Create(kLastBallPositionGuideArrow, from + Engine::Vector3(0.0f, 0.2f, 0.0f),
+                                                             Engine::Vector3(0.0f, angle, 0.0f), Engine::Vector3::one(),
+                                                             "TransparentFX");
+}
+
+void GameStateItemNextPosition::StopGuideArrow() {
+    // Stopped, not cut off: the arrow fades out as its effect does.
+    if (effectItemControllerLastBallMoveArrow_) effectItemControllerLastBallMoveArrow_->Stop();
+    effectItemControllerLastBallMoveArrow_ = nullptr;
+}
+
+void GameStateItemNextPosition::OnExit() { StopGuideArrow(); }
 
 }  // namespace Ovani

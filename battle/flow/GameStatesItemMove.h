@@ -72,11 +72,18 @@ public:
     enum class SubState { SetItemNextPosition = 0, WaitMoveItemNextPosition = 1, WaitAdjustTime = 2, SetNextState = 3, Exit = 4 };
     void OnInit() override;
     void OnUpdate(float deltaTime) override;
+    void OnExit() override;
     SubState subState() const { return subState_; }
 
 private:
+    void ShowGuideArrow();
+    void StopGuideArrow();
     SubState subState_ = SubState::SetItemNextPosition;
     Framework::Utility::TimeController itemNextPositionWaitTimer_;
+    // Where the next turn's items go, when the item manager laid them out.
+    std::optional<Engine::Vector3> nextItemPosition_;
+    // The arrow from a ball that ended outside the item area toward it.
+    Network::Ports::IEffectItem* effectItemControllerLastBallMoveArrow_ = nullptr;
 };
 
 // The director's marker, when the battle has one.

@@ -184,6 +184,11 @@ void GameManager::OnShotSpecialShotPhase() {
     SpecialShotPhase phase = SpecialShotPhase::Start;
     if (!gameShotController->IsFirstSpecialShot || isSpecialMoveResume) {
         phase = SpecialShotPhase::Finish;
+    } else if (!specialShotParameter.CanPay(SpecialShotCost(), false)) {
+        // The gauge no longer pays for the chosen card (it was spent, or another move started
+        // since the choice): the shot goes without its performance, and nothing is paid.
+        Engine::Debug::LogWarning("GameManager: the special shot's cost cannot be paid; it goes without its performance");
+        phase = SpecialShotPhase::Finish;
     } else if (current && current->objectID == kMeteorBall) {
         phase = SpecialShotPhase::WaitStart;
     }
@@ -248,11 +253,25 @@ void GameManager::FlushRecoverSpecialShot() {
     if (due > 0 && IsMyTurn()) Room(*this).AddCardChargeValue(static_cast<int32_t>(AttributeID::None), due);
 }
 
-void GameManager::UseSpecialShot() {
-    if (!gameShotController->isSpecialShot()) return;
-    // The card manager pays the turn card's cost from the gauge and shows it on the card.
-    if (auto* cards = Battle::CardManager::Instance()) cards->ResetSSGauge(cardIndex_);
+int32_t GameManager::SpecialShotCost() const {
+    // The card the shot was chosen from, which need not be the turn's current card.
+    auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>();
+    return moves ? moves->SpecialMoveCostOfCard(gameShotController->cardIndex) : 0;
+}
+
+bool GameManager::UseSpecialShot() {
+    if (!gameShotController->isSpecialShot()) return true;
+    // The card manager pays the chosen card's cost from the gauge and shows it on that card;
+    // a battle without the card manager pays from the gauge alone.
+    bool paid = false;
+    if (auto* cards = Battle::CardManager::Instance()) {
+        paid = cards->ResetSSGauge(gameShotController->cardIndex);
+    } else {
+        paid = specialShotParameter.UseGauge(SpecialShotCost(), false);
+        if (!paid) Engine::Debug::LogWarning("GameManager: the special shot's cost could not be paid from the gauge");
+    }
     specialShotParameter.Refresh();
+    return paid;
 }
 
 bool GameManager::IsSpecialShotReset() const {
@@ -285,7 +304,8 @@ bool GameManager::RequestSpecialShot(int32_t cardIndex) {
     auto* quest = sceneObject()->world().Find<Ports::IQuestData>();
     auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>();
     if (!quest || !moves || !quest->SpecialMoveIdOfCard(cardIndex)) return false;
-    if (!specialShotParameter.CanUseGauge(moves->SpecialMoveCostOfCard(cardIndex))) return false;
+    // A gauge that would refuse the payment (short, or another move running) refuses the choice.
+    if (!specialShotParameter.CanPay(moves->SpecialMoveCostOfCard(cardIndex), false)) return false;
     Room(*this).SSInfo(true, cardIndex, true);
     return true;
 }

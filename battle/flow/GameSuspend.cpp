@@ -3,26 +3,64 @@
 #include <algorithm>
 
 #include "battle/field/ObjectBaseController.h"  // before the registries, whose index templates need it whole
+#include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/BattleResume.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesPerformance.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InterruptedManager.h"
 #include "battle/flow/ResumedObjects.h"
+#include "battle/player/JudgeGuideController.h"
+#include "battle/player/PlayerBaseController.h"
 #include "battle/ports/AppearPorts.h"
+#include "battle/ports/OpeningPorts.h"
+#include "battle/ports/TurnPresentationPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
+#include "data/master/MasterDataManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/CharacterPorts.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
 
 namespace Ovani::Battle {
+
+namespace {
+
+// The ball a return shot or a union vorch took, as the turn it continues must get it back.
+struct TakenBall {
+    int32_t life = 0;
+    float skillLife = 0;
+    float movedDistance = 0;
+};
+
+TakenBall TakenBallOf(const GameManager& d) {
+    if (!d.gameStateController) return {};
+    if (d.isAfterUnionVorch_) {
+        if (const auto* state = dynamic_cast<const GameStateUnionVorchPerformance*>(
+                &d.gameStateController->GetGameState(GameStateID::UnionVorchPerformance))) {
+            const auto& p = state->performance;
+            return {p.currentBallLife, p.currentBallSkillLife, p.currentMovedDistance};
+        }
+    }
+    if (d.isAfterReturnShot_) {
+        if (const auto* state = dynamic_cast<const GameStateReturnShotEvent*>(
+                &d.gameStateController->GetGameState(GameStateID::ReturnShotEvent))) {
+            const auto& p = state->performance;
+            return {p.currentBallLife, p.currentBallSkillLife, p.currentMovedDistance};
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     GameSaveData s;
@@ -36,6 +74,18 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     s.WaveClearTimer = d.waveClearTimer;
     s.QuestId = d.questId;
     s.ItemLastPosition = d.lastBallPosition;
+    // Saved in play, the last ball's place is where the ball is now.
+    if (d.nextState == GameStateID::Play) {
+        if (const BallManager* balls = BallManager::Instance()) {
+            if (const BallBaseController* ball = balls->CurrentBallController()) s.ItemLastPosition = ball->position();
+        }
+    }
+    const TakenBall taken = TakenBallOf(d);
+    s.CurrentBallLife = taken.life;
+    s.CurrentBallSkillLife = taken.skillLife;
+    s.CurrentMovedDistance = taken.movedDistance;
+    if (const auto* souls = d.sceneObject()->world().Find<BattlePorts::IUnionSoulCount>())
+        s.AppearUnionSoulCount = souls->AppearUnionSoulCount();
     if (d.deckHp) {
         s.DeckHp = d.deckHp->DeckHp;
         s.DeckHpMax = d.deckHp->DeckHpMax;
@@ -80,6 +130,11 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     d.isFirstServiceShot = s.IsFirstServiceShot;
     d.isBossWarning = s.IsBossWarning;
     d.isDispResult = s.IsDispResult;
+    d.currentBallLife = s.CurrentBallLife;
+    d.currentBallSkillLife = s.CurrentBallSkillLife;
+    d.currentMovedDistance = s.CurrentMovedDistance;
+    if (auto* souls = d.sceneObject()->world().Find<BattlePorts::IUnionSoulCount>())
+        souls->SetAppearUnionSoulCount(s.AppearUnionSoulCount);
     if (auto* balls = BallManager::Instance()) balls->isFastShot = s.IsFastShot;
     // The return shot's bullet time moved the camera; the resumed shot must see what was saved.
     if (s.IsAfterReturnShot) {
@@ -175,6 +230,29 @@ BattleResume::ResumeFacts FactsOf(GameManager& d) {
         f.waveIds = quest->QuestWaveIds();
         f.cardCount = quest->InGameCardCount();
     }
+    // The enemy kinds each wave brings, from its own record: an enemy line of another kind
+    // could never be cleared. Unknown for all when a wave's record or the master data is missing.
+    // The kinds are the enemy manager's when it makes others than the record names.
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto* appear = world.Find<BattlePorts::IEnemyAppear>();
+    if (const GameWaveController* waves = d.gameWaveController.get(); waves && master) {
+        for (const uint32_t id : f.waveIds) {
+            const auto wave = waves->LoadWaveItem(id);
+            if (!wave) {
+                f.waveObjectIds.clear();
+                break;
+            }
+            std::vector<ObjectID> made = appear ? appear->WaveEnemyKinds(*wave) : std::vector<ObjectID>{};
+            if (made.empty()) {
+                made = wave->GetEnemyObjectIDList(*master);
+                if (wave->BossObjectIDArray) made.insert(made.end(), wave->BossObjectIDArray->begin(), wave->BossObjectIDArray->end());
+                made.push_back(wave->BossObjectID);
+            }
+            std::vector<int32_t> kinds;
+            for (const ObjectID kind : made) kinds.push_back(static_cast<int32_t>(kind));
+            f.waveObjectIds.push_back(std::move(kinds));
+        }
+    }
     // The turn index is an order slot; a battle always has four.
     f.playerCount = 4;
     if (auto* order = world.Find<Network::Ports::IBattleOrder>()) {
@@ -198,6 +276,20 @@ void SetUpResumedItemSpots(GameManager& d) {
         }
     }
     items->SetupSupplyItemPosition(*waves->CurrentWaveItem());
+}
+
+// The saved turn's character becomes the current one and takes up its record: its place (the
+// turn's ball is made in front of it), its wait state and the battle's judge guide. The other
+// characters' records are not applied.
+void ApplyResumedPlayer(GameManager& d, const std::optional<std::string>& myPlayerLine) {
+    Engine::World& world = d.sceneObject()->world();
+    if (auto* players = world.Find<BattlePorts::IOpeningPlayers>()) players->SetCurrentPlayer(d.playerTurnIndex_);
+    auto* manager = world.Find<Network::Ports::IPlayerManager>();
+    auto* player = manager ? dynamic_cast<PlayerBaseController*>(manager->myPlayerController()) : nullptr;
+    if (!player || !myPlayerLine) return;
+    player->LoadInterruptedData(*myPlayerLine);
+    player->stateMachine.SetState(ObjectState::Wait);
+    if (Engine::SceneObject* guide = d.judgeGuideObject.get()) player->SetJudgeGuide(guide->GetComponent<JudgeGuideController>());
 }
 
 }  // namespace
@@ -224,8 +316,10 @@ void InitResume(GameManager& d) {
     hooks.createObjects = [&d](const std::vector<std::string>& lines, GameStateID state) {
         // The items made again take their spots from the wave's, so those come first.
         SetUpResumedItemSpots(d);
+        const ResumedObjects plan = PlanResumedObjects(lines, state);
+        ApplyResumedPlayer(d, plan.myPlayerLine);
         // A battle with one of its objects left out could not be played to its end.
-        if (auto why = CreateResumedObjects(PlanResumedObjects(lines, state), state))
+        if (auto why = CreateResumedObjects(plan, state))
             throw BattleResume::RefusedSnapshot("an object was not made again: " + *why);
     };
     hooks.restoreFormation = [&d](const BattlePorts::EnemyPositionManagerInterruptedData& record) {
@@ -263,7 +357,11 @@ void InitResume(GameManager& d) {
         // Balls are not made from the file: the resumed turn gets its ball here (the enemy's
         // turn makes none), since no player change runs before its items or its service shot.
         if (outcome.resumeGameStateID != GameStateID::EnemyAttack) {
-            if (const BallManager* balls = BallManager::Instance(); balls && balls->Count() == 0) d.CreateTurnBall();
+            if (const BallManager* balls = BallManager::Instance(); balls && balls->Count() == 0) {
+                // A turn that went on after a return shot or a union vorch gets that ball's life back.
+                const bool continued = d.isAfterReturnShot_ || d.isAfterUnionVorch_;
+                d.CreateBalls(0.0f, continued ? d.currentBallLife : 0, 0.0f, 0.0f, 0);
+            }
         }
         // The saved turn's character becomes the current one and takes its place, as the
         // opening's game start would have done.

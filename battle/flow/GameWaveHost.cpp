@@ -53,6 +53,8 @@ void GameWaveHost::GameFinish(bool /*isClear*/) {
     AppNetworkManager::Of(director_.sceneObject()->world()).FinishGame(director_.deckHp->Score(), director_.isMissionComplete);
 }
 
+void GameWaveHost::StopFormationUpdates() { director_.StopFormationUpdates(); }
+
 void GameWaveHost::FailBattle(const std::string& reason) { Battle::FailBattleLoad(reason); }
 
 }  // namespace Ovani

@@ -21,7 +21,7 @@ public:
     Engine::Vector3 LastBallPosition() const override;
     void GameFinish(bool isClear) override;
     void FailBattle(const std::string& reason) override;
-    void StopFormationUpdates() override {}
+    void StopFormationUpdates() override;
     void NotifyStartLoadWave(uint32_t /*waveId*/, const Table::WaveItem& /*waveItem*/) override {}
 
 private:

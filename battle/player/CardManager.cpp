@@ -341,15 +341,17 @@ void CardManager::CreateSkillCardComboBonus(int current) {
 
 // ---- special-move gauge ----
 
-void CardManager::ResetSSGauge(int index) {
+bool CardManager::ResetSSGauge(int index) {
     auto* battle = Port<Ports::ICardBattle>();
     auto* shot = Port<Network::Ports::IGameShotController>();
-    if (!battle || !shot || !shot->isSpecialShot()) return;
+    if (!battle || !shot || !shot->isSpecialShot()) return false;
     const auto& cards = battle->InGameCards();
-    if (index < 0 || static_cast<size_t>(index) >= cards.size()) return;
+    if (index < 0 || static_cast<size_t>(index) >= cards.size()) return false;
     const auto cost = static_cast<int32_t>(cards[static_cast<size_t>(index)].SpecialMoveCost);
-    battle->UseSpecialShotGauge(cost, false);
+    // A refused payment leaves the card's gauge as it shows.
+    if (!battle->UseSpecialShotGauge(cost, false)) return false;
     if (auto* views = Port<Ports::ICardViews>()) views->UpdateSSGauge(index, cost, true);
+    return true;
 }
 
 void CardManager::UpdateSpecialMoveGauge(bool isReturnShot) {

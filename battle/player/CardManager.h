@@ -81,7 +81,8 @@ public:
     void CreateSkillCardComboBonus(int currentCardIndex);
 
     // --- special-move gauge
-    void ResetSSGauge(int index);
+    // Pays card `index`'s special move from the gauge; false when the gauge refused it.
+    bool ResetSSGauge(int index);
     void UpdateSpecialMoveGauge(bool isReturnShot);
 
     // Loads under way, and pictures held, over every kind of picture.

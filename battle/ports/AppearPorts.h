@@ -5,6 +5,7 @@
 // panels have appeared. The enemy and item managers provide them to the world (today the
 // stand-ins of battle/standin).
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Ovani {
@@ -42,6 +43,17 @@ public:
     virtual void MoveUnPausedAll(int32_t bitType) = 0;
     // The formations take the turn player's group positions again once they are sent.
     virtual void set_IsRecvPositionGroupParam(bool received) = 0;
+    // Called as an appearance begins, on the client that brings the enemies on; an empty one
+    // removes it.
+    virtual void SetOnBeginAppear(std::function<void()> onBeginAppear) { (void)onBeginAppear; }
+    // The player change has ended: the enemies' buff attacks are checked for the next turn.
+    virtual void NotifyEndPlayerChange() {}
+    // The enemy kinds this manager brings on for the wave, when they differ from the kinds its
+    // record names (empty: the record's own).
+    virtual std::vector<ObjectID> WaveEnemyKinds(const Table::WaveItem& waveItem) const {
+        (void)waveItem;
+        return {};
+    }
 };
 
 class IItemAppear {

@@ -67,6 +67,19 @@ public:
     virtual bool IsMyPlayerWaiting() const = 0;
     // The judge guide in its widened form.
     virtual void SetJustHitRangeSupport(bool on) = 0;
+    // The end of a battle: the own character's death at a defeat; the players hidden under the
+    // boss's death and shown again for the finish; the result event of the turn's character.
+    virtual void PlayMyPlayerDead() {}
+    virtual void SetVisiblePlayers(bool visible) { (void)visible; }
+    virtual void ResultEvent(int32_t turnPlayerIndex) { (void)turnPlayerIndex; }
+};
+
+// The stage's event characters at the end of a won battle: hidden, or playing their result event.
+class IEventCharacters {
+public:
+    virtual ~IEventCharacters() = default;
+    virtual void SetVisibleEventCharacters(bool visible) = 0;
+    virtual void PlayResultEvent() = 0;
 };
 
 class IOpeningCameras {

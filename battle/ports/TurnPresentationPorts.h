@@ -12,6 +12,9 @@ class IUnionSoulCount {
 public:
     virtual ~IUnionSoulCount() = default;
     virtual void ResetAppearUnionSoulCount() = 0;
+    // The union souls that have appeared in the battle, kept across a resume.
+    virtual int32_t AppearUnionSoulCount() const = 0;
+    virtual void SetAppearUnionSoulCount(int32_t count) = 0;
 };
 
 // The battle screen's parts the start of a turn puts away: the deck HP warning, the panel of

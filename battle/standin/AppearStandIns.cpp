@@ -100,6 +100,16 @@ void EnemyManagerStandIn::CheckBossListCount() {
     }
 }
 
+std::vector<ObjectID> EnemyManagerStandIn::WaveEnemyKinds(const Table::WaveItem& waveItem) const {
+    // A slot whose master row is missing still comes on as the basic kind.
+    std::vector<ObjectID> kinds{StandInIDs::BasicEnemy};
+    const auto* master = Master::MasterDataManager::Instance();
+    if (!master) return kinds;
+    const auto listed = waveItem.GetEnemyObjectIDList(*master);
+    if (std::find(listed.begin(), listed.end(), StandInIDs::SealingEnemy) != listed.end()) kinds.push_back(StandInIDs::SealingEnemy);
+    return kinds;
+}
+
 void EnemyManagerStandIn::Request(EnemyAppearCondition condition) {
     requestedCondition = condition;
     isRequest_ = true;
@@ -111,6 +121,7 @@ void EnemyManagerStandIn::UpdateObject(float deltaTime) {
     if (isRequest_) {
         isRequest_ = false;
         if (room.IsMyTurn()) {
+            if (onBeginAppear_) onBeginAppear_();
             if (auto* registry = ObjectManager::Instance()) {
                 for (const AppearSlot& slot : appearSlots) {
                     if (!Admitted(requestedCondition, slot)) continue;

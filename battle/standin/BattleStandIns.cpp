@@ -49,6 +49,7 @@ void BattleStandIns::Install() {
     stage = StageStandIn::Build(scene, *background);
     cameras->Build(scene);
     world.Provide<Ports::IPlayerManager>(players);
+    world.Provide<BattlePorts::IEventCharacters>(eventCharacters);
     world.Provide<Ports::IEnemyManager>(enemies);
     world.Provide<BattlePorts::IEnemyTurnAttacks>(enemies);
     world.Provide<BattlePorts::IEnemyPlay>(enemies);

@@ -78,6 +78,11 @@ public:
     void PlayMyPlayerAppear() override;
     bool IsMyPlayerWaiting() const override;
     void SetJustHitRangeSupport(bool on) override;
+    void PlayMyPlayerDead() override { calls.push_back("PlayMyPlayerDead()"); }
+    void SetVisiblePlayers(bool visible) override {
+        calls.push_back(std::string("SetVisiblePlayers(") + (visible ? "true" : "false") + ")");
+    }
+    void ResultEvent(int32_t turnPlayerIndex) override { calls.push_back("ResultEvent(" + std::to_string(turnPlayerIndex) + ")"); }
     // A whole battle's real player manager: from then on the opening's and the turn's requests
     // also go to it, its characters built from `playerKind`'s template, and the judge guide the
     // director made passes to the turn player. It registers itself for the players' ports.
@@ -108,9 +113,14 @@ private:
     mutable int appearLeft_ = 0;
 };
 
-class EventCharacterManagerStandIn final : public KindManagerStandIn {
+class EventCharacterManagerStandIn final : public KindManagerStandIn, public BattlePorts::IEventCharacters {
 public:
     explicit EventCharacterManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::EventCharacter) {}
+    std::vector<std::string> calls;
+    void SetVisibleEventCharacters(bool visible) override {
+        calls.push_back(std::string("SetVisibleEventCharacters(") + (visible ? "true" : "false") + ")");
+    }
+    void PlayResultEvent() override { calls.push_back("PlayResultEvent()"); }
 };
 
 // One formation group: holds its resume record's progress and, after a resume, the live enemies
@@ -178,6 +188,11 @@ public:
     void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
     void Request(BattlePorts::EnemyAppearCondition condition) override;
     bool isRequest() const override { return isRequest_; }
+    void SetOnBeginAppear(std::function<void()> onBeginAppear) override { onBeginAppear_ = std::move(onBeginAppear); }
+    int endPlayerChangeNotices = 0;
+    void NotifyEndPlayerChange() override { ++endPlayerChangeNotices; }
+    // Every enemy comes on as the basic kind, a sealer as the sealing one.
+    std::vector<ObjectID> WaveEnemyKinds(const Table::WaveItem& waveItem) const override;
     bool isFinishAppear() const override { return isFinishAppear_; }
     void set_isFinishAppear(bool finished) override { isFinishAppear_ = finished; }
     std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
@@ -230,6 +245,8 @@ public:
     }
     void UpdateEnemyPosition(float) override {}
     void set_IsClearTargetOnlyUpdate(bool) override {}
+    int formationStops = 0;
+    void StopUpdate() override { ++formationStops; }
     // --- the enemy turn
     // Each live enemy's obstacles count one turn down (ObjectSetUpStandIns.cpp).
     void UpdateDecreaseObstacleLifeTurn() override;
@@ -257,13 +274,16 @@ public:
     Ports::RestitutionSettings restitution() const override { return restitutionSettings; }
     void ResetTargetLifeGauge() override {}
     void InvokeOnFinishAppear() override {}
-    void ReviveAllGroup(bool) override {}
+    // The revivals and root-top loops the room asked for (the groups do not revive yet).
+    int reviveAllGroups = 0, rootTopLoops = 0, deadAlls = 0;
+    void DeadAll() override { ++deadAlls; }
+    void ReviveAllGroup(bool) override { ++reviveAllGroups; }
     void ReviveGroup(int32_t) override {}
     void ReviveEliminationGroup(const EnemyEliminationParam&) override {}
     void ReviveEliminationMultiGroup(const EnemyEliminationMultiParam&, bool) override {}
     void SpiderBossAttack(const EnemySpiderBossAttackParam&) override {}
     void UndergroundBossSink(const EnemyUndergroundBossSinkParam&) override {}
-    void RootTopLoopAllGroup() override {}
+    void RootTopLoopAllGroup() override { ++rootTopLoops; }
     void RootTopShuffleAllGroup() override {}
 
 private:
@@ -279,12 +299,15 @@ private:
     std::optional<Table::WaveItem> wave_;
     bool isRequest_ = false, isFinishAppear_ = false;
     int appearLeft_ = -1;
+    std::function<void()> onBeginAppear_;
 };
 
 class BulletManagerStandIn final : public KindManagerStandIn, public Ports::IBulletManager {
 public:
     explicit BulletManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Bullet), world_(world) {}
     void SetTouchInfomation(const TouchInfomationParameter&) override {}
+    void RemoveAll(bool isDestroy) override;
+    int removeAlls = 0;
     // The kind of the last bullet a skill item made (0 after any other).
     ObjectID currentBulletObjectID{};
     bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
@@ -306,6 +329,11 @@ public:
     explicit ItemManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Item), world_(world) {}
     std::vector<Ports::ISkillItem*> skillItemLists() override;
     void RemoveSkillItemAll() override;
+    // The next turn's item layout: none, and no item area, unless a test lays one out.
+    std::vector<Engine::Vector3> nextItemPositions;
+    bool isLastBallPositionOutOfRange = false;
+    std::vector<Engine::Vector3> NextItemPositions() override { return nextItemPositions; }
+    bool IsLastBallPositionOutOfRange() const override { return isLastBallPositionOutOfRange; }
     // --- the appearance
     std::vector<Engine::Vector3> supplyItemPositions, skillItemPositions;
     int appearFrames = 3;

@@ -538,6 +538,11 @@ void EnemyManagerStandIn::FillGroupBackups(int32_t groupIndex, BattlePorts::Enem
 
 // ----- bullets ---------------------------------------------------------------------------------
 
+void BulletManagerStandIn::RemoveAll(bool /*isDestroy*/) {
+    // The stand-in's bullets end with their own life; the request is counted.
+    ++removeAlls;
+}
+
 bool BulletManagerStandIn::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
     return ReadRecordParam<BulletCreateParam>(text, param, why);
 }

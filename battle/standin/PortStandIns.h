@@ -57,6 +57,8 @@ public:
     std::vector<AbilityTriggerID> timersStarted;
     void set_EnemyHitInfomation(const std::optional<EnemyHitInfomation>& info) override { hit = info; }
     void StartAbilityTimer(AbilityTriggerID trigger) override { timersStarted.push_back(trigger); }
+    int nextTurnNotices = 0;
+    void NotifyNextTurn() override { ++nextTurnNotices; }
 };
 
 class BattleQuestDataStandIn final : public Ports::IBattleQuestData {

@@ -188,6 +188,18 @@ void BattleUiRecorder::SetCurrentPositionBallTime(int32_t time) {
     if (recordBallTime) calls.push_back(fmt::format("SetCurrentPositionBallTime({})", time));
 }
 
+void BattleUiRecorder::ShowPlayerChangeResult(int32_t totalTimeMs, int32_t cardIndex, uint32_t comboCountMax,
+                                              uint32_t totalHitDamage) {
+    calls.push_back("ShowPlayerChangeResult(" + std::to_string(totalTimeMs) + "," + std::to_string(cardIndex) + "," +
+                    std::to_string(comboCountMax) + "," + std::to_string(totalHitDamage) + ")");
+}
+
+void BattleUiRecorder::ShowWaveClearBonus(int32_t deckHpMax, int32_t before, int32_t after, int32_t alertRate,
+                                          int32_t warningRate) {
+    calls.push_back("ShowWaveClearBonus(" + std::to_string(deckHpMax) + "," + std::to_string(before) + "," +
+                    std::to_string(after) + "," + std::to_string(alertRate) + "," + std::to_string(warningRate) + ")");
+}
+
 void BattleUiRecorder::ShowYouLose() {
     calls.push_back("ShowYouLose()");
     youLoseLeft_ = youLoseFrames;

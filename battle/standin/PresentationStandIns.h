@@ -220,6 +220,9 @@ public:
     bool IsTransitionFadedIn() override { return transitionStarted_ && ++fadePolls_ > transitionFrames; }
     bool IsPlayingTransition() override { return transitionStarted_ && ++playPolls_ <= transitionFrames; }
     void ShowResult() override { calls.push_back("ShowResult()"); }
+    void ShowPlayerChangeResult(int32_t totalTimeMs, int32_t cardIndex, uint32_t comboCountMax, uint32_t totalHitDamage) override;
+    void HidePlayerChangeResult() override { calls.push_back("HidePlayerChangeResult()"); }
+    void ShowWaveClearBonus(int32_t deckHpMax, int32_t before, int32_t after, int32_t alertRate, int32_t warningRate) override;
 
     // The opening: the ready-to-start transition runs as the text-less one; the support-item
     // window plays and the opening talk runs for these many polls.

@@ -24,6 +24,8 @@ public:
     bool enemyAttackEventActive = false;
 
     void ResetAppearUnionSoulCount() override;
+    int32_t AppearUnionSoulCount() const override { return appearUnionSoulCount; }
+    void SetAppearUnionSoulCount(int32_t count) override { appearUnionSoulCount = count < 0 ? 0 : count; }
     void StartScreenWarning() override { calls.push_back("StartScreenWarning()"); }
     void StopScreenWarning() override { calls.push_back("StopScreenWarning()"); }
     void HidePlayerChangePanel() override { calls.push_back("HidePlayerChangePanel()"); }

@@ -66,6 +66,15 @@ public:
     virtual bool IsPlayingTransition() { return false; }
     // The result of a finished battle.
     virtual void ShowResult() {}
+
+    // --- the turn's result at the player change: the clear time so far (ms), the turn order's
+    // current card, the turn's best combo and its damage total; and the deck HP a cleared wave
+    // healed (its most, before, after, and the alert and warning rates in %).
+    virtual void ShowPlayerChangeResult(int32_t /*totalTimeMs*/, int32_t /*cardIndex*/, uint32_t /*comboCountMax*/,
+                                        uint32_t /*totalHitDamage*/) {}
+    virtual void HidePlayerChangeResult() {}
+    virtual void ShowWaveClearBonus(int32_t /*deckHpMax*/, int32_t /*before*/, int32_t /*after*/, int32_t /*alertRate*/,
+                                    int32_t /*warningRate*/) {}
 };
 
 }  // namespace Ovani::Network::Ports

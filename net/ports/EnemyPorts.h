@@ -81,6 +81,8 @@ public:
     // Every enemy of the field leaves (the wave-clear pause has ended), and whether any is still
     // there; a manager without enemies has none.
     virtual void DisappearAll() {}
+    // The last wave's enemies take their death state as the boss's death event begins.
+    virtual void DeadAll() {}
     virtual bool HasLiveEnemies() const { return false; }
 };
 
@@ -100,6 +102,8 @@ public:
     virtual void UpdateEnemyPosition(float deltaTime) = 0;
     // While the field is paused only the wave's clear targets move.
     virtual void set_IsClearTargetOnlyUpdate(bool only) = 0;
+    // The formations' moves stop where they are (a wave's end, a continue).
+    virtual void StopUpdate() {}
 };
 
 // --- enemy kinds

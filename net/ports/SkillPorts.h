@@ -46,6 +46,8 @@ public:
     // The hit information that abilities read; set before a damage is applied.
     virtual void set_EnemyHitInfomation(const std::optional<EnemyHitInfomation>& info) = 0;
     virtual void StartAbilityTimer(AbilityTriggerID trigger) = 0;
+    // A new turn begins: the battle's first turn is over, and the turn's next shot is a first shot.
+    virtual void NotifyNextTurn() {}
 };
 
 inline constexpr AbilityTriggerID kAbilityTriggerJustShot = static_cast<AbilityTriggerID>(4);
@@ -57,6 +59,8 @@ public:
     virtual ~IBulletManager() = default;
     // Appends the touch position for the lock-on and meteor bullets.
     virtual void SetTouchInfomation(const TouchInfomationParameter& touchInfomation) = 0;
+    // Every bullet leaves the field (for the whole room when called on the host).
+    virtual void RemoveAll(bool isDestroy) { (void)isDestroy; }
 };
 
 }  // namespace Ovani::Network::Ports

@@ -92,6 +92,13 @@ public:
     void OpenOkDialog(const std::string& title, const std::string& message) override {
         log_.push_back("dialog " + title + ": " + message);
     }
+    // The player's OK waits until the test gives it.
+    void OpenOkDialogAndWait(const std::string& title, const std::string& message,
+                             std::function<void()> onAnswered) override {
+        OpenOkDialog(title, message);
+        heldAnswer = std::move(onAnswered);
+    }
+    std::function<void()> heldAnswer;
     bool backKeyBroken = false;
 
 private:
@@ -228,7 +235,13 @@ TEST_F(BootTest, BothSlotsDamagedAreKeptAsideAndThePlayerIsToldBeforeTheNewUserR
                                         false));
         flipped.push_back(bytes);
     }
-    Boot();
+    scenes().LoadSceneAsync(Ovani::Boot::kRootSceneName);
+    ASSERT_TRUE(StepUntil([&] { return residents_->heldAnswer != nullptr || progress().stage == BootProgress::Stage::Failed; }));
+    // The title waits for the player's answer.
+    for (int frame = 0; frame < 120; ++frame) loop().Step();
+    EXPECT_EQ(titleRequests_, 0);
+    residents_->heldAnswer();
+    ASSERT_TRUE(StepUntil([&] { return titleRequests_ > 0 || progress().stage == BootProgress::Stage::Failed; }));
     ASSERT_EQ(progress().stage, BootProgress::Stage::Done);
     EXPECT_EQ(log_, (std::vector<std::string>{std::string("dialog ") + Ovani::Boot::RootScene::kLostSaveTitle + ": " +
                                               Ovani::Boot::RootScene::kLostSaveMessage}));

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/flow/AppearFixture.h"
 #include "battle/flow/GameSuspend.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/TutorialScriptStandIn.h"
 #include "engine/core/Debug.h"
@@ -156,7 +158,11 @@ TEST_F(SoloAppear, LaterAppearancesPassThroughTheTriggerSignWhichASignEventStart
 
 TEST_F(SoloAppear, AfterTheBossWarningTheRestAppearsWithoutASecondBoss) {
     ASSERT_TRUE(RunTo(GameStateID::OpeningProgress));
-    battle.Do([&] { battle.director->BossWarning(); });
+    std::shared_ptr<Ovani::Battle::BattleSoundRecorder> sound;
+    battle.Do([&] {
+        sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(Engine::World::Current());
+        battle.director->BossWarning();
+    });
     battle.Frames(1);
     trace.states.clear();
     ASSERT_TRUE(RunTo(GameStateID::ServiceShot));
@@ -171,6 +177,12 @@ TEST_F(SoloAppear, AfterTheBossWarningTheRestAppearsWithoutASecondBoss) {
     EXPECT_EQ(lives, (std::vector<int32_t>{9000, 3000, 3000, 2000, 2000}));
     EXPECT_EQ(battle.standIns->enemies->bossList.size(), 1u);
     EXPECT_EQ(battle.standIns->enemies->bossListCount, 1);
+    // The boss's music began as the boss came on, once: the rest of the wave brought none.
+    const auto boss = std::count_if(sound->calls.begin(), sound->calls.end(), [](const std::string& c) {
+        return c.rfind("BGM(", 0) == 0 && c.find("_boss)") != std::string::npos;
+    });
+    EXPECT_EQ(boss, 1);
+    EXPECT_NE(battle.director->currentBGMCueName.find("_boss"), std::string::npos);
 }
 
 TEST_F(SoloAppearOnePanel, TwoSealersAndOnePanelMakeOnePairTheSecondStaysUnpaired) {

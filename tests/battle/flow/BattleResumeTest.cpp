@@ -243,7 +243,8 @@ TEST(BattleResumeTest, EveryFallBackEndsAtTheOpening) {
          false, false, 0},
         {"another game id", spoiled([](GameSaveData& g) { g.GameId = "other"; }), false, true, 0},
         {"an out-of-range card index", spoiled([](GameSaveData& g) { g.CardIndex = 9; }), false, true, 0},
-        {"a state outside the machine", spoiled([](GameSaveData& g) { g.GamsStateID = S::Exit; }), false, false, 0},
+        {"a state outside the machine", spoiled([](GameSaveData& g) { g.GamsStateID = S::Exit; }), false, true, 0},
+        {"no state", spoiled([](GameSaveData& g) { g.GamsStateID = S::Invalid; }), false, true, 0},
         {"before the first service shot", spoiled([](GameSaveData& g) { g.IsFirstServiceShot = false; }), false,
          false, 1},
         {"an error while rebuilding", [](OvaniTest::SuspendStore& s) { s.SavePlay(OvaniTest::FittingSave()); }, true,
@@ -265,7 +266,7 @@ TEST(BattleResumeTest, EveryFallBackEndsAtTheOpening) {
             EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Resume]")) << c.what;
         }
         if (std::string(c.what) == "a state outside the machine") {
-            EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Resume] the saved state 35 is not one a battle resumes in"));
+            EXPECT_TRUE(log.Contains(Engine::LogType::Error, "the saved state 35 is not one a battle resumes in"));
         }
     }
 }

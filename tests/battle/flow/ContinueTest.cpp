@@ -3,8 +3,11 @@
 // hands the turn on, a no gives up with the retire request and the way back to the out-game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/BattleWorld.h"
 #include "battle/flow/GameStatesContinue.h"
+#include "battle/flow/GameTurnOrder.h"
 #include "battle/standin/BattleSoundRecorder.h"
 #include "data/user/UserDataManager.h"
 #include "engine/loop/Task.h"
@@ -95,6 +98,15 @@ TEST_F(ContinueTest, AYesRestoresTheDeckCountsTheContinueAndHandsTheTurnOn_ThenA
     EXPECT_EQ(Count("ShowContinueWait()"), 0);
     // The battle's sound port plays them: the defeat's effect and ambience, then the continue.
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"SE(80007)", "Bgs(500010)", "SE(80009)"}));
+    // The defeat took the game-over camera and the character's death; the turn after the continue
+    // starts with the wave's turns given out again and the formations stopped.
+    const auto& cameras = battle.standIns->turnPresentation->calls;
+    EXPECT_NE(std::find(cameras.begin(), cameras.end(), "SetActiveGameOverCamera(true)"), cameras.end());
+    const auto& players = battle.standIns->players->calls;
+    EXPECT_EQ(std::count(players.begin(), players.end(), "PlayMyPlayerDead()"), 1);
+    EXPECT_FALSE(battle.director->isTurnover);
+    EXPECT_EQ(battle.director->turnOrder->RemainingTurn(), battle.director->remainingTurnBefore);
+    EXPECT_GE(battle.standIns->enemies->formationStops, 1);
 
     battle.Do([&] {
         battle.director->deckHp->DeckHp = 0;

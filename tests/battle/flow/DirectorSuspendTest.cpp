@@ -17,6 +17,7 @@
 #include "battle/field/ObjectBaseController.h"  // before the stand-ins, whose index templates need it whole
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
+#include "battle/standin/TurnPresentationStandIn.h"
 #include "data/user/UserDataManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -83,6 +84,34 @@ TEST_F(DirectorSuspendTest, SavePointRecordComesBackIntoANewDirector) {
     EXPECT_EQ(again->deckHp->ComboCount(), 0u);  // the combo of a new turn starts again
     EXPECT_EQ(again->deckHp->warningDeckHp, 200);
     EXPECT_EQ(again->specialShotParameter.ChargeNumber, 3000);
+}
+
+// The union souls that appeared and the ball a union vorch left the turn with come back with the
+// record; the resumed turn's ball takes that life.
+TEST_F(DirectorSuspendTest, TheUnionSoulCountAndTheTakenBallComeBack) {
+    OvaniTest::SuspendStore s;
+    auto souls = std::make_shared<TurnPresentationRecorder>();
+    world_.Provide<Ovani::BattlePorts::IUnionSoulCount>(souls);
+    souls->SetAppearUnionSoulCount(3);
+    auto* d = Playing(GameStateID::ServiceShot);
+    ASSERT_TRUE(StackInterruptedData(*d, s.store, ApplicationState::Play, "game-1"));
+    s.RunPosted();
+    Engine::DestroyImmediate(d->sceneObject());
+    souls->ResetAppearUnionSoulCount();
+
+    auto* again = MakeDirector();
+    BattleResume::ResumeHooks hooks;
+    hooks.restoreGameData = [again](GameSaveData save) {
+        // As a snapshot taken after a union vorch holds it.
+        save.IsAfterUnionVorch = true;
+        save.CurrentBallLife = 700;
+        save.CurrentMovedDistance = 2.5f;
+        RestoreGameData(*again, save);
+    };
+    EXPECT_EQ(BattleResume::RunResume(s.store, OvaniTest::FittingFacts(), hooks).resumeGameStateID, GameStateID::ServiceShot);
+    EXPECT_EQ(souls->AppearUnionSoulCount(), 3);
+    EXPECT_EQ(again->currentBallLife, 700);
+    EXPECT_FLOAT_EQ(again->currentMovedDistance, 2.5f);
 }
 
 // A special move running at the snapshot comes back both as running and as the one to arm again

@@ -3,6 +3,7 @@
 // the result screen with the way back chosen by the quest's category.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/links/Attribution.h"
@@ -86,13 +87,28 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
     const auto& calls = battle.standIns->ui->calls;
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "StartTransition()"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowResult()"), 1);
-    // Through the battle's sound port, in order: the cleared wave, the stage's end, the winners'
-    // ambience and the stage clear.
+    // Through the battle's sound port, in order: the cleared wave, the stage's end with the
+    // field's clean-up, the winners' ambience and the stage clear; the clear music after the
+    // battle music.
     std::vector<std::string> sounds;
     for (const std::string& c : sound->calls) {
         if (c.rfind("SE(", 0) == 0 || c.rfind("Bgs(", 0) == 0) sounds.push_back(c);
     }
-    EXPECT_EQ(sounds, (std::vector<std::string>{"SE(80004)", "Bgs(500007)", "Bgs(500009)", "SE(80006)"}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"SE(80004)", "Bgs(500007)", "Bgs(500006)", "Bgs(500009)", "SE(80006)"}));
+    EXPECT_EQ(std::count(sound->calls.begin(), sound->calls.end(), "BGM(bgm_stg_clear)"), 1);
+    // The field held, cleaned up once and handed to the finish: the bullets went as the hold
+    // ended, the last wave's enemies died, the players were hidden under the boss's death and
+    // shown for the turn player's result event, with the event characters'.
+    EXPECT_EQ(battle.standIns->bullets->removeAlls, 1);
+    EXPECT_EQ(battle.standIns->enemies->deadAlls, 1);
+    EXPECT_TRUE(battle.director->isSetupWaveFinish);
+    const auto& players = battle.standIns->players->calls;
+    const auto at = [&](const char* call) { return std::find(players.begin(), players.end(), call) - players.begin(); };
+    EXPECT_LT(at("SetVisiblePlayers(false)"), at("SetVisiblePlayers(true)"));
+    EXPECT_LT(at("SetVisiblePlayers(true)"), at("ResultEvent(0)"));
+    EXPECT_LT(at("ResultEvent(0)"), static_cast<std::ptrdiff_t>(players.size()));
+    EXPECT_EQ(battle.standIns->eventCharacters->calls, (std::vector<std::string>{"PlayResultEvent()"}));
+    EXPECT_EQ(battle.balls->Count(), 0u);
 }
 
 // A finish that gets no answer (refused, failed, the request layer's reboot) is no win: no

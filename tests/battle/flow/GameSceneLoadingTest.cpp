@@ -4,6 +4,8 @@
 // never goes.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/common/CommonObject.h"
 #include "assets/assetsystem/AssetInstanceController.h"
 #include "battle/flow/FlowFixtures.h"
@@ -50,7 +52,9 @@ protected:
             if (std::find(leaveOut.begin(), leaveOut.end(), address) != leaveOut.end()) continue;
             Template(address, [this, address](Engine::Scene& scene) {
                 made_.push_back(address);
-                return scene.CreateObject(address);
+                Engine::SceneObject* object = scene.CreateObject(address);
+                objects_[address] = Engine::Ref<Engine::SceneObject>(object);
+                return object;
             });
         }
     }
@@ -74,6 +78,7 @@ protected:
     std::vector<std::string> failures_;
     bool uiHasInstances_ = true;
     std::vector<std::string> made_;
+    std::map<std::string, Engine::Ref<Engine::SceneObject>> objects_;
 };
 
 TEST_F(GameSceneLoadingTest, TheRootLoadsStepByStepAndTheBattleSceneMakesItsObjects) {
@@ -96,6 +101,29 @@ TEST_F(GameSceneLoadingTest, TheRootLoadsStepByStepAndTheBattleSceneMakesItsObje
     EXPECT_TRUE(InGameDataManager::Instance().GetWaveItem(9313));
     EXPECT_EQ(made_, (std::vector<std::string>{kGameBackGroundAddress, kGameCameraAddress, kGameManagerAddress,
                                                 kEnemyPositionManagerAddress}));
+}
+
+// The battle scene puts the background, formation and camera managers away as it goes; the
+// director goes with its own scene.
+TEST_F(GameSceneLoadingTest, TheBattleSceneTakesItsManagersWithIt) {
+    Templates();
+    ASSERT_TRUE(LoadBattle());
+    ASSERT_TRUE(failures_.empty()) << failures_.front();
+    Engine::SceneObject* battleScene = nullptr;
+    if (auto* scene = Engine::SceneManager::Current().GetSceneByName(kGameSceneName)) {
+        for (auto* object : scene->GetRootGameObjects()) {
+            if (object->GetComponent<GameScene>()) battleScene = object;
+        }
+    }
+    ASSERT_TRUE(battleScene);
+    for (const char* address : {kGameBackGroundAddress, kGameCameraAddress, kEnemyPositionManagerAddress}) {
+        ASSERT_TRUE(objects_[address].get()) << address;
+    }
+    Engine::DestroyImmediate(battleScene);
+    Step(2);
+    for (const char* address : {kGameBackGroundAddress, kGameCameraAddress, kEnemyPositionManagerAddress}) {
+        EXPECT_FALSE(objects_[address].get()) << address;
+    }
 }
 
 TEST_F(GameSceneLoadingTest, AStageBelowTenThousandHasNoBackGroundOfItsOwn) {

@@ -2,6 +2,10 @@
 // glide, and the turn player's choice of the enemy attack or, with the deck HP gone, the turnover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "battle/BattleWorld.h"
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/player/BattleWorld.h"
@@ -120,6 +124,51 @@ TEST(PlayerChange, AfterAClearedWaveTheResultHealsTheDeckAndTheNextWaveOpensByIt
     EXPECT_EQ(battle.director->waveClearTimer, 0);
     EXPECT_FALSE(battle.director->isWaveClear);
     EXPECT_FALSE(battle.director->isDispResult);
+    // The panel showed the clear time so far and the heal, and went with the change.
+    const auto& calls = battle.standIns->ui->calls;
+    const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+    const auto shown = at("ShowPlayerChangeResult(75000,0,0,0)");
+    ASSERT_LT(shown, static_cast<std::ptrdiff_t>(calls.size()));
+    EXPECT_LT(at("ShowWaveClearBonus(2000,999,1499,50,20)"), static_cast<std::ptrdiff_t>(calls.size()));
+    const auto hidden = at("HidePlayerChangeResult()");
+    ASSERT_LT(hidden, static_cast<std::ptrdiff_t>(calls.size()));
+    EXPECT_LT(shown, hidden);
+}
+
+// A ball that ended outside the item area gets an arrow from where it ended toward the next
+// items, on the effect layer; it is stopped once the marker has arrived (at once here: the rig has
+// no marker). Inside the area there is none.
+TEST(ItemMove, ABallOutsideTheItemAreaGetsAGuideArrowUntilTheMarkerArrives) {
+    for (const bool outside : {true, false}) {
+        SCOPED_TRACE(outside);
+        battle_test::BattleWorld battle;
+        battle.Start();
+        battle.Frames(2);
+        battle.Do([&] {
+            battle.standIns->items->nextItemPositions = {{3.0f, 1.0f, 4.0f}};
+            battle.standIns->items->isLastBallPositionOutOfRange = outside;
+            battle.balls->lastPosition = {0.0f, 0.0f, 0.0f};
+            battle.director->deckHp->DeckHp = 500;
+            battle.director->itemNextState = GameStateID::EnemyAttack;
+            battle.director->ItemNextPosition({0.0f, 0.0f, 0.0f});
+        });
+        battle.Frames(2);
+        const auto arrows = battle.standIns->effects->Of(Ovani::EffectID(29));
+        if (!outside) {
+            EXPECT_TRUE(arrows.empty());
+            continue;
+        }
+        ASSERT_EQ(arrows.size(), 1u);
+        EXPECT_FLOAT_EQ(arrows[0]->position.y, 0.2f);
+        EXPECT_NEAR(arrows[0]->rotation.y, std::atan2(3.0f, 4.0f) * 57.29578f, 1e-3f);
+        EXPECT_EQ(arrows[0]->layer, "TransparentFX");
+        // The marker glides to the items at floor height.
+        EXPECT_FLOAT_EQ(battle.director->lastBallPosition.y, 0.0f);
+        EXPECT_FLOAT_EQ(battle.director->lastBallPosition.x, 3.0f);
+        ASSERT_TRUE(battle_test::StepUntil(
+            battle.world(), [&] { return battle.director->CurrentState() != GameStateID::ItemNextPosition; }, 90));
+        EXPECT_TRUE(arrows[0]->stopped);
+    }
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ public:
                 [this](const Ovani::Api::Game::GameFinishBody& body)
                 -> Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> {
                 finishRequests.push_back(body.GameId);
+                clearTimes.push_back(body.ClearTime);
                 auto reply = std::make_shared<Ovani::Api::Game::GameFinishResponse>();
                 reply->GameId = body.GameId;
                 reply->GameResult = std::make_shared<Ovani::Api::Game::GameResultInfo>();
@@ -149,6 +150,9 @@ public:
     }
 
     std::vector<GameStateID> Trace() const { return States(*driver); }
+    const std::vector<OvaniClient::BattleStateChange>& Changes() const { return driver->trace(); }
+    // Every serve aimed the same way, so a resumed run aims as the run it stands for did.
+    void AimEveryServeStraight() { script_.shotAngles = {0.0f}; }
 
     battle_test::BattleWorld battle;
     std::shared_ptr<Ovani::Battle::BattleSuspendService> suspend;
@@ -156,6 +160,8 @@ public:
     int retireRequests = 0;
     // The game id of each finish request sent.
     std::vector<std::string> finishRequests;
+    // The clear time of each finish request sent.
+    std::vector<uint32_t> clearTimes;
     // The counters at each service shot, as it was entered.
     std::vector<Counters> serviceShots;
 
@@ -425,7 +431,8 @@ TEST_F(SupplyItemResumeTest, ASupplyItemOffTheWavesSpotsIsRefused) {
     }
 }
 
-// Files that are sound but do not belong to this battle: all of them go, the battle opens.
+// Files that are sound but do not belong to this battle or do not fit it: all of them go, the
+// battle opens.
 TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
     struct Case {
         const char* name;
@@ -440,6 +447,20 @@ TEST_F(KillResumeTest, AFileOfAnotherGameOrWithAnOutOfRangeCardIsRefused) {
         // The boss's death belongs to the last wave only.
         {"the boss dead before the last wave", [](Ovani::Battle::GameSaveData& s) { s.GamsStateID = S::WaitBossDead; },
          nullptr, "a finish snapshot in wave index 1 of 3"},
+        // An enemy the wave's record does not bring could never be cleared.
+        {"an enemy of a kind the wave does not bring", [](Ovani::Battle::GameSaveData&) {},
+         [](std::string& line) {
+             const auto type = Ovani::Battle::InterruptedLines::ReadBase(line).ObjectTypeId();
+             if (type != Ovani::ObjectTypeID::Enemy && type != Ovani::ObjectTypeID::Boss) return;
+             auto enemy = Ovani::Battle::InterruptedLines::ReadEnemy(line);
+             enemy.objectID = 987654;
+             line = Ovani::Battle::InterruptedLines::ToLine(enemy);
+         },
+         "object kind 987654 is not in the wave"},
+        {"a state the battle does not resume in", [](Ovani::Battle::GameSaveData& s) { s.GamsStateID = S::Exit; }, nullptr,
+         "the saved state 35 is not one a battle resumes in"},
+        {"no state", [](Ovani::Battle::GameSaveData& s) { s.GamsStateID = S::Invalid; }, nullptr,
+         "the saved state 0 is not one a battle resumes in"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -614,6 +635,55 @@ TEST(KillAtASavePointTest, AKillAtAnyFrameOfTheFirstTurnResumesAndEnds) {
         SCOPED_TRACE(Names(r.trace));
         EXPECT_TRUE(r.won);
         EXPECT_EQ(r.finishes, 1u);
+    }
+}
+
+// The frames each turn's ball was in play, in order.
+std::vector<long long> PlayLengths(const std::vector<OvaniClient::BattleStateChange>& changes) {
+    std::vector<long long> out;
+    for (size_t i = 0; i + 1 < changes.size(); ++i) {
+        if (changes[i].state == S::Play) out.push_back(changes[i + 1].frame - changes[i].frame);
+    }
+    return out;
+}
+
+// A battle killed at any frame and resumed ends as the uninterrupted battle does: each turn it
+// plays again runs as long, and the finish reports the same clear time (to the fraction of a
+// millisecond the wave clock carries, which the file does not keep).
+TEST(KillAtASavePointTest, AResumedBattleEndsAsAnUninterruptedOne) {
+    std::vector<Frame> frames;
+    std::vector<long long> turns;
+    uint32_t clearTime = 0;
+    {
+        BattleRun run;
+        run.AimEveryServeStraight();
+        run.Play(kBattleFrames, [&] {
+            frames.push_back({run.battle.director->CurrentState(), ContentsOf(run.PlayFolder())});
+            return false;
+        });
+        ASSERT_EQ(run.clearTimes.size(), 1u);
+        clearTime = run.clearTimes[0];
+        turns = PlayLengths(run.Changes());
+    }
+    std::vector<const Frame*> distinct;
+    for (const Frame& f : frames) {
+        if (f.files.empty()) continue;
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const Frame* d) { return d->files == f.files; }))
+            distinct.push_back(&f);
+    }
+    ASSERT_GE(distinct.size(), 8u);
+    for (const Frame* kill : distinct) {
+        SCOPED_TRACE(std::string("killed in ") + std::string(Ovani::GameStateName(kill->state)));
+        BattleRun run;
+        run.AimEveryServeStraight();
+        WriteContents(kill->files, run.PlayFolder());
+        run.Play(kBattleFrames);
+        SCOPED_TRACE(Names(run.Trace()));
+        ASSERT_EQ(run.clearTimes.size(), 1u);
+        EXPECT_LE(std::abs(static_cast<int64_t>(run.clearTimes[0]) - clearTime), 1);
+        const std::vector<long long> resumed = PlayLengths(run.Changes());
+        ASSERT_LE(resumed.size(), turns.size());
+        EXPECT_EQ(resumed, std::vector<long long>(turns.end() - static_cast<std::ptrdiff_t>(resumed.size()), turns.end()));
     }
 }
 

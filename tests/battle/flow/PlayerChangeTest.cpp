@@ -2,6 +2,7 @@
 // single-player one, with the background hidden, for a party of one), the next turn player's
 // character is set up and placed, the turn's ball waits on the pull floor with that card's ball
 // time, the skills that rode on the last ball are dropped, and a pending shot check holds the cut.
+// Without a cleared wave the looping enemy groups come back for the trigger signs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +84,13 @@ TEST(PlayerChange, TheBreakCutPlaysTheChangeEventAndReadiesTheNextTurnsBall) {
         ASSERT_TRUE(left);
         // Not the first appearance and no wave cleared: the trigger signs come next.
         EXPECT_EQ(d.CurrentState(), GameStateID::EnemyActiveSkillTriggerSign);
+        // The turn player revives the looping groups and loops their roots for the room; the
+        // host took the last turn's bullets off; the enemies heard the change end.
+        const auto& enemies = *battle.standIns->enemies;
+        EXPECT_EQ(enemies.reviveAllGroups, 1);
+        EXPECT_EQ(enemies.rootTopLoops, 1);
+        EXPECT_EQ(enemies.endPlayerChangeNotices, 1);
+        EXPECT_EQ(battle.standIns->bullets->removeAlls, 1);
         EXPECT_TRUE(d.isFinishPlayerChange);
         EXPECT_TRUE(battle.standIns->cameras->camerasEnabled);
         EXPECT_TRUE(battle.standIns->ui->mainUiVisible);

@@ -1,8 +1,9 @@
 // A special ball registers its move with the ball manager as it is made and writes the time it
 // has left while it flies. While some special ball has spent part of its move, the gauge does not
-// pay for another special shot: the performance runs but the charge stays, on every client of a
-// room alike; the return shot still pays. The register empties as its balls go, and the gauge
-// pays again.
+// pay for another special shot: the choice is refused, and a shot chosen before the move started
+// goes without its performance and pays nothing, on every client of a room alike; the return shot
+// still pays. The register empties as its balls go, and the gauge pays again. The cost paid is the
+// chosen card's.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -141,16 +142,23 @@ TEST(SpecialAttackGauge, AMoveThatRunsOutLeavesTheRegister) {
 }
 
 // Another special ball of the turn that has spent part of its move (one the move left behind on
-// the field) keeps the gauge from paying for the special shot now chosen: the shot performs, pays
-// nothing and goes on into play; the return shot then pays its gauge.
-TEST(SpecialAttackGauge, ASpecialShotWhileAnotherMoveRunsPerformsWithoutPaying) {
+// the field) keeps the gauge from paying for a special shot: the choice is refused while it runs,
+// and a shot chosen just before it started goes into play without its performance and pays
+// nothing; the return shot then pays its gauge.
+TEST(SpecialAttackGauge, ASpecialShotTheGaugeWillNotPayForIsNotPerformed) {
+    {
+        Served s;
+        AddSpentSpecialBall(s);
+        ASSERT_TRUE(Running(s));
+        EXPECT_FALSE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
+    }
     Served s;
     ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
     AddSpentSpecialBall(s);
     ASSERT_TRUE(Running(s));
     battle_test::ReleaseShot(s);
     ASSERT_TRUE(s.StepTo(GameStateID::Play));
-    EXPECT_TRUE(s.performed);
+    EXPECT_FALSE(s.performed);
     auto& gauge = s.director->specialShotParameter;
     // Full before: a payment would have taken two gauges.
     EXPECT_EQ(gauge.ChargeNumber, gauge.ChargeMaxNumber);
@@ -158,6 +166,23 @@ TEST(SpecialAttackGauge, ASpecialShotWhileAnotherMoveRunsPerformsWithoutPaying) 
     ASSERT_TRUE(s.Do([&] { return s.director->RequestReturnShot(); }));
     s.Frames(1);
     EXPECT_EQ(gauge.ChargeNumber, gauge.ChargeMaxNumber - 1000);
+}
+
+// The cost paid is that of the card the shot was chosen from, not of the turn's current card.
+TEST(SpecialAttackGauge, TheChosenCardsCostIsPaid) {
+    Served s;
+    s.Do([&] {
+        auto& cards = s.standIns->quest->cards;
+        ASSERT_GE(cards.size(), 2u);
+        cards[1] = cards[0];
+        cards[1].specialMoveCost = 3;
+    });
+    ASSERT_EQ(s.director->cardIndex(), 0);
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(1); }));
+    battle_test::ReleaseShot(s);
+    ASSERT_TRUE(s.StepTo(GameStateID::Play));
+    EXPECT_TRUE(s.performed);
+    EXPECT_EQ(s.director->specialShotParameter.ChargeNumber, s.director->specialShotParameter.ChargeMaxNumber - 3000);
 }
 
 // A special ball brought back by the return shot keeps the time its move had left: it comes back
@@ -242,7 +267,7 @@ TEST(SpecialAttackGauge, TwoWorldsRefuseAlikeAndKeepOneGauge) {
         },
         200));
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(performed[i]) << i;
+        EXPECT_FALSE(performed[i]) << i;
         const auto& gauge = both[i]->director->specialShotParameter;
         EXPECT_EQ(gauge.ChargeNumber, gauge.ChargeMaxNumber) << i;
     }
