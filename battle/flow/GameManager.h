@@ -260,8 +260,6 @@ public:
     // The length of the last boss's death event; the boss writes it when it vanishes.
     float WaitFinishTime = 0.0f;
     bool isSetupWaveFinish = false;
-    // Where the boss's death event is shown: the boss's place on the floor as it died.
-    Engine::Vector3 bossDeadEventPosition;
     // The wave-clear pause: the weak enemy's death performance writes it; a wave cleared inside a
     // union vorch performance (teamSkillGameStateId WaitWaveResult) has had its pause already.
     float WaitWaveResultTime = 0.0f;
@@ -302,7 +300,7 @@ public:
     // The enemy-attack event's camera move from the current camera to the own player.
     void SwitchEnemyAttackCamera();
     // The boss's death on the floor where it fell: its event shown, its animation scaled to
-    // `eventTime`, the stadium's end ambience.
+    // `eventTime`, the stadium's end ambience, the players hidden and the field cleaned up.
     Engine::Vector3 bossDeadEventPosition{};
     void SetBossDeadEventPosition(const Engine::Vector3& position) { bossDeadEventPosition = position; }
     void EnableBossDeadEvent(float eventTime);
@@ -393,11 +391,9 @@ public:
     void BossWarning() { ChangeState(GameStateID::BossWarning); }
     void WaitBossDead() override { ChangeState(GameStateID::WaitBossDead); }
     void BossDead() { ChangeState(GameStateID::BossDead); }
-    // The end of a won battle: the clean-up of the field (once per battle), the boss's death event
-    // shown for `time` seconds and put away again, and the players' and event characters' finish.
+    // The end of a won battle: the clean-up of the field (once per battle, also run by the boss's
+    // death event, above), and the players' and event characters' finish.
     void SetupBossDead();
-    void EnableBossDeadEvent(float time);
-    void DisableBossDeadEvent();
     void SetupFinishPlayer();
     void SetupFinishEventCharacter();
     bool IsHideEventCharacter() const;

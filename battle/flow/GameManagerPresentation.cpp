@@ -14,6 +14,7 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerControl.h"
 #include "battle/player/PlayerManager.h"
+#include "battle/ports/OpeningPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "battle/standin/PresentationObjectStandIn.h"
 #include "battle/field/BattleSound.h"
@@ -66,6 +67,8 @@ void GameManager::EnableBossDeadEvent(float eventTime) {
         event->sceneObject()->transform()->set_position(bossDeadEventPosition);
     }
     Battle::PlayBgs(SoundID::bgs_stadium_aud_stg_end, 1.0f);
+    if (auto* players = sceneObject()->world().Find<BattlePorts::IOpeningPlayers>()) players->SetVisiblePlayers(false);
+    SetupBossDead();
 }
 
 void GameManager::DisableBossDeadEvent() {

@@ -84,24 +84,6 @@ void GameManager::SetupBossDead() {
     SetVisibleJudgeGuide(false);
 }
 
-void GameManager::EnableBossDeadEvent(float time) {
-    if (Engine::SceneObject* event = presentationObjects[static_cast<size_t>(Presentation::BossDeadEvent)].get()) {
-        // The event is shown where the boss fell, for the length of its death.
-        event->transform()->set_position(bossDeadEventPosition);
-        event->SetActive(true);
-    }
-    (void)time;  // the stand-in event has no animation to scale to it
-    PlayBgs(SoundID::bgs_stadium_aud_stg_end);
-    if (auto* players = Find<BattlePorts::IOpeningPlayers>(*this)) players->SetVisiblePlayers(false);
-    SetupBossDead();
-}
-
-void GameManager::DisableBossDeadEvent() {
-    if (Engine::SceneObject* event = presentationObjects[static_cast<size_t>(Presentation::BossDeadEvent)].get()) {
-        event->SetActive(false);
-    }
-}
-
 void GameManager::SetupFinishPlayer() {
     if (auto* players = Find<BattlePorts::IOpeningPlayers>(*this)) players->ResultEvent(playerTurnIndex());
 }

@@ -209,7 +209,12 @@ void GameStateItemNextPosition::OnUpdate(float deltaTime) {
             subState_ = SubState::WaitMoveItemNextPosition;
             return;
         case SubState::WaitMoveItemNextPosition:
-            if (auto* marker = LastBallMarkerOf(gm); marker && marker->IsMovePosition()) return;
+            if (auto* marker = LastBallMarkerOf(gm); marker && marker->IsMovePosition()) {
+                // A hidden marker does not update: it is put at the items at once rather than
+                // holding the turn for ever.
+                if (marker->IsActive()) return;
+                marker->SetPosition(gm.lastBallPosition);
+            }
             subState_ = SubState::WaitAdjustTime;
             StopGuideArrow();
             // The turn ended without a cleared wave: a battle killed from here on resumes in the
