@@ -124,12 +124,15 @@ void StandInBattleClient::RestartBattle() {
         while (Engine::SceneObject* parent = director->parent()) director = parent;
         scenes.MoveGameObjectToScene(director, scenes.dontDestroyOnLoadScene());
     }
+    Engine::Ref<Engine::SceneObject> movedRoot(director);
     if (!scenes.HasScene(kRestartScene)) scenes.RegisterScene(kRestartScene, [](Engine::Scene&) {});
     auto load = scenes.LoadSceneAsync(kRestartScene);
     if (!StepUntil([&] { return load->isDone(); }, 30) || load->failed()) {
         throw std::runtime_error("the battle scene could not be entered again");
     }
     battle.reset();
+    // The director's root, kept apart for the change, goes now that the rest has.
+    if (Engine::SceneObject* root = movedRoot.get()) Engine::DestroyImmediate(root);
     SetUpBattle();
 }
 

@@ -1,5 +1,6 @@
 #include "app/boot/RootScene.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -107,10 +108,14 @@ Engine::Task<void> RootScene::SetupSystem() {
         // The damaged slots were kept aside by the load; the player hears of it, and answers,
         // before the title starts a new account.
         if (save.LostDamagedSave()) {
-            // Shared with the dialog, which may outlive a boot that is torn down.
+            // Shared with the dialog, which may outlive a boot that is torn down. The callbacks are
+            // named locals: a lambda temporary that captures by copy inside a coroutine's
+            // expression is not copied soundly by every compiler.
             auto answered = std::make_shared<bool>(false);
-            ResidentServicesOf(world).OpenOkDialogAndWait(kLostSaveTitle, kLostSaveMessage, [answered] { *answered = true; });
-            if (!*answered) co_await Engine::WaitUntil([answered] { return *answered; });
+            std::function<void()> onAnswer = [answered] { *answered = true; };
+            std::function<bool()> isAnswered = [answered] { return *answered; };
+            ResidentServicesOf(world).OpenOkDialogAndWait(kLostSaveTitle, kLostSaveMessage, onAnswer);
+            if (!*answered) co_await Engine::WaitUntil(isAnswered);
             Passed(progress, "Tell the damaged save");
         }
 

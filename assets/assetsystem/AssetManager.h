@@ -54,6 +54,12 @@ public:
     }
     // Runs once: pre-check, callbacks (IsDone still false), post step, then resumes awaiters.
     void Complete();
+    // The frames awaiting this handle, handed over (the handle forgets them).
+    std::vector<std::coroutine_handle<>> TakeAwaiters() {
+        std::vector<std::coroutine_handle<>> taken = std::move(completeAwaiter_);
+        completeAwaiter_.clear();
+        return taken;
+    }
 
 protected:
     explicit HandleImpl(AssetManager* manager);

@@ -15,7 +15,8 @@ namespace Ovani {
 void SystemDialogManager::PlaySE(SoundID sound) {
     if (playSE) {
         playSE(sound);
-    } else if (AppSoundManager* facade = AppSoundManager::Instance()) {
+    } else if (AppSoundManager* facade = AppSoundManager::Instance(); facade && AppSoundManager::IsInit()) {
+        // A dialog of the boot (the lost save) can close before the sound starts: it is silent.
         facade->PlaySEOneShot(sound, 1.0f);
     }
 }
