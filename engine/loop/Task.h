@@ -315,27 +315,43 @@ Task<std::decay_t<T>> FromResult(T&& value) {
     return Task<std::decay_t<T>>(std::move(s));
 }
 
+namespace detail {
+// Shared by the copies of one completion source: when the last copy goes without having set the
+// task, the task can never end, so the frames awaiting it are destroyed (as a frame that goes
+// while suspended takes its awaiters) instead of being kept by it for ever.
+template <class T>
+struct CompletionSourceLife {
+    std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    CompletionSourceLife() = default;
+    CompletionSourceLife(const CompletionSourceLife&) = delete;
+    CompletionSourceLife& operator=(const CompletionSourceLife&) = delete;
+    ~CompletionSourceLife() {
+        if (!state->claimed.load()) state->Abandon();
+    }
+};
+}  // namespace detail
+
 // A task ended by hand. Completing it from any thread is safe: awaiters that waited on a main
-// thread are resumed there.
+// thread are resumed there. Once every copy of the source is gone unset, awaiters are abandoned.
 template <class T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+    TaskCompletionSource() : life_(std::make_shared<detail::CompletionSourceLife<T>>()) {}
 
-    Task<T> task() const { return Task<T>(state_); }
+    Task<T> task() const { return Task<T>(life_->state); }
     Task<T> GetTask() const { return task(); }
 
     template <class... U>
     bool TrySetResult(U&&... v) {
-        if (state_->claimed.exchange(true)) return false;
-        if constexpr (!std::is_void_v<T>) state_->value.emplace(std::forward<U>(v)...);
-        state_->Finish(nullptr);
+        if (life_->state->claimed.exchange(true)) return false;
+        if constexpr (!std::is_void_v<T>) life_->state->value.emplace(std::forward<U>(v)...);
+        life_->state->Finish(nullptr);
         return true;
     }
     bool TrySetException(std::exception_ptr e) {
         if (!e) throw std::invalid_argument("TrySetException needs an exception");
-        if (state_->claimed.exchange(true)) return false;
-        state_->Finish(std::move(e));
+        if (life_->state->claimed.exchange(true)) return false;
+        life_->state->Finish(std::move(e));
         return true;
     }
     bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(OperationCanceledException())); }
@@ -352,7 +368,7 @@ public:
     }
 
 private:
-    std::shared_ptr<detail::TaskState<T>> state_;
+    std::shared_ptr<detail::CompletionSourceLife<T>> life_;
 };
 
 // ----- frame waits -----

@@ -1,5 +1,8 @@
 #include "net/room/GameChannel.h"
 
+#include <fmt/format.h>
+
+#include "net/room/events/RoomLog.h"
 #include "serialization/MsgPackReader.h"
 #include "serialization/MsgPackWriter.h"
 
@@ -19,17 +22,22 @@ std::vector<uint8_t> PackRecord(const T& record) {
 }
 
 // A notification's payload is a bin holding the record; anything else, or a record that does
-// not read, is dropped.
+// not read, is dropped with a line (rate-limited: the server's frames are outside input).
 template <class T>
-std::optional<T> UnpackRecord(const Payload& payload) {
+std::optional<T> UnpackRecord(const Payload& payload, const Ovani::Network::ChannelBase& channel, const char* event) {
     const auto* bytes = payload.TryGet<Ovani::MessagePack::ByteBuffer>();
-    if (!bytes) return std::nullopt;
+    if (!bytes) {
+        channel.LogDropped(event, fmt::format("[WS] {} dropped: its payload is not a record", event));
+        return std::nullopt;
+    }
     try {
         Framework::MsgPackReader r(*bytes);
         T record;
         record.Unpack(r);
         return record;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        channel.LogDropped(event, fmt::format("[WS] {} dropped: its record of {} bytes does not read ({})", event, bytes->size(),
+                                              Ovani::LogText(e.what())));
         return std::nullopt;
     }
 }
@@ -51,33 +59,33 @@ GameChannelBase::GameChannelBase(const std::string& identifier) : Identifier(ide
         EventCallbackMap[event] = [handle](const Payload& payload, const Ref&) { handle(payload); };
     };
     bind("notification:game_started", [this](const Payload& p) {
-        if (auto d = UnpackRecord<Base::GameStartedNotificationData>(p)) GameStartedNotification(d->GameId);
+        if (auto d = UnpackRecord<Base::GameStartedNotificationData>(p, *this, "notification:game_started")) GameStartedNotification(d->GameId);
     });
     bind("notification:player_joined", [this](const Payload& p) {
-        if (auto d = UnpackRecord<Base::PlayerJoinedNotificationData>(p))
+        if (auto d = UnpackRecord<Base::PlayerJoinedNotificationData>(p, *this, "notification:player_joined"))
             PlayerJoinedNotification(d->UserId, d->Room, d->Players, d->DeckUserCards, d->DeckOrder);
     });
     bind("notification:player_left", [this](const Payload& p) {
-        if (auto d = UnpackRecord<Base::PlayerLeftNotificationData>(p))
+        if (auto d = UnpackRecord<Base::PlayerLeftNotificationData>(p, *this, "notification:player_left"))
             PlayerLeftNotification(d->UserId, d->Room, d->Players, d->DeckUserCards, d->DeckOrder);
     });
     bind("notification:player_updated", [this](const Payload& p) {
-        if (auto d = UnpackRecord<Base::PlayerUpdatedNotificationData>(p)) PlayerUpdatedNotification(d->Players, d->DeckUserCards, d->DeckOrder);
+        if (auto d = UnpackRecord<Base::PlayerUpdatedNotificationData>(p, *this, "notification:player_updated")) PlayerUpdatedNotification(d->Players, d->DeckUserCards, d->DeckOrder);
     });
     bind("notification:room_created", [this](const Payload& p) {
-        if (auto d = UnpackRecord<Base::RoomCreatedNotificationData>(p)) RoomCreatedNotification(d->Room, d->Players, d->DeckUserCards, d->DeckOrder);
+        if (auto d = UnpackRecord<Base::RoomCreatedNotificationData>(p, *this, "notification:room_created")) RoomCreatedNotification(d->Room, d->Players, d->DeckUserCards, d->DeckOrder);
     });
     bind("notification:room_updated", [this](const Payload& p) {
-        if (auto d = UnpackRecord<Base::RoomUpdatedNotificationData>(p)) RoomUpdatedNotification(d->Room);
+        if (auto d = UnpackRecord<Base::RoomUpdatedNotificationData>(p, *this, "notification:room_updated")) RoomUpdatedNotification(d->Room);
     });
     bind("notification:send_stamp", [this](const Payload& p) {
-        if (auto d = UnpackRecord<Base::SendStampNotificationData>(p)) SendStampNotification(d->Sender, d->StampId);
+        if (auto d = UnpackRecord<Base::SendStampNotificationData>(p, *this, "notification:send_stamp")) SendStampNotification(d->Sender, d->StampId);
     });
     bind("game_event", [this](const Payload& p) {
-        if (auto d = UnpackRecord<Base::GameEventTurnData>(p)) GameEventTurnBack(d->SenderId, d->EventCode, d->Content, d->ReceiverGroup);
+        if (auto d = UnpackRecord<Base::GameEventTurnData>(p, *this, "game_event")) GameEventTurnBack(d->SenderId, d->EventCode, d->Content, d->ReceiverGroup);
     });
     bind("game_event_binary", [this](const Payload& p) {
-        if (auto d = UnpackRecord<Base::GameEventBinaryTurnData>(p))
+        if (auto d = UnpackRecord<Base::GameEventBinaryTurnData>(p, *this, "game_event_binary"))
             GameEventBinaryTurnBack(d->SenderId, d->EventCode, std::move(d->Content), d->ReceiverGroup);
     });
 }

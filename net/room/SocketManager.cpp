@@ -154,6 +154,14 @@ void ChannelBase::OnCloseEntry(const Payload& payload, const Ref& ref) {
     OnClose(UnpackPayload(payload), ref);
 }
 
+void ChannelBase::LogDropped(std::string_view kind, const std::string& line) const {
+    if (manager_) {
+        manager_->LogPeerLine(kind, line);
+    } else {
+        Debug::LogWarning(line);
+    }
+}
+
 bool ChannelBase::IsConnecting() const { return manager_ && manager_->IsConnectingChannel(ChannelId); }
 
 void ChannelBase::PushEvent(const std::string& event, std::optional<std::vector<uint8_t>> payload,

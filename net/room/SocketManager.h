@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/loop/PlayerLoop.h"
@@ -125,6 +126,8 @@ public:
     static std::optional<Payload> UnpackPayload(const Payload& payload);
 
     SocketManager* manager() const { return manager_; }
+    // A line about what the server sent on this channel that was dropped, rate-limited by kind.
+    void LogDropped(std::string_view kind, const std::string& line) const;
     // This side asked to leave (a "phx_close" then ends the channel as planned).
     bool LeaveRequested() const { return leaveRequested_; }
 
@@ -156,6 +159,9 @@ public:
     ~SocketManager();
     SocketManager(const SocketManager&) = delete;
     SocketManager& operator=(const SocketManager&) = delete;
+
+    // Lines about what the server or a peer sent wrong, rate-limited by kind.
+    void LogPeerLine(std::string_view kind, const std::string& line) { peerLog_.Write(kind, line); }
 
     // Connects (or reuses) the socket of the type; false when it could not be made.
     bool ConnectSocket(SocketType type, std::function<void()> opened);
@@ -255,6 +261,7 @@ private:
 
     Engine::World& world_;
     CommandHandler& handler_;
+    Ovani::RoomLog peerLog_{world_};
     Engine::PlayerLoop::HandlerId loopHandler_ = 0;
     mutable std::recursive_mutex lock_;
     std::map<int, SocketObject> sockets_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -447,3 +448,31 @@ TEST(TaskWorlds, PendingTasksAreFreedWithTheirWorldWithoutResumingOrHooks) {
     for (auto& t : tasks) EXPECT_EQ(t.Status(), TaskStatus::Pending);
     EXPECT_EQ(logs.Entries().size(), 0u);
 }
+
+// A completion source whose every copy goes without setting its task (a writer torn down
+// mid-write) can never end it: the frames awaiting it are freed then, not kept by the task for
+// ever, and they are never resumed. A copy still held keeps them waiting.
+TEST(TaskWorlds, AwaitersOfASourceDroppedUnsetAreFreed) {
+    World world;
+    World::Scope scope(world);
+    int live = 0;
+    int resumed = 0;
+    Task<void> awaiting;
+    std::optional<TaskCompletionSource<void>> source(std::in_place);
+    std::optional<TaskCompletionSource<void>> copy = source;
+    awaiting = AwaitsSource(FrameOwned(live), source->task(), resumed);
+    ASSERT_EQ(live, 1);
+    source.reset();
+    EXPECT_EQ(live, 1) << "a copy of the source may still set it";
+    copy.reset();
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(awaiting.Status(), TaskStatus::Pending);
+    // A source that was set and then dropped leaves its awaiter's result alone.
+    TaskCompletionSource<int> set;
+    auto t = set.task();
+    set.SetResult(7);
+    { auto gone = std::move(set); }
+    EXPECT_EQ(t.Result(), 7);
+}
+

@@ -249,6 +249,29 @@ TEST_F(SocketManagerTest, TooManyHeldBackPushesLoseTheRoom) {
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "the room is lost"));
 }
 
+// A notification whose payload is no record, or whose record does not read, is dropped with a
+// line, at most one a second for each notification, and the channel stays.
+TEST_F(SocketManagerTest, NotificationsThatDoNotReadAreDroppedWithALine) {
+    auto channel = JoinedChannel();
+    Engine::LogCapture log;
+    auto lines = [&](std::string_view start) {
+        size_t n = 0;
+        for (const auto& e : log.Entries()) n += e.message.rfind(start, 0) == 0;
+        return n;
+    };
+    for (int i = 0; i < 50; ++i) {
+        conn().DeliverFrame("games:r1", "notification:player_joined", Payload(std::vector<uint8_t>{0xc1}), std::nullopt);
+        conn().DeliverFrame("games:r1", "notification:room_updated", Payload(std::string("not a bin")), std::nullopt);
+    }
+    Frames(1);
+    EXPECT_EQ(lines("[WS] notification:player_joined dropped: its record of 1 bytes does not read"), 1u);
+    EXPECT_EQ(lines("[WS] notification:room_updated dropped: its payload is not a record"), 1u);
+    EXPECT_TRUE(leaves_.empty()) << "what the server sent wrong loses nobody the room";
+    Frames(11);  // a second later the next one gets its line, counting those held back
+    conn().DeliverFrame("games:r1", "notification:player_joined", Payload(std::vector<uint8_t>{0xc1}), std::nullopt);
+    EXPECT_EQ(lines("[WS] notification:player_joined dropped"), 2u);
+}
+
 TEST_F(SocketManagerTest, JoinErrorStatusesAndChannelEvents) {
     // Join errors read only the uint 32 form of "status"; other forms give no status.
     struct Case {
