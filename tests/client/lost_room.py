@@ -12,12 +12,6 @@ import json, os, re, subprocess, sys, time
 
 from seat_processes import port_of, start_reader, stop_all, wait_for
 
-# Under the address sanitizer a seat that played on solo after losing its room leaves about
-# 1.5 KB of the first battle's object records unfreed at exit (a known leak, not yet found);
-# until it is, these seats run without the leak check, every other sanitizer check kept.
-SEAT_ENV = dict(os.environ)
-SEAT_ENV["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
-
 standin, client = sys.argv[1], sys.argv[2]
 wanted_cases = sys.argv[3:]
 SEATS = 4
@@ -69,7 +63,7 @@ def run(name, act, lost_by):
         for seat in range(SEATS):
             p = subprocess.Popen([client, "--headless", "--json", "--frames", FRAMES, "--room-client", str(seat),
                                   "--realtime-url", url],
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=SEAT_ENV)
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             procs.append(p)
             q = start_reader(p)
             s = {"proc": p, "lines": q, "kept": [], "seat": seat}
