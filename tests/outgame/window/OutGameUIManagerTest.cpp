@@ -350,11 +350,15 @@ TEST_F(OutGameUIManagerTest, TheTearDownGoesOnPastAFailingFrameAndDestroysTheIco
     };
     m.framePresenters[0]->Dispose();
     m.framePresenters[0] = std::make_shared<Throwing>();
-    auto* icons = static_cast<IconFactoriesHook*>(world_.Find<IOutGameIconFactories>());
-    EXPECT_EQ(icons->inits, 1);
+    // The first frame started the out-game's icon factories; the tear-down destroys them even
+    // past the frame that throws.
+    EXPECT_TRUE(Ovani::DeckIconFactory::Instance() && Ovani::DeckIconFactory::Instance()->IsReady());
+    EXPECT_EQ(Ovani::DeckIconFactory::Instance()->capacity(), 50);
+    EXPECT_EQ(Ovani::CharmIconFactory::Instance()->capacity(), 500);
     calls().clear();
     m.Dispose();
-    EXPECT_EQ(icons->destroys, 1);
+    EXPECT_FALSE(Ovani::DeckIconFactory::Instance());
+    EXPECT_FALSE(Ovani::CharmIconFactory::Instance());
     EXPECT_EQ(calls(), (std::vector<std::string>{"Card.Dispose", "StoryMap.Dispose", "TutorialGacha.Dispose", "Shop.Dispose"}));
     EXPECT_EQ(frames().header->calls.back(), "Dispose");
 }
