@@ -423,5 +423,53 @@ TEST_F(OutGameUIManagerTest, BackgroundsCrossFadeToTheLastAskedAndIgnoreUnknownT
     }
 }
 
+
+// The start check shows the selected deck as deck icons from the real factory, each with its
+// card's deck picture; a second showing gives the first icons back before it takes new ones.
+TEST_F(OutGameUIManagerTest, TheStartCheckShowsTheSelectedDeckAsDeckIcons) {
+    using Ovani::Utility::UserCard;
+    using Ovani::Utility::UserDeckInfo;
+    Ovani::Utility::UserAccount account;
+    account.Id = "U-0001";
+    user().SetUserAccount(account);
+    std::vector<UserCard> cards;
+    UserDeckInfo deck;
+    deck.UserId = account.Id;
+    deck.DeckIndex = 0;
+    for (uint32_t id : {9501u, 9502u, 9503u, 9504u}) {
+        UserCard card;
+        card.Id = "C-" + std::to_string(id);
+        card.UserId = account.Id;
+        card.CardId = id;
+        cards.push_back(card);
+        Ovani::Utility::UserDeckCardSlot slot;
+        slot.UserCardId = card.Id;
+        deck.CardSlots.push_back(slot);
+    }
+    user().SetUserCards(cards);
+    user().SetUserDecks({deck});
+    Enter();
+    auto startCheck = std::static_pointer_cast<OutGameUIModalWindowPresenter>(CreateStandInScreen("StartCheck"));
+    Open(startCheck);
+    auto& icons = state().startCheckDeckIcons;
+    ASSERT_EQ(icons.size(), 4u);
+    ASSERT_TRUE(StepUntil([&] {
+        return std::all_of(icons.begin(), icons.end(), [](const auto& i) { return i && i->IsCompleteLoading(); });
+    }, 60));
+    for (size_t k = 0; k < icons.size(); ++k) {
+        EXPECT_EQ(icons[k]->CardID(), 9501u + k);
+        // The deck picture's red channel carries the fixture seed (card id + 5).
+        EXPECT_EQ(icons[k]->sprite()->texture()->GetPixel32(0, 0).r, (9501 + k + 5) % 251);
+        EXPECT_EQ(icons[k]->currentPartsFlag(), 511u);
+    }
+    const Engine::Ref<Ovani::DeckIconView> first = icons.front();
+    Run(startCheck->Hide(false, true));
+    Run(startCheck->Show(false));
+    ASSERT_EQ(icons.size(), 4u);
+    EXPECT_EQ(Ovani::DeckIconFactory::Instance()->parkedCount(0), 0);  // the four went back and came out again
+    EXPECT_TRUE(first.get());
+    Run(startCheck->Hide(false, true));
+}
+
 }  // namespace
 }  // namespace outgame_test
