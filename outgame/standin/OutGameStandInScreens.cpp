@@ -91,8 +91,8 @@ std::vector<uint32_t> OpenQuests() {
 }
 
 // The selected deck as the start check shows it: one deck icon per card, from the deck icon
-// factory, with the card's rarity, level, grade, skill level and ball time. The icons of the
-// last showing go back first.
+// factory, with the card's grade and skill level and, for a card of the master data, its
+// rarity, level and ball time. The icons of the last showing go back first.
 void ShowSelectedDeck(StandInWindow& w) {
     Engine::SceneObject* rows = w.content()->FindChild("Rows");
     auto* factory = DeckIconFactory::Instance();
@@ -126,23 +126,27 @@ void ShowSelectedDeck(StandInWindow& w) {
         for (const auto& card : user.UserCards())
             if (cards.size() < 4) cards.push_back(&card);
     }
+    const Master::MasterDataManager* master = Master::MasterDataManager::Instance();
     float x = -270.0f;
     for (const Utility::UserCard* owned : cards) {
-        const Utility::ClientUserCard card(*owned, Master::MasterDataManager::Instance(), account->Id);
-        DeckIconView* icon = factory->GetDeckIcon(DeckIconType::OutGameStartCheckDeck, card.CardID);
+        DeckIconView* icon = factory->GetDeckIcon(DeckIconType::OutGameStartCheckDeck, owned->CardId);
         if (!icon) continue;
         held.emplace_back(icon);
         icon->sceneObject()->transform()->SetParent(row->transform(), false);
         Ui::Place(*icon->sceneObject(), Ui::Box({x, 0}, {160, 160}));
         x += 180.0f;
+        icon->GradeViewSetVisible(true);
+        icon->GradeViewSetGrade(owned->Grade, false);
+        icon->SkillLvViewSetVisible(true);
+        icon->SkillLvViewSetSkillLv(owned->SkillLevel, false);
+        // What the master data adds (a card it lacks has logged that with its icon).
+        if (!master || !master->GetCard(owned->CardId)) continue;
+        const Utility::ClientUserCard card(*owned, master, account->Id);
+        icon->GradeViewSetGrade(card.Grade, card.MaxGrade > 0 && card.Grade >= card.MaxGrade);
         icon->RarityViewSetVisible(true);
         icon->RarityViewSetRarity(card.Rarity);
         icon->LvViewSetVisible(true);
         icon->LvViewSetLv(card.Level, card.IsMaxLevel());
-        icon->GradeViewSetVisible(true);
-        icon->GradeViewSetGrade(card.Grade, card.MaxGrade > 0 && card.Grade >= card.MaxGrade);
-        icon->SkillLvViewSetVisible(true);
-        icon->SkillLvViewSetSkillLv(card.SkillLevel, false);
         icon->ParamBallTimeViewSetVisible(true);
         icon->ParamBallTimeViewSetCount(card.BallTimeSec());
     }
