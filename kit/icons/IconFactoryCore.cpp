@@ -142,7 +142,7 @@ PartedIconView* IconFactoryCore::Get(uint32_t mask, float size, const int64_t* p
     s.handedOut.insert(icon);
     icon->set_partsFlag(mask);
     icon->set_currentPartsFlag(0);
-    icon->SetSize(Engine::Vector2(size, size));
+    if (size > kTemplateSize) icon->SetSize(Engine::Vector2(size, size));
     if (pictureId) {
         icon->set_pictureId(*pictureId);
         RequestPicture(s, *icon, *pictureId);
@@ -317,7 +317,7 @@ void IconFactoryCore::Retarget(PartedIconView& icon, uint32_t mask, float size, 
     icon.set_isSetSprite(false);
     for (int bit = 0; bit < PartedIconView::kPartBits; ++bit)
         if ((icon.currentPartsFlag() & Bit(bit)) && !(mask & Bit(bit))) RemovePart(s, icon, bit);
-    icon.SetSize(Engine::Vector2(size, size));
+    if (size > kTemplateSize) icon.SetSize(Engine::Vector2(size, size));
     icon.set_partsFlag(mask);
     if (pictureId) {
         icon.set_pictureId(*pictureId);

@@ -39,8 +39,31 @@ struct IconFamily {
     int slotCount = 1;
 };
 
+// A family as its tables describe it: `Util` gives the slot of each of the first `partBits` part
+// bits (the base slot for a bit that names no kind) and each slot's template address; the cache
+// root is named after the factory.
+template <class Util, class SlotId>
+IconFamily IconFamilyOf(const std::string& name, int partBits) {
+    IconFamily f;
+    f.name = name;
+    f.cacheRootName = name + "Cache";
+    f.baseAddress = std::string(Util::PartsLoadPath(SlotId::IconBase));
+    f.slotCount = static_cast<int>(SlotId::Count);
+    f.slotOfBit.fill(IconFamily::kNoSlot);
+    for (int bit = 0; bit < partBits; ++bit) {
+        const SlotId slot = Util::SlotOfBit(bit);
+        if (slot == SlotId::IconBase) continue;
+        f.slotOfBit[static_cast<size_t>(bit)] = static_cast<int>(slot);
+        f.partAddress[static_cast<size_t>(bit)] = std::string(Util::PartsLoadPath(slot));
+    }
+    return f;
+}
+
 class IconFactoryCore {
 public:
+    // The size that leaves an icon at its template's size (deck icons have no size per usage).
+    static constexpr float kTemplateSize = 0.0f;
+
     explicit IconFactoryCore(IconFamily family);
     virtual ~IconFactoryCore();
     IconFactoryCore(const IconFactoryCore&) = delete;
@@ -56,7 +79,7 @@ public:
     Engine::Task<bool> Start(int capacity);
     virtual void Stop();
 
-    // A base icon (parked or new) with the mask set, sized, its parts requested and, when
+    // A base icon (parked or new) with the mask set, sized (unless kTemplateSize), its parts requested and, when
     // `pictureId` is given, its picture set or requested. None, with a log line, when not ready.
     PartedIconView* Get(uint32_t mask, float size, const int64_t* pictureId);
     // Re-targets a handed-out icon: parts the new mask does not hold go back to their pools,

@@ -11,6 +11,14 @@ std::string BuilderAddress(std::string_view loadPath) {
     return out;
 }
 
+Engine::Text* NumberLabel(Engine::SceneObject* parent, const char* name) {
+    return Ui::Label(parent, name, "", Ui::Fill(), Ui::Centred(20));
+}
+
+Engine::CanvasGroup* GroupNode(Engine::SceneObject* parent, const char* name) {
+    return Ui::Node(parent, name)->AddComponent<Engine::CanvasGroup>();
+}
+
 void WireBaseIcon(BaseIconView& view, Engine::SceneObject& root, float size) {
     (void)size;
     view.canvasGroup = root.AddComponent<Engine::CanvasGroup>();

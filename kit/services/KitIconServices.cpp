@@ -6,7 +6,10 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/World.h"
 #include "engine/scene/Templates.h"
+#include "kit/icons/IconSpriteLoader.h"
 #include "kit/icons/card/CardIconFactory.h"
+#include "kit/icons/charm/CharmIconFactory.h"
+#include "kit/icons/deck/DeckIconFactory.h"
 #include "kit/icons/item/ItemIconFactory.h"
 #include "kit/stamps/StampManager.h"
 
@@ -17,6 +20,8 @@ Engine::Task<bool> KitIconServices::CreateFactories() {
     const bool cards = co_await CardIconFactory::Init(CardIconFactory::DefaultCacheCapacity);
     Engine::Debug::Log("[Icons] ItemIconFactory.Init(" + std::to_string(ItemIconFactory::DefaultCacheCapacity) + ")");
     const bool items = co_await ItemIconFactory::Init(ItemIconFactory::DefaultCacheCapacity);
+    Engine::Debug::Log("[Icons] IconSpriteLoader.Init");
+    IconSpriteLoader::Init();
     co_return cards && items;
 }
 
@@ -33,7 +38,10 @@ void KitIconServices::DestroyItemIcon() {
     Engine::Debug::Log("[Icons] ItemIconFactory.Destory");
     ItemIconFactory::Destory();
 }
-void KitIconServices::DestroyIconSpriteLoader() {}
+void KitIconServices::DestroyIconSpriteLoader() {
+    Engine::Debug::Log("[Icons] IconSpriteLoader.Destory");
+    IconSpriteLoader::Destory();
+}
 void KitIconServices::DestroyStampManager() { StampManager::Destory(); }
 
 void KitIconServices::UnloadCardIconSprites() {
@@ -43,6 +51,8 @@ void KitIconServices::UnloadCardIconSprites() {
 void InstallKitIconServices(Engine::World& world) {
     CardIconFactory::RegisterTemplates(world.Get<Engine::Templates>());
     ItemIconFactory::RegisterTemplates(world.Get<Engine::Templates>());
+    CharmIconFactory::RegisterTemplates(world.Get<Engine::Templates>());
+    DeckIconFactory::RegisterTemplates(world.Get<Engine::Templates>());
     RegisterStampGroupAssets(world.Get<Engine::DataAssetFactories>());
     world.Provide<IIconServices>(std::make_shared<KitIconServices>());
 }

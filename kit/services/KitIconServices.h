@@ -1,6 +1,6 @@
 #pragma once
-// The app's icon services, provided by the kit: the card and item icon factories, started by
-// the title and the new-user scene and stopped by the reboot.
+// The app's icon services, provided by the kit: the card and item icon factories and the icon
+// sprite loader, started by the title and the new-user scene and stopped by the reboot.
 #include "app/ports/IconServices.h"
 
 namespace Engine {
@@ -20,7 +20,8 @@ public:
     void UnloadCardIconSprites() override;
 };
 
-// Registers the icon templates in the world and provides the icon services port.
+// Registers the icon templates in the world (the out-game's charm and deck icons' too) and
+// provides the icon services port.
 void InstallKitIconServices(Engine::World& world);
 
 }  // namespace Ovani

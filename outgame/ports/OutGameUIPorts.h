@@ -1,7 +1,7 @@
 #pragma once
 // What the window framework needs of the screen folders above it: the frames, the header and
 // footer bars, the screens opened by name, the tutorial overlay, the home talk scene, the 3D home
-// scene, the stage's tempo animations and the icon factories. The higher folders provide each
+// scene and the stage's tempo animations. The higher folders provide each
 // to the world; until a screen is built its stand-in does (outgame/standin).
 #include <functional>
 #include <memory>
@@ -106,15 +106,6 @@ public:
     virtual void SetupTempoCallBack() = 0;
     // flag: 1 (Base); bpm: the started music's tempo.
     virtual void SetFlags(int flag, float bpm) = 0;
-};
-
-// The card and deck icon factories the first frame makes and the tear-down destroys
-// (DeckIconFactory.Init(50), CharmIconFactory.Init(500)).
-class IOutGameIconFactories {
-public:
-    virtual ~IOutGameIconFactories() = default;
-    virtual Engine::Task<void> Init() = 0;
-    virtual void Destory() = 0;
 };
 
 }  // namespace Ovani::OutGame

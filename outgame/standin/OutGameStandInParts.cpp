@@ -188,7 +188,6 @@ void ProvideOutGameStandIns(Engine::World& world) {
     ProvideIfAbsent<IOutGameScreenFactory, StandInScreenFactory>(world);
     ProvideIfAbsent<IOutGameHomeAdventure, StandInHomeAdventure>(world);
     ProvideIfAbsent<IStageTempoAnimation, StandInStageTempoAnimation>(world);
-    ProvideIfAbsent<IOutGameIconFactories, IconFactoriesHook>(world);
     RegisterStandInTemplates(world.Get<Engine::Templates>());
     RegisterBarTemplates(world.Get<Engine::Templates>());
 }

@@ -2,7 +2,7 @@
 // The out-game's parts until their screens are built: the header and footer bars (they load
 // their views and record locks, the selected tab and the back button), the tutorial overlay with
 // its start and finish steps, the 3D home scene and the home talk scene (empty), the stage's
-// tempo animations (a recorder), the icon factories' hook, and the frame and screen factories
+// tempo animations (a recorder), and the frame and screen factories
 // that hand out the stand-in table's screens.
 #include <memory>
 #include <string>
@@ -99,18 +99,6 @@ public:
         calls.push_back("SetFlags" + std::to_string(flag));
         bpm = value;
     }
-};
-
-// Where the kit's icon factories are wired at merge (DeckIconFactory.Init(50),
-// CharmIconFactory.Init(500); their Destory at the tear-down). Until then it counts the calls.
-class IconFactoriesHook final : public IOutGameIconFactories {
-public:
-    int inits = 0, destroys = 0;
-    Engine::Task<void> Init() override {
-        ++inits;
-        return Engine::CompletedTask();
-    }
-    void Destory() override { ++destroys; }
 };
 
 class StandInFrameFactory final : public IOutGameFrameFactory {

@@ -7,12 +7,15 @@
 
 #include "app/scene/TransitionManager.h"
 #include "app/ui/UiKit.h"
+#include "data/master/MasterDataManager.h"
 #include "data/user/UserDataManager.h"
+#include "data/user/collections/ClientUserCard.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Controls.h"
+#include "kit/icons/deck/DeckIconFactory.h"
 #include "net/api/game/GameRequests.h"
 #include "outgame/window/OutGameResourceLoader.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
@@ -87,6 +90,69 @@ std::vector<uint32_t> OpenQuests() {
     return ids;
 }
 
+// The selected deck as the start check shows it: one deck icon per card, from the deck icon
+// factory, with the card's grade and skill level and, for a card of the master data, its
+// rarity, level and ball time. The icons of the last showing go back first.
+void ShowSelectedDeck(StandInWindow& w) {
+    Engine::SceneObject* rows = w.content()->FindChild("Rows");
+    auto* factory = DeckIconFactory::Instance();
+    auto& held = StandInState().startCheckDeckIcons;
+    for (auto& icon : held)
+        if (factory && icon) factory->ReturnDeckIcon(icon.get());
+    held.clear();
+    if (!rows || !factory) return;
+    Engine::SceneObject* row = rows->FindChild(N::StartCheckDeck);
+    if (!row) row = Ui::Node(rows, N::StartCheckDeck, Ui::Box({0, 250}, {720, 200}));
+    auto& user = Utility::UserDataManager::Instance();
+    const Utility::UserAccount* account = user.PlayerUserAccount();
+    if (!account) return;
+    // The selected deck's cards. Until the deck screens fetch the player's decks there may be
+    // none stored: the player's first cards stand in for it, four at the most.
+    std::vector<const Utility::UserCard*> cards;
+    const auto& decks = user.UserDeckArray();
+    if (user.SelectDeckIndex() < decks.size() && decks[user.SelectDeckIndex()]) {
+        for (const auto& slot : decks[user.SelectDeckIndex()]->CardSlots) {
+            const Utility::UserCard* owned = nullptr;
+            for (const auto& card : user.UserCards())
+                if (card.Id == slot.UserCardId) owned = &card;
+            if (owned) {
+                cards.push_back(owned);
+            } else {
+                Engine::Debug::LogWarning("[OutGame] the start check's deck names a card the player lacks: " +
+                                          slot.UserCardId);
+            }
+        }
+    } else {
+        for (const auto& card : user.UserCards())
+            if (cards.size() < 4) cards.push_back(&card);
+    }
+    const Master::MasterDataManager* master = Master::MasterDataManager::Instance();
+    float x = -270.0f;
+    for (const Utility::UserCard* owned : cards) {
+        DeckIconView* icon = factory->GetDeckIcon(DeckIconType::OutGameStartCheckDeck, owned->CardId);
+        if (!icon) continue;
+        held.emplace_back(icon);
+        icon->sceneObject()->transform()->SetParent(row->transform(), false);
+        Ui::Place(*icon->sceneObject(), Ui::Box({x, 0}, {160, 160}));
+        x += 180.0f;
+        icon->GradeViewSetVisible(true);
+        icon->GradeViewSetGrade(owned->Grade, false);
+        icon->SkillLvViewSetVisible(true);
+        icon->SkillLvViewSetSkillLv(owned->SkillLevel, false);
+        // What the master data adds (a card it lacks has logged that with its icon).
+        if (!master || !master->GetCard(owned->CardId)) continue;
+        const Utility::ClientUserCard card(*owned, master, account->Id);
+        icon->GradeViewSetGrade(card.Grade, card.MaxGrade > 0 && card.Grade >= card.MaxGrade);
+        icon->RarityViewSetVisible(true);
+        icon->RarityViewSetRarity(card.Rarity);
+        icon->LvViewSetVisible(true);
+        icon->LvViewSetLv(card.Level, card.IsMaxLevel());
+        icon->ParamBallTimeViewSetVisible(true);
+        icon->ParamBallTimeViewSetCount(card.BallTimeSec());
+    }
+    Engine::Debug::Log("[OutGame] the start check shows " + std::to_string(held.size()) + " deck icons");
+}
+
 std::vector<StandInScreen> MakeTable() {
     std::vector<StandInScreen> t;
     t.push_back({"Home", StandInFamily::Frame, OutGameResourceID::HomeFrame, "ホーム",
@@ -134,7 +200,7 @@ std::vector<StandInScreen> MakeTable() {
                  {{N::StartCheckStartButton, "スタート", [](StandInWindow&) {
                        StartQuestFromStandIn(StandInState().selectedQuestId);
                    }}},
-                 nullptr, {}});
+                 nullptr, [](StandInWindow& w) { ShowSelectedDeck(w); }});
     return t;
 }
 

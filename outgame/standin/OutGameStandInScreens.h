@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "outgame/ports/OutGameUIPorts.h"
 #include "outgame/window/OutGameResourceID.h"
 
@@ -17,6 +18,10 @@ namespace Engine {
 class SceneObject;
 class Templates;
 }  // namespace Engine
+
+namespace Ovani {
+class DeckIconView;
+}
 
 namespace Ovani::OutGame {
 
@@ -31,6 +36,7 @@ namespace StandInNames {
 inline constexpr const char* HomeStageButton = "HomeStageButton";
 inline constexpr const char* ModeSelectQuestPrefix = "ModeSelectQuest_";  // + the quest's id
 inline constexpr const char* StartCheckStartButton = "StartCheckStartButton";
+inline constexpr const char* StartCheckDeck = "StartCheckDeck";  // the deck icons' row
 inline constexpr const char* StoryResultPanel = "StoryResultPanel";
 inline constexpr const char* StoryResultOkButton = "StoryResultOkButton";
 inline constexpr const char* TutorialGachaDrawButton = "TutorialGachaDrawButton";
@@ -47,6 +53,8 @@ struct OutGameStandInState {
     std::string startedGameId;       // the last started game's id
     std::string startFailure;        // why the last start did not go into the battle ("" when it did)
     int storyResultsTaken = 0;       // results the story frame took
+    // The selected deck's icons the start check shows, held until its next showing.
+    std::vector<Engine::Ref<DeckIconView>> startCheckDeckIcons;
 };
 OutGameStandInState& StandInState();
 

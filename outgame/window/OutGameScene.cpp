@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
+#include "outgame/window/OutGameCardAttributeTable.h"
 #include "outgame/window/OutGameResourceLoader.h"
 #include "outgame/window/OutGameTempoAnimationManager.h"
 #include "outgame/window/OutGameUIBackgroundManager.h"
@@ -192,6 +193,7 @@ void RegisterOutGameScene(Engine::World& world) {
     RegisterOutGameResourceTable(world.Get<Engine::DataAssetFactories>());
     RegisterShellTemplates(world.Get<Engine::Templates>());
     world.Provide<IOutGameScene>(std::make_shared<OutGameScenePort>());
+    ProvideCardAttributeTable(world);
     world.Get<Engine::SceneManager>().RegisterScene(kOutGameSceneName, [](Engine::Scene& scene) { BuildOutGameScene(scene); });
 }
 

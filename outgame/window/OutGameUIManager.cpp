@@ -19,6 +19,8 @@
 #include "engine/device/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kit/icons/charm/CharmIconFactory.h"
+#include "kit/icons/deck/DeckIconFactory.h"
 #include "outgame/window/OutGameTempoAnimationManager.h"
 #include "outgame/window/OutGameUIBackgroundManager.h"
 #include "outgame/window/OutGameUIFade.h"
@@ -129,11 +131,15 @@ Engine::Task<void> OutGameUIManager::StartOutGame() {
             Engine::Task<void> attributes = cards->LoadCardAttribute();
             co_await attributes;
         }
-        // The deck and charm icon factories (DeckIconFactory.Init(50), CharmIconFactory.Init(500)).
-        if (auto* icons = Port<IOutGameIconFactories>()) {
-            Engine::Task<void> init = icons->Init();
-            co_await init;
-        }
+        // The out-game's own icon factories, for as long as this manager lives. One whose base
+        // template does not load has logged it; the out-game goes on, its screens get no icons.
+        Engine::Debug::Log("[Icons] DeckIconFactory.Init(" + std::to_string(DeckIconFactory::DefaultCacheCapacity) + ")");
+        Engine::Task<bool> decks = DeckIconFactory::Init(DeckIconFactory::DefaultCacheCapacity);
+        co_await decks;
+        if (!self) co_return;
+        Engine::Debug::Log("[Icons] CharmIconFactory.Init(" + std::to_string(CharmIconFactory::DefaultCacheCapacity) + ")");
+        Engine::Task<bool> charms = CharmIconFactory::Init(CharmIconFactory::DefaultCacheCapacity);
+        co_await charms;
         if (!self) co_return;
         if (auto* touch = TouchEffectManager::Instance()) touch->set_Enable(true);
         OutGameTempoAnimationManager::SetupTempoCallBack();
@@ -536,8 +542,10 @@ void OutGameUIManager::Dispose() {
     currentFramePresenter = nullptr;
     if (headerPresenter) headerPresenter->Dispose();
     if (backgroundManager) backgroundManager->Dispose();
-    // The deck and charm icon factories' Destory.
-    if (auto* icons = Port<IOutGameIconFactories>()) icons->Destory();
+    Engine::Debug::Log("[Icons] DeckIconFactory.Destory");
+    DeckIconFactory::Destory();
+    Engine::Debug::Log("[Icons] CharmIconFactory.Destory");
+    CharmIconFactory::Destory();
     if (auto* backKey = BackKeyActionManager::Instance()) {
         backKey->RemoveOverrideAction(BackKeyActionManager::Action(this, &OutGameUIManager::OnBackKey));
     }

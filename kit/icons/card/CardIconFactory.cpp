@@ -6,25 +6,9 @@
 
 namespace Ovani {
 
-namespace {
-
-IconFamily CardFamily() {
-    IconFamily f;
-    f.name = "CardIconFactory";
-    f.cacheRootName = "CardIconFactoryCache";
-    f.baseAddress = std::string(CardIconUtil::PartsLoadPath(CardIconPartsTemplateID::IconBase));
-    f.slotCount = static_cast<int>(CardIconPartsTemplateID::Count);
-    for (int bit = 0; bit < PartedIconView::kPartBits; ++bit) {
-        const CardIconPartsTemplateID slot = CardIconUtil::SlotOfBit(bit);
-        f.slotOfBit[bit] = static_cast<int>(slot);
-        f.partAddress[bit] = std::string(CardIconUtil::PartsLoadPath(slot));
-    }
-    return f;
-}
-
-}  // namespace
-
-CardIconFactory::CardIconFactory() : IconFactoryCore(CardFamily()) {}
+CardIconFactory::CardIconFactory()
+    : IconFactoryCore(
+          IconFamilyOf<CardIconUtil, CardIconPartsTemplateID>("CardIconFactory", PartedIconView::kPartBits)) {}
 
 std::string CardIconFactory::CardIconSpriteAddress(uint32_t cardId) {
     char buffer[64];

@@ -1,19 +1,12 @@
 #include "kit/icons/card/CardIconParts.h"
 
-#include <cmath>
-
 #include "app/tables/UIColorManager.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani {
 
 namespace {
-void SetAlpha(Engine::CanvasGroup* group, float alpha) {
-    if (group) group->set_alpha(alpha);
-}
-void SetText(Engine::Text* text, std::string value) {
-    if (text) text->set_text(std::move(value));
-}
+using IconPartWrites::SetText;
 void Enable(Engine::Image* image, bool on) {
     if (image) image->set_enabled(on);
 }
@@ -24,15 +17,6 @@ void PlayClip(Engine::Animation* animation, const std::string& clip) {
     if (animation) animation->Play(clip);
 }
 }  // namespace
-
-std::string FormatOneDecimal(float value) {
-    const double tenths = std::round(static_cast<double>(value) * 10.0);
-    const long long whole = static_cast<long long>(tenths / 10.0);
-    const long long decimal = std::llabs(static_cast<long long>(tenths) % 10);
-    std::string out = (tenths < 0 && whole == 0) ? "-0" : std::to_string(whole);
-    if (decimal != 0) out += "." + std::to_string(decimal);
-    return out;
-}
 
 // --- special-shot icon
 void CardIconSSIconView::StopBoth() {
@@ -93,36 +77,6 @@ void CardIconOrderNumberView::Initialize() {
 }
 void CardIconOrderNumberView::SetOrderNumber(int32_t setOrder) { SetText(orderText.get(), std::to_string(setOrder)); }
 
-// --- rarity
-void CardIconRarityView::Initialize() {
-    SetAlpha(rarity3Root.get(), 0);
-    SetAlpha(rarity4Root.get(), 0);
-    SetAlpha(rarity5Root.get(), 0);
-}
-void CardIconRarityView::SetRarity(uint32_t rarity) {
-    Initialize();
-    if (rarity == 3) SetAlpha(rarity3Root.get(), 1);
-    if (rarity == 4) SetAlpha(rarity4Root.get(), 1);
-    if (rarity == 5) SetAlpha(rarity5Root.get(), 1);
-}
-
-// --- grade
-void CardIconGradeView::Initialize() {
-    SetText(numText.get(), "");
-    SetAlpha(normalGradeRoot.get(), 0);
-    SetAlpha(maxGradeRoot.get(), 0);
-}
-void CardIconGradeView::SetGrade(uint32_t grade, bool isMaxGrade) {
-    SetAlpha(normalGradeRoot.get(), 0);
-    SetAlpha(maxGradeRoot.get(), 0);
-    if (isMaxGrade) {
-        SetAlpha(maxGradeRoot.get(), 1);
-        return;
-    }
-    SetAlpha(normalGradeRoot.get(), 1);
-    SetText(numText.get(), std::to_string(grade));
-}
-
 // --- special-shot time gauge
 void CardIconSSTimeGaugeView::Initialize() {
     maxTime_ = currentTime_ = 0.0f;
@@ -143,35 +97,6 @@ void CardIconSSTimeGaugeView::SetGaugeRate() {
     if (Engine::Image* im = image.get()) im->set_fillAmount(fill);
     if (currentTime_ <= 0.0f || maxTime_ <= 0.0f) SetVisible(false);
 }
-
-// --- level and skill level
-void CardIconLevelNumberView::Show(uint32_t value, bool isMax) {
-    SetAlpha(numberRoot.get(), isMax ? 0.0f : 1.0f);
-    SetAlpha(maxRoot.get(), isMax ? 1.0f : 0.0f);
-    SetText(numText.get(), std::to_string(value));
-}
-void CardIconLvView::Initialize() { SetText(numText.get(), ""); }
-void CardIconSkillLvView::Initialize() { SetVisible(false); }
-
-// --- numbers
-void CardIconBonusNumberView::Initialize() { SetText(numText.get(), ""); }
-void CardIconBonusNumberView::SetBonusNumber(uint32_t bonusNumber) { SetText(numText.get(), std::to_string(bonusNumber)); }
-void CardIconCountView::Initialize() { SetText(numText.get(), ""); }
-void CardIconCountView::SetCount(uint64_t count) { SetText(numText.get(), std::to_string(count)); }
-void CardIconStatusView::Initialize() { SetVisible(false); }
-void CardIconStatusView::SetStatus(const std::string& labelName, uint32_t count) {
-    SetText(statusText.get(), labelName);
-    SetText(numText.get(), std::to_string(count));
-}
-void CardIconEventBonusNumberView::Initialize() { SetText(numText.get(), ""); }
-void CardIconEventBonusNumberView::SetBonusNumber(uint32_t bonusNumber) {
-    SetText(numText.get(), std::to_string(bonusNumber));
-}
-void CardIconEventBonusNumberView::SetBonusEventSprite(std::shared_ptr<Engine::Sprite> setSprite) {
-    if (Engine::Image* im = eventCoinImage.get()) im->set_sprite(std::move(setSprite));
-}
-void CardIconParamBallTimeView::Initialize() { SetText(numText.get(), ""); }
-void CardIconParamBallTimeView::SetBallTime(float viewSec) { SetText(numText.get(), FormatOneDecimal(viewSec)); }
 
 // --- ball time digits
 void CardIconBallTimeView::Initialize() { SetVisible(false); }

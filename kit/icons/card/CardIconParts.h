@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "kit/icons/IconPartViews.h"
 #include "kit/icons/IconPartsView.h"
+#include "kit/icons/IconValuePartViews.h"
 
 namespace Ovani {
 
@@ -86,24 +87,8 @@ public:
     OVANI_REFS(CardIconOrderNumberView, orderText)
 };
 
-class CardIconRarityView final : public CardIconPartsView {
-public:
-    Engine::Ref<Engine::CanvasGroup> rarity3Root, rarity4Root, rarity5Root;
-    void Initialize() override;
-    // Rarity 3, 4 or 5 shows its mark; any other shows none.
-    void SetRarity(uint32_t rarity);
-    OVANI_REFS(CardIconRarityView, rarity3Root, rarity4Root, rarity5Root)
-};
-
-class CardIconGradeView final : public CardIconPartsView {
-public:
-    Engine::Ref<Engine::Text> numText;
-    Engine::Ref<Engine::CanvasGroup> normalGradeRoot, maxGradeRoot;
-    void Initialize() override;
-    // The maximum shows its mark and leaves the number as it was.
-    void SetGrade(uint32_t grade, bool isMaxGrade);
-    OVANI_REFS(CardIconGradeView, numText, normalGradeRoot, maxGradeRoot)
-};
+using CardIconRarityView = IconRarityView<CardIconPartsView>;
+using CardIconGradeView = IconGradeView<CardIconPartsView>;
 
 class CardIconSSTimeGaugeView final : public CardIconPartsView {
 public:
@@ -122,51 +107,11 @@ private:
     float currentTime_ = 0.0f;
 };
 
-// Level and skill level: the number, or the max mark instead of it.
-class CardIconLevelNumberView : public CardIconPartsView {
-public:
-    Engine::Ref<Engine::CanvasGroup> numberRoot, maxRoot;
-    Engine::Ref<Engine::Text> numText;
-    OVANI_REFS(CardIconLevelNumberView, numberRoot, maxRoot, numText)
-
-protected:
-    void Show(uint32_t value, bool isMax);
-};
-class CardIconLvView final : public CardIconLevelNumberView {
-public:
-    void Initialize() override;
-    void SetLv(uint32_t setLv, bool isMaxLv) { Show(setLv, isMaxLv); }
-};
-class CardIconSkillLvView final : public CardIconLevelNumberView {
-public:
-    void Initialize() override;
-    void SetSkillLv(uint32_t skillLv, bool isMaxSkillLv) { Show(skillLv, isMaxSkillLv); }
-};
-
-class CardIconBonusNumberView final : public CardIconPartsView {
-public:
-    Engine::Ref<Engine::Text> numText;
-    void Initialize() override;
-    void SetBonusNumber(uint32_t bonusNumber);
-    OVANI_REFS(CardIconBonusNumberView, numText)
-};
-
-class CardIconCountView final : public CardIconPartsView {
-public:
-    Engine::Ref<Engine::Text> numText;
-    void Initialize() override;
-    // Written in full: card counts have no cap.
-    void SetCount(uint64_t count);
-    OVANI_REFS(CardIconCountView, numText)
-};
-
-class CardIconStatusView final : public CardIconPartsView {
-public:
-    Engine::Ref<Engine::Text> statusText, numText;
-    void Initialize() override;
-    void SetStatus(const std::string& labelName, uint32_t count);
-    OVANI_REFS(CardIconStatusView, statusText, numText)
-};
+using CardIconLvView = IconLvView<CardIconPartsView>;
+using CardIconSkillLvView = IconSkillLvView<CardIconPartsView>;
+using CardIconBonusNumberView = IconBonusNumberView<CardIconPartsView>;
+using CardIconCountView = IconCountView<CardIconPartsView>;
+using CardIconStatusView = IconStatusView<CardIconPartsView>;
 
 // The ball's remaining life (hundredths of a second) as digit pictures: two whole digits at
 // most (99 from 10000 up) and tenths.
@@ -181,24 +126,8 @@ public:
     OVANI_REFS(CardIconBallTimeView, lifeTimeDigit1, lifeTimeDigit2, lifeTimeDecimalDigit1)
 };
 
-class CardIconEventBonusNumberView final : public CardIconPartsView {
-public:
-    Engine::Ref<Engine::Text> numText;
-    Engine::Ref<Engine::Image> eventCoinImage;
-    void Initialize() override;
-    void SetBonusNumber(uint32_t bonusNumber);
-    void SetBonusEventSprite(std::shared_ptr<Engine::Sprite> setSprite);
-    OVANI_REFS(CardIconEventBonusNumberView, numText, eventCoinImage)
-};
-
-// Seconds with at most one decimal and no trailing zero: 3, 2.5, and 1.04 as 1.
-class CardIconParamBallTimeView final : public CardIconPartsView {
-public:
-    Engine::Ref<Engine::Text> numText;
-    void Initialize() override;
-    void SetBallTime(float viewSec);
-    OVANI_REFS(CardIconParamBallTimeView, numText)
-};
+using CardIconEventBonusNumberView = IconEventBonusNumberView<CardIconPartsView>;
+using CardIconParamBallTimeView = IconParamBallTimeView<CardIconPartsView>;
 
 class CardIconUseSPView final : public CardIconPartsView {
 public:
@@ -215,8 +144,5 @@ public:
 using CardIconGetEffectView = IconGetEffectView<CardIconPartsView>;
 class CardIconOverGetEffectView final : public CardIconGetEffectView {};
 class CardIconUnderGetEffectView final : public CardIconGetEffectView {};
-
-// "{0:0.#}": at most one decimal digit, no trailing zero.
-std::string FormatOneDecimal(float value);
 
 }  // namespace Ovani

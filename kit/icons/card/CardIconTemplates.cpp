@@ -24,48 +24,15 @@ constexpr const char* kLocators[PartedIconView::kPartBits] = {
     "supportItemTagLocator",
 };
 
-Engine::Text* Number(Engine::SceneObject* parent, const char* name) {
-    return Ui::Label(parent, name, "", Ui::Fill(), Ui::Centred(20));
-}
-Engine::CanvasGroup* Group(Engine::SceneObject* parent, const char* name) {
-    Engine::SceneObject* node = Ui::Node(parent, name);
-    return node->AddComponent<Engine::CanvasGroup>();
-}
+using IconTemplates::BuildNumberPart;
+using IconTemplates::NumberLabel;
 std::shared_ptr<Engine::Sprite> Swatch(const std::string& name, float shade) {
     return Engine::MakeSprite(name, {16, 16}, Engine::Color(shade, shade, 1.0f, 1.0f));
 }
 
 template <int Bit>
 Engine::SceneObject* Tag(Engine::Scene& scene, const char* label) {
-    auto* part = BuildPart<CardIconTagView<Bit>>(scene, label, {48, 20});
-    Ui::Picture(part->sceneObject(), "Tag", Ui::Fill(), Engine::Color(0.9f, 0.8f, 0.2f, 1.0f));
-    Ui::Label(part->sceneObject(), "Text", label, Ui::Fill(), Ui::Centred(14));
-    return part->sceneObject();
-}
-
-template <class Part>
-Part* NumberPart(Engine::Scene& scene, const char* name) {
-    auto* part = BuildPart<Part>(scene, name, {64, 24});
-    part->numText = Number(part->sceneObject(), "Num");
-    return part;
-}
-
-template <class Part>
-Engine::SceneObject* LevelPart(Engine::Scene& scene, const char* name) {
-    auto* part = BuildPart<Part>(scene, name, {64, 24});
-    part->numberRoot = Group(part->sceneObject(), "NumberRoot");
-    part->numText = Number(part->numberRoot->sceneObject(), "Num");
-    part->maxRoot = Group(part->sceneObject(), "MaxRoot");
-    Ui::Label(part->maxRoot->sceneObject(), "Max", "MAX", Ui::Fill(), Ui::Centred(16));
-    return part->sceneObject();
-}
-
-Engine::SceneObject* GetEffect(Engine::Scene& scene, bool over) {
-    CardIconGetEffectView* part = over ? static_cast<CardIconGetEffectView*>(
-                                             BuildPart<CardIconOverGetEffectView>(scene, "card_eff_overgeteffect", {128, 128}))
-                                       : BuildPart<CardIconUnderGetEffectView>(scene, "card_eff_undergeteffect", {128, 128});
-    part->effectAnimation = Ui::ClipPlayer(part->sceneObject(), {Ui::Clip("In", 0.5f), Ui::Clip("Hide", 0.2f)});
-    return part->sceneObject();
+    return IconTemplates::BuildTag<CardIconTagView<Bit>>(scene, label);
 }
 
 using Builder = Engine::SceneObject* (*)(Engine::Scene&);
@@ -88,12 +55,12 @@ const Builder kPartBuilders[PartedIconView::kPartBits] = {
     },
     [](Engine::Scene& s) {  // PlayerName
         auto* p = BuildPart<CardIconPlayerNameView>(s, "card_playername", {128, 24});
-        p->nameText = Number(p->sceneObject(), "Name");
+        p->nameText = NumberLabel(p->sceneObject(), "Name");
         return p->sceneObject();
     },
     [](Engine::Scene& s) {  // OrderNumber
         auto* p = BuildPart<CardIconOrderNumberView>(s, "card_selectorder", {32, 32});
-        p->orderText = Number(p->sceneObject(), "Order");
+        p->orderText = NumberLabel(p->sceneObject(), "Order");
         return p->sceneObject();
     },
     [](Engine::Scene& s) { return Tag<4>(s, "card_selectcursor"); },
@@ -105,34 +72,13 @@ const Builder kPartBuilders[PartedIconView::kPartBits] = {
         return p->sceneObject();
     },
     [](Engine::Scene& s) { return Tag<6>(s, "card_lock"); },
-    [](Engine::Scene& s) { return NumberPart<CardIconCountView>(s, "card_number")->sceneObject(); },
-    [](Engine::Scene& s) { return NumberPart<CardIconBonusNumberView>(s, "card_par_bonusnumber")->sceneObject(); },
-    [](Engine::Scene& s) {  // Param_Grade
-        auto* p = BuildPart<CardIconGradeView>(s, "card_par_grade", {64, 24});
-        p->normalGradeRoot = Group(p->sceneObject(), "NormalGradeRoot");
-        p->numText = Number(p->normalGradeRoot->sceneObject(), "Num");
-        p->maxGradeRoot = Group(p->sceneObject(), "MaxGradeRoot");
-        Ui::Label(p->maxGradeRoot->sceneObject(), "Max", "MAX", Ui::Fill(), Ui::Centred(16));
-        return p->sceneObject();
-    },
-    [](Engine::Scene& s) { return LevelPart<CardIconLvView>(s, "card_par_lv"); },
-    [](Engine::Scene& s) {  // Param_Rarity
-        auto* p = BuildPart<CardIconRarityView>(s, "card_par_rarity", {64, 20});
-        p->rarity3Root = Group(p->sceneObject(), "Rarity3");
-        p->rarity4Root = Group(p->sceneObject(), "Rarity4");
-        p->rarity5Root = Group(p->sceneObject(), "Rarity5");
-        Ui::Label(p->rarity3Root->sceneObject(), "Stars", "***", Ui::Fill(), Ui::Centred(16));
-        Ui::Label(p->rarity4Root->sceneObject(), "Stars", "****", Ui::Fill(), Ui::Centred(16));
-        Ui::Label(p->rarity5Root->sceneObject(), "Stars", "*****", Ui::Fill(), Ui::Centred(16));
-        return p->sceneObject();
-    },
-    [](Engine::Scene& s) { return LevelPart<CardIconSkillLvView>(s, "card_par_skilllv"); },
-    [](Engine::Scene& s) {  // Param_Status
-        auto* p = BuildPart<CardIconStatusView>(s, "card_par_status", {96, 24});
-        p->statusText = Ui::Label(p->sceneObject(), "Label", "", Ui::Box({-24, 0}, {48, 24}), Ui::Centred(14));
-        p->numText = Ui::Label(p->sceneObject(), "Num", "", Ui::Box({24, 0}, {48, 24}), Ui::Centred(16));
-        return p->sceneObject();
-    },
+    [](Engine::Scene& s) { return BuildNumberPart<CardIconCountView>(s, "card_number")->sceneObject(); },
+    [](Engine::Scene& s) { return BuildNumberPart<CardIconBonusNumberView>(s, "card_par_bonusnumber")->sceneObject(); },
+    [](Engine::Scene& s) { return IconTemplates::BuildGradePart<CardIconGradeView>(s, "card_par_grade"); },
+    [](Engine::Scene& s) { return IconTemplates::BuildLevelPart<CardIconLvView>(s, "card_par_lv"); },
+    [](Engine::Scene& s) { return IconTemplates::BuildRarityPart<CardIconRarityView>(s, "card_par_rarity"); },
+    [](Engine::Scene& s) { return IconTemplates::BuildLevelPart<CardIconSkillLvView>(s, "card_par_skilllv"); },
+    [](Engine::Scene& s) { return IconTemplates::BuildStatusPart<CardIconStatusView>(s, "card_par_status"); },
     [](Engine::Scene& s) { return Tag<14>(s, "card_tag_bonus"); },
     [](Engine::Scene& s) { return Tag<15>(s, "card_tag_boost"); },
     [](Engine::Scene& s) { return Tag<16>(s, "card_tag_new"); },
@@ -148,12 +94,10 @@ const Builder kPartBuilders[PartedIconView::kPartBits] = {
         for (int d = 0; d < 10; ++d) p->numberSpriteArray.push_back(Swatch("digit" + std::to_string(d), d / 10.0f));
         return p->sceneObject();
     },
-    [](Engine::Scene& s) {  // Param_EventBonus
-        auto* p = NumberPart<CardIconEventBonusNumberView>(s, "card_par_eventbonus");
-        p->eventCoinImage = Ui::Picture(p->sceneObject(), "EventCoin", Ui::Box({-40, 0}, {20, 20}));
-        return p->sceneObject();
+    [](Engine::Scene& s) {
+        return IconTemplates::BuildEventBonusPart<CardIconEventBonusNumberView>(s, "card_par_eventbonus");
     },
-    [](Engine::Scene& s) { return NumberPart<CardIconParamBallTimeView>(s, "card_par_balltime")->sceneObject(); },
+    [](Engine::Scene& s) { return BuildNumberPart<CardIconParamBallTimeView>(s, "card_par_balltime")->sceneObject(); },
     [](Engine::Scene& s) {  // UseSP
         auto* p = BuildPart<CardIconUseSPView>(s, "card_usesp", {40, 40});
         p->gaugeSpIconImage = Ui::Picture(p->sceneObject(), "SpIcon");
@@ -161,8 +105,12 @@ const Builder kPartBuilders[PartedIconView::kPartBits] = {
         return p->sceneObject();
     },
     [](Engine::Scene& s) { return Tag<25>(s, "card_tag_get"); },
-    [](Engine::Scene& s) { return GetEffect(s, true); },
-    [](Engine::Scene& s) { return GetEffect(s, false); },
+    [](Engine::Scene& s) {
+        return IconTemplates::BuildGetEffect<CardIconOverGetEffectView>(s, "card_eff_overgeteffect", kDesignSize);
+    },
+    [](Engine::Scene& s) {
+        return IconTemplates::BuildGetEffect<CardIconUnderGetEffectView>(s, "card_eff_undergeteffect", kDesignSize);
+    },
     [](Engine::Scene& s) { return Tag<28>(s, "card_tag_event"); },
     [](Engine::Scene& s) { return Tag<29>(s, "card_tag_drop"); },
     [](Engine::Scene& s) { return Tag<30>(s, "card_tag_firstclear"); },

@@ -10,21 +10,6 @@ namespace Ovani {
 
 namespace {
 
-IconFamily ItemFamily() {
-    IconFamily f;
-    f.name = "ItemIconFactory";
-    f.cacheRootName = "ItemIconFactoryCache";
-    f.baseAddress = std::string(ItemIconUtil::PartsLoadPath(ItemIconPartsTemplateID::IconBase));
-    f.slotCount = static_cast<int>(ItemIconPartsTemplateID::Count);
-    f.slotOfBit.fill(IconFamily::kNoSlot);
-    for (int bit = 0; bit < kItemIconPartBits; ++bit) {
-        const ItemIconPartsTemplateID slot = ItemIconUtil::SlotOfBit(bit);
-        f.slotOfBit[bit] = static_cast<int>(slot);
-        f.partAddress[bit] = std::string(ItemIconUtil::PartsLoadPath(slot));
-    }
-    return f;
-}
-
 // A key beyond the signed 32-bit range names no picture of the catalogue's form: the id-0
 // picture stands in, said once per address made.
 int64_t InRange(int64_t spriteId) {
@@ -36,7 +21,8 @@ int64_t InRange(int64_t spriteId) {
 
 }  // namespace
 
-ItemIconFactory::ItemIconFactory() : IconFactoryCore(ItemFamily()) {}
+ItemIconFactory::ItemIconFactory()
+    : IconFactoryCore(IconFamilyOf<ItemIconUtil, ItemIconPartsTemplateID>("ItemIconFactory", kItemIconPartBits)) {}
 
 std::string ItemIconFactory::ItemSpriteAddress(int64_t spriteId, const char* kind) {
     const long long id = static_cast<long long>(InRange(spriteId));

@@ -19,16 +19,12 @@ constexpr const char* kLocators[PartedIconView::kPartBits] = {
 
 template <int Bit>
 Engine::SceneObject* Tag(Engine::Scene& scene) {
-    auto* part = BuildPart<ItemIconTagView<Bit>>(scene, kLocators[Bit], {48, 20});
-    Ui::Picture(part->sceneObject(), "Tag", Ui::Fill(), Engine::Color(0.9f, 0.8f, 0.2f, 1.0f));
-    return part->sceneObject();
+    return IconTemplates::BuildTag<ItemIconTagView<Bit>>(scene, kLocators[Bit]);
 }
 
 template <class Effect>
 Engine::SceneObject* Effect_(Engine::Scene& scene, const char* name) {
-    auto* part = BuildPart<Effect>(scene, name, {128, 128});
-    part->effectAnimation = Ui::ClipPlayer(part->sceneObject(), {Ui::Clip("In", 0.5f), Ui::Clip("Hide", 0.2f)});
-    return part->sceneObject();
+    return IconTemplates::BuildGetEffect<Effect>(scene, name, 128);
 }
 
 using Builder = Engine::SceneObject* (*)(Engine::Scene&);

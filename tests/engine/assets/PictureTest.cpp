@@ -46,7 +46,7 @@ TEST(PictureTest, FixturePicturesDecodePixelForPixel) {
     };
     for (const Case& c : {Case{"cards/cad000009501/tmb_cad000009501.png", 9501},
                           Case{"items/itm0000000/tmb_itm0000000.png", 7},
-                          Case{"charmeffecticons/chme007/chme007.png", 77}}) {
+                          Case{"charmeffecticons/chme007/ico_chme007.png", 77}}) {
         SCOPED_TRACE(c.key);
         auto sprite = Engine::DecodePngSprite(c.key, FixturePng(c.key));
         ASSERT_TRUE(sprite);

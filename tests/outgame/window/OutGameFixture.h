@@ -16,6 +16,8 @@
 #include "app/system/touch/TouchEffectManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/scene/SceneManager.h"
+#include "kit/icons/charm/CharmIconFactory.h"
+#include "kit/icons/deck/DeckIconFactory.h"
 #include "outgame/standin/OutGameStandInParts.h"
 #include "outgame/standin/OutGameStandInScreens.h"
 #include "outgame/window/OutGameScene.h"
@@ -32,6 +34,8 @@ protected:
         Ovani::TouchEffectTemplate::Register(Engine::Templates::Current());
         Ovani::OutGame::RegisterOutGameScene(world_);
         Ovani::OutGame::ProvideOutGameStandIns(world_);
+        Ovani::CharmIconFactory::RegisterTemplates(Engine::Templates::Current());
+        Ovani::DeckIconFactory::RegisterTemplates(Engine::Templates::Current());
     }
 
     // The services the out-game runs over, up; the asset loads then finish a few frames late.

@@ -350,11 +350,15 @@ TEST_F(OutGameUIManagerTest, TheTearDownGoesOnPastAFailingFrameAndDestroysTheIco
     };
     m.framePresenters[0]->Dispose();
     m.framePresenters[0] = std::make_shared<Throwing>();
-    auto* icons = static_cast<IconFactoriesHook*>(world_.Find<IOutGameIconFactories>());
-    EXPECT_EQ(icons->inits, 1);
+    // The first frame started the out-game's icon factories; the tear-down destroys them even
+    // past the frame that throws.
+    EXPECT_TRUE(Ovani::DeckIconFactory::Instance() && Ovani::DeckIconFactory::Instance()->IsReady());
+    EXPECT_EQ(Ovani::DeckIconFactory::Instance()->capacity(), 50);
+    EXPECT_EQ(Ovani::CharmIconFactory::Instance()->capacity(), 500);
     calls().clear();
     m.Dispose();
-    EXPECT_EQ(icons->destroys, 1);
+    EXPECT_FALSE(Ovani::DeckIconFactory::Instance());
+    EXPECT_FALSE(Ovani::CharmIconFactory::Instance());
     EXPECT_EQ(calls(), (std::vector<std::string>{"Card.Dispose", "StoryMap.Dispose", "TutorialGacha.Dispose", "Shop.Dispose"}));
     EXPECT_EQ(frames().header->calls.back(), "Dispose");
 }
@@ -417,6 +421,54 @@ TEST_F(OutGameUIManagerTest, BackgroundsCrossFadeToTheLastAskedAndIgnoreUnknownT
         EXPECT_EQ(bg.currentBackground(), card);
         EXPECT_EQ(bg.commonBackGroundType(), CommonBackgroundType::Card);
     }
+}
+
+
+// The start check shows the selected deck as deck icons from the real factory, each with its
+// card's deck picture; a second showing gives the first icons back before it takes new ones.
+TEST_F(OutGameUIManagerTest, TheStartCheckShowsTheSelectedDeckAsDeckIcons) {
+    using Ovani::Utility::UserCard;
+    using Ovani::Utility::UserDeckInfo;
+    Ovani::Utility::UserAccount account;
+    account.Id = "U-0001";
+    user().SetUserAccount(account);
+    std::vector<UserCard> cards;
+    UserDeckInfo deck;
+    deck.UserId = account.Id;
+    deck.DeckIndex = 0;
+    for (uint32_t id : {9501u, 9502u, 9503u, 9504u}) {
+        UserCard card;
+        card.Id = "C-" + std::to_string(id);
+        card.UserId = account.Id;
+        card.CardId = id;
+        cards.push_back(card);
+        Ovani::Utility::UserDeckCardSlot slot;
+        slot.UserCardId = card.Id;
+        deck.CardSlots.push_back(slot);
+    }
+    user().SetUserCards(cards);
+    user().SetUserDecks({deck});
+    Enter();
+    auto startCheck = std::static_pointer_cast<OutGameUIModalWindowPresenter>(CreateStandInScreen("StartCheck"));
+    Open(startCheck);
+    auto& icons = state().startCheckDeckIcons;
+    ASSERT_EQ(icons.size(), 4u);
+    ASSERT_TRUE(StepUntil([&] {
+        return std::all_of(icons.begin(), icons.end(), [](const auto& i) { return i && i->IsCompleteLoading(); });
+    }, 60));
+    for (size_t k = 0; k < icons.size(); ++k) {
+        EXPECT_EQ(icons[k]->CardID(), 9501u + k);
+        // The deck picture's red channel carries the fixture seed (card id + 5).
+        EXPECT_EQ(icons[k]->sprite()->texture()->GetPixel32(0, 0).r, (9501 + k + 5) % 251);
+        EXPECT_EQ(icons[k]->currentPartsFlag(), 511u);
+    }
+    const Engine::Ref<Ovani::DeckIconView> first = icons.front();
+    Run(startCheck->Hide(false, true));
+    Run(startCheck->Show(false));
+    ASSERT_EQ(icons.size(), 4u);
+    EXPECT_EQ(Ovani::DeckIconFactory::Instance()->parkedCount(0), 0);  // the four went back and came out again
+    EXPECT_TRUE(first.get());
+    Run(startCheck->Hide(false, true));
 }
 
 }  // namespace
