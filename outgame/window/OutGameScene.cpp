@@ -16,12 +16,13 @@
 #include "outgame/window/OutGameResourceLoader.h"
 #include "outgame/window/OutGameTempoAnimationManager.h"
 #include "outgame/window/OutGameUIBackgroundManager.h"
-#include "outgame/window/OutGameUIDialogWindow.h"
+#include "outgame/window/OutGameUIDialogShell.h"
 #include "outgame/window/OutGameUIFade.h"
 #include "outgame/window/OutGameUIFrameWindow.h"
 #include "outgame/window/OutGameUIManager.h"
 #include "outgame/window/OutGameUIModalWindow.h"
 #include "outgame/window/OutGameUIProductionWindow.h"
+#include "outgame/window/OutGameUISimpleTextDialogWindowView.h"
 
 namespace Ovani::OutGame {
 
@@ -76,13 +77,8 @@ void RegisterShellTemplates(Engine::Templates& templates) {
         shell->windowAnimation = Engine::Ref<Engine::Animation>(Ui::ClipPlayer(shell->sceneObject()));
         return shell->sceneObject();
     });
-    templates.Register(ShellTemplates::Dialog, [](Engine::Scene& scene) {
-        auto* shell = ShellRoot<OutGameUIDialogWindow>(scene, "OutGameUIDialogWindow");
-        Engine::SceneObject* dimmer = Ui::Picture(shell->sceneObject(), "BackGround", Ui::Fill(), Engine::Color(0, 0, 0, 0.5f))->sceneObject();
-        dimmer->SetAsFirstSibling();
-        shell->backGround = R(dimmer);
-        return shell->sceneObject();
-    });
+    templates.Register(ShellTemplates::Dialog, [](Engine::Scene& scene) { return BuildDialogShell(scene); });
+    templates.Register(kSimpleTextDialogViewTemplate, [](Engine::Scene& scene) { return BuildSimpleTextDialogView(scene); });
     templates.Register(ShellTemplates::FullScreen, [](Engine::Scene& scene) {
         return ShellRoot<OutGameUIFullScreenWindow>(scene, "OutGameUIFullScreenWindow")->sceneObject();
     });
