@@ -71,11 +71,6 @@ protected:
         EXPECT_EQ(BackKeyBlocks(), 0);
         EXPECT_EQ(Loading(), 0);
     }
-    template <class P>
-    void Open(const std::shared_ptr<P>& presenter) {
-        Run(presenter->LoadWindow());
-        Run(presenter->Show(true));
-    }
 };
 
 TEST_F(OutGameUIManagerTest, TheCanvasFitsEachScreenAsOneTable) {
