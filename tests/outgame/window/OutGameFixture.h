@@ -19,6 +19,8 @@
 #include "outgame/standin/OutGameStandInParts.h"
 #include "outgame/standin/OutGameStandInScreens.h"
 #include "outgame/window/OutGameScene.h"
+#include "outgame/window/OutGameUIFooterPresenter.h"
+#include "outgame/window/OutGameUIHeaderPresenter.h"
 #include "outgame/window/OutGameUIManager.h"
 
 namespace outgame_test {
@@ -74,6 +76,13 @@ protected:
     Ovani::Utility::UserDataManager& user() { return Ovani::Utility::UserDataManager::Instance(); }
     Ovani::OutGame::StandInFrameFactory& frames() {
         return static_cast<Ovani::OutGame::StandInFrameFactory&>(*world_.Find<Ovani::OutGame::IOutGameFrameFactory>());
+    }
+    // The bars the manager made.
+    Ovani::OutGame::OutGameUIHeaderPresenter* header() const {
+        return manager ? dynamic_cast<Ovani::OutGame::OutGameUIHeaderPresenter*>(manager->headerPresenter.get()) : nullptr;
+    }
+    Ovani::OutGame::OutGameUIFooterPresenter* footer() const {
+        return manager ? dynamic_cast<Ovani::OutGame::OutGameUIFooterPresenter*>(manager->footerPresenter.get()) : nullptr;
     }
     // The server clock at this hour of a day (UTC+9).
     void SetHour(int hour, int minute) {
