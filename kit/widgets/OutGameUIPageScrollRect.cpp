@@ -228,7 +228,8 @@ void OutGameUIPageScrollRect::RestartCarousel() {
 Engine::Task<void> OutGameUIPageScrollRect::CarouseUpdateTask(Engine::CancellationToken token) {
     while (!token.IsCancellationRequested()) {
         // A cancelled wait ends the loop; the pager may be gone by then, so touch nothing.
-        if (co_await Engine::Delay(carouselTransitionTime, false, token).Quiet()) co_return;
+        auto wait = Engine::Delay(carouselTransitionTime, false, token).Quiet();
+        if (co_await wait) co_return;
         NextList();
     }
 }

@@ -217,6 +217,7 @@ TEST_F(OutGameBarsTest, TheMenuOpensOnceAndItsEntriesOpenTheirScreensOverAHidden
     EXPECT_EQ(header()->profile(), profile);
     EXPECT_EQ(Count("Profile.Load"), 1);
     EXPECT_EQ(Count("MenuDialog.Load"), 1);
+    Frames(30);
     ui.BackKey();
     ASSERT_TRUE(StepUntil([&] { return m.activeModalPresenter.empty(); }));
     Frames(30);
