@@ -46,7 +46,7 @@ void BM_PagerSnapFrame20Pages(benchmark::State& state) {
     PlayerLoop& loop = world.Get<PlayerLoop>();
     int64_t frames = 0;
     for (auto _ : state) {
-        if (!pager->IsSnapping()) pager->NextList();
+        if (!pager->isScrollAnimating()) pager->NextList();
         loop.Step();
         ++frames;
     }

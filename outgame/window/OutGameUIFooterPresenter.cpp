@@ -171,13 +171,10 @@ Engine::Task<void> OutGameUIFooterPresenter::OnClickElement(int index) {
 
 Engine::Task<void> OutGameUIFooterPresenter::OnRoomLeaveOk(int index) {
     std::shared_ptr<bool> alive = alive_;
-    // Kept as designed: the bar drops the lock itself before the day check; the room screen's
-    // close drops it from both bars again.
-    RemoveLock(OutGameUIHeaderFooterLockFlag::MultiRoom);
-    if (BarDayChanged()) co_return;
-    Engine::Task<void> hide = roomLeave_.Hide();
-    co_await hide;
-    if (!*alive) co_return;
+    Engine::Task<bool> leave = roomLeave_.LeaveRoom([this] { RemoveLock(OutGameUIHeaderFooterLockFlag::MultiRoom); });
+    const bool left = co_await leave;
+    if (!left || !*alive) co_return;
+    // The change closes the room lobby, which leaves the room.
     ChangeFrameTo(index);
 }
 

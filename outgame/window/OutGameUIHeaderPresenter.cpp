@@ -199,13 +199,9 @@ Engine::Task<void> OutGameUIHeaderPresenter::AskLeaveRoom(std::function<Engine::
 
 Engine::Task<void> OutGameUIHeaderPresenter::OnRoomLeaveOk(std::function<Engine::Task<void>()> continuation) {
     std::shared_ptr<bool> alive = alive_;
-    // Kept as designed: the bar drops the lock itself before the day check; the room screen's
-    // close drops it from both bars again.
-    RemoveLock(OutGameUIHeaderFooterLockFlag::MultiRoom);
-    if (BarDayChanged()) co_return;
-    Engine::Task<void> hide = roomLeave_.Hide();
-    co_await hide;
-    if (!*alive) co_return;
+    Engine::Task<bool> leave = roomLeave_.LeaveRoom([this] { RemoveLock(OutGameUIHeaderFooterLockFlag::MultiRoom); });
+    const bool left = co_await leave;
+    if (!left || !*alive) co_return;
     // Home first: the change closes every modal, the room lobby among them, which leaves the room.
     if (auto* manager = OutGameUIManager::Instance()) {
         Engine::Task<void> change = manager->ChangeFrame(OutGameUIFrameType::Home, false, LoadType::None);

@@ -1,5 +1,7 @@
 #include "outgame/window/OutGameUIRoomLeaveQuestion.h"
 
+#include "outgame/window/OutGameUIBarSupport.h"
+
 #include "engine/core/Debug.h"
 #include "outgame/window/OutGameUIBaseWindowPresenter.h"
 
@@ -18,6 +20,14 @@ Engine::Task<void> OutGameUIRoomLeaveQuestion::Ask(std::function<Engine::Task<vo
 }
 
 Engine::Task<void> OutGameUIRoomLeaveQuestion::Hide() { return Engine::CompletedTask(); }
+
+Engine::Task<bool> OutGameUIRoomLeaveQuestion::LeaveRoom(std::function<void()> dropOwnLock) {
+    if (dropOwnLock) dropOwnLock();
+    if (BarDayChanged()) co_return false;
+    Engine::Task<void> hide = Hide();
+    co_await hide;
+    co_return true;
+}
 
 OutGameUIBaseWindowPresenter* OutGameUIRoomLeaveQuestion::dialog() const { return state_->dialog.get(); }
 

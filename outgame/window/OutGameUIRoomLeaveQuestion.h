@@ -23,6 +23,10 @@ public:
     Engine::Task<void> Ask(std::function<Engine::Task<void>()> onOk);
     // Closes it with its animation.
     Engine::Task<void> Hide();
+    // What OK does first in both bars: the bar drops its own room lock (kept as designed: before
+    // the day check; the room screen's close drops it from both bars again), the day check, then
+    // the question closes. False when the day has changed (the return to the title has begun).
+    Engine::Task<bool> LeaveRoom(std::function<void()> dropOwnLock);
     // The dialog once made.
     OutGameUIBaseWindowPresenter* dialog() const;
     void Dispose();

@@ -48,16 +48,16 @@ protected:
         return order;
     }
     void Settle() {
-        for (int i = 0; i < 60 && pager_->IsSnapping(); ++i) Step();
-        ASSERT_FALSE(pager_->IsSnapping());
-        EXPECT_EQ(ContentX(), pager_->ContentCenterPositionX());
+        for (int i = 0; i < 60 && pager_->isScrollAnimating(); ++i) Step();
+        ASSERT_FALSE(pager_->isScrollAnimating());
+        EXPECT_EQ(ContentX(), pager_->contentCenterPositionX());
     }
     // A release with the content moved by share of the page and a last finger step of lastDelta.
     void Release(float share, float lastDelta) {
         PointerEventData e;
         e.delta = {lastDelta, 0};
         pager_->OnDrag(e);
-        pager_->content->set_anchoredPosition({pager_->ContentCenterPositionX() + share * kW, 0});
+        pager_->content->set_anchoredPosition({pager_->contentCenterPositionX() + share * kW, 0});
         pager_->OnEndDrag(e);
     }
     SceneObject* Node() const { return pager_->sceneObject(); }
@@ -118,7 +118,7 @@ TEST_F(PageScrollRectTest, AnEndlessPagerReportsAtTheSnapsStartAndWrapsTheLayout
     reports_.clear();
     pager_->NextList();
     EXPECT_EQ(reports_, (std::vector<int>{0}));
-    EXPECT_TRUE(pager_->IsSnapping());
+    EXPECT_TRUE(pager_->isScrollAnimating());
     EXPECT_TRUE(pager_->pageInfoItems[0]->onImage->enabled());
     EXPECT_FALSE(pager_->pageInfoItems[2]->onImage->enabled());
     EXPECT_TRUE(pager_->pageInfoItems[2]->offImage->enabled());
@@ -149,9 +149,9 @@ TEST_F(PageScrollRectTest, TheCarouselTurnsEveryPauseAndATouchStopsIt) {
     EXPECT_EQ(pager_->PageIndex(), 0);
     Step(2);
     EXPECT_EQ(pager_->PageIndex(), 1);
-    EXPECT_TRUE(pager_->IsSnapping());
+    EXPECT_TRUE(pager_->isScrollAnimating());
     Step(13);  // the 0.2 s snap
-    EXPECT_FALSE(pager_->IsSnapping());
+    EXPECT_FALSE(pager_->isScrollAnimating());
     Step(180);
     EXPECT_EQ(pager_->PageIndex(), 2);
 
@@ -191,7 +191,7 @@ TEST_F(PageScrollRectTest, AnEmptyPagerOrAPageOfNoWidthMovesNothing) {
     UiDriver ui(world_);
     ASSERT_TRUE(ui.Drag(Node(), {-400, 0}, 5));
     EXPECT_EQ(ContentX(), 0.0f);
-    EXPECT_FALSE(pager_->IsSnapping());
+    EXPECT_FALSE(pager_->isScrollAnimating());
     EXPECT_TRUE(reports_.empty());
 
     SceneObject* flat = Box(Node(), "Flat", {0, 0}, {0, 600});

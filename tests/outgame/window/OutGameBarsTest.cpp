@@ -21,16 +21,8 @@ using HN = OutGameUIHeaderView::Names;
 using FN = OutGameUIFooterView::Names;
 namespace N = StandInNames;
 
-class OutGameBarsTest : public OutGameTest {
+class OutGameBarsTest : public OutGameServicesTest {
 protected:
-    void SetUp() override {
-        StartServices();
-        SetHour(12, 0);
-    }
-    void TearDown() override {
-        EXPECT_EQ(BackKeyBlocks(), 0);
-        EXPECT_EQ(Loading(), 0);
-    }
     Engine::SceneObject* Find(const std::string& name) { return ui.FindByName(name); }
     bool Tap(const std::string& name) { return static_cast<bool>(ui.Tap(Find(name))); }
     OutGameUIDialogWindowPresenter* TopDialog() const {

@@ -95,4 +95,17 @@ protected:
     Ovani::OutGame::OutGameUIManager* manager = nullptr;
 };
 
+// The services up at noon; every case ends with no back-key block and no loading indicator left.
+class OutGameServicesTest : public OutGameTest {
+protected:
+    void SetUp() override {
+        StartServices();
+        SetHour(12, 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(BackKeyBlocks(), 0);
+        EXPECT_EQ(Loading(), 0);
+    }
+};
+
 }  // namespace outgame_test

@@ -63,16 +63,8 @@ protected:
 float Top(const Engine::Ref<Engine::SceneObject>& node) { return node->rectTransform()->offsetMax().y; }
 float Bottom(const Engine::Ref<Engine::SceneObject>& node) { return node->rectTransform()->offsetMin().y; }
 
-class OutGameUIManagerTest : public OutGameTest {
+class OutGameUIManagerTest : public OutGameServicesTest {
 protected:
-    void SetUp() override {
-        StartServices();
-        SetHour(12, 0);
-    }
-    void TearDown() override {
-        EXPECT_EQ(BackKeyBlocks(), 0);
-        EXPECT_EQ(Loading(), 0);
-    }
     template <class P>
     void Open(const std::shared_ptr<P>& presenter) {
         Run(presenter->LoadWindow());
