@@ -33,6 +33,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
+#include "engine/device/Battery.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/MainThreadQueue.h"
 #include "engine/loop/PlayerLoop.h"
@@ -217,6 +218,8 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     });
     Ovani::Battle::InstallBattleSuspendService(world);
     Ovani::OutGame::RegisterOutGameScene(world);
+    // A headless machine has no battery: the status bar shows a phone's, at 80 % and charging.
+    world.Get<Engine::BatteryState>() = {0.8f, Engine::BatteryStatus::Charging};
     Ovani::Battle::InstallBattleCardAssets(world);
     Ovani::InstallKitIconServices(world);
     Ovani::OutGame::ProvidePortStandIns(world);

@@ -94,7 +94,7 @@ bool OutGamePlayer::Step() {
         TapIfReady(ok, "StoryResult");
         return true;
     }
-    if (Tour(top, screen)) return true;
+    if (Tour(screen)) return true;
     if (questToPick == 0) return true;
     if (screen == "Home") {
         TapIfReady(Child(top, N::HomeStageButton), screen);
@@ -113,7 +113,7 @@ bool OutGamePlayer::Step() {
     return true;
 }
 
-bool OutGamePlayer::Tour(StandInWindow* top, const std::string& screen) {
+bool OutGamePlayer::Tour(const std::string& screen) {
     // Once, for a signed-up player: each footer tab in turn, back to Home, and the header's menu
     // opened and closed. Each step waits for the screen the step before brought.
     struct TourStep {
@@ -132,8 +132,7 @@ bool OutGamePlayer::Tour(StandInWindow* top, const std::string& screen) {
     if (tourStep_ >= steps.size() || !Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) return false;
     const TourStep& step = steps[tourStep_];
     if (screen != step.on) return true;
-    Engine::SceneObject* node = step.node == N::MenuCloseButton ? Child(top, step.node) : ui_->FindByName(step.node);
-    if (TapIfReady(node, screen)) ++tourStep_;
+    if (TapIfReady(ui_->FindByName(step.node), screen)) ++tourStep_;
     return true;
 }
 

@@ -17,10 +17,6 @@ class UiDriver;
 class SceneObject;
 }  // namespace Engine
 
-namespace Ovani::OutGame {
-class StandInWindow;
-}
-
 namespace OvaniClient {
 
 class OutGamePlayer {
@@ -43,7 +39,7 @@ public:
 private:
     bool TapIfReady(Engine::SceneObject* node, const std::string& screen);
     // The tour's next step; false once it is over (or for a player not signed up).
-    bool Tour(Ovani::OutGame::StandInWindow* top, const std::string& screen);
+    bool Tour(const std::string& screen);
 
     Engine::World& world_;
     Tap tap_;

@@ -34,8 +34,9 @@ public:
 
     bool Interactable() const { return interactable_; }
     void set_Interactable(bool value) { SetInteractable(value); }
-    // A new value is stored and the layout applied; the same value changes nothing.
-    void SetInteractable(bool value);
+    // A new value is stored and the layout applied; the same value changes nothing. Virtual so
+    // that a button whose label follows the state (a tab) sees every call.
+    virtual void SetInteractable(bool value);
     // Replaces the single click action (an empty one removes it).
     void SetOnClickAction(std::function<void()> action) { onClickAction_ = std::move(action); }
     bool hasClickAction() const { return static_cast<bool>(onClickAction_); }

@@ -53,6 +53,11 @@ void PressGestureButton::CancelPress() {
     pressState_ = PressState::None;
 }
 
+void PressGestureButton::DropPendingTrigger() {
+    set_triggerState(TriggerState::None);
+    gestureTrigger_ = TriggerState::None;
+}
+
 void PressGestureButton::Update() {
     if (pressState_ == PressState::Press) pressTime_ += Engine::Time::deltaTime();
     const TriggerState state = gestureTrigger_;

@@ -41,6 +41,9 @@ protected:
     PressGestureButton(const PressGestureButton& other);
     // Ends a running gesture without running any action: the layout does it on a state change.
     void CancelPress();
+    // Forgets the pointer notification waiting for the next frame and leaves the gesture's
+    // state as it is.
+    void DropPendingTrigger();
 
 private:
     // A pointer notification as the gesture's state lets it through; a refused one leaves the

@@ -16,7 +16,7 @@
 #include "engine/ui/Controls.h"
 #include "net/api/game/GameRequests.h"
 #include "net/room/AppNetworkManager.h"
-#include "outgame/window/OutGameUIBarSupport.h"
+#include "outgame/window/OutGameUISound.h"
 #include "outgame/window/OutGameResourceLoader.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
 #include "outgame/window/OutGameUIFrameWindow.h"
@@ -36,6 +36,14 @@ namespace {
 void Record(const StandInScreen& line, const char* hook) { StandInState().calls.push_back(std::string(line.name) + "." + hook); }
 
 OutGameUIManager* Manager() { return OutGameUIManager::Instance(); }
+
+// A stand-in dialog's content: its title and rows (the stamina recovery's two) above a column of
+// its buttons.
+constexpr float kDialogTop = 130.0f;
+float DialogRows(const StandInScreen& line) { return line.role == StandInRole::StaminaRecovery ? 240.0f : 0.0f; }
+float DialogHeight(const StandInScreen& line) {
+    return kDialogTop + DialogRows(line) + 130.0f * static_cast<float>(line.buttons.size()) + 40.0f;
+}
 
 void ChangeFrameTo(OutGameUIFrameType frame) {
     if (auto* manager = Manager()) manager->ChangeFrame(frame, false, LoadType::None).Forget("[OutGame] ");
@@ -139,7 +147,7 @@ std::vector<StandInScreen> MakeTable() {
         };
     };
     auto close = [](StandInWindow& w) {
-        PlayBarSE(SoundID::se_sys_cancel);
+        PlayOutGameSE(SoundID::se_sys_cancel);
         w.Close();
     };
     t.push_back({"MenuDialog", StandInFamily::Dialog, OutGameResourceID::OutGameUIMenuDialogWindowItem, "メニュー",
@@ -148,8 +156,7 @@ std::vector<StandInScreen> MakeTable() {
                   {N::MenuItemListButton, "アイテム一覧", entry(N::MenuItemListButton)},
                   {N::MenuMaterialItemListButton, "素材一覧", entry(N::MenuMaterialItemListButton)},
                   {N::MenuOptionButton, "オプション", entry(N::MenuOptionButton)},
-                  {N::MenuOtherMenuButton, "その他", entry(N::MenuOtherMenuButton)},
-                  {N::MenuCloseButton, "閉じる", close}},
+                  {N::MenuOtherMenuButton, "その他", entry(N::MenuOtherMenuButton)}},
                  nullptr, {}, StandInRole::Menu});
     const std::pair<const char*, OutGameResourceID> menuScreens[] = {
         {"Profile", OutGameResourceID::ProfileWindowItem},
@@ -197,6 +204,7 @@ namespace {
 // The content view of a stand-in: a title that enters and idles, its buttons, and a node for
 // the rows a screen fills in.
 class StandInScreenView : public OutGameUIWindowView {};
+class StandInDialogView : public OutGameUIDialogWindowView {};
 
 // What the five stand-in kinds share: the line, the content load, the recorded hooks and the
 // child screens.
@@ -220,8 +228,10 @@ protected:
         if (!view) throw std::runtime_error(DescribeResource(line_.content) + " yielded no view for " + line_.name);
         view_ = Engine::Ref<OutGameUIWindowView>(view);
         Engine::SceneObject* buttons = line_.panel ? made->FindChild(line_.panel) : made->FindChild("Buttons");
-        // A long list (the menu's entries) starts higher to stay on the screen.
+        // A long list (the menu's entries) starts higher to stay on the screen; a dialog's below
+        // its title and rows.
         float y = line_.panel ? 0.0f : (line_.buttons.size() > 4 ? 300.0f : -200.0f);
+        if (line_.family == StandInFamily::Dialog) y = DialogHeight(line_) / 2 - kDialogTop - DialogRows(line_) - 65.0f;
         for (const StandInButton& b : line_.buttons) {
             AddButton(buttons ? buttons : made, *this, b.name, b.label, y, b.onClick);
             y -= 130.0f;
@@ -391,6 +401,18 @@ public:
     void SetMaterialItemListAction(std::function<void()> a) override { Action(N::MenuMaterialItemListButton) = std::move(a); }
     void SetOptionAction(std::function<void()> a) override { Action(N::MenuOptionButton) = std::move(a); }
     void SetOtherMenuAction(std::function<void()> a) override { Action(N::MenuOtherMenuButton) = std::move(a); }
+
+protected:
+    // The dialog's one footer button, "閉じる", plays the cancel sound and closes it.
+    Engine::Task<void> LoadDialogView() override {
+        Engine::Task<void> load = StandInDialog::LoadDialogView();
+        co_await load;
+        dialogWindow()->LayoutFooterButtons({{OutGameUIDialogButtonType::Common, "閉じる", [this] {
+                                                  PlayOutGameSE(SoundID::se_sys_cancel);
+                                                  Close();
+                                              }}});
+        if (OutGameUITextButton* close = dialogWindow()->GetLayoutFooterButton(0)) close->sceneObject()->set_name(N::MenuCloseButton);
+    }
 };
 
 // The stamina recovery dialog: its rows are the current stamina and the crystals, rebuilt before
@@ -404,10 +426,12 @@ public:
         if (!rows) return;
         for (size_t i = rows->childCount(); i > 0; --i) Engine::Destroy(rows->GetChild(i - 1));
         auto& user = Utility::UserDataManager::Instance();
+        const float top = DialogHeight(line()) / 2 - kDialogTop - 50.0f;
         Ui::Label(rows, "Stamina", "スタミナ " + std::to_string(user.CurrentStamina()) + "/" + std::to_string(user.MaxStamina()),
-                  Ui::Box({0, 250}, {700, 80}), Ui::Centred(40))
+                  Ui::Box({0, top}, {700, 80}), Ui::Centred(40))
             ->set_color(Engine::Color(0.1f, 0.1f, 0.1f, 1));
-        Ui::Label(rows, "CrystalRow", "クリスタル " + std::to_string(user.Crystal()), Ui::Box({0, 130}, {700, 80}), Ui::Centred(40))
+        Ui::Label(rows, "CrystalRow", "クリスタル " + std::to_string(user.Crystal()), Ui::Box({0, top - 120}, {700, 80}),
+                  Ui::Centred(40))
             ->set_color(Engine::Color(0.1f, 0.1f, 0.1f, 1));
     }
 };
@@ -456,13 +480,22 @@ Engine::SceneObject* BuildContent(Engine::Scene& scene, const StandInScreen& lin
         fit->contentsRectTransform = Engine::Ref<Engine::SceneObject>(Ui::Node(root, "Contents"));
         fit->isSetCanvasScale = true;
         view = fit;
+    } else if (line.family == StandInFamily::Dialog) {
+        // A dialog's frame takes its content's size: the title, the rows and the buttons' column.
+        Ui::Place(*root, Ui::Box({0, 0}, {800, DialogHeight(line)}));
+        auto* dialogView = root->AddComponent<StandInDialogView>();
+        dialogView->rect = root->rectTransform();
+        view = dialogView;
     } else {
         view = root->AddComponent<StandInScreenView>();
     }
     const bool frame = line.family == StandInFamily::Frame;
-    Ui::Picture(root, "Panel", Ui::Box({0, 0}, {900, 1200}), frame ? Engine::Color(1, 1, 1, 0.15f) : Engine::Color(0.95f, 0.95f, 0.9f, 1));
+    const bool dialog = line.family == StandInFamily::Dialog;
+    Ui::Picture(root, "Panel", dialog ? Ui::Fill() : Ui::Box({0, 0}, {900, 1200}),
+                frame ? Engine::Color(1, 1, 1, 0.15f) : Engine::Color(0.95f, 0.95f, 0.9f, 1));
     // The title enters with the window and idles while it is shown.
-    Engine::Text* title = Ui::Label(root, "Title", line.title, Ui::Box({0, 480}, {800, 100}), Ui::Centred(56));
+    Engine::Text* title = Ui::Label(root, "Title", line.title, Ui::Box({0, dialog ? DialogHeight(line) / 2 - 60 : 480}, {800, 100}),
+                                    Ui::Centred(56));
     title->set_color(frame ? Engine::Color(1, 1, 1, 1) : Engine::Color(0.1f, 0.1f, 0.1f, 1));
     Engine::SceneObject* titleNode = title->sceneObject();
     auto* clips = Ui::ClipPlayer(titleNode, {Ui::Clip("TitleInit", 0.0f), Ui::Clip("TitleIn", 0.2f), Ui::Clip("TitleNormal", 0.0f),

@@ -17,12 +17,13 @@
 #include "outgame/window/OutGameTempoAnimationManager.h"
 #include "outgame/window/OutGameUIBackgroundManager.h"
 #include "outgame/window/OutGameUIBarTemplates.h"
-#include "outgame/window/OutGameUIDialogWindow.h"
+#include "outgame/window/OutGameUIDialogShell.h"
 #include "outgame/window/OutGameUIFade.h"
 #include "outgame/window/OutGameUIFrameWindow.h"
 #include "outgame/window/OutGameUIManager.h"
 #include "outgame/window/OutGameUIModalWindow.h"
 #include "outgame/window/OutGameUIProductionWindow.h"
+#include "outgame/window/OutGameUISimpleTextDialogWindowView.h"
 
 namespace Ovani::OutGame {
 
@@ -56,6 +57,32 @@ OutGameUIBackgroundView* BackgroundView(Engine::SceneObject* parent, std::string
     return view;
 }
 
+// The strip's clock at the right and the battery beside it, drawn over the strip's colour.
+StatusBarView* BuildStatusBar(Engine::SceneObject* status) {
+    auto* bar = status->AddComponent<StatusBarView>();
+    bar->rectTransform = status->rectTransform();
+    bar->backImage = status->AddComponent<Engine::Image>();
+    bar->canvasGroup = Group(status, 1.0f, false);
+    Engine::Text* clock = Ui::Label(status, "TimeText", "", Ui::Box({-170, 0}, {120, 30}).Anchor({1.0f, 0.5f}), Ui::Centred(24));
+    clock->set_color(Engine::Color(1, 1, 1, 1));
+    bar->timeText = clock;
+    const Ui::Placement battery = Ui::Box({-70, 0}, {60, 22}).Anchor({1.0f, 0.5f});
+    Ui::Picture(status, "BatteryFrame", battery, Engine::Color(0.4f, 0.4f, 0.4f, 1))->raycastTarget = false;
+    Engine::Image* gauge = Ui::Picture(status, "BatteryGauge", battery);
+    gauge->type = Engine::ImageType::Filled;
+    gauge->fillMethod = Engine::FillMethod::Horizontal;
+    gauge->raycastTarget = false;
+    bar->batteryGaugeImage = gauge;
+    Engine::Image* charge = Ui::Picture(status, "BatteryCharge", Ui::Box({-30, 0}, {14, 22}).Anchor({1.0f, 0.5f}), Engine::Color(1, 0.9f, 0.2f, 1));
+    charge->raycastTarget = false;
+    charge->set_enabled(false);
+    bar->batteryChargeImage = charge;
+    bar->batteryNormalColor = Engine::Color(0.4f, 0.9f, 0.4f, 1);
+    bar->batteryMiddleColor = Engine::Color(0.95f, 0.8f, 0.2f, 1);
+    bar->batteryLowColor = Engine::Color(0.95f, 0.3f, 0.25f, 1);
+    return bar;
+}
+
 template <class Shell>
 Shell* ShellRoot(Engine::Scene& scene, const char* name) {
     Engine::SceneObject* root = Engine::SceneObject::CreateUI(scene, name);
@@ -77,13 +104,8 @@ void RegisterShellTemplates(Engine::Templates& templates) {
         shell->windowAnimation = Engine::Ref<Engine::Animation>(Ui::ClipPlayer(shell->sceneObject()));
         return shell->sceneObject();
     });
-    templates.Register(ShellTemplates::Dialog, [](Engine::Scene& scene) {
-        auto* shell = ShellRoot<OutGameUIDialogWindow>(scene, "OutGameUIDialogWindow");
-        Engine::SceneObject* dimmer = Ui::Picture(shell->sceneObject(), "BackGround", Ui::Fill(), Engine::Color(0, 0, 0, 0.5f))->sceneObject();
-        dimmer->SetAsFirstSibling();
-        shell->backGround = R(dimmer);
-        return shell->sceneObject();
-    });
+    templates.Register(ShellTemplates::Dialog, [](Engine::Scene& scene) { return BuildDialogShell(scene); });
+    templates.Register(kSimpleTextDialogViewTemplate, [](Engine::Scene& scene) { return BuildSimpleTextDialogView(scene); });
     templates.Register(ShellTemplates::FullScreen, [](Engine::Scene& scene) {
         return ShellRoot<OutGameUIFullScreenWindow>(scene, "OutGameUIFullScreenWindow")->sceneObject();
     });
@@ -168,9 +190,7 @@ OutGameUIManager* BuildOutGameScene(Engine::Scene& scene) {
     manager->productionWindowRoot = R(LiveRoot(productions, "ProductionWindowRoot", manager->productionWindowRootCanvasGroup));
 
     Engine::SceneObject* status = Ui::Node(canvas, "StatusBar", Ui::Placement{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 32}});
-    auto* statusBar = status->AddComponent<StatusBarView>();
-    statusBar->image = Engine::Ref<Engine::Image>(status->AddComponent<Engine::Image>());
-    manager->statusBar = Engine::Ref<StatusBarView>(statusBar);
+    manager->statusBar = Engine::Ref<StatusBarView>(BuildStatusBar(status));
 
     Engine::SceneObject* tutorial = Ui::Node(canvas, "OutGameTutorial");
     Engine::SceneObject* fadeNode = Ui::Picture(canvas, "CommonUIFade", Ui::Fill(), Engine::Color(0, 0, 0, 1))->sceneObject();

@@ -4,11 +4,6 @@
 
 namespace Ovani::OutGame {
 
-void PlayBarSE(SoundID id) {
-    AppSoundManager* sound = AppSoundManager::Instance();
-    if (sound && AppSoundManager::IsInit()) sound->PlaySEOneShot(id, 1.0f);
-}
-
 OutGameUIHeaderFooterLockFlag WithLock(OutGameUIHeaderFooterLockFlag locks, OutGameUIHeaderFooterLockFlag flag, bool add) {
     const int32_t l = static_cast<int32_t>(locks), f = static_cast<int32_t>(flag);
     return static_cast<OutGameUIHeaderFooterLockFlag>(add ? (l | f) : (l & ~f));

@@ -1,12 +1,10 @@
 #pragma once
-// What the two bars share: loading their views, their lock sets, a tap's sound effect at full
-// volume, and the day check that sends the player back to the title once the game day has
+// What the two bars share: loading their views, their lock sets, and the day check that sends the player back to the title once the game day has
 // changed.
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "app/AppSoundManager.h"
 #include "engine/loop/Task.h"
 #include "engine/scene/SceneObject.h"
 #include "outgame/ports/OutGameUITypes.h"
@@ -14,8 +12,6 @@
 
 namespace Ovani::OutGame {
 
-// Plays the effect when the sound service is up (it is not in a bare test world).
-void PlayBarSE(SoundID id);
 // True when the game day has changed; the return to the title has then begun.
 bool BarDayChanged();
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Templates.h"
 #include "outgame/window/OutGameUIFooterView.h"
 #include "outgame/window/OutGameUIHeaderView.h"
+#include "outgame/window/OutGameUIWidgetKit.h"
 
 namespace Ovani::OutGame {
 
@@ -28,12 +29,12 @@ Engine::CanvasGroup* Group(Engine::SceneObject* node, float alpha, bool blocks) 
     return group;
 }
 
-// A common button with its own visibility group.
+// A bar's button in its colour: a text button when it has a label.
 OutGameUICommonButton* CommonButton(Engine::SceneObject* parent, const std::string& name, const std::string& label,
                                     const Ui::Placement& placement, Engine::Color color, int fontSize = 30) {
-    auto* button = Ui::Button<OutGameUICommonButton>(parent, name, label, placement, Ui::Centred(fontSize));
+    OutGameUICommonButton* button = label.empty() ? Widgets::CommonButton(parent, name, label, placement)
+                                                  : Widgets::TextButton(parent, name, label, placement, Ui::Centred(fontSize));
     if (auto* face = button->sceneObject()->GetComponent<Engine::Image>()) face->set_color(color);
-    button->canvasGroup = R(Group(button->sceneObject(), 1.0f, true));
     return button;
 }
 

@@ -6,6 +6,7 @@
 #include "data/user/UserDataManager.h"
 #include "engine/scene/SceneObject.h"
 #include "outgame/window/OutGameUIBarSupport.h"
+#include "outgame/window/OutGameUISound.h"
 #include "outgame/window/OutGameUIFooterView.h"
 #include "outgame/window/OutGameUIManager.h"
 
@@ -153,7 +154,7 @@ void OutGameUIFooterPresenter::SetSpecialBoxButtonState(SpecialBoxState state, f
 }
 
 Engine::Task<void> OutGameUIFooterPresenter::OnClickElement(int index) {
-    PlayBarSE(SoundID::se_sys_footer);
+    PlayOutGameSE(SoundID::se_sys_footer);
     if (BarDayChanged()) co_return;
     if (lockFlag_ == OutGameUIHeaderFooterLockFlag::None) {
         // The tab already selected goes the same way: the manager reloads that frame.
@@ -179,13 +180,13 @@ Engine::Task<void> OutGameUIFooterPresenter::OnRoomLeaveOk(int index) {
 }
 
 void OutGameUIFooterPresenter::OnClickBackButton() {
-    PlayBarSE(SoundID::se_sys_cancel);
+    PlayOutGameSE(SoundID::se_sys_cancel);
     if (BarDayChanged()) return;
     if (ActionOnClickBackButton) ActionOnClickBackButton();
 }
 
 void OutGameUIFooterPresenter::OnClickSpecialButton() {
-    PlayBarSE(SoundID::se_sys_footer);
+    PlayOutGameSE(SoundID::se_sys_footer);
     if (ActionOnClickSpecialButton) ActionOnClickSpecialButton();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "outgame/window/OutGameUIBarSupport.h"
+#include "outgame/window/OutGameUISound.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
 #include "outgame/window/OutGameUIHeaderView.h"
 #include "outgame/window/OutGameUIManager.h"
@@ -160,7 +161,7 @@ void OutGameUIHeaderPresenter::SetProfileButtonActive(bool isActive) {
 }
 
 Engine::Task<void> OutGameUIHeaderPresenter::OnClickHeaderProfile() {
-    PlayBarSE(SoundID::se_sys_tap01);
+    PlayOutGameSE(SoundID::se_sys_tap01);
     if (BarDayChanged()) co_return;
     if (lockFlag_ == OutGameUIHeaderFooterLockFlag::None) {
         Engine::Task<void> show = ShowProfile();
@@ -174,7 +175,7 @@ Engine::Task<void> OutGameUIHeaderPresenter::OnClickHeaderProfile() {
 }
 
 Engine::Task<void> OutGameUIHeaderPresenter::OnClickMenu() {
-    PlayBarSE(SoundID::se_sys_tap01);
+    PlayOutGameSE(SoundID::se_sys_tap01);
     if (lockFlag_ == OutGameUIHeaderFooterLockFlag::None) {
         // Kept as designed: the menu itself opens without a day check; its entries make it.
         Engine::Task<void> show = ShowMenu();
@@ -246,7 +247,7 @@ Engine::Task<void> OutGameUIHeaderPresenter::ShowProfile() {
 
 Engine::Task<void> OutGameUIHeaderPresenter::OnClickMenuEntry(Window* slot, const char* screen) {
     std::shared_ptr<bool> alive = alive_;
-    PlayBarSE(SoundID::se_sys_tap01);
+    PlayOutGameSE(SoundID::se_sys_tap01);
     if (BarDayChanged()) co_return;
     if (auto* menu = dynamic_cast<OutGameUIDialogWindowPresenter*>(menu_.Peek())) {
         Engine::Task<void> hide = menu->Hide(false);
@@ -265,7 +266,7 @@ Engine::Task<void> OutGameUIHeaderPresenter::OnClickMenuProfile() { return OnCli
 
 Engine::Task<void> OutGameUIHeaderPresenter::OnClickRecoveryStamina() {
     std::shared_ptr<bool> alive = alive_;
-    PlayBarSE(SoundID::se_sys_tap01);
+    PlayOutGameSE(SoundID::se_sys_tap01);
     if (BarDayChanged()) co_return;
     Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get =
         staminaRecovery_.Get(ScreenMaker(Screens::RecoveryStamina));

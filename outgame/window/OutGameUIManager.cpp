@@ -62,17 +62,6 @@ T* Port() {
 
 }  // namespace
 
-void StatusBarView::Layout(Engine::Color color, float height) {
-    color_ = color;
-    height_ = height;
-    if (image) image->set_color(color);
-    if (auto* rect = sceneObject()->rectTransform()) {
-        Engine::Vector2 size = rect->sizeDelta();
-        size.y = height;
-        rect->set_sizeDelta(size);
-    }
-}
-
 void OutGameUIManager::Awake() {
     SingletonComponent::Awake();
     SetCanvasScale(Engine::Screen::width(), Engine::Screen::height());

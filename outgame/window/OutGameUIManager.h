@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "framework/SingletonComponent.h"
 #include "outgame/ports/OutGameUIPorts.h"
+#include "outgame/window/StatusBarView.h"
 
 namespace Ovani::Master {
 struct HomeUiSetting;
@@ -33,22 +34,6 @@ class OutGameUIFullScreenWindowPresenter;
 class OutGameUIDialogWindow;
 class OutGameUIDialogWindowPresenter;
 class OutGameUIProductionWindow;
-
-// The status bar's strip above the safe area: its colour and height.
-class StatusBarView : public Engine::Component {
-public:
-    Engine::Ref<Engine::Image> image;
-    void Initialize() {}
-    void Layout(Engine::Color color, float height);
-    Engine::Color color() const { return color_; }
-    float height() const { return height_; }
-
-    OVANI_REFS(StatusBarView, image)
-
-private:
-    Engine::Color color_{0, 0, 0, 0};
-    float height_ = 0.0f;
-};
 
 class OutGameUIManager : public Framework::SingletonComponent<OutGameUIManager> {
 public:

@@ -67,6 +67,13 @@ protected:
         if constexpr (!std::is_void_v<T>) return task.Result();
     }
 
+    // Loads the window and shows it, as an opener does on its first use.
+    template <class P>
+    void Open(const std::shared_ptr<P>& presenter) {
+        Run(presenter->LoadWindow());
+        Run(presenter->Show(true));
+    }
+
     // The counts every case ends with at 0.
     int BackKeyBlocks() const { return backKey ? backKey->invalidCount() : -1; }
     int Loading() const { return loading ? loading->loadingCount() : -1; }

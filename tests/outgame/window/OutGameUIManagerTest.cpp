@@ -63,14 +63,7 @@ protected:
 float Top(const Engine::Ref<Engine::SceneObject>& node) { return node->rectTransform()->offsetMax().y; }
 float Bottom(const Engine::Ref<Engine::SceneObject>& node) { return node->rectTransform()->offsetMin().y; }
 
-class OutGameUIManagerTest : public OutGameServicesTest {
-protected:
-    template <class P>
-    void Open(const std::shared_ptr<P>& presenter) {
-        Run(presenter->LoadWindow());
-        Run(presenter->Show(true));
-    }
-};
+class OutGameUIManagerTest : public OutGameServicesTest {};
 
 TEST_F(OutGameUIManagerTest, TheCanvasFitsEachScreenAsOneTable) {
     OutGameUIManager& m = Enter();
