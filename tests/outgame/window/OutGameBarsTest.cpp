@@ -12,6 +12,7 @@
 #include "outgame/window/OutGameUIFooterView.h"
 #include "outgame/window/OutGameUIHeaderView.h"
 #include "outgame/window/OutGameUIModalWindow.h"
+#include "outgame/window/OutGameUISimpleDialogs.h"
 
 namespace outgame_test {
 namespace {
@@ -250,6 +251,82 @@ TEST_F(OutGameBarsTest, TheRoomLobbyHoldsTheLockOnBothBarsAndDropsItWhenItCloses
     EXPECT_EQ(header()->lockFlag(), OutGameUIHeaderFooterLockFlag::None);
     EXPECT_EQ(footer()->lockFlag(), OutGameUIHeaderFooterLockFlag::None);
     EXPECT_EQ(m.modalMode, OutGameUIModalMode::Normal);
+    lobby->Dispose();
+}
+
+// The room lobby's lock makes a tab, menu or profile tap ask first; the question's two answers.
+class OutGameRoomLockTest : public OutGameBarsTest {
+protected:
+    std::shared_ptr<OutGameUIModalWindowPresenter> OpenLobby() {
+        auto lobby = std::dynamic_pointer_cast<OutGameUIModalWindowPresenter>(CreateStandInScreen(OutGameScreenNames::RoomLobby));
+        Run(lobby->LoadWindow());
+        Run(lobby->Show(true));
+        Frames(30);
+        return lobby;
+    }
+    // The question the bar shows now, checked for its texts.
+    OutGameUISimpleActionDialogWindowPresenter* Question(OutGameUIRoomLeaveQuestion& question) {
+        if (!StepUntil([&] { return TopDialog() != nullptr && TopDialog() == question.dialog(); })) return nullptr;
+        Frames(30);
+        auto* dialog = static_cast<OutGameUISimpleActionDialogWindowPresenter*>(TopDialog());
+        EXPECT_EQ(dialog->dialogWindow()->titleText->text(), OutGameUIRoomLeaveQuestion::Title);
+        EXPECT_EQ(dialog->bodyView()->bodyText->text(), OutGameUIRoomLeaveQuestion::Body);
+        return dialog;
+    }
+    // Footer order: "キャンセル" first, then "OK".
+    bool Answer(OutGameUISimpleActionDialogWindowPresenter* dialog, bool ok) {
+        OutGameUITextButton* button = dialog->dialogWindow()->GetLayoutFooterButton(ok ? 1 : 0);
+        return button && ui.Tap(button->sceneObject());
+    }
+};
+
+TEST_F(OutGameRoomLockTest, ATabTapAsksFirstCancelKeepsTheRoomAndOkChangesToTheTab) {
+    OutGameUIManager& m = Enter();
+    ASSERT_TRUE(m.IsStarted());
+    auto lobby = OpenLobby();
+    // The lobby shows no footer; a screen over it may bring the footer back.
+    m.ChangeModalMode(OutGameUIModalMode::Normal);
+    ASSERT_TRUE(Tap(FN::Tab(OutGameUIFrameType::Shop)));
+    auto* question = Question(footer()->roomLeaveQuestion());
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(Answer(question, false));
+    ASSERT_TRUE(StepUntil([&] { return TopDialog() == nullptr; }));
+    Frames(30);
+    EXPECT_EQ(m.currentFrameType, OutGameUIFrameType::Home);
+    EXPECT_EQ(footer()->lockFlag(), OutGameUIHeaderFooterLockFlag::MultiRoom) << "Cancel keeps the room";
+    EXPECT_FALSE(m.activeModalPresenter.empty());
+
+    ASSERT_TRUE(Tap(FN::Tab(OutGameUIFrameType::Shop)));
+    question = Question(footer()->roomLeaveQuestion());
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(Answer(question, true));
+    ASSERT_TRUE(StepUntil([&] { return m.currentFrameType == OutGameUIFrameType::Shop && !m.IsChangingFrame(); }));
+    EXPECT_TRUE(m.activeModalPresenter.empty()) << "the change closed the lobby";
+    EXPECT_EQ(footer()->lockFlag(), OutGameUIHeaderFooterLockFlag::None);
+    EXPECT_EQ(header()->lockFlag(), OutGameUIHeaderFooterLockFlag::None) << "the lobby's close dropped the lock from both bars";
+    lobby->Dispose();
+}
+
+TEST_F(OutGameRoomLockTest, TheMenuUnderTheLockLeavesTheRoomForHomeFirstThenOpens) {
+    OutGameUIManager& m = Enter();
+    ASSERT_TRUE(m.IsStarted());
+    ASSERT_TRUE(Tap(FN::Tab(OutGameUIFrameType::Card)));
+    ASSERT_TRUE(Settled());
+    auto lobby = OpenLobby();
+    calls().clear();
+    ASSERT_TRUE(Tap(HN::MenuButton));
+    auto* question = Question(header()->roomLeaveQuestion());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(Count("MenuDialog.Load"), 0) << "nothing opens before the answer";
+    ASSERT_TRUE(Answer(question, true));
+    ASSERT_TRUE(StepUntil([&] { return TopDialog() != nullptr && TopDialog() == header()->menuDialog(); }));
+    EXPECT_EQ(m.currentFrameType, OutGameUIFrameType::Home) << "Home first, then the menu";
+    EXPECT_TRUE(m.activeModalPresenter.empty());
+    EXPECT_EQ(header()->lockFlag(), OutGameUIHeaderFooterLockFlag::None);
+    Frames(30);
+    ASSERT_TRUE(Tap(N::MenuCloseButton));
+    ASSERT_TRUE(StepUntil([&] { return TopDialog() == nullptr; }));
+    Frames(30);
     lobby->Dispose();
 }
 
