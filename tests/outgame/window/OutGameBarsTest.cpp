@@ -85,6 +85,43 @@ TEST_F(OutGameBarsTest, BeforeSignUpTheHeaderShowsTheTutorialNameAndEmptyGauges)
     EXPECT_EQ(view->AllStaminaRecoverCanvasGroup()->alpha(), 0.0f);
 }
 
+TEST_F(OutGameBarsTest, TheHeaderFollowsTheUserDataUntilItIsDisposed) {
+    user().SavedData().UserCode = 12345;
+    Ovani::Utility::UserAccount account;
+    account.Id = "user-1";
+    account.Name = "たま";
+    user().SetUserAccount(account);
+    auto items = [](uint64_t coin, uint64_t paid, uint64_t free) {
+        std::vector<Ovani::Utility::UserItem> list(3);
+        const uint32_t kinds[3][2] = {{4, 0}, {2, 1}, {2, 2}};
+        const uint64_t counts[3] = {coin, paid, free};
+        for (size_t i = 0; i < 3; ++i) {
+            list[i].ItemCategory = kinds[i][0];
+            list[i].ItemId = kinds[i][1];
+            list[i].Count = counts[i];
+        }
+        return list;
+    };
+    user().SetUserItems(items(1'000'000'000, 4'000'000, 6'000'000));
+    OutGameUIManager& m = Enter();
+    ASSERT_TRUE(m.IsStarted());
+    OutGameUIHeaderView* view = header()->headerView();
+    EXPECT_EQ(view->playerName->text(), "たま");
+    EXPECT_EQ(view->coinNumText->text(), "999,999,999+");
+    EXPECT_EQ(view->crystalNumText->text(), "9,999,999+");
+    user().SetUserItems(items(1234, 0, 5));
+    EXPECT_EQ(view->coinNumText->text(), "1,234");
+    EXPECT_EQ(view->crystalNumText->text(), "5");
+    account.Name = "ぽち";
+    user().SetUserAccount(account);
+    EXPECT_EQ(view->playerName->text(), "ぽち");
+    // After the tear-down the callbacks are gone: a later change reaches nothing.
+    m.Dispose();
+    user().SetUserItems(items(1, 1, 1));
+    user().SetUserAccount(account);
+    EXPECT_EQ(header()->headerView(), nullptr);
+}
+
 TEST_F(OutGameBarsTest, TheFooterMarksOneTabAfterTheFirstChangeAndShowsOneButtonInItsSlot) {
     OutGameUIManager& m = Enter();
     ASSERT_TRUE(m.IsStarted());
