@@ -253,6 +253,29 @@ TEST_F(OutGameBarsTest, TheMenuOpensOnceAndItsEntriesOpenTheirScreensOverAHidden
     Frames(30);
 }
 
+TEST_F(OutGameBarsTest, PastTheDayBoundaryTheUnlockedMenuStillOpensButTheProfileDoesNot) {
+    OutGameUIManager& m = Enter();
+    ASSERT_TRUE(m.IsStarted());
+    // The server's time a minute before the daily reset, then two minutes of real time.
+    float realtime = 0.0f;
+    Ovani::SystemTimeManager::Instance().SetRealtimeSource([&] { return realtime; });
+    SetHour(4, 59);
+    realtime = 120.0f;
+    calls().clear();
+    ASSERT_TRUE(Tap(HN::MenuButton));
+    ASSERT_TRUE(StepUntil([&] { return TopDialog() != nullptr; })) << "the menu itself makes no day check";
+    EXPECT_EQ(Count("MenuDialog.Load"), 1);
+    Frames(30);
+    ASSERT_TRUE(Tap(N::MenuCloseButton));
+    ASSERT_TRUE(StepUntil([&] { return TopDialog() == nullptr; }));
+    Frames(30);
+    ASSERT_TRUE(Tap(HN::PlayerInfoDetailButton));
+    Frames(60);
+    EXPECT_EQ(Count("Profile.Load"), 0) << "the profile button stops at the day check";
+    EXPECT_EQ(header()->profile(), nullptr);
+    Ovani::SystemTimeManager::Instance().SetRealtimeSource({});
+}
+
 TEST_F(OutGameBarsTest, TheStaminaRecoveryIsRebuiltBeforeEveryOpening) {
     OutGameUIManager& m = Enter();
     ASSERT_TRUE(m.IsStarted());
