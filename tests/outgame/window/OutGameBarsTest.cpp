@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "../../data/user/MasterStub.h"
 #include "OutGameFixture.h"
 #include "engine/ui/UiDriver.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
@@ -120,6 +121,47 @@ TEST_F(OutGameBarsTest, TheHeaderFollowsTheUserDataUntilItIsDisposed) {
     user().SetUserItems(items(1, 1, 1));
     user().SetUserAccount(account);
     EXPECT_EQ(header()->headerView(), nullptr);
+}
+
+TEST_F(OutGameBarsTest, TheStaminaGaugeAndTimersFollowTheStaminaAndTheSwitchKeepsItsChoice) {
+    auto ranks = std::make_shared<user_test::MasterStub>();
+    ranks->ranks = {{1, 0, 10, 100}, {2, 100, 12, 110}};
+    world_.Provide<Ovani::Utility::IUserDataMasterSource>(ranks);
+    user().SavedData().UserCode = 12345;
+    const uint32_t now = 1'767'600'000;
+    Ovani::Utility::UserStamina record;
+    record.RecoverStartAt = now - 50 * 180 - 30;  // 50 points recovered, 30 s into the next
+    user().InitializeStamina(record, now);
+    ASSERT_EQ(user().MaxStamina(), 100u);
+    OutGameUIManager& m = Enter();
+    ASSERT_TRUE(m.IsStarted());
+    OutGameUIHeaderView* view = header()->headerView();
+    EXPECT_EQ(view->currentStaminaText->text(), "50");
+    EXPECT_EQ(view->maxStaminaText->text(), "100");
+    EXPECT_FLOAT_EQ(view->staminaGaugeImage->fillAmount(), 0.5f);
+    EXPECT_EQ(view->staminaRecoverText->text(), "02:30");
+    EXPECT_EQ(view->allStaminaRecoverText->text(), "02:29:30");
+    EXPECT_EQ(view->StaminaRecoverCanvasGroup()->alpha(), 1.0f);
+    EXPECT_EQ(view->AllStaminaRecoverCanvasGroup()->alpha(), 0.0f);
+    EXPECT_EQ(view->rankText->text(), "1");
+    EXPECT_EQ(view->nextRankUpUserExpText->text(), "100");
+
+    ASSERT_TRUE(Tap(HN::StaminaInfo));
+    EXPECT_EQ(view->StaminaRecoverCanvasGroup()->alpha(), 0.0f);
+    EXPECT_EQ(view->AllStaminaRecoverCanvasGroup()->alpha(), 1.0f);
+    user().Tick(now + 60);
+    EXPECT_EQ(view->staminaRecoverText->text(), "01:30");
+    // Full: no timer; spent again: the full-recovery timer the player chose comes back.
+    user().Tick(now + 9000);
+    EXPECT_EQ(view->currentStaminaText->text(), "100");
+    EXPECT_FLOAT_EQ(view->staminaGaugeImage->fillAmount(), 1.0f);
+    EXPECT_EQ(view->AllStaminaRecoverCanvasGroup()->alpha(), 0.0f);
+    EXPECT_EQ(view->StaminaRecoverCanvasGroup()->alpha(), 0.0f);
+    record.RecoverStartAt = now + 9000 - 20 * 180;
+    user().InitializeStamina(record, now + 9000);
+    EXPECT_EQ(view->currentStaminaText->text(), "20");
+    EXPECT_EQ(view->AllStaminaRecoverCanvasGroup()->alpha(), 1.0f);
+    EXPECT_EQ(view->StaminaRecoverCanvasGroup()->alpha(), 0.0f);
 }
 
 TEST_F(OutGameBarsTest, TheFooterMarksOneTabAfterTheFirstChangeAndShowsOneButtonInItsSlot) {
