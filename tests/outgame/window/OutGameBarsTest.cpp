@@ -8,6 +8,7 @@
 
 #include "../../data/user/MasterStub.h"
 #include "OutGameFixture.h"
+#include "engine/ui/Snapshot.h"
 #include "engine/ui/UiDriver.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
 #include "outgame/window/OutGameUIFooterView.h"
@@ -406,6 +407,36 @@ TEST_F(OutGameRoomLockTest, ATabTapAsksFirstCancelKeepsTheRoomAndOkChangesToTheT
     EXPECT_TRUE(m.activeModalPresenter.empty()) << "the change closed the lobby";
     EXPECT_EQ(footer()->lockFlag(), OutGameUIHeaderFooterLockFlag::None);
     EXPECT_EQ(header()->lockFlag(), OutGameUIHeaderFooterLockFlag::None) << "the lobby's close dropped the lock from both bars";
+    lobby->Dispose();
+}
+
+TEST_F(OutGameRoomLockTest, TheQuestionsJapaneseIsDrawnWithTheFontNotTheFallbackBoxes) {
+    const std::string font = Engine::CanvasSnapshot::FontFile();
+    if (font.empty()) GTEST_SKIP() << "no font file on this machine";
+    OutGameUIManager& m = Enter();
+    ASSERT_TRUE(m.IsStarted());
+    auto lobby = OpenLobby();
+    m.ChangeModalMode(OutGameUIModalMode::Normal);
+    ASSERT_TRUE(Tap(FN::Tab(OutGameUIFrameType::Shop)));
+    auto* question = Question(footer()->roomLeaveQuestion());
+    ASSERT_TRUE(question);
+    const Engine::CanvasSnapshot drawn = Engine::CanvasSnapshot::Render(0.5f);
+    ASSERT_TRUE(Engine::CanvasSnapshot::UseFontFile(""));
+    const Engine::CanvasSnapshot boxes = Engine::CanvasSnapshot::Render(0.5f);
+    ASSERT_TRUE(Engine::CanvasSnapshot::UseFontFile(font));
+    // The pixels of the question's body label, at the snapshot's half scale.
+    const Engine::Rect r = Engine::RectTransformUtility::ScreenRect(*question->bodyView()->bodyText->rectTransform(), nullptr);
+    int differing = 0;
+    for (int y = static_cast<int>(r.y / 2); y < static_cast<int>((r.y + r.height) / 2); ++y) {
+        for (int x = static_cast<int>(r.x / 2); x < static_cast<int>((r.x + r.width) / 2); ++x) {
+            const Engine::Color32 a = drawn.At(x, y), b = boxes.At(x, y);
+            differing += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 50) << "the body label looks the same with the fallback font";
+    ASSERT_TRUE(Answer(question, false));
+    ASSERT_TRUE(StepUntil([&] { return TopDialog() == nullptr; }));
+    Frames(30);
     lobby->Dispose();
 }
 
