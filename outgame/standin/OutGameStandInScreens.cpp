@@ -16,13 +16,13 @@
 #include "engine/ui/Controls.h"
 #include "net/api/game/GameRequests.h"
 #include "net/room/AppNetworkManager.h"
-#include "outgame/window/OutGameUISound.h"
 #include "outgame/window/OutGameResourceLoader.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
 #include "outgame/window/OutGameUIFrameWindow.h"
 #include "outgame/window/OutGameUIManager.h"
 #include "outgame/window/OutGameUIModalWindow.h"
 #include "outgame/window/OutGameUIProductionWindow.h"
+#include "outgame/window/OutGameUISound.h"
 #include "pipeline/SharedEnums.h"
 
 namespace Ovani::OutGame {

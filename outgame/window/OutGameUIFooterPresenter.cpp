@@ -6,9 +6,9 @@
 #include "data/user/UserDataManager.h"
 #include "engine/scene/SceneObject.h"
 #include "outgame/window/OutGameUIBarSupport.h"
-#include "outgame/window/OutGameUISound.h"
 #include "outgame/window/OutGameUIFooterView.h"
 #include "outgame/window/OutGameUIManager.h"
+#include "outgame/window/OutGameUISound.h"
 
 namespace Ovani::OutGame {
 

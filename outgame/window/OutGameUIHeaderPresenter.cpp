@@ -7,10 +7,10 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "outgame/window/OutGameUIBarSupport.h"
-#include "outgame/window/OutGameUISound.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
 #include "outgame/window/OutGameUIHeaderView.h"
 #include "outgame/window/OutGameUIManager.h"
+#include "outgame/window/OutGameUISound.h"
 
 namespace Ovani::OutGame {
 

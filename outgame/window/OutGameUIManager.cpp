@@ -525,6 +525,8 @@ void OutGameUIManager::Dispose() {
     }
     framePresenters.clear();
     currentFramePresenter = nullptr;
+    // The footer is left to go with the scene, as designed; the header lets go of its windows and
+    // its user-data callbacks.
     if (headerPresenter) headerPresenter->Dispose();
     if (backgroundManager) backgroundManager->Dispose();
     // The deck and charm icon factories' Destory.
