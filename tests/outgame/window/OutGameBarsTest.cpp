@@ -440,6 +440,27 @@ TEST_F(OutGameRoomLockTest, TheQuestionsJapaneseIsDrawnWithTheFontNotTheFallback
     lobby->Dispose();
 }
 
+TEST_F(OutGameRoomLockTest, UnderTheLockTheProfileAndTheMenuAskFirstAndCancelOpensNothing) {
+    OutGameUIManager& m = Enter();
+    ASSERT_TRUE(m.IsStarted());
+    auto lobby = OpenLobby();
+    for (const char* button : {HN::PlayerInfoDetailButton, HN::MenuButton}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(Tap(button));
+        auto* question = Question(header()->roomLeaveQuestion());
+        ASSERT_TRUE(question);
+        ASSERT_TRUE(Answer(question, false));
+        ASSERT_TRUE(StepUntil([&] { return TopDialog() == nullptr; }));
+        Frames(30);
+        EXPECT_EQ(header()->lockFlag(), OutGameUIHeaderFooterLockFlag::MultiRoom);
+        EXPECT_EQ(m.activeModalPresenter.size(), 1u) << "the lobby stays";
+    }
+    EXPECT_EQ(header()->profile(), nullptr);
+    EXPECT_EQ(header()->menuDialog(), nullptr);
+    Run(lobby->Hide(true, true));
+    lobby->Dispose();
+}
+
 TEST_F(OutGameRoomLockTest, TheMenuUnderTheLockLeavesTheRoomForHomeFirstThenOpens) {
     OutGameUIManager& m = Enter();
     ASSERT_TRUE(m.IsStarted());
