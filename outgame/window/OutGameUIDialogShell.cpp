@@ -30,8 +30,13 @@ Ui::Placement Band(float edge, float height) {
 }
 
 OutGameUITextButton* Template(Engine::SceneObject* holder, const char* name, Engine::Color face) {
-    auto* button = Widgets::TextButton(holder, name, "", Ui::Box({0, 0}, {340, 110}), Ui::Centred(40));
+    const Engine::Vector2 size{340, 110};
+    auto* button = Widgets::TextButton(holder, name, "", Ui::Box({0, 0}, size), Ui::Centred(40));
     if (auto* image = button->sceneObject()->GetComponent<Engine::Image>()) image->set_color(face);
+    // The footer's row lays its buttons out at this size.
+    auto* element = button->sceneObject()->AddComponent<Engine::LayoutElement>();
+    element->set_preferredWidth(size.x);
+    element->set_preferredHeight(size.y);
     return button;
 }
 

@@ -73,7 +73,9 @@ void OutGameUIDialogWindow::LayoutFooterButtons(const std::vector<OutGameUIDialo
         Engine::SceneObject* original = Original(param.ButtonType())->sceneObject();
         Engine::SceneObject* clone = Engine::Instantiate(original);
         clone->set_name(original->name());
-        auto* element = clone->AddComponent<Engine::LayoutElement>();
+        // The template's own element (its preferred size in the row) takes the minimum too.
+        auto* element = clone->GetComponent<Engine::LayoutElement>();
+        if (!element) element = clone->AddComponent<Engine::LayoutElement>();
         element->set_ignoreLayout(false);
         element->set_minWidth(kFooterButtonMinWidth);
         element->set_minHeight(kFooterButtonMinHeight);

@@ -263,6 +263,14 @@ TEST_F(DialogTest, OfTwoStackedTheTopAnswersAndAShowAgainRegistersOnce) {
     });
     Open(text);
     Run(action->Show(true));
+    // The footer's row puts キャンセル left of OK, side by side inside the frame.
+    OutGameUIDialogWindow* shell = action->dialogWindow();
+    const Engine::Vector2 cancel = ui.CenterOf(shell->GetLayoutFooterButton(0)->sceneObject());
+    const Engine::Vector2 ok = ui.CenterOf(shell->GetLayoutFooterButton(1)->sceneObject());
+    EXPECT_LT(cancel.x, ok.x);
+    EXPECT_EQ(cancel.y, ok.y);
+    EXPECT_GE(ok.x - cancel.x, 340.0f) << "side by side, not overlapping";
+    EXPECT_TRUE(ui.CanTap(shell->GetLayoutFooterButton(0)->sceneObject()));
     ui.BackKey();
     Frames(30);
     EXPECT_EQ(clicks, (std::vector<std::string>{"cancel"}));
