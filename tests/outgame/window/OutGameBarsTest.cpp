@@ -381,16 +381,20 @@ protected:
         OutGameUITextButton* button = dialog->dialogWindow()->GetLayoutFooterButton(ok ? 1 : 0);
         return button && ui.Tap(button->sceneObject());
     }
+    // A tap on the Shop tab over the lobby (a screen over the lobby brings the footer back, which
+    // the lobby itself hides), and the question it asks.
+    OutGameUISimpleActionDialogWindowPresenter* AskByShopTab() {
+        manager->ChangeModalMode(OutGameUIModalMode::Normal);
+        if (!Tap(FN::Tab(OutGameUIFrameType::Shop))) return nullptr;
+        return Question(footer()->roomLeaveQuestion());
+    }
 };
 
 TEST_F(OutGameRoomLockTest, ATabTapAsksFirstCancelKeepsTheRoomAndOkChangesToTheTab) {
     OutGameUIManager& m = Enter();
     ASSERT_TRUE(m.IsStarted());
     auto lobby = OpenLobby();
-    // The lobby shows no footer; a screen over it may bring the footer back.
-    m.ChangeModalMode(OutGameUIModalMode::Normal);
-    ASSERT_TRUE(Tap(FN::Tab(OutGameUIFrameType::Shop)));
-    auto* question = Question(footer()->roomLeaveQuestion());
+    auto* question = AskByShopTab();
     ASSERT_TRUE(question);
     ASSERT_TRUE(Answer(question, false));
     ASSERT_TRUE(StepUntil([&] { return TopDialog() == nullptr; }));
@@ -399,8 +403,7 @@ TEST_F(OutGameRoomLockTest, ATabTapAsksFirstCancelKeepsTheRoomAndOkChangesToTheT
     EXPECT_EQ(footer()->lockFlag(), OutGameUIHeaderFooterLockFlag::MultiRoom) << "Cancel keeps the room";
     EXPECT_FALSE(m.activeModalPresenter.empty());
 
-    ASSERT_TRUE(Tap(FN::Tab(OutGameUIFrameType::Shop)));
-    question = Question(footer()->roomLeaveQuestion());
+    question = AskByShopTab();
     ASSERT_TRUE(question);
     ASSERT_TRUE(Answer(question, true));
     ASSERT_TRUE(StepUntil([&] { return m.currentFrameType == OutGameUIFrameType::Shop && !m.IsChangingFrame(); }));
@@ -416,9 +419,7 @@ TEST_F(OutGameRoomLockTest, TheQuestionsJapaneseIsDrawnWithTheFontNotTheFallback
     OutGameUIManager& m = Enter();
     ASSERT_TRUE(m.IsStarted());
     auto lobby = OpenLobby();
-    m.ChangeModalMode(OutGameUIModalMode::Normal);
-    ASSERT_TRUE(Tap(FN::Tab(OutGameUIFrameType::Shop)));
-    auto* question = Question(footer()->roomLeaveQuestion());
+    auto* question = AskByShopTab();
     ASSERT_TRUE(question);
     const Engine::CanvasSnapshot drawn = Engine::CanvasSnapshot::Render(0.5f);
     ASSERT_TRUE(Engine::CanvasSnapshot::UseFontFile(""));
