@@ -32,6 +32,7 @@ constexpr Named<SoundID> kSoundNames[] = {
     {SoundID::se_sys_tap01, "se_sys_tap01"},
     {SoundID::se_sys_cancel, "se_sys_cancel"},
     {SoundID::se_sys_tap02, "se_sys_tap02"},
+    {SoundID::se_sys_footer, "se_sys_footer"},
     {SoundID::se_sliding, "se_sliding"},
     {SoundID::se_vorch_shot, "se_vorch_shot"},
     {SoundID::se_normal_shot, "se_normal_shot"},

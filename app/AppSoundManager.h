@@ -36,6 +36,7 @@ enum class SoundID : int32_t {
     se_sys_tap01 = 70,
     se_sys_cancel = 71,
     se_sys_tap02 = 72,
+    se_sys_footer = 77,
     se_sliding = 20001,
     se_vorch_shot = 20004,
     se_normal_shot = 20005,

@@ -1,10 +1,14 @@
 #include "OutGamePlayer.h"
 
+#include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiDriver.h"
 #include "outgame/standin/OutGameStandInScreens.h"
+#include "outgame/window/OutGameUIDialogWindow.h"
+#include "outgame/window/OutGameUIFooterView.h"
 #include "outgame/window/OutGameUIFrameWindow.h"
+#include "outgame/window/OutGameUIHeaderView.h"
 #include "outgame/window/OutGameUIManager.h"
 #include "outgame/window/OutGameUIModalWindow.h"
 
@@ -16,7 +20,12 @@ constexpr int kWaitAfterTap = 45;
 using Ovani::OutGame::OutGameUIManager;
 using Ovani::OutGame::StandInWindow;
 
+using Ovani::OutGame::OutGameUIFooterView;
+using Ovani::OutGame::OutGameUIFrameType;
+using Ovani::OutGame::OutGameUIHeaderView;
+
 StandInWindow* TopWindow(OutGameUIManager& manager) {
+    if (!manager.activeDialogPresenter.empty()) return dynamic_cast<StandInWindow*>(manager.activeDialogPresenter.back());
     if (!manager.activeModalPresenter.empty()) return dynamic_cast<StandInWindow*>(manager.activeModalPresenter.back());
     return dynamic_cast<StandInWindow*>(manager.currentFramePresenter);
 }
@@ -66,12 +75,15 @@ bool OutGamePlayer::Step() {
         waitFrames_ = 0;
     }
 
-    // The new player's tutorial: its overlay's steps, then the tutorial gacha's draw.
-    for (const char* step : {N::TutorialStartButton, N::TutorialFinishButton}) {
-        if (auto* node = ui_->FindByName(step); node && node->activeInHierarchy()) {
-            TapIfReady(node, step == N::TutorialStartButton ? "TutorialStart" : "TutorialFinish");
-            return true;
-        }
+    // The new player's tutorial: its start hint points at the footer's gacha tab, then the
+    // tutorial gacha's draw, then its finish step.
+    if (auto* hint = ui_->FindByName(N::TutorialStartHint); hint && hint->activeInHierarchy()) {
+        TapIfReady(ui_->FindByName(OutGameUIFooterView::Names::Tab(OutGameUIFrameType::Gacha)), "TutorialStart");
+        return true;
+    }
+    if (auto* node = ui_->FindByName(N::TutorialFinishButton); node && node->activeInHierarchy()) {
+        TapIfReady(node, "TutorialFinish");
+        return true;
     }
     if (screen == "TutorialGacha") {
         TapIfReady(Child(top, N::TutorialGachaDrawButton), screen);
@@ -82,6 +94,7 @@ bool OutGamePlayer::Step() {
         TapIfReady(ok, "StoryResult");
         return true;
     }
+    if (Tour(screen)) return true;
     if (questToPick == 0) return true;
     if (screen == "Home") {
         TapIfReady(Child(top, N::HomeStageButton), screen);
@@ -97,6 +110,29 @@ bool OutGamePlayer::Step() {
     } else if (screen == "StartCheck") {
         if (TapIfReady(Child(top, N::StartCheckStartButton), screen)) questToPick = 0;
     }
+    return true;
+}
+
+bool OutGamePlayer::Tour(const std::string& screen) {
+    // Once, for a signed-up player: each footer tab in turn, back to Home, and the header's menu
+    // opened and closed. Each step waits for the screen the step before brought.
+    struct TourStep {
+        const char* on;  // the screen the step is taken on
+        std::string node;
+    };
+    static const std::vector<TourStep> steps = {
+        {"Home", OutGameUIFooterView::Names::Tab(OutGameUIFrameType::Card)},
+        {"Card", OutGameUIFooterView::Names::Tab(OutGameUIFrameType::Story)},
+        {"StoryMap", OutGameUIFooterView::Names::Tab(OutGameUIFrameType::Gacha)},
+        {"Gacha", OutGameUIFooterView::Names::Tab(OutGameUIFrameType::Shop)},
+        {"Shop", OutGameUIFooterView::Names::BackButton},
+        {"Home", OutGameUIHeaderView::Names::MenuButton},
+        {"MenuDialog", N::MenuCloseButton},
+    };
+    if (tourStep_ >= steps.size() || !Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) return false;
+    const TourStep& step = steps[tourStep_];
+    if (screen != step.on) return true;
+    if (TapIfReady(ui_->FindByName(step.node), screen)) ++tourStep_;
     return true;
 }
 

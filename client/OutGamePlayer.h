@@ -1,13 +1,15 @@
 #pragma once
 // The scripted player's out-game: once the first frame change has ended (covers down, frame
 // root touchable) it names the current frame or top window as a screen and taps what a player
-// would: the tutorial's steps and the tutorial gacha's draw for a new player; the story frame's
-// result; and, asked for a quest, the home stage button, the quest's row on the mode select and
-// the start check's start button.
+// would: for a new player the footer's gacha tab the tutorial points at, the tutorial gacha's
+// draw and the tutorial's finish; the story frame's result; once, a tour of the footer's tabs,
+// its back button and the header's menu; and, asked for a quest, the home stage button, the
+// quest's row on the mode select and the start check's start button.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class World;
@@ -36,6 +38,8 @@ public:
 
 private:
     bool TapIfReady(Engine::SceneObject* node, const std::string& screen);
+    // The tour's next step; false once it is over (or for a player not signed up).
+    bool Tour(const std::string& screen);
 
     Engine::World& world_;
     Tap tap_;
@@ -44,6 +48,7 @@ private:
     // taps again on the same screen.
     std::string tappedOn_;
     int waitFrames_ = 0;
+    size_t tourStep_ = 0;
 };
 
 }  // namespace OvaniClient

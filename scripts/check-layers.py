@@ -60,10 +60,11 @@ SUBFOLDERS = {
     # from all of them, on top.
     "battle": ["ports", "field", "player", "enemy", "stage", "actuator", "enemy/kinds", "enemyskill", "skill", "ui",
                "standin", "flow", "setup"],
-    # What the kit needs of the layers above it; the icon families (views, factories, the sprite
-    # loader) under the screen picture loaders and the stamps that show such pictures; the app's
-    # icon services, which start and stop them all, on top.
-    "kit": ["ports", "icons", "icons/card", "icons/item", "icons/charm", "icons/deck", "loaders", "stamps", "services"],
+    # What the kit needs of the layers above it; the shared widgets (the pager); the icon
+    # families (views, factories, the sprite loader) under the screen picture loaders and the
+    # stamps that show such pictures; the app's icon services, which start and stop them all, on
+    # top.
+    "kit": ["ports", "widgets", "icons", "icons/card", "icons/item", "icons/charm", "icons/deck", "loaders", "stamps", "services"],
     # The window framework first; the screens opened from everywhere (card detail, collection,
     # growth, charms, decks, the shop's stamina, friends, rewards, menus and shared dialogs) under
     # the roads into play (story, battle entry, gacha, events); home on top.

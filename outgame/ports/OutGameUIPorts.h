@@ -1,7 +1,7 @@
 #pragma once
-// What the window framework needs of the screen folders above it: the frames, the header and
-// footer bars, the screens opened by name, the tutorial overlay, the home talk scene, the 3D home
-// scene and the stage's tempo animations. The higher folders provide each
+// What the window framework needs of the screen folders above it: the frames, the screens
+// opened by name (the menu dialog's entries and the stamina recovery's rebuild among them), the
+// tutorial overlay, the home talk scene, the 3D home scene and the stage's tempo animations. The higher folders provide each
 // to the world; until a screen is built its stand-in does (outgame/standin).
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@ namespace Ovani::OutGame {
 class OutGameUIFrameWindowPresenter;
 class OutGameUIBaseWindowPresenter;
 
-// The header bar as the manager drives it.
+// The header bar as the manager drives it (outgame/window's OutGameUIHeaderPresenter).
 class IOutGameHeaderPresenter {
 public:
     virtual ~IOutGameHeaderPresenter() = default;
@@ -36,7 +36,7 @@ public:
     virtual void Dispose() = 0;
 };
 
-// The footer bar as the manager drives it.
+// The footer bar as the manager drives it (outgame/window's OutGameUIFooterPresenter).
 class IOutGameFooterPresenter {
 public:
     virtual ~IOutGameFooterPresenter() = default;
@@ -70,13 +70,11 @@ public:
 };
 
 // The frame factory: a presenter per footer tab (the tutorial gacha frame in the gacha slot
-// before sign-up), the header and footer bars, and the scene parts the screens own.
+// before sign-up), and the scene parts the screens own.
 class IOutGameFrameFactory {
 public:
     virtual ~IOutGameFrameFactory() = default;
     virtual std::shared_ptr<OutGameUIFrameWindowPresenter> CreateFrame(OutGameUIFrameType type, bool signedUp) = 0;
-    virtual std::shared_ptr<IOutGameHeaderPresenter> CreateHeader() = 0;
-    virtual std::shared_ptr<IOutGameFooterPresenter> CreateFooter() = 0;
     // Adds the tutorial overlay's component to its node.
     virtual OutGameTutorialOverlay* AddTutorialOverlay(Engine::SceneObject* node) = 0;
     // Adds the 3D home scene's component under the home locator.
@@ -88,6 +86,39 @@ class IOutGameScreenFactory {
 public:
     virtual ~IOutGameScreenFactory() = default;
     virtual std::shared_ptr<OutGameUIBaseWindowPresenter> CreateScreen(std::string_view name) = 0;
+};
+
+// The names the header and the room screens open their windows by (IOutGameScreenFactory).
+namespace OutGameScreenNames {
+inline constexpr const char* MenuDialog = "MenuDialog";
+inline constexpr const char* Profile = "Profile";
+inline constexpr const char* Friend = "Friend";
+inline constexpr const char* ItemList = "ItemList";
+inline constexpr const char* MaterialList = "MaterialList";
+inline constexpr const char* Option = "Option";
+inline constexpr const char* OtherMenu = "OtherMenu";
+inline constexpr const char* RecoveryStamina = "RecoveryStamina";
+inline constexpr const char* RoomLobby = "RoomLobby";
+}  // namespace OutGameScreenNames
+
+// The menu dialog's six entries, as the header gives them their actions once the dialog has
+// loaded (the menu folder's dialog implements it beside its presenter base).
+class IOutGameMenuDialog {
+public:
+    virtual ~IOutGameMenuDialog() = default;
+    virtual void SetProfileAction(std::function<void()> action) = 0;
+    virtual void SetFriendAction(std::function<void()> action) = 0;
+    virtual void SetItemListAction(std::function<void()> action) = 0;
+    virtual void SetMaterialItemListAction(std::function<void()> action) = 0;
+    virtual void SetOptionAction(std::function<void()> action) = 0;
+    virtual void SetOtherMenuAction(std::function<void()> action) = 0;
+};
+
+// The stamina recovery dialog: rebuilt from the user data before every opening.
+class IOutGameStaminaRecoveryDialog {
+public:
+    virtual ~IOutGameStaminaRecoveryDialog() = default;
+    virtual void Initialize() = 0;
 };
 
 // The home talk scenes.

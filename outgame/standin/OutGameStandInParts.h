@@ -1,7 +1,6 @@
 #pragma once
-// The out-game's parts until their screens are built: the header and footer bars (they load
-// their views and record locks, the selected tab and the back button), the tutorial overlay with
-// its start and finish steps, the 3D home scene and the home talk scene (empty), the stage's
+// The out-game's parts until their screens are built: the tutorial overlay with its start and
+// finish steps, the 3D home scene and the home talk scene (empty), the stage's
 // tempo animations (a recorder), and the frame and screen factories
 // that hand out the stand-in table's screens.
 #include <memory>
@@ -16,47 +15,8 @@ class World;
 
 namespace Ovani::OutGame {
 
-class StandInHeaderPresenter final : public IOutGameHeaderPresenter {
-public:
-    std::vector<std::string> calls;
-    int locks = 0;
-    Engine::Task<void> LoadView(Engine::SceneObject* root) override;
-    void AddLock(OutGameUIHeaderFooterLockFlag flag) override;
-    void RemoveLock(OutGameUIHeaderFooterLockFlag flag) override;
-    void SetMenuButtonActive(bool active) override { calls.push_back(active ? "MenuOn" : "MenuOff"); }
-    void SetProfileButtonActive(bool active) override { calls.push_back(active ? "ProfileOn" : "ProfileOff"); }
-    void SetInteractiveHeader(bool interactive) override { calls.push_back(interactive ? "Interactive" : "NotInteractive"); }
-    void Dispose() override { calls.push_back("Dispose"); }
-};
-
-class StandInFooterPresenter final : public IOutGameFooterPresenter {
-public:
-    std::vector<std::string> calls;
-    int locks = 0;
-    bool backButtonActive = false;
-    OutGameUIFrameType selected = OutGameUIFrameType::Home;
-    Engine::Task<void> LoadView(Engine::SceneObject* root) override;
-    void SetBackButtonAction(std::function<void()> action) override { back_ = std::move(action); }
-    void SetSpecialButtonAction(std::function<void()> action) override { special_ = std::move(action); }
-    void SetBackButtonActive(bool active) override;
-    void ChangeSelectFrame(OutGameUIFrameType frame) override;
-    void AddLock(OutGameUIHeaderFooterLockFlag flag) override;
-    void RemoveLock(OutGameUIHeaderFooterLockFlag flag) override;
-    void SetIntaractiveFooter(bool interactive) override { calls.push_back(interactive ? "Interactive" : "NotInteractive"); }
-    void SetSpecialBoxButtonState(SpecialBoxState state, float) override {
-        calls.push_back("SpecialBox" + std::to_string(static_cast<int>(state)));
-    }
-    void PressBack() {
-        if (back_) back_();
-    }
-
-private:
-    std::function<void()> back_, special_;
-    Engine::Ref<Engine::SceneObject> backButton_;
-};
-
-// The tutorial's overlay: a start step whose button changes to the gacha tab, and a finish step
-// whose button enters the new-user scene for the account.
+// The tutorial's overlay: a start step that points at the footer's gacha tab (the player taps
+// the tab itself), and a finish step whose button enters the new-user scene for the account.
 class StandInTutorialOverlay final : public OutGameTutorialOverlay {
 public:
     std::vector<std::string> calls;
@@ -104,13 +64,8 @@ public:
 class StandInFrameFactory final : public IOutGameFrameFactory {
 public:
     std::shared_ptr<OutGameUIFrameWindowPresenter> CreateFrame(OutGameUIFrameType type, bool signedUp) override;
-    std::shared_ptr<IOutGameHeaderPresenter> CreateHeader() override;
-    std::shared_ptr<IOutGameFooterPresenter> CreateFooter() override;
     OutGameTutorialOverlay* AddTutorialOverlay(Engine::SceneObject* node) override;
     OutGameHome3dScene* AddHome3dScene(Engine::SceneObject* locator) override;
-    // The bars last made.
-    std::shared_ptr<StandInHeaderPresenter> header;
-    std::shared_ptr<StandInFooterPresenter> footer;
 };
 
 class StandInScreenFactory final : public IOutGameScreenFactory {

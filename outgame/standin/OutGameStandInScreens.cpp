@@ -1,5 +1,6 @@
 #include "outgame/standin/OutGameStandInScreens.h"
 
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -17,12 +18,14 @@
 #include "engine/ui/Controls.h"
 #include "kit/icons/deck/DeckIconFactory.h"
 #include "net/api/game/GameRequests.h"
+#include "net/room/AppNetworkManager.h"
 #include "outgame/window/OutGameResourceLoader.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
 #include "outgame/window/OutGameUIFrameWindow.h"
 #include "outgame/window/OutGameUIManager.h"
 #include "outgame/window/OutGameUIModalWindow.h"
 #include "outgame/window/OutGameUIProductionWindow.h"
+#include "outgame/window/OutGameUISound.h"
 #include "pipeline/SharedEnums.h"
 
 namespace Ovani::OutGame {
@@ -36,6 +39,14 @@ namespace {
 void Record(const StandInScreen& line, const char* hook) { StandInState().calls.push_back(std::string(line.name) + "." + hook); }
 
 OutGameUIManager* Manager() { return OutGameUIManager::Instance(); }
+
+// A stand-in dialog's content: its title and rows (the stamina recovery's two) above a column of
+// its buttons.
+constexpr float kDialogTop = 130.0f;
+float DialogRows(const StandInScreen& line) { return line.role == StandInRole::StaminaRecovery ? 240.0f : 0.0f; }
+float DialogHeight(const StandInScreen& line) {
+    return kDialogTop + DialogRows(line) + 130.0f * static_cast<float>(line.buttons.size()) + 40.0f;
+}
 
 void ChangeFrameTo(OutGameUIFrameType frame) {
     if (auto* manager = Manager()) manager->ChangeFrame(frame, false, LoadType::None).Forget("[OutGame] ");
@@ -196,6 +207,40 @@ std::vector<StandInScreen> MakeTable() {
                          y -= 130.0f;
                      }
                  }});
+    auto entry = [](const char* name) {
+        return [name](StandInWindow& w) {
+            if (auto& action = w.Action(name)) action();
+        };
+    };
+    auto close = [](StandInWindow& w) {
+        PlayOutGameSE(SoundID::se_sys_cancel);
+        w.Close();
+    };
+    t.push_back({"MenuDialog", StandInFamily::Dialog, OutGameResourceID::OutGameUIMenuDialogWindowItem, "メニュー",
+                 {{N::MenuProfileButton, "プロフィール", entry(N::MenuProfileButton)},
+                  {N::MenuFriendButton, "フレンド", entry(N::MenuFriendButton)},
+                  {N::MenuItemListButton, "アイテム一覧", entry(N::MenuItemListButton)},
+                  {N::MenuMaterialItemListButton, "素材一覧", entry(N::MenuMaterialItemListButton)},
+                  {N::MenuOptionButton, "オプション", entry(N::MenuOptionButton)},
+                  {N::MenuOtherMenuButton, "その他", entry(N::MenuOtherMenuButton)}},
+                 nullptr, {}, StandInRole::Menu});
+    const std::pair<const char*, OutGameResourceID> menuScreens[] = {
+        {"Profile", OutGameResourceID::ProfileWindowItem},
+        {"Friend", OutGameResourceID::FriendWindowItem},
+        {"ItemList", OutGameResourceID::ItemWindowItem},
+        {"MaterialList", OutGameResourceID::MaterialWindowItem},
+        {"Option", OutGameResourceID::OutGameUIOptionTopWindowItem},
+        {"OtherMenu", OutGameResourceID::OutGameUIMenuOtherWindowItem},
+    };
+    const char* menuTitles[] = {"プロフィール", "フレンド", "アイテム一覧", "素材一覧", "オプション", "その他"};
+    for (size_t i = 0; i < std::size(menuScreens); ++i) {
+        t.push_back({menuScreens[i].first, StandInFamily::Modal, menuScreens[i].second, menuTitles[i], {}, nullptr, {},
+                     StandInRole::HidesHeaderButtons});
+    }
+    t.push_back({"RecoveryStamina", StandInFamily::Dialog, OutGameResourceID::RecoveryStaminaItemSelectDialogWindowItem,
+                 "スタミナ回復", {{N::RecoveryStaminaCloseButton, "閉じる", close}}, nullptr, {}, StandInRole::StaminaRecovery});
+    t.push_back({"RoomLobby", StandInFamily::Modal, OutGameResourceID::InGameStartCheckMultiRoomWindowItem, "ルーム", {},
+                 nullptr, {}, StandInRole::RoomLobby});
     t.push_back({"StartCheck", StandInFamily::Modal, OutGameResourceID::InGameStartCheckWindowItem, "出撃確認",
                  {{N::StartCheckStartButton, "スタート", [](StandInWindow&) {
                        StartQuestFromStandIn(StandInState().selectedQuestId);
@@ -225,6 +270,7 @@ namespace {
 // The content view of a stand-in: a title that enters and idles, its buttons, and a node for
 // the rows a screen fills in.
 class StandInScreenView : public OutGameUIWindowView {};
+class StandInDialogView : public OutGameUIDialogWindowView {};
 
 // What the five stand-in kinds share: the line, the content load, the recorded hooks and the
 // child screens.
@@ -234,6 +280,7 @@ public:
     const StandInScreen& line() const override { return line_; }
     Engine::SceneObject* content() const override { return view_ ? view_->sceneObject() : nullptr; }
     std::shared_ptr<OutGameUIBaseWindowPresenter>& Child(const std::string& name) override { return children_[name]; }
+    std::function<void()>& Action(const std::string& name) override { return actions_[name]; }
 
 protected:
     // Loads the line's content template and wires its buttons.
@@ -247,7 +294,10 @@ protected:
         if (!view) throw std::runtime_error(DescribeResource(line_.content) + " yielded no view for " + line_.name);
         view_ = Engine::Ref<OutGameUIWindowView>(view);
         Engine::SceneObject* buttons = line_.panel ? made->FindChild(line_.panel) : made->FindChild("Buttons");
-        float y = line_.panel ? 0.0f : -200.0f;
+        // A long list (the menu's entries) starts higher to stay on the screen; a dialog's below
+        // its title and rows.
+        float y = line_.panel ? 0.0f : (line_.buttons.size() > 4 ? 300.0f : -200.0f);
+        if (line_.family == StandInFamily::Dialog) y = DialogHeight(line_) / 2 - kDialogTop - DialogRows(line_) - 65.0f;
         for (const StandInButton& b : line_.buttons) {
             AddButton(buttons ? buttons : made, *this, b.name, b.label, y, b.onClick);
             y -= 130.0f;
@@ -267,6 +317,7 @@ protected:
     const StandInScreen& line_;
     Engine::Ref<OutGameUIWindowView> view_;
     std::map<std::string, std::shared_ptr<OutGameUIBaseWindowPresenter>> children_;
+    std::map<std::string, std::function<void()>> actions_;
 };
 
 class StandInFrame final : public OutGameUIFrameWindowPresenter, public StandInCore {
@@ -321,12 +372,27 @@ protected:
     }
     Engine::Task<void> OnWillShowModal() override {
         Record(line_, "OnWillShowModal");
+        OutGameUIManager* manager = Manager();
+        if (manager && line_.role == StandInRole::HidesHeaderButtons) manager->SetHeaderMenuAndProfileEnabled(false);
+        if (manager && line_.role == StandInRole::RoomLobby) {
+            manager->AddHeaderFooterLock(OutGameUIHeaderFooterLockFlag::MultiRoom);
+            manager->ChangeModalMode(OutGameUIModalMode::NoFooter);
+        }
         WillShow();
         return Engine::CompletedTask();
     }
     void OnShowModal() override { Record(line_, "OnShowModal"); }
     Engine::Task<void> OnWillHideModal() override {
         Record(line_, "OnWillHideModal");
+        OutGameUIManager* manager = Manager();
+        if (manager && line_.role == StandInRole::HidesHeaderButtons) manager->SetHeaderMenuAndProfileEnabled(true);
+        if (line_.role == StandInRole::RoomLobby) {
+            if (manager) {
+                manager->RemoveHeaderFooterLock(OutGameUIHeaderFooterLockFlag::MultiRoom);
+                manager->ChangeModalMode(OutGameUIModalMode::Normal);
+            }
+            if (auto* room = Engine::World::Current().Find<AppNetworkManager>()) room->Disconnect();
+        }
         return Engine::CompletedTask();
     }
     void OnHideModal() override { Record(line_, "OnHideModal"); }
@@ -362,7 +428,7 @@ protected:
     void OnHideFullScreen() override { Record(line_, "OnHideFullScreen"); }
 };
 
-class StandInDialog final : public OutGameUIDialogWindowPresenter, public StandInCore {
+class StandInDialog : public OutGameUIDialogWindowPresenter, public StandInCore {
 public:
     using StandInCore::StandInCore;
     void Close() override { Hide(true).Forget("[OutGame] "); }
@@ -389,6 +455,51 @@ protected:
         return Engine::CompletedTask();
     }
     void OnHideDialog() override { Record(line_, "OnHideDialog"); }
+};
+
+// The menu dialog: its six entries run the actions the header gives it.
+class StandInMenuDialog final : public StandInDialog, public IOutGameMenuDialog {
+public:
+    using StandInDialog::StandInDialog;
+    void SetProfileAction(std::function<void()> a) override { Action(N::MenuProfileButton) = std::move(a); }
+    void SetFriendAction(std::function<void()> a) override { Action(N::MenuFriendButton) = std::move(a); }
+    void SetItemListAction(std::function<void()> a) override { Action(N::MenuItemListButton) = std::move(a); }
+    void SetMaterialItemListAction(std::function<void()> a) override { Action(N::MenuMaterialItemListButton) = std::move(a); }
+    void SetOptionAction(std::function<void()> a) override { Action(N::MenuOptionButton) = std::move(a); }
+    void SetOtherMenuAction(std::function<void()> a) override { Action(N::MenuOtherMenuButton) = std::move(a); }
+
+protected:
+    // The dialog's one footer button, "閉じる", plays the cancel sound and closes it.
+    Engine::Task<void> LoadDialogView() override {
+        Engine::Task<void> load = StandInDialog::LoadDialogView();
+        co_await load;
+        dialogWindow()->LayoutFooterButtons({{OutGameUIDialogButtonType::Common, "閉じる", [this] {
+                                                  PlayOutGameSE(SoundID::se_sys_cancel);
+                                                  Close();
+                                              }}});
+        if (OutGameUITextButton* close = dialogWindow()->GetLayoutFooterButton(0)) close->sceneObject()->set_name(N::MenuCloseButton);
+    }
+};
+
+// The stamina recovery dialog: its rows are the current stamina and the crystals, rebuilt before
+// every opening.
+class StandInRecoveryDialog final : public StandInDialog, public IOutGameStaminaRecoveryDialog {
+public:
+    using StandInDialog::StandInDialog;
+    void Initialize() override {
+        Record(line(), "Initialize");
+        Engine::SceneObject* rows = content() ? content()->FindChild("Rows") : nullptr;
+        if (!rows) return;
+        for (size_t i = rows->childCount(); i > 0; --i) Engine::Destroy(rows->GetChild(i - 1));
+        auto& user = Utility::UserDataManager::Instance();
+        const float top = DialogHeight(line()) / 2 - kDialogTop - 50.0f;
+        Ui::Label(rows, "Stamina", "スタミナ " + std::to_string(user.CurrentStamina()) + "/" + std::to_string(user.MaxStamina()),
+                  Ui::Box({0, top}, {700, 80}), Ui::Centred(40))
+            ->set_color(Engine::Color(0.1f, 0.1f, 0.1f, 1));
+        Ui::Label(rows, "CrystalRow", "クリスタル " + std::to_string(user.Crystal()), Ui::Box({0, top - 120}, {700, 80}),
+                  Ui::Centred(40))
+            ->set_color(Engine::Color(0.1f, 0.1f, 0.1f, 1));
+    }
 };
 
 class StandInProduction final : public OutGameUIProductionWindowPresenter, public StandInCore {
@@ -435,13 +546,22 @@ Engine::SceneObject* BuildContent(Engine::Scene& scene, const StandInScreen& lin
         fit->contentsRectTransform = Engine::Ref<Engine::SceneObject>(Ui::Node(root, "Contents"));
         fit->isSetCanvasScale = true;
         view = fit;
+    } else if (line.family == StandInFamily::Dialog) {
+        // A dialog's frame takes its content's size: the title, the rows and the buttons' column.
+        Ui::Place(*root, Ui::Box({0, 0}, {800, DialogHeight(line)}));
+        auto* dialogView = root->AddComponent<StandInDialogView>();
+        dialogView->rect = root->rectTransform();
+        view = dialogView;
     } else {
         view = root->AddComponent<StandInScreenView>();
     }
     const bool frame = line.family == StandInFamily::Frame;
-    Ui::Picture(root, "Panel", Ui::Box({0, 0}, {900, 1200}), frame ? Engine::Color(1, 1, 1, 0.15f) : Engine::Color(0.95f, 0.95f, 0.9f, 1));
+    const bool dialog = line.family == StandInFamily::Dialog;
+    Ui::Picture(root, "Panel", dialog ? Ui::Fill() : Ui::Box({0, 0}, {900, 1200}),
+                frame ? Engine::Color(1, 1, 1, 0.15f) : Engine::Color(0.95f, 0.95f, 0.9f, 1));
     // The title enters with the window and idles while it is shown.
-    Engine::Text* title = Ui::Label(root, "Title", line.title, Ui::Box({0, 480}, {800, 100}), Ui::Centred(56));
+    Engine::Text* title = Ui::Label(root, "Title", line.title, Ui::Box({0, dialog ? DialogHeight(line) / 2 - 60 : 480}, {800, 100}),
+                                    Ui::Centred(56));
     title->set_color(frame ? Engine::Color(1, 1, 1, 1) : Engine::Color(0.1f, 0.1f, 0.1f, 1));
     Engine::SceneObject* titleNode = title->sceneObject();
     auto* clips = Ui::ClipPlayer(titleNode, {Ui::Clip("TitleInit", 0.0f), Ui::Clip("TitleIn", 0.2f), Ui::Clip("TitleNormal", 0.0f),
@@ -480,7 +600,10 @@ std::shared_ptr<OutGameUIBaseWindowPresenter> CreateStandInScreen(std::string_vi
         case StandInFamily::Frame: return Make<StandInFrame>(*line);
         case StandInFamily::Modal: return Make<StandInModal>(*line);
         case StandInFamily::FullScreen: return Make<StandInFullScreen>(*line);
-        case StandInFamily::Dialog: return Make<StandInDialog>(*line);
+        case StandInFamily::Dialog:
+            if (line->role == StandInRole::Menu) return Make<StandInMenuDialog>(*line);
+            if (line->role == StandInRole::StaminaRecovery) return Make<StandInRecoveryDialog>(*line);
+            return Make<StandInDialog>(*line);
         case StandInFamily::Production: return Make<StandInProduction>(*line);
     }
     return nullptr;

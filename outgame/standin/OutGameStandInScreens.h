@@ -40,9 +40,17 @@ inline constexpr const char* StartCheckDeck = "StartCheckDeck";  // the deck ico
 inline constexpr const char* StoryResultPanel = "StoryResultPanel";
 inline constexpr const char* StoryResultOkButton = "StoryResultOkButton";
 inline constexpr const char* TutorialGachaDrawButton = "TutorialGachaDrawButton";
-inline constexpr const char* TutorialStartButton = "TutorialStartButton";
+inline constexpr const char* TutorialStartHint = "TutorialStartHint";
 inline constexpr const char* TutorialFinishButton = "TutorialFinishButton";
-inline constexpr const char* FooterBackButton = "FooterBackButton";
+// The menu dialog's six entries and its close button.
+inline constexpr const char* MenuProfileButton = "MenuProfileButton";
+inline constexpr const char* MenuFriendButton = "MenuFriendButton";
+inline constexpr const char* MenuItemListButton = "MenuItemListButton";
+inline constexpr const char* MenuMaterialItemListButton = "MenuMaterialItemListButton";
+inline constexpr const char* MenuOptionButton = "MenuOptionButton";
+inline constexpr const char* MenuOtherMenuButton = "MenuOtherMenuButton";
+inline constexpr const char* MenuCloseButton = "MenuCloseButton";
+inline constexpr const char* RecoveryStaminaCloseButton = "RecoveryStaminaCloseButton";
 }  // namespace StandInNames
 
 // What the stand-ins did in this world.
@@ -59,6 +67,12 @@ struct OutGameStandInState {
 OutGameStandInState& StandInState();
 
 enum class StandInFamily { Frame, Modal, FullScreen, Dialog, Production };
+
+// What a line does beyond showing its content: the screens opened from the menu hide the
+// header's menu and profile buttons while they are up; the menu dialog takes its six entries'
+// actions; the stamina recovery dialog is rebuilt before each opening; the room lobby holds the
+// room lock, shows no footer and leaves the room when it closes.
+enum class StandInRole { Plain, HidesHeaderButtons, Menu, StaminaRecovery, RoomLobby };
 
 class StandInWindow;
 struct StandInButton {
@@ -77,6 +91,7 @@ struct StandInScreen {
     const char* panel;
     // Fills the content from data before each show (rows, result panels); may be empty.
     std::function<void(StandInWindow&)> onWillShow;
+    StandInRole role = StandInRole::Plain;
 };
 
 // The table.
@@ -96,6 +111,8 @@ public:
     virtual void Close() = 0;
     // The window's child screen of that name, kept for the next opening and disposed with it.
     virtual std::shared_ptr<OutGameUIBaseWindowPresenter>& Child(const std::string& name) = 0;
+    // An action the window's opener gave it under that name (the menu's entries); may be empty.
+    virtual std::function<void()>& Action(const std::string& name) = 0;
 };
 
 // A stand-in presenter of the line's family (null for an unknown name).

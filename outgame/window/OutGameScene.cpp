@@ -17,6 +17,7 @@
 #include "outgame/window/OutGameResourceLoader.h"
 #include "outgame/window/OutGameTempoAnimationManager.h"
 #include "outgame/window/OutGameUIBackgroundManager.h"
+#include "outgame/window/OutGameUIBarTemplates.h"
 #include "outgame/window/OutGameUIDialogShell.h"
 #include "outgame/window/OutGameUIFade.h"
 #include "outgame/window/OutGameUIFrameWindow.h"
@@ -212,6 +213,7 @@ OutGameUIManager* BuildOutGameScene(Engine::Scene& scene) {
 void RegisterOutGameScene(Engine::World& world) {
     RegisterOutGameResourceTable(world.Get<Engine::DataAssetFactories>());
     RegisterShellTemplates(world.Get<Engine::Templates>());
+    RegisterBarTemplates(world.Get<Engine::Templates>());
     world.Provide<IOutGameScene>(std::make_shared<OutGameScenePort>());
     ProvideCardAttributeTable(world);
     world.Get<Engine::SceneManager>().RegisterScene(kOutGameSceneName, [](Engine::Scene& scene) { BuildOutGameScene(scene); });

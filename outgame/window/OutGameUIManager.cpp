@@ -24,7 +24,9 @@
 #include "outgame/window/OutGameTempoAnimationManager.h"
 #include "outgame/window/OutGameUIBackgroundManager.h"
 #include "outgame/window/OutGameUIFade.h"
+#include "outgame/window/OutGameUIFooterPresenter.h"
 #include "outgame/window/OutGameUIFrameWindow.h"
+#include "outgame/window/OutGameUIHeaderPresenter.h"
 #include "outgame/window/OutGameUIModalWindow.h"
 #include "outgame/window/OutGameUIOperation.h"
 #include "outgame/window/OutGameUIProductionWindow.h"
@@ -154,16 +156,16 @@ Engine::Task<void> OutGameUIManager::StartOutGame() {
 
         auto* frames = Port<IOutGameFrameFactory>();
         if (!frames) throw std::runtime_error("no frame factory");
-        footerPresenter = frames->CreateFooter();
-        if (footerPresenter) {
+        footerPresenter = std::make_shared<OutGameUIFooterPresenter>();
+        {
             Engine::Task<void> footer = footerPresenter->LoadView(footerRoot.get());
             co_await footer;
             if (!self) co_return;
             footerPresenter->SetBackButtonAction([this] { OnClickBackButton().Forget("[OutGame] back: "); });
             footerPresenter->SetSpecialButtonAction([this] { OnClickSpecialButton(); });
         }
-        headerPresenter = frames->CreateHeader();
-        if (headerPresenter) {
+        headerPresenter = std::make_shared<OutGameUIHeaderPresenter>();
+        {
             Engine::Task<void> header = headerPresenter->LoadView(headerRoot.get());
             co_await header;
             if (!self) co_return;
@@ -529,6 +531,8 @@ void OutGameUIManager::Dispose() {
     }
     framePresenters.clear();
     currentFramePresenter = nullptr;
+    // The footer is left to go with the scene, as designed; the header lets go of its windows and
+    // its user-data callbacks.
     if (headerPresenter) headerPresenter->Dispose();
     if (backgroundManager) backgroundManager->Dispose();
     Engine::Debug::Log("[Icons] DeckIconFactory.Destory");

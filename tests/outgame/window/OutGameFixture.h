@@ -21,6 +21,8 @@
 #include "outgame/standin/OutGameStandInParts.h"
 #include "outgame/standin/OutGameStandInScreens.h"
 #include "outgame/window/OutGameScene.h"
+#include "outgame/window/OutGameUIFooterPresenter.h"
+#include "outgame/window/OutGameUIHeaderPresenter.h"
 #include "outgame/window/OutGameUIManager.h"
 
 namespace outgame_test {
@@ -86,6 +88,13 @@ protected:
     Ovani::OutGame::StandInFrameFactory& frames() {
         return static_cast<Ovani::OutGame::StandInFrameFactory&>(*world_.Find<Ovani::OutGame::IOutGameFrameFactory>());
     }
+    // The bars the manager made.
+    Ovani::OutGame::OutGameUIHeaderPresenter* header() const {
+        return manager ? dynamic_cast<Ovani::OutGame::OutGameUIHeaderPresenter*>(manager->headerPresenter.get()) : nullptr;
+    }
+    Ovani::OutGame::OutGameUIFooterPresenter* footer() const {
+        return manager ? dynamic_cast<Ovani::OutGame::OutGameUIFooterPresenter*>(manager->footerPresenter.get()) : nullptr;
+    }
     // The server clock at this hour of a day (UTC+9).
     void SetHour(int hour, int minute) {
         // 2026-01-05 00:00 UTC+9 is 2026-01-04 15:00 UTC.
@@ -95,6 +104,19 @@ protected:
 
     Ovani::LoadingWindowManager* loading = nullptr;
     Ovani::OutGame::OutGameUIManager* manager = nullptr;
+};
+
+// The services up at noon; every case ends with no back-key block and no loading indicator left.
+class OutGameServicesTest : public OutGameTest {
+protected:
+    void SetUp() override {
+        StartServices();
+        SetHour(12, 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(BackKeyBlocks(), 0);
+        EXPECT_EQ(Loading(), 0);
+    }
 };
 
 }  // namespace outgame_test

@@ -10,7 +10,9 @@
 #include "engine/scene/Transform.h"
 #include "outgame/window/OutGameUIBackgroundManager.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
+#include "outgame/window/OutGameUIFooterView.h"
 #include "outgame/window/OutGameUIFrameWindow.h"
+#include "outgame/window/OutGameUIHeaderView.h"
 #include "outgame/window/OutGameUIModalWindow.h"
 #include "outgame/window/OutGameUIProductionWindow.h"
 
@@ -61,17 +63,7 @@ protected:
 float Top(const Engine::Ref<Engine::SceneObject>& node) { return node->rectTransform()->offsetMax().y; }
 float Bottom(const Engine::Ref<Engine::SceneObject>& node) { return node->rectTransform()->offsetMin().y; }
 
-class OutGameUIManagerTest : public OutGameTest {
-protected:
-    void SetUp() override {
-        StartServices();
-        SetHour(12, 0);
-    }
-    void TearDown() override {
-        EXPECT_EQ(BackKeyBlocks(), 0);
-        EXPECT_EQ(Loading(), 0);
-    }
-};
+class OutGameUIManagerTest : public OutGameServicesTest {};
 
 TEST_F(OutGameUIManagerTest, TheCanvasFitsEachScreenAsOneTable) {
     OutGameUIManager& m = Enter();
@@ -121,10 +113,12 @@ TEST_F(OutGameUIManagerTest, TheStartLoadsTheFramesInOrderAndEndsWithTheFirstFra
     EXPECT_EQ(m.frameWindowRootCanvasGroup->alpha(), 1.0f);
     EXPECT_TRUE(m.frameWindowRootCanvasGroup->blocksRaycasts());
     EXPECT_TRUE(m.headerRootCanvasGroup->blocksRaycasts());
-    EXPECT_EQ(frames().footer->calls.front(), "LoadView");
-    EXPECT_EQ(frames().header->calls.front(), "LoadView");
-    EXPECT_EQ(frames().footer->selected, OutGameUIFrameType::Home);
-    EXPECT_FALSE(frames().footer->backButtonActive);
+    ASSERT_TRUE(footer() && footer()->footerView());
+    ASSERT_TRUE(header() && header()->headerView());
+    EXPECT_EQ(footer()->footerView()->sceneObject()->parent(), m.footerRoot.get());
+    EXPECT_EQ(header()->headerView()->sceneObject()->parent(), m.headerRoot.get());
+    EXPECT_EQ(footer()->currentSelectFrame(), OutGameUIFrameType::Home);
+    EXPECT_EQ(footer()->footerView()->BackButtonCanvas()->alpha(), 0.0f);
     EXPECT_EQ(m.backgroundManager->mode(), OutGameUIBackgroundManager::BackgroundMode::Home3d);
 }
 
@@ -150,10 +144,10 @@ TEST_F(OutGameUIManagerTest, FrameChangesReloadOrSwapAndSetTheBackButtonAndTheTi
     Run(m.ChangeFrame(OutGameUIFrameType::Card, false, LoadType::None));
     EXPECT_EQ(calls(), (std::vector<std::string>{"Home.OnWillHideFrame", "Card.OnWillShowFrame", "Home.OnHideFrame",
                                                  "Card.OnShowFrame"}));
-    EXPECT_TRUE(frames().footer->backButtonActive);
+    EXPECT_EQ(footer()->footerView()->BackButtonCanvas()->alpha(), 1.0f);
     EXPECT_EQ(specialEnabled, 0);
     Run(m.ChangeFrame(OutGameUIFrameType::Home, false, LoadType::None));
-    EXPECT_FALSE(frames().footer->backButtonActive);
+    EXPECT_EQ(footer()->footerView()->BackButtonCanvas()->alpha(), 0.0f);
     EXPECT_EQ(specialEnabled, 1) << "the special button's enable runs on Home";
 
     struct Clock {
@@ -355,7 +349,7 @@ TEST_F(OutGameUIManagerTest, TheTearDownGoesOnPastAFailingFrameAndDestroysTheIco
     EXPECT_FALSE(Ovani::DeckIconFactory::Instance());
     EXPECT_FALSE(Ovani::CharmIconFactory::Instance());
     EXPECT_EQ(calls(), (std::vector<std::string>{"Card.Dispose", "StoryMap.Dispose", "TutorialGacha.Dispose", "Shop.Dispose"}));
-    EXPECT_EQ(frames().header->calls.back(), "Dispose");
+    EXPECT_EQ(header()->headerView(), nullptr) << "the header's view goes with the tear-down";
 }
 
 
@@ -381,8 +375,6 @@ TEST_F(OutGameUIManagerTest, AFailingFirstFrameEndsInTheErrorDialogNeverACovered
             };
             return std::make_shared<Broken>();
         }
-        std::shared_ptr<IOutGameHeaderPresenter> CreateHeader() override { return inner.CreateHeader(); }
-        std::shared_ptr<IOutGameFooterPresenter> CreateFooter() override { return inner.CreateFooter(); }
         OutGameTutorialOverlay* AddTutorialOverlay(Engine::SceneObject* node) override { return inner.AddTutorialOverlay(node); }
         OutGameHome3dScene* AddHome3dScene(Engine::SceneObject* locator) override { return inner.AddHome3dScene(locator); }
     };

@@ -435,7 +435,8 @@ TEST_F(BattleRoadEndToEnd, TheOutGameStartsTheQuestAndTheClientReturnsAfterTheRe
 TEST_F(BattleRoadEndToEnd, AQuestTheScheduleDoesNotKnowIsNotStarted) {
     ReachOutGame();
     client_.StartQuest(4711);
-    ASSERT_TRUE(client_.RunUntil([&] { return !client_.questStartFailure().empty(); }, 60));
+    // The player tours the footer's tabs and the header's menu before the quest road.
+    ASSERT_TRUE(client_.RunUntil([&] { return !client_.questStartFailure().empty(); }, 900));
     EXPECT_EQ(client_.questStartFailure(), "quest 4711 is not in the quest schedule");
     EXPECT_EQ(client_.activeScene(), "OutGameUIScene");
     EXPECT_EQ(client_.standIns()->apiPaths(), std::vector<std::string>{});

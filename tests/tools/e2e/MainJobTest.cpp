@@ -231,10 +231,13 @@ events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8") if li
 ends = [i for i, e in enumerate(events) if e["event"] == "end"]
 assert len(ends) == 1, ends
 events, battle = events[:ends[0] + 1], events[ends[0] + 1:]
-# The player's out-game taps (into the battle, then the story result) come between the battle's.
+# The player's out-game taps (the tour of the tabs and the menu, into the battle, then the story
+# result) come between the battle's.
 road = [e for e in battle if e["scene"] != "battle" and e["event"] in ("screen", "tap")]
 assert [e.get("name", e.get("target")) for e in road] == [
-    "Home", "HomeStageButton", "ModeSelect", "ModeSelectQuest_903", "StartCheck", "StartCheckStartButton",
+    "Home", "FooterTab_Card", "Card", "FooterTab_Story", "StoryMap", "FooterTab_Gacha", "Gacha", "FooterTab_Shop",
+    "Shop", "FooterBackButton", "HeaderMenuButton", "MenuDialog", "MenuCloseButton",
+    "HomeStageButton", "ModeSelect", "ModeSelectQuest_903", "StartCheck", "StartCheckStartButton",
     "StoryResult", "StoryResultOkButton"], road
 battle = [e for e in battle if e["scene"] == "battle"]
 assert battle and all(e["scene"] == "battle" for e in battle), battle[:3]
@@ -512,8 +515,11 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     EXPECT_EQ(waves, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(requests, (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
     EXPECT_EQ(scenes, (std::vector<std::string>{"GameSceneRoot", "OutGameUIScene"}));
-    EXPECT_EQ(road, (std::vector<std::string>{"Home", "HomeStageButton", "ModeSelect", "ModeSelectQuest_903", "StartCheck",
-                                              "StartCheckStartButton", "StoryResult", "StoryResultOkButton"}));
+    EXPECT_EQ(road, (std::vector<std::string>{"Home", "FooterTab_Card", "Card", "FooterTab_Story", "StoryMap",
+                                              "FooterTab_Gacha", "Gacha", "FooterTab_Shop", "Shop", "FooterBackButton",
+                                              "HeaderMenuButton", "MenuDialog", "MenuCloseButton", "HomeStageButton",
+                                              "ModeSelect", "ModeSelectQuest_903", "StartCheck", "StartCheckStartButton",
+                                              "StoryResult", "StoryResultOkButton"}));
     // The game start comes from the out-game, before the battle's root scene.
     EXPECT_LT(r.out.find("  request api POST /game/game_start"), r.out.find("  scene  GameSceneRoot"));
     std::smatch m;

@@ -1,0 +1,47 @@
+#!/usr/bin/python3
+# The main job's out-game tour: a new player's tutorial goes through the footer's gacha tab; once
+# signed up the player taps the footer's Card, Story, Gacha and Shop tabs, the back button, opens
+# the header's menu and closes it, then takes the quest road. Each tab and the menu are
+# snapshotted once, and none of those pictures is all one colour.
+#   main_job_tour.py <ovani-client>
+import os, sys, tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from main_job_run import run_json  # noqa: E402
+
+client = sys.argv[1]
+failures = []
+with tempfile.TemporaryDirectory() as shots:
+    proc, events = run_json(client, ["--snapshot", shots])
+    if proc.returncode != 0:
+        failures.append(f"exit {proc.returncode}; stderr: {proc.stderr[-2000:]}")
+    taps = [e.get("target") for e in events if e.get("event") == "tap"]
+
+    def in_order(wanted):
+        at = 0
+        for tap in taps:
+            if at < len(wanted) and tap == wanted[at]:
+                at += 1
+        return at == len(wanted)
+
+    tutorial = ["FooterTab_Gacha", "TutorialGachaDrawButton", "TutorialFinishButton"]
+    tour = ["FooterTab_Card", "FooterTab_Story", "FooterTab_Gacha", "FooterTab_Shop", "FooterBackButton",
+            "HeaderMenuButton", "MenuCloseButton", "HomeStageButton"]
+    if not in_order(tutorial):
+        failures.append(f"the tutorial did not go through the footer: {taps}")
+    if not in_order(tour):
+        failures.append(f"the tour's taps are not all there in order: {taps}")
+    shots_by_screen = {}
+    for e in events:
+        if e.get("event") == "snapshot":
+            shots_by_screen.setdefault(e.get("screen"), []).append(e.get("file"))
+    for screen in ["Card", "StoryMap", "Gacha", "Shop", "MenuDialog"]:
+        files = shots_by_screen.get(screen, [])
+        if len(files) != 1:
+            failures.append(f"{screen}: {len(files)} snapshots")
+        elif not files[0] or not os.path.getsize(files[0]):
+            failures.append(f"{screen}: its snapshot is all one colour or missing")
+
+for f in failures:
+    print("FAIL:", f)
+sys.exit(1 if failures else 0)
