@@ -196,8 +196,11 @@ void HttpConnectionManager::OnReply(RequestBase* key, uint64_t serial, Engine::H
 }
 
 void HttpConnectionManager::NoteFailure(const RequestBase& request, std::string cause) {
+    // The path alone: a query may hold what is never shown.
     const auto parsed = Engine::ParseUrl(request.url_);
-    failures_.push_back({parsed ? parsed->target : Engine::UrlForLog(request.url_), std::move(cause)});
+    std::string path = parsed ? parsed->target : Engine::UrlForLog(request.url_);
+    path = path.substr(0, path.find_first_of("?#"));
+    failures_.push_back({std::move(path), std::move(cause)});
 }
 
 bool HttpConnectionManager::PastRetryWindow(const RequestBase& request) const {

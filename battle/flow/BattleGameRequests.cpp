@@ -85,7 +85,11 @@ std::optional<KeptFinish> KeptFinishOf(const UserDataManager& user) {
 
 BattleGameRequests& BattleGameRequests::Of(Engine::World& world) { return world.Get<BattleGameRequests>(); }
 
-void BattleGameRequests::Track(std::shared_ptr<Network::GameRequestCore> request) { pending_.push_back(std::move(request)); }
+void BattleGameRequests::Track(std::shared_ptr<Network::GameRequestCore> request) {
+    // With nobody to hear them, the answered ones are not kept.
+    if (!onAnswered) std::erase_if(pending_, [](const auto& r) { return r->IsCompleted(); });
+    pending_.push_back(std::move(request));
+}
 
 void BattleGameRequests::ForgetOnAnswer(Network::GameRequestCore& request) {
     Engine::World* world = &Engine::World::Current();

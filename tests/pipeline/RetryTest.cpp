@@ -243,8 +243,9 @@ TEST_F(RetryTest, EachFailureIsKeptWithItsRequestAndCause) {
         {"an HTML page", script([&](auto& s) { s.rawBody = std::vector<uint8_t>(html.begin(), html.end()); }),
          "an unusable reply (HTTP 200): "},
         {"HTTP 302", script([](auto& s) { s.httpStatus = 302; }), "an unusable reply (HTTP 302): "},
-        {"status 4242", script([](auto& s) { s.status = 4242; }), "error status 4242 (fatal)"},
         {"status 20001", script([](auto& s) { s.status = 20001; }), "error status 20001 ("},
+        // Last: a fatal status ends the session's requests (the way back to the title).
+        {"status 4242", script([](auto& s) { s.status = 4242; }), "error status 4242 (fatal)"},
     };
     std::vector<Engine::HttpCallRecord> calls;
     world_.Get<Engine::HttpClient>().SetObserver([&](const Engine::HttpCallRecord& r) { calls.push_back(r); });
@@ -261,7 +262,7 @@ TEST_F(RetryTest, EachFailureIsKeptWithItsRequestAndCause) {
             ASSERT_TRUE(StepUntil([&] { return server_.captured().size() > seen; }));
             Advance(5.1, 0.1);
         }
-        ASSERT_TRUE(StepUntil([&] { return r->IsCompleted(); }));
+        ASSERT_TRUE(StepUntil([&] { return manager().failures().size() > before; }));
         ASSERT_EQ(manager().failures().size(), before + 1);
         const auto& failure = manager().failures().back();
         EXPECT_EQ(failure.path, "/api/system/time");
