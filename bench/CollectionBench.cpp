@@ -75,34 +75,59 @@ int64_t FloorKey(const ClientUserCard& c, ClientUserCardListSortType type) {
     }
 }
 
+// What both benchmarks sort: the collection, the filter in force, the event rates, and the
+// floor's input (the entries our filter keeps, and for Ability the copies, keyed before the clock
+// starts).
+struct SortCase {
+    std::vector<ClientUserCardPtr> cards = MakeCards();
+    ClientUserCardListFilterSetting filter;
+    EventBonusInfo events;
+    std::vector<std::pair<int64_t, uint32_t>> keyed;
+
+    explicit SortCase(ClientUserCardListSortType type) {
+        filter.FilterCardRarities = {2, 3, 4, 5, 6};  // a condition in force, most cards pass
+        events.isOpen = true;
+        for (uint32_t id = 100000; id < 100400; id += 3) events.bonusRateByCardId.emplace(id, id % 50);
+        std::vector<ClientUserCardPtr> kept = ClientUserCardList::Filter(cards, filter, events).CardList();
+        if (type == ClientUserCardListSortType::Ability) {
+            std::vector<ClientUserCardPtr> expanded;
+            for (const auto& c : kept) AppendAbilityEntries(c, expanded);
+            kept = std::move(expanded);
+        }
+        for (uint32_t i = 0; i < kept.size(); ++i) {
+            const auto& c = *kept[i];
+            int64_t key = FloorKey(c, type);
+            if (type == ClientUserCardListSortType::Ability) key = c.SortAbilityCategoryId();
+            if (type == ClientUserCardListSortType::Event) {
+                auto it = events.bonusRateByCardId.find(c.CardID);
+                key = it == events.bonusRateByCardId.end() ? 0 : it->second;
+            }
+            keyed.emplace_back(key, i);
+        }
+    }
+
+    // Ours: one list's filter and sort through the index; the count it shows.
+    size_t Ours(const CardSortIndex& index, ClientUserCardListSortType type) {
+        ClientUserCardListFilterSortSetting setting;
+        setting.FilterSetting = filter;
+        setting.SortSetting.SortType = type;
+        setting.SortSetting.SortOrder = ListSortOrder::Descending;
+        DisplayClientUserCardList list = ClientUserCardList::FilterAndSort(index, setting, events);
+        benchmark::DoNotOptimize(list.CardList().data());
+        return list.CardList().size();
+    }
+    // The floor: the bare stable sort of the keyed entries.
+    void Floor() const {
+        auto copy = keyed;
+        std::stable_sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        benchmark::DoNotOptimize(copy.data());
+    }
+};
+
 void BM_CardFilterAndSort_SideBySide(benchmark::State& state) {
     const auto type = static_cast<ClientUserCardListSortType>(state.range(0));
-    const auto cards = MakeCards();
-    ClientUserCardListFilterSetting filter;
-    filter.FilterCardRarities = {2, 3, 4, 5, 6};  // a condition in force, most cards pass
-    EventBonusInfo events;
-    events.isOpen = true;
-    for (uint32_t id = 100000; id < 100400; id += 3) events.bonusRateByCardId.emplace(id, id % 50);
-
-    // The floor sorts the entries our filter keeps (and, for Ability, the copies), by a key
-    // computed before the clock starts.
-    std::vector<ClientUserCardPtr> kept = ClientUserCardList::Filter(cards, filter, events).CardList();
-    if (type == ClientUserCardListSortType::Ability) {
-        std::vector<ClientUserCardPtr> expanded;
-        for (const auto& c : kept) AppendAbilityEntries(c, expanded);
-        kept = std::move(expanded);
-    }
-    std::vector<std::pair<int64_t, uint32_t>> keyed;
-    for (uint32_t i = 0; i < kept.size(); ++i) {
-        const auto& c = *kept[i];
-        int64_t key = FloorKey(c, type);
-        if (type == ClientUserCardListSortType::Ability) key = c.SortAbilityCategoryId();
-        if (type == ClientUserCardListSortType::Event) {
-            auto it = events.bonusRateByCardId.find(c.CardID);
-            key = it == events.bonusRateByCardId.end() ? 0 : it->second;
-        }
-        keyed.emplace_back(key, i);
-    }
+    SortCase sorts(type);
+    const auto& cards = sorts.cards;
 
     // The player's list makes its sort index once, when its views are built.
     const CardSortIndex index(cards);
@@ -112,17 +137,9 @@ void BM_CardFilterAndSort_SideBySide(benchmark::State& state) {
     size_t shown = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        ClientUserCardListFilterSortSetting setting;
-        setting.FilterSetting = filter;
-        setting.SortSetting.SortType = type;
-        setting.SortSetting.SortOrder = ListSortOrder::Descending;
-        DisplayClientUserCardList list = ClientUserCardList::FilterAndSort(index, setting, events);
-        benchmark::DoNotOptimize(list.CardList().data());
-        shown = list.CardList().size();
+        shown = sorts.Ours(index, type);
         auto t1 = Clock::now();
-        auto copy = keyed;
-        std::stable_sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        benchmark::DoNotOptimize(copy.data());
+        sorts.Floor();
         auto t2 = Clock::now();
         oursTime += t1 - t0;
         floorTime += t2 - t1;
@@ -136,5 +153,38 @@ void BM_CardFilterAndSort_SideBySide(benchmark::State& state) {
     state.counters["floor_over_ours"] = ours > 0 ? floor / ours : 0;
 }
 BENCHMARK(BM_CardFilterAndSort_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+
+// A rebuild of the player's card lists, as each change of the held cards makes one: the sort index
+// made again, then each of the lists filtered and sorted through it (here all by the one sort
+// type). The floor, in the same loop: the bare stable sort once per list. floor_over_ours counts
+// the index in ours.
+void BM_CardListRebuild_SideBySide(benchmark::State& state) {
+    const auto type = static_cast<ClientUserCardListSortType>(state.range(0));
+    SortCase sorts(type);
+    constexpr int kLists = static_cast<int>(ClientUserCardListType::Count);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, indexTime{}, floorTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        const CardSortIndex index(sorts.cards);
+        auto t1 = Clock::now();
+        for (int i = 0; i < kLists; ++i) benchmark::DoNotOptimize(sorts.Ours(index, type));
+        auto t2 = Clock::now();
+        for (int i = 0; i < kLists; ++i) sorts.Floor();
+        auto t3 = Clock::now();
+        indexTime += t1 - t0;
+        oursTime += t2 - t0;
+        floorTime += t3 - t2;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double ours = std::chrono::duration<double>(oursTime).count();
+    const double floor = std::chrono::duration<double>(floorTime).count();
+    state.counters["lists"] = kLists;
+    state.counters["index_us"] = std::chrono::duration<double>(indexTime).count() * 1e6 / n;
+    state.counters["ours_us_per_rebuild"] = ours * 1e6 / n;
+    state.counters["floor_us_per_rebuild"] = floor * 1e6 / n;
+    state.counters["floor_over_ours"] = ours > 0 ? floor / ours : 0;
+}
+BENCHMARK(BM_CardListRebuild_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

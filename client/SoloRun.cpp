@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "FixtureQuestData.h"
-#include "SessionGameApi.h"
 #include "StandInBattleClient.h"
 #include "app/common/CommonObject.h"
+#include "battle/flow/BattleGameRequests.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
@@ -19,6 +19,7 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/setup/BattleSetup.h"
+#include "data/user/UserDataManager.h"
 #include "engine/device/Application.h"
 #include "engine/loop/MainThreadQueue.h"
 #include "engine/math/Random.h"
@@ -36,14 +37,13 @@ namespace {
 // the run ends, whichever way: the battle's services and the answers' hook.
 class SessionHooks {
 public:
-    SessionHooks(Engine::World& world, SessionGameApi& api)
+    explicit SessionHooks(Engine::World& world)
         : world_(world),
-          api_(api),
           load_(world.Get<Ovani::Battle::BattleLoadServices>()),
           finish_(world.Get<Ovani::BattleFinishService>()),
           flow_(world.Get<Ovani::BattleFlowServices>()) {}
     ~SessionHooks() {
-        api_.onAnswered = nullptr;
+        Ovani::Battle::BattleGameRequests::Of(world_).onAnswered = nullptr;
         world_.Get<Ovani::Battle::BattleLoadServices>() = load_;
         world_.Get<Ovani::BattleFinishService>() = finish_;
         world_.Get<Ovani::BattleFlowServices>() = flow_;
@@ -53,7 +53,6 @@ public:
 
 private:
     Engine::World& world_;
-    SessionGameApi& api_;
     Ovani::Battle::BattleLoadServices load_;
     Ovani::BattleFinishService finish_;
     Ovani::BattleFlowServices flow_;
@@ -68,20 +67,23 @@ struct ContentCatalogueJoined {
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events) {
     SoloRunResult result;
-    if (!options.api) {
+    if (!options.session) {
         result.reason = "the solo battle has no session to play in";
         return result;
     }
-    SessionGameApi& api = *options.api;
     // The battle plays in the session's own world: its save, master data, asset and sound
-    // managers, dialogs and request pipeline are the battle's.
-    Engine::World& world = api.session();
+    // managers, dialogs and request pipeline are the battle's, and its own states send its game
+    // API requests there.
+    Engine::World& world = *options.session;
+    Ovani::Battle::BattleGameRequests& api = Ovani::Battle::BattleGameRequests::Of(world);
+    // The session may play more than one battle: this one's requests are counted from here.
+    const int finishesBefore = api.finishRequests, retiresBefore = api.retireRequests;
     const auto reported = [&world](SoloRunResult& r) -> SoloRunResult {
         r.missingPorts = world.MissingPorts();
         r.coverage = world.Get<Engine::Coverage>().Snapshot();
         return r;
     };
-    SessionHooks hooks(world, api);
+    SessionHooks hooks(world);
     // The session's player stays out of the battle (the scripted driver plays it) but for the
     // dialogs of a won battle's finish, below.
     if (options.answerDialogs) options.answerDialogs(false);
@@ -113,21 +115,24 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     api.onAnswered = [&](const Ovani::Network::GameRequestCore& r) {
         if (events.onRequest) events.onRequest(SoloRequest{frame, r.ApiName(), r.IsSucceeded()});
     };
-    const SessionGameApi::StartedGame game = api.SavedGame(stepSession);
-    if (game.gameId.empty()) {
+    // The game the session's save names, which the out-game started (ClientSession::StartQuest);
+    // the battle's root scene asks the game API for its info.
+    {
+        Engine::World::Scope scope(world);
+        auto& user = Ovani::Utility::UserDataManager::Instance();
+        result.gameId = user.GameID();
+        if (!result.gameId.empty() && !user.PlayerUserAccount()) result.reason = "the session has no account";
+    }
+    if (result.gameId.empty()) {
         result.reason = "the session's save names no started game";
         return reported(result);
     }
-    if (!game.reason.empty()) {
-        result.reason = game.reason;
-        return reported(result);
-    }
-    result.gameId = game.gameId;
+    if (!result.reason.empty()) return reported(result);
     // The battle draws from the world's seeded random source, seeded from its game: every run of
     // a game plays the same battle, whatever the session drew before it.
     {
         uint32_t seed = 2166136261u;
-        for (const char c : game.gameId) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
+        for (const char c : result.gameId) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
         Engine::World::Scope scope(world);
         world.Get<Engine::Random>().InitState(static_cast<int>(seed));
     }
@@ -172,7 +177,6 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
             if (!options.suspendCacheFolder.empty() && options.suspendCacheFolder != Engine::Application::temporaryCachePath()) {
                 Ovani::Battle::InstallBattleSuspendService(world, {}, options.suspendCacheFolder);
             }
-            api.ServeBattle(world);
             // As the battle scene does, the room hears that loading began (alone: no room).
             Ovani::AppNetworkManager::Current().OnLoadingBegin();
         }
@@ -180,7 +184,6 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         // with the battle.
         questData.used = true;
         Ovani::Battle::BattleSetup::SceneLoad load;
-        load.gameInfo = game.info;
         load.onProgress = showProgress;
         if (options.firstWaveAsset != 0) {
             load.firstWave = [&] {
@@ -217,7 +220,6 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
                         director.deckHp->DeckHpMax};
         if (events.onWave) events.onWave(end);
     };
-    bool served = false;
     bool wavesTaken = false;
     driver = std::make_unique<BattleDriver>(world, options.script);
     driver->onStateChange = [&](const BattleStateChange& change) {
@@ -231,12 +233,6 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         }
         if (change.state == S::Resume) result.resumed = true;
         if (change.state == S::OpeningProgress && result.resumed) result.openedAfterResume = true;
-        // The first serve marks the game as begun in the session's save (a battle killed before
-        // it is not offered to resume).
-        if ((change.state == S::ServiceShot || change.state == S::ServiceShotWait) && !served) {
-            served = true;
-            api.MarkGameStarted();
-        }
         if (events.onState) {
             // The listener may look into the battle (its director, its objects).
             Engine::World::Scope scope(world);
@@ -300,8 +296,8 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         }
         result.waves += wavesBefore;
         result.state = won ? "Finish" : "Gameover";
-        result.finishRequests = api.finishRequests;
-        result.retireRequests = api.retireRequests;
+        result.finishRequests = api.finishRequests - finishesBefore;
+        result.retireRequests = api.retireRequests - retiresBefore;
         result.reason = result.finishUnanswered ? "finish not answered: the game and its finish are kept for the next start"
                                                 : std::string();
         driver->onStateChange = nullptr;
@@ -322,8 +318,8 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     result.score = director.deckHp->Score();
     result.deckHp = director.deckHp->DeckHp;
     result.deckHpMax = director.deckHp->DeckHpMax;
-    result.finishRequests = api.finishRequests;
-    result.retireRequests = api.retireRequests;
+    result.finishRequests = api.finishRequests - finishesBefore;
+    result.retireRequests = api.retireRequests - retiresBefore;
     if (!result.finished) {
         result.reason = "the battle did not end within " + std::to_string(options.maxFrames) + " frames (in " +
                         result.state + ")";

@@ -19,17 +19,15 @@
 
 namespace OvaniClient {
 
-class SessionGameApi;
-
 struct SoloRunOptions {
     long long maxFrames = 30 * 60 * 10;  // frames of 1/30 s from the loaded battle on
     // The cache folder its suspend files go under; empty: the session's device cache, where
     // its title looks for them.
     std::string suspendCacheFolder;
-    // The session's game API (its world is the battle's; the battle is the game the out-game
-    // started, which the session's save names) and one frame of the session's world, which is
-    // one frame of the battle (empty: the world's loop steps alone).
-    SessionGameApi* api = nullptr;
+    // The session's world, which is the battle's (the battle is the game the out-game started,
+    // which the session's save names; its requests go to the session's game API), and one frame
+    // of it, which is one frame of the battle (empty: the world's loop steps alone).
+    Engine::World* session = nullptr;
     std::function<void()> stepSession;
     BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}};
     // The first wave's asset in place of the quest's own (0: the quest's), as a test's defeat needs.

@@ -28,7 +28,6 @@
 #include "PortReport.h"
 #include "RoomRun.h"
 #include "RunTrace.h"
-#include "SessionGameApi.h"
 #include "SoloRun.h"
 #include "ScriptedPlayer.h"
 #include "app/BuildInfo.h"
@@ -40,6 +39,7 @@
 #include "engine/net/Url.h"
 #include "engine/net/WebSocket.h"
 #include "engine/ui/Snapshot.h"
+#include "pipeline/HttpConnectionManager.h"
 
 namespace {
 
@@ -357,6 +357,37 @@ void RouteLog(LogLevel level) {
 
 using OvaniClient::TraceField;
 
+// The requests that failed in a world from the watch's start on, each named with where the run
+// was when its failure came (polled after every frame) and its cause: "/api/game/game_finish in
+// battle state Finish: error status 4242 (fatal)". A closing line that reports a failure ends
+// with them.
+class RequestFailureWatch {
+public:
+    explicit RequestFailureWatch(Engine::World& world) : world_(world), seen_(Failures().size()) {}
+    void Poll(const std::string& where) {
+        const auto& failures = Failures();
+        for (; seen_ < failures.size(); ++seen_) {
+            named_.push_back(failures[seen_].path + " in " + where + ": " + failures[seen_].cause);
+        }
+    }
+    // "" when none failed; else "; requests that failed: A; B" (the first three, and how many more).
+    std::string Text() const {
+        if (named_.empty()) return "";
+        std::string text = named_.size() == 1 ? "; the request that failed: " : "; the requests that failed: ";
+        for (size_t i = 0; i < named_.size() && i < 3; ++i) text += (i ? "; " : "") + named_[i];
+        if (named_.size() > 3) text += "; and " + std::to_string(named_.size() - 3) + " more";
+        return text;
+    }
+
+private:
+    const std::vector<Ovani::Network::HttpConnectionManager::Failure>& Failures() {
+        return world_.Get<Ovani::Network::HttpConnectionManager>().failures();
+    }
+    Engine::World& world_;
+    size_t seen_ = 0;
+    std::vector<std::string> named_;
+};
+
 // The trace of one run and what it gathers for the closing lines.
 class Harness {
 public:
@@ -369,6 +400,7 @@ public:
     size_t requests() const { return requests_; }
     size_t snapshots() const { return snapshots_; }
     const std::string& firstFailedStatus() const { return firstFailedStatus_; }
+    const RequestFailureWatch& failures() const { return failures_; }
 
     void Emit(const std::string& kind, const std::string& text, std::vector<TraceField> fields) {
         FlushScenes();
@@ -419,6 +451,7 @@ private:
     void PerFrame() {
         g_frame.store(client_.frameCount());
         FlushScenes();
+        failures_.Poll("scene " + Scene());
         auto& download = Ovani::DownloadManager::Instance();
         // The sizes are known (and the counters this download's) once the total is set.
         if (download.IsBusy() && download.TotalSize() > 0) {
@@ -528,6 +561,7 @@ private:
     bool wasBusy_ = false;
     std::optional<Phase> phase_;
     std::string firstFailedStatus_;
+    RequestFailureWatch failures_{client_.world()};
 };
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -720,7 +754,6 @@ int RunRoomMain(const Options& options) {
 int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, bool resumed, std::string& closing,
                 OvaniClient::MissingPorts& battlePorts, std::string& portsWhere, bool* interrupted = nullptr) {
     portsWhere = "\"frame\":0,\"scene\":\"battle\",";
-    OvaniClient::SessionGameApi api(session.world());
     OvaniClient::SoloRunOptions solo;
     solo.maxFrames = options.battleFrames;
     // The battle keeps its suspend files in the device folder's cache, as the device does: where
@@ -731,8 +764,14 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         solo.firstWaveAsset = OvaniClient::SoloDefeatWaveAsset();
         solo.script.continueAnswers = {true, false};  // one paid continue, then the game over
     }
-    solo.api = &api;
-    solo.stepSession = [&session] { session.Step(); };
+    solo.session = &session.world();
+    // Each failed request is named with the battle's state it came in.
+    RequestFailureWatch failures(session.world());
+    std::string battleState = "the battle's load";
+    solo.stepSession = [&] {
+        session.Step();
+        failures.Poll("battle state " + battleState);
+    };
     solo.answerDialogs = [&session](bool on) { session.SetPlayerEnabled(on); };
     // The game the session's save names: the one the title offered to take up.
     std::string savedGame;
@@ -815,6 +854,7 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
     events.onState = [&](const OvaniClient::BattleStateChange& c) {
         battleFrame = std::max(battleFrame, c.frame);
         const std::string name(Ovani::GameStateName(c.state));
+        battleState = name;
         if (options.json) {
             std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-state\",\"state\":\"%s\"}\n", c.frame,
                         name.c_str());
@@ -875,6 +915,8 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
     }
     if (back) printScene(std::max(battleFrame, r.frames), session.activeScene());
 
+    const std::string failed = r.started && r.finished && !r.finishUnanswered && back ? "" : failures.Text();
+    const std::string reason = r.reason + (r.reason.empty() ? (failed.empty() ? "" : failed.substr(2)) : failed);
     if (options.json) {
         closing = Format("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-end\",\"started\":%s,\"finished\":%s,"
                     "\"won\":%s,\"state\":%s,\"waves\":%d,\"score\":%d,\"deckHp\":%d,\"deckHpMax\":%d,"
@@ -882,18 +924,18 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
                     r.frames, r.started ? "true" : "false", r.finished ? "true" : "false", r.won ? "true" : "false",
                     OvaniClient::JsonString(r.state).c_str(), r.waves, r.score, r.deckHp, r.deckHpMax, r.finishRequests,
                     back ? "true" : "false", r.resumed ? "true" : "false", r.openedAfterResume ? "true" : "false",
-                    OvaniClient::JsonString(r.reason).c_str());
+                    OvaniClient::JsonString(reason).c_str());
     } else if (!r.started) {
-        closing = Format("ovani-client: the solo battle did not start: %s\n", r.reason.c_str());
+        closing = Format("ovani-client: the solo battle did not start: %s\n", reason.c_str());
     } else if (!r.finished) {
-        closing = Format("ovani-client: the solo battle did not finish: %s\n", r.reason.c_str());
+        closing = Format("ovani-client: the solo battle did not finish: %s\n", reason.c_str());
     } else if (r.finishUnanswered) {
         closing = Format("ovani-client: solo battle ended in %lld frames, finish not answered: %s after %d wave%s; "
-                         "the game and its finish are kept for the next start\n",
-                         r.frames, r.state.c_str(), r.waves, r.waves == 1 ? "" : "s");
+                         "the game and its finish are kept for the next start%s\n",
+                         r.frames, r.state.c_str(), r.waves, r.waves == 1 ? "" : "s", failed.c_str());
     } else if (!back) {
-        closing = Format("ovani-client: the solo battle ended, but the client did not return to the out-game (in %s)\n",
-                    session.activeScene().c_str());
+        closing = Format("ovani-client: the solo battle ended, but the client did not return to the out-game (in %s)%s\n",
+                    session.activeScene().c_str(), failed.c_str());
     } else {
         // A battle taken up at the title says how it came back: from its snapshot, or at its
         // opening when none of its suspend files fitted.
@@ -1043,7 +1085,7 @@ int main(int argc, char** argv) {
                                           : "not within " + std::to_string(options.frames) + " frames");
         }
         for (const auto& w : why) reason += (reason.empty() ? "" : "; ") + w;
-        reason += " (" + where + ")";
+        reason += " (" + where + ")" + harness.failures().Text();
     }
     harness.Emit("end", reached ? "reached " + options.until : "did not reach " + options.until,
                  {{"reached", reached},

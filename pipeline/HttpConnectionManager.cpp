@@ -92,7 +92,7 @@ void HttpConnectionManager::CheckTimeouts() {
     std::vector<std::shared_ptr<RequestBase>> expired;
     for (auto it = sending_.begin(); it != sending_.end();) {
         if (it->second.deadline <= now) {
-            it->second.call->Cancel();
+            it->second.call->TimeOut("no whole reply within " + std::to_string(it->second.request->Timeout) + " ms");
             expired.push_back(std::move(it->second.request));
             it = sending_.erase(it);
         } else {
@@ -101,6 +101,7 @@ void HttpConnectionManager::CheckTimeouts() {
     }
     for (auto& request : expired) {
         Debug::LogWarning("[Http] タイムアウトしました url: " + Engine::UrlForLog(request->url_));
+        NoteFailure(*request, "timed out: no whole reply within " + std::to_string(request->Timeout) + " ms");
         OnFailure(request, std::nullopt);
     }
 }
@@ -123,6 +124,8 @@ void HttpConnectionManager::OnReply(RequestBase* key, uint64_t serial, Engine::H
     if (!response.ok()) {
         Debug::LogWarning("[Http] 通信に失敗しました url: " + logUrl() + " error: " + Engine::HttpErrorName(response.error) +
                           " (" + response.errorMessage + ")");
+        NoteFailure(*request, std::string(response.error == Engine::HttpError::Timeout ? "timed out" : "failed") + " (" +
+                                  Engine::HttpErrorName(response.error) + "): " + response.errorMessage);
         OnFailure(request, std::nullopt);
         return;
     }
@@ -132,6 +135,7 @@ void HttpConnectionManager::OnReply(RequestBase* key, uint64_t serial, Engine::H
         case ReplyOutcome::Kind::Unusable:
             Debug::LogWarning("[Http] 通信に失敗しました url: " + logUrl() + " statusCode: " + std::to_string(response.status) +
                               " (" + outcome.reason + ")");
+            NoteFailure(*request, "an unusable reply (HTTP " + std::to_string(response.status) + "): " + outcome.reason);
             OnFailure(request, std::nullopt);
             return;
         case ReplyOutcome::Kind::Success:
@@ -143,7 +147,14 @@ void HttpConnectionManager::OnReply(RequestBase* key, uint64_t serial, Engine::H
     }
     const auto status = static_cast<ErrorStatus>(outcome.status);
     const std::string& message = outcome.message;
-    switch (ClassifyStatus(outcome.status)) {
+    const StatusClass statusClass = ClassifyStatus(outcome.status);
+    if (statusClass != StatusClass::Success && statusClass != StatusClass::Redirect) {
+        static constexpr const char* kHow[] = {"", "the version is too old", "", "the data was updated", "maintenance",
+                                               "handed to the caller", "fatal"};
+        NoteFailure(*request, "error status " + std::to_string(outcome.status) + " (" +
+                                  kHow[static_cast<int>(statusClass)] + ")");
+    }
+    switch (statusClass) {
         case StatusClass::Success:
         case StatusClass::Handed:
             Complete(*request, false, status, true);
@@ -159,6 +170,7 @@ void HttpConnectionManager::OnReply(RequestBase* key, uint64_t serial, Engine::H
                 return;
             }
             Debug::LogError("[Http] redirect refused, host " + host);
+            NoteFailure(*request, "a redirect refused (to host " + host + ")");
             Hold(request);
             FatalError(Texts::kFatalMessage, Texts::kErrorTitle, false);
             return;
@@ -181,6 +193,14 @@ void HttpConnectionManager::OnReply(RequestBase* key, uint64_t serial, Engine::H
             FatalError(message.empty() ? Texts::kFatalMessage : message, Texts::kErrorTitle, false);
             return;
     }
+}
+
+void HttpConnectionManager::NoteFailure(const RequestBase& request, std::string cause) {
+    // The path alone: a query may hold what is never shown.
+    const auto parsed = Engine::ParseUrl(request.url_);
+    std::string path = parsed ? parsed->target : Engine::UrlForLog(request.url_);
+    path = path.substr(0, path.find_first_of("?#"));
+    failures_.push_back({std::move(path), std::move(cause)});
 }
 
 bool HttpConnectionManager::PastRetryWindow(const RequestBase& request) const {

@@ -96,7 +96,17 @@ public:
     size_t retryingCount() const { return retrying_.size(); }
     size_t pendingNotifyCount() const { return notifies_.size() + (notifyInFlight_ ? 1 : 0); }
 
+    // A reply that did not complete its request as asked, in the order they came: the request's
+    // path and the cause (a time-out, a transport error, an unusable reply, an error status).
+    // The log says as much; a run's closing line names them.
+    struct Failure {
+        std::string path;
+        std::string cause;
+    };
+    const std::vector<Failure>& failures() const { return failures_; }
+
 private:
+    void NoteFailure(const RequestBase& request, std::string cause);
     struct Sending {
         std::shared_ptr<RequestBase> request;
         std::shared_ptr<Engine::HttpCall> call;
@@ -139,6 +149,7 @@ private:
     std::map<RequestBase*, Sending> sending_;
     std::vector<std::shared_ptr<RequestBase>> retrying_;
     std::vector<std::shared_ptr<RequestBase>> held_;  // waiting for the reboot
+    std::vector<Failure> failures_;
     std::deque<PendingNotify> notifies_;
     std::shared_ptr<RequestBase> notifyInFlight_;
     std::shared_ptr<RequestBase> notifyOwner_;

@@ -27,6 +27,14 @@ void BallRegisters::AddSkill(const BallSkillParam& param, int32_t cardIndex) {
     ++skillAddIndex_;
 }
 
+void BallRegisters::RestoreSkills(const std::vector<std::pair<BallSkillParam, int32_t>>& skills) {
+    ClearSkill();
+    for (const auto& [param, cardIndex] : skills) {
+        ballSkills_[param.AddIndex] = {param, cardIndex};
+        skillAddIndex_ = std::max(skillAddIndex_, param.AddIndex + 1);
+    }
+}
+
 BallSkillParam* BallRegisters::GetSkill(int32_t addIndex) {
     auto it = ballSkills_.find(addIndex);
     return it == ballSkills_.end() ? nullptr : &it->second.param;

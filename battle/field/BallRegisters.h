@@ -4,10 +4,13 @@
 // entries are found and removed.
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Guid.h"
+#include "engine/core/Members.h"
 
 namespace Ovani {
 
@@ -20,6 +23,12 @@ struct BallSkillParam {
     uint32_t SkillTableID = 0;
     float LeftTime = 0.0f;
     int32_t AddIndex = 0;
+
+    bool operator==(const BallSkillParam&) const = default;
+    OVANI_RECORD(BallSkillParam, Field("BallObjectID", &BallSkillParam::BallObjectID),
+                 Field("BallIndex", &BallSkillParam::BallIndex), Field("SkillID", &BallSkillParam::SkillID),
+                 Field("ChildCount", &BallSkillParam::ChildCount), Field("SkillTableID", &BallSkillParam::SkillTableID),
+                 Field("LeftTime", &BallSkillParam::LeftTime), Field("AddIndex", &BallSkillParam::AddIndex));
 };
 
 struct BallSpecialShot {
@@ -47,6 +56,9 @@ public:
     BallSkillParam* GetSkill(int32_t addIndex);
     void RemoveSkill(int32_t addIndex);
     void ClearSkill();
+    // The pending skills a resumed battle had (each with the card it belongs to) in place of
+    // these; the next add index follows the highest restored one.
+    void RestoreSkills(const std::vector<std::pair<BallSkillParam, int32_t>>& skills);
     struct PendingSkill {
         BallSkillParam param;
         int32_t cardIndex = 0;
@@ -78,3 +90,9 @@ private:
 };
 
 }  // namespace Ovani
+
+// A pending skill is known by its add index, which no two hold.
+template <>
+struct std::hash<Ovani::BallSkillParam> {
+    size_t operator()(const Ovani::BallSkillParam& p) const noexcept { return std::hash<int32_t>()(p.AddIndex); }
+};

@@ -10,6 +10,7 @@
 #include "assets/assetsystem/AssetInstanceController.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/flow/BattleGameRequests.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/player/CardIllustManager.h"
 #include "battle/player/CardManager.h"
@@ -41,12 +42,7 @@ void AddUnique(std::vector<T>& list, T value) {
 }
 
 Engine::Task<std::shared_ptr<const Api::Game::UserGameInfo>> RequestGameInfo() {
-    auto request = std::make_shared<Api::Game::GameGameInfoRequest>();
-    request->body.GameId = Utility::UserDataManager::Instance().GameID();
-    request->Send();
-    co_await request->Wait();
-    if (request->Status != ErrorStatus::Success) co_return nullptr;
-    co_return request->ResponseData.UserGameInfo;
+    return BattleGameRequests::Of(Engine::World::Current()).GameInfo();
 }
 
 Engine::Task<std::shared_ptr<const Api::Schedule::TutorialQuestsResponse>> RequestTutorialQuests() {

@@ -4,6 +4,7 @@
 
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
+#include "battle/flow/BattleGameRequests.h"
 #include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/GameManager.h"
 #include "battle/field/BattleSound.h"
@@ -92,6 +93,7 @@ InfoServiceShotController::Number InfoServiceShotController::SetNumber(int32_t b
 
 void GameStateServiceShot::OnInit() {
     GameManager& gm = *gameManager();
+    Battle::BattleGameRequests::Of(gm.sceneObject()->world()).MarkGameStarted();
     gm.isFirstServiceShot = true;
     // The shot after a return shot or a union vorch goes on with the same turn: the obstacles
     // stay as they are.
@@ -161,6 +163,7 @@ void GameStateServiceShot::OnExit() {
 // --- ServiceShotWait ---------------------------------------------------------------------------
 
 void GameStateServiceShotWait::OnInit() {
+    Battle::BattleGameRequests::Of(gameManager()->sceneObject()->world()).MarkGameStarted();
     gameManager()->set_isPlay(false);
     shotBallController_ = nullptr;
     ToGameCamera(*gameManager(), true);

@@ -8,6 +8,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/field/BallManager.h"
+#include "battle/flow/BattleGameRequests.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/flow/GameSuspend.h"
@@ -38,18 +39,8 @@ AppNetworkManager& Room(GameManager& gm) { return AppNetworkManager::Of(gm.scene
 void PlaySe(SoundID id) { Battle::PlaySE(id, 1.0f); }
 void PlayBgs(SoundID id) { Battle::PlayBgs(id, 1.0f); }
 
-Engine::Task<bool> SendRetire() {
-    auto request = Battle::InGameDataManager::Instance().RetireGame();
-    co_await request->Wait();
-    co_return request->Status == ErrorStatus::Success;
-}
-
-Engine::Task<ContinuePayment> PayWithQuestData() {
-    if (!Battle::InGameDataManager::CanPayContinue()) co_return ContinuePayment::Unpaid;
-    auto request = Battle::InGameDataManager::Instance().ContinueGame();
-    co_await request->Wait();
-    co_return ContinuePaymentOf(*request);
-}
+Engine::Task<bool> SendRetire() { return Battle::BattleGameRequests::Of(Engine::World::Current()).Retire(); }
+Engine::Task<ContinuePayment> SendContinue() { return Battle::BattleGameRequests::Of(Engine::World::Current()).Continue(); }
 
 template <class I>
 I* Find(GameManager& gm) {
@@ -158,7 +149,7 @@ Engine::Task<void> GameStateContinue::PayThenAnswer(uint32_t question) {
     const Engine::Ref<GameManager> director(&gm);
     BattleFlowServices& services = gm.sceneObject()->world().Get<BattleFlowServices>();
     // Kept apart from the await: a conditional inside it would make both tasks here.
-    auto pay = services.continueGame ? services.continueGame : PayWithQuestData;
+    auto pay = services.continueGame ? services.continueGame : SendContinue;
     paying_ = true;
     const ContinuePayment payment = co_await pay();
     if (!director) co_return;  // the battle went while the request ran
@@ -253,13 +244,16 @@ void GameStateContinueYes::OnExit() {
 Engine::Task<void> GameStateGameover::RequestGameRetire(Engine::World& world) {
     BattleFlowServices& services = world.Get<BattleFlowServices>();
     // Kept apart from the await: a conditional inside it would make both tasks here.
-    auto retire = services.retireGame ? services.retireGame : SendRetire;
+    const bool hooked = static_cast<bool>(services.retireGame);
+    auto retire = hooked ? services.retireGame : SendRetire;
     const bool retired = co_await retire();
     if (!retired) {
         // The game stays on the server: keep what a later resume or a retry needs.
         Engine::Debug::LogWarning("[Battle] the retire request failed; the game data and suspend files are kept");
         co_return;
     }
+    // The game API's own retire forgot the game where its answer landed.
+    if (!hooked) co_return;
     co_await Utility::UserDataManager::Instance().ResetGameData();
     if (services.deleteSuspendFiles) services.deleteSuspendFiles();
 }

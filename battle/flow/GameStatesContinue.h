@@ -25,13 +25,13 @@ enum class ContinuePayment { Paid, Refused, Unpaid, Failed };
 ContinuePayment ContinuePaymentOf(const Network::GameRequestCore& request);
 
 // What giving up reaches outside the battle, one per world. Empty members take the real
-// service: the retire request of the quest data and the scene switcher.
+// service: the world's game API requests (BattleGameRequests) and the scene switcher.
 struct BattleFlowServices {
     std::function<Engine::Task<bool>()> retireGame;
     std::function<void()> transitionOutGame;
     // After a successful retire: the suspend files of this battle go.
     std::function<void()> deleteSuspendFiles;
-    // Pays for a continue before its yes counts; empty: the quest data's continue request, once
+    // Pays for a continue before its yes counts; empty: the game API's continue request, once
     // the user's crystals cover the price.
     std::function<Engine::Task<ContinuePayment>()> continueGame;
 };

@@ -13,6 +13,7 @@
 #include "battle/ports/PlayerPresentationPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "app/links/Attribution.h"
+#include "battle/flow/BattleGameRequests.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSuspend.h"
@@ -41,14 +42,6 @@ constexpr const char* kStageClearMusic = "bgm_stg_clear";
 // Through the battle's sound port, as every sound of the battle.
 void PlaySe(SoundID id) { Battle::PlaySE(id, 1.0f); }
 void PlayBgs(SoundID id) { Battle::PlayBgs(id, 1.0f); }
-
-Engine::Task<std::shared_ptr<const Api::Game::GameFinishResponse>> SendFinish(uint32_t clearTime,
-                                                                               std::vector<std::string> roomUserIds) {
-    auto request = Battle::InGameDataManager::Instance().FinishGame(clearTime, roomUserIds);
-    co_await request->Wait();
-    if (request->Status != ErrorStatus::Success) co_return nullptr;
-    co_return std::make_shared<const Api::Game::GameFinishResponse>(request->ResponseData);
-}
 
 // The battle is won from here on: a kill comes back into the finish (which sends the finish
 // kept for it, or makes it), never into the last wave again.
@@ -292,13 +285,14 @@ Engine::Task<void> GameStateFinish::Run() {
             for (const auto& player : room.Players()) roomUserIds.push_back(player.UserId);
         }
         BattleFinishService& service = world.Get<BattleFinishService>();
-        std::shared_ptr<const Api::Game::GameFinishResponse> reply;
-        if (service.finishGame) {
-            Api::Game::GameFinishBody body = data.MakeFinishGame(clearTime, roomUserIds)->body;
-            reply = co_await service.finishGame(body);
-        } else {
-            reply = co_await SendFinish(clearTime, roomUserIds);
-        }
+        // Kept apart from the await: a conditional inside it would make both tasks here.
+        const bool hooked = static_cast<bool>(service.finishGame);
+        using Send = decltype(service.finishGame);
+        Send send = hooked ? service.finishGame : Send([&world](const Api::Game::GameFinishBody& body) {
+            return Battle::BattleGameRequests::Of(world).Finish(body);
+        });
+        Api::Game::GameFinishBody body = data.MakeFinishGame(clearTime, roomUserIds)->body;
+        std::shared_ptr<const Api::Game::GameFinishResponse> reply = co_await send(body);
         if (!director) co_return;
         if (!reply) {
             // The game stays open on the server: no result to show and no way to the result
@@ -313,9 +307,13 @@ Engine::Task<void> GameStateFinish::Run() {
                                        ? Utility::OutGameTransitionID::StoryResult
                                        : Utility::OutGameTransitionID::HomeResult;
         Api::Game::GameResultStore::Instance().gameResultInfo = reply->GameResult;
-        co_await user.ResetGameData();
-        if (!director) co_return;
-        if (service.deleteSuspendFiles) service.deleteSuspendFiles();
+        // The game API's own finish forgot the game where its answer landed; a finish of
+        // another kind leaves it to the battle.
+        if (hooked) {
+            co_await user.ResetGameData();
+            if (!director) co_return;
+            if (service.deleteSuspendFiles) service.deleteSuspendFiles();
+        }
     }
     PlaySe(SoundID::se_stg_clear);
     if (auto* ui = Ui(gm)) ui->ShowResult();

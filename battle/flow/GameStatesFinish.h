@@ -15,8 +15,9 @@
 
 namespace Ovani {
 
-// The finish request, for tests; empty, the quest data sends it to the game API. A null reply is
-// a request that failed.
+// The finish request in place of the game API's, for tests and the room's in-process clients (the
+// battle then forgets the game itself once answered); empty, the world's game API requests send
+// it (BattleGameRequests). A null reply is a request that failed.
 struct BattleFinishService {
     std::function<Engine::Task<std::shared_ptr<const Api::Game::GameFinishResponse>>(const Api::Game::GameFinishBody&)>
         finishGame;

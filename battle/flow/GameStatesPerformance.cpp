@@ -261,15 +261,13 @@ int32_t GameManager::SpecialShotCost() const {
 
 bool GameManager::UseSpecialShot() {
     if (!gameShotController->isSpecialShot()) return true;
-    // The card manager pays the chosen card's cost from the gauge and shows it on that card;
-    // a battle without the card manager pays from the gauge alone.
-    bool paid = false;
-    if (auto* cards = Battle::CardManager::Instance()) {
-        paid = cards->ResetSSGauge(gameShotController->cardIndex);
-    } else {
-        paid = specialShotParameter.UseGauge(SpecialShotCost(), false);
-        if (!paid) Engine::Debug::LogWarning("GameManager: the special shot's cost could not be paid from the gauge");
+    // The card manager pays the chosen card's cost from the gauge and shows it on that card.
+    auto* cards = Battle::CardManager::Instance();
+    if (!cards) {
+        Engine::Debug::LogError("GameManager: no card manager to pay the special shot; it is not made");
+        return false;
     }
+    const bool paid = cards->ResetSSGauge(gameShotController->cardIndex);
     specialShotParameter.Refresh();
     return paid;
 }

@@ -6,9 +6,11 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
+#include "app/common/DictionarySerializerJson.h"
 #include "battle/flow/BattleResume.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesItemMove.h"
 #include "battle/flow/GameStatesPerformance.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InterruptedManager.h"
@@ -62,6 +64,18 @@ TakenBall TakenBallOf(const GameManager& d) {
 
 }  // namespace
 
+std::string SerializeDictionary(const BallRegisters& registers) {
+    DictionarySerializer<BallSkillParam, int32_t> serializer;
+    for (const auto& [addIndex, pending] : registers.BallSkillDictionary()) serializer.Target.Set(pending.param, pending.cardIndex);
+    return ToJson(serializer);
+}
+
+BallSkillDictionary DeserializeDictionary(std::string_view text) {
+    DictionarySerializer<BallSkillParam, int32_t> serializer;
+    FromJson(text, serializer);
+    return std::move(serializer.Target);
+}
+
 GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     GameSaveData s;
     s.PlayerTurnIndex = d.playerTurnIndex_;
@@ -103,7 +117,15 @@ GameSaveData SaveGameData(const GameManager& d, const std::string& gameId) {
     s.IsAfterUnionVorch = d.isAfterUnionVorch_;
     s.IsWaveClear = d.isWaveClear;
     s.IsAppearSupplyItem = d.IsAppearSupplyItem();
-    if (const auto* balls = BallManager::Instance()) s.IsFastShot = balls->isFastShot;
+    if (const auto* balls = BallManager::Instance()) {
+        s.IsFastShot = balls->isFastShot;
+        s.BallSkillJsonText = SerializeDictionary(balls->registers);
+    }
+    if (const Engine::SceneObject* marker =
+            d.presentationObjects[static_cast<size_t>(GameManager::Presentation::LastBallMarker)].get()) {
+        if (const auto* controller = marker->GetComponent<LastBallPositionMarkerController>())
+            s.IsItemLastPostionActive = controller->IsActive();
+    }
     s.GamsStateID = d.nextState;
     s.IsDispResult = d.isDispResult;
     s.GameId = gameId;
@@ -148,11 +170,31 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     }
     // A special move that was running when the snapshot was taken is armed again by the resumed
     // service shot; a resume into the enemy's turn has no shot to arm it for.
-    if (BattleResume::ResumeGameState(s.GamsStateID, s.DeckHp) != GameStateID::EnemyAttack) {
+    const std::optional<GameStateID> resumed = BattleResume::ResumeGameState(s.GamsStateID, s.DeckHp);
+    if (resumed != GameStateID::EnemyAttack) {
         d.isSpecialMoveActivated_ = s.IsSpecialMoveActivated;
         d.isSpecialMoveResume = s.IsSpecialMoveActivated;
+        // The skills that rode on the ball into the next shot ride on the resumed one.
+        if (!s.BallSkillJsonText.empty()) {
+            if (auto* balls = BallManager::Instance()) {
+                std::vector<std::pair<BallSkillParam, int32_t>> skills;
+                try {
+                    for (const auto& [param, card] : DeserializeDictionary(s.BallSkillJsonText)) skills.emplace_back(param, card);
+                } catch (const std::exception& e) {
+                    Engine::Debug::LogError(std::string("[Battle] the saved ball skills do not read (") + e.what() +
+                                            "); the resumed ball has none");
+                    skills.clear();
+                }
+                balls->registers.RestoreSkills(skills);
+            }
+        }
     }
     d.lastBallPosition = s.ItemLastPosition;
+    // The last ball's marker where it was, shown as it was (the serve hides it again).
+    if (auto* marker = LastBallMarkerOf(d)) {
+        marker->SetPosition(s.ItemLastPosition);
+        marker->SetActive(s.IsItemLastPostionActive && resumed != GameStateID::ServiceShot);
+    }
     d.specialShotParameter.Resume(s.SpecialShotChargeNumber);
     d.unionVorchParameter.ChargeNumber = std::clamp(s.UnionVorchChargeNumber, 0, d.unionVorchParameter.ChargeMaxNumber);
     if (s.GamsStateID != GameStateID::WaitBossDead && s.GamsStateID != GameStateID::BossDead) {

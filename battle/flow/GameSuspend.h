@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/ports/BattleSuspend.h"
+#include "battle/field/BallRegisters.h"
 #include "battle/flow/GameInterruptedRecords.h"
+#include "engine/core/OrderedDictionary.h"
 
 namespace Engine {
 class World;
@@ -23,6 +25,14 @@ class InterruptedManager;
 GameSaveData SaveGameData(const GameManager& director, const std::string& gameId);
 // Copies a checked record into the director.
 void RestoreGameData(GameManager& director, const GameSaveData& save);
+
+// The ball manager's pending skills as the game record keeps them (`BallSkillJsonText`): each
+// skill with the card it belongs to, in add order, as {"keys":[skill...],"values":[card...]}.
+using BallSkillDictionary = Engine::OrderedDictionary<BallSkillParam, int32_t>;
+std::string SerializeDictionary(const BallRegisters& registers);
+// The pairs of the text (the first min(keys, values)); throws Engine::JsonException on text that
+// is not such an object.
+BallSkillDictionary DeserializeDictionary(std::string_view text);
 
 // Takes a snapshot when the rules allow it: the game record under the empty Guid, then every
 // registered field object's line, written asynchronously in Play and at once otherwise. True when

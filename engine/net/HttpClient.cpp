@@ -235,6 +235,9 @@ struct Op : std::enable_shared_from_this<Op> {
     bool started = false;
     bool finished = false;
     bool canceled = false;
+    // How a cancelled call ends: cancelled, or timed out by its caller's deadline.
+    HttpError cancelError = HttpError::Canceled;
+    std::string cancelMessage = "canceled";
     std::string wire;  // the whole request as it goes out, kept for a resend on a fresh connection
     std::optional<http::response_parser<http::buffer_body>> parser;
     // Downloads only: the file and the step buffer it is written from. A memory body is read
@@ -251,7 +254,7 @@ struct Op : std::enable_shared_from_this<Op> {
     bool totalKnown = false;
 
     HttpError Map(const beast::error_code& ec, HttpError otherwise) const {
-        if (canceled) return HttpError::Canceled;
+        if (canceled) return cancelError;
         if (ec == beast::error::timeout) return HttpError::Timeout;
         return otherwise;
     }
@@ -292,7 +295,7 @@ struct Op : std::enable_shared_from_this<Op> {
 
     void Start() {
         started = true;
-        if (canceled) return Finish(HttpError::Canceled, "canceled");
+        if (canceled) return Finish(cancelError, cancelMessage);
         if (!Serialize()) return Finish(HttpError::InvalidHeader, "a header name or value the wire cannot carry");
         auto it = impl->idle.find(PoolKey());
         if (it != impl->idle.end()) {
@@ -321,7 +324,7 @@ struct Op : std::enable_shared_from_this<Op> {
     }
 
     void OnResolved(const tcp::resolver::results_type& results) {
-        if (canceled) return Finish(HttpError::Canceled, "canceled");
+        if (canceled) return Finish(cancelError, cancelMessage);
         conn->Expire(req.connectTimeoutMs);
         conn->lowest().async_connect(results, [self = shared_from_this()](beast::error_code ec, const tcp::endpoint&) {
             if (ec) return self->Finish(self->Map(ec, HttpError::Connect), ec.message());
@@ -475,6 +478,8 @@ struct Op : std::enable_shared_from_this<Op> {
     void Finish(HttpError error, std::string message) {
         if (finished) return;
         finished = true;
+        // A call ended by its caller says so, not what the socket said as it was torn down.
+        if (canceled && error == cancelError) message = cancelMessage;
         if (toFile) {
             file->close();
             std::remove(partPath.c_str());
@@ -513,9 +518,13 @@ struct Op : std::enable_shared_from_this<Op> {
         if (cb) cb(std::move(response));
     }
 
-    void Cancel() {
-        canceled = true;
+    void Cancel(HttpError as = HttpError::Canceled, std::string message = "canceled") {
         if (finished) return;
+        if (!canceled) {
+            cancelError = as;
+            cancelMessage = std::move(message);
+        }
+        canceled = true;
         if (!started) {
             auto& w = impl->waiting;
             for (auto it = w.begin(); it != w.end(); ++it) {
@@ -523,7 +532,7 @@ struct Op : std::enable_shared_from_this<Op> {
                     auto keep = *it;
                     w.erase(it);
                     impl->queuedCount.store(w.size());
-                    return keep->Finish(HttpError::Canceled, "canceled");
+                    return keep->Finish(cancelError, cancelMessage);
                 }
             }
             return;
@@ -575,6 +584,13 @@ public:
         if (!impl) return;
         impl->OnMainThread([op = op_] {
             if (auto o = op.lock()) o->Cancel();
+        });
+    }
+    void TimeOut(std::string message) override {
+        auto impl = impl_.lock();
+        if (!impl) return;
+        impl->OnMainThread([op = op_, message = std::move(message)]() mutable {
+            if (auto o = op.lock()) o->Cancel(HttpError::Timeout, std::move(message));
         });
     }
 

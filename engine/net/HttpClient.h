@@ -106,6 +106,9 @@ public:
     // Ends the call with HttpError::Canceled (its completion still comes, on the main thread);
     // nothing when it has already ended.
     virtual void Cancel() = 0;
+    // Ends the call as timed out (HttpError::Timeout with `message`): the caller's own deadline
+    // has passed.
+    virtual void TimeOut(std::string message) { (void)message; Cancel(); }
 };
 
 class HttpClient {

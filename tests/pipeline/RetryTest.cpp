@@ -218,3 +218,62 @@ TEST_F(RetryTest, ErrorHandleTypesOnAnUnusableReply) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each way a game API reply can fail its request is kept with the request's path and a cause
+// that says what happened: a time-out says it timed out (and its HTTP record too, never
+// "canceled", though the pipeline ends the call itself), a reply that cannot be read says why,
+// an error status gives its number and class.
+TEST_F(RetryTest, EachFailureIsKeptWithItsRequestAndCause) {
+    struct Case {
+        const char* name;
+        OvaniTest::GameApiServer::Script script;
+        const char* cause;  // how the kept cause begins
+    };
+    auto script = [](auto fill) {
+        OvaniTest::GameApiServer::Script s;
+        fill(s);
+        return s;
+    };
+    const std::string html = "<html><body>Bad gateway</body></html>";
+    const std::vector<Case> cases = {
+        {"time-out", script([](auto& s) { s.hang = true; }), "timed out: no whole reply within 5000 ms"},
+        {"no MessagePack", script([](auto& s) { s.rawBody = std::vector<uint8_t>{0xc1, 0x00}; }), "an unusable reply (HTTP 200): "},
+        {"an HTML page", script([&](auto& s) { s.rawBody = std::vector<uint8_t>(html.begin(), html.end()); }),
+         "an unusable reply (HTTP 200): "},
+        {"HTTP 302", script([](auto& s) { s.httpStatus = 302; }), "an unusable reply (HTTP 302): "},
+        {"status 20001", script([](auto& s) { s.status = 20001; }), "error status 20001 ("},
+        // Last: a fatal status ends the session's requests (the way back to the title).
+        {"status 4242", script([](auto& s) { s.status = 4242; }), "error status 4242 (fatal)"},
+    };
+    std::vector<Engine::HttpCallRecord> calls;
+    world_.Get<Engine::HttpClient>().SetObserver([&](const Engine::HttpCallRecord& r) { calls.push_back(r); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.Push("/system/time", c.script);
+        const size_t before = manager().failures().size();
+        const size_t seen = server_.captured().size();
+        calls.clear();
+        auto r = std::make_shared<SystemTimeRequest>();
+        r->ErrorHandle = Ovani::ErrorHandleType::Nothing;
+        r->Send();
+        if (c.script.hang) {
+            ASSERT_TRUE(StepUntil([&] { return server_.captured().size() > seen; }));
+            Advance(5.1, 0.1);
+        }
+        ASSERT_TRUE(StepUntil([&] { return manager().failures().size() > before; }));
+        ASSERT_EQ(manager().failures().size(), before + 1);
+        const auto& failure = manager().failures().back();
+        EXPECT_EQ(failure.path, "/api/system/time");
+        EXPECT_EQ(failure.cause.rfind(c.cause, 0), 0u) << failure.cause;
+        if (c.script.hang) {
+            ASSERT_TRUE(StepUntil([&] { return !calls.empty(); }));
+            EXPECT_EQ(calls.back().error, Engine::HttpError::Timeout);
+            EXPECT_EQ(calls.back().errorMessage, "no whole reply within 5000 ms");
+        }
+    }
+    world_.Get<Engine::HttpClient>().SetObserver(nullptr);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "SuspendFixture.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameStatesItemMove.h"
 #include "battle/flow/GameSuspend.h"
 #include "battle/flow/GameWaveController.h"
 #include "engine/core/Debug.h"
@@ -18,7 +19,9 @@
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/standin/TurnPresentationStandIn.h"
+#include "battle/field/BallManager.h"
 #include "data/user/UserDataManager.h"
+#include "serialization/ExternalTool.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -112,6 +115,79 @@ TEST_F(DirectorSuspendTest, TheUnionSoulCountAndTheTakenBallComeBack) {
     EXPECT_EQ(souls->AppearUnionSoulCount(), 3);
     EXPECT_EQ(again->currentBallLife, 700);
     EXPECT_FLOAT_EQ(again->currentMovedDistance, 2.5f);
+}
+
+// The skills riding on the ball into the next shot and the last ball's marker are in the game
+// record (the skills as JSON text of their own, which python3 reads from the line) and come back
+// with it: the resumed ball carries the skills, the marker stands where it stood, shown as it
+// was, and the next skill added takes an index after the restored ones.
+TEST_F(DirectorSuspendTest, TheBallsSkillsAndTheLastBallMarkerComeBack) {
+    OvaniTest::SuspendStore s;
+    auto* balls = Engine::SceneObject::Create("BallManager")->AddComponent<Ovani::BallManager>();
+    auto withMarker = [](Ovani::GameManager* d) {
+        auto* marker = Engine::SceneObject::Create("LastBallMarker");
+        marker->AddComponent<Ovani::LastBallPositionMarkerController>();
+        d->presentationObjects[static_cast<size_t>(Ovani::GameManager::Presentation::LastBallMarker)] =
+            Engine::Ref<Engine::SceneObject>(marker);
+        return marker->GetComponent<Ovani::LastBallPositionMarkerController>();
+    };
+    auto* d = Playing(GameStateID::ItemAppear);
+    withMarker(d)->SetActive(true);
+    d->lastBallPosition = {1.5f, 0.0f, -4.0f};
+    Ovani::BallSkillParam first;
+    first.SkillID = 301;
+    first.SkillTableID = 7;
+    first.LeftTime = 2.5f;
+    first.AddIndex = 0;
+    Ovani::BallSkillParam second = first;
+    second.SkillID = 412;
+    second.AddIndex = 2;
+    balls->registers.AddSkill(first, 1);
+    balls->registers.AddSkill(second, 3);
+
+    GameInterruptedData record;
+    record.gameSaveData = SaveGameData(*d, "game-1");
+    OvaniTest::TempFile line;
+    line.WriteText(InterruptedLines::ToLine(record));
+    EXPECT_EQ(OvaniTest::RunPython("import json\n"
+                                   "save = json.loads(open('" + line.path() + "').read())['GameSaveData']\n"
+                                   "skills = json.loads(save['BallSkillJsonText'])\n"
+                                   "print(save['IsItemLastPostionActive'], [(k['SkillID'], k['AddIndex'], k['LeftTime']) "
+                                   "for k in skills['keys']], skills['values'])\n"),
+              "True [(301, 0, 2.5), (412, 2, 2.5)] [1, 3]\n");
+
+    ASSERT_TRUE(StackInterruptedData(*d, s.store, ApplicationState::Play, "game-1"));
+    s.RunPosted();
+    Engine::DestroyImmediate(d->sceneObject());
+    balls->registers.ClearSkill();
+
+    auto* again = MakeDirector();
+    auto* marker = withMarker(again);
+    marker->SetActive(false);
+    BattleResume::ResumeHooks hooks;
+    hooks.restoreGameData = [again](const GameSaveData& save) { RestoreGameData(*again, save); };
+    ASSERT_EQ(BattleResume::RunResume(s.store, OvaniTest::FittingFacts(), hooks).resumeGameStateID,
+              GameStateID::ItemAppear);
+    const auto& skills = balls->registers.BallSkillDictionary();
+    ASSERT_EQ(skills.size(), 2u);
+    EXPECT_EQ(skills.at(0).param, first);
+    EXPECT_EQ(skills.at(0).cardIndex, 1);
+    EXPECT_EQ(skills.at(2).param, second);
+    EXPECT_EQ(skills.at(2).cardIndex, 3);
+    EXPECT_EQ(balls->registers.skillAddIndex(), 3);
+    EXPECT_TRUE(marker->IsActive());
+    EXPECT_EQ(marker->sceneObject()->transform()->position(), Engine::Vector3(1.5f, 0.0f, -4.0f));
+
+    // No skills are written as two empty lists; damaged text reads as none, and says so.
+    balls->registers.ClearSkill();
+    EXPECT_EQ(SerializeDictionary(balls->registers), R"({"keys":[],"values":[]})");
+    Engine::LogCapture log;
+    GameSaveData damaged = SaveGameData(*again, "game-1");
+    damaged.BallSkillJsonText = R"({"keys":[{"SkillID":)";
+    balls->registers.AddSkill(first, 1);
+    RestoreGameData(*again, damaged);
+    EXPECT_TRUE(balls->registers.BallSkillDictionary().empty());
+    EXPECT_GE(log.Count(Engine::LogType::Error), 1u);
 }
 
 // A special move running at the snapshot comes back both as running and as the one to arm again

@@ -16,7 +16,7 @@
 
 #include "ClientSession.h"
 #include "EmbeddedStandIns.h"
-#include "SessionGameApi.h"
+#include "battle/flow/BattleGameRequests.h"
 #include "SessionSupport.h"
 #include "ScriptedPlayer.h"
 #include "SoloRun.h"
@@ -77,7 +77,7 @@ protected:
     // The battle of the game the out-game started.
     OvaniClient::SoloRunResult Play(OvaniClient::SoloRunOptions options, std::vector<std::string>* requests = nullptr) {
         EnterBattle();
-        options.api = &api_;
+        options.session = &client_.world();
         options.stepSession = [this] { client_.Step(); };
         OvaniClient::SoloRunEvents events;
         events.onRequest = [requests](const OvaniClient::SoloRequest& r) {
@@ -88,7 +88,6 @@ protected:
 
     Engine::LogCapture log_;
     ClientSession client_;
-    OvaniClient::SessionGameApi api_{client_.world()};
     std::string myId_;
 };
 
@@ -194,7 +193,7 @@ TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem)
     EnterBattle();
     PresentationSeen seen;
     OvaniClient::SoloRunOptions options;
-    options.api = &api_;
+    options.session = &client_.world();
     options.stepSession = [this] { client_.Step(); };
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, seen.Events());
     ASSERT_TRUE(r.finished && r.won) << r.reason;
@@ -220,7 +219,7 @@ TEST_F(BattleApiEndToEnd, ADefeatShowsTheGameOverCameraUntilTheNextTurnAndEachEn
     EnterBattle();
     PresentationSeen seen;
     OvaniClient::SoloRunOptions options;
-    options.api = &api_;
+    options.session = &client_.world();
     options.stepSession = [this] { client_.Step(); };
     options.firstWaveAsset = OvaniClient::SoloDefeatWaveAsset();
     options.script.continueAnswers = {true, false};
@@ -282,7 +281,7 @@ TEST_P(UnansweredFinish, IsKeptInTheSaveAndReportsNoWin) {
     EXPECT_NE(r.reason.find("finish not answered"), std::string::npos) << r.reason;
     const auto bodies = Bodies(client_, "/game/game_finish");
     ASSERT_EQ(bodies.size(), 1u);
-    for (int i = 0; i < 600 && api_.SavesPending(); ++i) client_.Step();
+    for (int i = 0; i < 600 && Ovani::Battle::BattleGameRequests::Of(client_.world()).SavesPending(); ++i) client_.Step();
     const SavedFinish saved = SavedFinishOf(client_);
     EXPECT_EQ(saved.gameId, "G-78");
     EXPECT_EQ(saved.requestId.size(), 32u);
@@ -310,7 +309,7 @@ TEST_F(BattleApiEndToEnd, AFinishRetriedAfterAServerErrorForgetsTheGameInTheSess
     const std::vector<std::string> ids = RequestIds(client_, "/game/game_finish");
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_EQ(ids[0], ids[1]);
-    for (int i = 0; i < 600 && api_.SavesPending(); ++i) client_.Step();
+    for (int i = 0; i < 600 && Ovani::Battle::BattleGameRequests::Of(client_.world()).SavesPending(); ++i) client_.Step();
     const SavedFinish saved = SavedFinishOf(client_);
     EXPECT_EQ(saved.gameId, "");
     EXPECT_EQ(saved.requestId, "");
@@ -355,7 +354,7 @@ TEST_P(PaidContinue, GoesThroughTheGameApi) {
     options.script.continueAnswers = {true, false};
     std::vector<Ovani::GameStateID> states;
     EnterBattle();
-    options.api = &api_;
+    options.session = &client_.world();
     options.stepSession = [this] { client_.Step(); };
     OvaniClient::SoloRunEvents events;
     events.onState = [&](const OvaniClient::BattleStateChange& change) { states.push_back(change.state); };
@@ -395,7 +394,7 @@ protected:
     // Plays the battle once the test has entered it.
     OvaniClient::SoloRunResult PlayEntered() {
         OvaniClient::SoloRunOptions options;
-        options.api = &api_;
+        options.session = &client_.world();
         options.stepSession = [this] { client_.Step(); };
         OvaniClient::SoloRunEvents events;
         events.onRequest = [this](const OvaniClient::SoloRequest& r) {

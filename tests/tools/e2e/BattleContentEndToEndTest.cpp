@@ -15,7 +15,6 @@
 #include "ClientSession.h"
 #include "EmbeddedStandIns.h"
 #include "ScriptedPlayer.h"
-#include "SessionGameApi.h"
 #include "SessionSupport.h"
 #include "SoloRun.h"
 #include "StandInBattleClient.h"
@@ -163,9 +162,8 @@ TEST_F(BattleContentEndToEnd, ADamagedWaveBundleEndsTheLoadWithTheErrorDialog) {
     // session leaves the battle with the reason.
     client_.StartQuest(OvaniClient::SoloQuestId());
     ASSERT_TRUE(client_.RunUntil([&] { return client_.InBattleScene(); }, 600)) << client_.questStartFailure();
-    OvaniClient::SessionGameApi api(client_.world());
     OvaniClient::SoloRunOptions options;
-    options.api = &api;
+    options.session = &client_.world();
     options.stepSession = [this] { client_.Step(); };
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, {});
     EXPECT_FALSE(r.started);

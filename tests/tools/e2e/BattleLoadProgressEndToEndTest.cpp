@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ClientSession.h"
-#include "SessionGameApi.h"
 #include "SessionSupport.h"
 #include "SoloRun.h"
 #include "app/common/CommonObject.h"
@@ -40,9 +39,8 @@ TEST(BattleLoadProgressEndToEnd, TheSessionsLoadingScreenFollowsTheBattlesOwnSce
     client.StartQuest(OvaniClient::SoloQuestId());
     ASSERT_TRUE(client.RunUntil([&] { return client.InBattleScene(); }, 600)) << client.questStartFailure();
 
-    OvaniClient::SessionGameApi api(client.world());
     OvaniClient::SoloRunOptions options;
-    options.api = &api;
+    options.session = &client.world();
     options.stepSession = [&] { client.Step(); };
     std::vector<OvaniClient::SoloLoadProgress> seen;
     int mismatches = 0, afterStart = 0;

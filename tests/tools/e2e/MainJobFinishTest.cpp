@@ -122,7 +122,8 @@ TEST_F(MainJobFinish, ARefusedFinishIsNoWinAndTheNextStartSendsItAgain) {
     standIns_.api().Push("/game/game_finish", Reply(200, 20001));
     const ClientRun refused = Run("device");
     EXPECT_EQ(refused.exitCode, 1) << refused.Explain();
-    EXPECT_TRUE(std::regex_match(refused.Last(), std::regex(R"(ovani-client: solo battle ended in \d+ frames, finish not answered: Finish after 3 waves; the game and its finish are kept for the next start)")))
+    // The last line names the request that failed, where, and why.
+    EXPECT_TRUE(std::regex_match(refused.Last(), std::regex(R"(ovani-client: solo battle ended in \d+ frames, finish not answered: Finish after 3 waves; the game and its finish are kept for the next start; the request that failed: /api/game/game_finish in battle state Finish: error status 20001 \(.+\))")))
         << refused.Explain();
     EXPECT_FALSE(refused.Has(" won "));
     EXPECT_FALSE(refused.Has("scene  OutGameUIScene"));
@@ -144,6 +145,17 @@ TEST_F(MainJobFinish, ARefusedFinishIsNoWinAndTheNextStartSendsItAgain) {
     const ClientRun after = Run("device", {"--no-battle"});
     EXPECT_EQ(after.exitCode, 0);
     EXPECT_FALSE(after.Has("TitleResumeGameDialog"));
+}
+
+// A finish the game API ends with a fatal status leaves the run on the fatal dialog's road: the
+// last line says which request failed, in which state, and with what.
+TEST_F(MainJobFinish, AFatalStatusOnTheFinishIsNamedOnTheLastLine) {
+    standIns_.api().Push("/game/game_finish", Reply(200, 4242));
+    const ClientRun fatal = Run("device");
+    EXPECT_EQ(fatal.exitCode, 1) << fatal.Explain();
+    EXPECT_NE(fatal.Last().find("/api/game/game_finish in battle state Finish: error status 4242 (fatal)"), std::string::npos)
+        << fatal.Explain();
+    EXPECT_FALSE(fatal.Has(" won "));
 }
 
 }  // namespace
