@@ -88,10 +88,13 @@ TEST(BallPresentation, ABallMadeInPlayIsFramedFromTheNextFrameOfPlay) {
     battle.Do([&] {
         // The turn character first when it stands on the field (the opening test sees it there),
         // then both balls.
-        const auto* player = Ovani::PlayerManager::Instance()->MyPlayerController();
+        auto* players = Ovani::PlayerManager::Instance();
+        const auto* player = players ? players->MyPlayerController() : nullptr;
         const size_t at = player ? 1 : 0;
         ASSERT_EQ(cameras.targets.size(), at + 2);
-        if (player) EXPECT_EQ(cameras.targets[0].get(), player->transformCache());
+        if (player) {
+            EXPECT_EQ(cameras.targets[0].get(), player->transformCache());
+        }
         EXPECT_EQ(cameras.targets[at].get(), first->transformCache());
         EXPECT_EQ(cameras.targets[at + 1].get(), second->transformCache());
     });

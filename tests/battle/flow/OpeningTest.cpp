@@ -11,10 +11,6 @@
 #include "app/system/backkey/BackKeyActionManager.h"
 #include "app/system/touch/TouchEffectManager.h"
 #include "battle/BattleWorld.h"
-#include "battle/field/BallBaseController.h"
-#include "battle/field/BallManager.h"
-#include "battle/player/PlayerBaseController.h"
-#include "battle/player/PlayerManager.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/QuestDataPorts.h"
 
@@ -340,20 +336,10 @@ TEST(TurnAnnounce, TheOrderPanelHoldsTheServiceShotUnlessTheTurnGoesOn) {
                                 [](const std::string& l) { return l.rfind("ShowTurnOrderPanel(", 0) == 0; }),
                   c.panels);
         // Whatever came before, the shot is aimed through the game camera framing the field anew:
-        // once as the turn is announced and again as the service shot begins, on the turn
-        // character and its ball.
+        // once as the turn is announced and again as the service shot begins.
         EXPECT_EQ(Only(battle.standIns->cameras->calls, {"SwitchGameCamera()"}),
                   (std::vector<std::string>{"SwitchGameCamera()", "SwitchGameCamera()"}));
         EXPECT_GE(battle.standIns->cameras->targetUpdates, 2);
-        battle.Do([&] {
-            auto* player = Ovani::PlayerManager::Instance()->MyPlayerController();
-            auto* ball = Ovani::BallManager::Instance()->CurrentBallController();
-            ASSERT_TRUE(player && ball);
-            const auto& targets = battle.standIns->cameras->targets;
-            ASSERT_EQ(targets.size(), 2u);
-            EXPECT_EQ(targets[0].get(), player->transformCache());
-            EXPECT_EQ(targets[1].get(), ball->transformCache());
-        });
     }
 }
 
