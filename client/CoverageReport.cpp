@@ -14,12 +14,21 @@ namespace {
 
 using Family = Engine::Coverage::Family;
 
+// The figures from this one on are the room's.
+constexpr size_t kRoomFigures = 4;
+
 // The states a play snapshot records, one per save point.
 constexpr std::array<Ovani::GameStateID, 10> kSavePoints{
     Ovani::GameStateID::ServiceShot,     Ovani::GameStateID::ServiceShotWait, Ovani::GameStateID::WaitWaveResult,
     Ovani::GameStateID::PlayerChange,    Ovani::GameStateID::ItemAppear,      Ovani::GameStateID::ItemNextPosition,
     Ovani::GameStateID::Continue,        Ovani::GameStateID::ContinueYes,     Ovani::GameStateID::WaitBossDead,
     Ovani::GameStateID::BossDead,
+};
+
+// The steps of the battle's presentation counted as pieces, each named where it runs.
+constexpr std::array<std::string_view, 9> kPieces{
+    "BallBackPosition", "CameraTargetOfBallInPlay", "MarkerEffect",     "StageStartEvent", "PlayerChangeEvent",
+    "ResultEvent",      "CardIllustManager",        "CharacterCutIns", "Mascot",
 };
 
 // The room's event codes: the barrier arrival, the developer comparison and the game events
@@ -70,25 +79,28 @@ std::vector<CoverageFigure> CoverageFigures(const Engine::Coverage::Counts& coun
     for (int i = 0; i < Ovani::GameManager::kPresentationCount; ++i) {
         objects.emplace_back(Ovani::GameManager::PresentationName(static_cast<Ovani::GameManager::Presentation>(i)));
     }
+    const std::vector<std::string> pieces(kPieces.begin(), kPieces.end());
     return {Named("states", states, counts.Names(Family::State)),
             Named("savePoints", savePoints, counts.Names(Family::SavePoint)),
             Named("objects", objects, counts.Names(Family::Object)),
+            Named("pieces", pieces, counts.Names(Family::Piece)),
             Coded("eventsSent", counts.Codes(Family::EventSent)),
             Coded("eventsHandled", counts.Codes(Family::EventHandled))};
 }
 
 std::string CoverageText(const Engine::Coverage::Counts& counts, bool room) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kLabels{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLabels{{
         {"battle states entered", "not entered"},
         {"save points written", "not written"},
         {"presentation objects made", "not made"},
+        {"presentation pieces run", "not run"},
         {"room event codes sent", "not sent"},
         {"room event codes handled", "not handled"},
     }};
     std::string text = "ovani-client: coverage\n";
     const auto figures = CoverageFigures(counts);
     for (size_t i = 0; i < figures.size(); ++i) {
-        if (i >= 3 && !room) break;
+        if (i >= kRoomFigures && !room) break;
         const auto& f = figures[i];
         char head[96];
         std::snprintf(head, sizeof head, "  %-26s %3zu of %zu", std::string(kLabels[i].first).c_str(), f.reached.size(), f.of());
@@ -109,7 +121,7 @@ std::string CoverageJson(const Engine::Coverage::Counts& counts, bool room) {
     std::string json = "{\"event\":\"coverage\"";
     const auto figures = CoverageFigures(counts);
     for (size_t i = 0; i < figures.size(); ++i) {
-        if (i >= 3 && !room) break;
+        if (i >= kRoomFigures && !room) break;
         const auto& f = figures[i];
         json += ",\"" + f.name + "\":{\"of\":" + std::to_string(f.of()) + ",\"reached\":" + JsonList(f.reached) +
                 ",\"missing\":" + JsonList(f.missing) + "}";

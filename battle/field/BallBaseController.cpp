@@ -8,13 +8,17 @@
 #include "battle/field/BallManager.h"
 #include "battle/field/EnemyDamageRules.h"
 #include "battle/field/ObjectManager.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 #include "framework/curves/EasingLerps.h"
 #include "net/ports/BattlePorts.h"
@@ -53,6 +57,7 @@ void BallBaseController::Awake() {
     if (!sphere.get()) sphere = sceneObject()->FindChild("sphere");
     if (!sphereCollider.get() && sphere.get()) sphereCollider = sphere->GetComponent<Engine::SphereCollider>();
     if (!parentRoot.get()) parentRoot = sceneObject()->FindChild("parentRoot");
+    CreateMarkerEffect();
     interpolator.acceptsSamples = [this] {
         auto* director = GameManager();
         return !(director && director->IsMyTurn());
@@ -112,6 +117,7 @@ void BallBaseController::Initialize() {
     if (sphereCollider.get()) sphereCollider->set_enabled(true);
     ApplySphereTrigger();
     ResetForFlight();
+    CreateMarkerEffect();
     SetMarkerColor();
     ResetJudge();
     curveRate = 0.0f;
@@ -137,7 +143,7 @@ void BallBaseController::StopObstacleHitEffects() {
 void BallBaseController::Release() {
     ObjectBaseController::Release();
     StopObstacleHitEffects();
-    markerPlaying = false;
+    DestroyMarkerEffect();
     if (auto* ui = Ui(*this)) ui->HideBallTimeGauge();
     if (BallManager* balls = ballManager()) {
         balls->RemoveTransfixCount(addTransfixCountIndex);
@@ -150,7 +156,7 @@ void BallBaseController::Release() {
 }
 
 void BallBaseController::OnDestroy() {
-    markerPlaying = false;
+    DestroyMarkerEffect();
     interpolator.Clear();
     interpolator.onPosition = nullptr;
     StopObstacleHitEffects();
@@ -531,7 +537,66 @@ void BallBaseController::ExitMove() {
 
 // --- presentation ------------------------------------------------------------------------------
 
-void BallBaseController::SetMarkerColor() {}
+void BallBaseController::CreateMarkerEffect() {
+    if (markerEffect.get()) {
+        // A ball taken from its pool again: its layers were reset, the marker keeps its own.
+        markerEffect->set_layer(Engine::LayerMask::NameToLayer("TransparentFX"));
+        StopMarkerEffect();
+        return;
+    }
+    if (!parentRoot.get()) return;
+    BallManager* balls = ballManager();
+    if (!balls || balls->makerEffectTemplate.empty()) return;
+    Engine::SceneObject* made = Engine::Instantiate(balls->makerEffectTemplate, parentRoot.get(), false);
+    if (!made) return;
+    made->set_layer(Engine::LayerMask::NameToLayer("TransparentFX"));
+    made->transform()->set_localPosition(Vector3());
+    made->transform()->set_localRotation(Engine::Quaternion::identity());
+    made->transform()->set_localScale(Vector3::one());
+    markerEffect = made;
+    StopMarkerEffect();
+    sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "MarkerEffect");
+}
+
+void BallBaseController::PlayMarkerEffect(float scale) {
+    markerPlaying = true;
+    markerScale = Vector3(makerWidthScale * scale, scale, 1.0f);
+    if (!markerEffect.get()) return;
+    if (auto* particles = markerEffect->GetComponent<Engine::ParticleSystem>(); particles && !particles->isPlaying()) {
+        particles->Play();
+    }
+    markerEffect->transform()->set_localScale(markerScale);
+}
+
+void BallBaseController::StopMarkerEffect() {
+    markerPlaying = false;
+    markerScale = Vector3(0.0f, 0.0f, 1.0f);
+    if (!markerEffect.get()) return;
+    if (auto* particles = markerEffect->GetComponent<Engine::ParticleSystem>(); particles && particles->isPlaying()) {
+        particles->Stop();
+    }
+    markerEffect->transform()->set_localScale(markerScale);
+}
+
+void BallBaseController::SetActiveMarkerEffect(bool isActive) {
+    if (markerEffect.get()) markerEffect->SetActive(isActive);
+}
+
+void BallBaseController::DestroyMarkerEffect() {
+    markerPlaying = false;
+    markerScale = Vector3(0.0f, 0.0f, 1.0f);
+    if (markerEffect.get() && !markerEffect->isDestroying()) Engine::Destroy(markerEffect.get());
+    markerEffect = nullptr;
+}
+
+// The marker glows in the colour a ball of its attribute blinks in.
+void BallBaseController::SetMarkerColor() {
+    if (attributeID == AttributeID::Invalid || !markerEffect.get()) return;
+    BallManager* balls = ballManager();
+    const BallColorTableEntity* entry = balls ? balls->GetColorTable(attributeID) : nullptr;
+    auto* particles = markerEffect->GetComponent<Engine::ParticleSystem>();
+    if (entry && particles) particles->main.startColor = entry->BeginBlinkColor;
+}
 
 void BallBaseController::ForceDispScale(float scale, bool /*bTrail*/) {
     dispScaleDelayTimer.reset();
@@ -560,19 +625,16 @@ void BallBaseController::UpdateMarker() {
     const float full = balls ? balls->markerZValue : 3.0f;
     const float z = position().z;
     if (z >= begin) {
-        const float s = Mathf::Clamp((z - begin) / (full - begin), 0.0f, 1.0f);
-        markerPlaying = true;
-        markerScale = Vector3(makerWidthScale * s, s, 1.0f);
+        PlayMarkerEffect(Mathf::Clamp((z - begin) / (full - begin), 0.0f, 1.0f));
     } else {
-        markerPlaying = false;
-        markerScale = Vector3(0.0f, 0.0f, 1.0f);
+        StopMarkerEffect();
     }
 }
 
 void BallBaseController::Hide() {
     ForceDispScale(0.0f, false);
     stateMachine.SetState(ObjectState::Wait);
-    markerPlaying = false;
+    StopMarkerEffect();
     sceneObject()->SetActive(false);
     ObjectBaseController::rotationSpeed = Vector3();
 }

@@ -126,6 +126,9 @@ public:
     Engine::Vector3 markerScale = Engine::Vector3(0.0f, 0.0f, 1.0f);  // what the marker shows now
     float makerWidthScale = 1.0f;
     bool markerPlaying = false;
+    // The marker's effect under parentRoot, made from the ball manager's template at creation and
+    // at each initialisation, gone at release.
+    Engine::Ref<Engine::SceneObject> markerEffect;
     int32_t hitSoundID = 50014;
     bool isHitShake = true;
     // The ball's own shake of a normal and of a critical hit, for the values a hit leaves at 0.
@@ -286,6 +289,11 @@ public:
     virtual SoundID BuildSoundId() const { return static_cast<SoundID>(IsSpecialShot() ? 30002 : 70001); }
     virtual SoundID BoundSoundId() const { return static_cast<SoundID>(60002); }
     virtual void SetMarkerColor();
+    void CreateMarkerEffect();
+    void PlayMarkerEffect(float scale);
+    void StopMarkerEffect();
+    void SetActiveMarkerEffect(bool isActive);
+    void DestroyMarkerEffect();
     virtual void ForceDispScale(float scale, bool bTrail);
     virtual void UpdateDispScale(float deltaTime);
     void DispScaleDelayTime(float delayTime);

@@ -10,11 +10,15 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/ports/PlayerSkillPorts.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
@@ -44,11 +48,38 @@ void BallManager::Awake() {
         minBaseSpeed = 10.0f;
     }
     pauseRefCounter_.store(0);
+    if (!ballBackPositionTemplate.empty()) {
+        Engine::SceneObject* made = Engine::Instantiate(ballBackPositionTemplate, sceneObject(), false);
+        ballBackPositionController = made ? made->GetComponent<BallBackPositionController>() : nullptr;
+        if (!ballBackPositionController.get()) {
+            Engine::Debug::LogError("BallManager: " + ballBackPositionTemplate + " holds no back positions");
+        } else {
+            sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "BallBackPosition");
+        }
+    }
+}
+
+Engine::SceneObject* BallManager::BuildMarkerEffect(Engine::Scene& scene) {
+    Engine::SceneObject* root = scene.CreateObject("BallMarker");
+    auto* glow = root->AddComponent<Engine::ParticleSystem>();
+    glow->main.playOnAwake = false;
+    glow->main.loop = true;
+    return root;
+}
+
+Engine::Vector3 BallManager::GetBallBackPosition() const {
+    if (!ballBackPositionController.get()) {
+        Engine::Debug::LogError("BallManager: no back positions");
+        return {};
+    }
+    return ballBackPositionController->GetPositionRandom();
 }
 
 void BallManager::OnDestroy() {
     Engine::World& world = sceneObject()->world();
     world.Withdraw<Ports::IBallManager>(this);
+    if (ballBackPositionController.get()) Engine::Destroy(ballBackPositionController->sceneObject());
+    ballBackPositionController = nullptr;
     ObjectTypeManagers::Clear(world, ObjectTypeID::Ball, this);
     SingletonComponent::OnDestroy();
 }
@@ -144,6 +175,10 @@ void BallManager::SetUpObject(ObjectBaseController& object, const std::any& para
     if (p) {
         ball->SetCardIndex(p->CardIndex);
         if (quest) cardBallTime = quest->BallTimeOfCard(p->CardIndex);
+    }
+    // A ball made in play (a special ball's split, a return) is framed from the next frame on.
+    if (auto* director = world.Find<Ports::IBattleDirector>(); director && director->IsPlayState()) {
+        director->set_IsUpdateCameraTarget(true);
     }
     // A special ball rolls its hits with the special move's rates: it carries the ball skill of
     // the shot that made it.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/field/BallBackPositionController.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/FieldObjectTables.h"
 #include "battle/field/BallRegisters.h"
@@ -87,6 +88,13 @@ public:
     float specialMoveResourceDisappearDuration = 1.0f;
     std::shared_ptr<BallColorTable> ballColorTable;
     bool isDebugBallSpeed = false;
+    // The marker effect each ball makes under its visible part.
+    static constexpr const char* kMarkerEffectAddress = "field/ball_marker";
+    static Engine::SceneObject* BuildMarkerEffect(Engine::Scene& scene);
+    std::string makerEffectTemplate;
+    // The points balls return to, made under the manager at creation.
+    std::string ballBackPositionTemplate;
+    Engine::Ref<BallBackPositionController> ballBackPositionController;
 
     // --- live state
     bool isFastShot = false;
@@ -124,6 +132,8 @@ public:
     bool IsPlayerHold(const Engine::Vector3& playerPosition) const;
     bool IsPaused() const { return pauseRefCounter_.load() != 0; }
     const BallColorTableEntity* GetColorTable(AttributeID attribute) const;
+    // The back-position object's point (the origin, with an error, when there is none).
+    Engine::Vector3 GetBallBackPosition() const;
 
     // --- on all balls
     void PausedAll() override;

@@ -26,24 +26,6 @@ void BallSpiralController::AddPosition(const Vector3& newPosition, float time) {
     }
 }
 
-void BallBackPositionController::Awake() {
-    positionArray.clear();
-    Engine::SceneObject* self = sceneObject();
-    for (size_t i = 0; i < self->childCount(); ++i) {
-        Engine::SceneObject* child = self->GetChild(i);
-        positionArray.emplace_back(child->transform());
-        child->SetActive(false);
-    }
-}
-
-Vector3 BallBackPositionController::GetPositionRandom() const {
-    if (positionArray.empty() || !positionArray.front().get()) {
-        Engine::Debug::LogError("BallBackPositionController: no back position");
-        return {};
-    }
-    return positionArray.front()->position();
-}
-
 Engine::SceneObject* BallNormalController::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* root = BuildBody(scene);
     root->AddComponent<BallNormalController>();

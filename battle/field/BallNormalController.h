@@ -4,6 +4,7 @@
 // spiral trail and runs the skill panels its flight picked up, one per frame.
 #include <vector>
 
+#include "battle/field/BallBackPositionController.h"
 #include "battle/field/BallBaseController.h"
 #include "engine/math/Color.h"
 
@@ -30,16 +31,6 @@ public:
     std::vector<float> timeLists;
     void AddPosition(const Engine::Vector3& newPosition, float time);
     void Awake() override { positionLists.clear(); }
-};
-
-// The points balls return to: the direct children of its object, hidden.
-class BallBackPositionController : public Engine::Component {
-public:
-    std::vector<Engine::Ref<Engine::Transform>> positionArray;
-    const std::vector<Engine::Ref<Engine::Transform>>& PositionArray() const { return positionArray; }
-    // The first point (an empty set is an error, reported as the origin).
-    Engine::Vector3 GetPositionRandom() const;
-    void Awake() override;
 };
 
 class BallNormalController : public BallBaseController {

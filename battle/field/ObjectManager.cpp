@@ -80,9 +80,13 @@ void ObjectManager::RegisterTemplate() {
     Engine::Templates::Current().Register(kTemplateAddress, [](Engine::Scene& scene) {
         Engine::SceneObject* root = scene.CreateObject("ObjectManager");
         root->AddComponent<ObjectManager>();
-        root->CreateChild("BallManager")->AddComponent<BallManager>();
+        auto* balls = root->CreateChild("BallManager")->AddComponent<BallManager>();
+        balls->ballBackPositionTemplate = BallBackPositionController::kTemplateAddress;
+        balls->makerEffectTemplate = BallManager::kMarkerEffectAddress;
         return root;
     });
+    Engine::Templates::Current().Register(BallBackPositionController::kTemplateAddress, &BallBackPositionController::BuildTemplate);
+    Engine::Templates::Current().Register(BallManager::kMarkerEffectAddress, &BallManager::BuildMarkerEffect);
 }
 
 void ObjectManager::Awake() {

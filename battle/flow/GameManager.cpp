@@ -138,7 +138,7 @@ public:
     void SwitchEnemyAttackCamera() override { director_.SwitchEnemyAttackCamera(); }
     void PlayEnemyTurnSound() override { Battle::PlaySE(SoundID::se_phase_enemy_turn, 1.0f); }
     Engine::Task<void> ShowEnemyTurnInfoAsync() override { return Engine::CompletedTask(); }
-    void UpdateCameraTarget() override {}
+    void UpdateCameraTarget() override { director_.UpdateCameraTarget(); }
     void UpdatePlacementObjectTurnEvent() override {
         if (auto* placements = Port<Ports::IPlacementObjectManager>(director_)) placements->UpdatePlacementObjectTurnEvent();
     }
@@ -522,8 +522,8 @@ void GameManager::InitTurnAnnounce() {
     // The shot is aimed through the game camera, framing the field as it is now.
     if (auto* cameras = world.Find<BattlePorts::IBattleCameras>()) {
         cameras->SwitchGameCamera();
-        cameras->RebuildCameraTargets();
     }
+    UpdateCameraTarget();
     // After a return shot or a union vorch the same turn goes on: nothing to announce.
     if (isAfterUnionVorch_ || isAfterReturnShot_) return;
     auto* screen = world.Find<BattlePorts::ITurnAnnounceScreen>();
@@ -983,6 +983,11 @@ void GameManager::ExitPlay() {
 
 void GameManager::UpdatePlay(float deltaTime) {
     scenePresentation.eventCamera.UpdateLayerSelectiveEventCamera();
+    if (isUpdateCameraTarget) {
+        UpdateCameraTarget();
+        isUpdateCameraTarget = false;
+        sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "CameraTargetOfBallInPlay");
+    }
     UpdateRecoverSpecialShot(deltaTime);
     // The turn player's client reports the end of the ball once; every client then moves the
     // last-ball item on.

@@ -214,6 +214,11 @@ public:
     Engine::Vector3 BallHomePosition() const;
     void InitPlay();
     void UpdatePlay(float deltaTime);
+    // The game camera frames the turn character and every controlled ball: on entering and in
+    // the service shot, at the turn announce, in the enemies' turn, and in play once a ball was
+    // made there (`isUpdateCameraTarget`).
+    void UpdateCameraTarget();
+    bool isUpdateCameraTarget = false;
     void ExitPlay();
     // The gauge's recovery in Play, measured on the turn player's client and added on every
     // client through the room (`SpecialShotRecovery`); the flush hands out what is held back as
@@ -470,6 +475,7 @@ public:
     void set_ShotAngle(float angle) override { ShotAngle = angle; }
     void set_IsTimeCount(bool count) override { IsTimeCount = count; }
     bool IsPlayState() const override { return currentState == GameStateID::Play; }
+    void set_IsUpdateCameraTarget(bool update) override { isUpdateCameraTarget = update; }
     bool isTutorialPlay() const override { return isTutorialPlay_; }
     bool isFinalWave() const override;
     int32_t turnsPlayed() const override { return static_cast<int32_t>(std::min<uint32_t>(turnIndex, INT32_MAX)); }
@@ -619,6 +625,7 @@ private:
     bool playHadBall_ = false;
     class DeckHpHost;
     class EnemyAttackHost;
+    std::vector<Engine::Transform*> cameraTargets_;  // reused by UpdateCameraTarget
     class TurnOrderHost;
     std::unique_ptr<TurnOrderHost> turnOrderHost_;
     std::unique_ptr<EnemyAttackHost> enemyAttackHost_;

@@ -5,6 +5,7 @@
 #include "assets/assetsystem/AssetManager.h"
 #include "battle/field/ObjectBaseController.h"  // before the ball manager, which needs it whole
 #include "battle/field/BallManager.h"
+#include "battle/field/BallBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/GameManager.h"
@@ -15,6 +16,7 @@
 #include "battle/player/PlayerControl.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/ports/OpeningPorts.h"
+#include "battle/ports/StageEventPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "battle/standin/PresentationObjectStandIn.h"
 #include "battle/field/BattleSound.h"
@@ -103,6 +105,19 @@ Engine::Task<void> GameManager::CreateJudgeGuide() {
         Engine::Debug::LogError("GameManager: the judge guide " + judgeGuideAssetPath + " has no JudgeGuideController");
     }
     judgeGuideObject = made;
+}
+
+void GameManager::UpdateCameraTarget() {
+    auto* cameras = sceneObject()->world().Find<BattlePorts::IBattleCameras>();
+    if (!cameras) return;
+    cameraTargets_.clear();
+    if (PlayerManager* players = PlayerManager::Instance()) {
+        if (PlayerBaseController* player = players->MyPlayerController()) cameraTargets_.push_back(player->transformCache());
+    }
+    if (BallManager* balls = BallManager::Instance()) {
+        for (BallBaseController* ball : balls->ControlBalls()) cameraTargets_.push_back(ball->transformCache());
+    }
+    cameras->SetCameraTargets(cameraTargets_);
 }
 
 void GameManager::UnloadCardResources() {

@@ -30,7 +30,7 @@ void ToGameCamera(GameManager& gm, bool isEnter) {
     auto* cameras = gm.sceneObject()->world().Find<BattlePorts::IBattleCameras>();
     if (!cameras) return;
     cameras->SwitchGameCamera();
-    if (isEnter) cameras->RebuildCameraTargets();
+    if (isEnter) gm.UpdateCameraTarget();
 }
 
 // The shot has left: the aura of a special ball waiting at the character's feet goes out.
@@ -124,6 +124,7 @@ void GameStateServiceShot::OnUpdate(float deltaTime) {
     BallManager* balls = BallManager::Instance();
     if (!balls || gm.isExitShot) return;
     if (!shotBallController_.get()) shotBallController_ = balls->CurrentBallController();
+    gm.UpdateCameraTarget();
     auto& shot = *gm.gameShotController;
     gm.infoServiceShot.Update(deltaTime);
     if (gm.infoServiceShot.IsPlay() && gm.infoServiceShot.IsEnableControl()) shot.isActive = true;
@@ -171,6 +172,7 @@ void GameStateServiceShotWait::OnInit() {
 }
 
 void GameStateServiceShotWait::OnUpdate(float) {
+    gameManager()->UpdateCameraTarget();
     if (BallManager* balls = BallManager::Instance(); balls && !shotBallController_.get()) {
         shotBallController_ = balls->CurrentBallController();
     }

@@ -19,6 +19,7 @@
 #include "battle/ports/QuestDataPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "data/user/UserDataManager.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
@@ -92,6 +93,7 @@ void GameStatePlayerChange::StartChangeEvent() {
     auto* presentation = Find<BattlePorts::IPlayerChangePresentation>(gm);
     if (event) {
         event->StartPlayerChangeEvent(isSinglePlayer_, gm.isContinueYes);
+        gm.sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "PlayerChangeEvent");
         if (presentation) presentation->SetPlayersChangeEventLight(isSinglePlayer_);
     }
     Battle::PlayBgs(gm.isContinueYes ? kAudienceContinue : kAudiencePlayerChange, 1.0f);

@@ -20,6 +20,7 @@
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InGameDataManager.h"
 #include "data/user/UserDataManager.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
@@ -78,7 +79,10 @@ void GameManager::SetupBossDead() {
 }
 
 void GameManager::SetupFinishPlayer() {
-    if (auto* players = Find<BattlePorts::IOpeningPlayers>(*this)) players->ResultEvent(playerTurnIndex());
+    if (auto* players = Find<BattlePorts::IOpeningPlayers>(*this)) {
+        players->ResultEvent(playerTurnIndex());
+        sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "ResultEvent");
+    }
 }
 
 bool GameManager::IsHideEventCharacter() const { return playerFlow_ && playerFlow_->IsHideEventCharacter(); }

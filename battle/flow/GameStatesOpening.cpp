@@ -15,6 +15,7 @@
 #include "battle/ports/QuestDataPorts.h"
 #include "battle/ports/StageEventPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
@@ -131,6 +132,7 @@ void GameStateOpeningProgress::OnInit() {
         float eventTime = 0.0f;
         if (auto* stage = Find<BattlePorts::IStageStartEvent>(gm)) {
             stage->Activate(!isHideNavigation);
+            gm.sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "StageStartEvent");
             eventTime = stage->CurrentAnimationDuration();
             stage->SetPlayersHighDetail(true);
             stage->PlayPlayersStageStartEvent();

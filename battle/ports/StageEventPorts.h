@@ -5,11 +5,13 @@
 // camera, and the camera switch of a turn. Each is found through the world; a world without one
 // plays the opening with nothing shown, and its waits are the director's own.
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Vector.h"
 
 namespace Engine {
 class Camera;
+class Transform;
 }
 
 namespace Ovani::BattlePorts {
@@ -59,9 +61,11 @@ public:
     virtual void StartWaveStartCamera(bool isPause) = 0;
     virtual void SetWaveStartCameraPause(bool isPause) = 0;
     virtual bool IsWaveStartCameraFinish() const = 0;
-    // Back to the game camera, and the targets it frames made again from the field.
+    // Back to the game camera.
     virtual void SwitchGameCamera() = 0;
-    virtual void RebuildCameraTargets() = 0;
+    // The targets the game camera frames, in place of the ones it had (the turn character and
+    // every controlled ball).
+    virtual void SetCameraTargets(const std::vector<Engine::Transform*>& targets) = 0;
     // The game camera the event camera follows (none before the stage has one).
     virtual Engine::Camera* GameCamera() const = 0;
 };

@@ -77,6 +77,12 @@ void GameCameraManagerStandIn::Build(Engine::Scene& scene) {
     currentCamera = gameCamera;
 }
 
+void GameCameraManagerStandIn::SetCameraTargets(const std::vector<Engine::Transform*>& list) {
+    ++targetUpdates;
+    targets.clear();
+    for (Engine::Transform* t : list) targets.emplace_back(t);
+}
+
 void GameCameraManagerStandIn::StartWaveStartCamera(bool isPause) {
     calls.push_back(fmt::format("StartWaveStartCamera({})", isPause));
     waveStartPaused_ = isPause;

@@ -84,14 +84,17 @@ class GameCameraManagerStandIn final : public Ports::IGameCameraManager,
                                        public ::Ovani::BattlePorts::IBattleCameras {
 public:
     // The wave-start camera flies for `waveStartFrames` polls once unpaused; the camera
-    // switches and target rebuilds are recorded as lines "Name(args)".
+    // switches are recorded as lines "Name(args)".
     std::vector<std::string> calls;
     int waveStartFrames = 3;
     void StartWaveStartCamera(bool isPause) override;
     void SetWaveStartCameraPause(bool isPause) override;
     bool IsWaveStartCameraFinish() const override { return waveStartLeft_ <= 0; }
     void SwitchGameCamera() override { calls.push_back("SwitchGameCamera()"); }
-    void RebuildCameraTargets() override { calls.push_back("RebuildCameraTargets()"); }
+    // The targets last given, and how many times they were given (every frame of some states).
+    void SetCameraTargets(const std::vector<Engine::Transform*>& list) override;
+    std::vector<Engine::Ref<Engine::Transform>> targets;
+    int targetUpdates = 0;
     Engine::Camera* GameCamera() const override { return gameCamera.get(); }
 
     bool camerasEnabled = true;

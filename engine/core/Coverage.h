@@ -21,7 +21,9 @@ class World;
 
 class Coverage {
 public:
-    enum class Family : uint8_t { State, SavePoint, Object, EventSent, EventHandled, Sound, Count };
+    // Piece: a step of the battle's presentation that no other figure shows (the mascot, the
+    // card pictures' service, a ball's marker), named where it runs.
+    enum class Family : uint8_t { State, SavePoint, Object, EventSent, EventHandled, Sound, Piece, Count };
     static constexpr size_t kFamilies = static_cast<size_t>(Family::Count);
 
     // Counts by name; event codes count by number.

@@ -73,6 +73,8 @@ public:
     virtual void set_IsTimeCount(bool /*count*/) {}
     // The battle is in its Play state (the ball in play, its buttons live).
     virtual bool IsPlayState() const { return false; }
+    // Frame the field's targets again at the next frame of play (a ball was made in play).
+    virtual void set_IsUpdateCameraTarget(bool /*update*/) {}
     virtual bool isTutorialPlay() const = 0;
     virtual bool isFinalWave() const = 0;
     // The turns played in the battle so far, and the wave's index from 0.

@@ -31,6 +31,9 @@ SOLO_SAVE_POINTS = {
 }
 # The director makes all 17 of its presentation objects in every battle, solo and in a room.
 OBJECTS = 17
+# The presentation's pieces every battle runs, solo and in a room: the balls' back point and
+# marker, the stage-start, player-change and result events.
+PIECES = {"BallBackPosition", "MarkerEffect", "StageStartEvent", "PlayerChangeEvent", "ResultEvent"}
 # The room's states beyond the solo ones, and the event codes a room's win and defeat send and
 # handle between them.
 ROOM_STATES = {"ServiceShotWait", "TurnAnnounce"}
@@ -54,7 +57,7 @@ def run(name, args):
         failures.append(f"{name}: {len(blocks)} coverage blocks")
         return {}
     block = blocks[0]
-    for figure in ("states", "savePoints", "objects") + (("eventsSent", "eventsHandled") if "--room" in args else ()):
+    for figure in ("states", "savePoints", "objects", "pieces") + (("eventsSent", "eventsHandled") if "--room" in args else ()):
         f = block.get(figure)
         if not f or f["of"] != len(f["reached"]) + len(f["missing"]):
             failures.append(f"{name}: figure {figure} malformed: {f}")
@@ -94,6 +97,8 @@ for name, block, catalogue in (("solo win", win, 35), ("solo defeat", defeat, 35
                         f"not made: {', '.join(block['objects']['missing'])}")
     if block and block["savePoints"]["of"] != 10:
         failures.append(f"{name}: {block['savePoints']['of']} save points, not 10")
+for name, block in (("solo win", win), ("room of two", room_win)):
+    floor(f"{name}: presentation pieces", PIECES, reached([block], "pieces"))
 floor("solo states (a win and a defeat)", SOLO_STATES, reached([win, defeat], "states"))
 floor("solo save points (a win and a defeat)", SOLO_SAVE_POINTS, reached([win, defeat], "savePoints"))
 if win and "Finish" not in win["states"]["reached"]:
@@ -110,7 +115,7 @@ for figure in ("eventsSent", "eventsHandled"):
 
 for f in failures:
     print(f)
-summary = {name: {k: len(b[k]["reached"]) for k in ("states", "savePoints", "objects", "eventsSent", "eventsHandled")
+summary = {name: {k: len(b[k]["reached"]) for k in ("states", "savePoints", "objects", "pieces", "eventsSent", "eventsHandled")
                   if k in b} for name, b in (("solo win", win), ("solo defeat", defeat), ("room", room_win),
                                              ("room defeat", room_defeat)) if b}
 print("coverage:", json.dumps(summary))

@@ -337,9 +337,9 @@ TEST(TurnAnnounce, TheOrderPanelHoldsTheServiceShotUnlessTheTurnGoesOn) {
                   c.panels);
         // Whatever came before, the shot is aimed through the game camera framing the field anew:
         // once as the turn is announced and again as the service shot begins.
-        EXPECT_EQ(Only(battle.standIns->cameras->calls, {"SwitchGameCamera()", "RebuildCameraTargets()"}),
-                  (std::vector<std::string>{"SwitchGameCamera()", "RebuildCameraTargets()", "SwitchGameCamera()",
-                                            "RebuildCameraTargets()"}));
+        EXPECT_EQ(Only(battle.standIns->cameras->calls, {"SwitchGameCamera()"}),
+                  (std::vector<std::string>{"SwitchGameCamera()", "SwitchGameCamera()"}));
+        EXPECT_GE(battle.standIns->cameras->targetUpdates, 2);
     }
 }
 

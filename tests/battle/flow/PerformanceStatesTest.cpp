@@ -595,10 +595,10 @@ TEST(PerformancePresentation, TheUnionVorchHidesTheStageForItsCutinAndGivesTheCa
                                                       "StopScreenWarning()",
                                                       "SetVisibleStage(false)", "SetVisibleStage(true)", "InitGameCamera()",
                                                       "SetScreenGuard(false)"}));
-    // The union vorch gives the game camera back once; the next two are the service shot's own
+    // The union vorch gives the game camera back once; the next is the service shot's own
     // set-up as it is entered.
     EXPECT_EQ(s.standIns->cameras->calls,
-              (std::vector<std::string>{"SwitchGameCamera()", "SwitchGameCamera()", "RebuildCameraTargets()"}));
+              (std::vector<std::string>{"SwitchGameCamera()", "SwitchGameCamera()"}));
     // The ball's flight into the trigger and the attack ball, once each.
     EXPECT_EQ(p.Heard({"SE(90002)", "SE(90007)"}), (std::vector<std::string>{"SE(90002)", "SE(90007)"}));
     EXPECT_FALSE(p.EventCameraOn());

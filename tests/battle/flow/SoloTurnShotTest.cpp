@@ -208,7 +208,7 @@ TEST(SoloTurnShot, TheReleaseShakesTheCameraForAJustHitAndPulsesOnce) {
         battle.Frames(1);
         ASSERT_EQ(battle.director->CurrentState(), GameStateID::ServiceShot);
         EXPECT_FALSE(battle.standIns->blur->active);
-        EXPECT_EQ(cameras, (std::vector<std::string>{"SwitchGameCamera()", "RebuildCameraTargets()"}));
+        EXPECT_EQ(cameras, (std::vector<std::string>{"SwitchGameCamera()"}));
         battle.Frames(30);
         Aim(battle, TouchGesture::Began, 540, 900);
         Aim(battle, TouchGesture::Drag, 540, 700);
@@ -217,7 +217,7 @@ TEST(SoloTurnShot, TheReleaseShakesTheCameraForAJustHitAndPulsesOnce) {
         ASSERT_EQ(battle.director->CurrentState(), GameStateID::Play);
         EXPECT_EQ(turn, c.calls);
         EXPECT_FLOAT_EQ(battle.standIns->turnPresentation->nextFieldOfView, battle.director->gameShotController->defaultFOV);
-        EXPECT_EQ(cameras, (std::vector<std::string>{"SwitchGameCamera()", "RebuildCameraTargets()", "SwitchGameCamera()"}));
+        EXPECT_EQ(cameras, (std::vector<std::string>{"SwitchGameCamera()", "SwitchGameCamera()"}));
     }
 }
 
