@@ -127,6 +127,35 @@ TEST_F(BaseEnemy, TakesItsParametersFromItsRowsAtItsLevels) {
     });
 }
 
+// The quest's Red and Green rows (life 100..1000, attack 10..100) over the levels.
+TEST_F(BaseEnemy, TheQuestsLevelRowsGiveLifeAndAttackByLevel) {
+    EnemyBaseController* enemy = Make(Ovani::ObjectID(501));
+    ASSERT_NE(enemy, nullptr);
+    battle.Do([&] {
+        OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/quest");
+        struct Case {
+            uint32_t parameter, level, levelAtk;
+            int32_t life, attack;
+            AttributeID attribute;
+        };
+        const Case cases[] = {
+            {9021, 1, 1, 100, 10, AttributeID::Red},     {9021, 2, 2, 18, 1, AttributeID::Red},
+            {9022, 99, 99, 900, 90, AttributeID::Green}, {9022, 100, 50, 1000, 45, AttributeID::Green},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.parameter << " level " << c.level);
+            enemy->enemyParameterTableID = c.parameter;
+            enemy->level = c.level;
+            enemy->levelAtk = c.levelAtk;
+            ASSERT_TRUE(enemy->InitParameter());
+            EXPECT_EQ(enemy->life, c.life);
+            EXPECT_EQ(enemy->maxlife, c.life);
+            EXPECT_EQ(enemy->attackPower, c.attack);
+            EXPECT_EQ(enemy->attributeID, c.attribute);
+        }
+    });
+}
+
 TEST_F(BaseEnemy, VanishesOnceAndComesBack) {
     EnemyBaseController* enemy = Make(Ovani::ObjectID(501));
     ASSERT_NE(enemy, nullptr);
