@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/enemy/EnemyFlags.h"
 #include "battle/enemy/EnemyPositionSource.h"
 #include "battle/field/EnemyDamageRules.h"
 #include "battle/field/ObjectSetUp.h"
@@ -183,6 +184,30 @@ public:
     void UndergroundBossSink(const EnemyUndergroundBossSinkParam&) override {}
     void RootTopLoopAllGroup() override { ++rootTopLoops; }
     void RootTopShuffleAllGroup() override {}
+
+    // ----- queries (EnemyManagerQueries.cpp). An enemy is dead once it has gone (waiting off the
+    // field or dying), killed when its life went with it, and shown by chance unless it entered
+    // by random choice without being let show. Each returns a new list, in registration order
+    // unless said otherwise.
+    // A registered enemy's death cleared its wave.
+    bool IsEnemyAnnihilated() const;
+    // The dead enemies of group g shown by chance; with a root other than -1 only that root's.
+    std::vector<EnemyBaseController*> GetDeadEnemies(int32_t g, int32_t root) const;
+    // The killed enemies of group g; with a root other than -1 only that root's.
+    std::vector<EnemyBaseController*> GetKilledEnemies(int32_t g, int32_t root) const;
+    std::vector<EnemyBaseController*> GetResumeEnemiesByIndex(int32_t g, int32_t root) const;
+    // The enemies whose flags hold all of `flags`.
+    std::vector<EnemyBaseController*> FindEnemyFlagOn(EnemyFlags flags) const;
+    // The live enemies nearest first (equal distances in registration order), hittable ones only
+    // or those showing a life gauge only when asked.
+    std::vector<EnemyBaseController*> GetCloserSortedAliveEnemies(const Engine::Vector3& from, bool isFilterHittable,
+                                                                  bool isFilterShowingLifeGauge) const;
+    std::vector<EnemyBaseController*> GetAttributeEnemies(AttributeID attribute) const;
+    // Every registered enemy, nearest first.
+    std::vector<EnemyBaseController*> NearSort(const Engine::Vector3& from) const;
+    EnemyBaseController* GetEnemyFromInstanceID(int32_t instanceId) const;
+    // The summed life of the listed bosses still standing (not vanishing).
+    int32_t GetBossLife() const;
 
     // The wave the formations were last set up from, or null.
     const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
