@@ -1,0 +1,343 @@
+#pragma once
+// EnemyBaseController: the base of every enemy on the field. Over the character base it adds the
+// enemy's flag word, its parameter set-up from the master rows and its levels, its place in the
+// formation, its turn attacks with their countdown numbers, the obstacles it owns, its target
+// marker, its suspend record and the tuning each enemy asset may set (timings, locators,
+// offsets). A kind derives from it, overrides the few virtual operations it changes and adds
+// its animation (the clip hashes) and its gimmick; it is one file pair in enemy/kinds and one
+// line in the enemy kind table.
+//
+// The room's damage events take its life; at none it dies and leaves the field at the end of
+// the frame, on every client alike. Each enemy turn lowers its countdowns; an attack whose
+// countdown is below 1 is due, and once started its countdown begins again from its interval.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/enemy/EnemyFlags.h"
+#include "battle/enemy/EnemyTimer.h"
+#include "battle/field/InterruptedRecords.h"
+#include "battle/field/ObjectSetUp.h"
+#include "battle/player/CharacterBaseController.h"
+#include "battle/ports/EnemyTurnPorts.h"
+#include "battle/ports/FormationRecordPorts.h"
+#include "battle/ports/ObstacleOwnerPorts.h"
+#include "data/master/MasterTables.h"
+#include "engine/core/Guid.h"
+#include "engine/math/Vector.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/ports/StagePorts.h"
+#include "net/room/events/EventRecords.h"
+#include "net/room/tables/WaveTables.h"
+
+namespace Engine {
+class Scene;
+class SceneObject;
+class SimpleAnimator;
+}  // namespace Engine
+
+namespace Ovani::Master {
+struct EnemyParameter;
+}
+
+namespace Ovani {
+class ObstacleObjectBaseController;
+}
+
+namespace Ovani::Battle {
+
+class EnemyManager;
+
+class EnemyBaseController : public CharacterBaseController,
+                            public virtual Network::Ports::IEnemy,
+                            public BattlePorts::ITurnAttackEnemy,
+                            public BattlePorts::IResumedEnemy,
+                            public BattlePorts::IObstacleOwner {
+public:
+    // Which of the enemy's three attack locators.
+    enum class LocatorType : int32_t { None = 0, Attack = 1, StrongAttack = 2, TurnSkill = 3 };
+
+    // The base enemy's template: a box body on the enemy layer with an animator holding its
+    // clips at the compiled lengths, so clip ends come round headless.
+    static constexpr const char* kTemplateAddress = "enemy/base";
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+    // The clips of the base template, by name; a kind's template may carry others.
+    static constexpr const char* kWaitClip = "Wait";
+    static constexpr const char* kDamageClip = "Damage";
+    static constexpr const char* kDeadClip = "Dead";
+
+    struct TurnAttack {
+        Table::EnemyTurnAttackInfo info;
+        int32_t count = 0;
+    };
+
+    // ----- the flag word (saved whole)
+    int32_t enemyFlags = 0;
+    bool IsEnemyFlags(EnemyFlags flags) const { return (enemyFlags & Bits(flags)) == Bits(flags); }
+    void SetEnemyFlags(EnemyFlags flags) { enemyFlags |= Bits(flags); }
+    void ClearEnemyFlags(EnemyFlags flags) { enemyFlags &= ~Bits(flags); }
+    void SettingEnemyFlags(EnemyFlags flags, bool isFlagON) { isFlagON ? SetEnemyFlags(flags) : ClearEnemyFlags(flags); }
+    int32_t EnemyFlagsData() const { return enemyFlags; }
+    bool IsVanishing() const { return IsEnemyFlags(EnemyFlags::Vanishing); }
+    bool IsWaveClearTarget() const { return IsEnemyFlags(EnemyFlags::WaveClearTarget); }
+    bool IsHideLifeGauge() const { return IsEnemyFlags(EnemyFlags::HideLifeGauge); }
+    bool IsHideDamageValue() const { return IsEnemyFlags(EnemyFlags::HideDamageValue); }
+    bool IsNotBlowDead() const { return IsEnemyFlags(EnemyFlags::NotBlowDead); }
+    bool IsDropTreasure() const { return IsEnemyFlags(EnemyFlags::DropTreasure); }
+    bool IsDeckHPAttack() const { return IsEnemyFlags(EnemyFlags::DeckHPAttack); }
+    bool IsStrongAttack() const { return IsEnemyFlags(EnemyFlags::StrongAttack); }
+
+    // ----- its parameters: the master rows, levels and what the set-up took from them
+    AttributeID attribute = AttributeID::None;
+    // The kind it stands for (its master parameter's enemy id).
+    ObjectID kind = ObjectID::Invalid;
+    uint32_t enemyParameterTableID = 1, level = 1, levelAtk = 1;
+    Master::Rec<Master::EnemyParameter> Parameter;
+    uint32_t PenetrationLevelValue = 0, TargetLevel = 0;
+    // Below 10 the enemy is no target of lock-on skills.
+    bool IsNotAttacked() const { return TargetLevel < 10; }
+    // Life, attack, attribute, gauge size and the master flags from the parameter row of
+    // `enemyParameterTableID` and the enemy row it names, at `level` and `levelAtk`. A missing
+    // row is logged and changes nothing: false.
+    bool InitParameter();
+
+    // ----- its place in the formation
+    int32_t groupIndex = 0, rootIndex = 0;
+    int32_t enemyEntryIndex = -1, enemyRootDataIndex = -1;
+    std::vector<TurnAttack> turnAttacks;
+    // What its set-up decided from the wave and its kind: boss, clear target, its children.
+    BossMarking bossMarking;
+    EnemyChildCreation childCreation = EnemyChildCreation::None;
+    bool isMovePaused = false;
+    int32_t objectRandSeed = 0;
+    std::optional<Table::MoveParamItem> moveParamItem;
+    Table::UIntList obstacleTableIDs, reserveObstacleIDs;
+    Table::List<Table::EnemyObstacleInfo> obstacleInfos;
+    Table::List<Table::EnemyActiveAttackInfo> activeAttackInfos;
+    Table::List<Table::EnemyObjectChildIDInfo> childIdInfos;
+    // One empty work entry per turn attack, as the formation's backup reads them.
+    std::vector<EnemyTurnAttackWork> turnAttackWorks;
+    Engine::Vector3 childOffsetPosition;
+    // A child: the parent it was linked to.
+    Engine::Guid parentGuid;
+    // The bullet that carries its deck attack.
+    Engine::Guid deckAttackBullet;
+    // The resume's notices it has heard, in order: "created", "formation added", "appear finished".
+    std::vector<const char*> resumeNotices;
+    // A child hides its life gauge as its kind's master row says; the others show one.
+    bool isHideLifeGauge = false;
+    // The life to appear with instead of the maximum (a boss's life carried into its next
+    // formation), and the revive sound played once instead of the appear sound.
+    int32_t AppearLife = 0;
+    bool IsUseReviveSE = false;
+
+    // ----- tuning of the enemy asset, at the compiled defaults
+    float DeadTime = 0.3f;
+    float AppearTime = 1.0f;
+    float DisappearTime = 1.0f;
+    float sleepTime = 5.0f;
+    float blendTime = 0.2f;
+    float reappearTime = 0.5f;
+    float DeckHpAttackTime = 2.0f;
+    float DeckHpStorngAttackTime = 5.0f;
+    float turnAttackTime = 0.5f;
+    float LocatorAttackDelayTime = 0.0f, LocatorStrongAttackDelayTime = 0.0f, LocatorTurnSkillDelayTime = 0.0f;
+    float AttackChargeDispTime = 1.2f, AttackShotStartTime = 1.0f;
+    float StrongAttackChargeDispTime = 1.2f, StrongAttackShotStartTime = 1.0f;
+    // The attack locators, as offsets from the enemy (none: the enemy's own position).
+    std::optional<Engine::Vector3> LocatorAttack, LocatorStrongAttack, LocatorTurnSkill;
+    Engine::Vector3 appearEffectOffset, dispTargetOffset, dispSkillCountOffset;
+    float moveSpeedInTurnSkill = 20.0f;
+    float vanishHeightRate = 0.5f, vanishScaleRate = 1.0f;
+    float wimpVanishDelayTime = 0.25f, wimpVanishDuration = 0.25f;
+    float bossVanishSlowThreshold = 0.5f, bossVanishSlowScale = 0.3f;
+    bool isHitBallOnly = false, isComboCountDisable = false;
+    // The world position of an attack locator; the enemy's own for None or a locator not set.
+    Engine::Vector3 GetLocatorPosition(LocatorType type) const;
+    float GetLocatorDelayTime(LocatorType type) const;
+
+    // ----- animation: the kinds name their clips by hash (0: none)
+    virtual int32_t GetWaitAnimeNameHash(int32_t /*variation*/) const { return 0; }
+    virtual int32_t GetDamageAnimeNameHash(int32_t /*variation*/) const { return 0; }
+    virtual int32_t GetDeadAnimeNameHash(int32_t /*variation*/) const { return 0; }
+    virtual int32_t GetDeadFinishAnimeNameHash(int32_t /*variation*/) const { return 0; }
+    // Plays the clip of that hash on the first layer with the enemy's blend (nothing for 0).
+    void PlayAnimation(int32_t hash);
+    virtual void StartDamageAnime(int32_t variation) { PlayAnimation(GetDamageAnimeNameHash(variation)); }
+    Engine::SimpleAnimator* simpleAnimator() const;
+
+    // ----- its states (EnemyBaseStates.cpp)
+    // An appearance lasts `AppearTime`, unhittable, then it waits; what it brings (its target
+    // marker, its countdown numbers from their intervals and its obstacles) comes as it begins.
+    int32_t appearCount = 0;
+    EnemyTimer appearTimer, reappearTimer;
+    float sleepTimer = 0.0f;
+    Engine::Vector3 startReappearPosition, endReappearPosition;
+    void Appear() override;
+    void Sleep() override;
+    // The seconds of a DisAppear after a death: the time to the top of its death blow, or 1.
+    float deadBlowTopReachTimeInSecond = 0.0f;
+    virtual float GetDisappearTimeInSecond() const;
+    virtual bool CheckExitReappear() const { return reappearTimer.finished; }
+    // The appear sound: the boss's, another enemy's, or the revive sound once after a revive.
+    virtual void PlayAppearSE(bool isBoss);
+    bool IsDisAppearState() const { return IsState(ObjectState::DisAppear); }
+    // Its flags and countdowns as the room's digests compare them; a kind adds its own.
+    virtual std::string DigestState() const;
+    // What its appearance brings: its target marker, its countdown numbers from their
+    // intervals and its obstacles (a formation enemy gets them at its set-up).
+    void AppearContent();
+    // Moves it out of the field (+100 along z) once, off the wave's clear targets, and back.
+    void SetVanishing();
+    void ClearVanishing();
+    // --- its marks on the battle screen (the enemy manager lists the markers): a wave-clear
+    // target carries a target marker; each turn attack shows its countdown.
+    bool IsAttachTargetMarker() const { return IsEnemyFlags(EnemyFlags::AttachTargetMarker); }
+    void SetTargetMarker();
+    void RemoveTargetMarker();
+    struct CountNumber {
+        int32_t shown = 0;
+        bool active = false;
+    };
+    // One number per turn attack; none until it first appears.
+    std::optional<std::vector<CountNumber>> countNumbers;
+    // The countdowns came from a suspend record: the numbers show them as they stood.
+    bool isInterruptedTurnAttackUIAdd = false;
+    void ReappearTurnAttack();
+    void ShowCount(size_t index);
+    // Once a resumed enemy has joined the formations: its obstacles placed again (a hidden one
+    // hidden again), its target marker and its countdown numbers rebuilt.
+    virtual void NotifyFinishedEnemyPositionManagerAdd();
+    virtual void NotifyFinishedCreateObject() {}
+    virtual void NotifyInterruptedFinishAppear() {}
+    // --- its obstacles (EnemyBaseObstacles.cpp): the turn player's client places those of its
+    // slot (its wave entries, else its table ids) as its children; each client then records them.
+    // The obstacle an enemy skill gave it (0: none).
+    uint32_t skillAddObstacleTableID = 0;
+    bool addObstacle = false, hideObstacle = false;
+    // Set while a resume places its obstacles again: each is marked resumed instead.
+    bool isObstacleResume = false;
+    bool IsHideObstacle() const override { return hideObstacle; }
+    void HideObstacle(bool isHide) override {
+        if (addObstacle && hideObstacle != isHide) hideObstacle = isHide;
+    }
+    void EntryObstacles();
+    // Resumed: the obstacle a skill gave it, else its own, made again (not for one saved gone).
+    void EntryResumedObstacles();
+    void EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info);
+    void AddObstacleTableID(uint32_t obstacleTableID, ObstacleObjectBaseController& obstacle);
+
+    // Its life, attribute, place and attacks, each attack's countdown starting at its interval.
+    void SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
+               const std::vector<Table::EnemyTurnAttackInfo>& attacks);
+    // One enemy turn: every countdown one lower (never below 0); whether an attack is due.
+    bool DecTurnAttackCount();
+
+    // --- the enemy turn
+    Engine::Guid guid() const override { return ObjectBaseController::guid(); }
+    int32_t enemyGroupIndex() const override { return groupIndex; }
+    int32_t enemyRootIndex() const override { return rootIndex; }
+    std::vector<TurnAttackInfo> GetTurnAttackInfos() const override;
+    void OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) override;
+    bool isDeckHpAttack = false, isStrongAttack = false;
+
+    // --- hits
+    void set_damageEffectType(DamageEffectType) override {}
+    void ApplyRandaDamage(int32_t damage, bool isCritical, bool isKill) override;
+    // A guarding enemy turns away the hits that come at its front (from the half it faces), and
+    // every hit that is forced to count as coming from its guarded side.
+    bool isGuardFront = false;
+    int32_t guardCount = 0;  // guard notices shown
+    bool IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) override;
+    void OnDamageGuard() override { ++guardCount; }
+    DamageChangeRate damageChange;
+    DamageChangeRate damageChangeRate() const override { return damageChange; }
+    // A power of 1 or more scaled by the enemy's damage change (at least 1) when it has one.
+    int32_t GetDamageChange(int32_t power) const;
+    // Balls bounce off it unless they pierce; it resists no piercing, speeds nothing up and
+    // gives no special-shot charge, until its rows or its kind say otherwise.
+    bool isReflect = true, isImmuneTransfix = false, isAcceleration = false;
+    int32_t penetrationLevel = 0;
+    uint32_t chargeValue = 0;
+    bool IsReflect() const override { return isReflect; }
+    bool IsImmuneTransfix() const override { return isImmuneTransfix; }
+    int32_t PenetrationLevel() const override { return penetrationLevel; }
+    bool IsAcceleration() const override { return isAcceleration; }
+    uint32_t ssChargeValue() const override { return chargeValue; }
+    // Its hits show as a plain enemy's, until a kind says otherwise; the balls that touched it.
+    bool isBumper = false, hitStopDisabled = false, hitEffectDisabled = false;
+    int32_t hitAffects = 0;
+    bool IsBumper() const override { return isBumper; }
+    bool isHitStopDisable() const override { return hitStopDisabled; }
+    bool isHitEffectDisable() const override { return hitEffectDisabled; }
+    void HitAffect(Network::Ports::IBall&) override { ++hitAffects; }
+
+    // --- the director's pauses it times: when its vanish starts, a weak enemy gives the length of
+    // its death performance as the wave-clear pause; the last wave's boss gives the length of its
+    // death event.
+    bool isBoss = false;
+    float deadPerformanceTime = 0.0f;
+    float deadPerformanceDelay = 0.0f, whiteoutDuration = 0.0f, vanishDelay = 0.0f, vanishDuration = 0.0f;
+    float deadPerformanceOffset = 0.0f;
+    float BossDeathEventTime() const {
+        return deadPerformanceDelay + whiteoutDuration + vanishDelay + vanishDuration - deadPerformanceOffset;
+    }
+    bool IsDisAppeared() const override { return IsState(ObjectState::Dead) || IsEnemyFlags(EnemyFlags::DisAppeared); }
+
+    // A hit adds one to the director's combo with its damage (a character that takes no damage
+    // adds nothing).
+    void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
+    // Dies and leaves the field at the end of the frame; the formation's last enemy to die clears
+    // the wave.
+    void Dead(int32_t damage, const Engine::Vector3& force) override;
+    // Leaving the field, it tells each of its obstacles to leave for good.
+    void Disappear(bool afterRemove) override;
+    void DisappearObstacles();
+    void Release() override;
+
+    // --- its attack buff: the turns it has left (0: none), its attack power without it and the
+    // effect that shows it, made once, under the enemy.
+    int32_t lastBuffTurnCount = 0;
+    int32_t defaultAttackPower = 0;
+    float targetMarkerScale = 1.0f;
+    Network::Ports::IEffectItem* buffEffect = nullptr;
+    void CreateBuffAttackEffect();
+
+    // --- the suspend record (EnemyBaseResume.cpp): its place in the formation, its kind's row,
+    // its flags, its turn attacks' countdowns and its moves' progress go into the record; a
+    // restored enemy takes its attacks from its own copy of the wave at that place, then the
+    // countdowns, flags and moves from the record.
+    // Whether the battle resumes in the enemies' turn (set before the record is read).
+    bool isResumeInEnemyAttack = false;
+    void SetResumeInEnemyAttack(bool inEnemyAttack) override { isResumeInEnemyAttack = inEnemyAttack; }
+    std::optional<EnemyInterruptedData> enemyInterruptedData;
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
+    void SetInterruptedData() override;
+    // Saved moving or acting: it goes on (waits when the battle resumes in the enemies' turn);
+    // saved dead or vanishing: its life is gone and it leaves the field; otherwise it waits.
+    void ChangeInterruptedObjectState() override;
+    EnemyInterruptedData MakeInterruptedData() const;
+
+protected:
+    // The enemy manager of its world, or null.
+    EnemyManager* Enemies() const;
+    // Hittable as soon as it stands on the field; one handed out again by the pool starts alive,
+    // with nothing of its last life.
+    void Initialize() override;
+    void Start() override;
+    void InitAppear() override;
+    void UpdateAppear(float deltaTime) override;
+    void InitDisAppear() override;
+    void UpdateDisAppear(float deltaTime) override;
+    void InitSleep() override;
+    void UpdateSleep(float deltaTime) override;
+    void InitReappear() override;
+    void UpdateReappear(float deltaTime) override;
+    void ExitReappear() override;
+    void InitDamage() override;
+};
+
+}  // namespace Ovani::Battle

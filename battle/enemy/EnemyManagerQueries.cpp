@@ -1,0 +1,97 @@
+// The enemy manager's queries over its registered enemies.
+#include <algorithm>
+#include <limits>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
+
+namespace Ovani::Battle {
+
+namespace {
+
+bool IsKilled(const EnemyBaseController& e) { return e.IsDisAppeared() && e.IsLifeZero(); }
+bool IsShownByChance(const EnemyBaseController& e) {
+    return !e.IsEnemyFlags(EnemyFlags::RandomEntry) || e.IsEnemyFlags(EnemyFlags::RandomDispOk);
+}
+
+template <class Keep>
+std::vector<EnemyBaseController*> Where(const std::vector<EnemyBaseController*>& enemies, Keep keep) {
+    std::vector<EnemyBaseController*> out;
+    for (EnemyBaseController* e : enemies) {
+        if (keep(*e)) out.push_back(e);
+    }
+    return out;
+}
+
+// Nearest first by squared distance, equal distances in the list's order.
+void SortByDistance(std::vector<EnemyBaseController*>& enemies, const Engine::Vector3& from) {
+    std::stable_sort(enemies.begin(), enemies.end(), [&](const EnemyBaseController* a, const EnemyBaseController* b) {
+        return (a->position() - from).sqrMagnitude() < (b->position() - from).sqrMagnitude();
+    });
+}
+
+}  // namespace
+
+bool EnemyManager::IsEnemyAnnihilated() const {
+    const auto all = Lists();
+    return std::any_of(all.begin(), all.end(), [](const EnemyBaseController* e) {
+        return e->IsEnemyFlags(EnemyFlags::DeadAsTheLastEnemy);
+    });
+}
+
+std::vector<EnemyBaseController*> EnemyManager::GetDeadEnemies(int32_t g, int32_t root) const {
+    return Where(Lists(), [&](const EnemyBaseController& e) {
+        return e.groupIndex == g && e.IsDisAppeared() && IsShownByChance(e) && (root == -1 || e.rootIndex == root);
+    });
+}
+
+std::vector<EnemyBaseController*> EnemyManager::GetKilledEnemies(int32_t g, int32_t root) const {
+    return Where(Lists(), [&](const EnemyBaseController& e) {
+        return e.groupIndex == g && IsKilled(e) && (root == -1 || e.rootIndex == root);
+    });
+}
+
+std::vector<EnemyBaseController*> EnemyManager::GetResumeEnemiesByIndex(int32_t g, int32_t root) const {
+    return Where(Lists(), [&](const EnemyBaseController& e) { return e.groupIndex == g && e.rootIndex == root; });
+}
+
+std::vector<EnemyBaseController*> EnemyManager::FindEnemyFlagOn(EnemyFlags flags) const {
+    return Where(Lists(), [&](const EnemyBaseController& e) { return e.IsEnemyFlags(flags); });
+}
+
+std::vector<EnemyBaseController*> EnemyManager::GetCloserSortedAliveEnemies(const Engine::Vector3& from, bool isFilterHittable,
+                                                                            bool isFilterShowingLifeGauge) const {
+    auto out = Where(Lists(), [&](const EnemyBaseController& e) {
+        return !e.IsDisAppeared() && (!isFilterHittable || e.isHit) && (!isFilterShowingLifeGauge || !e.IsHideLifeGauge());
+    });
+    SortByDistance(out, from);
+    return out;
+}
+
+std::vector<EnemyBaseController*> EnemyManager::GetAttributeEnemies(AttributeID attribute) const {
+    return Where(Lists(), [&](const EnemyBaseController& e) { return e.attributeID == attribute; });
+}
+
+std::vector<EnemyBaseController*> EnemyManager::NearSort(const Engine::Vector3& from) const {
+    auto out = Lists();
+    SortByDistance(out, from);
+    return out;
+}
+
+EnemyBaseController* EnemyManager::GetEnemyFromInstanceID(int32_t instanceId) const {
+    for (EnemyBaseController* e : Lists()) {
+        if (e->GetInstanceID() == instanceId) return e;
+    }
+    return nullptr;
+}
+
+int32_t EnemyManager::GetBossLife() const {
+    int64_t sum = 0;
+    for (const Engine::Guid& guid : bossList) {
+        const auto* boss = dynamic_cast<const EnemyBaseController*>(FindRegistered(guid));
+        if (boss && !boss->IsVanishing()) sum += boss->life;
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace Ovani::Battle
