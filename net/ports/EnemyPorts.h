@@ -3,6 +3,7 @@
 // kinds with events of their own and the enemy skill table. Given by the battle through the world.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "net/ports/CharacterPorts.h"
 #include "net/room/events/EventRecords.h"
@@ -91,6 +92,12 @@ class IEnemyPositionGroup {
 public:
     virtual ~IEnemyPositionGroup() = default;
     virtual void OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupParameter& parameter) = 0;
+    // Why a sync does not fit the group's formations (a formation, window or order it lacks);
+    // empty when it fits.
+    virtual std::string SyncProblem(const SyncEnemyPositionGroupParameter& parameter) const {
+        (void)parameter;
+        return {};
+    }
 };
 
 class IEnemyPositionManager {
