@@ -11,6 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/math/Random.h"
+#include "serialization/MessagePackSerializer.h"
+#include "serialization/PythonMsgpack.h"
 
 namespace formation_test {
 namespace {
@@ -366,6 +368,40 @@ TEST_F(FormationTest, TheResumeRecordRoundTripsAndARecordOfAnotherGroupCountStar
     EXPECT_FALSE(three.manager.IsWaitLoadInterruptedData);
     EXPECT_EQ(three.manager.GetEnemyGroupNum(0), 0);
     EXPECT_TRUE(three.manager.DeadGroupIndexes().empty());
+}
+
+TEST_F(FormationTest, TheSyncOfAShuffledGroupDecodesInPythonToTheGroupsState) {
+    auto root = Formation(3, 1);
+    root.RandomIndexArray = std::vector<Table::EnemyPositionRoot::RandomIndexParam>{{0, 0}, {2, 0}, {1, 0}};
+    auto entity = Group(0, {root});
+    entity.IsRootTopShuffle = true;
+    auto wave = Wave({entity});
+    wave.BossObjectID = ObjectID{216};
+    Formations f(wave);
+    FakeEnemy boss(0, 0, 700, ObjectID{216});
+    boss.seed = 11;
+    EnemyTurnAttackWork work;
+    work.countDownToShot = 2;
+    boss.works = {work};
+    f.manager.AddEnemyGroup(0, boss);
+    ASSERT_FALSE(f.syncs.empty());
+    const auto& sync = f.syncs.back();
+    std::string order;
+    for (int32_t v : OrderOf(f.group(0))) order += (order.empty() ? "int:" : ",int:") + std::to_string(v);
+    const std::string decoded =
+        OvaniTest::PythonDecode({Ovani::MessagePack::MessagePackSerializer::Serialize(sync)})[0];
+    EXPECT_EQ(decoded.rfind("{str:groupIndex:int:0,str:rootIndex:int:0,str:rootLargestIndex:int:0,str:currentRootIndex:int:0,"
+                            "str:realCurentRootIndex:int:0,str:isRootTopShuffleExec:false,",
+                            0),
+              0u)
+        << decoded;
+    EXPECT_NE(decoded.find("str:entryIndex:int:1,str:isFinish:false,str:randomAppearIndex:int:0,str:randomIndices:[" + order + "]"),
+              std::string::npos)
+        << decoded;
+    EXPECT_NE(decoded.find("str:isRootBack:false}"), std::string::npos) << decoded;
+    ASSERT_TRUE(boss.randomDispOk) << "group 0 shows the candidate at the order's first place";
+    EXPECT_NE(decoded.find("str:bossHPBackup:int:700"), std::string::npos) << decoded;
+    EXPECT_NE(decoded.find("str:turnAttackWorkBackup:[{str:countDownToShot:int:2"), std::string::npos) << decoded;
 }
 
 }  // namespace
