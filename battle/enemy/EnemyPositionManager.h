@@ -106,6 +106,7 @@ public:
     bool IsMyTurn() const { return host.isMyTurn && host.isMyTurn(); }
     // The groups' state as the room's digests compare it: "g<index>:<root>/<largest>/<current>,...".
     std::string DigestText() const;
+    std::string GroupsDigest() const override { return DigestText(); }
 
 private:
     void UpdateEnemyPositionGroup(float deltaTime);

@@ -111,6 +111,8 @@ public:
     virtual void set_IsClearTargetOnlyUpdate(bool only) = 0;
     // The formations' moves stop where they are (a wave's end, a continue).
     virtual void StopUpdate() {}
+    // The groups' state as the room's digests compare it (empty: nothing to compare).
+    virtual std::string GroupsDigest() const { return {}; }
 };
 
 // --- enemy kinds
