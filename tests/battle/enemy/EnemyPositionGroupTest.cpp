@@ -13,6 +13,7 @@
 #include "engine/math/Random.h"
 #include "serialization/MessagePackSerializer.h"
 #include "serialization/PythonMsgpack.h"
+#include "serialization/resolvers/GeneratedResolver.h"
 
 namespace formation_test {
 namespace {
@@ -187,19 +188,19 @@ TEST_F(FormationTest, ATopLoopWithoutATopTimeFinishesLikeAPlainGroup) {
     entity.IsRootTopLoop = true;
     entity.FormationChangeTime = 0.0f;
     Formations f(Wave({entity}, WaveClearConditions::Invalid));
-    f.Spawn(0, 1)[0]->Kill();
+    f.SpawnKept(0, 1)->Kill();
     f.manager.UpdateEnemyPosition(0.1f);
     f.manager.UpdateEnemyPosition(0.1f);
-    f.Spawn(0, 1)[0]->Kill();
+    f.SpawnKept(0, 1)->Kill();
     f.manager.UpdateEnemyPosition(0.1f);
     EXPECT_TRUE(f.group(0).IsFinish());
     // With a top time, the formation after the last is the first again.
     entity.RootTopChangeTime = 0.5f;
     Formations looped(Wave({entity}, WaveClearConditions::Invalid));
-    looped.Spawn(0, 1)[0]->Kill();
+    looped.SpawnKept(0, 1)->Kill();
     looped.manager.UpdateEnemyPosition(0.1f);
     looped.manager.UpdateEnemyPosition(0.1f);
-    looped.Spawn(0, 1)[0]->Kill();
+    looped.SpawnKept(0, 1)->Kill();
     looped.manager.UpdateEnemyPosition(0.1f);
     EXPECT_FALSE(looped.group(0).IsFinish());
     EXPECT_EQ(looped.group(0).RootIndex(), 0);
@@ -215,7 +216,7 @@ TEST_F(FormationTest, ClearFlagsOfTheWaveConditions) {
     EXPECT_FALSE(f.manager.IsUpdate());
     // An all-dead wave ends updating after one pass even when no group is finished.
     Formations all(Wave({Group(0, {Formation(1)})}, WaveClearConditions::AllDead));
-    all.Spawn(0, 1);
+    all.SpawnKept(0, 1);
     all.manager.UpdateEnemyPosition(0.1f);
     EXPECT_EQ(all.waveIndexUpdates, 1);
     EXPECT_FALSE(all.group(0).IsFinish());
@@ -272,10 +273,10 @@ TEST_F(FormationTest, EliminationsCountTheirBudgetAndEmitEffectsOnlyWhenSomethin
     auto deep = Group(0, {Formation(1), Formation(1), Formation(1)});
     deep.FormationChangeTime = 0.0f;
     Formations f(Wave({deep}, WaveClearConditions::Invalid));
-    f.Spawn(0, 1)[0]->Kill();
+    f.SpawnKept(0, 1)->Kill();
     f.manager.UpdateEnemyPosition(0.1f);
     f.manager.UpdateEnemyPosition(0.1f);
-    f.Spawn(0, 1)[0]->Kill();
+    f.SpawnKept(0, 1)->Kill();
     f.manager.UpdateEnemyPosition(0.1f);
     f.manager.UpdateEnemyPosition(0.1f);
     auto third = f.Spawn(0, 1);
@@ -386,6 +387,8 @@ TEST_F(FormationTest, TheSyncOfAShuffledGroupDecodesInPythonToTheGroupsState) {
     f.manager.AddEnemyGroup(0, boss);
     ASSERT_FALSE(f.syncs.empty());
     const auto& sync = f.syncs.back();
+    Ovani::RegisterBattleEventFormatters();
+    Ovani::MessagePackResolverSetup::RegisterResolver();
     std::string order;
     for (int32_t v : OrderOf(f.group(0))) order += (order.empty() ? "int:" : ",int:") + std::to_string(v);
     const std::string decoded =

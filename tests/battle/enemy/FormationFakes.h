@@ -144,6 +144,14 @@ struct Formations {
         }
         return out;
     }
+    // The same, kept alive by the formations; the first one made.
+    std::vector<std::unique_ptr<FakeEnemy>> kept;
+    FakeEnemy* SpawnKept(int32_t g, int count) {
+        auto made = Spawn(g, count);
+        FakeEnemy* first = made.front().get();
+        for (auto& e : made) kept.push_back(std::move(e));
+        return first;
+    }
 };
 
 }  // namespace formation_test
