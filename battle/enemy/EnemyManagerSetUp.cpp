@@ -152,6 +152,8 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     enemy->turnAttackWorks.assign(enemy->turnAttacks.size(), EnemyTurnAttackWork{});
     enemy->totalLife = enemy->life;
     SetUpMarkingAndChildren(*enemy, slot);
+    JoinFormation(*enemy);
+    if (enemy->IsVanishing()) return;
     // A formation enemy stands on the field as soon as it is set up: what its appearance brings
     // (its marker, its countdowns, its obstacles) comes now. Its state is left as the set-up gave
     // it: a state taken inside its creation would be this client's alone until the creation has

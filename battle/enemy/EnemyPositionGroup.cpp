@@ -198,7 +198,9 @@ void EnemyPositionGroup::UpdateAppear(float) {
         if (!standing) CheckNextAppear();
         return;
     }
-    const bool alive = std::any_of(lists.begin(), lists.end(), [](const IFormationEnemy* e) { return e->formationLife() != 0; });
+    // A candidate left hidden does not hold the formation: it never shows to be brought down.
+    const bool alive = std::any_of(lists.begin(), lists.end(),
+                                   [](const IFormationEnemy* e) { return e->formationLife() != 0 && !IsHiddenCandidate(*e); });
     if (!alive) CheckNextAppear();
 }
 
@@ -582,7 +584,11 @@ void EnemyPositionGroup::LoadInterruptedData(const BattlePorts::EnemyPositionGro
     const int32_t n = FormationCount();
     // Indices of a record that do not fit this wave's table are held to it.
     auto fit = [&](int32_t v, int32_t hi) { return std::clamp(v, 0, std::max(hi, 0)); };
-    GroupIndex = d.GroupIndex;
+    // The group keeps its own index: the record at its place names it, and a record naming another
+    // would move the group away from its table entry.
+    if (d.GroupIndex != GroupIndex) {
+        Debug::LogWarning(fmt::format("EnemyPositionGroup {}: the saved record names group {}", GroupIndex, d.GroupIndex));
+    }
     rootIndex = fit(d.RootIndex, n - 1);
     rootLargestIndex = fit(d.RootLargestIndex, n - 1);
     currentRootIndex = fit(d.CurentRootIndex, n - 1);
@@ -650,7 +656,7 @@ std::string EnemyPositionGroup::DigestText() const {
             for (const RandomIndexParam& r : *root->RandomIndexArray) out += fmt::format("{}", r.index);
         }
     }
-    out += fmt::format(" s{} b{} e{}{}", static_cast<int>(State()), BossHPBackup, entryIndex, isFinish ? " fin" : "");
+    out += fmt::format(" b{} e{}{}", BossHPBackup, entryIndex, isFinish ? " fin" : "");
     return out;
 }
 

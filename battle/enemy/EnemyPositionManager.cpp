@@ -4,8 +4,15 @@
 
 #include <algorithm>
 
+#include "battle/enemy/EnemyFormationMember.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/FormationEnemy.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "net/ports/BattlePorts.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -22,8 +29,162 @@ const std::vector<int32_t>& GroupIndexes(const Table::WaveItem& wave) {
 
 }  // namespace
 
-EnemyPositionManager::EnemyPositionManager() = default;
+namespace {
+
+// Before its first wave a battle holds one empty group, so the enemies placed by hand (a
+// tutorial's, a test's) have a group to count in.
+Table::WaveItem OneEmptyGroup() {
+    Table::WaveItem wave;
+    Table::EnemyPositionTable table;
+    Table::EnemyPositionTableEntity group;
+    group.id = 0;
+    group.EntityName = "group0";
+    table._list = std::vector<Table::EnemyPositionTableEntity>{group};
+    wave.EnemyPositionTable = table;
+    return wave;
+}
+
+}  // namespace
+
+EnemyPositionManager::EnemyPositionManager() { SetupEnemyPosition(OneEmptyGroup()); }
+
+EnemyPositionManager::EnemyPositionManager(Engine::World& world) {
+    WireHost(world);
+    SetupEnemyPosition(OneEmptyGroup());
+}
+
 EnemyPositionManager::~EnemyPositionManager() = default;
+
+void EnemyPositionManager::WireHost(Engine::World& world) {
+    Engine::World* w = &world;
+    host.isMyTurn = [w] { return AppNetworkManager::Of(*w).IsMyTurn(); };
+    host.syncEnemyPositionGroup = [w](const SyncEnemyPositionGroupParameter& p) { AppNetworkManager::Of(*w).SyncEnemyPositionGroup(p); };
+    host.entryEnemyFromGroupIndex = [w](int32_t groupIndex) {
+        if (EnemyManager* enemies = EnemyManager::Of(*w)) enemies->EntryEnemyFromGroupIndex(groupIndex, false);
+    };
+    // The next wave is asked for by the last enemy's death (EnemyManager::IsWaveClearedBy), once
+    // the wave's clear targets are down: asking when a pass merely ends would advance an all-dead
+    // wave at its first frame.
+    host.liveEnemies = [this, w] {
+        std::vector<IFormationEnemy*> out;
+        if (EnemyManager* enemies = EnemyManager::Of(*w)) {
+            for (EnemyBaseController* e : enemies->Lists()) out.push_back(&MemberFor(*e));
+        }
+        return out;
+    };
+}
+
+void EnemyPositionManager::BuildSlots() {
+    appearSlots.clear();
+    members_.clear();
+    const Table::EnemyPositionTable* table = CurrentEnemyPositionTable();
+    if (!table) return;
+    const auto* master = Master::MasterDataManager::Instance();
+    for (const Table::EnemyPositionTableEntity& group : table->List()) {
+        if (!group.PositionRoots) continue;
+        for (size_t r = 0; r < group.PositionRoots->size(); ++r) {
+            const Table::EnemyPositionRoot& root = (*group.PositionRoots)[r];
+            if (!root.ObjectIDInfo || !root.EnemyObjectParams) continue;
+            const auto& info = *root.ObjectIDInfo;
+            const auto parameter = master ? master->GetEnemyParameter(info.EnemyParameterTableID) : nullptr;
+            const ObjectID kind = parameter ? static_cast<ObjectID>(parameter->EnemyTableId) : ObjectID::Invalid;
+            for (size_t k = 0; k < root.EnemyObjectParams->size(); ++k) {
+                const auto& at = (*root.EnemyObjectParams)[k];
+                EnemyPositionInfo slot;
+                slot.info = info;
+                slot.kind = kind;
+                slot.position = at.Position;
+                slot.rotation = at.EulerAngles;
+                slot.group = group.id;
+                slot.root = static_cast<int32_t>(r);
+                slot.slot = static_cast<int32_t>(k);
+                slot.childOffset = root.ChildOffsetPosition;
+                slot.moveParamItem = at.MoveParamItemValue;
+                slot.isBoss = info.IsBoss || (kind != ObjectID::Invalid && wave_->IsExistBossObjectID(kind));
+                slot.isSilkHat = wave_->WaveClearCondition == WaveClearConditions::BossDead && group.IsRootTopShuffle;
+                appearSlots.push_back(std::move(slot));
+            }
+        }
+    }
+}
+
+std::vector<EnemyPositionInfo> EnemyPositionManager::GetGroupEnemyPositionInfo(int32_t groupIndex) const {
+    std::vector<EnemyPositionInfo> out;
+    const EnemyPositionGroup* group = FindEnemyPositionGroup(groupIndex);
+    if (!group) return out;
+    for (const EnemyPositionInfo& slot : appearSlots) {
+        if (slot.group == groupIndex && slot.root == group->RootIndex()) out.push_back(slot);
+    }
+    return out;
+}
+
+std::vector<EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfo() const {
+    std::vector<EnemyPositionInfo> all;
+    for (size_t i = 0; i < enemyPositionGroupLists.size(); ++i) {
+        const auto position = static_cast<int32_t>(i);
+        if (!Contains(waveEnemyAppearIndexEntryLists, position)) waveEnemyAppearIndexEntryLists.push_back(position);
+        auto infos = GetGroupEnemyPositionInfo(enemyPositionGroupLists[i]->GroupIndex);
+        all.insert(all.end(), infos.begin(), infos.end());
+    }
+    return all;
+}
+
+const EnemyPositionInfo* EnemyPositionManager::FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const {
+    for (const EnemyPositionInfo& s : appearSlots) {
+        if (s.group == group && s.root == root && (slot < 0 || s.slot == slot)) return &s;
+    }
+    return nullptr;
+}
+
+IFormationEnemy* EnemyPositionManager::MemberOf(const EnemyBaseController& enemy) const {
+    for (const auto& m : members_) {
+        if (m->enemy() == &enemy) return m.get();
+    }
+    return nullptr;
+}
+
+std::vector<IFormationEnemy*> EnemyPositionManager::Members() const {
+    std::vector<IFormationEnemy*> out;
+    for (const auto& m : members_) {
+        if (m->enemy()) out.push_back(m.get());
+    }
+    return out;
+}
+
+IFormationEnemy& EnemyPositionManager::MemberFor(EnemyBaseController& enemy) {
+    if (IFormationEnemy* member = MemberOf(enemy)) return *member;
+    members_.push_back(std::make_unique<EnemyFormationMember>(enemy));
+    return *members_.back();
+}
+
+bool EnemyPositionManager::AddEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) {
+    return AddEnemyGroup(groupIndex, MemberFor(enemy));
+}
+
+bool EnemyPositionManager::CheckWaveClearOnDeath(int32_t groupIndex) {
+    if (!wave_) return false;
+    const auto condition = wave_->WaveClearCondition;
+    const auto& targets = GroupIndexes(*wave_);
+    const bool named = Contains(targets, groupIndex);
+    // The dying enemy's group looks at its formation once: finished, it counts as dead.
+    if (EnemyPositionGroup* group = GetEnemyPositonGroup(groupIndex);
+        group && (named || condition == WaveClearConditions::AllDead || condition == WaveClearConditions::Invalid)) {
+        group->Update(0.0f);
+        if (group->IsFinish()) AddDeadGroupIndexes(groupIndex);
+    }
+    if ((condition == WaveClearConditions::BossDead || condition == WaveClearConditions::GroupDead) && !targets.empty()) {
+        return std::all_of(targets.begin(), targets.end(), [&](int32_t g) { return IsDeadGroupIndexes(g) || !HasGroup(g); });
+    }
+    return IsAllDead();
+}
+
+void EnemyPositionManager::RemoveEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) {
+    IFormationEnemy* member = MemberOf(enemy);
+    if (!member) return;
+    RemoveEnemyGroup(groupIndex, *member);
+    members_.erase(std::remove_if(members_.begin(), members_.end(), [&](const auto& m) { return m.get() == member; }),
+                   members_.end());
+}
 
 const Table::EnemyPositionTable* EnemyPositionManager::CurrentEnemyPositionTable() const {
     return wave_ && wave_->EnemyPositionTable ? &*wave_->EnemyPositionTable : nullptr;
@@ -34,6 +195,8 @@ void EnemyPositionManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
     waveEnemyAppearIndexEntryLists.clear();
     deadGroupIndexes.clear();
     wave_ = waveItem;
+    isUpdate = true;
+    BuildSlots();
     if (!wave_->EnemyPositionTable || !wave_->EnemyPositionTable->_list) return;
     std::vector<ObjectID> bosses = wave_->BossObjectIDArray ? *wave_->BossObjectIDArray : std::vector<ObjectID>{};
     for (Table::EnemyPositionTableEntity& entity : *wave_->EnemyPositionTable->_list) {
@@ -103,6 +266,14 @@ void EnemyPositionManager::RemoveEnemyGroup(int32_t groupIndex, const IFormation
     if (EnemyPositionGroup* group = GetEnemyPositonGroup(groupIndex)) group->Remove(enemy);
 }
 
+std::vector<Engine::Guid> EnemyPositionManager::GroupEnemyGuids(int32_t groupIndex) const {
+    std::vector<Engine::Guid> out;
+    if (const EnemyPositionGroup* group = FindEnemyPositionGroup(groupIndex)) {
+        for (const IFormationEnemy* e : group->EnemyList()) out.push_back(e->guid());
+    }
+    return out;
+}
+
 int32_t EnemyPositionManager::GetEnemyGroupNum(int32_t groupIndex) const {
     const EnemyPositionGroup* group = FindEnemyPositionGroup(groupIndex);
     return group ? group->GetNum() : 0;
@@ -125,20 +296,6 @@ std::vector<Table::EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfo
     const EnemyPositionGroup* group = FindEnemyPositionGroup(groupIndex);
     const Table::EnemyPositionRoot* root = group ? group->Root(rootIndex) : nullptr;
     return root ? root->GetEnemyPositionInfo(groupIndex) : std::vector<Table::EnemyPositionInfo>{};
-}
-
-std::optional<std::vector<Table::EnemyPositionInfo>> EnemyPositionManager::GetEnemyPositionInfo() {
-    const Table::EnemyPositionTable* table = CurrentEnemyPositionTable();
-    if (!table || table->List().empty()) return std::nullopt;
-    std::vector<Table::EnemyPositionInfo> all;
-    const auto& entities = table->List();
-    for (size_t i = 0; i < entities.size(); ++i) {
-        const auto position = static_cast<int32_t>(i);
-        if (!Contains(waveEnemyAppearIndexEntryLists, position)) waveEnemyAppearIndexEntryLists.push_back(position);
-        auto infos = GetEnemyPositionInfoFromGroupIndex(entities[i].id, false);
-        all.insert(all.end(), infos.begin(), infos.end());
-    }
-    return all;
 }
 
 std::optional<std::vector<Table::EnemyPositionRoot::RandomIndexParam>> EnemyPositionManager::GetRandomIndexParamArrayFirst() const {
@@ -182,8 +339,8 @@ void EnemyPositionManager::AddBossEnemyTotalLife(int32_t totalLife) {
 
 BattlePorts::EnemyPositionManagerInterruptedData EnemyPositionManager::SaveInterruptedData() const {
     BattlePorts::EnemyPositionManagerInterruptedData d;
-    d.IsDispTotalLifeTargetLifeGauge = IsDispTotalLifeTargetLifeGauge;
-    d.IsDispTargetChargeGauge = IsDispTargetChargeGauge;
+    d.IsDispTotalLifeTargetLifeGauge = isDispTotalLifeTargetLifeGauge;
+    d.IsDispTargetChargeGauge = isDispTargetChargeGauge;
     d.BossEnemyTotalLife = bossEnemyTotalLife;
     for (const auto& group : enemyPositionGroupLists) d.GroupInterruptedDataArray.push_back(group->SaveInterruptedData());
     d.WaveEnemyAppearIndexEntryArray = waveEnemyAppearIndexEntryLists;
@@ -205,8 +362,8 @@ bool EnemyPositionManager::LoadInterruptedData(const BattlePorts::EnemyPositionM
         IsWaitLoadInterruptedData = false;
         return false;
     }
-    IsDispTotalLifeTargetLifeGauge = record.IsDispTotalLifeTargetLifeGauge;
-    IsDispTargetChargeGauge = record.IsDispTargetChargeGauge;
+    isDispTotalLifeTargetLifeGauge = record.IsDispTotalLifeTargetLifeGauge;
+    isDispTargetChargeGauge = record.IsDispTargetChargeGauge;
     bossEnemyTotalLife = record.BossEnemyTotalLife;
     for (size_t i = 0; i < enemyPositionGroupLists.size(); ++i) {
         enemyPositionGroupLists[i]->LoadInterruptedData(record.GroupInterruptedDataArray[i], enemies);

@@ -225,7 +225,7 @@ TEST_F(FormationTest, ClearFlagsOfTheWaveConditions) {
     // An empty table: no groups, all dead, no spawn data.
     Formations empty(Wave({}));
     EXPECT_TRUE(empty.manager.IsAllDead());
-    EXPECT_FALSE(empty.manager.GetEnemyPositionInfo().has_value());
+    EXPECT_TRUE(empty.manager.GetEnemyPositionInfo().empty());
     // Dead groups are a set.
     f.manager.AddDeadGroupIndexes(1);
     f.manager.AddDeadGroupIndexes(1);
