@@ -656,7 +656,7 @@ std::string EnemyPositionGroup::DigestText() const {
             for (const RandomIndexParam& r : *root->RandomIndexArray) out += fmt::format("{}", r.index);
         }
     }
-    out += fmt::format(" b{} e{}{}", BossHPBackup, entryIndex, isFinish ? " fin" : "");
+    out += fmt::format(" b{}{}", BossHPBackup, isFinish ? " fin" : "");
     return out;
 }
 

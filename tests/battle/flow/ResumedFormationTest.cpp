@@ -54,7 +54,11 @@ TEST(ResumedFormation, EnemiesJoinTheirGroupsAndTheBossListAndGaugesFollow) {
                 ASSERT_NE(enemy, nullptr);
                 enemy->SetUp(life, Ovani::AttributeID::Blue, group, 0, {});
                 if (boss) enemy->SetObjectBaseFlags(Ovani::Flag(Ovani::ObjectBaseFlags::DispBossGauge));
-                if (dead) enemy->stateMachine.SetState(Ovani::ObjectState::Dead);
+                // Dead when the battle was saved: back gone, with no life.
+                if (dead) {
+                    enemy->life = 0;
+                    enemy->stateMachine.SetState(Ovani::ObjectState::Dead);
+                }
                 made.push_back(enemy);
             }
             Ovani::BattlePorts::EnemyPositionManagerInterruptedData record;
