@@ -1,6 +1,7 @@
 #include "battle/enemy/EnemyTargetChoice.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -63,6 +64,14 @@ float KeyOf(const TargetView& e, const LockonSettings& s) {
 
 bool LevelWithin(uint32_t level, const LockonSettings& s) { return s.TargetLevelLow <= level && level <= s.TargetLevelHigh; }
 
+// A float's bits turned so that unsigned order is the float's order (-0 and 0 alike).
+uint32_t SortableBits(float value) {
+    if (value == 0.0f) value = 0.0f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
 }  // namespace
 
 void LockonTarget(const std::vector<TargetView>& enemies, const LockonSettings& s, int32_t targetMax, bool isNewbornTarget,
@@ -75,18 +84,6 @@ void LockonTarget(const std::vector<TargetView>& enemies, const LockonSettings& 
         }
         return;
     }
-    // Sorted on (key, registration index): the order a stable sort gives, without its buffer.
-    scratch.order.resize(enemies.size());
-    for (size_t i = 0; i < enemies.size(); ++i) scratch.order[i] = {KeyOf(enemies[i], s), static_cast<uint32_t>(i)};
-    if (s.priority != TargetPriority::None) {
-        std::sort(scratch.order.begin(), scratch.order.end(), [](const LockonScratch::Keyed& a, const LockonScratch::Keyed& b) {
-            return a.key < b.key || (!(b.key < a.key) && a.index < b.index);
-        });
-    }
-    auto eligible = [&](const TargetView& e) {
-        return !e.isDead && !e.isHideLifeGauge && (isNewbornTarget ? e.isAppearState : e.isHit) &&
-               IsWithinTargetRange(e.position, walls);
-    };
     auto levelPasses = [&](uint32_t level, bool reversed) {
         switch (s.range) {
             case TargetRange::None: return true;
@@ -95,14 +92,25 @@ void LockonTarget(const std::vector<TargetView>& enemies, const LockonSettings& 
         }
         return true;
     };
-    for (const LockonScratch::Keyed& k : scratch.order) {
-        const uint32_t i = k.index;
-        if (eligible(enemies[i]) && levelPasses(enemies[i].targetLevel, false)) taken.push_back(i);
+    // Sorted on (key, registration index): the order a stable sort gives, without its buffer.
+    const size_t n = enemies.size();
+    scratch.order.resize(n);
+    scratch.eligible.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const TargetView& e = enemies[i];
+        scratch.order[i] = (static_cast<uint64_t>(SortableBits(KeyOf(e, s))) << 32) | static_cast<uint32_t>(i);
+        scratch.eligible[i] = !e.isDead && !e.isHideLifeGauge && (isNewbornTarget ? e.isAppearState : e.isHit) &&
+                              IsWithinTargetRange(e.position, walls);
+    }
+    if (s.priority != TargetPriority::None) std::sort(scratch.order.begin(), scratch.order.end());
+    for (const uint64_t k : scratch.order) {
+        const uint32_t i = static_cast<uint32_t>(k);
+        if (scratch.eligible[i] && levelPasses(enemies[i].targetLevel, false)) taken.push_back(i);
     }
     if (static_cast<int32_t>(taken.size()) < targetMax && s.range != TargetRange::None) {
-        for (const LockonScratch::Keyed& k : scratch.order) {
-            const uint32_t i = k.index;
-            if (eligible(enemies[i]) && levelPasses(enemies[i].targetLevel, true)) taken.push_back(i);
+        for (const uint64_t k : scratch.order) {
+            const uint32_t i = static_cast<uint32_t>(k);
+            if (scratch.eligible[i] && levelPasses(enemies[i].targetLevel, true)) taken.push_back(i);
         }
     }
 }

@@ -53,11 +53,10 @@ std::optional<size_t> SearchNearAliveEnemy(const std::vector<TargetView>& enemie
 
 // Reusable buffers, so a bullet that locks on every frame allocates nothing once warmed up.
 struct LockonScratch {
-    struct Keyed {
-        float key;
-        uint32_t index;
-    };
-    std::vector<Keyed> order;
+    // Each enemy's key and registration index in one sortable word (key high, index low).
+    std::vector<uint64_t> order;
+    // Whether each enemy may be taken at all (range, life, gauge, hittable).
+    std::vector<uint8_t> eligible;
 };
 
 // The indices of the enemies a bullet locks on, best first (see the settings). The remaining-life
