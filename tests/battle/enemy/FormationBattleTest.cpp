@@ -1,0 +1,75 @@
+// The formations in a battle built the shipping way: a go-back group of two formations and a
+// shuffle group of three candidates appear as the wave's formations say, a cleared formation's
+// next one comes on after its change time, and the wave clears when both groups are done.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyPositionManager.h"
+#include "battle/flow/AppearFixture.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace battle_test {
+namespace {
+
+using Ovani::GameStateID;
+using Ovani::Battle::EnemyBaseController;
+
+class FormationBattle : public ::testing::Test {
+protected:
+    FormationBattle() : host_(WaveBytes("formations", 50)) {
+        battle.Start();
+        UseWave(battle, host_);
+    }
+    std::vector<EnemyBaseController*> Group(int32_t g) {
+        std::vector<EnemyBaseController*> out;
+        for (const auto& r : battle.standIns->enemies->objects()) {
+            auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+            if (e && e->groupIndex == g && !e->IsState(Ovani::ObjectState::Dead)) out.push_back(e);
+        }
+        return out;
+    }
+    void Kill(EnemyBaseController& e) {
+        battle.Do([&] {
+            Ovani::AppNetworkManager::Current().EnemyDamage(e, e.life, false, Engine::Vector3(),
+                                                            static_cast<int32_t>(Ovani::AttributeID::Red), false, 0, true, true,
+                                                            std::nullopt);
+        });
+    }
+    BattleWorld battle;
+    OneWaveHost host_;
+};
+
+TEST_F(FormationBattle, AGoBackGroupBringsItsNextFormationAndAShuffleGroupShowsOneCandidate) {
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::ServiceShot; }, 400));
+    auto& formations = *battle.standIns->positions;
+    // Group 0 stands at its first formation with its one enemy; group 1 holds its three
+    // candidates, one shown and two waiting off the field.
+    ASSERT_EQ(Group(0).size(), 1u);
+    EXPECT_EQ(Group(0)[0]->rootIndex, 0);
+    const auto candidates = Group(1);
+    ASSERT_EQ(candidates.size(), 3u);
+    const auto shown = std::count_if(candidates.begin(), candidates.end(), [](auto* e) { return !e->IsVanishing(); });
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(formations.GetEnemyPositonGroup(1)->IsFinish());
+
+    battle.ForcePlay();
+    Kill(*Group(0)[0]);
+    EXPECT_FALSE(battle.director->isWaveClear);
+    // After the change time the turn player brings the second formation on.
+    ASSERT_TRUE(StepUntil(battle.world(), [&] { return Group(0).size() == 1 && Group(0)[0]->rootIndex == 1; }, 60));
+    EXPECT_EQ(formations.GetEnemyPositonGroup(0)->RootIndex(), 1);
+    Kill(*Group(0)[0]);
+    EXPECT_TRUE(formations.IsDeadGroupIndexes(0));
+    EXPECT_FALSE(battle.director->isWaveClear);
+    for (auto* e : Group(1)) {
+        if (!e->IsVanishing()) Kill(*e);
+    }
+    EXPECT_TRUE(formations.IsDeadGroupIndexes(1));
+    EXPECT_TRUE(battle.director->isWaveClear);
+}
+
+}  // namespace
+}  // namespace battle_test
