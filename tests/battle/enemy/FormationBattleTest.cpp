@@ -8,6 +8,7 @@
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyPositionManager.h"
+#include "battle/BattleRoom.h"
 #include "battle/flow/AppearFixture.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -69,6 +70,62 @@ TEST_F(FormationBattle, AGoBackGroupBringsItsNextFormationAndAShuffleGroupShowsO
     }
     EXPECT_TRUE(formations.IsDeadGroupIndexes(1));
     EXPECT_TRUE(battle.director->isWaveClear);
+}
+
+// Two clients in a room: both build the same formations from the turn player's creations and
+// syncs, show the same candidate, and agree on the groups after the turn player brings the
+// second formation on.
+TEST(FormationRoom, BothClientsHoldTheSameGroupsThroughAFormationChange) {
+    OneWaveHost host(WaveBytes("formations", 50));
+    BattleRoom room;
+    room.Start();
+    for (size_t i = 0; i < 2; ++i) UseWave(room.battle(i), host);
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    ASSERT_TRUE(room.Until(
+        [&] {
+            return alice.director->CurrentState() == GameStateID::ServiceShot &&
+                   bob.director->CurrentState() == GameStateID::ServiceShotWait;
+        },
+        600));
+    auto groups = [](BattleSetup& s) { return s.Do([&] { return s.standIns->positions->GroupsDigest(); }); };
+    auto shownOf = [](BattleSetup& s) {
+        return s.Do([&] {
+            std::vector<int32_t> shown;
+            for (const auto& r : s.standIns->enemies->objects()) {
+                auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+                if (e && e->groupIndex == 1 && !e->IsVanishing()) shown.push_back(e->enemyRootDataIndex);
+            }
+            return shown;
+        });
+    };
+    EXPECT_EQ(groups(alice), groups(bob));
+    ASSERT_EQ(shownOf(alice).size(), 1u);
+    EXPECT_EQ(shownOf(alice), shownOf(bob));
+    // The turn player brings group 0's enemy down; the room's damage reaches both.
+    alice.ForcePlay();
+    alice.Do([&] {
+        for (const auto& r : alice.standIns->enemies->objects()) {
+            auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+            if (!e || e->groupIndex != 0) continue;
+            Ovani::AppNetworkManager::Current().EnemyDamage(*e, e->life, false, Engine::Vector3(),
+                                                            static_cast<int32_t>(Ovani::AttributeID::Red), false, 0, true, true,
+                                                            std::nullopt);
+        }
+    });
+    auto secondFormation = [](BattleSetup& s) {
+        return s.Do([&] {
+            for (const auto& r : s.standIns->enemies->objects()) {
+                auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+                if (e && e->groupIndex == 0 && e->rootIndex == 1) return true;
+            }
+            return false;
+        });
+    };
+    ASSERT_TRUE(room.Until([&] { return secondFormation(alice) && secondFormation(bob); }, 90));
+    room.Frames(3);
+    EXPECT_EQ(groups(alice), groups(bob));
+    EXPECT_NE(groups(alice).find("g0:1/1/1/"), std::string::npos) << groups(alice);
 }
 
 }  // namespace
