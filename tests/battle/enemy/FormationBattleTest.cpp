@@ -10,7 +10,9 @@
 #include "battle/enemy/EnemyPositionManager.h"
 #include "battle/BattleRoom.h"
 #include "battle/flow/AppearFixture.h"
+#include "engine/core/Debug.h"
 #include "net/room/AppNetworkManager.h"
+#include "serialization/MessagePackSerializer.h"
 
 namespace battle_test {
 namespace {
@@ -126,6 +128,39 @@ TEST(FormationRoom, BothClientsHoldTheSameGroupsThroughAFormationChange) {
     room.Frames(3);
     EXPECT_EQ(groups(alice), groups(bob));
     EXPECT_NE(groups(alice).find("g0:1/1/1/"), std::string::npos) << groups(alice);
+}
+
+// A turn player whose syncs name what the formations do not hold (a formation past the table, a
+// window past the formation, an order shorter than it) has each dropped with a line; the others'
+// groups stay as they were.
+TEST(FormationRoom, SyncsThatDoNotFitTheFormationsAreDroppedAndChangeNothing) {
+    OneWaveHost host(WaveBytes("formations", 50));
+    BattleRoom room;
+    room.Start();
+    for (size_t i = 0; i < 2; ++i) UseWave(room.battle(i), host);
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    ASSERT_TRUE(room.Until([&] { return bob.director->CurrentState() == GameStateID::ServiceShotWait; }, 600));
+    room.Frames(5);
+    const std::string before = bob.Do([&] { return bob.standIns->positions->GroupsDigest(); });
+    std::vector<Ovani::SyncEnemyPositionGroupParameter> bad(3);
+    for (auto& p : bad) p.groupIndex = 1;
+    bad[0].rootIndex = 5;
+    bad[1].randomAppearIndex = 7;
+    bad[2].randomIndices = std::vector<int32_t>{0};
+    Engine::LogCapture logs;
+    for (const auto& p : bad) {
+        alice.Do([&] {
+            Ovani::AppNetworkManager::Current().GameEventBinaryInternal(
+                static_cast<int>(Ovani::AppNetworkEventCode::SyncEnemyPositionGroup),
+                Ovani::MessagePack::MessagePackSerializer::Serialize(p), Ovani::ChannelMessageReceiverGroup::OtherUsers);
+        });
+        room.Frames(40);  // past the drop log's window, so each drop has its line
+    }
+    size_t drops = 0;
+    for (const auto& e : logs.Entries()) drops += e.message.rfind("[WS] SyncEnemyPositionGroup dropped", 0) == 0;
+    EXPECT_EQ(drops, 3u);
+    EXPECT_EQ(bob.Do([&] { return bob.standIns->positions->GroupsDigest(); }), before);
 }
 
 }  // namespace
