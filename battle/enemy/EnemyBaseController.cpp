@@ -159,7 +159,7 @@ void EnemyBaseController::ClearVanishing() {
 
 void EnemyBaseController::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
                               const std::vector<Table::EnemyTurnAttackInfo>& attacks) {
-    life = std::max(lifeMax, 1);
+    life = maxlife = std::max(lifeMax, 1);
     attribute = attributeId;
     attributeID = attributeId;
     groupIndex = group;
@@ -277,7 +277,14 @@ void EnemyBaseController::DisappearObstacles() {
 }
 
 void EnemyBaseController::Disappear(bool afterRemove) {
-    CharacterBaseController::Disappear(afterRemove);
+    // One already gone and waiting off the field leaves for good.
+    if (IsEnemyFlags(EnemyFlags::DisAppeared)) {
+        ClearEnemyFlags(EnemyFlags::DisAppeared);
+        isRemove = true;
+        if (ObjectManager* registry = objectManager()) registry->Remove(this);
+    } else {
+        CharacterBaseController::Disappear(afterRemove);
+    }
     RemoveTargetMarker();
     DisappearObstacles();
 }
@@ -303,6 +310,7 @@ void EnemyBaseController::Dead(int32_t damage, const Engine::Vector3& force) {
     if (!wasDead) {
         RemoveTargetMarker();
         DisappearObstacles();
+        if (EnemyManager* enemies = Enemies(); enemies && life <= 0) enemies->OnEnemyKilled.Invoke(*this);
     }
     if (!wasDead) {
         auto* director = GameManager();

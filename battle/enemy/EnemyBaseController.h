@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "battle/enemy/EnemyFlags.h"
+#include "battle/enemy/EnemyTimer.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/player/CharacterBaseController.h"
@@ -167,10 +168,24 @@ public:
     virtual void StartDamageAnime(int32_t variation) { PlayAnimation(GetDamageAnimeNameHash(variation)); }
     Engine::SimpleAnimator* simpleAnimator() const;
 
-    // Its appearances: it stands on the field at once, waiting, with its target marker, its
-    // countdown numbers and its obstacles.
+    // ----- its states (EnemyBaseStates.cpp)
+    // An appearance lasts `AppearTime`, unhittable, then it waits; what it brings (its target
+    // marker, its countdown numbers from their intervals and its obstacles) comes as it begins.
     int32_t appearCount = 0;
+    EnemyTimer appearTimer, reappearTimer;
+    float sleepTimer = 0.0f;
+    Engine::Vector3 startReappearPosition, endReappearPosition;
     void Appear() override;
+    void Sleep() override;
+    // The seconds of a DisAppear after a death: the time to the top of its death blow, or 1.
+    float deadBlowTopReachTimeInSecond = 0.0f;
+    virtual float GetDisappearTimeInSecond() const;
+    virtual bool CheckExitReappear() const { return reappearTimer.finished; }
+    // The appear sound: the boss's, another enemy's, or the revive sound once after a revive.
+    virtual void PlayAppearSE(bool isBoss);
+    bool IsDisAppearState() const { return IsState(ObjectState::DisAppear); }
+    // Its flags and countdowns as the room's digests compare them; a kind adds its own.
+    virtual std::string DigestState() const;
     // What its appearance brings: its target marker, its countdown numbers from their
     // intervals and its obstacles (a formation enemy gets them at its set-up).
     void AppearContent();
@@ -269,7 +284,7 @@ public:
     float BossDeathEventTime() const {
         return deadPerformanceDelay + whiteoutDuration + vanishDelay + vanishDuration - deadPerformanceOffset;
     }
-    bool IsDisAppeared() const override { return IsState(ObjectState::Dead); }
+    bool IsDisAppeared() const override { return IsState(ObjectState::Dead) || IsEnemyFlags(EnemyFlags::DisAppeared); }
 
     // A hit adds one to the director's combo with its damage (a character that takes no damage
     // adds nothing).
@@ -313,6 +328,16 @@ protected:
     // with nothing of its last life.
     void Initialize() override;
     void Start() override;
+    void InitAppear() override;
+    void UpdateAppear(float deltaTime) override;
+    void InitDisAppear() override;
+    void UpdateDisAppear(float deltaTime) override;
+    void InitSleep() override;
+    void UpdateSleep(float deltaTime) override;
+    void InitReappear() override;
+    void UpdateReappear(float deltaTime) override;
+    void ExitReappear() override;
+    void InitDamage() override;
 };
 
 }  // namespace Ovani::Battle
