@@ -322,7 +322,7 @@ void EnemyBaseController::Dead(int32_t damage, const Engine::Vector3& force) {
         }
         // The formation's last enemy down clears the wave, on every client alike.
         EnemyManager* enemies = Enemies();
-        if (director && enemies && enemies->IsFormationCleared()) {
+        if (director && enemies && enemies->IsWaveClearedBy(*this)) {
             director->WaveClear();
             // As the formation does: the wave's clear condition is met, the turn player asks the
             // room for the next wave. Only the turn player: a watcher's request would stay pending

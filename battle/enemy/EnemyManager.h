@@ -173,17 +173,27 @@ public:
     Network::Ports::RestitutionSettings restitution() const override { return restitutionSettings; }
     void ResetTargetLifeGauge() override {}
     void InvokeOnFinishAppear() override {}
-    // The revivals and root-top loops the room asked for (the groups do not revive yet).
+    // The group operations the room and the skills ask for, counted, carried out on the wave's
+    // formations (EnemyManagerFormation.cpp).
     int reviveAllGroups = 0, rootTopLoops = 0, deadAlls = 0;
     void DeadAll() override { ++deadAlls; }
-    void ReviveAllGroup(bool) override { ++reviveAllGroups; }
-    void ReviveGroup(int32_t) override {}
-    void ReviveEliminationGroup(const EnemyEliminationParam&) override {}
-    void ReviveEliminationMultiGroup(const EnemyEliminationMultiParam&, bool) override {}
+    void ReviveAllGroup(bool isOnlyLoopGroups) override;
+    void ReviveGroup(int32_t enemyGroupIndex) override;
+    void ReviveEliminationGroup(const EnemyEliminationParam& param) override;
+    void ReviveEliminationMultiGroup(const EnemyEliminationMultiParam& param, bool isRandom) override;
     void SpiderBossAttack(const EnemySpiderBossAttackParam&) override {}
     void UndergroundBossSink(const EnemyUndergroundBossSinkParam&) override {}
-    void RootTopLoopAllGroup() override { ++rootTopLoops; }
-    void RootTopShuffleAllGroup() override {}
+    void RootTopLoopAllGroup() override;
+    void RootTopShuffleAllGroup() override;
+    // The turn player's spawn of one group's current formation (the formation's next one after a
+    // wait), through the object registry as the appearance does.
+    void EntryEnemyFromGroupIndex(int32_t groupIndex, bool resetPositionIndex);
+    // A formation enemy just set up joins its group: shown, or hidden as a candidate not picked.
+    void JoinFormation(EnemyBaseController& enemy);
+    // An enemy has died: whether its wave's clear condition now holds.
+    bool IsWaveClearedBy(const EnemyBaseController& dead);
+    // An enemy leaving the registry leaves its group too.
+    void RemoveList(ObjectBaseController& object) override;
 
     // ----- queries (EnemyManagerQueries.cpp). An enemy is dead once it has gone (waiting off the
     // field or dying), killed when its life went with it, and shown by chance unless it entered

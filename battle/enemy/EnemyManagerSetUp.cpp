@@ -138,13 +138,14 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     enemy->turnAttackWorks.assign(enemy->turnAttacks.size(), EnemyTurnAttackWork{});
     enemy->totalLife = enemy->life;
     SetUpMarkingAndChildren(*enemy, slot);
-    // It joins its group and stands on the field as soon as it is set up: what its appearance
-    // brings (its marker, its countdowns, its obstacles) comes now. Its state is left as the
-    // set-up gave it: a state taken inside its creation, or on its own clock soon after, would be
-    // this client's alone at a barrier passed while the creation is still on its way to the
-    // others, and the room's barriers count an object once it has one.
-    if (IEnemyPositionSource* source = positions()) source->AddEnemyGroup(r.EnemyGroupIndex, *enemy);
-    enemy->AppearContent();
+    // It joins its group (a candidate its group does not show waits off the field) and stands on
+    // the field as soon as it is set up: what its appearance brings (its marker, its countdowns,
+    // its obstacles) comes now. Its state is left as the set-up gave it: a state taken inside its
+    // creation, or on its own clock soon after, would be this client's alone at a barrier passed
+    // while the creation is still on its way to the others, and the room's barriers count an
+    // object once it has one.
+    JoinFormation(*enemy);
+    if (!enemy->IsVanishing()) enemy->AppearContent();
     OnEnemyCreated.Invoke(*enemy);
 }
 

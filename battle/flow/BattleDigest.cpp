@@ -9,6 +9,7 @@
 #include "battle/flow/GameWaveController.h"
 #include "engine/core/World.h"
 #include "engine/math/Half.h"
+#include "net/ports/EnemyPorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -51,6 +52,9 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             if (const auto* enemy = dynamic_cast<const EnemyBaseController*>(o)) line += enemy->DigestState();
             first = false;
         }
+    }
+    if (const auto* formations = gm.sceneObject()->world().Find<Network::Ports::IEnemyPositionManager>()) {
+        if (std::string groups = formations->GroupsDigest(); !groups.empty()) line += " groups=" + groups;
     }
     return line;
 }

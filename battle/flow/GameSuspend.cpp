@@ -366,6 +366,10 @@ void InitResume(GameManager& d) {
     };
     hooks.restoreFormation = [&d](const BattlePorts::EnemyPositionManagerInterruptedData& record) {
         Engine::World& world = d.sceneObject()->world();
+        // The groups of the resumed wave are built first; the record then puts them back.
+        if (const GameWaveController* waves = d.gameWaveController.get(); waves && waves->CurrentWaveItem()) {
+            if (auto* appear = world.Find<BattlePorts::IEnemyAppear>()) appear->SetupEnemyPosition(*waves->CurrentWaveItem());
+        }
         auto* formation = world.Find<BattlePorts::IEnemyFormationRecord>();
         if (formation && !formation->LoadInterruptedData(record)) {
             Engine::Debug::LogWarning("[Resume] the formation record does not fit the wave's groups; not applied");

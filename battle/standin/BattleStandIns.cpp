@@ -24,7 +24,7 @@ BattleStandIns::BattleStandIns(Engine::World& w)
       players(std::make_shared<PlayerManagerStandIn>(w)),
       eventCharacters(std::make_shared<EventCharacterManagerStandIn>(w)),
       enemies(std::make_shared<EnemyManager>(w)),
-      positions(std::make_shared<EnemyPositionManagerStandIn>(w)),
+      positions(std::make_shared<EnemyPositionManager>(w)),
       bullets(std::make_shared<BulletManagerStandIn>(w)),
       items(std::make_shared<ItemManagerStandIn>(w)),
       placements(std::make_shared<PlacementObjectManagerStandIn>(w)),

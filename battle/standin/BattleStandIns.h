@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "battle/enemy/EnemyManager.h"
-#include "battle/standin/EnemyPositionManagerStandIn.h"
+#include "battle/enemy/EnemyPositionManager.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PlayerControlGuideStandIn.h"
 #include "battle/standin/PlayerEffectStandIns.h"
@@ -40,7 +40,7 @@ struct BattleStandIns {
     std::shared_ptr<EventCharacterManagerStandIn> eventCharacters;
     std::shared_ptr<EnemyManager> enemies;
     // The wave's formations the enemy manager spawns from.
-    std::shared_ptr<EnemyPositionManagerStandIn> positions;
+    std::shared_ptr<EnemyPositionManager> positions;
     std::shared_ptr<BulletManagerStandIn> bullets;
     std::shared_ptr<ItemManagerStandIn> items;
     std::shared_ptr<PlacementObjectManagerStandIn> placements;

@@ -8,6 +8,8 @@ namespace Engine {
 
 Random& Random::Current() { return World::Current().Get<Random>(); }
 
+LocalRandom& LocalRandom::Current() { return World::Current().Get<LocalRandom>(); }
+
 void Random::InitState(int seed) {
     // Each word from the one before, with the Mersenne Twister's initialisation multiplier.
     state_.s0 = static_cast<uint32_t>(seed);

@@ -3,6 +3,8 @@
 // InitState seeds it, so a seed shared by every client in a room gives every client the same
 // sequence. Randomness that clients must agree on goes through here, never std::rand.
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -46,5 +48,28 @@ public:
 private:
     State state_;
 };
+
+// The world's second generator, for draws that stay on this client (visual timings and the
+// like): they never move the shared sequence that every client of a room must agree on.
+class LocalRandom : public Random {
+public:
+    LocalRandom() = default;
+    static LocalRandom& Current();
+};
+
+// A choice every client makes alike: saves the generator's state, seeds it with `seed`, runs
+// `draw(random)` and puts the state back, so the shared draws before and after it are the same
+// as without it. The seed such a choice reports afterwards is `seed` itself. Returns what `draw`
+// returns.
+template <class Draw>
+decltype(auto) SeededChoice(Random& random, int seed, Draw&& draw) {
+    struct Restore {
+        Random& random;
+        Random::State saved;
+        ~Restore() { random.set_state(saved); }
+    } restore{random, random.state()};
+    random.InitState(seed);
+    return std::forward<Draw>(draw)(random);
+}
 
 }  // namespace Engine

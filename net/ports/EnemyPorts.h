@@ -3,6 +3,7 @@
 // kinds with events of their own and the enemy skill table. Given by the battle through the world.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "net/ports/CharacterPorts.h"
 #include "net/room/events/EventRecords.h"
@@ -91,6 +92,12 @@ class IEnemyPositionGroup {
 public:
     virtual ~IEnemyPositionGroup() = default;
     virtual void OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupParameter& parameter) = 0;
+    // Why a sync does not fit the group's formations (a formation, window or order it lacks);
+    // empty when it fits.
+    virtual std::string SyncProblem(const SyncEnemyPositionGroupParameter& parameter) const {
+        (void)parameter;
+        return {};
+    }
 };
 
 class IEnemyPositionManager {
@@ -104,6 +111,8 @@ public:
     virtual void set_IsClearTargetOnlyUpdate(bool only) = 0;
     // The formations' moves stop where they are (a wave's end, a continue).
     virtual void StopUpdate() {}
+    // The groups' state as the room's digests compare it (empty: nothing to compare).
+    virtual std::string GroupsDigest() const { return {}; }
 };
 
 // --- enemy kinds

@@ -968,6 +968,10 @@ OVANI_HANDLER(SyncEnemyPositionGroup, SyncEnemyPositionGroupParameter) {
         c.Drop(fmt::format("no formation group {}", p.groupIndex));
         return;
     }
+    if (const std::string why = group->SyncProblem(p); !why.empty()) {
+        c.Drop(why);
+        return;
+    }
     group->OnSyncEnemyPositionGroup(p);
 }
 

@@ -26,7 +26,6 @@ EventGuard GuardOf(AppNetworkEventCode code) {
         case Code::DebugCompare:
         case Code::Stamp:
         case Code::TeamSkillJudge:
-        case Code::RootTopShuffleEnemyGroup:
         case Code::EffectCreate:
         case Code::StartWaitingState:
         case Code::CombinedEvents:
@@ -185,11 +184,11 @@ OVANI_NULL_SENDER(InitShotAll, VerifyMyTurn, OtherUsers)
 OVANI_NULL_SENDER(ShotStopSimulated, VerifyMyTurn, OtherUsers)
 OVANI_NULL_SENDER(EnemyAppearFinish, VerifyMyTurn, OtherUsers)
 OVANI_NULL_SENDER(RootTopLoopEnemyGroup, VerifyMyTurn, AllUsers)
+// Only the turn player reshuffles the groups, as it does every other formation change.
+OVANI_NULL_SENDER(RootTopShuffleEnemyGroup, VerifyMyTurn, AllUsers)
 OVANI_NULL_SENDER(SetEnemyActiveSkillTriggerSign, VerifyMyTurn, AllUsers)
 OVANI_NULL_SENDER(RestoreObstacle, VerifyMyTurn, AllUsers)
 #undef OVANI_NULL_SENDER
-
-void AppNetworkEventSenders::RootTopShuffleEnemyGroup() { Send(Code::RootTopShuffleEnemyGroup, NULL_PARAMETER, Receivers::AllUsers); }
 
 void AppNetworkEventSenders::OnBeginBossAppear() {
     TurnSend("OnBeginBossAppear", Code::OnBeginBossApper, NULL_PARAMETER, Receivers::AllUsers);

@@ -17,6 +17,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "battle/FormationWave.h"
 #include "battle/standin/TurnPresentationStandIn.h"
 #include "net/room/AppNetworkManager.h"
 #include "support/MasterFixtureLoader.h"
@@ -49,6 +50,7 @@ struct EnemyBattle {
         enemy = battle.Do([&]() -> EnemyBaseController* {
             OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
             battle.director->deckHp->InitDeckHp(1000);
+            battle.standIns->positions->SetupEnemyPosition(battle_test::GroupsWave(1));
             battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0,
                                    std::nullopt);
             const auto& enemies = battle.standIns->enemies->objects();

@@ -210,15 +210,26 @@ TEST_F(BaseEnemy, ACreationRecordWithoutItsRowsMakesNothing) {
     auto& enemies = *battle.standIns->enemies;
     auto& positions = *battle.standIns->positions;
     battle.Do([&] {
-        Ovani::Battle::EnemyPositionInfo known, unknown;
-        known.info.EnemyParameterTableID = 9001;
-        known.kind = Ovani::ObjectID(501);
-        unknown = known;
-        unknown.group = 1;
-        unknown.info.EnemyParameterTableID = 4242;
-        positions.formation.resize(2);
-        positions.appearSlots = {known, unknown};
-        for (const auto& slot : positions.appearSlots) {
+        // A wave of two groups, one formation each: a known enemy and one without rows.
+        Ovani::Table::WaveItem wave;
+        Ovani::Table::EnemyPositionTable table;
+        table._list.emplace();
+        for (const uint32_t parameter : {9001u, 4242u}) {
+            Ovani::Table::EnemyPositionRoot root;
+            Ovani::Table::EnemyObjectIDInfo info;
+            info.EnemyParameterTableID = parameter;
+            root.ObjectIDInfo = info;
+            root.EnemyObjectParams = std::vector<Ovani::Table::EnemyPositionRoot::EnemyObjectParam>(1);
+            Ovani::Table::EnemyPositionTableEntity group;
+            group.id = static_cast<int32_t>(table._list->size());
+            group.PositionRoots = std::vector<Ovani::Table::EnemyPositionRoot>{root};
+            table._list->push_back(group);
+        }
+        wave.EnemyPositionTable = table;
+        positions.SetupEnemyPosition(wave);
+        const auto slots = positions.GetEnemyPositionInfo();
+        ASSERT_EQ(slots.size(), 2u);
+        for (const auto& slot : slots) {
             std::any param;
             std::string why;
             const bool read = enemies.ReadCreateParam(Engine::JsonUtility::ToJson(enemies.CreateParamOf(slot)), param, why);

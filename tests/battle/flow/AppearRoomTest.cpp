@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/FormationWave.h"
 #include "battle/BattleRoom.h"
 #include "battle/flow/AppearFixture.h"
 #include "battle/standin/FieldObjectStandIns.h"
@@ -235,7 +236,7 @@ TEST_F(RoomAppear, AParentsChildrenAreMadeOnceAndLinkedAlikeOnBothWorlds) {
         EXPECT_EQ(daruma->totalLife, daruma->life + 4000);
         for (auto* c : cubeChildren) {
             EXPECT_EQ(c->groupIndex, cube->groupIndex);
-            const auto& group = s->standIns->positions->formation[static_cast<size_t>(cube->groupIndex)].enemies;
+            const auto group = s->standIns->positions->GroupEnemyGuids(cube->groupIndex);
             EXPECT_NE(std::find(group.begin(), group.end(), c->guid()), group.end());
         }
         for (auto* c : darumaChildren) EXPECT_EQ(c->groupIndex, 0);

@@ -88,7 +88,7 @@ TEST_F(SoloAppear, FirstAppearanceBringsTheWaveItsItemsAndPanelsAndGoesOnToTheSh
     EXPECT_EQ(Count(IDs::SealingEnemy), 2u);
     std::vector<int32_t> lives;
     for (const auto& r : battle.standIns->enemies->objects()) lives.push_back(r->life);
-    EXPECT_EQ(lives, (std::vector<int32_t>{3000, 3000, 2000, 2000, 9000}));
+    EXPECT_EQ(lives, (std::vector<int32_t>{3000, 3000, 9000, 2000, 2000}));
     EXPECT_EQ(battle.standIns->enemies->bossList.size(), 1u);
     // One supply item at one of the two spots; a panel for each card but the turn's.
     size_t supplies = 0;

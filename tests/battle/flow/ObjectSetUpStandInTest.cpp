@@ -267,43 +267,6 @@ TEST(ObjectSetUpStandIn, SupplyItemsAppearByTheQuestsRates) {
     EXPECT_EQ(items.objects()[0]->objectID, IDs::Item);
 }
 
-// The formation's record: the group holding the wave's boss keeps its life and turn-attack
-// progress, a group standing at a root with a random order keeps that order; the others neither.
-TEST_F(AppearSetUp, TheGroupRecordsKeepTheBossesProgressAndTheRootsRandomOrder) {
-    ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::ServiceShot; }, 400));
-    auto& enemies = *battle.standIns->enemies;
-    auto& positions = *battle.standIns->positions;
-    battle.Do([&] {
-        auto wave = *battle.director->gameWaveController->CurrentWaveItem();
-        ASSERT_TRUE(wave.EnemyPositionTable && wave.EnemyPositionTable->_list);
-        auto& roots = *wave.EnemyPositionTable->_list->front().PositionRoots;
-        roots[0].RandomIndexArray = std::vector<Ovani::Table::EnemyPositionRoot::RandomIndexParam>{{2, 0}, {0, 5}, {1, 0}};
-        enemies.SetupEnemyPosition(wave);
-        // The boss two turns from its one attack.
-        for (const auto& ref : enemies.objects()) {
-            auto* e = dynamic_cast<EnemyBaseController*>(ref.get());
-            if (!e || e->groupIndex != 1) continue;
-            e->turnAttacks.push_back({Ovani::Table::EnemyTurnAttackInfo{}, 2});
-            e->turnAttackWorks.resize(1);
-        }
-    });
-    const auto record = positions.SaveInterruptedData();
-    ASSERT_EQ(record.GroupInterruptedDataArray.size(), 2u);
-    const auto& plain = record.GroupInterruptedDataArray[0];
-    const auto& boss = record.GroupInterruptedDataArray[1];
-    EXPECT_EQ(plain.BossHPBackup, -1);
-    EXPECT_TRUE(plain.TurnAttackWorkBackupArray.empty());
-    EXPECT_TRUE(plain.IsExistRandomIndexParam);
-    ASSERT_EQ(plain.RandomIndexParamArray.size(), 3u);
-    EXPECT_EQ(plain.RandomIndexParamArray[0].index, 2);
-    EXPECT_EQ(plain.RandomIndexParamArray[1].tmp, 5);
-    EXPECT_EQ(boss.BossHPBackup, 9000);
-    ASSERT_EQ(boss.TurnAttackWorkBackupArray.size(), 1u);
-    EXPECT_EQ(boss.TurnAttackWorkBackupArray[0].countDownToShot, 2);
-    EXPECT_EQ(boss.TurnAttackWorkBackupArray[0].remainingShot, -2);
-    EXPECT_FALSE(boss.IsExistRandomIndexParam);
-    EXPECT_TRUE(boss.RandomIndexParamArray.empty());
-}
 
 // A resume tells every live enemy, in order, that the objects are made again, that it has joined
 // the formations and that the interrupted appearance is over.

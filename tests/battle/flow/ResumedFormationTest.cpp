@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/FormationWave.h"
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/InterruptedRecords.h"
@@ -43,9 +44,9 @@ TEST(ResumedFormation, EnemiesJoinTheirGroupsAndTheBossListAndGaugesFollow) {
         std::vector<EnemyBaseController*> made;
         // (group, life, shows the boss gauge, dead)
         const std::tuple<int32_t, int32_t, bool, bool> rows[] = {
-            {0, 3000, true, false}, {1, 2500, true, false}, {1, 4000, true, true}, {1, 1000, false, false}};
+            {0, 3000, true, false}, {1, 2500, true, false}, {1, 0, true, true}, {1, 1000, false, false}};
         battle.Do([&] {
-            positions.formation.resize(2);
+            positions.SetupEnemyPosition(battle_test::GroupsWave(2));
             for (auto [group, life, boss, dead] : rows) {
                 battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0},
                                        0, std::nullopt);
@@ -53,7 +54,11 @@ TEST(ResumedFormation, EnemiesJoinTheirGroupsAndTheBossListAndGaugesFollow) {
                 ASSERT_NE(enemy, nullptr);
                 enemy->SetUp(life, Ovani::AttributeID::Blue, group, 0, {});
                 if (boss) enemy->SetObjectBaseFlags(Ovani::Flag(Ovani::ObjectBaseFlags::DispBossGauge));
-                if (dead) enemy->stateMachine.SetState(Ovani::ObjectState::Dead);
+                // Dead when the battle was saved: back gone, with no life.
+                if (dead) {
+                    enemy->life = 0;
+                    enemy->stateMachine.SetState(Ovani::ObjectState::Dead);
+                }
                 made.push_back(enemy);
             }
             Ovani::BattlePorts::EnemyPositionManagerInterruptedData record;
@@ -64,8 +69,8 @@ TEST(ResumedFormation, EnemiesJoinTheirGroupsAndTheBossListAndGaugesFollow) {
             battle.standIns->ui->calls.clear();
             EXPECT_EQ(Ovani::Battle::CheckAfterEnemyManagerAddResumeAll(battle.world(), c.condition, 2), c.life);
         });
-        EXPECT_EQ(positions.formation[0].enemies, std::vector<Engine::Guid>{made[0]->guid()});
-        EXPECT_EQ(positions.formation[1].enemies, (std::vector<Engine::Guid>{made[1]->guid(), made[3]->guid()}));
+        EXPECT_EQ(positions.GroupEnemyGuids(0), std::vector<Engine::Guid>{made[0]->guid()});
+        EXPECT_EQ(positions.GroupEnemyGuids(1), (std::vector<Engine::Guid>{made[1]->guid(), made[3]->guid()}));
         EXPECT_EQ(enemies.bossList, (std::vector<Engine::Guid>{made[0]->guid(), made[1]->guid()}));
         EXPECT_EQ(battle.standIns->ui->calls, c.gauges);
     }
@@ -109,7 +114,7 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         slot.root = 2;
         std::string line;
         battle.Do([&] {
-            positions.formation.resize(2);
+            positions.SetupEnemyPosition(battle_test::GroupsWave(2));
             positions.appearSlots = {slot};
             battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {1, 0, 4}, {0, 180, 0}, 0,
                                    std::nullopt);

@@ -83,5 +83,28 @@ TEST(RandomTest, RangesAndShapes) {
     EXPECT_EQ(zero.Range(1.5f, 4.0f), 4.0f);  // t = 0 weighs the maximum
 }
 
+TEST(RandomTest, SeededChoiceDrawsFromItsSeedAndLeavesTheSharedSequenceAlone) {
+    World world;
+    World::Scope scope(world);
+    Random& shared = Random::Current();
+    shared.InitState(5);
+    Random plain(5);
+    plain.NextUInt();
+    shared.NextUInt();
+    // The choice sees the sequence of its own seed...
+    Random seeded(42);
+    const int expected = seeded.Range(0, 100);
+    EXPECT_EQ(SeededChoice(shared, 42, [](Random& r) { return r.Range(0, 100); }), expected);
+    // ...and the next shared draw is the one it would have been without the choice, even when the
+    // choice ends by throwing.
+    EXPECT_EQ(shared.NextUInt(), plain.NextUInt());
+    EXPECT_THROW(SeededChoice(shared, 9, [](Random& r) -> int { r.NextUInt(); throw 1; }), int);
+    EXPECT_EQ(shared.NextUInt(), plain.NextUInt());
+    // The local generator is the world's second one: drawing from it moves nothing shared.
+    LocalRandom::Current().NextUInt();
+    EXPECT_EQ(shared.NextUInt(), plain.NextUInt());
+    EXPECT_NE(static_cast<Random*>(&LocalRandom::Current()), &shared);
+}
+
 }  // namespace
 }  // namespace Engine

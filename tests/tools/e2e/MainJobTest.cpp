@@ -453,6 +453,8 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     const std::regex requestLine(R"(  battle frame +(\d+)  request api POST (/game/\w+) -> answered)");
     // The road's scenes in the session: into the battle's root scene, back to the out-game.
     const std::regex sceneLine(R"(  battle frame +(\d+)  scene  (\w+))");
+    const std::regex enemyLine(R"(  battle frame +(\d+)  enemy  (created|killed) (\d+) group (\d+) root (\d+) life (\d+))");
+    int enemiesCreated = 0;
     std::vector<std::string> requests, scenes;
     // The player's out-game taps into the battle and back, in the session's own trace lines.
     const std::regex roadLine(R"(  frame +(\d+)  (\w+) +(screen|tap|scene) +(\w+).*)");
@@ -485,6 +487,10 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
             scenes.push_back(m[2]);
             EXPECT_GE(std::stoll(m[1]), lastFrame) << *it;
             continue;
+        } else if (std::regex_match(*it, m, enemyLine)) {
+            enemiesCreated += m[2] == "created";
+            EXPECT_GE(std::stoll(m[1]), lastFrame) << *it;
+            continue;
         } else if (std::regex_match(*it, m, stateLine)) {
             states.push_back(m[2]);
         } else if (std::regex_match(*it, m, waveLine)) {
@@ -513,6 +519,8 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
               (std::vector<std::string>{"WaitBossDead", "BossDead", "Finish"}));
     EXPECT_EQ(std::count(states.begin(), states.end(), "BossWarning"), 1);
     EXPECT_EQ(waves, (std::vector<int>{1, 2, 3}));
+    // Every wave's enemies are reported as they are created.
+    EXPECT_GE(enemiesCreated, 3);
     EXPECT_EQ(requests, (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
     EXPECT_EQ(scenes, (std::vector<std::string>{"GameSceneRoot", "OutGameUIScene"}));
     EXPECT_EQ(road, (std::vector<std::string>{"Home", "FooterTab_Card", "Card", "FooterTab_Story", "StoryMap",

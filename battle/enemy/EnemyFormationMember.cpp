@@ -1,0 +1,165 @@
+#include "battle/enemy/EnemyFormationMember.h"
+
+#include <algorithm>
+
+namespace Ovani::Battle {
+
+namespace {
+constexpr ObjectID kSilkHat{217};
+}
+
+bool EnemyFormationMember::Flag(EnemyFlags f) const {
+    const EnemyBaseController* e = enemy_.get();
+    return e && e->IsEnemyFlags(f);
+}
+
+void EnemyFormationMember::SetFlag(EnemyFlags f, bool on) {
+    if (EnemyBaseController* e = enemy_.get()) e->SettingEnemyFlags(f, on);
+}
+
+ObjectID EnemyFormationMember::formationObjectID() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e ? e->objectID : ObjectID::Invalid;
+}
+
+int32_t EnemyFormationMember::formationLife() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e ? e->life : 0;
+}
+
+int32_t EnemyFormationMember::formationMaxLife() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e ? e->maxlife : 0;
+}
+
+Engine::Vector3 EnemyFormationMember::formationPosition() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e ? e->position() : Engine::Vector3();
+}
+
+int32_t EnemyFormationMember::formationRandSeed() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e ? e->objectRandSeed : 0;
+}
+
+void EnemyFormationMember::set_formationRandSeed(int32_t seed) {
+    if (EnemyBaseController* e = enemy_.get()) e->objectRandSeed = seed;
+}
+
+int32_t EnemyFormationMember::enemyGroupIndex() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e ? e->groupIndex : -1;
+}
+
+int32_t EnemyFormationMember::enemyRootIndex() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e ? e->rootIndex : -1;
+}
+
+void EnemyFormationMember::set_enemyRootIndex(int32_t rootIndex) {
+    if (EnemyBaseController* e = enemy_.get()) e->rootIndex = rootIndex;
+}
+
+int32_t EnemyFormationMember::enemyRootDataIndex() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e ? e->enemyRootDataIndex : -1;
+}
+
+void EnemyFormationMember::set_enemyEntryIndex(int32_t entryIndex) {
+    if (EnemyBaseController* e = enemy_.get()) e->enemyEntryIndex = entryIndex;
+}
+
+bool EnemyFormationMember::IsDisAppeared() const {
+    const EnemyBaseController* e = enemy_.get();
+    // Off the field: gone, dead, left or hidden as a candidate not shown.
+    return !e || e->IsDisAppeared() || e->IsState(ObjectState::DisAppear) || e->IsEnemyFlags(EnemyFlags::DisAppeared) ||
+           e->IsVanishing();
+}
+
+bool EnemyFormationMember::IsLifeZero() const {
+    const EnemyBaseController* e = enemy_.get();
+    return !e || e->life <= 0 || e->IsLifeZero();
+}
+
+bool EnemyFormationMember::IsDispBossGauge() const {
+    const EnemyBaseController* e = enemy_.get();
+    return e && e->bossMarking.bossGauge;
+}
+
+void EnemyFormationMember::set_AppearLife(int32_t life) {
+    if (EnemyBaseController* e = enemy_.get()) e->AppearLife = life;
+}
+
+void EnemyFormationMember::set_IsUseReviveSE(bool on) {
+    if (EnemyBaseController* e = enemy_.get()) e->IsUseReviveSE = on;
+}
+
+void EnemyFormationMember::FormationAppear() {
+    EnemyBaseController* e = enemy_.get();
+    if (!e) return;
+    // A life carried into this appearance is taken once.
+    if (e->AppearLife >= 1) {
+        e->life = e->AppearLife;
+        e->AppearLife = 0;
+    }
+    e->ClearVanishing();
+    e->ClearEnemyFlags(EnemyFlags::DisAppeared);
+    e->Appear();
+}
+
+void EnemyFormationMember::FormationDisappear(bool afterRemove) {
+    if (EnemyBaseController* e = enemy_.get()) {
+        e->SetEnemyFlags(EnemyFlags::DisAppeared);
+        e->Disappear(afterRemove);
+    }
+}
+
+void EnemyFormationMember::SetVanishing() {
+    if (EnemyBaseController* e = enemy_.get()) e->SetVanishing();
+}
+
+void EnemyFormationMember::RemoveTargetMarker() {
+    if (EnemyBaseController* e = enemy_.get()) e->RemoveTargetMarker();
+}
+
+void EnemyFormationMember::EntryObstacle(uint32_t obstacleTableID) {
+    if (EnemyBaseController* e = enemy_.get()) e->EntryObstacle(obstacleTableID, ObstacleInfoParam{});
+}
+
+void EnemyFormationMember::UpdateTurnAttackWork() {
+    EnemyBaseController* e = enemy_.get();
+    if (!e) return;
+    e->turnAttackWorks.resize(e->turnAttacks.size());
+    for (size_t i = 0; i < e->turnAttacks.size(); ++i) e->turnAttackWorks[i].countDownToShot = e->turnAttacks[i].count;
+}
+
+std::vector<EnemyTurnAttackWork> EnemyFormationMember::DuplicationTurnAttackWork() const {
+    const EnemyBaseController* e = enemy_.get();
+    if (!e) return {};
+    std::vector<EnemyTurnAttackWork> works = e->turnAttackWorks;
+    works.resize(e->turnAttacks.size());
+    for (size_t i = 0; i < e->turnAttacks.size(); ++i) works[i].countDownToShot = e->turnAttacks[i].count;
+    return works;
+}
+
+void EnemyFormationMember::SetCarriedTurnAttackWorks(const std::vector<EnemyTurnAttackWork>& works) {
+    EnemyBaseController* e = enemy_.get();
+    if (!e) return;
+    // Only as many as the enemy's own attacks, each countdown held to a sane range.
+    const size_t n = std::min(works.size(), e->turnAttacks.size());
+    for (size_t i = 0; i < n; ++i) {
+        e->turnAttacks[i].count = std::clamp(works[i].countDownToShot, 0, 1000000);
+        if (i < e->turnAttackWorks.size()) e->turnAttackWorks[i] = works[i];
+    }
+}
+
+void EnemyFormationMember::SetFormationAttackInfos(const Table::EnemyPositionInfo& info) {
+    EnemyBaseController* e = enemy_.get();
+    if (!e) return;
+    e->activeAttackInfos = info.objectIDInfo ? info.objectIDInfo->ActiveAttackInfoArray : Table::List<Table::EnemyActiveAttackInfo>{};
+    if (!e->activeAttackInfos) e->activeAttackInfos.emplace();
+}
+
+bool EnemyFormationMember::IsSilkHat() const { return formationObjectID() == kSilkHat; }
+
+}  // namespace Ovani::Battle

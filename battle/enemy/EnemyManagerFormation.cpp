@@ -1,0 +1,100 @@
+// The enemy manager's side of the wave's formations: the formation enemies join their groups as
+// they are set up and leave them with the registry, the turn player spawns a group's next
+// formation, a death asks the formations whether the wave is clear, and the room's group
+// operations are carried out on the groups.
+#include <fmt/format.h>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyFormationMember.h"
+#include "battle/enemy/EnemyGroupOperations.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/EnemyPositionManager.h"
+#include "battle/field/ObjectManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/json/JsonUtility.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani::Battle {
+
+namespace {
+
+EnemyPositionManager* Formations(const EnemyManager& manager) { return dynamic_cast<EnemyPositionManager*>(manager.positions()); }
+
+// The group operations over the world's formations, the revive effect's owner among the live
+// enemies in registration order.
+EnemyGroupOperations OperationsOf(const EnemyManager& manager, EnemyPositionManager& formations) {
+    EnemyGroupOperations ops(formations);
+    ops.registeredEnemies = [&manager, &formations] {
+        std::vector<IFormationEnemy*> out;
+        for (EnemyBaseController* e : manager.Lists()) {
+            if (IFormationEnemy* m = formations.MemberOf(*e)) out.push_back(m);
+        }
+        return out;
+    };
+    return ops;
+}
+
+}  // namespace
+
+void EnemyManager::JoinFormation(EnemyBaseController& enemy) {
+    IEnemyPositionSource* source = positions();
+    if (!source || !source->HasGroup(enemy.groupIndex)) return;
+    if (source->AddEnemyGroup(enemy.groupIndex, enemy)) return;
+    // A candidate its group does not show waits off the field (moved away by its group).
+    enemy.Disappear(false);
+}
+
+void EnemyManager::RemoveList(ObjectBaseController& object) {
+    if (auto* enemy = dynamic_cast<EnemyBaseController*>(&object)) {
+        if (IEnemyPositionSource* source = positions()) source->RemoveEnemyGroup(enemy->groupIndex, *enemy);
+    }
+    ObjectTypeManager::RemoveList(object);
+}
+
+bool EnemyManager::IsWaveClearedBy(const EnemyBaseController& dead) {
+    EnemyPositionManager* formations = Formations(*this);
+    // An enemy that stands in no formation (placed by hand) clears the wave as the last one down.
+    if (!formations || !formations->MemberOf(dead)) return IsFormationCleared();
+    return formations->CheckWaveClearOnDeath(dead.groupIndex);
+}
+
+void EnemyManager::EntryEnemyFromGroupIndex(int32_t groupIndex, bool resetPositionIndex) {
+    EnemyPositionManager* formations = Formations(*this);
+    ObjectManager* registry = ObjectManager::Instance();
+    if (!formations || !registry || !AppNetworkManager::Of(world_).IsMyTurn()) return;
+    if (resetPositionIndex) formations->GetEnemyPositionInfoFromGroupIndex(groupIndex, true);
+    for (const EnemyPositionInfo& slot : formations->GetGroupEnemyPositionInfo(groupIndex)) {
+        if (slot.kind == ObjectID::Invalid) continue;
+        registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
+                        Engine::JsonUtility::ToJson(CreateParamOf(slot)));
+    }
+}
+
+void EnemyManager::ReviveAllGroup(bool isOnlyLoopGroups) {
+    ++reviveAllGroups;
+    if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).ReviveAllGroup(isOnlyLoopGroups);
+}
+
+void EnemyManager::ReviveGroup(int32_t enemyGroupIndex) {
+    if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).ReviveGroup(enemyGroupIndex);
+}
+
+void EnemyManager::ReviveEliminationGroup(const EnemyEliminationParam& param) {
+    if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).ReviveEliminationGroup(param);
+}
+
+void EnemyManager::ReviveEliminationMultiGroup(const EnemyEliminationMultiParam& param, bool isRandom) {
+    if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).ReviveEliminationMultiGroup(param, isRandom);
+}
+
+void EnemyManager::RootTopLoopAllGroup() {
+    ++rootTopLoops;
+    if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).RootTopLoopAllGroup();
+}
+
+void EnemyManager::RootTopShuffleAllGroup() {
+    if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).RootTopShuffleAllGroup();
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,663 @@
+#include "battle/enemy/EnemyPositionGroup.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "battle/enemy/EnemyPositionManager.h"
+#include "battle/enemy/FormationEnemy.h"
+#include "engine/core/Debug.h"
+#include "engine/math/Random.h"
+
+namespace Ovani::Battle {
+
+using Engine::Debug;
+using StateID = EnemyPositionGroupStateID;
+
+namespace {
+
+template <class T>
+std::vector<T>& Items(std::optional<std::vector<T>>& list) {
+    if (!list) list.emplace();
+    return *list;
+}
+
+template <class T>
+size_t Count(const std::optional<std::vector<T>>& list) {
+    return list ? list->size() : 0;
+}
+
+}  // namespace
+
+EnemyPositionGroup::EnemyPositionGroup(EnemyPositionManager& manager, Table::EnemyPositionTableEntity& entity)
+    : groupName(entity.EntityName), GroupIndex(entity.id), manager_(manager), entity_(&entity) {
+    stateMachine.Add(StateID::Invalid, nullptr, nullptr, nullptr, nullptr);
+    stateMachine.Add(StateID::Wait, nullptr, [this](float dt) { UpdateWait(dt); }, nullptr, nullptr);
+    stateMachine.Add(StateID::Appear, nullptr, [this](float dt) { UpdateAppear(dt); }, nullptr, nullptr);
+}
+
+EnemyPositionGroupStateID EnemyPositionGroup::State() const { return stateMachine.GetCurrentState(); }
+
+Table::EnemyPositionRoot* EnemyPositionGroup::Root(int32_t root) {
+    if (root < 0 || root >= FormationCount()) return nullptr;
+    return &(*entity_->PositionRoots)[static_cast<size_t>(root)];
+}
+
+const Table::EnemyPositionRoot* EnemyPositionGroup::Root(int32_t root) const {
+    return const_cast<EnemyPositionGroup*>(this)->Root(root);
+}
+
+bool EnemyPositionGroup::IsExistBossObjectID(ObjectID objectID) const {
+    if (!BossObjectIDArray.empty()) {
+        return std::find(BossObjectIDArray.begin(), BossObjectIDArray.end(), objectID) != BossObjectIDArray.end();
+    }
+    return objectID == BossObjectID;
+}
+
+bool EnemyPositionGroup::IsHiddenCandidate(const IFormationEnemy& enemy) {
+    return enemy.IsRandomEntry() && !enemy.IsRandomDispOk();
+}
+
+void EnemyPositionGroup::BeginAppear() {
+    isFinish = false;
+    if (stateMachine.GetCurrentState() != StateID::Appear) stateMachine.SetState(StateID::Appear);
+}
+
+void EnemyPositionGroup::Update(float deltaTime) {
+    if (isFinish) return;
+    stateMachine.Update(deltaTime);
+    if (IsChangeMode()) ChangeFrame = false;
+    if (syncRequired) SyncEnemyPositionGroup(false);
+}
+
+// ----- registering an enemy --------------------------------------------------------------------
+
+void EnemyPositionGroup::Shuffle(std::vector<RandomIndexParam>& order, IFormationEnemy& enemy) const {
+    const int len = static_cast<int>(order.size());
+    // The seed comes from the enemy's create record, so every client swaps alike; the seed the
+    // choice reports afterwards is the one it was given, so the enemy keeps its own.
+    const int seed = enemy.formationRandSeed();
+    Engine::SeededChoice(Engine::Random::Current(), seed, [&](Engine::Random& random) {
+        const int n = random.Range(0, 20);
+        for (int i = 0; i < n - 1; ++i) {
+            const int b = random.Range(0, len);
+            const int c = random.Range(0, len);
+            std::swap(order[static_cast<size_t>(b)].index, order[static_cast<size_t>(c)].index);
+        }
+    });
+    enemy.set_formationRandSeed(seed);
+}
+
+bool EnemyPositionGroup::Add(IFormationEnemy& enemy) {
+    BeginAppear();
+    IsAppearEnemy = true;
+    enemy.set_enemyEntryIndex(entryIndex++);
+    if (enemy.enemyRootIndex() < 0) enemy.set_enemyRootIndex(rootIndex);
+    bool result = true;
+    Table::EnemyPositionRoot* root = Root(rootIndex);
+    if (root && root->EnemyRandomAppearCount < 1) {
+        if (IsGoBack() && IsExistBossObjectID(enemy.formationObjectID())) {
+            if (BossHPBackup < 0) {
+                BossHPBackup = enemy.formationLife();
+            } else {
+                enemy.set_AppearLife(BossHPBackup);
+            }
+        }
+        enemy.set_IsRandomEntry(false);
+        enemy.set_IsRandomDispOk(false);
+    } else if (root) {
+        const int32_t len = static_cast<int32_t>(Count(root->EnemyObjectParams));
+        auto& order = Items(root->RandomIndexArray);
+        if (root->IsUseCommonEnemyRandomTable && order.empty()) {
+            if (auto first = manager_.GetRandomIndexParamArrayFirst()) {
+                Debug::Log(fmt::format("EnemyPositionGroup.Copy : FirstGroupIndex {} to {} {}",
+                                       manager_.GetRandomIndexParamArrayFirstGroupIndex(), enemy.enemyGroupIndex(),
+                                       enemy.enemyRootDataIndex()));
+                if (static_cast<int32_t>(first->size()) == len) {
+                    order = std::move(*first);
+                    isExistRandomIndexParam = true;
+                }
+            }
+        }
+        if (order.empty() && len > 0) {
+            order.resize(static_cast<size_t>(len));
+            for (int32_t i = 0; i < len; ++i) order[static_cast<size_t>(i)].index = i;
+            Debug::Log(fmt::format("EnemyPositionGroup.Add : {} {} {}", GroupIndex, enemy.enemyRootDataIndex(),
+                                   enemy.formationRandSeed()));
+            Shuffle(order, enemy);
+            isExistRandomIndexParam = true;
+        }
+        const int32_t a = root->EnemyRandomAppearIndex;
+        enemy.set_IsRandomEntry(true);
+        const int32_t size = static_cast<int32_t>(order.size());
+        bool shows = false;
+        if (IsRootTopShuffle()) {
+            // Each group shows the candidate at its own place in the order; an order without
+            // that place shows none of this group's.
+            if (GroupIndex >= 0 && GroupIndex < size &&
+                enemy.enemyRootDataIndex() == order[static_cast<size_t>(GroupIndex)].index) {
+                shows = true;
+                Debug::Log(fmt::format("EnemyPositionGroup : GroupIndex {} : RootIndex {} : tmpRootDataIndex {} ", GroupIndex,
+                                       rootIndex, enemy.enemyRootDataIndex()));
+                if (BossObjectID != ObjectID{}) {
+                    if (enemy.formationObjectID() == BossObjectID) {
+                        if (BossHPBackup < 0) {
+                            BossHPBackup = enemy.formationLife();
+                            turnAttackWorkBackup = enemy.DuplicationTurnAttackWork();
+                        } else {
+                            enemy.set_AppearLife(BossHPBackup);
+                            enemy.SetCarriedTurnAttackWorks(turnAttackWorkBackup ? *turnAttackWorkBackup
+                                                                                 : std::vector<EnemyTurnAttackWork>{});
+                        }
+                    }
+                    if (enemy.IsSilkHat()) {
+                        if (isFirstAppear) beforePosition = enemy.formationPosition();
+                        enemy.SetSilkHatAppear(beforePosition, isFirstAppear);
+                    } else {
+                        beforePosition = enemy.formationPosition();
+                    }
+                }
+            } else if (GroupIndex >= size) {
+                Debug::LogWarning(fmt::format("EnemyPositionGroup : GroupIndex {} has no place in a random order of {}",
+                                              GroupIndex, size));
+            }
+        } else if (size > 0) {
+            for (int32_t i = 0; i < root->EnemyRandomAppearCount && !shows; ++i) {
+                const int32_t at = static_cast<int32_t>((static_cast<int64_t>(a) + i) % size);
+                if (at >= 0 && enemy.enemyRootDataIndex() == order[static_cast<size_t>(at)].index) shows = true;
+            }
+        }
+        if (len > 0 && enemy.enemyRootDataIndex() == len - 1) {
+            root->EnemyRandomAppearIndex = static_cast<int32_t>((static_cast<int64_t>(a) + root->EnemyRandomAppearCount) % len);
+        }
+        if (!shows) {
+            enemy.SetVanishing();
+            result = false;
+        }
+        enemy.set_IsRandomDispOk(result);
+    }
+    lists.push_back(&enemy);
+    SyncEnemyPositionGroup(false);
+    return result;
+}
+
+void EnemyPositionGroup::Remove(const IFormationEnemy& enemy) {
+    lists.erase(std::remove(lists.begin(), lists.end(), &enemy), lists.end());
+}
+
+// ----- watching the formation and changing to the next ------------------------------------------
+
+void EnemyPositionGroup::UpdateAppear(float) {
+    if (!IsAppearEnemy) return;
+    if (IsChangeMode()) {
+        if (ChangeFrame) return;
+        const bool standing = std::any_of(lists.begin(), lists.end(), [&](const IFormationEnemy* e) {
+            return e->enemyRootIndex() == rootIndex && !e->IsDisAppeared() && !e->IsLifeZero();
+        });
+        if (!standing) CheckNextAppear();
+        return;
+    }
+    // A candidate left hidden does not hold the formation: it never shows to be brought down.
+    const bool alive = std::any_of(lists.begin(), lists.end(),
+                                   [](const IFormationEnemy* e) { return e->formationLife() != 0 && !IsHiddenCandidate(*e); });
+    if (!alive) CheckNextAppear();
+}
+
+void EnemyPositionGroup::CheckNextAppear() {
+    syncRequired = true;
+    const int32_t n = FormationCount();
+    int32_t next = rootIndex + 1;
+    bool isTopTime = false;
+    if (IsRootTopLoop() && entity_->RootTopChangeTime > 0.0f) {
+        RealCurentRootIndex = next;
+        isTopTime = next >= n;
+        if (next >= n) next = 0;
+    } else if (IsRootTopShuffle() && isRootTopShuffleExec) {
+        isRootTopShuffleExec = false;
+        next = 0;
+        isTopTime = entity_->RootTopChangeTime > 0.0f;
+    }
+    if (IsGoBack() && IsExistBossObjectIDParam()) {
+        for (const IFormationEnemy* e : lists) {
+            if (e->enemyRootIndex() != rootIndex || !IsExistBossObjectID(e->formationObjectID())) continue;
+            BossHPBackup = e->formationLife();
+            if (BossHPBackup == 0) next = n;
+        }
+    }
+    if (next < n) {
+        rootIndex = next;
+        if (IsChangeMode()) {
+            rootLargestIndex = next;
+            currentRootIndex = next;
+        }
+        waitTime = isTopTime ? entity_->RootTopChangeTime : entity_->FormationChangeTime;
+        waitTimer = Framework::Utility::TimeController(waitTime, false, 0.0f);
+        stateMachine.SetState(StateID::Wait);
+        return;
+    }
+    Debug::Log(fmt::format("Group全滅 groupName: {} RootIndex: {}  nextIndex: {} rootCount: {} BossHPBackup: {}", groupName,
+                           rootIndex, next, n, BossHPBackup));
+    isFinish = true;
+}
+
+void EnemyPositionGroup::UpdateWait(float deltaTime) {
+    const float frame = manager_.host.frameDeltaTime ? manager_.host.frameDeltaTime() : deltaTime;
+    waitTimer.Update(frame);
+    if (!waitTimer.IsFinish()) return;
+    if (manager_.host.isWaveClear && manager_.host.isWaveClear()) return;
+    BeginAppear();
+    syncRequired = true;
+    IsAppearEnemy = false;
+    if (manager_.IsMyTurn() && manager_.host.entryEnemyFromGroupIndex) manager_.host.entryEnemyFromGroupIndex(GroupIndex);
+}
+
+// ----- the group operations ----------------------------------------------------------------------
+
+void EnemyPositionGroup::ReviveAll() {
+    BeginAppear();
+    IsAppearEnemy = true;
+    const std::vector<IFormationEnemy*> enemies = lists;
+    for (IFormationEnemy* e : enemies) {
+        if (!e->IsDisAppeared()) continue;
+        if (e->IsDispBossGauge() && manager_.host.addHealLifeTargetLifeGauge) {
+            manager_.host.addHealLifeTargetLifeGauge(e->formationMaxLife());
+        }
+        // Kept as the game has always had it: the hidden candidates come back, the shown ones
+        // do not (the opposite of going back and looping).
+        if (e->IsRandomEntry() && e->IsRandomDispOk()) continue;
+        e->set_IsUseReviveSE(true);
+        e->FormationAppear();
+    }
+    SyncEnemyPositionGroup(false);
+}
+
+void EnemyPositionGroup::RootBack() {
+    Debug::Log(fmt::format("RootBack : Start !!  RootIndex : {} ChangeFrame : {}", rootIndex, ChangeFrame));
+    // A refused step back leaves the group watching its formation as before, so its wave can
+    // still clear.
+    if (!IsGoBack()) return;
+    if (ChangeFrame) {
+        Debug::Log("RootBack : ChangeFrame == true");
+        return;
+    }
+    if (rootIndex < 1 || rootIndex != currentRootIndex) return;
+    IsAppearEnemy = false;
+    if (IsExistBossObjectIDParam()) {
+        for (const IFormationEnemy* e : lists) {
+            if (e->enemyRootIndex() == rootIndex && IsExistBossObjectID(e->formationObjectID())) BossHPBackup = e->formationLife();
+        }
+    }
+    const int32_t p = rootIndex - 1;
+    const std::vector<IFormationEnemy*> enemies = lists;
+    for (IFormationEnemy* e : enemies) {
+        if (e->enemyRootIndex() == p) continue;
+        const bool later = e->enemyRootIndex() > p;
+        if (!e->IsDisAppeared()) {
+            e->RemoveTargetMarker();
+            e->FormationDisappear(later);
+        } else if (later) {
+            e->FormationDisappear(true);
+        }
+    }
+    for (IFormationEnemy* e : enemies) {
+        if (e->enemyRootIndex() != p || IsHiddenCandidate(*e)) continue;
+        if (IsExistBossObjectIDParam() && IsExistBossObjectID(e->formationObjectID())) e->set_AppearLife(BossHPBackup);
+        e->set_IsUseReviveSE(true);
+        e->FormationAppear();
+    }
+    ChangeFrame = false;
+    SyncEnemyPositionGroup(true);
+    rootIndex = p;
+    currentRootIndex = p;
+    ChangeFrame = true;
+    IsAppearEnemy = true;
+    Debug::Log(fmt::format("RootBack : Exit !!  RootIndex : {} ChangeFrame : {}", rootIndex, ChangeFrame));
+}
+
+void EnemyPositionGroup::RootTopLoop() {
+    BeginAppear();
+    IsAppearEnemy = true;
+    if (!IsRootTopLoop() || ChangeFrame) return SyncEnemyPositionGroup(false);
+    const int32_t r = RealCurentRootIndex;
+    const int32_t n = FormationCount();
+    if (r <= 0) {
+        RealCurentRootIndex = currentRootIndex;
+        if (n != currentRootIndex + 1) return SyncEnemyPositionGroup(false);
+    } else if (r + 1 < n) {
+        return SyncEnemyPositionGroup(false);
+    }
+    if (r <= 0 || r == currentRootIndex) {
+        RealCurentRootIndex = 0;
+        const bool allGone = std::all_of(lists.begin(), lists.end(), [&](const IFormationEnemy* e) {
+            return e->enemyRootIndex() != currentRootIndex || e->IsDisAppeared();
+        });
+        if (!allGone) return SyncEnemyPositionGroup(false);
+    }
+    const std::vector<IFormationEnemy*> enemies = lists;
+    for (IFormationEnemy* e : enemies) {
+        if (e->enemyRootIndex() != 0) {
+            if (e->IsDisAppeared()) {
+                e->RemoveTargetMarker();
+                e->FormationDisappear(true);
+            }
+        } else if (!IsHiddenCandidate(*e)) {
+            e->set_IsUseReviveSE(true);
+            e->FormationAppear();
+        }
+    }
+    rootIndex = 0;
+    currentRootIndex = 0;
+    ChangeFrame = true;
+    SyncEnemyPositionGroup(false);
+}
+
+void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
+    Debug::Log(fmt::format("RootTopShuffle isForceReturnTop: {}", isForceReturnTop));
+    BeginAppear();
+    IsAppearEnemy = true;
+    isFirstAppear = true;
+    if (!IsRootTopShuffle()) return SyncEnemyPositionGroup(false);
+    if (ChangeFrame) return;
+    bool execute = isForceReturnTop || rootIndex == 0;
+    const std::vector<IFormationEnemy*> enemies = lists;
+    for (IFormationEnemy* e : enemies) {
+        if (e->enemyRootIndex() == currentRootIndex) {
+            if (!e->IsDisAppeared()) execute = true;
+        } else {
+            e->RemoveTargetMarker();
+            e->FormationDisappear(true);
+            isFirstAppear = false;
+        }
+    }
+    if (execute) {
+        for (IFormationEnemy* e : lists) {
+            if (BossObjectID != ObjectID{} && e->formationObjectID() == BossObjectID && !e->IsVanishing()) {
+                e->UpdateTurnAttackWork();
+                BossHPBackup = e->formationLife();
+                turnAttackWorkBackup = e->DuplicationTurnAttackWork();
+            }
+        }
+        const std::vector<IFormationEnemy*> leaving = lists;
+        for (IFormationEnemy* e : leaving) {
+            e->RemoveTargetMarker();
+            e->FormationDisappear(true);
+        }
+        isRootTopShuffleExec = true;
+        manager_.ClearRandomIndexArrayAll();
+        ChangeFrame = true;
+        Debug::Log(fmt::format("EnemyPositionGroup ChangeFrame true GroupIndex: {}", GroupIndex));
+    }
+    SyncEnemyPositionGroup(false);
+}
+
+bool EnemyPositionGroup::EliminateAll(bool isAfterRemove) {
+    bool any = false;
+    const std::vector<IFormationEnemy*> enemies = lists;
+    for (IFormationEnemy* e : enemies) {
+        if (e->IsDisAppeared()) continue;
+        e->RemoveTargetMarker();
+        e->FormationDisappear(isAfterRemove);
+        any = true;
+    }
+    return any;
+}
+
+bool EnemyPositionGroup::EliminateTopAll(bool isAfterRemove) {
+    if (rootIndex > 0) return false;
+    bool anyTop = false;
+    const std::vector<IFormationEnemy*> enemies = lists;
+    for (IFormationEnemy* e : enemies) {
+        if (e->IsDisAppeared()) continue;
+        const bool top = e->enemyRootIndex() == 0;
+        e->RemoveTargetMarker();
+        e->FormationDisappear(isAfterRemove);
+        anyTop = anyTop || top;
+    }
+    return anyTop;
+}
+
+void EnemyPositionGroup::EntryObstacle(uint32_t obstacleTableID) {
+    for (IFormationEnemy* e : lists) {
+        if (!e->IsDisAppeared()) e->EntryObstacle(obstacleTableID);
+    }
+}
+
+void EnemyPositionGroup::ResetRootIndex() {
+    rootIndex = 0;
+    SyncEnemyPositionGroup(false);
+}
+
+// ----- random orders -----------------------------------------------------------------------------
+
+std::optional<std::vector<EnemyPositionGroup::RandomIndexParam>> EnemyPositionGroup::GetRandomIndexParamArray() const {
+    const Table::EnemyPositionRoot* first = Root(0);
+    if (!first || !first->RandomIndexArray || first->RandomIndexArray->empty()) return std::nullopt;
+    const size_t positions = Count(first->EnemyObjectParams);
+    if (positions == 0) return std::nullopt;
+    std::vector<RandomIndexParam> copy(positions);
+    for (size_t i = 0; i < positions && i < first->RandomIndexArray->size(); ++i) copy[i].index = (*first->RandomIndexArray)[i].index;
+    return copy;
+}
+
+void EnemyPositionGroup::SetRandomIndexParamArray(const std::vector<RandomIndexParam>& order) {
+    if (Table::EnemyPositionRoot* first = Root(0)) first->RandomIndexArray = order;
+}
+
+void EnemyPositionGroup::ClearRandomIndexArray() {
+    for (int32_t r = 0; r < FormationCount(); ++r) {
+        Table::EnemyPositionRoot* root = Root(r);
+        if (!root->IsUseCommonEnemyRandomTable) continue;
+        root->RandomIndexArray = std::vector<RandomIndexParam>{};
+        root->EnemyRandomAppearIndex = 0;
+    }
+}
+
+// ----- the room's sync ---------------------------------------------------------------------------
+
+void EnemyPositionGroup::SyncEnemyPositionGroup(bool isRootBackSend) {
+    syncRequired = false;
+    if (!manager_.IsMyTurn()) return;
+    SyncEnemyPositionGroupParameter p;
+    p.groupIndex = GroupIndex;
+    p.rootIndex = rootIndex;
+    p.rootLargestIndex = rootLargestIndex;
+    p.currentRootIndex = currentRootIndex;
+    p.realCurentRootIndex = RealCurentRootIndex;
+    p.isRootTopShuffleExec = isRootTopShuffleExec;
+    p.bossHPBackup = BossHPBackup;
+    p.isFirstAppear = isFirstAppear;
+    p.beforePosition = beforePosition;
+    p.entryIndex = entryIndex;
+    p.isFinish = isFinish;
+    if (const Table::EnemyPositionRoot* root = Root(rootIndex)) {
+        p.randomAppearIndex = root->EnemyRandomAppearIndex;
+        if (root->RandomIndexArray && !root->RandomIndexArray->empty()) {
+            std::vector<int32_t> values;
+            values.reserve(root->RandomIndexArray->size());
+            for (const RandomIndexParam& r : *root->RandomIndexArray) values.push_back(r.index);
+            p.randomIndices = std::move(values);
+        }
+    }
+    if (turnAttackWorkBackup) p.turnAttackWorkBackup = *turnAttackWorkBackup;
+    p.isRootBack = isRootBackSend;
+    if (manager_.host.syncEnemyPositionGroup) manager_.host.syncEnemyPositionGroup(p);
+}
+
+std::string EnemyPositionGroup::SyncProblem(const SyncEnemyPositionGroupParameter& p) const {
+    const int32_t n = FormationCount();
+    const int32_t last = std::max(n - 1, 0);
+    auto outside = [](int32_t v, int32_t lo, int32_t hi) { return v < lo || v > hi; };
+    if (outside(p.rootIndex, 0, last)) return fmt::format("rootIndex {} names no formation of group {}", p.rootIndex, GroupIndex);
+    if (outside(p.rootLargestIndex, 0, last) || outside(p.currentRootIndex, 0, last) || outside(p.realCurentRootIndex, 0, n)) {
+        return fmt::format("formation indices {}/{}/{} are outside group {}'s {}", p.rootLargestIndex, p.currentRootIndex,
+                           p.realCurentRootIndex, GroupIndex, n);
+    }
+    if (p.entryIndex < 0) return fmt::format("entryIndex {} is negative", p.entryIndex);
+    const Table::EnemyPositionRoot* root = Root(p.rootIndex);
+    const int32_t len = root ? static_cast<int32_t>(Count(root->EnemyObjectParams)) : 0;
+    if (outside(p.randomAppearIndex, 0, std::max(len - 1, 0))) {
+        return fmt::format("randomAppearIndex {} is outside a formation of {}", p.randomAppearIndex, len);
+    }
+    if (p.randomIndices) {
+        if (static_cast<int32_t>(p.randomIndices->size()) != len) {
+            return fmt::format("a random order of {} for a formation of {}", p.randomIndices->size(), len);
+        }
+        for (int32_t v : *p.randomIndices) {
+            if (outside(v, 0, len - 1)) return fmt::format("random order entry {} is outside a formation of {}", v, len);
+        }
+    }
+    return {};
+}
+
+void EnemyPositionGroup::OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupParameter& p) {
+    if (const std::string why = SyncProblem(p); !why.empty()) {
+        Debug::LogWarning(fmt::format("OnSyncEnemyPositionGroup: {}; ignored", why));
+        return;
+    }
+    if (p.isRootBack) {
+        if (GroupIndex == 0) Debug::Log(fmt::format("OnSyncEnemyPositionGroup RootIndex : {} ChangeFrame : {}", rootIndex, ChangeFrame));
+    }
+    if (!p.isRootBack || p.rootIndex < rootIndex) {
+        rootIndex = p.rootIndex;
+        rootLargestIndex = p.rootLargestIndex;
+        currentRootIndex = p.currentRootIndex;
+        RealCurentRootIndex = p.realCurentRootIndex;
+    }
+    isRootTopShuffleExec = p.isRootTopShuffleExec;
+    BossHPBackup = p.bossHPBackup;
+    isFirstAppear = p.isFirstAppear;
+    beforePosition = p.beforePosition;
+    entryIndex = p.entryIndex;
+    isFinish = p.isFinish;
+    if (Table::EnemyPositionRoot* root = Root(rootIndex)) {
+        root->EnemyRandomAppearIndex = p.randomAppearIndex;
+        if (p.randomIndices) {
+            std::vector<RandomIndexParam> order(p.randomIndices->size());
+            for (size_t i = 0; i < order.size(); ++i) order[i].index = (*p.randomIndices)[i];
+            root->RandomIndexArray = std::move(order);
+        }
+    }
+    turnAttackWorkBackup = p.turnAttackWorkBackup;
+}
+
+// ----- resume ------------------------------------------------------------------------------------
+
+BattlePorts::EnemyPositionGroupInterruptedData EnemyPositionGroup::SaveInterruptedData() const {
+    BattlePorts::EnemyPositionGroupInterruptedData d;
+    d.GroupIndex = GroupIndex;
+    d.RootIndex = rootIndex;
+    d.RootLargestIndex = rootLargestIndex;
+    d.CurentRootIndex = currentRootIndex;
+    d.RealCurentRootIndex = RealCurentRootIndex;
+    d.BossHPBackup = BossHPBackup;
+    d.IsFirstAppear = isFirstAppear;
+    d.BeforePosition = beforePosition;
+    d.EntryIndex = entryIndex;
+    d.IsFinish = isFinish;
+    d.IsExistRandomIndexParam = isExistRandomIndexParam;
+    if (turnAttackWorkBackup) {
+        for (const EnemyTurnAttackWork& w : *turnAttackWorkBackup) {
+            BattlePorts::TurnAttackWorkInterruptedData r;
+            r.countDownToShot = w.countDownToShot;
+            r.remainingShot = w.remainingShot;
+            r.nextCountDispOnIndex = w.nextCountDispOnIndex;
+            r.IsCountDispOff = w.IsCountDispOff;
+            r.IsExclamationDispON = w.IsExclamationDispON;
+            r.IsCountStartAfterDead = w.IsCountStartAfterDead;
+            r.TargetGroupIndexes = w.TargetGroupIndexes.value_or(std::vector<int32_t>{});
+            r.IsExistDeadEnemy = w.IsExistDeadEnemy;
+            r.countDownSkip = w.countDownSkip;
+            d.TurnAttackWorkBackupArray.push_back(std::move(r));
+        }
+    }
+    if (isExistRandomIndexParam) {
+        if (const Table::EnemyPositionRoot* root = Root(rootIndex); root && root->RandomIndexArray) {
+            for (const RandomIndexParam& r : *root->RandomIndexArray) d.RandomIndexParamArray.push_back({r.index, r.tmp});
+        }
+    }
+    return d;
+}
+
+void EnemyPositionGroup::LoadInterruptedData(const BattlePorts::EnemyPositionGroupInterruptedData& d,
+                                             const std::vector<IFormationEnemy*>& enemies) {
+    const int32_t n = FormationCount();
+    // Indices of a record that do not fit this wave's table are held to it.
+    auto fit = [&](int32_t v, int32_t hi) { return std::clamp(v, 0, std::max(hi, 0)); };
+    // The group keeps its own index: the record at its place names it, and a record naming another
+    // would move the group away from its table entry.
+    if (d.GroupIndex != GroupIndex) {
+        Debug::LogWarning(fmt::format("EnemyPositionGroup {}: the saved record names group {}", GroupIndex, d.GroupIndex));
+    }
+    rootIndex = fit(d.RootIndex, n - 1);
+    rootLargestIndex = fit(d.RootLargestIndex, n - 1);
+    currentRootIndex = fit(d.CurentRootIndex, n - 1);
+    RealCurentRootIndex = fit(d.RealCurentRootIndex, n);
+    BossHPBackup = d.BossHPBackup;
+    isFirstAppear = d.IsFirstAppear;
+    beforePosition = d.BeforePosition;
+    entryIndex = std::max(d.EntryIndex, 0);
+    isFinish = d.IsFinish;
+    isExistRandomIndexParam = d.IsExistRandomIndexParam;
+    if (!d.TurnAttackWorkBackupArray.empty()) {
+        std::vector<EnemyTurnAttackWork> works;
+        for (const BattlePorts::TurnAttackWorkInterruptedData& r : d.TurnAttackWorkBackupArray) {
+            EnemyTurnAttackWork w;
+            w.countDownToShot = r.countDownToShot;
+            w.remainingShot = r.remainingShot;
+            w.nextCountDispOnIndex = r.nextCountDispOnIndex;
+            w.IsCountDispOff = r.IsCountDispOff;
+            w.IsExclamationDispON = r.IsExclamationDispON;
+            w.IsCountStartAfterDead = r.IsCountStartAfterDead;
+            w.TargetGroupIndexes = r.TargetGroupIndexes;
+            w.IsExistDeadEnemy = r.IsExistDeadEnemy;
+            w.countDownSkip = r.countDownSkip;
+            works.push_back(std::move(w));
+        }
+        turnAttackWorkBackup = std::move(works);
+    }
+    if (isExistRandomIndexParam) {
+        if (Table::EnemyPositionRoot* root = Root(rootIndex)) {
+            const int32_t len = static_cast<int32_t>(Count(root->EnemyObjectParams));
+            const bool fits = static_cast<int32_t>(d.RandomIndexParamArray.size()) == len &&
+                              std::all_of(d.RandomIndexParamArray.begin(), d.RandomIndexParamArray.end(),
+                                          [&](const auto& r) { return r.index >= 0 && r.index < len; });
+            if (fits) {
+                std::vector<RandomIndexParam> order;
+                for (const auto& r : d.RandomIndexParamArray) order.push_back({r.index, r.tmp});
+                root->RandomIndexArray = std::move(order);
+            } else {
+                Debug::LogWarning(fmt::format("EnemyPositionGroup {}: a saved random order of {} does not fit a formation of {}",
+                                              GroupIndex, d.RandomIndexParamArray.size(), len));
+            }
+        }
+    }
+    for (IFormationEnemy* e : enemies) {
+        if (e->enemyGroupIndex() != GroupIndex) continue;
+        if (e->IsDisAppeared() && e->IsLifeZero()) continue;
+        const auto infos = manager_.GetEnemyPositionInfoFromGroupIndexEx(GroupIndex, e->enemyRootIndex());
+        const int32_t at = e->enemyRootDataIndex();
+        e->SetFormationAttackInfos(at >= 0 && at < static_cast<int32_t>(infos.size()) ? infos[static_cast<size_t>(at)]
+                                                                                     : Table::EnemyPositionInfo{});
+        lists.push_back(e);
+    }
+    if (!isFinish && !lists.empty()) {
+        BeginAppear();
+        IsAppearEnemy = true;
+    }
+}
+
+std::string EnemyPositionGroup::DigestText() const {
+    std::string out = fmt::format("g{}:{}/{}/{}/{}", GroupIndex, rootIndex, rootLargestIndex, currentRootIndex, RealCurentRootIndex);
+    if (const Table::EnemyPositionRoot* root = Root(rootIndex)) {
+        out += fmt::format(" w{}", root->EnemyRandomAppearIndex);
+        if (root->RandomIndexArray && !root->RandomIndexArray->empty()) {
+            out += " o";
+            for (const RandomIndexParam& r : *root->RandomIndexArray) out += fmt::format("{}", r.index);
+        }
+    }
+    out += fmt::format(" b{}{}", BossHPBackup, isFinish ? " fin" : "");
+    return out;
+}
+
+}  // namespace Ovani::Battle

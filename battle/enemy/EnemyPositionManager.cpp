@@ -1,0 +1,392 @@
+#include "battle/enemy/EnemyPositionManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "battle/enemy/EnemyFormationMember.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/FormationEnemy.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/MasterDataManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "net/ports/BattlePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani::Battle {
+
+using Engine::Debug;
+
+namespace {
+
+bool Contains(const std::vector<int32_t>& list, int32_t value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+
+const std::vector<int32_t>& GroupIndexes(const Table::WaveItem& wave) {
+    static const std::vector<int32_t> kNone;
+    return wave.GroupIndexes ? *wave.GroupIndexes : kNone;
+}
+
+}  // namespace
+
+namespace {
+
+// Before its first wave a battle holds one empty group, so the enemies placed by hand (a
+// tutorial's, a test's) have a group to count in.
+Table::WaveItem OneEmptyGroup() {
+    Table::WaveItem wave;
+    Table::EnemyPositionTable table;
+    Table::EnemyPositionTableEntity group;
+    group.id = 0;
+    group.EntityName = "group0";
+    table._list = std::vector<Table::EnemyPositionTableEntity>{group};
+    wave.EnemyPositionTable = table;
+    return wave;
+}
+
+}  // namespace
+
+EnemyPositionManager::EnemyPositionManager() { SetupEnemyPosition(OneEmptyGroup()); }
+
+EnemyPositionManager::EnemyPositionManager(Engine::World& world) {
+    WireHost(world);
+    SetupEnemyPosition(OneEmptyGroup());
+}
+
+EnemyPositionManager::~EnemyPositionManager() = default;
+
+void EnemyPositionManager::WireHost(Engine::World& world) {
+    Engine::World* w = &world;
+    host.isMyTurn = [w] { return AppNetworkManager::Of(*w).IsMyTurn(); };
+    host.syncEnemyPositionGroup = [w](const SyncEnemyPositionGroupParameter& p) { AppNetworkManager::Of(*w).SyncEnemyPositionGroup(p); };
+    host.entryEnemyFromGroupIndex = [w](int32_t groupIndex) {
+        if (EnemyManager* enemies = EnemyManager::Of(*w)) enemies->EntryEnemyFromGroupIndex(groupIndex, false);
+    };
+    // The next wave is asked for by the last enemy's death (EnemyManager::IsWaveClearedBy), once
+    // the wave's clear targets are down: asking when a pass merely ends would advance an all-dead
+    // wave at its first frame.
+    host.liveEnemies = [this, w] {
+        std::vector<IFormationEnemy*> out;
+        if (EnemyManager* enemies = EnemyManager::Of(*w)) {
+            for (EnemyBaseController* e : enemies->Lists()) out.push_back(&MemberFor(*e));
+        }
+        return out;
+    };
+}
+
+void EnemyPositionManager::BuildSlots() {
+    appearSlots.clear();
+    members_.clear();
+    const Table::EnemyPositionTable* table = CurrentEnemyPositionTable();
+    if (!table) return;
+    const auto* master = Master::MasterDataManager::Instance();
+    for (const Table::EnemyPositionTableEntity& group : table->List()) {
+        if (!group.PositionRoots) continue;
+        for (size_t r = 0; r < group.PositionRoots->size(); ++r) {
+            const Table::EnemyPositionRoot& root = (*group.PositionRoots)[r];
+            if (!root.ObjectIDInfo || !root.EnemyObjectParams) continue;
+            const auto& info = *root.ObjectIDInfo;
+            const auto parameter = master ? master->GetEnemyParameter(info.EnemyParameterTableID) : nullptr;
+            const ObjectID kind = parameter ? static_cast<ObjectID>(parameter->EnemyTableId) : ObjectID::Invalid;
+            for (size_t k = 0; k < root.EnemyObjectParams->size(); ++k) {
+                const auto& at = (*root.EnemyObjectParams)[k];
+                EnemyPositionInfo slot;
+                slot.info = info;
+                slot.kind = kind;
+                slot.position = at.Position;
+                slot.rotation = at.EulerAngles;
+                slot.group = group.id;
+                slot.root = static_cast<int32_t>(r);
+                slot.slot = static_cast<int32_t>(k);
+                slot.childOffset = root.ChildOffsetPosition;
+                slot.moveParamItem = at.MoveParamItemValue;
+                slot.isBoss = info.IsBoss || (kind != ObjectID::Invalid && wave_->IsExistBossObjectID(kind));
+                slot.isSilkHat = wave_->WaveClearCondition == WaveClearConditions::BossDead && group.IsRootTopShuffle;
+                appearSlots.push_back(std::move(slot));
+            }
+        }
+    }
+}
+
+std::vector<EnemyPositionInfo> EnemyPositionManager::GetGroupEnemyPositionInfo(int32_t groupIndex) const {
+    std::vector<EnemyPositionInfo> out;
+    const EnemyPositionGroup* group = FindEnemyPositionGroup(groupIndex);
+    if (!group) return out;
+    for (const EnemyPositionInfo& slot : appearSlots) {
+        if (slot.group == groupIndex && slot.root == group->RootIndex()) out.push_back(slot);
+    }
+    return out;
+}
+
+std::vector<EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfo() const {
+    std::vector<EnemyPositionInfo> all;
+    for (size_t i = 0; i < enemyPositionGroupLists.size(); ++i) {
+        const auto position = static_cast<int32_t>(i);
+        if (!Contains(waveEnemyAppearIndexEntryLists, position)) waveEnemyAppearIndexEntryLists.push_back(position);
+        auto infos = GetGroupEnemyPositionInfo(enemyPositionGroupLists[i]->GroupIndex);
+        all.insert(all.end(), infos.begin(), infos.end());
+    }
+    return all;
+}
+
+const EnemyPositionInfo* EnemyPositionManager::FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const {
+    for (const EnemyPositionInfo& s : appearSlots) {
+        if (s.group == group && s.root == root && (slot < 0 || s.slot == slot)) return &s;
+    }
+    return nullptr;
+}
+
+IFormationEnemy* EnemyPositionManager::MemberOf(const EnemyBaseController& enemy) const {
+    for (const auto& m : members_) {
+        if (m->enemy() == &enemy) return m.get();
+    }
+    return nullptr;
+}
+
+std::vector<IFormationEnemy*> EnemyPositionManager::Members() const {
+    std::vector<IFormationEnemy*> out;
+    for (const auto& m : members_) {
+        if (m->enemy()) out.push_back(m.get());
+    }
+    return out;
+}
+
+IFormationEnemy& EnemyPositionManager::MemberFor(EnemyBaseController& enemy) {
+    if (IFormationEnemy* member = MemberOf(enemy)) return *member;
+    members_.push_back(std::make_unique<EnemyFormationMember>(enemy));
+    return *members_.back();
+}
+
+bool EnemyPositionManager::AddEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) {
+    return AddEnemyGroup(groupIndex, MemberFor(enemy));
+}
+
+bool EnemyPositionManager::CheckWaveClearOnDeath(int32_t groupIndex) {
+    if (!wave_) return false;
+    const auto condition = wave_->WaveClearCondition;
+    const auto& targets = GroupIndexes(*wave_);
+    const bool named = Contains(targets, groupIndex);
+    // The dying enemy's group looks at its formation once: finished, it counts as dead.
+    if (EnemyPositionGroup* group = GetEnemyPositonGroup(groupIndex);
+        group && (named || condition == WaveClearConditions::AllDead || condition == WaveClearConditions::Invalid)) {
+        group->Update(0.0f);
+        if (group->IsFinish()) AddDeadGroupIndexes(groupIndex);
+    }
+    if ((condition == WaveClearConditions::BossDead || condition == WaveClearConditions::GroupDead) && !targets.empty()) {
+        return std::all_of(targets.begin(), targets.end(), [&](int32_t g) { return IsDeadGroupIndexes(g) || !HasGroup(g); });
+    }
+    return IsAllDead();
+}
+
+void EnemyPositionManager::RemoveEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) {
+    IFormationEnemy* member = MemberOf(enemy);
+    if (!member) return;
+    RemoveEnemyGroup(groupIndex, *member);
+    members_.erase(std::remove_if(members_.begin(), members_.end(), [&](const auto& m) { return m.get() == member; }),
+                   members_.end());
+}
+
+const Table::EnemyPositionTable* EnemyPositionManager::CurrentEnemyPositionTable() const {
+    return wave_ && wave_->EnemyPositionTable ? &*wave_->EnemyPositionTable : nullptr;
+}
+
+void EnemyPositionManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
+    enemyPositionGroupLists.clear();
+    waveEnemyAppearIndexEntryLists.clear();
+    deadGroupIndexes.clear();
+    wave_ = waveItem;
+    isUpdate = true;
+    BuildSlots();
+    if (!wave_->EnemyPositionTable || !wave_->EnemyPositionTable->_list) return;
+    std::vector<ObjectID> bosses = wave_->BossObjectIDArray ? *wave_->BossObjectIDArray : std::vector<ObjectID>{};
+    for (Table::EnemyPositionTableEntity& entity : *wave_->EnemyPositionTable->_list) {
+        auto group = std::make_unique<EnemyPositionGroup>(*this, entity);
+        if (wave_->IsExistBossObjectIDParam()) {
+            if (wave_->BossObjectID != ObjectID{}) group->BossObjectID = wave_->BossObjectID;
+            group->BossObjectIDArray = bosses;
+        }
+        enemyPositionGroupLists.push_back(std::move(group));
+    }
+}
+
+void EnemyPositionManager::set_IsUpdate(bool value) {
+    if (value != isUpdate) Debug::Log(fmt::format("EnemyPositionManager IsUpdate: {}", value));
+    isUpdate = value;
+}
+
+void EnemyPositionManager::UpdateEnemyPosition(float deltaTime) {
+    if (IsWaitLoadInterruptedData || !IsMyTurn() || !isUpdate) return;
+    UpdateEnemyPositionGroup(deltaTime);
+}
+
+void EnemyPositionManager::EndUpdateForWaveIndex() {
+    if (host.updateWaveIndex) host.updateWaveIndex();
+    isUpdate = false;
+}
+
+void EnemyPositionManager::UpdateEnemyPositionGroup(float deltaTime) {
+    if (!wave_) return;
+    const auto condition = wave_->WaveClearCondition;
+    const auto& targets = GroupIndexes(*wave_);
+    for (const auto& group : enemyPositionGroupLists) {
+        if (IsClearTargetOnlyUpdate && !Contains(targets, group->GroupIndex)) continue;
+        group->Update(deltaTime);
+        if (condition == WaveClearConditions::BossDead || condition == WaveClearConditions::GroupDead) {
+            // A clear target the table lacks counts as done, so a wave of bad data still ends.
+            const bool done = std::all_of(targets.begin(), targets.end(), [&](int32_t index) {
+                const EnemyPositionGroup* target = FindEnemyPositionGroup(index);
+                return !target || target->IsFinish();
+            });
+            if (done) {
+                EndUpdateForWaveIndex();
+                return;
+            }
+        }
+    }
+    if (condition == WaveClearConditions::AllDead) EndUpdateForWaveIndex();
+}
+
+EnemyPositionGroup* EnemyPositionManager::GetEnemyPositonGroup(int32_t groupIndex) {
+    for (const auto& group : enemyPositionGroupLists) {
+        if (group->GroupIndex == groupIndex) return group.get();
+    }
+    return nullptr;
+}
+
+const EnemyPositionGroup* EnemyPositionManager::FindEnemyPositionGroup(int32_t groupIndex) const {
+    return const_cast<EnemyPositionManager*>(this)->GetEnemyPositonGroup(groupIndex);
+}
+
+bool EnemyPositionManager::AddEnemyGroup(int32_t groupIndex, IFormationEnemy& enemy) {
+    EnemyPositionGroup* group = GetEnemyPositonGroup(groupIndex);
+    return group ? group->Add(enemy) : false;
+}
+
+void EnemyPositionManager::RemoveEnemyGroup(int32_t groupIndex, const IFormationEnemy& enemy) {
+    if (EnemyPositionGroup* group = GetEnemyPositonGroup(groupIndex)) group->Remove(enemy);
+}
+
+std::vector<Engine::Guid> EnemyPositionManager::GroupEnemyGuids(int32_t groupIndex) const {
+    std::vector<Engine::Guid> out;
+    if (const EnemyPositionGroup* group = FindEnemyPositionGroup(groupIndex)) {
+        for (const IFormationEnemy* e : group->EnemyList()) out.push_back(e->guid());
+    }
+    return out;
+}
+
+int32_t EnemyPositionManager::GetEnemyGroupNum(int32_t groupIndex) const {
+    const EnemyPositionGroup* group = FindEnemyPositionGroup(groupIndex);
+    return group ? group->GetNum() : 0;
+}
+
+std::vector<Table::EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfoFromGroupIndex(int32_t groupIndex,
+                                                                                               bool resetPositionIndex) {
+    EnemyPositionGroup* group = GetEnemyPositonGroup(groupIndex);
+    if (!group) return {};
+    if (resetPositionIndex) {
+        Debug::LogWarning("敵グループのRoot Indexをリセットしようとしています。 対応処理が入ってないのでプログラマーにご相談ください。");
+        group->ResetRootIndex();
+    }
+    const Table::EnemyPositionRoot* root = group->Root(group->RootIndex());
+    return root ? root->GetEnemyPositionInfo(groupIndex) : std::vector<Table::EnemyPositionInfo>{};
+}
+
+std::vector<Table::EnemyPositionInfo> EnemyPositionManager::GetEnemyPositionInfoFromGroupIndexEx(int32_t groupIndex,
+                                                                                                 int32_t rootIndex) const {
+    const EnemyPositionGroup* group = FindEnemyPositionGroup(groupIndex);
+    const Table::EnemyPositionRoot* root = group ? group->Root(rootIndex) : nullptr;
+    return root ? root->GetEnemyPositionInfo(groupIndex) : std::vector<Table::EnemyPositionInfo>{};
+}
+
+std::optional<std::vector<Table::EnemyPositionRoot::RandomIndexParam>> EnemyPositionManager::GetRandomIndexParamArrayFirst() const {
+    for (const auto& group : enemyPositionGroupLists) {
+        if (auto order = group->GetRandomIndexParamArray()) return order;
+    }
+    return std::nullopt;
+}
+
+int32_t EnemyPositionManager::GetRandomIndexParamArrayFirstGroupIndex() const {
+    for (const auto& group : enemyPositionGroupLists) {
+        if (group->GetRandomIndexParamArray()) return group->GroupIndex;
+    }
+    return -1;
+}
+
+void EnemyPositionManager::ClearRandomIndexArrayAll() {
+    for (const auto& group : enemyPositionGroupLists) group->ClearRandomIndexArray();
+}
+
+void EnemyPositionManager::AddDeadGroupIndexes(int32_t groupIndex) {
+    if (!Contains(deadGroupIndexes, groupIndex)) deadGroupIndexes.push_back(groupIndex);
+}
+
+void EnemyPositionManager::RemoveDeadGroupIndexes(int32_t groupIndex) {
+    deadGroupIndexes.erase(std::remove(deadGroupIndexes.begin(), deadGroupIndexes.end(), groupIndex), deadGroupIndexes.end());
+}
+
+bool EnemyPositionManager::IsDeadGroupIndexes(int32_t groupIndex) const { return Contains(deadGroupIndexes, groupIndex); }
+
+bool EnemyPositionManager::IsAllDead() const {
+    return std::all_of(enemyPositionGroupLists.begin(), enemyPositionGroupLists.end(),
+                       [&](const auto& group) { return IsDeadGroupIndexes(group->GroupIndex); });
+}
+
+void EnemyPositionManager::AddBossEnemyTotalLife(int32_t totalLife) {
+    // Saturated: a sum past the gauge's range stays at its end.
+    const int64_t sum = static_cast<int64_t>(bossEnemyTotalLife) + totalLife;
+    bossEnemyTotalLife = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+BattlePorts::EnemyPositionManagerInterruptedData EnemyPositionManager::SaveInterruptedData() const {
+    BattlePorts::EnemyPositionManagerInterruptedData d;
+    d.IsDispTotalLifeTargetLifeGauge = isDispTotalLifeTargetLifeGauge;
+    d.IsDispTargetChargeGauge = isDispTargetChargeGauge;
+    d.BossEnemyTotalLife = bossEnemyTotalLife;
+    for (const auto& group : enemyPositionGroupLists) d.GroupInterruptedDataArray.push_back(group->SaveInterruptedData());
+    d.WaveEnemyAppearIndexEntryArray = waveEnemyAppearIndexEntryLists;
+    d.DeadGroupIndexeArray = deadGroupIndexes;
+    return d;
+}
+
+bool EnemyPositionManager::LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record) {
+    return LoadInterruptedData(record, host.liveEnemies ? host.liveEnemies() : std::vector<IFormationEnemy*>{});
+}
+
+bool EnemyPositionManager::LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record,
+                                               const std::vector<IFormationEnemy*>& enemies) {
+    if (record.GroupInterruptedDataArray.size() != enemyPositionGroupLists.size()) {
+        // The wave goes on with fresh groups rather than waiting for a record that never fits.
+        Debug::LogError(fmt::format("EnemyPositionManager: a formation record of {} groups does not fit a wave of {}; "
+                                    "the wave's groups start afresh",
+                                    record.GroupInterruptedDataArray.size(), enemyPositionGroupLists.size()));
+        IsWaitLoadInterruptedData = false;
+        return false;
+    }
+    isDispTotalLifeTargetLifeGauge = record.IsDispTotalLifeTargetLifeGauge;
+    isDispTargetChargeGauge = record.IsDispTargetChargeGauge;
+    bossEnemyTotalLife = record.BossEnemyTotalLife;
+    for (size_t i = 0; i < enemyPositionGroupLists.size(); ++i) {
+        enemyPositionGroupLists[i]->LoadInterruptedData(record.GroupInterruptedDataArray[i], enemies);
+    }
+    for (int32_t v : record.WaveEnemyAppearIndexEntryArray) {
+        if (!Contains(waveEnemyAppearIndexEntryLists, v)) waveEnemyAppearIndexEntryLists.push_back(v);
+    }
+    for (int32_t v : record.DeadGroupIndexeArray) AddDeadGroupIndexes(v);
+    IsWaitLoadInterruptedData = false;
+    return true;
+}
+
+std::string EnemyPositionManager::DigestText() const {
+    std::string out;
+    for (const auto& group : enemyPositionGroupLists) {
+        if (!out.empty()) out += ",";
+        out += group->DigestText();
+    }
+    if (!deadGroupIndexes.empty()) {
+        out += " dead";
+        for (int32_t g : deadGroupIndexes) out += fmt::format(" {}", g);
+    }
+    return out;
+}
+
+}  // namespace Ovani::Battle

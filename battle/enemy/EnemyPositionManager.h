@@ -1,0 +1,164 @@
+#pragma once
+// The formations of the current wave: one group per entry of the wave's formation table, the
+// spawn data of each group's current formation for the enemy manager, the groups advanced once
+// per frame on the turn player, the wave controller told when the clear-target groups are done,
+// the dead groups the enemies' wave-clear checks read, the bosses' summed life and the two
+// target-gauge flags, and all of it saved in and restored from the suspend file.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/enemy/EnemyPositionGroup.h"
+#include "battle/enemy/EnemyPositionSource.h"
+#include "battle/ports/FormationRecordPorts.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/room/events/EventRecords.h"
+#include "net/room/tables/WaveTables.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani::Battle {
+
+class IFormationEnemy;
+class EnemyFormationMember;
+
+class EnemyPositionManager final : public IEnemyPositionSource,
+                                   public Network::Ports::IEnemyPositionManager,
+                                   public BattlePorts::IEnemyFormationRecord {
+public:
+    // What the formations need of the battle around them. Each may be left empty: no turn, no
+    // wave clear, nothing spawned or sent, the frame time of the argument.
+    struct Host {
+        std::function<bool()> isMyTurn;
+        std::function<bool()> isWaveClear;
+        // The enemy manager spawns the current formation of a group (on the turn player).
+        std::function<void(int32_t groupIndex)> entryEnemyFromGroupIndex;
+        std::function<void(const SyncEnemyPositionGroupParameter&)> syncEnemyPositionGroup;
+        std::function<float()> frameDeltaTime;
+        // The wave controller's flag that the wave's clear targets are done.
+        std::function<void()> updateWaveIndex;
+        // The live enemies a resume hands the groups.
+        std::function<std::vector<IFormationEnemy*>()> liveEnemies;
+        // A revived boss's life back on the battle screen's target gauge.
+        std::function<void(int32_t maxLife)> addHealLifeTargetLifeGauge;
+    };
+    Host host;
+
+    EnemyPositionManager();
+    // The battle's formations: the host is the world's room, wave controller, enemy manager and
+    // battle screen.
+    explicit EnemyPositionManager(Engine::World& world);
+    ~EnemyPositionManager() override;
+
+    // Builds the groups of a wave (a copy of it is kept: the groups write their random orders into
+    // it), and lets them move again. Nothing is spawned.
+    void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
+    void UpdateEnemyPosition(float deltaTime) override;
+    void set_IsUpdate(bool isUpdate);
+    bool IsUpdate() const { return isUpdate; }
+    int formationStops = 0;
+    void StopUpdate() override {
+        ++formationStops;
+        set_IsUpdate(false);
+    }
+    // Every position of every formation of the wave as a spawn record, in table order (built by
+    // SetupEnemyPosition).
+    std::vector<EnemyPositionInfo> appearSlots;
+    void set_IsClearTargetOnlyUpdate(bool only) override { IsClearTargetOnlyUpdate = only; }
+
+    // --- groups
+    EnemyPositionGroup* GetEnemyPositonGroup(int32_t groupIndex) override;
+    EnemyPositionGroup* FindEnemyPositionGroup(int32_t groupIndex) { return GetEnemyPositonGroup(groupIndex); }
+    const EnemyPositionGroup* FindEnemyPositionGroup(int32_t groupIndex) const;
+    const std::vector<std::unique_ptr<EnemyPositionGroup>>& GetEnemyPositionGroupList() const { return enemyPositionGroupLists; }
+    bool AddEnemyGroup(int32_t groupIndex, IFormationEnemy& enemy);
+    void RemoveEnemyGroup(int32_t groupIndex, const IFormationEnemy& enemy);
+    // --- the enemy manager's view: its enemies join through a formation member each
+    bool HasGroup(int32_t groupIndex) const override { return FindEnemyPositionGroup(groupIndex) != nullptr; }
+    bool AddEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) override;
+    void RemoveEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) override;
+    // An enemy of `groupIndex` has died: its group looks at its formation once (finished, it is
+    // dead), and whether the wave's clear condition now holds (its named groups all dead, or every
+    // group for an all-dead wave).
+    bool CheckWaveClearOnDeath(int32_t groupIndex);
+    // The member that stands for a registered enemy, or null.
+    IFormationEnemy* MemberOf(const EnemyBaseController& enemy) const;
+    std::vector<IFormationEnemy*> Members() const;
+    // Every group's current formation as spawn records, in table order.
+    std::vector<EnemyPositionInfo> GetEnemyPositionInfo() const override;
+    // One group's current formation.
+    std::vector<EnemyPositionInfo> GetGroupEnemyPositionInfo(int32_t groupIndex) const;
+    const EnemyPositionInfo* FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const override;
+    int32_t GetEnemyGroupNum(int32_t groupIndex) const;
+    // The Guids of the enemies registered with a group, in the order they joined.
+    std::vector<Engine::Guid> GroupEnemyGuids(int32_t groupIndex) const;
+
+    // --- spawn data
+    std::vector<Table::EnemyPositionInfo> GetEnemyPositionInfoFromGroupIndex(int32_t groupIndex, bool resetPositionIndex);
+    std::vector<Table::EnemyPositionInfo> GetEnemyPositionInfoFromGroupIndexEx(int32_t groupIndex, int32_t rootIndex) const;
+
+    // --- the shared random order
+    std::optional<std::vector<Table::EnemyPositionRoot::RandomIndexParam>> GetRandomIndexParamArrayFirst() const;
+    int32_t GetRandomIndexParamArrayFirstGroupIndex() const;
+    void ClearRandomIndexArrayAll();
+
+    // --- dead groups
+    void AddDeadGroupIndexes(int32_t groupIndex);
+    void RemoveDeadGroupIndexes(int32_t groupIndex);
+    void ClearDeadGroupIndexes() { deadGroupIndexes.clear(); }
+    bool IsDeadGroupIndexes(int32_t groupIndex) const;
+    bool IsAllDead() const;
+    void NotifyRevivedGroup(int32_t groupIndex) { RemoveDeadGroupIndexes(groupIndex); }
+    void NotifyEliminationedGroup(int32_t) {}
+    const std::vector<int32_t>& DeadGroupIndexes() const { return deadGroupIndexes; }
+
+    // --- boss gauges
+    void AddBossEnemyTotalLife(int32_t totalLife) override;
+    int32_t BossEnemyTotalLife() const override { return bossEnemyTotalLife; }
+    void set_BossEnemyTotalLife(int32_t life) { bossEnemyTotalLife = life; }
+    bool IsDispTotalLifeTargetLifeGauge() const override { return isDispTotalLifeTargetLifeGauge; }
+    bool IsDispTargetChargeGauge() const override { return isDispTargetChargeGauge; }
+    bool isDispTotalLifeTargetLifeGauge = false;
+    bool isDispTargetChargeGauge = false;
+    bool IsClearTargetOnlyUpdate = false;
+    bool IsWaitLoadInterruptedData = false;
+    bool IsRecvPositionGroupParam = false;
+
+    // --- resume
+    BattlePorts::EnemyPositionManagerInterruptedData SaveInterruptedData() const override;
+    // A record of another group count is refused: the wave goes on with its fresh groups (the
+    // wait for the record ends) and false is returned.
+    bool LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record) override;
+    bool LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record,
+                             const std::vector<IFormationEnemy*>& enemies);
+
+    const Table::WaveItem* CurrentWave() const { return wave_ ? &*wave_ : nullptr; }
+    const Table::EnemyPositionTable* CurrentEnemyPositionTable() const;
+    bool IsMyTurn() const { return host.isMyTurn && host.isMyTurn(); }
+    // The groups' state as the room's digests compare it: "g<index>:<root>/<largest>/<current>,...".
+    std::string DigestText() const;
+    std::string GroupsDigest() const override { return DigestText(); }
+
+private:
+    void UpdateEnemyPositionGroup(float deltaTime);
+    void EndUpdateForWaveIndex();
+
+    void BuildSlots();
+    IFormationEnemy& MemberFor(EnemyBaseController& enemy);
+    void WireHost(Engine::World& world);
+
+    std::optional<Table::WaveItem> wave_;
+    std::vector<std::unique_ptr<EnemyFormationMember>> members_;
+    mutable std::vector<int32_t> waveEnemyAppearIndexEntryLists;
+    std::vector<int32_t> deadGroupIndexes;
+    std::vector<std::unique_ptr<EnemyPositionGroup>> enemyPositionGroupLists;
+    bool isUpdate = true;
+    int32_t bossEnemyTotalLife = 0;
+};
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,411 @@
+// The formation group and its manager on small waves of fake enemies: random appearance and its
+// seeded shuffle, the shuffle mode's one pick per group, going back, top loops, boss carry-over,
+// eliminations, the wave-clear flags, the room's sync and the resume record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "FormationFakes.h"
+#include "battle/enemy/EnemyGroupOperations.h"
+#include "engine/core/World.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/math/Random.h"
+#include "serialization/MessagePackSerializer.h"
+#include "serialization/PythonMsgpack.h"
+#include "serialization/resolvers/GeneratedResolver.h"
+
+namespace formation_test {
+namespace {
+
+class FormationTest : public ::testing::Test {
+protected:
+    Engine::World world;
+    Engine::World::Scope scope{world};
+    void SetUp() override { Engine::Random::Current().InitState(77); }
+};
+
+std::vector<int32_t> OrderOf(const EnemyPositionGroup& g, int32_t root = 0) {
+    std::vector<int32_t> out;
+    for (const auto& r : g.Root(root)->RandomIndexArray.value_or(std::vector<Table::EnemyPositionRoot::RandomIndexParam>{})) {
+        out.push_back(r.index);
+    }
+    return out;
+}
+
+// The first seed whose first draw in [0, 20) is `n`.
+int SeedDrawing(int n) {
+    for (int seed = 0;; ++seed) {
+        Engine::Random r(seed);
+        if (r.Range(0, 20) == n) return seed;
+    }
+}
+
+TEST_F(FormationTest, ShuffleSwapsOneFewerTimesThanItsFirstDrawAndKeepsTheSharedSequence) {
+    for (int n : {0, 1, 19}) {
+        Formations f(Wave({Group(0, {Formation(5, 1)})}));
+        const int seed = SeedDrawing(n);
+        Engine::Random expectedShared = Engine::Random::Current();
+        FakeEnemy first(0, 0);
+        first.seed = seed;
+        f.manager.AddEnemyGroup(0, first);
+        std::vector<int32_t> expected{0, 1, 2, 3, 4};
+        Engine::Random replay(seed);
+        replay.Range(0, 20);
+        for (int i = 0; i < n - 1; ++i) {
+            const int b = replay.Range(0, 5), c = replay.Range(0, 5);
+            std::swap(expected[static_cast<size_t>(b)], expected[static_cast<size_t>(c)]);
+        }
+        EXPECT_EQ(OrderOf(f.group(0)), expected) << "first draw " << n;
+        if (n < 2) {
+            EXPECT_EQ(OrderOf(f.group(0)), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+        }
+        // The enemy keeps its seed, and the world's next draw is the one it would have been.
+        EXPECT_EQ(first.seed, seed);
+        EXPECT_EQ(Engine::Random::Current().NextUInt(), expectedShared.NextUInt());
+    }
+}
+
+TEST_F(FormationTest, AWindowOfTwoAtFourShowsFourAndZeroThenMovesToOne) {
+    auto root = Formation(5, 2);
+    root.RandomIndexArray = std::vector<Table::EnemyPositionRoot::RandomIndexParam>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+    root.EnemyRandomAppearIndex = 4;
+    Formations f(Wave({Group(0, {root})}));
+    auto enemies = f.Spawn(0, 5);
+    std::vector<int32_t> shown;
+    for (const auto& e : enemies) {
+        EXPECT_TRUE(e->randomEntry);
+        if (e->randomDispOk) shown.push_back(e->rootDataIndex_);
+        EXPECT_EQ(e->vanishing, !e->randomDispOk);
+    }
+    EXPECT_EQ(shown, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(f.group(0).Root(0)->EnemyRandomAppearIndex, 1);
+}
+
+TEST_F(FormationTest, ShuffleGroupsSharingOneOrderEachShowADifferentCandidate) {
+    std::vector<Table::EnemyPositionTableEntity> groups;
+    for (int32_t g = 0; g < 3; ++g) {
+        auto e = Group(g, {Formation(3, 1, true)});
+        e.IsRootTopShuffle = true;
+        groups.push_back(e);
+    }
+    Formations f(Wave(groups));
+    std::vector<int32_t> picks;
+    for (int32_t g = 0; g < 3; ++g) {
+        auto enemies = f.Spawn(g, 3);
+        for (auto& e : enemies) {
+            if (e->randomDispOk) picks.push_back(e->rootDataIndex_);
+        }
+        EXPECT_EQ(OrderOf(f.group(g)), OrderOf(f.group(0))) << "group " << g << " copies the first order";
+    }
+    ASSERT_EQ(picks.size(), 3u);
+    std::sort(picks.begin(), picks.end());
+    EXPECT_EQ(picks, (std::vector<int32_t>{0, 1, 2}));
+}
+
+TEST_F(FormationTest, AClearedFormationWaitsThenTheTurnPlayerSpawnsTheNextAndTheLastFinishes) {
+    auto entity = Group(0, {Formation(2), Formation(1)});
+    entity.FormationChangeTime = 0.5f;
+    Formations f(Wave({entity}, WaveClearConditions::Invalid));
+    f.manager.host.frameDeltaTime = [] { return 0.25f; };
+    auto first = f.Spawn(0, 2);
+    f.manager.UpdateEnemyPosition(0.25f);
+    EXPECT_EQ(f.group(0).State(), EnemyPositionGroupStateID::Appear);
+    for (auto& e : first) e->Kill();
+    f.manager.UpdateEnemyPosition(0.25f);
+    EXPECT_EQ(f.group(0).State(), EnemyPositionGroupStateID::Wait);
+    EXPECT_EQ(f.group(0).RootIndex(), 1);
+    f.manager.UpdateEnemyPosition(0.25f);
+    EXPECT_TRUE(f.spawned.empty());
+    f.manager.UpdateEnemyPosition(0.25f);
+    EXPECT_EQ(f.spawned, (std::vector<int32_t>{0}));
+    auto second = f.Spawn(0, 1);
+    EXPECT_EQ(second[0]->root, 1);
+    second[0]->Kill();
+    f.manager.UpdateEnemyPosition(0.25f);
+    EXPECT_TRUE(f.group(0).IsFinish());
+    // A client without the turn never advances the groups.
+    Formations other(Wave({entity}, WaveClearConditions::Invalid));
+    other.myTurn = false;
+    auto theirs = other.Spawn(0, 2);
+    for (auto& e : theirs) e->Kill();
+    other.manager.UpdateEnemyPosition(0.25f);
+    EXPECT_EQ(other.group(0).RootIndex(), 0);
+    EXPECT_TRUE(other.syncs.empty());
+}
+
+TEST_F(FormationTest, RootBackIsRefusedAtTheFirstFormationAndDuringAChangeAndKeepsWatching) {
+    auto entity = Group(0, {Formation(1), Formation(1)});
+    entity.IsGoBack = true;
+    entity.FormationChangeTime = 0.0f;
+    Formations f(Wave({entity}, WaveClearConditions::Invalid));
+    auto first = f.Spawn(0, 1);
+    f.group(0).RootBack();
+    EXPECT_EQ(f.group(0).RootIndex(), 0);
+    EXPECT_TRUE(f.group(0).IsAppearing()) << "a refused step back keeps watching the formation";
+    first[0]->Kill();
+    f.manager.UpdateEnemyPosition(0.1f);  // cleared: waits
+    f.manager.UpdateEnemyPosition(0.1f);  // the wait of 0 ends: spawn
+    auto second = f.Spawn(0, 1);
+    f.group(0).RootBack();
+    EXPECT_EQ(f.group(0).RootIndex(), 0);
+    EXPECT_TRUE(f.group(0).ChangeFrame);
+    EXPECT_EQ(second[0]->removes, 1) << "the later formation leaves for good";
+    EXPECT_EQ(first[0]->appears, 1);
+    EXPECT_TRUE(f.syncs.back().isRootBack);
+    EXPECT_EQ(f.syncs.back().rootIndex, 1) << "the sync carries the indices before the step back";
+    // A second step back while the change lasts is refused.
+    const size_t syncs = f.syncs.size();
+    f.group(0).RootBack();
+    EXPECT_EQ(f.syncs.size(), syncs);
+    EXPECT_TRUE(f.group(0).IsAppearing());
+}
+
+TEST_F(FormationTest, AGoBackBossCarriesItsLifeAndItsDeathEndsTheGroup) {
+    auto entity = Group(0, {Formation(1), Formation(1), Formation(1)});
+    entity.IsGoBack = true;
+    entity.FormationChangeTime = 0.0f;
+    auto wave = Wave({entity}, WaveClearConditions::BossDead);
+    wave.BossObjectID = ObjectID{216};
+    wave.GroupIndexes = std::vector<int32_t>{0};
+    Formations f(wave);
+    auto boss = f.Spawn(0, 1, 900, ObjectID{216});
+    EXPECT_EQ(f.group(0).BossHPBackup, 900);
+    boss[0]->life = 400;
+    boss[0]->disappeared = true;  // it leaves for the next formation alive
+    f.manager.UpdateEnemyPosition(0.1f);
+    f.manager.UpdateEnemyPosition(0.1f);
+    auto next = f.Spawn(0, 1, 900, ObjectID{216});
+    EXPECT_EQ(next[0]->appearLife, 400) << "the boss comes back with the life it left with";
+    next[0]->Kill();
+    f.manager.UpdateEnemyPosition(0.1f);
+    EXPECT_TRUE(f.group(0).IsFinish()) << "a boss killed in formation 1 of 3 ends the group";
+    EXPECT_EQ(f.waveIndexUpdates, 1);
+}
+
+TEST_F(FormationTest, ATopLoopWithoutATopTimeFinishesLikeAPlainGroup) {
+    auto entity = Group(0, {Formation(1), Formation(1)});
+    entity.IsRootTopLoop = true;
+    entity.FormationChangeTime = 0.0f;
+    Formations f(Wave({entity}, WaveClearConditions::Invalid));
+    f.SpawnKept(0, 1)->Kill();
+    f.manager.UpdateEnemyPosition(0.1f);
+    f.manager.UpdateEnemyPosition(0.1f);
+    f.SpawnKept(0, 1)->Kill();
+    f.manager.UpdateEnemyPosition(0.1f);
+    EXPECT_TRUE(f.group(0).IsFinish());
+    // With a top time, the formation after the last is the first again.
+    entity.RootTopChangeTime = 0.5f;
+    Formations looped(Wave({entity}, WaveClearConditions::Invalid));
+    looped.SpawnKept(0, 1)->Kill();
+    looped.manager.UpdateEnemyPosition(0.1f);
+    looped.manager.UpdateEnemyPosition(0.1f);
+    looped.SpawnKept(0, 1)->Kill();
+    looped.manager.UpdateEnemyPosition(0.1f);
+    EXPECT_FALSE(looped.group(0).IsFinish());
+    EXPECT_EQ(looped.group(0).RootIndex(), 0);
+    EXPECT_EQ(looped.group(0).RealCurentRootIndex, 2);
+}
+
+TEST_F(FormationTest, ClearFlagsOfTheWaveConditions) {
+    // A boss-dead wave without clear-target groups ends updating at its first group.
+    auto bossDead = Wave({Group(0, {Formation(1)}), Group(1, {Formation(1)})}, WaveClearConditions::BossDead);
+    Formations f(bossDead);
+    f.manager.UpdateEnemyPosition(0.1f);
+    EXPECT_EQ(f.waveIndexUpdates, 1);
+    EXPECT_FALSE(f.manager.IsUpdate());
+    // An all-dead wave ends updating after one pass even when no group is finished.
+    Formations all(Wave({Group(0, {Formation(1)})}, WaveClearConditions::AllDead));
+    all.SpawnKept(0, 1);
+    all.manager.UpdateEnemyPosition(0.1f);
+    EXPECT_EQ(all.waveIndexUpdates, 1);
+    EXPECT_FALSE(all.group(0).IsFinish());
+    all.manager.UpdateEnemyPosition(0.1f);
+    EXPECT_EQ(all.waveIndexUpdates, 1);
+    // An empty table: no groups, all dead, no spawn data.
+    Formations empty(Wave({}));
+    EXPECT_TRUE(empty.manager.IsAllDead());
+    EXPECT_TRUE(empty.manager.GetEnemyPositionInfo().empty());
+    // Dead groups are a set.
+    f.manager.AddDeadGroupIndexes(1);
+    f.manager.AddDeadGroupIndexes(1);
+    f.manager.RemoveDeadGroupIndexes(5);
+    EXPECT_EQ(f.manager.DeadGroupIndexes(), (std::vector<int32_t>{1}));
+    EXPECT_FALSE(f.manager.IsAllDead());
+}
+
+TEST_F(FormationTest, EliminationsCountTheirBudgetAndEmitEffectsOnlyWhenSomethingLeft) {
+    std::vector<Table::EnemyPositionTableEntity> groups;
+    for (int32_t g = 0; g < 3; ++g) groups.push_back(Group(g, {Formation(2), Formation(1)}));
+    struct Case {
+        int32_t count;
+        int eligible;
+        int32_t eliminated;
+    };
+    for (const Case& c : {Case{0, 3, 1}, Case{1, 3, 1}, Case{3, 2, 2}, Case{3, 0, 0}}) {
+        Formations f(Wave(groups));
+        std::vector<std::unique_ptr<FakeEnemy>> enemies;
+        for (int32_t g = 0; g < 3; ++g) {
+            for (auto& e : f.Spawn(g, 2)) {
+                if (g >= c.eligible) e->disappeared = true;  // nothing left to remove
+                enemies.push_back(std::move(e));
+            }
+        }
+        FakeEnemy boss(9, 0);
+        boss.bossGauge = true;
+        EnemyGroupOperations ops(f.manager);
+        ops.registeredEnemies = [&] { return std::vector<IFormationEnemy*>{&boss}; };
+        int effects = 0;
+        ops.emitReviveEffect = [&](IFormationEnemy& owner, const Engine::Vector3&) {
+            EXPECT_EQ(&owner, &boss);
+            ++effects;
+        };
+        EnemyEliminationMultiParam p;
+        p.targetGroupIndices = std::vector<int32_t>{0, 1, 2};
+        p.eliminationCount = c.count;
+        p.isAfterRemove = true;
+        p.isReviveEffect = true;
+        p.randSeed = 1234;
+        EXPECT_EQ(ops.ReviveEliminationMultiGroup(p, true), c.eliminated) << "count " << c.count << " eligible " << c.eligible;
+        EXPECT_EQ(effects, c.eliminated * 2) << "one effect towards each member of an eliminated group";
+    }
+    // A group past its first formation is not eliminated from the top.
+    auto deep = Group(0, {Formation(1), Formation(1), Formation(1)});
+    deep.FormationChangeTime = 0.0f;
+    Formations f(Wave({deep}, WaveClearConditions::Invalid));
+    f.SpawnKept(0, 1)->Kill();
+    f.manager.UpdateEnemyPosition(0.1f);
+    f.manager.UpdateEnemyPosition(0.1f);
+    f.SpawnKept(0, 1)->Kill();
+    f.manager.UpdateEnemyPosition(0.1f);
+    f.manager.UpdateEnemyPosition(0.1f);
+    auto third = f.Spawn(0, 1);
+    ASSERT_EQ(f.group(0).RootIndex(), 2);
+    EXPECT_FALSE(f.group(0).EliminateTopAll(true));
+    EXPECT_FALSE(third[0]->disappeared);
+}
+
+TEST_F(FormationTest, OneSeedGivesOneEliminationOrderAndLeavesTheNextSharedDraw) {
+    const std::vector<int32_t> groups{0, 1, 2, 3, 4, 5};
+    Engine::Random before = Engine::Random::Current();
+    const auto a = EnemyGroupOperations::EliminationOrder(groups, 99, true);
+    const auto b = EnemyGroupOperations::EliminationOrder(groups, 99, true);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(std::is_permutation(a.begin(), a.end(), groups.begin()));
+    EXPECT_EQ(Engine::Random::Current().NextUInt(), before.NextUInt());
+    EXPECT_EQ(EnemyGroupOperations::EliminationOrder(groups, 99, false), groups);
+}
+
+TEST_F(FormationTest, ARoomSyncIsCheckedAgainstTheFormationsAndThenTakenOver) {
+    auto root = Formation(3, 1);
+    Formations sender(Wave({Group(0, {root, Formation(2)})}));
+    Formations receiver(Wave({Group(0, {root, Formation(2)})}));
+    receiver.myTurn = false;
+    auto enemy = std::make_unique<FakeEnemy>(0, 0);
+    enemy->seed = 5;
+    sender.manager.AddEnemyGroup(0, *enemy);
+    ASSERT_FALSE(sender.syncs.empty());
+    const auto sync = sender.syncs.back();
+    // Every client registers the created enemy; then it takes over the turn player's state.
+    FakeEnemy mirror(0, 0);
+    mirror.seed = 5;
+    receiver.manager.AddEnemyGroup(0, mirror);
+    EXPECT_TRUE(receiver.syncs.empty());
+    EXPECT_EQ(receiver.group(0).SyncProblem(sync), "");
+    receiver.group(0).OnSyncEnemyPositionGroup(sync);
+    EXPECT_EQ(receiver.group(0).DigestText(), sender.group(0).DigestText());
+    struct Bad {
+        const char* what;
+        void (*spoil)(SyncEnemyPositionGroupParameter&);
+    };
+    const Bad bad[] = {
+        {"root", [](SyncEnemyPositionGroupParameter& p) { p.rootIndex = 7; }},
+        {"negative root", [](SyncEnemyPositionGroupParameter& p) { p.currentRootIndex = -1; }},
+        {"window", [](SyncEnemyPositionGroupParameter& p) { p.randomAppearIndex = 3; }},
+        {"short order", [](SyncEnemyPositionGroupParameter& p) { p.randomIndices = std::vector<int32_t>{0, 1}; }},
+        {"order value", [](SyncEnemyPositionGroupParameter& p) { p.randomIndices = std::vector<int32_t>{0, 1, 9}; }},
+        {"entry", [](SyncEnemyPositionGroupParameter& p) { p.entryIndex = -4; }},
+    };
+    const std::string kept = receiver.group(0).DigestText();
+    for (const Bad& b : bad) {
+        auto p = sync;
+        b.spoil(p);
+        EXPECT_NE(receiver.group(0).SyncProblem(p), "") << b.what;
+        receiver.group(0).OnSyncEnemyPositionGroup(p);
+        EXPECT_EQ(receiver.group(0).DigestText(), kept) << b.what;
+    }
+}
+
+TEST_F(FormationTest, TheResumeRecordRoundTripsAndARecordOfAnotherGroupCountStartsAfresh) {
+    auto root = Formation(3, 1);
+    auto wave = Wave({Group(0, {root}), Group(1, {Formation(2), Formation(1)})});
+    Formations f(wave);
+    auto a = f.Spawn(0, 3);
+    auto b = f.Spawn(1, 2);
+    f.manager.AddDeadGroupIndexes(1);
+    f.manager.AddBossEnemyTotalLife(500);
+    const auto saved = f.manager.SaveInterruptedData();
+    const std::string line = Engine::JsonUtility::ToJson(saved);
+    const auto read = Engine::JsonUtility::FromJson<BattlePorts::EnemyPositionManagerInterruptedData>(line);
+
+    Formations resumed(wave);
+    resumed.manager.IsWaitLoadInterruptedData = true;
+    std::vector<IFormationEnemy*> live;
+    for (auto& e : a) live.push_back(e.get());
+    for (auto& e : b) live.push_back(e.get());
+    EXPECT_TRUE(resumed.manager.LoadInterruptedData(read, live));
+    EXPECT_FALSE(resumed.manager.IsWaitLoadInterruptedData);
+    EXPECT_EQ(resumed.group(1).DigestText(), f.group(1).DigestText());
+    EXPECT_EQ(OrderOf(resumed.group(0)), OrderOf(f.group(0)));
+    EXPECT_EQ(resumed.group(0).EntryIndex(), 3);
+    EXPECT_EQ(resumed.manager.DeadGroupIndexes(), (std::vector<int32_t>{1}));
+    EXPECT_EQ(resumed.manager.BossEnemyTotalLife(), 500);
+    EXPECT_EQ(resumed.manager.GetEnemyGroupNum(0), 3);
+
+    // Two groups loaded into three: the wave goes on with its fresh groups.
+    Formations three(Wave({Group(0, {root}), Group(1, {Formation(1)}), Group(2, {Formation(1)})}));
+    three.manager.IsWaitLoadInterruptedData = true;
+    EXPECT_FALSE(three.manager.LoadInterruptedData(read, live));
+    EXPECT_FALSE(three.manager.IsWaitLoadInterruptedData);
+    EXPECT_EQ(three.manager.GetEnemyGroupNum(0), 0);
+    EXPECT_TRUE(three.manager.DeadGroupIndexes().empty());
+}
+
+TEST_F(FormationTest, TheSyncOfAShuffledGroupDecodesInPythonToTheGroupsState) {
+    auto root = Formation(3, 1);
+    root.RandomIndexArray = std::vector<Table::EnemyPositionRoot::RandomIndexParam>{{0, 0}, {2, 0}, {1, 0}};
+    auto entity = Group(0, {root});
+    entity.IsRootTopShuffle = true;
+    auto wave = Wave({entity});
+    wave.BossObjectID = ObjectID{216};
+    Formations f(wave);
+    FakeEnemy boss(0, 0, 700, ObjectID{216});
+    boss.seed = 11;
+    EnemyTurnAttackWork work;
+    work.countDownToShot = 2;
+    boss.works = {work};
+    f.manager.AddEnemyGroup(0, boss);
+    ASSERT_FALSE(f.syncs.empty());
+    const auto& sync = f.syncs.back();
+    Ovani::RegisterBattleEventFormatters();
+    Ovani::MessagePackResolverSetup::RegisterResolver();
+    std::string order;
+    for (int32_t v : OrderOf(f.group(0))) order += (order.empty() ? "int:" : ",int:") + std::to_string(v);
+    const std::string decoded =
+        OvaniTest::PythonDecode({Ovani::MessagePack::MessagePackSerializer::Serialize(sync)})[0];
+    EXPECT_EQ(decoded.rfind("{str:groupIndex:int:0,str:rootIndex:int:0,str:rootLargestIndex:int:0,str:currentRootIndex:int:0,"
+                            "str:realCurentRootIndex:int:0,str:isRootTopShuffleExec:false,",
+                            0),
+              0u)
+        << decoded;
+    EXPECT_NE(decoded.find("str:entryIndex:int:1,str:isFinish:false,str:randomAppearIndex:int:0,str:randomIndices:[" + order + "]"),
+              std::string::npos)
+        << decoded;
+    EXPECT_NE(decoded.find("str:isRootBack:false}"), std::string::npos) << decoded;
+    ASSERT_TRUE(boss.randomDispOk) << "group 0 shows the candidate at the order's first place";
+    EXPECT_NE(decoded.find("str:bossHPBackup:int:700"), std::string::npos) << decoded;
+    EXPECT_NE(decoded.find("str:turnAttackWorkBackup:[{str:countDownToShot:int:2"), std::string::npos) << decoded;
+}
+
+}  // namespace
+}  // namespace formation_test
