@@ -149,7 +149,6 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     enemy->obstacleInfos = slot.info.ObstacleInfoArray;
     enemy->reserveObstacleIDs = slot.info.ReserveEnemyObstacleIDs;
     enemy->activeAttackInfos = slot.info.ActiveAttackInfoArray;
-    enemy->turnAttackWorks.assign(enemy->turnAttacks.size(), EnemyTurnAttackWork{});
     enemy->totalLife = enemy->life;
     SetUpMarkingAndChildren(*enemy, slot);
     // A formation enemy stands on the field as soon as it is set up: what its appearance brings

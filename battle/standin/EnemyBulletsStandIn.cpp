@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/standin/DeckHpAttackBulletStandIn.h"
 #include "battle/standin/FieldManagerStandIns.h"
@@ -47,7 +48,20 @@ void BulletManagerStandIn::CreateBulletBySkill(int32_t enemySkillID, int32_t ind
 bool BulletManagerStandIn::SetUpEnemyBullet(ObjectBaseController& object, const BulletCreateParam* param) {
     auto* deck = dynamic_cast<DeckHpAttackBulletStandIn*>(&object);
     if (!deck) return false;
-    if (param) deck->SetUp(*param);
+    if (!param) return true;
+    deck->SetUp(*param);
+    // The display times are its shooter's.
+    Engine::Guid shooter;
+    ObjectManager* registry = ObjectManager::Instance();
+    if (registry && Engine::Guid::TryParse(param->GuidString, shooter)) {
+        if (const auto* enemy = dynamic_cast<const EnemyBaseController*>(registry->FindObject(shooter))) {
+            DeckHpAttackTimes times;
+            enemy->SetDeckAttackParam(times);
+            deck->SetDeckAttackParam(times.turnSkillTableID ? times.turnSkillTableID : param->EnemyTurnSkillTableID,
+                                     times.chargeDispTime, times.shotStartTime, times.strongChargeDispTime,
+                                     times.strongShotStartTime);
+        }
+    }
     return true;
 }
 

@@ -277,8 +277,8 @@ TEST_F(AppearSetUp, TheGroupRecordsKeepTheBossesProgressAndTheRootsRandomOrder) 
         for (const auto& ref : enemies.objects()) {
             auto* e = dynamic_cast<EnemyBaseController*>(ref.get());
             if (!e || e->groupIndex != 1) continue;
-            e->turnAttacks.push_back({Ovani::Table::EnemyTurnAttackInfo{}, 2});
-            e->turnAttackWorks.resize(1);
+            e->turnAttack.SetInfos({Ovani::Table::EnemyTurnAttackInfo{}});
+            e->turnAttack.TurnAttackWorks[0].countDownToShot = 2;
         }
     });
     const auto record = positions.SaveInterruptedData();
