@@ -166,6 +166,8 @@ void EnemyBaseController::SetUp(int32_t lifeMax, AttributeID attributeId, int32_
     groupIndex = group;
     rootIndex = root;
     turnAttack.SetInfos(attacks);
+    // Its countdowns start from their intervals, with their numbers.
+    ReappearTurnAttack();
 }
 
 EnemyManager* EnemyBaseController::Enemies() const {

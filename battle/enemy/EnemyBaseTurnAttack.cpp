@@ -137,7 +137,7 @@ void EnemyBaseController::EmitAttackDeckHp(uint32_t enemyTurnSkillTableID) {
             param.Scale = Engine::Vector3(1.0f, 1.0f, 1.0f);
             param.LeftTime = 10.0f;
             param.DelayTime = 0.0f;
-            param.Attribute = static_cast<int32_t>(attribute);
+            param.Attribute = static_cast<int32_t>(attributeID);
             param.EnemyTurnSkillTableID = turnSkillTableID;
             if (auto* bullets = sceneObject()->world().Find<BattlePorts::IEnemyBullets>()) {
                 bullets->CreateBullet(static_cast<ObjectID>(BattlePorts::kEnemyBaseBulletObjectID), 0, GetLocatorPosition(locator),

@@ -60,8 +60,8 @@ TEST(BasicEnemyRoom, BothWorldsHoldTheSameEnemyComboDeckAndObjects) {
         action.targetGroupIndices = std::vector<int32_t>{0};
         net.EnemyTurnAction(action);
     });
-    // The bullet charges for a second and flies for a third of one.
-    room.Frames(60);
+    // The bullet charges for a second, flies for a third of one and leaves 1.5 s after its hit.
+    room.Frames(120);
     for (BattleSetup* s : {&a, &b}) {
         s->Do([&] {
             EXPECT_EQ(EnemyOf(*s)->life, 3700);
