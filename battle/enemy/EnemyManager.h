@@ -97,7 +97,11 @@ public:
     bool isRequest() const override { return isRequest_; }
     void SetOnBeginAppear(std::function<void()> onBeginAppear) override { onBeginAppear_ = std::move(onBeginAppear); }
     int endPlayerChangeNotices = 0;
-    void NotifyEndPlayerChange() override { ++endPlayerChangeNotices; }
+    // The player change is over: a turn of every enemy's attack buff has passed.
+    void NotifyEndPlayerChange() override {
+        ++endPlayerChangeNotices;
+        CheckBuffAttack();
+    }
     // The kinds of the wave's enemies come from the wave's own rows.
     std::vector<ObjectID> WaveEnemyKinds(const Table::WaveItem& waveItem) const override;
     bool isFinishAppear() const override { return isFinishAppear_; }

@@ -30,8 +30,10 @@ void EnemyManager::UpdateTurnSkillStandbyEffect() {
 }
 
 bool EnemyManager::IsProcessingTurnSkill() const {
-    for (const EnemyBaseController* e : Lists()) {
-        if (e->IsProcessingTurnSkill) return true;
+    // Asked every frame of the enemies' turn: a walk over the registry, nothing made.
+    for (const auto& ref : objects()) {
+        const auto* e = dynamic_cast<const EnemyBaseController*>(ref.get());
+        if (e && e->IsProcessingTurnSkill) return true;
     }
     return false;
 }
