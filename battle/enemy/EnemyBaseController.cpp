@@ -26,8 +26,10 @@ void EnemyBaseController::Initialize() {
     CharacterBaseController::Initialize();
     // Nothing of its last life: its set-up gives it a life, a place and attacks again.
     life = maxlife = totalLife = damageValue = 0;
-    turnAttacks.clear();
-    turnAttackWorks.clear();
+    RemoveTurnAttack();
+    turnAttack.Clear();
+    turnSkillTableID = 0;
+    IsProcessingTurnSkill = isTurnSkillStandbyEffect = false;
     bossMarking = BossMarking();
     childCreation = EnemyChildCreation::None;
     parentGuid = Engine::Guid();
@@ -37,8 +39,6 @@ void EnemyBaseController::Initialize() {
     appearCount = 0;
     skillAddObstacleTableID = 0;
     addObstacle = hideObstacle = isObstacleResume = false;
-    countNumbers.reset();
-    isInterruptedTurnAttackUIAdd = false;
     isDeckHpAttack = isStrongAttack = false;
     guardCount = 0;
     isHit = true;
@@ -99,6 +99,7 @@ bool EnemyBaseController::InitParameter() {
     const int32_t lifeValue = EnemyManager::ToLife(EnemyManager::CalculateLife(parameter->MinLife, parameter->MaxLife, level));
     life = maxlife = totalLife = lifeValue;
     attackPower = EnemyManager::ToLife(EnemyManager::CalculateAtk(parameter->MinAtk, parameter->MaxAtk, levelAtk));
+    defaultAttackPower = attackPower;
     isWaitStartFrameRandom = row->IsWaitStartFrameRandom;
     attribute = attributeID = static_cast<AttributeID>(parameter->Attribute);
     SettingEnemyFlags(EnemyFlags::Reflect, row->IsReflect);
@@ -164,28 +165,9 @@ void EnemyBaseController::SetUp(int32_t lifeMax, AttributeID attributeId, int32_
     attributeID = attributeId;
     groupIndex = group;
     rootIndex = root;
-    turnAttacks.clear();
-    for (const auto& info : attacks) {
-        const int32_t interval = info.Param ? static_cast<int32_t>(std::min<uint32_t>(info.Param->Interval, 1000000)) : 0;
-        turnAttacks.push_back({info, interval});
-    }
-}
-
-bool EnemyBaseController::DecTurnAttackCount() {
-    bool due = false;
-    for (size_t i = 0; i < turnAttacks.size(); ++i) {
-        TurnAttack& a = turnAttacks[i];
-        a.count = std::max(a.count - 1, 0);
-        ShowCount(i);
-        due = due || a.count < 1;
-    }
-    return due;
-}
-
-void EnemyBaseController::ShowCount(size_t index) {
-    if (countNumbers && index < countNumbers->size() && (*countNumbers)[index].active) {
-        (*countNumbers)[index].shown = turnAttacks[index].count;
-    }
+    turnAttack.SetInfos(attacks);
+    // Its countdowns start from their intervals, with their numbers.
+    ReappearTurnAttack();
 }
 
 EnemyManager* EnemyBaseController::Enemies() const {
@@ -202,48 +184,6 @@ void EnemyBaseController::RemoveTargetMarker() {
     if (!IsAttachTargetMarker()) return;
     if (auto* enemies = Enemies()) std::erase(enemies->targetMarkers, guid());
     ClearEnemyFlags(EnemyFlags::AttachTargetMarker);
-}
-
-void EnemyBaseController::ReappearTurnAttack() {
-    if (turnAttacks.empty()) return;
-    const bool restored = isInterruptedTurnAttackUIAdd;
-    if (!countNumbers || restored) countNumbers.emplace();
-    for (size_t i = 0; i < turnAttacks.size(); ++i) {
-        TurnAttack& a = turnAttacks[i];
-        // Restored countdowns stand as they were; a fresh appearance starts each from its interval.
-        if (restored) {
-            a.count = std::max(a.count, 0);
-        } else {
-            a.count = a.info.Param ? static_cast<int32_t>(std::min<uint32_t>(a.info.Param->Interval, 1000000)) : 0;
-        }
-        // A number made now shows only a count of 1 or more; one there already is shown again.
-        const bool added = i >= countNumbers->size();
-        if (added) countNumbers->emplace_back();
-        CountNumber& number = (*countNumbers)[i];
-        number.shown = a.count;
-        number.active = !added || a.count >= 1;
-        // A hidden count, or one that starts only once an enemy of its groups is down, shows nothing.
-        if (a.info.IsCountDispOff || a.info.IsCountStartAfterDead) number.active = false;
-    }
-    isInterruptedTurnAttackUIAdd = false;
-}
-
-std::vector<EnemyBaseController::TurnAttackInfo> EnemyBaseController::GetTurnAttackInfos() const {
-    std::vector<TurnAttackInfo> out;
-    if (IsState(ObjectState::Dead)) return out;
-    for (size_t i = 0; i < turnAttacks.size(); ++i) {
-        if (turnAttacks[i].count < 1) out.push_back({static_cast<int32_t>(i), &turnAttacks[i].info});
-    }
-    return out;
-}
-
-void EnemyBaseController::OnTurnAttack(int32_t index, bool deck, bool strong, bool start) {
-    isDeckHpAttack = deck;
-    isStrongAttack = strong;
-    if (!start || index < 0 || static_cast<size_t>(index) >= turnAttacks.size()) return;
-    TurnAttack& a = turnAttacks[static_cast<size_t>(index)];
-    a.count = a.info.Param ? static_cast<int32_t>(std::min<uint32_t>(a.info.Param->Interval, 1000000)) : 0;
-    ShowCount(static_cast<size_t>(index));
 }
 
 bool EnemyBaseController::IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) {
@@ -287,10 +227,14 @@ void EnemyBaseController::Disappear(bool afterRemove) {
     }
     RemoveTargetMarker();
     DisappearObstacles();
+    DisappearTurnAttack();
+    // Leaving counts a turn of its buff.
+    CheckBuffAttack();
 }
 
 void EnemyBaseController::Release() {
     RemoveTargetMarker();
+    RemoveTurnAttack();
     // An obstacle still carried by its transform is not given back to the pool with it.
     ObjectManager* registry = objectManager();
     Engine::SceneObject* root = registry ? registry->RootOf(ObjectTypeID::Placement) : nullptr;
@@ -310,6 +254,7 @@ void EnemyBaseController::Dead(int32_t damage, const Engine::Vector3& force) {
     if (!wasDead) {
         RemoveTargetMarker();
         DisappearObstacles();
+        DisappearTurnAttack();
         if (EnemyManager* enemies = Enemies(); enemies && life <= 0) enemies->OnEnemyKilled.Invoke(*this);
     }
     if (!wasDead) {

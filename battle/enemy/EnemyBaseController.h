@@ -18,6 +18,8 @@
 
 #include "battle/enemy/EnemyFlags.h"
 #include "battle/enemy/EnemyTimer.h"
+#include "battle/enemy/EnemyTurnAttack.h"
+#include "battle/enemy/EnemyTurnAttackMotion.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/player/CharacterBaseController.h"
@@ -49,6 +51,11 @@ class ObstacleObjectBaseController;
 namespace Ovani::Battle {
 
 class EnemyManager;
+// The deck-HP bullet's display times, as its shooter gives them.
+struct DeckHpAttackTimes {
+    uint32_t turnSkillTableID = 0;
+    float chargeDispTime = 1.2f, shotStartTime = 1.0f, strongChargeDispTime = 1.2f, strongShotStartTime = 1.0f;
+};
 
 class EnemyBaseController : public CharacterBaseController,
                             public virtual Network::Ports::IEnemy,
@@ -67,11 +74,6 @@ public:
     static constexpr const char* kWaitClip = "Wait";
     static constexpr const char* kDamageClip = "Damage";
     static constexpr const char* kDeadClip = "Dead";
-
-    struct TurnAttack {
-        Table::EnemyTurnAttackInfo info;
-        int32_t count = 0;
-    };
 
     // ----- the flag word (saved whole)
     int32_t enemyFlags = 0;
@@ -106,7 +108,8 @@ public:
     // ----- its place in the formation
     int32_t groupIndex = 0, rootIndex = 0;
     int32_t enemyEntryIndex = -1, enemyRootDataIndex = -1;
-    std::vector<TurnAttack> turnAttacks;
+    // Its turn attacks' countdowns and their numbers (EnemyBaseTurnAttack.cpp).
+    EnemyTurnAttack turnAttack;
     // What its set-up decided from the wave and its kind: boss, clear target, its children.
     BossMarking bossMarking;
     EnemyChildCreation childCreation = EnemyChildCreation::None;
@@ -117,8 +120,6 @@ public:
     Table::List<Table::EnemyObstacleInfo> obstacleInfos;
     Table::List<Table::EnemyActiveAttackInfo> activeAttackInfos;
     Table::List<Table::EnemyObjectChildIDInfo> childIdInfos;
-    // One empty work entry per turn attack, as the formation's backup reads them.
-    std::vector<EnemyTurnAttackWork> turnAttackWorks;
     Engine::Vector3 childOffsetPosition;
     // A child: the parent it was linked to.
     Engine::Guid parentGuid;
@@ -197,16 +198,40 @@ public:
     bool IsAttachTargetMarker() const { return IsEnemyFlags(EnemyFlags::AttachTargetMarker); }
     void SetTargetMarker();
     void RemoveTargetMarker();
-    struct CountNumber {
-        int32_t shown = 0;
-        bool active = false;
-    };
-    // One number per turn attack; none until it first appears.
-    std::optional<std::vector<CountNumber>> countNumbers;
-    // The countdowns came from a suspend record: the numbers show them as they stood.
-    bool isInterruptedTurnAttackUIAdd = false;
+    // Initialises (carried over or restored: keeps) the countdowns and their numbers, making its
+    // number group on the battle screen when it has none.
     void ReappearTurnAttack();
-    void ShowCount(size_t index);
+    // The attacks after the turn's firing, the standby mark, and the numbers (off as it leaves
+    // the field, given back as it is released; they follow it each frame).
+    void UpdateTurnAttackWork();
+    void UpdateTurnSkillStandbyEffect();
+    bool IsAnyAvailableTurnAttack() const { return turnAttack.IsAnyAvailableTurnAttack(); }
+    bool IsTurnAttackImpossibleState() const;
+    void IncreaseTurnAttackNumber(int32_t incrementCount);
+    void UpdateTurnAttackPosition();
+    void DisappearTurnAttack() { turnAttack.DisappearTurnAttack(); }
+    void RemoveTurnAttack();
+    // The standby mark one turn before an attack (shown or not).
+    bool isTurnSkillStandbyEffect = false;
+    // --- the TurnAttack state: the turn toward the players for a deck-HP attack
+    EnemyTurnAttackMotion turnAttackMotion;
+    void InitTurnAttack() override;
+    void UpdateTurnAttack(float deltaTime) override;
+    // Ends a TurnAttack state still running (facing as it began), so that every client has the
+    // enemy waiting at the turn's next barrier whatever its own clock says.
+    void FinishTurnAttack();
+    // --- the deck-HP attack: waits its locator's delay, fires the bullet (attack x the turn
+    // skill's percentage) and holds the turn skill until no deck-HP bullet is left.
+    uint32_t turnSkillTableID = 0;
+    bool IsProcessingTurnSkill = false;
+    void EmitAttackDeckHp(uint32_t enemyTurnSkillTableID);
+    // Polls every 0.1 s until no deck-HP bullet is live, then ends the turn skill.
+    void WaitDeckHpBullets();
+    // The display times the deck-HP bullet takes from its shooter.
+    void SetDeckAttackParam(DeckHpAttackTimes& times) const;
+    // --- the attack buff: rate per mille of the default attack for a number of turns
+    void SetBuffAttack(int32_t buffAttackRate, int32_t lastBuffTurnCount);
+    void CheckBuffAttack();
     // Once a resumed enemy has joined the formations: its obstacles placed again (a hidden one
     // hidden again), its target marker and its countdown numbers rebuilt.
     virtual void NotifyFinishedEnemyPositionManagerAdd();
@@ -229,10 +254,10 @@ public:
     void EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info);
     void AddObstacleTableID(uint32_t obstacleTableID, ObstacleObjectBaseController& obstacle);
 
-    // Its life, attribute, place and attacks, each attack's countdown starting at its interval.
+    // Its life, attribute, place and attacks (their countdowns start at its appearance).
     void SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
                const std::vector<Table::EnemyTurnAttackInfo>& attacks);
-    // One enemy turn: every countdown one lower (never below 0); whether an attack is due.
+    // One enemy turn's countdown step; whether an attack fell due.
     bool DecTurnAttackCount();
 
     // --- the enemy turn

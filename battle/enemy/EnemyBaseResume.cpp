@@ -62,11 +62,7 @@ EnemyInterruptedData EnemyBaseController::MakeInterruptedData() const {
             record.obstacleInfos.push_back({info.EnemyObstacleTableID, info.TargetGroupIndices.value_or(std::vector<int32_t>{})});
     }
     record.skillAddObstacleTableID = skillAddObstacleTableID;
-    for (const TurnAttack& a : turnAttacks) {
-        BattlePorts::TurnAttackWorkInterruptedData work;
-        work.countDownToShot = a.count;
-        record.TurnAttackWorkArray.push_back(work);
-    }
+    record.TurnAttackWorkArray = turnAttack.Record();
     if (const auto walked = GetMoveInterruptedData()) {
         record.moveInterruptedData = *walked;
         record.moveParamIndex = walked->moveIndex;
@@ -122,7 +118,6 @@ void EnemyBaseController::SetInterruptedData() {
     enemyParameterTableID = parameterId;
     level = r.Level;
     levelAtk = r.LevelAtk;
-    turnAttackWorks.assign(turnAttacks.size(), EnemyTurnAttackWork{});
     // The base's restore: life (a dead one's 0 too), flags, seed, the hittable flag.
     ObjectBaseController::SetInterruptedData();
     totalLife = life;
@@ -168,10 +163,11 @@ void EnemyBaseController::SetInterruptedData() {
             break;
         }
     }
-    // The countdowns as they stood; a record of other attacks keeps the fresh ones.
-    if (r.TurnAttackWorkArray.size() == turnAttacks.size()) {
-        for (size_t i = 0; i < turnAttacks.size(); ++i)
-            turnAttacks[i].count = std::clamp(r.TurnAttackWorkArray[i].countDownToShot, 0, 1000000);
+    // The countdowns as they stood: the record's works replace the fresh ones (no more than the
+    // slot has attacks, each held to sound values); the numbers show them once it has rejoined.
+    if (!turnAttack.Restore(r.TurnAttackWorkArray)) {
+        // None recorded: fresh countdowns from the slot's attacks.
+        turnAttack.ReappearTurnAttack();
     }
     // Its flags as saved: one saved gone waits off the field; a skill that was running and the
     // target marker are not running or shown any more.
@@ -212,8 +208,10 @@ void EnemyBaseController::NotifyFinishedEnemyPositionManagerAdd() {
         ClearEnemyFlags(EnemyFlags::AttachTargetMarker);
         SetTargetMarker();
     }
-    if (!turnAttacks.empty()) {
-        isInterruptedTurnAttackUIAdd = true;
+    if (turnAttack.HasTurnAttack()) {
+        // The countdowns stand as restored; the numbers are made again to show them.
+        RemoveTurnAttack();
+        turnAttack.IsInterruptedTurnAttackUIAdd = true;
         ReappearTurnAttack();
     }
 }

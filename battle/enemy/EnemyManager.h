@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "battle/enemy/EnemyFlags.h"
+#include "battle/enemy/EnemyPauses.h"
 #include "battle/enemy/EnemyPositionSource.h"
 #include "battle/field/EnemyDamageRules.h"
 #include "battle/field/ObjectSetUp.h"
@@ -102,7 +103,11 @@ public:
     bool isRequest() const override { return isRequest_; }
     void SetOnBeginAppear(std::function<void()> onBeginAppear) override { onBeginAppear_ = std::move(onBeginAppear); }
     int endPlayerChangeNotices = 0;
-    void NotifyEndPlayerChange() override { ++endPlayerChangeNotices; }
+    // The player change is over: a turn of every enemy's attack buff has passed.
+    void NotifyEndPlayerChange() override {
+        ++endPlayerChangeNotices;
+        CheckBuffAttack();
+    }
     // The kinds of the wave's enemies come from the wave's own rows.
     std::vector<ObjectID> WaveEnemyKinds(const Table::WaveItem& waveItem) const override;
     // An appearance is over once the request's end has come and none of the enemies is still in
@@ -111,7 +116,28 @@ public:
     void set_isFinishAppear(bool finished) override { isFinishAppear_ = finished; }
     std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
     void NotifyGameStateInitEnemyActiveSkillTriggerSign() override { ++triggerSignNotices; }
-    void MoveUnPausedAll(int32_t) override {}
+    // ----- pauses (EnemyManagerPauses.cpp): every enemy paused; their movement paused for a
+    // set of reasons (it comes back when none is left); an enemy's active skill holding play,
+    // nested, carried out at the end of the manager's physics pass.
+    bool isPaused = false;
+    bool IsPaused() const { return isPaused; }
+    void PausedAll() override;
+    void UnPausedAll() override;
+    EnemyMovePause movePause;
+    bool IsMovePaused() const { return movePause.IsMovePaused(); }
+    void MovePausedAll(int32_t bitType);
+    void MoveUnPausedAll(int32_t bitType) override;
+    EnemyActiveSkillPause activeSkillPause;
+    bool IsActiveSkillPaused() const { return activeSkillPause.IsActiveSkillPaused; }
+    void StartActiveSkillPause();
+    void StopActiveSkillPause();
+    void ExitActiveSkillPause();
+    void ResetActiveSkillPaused();
+    void FixedUpdateObject(float deltaTime) override;
+    // The time scale of every enemy (its animator's first layer too); the game's, for the last
+    // enemy's (0.4) or the boss's (1.0) death.
+    void SetTimeScaleAll(float timeScale);
+    static void SetDeadLastEnemyTimeScale(bool lastBoss);
     bool IsRecvPositionGroupParam = false;
     void set_IsRecvPositionGroupParam(bool received) override { IsRecvPositionGroupParam = received; }
     // The creation record of an enemy standing at `slot` (EnemyManagerSetUp.cpp).
@@ -158,9 +184,14 @@ public:
     void SetMovePausedAll(bool isPaused) override;
     void NotifyGameStateExitWaitNextTurn() override {}
     Enemies UpdateTurnAttackDecCountEnemy() override;
-    void UpdateTurnAttack() override {}
-    void UpdateTurnSkillStandbyEffect() override {}
-    bool IsProcessingTurnSkill() const override { return false; }
+    // The turn's attacks after firing, the standby marks, the turn skills still running and the
+    // group deck-HP attack of the deck-HP skill (EnemyManagerTurnAttack.cpp).
+    void UpdateTurnAttack() override;
+    void UpdateTurnSkillStandbyEffect() override;
+    bool IsProcessingTurnSkill() const override;
+    void AttackDeckHpGroup(const EnemyAttackDeckHpParam& param);
+    // Once a turn, as the player change ends: each enemy's buff counts one turn down.
+    void CheckBuffAttack();
     bool IsCompletedAllEnemyTurnAttackAwaiters() const override { return true; }
     void ClearEnemyTurnAttackAwaiters() override {}
     float turnSkillStartDelayTimeInSec() const override { return 0.0f; }

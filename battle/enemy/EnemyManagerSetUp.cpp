@@ -135,7 +135,6 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     enemy->obstacleInfos = slot.info.ObstacleInfoArray;
     enemy->reserveObstacleIDs = slot.info.ReserveEnemyObstacleIDs;
     enemy->activeAttackInfos = slot.info.ActiveAttackInfoArray;
-    enemy->turnAttackWorks.assign(enemy->turnAttacks.size(), EnemyTurnAttackWork{});
     enemy->totalLife = enemy->life;
     SetUpMarkingAndChildren(*enemy, slot);
     // It joins its group (a candidate its group does not show waits off the field) and stands on

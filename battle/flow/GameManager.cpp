@@ -185,6 +185,7 @@ void GameManager::Awake() {
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
+    world.ProvideUnowned<BattlePorts::IPlayLifeStop>(this);
     playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
     playerFlow_->ProvideTo(world);
     cards_ = std::make_unique<Battle::BattleCards>(*this);
@@ -1200,6 +1201,7 @@ void GameManager::OnDestroy() {
     world.Withdraw<Ports::IBattleDirector>(this);
     world.Withdraw<IBattleScene>(this);
     world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
+    world.Withdraw<BattlePorts::IPlayLifeStop>(this);
     if (playerFlow_) playerFlow_->WithdrawFrom(world);
     if (cards_) world.Withdraw<Battle::Ports::ICardBattle>(cards_.get());
 }

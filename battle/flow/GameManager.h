@@ -30,6 +30,7 @@
 #include "battle/flow/SkillItemPickup.h"
 #include "battle/flow/GameStates.h"
 #include "battle/flow/UnionVorchPerformance.h"
+#include "battle/ports/PlayLifeStopPorts.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/standin/UnionVorchAttackPowerStandIn.h"
 #include "engine/core/Event.h"
@@ -71,7 +72,8 @@ struct GameManagerStatics {
 
 class GameManager : public Framework::SingletonComponent<GameManager>,
                     public Network::Ports::IBattleDirector,
-                    public IBattleScene {
+                    public IBattleScene,
+                    public BattlePorts::IPlayLifeStop {
 public:
     GameManager();
     ~GameManager() override;
@@ -544,6 +546,7 @@ public:
     void SetEnemyActiveSkillTriggerSign() override;
     bool isPlay() const override { return isPlay_; }
     bool isPlayLifeStop() const override { return isPlayLifeStop_; }
+    void SetPlayLifeStop(bool stop) override { isPlayLifeStop_ = stop; }
     int32_t remainingTurn() const override { return remainingTurn_; }
     int32_t cardIndex() const override { return cardIndex_; }
     SpecialShotPhase specialShotPhase() const override { return specialShotPhase_; }

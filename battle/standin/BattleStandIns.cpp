@@ -107,6 +107,13 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::ITurnHaptics>(turnPresentation);
     world.Provide<BattlePorts::IPerformancePresentation>(turnPresentation);
     world.Provide<BattlePorts::IWaveClearScreen>(turnPresentation);
+    // The enemies' upward ports: their bullets, the abilities' rates and the screen's gauges and
+    // countdown numbers.
+    world.Provide<BattlePorts::IEnemyBullets>(bullets);
+    world.Provide<Ports::IAbilityManager>(abilities);
+    world.Provide<BattlePorts::IEnemyAbilityRates>(abilities);
+    world.Provide<BattlePorts::ITurnAttackNumbers>(ui);
+    world.Provide<Ports::ILifeGauges>(ui);
     ProvidePortStandIns(world);
 }
 

@@ -8,6 +8,7 @@
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyPositionManager.h"
+#include "battle/standin/AbilityManagerStandIn.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PlayerControlGuideStandIn.h"
 #include "battle/standin/PlayerEffectStandIns.h"
@@ -61,6 +62,7 @@ struct BattleStandIns {
     std::shared_ptr<PlayerChangeEventStandIn> changeEvent = std::make_shared<PlayerChangeEventStandIn>();
     std::shared_ptr<PlayerControlGuideStandIn> controlGuide = std::make_shared<PlayerControlGuideStandIn>();
     std::shared_ptr<TurnPresentationRecorder> turnPresentation = std::make_shared<TurnPresentationRecorder>();
+    std::shared_ptr<AbilityManagerStandIn> abilities = std::make_shared<AbilityManagerStandIn>();
     Engine::Ref<Engine::SceneObject> stage;
 
     // Names the layers, registers the templates, builds the stage and the camera in the

@@ -126,20 +126,7 @@ void EnemyPositionManagerStandIn::FillGroupBackups(int32_t groupIndex, BattlePor
             if (e->IsDisAppeared() || e->groupIndex != groupIndex || e->kind != w->BossObjectID) continue;
             group.BossHPBackup = e->life;
             group.TurnAttackWorkBackupArray.clear();
-            for (size_t i = 0; i < e->turnAttackWorks.size(); ++i) {
-                const EnemyTurnAttackWork& work = e->turnAttackWorks[i];
-                BattlePorts::TurnAttackWorkInterruptedData d;
-                d.countDownToShot = i < e->turnAttacks.size() ? e->turnAttacks[i].count : work.countDownToShot;
-                d.remainingShot = work.remainingShot;
-                d.nextCountDispOnIndex = work.nextCountDispOnIndex;
-                d.IsCountDispOff = work.IsCountDispOff;
-                d.IsExclamationDispON = work.IsExclamationDispON;
-                d.IsCountStartAfterDead = work.IsCountStartAfterDead;
-                d.TargetGroupIndexes = Items(work.TargetGroupIndexes);
-                d.IsExistDeadEnemy = work.IsExistDeadEnemy;
-                d.countDownSkip = work.countDownSkip;
-                group.TurnAttackWorkBackupArray.push_back(std::move(d));
-            }
+            group.TurnAttackWorkBackupArray = e->turnAttack.Record();
             break;
         }
     }

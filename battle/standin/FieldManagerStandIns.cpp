@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/enemy/EnemyManager.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
@@ -82,18 +83,13 @@ AttributeID SkillManagerStandIn::EnemyAttribute(const Engine::Guid& enemy) const
 void SkillManagerStandIn::ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) {
     constexpr int32_t kAttackDeckHp = 18;
     if (enemySkillID != kAttackDeckHp) return;
-    // Every client runs the action; the turn player's alone sends the damage, once.
-    AppNetworkManager& room = AppNetworkManager::Of(world_);
-    if (!room.IsMyTurn()) return;
-    const auto* master = Master::MasterDataManager::Instance();
-    const auto skill = master ? master->GetEnemyTurnSkill(param.skillTableID) : nullptr;
-    if (!skill) return;
-    Engine::Guid enemy;
-    // The attacker is the record's first guid; one that does not parse attacks without attribute.
-    const std::string guids = param.guidString.value_or("");
-    if (!Engine::Guid::TryParse(std::string_view(guids).substr(0, guids.find(',')), enemy)) enemy = Engine::Guid();
-    const int64_t damage = std::clamp<int64_t>(skill->Param1, 0, std::numeric_limits<int32_t>::max());
-    room.DecrementDeckHp(static_cast<int32_t>(damage), static_cast<int32_t>(EnemyAttribute(enemy)), -1, false);
+    // Every client runs the action: the target groups' enemies of the formation fire their deck-HP
+    // attack bullets, which the turn player's client makes for the room.
+    EnemyAttackDeckHpParam deck;
+    deck.targetGroupIndices = param.targetGroupIndices;
+    deck.skillTableID = param.skillTableID;
+    deck.targetRootIndices = param.targetRootIndices;
+    if (auto* enemies = EnemyManager::Of(world_)) enemies->AttackDeckHpGroup(deck);
 }
 
 void SkillManagerStandIn::ActuateSkill(const BattlePorts::PlayerSkillActuation& actuation) {

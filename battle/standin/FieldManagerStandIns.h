@@ -15,6 +15,7 @@
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/field/EnemyDamageRules.h"
+#include "battle/ports/EnemyBulletPorts.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/EnemyHitPorts.h"
 #include "battle/ports/CardPorts.h"
@@ -121,9 +122,21 @@ public:
     void PlayResultEvent() override { calls.push_back("PlayResultEvent()"); }
 };
 
-class BulletManagerStandIn final : public KindManagerStandIn, public Ports::IBulletManager {
+class BulletManagerStandIn final : public KindManagerStandIn, public Ports::IBulletManager, public BattlePorts::IEnemyBullets {
 public:
     explicit BulletManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Bullet), world_(world) {}
+    // --- the enemies' bullets (EnemyBulletsStandIn.cpp): the deck-HP attack bullet of Enemy_Base
+    // entry 0; no enemy skill has a bullet yet.
+    void CreateBullet(ObjectID enemyExtraObjectID, int32_t index, const Engine::Vector3& position,
+                      const Engine::Vector3& rotation, const BulletCreateParam& param) override;
+    void CreateBulletBySkill(int32_t enemySkillID, int32_t index, const Engine::Vector3& position,
+                             const Engine::Vector3& rotation, const BulletCreateParam& param) override;
+    bool IsExistAttackDeckHp() const override;
+    bool isPlayerSkillPause = false;
+    bool IsPlayerSkillPause() const override { return isPlayerSkillPause; }
+    void SetPlayerSkillPause(bool pause) override { isPlayerSkillPause = pause; }
+    // A deck-HP bullet takes its record and its shooter's display times; false for other bullets.
+    bool SetUpEnemyBullet(ObjectBaseController& object, const BulletCreateParam* param);
     void SetTouchInfomation(const TouchInfomationParameter&) override {}
     void RemoveAll(bool isDestroy) override;
     int removeAlls = 0;

@@ -188,6 +188,7 @@ void BulletManagerStandIn::SetUpObject(ObjectBaseController& object, const std::
     KindManagerStandIn::SetUpObject(object, param, isResume);
     auto* bullet = dynamic_cast<BulletStandIn*>(&object);
     const auto* p = std::any_cast<BulletCreateParam>(&param);
+    if (SetUpEnemyBullet(object, p)) return;
     if (!bullet || !p) return;
     bullet->shooterType = p->ShooterType;
     bullet->shooterSubID = p->ShooterSubID;

@@ -48,7 +48,6 @@ void ProvidePortStandIns(Engine::World& world) {
     auto panels = std::make_shared<CardPanelsStandIn>();
     ProvideIfAbsent<Net::IBattleScreen>(world, panels);
     ProvideIfAbsent<Ports::ICardViews>(world, panels);
-    ProvideIfAbsent<Net::IAbilityManager>(world, std::make_shared<AbilityManagerStandIn>());
     ProvideIfAbsent<Ports::IBattleQuestData>(world, std::make_shared<BattleQuestDataStandIn>());
 }
 

@@ -51,16 +51,6 @@ private:
     Panel* PanelAt(int32_t slot);
 };
 
-class AbilityManagerStandIn final : public Network::Ports::IAbilityManager {
-public:
-    std::optional<EnemyHitInfomation> hit;
-    std::vector<AbilityTriggerID> timersStarted;
-    void set_EnemyHitInfomation(const std::optional<EnemyHitInfomation>& info) override { hit = info; }
-    void StartAbilityTimer(AbilityTriggerID trigger) override { timersStarted.push_back(trigger); }
-    int nextTurnNotices = 0;
-    void NotifyNextTurn() override { ++nextTurnNotices; }
-};
-
 class BattleQuestDataStandIn final : public Ports::IBattleQuestData {
 public:
     const std::vector<int32_t>& characterIds() const override { return characterIds_; }

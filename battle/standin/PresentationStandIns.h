@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/standin/ScreenGaugesRecorder.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -126,6 +127,8 @@ private:
 
 // The battle screen, recording: every call as a line "Name(args)", and the last values.
 class BattleUiRecorder final : public Ports::IBattleUI,
+                               public TurnAttackNumbersRecorder,
+                               public LifeGaugesRecorder,
                                public ::Ovani::BattlePorts::IOpeningScreen,
                                public ::Ovani::BattlePorts::ITurnAnnounceScreen,
                                public ::Ovani::BattlePorts::ITargetGauges,

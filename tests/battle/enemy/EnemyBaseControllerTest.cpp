@@ -55,7 +55,12 @@ struct EnemyBattle {
                                    std::nullopt);
             const auto& enemies = battle.standIns->enemies->objects();
             auto* e = enemies.empty() ? nullptr : dynamic_cast<EnemyBaseController*>(enemies.back().get());
-            if (e) e->SetUp(500, AttributeID::Blue, 0, 0, {DeckAttack(interval)});
+            if (e) {
+                e->SetUp(500, AttributeID::Blue, 0, 0, {DeckAttack(interval)});
+                // The deck attack's bullet carries attack x the skill's percentage (100 x 120%).
+                e->attackPower = e->defaultAttackPower = 100;
+                e->ReappearTurnAttack();
+            }
             return e;
         });
     }
@@ -95,14 +100,14 @@ TEST(EnemyBaseController, ItsDeckAttackFallsDueByItsCountdownAndLandsAtItsAttrib
     // First turn: the countdown goes from 2 to 1, nothing is due.
     EXPECT_EQ(b.EnemyTurn(), GameStateID::WaitNextTurn);
     EXPECT_EQ(b.battle.director->deckHp->DeckHp, 1000);
-    EXPECT_EQ(b.enemy->turnAttacks[0].count, 1);
+    EXPECT_EQ(b.enemy->turnAttack.TurnAttackWorks[0].countDownToShot, 1);
     // Second turn: due; a blue attacker against the red cards lands at 800 (120 -> 96), and the
     // countdown starts again from the interval.
     b.battle.Do([&] { b.battle.director->ChangeState(GameStateID::Play); });
     EXPECT_EQ(b.EnemyTurn(), GameStateID::WaitNextTurn);
     EXPECT_EQ(b.battle.director->deckHp->DeckHp, 1000 - 96);
     EXPECT_TRUE(b.enemy->isDeckHpAttack);
-    EXPECT_EQ(b.enemy->turnAttacks[0].count, 2);
+    EXPECT_EQ(b.enemy->turnAttack.TurnAttackWorks[0].countDownToShot, 2);
 }
 
 TEST(EnemyBaseController, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField) {
@@ -169,7 +174,7 @@ TEST(EnemyBaseController, AKilledEnemyHandedOutAgainByThePoolIsHittableAndCounts
     EXPECT_TRUE(again->isHit);
     EXPECT_FALSE(again->Isinvincible());
     EXPECT_EQ(again->life, 0) << "nothing of its last life until its set-up";
-    EXPECT_TRUE(again->turnAttacks.empty());
+    EXPECT_FALSE(again->turnAttack.HasTurnAttack());
     b.battle.Do([&] { again->SetUp(500, AttributeID::Blue, 0, 0, {DeckAttack(1)}); });
     ASSERT_TRUE(b.battle.standIns->enemies->GetAliveEnemies(0).has_value());
     EXPECT_EQ(b.battle.standIns->enemies->GetAliveEnemies(0)->size(), 1u);

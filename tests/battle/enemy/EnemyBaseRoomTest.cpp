@@ -41,7 +41,11 @@ TEST(BasicEnemyRoom, BothWorldsHoldTheSameEnemyComboDeckAndObjects) {
     deck.TargetGroupIndexes = std::vector<int32_t>{0};
     for (BattleSetup* s : {&a, &b}) {
         ASSERT_NE(EnemyOf(*s), nullptr);
-        s->Do([&] { EnemyOf(*s)->SetUp(5000, AttributeID::Blue, 0, 0, {deck}); });
+        s->Do([&] {
+            EnemyOf(*s)->SetUp(5000, AttributeID::Blue, 0, 0, {deck});
+            // Its deck-HP bullet carries attack x the skill's percentage: 100 x 120%.
+            EnemyOf(*s)->attackPower = 100;
+        });
     }
     ASSERT_EQ(EnemyOf(a)->guid(), EnemyOf(b)->guid());
 
@@ -56,7 +60,8 @@ TEST(BasicEnemyRoom, BothWorldsHoldTheSameEnemyComboDeckAndObjects) {
         action.targetGroupIndices = std::vector<int32_t>{0};
         net.EnemyTurnAction(action);
     });
-    room.Frames(20);
+    // The bullet charges for a second, flies for a third of one and leaves 1.5 s after its hit.
+    room.Frames(120);
     for (BattleSetup* s : {&a, &b}) {
         s->Do([&] {
             EXPECT_EQ(EnemyOf(*s)->life, 3700);

@@ -51,7 +51,8 @@ TEST(DirectorEnemyAttack, TheDeckAttackActionSendsOneDeckDamageAtTheAttributeRat
     const Case cases[] = {
         {9201, AttributeID::Blue, enemy.ToString(), 120, 1000 - 96},
         {9201, AttributeID::Green, enemy.ToString() + ",not-a-guid", 120, 1000 - 144},
-        {9201, AttributeID::Blue, std::string("not-a-guid"), 120, 1000 - 120},
+        // The group's enemies fire, whatever guid text the action carries.
+        {9201, AttributeID::Blue, std::string("not-a-guid"), 120, 1000 - 96},
         {9203, AttributeID::Blue, enemy.ToString(), -1, 1000},
     };
     for (const Case& c : cases) {
@@ -65,7 +66,10 @@ TEST(DirectorEnemyAttack, TheDeckAttackActionSendsOneDeckDamageAtTheAttributeRat
             // The attacker stands on the field under its guid, with its attribute.
             auto* attacker = battle.registry->LocalEntry(enemy, Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 4},
                                                          {0, 180, 0}, std::nullopt, false);
-            if (attacker) attacker->attributeID = c.enemyAttribute;
+            if (attacker) {
+                attacker->attributeID = c.enemyAttribute;
+                attacker->attackPower = 100;
+            }
             auto t = battle_test::EventTap<Ovani::DecrementDeckHpParameter>::On(
                 Ovani::AppNetworkEventCode::DecrementDeckHp, [&](const Ovani::DecrementDeckHpParameter& p) {
                     battle.director->deckHp->DecDeckHp(p.decValue, static_cast<AttributeID>(p.attributeId), p.damageParam);
@@ -74,9 +78,12 @@ TEST(DirectorEnemyAttack, TheDeckAttackActionSendsOneDeckDamageAtTheAttributeRat
             action.isEnemy = true;
             action.skillTableID = c.turnSkill;
             action.guidString = c.guids;
+            action.targetGroupIndices = std::vector<int32_t>{0};
             Ovani::AppNetworkManager::Current().EnemyTurnAction(action);
             return t;
         });
+        // The deck-HP bullet charges, flies and hits.
+        battle.Frames(60);
         if (c.sent < 0) {
             EXPECT_TRUE(tap->seen.empty());
         } else {

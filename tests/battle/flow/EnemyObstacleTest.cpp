@@ -80,13 +80,14 @@ TEST_F(EnemyObstacle, AFormationEnemyBringsItsCountdownsAndObstaclesAtItsSetUp) 
     EnemyBaseController* enemy = Place({Attack(3), Attack(2, true)}, {9104, 9106});
     ASSERT_NE(enemy, nullptr);
     // Each attack's number shows its interval; a hidden count shows nothing.
-    ASSERT_TRUE(enemy->countNumbers.has_value());
-    ASSERT_EQ(enemy->countNumbers->size(), 2u);
-    EXPECT_EQ((*enemy->countNumbers)[0].shown, 3);
-    EXPECT_TRUE((*enemy->countNumbers)[0].active);
-    EXPECT_FALSE((*enemy->countNumbers)[1].active);
+    const auto* numbers = dynamic_cast<const Ovani::Battle::TurnAttackNumberGroupRecord*>(enemy->turnAttack.numbers);
+    ASSERT_NE(numbers, nullptr);
+    ASSERT_EQ(numbers->items.size(), 2u);
+    EXPECT_EQ(numbers->items[0].value, 3);
+    EXPECT_TRUE(numbers->items[0].active);
+    EXPECT_FALSE(numbers->items[1].active);
     battle.Do([&] { enemy->DecTurnAttackCount(); });
-    EXPECT_EQ((*enemy->countNumbers)[0].shown, 2);
+    EXPECT_EQ(numbers->items[0].value, 2);
     // Both obstacles stand, its children; the vortex field rides on the enemy's transform, the
     // magnet field stays under the placement root.
     const auto obstacles = Obstacles(battle);
@@ -267,6 +268,7 @@ TEST(EnemyObstacleResume, AResumedEnemysHiddenObstacleMarkerAndCountdownsComeBac
         saved.TurnAttackWorkArray[0].countDownToShot = 2;
         saved.TurnAttackWorkArray[1].countDownToShot = -3;
         saved.TurnAttackWorkArray[2].countDownToShot = 4;
+        saved.TurnAttackWorkArray[2].IsCountDispOff = true;
         EnemyBaseController* back = battle.Do([&]() -> EnemyBaseController* {
             Ovani::Battle::ResumedObjects plan;
             plan.enemyLines = {Lines::ToLine(saved)};
@@ -278,11 +280,11 @@ TEST(EnemyObstacleResume, AResumedEnemysHiddenObstacleMarkerAndCountdownsComeBac
         battle.Frames(2);
         EXPECT_EQ(enemies.targetMarkers, std::vector<Engine::Guid>{back->guid()});
         EXPECT_TRUE(back->IsAttachTargetMarker());
-        ASSERT_TRUE(back->countNumbers.has_value());
-        ASSERT_EQ(back->countNumbers->size(), 3u);
-        const std::vector<std::pair<int32_t, bool>> numbers = {{(*back->countNumbers)[0].shown, (*back->countNumbers)[0].active},
-                                                               {(*back->countNumbers)[1].shown, (*back->countNumbers)[1].active},
-                                                               {(*back->countNumbers)[2].shown, (*back->countNumbers)[2].active}};
+        const auto* group = dynamic_cast<const Ovani::Battle::TurnAttackNumberGroupRecord*>(back->turnAttack.numbers);
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->items.size(), 3u);
+        std::vector<std::pair<int32_t, bool>> numbers;
+        for (const auto& n : group->items) numbers.emplace_back(n.value, n.active);
         EXPECT_EQ(numbers, (std::vector<std::pair<int32_t, bool>>{{2, true}, {0, false}, {4, false}}));
 
         const auto obstacles = Obstacles(battle);

@@ -121,7 +121,10 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
             auto* saved = dynamic_cast<EnemyBaseController*>(enemies.objects().back().get());
             ASSERT_NE(saved, nullptr);
             saved->SetUp(2000, Ovani::AttributeID::Blue, 1, 2, *slot.info.TurnAttackInfoArray);
+            saved->ReappearTurnAttack();
             saved->DecTurnAttackCount();
+            saved->DecTurnAttackCount();
+            saved->UpdateTurnAttackWork();
             saved->OnTurnAttack(1, false, false, true);
             saved->life = 1200;
             saved->stateMachine.SetState(c.saved);
@@ -151,9 +154,9 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         EXPECT_EQ(back->enemyRootIndex(), 2);
         EXPECT_EQ(back->position().x, 1.0f);
         EXPECT_EQ(back->life, c.onField ? 1200 : 0);
-        ASSERT_EQ(back->turnAttacks.size(), 2u);
-        EXPECT_EQ(back->turnAttacks[0].count, 2);
-        EXPECT_EQ(back->turnAttacks[1].count, 3);
+        ASSERT_EQ(back->turnAttack.TurnAttackWorks.size(), 2u);
+        EXPECT_EQ(back->turnAttack.TurnAttackWorks[0].countDownToShot, 1);
+        EXPECT_EQ(back->turnAttack.TurnAttackWorks[1].countDownToShot, 1);
         battle.Frames(1);
         EXPECT_EQ(enemies.Count(), c.onField ? 1u : 0u);
     }

@@ -110,7 +110,10 @@ public:
             attack.Param->Interval = 1;
             attack.TargetGroupIndexes = std::vector<int32_t>{0};
             attack.GroupCount = 1;
-            room.battle(i).Do([&] { enemy->SetUp(kEnemyLife, Ovani::AttributeID::Blue, 0, 0, {attack}); });
+            room.battle(i).Do([&] {
+                enemy->SetUp(kEnemyLife, Ovani::AttributeID::Blue, 0, 0, {attack});
+                enemy->attackPower = enemy->defaultAttackPower = 100;
+            });
         }
         std::vector<Engine::Task<void>> loads;
         for (size_t i = 0; i < room.size(); ++i) {

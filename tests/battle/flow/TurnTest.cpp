@@ -46,6 +46,8 @@ void SetUpEnemy(EnemyBaseController& enemy) {
     attack.TargetGroupIndexes = std::vector<int32_t>{0};
     attack.GroupCount = 1;
     enemy.SetUp(5000, AttributeID::Blue, 0, 0, {attack});
+    // Its deck-HP bullet carries attack x the skill's percentage: 100 x 120%.
+    enemy.attackPower = enemy.defaultAttackPower = 100;
 }
 
 EnemyBaseController* EnemyOf(battle_test::BattleSetup& s) {

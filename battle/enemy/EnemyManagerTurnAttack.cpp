@@ -1,0 +1,61 @@
+// The enemy manager's side of the turn attacks: the reset after the turn's firing, the standby
+// marks, the turn skills still running, the deck-HP attack of a group and the buffs' turns.
+#include <fmt/format.h>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/EnemyPositionSource.h"
+#include "engine/core/Debug.h"
+
+namespace Ovani::Battle {
+
+namespace {
+const std::vector<int32_t>& Items(const std::optional<std::vector<int32_t>>& list) {
+    static const std::vector<int32_t> kNone;
+    return list ? *list : kNone;
+}
+}  // namespace
+
+void EnemyManager::UpdateTurnAttack() {
+    for (EnemyBaseController* e : Lists()) {
+        // The attacks are over on every client alike at this step of the turn.
+        e->FinishTurnAttack();
+        e->UpdateTurnAttackWork();
+        e->UpdateTurnSkillStandbyEffect();
+    }
+}
+
+void EnemyManager::UpdateTurnSkillStandbyEffect() {
+    for (EnemyBaseController* e : Lists()) e->UpdateTurnSkillStandbyEffect();
+}
+
+bool EnemyManager::IsProcessingTurnSkill() const {
+    // Asked every frame of the enemies' turn: a walk over the registry, nothing made.
+    for (const auto& ref : objects()) {
+        const auto* e = dynamic_cast<const EnemyBaseController*>(ref.get());
+        if (e && e->IsProcessingTurnSkill) return true;
+    }
+    return false;
+}
+
+void EnemyManager::CheckBuffAttack() {
+    for (EnemyBaseController* e : Lists()) e->CheckBuffAttack();
+}
+
+void EnemyManager::AttackDeckHpGroup(const EnemyAttackDeckHpParam& param) {
+    const auto& roots = Items(param.targetRootIndices);
+    const int32_t root = roots.empty() ? 0 : roots.front();
+    const IEnemyPositionSource* source = positions();
+    for (int32_t group : Items(param.targetGroupIndices)) {
+        if (!source || !source->HasGroup(group)) {
+            Engine::Debug::LogWarning(fmt::format("AttackDeckHpGroup : targetGroupIndices[{0}] not found !!", group));
+            continue;
+        }
+        for (EnemyBaseController* e : Lists()) {
+            if (e->groupIndex != group || e->rootIndex != root || e->IsState(ObjectState::Dead) || e->IsVanishing()) continue;
+            e->EmitAttackDeckHp(param.skillTableID);
+        }
+    }
+}
+
+}  // namespace Ovani::Battle

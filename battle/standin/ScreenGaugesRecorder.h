@@ -1,0 +1,78 @@
+#pragma once
+// The battle screen's enemy gauges and countdown numbers until the battle screen is built: each
+// life gauge keeps its position, life and visibility; each countdown group keeps its numbers with
+// their active flag and value, which the enemies' countdown step reads back. The battle UI
+// recorder carries both.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/ports/LifeGaugePorts.h"
+#include "battle/ports/TurnAttackNumberPorts.h"
+
+namespace Ovani::Battle {
+
+class TurnAttackNumberGroupRecord final : public BattlePorts::ITurnAttackNumberGroup {
+public:
+    struct Number {
+        uint32_t infoId = 0;
+        int32_t value = 0;
+        bool active = true;
+        int fadeOuts = 0;
+    };
+    std::vector<Number> items;
+    Engine::Vector3 position;
+    bool visible = true;
+
+    void AddItem(uint32_t infoId, int32_t number) override { items.push_back({infoId, number, true, 0}); }
+    void UpdatePosition(const Engine::Vector3& worldPosition) override { position = worldPosition; }
+    size_t Count() const override { return items.size(); }
+    bool IsActive(size_t index) const override { return index < items.size() && items[index].active; }
+    void Active(size_t index) override {
+        if (index < items.size()) items[index].active = true;
+    }
+    void InActive(size_t index) override {
+        if (index < items.size()) items[index].active = false;
+    }
+    void UpdateText(size_t index, int32_t number) override {
+        if (index < items.size()) items[index].value = number;
+    }
+    void PlayFadeOut(size_t index) override {
+        if (index < items.size()) ++items[index].fadeOuts;
+    }
+    void SetVisible(bool isVisible) override { visible = isVisible; }
+};
+
+class TurnAttackNumbersRecorder : public BattlePorts::ITurnAttackNumbers {
+public:
+    // The groups handed out and not yet given back, in the order made.
+    std::vector<std::unique_ptr<TurnAttackNumberGroupRecord>> numberGroups;
+    BattlePorts::ITurnAttackNumberGroup* EntryTurnAttackGroup(const Engine::Vector3& worldPosition) override;
+    void RemoveTurnAttack(BattlePorts::ITurnAttackNumberGroup* group) override;
+};
+
+class LifeGaugeRecord final : public Ports::ILifeGaugeItem {
+public:
+    Engine::Vector3 position;
+    int32_t life = 0, maxLife = 0;
+    bool visible = true;
+    void SetPosition(const Engine::Vector3& worldPosition) override { position = worldPosition; }
+    void SetLife(int32_t value) override {
+        life = value;
+        visible = true;
+    }
+    void SetVisible(bool isVisible) override { visible = isVisible; }
+    bool IsVisible() const { return visible; }
+};
+
+class LifeGaugesRecorder : public Ports::ILifeGauges {
+public:
+    std::vector<std::unique_ptr<LifeGaugeRecord>> lifeGauges;
+    int32_t bossGaugeDamage = 0;
+    Ports::ILifeGaugeItem* AddLifeGauge(const Engine::Vector3& worldPosition, int32_t life, int32_t maxLife,
+                                        EnemyHpGaugeSize size) override;
+    void RemoveLifeGauge(Ports::ILifeGaugeItem* item) override;
+    void AddBossGaugeDamage(int32_t damage) override { bossGaugeDamage += damage; }
+};
+
+}  // namespace Ovani::Battle
