@@ -80,9 +80,7 @@ void EnemyBaseController::InitDisAppear() {
     appearTimer.Reset(IsLifeZero() ? DisappearTime : 0.1f);
     isRemove = false;
     ClearEnemyFlags(EnemyFlags::DisAppeared);
-    if (countNumbers) {
-        for (CountNumber& number : *countNumbers) number.active = false;
-    }
+    DisappearTurnAttack();
     RemoveTargetMarker();
     if (lifeGaugeItemController) lifeGaugeItemController->SetVisible(false);
 }
@@ -159,7 +157,7 @@ void EnemyBaseController::InitDamage() {
 
 std::string EnemyBaseController::DigestState() const {
     std::string out = fmt::format("!{}", enemyFlags);
-    for (const TurnAttack& a : turnAttacks) out += fmt::format("#{}", a.count);
+    for (const TurnAttackWork& w : turnAttack.TurnAttackWorks) out += fmt::format("#{}", w.countDownToShot);
     return out;
 }
 

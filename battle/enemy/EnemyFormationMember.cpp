@@ -126,31 +126,58 @@ void EnemyFormationMember::EntryObstacle(uint32_t obstacleTableID) {
     if (EnemyBaseController* e = enemy_.get()) e->EntryObstacle(obstacleTableID, ObstacleInfoParam{});
 }
 
-void EnemyFormationMember::UpdateTurnAttackWork() {
-    EnemyBaseController* e = enemy_.get();
-    if (!e) return;
-    e->turnAttackWorks.resize(e->turnAttacks.size());
-    for (size_t i = 0; i < e->turnAttacks.size(); ++i) e->turnAttackWorks[i].countDownToShot = e->turnAttacks[i].count;
+// The enemy's works are its countdowns themselves: there is nothing to copy back before a
+// formation group keeps them.
+void EnemyFormationMember::UpdateTurnAttackWork() {}
+
+namespace {
+
+EnemyTurnAttackWork ToGroupWork(const BattlePorts::TurnAttackWorkInterruptedData& w) {
+    EnemyTurnAttackWork out;
+    out.countDownToShot = w.countDownToShot;
+    out.remainingShot = w.remainingShot;
+    out.nextCountDispOnIndex = w.nextCountDispOnIndex;
+    out.IsCountDispOff = w.IsCountDispOff;
+    out.IsExclamationDispON = w.IsExclamationDispON;
+    out.IsCountStartAfterDead = w.IsCountStartAfterDead;
+    out.TargetGroupIndexes = w.TargetGroupIndexes;
+    out.IsExistDeadEnemy = w.IsExistDeadEnemy;
+    out.countDownSkip = w.countDownSkip;
+    return out;
 }
+
+BattlePorts::TurnAttackWorkInterruptedData FromGroupWork(const EnemyTurnAttackWork& w) {
+    BattlePorts::TurnAttackWorkInterruptedData out;
+    out.countDownToShot = w.countDownToShot;
+    out.remainingShot = w.remainingShot;
+    out.nextCountDispOnIndex = w.nextCountDispOnIndex;
+    out.IsCountDispOff = w.IsCountDispOff;
+    out.IsExclamationDispON = w.IsExclamationDispON;
+    out.IsCountStartAfterDead = w.IsCountStartAfterDead;
+    out.TargetGroupIndexes = w.TargetGroupIndexes.value_or(std::vector<int32_t>{});
+    out.IsExistDeadEnemy = w.IsExistDeadEnemy;
+    out.countDownSkip = w.countDownSkip;
+    return out;
+}
+
+}  // namespace
 
 std::vector<EnemyTurnAttackWork> EnemyFormationMember::DuplicationTurnAttackWork() const {
     const EnemyBaseController* e = enemy_.get();
     if (!e) return {};
-    std::vector<EnemyTurnAttackWork> works = e->turnAttackWorks;
-    works.resize(e->turnAttacks.size());
-    for (size_t i = 0; i < e->turnAttacks.size(); ++i) works[i].countDownToShot = e->turnAttacks[i].count;
+    std::vector<EnemyTurnAttackWork> works;
+    for (const auto& w : e->turnAttack.DuplicationTurnAttackWork()) works.push_back(ToGroupWork(w));
     return works;
 }
 
+// Only as many as the enemy's own attacks, each countdown held to a sane range (the turn
+// attack's carry-over does both).
 void EnemyFormationMember::SetCarriedTurnAttackWorks(const std::vector<EnemyTurnAttackWork>& works) {
     EnemyBaseController* e = enemy_.get();
     if (!e) return;
-    // Only as many as the enemy's own attacks, each countdown held to a sane range.
-    const size_t n = std::min(works.size(), e->turnAttacks.size());
-    for (size_t i = 0; i < n; ++i) {
-        e->turnAttacks[i].count = std::clamp(works[i].countDownToShot, 0, 1000000);
-        if (i < e->turnAttackWorks.size()) e->turnAttackWorks[i] = works[i];
-    }
+    std::vector<BattlePorts::TurnAttackWorkInterruptedData> carried;
+    for (const auto& w : works) carried.push_back(FromGroupWork(w));
+    e->turnAttack.CarryOver(carried);
 }
 
 void EnemyFormationMember::SetFormationAttackInfos(const Table::EnemyPositionInfo& info) {
