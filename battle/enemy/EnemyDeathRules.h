@@ -3,7 +3,6 @@
 // ordinary enemy's short fade, the final boss's whiteout and slow vanish), the pauses the battle
 // waits after them, the blow that throws a dead enemy away, and which effect a death sets off in
 // its wave (the wave's last group down, the boss down, or nothing).
-#include <algorithm>
 #include <cstdint>
 
 #include "engine/math/Vector.h"
@@ -37,9 +36,6 @@ struct VanishSettings {
     // The boss-dead event's forced time scale at share `s` of the boss vanish (0: not forced).
     float BossVanishTimeScale(float s) const { return s < bossVanishSlowThreshold ? bossVanishSlowScale : 0.0f; }
 };
-
-// The object's effect scale: a third of its mesh width, held to 0.5..1.5.
-inline float EffectScale(float meshWidth) { return std::clamp(meshWidth / 3.0f, 0.5f, 1.5f); }
 
 // The speed a dead enemy is blown away with: a twelfth of a unit per step along its push, a sixth
 // up; none for an enemy that is not blown away or for the final boss.

@@ -42,9 +42,6 @@ TEST(EnemyDeathRules, PerformanceTimesAndTheBlow) {
     EXPECT_FLOAT_EQ(v.BossDeadPerformanceTime(), 0.8f);
     EXPECT_FLOAT_EQ(v.BossVanishTimeScale(0.2f), 0.3f);
     EXPECT_FLOAT_EQ(v.BossVanishTimeScale(0.5f), 0.0f);
-    EXPECT_FLOAT_EQ(D::EffectScale(0.3f), 0.5f);
-    EXPECT_FLOAT_EQ(D::EffectScale(3.0f), 1.0f);
-    EXPECT_FLOAT_EQ(D::EffectScale(30.0f), 1.5f);
 
     const Engine::Vector3 blow = D::DeadBlowSpeed(Engine::Vector3(0.0f, 0.0f, 10.0f), false, false);
     EXPECT_NEAR(blow.z, 0.083333f, 1e-6f);
