@@ -1,4 +1,4 @@
-// The appearance side of the enemy and item manager stand-ins, the card list the card manager
+// The appearance side of the item manager stand-in, the card list the card manager
 // deals from, and the appearing skill panel.
 #include "battle/standin/AppearStandIns.h"
 
@@ -30,123 +30,13 @@ namespace Ovani::Battle {
 
 namespace {
 
-using BattlePorts::EnemyAppearCondition;
-
 template <class T>
 const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
     static const std::vector<T> kNone;
     return list ? *list : kNone;
 }
 
-bool Admitted(EnemyAppearCondition condition, const EnemyManagerStandIn::AppearSlot& slot) {
-    switch (condition) {
-        case EnemyAppearCondition::BossOnly: return slot.isBoss;
-        case EnemyAppearCondition::WithoutBoss: return !slot.isBoss;
-        case EnemyAppearCondition::SilkHatOnly: return slot.isSilkHat;
-        case EnemyAppearCondition::WithoutSilkHat: return !slot.isSilkHat;
-        case EnemyAppearCondition::All: return true;
-    }
-    return true;
-}
-
 }  // namespace
-
-// ----- the enemies -----------------------------------------------------------------------------
-
-void EnemyManagerStandIn::SetupEnemyPosition(const Table::WaveItem& waveItem) {
-    wave_ = waveItem;
-    appearSlots.clear();
-    int32_t groups = 0;
-    if (waveItem.EnemyPositionTable) {
-        for (const Table::EnemyPositionTableEntity& group : waveItem.EnemyPositionTable->List()) {
-            // Group ids index the formation: a table of wild ids is not a formation.
-            if (group.id < 0 || group.id >= 64) continue;
-            groups = std::max(groups, group.id + 1);
-            const auto& roots = Items(group.PositionRoots);
-            for (size_t r = 0; r < roots.size(); ++r) {
-                if (!roots[r].ObjectIDInfo) continue;
-                const auto& info = *roots[r].ObjectIDInfo;
-                const auto& params = Items(roots[r].EnemyObjectParams);
-                for (size_t k = 0; k < params.size(); ++k) {
-                    AppearSlot slot;
-                    slot.info = info;
-                    const auto* master = Master::MasterDataManager::Instance();
-                    const auto parameter = master ? master->GetEnemyParameter(info.EnemyParameterTableID) : nullptr;
-                    slot.kind = parameter ? static_cast<ObjectID>(parameter->EnemyTableId) : ObjectID::Invalid;
-                    slot.position = params[k].Position;
-                    slot.rotation = params[k].EulerAngles;
-                    slot.group = group.id;
-                    slot.root = static_cast<int32_t>(r);
-                    slot.slot = static_cast<int32_t>(k);
-                    slot.childOffset = roots[r].ChildOffsetPosition;
-                    slot.moveParamItem = params[k].MoveParamItemValue;
-                    slot.isBoss = info.IsBoss || (slot.kind != ObjectID::Invalid && waveItem.IsExistBossObjectID(slot.kind));
-                    slot.isSilkHat = waveItem.WaveClearCondition == WaveClearConditions::BossDead && group.IsRootTopShuffle;
-                    appearSlots.push_back(slot);
-                }
-            }
-        }
-    }
-    formation.assign(static_cast<size_t>(std::max(groups, 1)), EnemyPositionGroupStandIn{});
-}
-
-void EnemyManagerStandIn::CheckBossListCount() {
-    bossListCount = 0;
-    const Table::WaveItem* w = wave();
-    if (!w || w->WaveClearCondition != WaveClearConditions::BossDead) return;
-    const auto& groups = Items(w->GroupIndexes);
-    for (const AppearSlot& slot : appearSlots) {
-        if (std::find(groups.begin(), groups.end(), slot.group) != groups.end()) ++bossListCount;
-    }
-}
-
-std::vector<ObjectID> EnemyManagerStandIn::WaveEnemyKinds(const Table::WaveItem& waveItem) const {
-    // A slot whose master row is missing still comes on as the basic kind.
-    std::vector<ObjectID> kinds{StandInIDs::BasicEnemy};
-    const auto* master = Master::MasterDataManager::Instance();
-    if (!master) return kinds;
-    const auto listed = waveItem.GetEnemyObjectIDList(*master);
-    if (std::find(listed.begin(), listed.end(), StandInIDs::SealingEnemy) != listed.end()) kinds.push_back(StandInIDs::SealingEnemy);
-    return kinds;
-}
-
-void EnemyManagerStandIn::Request(EnemyAppearCondition condition) {
-    requestedCondition = condition;
-    isRequest_ = true;
-}
-
-void EnemyManagerStandIn::UpdateObject(float deltaTime) {
-    KindManagerStandIn::UpdateObject(deltaTime);
-    AppNetworkManager& room = AppNetworkManager::Of(world_);
-    if (isRequest_) {
-        isRequest_ = false;
-        if (room.IsMyTurn()) {
-            if (onBeginAppear_) onBeginAppear_();
-            if (auto* registry = ObjectManager::Instance()) {
-                for (const AppearSlot& slot : appearSlots) {
-                    if (!Admitted(requestedCondition, slot)) continue;
-                    const ObjectID kind = slot.kind == StandInIDs::SealingEnemy ? StandInIDs::SealingEnemy : StandInIDs::BasicEnemy;
-                    registry->Entry(kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
-                                    Engine::JsonUtility::ToJson(CreateParamOf(slot)));
-                }
-            }
-            appearLeft_ = appearFrames;
-        }
-    }
-    if (appearLeft_ < 0) return;
-    if (appearLeft_-- > 0) return;
-    // The appearance has ended: the others hear it from the turn player.
-    isFinishAppear_ = true;
-    room.EnemyAppearFinish();
-}
-
-std::vector<ObjectBaseController*> EnemyManagerStandIn::GetEnemiesByObjectID(ObjectID objectID) const {
-    std::vector<ObjectBaseController*> out;
-    for (const auto& ref : objects()) {
-        if (ObjectBaseController* o = ref.get(); o && o->objectID == objectID) out.push_back(o);
-    }
-    return out;
-}
 
 // ----- the items -------------------------------------------------------------------------------
 
@@ -351,7 +241,7 @@ void ItemStandIn::LoadInterruptedData(const std::string& originText) {
 }
 
 void SealingEnemyStandIn::Initialize() {
-    BasicEnemyStandIn::Initialize();
+    EnemyBaseController::Initialize();
     sealedPanel = Engine::Guid();
     sealedCardIndex = -1;
 }

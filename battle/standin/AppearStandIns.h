@@ -1,13 +1,13 @@
 #pragma once
 // The field objects an appearance brings until their kinds are built: the enemy that seals a
-// skill panel (a basic enemy that remembers its panel) and the skill panel of a battle card,
+// skill panel (an enemy of the base that remembers its panel, until the sealer kind comes) and the skill panel of a battle card,
 // which appears over a few updates and remembers the enemy that sealed it. Each remembers the
 // other by guid: either may leave the field first.
 #include <cstdint>
 #include <string>
 
 #include "battle/field/ObjectBaseController.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "engine/core/Guid.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
@@ -20,7 +20,7 @@ inline constexpr ObjectID SealingEnemy = ObjectID(223);
 inline constexpr ObjectID SkillPanel = ObjectID(14);
 }  // namespace StandInIDs
 
-class SealingEnemyStandIn final : public BasicEnemyStandIn, public virtual Network::Ports::IEnemySkillSealed {
+class SealingEnemyStandIn final : public EnemyBaseController, public virtual Network::Ports::IEnemySkillSealed {
 public:
     Engine::Guid sealedPanel;
     int32_t sealedCardIndex = -1;

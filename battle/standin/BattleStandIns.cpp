@@ -2,6 +2,8 @@
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "assets/objectpool/PoolTables.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyKinds.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/FieldObjectTables.h"
 #include "battle/field/ObjectKinds.h"
@@ -21,7 +23,8 @@ BattleStandIns::BattleStandIns(Engine::World& w)
     : world(w),
       players(std::make_shared<PlayerManagerStandIn>(w)),
       eventCharacters(std::make_shared<EventCharacterManagerStandIn>(w)),
-      enemies(std::make_shared<EnemyManagerStandIn>(w)),
+      enemies(std::make_shared<EnemyManager>(w)),
+      positions(std::make_shared<EnemyPositionManagerStandIn>(w)),
       bullets(std::make_shared<BulletManagerStandIn>(w)),
       items(std::make_shared<ItemManagerStandIn>(w)),
       placements(std::make_shared<PlacementObjectManagerStandIn>(w)),
@@ -41,6 +44,7 @@ void BattleStandIns::Install() {
     RegisterPoolTables(factories);
     RegisterFieldObjectTables(factories);
     ObjectKinds::RegisterTemplates(ObjectKinds::Field());
+    ObjectKinds::RegisterTemplates(EnemyKinds::Kinds());
     ObjectKinds::RegisterTemplates(StandInKinds());
     ObjectKinds::RegisterTemplates(PlayerStandInKinds());
     ObjectManager::RegisterTemplate();
@@ -53,8 +57,9 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IEnemyManager>(enemies);
     world.Provide<BattlePorts::IEnemyTurnAttacks>(enemies);
     world.Provide<BattlePorts::IEnemyPlay>(enemies);
-    world.Provide<Ports::IEnemyPositionManager>(enemies);
-    world.Provide<BattlePorts::IEnemyFormationRecord>(enemies);
+    world.Provide<IEnemyPositionSource>(positions);
+    world.Provide<Ports::IEnemyPositionManager>(positions);
+    world.Provide<BattlePorts::IEnemyFormationRecord>(positions);
     world.Provide<BattlePorts::IResumedFormation>(enemies);
     world.Provide<BattlePorts::ITargetGauges>(ui);
     world.Provide<Ports::IBulletManager>(bullets);
@@ -120,7 +125,7 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
         items[2].Balls = {{ObjectIDs::Ball_Meteo, {}, {}}};
     });
     pools.cachedBallSkillTable = balls;
-    for (const auto* kinds : {&ObjectKinds::Field(), &StandInKinds()}) {
+    for (const auto* kinds : {&ObjectKinds::Field(), &EnemyKinds::Kinds(), &StandInKinds()}) {
         for (const ObjectKind& kind : *kinds) co_await pools.LoadSceneObject(kind.id, kind.pool, true);
     }
 }

@@ -6,6 +6,8 @@
 // benchmarks build their battles on it; the battle's own subsystems replace its parts.
 #include <memory>
 
+#include "battle/enemy/EnemyManager.h"
+#include "battle/standin/EnemyPositionManagerStandIn.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PlayerControlGuideStandIn.h"
 #include "battle/standin/PlayerEffectStandIns.h"
@@ -36,7 +38,9 @@ struct BattleStandIns {
     Engine::World& world;
     std::shared_ptr<PlayerManagerStandIn> players;
     std::shared_ptr<EventCharacterManagerStandIn> eventCharacters;
-    std::shared_ptr<EnemyManagerStandIn> enemies;
+    std::shared_ptr<EnemyManager> enemies;
+    // The wave's formations the enemy manager spawns from.
+    std::shared_ptr<EnemyPositionManagerStandIn> positions;
     std::shared_ptr<BulletManagerStandIn> bullets;
     std::shared_ptr<ItemManagerStandIn> items;
     std::shared_ptr<PlacementObjectManagerStandIn> placements;

@@ -11,7 +11,6 @@
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
-#include "battle/standin/BasicEnemyStandIn.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/World.h"
@@ -25,35 +24,6 @@ KindManagerStandIn::KindManagerStandIn(Engine::World& world, ObjectTypeID type) 
 }
 
 KindManagerStandIn::~KindManagerStandIn() { ObjectTypeManagers::Clear(world_, type_, this); }
-
-namespace {
-template <class Keep>
-BattlePorts::IEnemyTurnAttacks::Enemies BasicEnemies(const ObjectTypeManager& manager, Keep keep) {
-    BattlePorts::IEnemyTurnAttacks::Enemies out;
-    for (const auto& ref : manager.objects()) {
-        if (auto* enemy = dynamic_cast<BasicEnemyStandIn*>(ref.get()); enemy && keep(*enemy)) out.push_back(enemy);
-    }
-    return out;
-}
-}  // namespace
-
-BattlePorts::IEnemyTurnAttacks::Enemies EnemyManagerStandIn::UpdateTurnAttackDecCountEnemy() {
-    // Every live enemy counts down, whether or not an attack of its falls due.
-    return BasicEnemies(*this, [](BasicEnemyStandIn& e) { return !e.IsState(ObjectState::Dead) && e.DecTurnAttackCount(); });
-}
-
-std::optional<BattlePorts::IEnemyTurnAttacks::Enemies> EnemyManagerStandIn::GetAliveEnemies(int32_t groupIndex) const {
-    if (!HasGroup(groupIndex)) return std::nullopt;
-    return BasicEnemies(*this, [&](BasicEnemyStandIn& e) { return e.groupIndex == groupIndex && !e.IsState(ObjectState::Dead); });
-}
-
-BattlePorts::IEnemyTurnAttacks::Enemies EnemyManagerStandIn::GetDeadEnemies(int32_t groupIndex) const {
-    return BasicEnemies(*this, [&](BasicEnemyStandIn& e) { return e.groupIndex == groupIndex && e.IsState(ObjectState::Dead); });
-}
-
-bool EnemyManagerStandIn::IsFormationCleared() const {
-    return BasicEnemies(*this, [](BasicEnemyStandIn& e) { return !e.IsState(ObjectState::Dead); }).empty();
-}
 
 std::vector<Ports::ISkillItem*> ItemManagerStandIn::skillItemLists() {
     std::vector<Ports::ISkillItem*> out;
@@ -103,21 +73,10 @@ std::optional<int32_t> EnemyTurnSkillTableStandIn::GetEnemyTurnSkillEnemySkillId
     return static_cast<int32_t>(skill->EnemySkillId);
 }
 
-void SkillManagerStandIn::SetEnemyAttribute(const Engine::Guid& enemy, AttributeID attribute) {
-    for (auto& [guid, a] : enemyAttributes_) {
-        if (guid == enemy) {
-            a = attribute;
-            return;
-        }
-    }
-    enemyAttributes_.emplace_back(enemy, attribute);
-}
-
 AttributeID SkillManagerStandIn::EnemyAttribute(const Engine::Guid& enemy) const {
-    for (const auto& [guid, a] : enemyAttributes_) {
-        if (guid == enemy) return a;
-    }
-    return AttributeID::None;
+    const ObjectManager* registry = ObjectManager::Instance();
+    const ObjectBaseController* found = registry ? registry->FindObject(enemy) : nullptr;
+    return found ? found->attributeID : AttributeID::None;
 }
 
 void SkillManagerStandIn::ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) {
@@ -140,44 +99,6 @@ void SkillManagerStandIn::ActuateEnemySkill(int32_t enemySkillID, const ActuateS
 void SkillManagerStandIn::ActuateSkill(const BattlePorts::PlayerSkillActuation& actuation) {
     if (!AppNetworkManager::Of(world_).IsMyTurn()) return;
     actuated.push_back(actuation);
-}
-
-BattlePorts::EnemyPositionManagerInterruptedData EnemyManagerStandIn::SaveInterruptedData() const {
-    BattlePorts::EnemyPositionManagerInterruptedData record;
-    record.IsDispTotalLifeTargetLifeGauge = IsDispTotalLifeTargetLifeGauge;
-    record.IsDispTargetChargeGauge = IsDispTargetChargeGauge;
-    record.BossEnemyTotalLife = bossEnemyTotalLife;
-    for (size_t g = 0; g < formation.size(); ++g) {
-        BattlePorts::EnemyPositionGroupInterruptedData group = formation[g].progress;
-        FillGroupBackups(static_cast<int32_t>(g), group);
-        record.GroupInterruptedDataArray.push_back(std::move(group));
-    }
-    record.WaveEnemyAppearIndexEntryArray = waveEnemyAppearIndexEntryLists;
-    record.DeadGroupIndexeArray = deadGroupIndexes;
-    return record;
-}
-
-bool EnemyManagerStandIn::LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record) {
-    // The groups come from the wave's table: a record of another shape belongs to other data.
-    if (record.GroupInterruptedDataArray.size() != formation.size()) return false;
-    IsDispTotalLifeTargetLifeGauge = record.IsDispTotalLifeTargetLifeGauge;
-    IsDispTargetChargeGauge = record.IsDispTargetChargeGauge;
-    bossEnemyTotalLife = record.BossEnemyTotalLife;
-    for (size_t i = 0; i < formation.size(); ++i) formation[i].progress = record.GroupInterruptedDataArray[i];
-    waveEnemyAppearIndexEntryLists.insert(waveEnemyAppearIndexEntryLists.end(),
-                                          record.WaveEnemyAppearIndexEntryArray.begin(),
-                                          record.WaveEnemyAppearIndexEntryArray.end());
-    deadGroupIndexes.insert(deadGroupIndexes.end(), record.DeadGroupIndexeArray.begin(),
-                            record.DeadGroupIndexeArray.end());
-    // The enemies made again from the file join the groups they were in, in the registry's order.
-    for (auto& group : formation) group.enemies.clear();
-    for (const auto& ref : objects()) {
-        auto* enemy = dynamic_cast<BattlePorts::ITurnAttackEnemy*>(ref.get());
-        if (!enemy || ref->IsDisAppeared() || !HasGroup(enemy->enemyGroupIndex())) continue;
-        formation[static_cast<size_t>(enemy->enemyGroupIndex())].enemies.push_back(ref->guid());
-    }
-    IsWaitLoadInterruptedData = false;
-    return true;
 }
 
 std::vector<QuestDataStandIn::Card> QuestDataStandIn::FourCards() {

@@ -1,7 +1,7 @@
 #pragma once
 // Working stand-ins of the kinds' managers the object registry steps, for the kinds whose
 // subsystems are not built yet: players and event characters (holding nothing), enemies,
-// bullets, items and placement objects (a plain list each), the skill manager's queue and the
+// bullets, items and placement objects (a plain list each; the enemies are the enemy manager's), the skill manager's queue and the
 // quest data of a battle of four cards. Each registers itself for its kind while it lives;
 // BattleStandIns::Install gives a world the whole set.
 #include <cstdint>
@@ -41,8 +41,6 @@ class ObstacleObjectBaseController;
 }
 
 namespace Ovani::Battle {
-
-class BasicEnemyStandIn;
 
 // The battle's own ports and the room's under one name, so this header sits with battle/ports.
 namespace Ports {
@@ -121,185 +119,6 @@ public:
         calls.push_back(std::string("SetVisibleEventCharacters(") + (visible ? "true" : "false") + ")");
     }
     void PlayResultEvent() override { calls.push_back("PlayResultEvent()"); }
-};
-
-// One formation group: holds its resume record's progress and, after a resume, the live enemies
-// of the group.
-class EnemyPositionGroupStandIn final : public Ports::IEnemyPositionGroup {
-public:
-    BattlePorts::EnemyPositionGroupInterruptedData progress;
-    std::vector<Engine::Guid> enemies;
-    void OnSyncEnemyPositionGroup(const SyncEnemyPositionGroupParameter&) override {}
-};
-
-// The enemies' manager and the wave's formation: the room's enemy events do nothing yet; the
-// enemy turn runs over the basic enemies registered, in registration order, within the
-// formation's groups (one unless a test sets more).
-//
-// An appearance (EnemyAppearStandIn.cpp): the wave's formation gives one slot per position of
-// each root; the turn player's request creates an enemy per slot the condition lets through,
-// through the object registry, with the slot's place in its parameter, so every client sets it
-// up from its own copy of the wave and the master rows. The appearance ends `appearFrames`
-// updates later on the turn player's client, which tells the others.
-class EnemyManagerStandIn final : public KindManagerStandIn,
-                                  public Ports::IEnemyManager,
-                                  public Ports::IEnemyPositionManager,
-                                  public BattlePorts::IEnemyTurnAttacks,
-                                  public BattlePorts::IEnemyPlay,
-                                  public BattlePorts::IEnemyFormationRecord,
-                                  public BattlePorts::IResumedFormation,
-                                  public BattlePorts::IEnemyAppear,
-                                  public BattlePorts::IEnemyHitSettings {
-public:
-    explicit EnemyManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Enemy), world_(world) {}
-    // --- the hits' stop and shake: the enemies' fixed settings
-    EnemyDamageRules::HitStopTimes hitStopTimes;
-    EnemyDamageRules::HitCameraShakes hitCameraShakes;
-    float GetHitStopTime(bool isCritical, int32_t hpGaugeSize) const override {
-        return hitStopTimes.Get(isCritical, static_cast<EnemyDamageRules::HpGaugeSize>(hpGaugeSize));
-    }
-    BattlePorts::CameraShake GetHitCameraShake(bool isCritical) const override { return hitCameraShakes.Get(isCritical); }
-    // --- the appearance
-    struct AppearSlot {
-        Table::EnemyObjectIDInfo info;
-        ObjectID kind{};
-        Engine::Vector3 position, rotation;
-        int32_t group = 0, root = 0, slot = 0;
-        bool isBoss = false;
-        // A silk hat's place: a group that shuffles its roots' tops in a boss-dead wave, brought
-        // on by the silk-hat boss's warning and left out of the appearance after it.
-        bool isSilkHat = false;
-        // Where the root places the children of its enemies.
-        Engine::Vector3 childOffset;
-        std::optional<Table::MoveParamItem> moveParamItem;
-    };
-    std::vector<AppearSlot> appearSlots;
-    int appearFrames = 3;
-    bool formationActive = false;
-    // The boss slots a boss-dead wave expects, and the bosses that have appeared.
-    int32_t bossListCount = 0;
-    std::vector<Engine::Guid> bossList;
-    int triggerSignNotices = 0;
-    // The enemies carrying a target marker, in the order the markers were made.
-    std::vector<Engine::Guid> targetMarkers;
-    BattlePorts::EnemyAppearCondition requestedCondition = BattlePorts::EnemyAppearCondition::All;
-    void ActivateFormation() override { formationActive = true; }
-    void CheckBossListCount() override;
-    void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
-    void Request(BattlePorts::EnemyAppearCondition condition) override;
-    bool isRequest() const override { return isRequest_; }
-    void SetOnBeginAppear(std::function<void()> onBeginAppear) override { onBeginAppear_ = std::move(onBeginAppear); }
-    int endPlayerChangeNotices = 0;
-    void NotifyEndPlayerChange() override { ++endPlayerChangeNotices; }
-    // Every enemy comes on as the basic kind, a sealer as the sealing one.
-    std::vector<ObjectID> WaveEnemyKinds(const Table::WaveItem& waveItem) const override;
-    bool isFinishAppear() const override { return isFinishAppear_; }
-    void set_isFinishAppear(bool finished) override { isFinishAppear_ = finished; }
-    std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
-    void NotifyGameStateInitEnemyActiveSkillTriggerSign() override { ++triggerSignNotices; }
-    void MoveUnPausedAll(int32_t) override {}
-    bool IsRecvPositionGroupParam = false;
-    void set_IsRecvPositionGroupParam(bool received) override { IsRecvPositionGroupParam = received; }
-    // The creation record of an enemy standing at `slot` (ObjectSetUpStandIns.cpp).
-    EnemyCreateParam CreateParamOf(const AppearSlot& slot) const;
-    bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
-    void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
-    // A child enemy carries its own record and is linked to its parent enemy.
-    bool HasChildParam() const override { return true; }
-    bool ReadChildParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
-    void LinkChild(ObjectBaseController& child, ObjectBaseController& parent, const std::any& param) override;
-    // An enemy's suspend record is made again only when its values fit (BasicEnemyStandInResume.cpp).
-    bool AdmitsResumedRecord(std::string_view line, std::string& why) const override;
-    void UpdateObject(float deltaTime) override;
-    // The children each set-up parent asked for (the turn player's client creates them).
-    struct ChildRequest {
-        Engine::Guid parent;
-        EnemyChildCreation creation = EnemyChildCreation::None;
-        size_t children = 0;
-        Engine::Vector3 offset;
-    };
-    std::vector<ChildRequest> childRequests;
-    std::vector<EnemyPositionGroupStandIn> formation = std::vector<EnemyPositionGroupStandIn>(1);
-    // --- the formation's resume record
-    bool IsDispTotalLifeTargetLifeGauge = false;
-    bool IsDispTargetChargeGauge = false;
-    int32_t bossEnemyTotalLife = 0;
-    std::vector<int32_t> waveEnemyAppearIndexEntryLists;
-    std::vector<int32_t> deadGroupIndexes;
-    bool IsWaitLoadInterruptedData = false;
-    BattlePorts::EnemyPositionManagerInterruptedData SaveInterruptedData() const override;
-    bool LoadInterruptedData(const BattlePorts::EnemyPositionManagerInterruptedData& record) override;
-    // --- the boss list a resume rebuilds
-    void ClearBossList() override { bossList.clear(); }
-    void AddBossList(const Engine::Guid& enemy) override { bossList.push_back(enemy); }
-    bool ShowsTotalLifeTargetGauge() const override { return IsDispTotalLifeTargetLifeGauge; }
-    bool ShowsTargetChargeGauge() const override { return IsDispTargetChargeGauge; }
-    int32_t BossTotalLife() const override { return bossEnemyTotalLife; }
-    void NotifyFinishedCreateObject() override;
-    void NotifyFinishedEnemyPositionManagerAdd(const Engine::Guid& enemy) override;
-    void NotifyInterruptedFinishAppear() override;
-    // --- the formation
-    bool HasGroup(int32_t groupIndex) const { return groupIndex >= 0 && static_cast<size_t>(groupIndex) < formation.size(); }
-    Ports::IEnemyPositionGroup* GetEnemyPositonGroup(int32_t groupIndex) override {
-        return HasGroup(groupIndex) ? &formation[static_cast<size_t>(groupIndex)] : nullptr;
-    }
-    void UpdateEnemyPosition(float) override {}
-    void set_IsClearTargetOnlyUpdate(bool) override {}
-    int formationStops = 0;
-    void StopUpdate() override { ++formationStops; }
-    // --- the enemy turn
-    // Each live enemy's obstacles count one turn down (ObjectSetUpStandIns.cpp).
-    void UpdateDecreaseObstacleLifeTurn() override;
-    void NotifyGameStateInitEnemyAttack() override {}
-    // The play notices as counted, and the hold on the enemies' walks as last set.
-    int initPlayNotices = 0, exitPlayNotices = 0;
-    bool isMovePausedAll = false;
-    void NotifyGameStateInitPlay() override { ++initPlayNotices; }
-    void NotifyGameStateExitPlay() override { ++exitPlayNotices; }
-    void SetMovePausedAll(bool isPaused) override;
-    void NotifyGameStateExitWaitNextTurn() override {}
-    Enemies UpdateTurnAttackDecCountEnemy() override;
-    void UpdateTurnAttack() override {}
-    void UpdateTurnSkillStandbyEffect() override {}
-    bool IsProcessingTurnSkill() const override { return false; }
-    bool IsCompletedAllEnemyTurnAttackAwaiters() const override { return true; }
-    void ClearEnemyTurnAttackAwaiters() override {}
-    float turnSkillStartDelayTimeInSec() const override { return 0.0f; }
-    std::optional<Enemies> GetAliveEnemies(int32_t groupIndex) const override;
-    Enemies GetDeadEnemies(int32_t groupIndex) const override;
-    Enemies GetReviveEnemies(int32_t) const override { return {}; }
-    // No basic enemy of the formation is alive.
-    bool IsFormationCleared() const;
-    Ports::RestitutionSettings restitutionSettings;
-    Ports::RestitutionSettings restitution() const override { return restitutionSettings; }
-    void ResetTargetLifeGauge() override {}
-    void InvokeOnFinishAppear() override {}
-    // The revivals and root-top loops the room asked for (the groups do not revive yet).
-    int reviveAllGroups = 0, rootTopLoops = 0, deadAlls = 0;
-    void DeadAll() override { ++deadAlls; }
-    void ReviveAllGroup(bool) override { ++reviveAllGroups; }
-    void ReviveGroup(int32_t) override {}
-    void ReviveEliminationGroup(const EnemyEliminationParam&) override {}
-    void ReviveEliminationMultiGroup(const EnemyEliminationMultiParam&, bool) override {}
-    void SpiderBossAttack(const EnemySpiderBossAttackParam&) override {}
-    void UndergroundBossSink(const EnemyUndergroundBossSinkParam&) override {}
-    void RootTopLoopAllGroup() override { ++rootTopLoops; }
-    void RootTopShuffleAllGroup() override {}
-
-private:
-    const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
-    // The wave's boss marking and the children the enemy's kind brings (ObjectSetUpStandIns.cpp).
-    void SetUpMarkingAndChildren(BasicEnemyStandIn& enemy, const AppearSlot& slot);
-    // A group's record carries the wave boss's turn-attack progress and life when the group holds
-    // it, and the random order of the root it stands at (ObjectSetUpStandIns.cpp).
-    void FillGroupBackups(int32_t groupIndex, BattlePorts::EnemyPositionGroupInterruptedData& group) const;
-    void CreateChild(BasicEnemyStandIn& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
-                     const Engine::Vector3& childOffsetPosition);
-    Engine::World& world_;
-    std::optional<Table::WaveItem> wave_;
-    bool isRequest_ = false, isFinishAppear_ = false;
-    int appearLeft_ = -1;
-    std::function<void()> onBeginAppear_;
 };
 
 class BulletManagerStandIn final : public KindManagerStandIn, public Ports::IBulletManager {
@@ -407,8 +226,7 @@ public:
     };
     explicit SkillManagerStandIn(Engine::World& world) : world_(world) {}
     std::vector<Pick> queued;
-    // The attributes of the enemies the deck attack may come from (the enemies note theirs).
-    void SetEnemyAttribute(const Engine::Guid& enemy, AttributeID attribute);
+    // The attribute of the enemy the deck attack comes from (None for one not on the field).
     AttributeID EnemyAttribute(const Engine::Guid& enemy) const;
     void ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) override;
     void Enqueue(Ports::IItem* item, Ports::IBall* ball) override { queued.push_back({item, ball}); }
@@ -419,7 +237,6 @@ public:
 
 private:
     Engine::World& world_;
-    std::vector<std::pair<Engine::Guid, AttributeID>> enemyAttributes_;
 };
 
 // A one-wave quest of four cards.

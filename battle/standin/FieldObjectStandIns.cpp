@@ -3,7 +3,6 @@
 #include "battle/field/ObjectSetUp.h"
 
 #include "battle/standin/AppearStandIns.h"
-#include "battle/standin/BasicEnemyStandIn.h"
 #include "battle/standin/TeamSkillStandIn.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/BallNormalController.h"
@@ -81,14 +80,6 @@ const std::vector<ObjectKind>& StandInKinds() {
             {StandInIDs::Enemy, ObjectTypeID::Enemy, "standin/enemy",
              [](Engine::Scene& s) {
                  Engine::SceneObject* o = Kind<EnemyStandIn, Engine::BoxCollider>(s, "EnemyStandIn", "Enemy", LayerID::Enemy, false);
-                 o->GetComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
-                 return o;
-             },
-             PoolType::Temporary},
-            {StandInIDs::BasicEnemy, ObjectTypeID::Enemy, "standin/basicenemy",
-             [](Engine::Scene& s) {
-                 Engine::SceneObject* o =
-                     Kind<BasicEnemyStandIn, Engine::BoxCollider>(s, "BasicEnemyStandIn", "Enemy", LayerID::Enemy, false);
                  o->GetComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
                  return o;
              },

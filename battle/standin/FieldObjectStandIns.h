@@ -30,7 +30,6 @@ namespace StandInIDs {
 inline constexpr ObjectID Enemy = ObjectID(9001);
 inline constexpr ObjectID Bullet = ObjectID(9002);
 inline constexpr ObjectID Item = ObjectID(9003);
-inline constexpr ObjectID BasicEnemy = ObjectID(9004);
 // A special ball: the normal ball's template under an id of its own, made for the ball skill
 // below through the pools' ball-skill table.
 inline constexpr ObjectID SpecialBall = ObjectID(9005);

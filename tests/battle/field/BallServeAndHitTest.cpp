@@ -27,9 +27,9 @@ using Ovani::EnemyDamageParameter;
 using Ovani::ObjectTypeID;
 namespace StandInIDs = Ovani::Battle::StandInIDs;
 
-// A reflecting enemy of the stand-in kinds at `at`.
+// A reflecting enemy of the base kind at `at`.
 void PlaceEnemy(BattleSetup& s, const Vector3& at) {
-    s.Do([&] { s.registry->Entry(StandInIDs::BasicEnemy, ObjectTypeID::Enemy, at, {0, 180, 0}, 0, std::nullopt); });
+    s.Do([&] { s.registry->Entry(Ovani::ObjectID(501), ObjectTypeID::Enemy, at, {0, 180, 0}, 0, std::nullopt); });
 }
 
 // Steps until the ball has gone past `z` or turned back; whether it went past.

@@ -40,7 +40,7 @@ TEST(RoomDamageInput, NegativeDamageIsRefusedByBothDamageEvents) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << (stateChange ? "state change: " : "enemy damage: ") << c.what);
             auto* enemy = battle.Do([&]() -> ObjectBaseController* {
-                battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {3, 0, 3}, {0, 180, 0},
+                battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {3, 0, 3}, {0, 180, 0},
                                        0, std::nullopt);
                 return battle.registry->lists().back().get();
             });

@@ -92,7 +92,7 @@ inline std::vector<std::string> EnemyTable(BattleSetup& s) {
 
 // A walk for an enemy standing at `slot`: one unit to the right in the world, then back to where
 // it appeared, with a wait before each step.
-inline Ovani::Table::MoveParamItem WalkOutAndBack(const Ovani::Battle::EnemyManagerStandIn::AppearSlot& slot) {
+inline Ovani::Table::MoveParamItem WalkOutAndBack(const Ovani::Battle::EnemyPositionInfo& slot) {
     Ovani::Table::MoveParam out;
     out.WaitTime = 0.1f;
     out.MoveTime = 0.5f;

@@ -152,13 +152,13 @@ TEST_F(RoomAppear, PairingsFromAMemberWithoutTheTurnOrOfUnknownEnemiesOrCardsAre
 namespace battle_test {
 namespace {
 
-using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::EnemyBaseController;
 
 // A world's enemies in list order with what their set-up linked: "guid:group:parent:total life".
 std::vector<std::string> ChildTable(BattleSetup& s) {
     std::vector<std::string> out;
     for (const auto& ref : s.standIns->enemies->objects()) {
-        auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+        auto* e = dynamic_cast<EnemyBaseController*>(ref.get());
         if (!e) continue;
         out.push_back(e->guid().ToString() + ":" + std::to_string(e->groupIndex) + ":" +
                       (e->parentGuid == Engine::Guid() ? std::string("-") : e->parentGuid.ToString()) + ":" +
@@ -172,10 +172,11 @@ std::vector<std::string> ChildTable(BattleSetup& s) {
 void CubeAndDarumaWave(BattleSetup& s) {
     s.Do([&] {
         auto& enemies = *s.standIns->enemies;
+        auto& positions = *s.standIns->positions;
         const auto& wave = s.director->gameWaveController->CurrentWaveItem();
         ASSERT_TRUE(wave.has_value());
         enemies.SetupEnemyPosition(*wave);
-        ASSERT_GE(enemies.appearSlots.size(), 2u);
+        ASSERT_GE(positions.appearSlots.size(), 2u);
         // Each slot's children: one at the root's child offset, the next one unit to the right.
         std::vector<Ovani::Table::EnemyObjectChildIDInfo> children(2);
         for (size_t c = 0; c < 2; ++c) {
@@ -183,11 +184,11 @@ void CubeAndDarumaWave(BattleSetup& s) {
             children[c].OffsetPosition = Engine::Vector3(static_cast<float>(c), 0.0f, 0.0f);
         }
         for (size_t i = 0; i < 2; ++i) {
-            enemies.appearSlots[i].info.ChildObjectArray = children;
-            enemies.appearSlots[i].childOffset = Engine::Vector3(0.0f, 0.0f, 1.0f);
+            positions.appearSlots[i].info.ChildObjectArray = children;
+            positions.appearSlots[i].childOffset = Engine::Vector3(0.0f, 0.0f, 1.0f);
         }
-        enemies.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
-        enemies.appearSlots[1].kind = static_cast<Ovani::ObjectID>(32);
+        positions.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
+        positions.appearSlots[1].kind = static_cast<Ovani::ObjectID>(32);
     });
 }
 
@@ -208,19 +209,19 @@ TEST_F(RoomAppear, AParentsChildrenAreMadeOnceAndLinkedAlikeOnBothWorlds) {
     EXPECT_EQ(ObjectTable(alice()), ObjectTable(bob()));
     for (BattleSetup* s : {&alice(), &bob()}) {
         const auto& list = s->standIns->enemies->objects();
-        auto* cube = dynamic_cast<BasicEnemyStandIn*>(list[before].get());
+        auto* cube = dynamic_cast<EnemyBaseController*>(list[before].get());
         ASSERT_NE(cube, nullptr);
         ASSERT_EQ(cube->kind, static_cast<Ovani::ObjectID>(30));
         // Each parent's children follow it in the list: the cube's first, then its slot's neighbours.
-        std::vector<BasicEnemyStandIn*> cubeChildren, darumaChildren;
-        BasicEnemyStandIn* daruma = nullptr;
+        std::vector<EnemyBaseController*> cubeChildren, darumaChildren;
+        EnemyBaseController* daruma = nullptr;
         for (const auto& ref : list) {
-            auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+            auto* e = dynamic_cast<EnemyBaseController*>(ref.get());
             if (e && e->kind == static_cast<Ovani::ObjectID>(32)) daruma = e;
         }
         ASSERT_NE(daruma, nullptr);
         for (const auto& ref : list) {
-            auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+            auto* e = dynamic_cast<EnemyBaseController*>(ref.get());
             if (!e || e->parentGuid == Engine::Guid()) continue;
             (e->parentGuid == cube->guid() ? cubeChildren : darumaChildren).push_back(e);
             EXPECT_EQ(e->life, 2000);
@@ -234,7 +235,7 @@ TEST_F(RoomAppear, AParentsChildrenAreMadeOnceAndLinkedAlikeOnBothWorlds) {
         EXPECT_EQ(daruma->totalLife, daruma->life + 4000);
         for (auto* c : cubeChildren) {
             EXPECT_EQ(c->groupIndex, cube->groupIndex);
-            const auto& group = s->standIns->enemies->formation[static_cast<size_t>(cube->groupIndex)].enemies;
+            const auto& group = s->standIns->positions->formation[static_cast<size_t>(cube->groupIndex)].enemies;
             EXPECT_NE(std::find(group.begin(), group.end(), c->guid()), group.end());
         }
         for (auto* c : darumaChildren) EXPECT_EQ(c->groupIndex, 0);
@@ -379,19 +380,20 @@ std::vector<std::string> ObstacleTable(BattleSetup& s) {
 void ObstacleWave(BattleSetup& s) {
     s.Do([&] {
         auto& enemies = *s.standIns->enemies;
+        auto& positions = *s.standIns->positions;
         const auto& wave = s.director->gameWaveController->CurrentWaveItem();
         ASSERT_TRUE(wave.has_value());
         enemies.SetupEnemyPosition(*wave);
-        ASSERT_GE(enemies.appearSlots.size(), 3u);
+        ASSERT_GE(positions.appearSlots.size(), 3u);
         std::vector<Ovani::Table::EnemyObstacleInfo> infos(2);
         infos[0].EnemyObstacleTableID = 9104;
         infos[0].TargetGroupIndices = std::vector<int32_t>{0};
         infos[1].EnemyObstacleTableID = 9104;
         infos[1].TargetGroupIndices = std::vector<int32_t>{1};
-        enemies.appearSlots[0].info.ObstacleInfoArray = infos;
+        positions.appearSlots[0].info.ObstacleInfoArray = infos;
         // Wave entries come before table ids.
-        enemies.appearSlots[0].info.EnemyObstacleTableIDArray = std::vector<uint32_t>{9105};
-        enemies.appearSlots[1].info.EnemyObstacleTableIDArray = std::vector<uint32_t>{9105, 9104};
+        positions.appearSlots[0].info.EnemyObstacleTableIDArray = std::vector<uint32_t>{9105};
+        positions.appearSlots[1].info.EnemyObstacleTableIDArray = std::vector<uint32_t>{9105, 9104};
     });
 }
 
@@ -408,8 +410,8 @@ TEST_F(RoomAppear, AnEnemysObstaclesArePlacedOnceAndLinkedAlikeOnBothWorlds) {
     EXPECT_EQ(ObjectTable(alice()), ObjectTable(bob()));
     for (BattleSetup* s : {&alice(), &bob()}) {
         const auto& list = s->standIns->enemies->objects();
-        auto* first = dynamic_cast<BasicEnemyStandIn*>(list[before].get());
-        auto* second = dynamic_cast<BasicEnemyStandIn*>(list[before + 1].get());
+        auto* first = dynamic_cast<EnemyBaseController*>(list[before].get());
+        auto* second = dynamic_cast<EnemyBaseController*>(list[before + 1].get());
         ASSERT_TRUE(first && second);
         std::vector<Ovani::Battle::ObstacleStandIn*> obstacles;
         for (const auto& ref : s->standIns->placements->objects()) {
@@ -486,11 +488,12 @@ TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
     for (BattleSetup* s : {&alice(), &bob()}) {
         s->Do([&] {
             auto& enemies = *s->standIns->enemies;
+            auto& positions = *s->standIns->positions;
             const auto& wave = s->director->gameWaveController->CurrentWaveItem();
             ASSERT_TRUE(wave.has_value());
             enemies.SetupEnemyPosition(*wave);
             spots.clear();
-            for (auto& slot : enemies.appearSlots) {
+            for (auto& slot : positions.appearSlots) {
                 slot.moveParamItem = WalkOutAndBack(slot);
                 if (!slot.isBoss) spots.push_back(slot.position);
             }
@@ -505,9 +508,9 @@ TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
         120));
     ASSERT_EQ(spots.size(), 4u);
     const auto walkers = [&](BattleSetup& s) {
-        std::vector<BasicEnemyStandIn*> out;
+        std::vector<EnemyBaseController*> out;
         const auto& list = s.standIns->enemies->objects();
-        for (size_t i = before; i < list.size(); ++i) out.push_back(dynamic_cast<BasicEnemyStandIn*>(list[i].get()));
+        for (size_t i = before; i < list.size(); ++i) out.push_back(dynamic_cast<EnemyBaseController*>(list[i].get()));
         return out;
     };
     const auto a = walkers(alice()), b = walkers(bob());
@@ -542,7 +545,7 @@ TEST_F(RoomAppear, EnemiesWalkTheirMovesAlikeOnBothWorlds) {
     EXPECT_NEAR(farthestB, 1.0f, 1e-5f);
     // Both lists have run out with every enemy back where it appeared, the same on both.
     for (size_t i = 0; i < a.size(); ++i) {
-        for (const BasicEnemyStandIn* e : {a[i], b[i]}) {
+        for (const EnemyBaseController* e : {a[i], b[i]}) {
             EXPECT_NEAR(e->position().x, e->appearPosition.x, 1e-5f);
             EXPECT_NEAR(e->position().z, e->appearPosition.z, 1e-5f);
             EXPECT_FALSE(e->move.isMove) << "its list has run out";

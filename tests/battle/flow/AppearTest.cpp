@@ -84,7 +84,7 @@ TEST_F(SoloAppear, FirstAppearanceBringsTheWaveItsItemsAndPanelsAndGoesOnToTheSh
     EXPECT_FALSE(d.isFirstEnemyAppear);
     EXPECT_TRUE(d.isCheckShot);
     // Two basic enemies and the boss of the record, two sealing enemies: each from its slot.
-    EXPECT_EQ(Count(IDs::BasicEnemy), 3u);
+    EXPECT_EQ(battle.standIns->enemies->Count() - Count(IDs::SealingEnemy), 3u);
     EXPECT_EQ(Count(IDs::SealingEnemy), 2u);
     std::vector<int32_t> lives;
     for (const auto& r : battle.standIns->enemies->objects()) lives.push_back(r->life);
@@ -287,7 +287,7 @@ protected:
         std::vector<int32_t> out;
         const auto& list = battle.standIns->enemies->objects();
         for (size_t i = from; i < list.size(); ++i) {
-            if (auto* e = dynamic_cast<Ovani::Battle::BasicEnemyStandIn*>(list[i].get())) out.push_back(e->groupIndex);
+            if (auto* e = dynamic_cast<Ovani::Battle::EnemyBaseController*>(list[i].get())) out.push_back(e->groupIndex);
         }
         return out;
     }

@@ -9,7 +9,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameDeckHp.h"
 #include "battle/flow/GameManager.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/scene/Transform.h"
@@ -25,13 +25,13 @@ int32_t DamageAtCombo(uint32_t combo, uint32_t* level) {
     BattleWorld battle;
     battle.Start();
     battle.Frames(3);
-    auto* enemy = battle.Do([&]() -> Ovani::Battle::BasicEnemyStandIn* {
+    auto* enemy = battle.Do([&]() -> Ovani::Battle::EnemyBaseController* {
         OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
         battle.director->deckHp->InitDeckHp(1000);
-        battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 3}, {0, 180, 0}, 0,
+        battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 3}, {0, 180, 0}, 0,
                                std::nullopt);
         const auto& enemies = battle.standIns->enemies->objects();
-        auto* e = enemies.empty() ? nullptr : dynamic_cast<Ovani::Battle::BasicEnemyStandIn*>(enemies.back().get());
+        auto* e = enemies.empty() ? nullptr : dynamic_cast<Ovani::Battle::EnemyBaseController*>(enemies.back().get());
         if (e) {
             e->SetUp(5000, AttributeID::Blue, 0, 0, {});
             e->transform()->set_position({0, 0, 3});

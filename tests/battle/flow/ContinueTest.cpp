@@ -106,7 +106,7 @@ TEST_F(ContinueTest, AYesRestoresTheDeckCountsTheContinueAndHandsTheTurnOn_ThenA
     EXPECT_EQ(std::count(players.begin(), players.end(), "PlayMyPlayerDead()"), 1);
     EXPECT_FALSE(battle.director->isTurnover);
     EXPECT_EQ(battle.director->turnOrder->RemainingTurn(), battle.director->remainingTurnBefore);
-    EXPECT_GE(battle.standIns->enemies->formationStops, 1);
+    EXPECT_GE(battle.standIns->positions->formationStops, 1);
 
     battle.Do([&] {
         battle.director->deckHp->DeckHp = 0;

@@ -62,7 +62,10 @@ TEST(DirectorEnemyAttack, TheDeckAttackActionSendsOneDeckDamageAtTheAttributeRat
         auto tap = battle.Do([&] {
             OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
             battle.director->deckHp->InitDeckHp(1000);
-            battle.standIns->skills->SetEnemyAttribute(enemy, c.enemyAttribute);
+            // The attacker stands on the field under its guid, with its attribute.
+            auto* attacker = battle.registry->LocalEntry(enemy, Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 4},
+                                                         {0, 180, 0}, std::nullopt, false);
+            if (attacker) attacker->attributeID = c.enemyAttribute;
             auto t = battle_test::EventTap<Ovani::DecrementDeckHpParameter>::On(
                 Ovani::AppNetworkEventCode::DecrementDeckHp, [&](const Ovani::DecrementDeckHpParameter& p) {
                     battle.director->deckHp->DecDeckHp(p.decValue, static_cast<AttributeID>(p.attributeId), p.damageParam);

@@ -15,6 +15,7 @@
 #include "engine/core/Debug.h"
 #include "engine/loop/LoopFixture.h"
 #include "battle/field/ObjectBaseController.h"  // before the stand-ins, whose index templates need it whole
+#include "battle/standin/EnemyPositionManagerStandIn.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/standin/TurnPresentationStandIn.h"
@@ -169,7 +170,7 @@ protected:
         files.RunPosted();
         Engine::DestroyImmediate(d->sceneObject());
         // What a new battle scene starts from.
-        enemies->IsDispTargetChargeGauge = false;
+        enemies->IsDispTargetChargeGaugeFlag = false;
         enemies->bossEnemyTotalLife = 0;
         enemies->deadGroupIndexes.clear();
         enemies->waveEnemyAppearIndexEntryLists.clear();
@@ -191,7 +192,7 @@ protected:
     OvaniTest::SuspendStore files;
     std::shared_ptr<BattleSuspendService> service = std::make_shared<BattleSuspendService>(files.MakeOptions(nullptr));
     std::shared_ptr<QuestDataStandIn> quest = std::make_shared<QuestDataStandIn>();
-    std::shared_ptr<EnemyManagerStandIn> enemies = std::make_shared<EnemyManagerStandIn>(world_);
+    std::shared_ptr<EnemyPositionManagerStandIn> enemies = std::make_shared<EnemyPositionManagerStandIn>(world_);
     std::shared_ptr<GameCameraManagerStandIn> cameras = std::make_shared<GameCameraManagerStandIn>();
 };
 
@@ -220,7 +221,7 @@ TEST_F(DirectorResumeTest, FormationCameraAndUnionGaugeComeBackAsTheResumedState
         d->isAfterReturnShot_ = c.afterReturnShot;
         d->isWaveClear = c.waveClear;
         d->SetupUnionVorchParameter(3, 4);
-        enemies->IsDispTargetChargeGauge = true;
+        enemies->IsDispTargetChargeGaugeFlag = true;
         enemies->bossEnemyTotalLife = 9000;
         enemies->deadGroupIndexes = {0};
         enemies->waveEnemyAppearIndexEntryLists = {0, 1};
@@ -235,7 +236,7 @@ TEST_F(DirectorResumeTest, FormationCameraAndUnionGaugeComeBackAsTheResumedState
         EXPECT_EQ(again->unionVorchParameter.ChargeNumber, 3);
         EXPECT_EQ(enemies->IsWaitLoadInterruptedData, !c.formation);
         EXPECT_EQ(enemies->bossEnemyTotalLife, c.formation ? 9000 : 0);
-        EXPECT_EQ(enemies->IsDispTargetChargeGauge, c.formation);
+        EXPECT_EQ(enemies->IsDispTargetChargeGaugeFlag, c.formation);
         EXPECT_EQ(enemies->deadGroupIndexes, c.formation ? std::vector<int32_t>{0} : std::vector<int32_t>{});
         EXPECT_EQ(enemies->waveEnemyAppearIndexEntryLists,
                   c.formation ? (std::vector<int32_t>{0, 1}) : std::vector<int32_t>{});

@@ -15,7 +15,7 @@
 #include "battle/flow/SoundIds.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/flow/ResumedObjects.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/physics/Collider.h"
@@ -27,7 +27,7 @@ namespace {
 
 using Ovani::GameStateID;
 using Ovani::ObjectState;
-using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::ObstacleStandIn;
 namespace Lines = Ovani::Battle::InterruptedLines;
 
@@ -53,22 +53,23 @@ protected:
         UseWave(battle, host_);
     }
     // One more enemy of the wave's first slot, with these attacks and obstacle rows.
-    BasicEnemyStandIn* Place(std::vector<Ovani::Table::EnemyTurnAttackInfo> attacks, std::vector<uint32_t> obstacles) {
+    EnemyBaseController* Place(std::vector<Ovani::Table::EnemyTurnAttackInfo> attacks, std::vector<uint32_t> obstacles) {
         EXPECT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::ServiceShot; }, 400));
         auto& enemies = *battle.standIns->enemies;
+        auto& positions = *battle.standIns->positions;
         const size_t before = enemies.objects().size();
         battle.Do([&] {
             const auto& wave = battle.director->gameWaveController->CurrentWaveItem();
             ASSERT_TRUE(wave.has_value());
             enemies.SetupEnemyPosition(*wave);
-            enemies.appearSlots.resize(1);
-            enemies.appearSlots[0].info.TurnAttackInfoArray = attacks;
-            enemies.appearSlots[0].info.EnemyObstacleTableIDArray = obstacles;
+            positions.appearSlots.resize(1);
+            positions.appearSlots[0].info.TurnAttackInfoArray = attacks;
+            positions.appearSlots[0].info.EnemyObstacleTableIDArray = obstacles;
             enemies.Request(Ovani::BattlePorts::EnemyAppearCondition::All);
         });
         EXPECT_TRUE(StepUntil(battle.world(), [&] { return enemies.objects().size() == before + 1; }, 60));
         battle.Frames(2);
-        return enemies.objects().size() > before ? dynamic_cast<BasicEnemyStandIn*>(enemies.objects()[before].get()) : nullptr;
+        return enemies.objects().size() > before ? dynamic_cast<EnemyBaseController*>(enemies.objects()[before].get()) : nullptr;
     }
     BattleWorld battle;
     OneWaveHost host_;
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(EnemyObstacle, AFormationEnemyBringsItsCountdownsAndObstaclesAtItsSetUp) {
     const size_t before = Obstacles(battle).size();
-    BasicEnemyStandIn* enemy = Place({Attack(3), Attack(2, true)}, {9104, 9106});
+    EnemyBaseController* enemy = Place({Attack(3), Attack(2, true)}, {9104, 9106});
     ASSERT_NE(enemy, nullptr);
     // Each attack's number shows its interval; a hidden count shows nothing.
     ASSERT_TRUE(enemy->countNumbers.has_value());
@@ -142,7 +143,7 @@ void EnemyTurn(BattleWorld& battle) {
 // screen's game-camera parts shown.
 TEST_F(EnemyObstacle, TheEnemiesTurnRunsOutTheObstaclesAndCountsTheMagnetFields) {
     const size_t before = Obstacles(battle).size();
-    BasicEnemyStandIn* enemy = Place({Attack(1)}, {9104, 9106});
+    EnemyBaseController* enemy = Place({Attack(1)}, {9104, 9106});
     ASSERT_NE(enemy, nullptr);
     ASSERT_EQ(Obstacles(battle).size(), before + 2);
     ObstacleStandIn* vortex = Obstacles(battle)[before];
@@ -178,7 +179,7 @@ TEST_F(EnemyObstacle, TheEnemiesTurnRunsOutTheObstaclesAndCountsTheMagnetFields)
 // it stands, nothing changes.
 TEST_F(EnemyObstacle, AHiddenObstaclePlacedAgainGrowsBackInWithItsTurnsKept) {
     const size_t before = Obstacles(battle).size();
-    BasicEnemyStandIn* enemy = Place({}, {9104});
+    EnemyBaseController* enemy = Place({}, {9104});
     ASSERT_NE(enemy, nullptr);
     ASSERT_EQ(Obstacles(battle).size(), before + 1);
     ObstacleStandIn* vortex = Obstacles(battle)[before];
@@ -192,7 +193,7 @@ TEST_F(EnemyObstacle, AHiddenObstaclePlacedAgainGrowsBackInWithItsTurnsKept) {
     EXPECT_TRUE(enemy->hideObstacle);
     // The hidden mark goes into the enemy's suspend record.
     const auto record = Lines::ReadEnemy(Lines::ToLine(enemy->MakeInterruptedData()));
-    EXPECT_NE(record.enemyFlags & BasicEnemyStandIn::kFlagHideObstacle, 0);
+    EXPECT_NE(record.enemyFlags & Ovani::Battle::Bits(Ovani::Battle::EnemyFlags::HideObstacle), 0);
 
     const float start = battle.Do([&] {
         enemy->EntryObstacle(9104, {});
@@ -245,32 +246,33 @@ TEST(EnemyObstacleResume, AResumedEnemysHiddenObstacleMarkerAndCountdownsComeBac
         battle.Start();
         battle.Frames(3);
         auto& enemies = *battle.standIns->enemies;
+        auto& positions = *battle.standIns->positions;
         battle.Do([&] {
             OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
-            Ovani::Battle::EnemyManagerStandIn::AppearSlot slot;
+            Ovani::Battle::EnemyPositionInfo slot;
             slot.info.TurnAttackInfoArray = std::vector<Ovani::Table::EnemyTurnAttackInfo>{Attack(3), Attack(3), Attack(5, true)};
-            enemies.appearSlots = {slot};
+            positions.appearSlots = {slot};
         });
         Ovani::Battle::EnemyInterruptedData saved;
         saved.objectTypeID = static_cast<int32_t>(Ovani::ObjectTypeID::Enemy);
-        saved.objectID = static_cast<int32_t>(Ovani::Battle::StandInIDs::BasicEnemy);
+        saved.objectID = static_cast<int32_t>(Ovani::ObjectID(501));
         saved.objectState = static_cast<int32_t>(ObjectState::Wait);
         saved.life = 900;
         saved.GroupIndex = saved.RootIndex = 0;
         saved.obstacleInfos = {{9104, {0}}};
         saved.skillAddObstacleTableID = 9104;
-        saved.enemyFlags = BasicEnemyStandIn::kFlagAddObstacle | BasicEnemyStandIn::kFlagWaveClearTarget |
-                           BasicEnemyStandIn::kFlagAttachTargetMarker | (hidden ? BasicEnemyStandIn::kFlagHideObstacle : 0);
+        saved.enemyFlags = Ovani::Battle::Bits(Ovani::Battle::EnemyFlags::AddObstacle) | Ovani::Battle::Bits(Ovani::Battle::EnemyFlags::WaveClearTarget) |
+                           Ovani::Battle::Bits(Ovani::Battle::EnemyFlags::AttachTargetMarker) | (hidden ? Ovani::Battle::Bits(Ovani::Battle::EnemyFlags::HideObstacle) : 0);
         saved.TurnAttackWorkArray.resize(3);
         saved.TurnAttackWorkArray[0].countDownToShot = 2;
         saved.TurnAttackWorkArray[1].countDownToShot = -3;
         saved.TurnAttackWorkArray[2].countDownToShot = 4;
-        BasicEnemyStandIn* back = battle.Do([&]() -> BasicEnemyStandIn* {
+        EnemyBaseController* back = battle.Do([&]() -> EnemyBaseController* {
             Ovani::Battle::ResumedObjects plan;
             plan.enemyLines = {Lines::ToLine(saved)};
             Ovani::Battle::CreateResumedObjects(plan, GameStateID::ServiceShot);
             Ovani::Battle::CheckAfterEnemyManagerAddResumeAll(battle.world(), Ovani::WaveClearConditions::AllDead, 0);
-            return enemies.objects().empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.objects().front().get());
+            return enemies.objects().empty() ? nullptr : dynamic_cast<EnemyBaseController*>(enemies.objects().front().get());
         });
         ASSERT_NE(back, nullptr);
         battle.Frames(2);

@@ -13,7 +13,7 @@
 #include "battle/field/InterruptedRecords.h"
 #include "battle/flow/GameStateID.h"
 #include "battle/flow/ResumedObjects.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/BattleStandIns.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
@@ -24,21 +24,21 @@
 namespace {
 
 using battle_test::BattleWorld;
-using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::EnemyInterruptedData;
 namespace Lines = Ovani::Battle::InterruptedLines;
 
 constexpr Ovani::EffectID kBuffAttackEffect = static_cast<Ovani::EffectID>(154);
 
 // The enemy a resume makes again from `line` (null when none is made).
-BasicEnemyStandIn* Resume(BattleWorld& battle, const std::string& line) {
-    BasicEnemyStandIn* back = nullptr;
+EnemyBaseController* Resume(BattleWorld& battle, const std::string& line) {
+    EnemyBaseController* back = nullptr;
     battle.Do([&] {
         Ovani::Battle::ResumedObjects plan;
         plan.enemyLines = {line};
         Ovani::Battle::CreateResumedObjects(plan, Ovani::GameStateID::ServiceShot);
         const auto& list = battle.standIns->enemies->objects();
-        if (!list.empty()) back = dynamic_cast<BasicEnemyStandIn*>(list.front().get());
+        if (!list.empty()) back = dynamic_cast<EnemyBaseController*>(list.front().get());
     });
     return back;
 }
@@ -61,9 +61,9 @@ TEST(EnemyRecord, AResumedEnemyHasItsPoseChildrenObstaclesAndBuffBack) {
         std::string line;
         battle.Do([&] {
             OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
-            battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {1, 0, 4}, {0, 90, 0}, 0,
+            battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {1, 0, 4}, {0, 90, 0}, 0,
                                    std::nullopt);
-            auto* saved = dynamic_cast<BasicEnemyStandIn*>(battle.standIns->enemies->objects().back().get());
+            auto* saved = dynamic_cast<EnemyBaseController*>(battle.standIns->enemies->objects().back().get());
             ASSERT_NE(saved, nullptr);
             saved->SetUp(2000, Ovani::AttributeID::Blue, 0, 0, {});
             saved->enemyParameterTableID = 9001;
@@ -92,7 +92,7 @@ TEST(EnemyRecord, AResumedEnemyHasItsPoseChildrenObstaclesAndBuffBack) {
             at = found;
         }
         battle.standIns->effects->effects.clear();
-        BasicEnemyStandIn* back = Resume(battle, line);
+        EnemyBaseController* back = Resume(battle, line);
         ASSERT_NE(back, nullptr);
         EXPECT_NEAR(back->appearRotation.y, turned.y, 1e-6f);
         EXPECT_NEAR(back->appearRotation.w, turned.w, 1e-6f);
@@ -134,13 +134,13 @@ TEST(EnemyRecord, AResumedEnemyPlacesItsObstaclesAgain) {
         battle.Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle"); });
         EnemyInterruptedData saved;
         saved.objectTypeID = static_cast<int32_t>(Ovani::ObjectTypeID::Enemy);
-        saved.objectID = static_cast<int32_t>(Ovani::Battle::StandInIDs::BasicEnemy);
+        saved.objectID = static_cast<int32_t>(Ovani::ObjectID(501));
         saved.objectState = static_cast<int32_t>(Ovani::ObjectState::Wait);
         saved.life = 900;
         saved.GroupIndex = saved.RootIndex = 0;
         saved.obstacleInfos = {{9104, {0}}};
         saved.skillAddObstacleTableID = c.skillAdded;
-        BasicEnemyStandIn* back = Resume(battle, Lines::ToLine(saved));
+        EnemyBaseController* back = Resume(battle, Lines::ToLine(saved));
         ASSERT_NE(back, nullptr);
         battle.Do([&] {
             Ovani::Battle::CheckAfterEnemyManagerAddResumeAll(battle.world(), Ovani::WaveClearConditions::AllDead, 0);
@@ -164,7 +164,7 @@ TEST(EnemyRecord, AResumedEnemyPlacesItsObstaclesAgain) {
 TEST(EnemyRecord, ARecordWhoseValuesDoNotFitIsNotMadeAndTheLogSaysWhy) {
     EnemyInterruptedData good;
     good.objectTypeID = static_cast<int32_t>(Ovani::ObjectTypeID::Enemy);
-    good.objectID = static_cast<int32_t>(Ovani::Battle::StandInIDs::BasicEnemy);
+    good.objectID = static_cast<int32_t>(Ovani::ObjectID(501));
     good.objectState = static_cast<int32_t>(Ovani::ObjectState::Wait);
     good.life = 900;
     good.ParameterTableID = 9001;
@@ -211,7 +211,7 @@ TEST(EnemyRecord, ARecordWhoseValuesDoNotFitIsNotMadeAndTheLogSaysWhy) {
         EnemyInterruptedData record = good;
         c.change(record);
         Engine::LogCapture logs;
-        BasicEnemyStandIn* back = Resume(battle, Lines::ToLine(record));
+        EnemyBaseController* back = Resume(battle, Lines::ToLine(record));
         if (*c.why == '\0') {
             ASSERT_NE(back, nullptr);
             EXPECT_EQ(back->life, 900);

@@ -16,7 +16,7 @@
 #include "battle/player/PlayerManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/ports/LifeGaugePorts.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/PlayerStandIns.h"
 #include "support/PlayerFakes.h"
@@ -27,7 +27,7 @@ namespace {
 using Ovani::BossMarking;
 using Ovani::EnemyChildCreation;
 using Ovani::GameStateID;
-using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::EnemyBaseController;
 namespace IDs = Ovani::Battle::StandInIDs;
 
 TEST(ObjectSetUpStandIn, APlayerTakesItsSlotCharacterCostumeAndName) {
@@ -115,9 +115,10 @@ protected:
 TEST_F(AppearSetUp, TheWavesBossIsMarkedOnceAndAParentAsksForItsKindsChildren) {
     ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::ServiceShot; }, 400));
     auto& enemies = *battle.standIns->enemies;
+    auto& positions = *battle.standIns->positions;
     int bosses = 0, others = 0;
     for (const auto& ref : enemies.objects()) {
-        auto* enemy = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+        auto* enemy = dynamic_cast<EnemyBaseController*>(ref.get());
         ASSERT_NE(enemy, nullptr);
         const BossMarking& m = enemy->bossMarking;
         if (enemy->groupIndex == 1) {
@@ -146,13 +147,13 @@ TEST_F(AppearSetUp, TheWavesBossIsMarkedOnceAndAParentAsksForItsKindsChildren) {
         const auto& wave = battle.director->gameWaveController->CurrentWaveItem();
         ASSERT_TRUE(wave.has_value());
         enemies.SetupEnemyPosition(*wave);
-        ASSERT_GE(enemies.appearSlots.size(), 2u);
+        ASSERT_GE(positions.appearSlots.size(), 2u);
         for (size_t i = 0; i < 2; ++i) {
-            auto& slot = enemies.appearSlots[i];
+            auto& slot = positions.appearSlots[i];
             slot.info.ChildObjectArray = std::vector<Ovani::Table::EnemyObjectChildIDInfo>(2);
             slot.childOffset = Engine::Vector3(0.0f, 1.0f, 0.0f);
         }
-        enemies.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
+        positions.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
         enemies.Request(Ovani::BattlePorts::EnemyAppearCondition::WithoutBoss);
     });
     ASSERT_TRUE(StepUntil(battle.world(), [&] { return enemies.objects().size() >= before + 4; }, 60));
@@ -161,7 +162,7 @@ TEST_F(AppearSetUp, TheWavesBossIsMarkedOnceAndAParentAsksForItsKindsChildren) {
     EXPECT_EQ(request.creation, EnemyChildCreation::Cube);
     EXPECT_EQ(request.children, 2u);
     EXPECT_FLOAT_EQ(request.offset.y, 1.0f);
-    auto* cube = dynamic_cast<BasicEnemyStandIn*>(enemies.objects()[before].get());
+    auto* cube = dynamic_cast<EnemyBaseController*>(enemies.objects()[before].get());
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->guid(), request.parent);
     EXPECT_EQ(cube->childCreation, EnemyChildCreation::Cube);
@@ -192,6 +193,7 @@ TEST_F(AppearSetUp, AChildHidesItsGaugeByItsKindAndAppears) {
     ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::ServiceShot; }, 400));
     auto gauges = std::make_shared<CountingGauges>();
     auto& enemies = *battle.standIns->enemies;
+    auto& positions = *battle.standIns->positions;
     const size_t before = enemies.objects().size();
     battle.Do([&] {
         battle.world().Provide<Ovani::Battle::Ports::ILifeGauges>(gauges);
@@ -199,17 +201,17 @@ TEST_F(AppearSetUp, AChildHidesItsGaugeByItsKindAndAppears) {
         ASSERT_TRUE(wave.has_value());
         enemies.SetupEnemyPosition(*wave);
         // One slot only, a cube: a child of kind 506 (its gauge hidden) and one of kind 501.
-        enemies.appearSlots.resize(1);
+        positions.appearSlots.resize(1);
         std::vector<Ovani::Table::EnemyObjectChildIDInfo> children(2);
         children[0].EnemyParameterTableID = 9009;
         children[1].EnemyParameterTableID = 9001;
-        enemies.appearSlots[0].info.ChildObjectArray = children;
-        enemies.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
+        positions.appearSlots[0].info.ChildObjectArray = children;
+        positions.appearSlots[0].kind = static_cast<Ovani::ObjectID>(30);
         enemies.Request(Ovani::BattlePorts::EnemyAppearCondition::All);
     });
     ASSERT_TRUE(StepUntil(battle.world(), [&] { return enemies.objects().size() == before + 3; }, 60));
-    std::vector<BasicEnemyStandIn*> made;
-    for (size_t i = before; i < enemies.objects().size(); ++i) made.push_back(dynamic_cast<BasicEnemyStandIn*>(enemies.objects()[i].get()));
+    std::vector<EnemyBaseController*> made;
+    for (size_t i = before; i < enemies.objects().size(); ++i) made.push_back(dynamic_cast<EnemyBaseController*>(enemies.objects()[i].get()));
     ASSERT_TRUE(made[0] && made[1] && made[2]);
     EXPECT_EQ(made[0]->appearCount, 0);  // the parent stands from its set-up
     EXPECT_TRUE(made[1]->isHideLifeGauge);
@@ -218,7 +220,7 @@ TEST_F(AppearSetUp, AChildHidesItsGaugeByItsKindAndAppears) {
     EXPECT_FALSE(made[2]->isHideLifeGauge);
     EXPECT_NE(made[2]->lifeGaugeItemController, nullptr);
     EXPECT_EQ(gauges->items.size(), 1u);
-    for (BasicEnemyStandIn* child : {made[1], made[2]}) {
+    for (EnemyBaseController* child : {made[1], made[2]}) {
         EXPECT_EQ(child->appearCount, 1);
         EXPECT_TRUE(child->IsState(Ovani::ObjectState::Wait));
         EXPECT_TRUE(child->isHit);
@@ -264,6 +266,7 @@ TEST(ObjectSetUpStandIn, SupplyItemsAppearByTheQuestsRates) {
 TEST_F(AppearSetUp, TheGroupRecordsKeepTheBossesProgressAndTheRootsRandomOrder) {
     ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::ServiceShot; }, 400));
     auto& enemies = *battle.standIns->enemies;
+    auto& positions = *battle.standIns->positions;
     battle.Do([&] {
         auto wave = *battle.director->gameWaveController->CurrentWaveItem();
         ASSERT_TRUE(wave.EnemyPositionTable && wave.EnemyPositionTable->_list);
@@ -272,13 +275,13 @@ TEST_F(AppearSetUp, TheGroupRecordsKeepTheBossesProgressAndTheRootsRandomOrder) 
         enemies.SetupEnemyPosition(wave);
         // The boss two turns from its one attack.
         for (const auto& ref : enemies.objects()) {
-            auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+            auto* e = dynamic_cast<EnemyBaseController*>(ref.get());
             if (!e || e->groupIndex != 1) continue;
             e->turnAttacks.push_back({Ovani::Table::EnemyTurnAttackInfo{}, 2});
             e->turnAttackWorks.resize(1);
         }
     });
-    const auto record = enemies.SaveInterruptedData();
+    const auto record = positions.SaveInterruptedData();
     ASSERT_EQ(record.GroupInterruptedDataArray.size(), 2u);
     const auto& plain = record.GroupInterruptedDataArray[0];
     const auto& boss = record.GroupInterruptedDataArray[1];
@@ -307,7 +310,7 @@ TEST_F(AppearSetUp, AResumeTellsEveryEnemyItsNoticesInOrder) {
     const auto& list = battle.standIns->enemies->objects();
     ASSERT_EQ(list.size(), 5u);
     for (const auto& ref : list) {
-        auto* e = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+        auto* e = dynamic_cast<EnemyBaseController*>(ref.get());
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(std::vector<std::string>(e->resumeNotices.begin(), e->resumeNotices.end()),
                   (std::vector<std::string>{"created", "formation added", "appear finished"}));

@@ -8,7 +8,7 @@
 
 #include "battle/BattleRoom.h"
 #include "battle/flow/AppearFixture.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -19,7 +19,7 @@ namespace {
 
 using Ovani::GameStateID;
 using Ovani::ObjectState;
-using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::ObstacleStandIn;
 
 class RoomObstacle : public ::testing::Test {
@@ -32,7 +32,7 @@ protected:
     BattleSetup& bob() { return room.battle(1); }
     // Both at the turn's shot, then one more enemy of the wave's first slot with these obstacle
     // rows and, with `walk`, a walk of one unit to the right and back; the enemy on each world.
-    std::vector<BasicEnemyStandIn*> Place(std::vector<uint32_t> obstacles, bool walk) {
+    std::vector<EnemyBaseController*> Place(std::vector<uint32_t> obstacles, bool walk) {
         EXPECT_TRUE(room.Until(
             [&] {
                 return alice().director->CurrentState() == GameStateID::ServiceShot &&
@@ -43,11 +43,12 @@ protected:
         for (BattleSetup* s : {&alice(), &bob()}) {
             s->Do([&] {
                 auto& enemies = *s->standIns->enemies;
+                auto& positions = *s->standIns->positions;
                 const auto& wave = s->director->gameWaveController->CurrentWaveItem();
                 ASSERT_TRUE(wave.has_value());
                 enemies.SetupEnemyPosition(*wave);
-                enemies.appearSlots.resize(1);
-                auto& slot = enemies.appearSlots[0];
+                positions.appearSlots.resize(1);
+                auto& slot = positions.appearSlots[0];
                 slot.info.EnemyObstacleTableIDArray = obstacles;
                 if (walk) slot.moveParamItem = WalkOutAndBack(slot);
             });
@@ -59,10 +60,10 @@ protected:
                        bob().standIns->enemies->objects().size() == before + 1;
             },
             120));
-        std::vector<BasicEnemyStandIn*> out;
+        std::vector<EnemyBaseController*> out;
         for (BattleSetup* s : {&alice(), &bob()}) {
             const auto& list = s->standIns->enemies->objects();
-            out.push_back(list.size() > before ? dynamic_cast<BasicEnemyStandIn*>(list[before].get()) : nullptr);
+            out.push_back(list.size() > before ? dynamic_cast<EnemyBaseController*>(list[before].get()) : nullptr);
         }
         return out;
     }

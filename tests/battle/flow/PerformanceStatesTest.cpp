@@ -167,7 +167,7 @@ TEST(PerformanceStates, AMeteorKeepsTheWaveClockRunningWhileItIsAwaited) {
     Served s;
     SetUpMeteorCard(s);
     s.Do([&] {
-        s.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
+        s.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
                           std::nullopt);
         s.director->specialShotParameter.Set(1);
     });

@@ -12,7 +12,7 @@
 #include "battle/field/InterruptedRecords.h"
 #include "battle/flow/GameStateID.h"
 #include "battle/flow/ResumedObjects.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 using battle_test::BattleWorld;
 using Ovani::WaveClearConditions;
-using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::EnemyBaseController;
 
 TEST(ResumedFormation, EnemiesJoinTheirGroupsAndTheBossListAndGaugesFollow) {
     struct Case {
@@ -39,16 +39,17 @@ TEST(ResumedFormation, EnemiesJoinTheirGroupsAndTheBossListAndGaugesFollow) {
         battle.Start();
         battle.Frames(3);
         auto& enemies = *battle.standIns->enemies;
-        std::vector<BasicEnemyStandIn*> made;
+        auto& positions = *battle.standIns->positions;
+        std::vector<EnemyBaseController*> made;
         // (group, life, shows the boss gauge, dead)
         const std::tuple<int32_t, int32_t, bool, bool> rows[] = {
             {0, 3000, true, false}, {1, 2500, true, false}, {1, 4000, true, true}, {1, 1000, false, false}};
         battle.Do([&] {
-            enemies.formation.resize(2);
+            positions.formation.resize(2);
             for (auto [group, life, boss, dead] : rows) {
-                battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0},
+                battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0},
                                        0, std::nullopt);
-                auto* enemy = dynamic_cast<BasicEnemyStandIn*>(enemies.objects().back().get());
+                auto* enemy = dynamic_cast<EnemyBaseController*>(enemies.objects().back().get());
                 ASSERT_NE(enemy, nullptr);
                 enemy->SetUp(life, Ovani::AttributeID::Blue, group, 0, {});
                 if (boss) enemy->SetObjectBaseFlags(Ovani::Flag(Ovani::ObjectBaseFlags::DispBossGauge));
@@ -59,12 +60,12 @@ TEST(ResumedFormation, EnemiesJoinTheirGroupsAndTheBossListAndGaugesFollow) {
             record.IsDispTotalLifeTargetLifeGauge = true;
             record.BossEnemyTotalLife = 9000;
             record.GroupInterruptedDataArray.resize(2);
-            ASSERT_TRUE(enemies.LoadInterruptedData(record));
+            ASSERT_TRUE(positions.LoadInterruptedData(record));
             battle.standIns->ui->calls.clear();
             EXPECT_EQ(Ovani::Battle::CheckAfterEnemyManagerAddResumeAll(battle.world(), c.condition, 2), c.life);
         });
-        EXPECT_EQ(enemies.formation[0].enemies, std::vector<Engine::Guid>{made[0]->guid()});
-        EXPECT_EQ(enemies.formation[1].enemies, (std::vector<Engine::Guid>{made[1]->guid(), made[3]->guid()}));
+        EXPECT_EQ(positions.formation[0].enemies, std::vector<Engine::Guid>{made[0]->guid()});
+        EXPECT_EQ(positions.formation[1].enemies, (std::vector<Engine::Guid>{made[1]->guid(), made[3]->guid()}));
         EXPECT_EQ(enemies.bossList, (std::vector<Engine::Guid>{made[0]->guid(), made[1]->guid()}));
         EXPECT_EQ(battle.standIns->ui->calls, c.gauges);
     }
@@ -98,20 +99,21 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         battle.Start();
         battle.Frames(3);
         auto& enemies = *battle.standIns->enemies;
+        auto& positions = *battle.standIns->positions;
         Ovani::Table::EnemyTurnAttackInfo attack;
         attack.Param = Ovani::Table::EnemyTurnAttackParam{};
         attack.Param->Interval = 3;
-        Ovani::Battle::EnemyManagerStandIn::AppearSlot slot;
+        Ovani::Battle::EnemyPositionInfo slot;
         slot.info.TurnAttackInfoArray = std::vector<Ovani::Table::EnemyTurnAttackInfo>{attack, attack};
         slot.group = 1;
         slot.root = 2;
         std::string line;
         battle.Do([&] {
-            enemies.formation.resize(2);
-            enemies.appearSlots = {slot};
-            battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {1, 0, 4}, {0, 180, 0}, 0,
+            positions.formation.resize(2);
+            positions.appearSlots = {slot};
+            battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {1, 0, 4}, {0, 180, 0}, 0,
                                    std::nullopt);
-            auto* saved = dynamic_cast<BasicEnemyStandIn*>(enemies.objects().back().get());
+            auto* saved = dynamic_cast<EnemyBaseController*>(enemies.objects().back().get());
             ASSERT_NE(saved, nullptr);
             saved->SetUp(2000, Ovani::AttributeID::Blue, 1, 2, *slot.info.TurnAttackInfoArray);
             saved->DecTurnAttackCount();
@@ -122,7 +124,7 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         // The record takes the state the object's last update ran in.
         battle.Frames(1);
         battle.Do([&] {
-            auto* saved = dynamic_cast<BasicEnemyStandIn*>(enemies.objects().back().get());
+            auto* saved = dynamic_cast<EnemyBaseController*>(enemies.objects().back().get());
             ASSERT_NE(saved, nullptr);
             line = Ovani::Battle::InterruptedLines::ToLine(saved->MakeInterruptedData());
             Ovani::ObjectManager::Instance()->DestroyAllImmediately();
@@ -130,13 +132,13 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
         ASSERT_EQ(enemies.Count(), 0u);
         // The file's plan makes again only an enemy that was still on the field.
         EXPECT_EQ(Ovani::Battle::PlanResumedObjects({line}, c.resumeIn).enemyLines.size(), c.onField ? 1u : 0u);
-        BasicEnemyStandIn* back = nullptr;
+        EnemyBaseController* back = nullptr;
         battle.Do([&] {
             Ovani::Battle::ResumedObjects plan;
             plan.enemyLines = {line};
             Ovani::Battle::CreateResumedObjects(plan, c.resumeIn);
             ASSERT_EQ(enemies.Count(), 1u);
-            back = dynamic_cast<BasicEnemyStandIn*>(enemies.objects().front().get());
+            back = dynamic_cast<EnemyBaseController*>(enemies.objects().front().get());
         });
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->stateMachine.GetCurrentState(), c.state);
@@ -157,7 +159,6 @@ TEST(ResumedFormation, AnEnemyComesBackFromItsRecordInItsPlaceAndState) {
 // Its flags come back whole, but for a running skill and the target marker.
 TEST(ResumedFormation, AnEnemyWalksOnFromWhereItWasSavedWithItsFlags) {
     using Ovani::ObjectState;
-    using Flags = BasicEnemyStandIn;
     Ovani::Table::MoveParam step;
     step.WaitTime = 0.0f;
     step.MoveTime = 1.0f;
@@ -168,17 +169,17 @@ TEST(ResumedFormation, AnEnemyWalksOnFromWhereItWasSavedWithItsFlags) {
     moves.IsLoop = false;
     moves.MoveParams = std::vector<Ovani::Table::MoveParam>{step};
     constexpr int32_t kWaveClearTarget = 131072;
-    const int32_t savedFlags = kWaveClearTarget | Flags::kFlagProcessingActiveSkill | Flags::kFlagAttachTargetMarker;
+    const int32_t savedFlags = kWaveClearTarget | Ovani::Battle::Bits(Ovani::Battle::EnemyFlags::ProcessingActiveSkill) | Ovani::Battle::Bits(Ovani::Battle::EnemyFlags::AttachTargetMarker);
 
     // The battle that goes on, saved after 12 frames of the step.
     BattleWorld going;
     going.Start();
     going.Frames(3);
-    BasicEnemyStandIn* walker = nullptr;
+    EnemyBaseController* walker = nullptr;
     going.Do([&] {
-        going.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {-1, 0, 4}, {0, 180, 0}, 0,
+        going.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {-1, 0, 4}, {0, 180, 0}, 0,
                               std::nullopt);
-        walker = dynamic_cast<BasicEnemyStandIn*>(going.standIns->enemies->objects().back().get());
+        walker = dynamic_cast<EnemyBaseController*>(going.standIns->enemies->objects().back().get());
         ASSERT_NE(walker, nullptr);
         walker->SetUp(2000, Ovani::AttributeID::Blue, 0, 0, {});
         walker->enemyFlags = savedFlags;
@@ -203,13 +204,13 @@ TEST(ResumedFormation, AnEnemyWalksOnFromWhereItWasSavedWithItsFlags) {
     BattleWorld resumed;
     resumed.Start();
     resumed.Frames(3);
-    BasicEnemyStandIn* back = nullptr;
+    EnemyBaseController* back = nullptr;
     resumed.Do([&] {
         Ovani::Battle::ResumedObjects plan;
         plan.enemyLines = {line};
         Ovani::Battle::CreateResumedObjects(plan, Ovani::GameStateID::ServiceShot);
         ASSERT_EQ(resumed.standIns->enemies->Count(), 1u);
-        back = dynamic_cast<BasicEnemyStandIn*>(resumed.standIns->enemies->objects().front().get());
+        back = dynamic_cast<EnemyBaseController*>(resumed.standIns->enemies->objects().front().get());
     });
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->stateMachine.GetCurrentState(), ObjectState::Move);
@@ -230,16 +231,16 @@ TEST(ResumedFormation, AnEnemySavedDeadIsMarkedDisappeared) {
     battle.Frames(3);
     Ovani::Battle::EnemyInterruptedData saved;
     saved.objectTypeID = static_cast<int32_t>(Ovani::ObjectTypeID::Enemy);
-    saved.objectID = static_cast<int32_t>(Ovani::Battle::StandInIDs::BasicEnemy);
+    saved.objectID = static_cast<int32_t>(Ovani::ObjectID(501));
     saved.objectState = static_cast<int32_t>(Ovani::ObjectState::Dead);
     saved.enemyFlags = 1;
     battle.Do([&] {
-        battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
+        battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
                                std::nullopt);
-        auto* enemy = dynamic_cast<BasicEnemyStandIn*>(battle.standIns->enemies->objects().back().get());
+        auto* enemy = dynamic_cast<EnemyBaseController*>(battle.standIns->enemies->objects().back().get());
         ASSERT_NE(enemy, nullptr);
         enemy->LoadInterruptedData(Ovani::Battle::InterruptedLines::ToLine(saved));
-        EXPECT_EQ(enemy->enemyFlags, 1 | BasicEnemyStandIn::kFlagDisAppeared);
+        EXPECT_EQ(enemy->enemyFlags, 1 | Ovani::Battle::Bits(Ovani::Battle::EnemyFlags::DisAppeared));
     });
 }
 

@@ -25,7 +25,7 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/player/PlayerStage.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/PlayerStandIns.h"
 #include "engine/scene/SceneObject.h"
@@ -40,14 +40,14 @@ namespace {
 
 using Framework::Touch::TouchGesture;
 using Ovani::GameStateID;
-using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::BattleDigestRecorder;
 
 constexpr uint32_t kDeckAttack = 9201;  // 120 to the deck (tests/fixtures/master/battle)
 
-BasicEnemyStandIn* EnemyOf(BattleSetup& s) {
+EnemyBaseController* EnemyOf(BattleSetup& s) {
     const auto& enemies = s.standIns->enemies->objects();
-    return enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
+    return enemies.empty() ? nullptr : dynamic_cast<EnemyBaseController*>(enemies.back().get());
 }
 
 using battle_test::Aim;
@@ -93,7 +93,7 @@ public:
         }
         BattleSetup& host = room.battle(0);
         host.Do([&] {
-            host.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
+            host.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
                                  std::nullopt);
         });
         ASSERT_TRUE(room.Until([&] {
@@ -103,7 +103,7 @@ public:
             return true;
         }, 60));
         for (size_t i = 0; i < room.size(); ++i) {
-            BasicEnemyStandIn* enemy = EnemyOf(room.battle(i));
+            EnemyBaseController* enemy = EnemyOf(room.battle(i));
             ASSERT_NE(enemy, nullptr) << "client " << i;
             Ovani::Table::EnemyTurnAttackInfo attack;
             attack.Param->EnemyTurnSkillTableID = kDeckAttack;
@@ -203,7 +203,7 @@ public:
         EXPECT_FLOAT_EQ(ball->speedPower, 16.0f) << "slot " << slot;
         ASSERT_TRUE(room.Until([&] {
             for (size_t i = 0; i < room.size(); ++i) {
-                const BasicEnemyStandIn* enemy = EnemyOf(room.battle(i));
+                const EnemyBaseController* enemy = EnemyOf(room.battle(i));
                 if (enemy && enemy->life >= lifeBefore) return false;
             }
             return true;

@@ -24,7 +24,7 @@
 #include "battle/player/PlayerControl.h"
 #include "battle/player/PlayerMoveRangeController.h"
 #include "battle/flow/SoundIds.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/PlayerControlGuideStandIn.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/standin/TurnPresentationStandIn.h"
@@ -122,7 +122,7 @@ TEST_F(TurnPlayerBattle, TheEnemiesStandFromTheEndOfPlayUntilTheNextServe) {
             EXPECT_FALSE(battle.standIns->controlGuide->visible);
             EXPECT_TRUE(battle.standIns->skills->queued.empty());
             for (const auto& ref : enemies.objects()) {
-                if (auto* e = dynamic_cast<Ovani::Battle::BasicEnemyStandIn*>(ref.get()); e && !e->IsDisAppeared()) {
+                if (auto* e = dynamic_cast<Ovani::Battle::EnemyBaseController*>(ref.get()); e && !e->IsDisAppeared()) {
                     EXPECT_TRUE(e->IsMovePaused());
                     sawPausedEnemy = true;
                 }

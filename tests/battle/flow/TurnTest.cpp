@@ -18,7 +18,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerStage.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -34,12 +34,12 @@ using Framework::Touch::TouchGesture;
 using Ovani::AttributeID;
 using Ovani::GameStateID;
 using Ovani::JudgeID;
-using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::EnemyBaseController;
 
 constexpr uint32_t kDeckAttack = 9201;  // 120 to the deck (tests/fixtures/master/battle)
 
 // Life 5000, blue, one deck attack due at every enemy turn.
-void SetUpEnemy(BasicEnemyStandIn& enemy) {
+void SetUpEnemy(EnemyBaseController& enemy) {
     Ovani::Table::EnemyTurnAttackInfo attack;
     attack.Param->EnemyTurnSkillTableID = kDeckAttack;
     attack.Param->Interval = 1;
@@ -48,9 +48,9 @@ void SetUpEnemy(BasicEnemyStandIn& enemy) {
     enemy.SetUp(5000, AttributeID::Blue, 0, 0, {attack});
 }
 
-BasicEnemyStandIn* EnemyOf(battle_test::BattleSetup& s) {
+EnemyBaseController* EnemyOf(battle_test::BattleSetup& s) {
     const auto& enemies = s.standIns->enemies->objects();
-    return enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
+    return enemies.empty() ? nullptr : dynamic_cast<EnemyBaseController*>(enemies.back().get());
 }
 
 using battle_test::Aim;
@@ -61,14 +61,14 @@ TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
     BattleWorld battle;
     battle.Start();
     battle.Frames(3);
-    BasicEnemyStandIn* enemy = nullptr;
+    EnemyBaseController* enemy = nullptr;
     Ovani::PlayerBaseController* player = nullptr;
     battle.Do([&] {
         OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
         battle.director->deckHp->InitDeckHp(1000);
         // The field's slope toward the players, which brings a served ball back to the racket.
         battle.balls->addForce = Engine::Vector3(0, 0, 6);
-        battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
+        battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0,
                                std::nullopt);
         enemy = EnemyOf(battle);
         if (enemy) SetUpEnemy(*enemy);
@@ -163,7 +163,7 @@ TEST(RoomTurn, BothWorldsEndTheTurnAlike) {
     for (BattleSetup* s : {&a, &b}) s->Do([&] { s->balls->addForce = Engine::Vector3(0, 0, 6); });
     Ovani::PlayerBaseController* player = nullptr;
     a.Do([&] {
-        a.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0, std::nullopt);
+        a.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 4}, {0, 180, 0}, 0, std::nullopt);
         a.balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, 0}, {0, 0, 0}, 3000, Ovani::ObjectState::Wait, 1, 0.0f, 3000,
                         0.0f, 0, 0.0f);
         player = MakePlayer();

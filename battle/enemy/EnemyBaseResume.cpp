@@ -8,8 +8,9 @@
 
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObstacleObjectBase.h"
-#include "battle/standin/BasicEnemyStandIn.h"
-#include "battle/standin/FieldManagerStandIns.h"
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/EnemyPositionSource.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
@@ -35,16 +36,16 @@ Engine::Vector3 Vector(const std::vector<float>& f) {
 
 }  // namespace
 
-EnemyInterruptedData BasicEnemyStandIn::MakeInterruptedData() const {
+EnemyInterruptedData EnemyBaseController::MakeInterruptedData() const {
     EnemyInterruptedData record;
     FillInterruptedData(record);
     record.Level = level;
     record.LevelAtk = levelAtk;
     record.ParameterTableID = enemyParameterTableID;
     // Its obstacle marks travel in its flag word.
-    record.enemyFlags = enemyFlags & ~(kFlagAddObstacle | kFlagHideObstacle);
-    if (addObstacle) record.enemyFlags |= kFlagAddObstacle;
-    if (hideObstacle) record.enemyFlags |= kFlagHideObstacle;
+    record.enemyFlags = enemyFlags & ~Bits(EnemyFlags::AddObstacle | EnemyFlags::HideObstacle);
+    if (addObstacle) record.enemyFlags |= Bits(EnemyFlags::AddObstacle);
+    if (hideObstacle) record.enemyFlags |= Bits(EnemyFlags::HideObstacle);
     record.GroupIndex = groupIndex;
     record.RootIndex = rootIndex;
     record.RootDataIndex = rootIndex;
@@ -75,38 +76,32 @@ EnemyInterruptedData BasicEnemyStandIn::MakeInterruptedData() const {
     return record;
 }
 
-void BasicEnemyStandIn::StackInterruptedData() {
+void EnemyBaseController::StackInterruptedData() {
     if (auto* registry = objectManager()) {
         registry->interruptedRecords().emplace_back(guid().ToString(), InterruptedLines::ToLine(MakeInterruptedData()));
     }
 }
 
-void BasicEnemyStandIn::LoadInterruptedData(const std::string& originText) {
+void EnemyBaseController::LoadInterruptedData(const std::string& originText) {
     try {
         enemyInterruptedData = InterruptedLines::ReadEnemy(originText);
     } catch (const std::exception& e) {
         enemyInterruptedData.reset();
-        Engine::Debug::LogError(std::string("BasicEnemyStandIn: LoadInterruptedData: ") + e.what());
+        Engine::Debug::LogError(std::string("EnemyBaseController: LoadInterruptedData: ") + e.what());
         return;
     }
     interruptedData = *enemyInterruptedData;
     SetInterruptedData();
 }
 
-void BasicEnemyStandIn::SetInterruptedData() {
+void EnemyBaseController::SetInterruptedData() {
     if (!enemyInterruptedData) return;
     const EnemyInterruptedData& r = *enemyInterruptedData;
     // Its attacks and attribute come from this client's own wave at the recorded place; a place
     // the wave does not have leaves it without attacks.
-    auto* enemies = dynamic_cast<EnemyManagerStandIn*>(sceneObject()->world().Find<Network::Ports::IEnemyManager>());
-    const EnemyManagerStandIn::AppearSlot* slot = nullptr;
-    if (enemies) {
-        const auto& slots = enemies->appearSlots;
-        const auto it = std::find_if(slots.begin(), slots.end(), [&](const EnemyManagerStandIn::AppearSlot& s) {
-            return s.group == r.GroupIndex && s.root == r.RootIndex;
-        });
-        if (it != slots.end()) slot = &*it;
-    }
+    EnemyManager* enemies = Enemies();
+    const IEnemyPositionSource* positions = enemies ? enemies->positions() : nullptr;
+    const EnemyPositionInfo* slot = positions ? positions->FindEnemyPositionInfo(r.GroupIndex, r.RootIndex, -1) : nullptr;
     Engine::Debug::Log(fmt::format("CreateEnemy EnemyGroupIndex({}) RootIndex({}) RootDataIndex({}) ObjectID({})", r.GroupIndex,
                                    r.RootIndex, r.RootDataIndex, static_cast<int32_t>(objectID)));
     // The kind's row: the recorded one (a child's own), else the slot's.
@@ -162,7 +157,7 @@ void BasicEnemyStandIn::SetInterruptedData() {
         Engine::Debug::Log(fmt::format("CreateChildEnemy ParentEnemy is GroupIndex({}) RootIndex({}) ObjectID({})", r.GroupIndex,
                                        r.RootIndex, static_cast<int32_t>(objectID)));
         for (const auto& ref : enemies->objects()) {
-            auto* parent = dynamic_cast<BasicEnemyStandIn*>(ref.get());
+            auto* parent = dynamic_cast<EnemyBaseController*>(ref.get());
             if (!parent || parent == this || parent->parentObject.get() || parent->life <= 0 ||
                 parent->groupIndex != r.GroupIndex || parent->rootIndex != r.RootIndex)
                 continue;
@@ -183,20 +178,20 @@ void BasicEnemyStandIn::SetInterruptedData() {
     enemyFlags = r.enemyFlags;
     switch (static_cast<ObjectState>(r.objectState)) {
         case ObjectState::Dead: case ObjectState::EventDead: case ObjectState::SkillAfterDead:
-            enemyFlags |= kFlagDisAppeared;
+            SetEnemyFlags(EnemyFlags::DisAppeared);
             break;
         default:
             break;
     }
-    enemyFlags &= ~(kFlagProcessingActiveSkill | kFlagAttachTargetMarker);
-    addObstacle = (enemyFlags & kFlagAddObstacle) != 0;
-    hideObstacle = addObstacle && (enemyFlags & kFlagHideObstacle) != 0;
+    ClearEnemyFlags(EnemyFlags::ProcessingActiveSkill | EnemyFlags::AttachTargetMarker);
+    addObstacle = IsEnemyFlags(EnemyFlags::AddObstacle);
+    hideObstacle = addObstacle && IsEnemyFlags(EnemyFlags::HideObstacle);
     // Where it was in its moves (the movement refuses a saved loop of steps that take no time).
     SetMoveInterruptedData(r.moveInterruptedData);
 }
 
-void BasicEnemyStandIn::NotifyFinishedEnemyPositionManagerAdd() {
-    if ((enemyFlags & kFlagDisAppeared) != 0) return;
+void EnemyBaseController::NotifyFinishedEnemyPositionManagerAdd() {
+    if (IsEnemyFlags(EnemyFlags::DisAppeared)) return;
     // Obstacles are not in the file: it places its own again, each marked as resumed, so that
     // one hidden when the battle was saved goes back to the stash instead of appearing.
     isObstacleResume = true;
@@ -213,8 +208,8 @@ void BasicEnemyStandIn::NotifyFinishedEnemyPositionManagerAdd() {
     }
     isObstacleResume = false;
     // The marker and the countdown numbers are not in the file either: they are made again.
-    if ((enemyFlags & kFlagWaveClearTarget) != 0) {
-        enemyFlags &= ~kFlagAttachTargetMarker;
+    if (IsWaveClearTarget()) {
+        ClearEnemyFlags(EnemyFlags::AttachTargetMarker);
         SetTargetMarker();
     }
     if (!turnAttacks.empty()) {
@@ -223,7 +218,7 @@ void BasicEnemyStandIn::NotifyFinishedEnemyPositionManagerAdd() {
     }
 }
 
-void BasicEnemyStandIn::CreateBuffAttackEffect() {
+void EnemyBaseController::CreateBuffAttackEffect() {
     if (buffEffect) return;
     auto* effects = sceneObject()->world().Find<Network::Ports::IEffectManager>();
     if (!effects) return;
@@ -231,7 +226,7 @@ void BasicEnemyStandIn::CreateBuffAttackEffect() {
     buffEffect = effects->CreateWithParent(kBuffAttackEffect, this, Engine::Vector3(), Engine::Vector3(), scale, "TransparentFX");
 }
 
-bool EnemyManagerStandIn::AdmitsResumedRecord(std::string_view line, std::string& why) const {
+bool EnemyManager::AdmitsResumedRecord(std::string_view line, std::string& why) const {
     const EnemyInterruptedData r = InterruptedLines::ReadEnemy(line);
     const auto* master = Master::MasterDataManager::Instance();
     const auto fail = [&why](std::string text) {
@@ -276,7 +271,7 @@ bool EnemyManagerStandIn::AdmitsResumedRecord(std::string_view line, std::string
     return true;
 }
 
-void BasicEnemyStandIn::ChangeInterruptedObjectState() {
+void EnemyBaseController::ChangeInterruptedObjectState() {
     if (!enemyInterruptedData) return;
     const int32_t saved = enemyInterruptedData->objectState;
     switch (saved < 0 || saved > kObjectStateMax ? ObjectState::Invalid : static_cast<ObjectState>(saved)) {

@@ -1,18 +1,28 @@
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObstacleObjectBase.h"
-#include "battle/standin/FieldManagerStandIns.h"
+#include "battle/enemy/EnemyManager.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/MasterDataManager.h"
+#include "engine/anim/SimpleAnimator.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
-void BasicEnemyStandIn::Initialize() {
+void EnemyBaseController::Initialize() {
     CharacterBaseController::Initialize();
     // Nothing of its last life: its set-up gives it a life, a place and attacks again.
     life = maxlife = totalLife = damageValue = 0;
@@ -37,24 +47,123 @@ void BasicEnemyStandIn::Initialize() {
     enemyFlags = 0;
     attackPower = lastBuffTurnCount = defaultAttackPower = 0;
     buffEffect = nullptr;
+    obstacleTableIDs.reset();
+    obstacleInfos.reset();
+    Parameter.reset();
+    AppearLife = 0;
+    IsUseReviveSE = false;
 }
 
-void BasicEnemyStandIn::Start() {
+void EnemyBaseController::Start() {
+    // The special-shot charge its defeat gives is its kind's (unchanged without a row).
+    const auto* master = Master::MasterDataManager::Instance();
+    if (const auto row = master ? master->GetEnemy(static_cast<uint32_t>(objectID)) : nullptr) chargeValue = row->CardChargeValue;
     CharacterBaseController::Start();
     isHit = true;
 }
 
-void BasicEnemyStandIn::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
+Engine::SceneObject* EnemyBaseController::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* o = scene.CreateObject("EnemyBase");
+    o->set_tag("Enemy");
+    o->set_layer(static_cast<int>(LayerID::Enemy));
+    o->AddComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
+    // Its clips at their compiled lengths: the wait loops, a damage and a death play once.
+    auto* animator = o->AddComponent<Engine::SimpleAnimator>();
+    animator->clipList = {std::make_shared<Engine::AnimationClip>(kWaitClip, 1.0f, true),
+                          std::make_shared<Engine::AnimationClip>(kDamageClip, 0.5f, false),
+                          std::make_shared<Engine::AnimationClip>(kDeadClip, 0.3f, false)};
+    o->AddComponent<EnemyBaseController>();
+    return o;
+}
+
+Engine::SimpleAnimator* EnemyBaseController::simpleAnimator() const {
+    return sceneObject() ? sceneObject()->GetComponent<Engine::SimpleAnimator>() : nullptr;
+}
+
+void EnemyBaseController::PlayAnimation(int32_t hash) {
+    Engine::SimpleAnimator* animator = simpleAnimator();
+    if (hash == 0 || !animator || !animator->IsExist(hash)) return;
+    animator->Play(0, hash, blendTime);
+}
+
+bool EnemyBaseController::InitParameter() {
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto parameter = master ? master->GetEnemyParameter(enemyParameterTableID) : nullptr;
+    const auto row = parameter ? master->GetEnemy(parameter->EnemyTableId) : nullptr;
+    if (!row) {
+        Engine::Debug::LogError(fmt::format("EnemyBaseController: InitParameter: no {} row for enemy parameter {}",
+                                            parameter ? "Enemy" : "EnemyParameter", enemyParameterTableID));
+        return false;
+    }
+    Parameter = parameter;
+    const int32_t lifeValue = EnemyManager::ToLife(EnemyManager::CalculateLife(parameter->MinLife, parameter->MaxLife, level));
+    life = maxlife = totalLife = lifeValue;
+    attackPower = EnemyManager::ToLife(EnemyManager::CalculateAtk(parameter->MinAtk, parameter->MaxAtk, levelAtk));
+    isWaitStartFrameRandom = row->IsWaitStartFrameRandom;
+    attribute = attributeID = static_cast<AttributeID>(parameter->Attribute);
+    SettingEnemyFlags(EnemyFlags::Reflect, row->IsReflect);
+    SettingEnemyFlags(EnemyFlags::Acceleration, row->IsAcceleration);
+    SettingEnemyFlags(EnemyFlags::HideLifeGauge, row->IsHideLifeGauge);
+    SettingEnemyFlags(EnemyFlags::HideDamageValue, row->IsHideDamageValue);
+    SettingEnemyFlags(EnemyFlags::NotBlowDead, row->IsNotBlowDead);
+    SettingEnemyFlags(EnemyFlags::DropTreasure, row->IsDropTreasure);
+    isReflect = row->IsReflect;
+    isAcceleration = row->IsAcceleration;
+    hpGaugeSize = static_cast<EnemyHpGaugeSize>(parameter->HpGaugeSize);
+    penetrationLevel = static_cast<int32_t>(std::min<uint32_t>(row->PenetrationLevel, std::numeric_limits<int32_t>::max()));
+    PenetrationLevelValue = row->PenetrationLevel;
+    TargetLevel = row->TargetLevel;
+    return true;
+}
+
+Engine::Vector3 EnemyBaseController::GetLocatorPosition(LocatorType type) const {
+    const std::optional<Engine::Vector3>* locator = nullptr;
+    switch (type) {
+        case LocatorType::Attack: locator = &LocatorAttack; break;
+        case LocatorType::StrongAttack: locator = &LocatorStrongAttack; break;
+        case LocatorType::TurnSkill: locator = &LocatorTurnSkill; break;
+        case LocatorType::None: break;
+    }
+    if (!locator || !*locator) return position();
+    return position() + **locator;
+}
+
+float EnemyBaseController::GetLocatorDelayTime(LocatorType type) const {
+    switch (type) {
+        case LocatorType::Attack: return LocatorAttackDelayTime;
+        case LocatorType::StrongAttack: return LocatorStrongAttackDelayTime;
+        case LocatorType::TurnSkill: return LocatorTurnSkillDelayTime;
+        case LocatorType::None: break;
+    }
+    return 0.0f;
+}
+
+int32_t EnemyBaseController::GetDamageChange(int32_t power) const {
+    if (power < 1 || !damageChange.enabled) return power;
+    return EnemyManager::TruncateToInt(std::max(damageChange.rate * static_cast<float>(power), 1.0f));
+}
+
+void EnemyBaseController::SetVanishing() {
+    if (IsVanishing()) return;
+    set_position(position() + Engine::Vector3(0.0f, 0.0f, 100.0f));
+    SetEnemyFlags(EnemyFlags::Vanishing);
+    ClearObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge));
+    ClearEnemyFlags(EnemyFlags::WaveClearTarget);
+}
+
+void EnemyBaseController::ClearVanishing() {
+    if (!IsVanishing()) return;
+    set_position(position() - Engine::Vector3(0.0f, 0.0f, 100.0f));
+    ClearEnemyFlags(EnemyFlags::Vanishing);
+}
+
+void EnemyBaseController::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
                               const std::vector<Table::EnemyTurnAttackInfo>& attacks) {
     life = std::max(lifeMax, 1);
     attribute = attributeId;
     attributeID = attributeId;
     groupIndex = group;
     rootIndex = root;
-    // The deck attack's damage takes the attacker's attribute from the skill stand-in.
-    if (auto* skills = dynamic_cast<SkillManagerStandIn*>(sceneObject()->world().Find<Network::Ports::ISkillManager>())) {
-        skills->SetEnemyAttribute(guid(), attribute);
-    }
     turnAttacks.clear();
     for (const auto& info : attacks) {
         const int32_t interval = info.Param ? static_cast<int32_t>(std::min<uint32_t>(info.Param->Interval, 1000000)) : 0;
@@ -62,7 +171,7 @@ void BasicEnemyStandIn::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t 
     }
 }
 
-bool BasicEnemyStandIn::DecTurnAttackCount() {
+bool EnemyBaseController::DecTurnAttackCount() {
     bool due = false;
     for (size_t i = 0; i < turnAttacks.size(); ++i) {
         TurnAttack& a = turnAttacks[i];
@@ -73,31 +182,29 @@ bool BasicEnemyStandIn::DecTurnAttackCount() {
     return due;
 }
 
-void BasicEnemyStandIn::ShowCount(size_t index) {
+void EnemyBaseController::ShowCount(size_t index) {
     if (countNumbers && index < countNumbers->size() && (*countNumbers)[index].active) {
         (*countNumbers)[index].shown = turnAttacks[index].count;
     }
 }
 
-namespace {
-EnemyManagerStandIn* EnemiesOf(Engine::World& world) {
-    return dynamic_cast<EnemyManagerStandIn*>(world.Find<Network::Ports::IEnemyManager>());
-}
-}  // namespace
-
-void BasicEnemyStandIn::SetTargetMarker() {
-    if ((enemyFlags & kFlagWaveClearTarget) == 0 || IsAttachTargetMarker()) return;
-    if (auto* enemies = EnemiesOf(sceneObject()->world())) enemies->targetMarkers.push_back(guid());
-    enemyFlags |= kFlagAttachTargetMarker;
+EnemyManager* EnemyBaseController::Enemies() const {
+    return sceneObject() ? EnemyManager::Of(sceneObject()->world()) : nullptr;
 }
 
-void BasicEnemyStandIn::RemoveTargetMarker() {
+void EnemyBaseController::SetTargetMarker() {
+    if (!IsWaveClearTarget() || IsAttachTargetMarker()) return;
+    if (auto* enemies = Enemies()) enemies->targetMarkers.push_back(guid());
+    SetEnemyFlags(EnemyFlags::AttachTargetMarker);
+}
+
+void EnemyBaseController::RemoveTargetMarker() {
     if (!IsAttachTargetMarker()) return;
-    if (auto* enemies = EnemiesOf(sceneObject()->world())) std::erase(enemies->targetMarkers, guid());
-    enemyFlags &= ~kFlagAttachTargetMarker;
+    if (auto* enemies = Enemies()) std::erase(enemies->targetMarkers, guid());
+    ClearEnemyFlags(EnemyFlags::AttachTargetMarker);
 }
 
-void BasicEnemyStandIn::ReappearTurnAttack() {
+void EnemyBaseController::ReappearTurnAttack() {
     if (turnAttacks.empty()) return;
     const bool restored = isInterruptedTurnAttackUIAdd;
     if (!countNumbers || restored) countNumbers.emplace();
@@ -121,7 +228,7 @@ void BasicEnemyStandIn::ReappearTurnAttack() {
     isInterruptedTurnAttackUIAdd = false;
 }
 
-std::vector<BasicEnemyStandIn::TurnAttackInfo> BasicEnemyStandIn::GetTurnAttackInfos() const {
+std::vector<EnemyBaseController::TurnAttackInfo> EnemyBaseController::GetTurnAttackInfos() const {
     std::vector<TurnAttackInfo> out;
     if (IsState(ObjectState::Dead)) return out;
     for (size_t i = 0; i < turnAttacks.size(); ++i) {
@@ -130,7 +237,7 @@ std::vector<BasicEnemyStandIn::TurnAttackInfo> BasicEnemyStandIn::GetTurnAttackI
     return out;
 }
 
-void BasicEnemyStandIn::OnTurnAttack(int32_t index, bool deck, bool strong, bool start) {
+void EnemyBaseController::OnTurnAttack(int32_t index, bool deck, bool strong, bool start) {
     isDeckHpAttack = deck;
     isStrongAttack = strong;
     if (!start || index < 0 || static_cast<size_t>(index) >= turnAttacks.size()) return;
@@ -139,7 +246,7 @@ void BasicEnemyStandIn::OnTurnAttack(int32_t index, bool deck, bool strong, bool
     ShowCount(static_cast<size_t>(index));
 }
 
-bool BasicEnemyStandIn::IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) {
+bool EnemyBaseController::IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) {
     if (!isGuardFront || IsState(ObjectState::Dead)) return false;
     if (isDirectionForceHit) return true;
     Engine::Vector3 facing = forward();
@@ -147,11 +254,11 @@ bool BasicEnemyStandIn::IsDefenceable(Engine::Vector3& direction, bool isDirecti
     return Engine::Vector3::Dot(direction, facing.normalized()) > 0.0f;
 }
 
-void BasicEnemyStandIn::ApplyRandaDamage(int32_t damage, bool /*isCritical*/, bool isKill) {
+void EnemyBaseController::ApplyRandaDamage(int32_t damage, bool /*isCritical*/, bool isKill) {
     Damage(damage, Engine::Vector3(), true, isKill || damage >= life);
 }
 
-void BasicEnemyStandIn::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
+void EnemyBaseController::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
     if (IsState(ObjectState::Dead)) return;
     const int32_t before = life;
     CharacterBaseController::Damage(damage, force, isChangeDamage, isChangeDead);
@@ -161,7 +268,7 @@ void BasicEnemyStandIn::Damage(int32_t damage, const Engine::Vector3& force, boo
     if (auto* director = GameManager()) director->AddComboCount(1, static_cast<uint32_t>(std::max(damageValue, 0)));
 }
 
-void BasicEnemyStandIn::DisappearObstacles() {
+void EnemyBaseController::DisappearObstacles() {
     std::vector<ObstacleObjectBaseController*> obstacles;
     for (ObjectBaseController* child : ChildObjectArray()) {
         if (auto* o = dynamic_cast<ObstacleObjectBaseController*>(child)) obstacles.push_back(o);
@@ -169,13 +276,13 @@ void BasicEnemyStandIn::DisappearObstacles() {
     for (ObstacleObjectBaseController* o : obstacles) o->Disappear(true);
 }
 
-void BasicEnemyStandIn::Disappear(bool afterRemove) {
+void EnemyBaseController::Disappear(bool afterRemove) {
     CharacterBaseController::Disappear(afterRemove);
     RemoveTargetMarker();
     DisappearObstacles();
 }
 
-void BasicEnemyStandIn::Release() {
+void EnemyBaseController::Release() {
     RemoveTargetMarker();
     // An obstacle still carried by its transform is not given back to the pool with it.
     ObjectManager* registry = objectManager();
@@ -189,7 +296,7 @@ void BasicEnemyStandIn::Release() {
     CharacterBaseController::Release();
 }
 
-void BasicEnemyStandIn::Dead(int32_t damage, const Engine::Vector3& force) {
+void EnemyBaseController::Dead(int32_t damage, const Engine::Vector3& force) {
     const bool wasDead = IsState(ObjectState::Dead);
     CharacterBaseController::Dead(damage, force);
     // Its marker and its obstacles leave with it.
@@ -206,7 +313,7 @@ void BasicEnemyStandIn::Dead(int32_t damage, const Engine::Vector3& force) {
             director->set_WaitWaveResultTime(deadPerformanceTime);
         }
         // The formation's last enemy down clears the wave, on every client alike.
-        auto* enemies = dynamic_cast<EnemyManagerStandIn*>(sceneObject()->world().Find<Network::Ports::IEnemyManager>());
+        EnemyManager* enemies = Enemies();
         if (director && enemies && enemies->IsFormationCleared()) {
             director->WaveClear();
             // As the formation does: the wave's clear condition is met, the turn player asks the

@@ -1,20 +1,29 @@
 #pragma once
-// The basic enemy until the enemy kinds come: a character of the players' base with a life, an
-// attribute, its place in the formation and its turn attacks. The room's damage events take its
-// life; at none it dies and leaves the field at the end of the frame, on every client alike.
-// Each enemy turn lowers its countdowns; an attack whose countdown is below 1 is due, and once
-// started its countdown begins again from the attack's interval.
+// EnemyBaseController: the base of every enemy on the field. Over the character base it adds the
+// enemy's flag word, its parameter set-up from the master rows and its levels, its place in the
+// formation, its turn attacks with their countdown numbers, the obstacles it owns, its target
+// marker, its suspend record and the tuning each enemy asset may set (timings, locators,
+// offsets). A kind derives from it, overrides the few virtual operations it changes and adds
+// its animation (the clip hashes) and its gimmick; it is one file pair in enemy/kinds and one
+// line in the enemy kind table.
+//
+// The room's damage events take its life; at none it dies and leaves the field at the end of
+// the frame, on every client alike. Each enemy turn lowers its countdowns; an attack whose
+// countdown is below 1 is due, and once started its countdown begins again from its interval.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "battle/enemy/EnemyFlags.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectSetUp.h"
-#include "battle/ports/FormationRecordPorts.h"
 #include "battle/player/CharacterBaseController.h"
 #include "battle/ports/EnemyTurnPorts.h"
+#include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/ObstacleOwnerPorts.h"
+#include "data/master/MasterTables.h"
 #include "engine/core/Guid.h"
 #include "engine/math/Vector.h"
 #include "net/ports/EnemyPorts.h"
@@ -22,43 +31,86 @@
 #include "net/room/events/EventRecords.h"
 #include "net/room/tables/WaveTables.h"
 
+namespace Engine {
+class Scene;
+class SceneObject;
+class SimpleAnimator;
+}  // namespace Engine
+
+namespace Ovani::Master {
+struct EnemyParameter;
+}
+
 namespace Ovani {
 class ObstacleObjectBaseController;
 }
 
 namespace Ovani::Battle {
 
-class BasicEnemyStandIn : public CharacterBaseController,
-                                public virtual Network::Ports::IEnemy,
-                                public BattlePorts::ITurnAttackEnemy,
-                                public BattlePorts::IResumedEnemy,
-                                public BattlePorts::IObstacleOwner {
+class EnemyManager;
+
+class EnemyBaseController : public CharacterBaseController,
+                            public virtual Network::Ports::IEnemy,
+                            public BattlePorts::ITurnAttackEnemy,
+                            public BattlePorts::IResumedEnemy,
+                            public BattlePorts::IObstacleOwner {
 public:
+    // Which of the enemy's three attack locators.
+    enum class LocatorType : int32_t { None = 0, Attack = 1, StrongAttack = 2, TurnSkill = 3 };
+
+    // The base enemy's template: a box body on the enemy layer with an animator holding its
+    // clips at the compiled lengths, so clip ends come round headless.
+    static constexpr const char* kTemplateAddress = "enemy/base";
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+    // The clips of the base template, by name; a kind's template may carry others.
+    static constexpr const char* kWaitClip = "Wait";
+    static constexpr const char* kDamageClip = "Damage";
+    static constexpr const char* kDeadClip = "Dead";
+
     struct TurnAttack {
         Table::EnemyTurnAttackInfo info;
         int32_t count = 0;
     };
 
+    // ----- the flag word (saved whole)
+    int32_t enemyFlags = 0;
+    bool IsEnemyFlags(EnemyFlags flags) const { return (enemyFlags & Bits(flags)) == Bits(flags); }
+    void SetEnemyFlags(EnemyFlags flags) { enemyFlags |= Bits(flags); }
+    void ClearEnemyFlags(EnemyFlags flags) { enemyFlags &= ~Bits(flags); }
+    void SettingEnemyFlags(EnemyFlags flags, bool isFlagON) { isFlagON ? SetEnemyFlags(flags) : ClearEnemyFlags(flags); }
+    int32_t EnemyFlagsData() const { return enemyFlags; }
+    bool IsVanishing() const { return IsEnemyFlags(EnemyFlags::Vanishing); }
+    bool IsWaveClearTarget() const { return IsEnemyFlags(EnemyFlags::WaveClearTarget); }
+    bool IsHideLifeGauge() const { return IsEnemyFlags(EnemyFlags::HideLifeGauge); }
+    bool IsHideDamageValue() const { return IsEnemyFlags(EnemyFlags::HideDamageValue); }
+    bool IsNotBlowDead() const { return IsEnemyFlags(EnemyFlags::NotBlowDead); }
+    bool IsDropTreasure() const { return IsEnemyFlags(EnemyFlags::DropTreasure); }
+    bool IsDeckHPAttack() const { return IsEnemyFlags(EnemyFlags::DeckHPAttack); }
+    bool IsStrongAttack() const { return IsEnemyFlags(EnemyFlags::StrongAttack); }
+
+    // ----- its parameters: the master rows, levels and what the set-up took from them
     AttributeID attribute = AttributeID::None;
+    // The kind it stands for (its master parameter's enemy id).
+    ObjectID kind = ObjectID::Invalid;
+    uint32_t enemyParameterTableID = 1, level = 1, levelAtk = 1;
+    Master::Rec<Master::EnemyParameter> Parameter;
+    uint32_t PenetrationLevelValue = 0, TargetLevel = 0;
+    // Below 10 the enemy is no target of lock-on skills.
+    bool IsNotAttacked() const { return TargetLevel < 10; }
+    // Life, attack, attribute, gauge size and the master flags from the parameter row of
+    // `enemyParameterTableID` and the enemy row it names, at `level` and `levelAtk`. A missing
+    // row is logged and changes nothing: false.
+    bool InitParameter();
+
+    // ----- its place in the formation
     int32_t groupIndex = 0, rootIndex = 0;
+    int32_t enemyEntryIndex = -1, enemyRootDataIndex = -1;
     std::vector<TurnAttack> turnAttacks;
     // What its set-up decided from the wave and its kind: boss, clear target, its children.
     BossMarking bossMarking;
     EnemyChildCreation childCreation = EnemyChildCreation::None;
-    // The kind it stands for (its master parameter's enemy id) and what its creation record and
-    // formation slot gave it.
-    ObjectID kind = ObjectID::Invalid;
-    uint32_t enemyParameterTableID = 0, level = 1, levelAtk = 1;
     bool isMovePaused = false;
     int32_t objectRandSeed = 0;
-    // The enemy's flag set, kept whole in its suspend record (bits below).
-    int32_t enemyFlags = 0;
-    static constexpr int32_t kFlagDisAppeared = 2;
-    static constexpr int32_t kFlagAttachTargetMarker = 65536;
-    static constexpr int32_t kFlagProcessingActiveSkill = 262144;
-    static constexpr int32_t kFlagWaveClearTarget = 131072;
-    static constexpr int32_t kFlagAddObstacle = 268435456;
-    static constexpr int32_t kFlagHideObstacle = 536870912;
     std::optional<Table::MoveParamItem> moveParamItem;
     Table::UIntList obstacleTableIDs, reserveObstacleIDs;
     Table::List<Table::EnemyObstacleInfo> obstacleInfos;
@@ -67,7 +119,7 @@ public:
     // One empty work entry per turn attack, as the formation's backup reads them.
     std::vector<EnemyTurnAttackWork> turnAttackWorks;
     Engine::Vector3 childOffsetPosition;
-    // A child: the parent it was linked to. A parent: its own life and its children's.
+    // A child: the parent it was linked to.
     Engine::Guid parentGuid;
     // The bullet that carries its deck attack.
     Engine::Guid deckAttackBullet;
@@ -75,6 +127,46 @@ public:
     std::vector<const char*> resumeNotices;
     // A child hides its life gauge as its kind's master row says; the others show one.
     bool isHideLifeGauge = false;
+    // The life to appear with instead of the maximum (a boss's life carried into its next
+    // formation), and the revive sound played once instead of the appear sound.
+    int32_t AppearLife = 0;
+    bool IsUseReviveSE = false;
+
+    // ----- tuning of the enemy asset, at the compiled defaults
+    float DeadTime = 0.3f;
+    float AppearTime = 1.0f;
+    float DisappearTime = 1.0f;
+    float sleepTime = 5.0f;
+    float blendTime = 0.2f;
+    float reappearTime = 0.5f;
+    float DeckHpAttackTime = 2.0f;
+    float DeckHpStorngAttackTime = 5.0f;
+    float turnAttackTime = 0.5f;
+    float LocatorAttackDelayTime = 0.0f, LocatorStrongAttackDelayTime = 0.0f, LocatorTurnSkillDelayTime = 0.0f;
+    float AttackChargeDispTime = 1.2f, AttackShotStartTime = 1.0f;
+    float StrongAttackChargeDispTime = 1.2f, StrongAttackShotStartTime = 1.0f;
+    // The attack locators, as offsets from the enemy (none: the enemy's own position).
+    std::optional<Engine::Vector3> LocatorAttack, LocatorStrongAttack, LocatorTurnSkill;
+    Engine::Vector3 appearEffectOffset, dispTargetOffset, dispSkillCountOffset;
+    float moveSpeedInTurnSkill = 20.0f;
+    float vanishHeightRate = 0.5f, vanishScaleRate = 1.0f;
+    float wimpVanishDelayTime = 0.25f, wimpVanishDuration = 0.25f;
+    float bossVanishSlowThreshold = 0.5f, bossVanishSlowScale = 0.3f;
+    bool isHitBallOnly = false, isComboCountDisable = false;
+    // The world position of an attack locator; the enemy's own for None or a locator not set.
+    Engine::Vector3 GetLocatorPosition(LocatorType type) const;
+    float GetLocatorDelayTime(LocatorType type) const;
+
+    // ----- animation: the kinds name their clips by hash (0: none)
+    virtual int32_t GetWaitAnimeNameHash(int32_t /*variation*/) const { return 0; }
+    virtual int32_t GetDamageAnimeNameHash(int32_t /*variation*/) const { return 0; }
+    virtual int32_t GetDeadAnimeNameHash(int32_t /*variation*/) const { return 0; }
+    virtual int32_t GetDeadFinishAnimeNameHash(int32_t /*variation*/) const { return 0; }
+    // Plays the clip of that hash on the first layer with the enemy's blend (nothing for 0).
+    void PlayAnimation(int32_t hash);
+    virtual void StartDamageAnime(int32_t variation) { PlayAnimation(GetDamageAnimeNameHash(variation)); }
+    Engine::SimpleAnimator* simpleAnimator() const;
+
     // Its appearances: it stands on the field at once, waiting, with its target marker, its
     // countdown numbers and its obstacles.
     int32_t appearCount = 0;
@@ -82,9 +174,12 @@ public:
     // What its appearance brings: its target marker, its countdown numbers from their
     // intervals and its obstacles (a formation enemy gets them at its set-up).
     void AppearContent();
-    // --- its marks on the battle screen (the enemy manager stand-in lists the markers): a
-    // wave-clear target carries a target marker; each turn attack shows its countdown.
-    bool IsAttachTargetMarker() const { return (enemyFlags & kFlagAttachTargetMarker) != 0; }
+    // Moves it out of the field (+100 along z) once, off the wave's clear targets, and back.
+    void SetVanishing();
+    void ClearVanishing();
+    // --- its marks on the battle screen (the enemy manager lists the markers): a wave-clear
+    // target carries a target marker; each turn attack shows its countdown.
+    bool IsAttachTargetMarker() const { return IsEnemyFlags(EnemyFlags::AttachTargetMarker); }
     void SetTargetMarker();
     void RemoveTargetMarker();
     struct CountNumber {
@@ -99,8 +194,10 @@ public:
     void ShowCount(size_t index);
     // Once a resumed enemy has joined the formations: its obstacles placed again (a hidden one
     // hidden again), its target marker and its countdown numbers rebuilt.
-    void NotifyFinishedEnemyPositionManagerAdd();
-    // --- its obstacles (ObjectSetUpStandIns.cpp): the turn player's client places those of its
+    virtual void NotifyFinishedEnemyPositionManagerAdd();
+    virtual void NotifyFinishedCreateObject() {}
+    virtual void NotifyInterruptedFinishAppear() {}
+    // --- its obstacles (EnemyBaseObstacles.cpp): the turn player's client places those of its
     // slot (its wave entries, else its table ids) as its children; each client then records them.
     // The obstacle an enemy skill gave it (0: none).
     uint32_t skillAddObstacleTableID = 0;
@@ -134,7 +231,6 @@ public:
     // --- hits
     void set_damageEffectType(DamageEffectType) override {}
     void ApplyRandaDamage(int32_t damage, bool isCritical, bool isKill) override;
-    // --- the damage rules an enemy kind sets
     // A guarding enemy turns away the hits that come at its front (from the half it faces), and
     // every hit that is forced to count as coming from its guarded side.
     bool isGuardFront = false;
@@ -143,8 +239,10 @@ public:
     void OnDamageGuard() override { ++guardCount; }
     DamageChangeRate damageChange;
     DamageChangeRate damageChangeRate() const override { return damageChange; }
+    // A power of 1 or more scaled by the enemy's damage change (at least 1) when it has one.
+    int32_t GetDamageChange(int32_t power) const;
     // Balls bounce off it unless they pierce; it resists no piercing, speeds nothing up and
-    // gives no special-shot charge, until a kind says otherwise.
+    // gives no special-shot charge, until its rows or its kind say otherwise.
     bool isReflect = true, isImmuneTransfix = false, isAcceleration = false;
     int32_t penetrationLevel = 0;
     uint32_t chargeValue = 0;
@@ -192,10 +290,10 @@ public:
     Network::Ports::IEffectItem* buffEffect = nullptr;
     void CreateBuffAttackEffect();
 
-    // --- the suspend record (BasicEnemyStandInResume.cpp): its place in the formation, its
-    // kind's row, its flags, its turn attacks' countdowns and its moves' progress go into the
-    // record; a restored enemy takes its attacks from its own copy of the wave at that place,
-    // then the countdowns, flags and moves from the record.
+    // --- the suspend record (EnemyBaseResume.cpp): its place in the formation, its kind's row,
+    // its flags, its turn attacks' countdowns and its moves' progress go into the record; a
+    // restored enemy takes its attacks from its own copy of the wave at that place, then the
+    // countdowns, flags and moves from the record.
     // Whether the battle resumes in the enemies' turn (set before the record is read).
     bool isResumeInEnemyAttack = false;
     void SetResumeInEnemyAttack(bool inEnemyAttack) override { isResumeInEnemyAttack = inEnemyAttack; }
@@ -209,6 +307,8 @@ public:
     EnemyInterruptedData MakeInterruptedData() const;
 
 protected:
+    // The enemy manager of its world, or null.
+    EnemyManager* Enemies() const;
     // Hittable as soon as it stands on the field; one handed out again by the pool starts alive,
     // with nothing of its last life.
     void Initialize() override;

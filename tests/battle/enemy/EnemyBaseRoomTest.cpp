@@ -9,7 +9,7 @@
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/BattleRoom.h"
 #include "support/MasterFixtureLoader.h"
@@ -18,11 +18,11 @@ namespace {
 
 using battle_test::BattleSetup;
 using Ovani::AttributeID;
-using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::EnemyBaseController;
 
-BasicEnemyStandIn* EnemyOf(BattleSetup& s) {
+EnemyBaseController* EnemyOf(BattleSetup& s) {
     const auto& enemies = s.standIns->enemies->objects();
-    return enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
+    return enemies.empty() ? nullptr : dynamic_cast<EnemyBaseController*>(enemies.back().get());
 }
 
 TEST(BasicEnemyRoom, BothWorldsHoldTheSameEnemyComboDeckAndObjects) {
@@ -32,7 +32,7 @@ TEST(BasicEnemyRoom, BothWorldsHoldTheSameEnemyComboDeckAndObjects) {
     BattleSetup &a = *w.a, &b = *w.b;
     w.LoadMasterAndDeck(1000);
     a.Do([&] {
-        a.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 3}, {0, 180, 0}, 0, std::nullopt);
+        a.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 3}, {0, 180, 0}, 0, std::nullopt);
     });
     room.Frames(5);
     Ovani::Table::EnemyTurnAttackInfo deck;

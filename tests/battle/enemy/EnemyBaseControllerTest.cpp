@@ -1,4 +1,4 @@
-// The basic enemy on a loaded solo battle: entered through the registry, its deck attack falls
+// The enemy base on a loaded solo battle: entered through the registry, its deck attack falls
 // due in the director's enemy turn and lands on the deck at its attribute's rate, its countdown
 // starts again, and the room's damage events take its life until it dies and leaves the field,
 // clearing the wave.
@@ -15,7 +15,7 @@
 #include "battle/EventTap.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
-#include "battle/standin/BasicEnemyStandIn.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/TurnPresentationStandIn.h"
 #include "net/room/AppNetworkManager.h"
@@ -26,7 +26,7 @@ namespace {
 using battle_test::BattleWorld;
 using Ovani::AttributeID;
 using Ovani::GameStateID;
-using Ovani::Battle::BasicEnemyStandIn;
+using Ovani::Battle::EnemyBaseController;
 
 constexpr uint32_t kDeckAttack = 9201;  // 120 to the deck (tests/fixtures/master/battle)
 
@@ -41,18 +41,18 @@ Ovani::Table::EnemyTurnAttackInfo DeckAttack(uint32_t interval) {
 
 struct EnemyBattle {
     BattleWorld battle;
-    BasicEnemyStandIn* enemy = nullptr;
+    EnemyBaseController* enemy = nullptr;
 
     explicit EnemyBattle(uint32_t interval) {
         battle.Start();
         battle.Frames(3);
-        enemy = battle.Do([&]() -> BasicEnemyStandIn* {
+        enemy = battle.Do([&]() -> EnemyBaseController* {
             OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
             battle.director->deckHp->InitDeckHp(1000);
-            battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0,
+            battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0,
                                    std::nullopt);
             const auto& enemies = battle.standIns->enemies->objects();
-            auto* e = enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
+            auto* e = enemies.empty() ? nullptr : dynamic_cast<EnemyBaseController*>(enemies.back().get());
             if (e) e->SetUp(500, AttributeID::Blue, 0, 0, {DeckAttack(interval)});
             return e;
         });
@@ -87,7 +87,7 @@ struct EnemyBattle {
     }
 };
 
-TEST(BasicEnemyStandIn, ItsDeckAttackFallsDueByItsCountdownAndLandsAtItsAttributeRate) {
+TEST(EnemyBaseController, ItsDeckAttackFallsDueByItsCountdownAndLandsAtItsAttributeRate) {
     EnemyBattle b(2);
     ASSERT_NE(b.enemy, nullptr);
     // First turn: the countdown goes from 2 to 1, nothing is due.
@@ -103,7 +103,7 @@ TEST(BasicEnemyStandIn, ItsDeckAttackFallsDueByItsCountdownAndLandsAtItsAttribut
     EXPECT_EQ(b.enemy->turnAttacks[0].count, 2);
 }
 
-TEST(BasicEnemyStandIn, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField) {
+TEST(EnemyBaseController, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField) {
     EnemyBattle b(1);
     ASSERT_NE(b.enemy, nullptr);
     const Engine::Guid guid = b.enemy->guid();
@@ -141,11 +141,11 @@ TEST(BasicEnemyStandIn, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField) 
 // The pool hands a killed enemy out again as a new one: alive, hittable at once by a ball (no
 // invincibility left from its death), in the formation's living enemies, and its formation is
 // not cleared until it dies again.
-TEST(BasicEnemyStandIn, AKilledEnemyHandedOutAgainByThePoolIsHittableAndCountsToTheClear) {
+TEST(EnemyBaseController, AKilledEnemyHandedOutAgainByThePoolIsHittableAndCountsToTheClear) {
     EnemyBattle b(1);
     ASSERT_NE(b.enemy, nullptr);
-    BasicEnemyStandIn* first = b.enemy;
-    auto kill = [&](BasicEnemyStandIn& e) {
+    EnemyBaseController* first = b.enemy;
+    auto kill = [&](EnemyBaseController& e) {
         b.battle.Do([&] {
             Ovani::AppNetworkManager::Current().EnemyDamage(e, e.life, false, Engine::Vector3(),
                                                             static_cast<int32_t>(AttributeID::Red), false, 0, true, true,
@@ -156,11 +156,11 @@ TEST(BasicEnemyStandIn, AKilledEnemyHandedOutAgainByThePoolIsHittableAndCountsTo
     kill(*first);
     ASSERT_TRUE(first->IsState(Ovani::ObjectState::Dead));
     b.battle.Frames(2);  // it leaves the field, back into the pool
-    BasicEnemyStandIn* again = b.battle.Do([&]() -> BasicEnemyStandIn* {
-        b.battle.registry->Entry(Ovani::Battle::StandInIDs::BasicEnemy, Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0,
+    EnemyBaseController* again = b.battle.Do([&]() -> EnemyBaseController* {
+        b.battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0,
                                  std::nullopt);
         const auto& enemies = b.battle.standIns->enemies->objects();
-        return enemies.empty() ? nullptr : dynamic_cast<BasicEnemyStandIn*>(enemies.back().get());
+        return enemies.empty() ? nullptr : dynamic_cast<EnemyBaseController*>(enemies.back().get());
     });
     ASSERT_EQ(again, first) << "the pool hands out the killed instance";
     EXPECT_FALSE(again->IsState(Ovani::ObjectState::Dead));
@@ -185,7 +185,7 @@ TEST(BasicEnemyStandIn, AKilledEnemyHandedOutAgainByThePoolIsHittableAndCountsTo
     EXPECT_TRUE(b.battle.director->isWaveClear);
 }
 
-TEST(BasicEnemyStandIn, ABallOnItDealsTheDrawnDamageAndCountsOneCombo) {
+TEST(EnemyBaseController, ABallOnItDealsTheDrawnDamageAndCountsOneCombo) {
     EnemyBattle b(3);
     ASSERT_NE(b.enemy, nullptr);
     b.battle.Do([&] {
@@ -209,7 +209,7 @@ TEST(BasicEnemyStandIn, ABallOnItDealsTheDrawnDamageAndCountsOneCombo) {
 // A ball's hit as the enemy's rules and the ball's card make it: a guard turns it away with no
 // damage or combo, a damage change scales the base before the spread, and the card's critical
 // chance (the special move's for a special ball) marks the hit critical or never.
-TEST(BasicEnemyStandIn, ABallsHitFollowsTheGuardTheDamageChangeAndTheCardsCriticalChance) {
+TEST(EnemyBaseController, ABallsHitFollowsTheGuardTheDamageChangeAndTheCardsCriticalChance) {
     struct Case {
         const char* name;
         bool guard;
@@ -258,7 +258,7 @@ TEST(BasicEnemyStandIn, ABallsHitFollowsTheGuardTheDamageChangeAndTheCardsCritic
 // A ball's course off the enemy, guarded or not: it bounces straight back off a head-on hit
 // unless it pierces (forced piercing, or an enemy that lets balls through), and a piercing ball
 // still bounces off an enemy immune to it. A guard takes the damage away, not the bounce.
-TEST(BasicEnemyStandIn, ABallBouncesOffItGuardedOrNotAndPassesThroughOnlyWhenItPierces) {
+TEST(EnemyBaseController, ABallBouncesOffItGuardedOrNotAndPassesThroughOnlyWhenItPierces) {
     struct Case {
         const char* name;
         bool guard, forceTransfix, enemyReflect, immune;
@@ -302,11 +302,13 @@ TEST(BasicEnemyStandIn, ABallBouncesOffItGuardedOrNotAndPassesThroughOnlyWhenItP
 
 // A ball whose time is up ends on the first enemy it meets that gives no special-shot charge;
 // one that gives a charge turns it away like any other.
-TEST(BasicEnemyStandIn, ALifelessBallDiesOnAnEnemyThatGivesNoCharge) {
+TEST(EnemyBaseController, ALifelessBallDiesOnAnEnemyThatGivesNoCharge) {
     for (const uint32_t charge : {0u, 10u}) {
         SCOPED_TRACE(charge);
         EnemyBattle b(3);
         ASSERT_NE(b.enemy, nullptr);
+        // Its first frame takes its kind's charge; the test's comes after.
+        b.battle.Frames(1);
         b.battle.Do([&] {
             b.enemy->transform()->set_position({0, 0, 3});
             b.enemy->chargeValue = charge;
@@ -330,7 +332,7 @@ TEST(BasicEnemyStandIn, ALifelessBallDiesOnAnEnemyThatGivesNoCharge) {
 // The director's pauses that the enemy times, written as it dies: a weak enemy's death
 // performance becomes the wave-clear pause; the last wave's boss gives the length of its death
 // event instead.
-TEST(BasicEnemyStandIn, ItsDeathWritesThePauseTheDirectorWaitsFor) {
+TEST(EnemyBaseController, ItsDeathWritesThePauseTheDirectorWaitsFor) {
     for (const bool boss : {false, true}) {
         SCOPED_TRACE(boss ? "boss" : "weak enemy");
         EnemyBattle b(3);
@@ -358,7 +360,7 @@ TEST(BasicEnemyStandIn, ItsDeathWritesThePauseTheDirectorWaitsFor) {
 // mark follows the attributes (a red ball is weak against green and resisted by blue), a critical
 // hit and a piercing ball; a bumper shows no mark and stops nothing; an enemy may take hits
 // without the stop or without the mark; a ball that does not shake leaves the camera still.
-TEST(BasicEnemyStandIn, ABallsHitShowsItsMarkStopsAndShakesBeforeTheDamage) {
+TEST(EnemyBaseController, ABallsHitShowsItsMarkStopsAndShakesBeforeTheDamage) {
     const std::string kShake = "ShakeGameCamera(0.1,0.3,0.05,0,0,0,1,0,1)";
     struct Case {
         const char* name;

@@ -1,0 +1,89 @@
+// The enemy's appearance and the obstacles it owns: the turn player's client places those of
+// its slot as the enemy's children; every client records them as they are linked.
+#include <string>
+#include <vector>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/field/ObstacleObjectBase.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/MasterDataManager.h"
+#include "engine/core/World.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani::Battle {
+
+namespace {
+template <class T>
+const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
+    static const std::vector<T> kNone;
+    return list ? *list : kNone;
+}
+}  // namespace
+
+void EnemyBaseController::Appear() {
+    CharacterBaseController::Appear();
+    ++appearCount;
+    // The stand-in's appearance has no performance: it stands, hittable, and waits, with its
+    // marker, its countdowns from their intervals and its obstacles.
+    isHit = true;
+    Wait();
+    AppearContent();
+}
+
+void EnemyBaseController::AppearContent() {
+    SetTargetMarker();
+    ReappearTurnAttack();
+    EntryObstacles();
+}
+
+void EnemyBaseController::EntryObstacles() {
+    if (!AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) return;
+    if (obstacleInfos && !obstacleInfos->empty()) {
+        for (const Table::EnemyObstacleInfo& info : *obstacleInfos) {
+            EntryObstacle(info.EnemyObstacleTableID, ObstacleInfoParam{info.EnemyObstacleTableID, Items(info.TargetGroupIndices)});
+        }
+        return;
+    }
+    for (const uint32_t id : Items(obstacleTableIDs)) EntryObstacle(id, ObstacleInfoParam{});
+}
+
+void EnemyBaseController::EntryResumedObstacles() {
+    if (IsEnemyFlags(EnemyFlags::DisAppeared) || !AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) return;
+    if (skillAddObstacleTableID != 0) {
+        EntryObstacle(skillAddObstacleTableID, ObstacleInfoParam{});
+        return;
+    }
+    EntryObstacles();
+}
+
+void EnemyBaseController::EntryObstacle(uint32_t obstacleTableID, const ObstacleInfoParam& info) {
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto row = master ? master->GetEnemyObstacle(obstacleTableID) : nullptr;
+    ObjectManager* registry = ObjectManager::Instance();
+    if (!row || row->ObjectId == 0 || !registry) return;
+    registry->EntryChild(this, static_cast<ObjectID>(row->ObjectId), ObjectTypeID::Placement, position(),
+                         sceneObject()->transform()->rotation().eulerAngles(), 0,
+                         Engine::JsonUtility::ToJson(ObstacleCreateChildParam{obstacleTableID, info}));
+}
+
+void EnemyBaseController::AddObstacleTableID(uint32_t obstacleTableID, ObstacleObjectBaseController& obstacle) {
+    // Placed again by a resume: its hidden mark is the record's, which the obstacle reads.
+    if (isObstacleResume) {
+        obstacle.IsResume = true;
+        return;
+    }
+    if (addObstacle) {
+        hideObstacle = false;
+        return;
+    }
+    skillAddObstacleTableID = obstacleTableID;
+    addObstacle = true;
+    hideObstacle = false;
+}
+
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,195 @@
+#pragma once
+// EnemyManager: the battle's single owner of the live enemies. Every enemy the object registry
+// creates is set up and registered here; the manager steps them in registration order, makes
+// the wave's enemies appear on the turn player's request, answers the director's, the skills'
+// and the bullets' queries, holds the boss list and the target markers, and relays the battle
+// states' moments to the enemies. The formations it reads its spawn records from are the
+// position manager's (IEnemyPositionSource).
+//
+// An appearance (EnemyManagerAppear.cpp): the turn player's request creates an enemy per spawn
+// record the condition lets through, through the object registry, with the record's slot in its
+// creation record, so every client sets it up from its own copy of the wave and the master rows.
+// The appearance ends `appearFrames` updates later on the turn player's client, which tells the
+// others.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/enemy/EnemyPositionSource.h"
+#include "battle/field/EnemyDamageRules.h"
+#include "battle/field/ObjectSetUp.h"
+#include "battle/field/ObjectTypeManager.h"
+#include "battle/ports/AppearPorts.h"
+#include "battle/ports/EnemyHitPorts.h"
+#include "battle/ports/EnemyTurnPorts.h"
+#include "battle/ports/FormationRecordPorts.h"
+#include "engine/core/Guid.h"
+#include "net/ports/EnemyPorts.h"
+#include "net/room/tables/WaveTables.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani::Battle {
+
+class EnemyBaseController;
+
+class EnemyManager final : public ObjectTypeManager,
+                           public Network::Ports::IEnemyManager,
+                           public BattlePorts::IEnemyTurnAttacks,
+                           public BattlePorts::IEnemyPlay,
+                           public BattlePorts::IResumedFormation,
+                           public BattlePorts::IEnemyAppear,
+                           public BattlePorts::IEnemyHitSettings {
+public:
+    explicit EnemyManager(Engine::World& world);
+    ~EnemyManager() override;
+    EnemyManager(const EnemyManager&) = delete;
+    EnemyManager& operator=(const EnemyManager&) = delete;
+
+    // The enemy manager of a world, or null.
+    static EnemyManager* Of(Engine::World& world);
+
+    // ----- levels: the life and attack of a level between a minimum and a maximum (no minimum
+    // term: level 1 or below is the minimum, 100 the maximum, 99 the difference, 200 twice the
+    // maximum), saturated to 32 bits; a maximum below the minimum is logged and the minimum used.
+    static constexpr uint32_t MinLevel = 1, MaxLevel = 100;
+    static uint32_t CalculateLife(uint32_t enemyMinLife, uint32_t enemyMaxLife, uint32_t level);
+    static uint32_t CalculateAtk(uint32_t enemyMinAtk, uint32_t enemyMaxAtk, uint32_t levelAtk);
+    // An unsigned value as a life (held to the int range).
+    static int32_t ToLife(uint32_t value) { return static_cast<int32_t>(std::min<uint32_t>(value, std::numeric_limits<int32_t>::max())); }
+    // A float truncated toward zero into the int range: NaN is 0, anything beyond the nearest limit.
+    static int32_t TruncateToInt(float value);
+
+    // The registered enemies, in registration order.
+    std::vector<EnemyBaseController*> Lists() const;
+    // The formations the spawn records come from, or null.
+    IEnemyPositionSource* positions() const;
+
+    // ----- the hits' stop and shake: the enemies' fixed settings
+    EnemyDamageRules::HitStopTimes hitStopTimes;
+    EnemyDamageRules::HitCameraShakes hitCameraShakes;
+    float GetHitStopTime(bool isCritical, int32_t hpGaugeSize) const override {
+        return hitStopTimes.Get(isCritical, static_cast<EnemyDamageRules::HpGaugeSize>(hpGaugeSize));
+    }
+    BattlePorts::CameraShake GetHitCameraShake(bool isCritical) const override { return hitCameraShakes.Get(isCritical); }
+
+    // ----- the appearance
+    int appearFrames = 3;
+    bool formationActive = false;
+    // The boss slots a boss-dead wave expects, and the bosses that have appeared.
+    int32_t bossListCount = 0;
+    std::vector<Engine::Guid> bossList;
+    int triggerSignNotices = 0;
+    // The enemies carrying a target marker, in the order the markers were made.
+    std::vector<Engine::Guid> targetMarkers;
+    BattlePorts::EnemyAppearCondition requestedCondition = BattlePorts::EnemyAppearCondition::All;
+    void ActivateFormation() override { formationActive = true; }
+    void CheckBossListCount() override;
+    void SetupEnemyPosition(const Table::WaveItem& waveItem) override;
+    void Request(BattlePorts::EnemyAppearCondition condition) override;
+    bool isRequest() const override { return isRequest_; }
+    void SetOnBeginAppear(std::function<void()> onBeginAppear) override { onBeginAppear_ = std::move(onBeginAppear); }
+    int endPlayerChangeNotices = 0;
+    void NotifyEndPlayerChange() override { ++endPlayerChangeNotices; }
+    // The kinds of the wave's enemies come from the wave's own rows.
+    std::vector<ObjectID> WaveEnemyKinds(const Table::WaveItem& waveItem) const override;
+    bool isFinishAppear() const override { return isFinishAppear_; }
+    void set_isFinishAppear(bool finished) override { isFinishAppear_ = finished; }
+    std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
+    void NotifyGameStateInitEnemyActiveSkillTriggerSign() override { ++triggerSignNotices; }
+    void MoveUnPausedAll(int32_t) override {}
+    bool IsRecvPositionGroupParam = false;
+    void set_IsRecvPositionGroupParam(bool received) override { IsRecvPositionGroupParam = received; }
+    // The creation record of an enemy standing at `slot` (EnemyManagerSetUp.cpp).
+    EnemyCreateParam CreateParamOf(const EnemyPositionInfo& slot) const;
+    // A record names a slot of this client's wave holding the enemy parameter it names, whose
+    // master rows exist; anything else is refused before an enemy is built.
+    bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
+    // A child enemy carries its own record and is linked to its parent enemy.
+    bool HasChildParam() const override { return true; }
+    bool ReadChildParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
+    void LinkChild(ObjectBaseController& child, ObjectBaseController& parent, const std::any& param) override;
+    // An enemy's suspend record is made again only when its values fit (EnemyBaseResume.cpp).
+    bool AdmitsResumedRecord(std::string_view line, std::string& why) const override;
+    void UpdateObject(float deltaTime) override;
+    // The children each set-up parent asked for (the turn player's client creates them).
+    struct ChildRequest {
+        Engine::Guid parent;
+        EnemyChildCreation creation = EnemyChildCreation::None;
+        size_t children = 0;
+        Engine::Vector3 offset;
+    };
+    std::vector<ChildRequest> childRequests;
+
+    // ----- the boss list a resume rebuilds
+    void ClearBossList() override { bossList.clear(); }
+    void AddBossList(const Engine::Guid& enemy) override { bossList.push_back(enemy); }
+    bool ShowsTotalLifeTargetGauge() const override;
+    bool ShowsTargetChargeGauge() const override;
+    int32_t BossTotalLife() const override;
+    void NotifyFinishedCreateObject() override;
+    void NotifyFinishedEnemyPositionManagerAdd(const Engine::Guid& enemy) override;
+    void NotifyInterruptedFinishAppear() override;
+
+    // ----- the enemy turn
+    // Each live enemy's obstacles count one turn down.
+    void UpdateDecreaseObstacleLifeTurn() override;
+    void NotifyGameStateInitEnemyAttack() override {}
+    // The play notices as counted, and the hold on the enemies' walks as last set.
+    int initPlayNotices = 0, exitPlayNotices = 0;
+    bool isMovePausedAll = false;
+    void NotifyGameStateInitPlay() override { ++initPlayNotices; }
+    void NotifyGameStateExitPlay() override { ++exitPlayNotices; }
+    void SetMovePausedAll(bool isPaused) override;
+    void NotifyGameStateExitWaitNextTurn() override {}
+    Enemies UpdateTurnAttackDecCountEnemy() override;
+    void UpdateTurnAttack() override {}
+    void UpdateTurnSkillStandbyEffect() override {}
+    bool IsProcessingTurnSkill() const override { return false; }
+    bool IsCompletedAllEnemyTurnAttackAwaiters() const override { return true; }
+    void ClearEnemyTurnAttackAwaiters() override {}
+    float turnSkillStartDelayTimeInSec() const override { return 0.0f; }
+    std::optional<Enemies> GetAliveEnemies(int32_t groupIndex) const override;
+    Enemies GetDeadEnemies(int32_t groupIndex) const override;
+    Enemies GetReviveEnemies(int32_t) const override { return {}; }
+    // No enemy of the formation is alive.
+    bool IsFormationCleared() const;
+    Network::Ports::RestitutionSettings restitutionSettings;
+    Network::Ports::RestitutionSettings restitution() const override { return restitutionSettings; }
+    void ResetTargetLifeGauge() override {}
+    void InvokeOnFinishAppear() override {}
+    // The revivals and root-top loops the room asked for (the groups do not revive yet).
+    int reviveAllGroups = 0, rootTopLoops = 0, deadAlls = 0;
+    void DeadAll() override { ++deadAlls; }
+    void ReviveAllGroup(bool) override { ++reviveAllGroups; }
+    void ReviveGroup(int32_t) override {}
+    void ReviveEliminationGroup(const EnemyEliminationParam&) override {}
+    void ReviveEliminationMultiGroup(const EnemyEliminationMultiParam&, bool) override {}
+    void SpiderBossAttack(const EnemySpiderBossAttackParam&) override {}
+    void UndergroundBossSink(const EnemyUndergroundBossSinkParam&) override {}
+    void RootTopLoopAllGroup() override { ++rootTopLoops; }
+    void RootTopShuffleAllGroup() override {}
+
+    // The wave the formations were last set up from, or null.
+    const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
+
+private:
+    // The wave's boss marking and the children the enemy's kind brings (EnemyManagerSetUp.cpp).
+    void SetUpMarkingAndChildren(EnemyBaseController& enemy, const EnemyPositionInfo& slot);
+    void CreateChild(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                     const Engine::Vector3& childOffsetPosition);
+    Engine::World& world_;
+    std::optional<Table::WaveItem> wave_;
+    bool isRequest_ = false, isFinishAppear_ = false;
+    int appearLeft_ = -1;
+    std::function<void()> onBeginAppear_;
+};
+
+}  // namespace Ovani::Battle

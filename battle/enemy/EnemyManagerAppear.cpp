@@ -1,0 +1,91 @@
+// The enemy manager's appearance: the turn player's request brings on the enemies of the
+// formations' spawn records, each through the object registry, and ends a few updates later.
+#include <algorithm>
+#include <vector>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/field/ObjectManager.h"
+#include "data/master/MasterDataManager.h"
+#include "engine/core/World.h"
+#include "engine/json/JsonUtility.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani::Battle {
+
+namespace {
+
+using BattlePorts::EnemyAppearCondition;
+
+bool Admitted(EnemyAppearCondition condition, const EnemyPositionInfo& slot) {
+    switch (condition) {
+        case EnemyAppearCondition::BossOnly: return slot.isBoss;
+        case EnemyAppearCondition::WithoutBoss: return !slot.isBoss;
+        case EnemyAppearCondition::SilkHatOnly: return slot.isSilkHat;
+        case EnemyAppearCondition::WithoutSilkHat: return !slot.isSilkHat;
+        case EnemyAppearCondition::All: return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+void EnemyManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
+    wave_ = waveItem;
+    if (IEnemyPositionSource* source = positions()) source->SetupEnemyPosition(waveItem);
+}
+
+void EnemyManager::CheckBossListCount() {
+    bossListCount = 0;
+    const Table::WaveItem* w = wave();
+    const IEnemyPositionSource* source = positions();
+    if (!w || !source || w->WaveClearCondition != WaveClearConditions::BossDead) return;
+    const std::vector<int32_t> none;
+    const auto& groups = w->GroupIndexes ? *w->GroupIndexes : none;
+    for (const EnemyPositionInfo& slot : source->GetEnemyPositionInfo()) {
+        if (std::find(groups.begin(), groups.end(), slot.group) != groups.end()) ++bossListCount;
+    }
+}
+
+std::vector<ObjectID> EnemyManager::WaveEnemyKinds(const Table::WaveItem& /*waveItem*/) const { return {}; }
+
+void EnemyManager::Request(EnemyAppearCondition condition) {
+    requestedCondition = condition;
+    isRequest_ = true;
+}
+
+void EnemyManager::UpdateObject(float deltaTime) {
+    ObjectTypeManager::UpdateObject(deltaTime);
+    AppNetworkManager& room = AppNetworkManager::Of(world_);
+    if (isRequest_) {
+        isRequest_ = false;
+        if (room.IsMyTurn()) {
+            if (onBeginAppear_) onBeginAppear_();
+            ObjectManager* registry = ObjectManager::Instance();
+            const IEnemyPositionSource* source = positions();
+            if (registry && source) {
+                for (const EnemyPositionInfo& slot : source->GetEnemyPositionInfo()) {
+                    if (!Admitted(requestedCondition, slot) || slot.kind == ObjectID::Invalid) continue;
+                    registry->Entry(slot.kind, ObjectTypeID::Enemy, slot.position, slot.rotation, 0,
+                                    Engine::JsonUtility::ToJson(CreateParamOf(slot)));
+                }
+            }
+            appearLeft_ = appearFrames;
+        }
+    }
+    if (appearLeft_ < 0) return;
+    if (appearLeft_-- > 0) return;
+    // The appearance has ended: the others hear it from the turn player.
+    isFinishAppear_ = true;
+    room.EnemyAppearFinish();
+}
+
+std::vector<ObjectBaseController*> EnemyManager::GetEnemiesByObjectID(ObjectID objectID) const {
+    std::vector<ObjectBaseController*> out;
+    for (const auto& ref : objects()) {
+        if (ObjectBaseController* o = ref.get(); o && o->objectID == objectID) out.push_back(o);
+    }
+    return out;
+}
+
+}  // namespace Ovani::Battle

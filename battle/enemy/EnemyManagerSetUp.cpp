@@ -1,0 +1,265 @@
+// The enemy manager's set-up of a new enemy on every client: its creation record names a slot of
+// the wave, which each client reads from its own copy of the wave; its master rows give its
+// life, attack and flags at its levels; the wave marks its bosses and clear targets; a parent's
+// children are made by the turn player's client and linked to it on every client.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <any>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/field/ObjectSetUp.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/MasterDataManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/json/JsonUtility.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani::Battle {
+
+namespace {
+
+// Creation records come from peers: small, shallow, short arrays.
+constexpr Engine::JsonLimits kParamLimits{4096, 6, 64};
+
+template <class T>
+bool ParseParam(const std::string& text, T& out, std::string& why) {
+    try {
+        out = Engine::JsonUtility::FromJson<T>(text, kParamLimits);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+    return true;
+}
+
+// The kind an enemy parameter names, when both its rows are in the master data; else why not.
+std::optional<ObjectID> KindOfRows(uint32_t enemyParameterTableID, std::string& why) {
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto parameter = master ? master->GetEnemyParameter(enemyParameterTableID) : nullptr;
+    if (!parameter) {
+        why = fmt::format("no EnemyParameter row {}", enemyParameterTableID);
+        return std::nullopt;
+    }
+    if (!master->GetEnemy(parameter->EnemyTableId)) {
+        why = fmt::format("no Enemy row {} for enemy parameter {}", parameter->EnemyTableId, enemyParameterTableID);
+        return std::nullopt;
+    }
+    return static_cast<ObjectID>(parameter->EnemyTableId);
+}
+
+int32_t ClampedSum(int32_t a, int32_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+template <class T>
+const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
+    static const std::vector<T> kNone;
+    return list ? *list : kNone;
+}
+
+// What a set-up reads from its parameter: the record and the formation slot it names.
+struct EnemySetUpParam {
+    EnemyCreateParam record;
+    EnemyPositionInfo slot;
+};
+
+}  // namespace
+
+EnemyCreateParam EnemyManager::CreateParamOf(const EnemyPositionInfo& slot) const {
+    EnemyCreateParam p;
+    p.EnemyGroupIndex = slot.group;
+    p.EnemyRootDataIndex = slot.root;
+    p.EnemySlotIndex = slot.slot;
+    p.EnemyParameterTableID = slot.info.EnemyParameterTableID;
+    p.Level = slot.info.Level;
+    p.LevelAtk = slot.info.LevelAtk;
+    p.ChildOffsetPosition = slot.childOffset;
+    // The slot's moves are every client's own wave data; the formation holds nobody's movement
+    // and draws no moves, so no enemy is held or seeded.
+    return p;
+}
+
+bool EnemyManager::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    param.reset();
+    // No record: a child (linked afterwards) or a restored enemy.
+    if (!text || text->empty()) return true;
+    EnemySetUpParam p;
+    if (!ParseParam(*text, p.record, why)) return false;
+    const EnemyCreateParam& r = p.record;
+    const IEnemyPositionSource* source = positions();
+    const EnemyPositionInfo* slot =
+        source && r.EnemySlotIndex >= 0 ? source->FindEnemyPositionInfo(r.EnemyGroupIndex, r.EnemyRootDataIndex, r.EnemySlotIndex)
+                                        : nullptr;
+    if (!slot) {
+        why = fmt::format("no formation slot {}/{}/{} in this wave", r.EnemyGroupIndex, r.EnemyRootDataIndex, r.EnemySlotIndex);
+        return false;
+    }
+    // The slot's enemy is this client's own wave data: a record naming another is not of this wave.
+    if (slot->info.EnemyParameterTableID != r.EnemyParameterTableID) {
+        why = fmt::format("formation slot {}/{}/{} holds enemy parameter {}, not {}", r.EnemyGroupIndex, r.EnemyRootDataIndex,
+                          r.EnemySlotIndex, slot->info.EnemyParameterTableID, r.EnemyParameterTableID);
+        return false;
+    }
+    // Its life and attack come from its rows: an enemy without them is not made at all.
+    if (!KindOfRows(r.EnemyParameterTableID, why)) return false;
+    p.slot = *slot;
+    param = std::move(p);
+    return true;
+}
+
+void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
+    auto* enemy = dynamic_cast<EnemyBaseController*>(&object);
+    const auto* p = std::any_cast<EnemySetUpParam>(&param);
+    if (!p) {
+        // A restored enemy without a record is registered by the resume; a child now, as a child,
+        // and linked to its parent next.
+        if (!isResume) ObjectTypeManager::SetUpObject(object, param, isResume);
+        return;
+    }
+    const EnemyCreateParam& r = p->record;
+    const EnemyPositionInfo& slot = p->slot;
+    Engine::Debug::Log(fmt::format("EntrySub EnemyCreateParam: {} {} {}", r.EnemyGroupIndex, r.EnemyRootDataIndex, r.ObjectRandSeed));
+    ObjectTypeManager::SetUpObject(object, param, isResume);
+    if (!enemy) return;
+    enemy->enemyParameterTableID = r.EnemyParameterTableID;
+    enemy->level = r.Level;
+    enemy->levelAtk = r.LevelAtk;
+    enemy->InitParameter();
+    enemy->SetUp(enemy->life, enemy->attributeID, r.EnemyGroupIndex, r.EnemyRootDataIndex, Items(slot.info.TurnAttackInfoArray));
+    enemy->enemyRootDataIndex = r.EnemySlotIndex;
+    enemy->kind = slot.kind;
+    enemy->isMovePaused = r.IsMovePaused;
+    enemy->objectRandSeed = r.ObjectRandSeed;
+    enemy->moveParamItem = slot.moveParamItem;
+    // It walks its slot's moves from where it stands, on every client from the same steps; the
+    // turn player's client starts each next step for all (held while its movement is paused).
+    enemy->set_IsMovePaused(r.IsMovePaused);
+    if (slot.moveParamItem) enemy->SetMoveParamItem(*slot.moveParamItem);
+    // One with steps stands ready and sets off from its next update.
+    if (enemy->move.HasSteps()) enemy->Wait();
+    enemy->obstacleTableIDs = slot.info.EnemyObstacleTableIDArray;
+    enemy->obstacleInfos = slot.info.ObstacleInfoArray;
+    enemy->reserveObstacleIDs = slot.info.ReserveEnemyObstacleIDs;
+    enemy->activeAttackInfos = slot.info.ActiveAttackInfoArray;
+    enemy->turnAttackWorks.assign(enemy->turnAttacks.size(), EnemyTurnAttackWork{});
+    enemy->totalLife = enemy->life;
+    SetUpMarkingAndChildren(*enemy, slot);
+    // A formation enemy stands on the field as soon as it is set up: what its appearance brings
+    // (its marker, its countdowns, its obstacles) comes now. Its state is left as the set-up gave
+    // it: a state taken inside its creation would be this client's alone until the creation has
+    // reached the others, and the room's barriers count an object once it has one.
+    enemy->AppearContent();
+}
+
+bool EnemyManager::ReadChildParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    param.reset();
+    if (!text || text->empty()) {
+        why = "a child enemy needs its record";
+        return false;
+    }
+    EnemyChildCreateParam p;
+    if (!ParseParam(*text, p, why)) return false;
+    if (!KindOfRows(p.EnemyParameterTableID, why)) return false;
+    param = p;
+    return true;
+}
+
+void EnemyManager::LinkChild(ObjectBaseController& object, ObjectBaseController& parentObject, const std::any& param) {
+    auto* child = dynamic_cast<EnemyBaseController*>(&object);
+    const auto* p = std::any_cast<EnemyChildCreateParam>(&param);
+    if (!child || !p) return;
+    child->enemyParameterTableID = p->EnemyParameterTableID;
+    child->level = p->Level;
+    child->levelAtk = p->LevelAtk;
+    child->InitParameter();
+    child->SetUp(child->life, child->attributeID, child->groupIndex, child->rootIndex, {});
+    std::string why;
+    child->kind = KindOfRows(p->EnemyParameterTableID, why).value_or(ObjectID::Invalid);
+    child->totalLife = child->life;
+    // Its kind's master row says whether it shows a life gauge.
+    child->isHideLifeGauge = child->IsHideLifeGauge();
+    if (!child->isHideLifeGauge) {
+        child->maxlife = child->life;
+        child->AddLifeGauge();
+    }
+    // Only an enemy is a child's parent.
+    auto* parent = dynamic_cast<EnemyBaseController*>(&parentObject);
+    if (!parent) {
+        Engine::Debug::LogWarning(fmt::format("EnemyManager: the parent {} of {} is not an enemy; it stands alone",
+                                              parentObject.guid().ToString(), child->guid().ToString()));
+        return;
+    }
+    child->SetParentObject(parent);
+    child->parentGuid = parent->guid();
+    child->groundHeight = child->appearPosition.y;
+    parent->AddChild(child);
+    parent->totalLife = ClampedSum(parent->totalLife, child->life);
+    // A cube's children are of its group and stand with it in the formation.
+    if (ChildCreationOf(parent->kind) == EnemyChildCreation::Cube) {
+        child->groupIndex = parent->groupIndex;
+        if (IEnemyPositionSource* source = positions()) source->AddEnemyGroup(child->groupIndex, *child);
+    }
+    child->Appear();
+}
+
+void EnemyManager::CreateChild(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
+                               const Engine::Vector3& childOffsetPosition) {
+    parent.childOffsetPosition = childOffsetPosition;
+    // Children are asked for by their parent on the client that holds the turn; the others
+    // receive them as child-creation events after their parent's.
+    ObjectManager* registry = ObjectManager::Instance();
+    if (!registry || !children || !AppNetworkManager::Of(world_).IsMyTurn()) return;
+    for (const Table::EnemyObjectChildIDInfo& c : *children) {
+        std::string why;
+        const std::optional<ObjectID> kind = KindOfRows(c.EnemyParameterTableID, why);
+        if (!kind) {
+            Engine::Debug::LogError("EnemyManager: CreateChild: " + why);
+            continue;
+        }
+        const EnemyChildCreateParam record{c.EnemyParameterTableID, c.Level, c.LevelAtk};
+        registry->EntryChild(&parent, *kind, ObjectTypeID::Enemy,
+                             ChildPosition(parent.appearPosition, childOffsetPosition, c.OffsetPosition), c.OffsetRotation, 0,
+                             Engine::JsonUtility::ToJson(record));
+    }
+}
+
+void EnemyManager::SetUpMarkingAndChildren(EnemyBaseController& enemy, const EnemyPositionInfo& slot) {
+    const Table::WaveItem* w = wave();
+    // Only a group-dead wave asks whether the kind hides its life gauge.
+    bool hidesLifeGauge = false;
+    if (w && w->WaveClearCondition == WaveClearConditions::GroupDead && slot.kind != ObjectID::Invalid) {
+        const auto* master = Master::MasterDataManager::Instance();
+        const auto record = master ? master->GetEnemy(static_cast<uint32_t>(slot.kind)) : nullptr;
+        hidesLifeGauge = record && record->IsHideLifeGauge;
+    }
+    enemy.bossMarking = w ? DecideBossMarking(*w, slot.group, slot.kind, hidesLifeGauge) : BossMarking{};
+    if (enemy.bossMarking.waveClearTarget) enemy.SetEnemyFlags(EnemyFlags::WaveClearTarget);
+    // The formation's own boss flag counts as well; either way the boss is listed once.
+    if ((slot.isBoss || enemy.bossMarking.bossGauge) &&
+        std::find(bossList.begin(), bossList.end(), enemy.guid()) == bossList.end()) {
+        bossList.push_back(enemy.guid());
+    }
+    // A boss's life counts towards the formation's boss total.
+    if (enemy.bossMarking.bossGauge) {
+        if (IEnemyPositionSource* source = positions()) source->AddBossEnemyTotalLife(enemy.life);
+    }
+    const auto& children = slot.info.ChildObjectArray;
+    if (!children || children->empty()) return;
+    enemy.childIdInfos = children;
+    enemy.childCreation = ChildCreationOf(slot.kind);
+    if (enemy.childCreation == EnemyChildCreation::None) return;
+    // As many children as its slot lists: what a stacking parent holds at most.
+    enemy.defaultChildObjectNum = static_cast<int32_t>(children->size());
+    childRequests.push_back({enemy.guid(), enemy.childCreation, children->size(), slot.childOffset});
+    CreateChild(enemy, children, slot.childOffset);
+}
+
+}  // namespace Ovani::Battle

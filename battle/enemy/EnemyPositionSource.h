@@ -1,0 +1,54 @@
+#pragma once
+// What the enemy manager asks of the wave's formations: the spawn records of the current
+// formations, the record a creation names by its slot, and the groups an enemy joins and leaves.
+// The position manager implements it and gives it to the world.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "battle/field/FieldIds.h"
+#include "engine/math/Vector.h"
+#include "net/room/tables/WaveTables.h"
+
+namespace Ovani::Battle {
+
+class EnemyBaseController;
+
+// The spawn record of one enemy of a formation: the formation's enemy, one of its positions and
+// where that position sits (group, formation (root) and index within the formation).
+struct EnemyPositionInfo {
+    Table::EnemyObjectIDInfo info;
+    // The kind its master parameter names (Invalid without a row).
+    ObjectID kind{};
+    Engine::Vector3 position, rotation;
+    int32_t group = 0, root = 0, slot = 0;
+    // A boss of the wave: flagged by the formation or named by the wave's boss ids.
+    bool isBoss = false;
+    // A silk hat's place: a group that shuffles its roots' tops in a boss-dead wave.
+    bool isSilkHat = false;
+    // Where the root places the children of its enemies.
+    Engine::Vector3 childOffset;
+    std::optional<Table::MoveParamItem> moveParamItem;
+};
+
+class IEnemyPositionSource {
+public:
+    virtual ~IEnemyPositionSource() = default;
+    // Builds the groups of a wave.
+    virtual void SetupEnemyPosition(const Table::WaveItem& waveItem) = 0;
+    // The spawn records of every group's current formation, in table order.
+    virtual std::vector<EnemyPositionInfo> GetEnemyPositionInfo() const = 0;
+    // The record at that slot of the wave, or null; a slot of -1 takes the first of the root.
+    virtual const EnemyPositionInfo* FindEnemyPositionInfo(int32_t group, int32_t root, int32_t slot) const = 0;
+    virtual bool HasGroup(int32_t groupIndex) const = 0;
+    // A new enemy joins its group: true when it is to appear, false when it stays hidden.
+    virtual bool AddEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) = 0;
+    virtual void RemoveEnemyGroup(int32_t groupIndex, EnemyBaseController& enemy) = 0;
+    // The bosses' summed life of this wave and the battle screen's two gauge flags.
+    virtual void AddBossEnemyTotalLife(int32_t life) = 0;
+    virtual int32_t BossEnemyTotalLife() const = 0;
+    virtual bool IsDispTotalLifeTargetLifeGauge() const = 0;
+    virtual bool IsDispTargetChargeGauge() const = 0;
+};
+
+}  // namespace Ovani::Battle
