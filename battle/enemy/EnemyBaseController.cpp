@@ -160,6 +160,8 @@ void EnemyBaseController::ClearVanishing() {
 void EnemyBaseController::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
                               const std::vector<Table::EnemyTurnAttackInfo>& attacks) {
     life = std::max(lifeMax, 1);
+    // A life given without its rows is its maximum too; none keeps the enemy invincible.
+    if (maxlife == 0 && lifeMax > 0) maxlife = life;
     attribute = attributeId;
     attributeID = attributeId;
     groupIndex = group;
@@ -230,7 +232,7 @@ void EnemyBaseController::ReappearTurnAttack() {
 
 std::vector<EnemyBaseController::TurnAttackInfo> EnemyBaseController::GetTurnAttackInfos() const {
     std::vector<TurnAttackInfo> out;
-    if (IsState(ObjectState::Dead)) return out;
+    if (IsDown()) return out;
     for (size_t i = 0; i < turnAttacks.size(); ++i) {
         if (turnAttacks[i].count < 1) out.push_back({static_cast<int32_t>(i), &turnAttacks[i].info});
     }
@@ -252,20 +254,6 @@ bool EnemyBaseController::IsDefenceable(Engine::Vector3& direction, bool isDirec
     Engine::Vector3 facing = forward();
     facing.y = 0.0f;
     return Engine::Vector3::Dot(direction, facing.normalized()) > 0.0f;
-}
-
-void EnemyBaseController::ApplyRandaDamage(int32_t damage, bool /*isCritical*/, bool isKill) {
-    Damage(damage, Engine::Vector3(), true, isKill || damage >= life);
-}
-
-void EnemyBaseController::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
-    if (IsState(ObjectState::Dead)) return;
-    const int32_t before = life;
-    CharacterBaseController::Damage(damage, force, isChangeDamage, isChangeDead);
-    if (life == before) return;  // held: no hit
-    // A ball passing through counts once: it meets no hittable enemy until the window is over.
-    if (const ObjectManager* registry = objectManager()) SetInvincibleTimer(registry->invincibleTime);
-    if (auto* director = GameManager()) director->AddComboCount(1, static_cast<uint32_t>(std::max(damageValue, 0)));
 }
 
 void EnemyBaseController::DisappearObstacles() {
@@ -294,36 +282,6 @@ void EnemyBaseController::Release() {
         }
     }
     CharacterBaseController::Release();
-}
-
-void EnemyBaseController::Dead(int32_t damage, const Engine::Vector3& force) {
-    const bool wasDead = IsState(ObjectState::Dead);
-    CharacterBaseController::Dead(damage, force);
-    // Its marker and its obstacles leave with it.
-    if (!wasDead) {
-        RemoveTargetMarker();
-        DisappearObstacles();
-    }
-    if (!wasDead) {
-        auto* director = GameManager();
-        // The pause it times is written as its vanish starts, before the wave's clear reads it.
-        if (director && isBoss && director->isFinalWave()) {
-            director->set_WaitFinishTime(BossDeathEventTime());
-        } else if (director && !isBoss) {
-            director->set_WaitWaveResultTime(deadPerformanceTime);
-        }
-        // The formation's last enemy down clears the wave, on every client alike.
-        EnemyManager* enemies = Enemies();
-        if (director && enemies && enemies->IsFormationCleared()) {
-            director->WaveClear();
-            // As the formation does: the wave's clear condition is met, the turn player asks the
-            // room for the next wave. Only the turn player: a watcher's request would stay pending
-            // into its own turn and skip the wave after.
-            auto* waves = sceneObject()->world().Find<Network::Ports::IGameWaveController>();
-            if (waves && AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) waves->RequestNextWave();
-        }
-    }
-    if (ObjectManager* registry = objectManager()) registry->Remove(this);
 }
 
 }  // namespace Ovani::Battle

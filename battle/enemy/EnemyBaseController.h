@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/enemy/EnemyDamageCalculation.h"
+#include "battle/enemy/EnemyDeathRules.h"
 #include "battle/enemy/EnemyFlags.h"
+#include "battle/enemy/EnemyRandaProgress.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/player/CharacterBaseController.h"
@@ -229,7 +232,6 @@ public:
     bool isDeckHpAttack = false, isStrongAttack = false;
 
     // --- hits
-    void set_damageEffectType(DamageEffectType) override {}
     void ApplyRandaDamage(int32_t damage, bool isCritical, bool isKill) override;
     // A guarding enemy turns away the hits that come at its front (from the half it faces), and
     // every hit that is forced to count as coming from its guarded side.
@@ -306,7 +308,96 @@ public:
     void ChangeInterruptedObjectState() override;
     EnemyInterruptedData MakeInterruptedData() const;
 
+    // ----- hits and multi-hits (EnemyBaseDamage.cpp): a hit's damage taken through the
+    // critical, attribute and ability factors, the combo it adds and its score number; a
+    // multi-hit's blows on this enemy and the enemies linked to it.
+    // An enemy without a maximum life takes nothing (it still adds to the combo and is pushed).
+    bool IsInvincible() const override { return maxlife == 0; }
+    // The enemy manager's factors (its defaults without one) and the current ball's abilities.
+    EnemyDamageCalculation::DamageRates DamageRates() const;
+    virtual EnemyDamageCalculation::AbilityRates AbilityRates() const;
+    float GetAttributeDamageRate(AttributeUtil::DamageType type) const;
+    InGameDamageCondition GetDamageCondition(float criticalDamageRate, float attributeDamageRate) const;
+    // The push of a hit (nothing in the base).
+    virtual void Bumper(const Engine::Vector3& /*addForce*/) {}
+    EnemyRandaProgress randa;
+    int32_t randaNum = 0;
+    float randaInterval = 0.0f, randalaunchSpeed = 0.0f;
+    // The multi-hit's damage per phase (index: EnemyDamageRendaParameter::DamageType).
+    std::vector<std::optional<EnemyDamageParameter>> enemyDamageParameters;
+    void set_damageEffectType(DamageEffectType type) override { randa.phase = type; }
+    void set_randaNum(int32_t num) override { randaNum = num; }
+    void set_randaInterval(float interval) override { randaInterval = interval; }
+    void set_randalaunchSpeed(float speedValue) override { randalaunchSpeed = speedValue; }
+    void set_EnemyDamageParameters(const std::vector<std::optional<EnemyDamageParameter>>& parameters) override {
+        enemyDamageParameters = parameters;
+    }
+    // On the turn player: rolls the critical of the current ball's card and sends the blow.
+    void SynchronizeRandaDamage(int32_t attackPower, bool isKill);
+    virtual void DeckRandaDamage(int32_t damage, InGameDamageCondition condition, bool isKill);
+    virtual void RandaDamageReaction();
+    // The multi-hit's hold on the balls ends (after the ball's vanish when `isEventState`).
+    void ChangeNormalBall(bool isEventState);
+    // The damage colour flash (the enemy's material; counted until materials come).
+    int32_t damageColorFlashes = 0;
+    virtual void InitDamageColor(float /*duration*/) { ++damageColorFlashes; }
+
+    // ----- death (EnemyBaseDeath.cpp): Dead, EventDead and SkillAfterDead, the blow, the vanish
+    // performance and the effects of the wave's last enemy and of the boss.
+    EnemyDeathRules::VanishSettings vanish;
+    float deadTimer = 0.0f;
+    int32_t deadDamage = 0, skillAfterDamage = 0;
+    Engine::Vector3 deadAddForce, skillAfterAdForce;
+    float skillAfterDeadTimer = 0.0f;
+    // The vanish effect while it plays, its full and its current scale, and the boss whiteout's
+    // share of the damage colour.
+    Network::Ports::IEffectItem* vanishEffect = nullptr;
+    bool hasVanishEffect = false, isVanish = false;
+    Engine::Vector3 vanishEffectScale, vanishEffectShownScale;
+    float vanishAddColor = 0.0f;
+    // Dead, dying or gone from the field: it counts for its group no more.
+    bool IsDown() const {
+        return IsState(ObjectState::Dead) || IsState(ObjectState::EventDead) || IsState(ObjectState::SkillAfterDead) ||
+               IsState(ObjectState::DisAppear) || IsEnemyFlags(EnemyFlags::DisAppeared);
+    }
+    // The final wave's last enemy is this one, dying.
+    bool isLastWaveBossDead() const;
+    void EventDeadToDead();
+    void SkillAfterDead(int32_t damage, const Engine::Vector3& force) override;
+    virtual void VanishEnemy();
+    void CheckLastEnemy();
+    bool IsLastEnemy();
+    bool IsDeadlastEnemy();
+    bool AddDeadGroup(const Table::WaveItem& waveItem);
+    bool CheckLastEnemyGroupDead(const Table::WaveItem& waveItem);
+    void EntryLastEnemyEffect();
+    void BossDeadEffect();
+    void LastEnemyDeadEffect();
+    void PlayDeadSE() override;
+    float deadBlowTopReachTimeInSecond = 0.0f;
+
+private:
+    // The steps of a death (EnemyBaseDeath.cpp).
+    void ClearWaveWhenFormationCleared();
+    void ResumeBallsOfMultiHit();
+    const Table::WaveItem* CurrentWaveItem() const;
+    void BeginAnnihilation(const Engine::Vector3& at);
+    void ShakeForLastEnemy();
+    void StartVanish(EffectID effect, float effectScale);
+    void UpdateVanish(float share, bool isBoss);
+    void EndVanish();
+
+public:
 protected:
+    // The states of hits and death.
+    void InitRandaDamage() override;
+    void UpdateRandaDamage(float deltaTime) override;
+    void InitDead() override;
+    void UpdateDead(float deltaTime) override;
+    void ExitDead() override;
+    void InitEventDead() override;
+    void InitSkillAfterDead() override;
+    void UpdateSkillAfterDead(float deltaTime) override;
     // The enemy manager of its world, or null.
     EnemyManager* Enemies() const;
     // Hittable as soon as it stands on the field; one handed out again by the pool starts alive,

@@ -18,8 +18,8 @@ int32_t Trunc(float value) { return Engine::TruncToInt(static_cast<double>(value
 uint32_t CalculateLevelValue(uint32_t minValue, uint32_t maxValue, uint32_t level) {
     if (level < 2) return minValue;
     if (maxValue < minValue) {
-        Engine::Debug::LogError("EnemyParameter: maximum " + std::to_string(maxValue) + " below minimum " +
-                                std::to_string(minValue) + "; the minimum is used");
+        Engine::Debug::LogWarning("EnemyParameter: maximum " + std::to_string(maxValue) + " is below its minimum " +
+                                  std::to_string(minValue) + "; the minimum is used");
         return minValue;
     }
     const uint64_t q = level / 100u, r = level % 100u;

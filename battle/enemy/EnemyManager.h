@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/enemy/EnemyDamageCalculation.h"
 #include "battle/enemy/EnemyPositionSource.h"
 #include "battle/field/EnemyDamageRules.h"
 #include "battle/field/ObjectSetUp.h"
@@ -167,7 +168,8 @@ public:
     void InvokeOnFinishAppear() override {}
     // The revivals and root-top loops the room asked for (the groups do not revive yet).
     int reviveAllGroups = 0, rootTopLoops = 0, deadAlls = 0;
-    void DeadAll() override { ++deadAlls; }
+    // The final wave's last enemy ends its event death and dies (EnemyManagerDeath.cpp).
+    void DeadAll() override;
     void ReviveAllGroup(bool) override { ++reviveAllGroups; }
     void ReviveGroup(int32_t) override {}
     void ReviveEliminationGroup(const EnemyEliminationParam&) override {}
@@ -179,6 +181,22 @@ public:
 
     // The wave the formations were last set up from, or null.
     const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
+
+    // ----- what the enemies' hits and deaths read and ask (EnemyManagerDeath.cpp)
+    EnemyDamageCalculation::DamageRates damageRates;
+    float defaultDeadTimeInSecond = 0.1f;
+    // Set while an active skill holds the balls: a multi-hit's end leaves them held.
+    bool IsActiveSkillPaused = false;
+    // The game's time scale after the wave's last enemy: slow for an ordinary one, normal for a
+    // boss.
+    void SetDeadLastEnemyTimeScale(bool isBoss);
+    // Every enemy but `keep` leaves the field (the wave is won).
+    void DisappearAllBut(const EnemyBaseController* keep);
+    // A death in a group: whether no other enemy of it is left standing; a finished group is
+    // noted dead. The wave's groups all dead: the wave's last enemy has died.
+    bool NoteGroupDeath(int32_t groupIndex, const EnemyBaseController& dying);
+    bool IsDeadGroup(int32_t groupIndex) const;
+    std::vector<int32_t> deadGroups;
 
 private:
     // The wave's boss marking and the children the enemy's kind brings (EnemyManagerSetUp.cpp).

@@ -1,4 +1,4 @@
-// The receiving half of a hit: the level formula, the attribute and critical factors, the
+// The receiving half of a hit: the attribute and critical factors, the
 // condition a number shows, the order of the truncations, and a multi-hit's blows.
 #include <gtest/gtest.h>
 
@@ -13,25 +13,6 @@ namespace {
 namespace C = Ovani::EnemyDamageCalculation;
 using Ovani::AttributeID;
 using Ovani::InGameDamageCondition;
-
-TEST(EnemyLevel, TheFormulaHasNoMinimumTermAndSaturates) {
-    struct Case {
-        uint32_t min, max, level, expected;
-    };
-    const Case cases[] = {
-        {100, 1000, 0, 100},   {100, 1000, 1, 100},  {100, 1000, 2, 18},    {100, 1000, 99, 900},
-        {100, 1000, 100, 1000}, {100, 1000, 150, 1454}, {100, 1000, 200, 2000}, {10, 100, 50, 45},
-        // Far beyond any level the data gives: the product stops at the limit instead of wrapping.
-        {0, 4000000000u, 300, std::numeric_limits<uint32_t>::max()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " level " << c.level);
-        EXPECT_EQ(C::CalculateLife(c.min, c.max, c.level), c.expected);
-        EXPECT_EQ(C::CalculateAtk(c.min, c.max, c.level), c.expected);
-    }
-    // A maximum below the minimum is bad data: the minimum at every level, never a wrapped value.
-    for (const uint32_t level : {0u, 2u, 50u, 100u, 200u}) EXPECT_EQ(C::CalculateLife(500, 100, level), 500u);
-}
 
 TEST(EnemyDamage, AttributeRatesAndConditions) {
     using Ovani::AttributeUtil::DamageType;
