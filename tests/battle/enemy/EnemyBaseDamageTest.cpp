@@ -123,19 +123,21 @@ TEST(EnemyBaseDamage, AnEnemyWithoutAMaximumLifeTakesOnlyTheComboAndAHiddenValue
     EXPECT_TRUE(scores.empty());
 }
 
-// The room's multi-hit start on the enemy, `num` blows, with the damage of each phase.
-void StartMultiHit(HitBattle& b, int32_t first, int32_t num, int32_t launchDamage) {
+// The room's multi-hit start on `target` (the battle's enemy when none), `num` blows, with the
+// first blow's damage and the landing's.
+void StartMultiHit(HitBattle& b, int32_t first, int32_t num, int32_t launchDamage, EnemyBaseController* target = nullptr) {
+    EnemyBaseController& enemy = target ? *target : *b.enemy;
     b.battle.Do([&] {
         std::vector<std::optional<Ovani::EnemyDamageParameter>> phases(3);
         for (size_t i = 0; i < phases.size(); ++i) {
             Ovani::EnemyDamageParameter p;
-            p.Guid = b.enemy->guid();
+            p.Guid = enemy.guid();
             p.Damage = i == 0 ? first : i == 1 ? launchDamage : 0;
             p.AttackAttributeId = static_cast<int32_t>(AttributeID::Green);
             p.DamageEffectType = static_cast<int32_t>(Ovani::DamageEffectType::Randa);
             phases[i] = p;
         }
-        Ovani::AppNetworkManager::Current().EnemyDamageRenda(*b.enemy, num, 0.25f, 1.0f, phases, std::nullopt);
+        Ovani::AppNetworkManager::Current().EnemyDamageRenda(enemy, num, 0.25f, 1.0f, phases, std::nullopt);
     });
 }
 
@@ -207,6 +209,96 @@ TEST(EnemyBaseDamage, ADeathVanishesTheEnemyAndTimesTheDirectorsPause) {
         EXPECT_TRUE(b.enemy->IsState(ObjectState::DisAppear));
         EXPECT_NEAR((frames + 2) * battle_test::kFrame, finalBoss ? 1.05 : 0.5, 0.1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyBaseDamage, AKillingLandingKeepsTheBallsHeldUntilTheEnemyLeavesDead) {
+    HitBattle b(100, AttributeID::Green);
+    ASSERT_NE(b.enemy, nullptr);
+    auto tap = b.battle.Do([&] {
+        return battle_test::EventTap<Ovani::RandaDamageParameter>::On(
+            Ovani::AppNetworkEventCode::RandaDamage,
+            [&](const Ovani::RandaDamageParameter& p) { b.enemy->ApplyRandaDamage(p.Damage, p.IsCritical, p.IsKill); });
+    });
+    StartMultiHit(b, 10, 1, 500);
+    for (int i = 0; i < 120 && !b.enemy->IsState(ObjectState::Dead); ++i) b.battle.Frames(1);
+    ASSERT_TRUE(b.enemy->IsState(ObjectState::Dead));
+    EXPECT_TRUE(b.enemy->IsEnemyFlags(EnemyFlags::BallPause));
+    EXPECT_TRUE(b.battle.Do([] { return Ovani::BallManager::Instance()->IsPaused(); }));
+    for (int i = 0; i < 60 && b.enemy->IsState(ObjectState::Dead); ++i) b.battle.Frames(1);
+    EXPECT_FALSE(b.enemy->IsState(ObjectState::Dead));
+    EXPECT_FALSE(b.enemy->IsEnemyFlags(EnemyFlags::BallPause));
+    EXPECT_FALSE(b.battle.Do([] { return Ovani::BallManager::Instance()->IsPaused(); }));
+}
+
+TEST(EnemyBaseDamage, AChildThatTakesMultiHitsAloneLaunchesAloneAndAParentCarriesItsChildren) {
+    HitBattle b(1000, AttributeID::Green);
+    ASSERT_NE(b.enemy, nullptr);
+    EnemyBaseController* child = b.battle.Do([&]() -> EnemyBaseController* {
+        b.battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {2, 0, 8}, {0, 180, 0}, 0, std::nullopt);
+        auto* c = dynamic_cast<EnemyBaseController*>(b.battle.standIns->enemies->objects().back().get());
+        if (c) {
+            c->SetUp(1000, AttributeID::Green, 0, 0, {});
+            c->SetParentObject(b.enemy);
+            b.enemy->AddChild(c);
+        }
+        return c;
+    });
+    ASSERT_NE(child, nullptr);
+    b.battle.Frames(1);
+    auto tap = b.battle.Do([&] {
+        return battle_test::EventTap<Ovani::RandaDamageParameter>::On(Ovani::AppNetworkEventCode::RandaDamage);
+    });
+    // Alone: the parent stays as it was.
+    b.battle.Do([&] { child->SetEnemyFlags(EnemyFlags::ChildOnlyRanda); });
+    StartMultiHit(b, 10, 1, 10, child);
+    b.battle.Frames(1);
+    EXPECT_TRUE(child->IsState(ObjectState::RandaDamage));
+    EXPECT_FALSE(b.enemy->IsState(ObjectState::RandaDamage));
+    for (int i = 0; i < 120 && child->IsState(ObjectState::RandaDamage); ++i) b.battle.Frames(1);
+    // The parent hit: its child rides along without blows of its own.
+    StartMultiHit(b, 10, 1, 10);
+    b.battle.Frames(1);
+    EXPECT_TRUE(b.enemy->IsState(ObjectState::RandaDamage));
+    EXPECT_TRUE(child->IsState(ObjectState::RandaDamage));
+    EXPECT_EQ(child->randa.phase, Ovani::DamageEffectType::LaunchNoEffect);
+}
+
+TEST(EnemyBaseDamage, TheFinalWavesLastEnemyDiesThroughItsEventDeathOnce) {
+    HitBattle b(500, AttributeID::Blue);
+    ASSERT_NE(b.enemy, nullptr);
+    b.battle.Do([&] {
+        Ovani::Table::WaveItem wave;
+        wave.WaveClearCondition = Ovani::WaveClearConditions::BossDead;
+        wave.GroupIndexes = std::vector<int32_t>{0};
+        b.battle.standIns->enemies->SetupEnemyPosition(wave);
+    });
+    b.Hit(500, false, AttributeID::Blue);
+    EXPECT_TRUE(b.enemy->IsState(ObjectState::EventDead));
+    EXPECT_TRUE(b.enemy->IsEnemyFlags(EnemyFlags::SetEventDead));
+    EXPECT_TRUE(b.enemy->IsEnemyFlags(EnemyFlags::DeadAsTheLastEnemy));
+    EXPECT_TRUE(b.battle.director->isWaveClear);
+    // The battle ends the event: the second death is the ordinary one, with the boss's vanish.
+    b.battle.Do([&] { b.battle.standIns->enemies->DeadAll(); });
+    EXPECT_TRUE(b.enemy->IsState(ObjectState::Dead));
+    EXPECT_FLOAT_EQ(b.battle.director->WaitFinishTime, 0.8f);
+}
+
+TEST(EnemyBaseDamage, AnEnemyThatActsAfterItsDeathDiesAfterItsTurnAttackTime) {
+    HitBattle b(500, AttributeID::Blue);
+    ASSERT_NE(b.enemy, nullptr);
+    b.battle.Do([&] { b.enemy->SetEnemyFlags(EnemyFlags::SkillAfterDamage); });
+    b.Hit(500, false, AttributeID::Blue);
+    EXPECT_TRUE(b.enemy->IsState(ObjectState::SkillAfterDead));
+    EXPECT_FALSE(b.enemy->isHit);
+    b.battle.Frames(10);  // 1/3 s
+    EXPECT_TRUE(b.enemy->IsState(ObjectState::SkillAfterDead));
+    b.battle.Frames(8);
+    EXPECT_TRUE(b.enemy->IsState(ObjectState::Dead));
+    EXPECT_FALSE(b.enemy->IsEnemyFlags(EnemyFlags::SkillAfterDamage));
 }
 
 }  // namespace
