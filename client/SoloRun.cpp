@@ -11,6 +11,8 @@
 #include "SessionGameApi.h"
 #include "StandInBattleClient.h"
 #include "app/common/CommonObject.h"
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameSceneLoading.h"
@@ -91,8 +93,22 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     long long frame = 0;
     std::unique_ptr<Ovani::Battle::BattleSetup> battle;
     std::unique_ptr<BattleDriver> driver;
+    // The battle's enemies as they come and fall, at the frame being stepped, from whichever enemy
+    // manager the battle's world holds.
+    Ovani::Battle::EnemyManager* watchedEnemies = nullptr;
+    const auto watchEnemies = [&] {
+        auto* enemies = Ovani::Battle::EnemyManager::Of(world);
+        if (!events.onEnemy || !enemies || enemies == watchedEnemies) return;
+        watchedEnemies = enemies;
+        const auto report = [&events, &frame](const Ovani::Battle::EnemyBaseController& e, bool killed) {
+            events.onEnemy(SoloEnemy{frame + 1, killed, static_cast<int32_t>(e.objectID), e.groupIndex, e.rootIndex, e.life});
+        };
+        enemies->OnEnemyCreated += [report](const Ovani::Battle::EnemyBaseController& e) { report(e, false); };
+        enemies->OnEnemyKilled += [report](const Ovani::Battle::EnemyBaseController& e) { report(e, true); };
+    };
     // One frame of the session's world with the battle in it, the driver acting before it.
     auto step = [&] {
+        if (battle) watchEnemies();
         if (driver) driver->BeforeFrame();
         stepSession();
         ++frame;
@@ -202,6 +218,7 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     }
     result.started = true;
     frame = 0;
+    watchEnemies();
     Ovani::GameManager& director = *battle->director;
     // The session may leave the battle's scenes while a won battle's finish waits (an error
     // dialog's way back to the title), and the director goes with them.

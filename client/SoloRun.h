@@ -77,6 +77,13 @@ struct SoloRunResult {
     Engine::Coverage::Counts coverage;
 };
 
+// An enemy of the battle as it is set up (created) and as its life is gone (killed).
+struct SoloEnemy {
+    long long frame = 0;
+    bool killed = false;
+    int32_t objectId = 0, group = 0, root = 0, life = 0;
+};
+
 // A game API request of the battle, once answered.
 struct SoloRequest {
     long long frame = 0;
@@ -98,6 +105,7 @@ struct SoloRunEvents {
     std::function<void(const BattleStateChange&)> onState;
     std::function<void(const SoloWaveEnd&)> onWave;
     std::function<void(const SoloRequest&)> onRequest;
+    std::function<void(const SoloEnemy&)> onEnemy;
 };
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events);

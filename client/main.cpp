@@ -833,6 +833,17 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
                         w.deckHp, w.deckHpMax);
         }
     };
+    events.onEnemy = [&](const OvaniClient::SoloEnemy& e) {
+        const char* what = e.killed ? "killed" : "created";
+        if (options.json) {
+            std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-enemy\",\"enemy\":\"%s\",\"objectId\":%d,"
+                        "\"group\":%d,\"root\":%d,\"life\":%d}\n",
+                        e.frame, what, e.objectId, e.group, e.root, e.life);
+        } else {
+            std::printf("  battle frame %5lld  enemy  %s %d group %d root %d life %d\n", e.frame, what, e.objectId, e.group, e.root,
+                        e.life);
+        }
+    };
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(solo, events);
     session.RestoreFrameClock();
     battlePorts = r.missingPorts;

@@ -160,8 +160,8 @@ void EnemyBaseController::ClearVanishing() {
 void EnemyBaseController::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
                               const std::vector<Table::EnemyTurnAttackInfo>& attacks) {
     life = std::max(lifeMax, 1);
-    // A life given without its rows is its maximum too; none keeps the enemy invincible.
-    if (maxlife == 0 && lifeMax > 0) maxlife = life;
+    // A life given is its maximum too; none keeps the maximum of its rows (0: invincible).
+    if (lifeMax > 0) maxlife = life;
     attribute = attributeId;
     attributeID = attributeId;
     groupIndex = group;
@@ -265,7 +265,14 @@ void EnemyBaseController::DisappearObstacles() {
 }
 
 void EnemyBaseController::Disappear(bool afterRemove) {
-    CharacterBaseController::Disappear(afterRemove);
+    // One already gone and waiting off the field leaves for good.
+    if (IsEnemyFlags(EnemyFlags::DisAppeared)) {
+        ClearEnemyFlags(EnemyFlags::DisAppeared);
+        isRemove = true;
+        if (ObjectManager* registry = objectManager()) registry->Remove(this);
+    } else {
+        CharacterBaseController::Disappear(afterRemove);
+    }
     RemoveTargetMarker();
     DisappearObstacles();
 }

@@ -20,6 +20,7 @@
 #include "battle/enemy/EnemyDeathRules.h"
 #include "battle/enemy/EnemyFlags.h"
 #include "battle/enemy/EnemyRandaProgress.h"
+#include "battle/enemy/EnemyTimer.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/player/CharacterBaseController.h"
@@ -152,9 +153,6 @@ public:
     std::optional<Engine::Vector3> LocatorAttack, LocatorStrongAttack, LocatorTurnSkill;
     Engine::Vector3 appearEffectOffset, dispTargetOffset, dispSkillCountOffset;
     float moveSpeedInTurnSkill = 20.0f;
-    float vanishHeightRate = 0.5f, vanishScaleRate = 1.0f;
-    float wimpVanishDelayTime = 0.25f, wimpVanishDuration = 0.25f;
-    float bossVanishSlowThreshold = 0.5f, bossVanishSlowScale = 0.3f;
     bool isHitBallOnly = false, isComboCountDisable = false;
     // The world position of an attack locator; the enemy's own for None or a locator not set.
     Engine::Vector3 GetLocatorPosition(LocatorType type) const;
@@ -170,10 +168,24 @@ public:
     virtual void StartDamageAnime(int32_t variation) { PlayAnimation(GetDamageAnimeNameHash(variation)); }
     Engine::SimpleAnimator* simpleAnimator() const;
 
-    // Its appearances: it stands on the field at once, waiting, with its target marker, its
-    // countdown numbers and its obstacles.
+    // ----- its states (EnemyBaseStates.cpp)
+    // An appearance lasts `AppearTime`, unhittable, then it waits; what it brings (its target
+    // marker, its countdown numbers from their intervals and its obstacles) comes as it begins.
     int32_t appearCount = 0;
+    EnemyTimer appearTimer, reappearTimer;
+    float sleepTimer = 0.0f;
+    Engine::Vector3 startReappearPosition, endReappearPosition;
     void Appear() override;
+    void Sleep() override;
+    // The seconds of a DisAppear after a death: the time to the top of its death blow, or 1.
+    float deadBlowTopReachTimeInSecond = 0.0f;
+    virtual float GetDisappearTimeInSecond() const;
+    virtual bool CheckExitReappear() const { return reappearTimer.finished; }
+    // The appear sound: the boss's, another enemy's, or the revive sound once after a revive.
+    virtual void PlayAppearSE(bool isBoss);
+    bool IsDisAppearState() const { return IsState(ObjectState::DisAppear); }
+    // Its flags and countdowns as the room's digests compare them; a kind adds its own.
+    virtual std::string DigestState() const;
     // What its appearance brings: its target marker, its countdown numbers from their
     // intervals and its obstacles (a formation enemy gets them at its set-up).
     void AppearContent();
@@ -261,23 +273,14 @@ public:
     bool isHitEffectDisable() const override { return hitEffectDisabled; }
     void HitAffect(Network::Ports::IBall&) override { ++hitAffects; }
 
-    // --- the director's pauses it times: when its vanish starts, a weak enemy gives the length of
-    // its death performance as the wave-clear pause; the last wave's boss gives the length of its
-    // death event.
+    // A boss of its wave (its vanish timings are in `vanish`).
     bool isBoss = false;
-    float deadPerformanceTime = 0.0f;
-    float deadPerformanceDelay = 0.0f, whiteoutDuration = 0.0f, vanishDelay = 0.0f, vanishDuration = 0.0f;
-    float deadPerformanceOffset = 0.0f;
-    float BossDeathEventTime() const {
-        return deadPerformanceDelay + whiteoutDuration + vanishDelay + vanishDuration - deadPerformanceOffset;
-    }
-    bool IsDisAppeared() const override { return IsState(ObjectState::Dead); }
+    bool IsDisAppeared() const override { return IsState(ObjectState::Dead) || IsEnemyFlags(EnemyFlags::DisAppeared); }
 
-    // A hit adds one to the director's combo with its damage (a character that takes no damage
-    // adds nothing).
+    // A hit (EnemyBaseDamage.cpp) and a death (EnemyBaseDeath.cpp).
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
-    // Dies and leaves the field at the end of the frame; the formation's last enemy to die clears
-    // the wave.
+    // Dies: through its event death when it is the final wave's last enemy, through its act after
+    // death when it has one, else into Dead, whose vanish takes it off the field.
     void Dead(int32_t damage, const Engine::Vector3& force) override;
     // Leaving the field, it tells each of its obstacles to leave for good.
     void Disappear(bool afterRemove) override;
@@ -374,7 +377,6 @@ public:
     void BossDeadEffect();
     void LastEnemyDeadEffect();
     void PlayDeadSE() override;
-    float deadBlowTopReachTimeInSecond = 0.0f;
 
 private:
     // The steps of a death (EnemyBaseDeath.cpp).
@@ -404,6 +406,16 @@ protected:
     // with nothing of its last life.
     void Initialize() override;
     void Start() override;
+    void InitAppear() override;
+    void UpdateAppear(float deltaTime) override;
+    void InitDisAppear() override;
+    void UpdateDisAppear(float deltaTime) override;
+    void InitSleep() override;
+    void UpdateSleep(float deltaTime) override;
+    void InitReappear() override;
+    void UpdateReappear(float deltaTime) override;
+    void ExitReappear() override;
+    void InitDamage() override;
 };
 
 }  // namespace Ovani::Battle

@@ -1,4 +1,4 @@
-// The enemy's appearance and the obstacles it owns: the turn player's client places those of
+// What an enemy's appearance brings, and the obstacles it owns: the turn player's client places those of
 // its slot as the enemy's children; every client records them as they are linked.
 #include <string>
 #include <vector>
@@ -23,16 +23,6 @@ const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
     return list ? *list : kNone;
 }
 }  // namespace
-
-void EnemyBaseController::Appear() {
-    CharacterBaseController::Appear();
-    ++appearCount;
-    // The stand-in's appearance has no performance: it stands, hittable, and waits, with its
-    // marker, its countdowns from their intervals and its obstacles.
-    isHit = true;
-    Wait();
-    AppearContent();
-}
 
 void EnemyBaseController::AppearContent() {
     SetTargetMarker();

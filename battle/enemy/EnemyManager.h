@@ -28,6 +28,7 @@
 #include "battle/ports/EnemyHitPorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
+#include "engine/core/Event.h"
 #include "engine/core/Guid.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/room/tables/WaveTables.h"
@@ -67,6 +68,10 @@ public:
     // A float truncated toward zero into the int range: NaN is 0, anything beyond the nearest limit.
     static int32_t TruncateToInt(float value);
 
+    // Each enemy once it is set up and once its life is gone, on this client (the main job
+    // reports them).
+    Engine::Event<void(const EnemyBaseController&)> OnEnemyCreated, OnEnemyKilled;
+
     // The registered enemies, in registration order.
     std::vector<EnemyBaseController*> Lists() const;
     // The formations the spawn records come from, or null.
@@ -100,7 +105,9 @@ public:
     void NotifyEndPlayerChange() override { ++endPlayerChangeNotices; }
     // The kinds of the wave's enemies come from the wave's own rows.
     std::vector<ObjectID> WaveEnemyKinds(const Table::WaveItem& waveItem) const override;
-    bool isFinishAppear() const override { return isFinishAppear_; }
+    // An appearance is over once the request's end has come and none of the enemies is still in
+    // its own appearance, so that every client's enemies stand alike at the barrier after it.
+    bool isFinishAppear() const override;
     void set_isFinishAppear(bool finished) override { isFinishAppear_ = finished; }
     std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
     void NotifyGameStateInitEnemyActiveSkillTriggerSign() override { ++triggerSignNotices; }

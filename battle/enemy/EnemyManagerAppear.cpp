@@ -81,6 +81,14 @@ void EnemyManager::UpdateObject(float deltaTime) {
     room.EnemyAppearFinish();
 }
 
+bool EnemyManager::isFinishAppear() const {
+    if (!isFinishAppear_) return false;
+    for (const auto& ref : objects()) {
+        if (const ObjectBaseController* o = ref.get(); o && o->IsState(ObjectState::Appear)) return false;
+    }
+    return true;
+}
+
 std::vector<ObjectBaseController*> EnemyManager::GetEnemiesByObjectID(ObjectID objectID) const {
     std::vector<ObjectBaseController*> out;
     for (const auto& ref : objects()) {

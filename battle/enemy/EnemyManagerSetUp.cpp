@@ -25,20 +25,6 @@ namespace Ovani::Battle {
 
 namespace {
 
-// Creation records come from peers: small, shallow, short arrays.
-constexpr Engine::JsonLimits kParamLimits{4096, 6, 64};
-
-template <class T>
-bool ParseParam(const std::string& text, T& out, std::string& why) {
-    try {
-        out = Engine::JsonUtility::FromJson<T>(text, kParamLimits);
-    } catch (const std::exception& e) {
-        why = e.what();
-        return false;
-    }
-    return true;
-}
-
 // The kind an enemy parameter names, when both its rows are in the master data; else why not.
 std::optional<ObjectID> KindOfRows(uint32_t enemyParameterTableID, std::string& why) {
     const auto* master = Master::MasterDataManager::Instance();
@@ -92,7 +78,7 @@ bool EnemyManager::ReadCreateParam(const std::optional<std::string>& text, std::
     // No record: a child (linked afterwards) or a restored enemy.
     if (!text || text->empty()) return true;
     EnemySetUpParam p;
-    if (!ParseParam(*text, p.record, why)) return false;
+    if (!ParseCreateParam(*text, p.record, why)) return false;
     const EnemyCreateParam& r = p.record;
     const IEnemyPositionSource* source = positions();
     const EnemyPositionInfo* slot =
@@ -152,11 +138,14 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     enemy->turnAttackWorks.assign(enemy->turnAttacks.size(), EnemyTurnAttackWork{});
     enemy->totalLife = enemy->life;
     SetUpMarkingAndChildren(*enemy, slot);
-    // A formation enemy stands on the field as soon as it is set up: what its appearance brings
-    // (its marker, its countdowns, its obstacles) comes now. Its state is left as the set-up gave
-    // it: a state taken inside its creation would be this client's alone until the creation has
-    // reached the others, and the room's barriers count an object once it has one.
+    // It joins its group and stands on the field as soon as it is set up: what its appearance
+    // brings (its marker, its countdowns, its obstacles) comes now. Its state is left as the
+    // set-up gave it: a state taken inside its creation, or on its own clock soon after, would be
+    // this client's alone at a barrier passed while the creation is still on its way to the
+    // others, and the room's barriers count an object once it has one.
+    if (IEnemyPositionSource* source = positions()) source->AddEnemyGroup(r.EnemyGroupIndex, *enemy);
     enemy->AppearContent();
+    OnEnemyCreated.Invoke(*enemy);
 }
 
 bool EnemyManager::ReadChildParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
@@ -166,7 +155,7 @@ bool EnemyManager::ReadChildParam(const std::optional<std::string>& text, std::a
         return false;
     }
     EnemyChildCreateParam p;
-    if (!ParseParam(*text, p, why)) return false;
+    if (!ParseCreateParam(*text, p, why)) return false;
     if (!KindOfRows(p.EnemyParameterTableID, why)) return false;
     param = p;
     return true;
@@ -208,6 +197,7 @@ void EnemyManager::LinkChild(ObjectBaseController& object, ObjectBaseController&
         if (IEnemyPositionSource* source = positions()) source->AddEnemyGroup(child->groupIndex, *child);
     }
     child->Appear();
+    OnEnemyCreated.Invoke(*child);
 }
 
 void EnemyManager::CreateChild(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,

@@ -3,12 +3,14 @@
 // inputs: which enemies of a wave are its bosses and clear targets, what a player id says of its
 // character and costume, and which children a parent enemy brings.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Members.h"
+#include "engine/json/JsonUtility.h"
 #include "engine/math/Vector.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/tables/WaveTables.h"
@@ -36,6 +38,19 @@ struct PlayerIdParts {
 };
 // A player id is ...CCcc: the character in the hundreds (below ten thousand), the costume below.
 constexpr PlayerIdParts SplitPlayerId(int32_t playerId) { return {(playerId % 10000) / 100, playerId % 100}; }
+
+// A creation record as it came from a peer: small, shallow (a placement's move positions sit five
+// deep), short arrays. False, with the reason, for a text that is not such a record.
+template <class T>
+bool ParseCreateParam(const std::string& text, T& out, std::string& why) {
+    try {
+        out = Engine::JsonUtility::FromJson<T>(text, Engine::JsonLimits{4096, 6, 64});
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+    return true;
+}
 
 enum class EnemyChildCreation { None, Cube, Daruma, General };
 EnemyChildCreation ChildCreationOf(ObjectID parentObjectID);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
@@ -46,6 +47,8 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
                 line += fmt::format("~{}*{}", WireText(o->speed), Wire(o->speedPower));
             }
+            // An enemy adds its flags and countdowns.
+            if (const auto* enemy = dynamic_cast<const EnemyBaseController*>(o)) line += enemy->DigestState();
             first = false;
         }
     }

@@ -31,21 +31,6 @@ namespace Ovani::Battle {
 
 namespace {
 
-// Creation records come from peers: small, shallow (a placement's move positions sit five deep),
-// short arrays.
-constexpr Engine::JsonLimits kParamLimits{4096, 6, 64};
-
-template <class T>
-bool ParseParam(const std::string& text, T& out, std::string& why) {
-    try {
-        out = Engine::JsonUtility::FromJson<T>(text, kParamLimits);
-    } catch (const std::exception& e) {
-        why = e.what();
-        return false;
-    }
-    return true;
-}
-
 template <class T>
 const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
     static const std::vector<T> kNone;
@@ -58,7 +43,7 @@ bool ReadRecordParam(const std::optional<std::string>& text, std::any& param, st
     param.reset();
     if (!text || text->empty()) return true;
     T record;
-    if (!ParseParam(*text, record, why)) return false;
+    if (!ParseCreateParam(*text, record, why)) return false;
     param = std::move(record);
     return true;
 }
@@ -120,7 +105,7 @@ bool PlacementObjectManagerStandIn::ReadChildParamOf(ObjectID objectID, const st
         return false;
     }
     ObstacleSetUpParam p;
-    if (!ParseParam(*text, p.record, why)) return false;
+    if (!ParseCreateParam(*text, p.record, why)) return false;
     // The record comes from a peer: its row must be one of ours and build this very kind.
     const auto* master = Master::MasterDataManager::Instance();
     const auto row = master ? master->GetEnemyObstacle(p.record.ObstacleId) : nullptr;

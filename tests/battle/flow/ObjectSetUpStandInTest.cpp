@@ -222,9 +222,15 @@ TEST_F(AppearSetUp, AChildHidesItsGaugeByItsKindAndAppears) {
     EXPECT_EQ(gauges->items.size(), 1u);
     for (EnemyBaseController* child : {made[1], made[2]}) {
         EXPECT_EQ(child->appearCount, 1);
+        EXPECT_TRUE(child->IsState(Ovani::ObjectState::Appear));
+        EXPECT_FALSE(child->isHit);
+        EXPECT_EQ(child->parentGuid, made[0]->guid());
+    }
+    // Its appearance over, each waits, hittable.
+    battle.Frames(31);
+    for (EnemyBaseController* child : {made[1], made[2]}) {
         EXPECT_TRUE(child->IsState(Ovani::ObjectState::Wait));
         EXPECT_TRUE(child->isHit);
-        EXPECT_EQ(child->parentGuid, made[0]->guid());
     }
 }
 

@@ -288,7 +288,8 @@ TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
     const std::string& last = first.back();
     const size_t at = last.find(EnemyOf(alice)->guid().ToString() + ":2:");
     ASSERT_NE(at, std::string::npos) << last;
-    const std::string entry = last.substr(at, last.find(',', at) - at);
+    // (The enemy's flags and countdowns follow from its '!'.)
+    const std::string entry = last.substr(at, std::min(last.find(',', at), last.find('!', at)) - at);
     const std::string lifeAndPlace = ":" + std::to_string(EnemyOf(alice)->life) + "@0/0/4";
     EXPECT_EQ(entry.substr(entry.size() - lifeAndPlace.size()), lifeAndPlace) << entry;
     EXPECT_NE(first.back().find(" deck=" + std::to_string(alice.director->deckHp->DeckHp) + "/"), std::string::npos);

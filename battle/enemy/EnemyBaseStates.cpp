@@ -1,0 +1,166 @@
+// The enemy base's states: its appearance, its disappearance (waiting off the field for a revive,
+// or leaving for good), its sleep and its reappearance, and the digest of what every client holds
+// of it alike.
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/ports/LifeGaugePorts.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Ovani::Battle {
+
+namespace {
+// The appear sounds: a boss's, another enemy's, and a revived enemy's once.
+constexpr SoundID kSeStgBossAppear = static_cast<SoundID>(50018);
+constexpr SoundID kSeEnemyAppear = static_cast<SoundID>(50005);
+constexpr SoundID kSeEnemyRevive = static_cast<SoundID>(50028);
+}  // namespace
+
+void EnemyBaseController::Appear() {
+    ClearEnemyFlags(EnemyFlags::DisAppeared);
+    ++appearCount;
+    CharacterBaseController::Appear();
+}
+
+void EnemyBaseController::Sleep() { CharacterBaseController::Sleep(); }
+
+void EnemyBaseController::InitAppear() {
+    ClearVanishing();
+    ClearEnemyFlags(EnemyFlags::DisAppeared);
+    ClearObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
+    // A boss carried into its next formation comes with the life it had left.
+    if (AppearLife >= 1) {
+        life = AppearLife;
+        AppearLife = 0;
+    } else {
+        life = maxlife;
+    }
+    ClearEnemyFlags(EnemyFlags::DeadAsTheLastEnemy | EnemyFlags::SetEventDead);
+    appearTimer.Reset(AppearTime);
+    if (sceneObject()) sceneObject()->transform()->set_localScale(Engine::Vector3(1.0f, 1.0f, 1.0f));
+    CharacterBaseController::InitAppear();
+    AppearContent();
+    PlayAppearSE(IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)));
+    defaultAttackPower = attackPower;
+}
+
+void EnemyBaseController::PlayAppearSE(bool isBoss) {
+    if (IsUseReviveSE) {
+        IsUseReviveSE = false;
+        PlayOneShotPan(kSeEnemyRevive, 1.0f);
+        return;
+    }
+    PlayOneShotPan(isBoss ? kSeStgBossAppear : kSeEnemyAppear, 1.0f);
+}
+
+void EnemyBaseController::UpdateAppear(float deltaTime) {
+    CharacterBaseController::UpdateAppear(deltaTime);
+    appearTimer.Update(deltaTime);
+    if (appearTimer.justFinished) Wait();
+}
+
+float EnemyBaseController::GetDisappearTimeInSecond() const {
+    if (deadBlowTopReachTimeInSecond > std::numeric_limits<float>::min() && !IsEnemyFlags(EnemyFlags::DeadAsTheLastEnemy))
+        return deadBlowTopReachTimeInSecond;
+    return 1.0f;
+}
+
+void EnemyBaseController::InitDisAppear() {
+    CharacterBaseController::InitDisAppear();
+    DisappearTime = GetDisappearTimeInSecond();
+    appearTimer.Reset(IsLifeZero() ? DisappearTime : 0.1f);
+    isRemove = false;
+    ClearEnemyFlags(EnemyFlags::DisAppeared);
+    if (countNumbers) {
+        for (CountNumber& number : *countNumbers) number.active = false;
+    }
+    RemoveTargetMarker();
+    if (lifeGaugeItemController) lifeGaugeItemController->SetVisible(false);
+}
+
+void EnemyBaseController::UpdateDisAppear(float deltaTime) {
+    CharacterBaseController::UpdateDisAppear(deltaTime);
+    if (IsEnemyFlags(EnemyFlags::DisAppeared)) return;
+    appearTimer.Update(deltaTime);
+    if (!appearTimer.finished || isRemove) return;
+    if (!IsObjectBaseFlags(Flag(ObjectBaseFlags::AfterRemove))) {
+        // It waits off the field, at its appear place and scaled to nothing, for a revive.
+        SetEnemyFlags(EnemyFlags::DisAppeared);
+        set_position(appearPosition);
+        if (sceneObject()) {
+            sceneObject()->transform()->set_rotation(appearRotation);
+            sceneObject()->transform()->set_localScale(Engine::Vector3(0.0f, 0.0f, 0.0f));
+        }
+        isGravity = false;
+        speed = Engine::Vector3();
+        return;
+    }
+    isRemove = true;
+    ClearEnemyFlags(EnemyFlags::DisAppeared);
+    if (ObjectManager* registry = objectManager()) registry->Remove(this);
+}
+
+void EnemyBaseController::InitSleep() {
+    CharacterBaseController::InitSleep();
+    sleepTimer = 0.0f;
+}
+
+void EnemyBaseController::UpdateSleep(float deltaTime) {
+    CharacterBaseController::UpdateSleep(deltaTime);
+    sleepTimer += deltaTime;
+    if (sleepTimer >= sleepTime) Appear();
+}
+
+void EnemyBaseController::InitReappear() {
+    ClearEnemyFlags(EnemyFlags::DisAppeared);
+    speed = Engine::Vector3();
+    isGravity = false;
+    isHit = false;
+    CharacterBaseController::InitReappear();
+    reappearTimer.Reset(reappearTime);
+    startReappearPosition = position();
+    endReappearPosition = Engine::Vector3(startReappearPosition.x, groundHeight, startReappearPosition.z);
+    if (sceneObject()) sceneObject()->transform()->set_localScale(Engine::Vector3(1.0f, 1.0f, 1.0f));
+}
+
+void EnemyBaseController::UpdateReappear(float deltaTime) {
+    CharacterBaseController::UpdateReappear(deltaTime);
+    reappearTimer.Update(deltaTime);
+    const float t = std::sin(reappearTimer.Progress() * std::numbers::pi_v<float> / 2.0f);
+    set_position(Engine::Vector3::Lerp(startReappearPosition, endReappearPosition, t));
+    if (CheckExitReappear()) {
+        isHit = true;
+        Wait();
+    }
+}
+
+void EnemyBaseController::ExitReappear() {
+    CharacterBaseController::ExitReappear();
+    set_position(endReappearPosition);
+}
+
+void EnemyBaseController::InitDamage() {
+    if (life < 1) {
+        Engine::Debug::LogError("Deadステートではなく、Damageステートに入りました。処理を見直してください。");
+        Dead(damageValue, addForce);
+        return;
+    }
+    CharacterBaseController::InitDamage();
+}
+
+std::string EnemyBaseController::DigestState() const {
+    std::string out = fmt::format("!{}", enemyFlags);
+    for (const TurnAttack& a : turnAttacks) out += fmt::format("#{}", a.count);
+    return out;
+}
+
+}  // namespace Ovani::Battle
