@@ -160,7 +160,9 @@ void EnemyBaseController::ClearVanishing() {
 
 void EnemyBaseController::SetUp(int32_t lifeMax, AttributeID attributeId, int32_t group, int32_t root,
                               const std::vector<Table::EnemyTurnAttackInfo>& attacks) {
-    life = maxlife = std::max(lifeMax, 1);
+    life = std::max(lifeMax, 1);
+    // A life given is its maximum too; none keeps the maximum of its rows (0: invincible).
+    if (lifeMax > 0) maxlife = life;
     attribute = attributeId;
     attributeID = attributeId;
     groupIndex = group;
@@ -192,20 +194,6 @@ bool EnemyBaseController::IsDefenceable(Engine::Vector3& direction, bool isDirec
     Engine::Vector3 facing = forward();
     facing.y = 0.0f;
     return Engine::Vector3::Dot(direction, facing.normalized()) > 0.0f;
-}
-
-void EnemyBaseController::ApplyRandaDamage(int32_t damage, bool /*isCritical*/, bool isKill) {
-    Damage(damage, Engine::Vector3(), true, isKill || damage >= life);
-}
-
-void EnemyBaseController::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
-    if (IsState(ObjectState::Dead)) return;
-    const int32_t before = life;
-    CharacterBaseController::Damage(damage, force, isChangeDamage, isChangeDead);
-    if (life == before) return;  // held: no hit
-    // A ball passing through counts once: it meets no hittable enemy until the window is over.
-    if (const ObjectManager* registry = objectManager()) SetInvincibleTimer(registry->invincibleTime);
-    if (auto* director = GameManager()) director->AddComboCount(1, static_cast<uint32_t>(std::max(damageValue, 0)));
 }
 
 void EnemyBaseController::DisappearObstacles() {
@@ -245,38 +233,6 @@ void EnemyBaseController::Release() {
         }
     }
     CharacterBaseController::Release();
-}
-
-void EnemyBaseController::Dead(int32_t damage, const Engine::Vector3& force) {
-    const bool wasDead = IsState(ObjectState::Dead);
-    CharacterBaseController::Dead(damage, force);
-    // Its marker and its obstacles leave with it.
-    if (!wasDead) {
-        RemoveTargetMarker();
-        DisappearObstacles();
-        DisappearTurnAttack();
-        if (EnemyManager* enemies = Enemies(); enemies && life <= 0) enemies->OnEnemyKilled.Invoke(*this);
-    }
-    if (!wasDead) {
-        auto* director = GameManager();
-        // The pause it times is written as its vanish starts, before the wave's clear reads it.
-        if (director && isBoss && director->isFinalWave()) {
-            director->set_WaitFinishTime(BossDeathEventTime());
-        } else if (director && !isBoss) {
-            director->set_WaitWaveResultTime(deadPerformanceTime);
-        }
-        // The formation's last enemy down clears the wave, on every client alike.
-        EnemyManager* enemies = Enemies();
-        if (director && enemies && enemies->IsWaveClearedBy(*this)) {
-            director->WaveClear();
-            // As the formation does: the wave's clear condition is met, the turn player asks the
-            // room for the next wave. Only the turn player: a watcher's request would stay pending
-            // into its own turn and skip the wave after.
-            auto* waves = sceneObject()->world().Find<Network::Ports::IGameWaveController>();
-            if (waves && AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) waves->RequestNextWave();
-        }
-    }
-    if (ObjectManager* registry = objectManager()) registry->Remove(this);
 }
 
 }  // namespace Ovani::Battle

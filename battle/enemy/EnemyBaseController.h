@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/enemy/EnemyDamageCalculation.h"
+#include "battle/enemy/EnemyDeathRules.h"
 #include "battle/enemy/EnemyFlags.h"
+#include "battle/enemy/EnemyRandaProgress.h"
 #include "battle/enemy/EnemyTimer.h"
 #include "battle/enemy/EnemyTurnAttack.h"
 #include "battle/enemy/EnemyTurnAttackMotion.h"
@@ -151,9 +154,6 @@ public:
     std::optional<Engine::Vector3> LocatorAttack, LocatorStrongAttack, LocatorTurnSkill;
     Engine::Vector3 appearEffectOffset, dispTargetOffset, dispSkillCountOffset;
     float moveSpeedInTurnSkill = 20.0f;
-    float vanishHeightRate = 0.5f, vanishScaleRate = 1.0f;
-    float wimpVanishDelayTime = 0.25f, wimpVanishDuration = 0.25f;
-    float bossVanishSlowThreshold = 0.5f, bossVanishSlowScale = 0.3f;
     bool isHitBallOnly = false, isComboCountDisable = false;
     // The world position of an attack locator; the enemy's own for None or a locator not set.
     Engine::Vector3 GetLocatorPosition(LocatorType type) const;
@@ -269,7 +269,6 @@ public:
     bool isDeckHpAttack = false, isStrongAttack = false;
 
     // --- hits
-    void set_damageEffectType(DamageEffectType) override {}
     void ApplyRandaDamage(int32_t damage, bool isCritical, bool isKill) override;
     // A guarding enemy turns away the hits that come at its front (from the half it faces), and
     // every hit that is forced to count as coming from its guarded side.
@@ -299,23 +298,14 @@ public:
     bool isHitEffectDisable() const override { return hitEffectDisabled; }
     void HitAffect(Network::Ports::IBall&) override { ++hitAffects; }
 
-    // --- the director's pauses it times: when its vanish starts, a weak enemy gives the length of
-    // its death performance as the wave-clear pause; the last wave's boss gives the length of its
-    // death event.
+    // A boss of its wave (its vanish timings are in `vanish`).
     bool isBoss = false;
-    float deadPerformanceTime = 0.0f;
-    float deadPerformanceDelay = 0.0f, whiteoutDuration = 0.0f, vanishDelay = 0.0f, vanishDuration = 0.0f;
-    float deadPerformanceOffset = 0.0f;
-    float BossDeathEventTime() const {
-        return deadPerformanceDelay + whiteoutDuration + vanishDelay + vanishDuration - deadPerformanceOffset;
-    }
     bool IsDisAppeared() const override { return IsState(ObjectState::Dead) || IsEnemyFlags(EnemyFlags::DisAppeared); }
 
-    // A hit adds one to the director's combo with its damage (a character that takes no damage
-    // adds nothing).
+    // A hit (EnemyBaseDamage.cpp) and a death (EnemyBaseDeath.cpp).
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
-    // Dies and leaves the field at the end of the frame; the formation's last enemy to die clears
-    // the wave.
+    // Dies: through its event death when it is the final wave's last enemy, through its act after
+    // death when it has one, else into Dead, whose vanish takes it off the field.
     void Dead(int32_t damage, const Engine::Vector3& force) override;
     // Leaving the field, it tells each of its obstacles to leave for good.
     void Disappear(bool afterRemove) override;
@@ -346,7 +336,95 @@ public:
     void ChangeInterruptedObjectState() override;
     EnemyInterruptedData MakeInterruptedData() const;
 
+    // ----- hits and multi-hits (EnemyBaseDamage.cpp): a hit's damage taken through the
+    // critical, attribute and ability factors, the combo it adds and its score number; a
+    // multi-hit's blows on this enemy and the enemies linked to it.
+    // An enemy without a maximum life takes nothing (it still adds to the combo and is pushed).
+    bool IsInvincible() const override { return maxlife == 0; }
+    // The enemy manager's factors (its defaults without one) and the current ball's abilities.
+    EnemyDamageCalculation::DamageRates DamageRates() const;
+    virtual EnemyDamageCalculation::AbilityRates AbilityRates() const;
+    float GetAttributeDamageRate(AttributeUtil::DamageType type) const;
+    InGameDamageCondition GetDamageCondition(float criticalDamageRate, float attributeDamageRate) const;
+    // The push of a hit (nothing in the base).
+    virtual void Bumper(const Engine::Vector3& /*addForce*/) {}
+    EnemyRandaProgress randa;
+    int32_t randaNum = 0;
+    float randaInterval = 0.0f, randalaunchSpeed = 0.0f;
+    // The multi-hit's damage per phase (index: EnemyDamageRendaParameter::DamageType).
+    std::vector<std::optional<EnemyDamageParameter>> enemyDamageParameters;
+    void set_damageEffectType(DamageEffectType type) override { randa.phase = type; }
+    void set_randaNum(int32_t num) override { randaNum = num; }
+    void set_randaInterval(float interval) override { randaInterval = interval; }
+    void set_randalaunchSpeed(float speedValue) override { randalaunchSpeed = speedValue; }
+    void set_EnemyDamageParameters(const std::vector<std::optional<EnemyDamageParameter>>& parameters) override {
+        enemyDamageParameters = parameters;
+    }
+    // On the turn player: rolls the critical of the current ball's card and sends the blow.
+    void SynchronizeRandaDamage(int32_t attackPower, bool isKill);
+    virtual void DeckRandaDamage(int32_t damage, InGameDamageCondition condition, bool isKill);
+    virtual void RandaDamageReaction();
+    // The multi-hit's hold on the balls ends (after the ball's vanish when `isEventState`).
+    void ChangeNormalBall(bool isEventState);
+    // The damage colour flash (the enemy's material; counted until materials come).
+    int32_t damageColorFlashes = 0;
+    virtual void InitDamageColor(float /*duration*/) { ++damageColorFlashes; }
+
+    // ----- death (EnemyBaseDeath.cpp): Dead, EventDead and SkillAfterDead, the blow, the vanish
+    // performance and the effects of the wave's last enemy and of the boss.
+    EnemyDeathRules::VanishSettings vanish;
+    float deadTimer = 0.0f;
+    int32_t deadDamage = 0, skillAfterDamage = 0;
+    Engine::Vector3 deadAddForce, skillAfterAdForce;
+    float skillAfterDeadTimer = 0.0f;
+    // The vanish effect while it plays, its full and its current scale, and the boss whiteout's
+    // share of the damage colour.
+    Network::Ports::IEffectItem* vanishEffect = nullptr;
+    bool hasVanishEffect = false, isVanish = false;
+    Engine::Vector3 vanishEffectScale, vanishEffectShownScale;
+    float vanishAddColor = 0.0f;
+    // Dead, dying or gone from the field: it counts for its group no more.
+    bool IsDown() const {
+        return IsState(ObjectState::Dead) || IsState(ObjectState::EventDead) || IsState(ObjectState::SkillAfterDead) ||
+               IsState(ObjectState::DisAppear) || IsEnemyFlags(EnemyFlags::DisAppeared);
+    }
+    // The final wave's last enemy is this one, dying.
+    bool isLastWaveBossDead() const;
+    void EventDeadToDead();
+    void SkillAfterDead(int32_t damage, const Engine::Vector3& force) override;
+    virtual void VanishEnemy();
+    void CheckLastEnemy();
+    bool IsLastEnemy();
+    bool IsDeadlastEnemy();
+    bool AddDeadGroup(const Table::WaveItem& waveItem);
+    bool CheckLastEnemyGroupDead(const Table::WaveItem& waveItem);
+    void EntryLastEnemyEffect();
+    void BossDeadEffect();
+    void LastEnemyDeadEffect();
+    void PlayDeadSE() override;
+
+private:
+    // The steps of a death (EnemyBaseDeath.cpp).
+    void ClearWaveWhenFormationCleared();
+    void ResumeBallsOfMultiHit();
+    const Table::WaveItem* CurrentWaveItem() const;
+    void BeginAnnihilation(const Engine::Vector3& at);
+    void ShakeForLastEnemy();
+    void StartVanish(EffectID effect, float effectScale);
+    void UpdateVanish(float share, bool isBoss);
+    void EndVanish();
+
+public:
 protected:
+    // The states of hits and death.
+    void InitRandaDamage() override;
+    void UpdateRandaDamage(float deltaTime) override;
+    void InitDead() override;
+    void UpdateDead(float deltaTime) override;
+    void ExitDead() override;
+    void InitEventDead() override;
+    void InitSkillAfterDead() override;
+    void UpdateSkillAfterDead(float deltaTime) override;
     // The enemy manager of its world, or null.
     EnemyManager* Enemies() const;
     // Hittable as soon as it stands on the field; one handed out again by the pool starts alive,

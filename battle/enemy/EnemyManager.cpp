@@ -1,15 +1,14 @@
 #include "battle/enemy/EnemyManager.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <cmath>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyDamageCalculation.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObstacleObjectBase.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 
 namespace Ovani::Battle {
 
@@ -21,38 +20,15 @@ EnemyManager* EnemyManager::Of(Engine::World& world) {
     return dynamic_cast<EnemyManager*>(ObjectTypeManagers::Get(world, ObjectTypeID::Enemy));
 }
 
-namespace {
-
-uint32_t LevelValue(uint32_t minimum, uint32_t maximum, uint32_t level, const char* what) {
-    if (maximum < minimum) {
-        Engine::Debug::LogWarning(fmt::format("EnemyManager: {} maximum {} is below its minimum {}; the minimum is used", what,
-                                              maximum, minimum));
-        return minimum;
-    }
-    if (level < 2) return minimum;
-    // Kept without a minimum term, as the level tables were made with it: level 2 of 100..1000
-    // is 18, not 100.
-    const uint64_t q = level / 100, r = level % 100;
-    const uint64_t value = uint64_t{maximum} * q + (r == 0 ? 0 : r * (uint64_t{maximum} - minimum) / 99);
-    return static_cast<uint32_t>(std::min<uint64_t>(value, std::numeric_limits<uint32_t>::max()));
-}
-
-}  // namespace
-
 uint32_t EnemyManager::CalculateLife(uint32_t enemyMinLife, uint32_t enemyMaxLife, uint32_t level) {
-    return LevelValue(enemyMinLife, enemyMaxLife, level, "life");
+    return EnemyDamageCalculation::CalculateLife(enemyMinLife, enemyMaxLife, level);
 }
 
 uint32_t EnemyManager::CalculateAtk(uint32_t enemyMinAtk, uint32_t enemyMaxAtk, uint32_t levelAtk) {
-    return LevelValue(enemyMinAtk, enemyMaxAtk, levelAtk, "attack");
+    return EnemyDamageCalculation::CalculateAtk(enemyMinAtk, enemyMaxAtk, levelAtk);
 }
 
-int32_t EnemyManager::TruncateToInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
+int32_t EnemyManager::TruncateToInt(float value) { return Engine::TruncToInt(static_cast<double>(value)); }
 
 std::vector<EnemyBaseController*> EnemyManager::Lists() const {
     std::vector<EnemyBaseController*> out;
@@ -87,21 +63,21 @@ void EachLiveEnemy(const ObjectTypeManager& manager, Each each) {
 
 BattlePorts::IEnemyTurnAttacks::Enemies EnemyManager::UpdateTurnAttackDecCountEnemy() {
     // Every live enemy counts down, whether or not an attack of its falls due.
-    return EnemiesWhere(*this, [](EnemyBaseController& e) { return !e.IsState(ObjectState::Dead) && e.DecTurnAttackCount(); });
+    return EnemiesWhere(*this, [](EnemyBaseController& e) { return !e.IsDown() && e.DecTurnAttackCount(); });
 }
 
 std::optional<BattlePorts::IEnemyTurnAttacks::Enemies> EnemyManager::GetAliveEnemies(int32_t groupIndex) const {
     const IEnemyPositionSource* source = positions();
     if (!source || !source->HasGroup(groupIndex)) return std::nullopt;
-    return EnemiesWhere(*this, [&](EnemyBaseController& e) { return e.groupIndex == groupIndex && !e.IsState(ObjectState::Dead); });
+    return EnemiesWhere(*this, [&](EnemyBaseController& e) { return e.groupIndex == groupIndex && !e.IsDown(); });
 }
 
 BattlePorts::IEnemyTurnAttacks::Enemies EnemyManager::GetDeadEnemies(int32_t groupIndex) const {
-    return EnemiesWhere(*this, [&](EnemyBaseController& e) { return e.groupIndex == groupIndex && e.IsState(ObjectState::Dead); });
+    return EnemiesWhere(*this, [&](EnemyBaseController& e) { return e.groupIndex == groupIndex && e.IsDown(); });
 }
 
 bool EnemyManager::IsFormationCleared() const {
-    return EnemiesWhere(*this, [](EnemyBaseController& e) { return !e.IsState(ObjectState::Dead); }).empty();
+    return EnemiesWhere(*this, [](EnemyBaseController& e) { return !e.IsDown(); }).empty();
 }
 
 void EnemyManager::UpdateDecreaseObstacleLifeTurn() {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/enemy/EnemyDamageCalculation.h"
 #include "battle/enemy/EnemyFlags.h"
 #include "battle/enemy/EnemyPauses.h"
 #include "battle/enemy/EnemyPositionSource.h"
@@ -207,7 +208,8 @@ public:
     // The group operations the room and the skills ask for, counted, carried out on the wave's
     // formations (EnemyManagerFormation.cpp).
     int reviveAllGroups = 0, rootTopLoops = 0, deadAlls = 0;
-    void DeadAll() override { ++deadAlls; }
+    // The final wave's last enemy ends its event death and dies (EnemyManagerDeath.cpp).
+    void DeadAll() override;
     void ReviveAllGroup(bool isOnlyLoopGroups) override;
     void ReviveGroup(int32_t enemyGroupIndex) override;
     void ReviveEliminationGroup(const EnemyEliminationParam& param) override;
@@ -252,6 +254,17 @@ public:
 
     // The wave the formations were last set up from, or null.
     const Table::WaveItem* wave() const { return wave_ ? &*wave_ : nullptr; }
+
+    // ----- what the enemies' hits and deaths read and ask (EnemyManagerDeath.cpp)
+    EnemyDamageCalculation::DamageRates damageRates;
+    float defaultDeadTimeInSecond = 0.1f;
+    // Every enemy but `keep` leaves the field (the wave is won).
+    void DisappearAllBut(const EnemyBaseController* keep);
+    // A death in a group: whether no other enemy of it is left standing; a finished group is
+    // noted dead. The wave's groups all dead: the wave's last enemy has died.
+    bool NoteGroupDeath(int32_t groupIndex, const EnemyBaseController& dying);
+    bool IsDeadGroup(int32_t groupIndex) const;
+    std::vector<int32_t> deadGroups;
 
 private:
     // The wave's boss marking and the children the enemy's kind brings (EnemyManagerSetUp.cpp).

@@ -32,6 +32,7 @@ bool Admitted(EnemyAppearCondition condition, const EnemyPositionInfo& slot) {
 
 void EnemyManager::SetupEnemyPosition(const Table::WaveItem& waveItem) {
     wave_ = waveItem;
+    deadGroups.clear();
     if (IEnemyPositionSource* source = positions()) source->SetupEnemyPosition(waveItem);
 }
 

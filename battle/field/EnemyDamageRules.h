@@ -123,11 +123,11 @@ std::optional<float> EnemyBounceYaw(const Engine::Vector3& forward, const Engine
 // The enemy manager's hit stops by the size of the enemy's HP gauge.
 enum class HpGaugeSize : int32_t { Invalid = 0, SS = 1, S = 2, M = 3, L = 4 };
 struct HitStopTimes {
-    float notCritical = 0.05f;
+    float notCritical = 0.02f;
     float criticalSS = 0.1f;
     float criticalS = 0.1f;
-    float criticalM = 0.15f;
-    float criticalL = 0.2f;
+    float criticalM = 0.2f;
+    float criticalL = 0.3f;
     float Get(bool isCritical, HpGaugeSize size) const;
 };
 

@@ -184,6 +184,7 @@ void GameManager::Awake() {
     specialShotParameter.onFull = [] { Battle::PlaySE(SoundID::se_sp_gauge_max, 1.0f); };
     world.ProvideUnowned<Ports::IBattleDirector>(this);
     world.ProvideUnowned<IBattleScene>(this);
+    world.ProvideUnowned<BattlePorts::IEnemyDeathStage>(this);
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
     world.ProvideUnowned<BattlePorts::IPlayLifeStop>(this);
     playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
@@ -1200,6 +1201,7 @@ void GameManager::OnDestroy() {
     Engine::World& world = sceneObject()->world();
     world.Withdraw<Ports::IBattleDirector>(this);
     world.Withdraw<IBattleScene>(this);
+    world.Withdraw<BattlePorts::IEnemyDeathStage>(this);
     world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
     world.Withdraw<BattlePorts::IPlayLifeStop>(this);
     if (playerFlow_) playerFlow_->WithdrawFrom(world);

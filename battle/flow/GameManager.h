@@ -32,6 +32,7 @@
 #include "battle/flow/UnionVorchPerformance.h"
 #include "battle/ports/PlayLifeStopPorts.h"
 #include "battle/ports/AppearPorts.h"
+#include "battle/ports/EnemyDeathPorts.h"
 #include "battle/standin/UnionVorchAttackPowerStandIn.h"
 #include "engine/core/Event.h"
 #include "engine/loop/Task.h"
@@ -73,7 +74,8 @@ struct GameManagerStatics {
 class GameManager : public Framework::SingletonComponent<GameManager>,
                     public Network::Ports::IBattleDirector,
                     public IBattleScene,
-                    public BattlePorts::IPlayLifeStop {
+                    public BattlePorts::IPlayLifeStop,
+                    public BattlePorts::IEnemyDeathStage {
 public:
     GameManager();
     ~GameManager() override;
@@ -309,10 +311,14 @@ public:
     // The boss's death on the floor where it fell: its event shown, its animation scaled to
     // `eventTime`, the stadium's end ambience, the players hidden and the field cleaned up.
     Engine::Vector3 bossDeadEventPosition{};
-    void SetBossDeadEventPosition(const Engine::Vector3& position) { bossDeadEventPosition = position; }
     void EnableBossDeadEvent(float eventTime);
     void DisableBossDeadEvent();
     void SetBossDeadEventTimeScale(float timeScale);
+    // --- what an enemy's death asks of the battle
+    void SetBossDeadEventPosition(const Engine::Vector3& position) override { bossDeadEventPosition = position; }
+    float BossDeadSlowRate() const override { return bossDeadSlowRate; }
+    void StopClearTimer() override { IsClearTimerCountUp = false; }
+    void ForceBossDeadTimeScale(float timeScale) override { SetBossDeadEventTimeScale(timeScale); }
     static constexpr int kLoadSegments = 18;
 
     // --- hooks

@@ -277,9 +277,15 @@ std::string RangeProblem(Code, const EnemyEliminationMultiParam& p, const EventC
     return p.eliminationCount >= 0 ? std::string() : fmt::format("eliminationCount {} is negative", p.eliminationCount);
 }
 std::string RangeProblem(Code, const EnemyDamageParameter& p, const EventContext&) { return DamageProblem(p); }
-std::string RangeProblem(Code, const RandaDamageParameter& p, const EventContext&) { return HitProblem(p.EnemyHitInfomation); }
+std::string RangeProblem(Code, const RandaDamageParameter& p, const EventContext&) {
+    if (auto why = NegativeDamageProblem(p.Damage); !why.empty()) return why;
+    return HitProblem(p.EnemyHitInfomation);
+}
 std::string RangeProblem(Code, const EnemyDamageRendaParameter& p, const EventContext&) {
     if (!p.enemyDamageArray || p.enemyDamageArray->empty()) return "enemyDamageArray is empty";
+    // The blows' count and spacing set how long every ball is held: none negative or unbounded.
+    if (p.RandaNum < 0) return fmt::format("RandaNum {} is negative", p.RandaNum);
+    if (!(p.RandaInterval >= 0.0f && p.RandaInterval <= 60.0f)) return fmt::format("RandaInterval {} is out of range", p.RandaInterval);
     if (p.enemyDamageArray->size() > static_cast<size_t>(EnemyDamageRendaParameter::DamageType::Max)) {
         return fmt::format("enemyDamageArray has {} phases", p.enemyDamageArray->size());
     }

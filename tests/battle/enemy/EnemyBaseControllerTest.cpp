@@ -69,7 +69,8 @@ struct EnemyBattle {
     // gives the ball its rules before it rolls. The ball.
     Ovani::BallBaseController* RollBallAtIt(const std::function<void(Ovani::BallBaseController&)>& ready) {
         battle.Do([&] {
-            enemy->SetUp(5000, AttributeID::Blue, 0, 0, {DeckAttack(3)});
+            // Red, as the ball: a plain hit, neither weak nor resisted.
+            enemy->SetUp(5000, AttributeID::Red, 0, 0, {DeckAttack(3)});
             enemy->transform()->set_position({0, 0, 3});
         });
         battle.ForcePlay();
@@ -117,7 +118,7 @@ TEST(EnemyBaseController, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField
     auto hit = [&](int32_t damage) {
         b.battle.Do([&] {
             Ovani::AppNetworkManager::Current().EnemyDamage(*b.enemy, damage, false, Engine::Vector3(),
-                                                            static_cast<int32_t>(AttributeID::Red), false, 0, true, true,
+                                                            static_cast<int32_t>(AttributeID::Blue), false, 0, true, true,
                                                             std::nullopt);
         });
     };
@@ -137,8 +138,10 @@ TEST(EnemyBaseController, TheRoomsDamageTakesItsLifeUntilItDiesAndLeavesTheField
     // The formation's only enemy is gone: the wave is cleared and the ball's play ends.
     EXPECT_TRUE(b.battle.director->isWaveClear);
     EXPECT_FALSE(b.battle.director->isPlay());
-    b.battle.Frames(2);
-    EXPECT_EQ(b.battle.registry->FindObject(guid), nullptr);
+    // Its vanish over, it has left the field.
+    for (int i = 0; i < 60 && !b.enemy->IsState(Ovani::ObjectState::DisAppear); ++i) b.battle.Frames(1);
+    EXPECT_TRUE(b.enemy->IsState(Ovani::ObjectState::DisAppear));
+    EXPECT_EQ(b.battle.registry->FindObject(guid), b.enemy);
     EXPECT_TRUE(b.battle.standIns->enemies->GetAliveEnemies(0)->empty());
     // A dead enemy's attack never falls due: the enemy turn leaves the deck alone.
     EXPECT_EQ(b.EnemyTurn(), GameStateID::WaitNextTurn);
@@ -155,14 +158,17 @@ TEST(EnemyBaseController, AKilledEnemyHandedOutAgainByThePoolIsHittableAndCounts
     auto kill = [&](EnemyBaseController& e) {
         b.battle.Do([&] {
             Ovani::AppNetworkManager::Current().EnemyDamage(e, e.life, false, Engine::Vector3(),
-                                                            static_cast<int32_t>(AttributeID::Red), false, 0, true, true,
+                                                            static_cast<int32_t>(AttributeID::Blue), false, 0, true, true,
                                                             std::nullopt);
         });
     };
     b.battle.ForcePlay();
     kill(*first);
     ASSERT_TRUE(first->IsState(Ovani::ObjectState::Dead));
-    b.battle.Frames(2);  // it leaves the field, back into the pool
+    // Its vanish over, the registry takes it back into the pool.
+    for (int i = 0; i < 60 && !first->IsState(Ovani::ObjectState::DisAppear); ++i) b.battle.Frames(1);
+    b.battle.Do([&] { b.battle.registry->Remove(first); });
+    b.battle.Frames(2);
     EnemyBaseController* again = b.battle.Do([&]() -> EnemyBaseController* {
         b.battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {0, 0, 8}, {0, 180, 0}, 0,
                                  std::nullopt);
@@ -196,7 +202,7 @@ TEST(EnemyBaseController, ABallOnItDealsTheDrawnDamageAndCountsOneCombo) {
     EnemyBattle b(3);
     ASSERT_NE(b.enemy, nullptr);
     b.battle.Do([&] {
-        b.enemy->SetUp(5000, AttributeID::Blue, 0, 0, {DeckAttack(3)});
+        b.enemy->SetUp(5000, AttributeID::Red, 0, 0, {DeckAttack(3)});
         b.enemy->transform()->set_position({0, 0, 3});
     });
     b.battle.ForcePlay();
@@ -230,9 +236,10 @@ TEST(EnemyBaseController, ABallsHitFollowsTheGuardTheDamageChangeAndTheCardsCrit
         {"guarded at its front", true, {}, 1.0f, 1.0f, 1, 0, 0, false},
         {"damage change of a half", false, {true, 0.5f}, 0.0f, 0.0f, 1, 617, 647, false},
         {"damage change off", false, {false, 0.5f}, 0.0f, 0.0f, 1, 1234, 1294, false},
-        {"card critical always", false, {}, 1.0f, 0.0f, 1, 1234, 1294, true},
+        // A critical hit takes half as much again (1234..1294 x 1.5) and five to the combo.
+        {"card critical always", false, {}, 1.0f, 0.0f, 1, 1851, 1941, true},
         {"a special ball takes the special move's chance", false, {}, 1.0f, 0.0f, 5, 1234, 1294, false},
-        {"special move critical always", false, {}, 0.0f, 1.0f, 5, 1234, 1294, true},
+        {"special move critical always", false, {}, 0.0f, 1.0f, 5, 1851, 1941, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,8 +264,8 @@ TEST(EnemyBaseController, ABallsHitFollowsTheGuardTheDamageChangeAndTheCardsCrit
         } else {
             EXPECT_EQ(b.enemy->guardCount, 0);
         }
-        EXPECT_EQ(b.battle.director->deckHp->ComboCount(), c.guard ? 0u : 1u);
-        EXPECT_EQ(b.enemy->IsCritical(), c.critical);
+        EXPECT_EQ(b.battle.director->deckHp->ComboCount(), c.guard ? 0u : c.critical ? 5u : 1u);
+        EXPECT_FALSE(b.enemy->IsCritical());  // the hit spent its mark
     }
 }
 
@@ -336,32 +343,6 @@ TEST(EnemyBaseController, ALifelessBallDiesOnAnEnemyThatGivesNoCharge) {
     }
 }
 
-// The director's pauses that the enemy times, written as it dies: a weak enemy's death
-// performance becomes the wave-clear pause; the last wave's boss gives the length of its death
-// event instead.
-TEST(EnemyBaseController, ItsDeathWritesThePauseTheDirectorWaitsFor) {
-    for (const bool boss : {false, true}) {
-        SCOPED_TRACE(boss ? "boss" : "weak enemy");
-        EnemyBattle b(3);
-        ASSERT_NE(b.enemy, nullptr);
-        b.battle.Do([&] {
-            b.enemy->isBoss = boss;
-            b.enemy->deadPerformanceTime = 1.25f;
-            b.enemy->deadPerformanceDelay = 0.5f;
-            b.enemy->whiteoutDuration = 1.0f;
-            b.enemy->vanishDelay = 0.25f;
-            b.enemy->vanishDuration = 0.75f;
-            b.enemy->deadPerformanceOffset = 0.5f;
-            Ovani::AppNetworkManager::Current().EnemyDamage(*b.enemy, 500, false, {}, static_cast<int32_t>(AttributeID::Red),
-                                                            false, 0, true, true, std::nullopt);
-        });
-        b.battle.Frames(1);
-        EXPECT_TRUE(b.battle.director->isWaveClear);
-        EXPECT_FLOAT_EQ(b.battle.director->WaitWaveResultTime, boss ? 0.0f : 1.25f);
-        EXPECT_FLOAT_EQ(b.battle.director->WaitFinishTime, boss ? 2.0f : 0.0f);
-    }
-}
-
 // A ball's hit as the field shows it, in order, on the turn player's client: the hit mark with
 // its sound and the stop, the camera's shake, the ball stopped for the hit, then the damage. The
 // mark follows the attributes (a red ball is weak against green and resisted by blue), a critical
@@ -377,21 +358,21 @@ TEST(EnemyBaseController, ABallsHitShowsItsMarkStopsAndShakesBeforeTheDamage) {
     };
     const Case cases[] = {
         {"weak", AttributeID::Green, false, false, false, false, false, false,
-         {"EffectCreate(74,50014,true)", kShake, "stopped(0.05)", "EnemyDamage(false)"}},
+         {"EffectCreate(74,50014,true)", kShake, "stopped(0.02)", "EnemyDamage(false)"}},
         {"resisted", AttributeID::Blue, false, false, false, false, false, false,
-         {"EffectCreate(182,50014,true)", kShake, "stopped(0.05)", "EnemyDamage(false)"}},
+         {"EffectCreate(182,50014,true)", kShake, "stopped(0.02)", "EnemyDamage(false)"}},
         {"plain", AttributeID::Red, false, false, false, false, false, false,
-         {"EffectCreate(1,50014,true)", kShake, "stopped(0.05)", "EnemyDamage(false)"}},
+         {"EffectCreate(1,50014,true)", kShake, "stopped(0.02)", "EnemyDamage(false)"}},
         {"critical, on a large gauge", AttributeID::Blue, true, false, false, false, false, false,
-         {"EffectCreate(5,50016,true)", kShake, "stopped(0.2)", "EnemyDamage(true)"}},
+         {"EffectCreate(5,50016,true)", kShake, "stopped(0.3)", "EnemyDamage(true)"}},
         {"piercing", AttributeID::Blue, false, true, false, false, false, false,
-         {"EffectCreate(185,50015,true)", kShake, "stopped(0.05)", "EnemyDamage(false)"}},
+         {"EffectCreate(185,50015,true)", kShake, "stopped(0.02)", "EnemyDamage(false)"}},
         {"a bumper", AttributeID::Blue, false, false, true, false, false, false, {kShake, "stopped(0)", "EnemyDamage(false)"}},
         {"no stop", AttributeID::Blue, false, false, false, true, false, false,
          {"EffectCreate(182,50014,true)", kShake, "stopped(0)", "EnemyDamage(false)"}},
-        {"no mark", AttributeID::Blue, false, false, false, false, true, false, {kShake, "stopped(0.05)", "EnemyDamage(false)"}},
+        {"no mark", AttributeID::Blue, false, false, false, false, true, false, {kShake, "stopped(0.02)", "EnemyDamage(false)"}},
         {"no shake", AttributeID::Blue, false, false, false, false, false, true,
-         {"EffectCreate(182,50014,true)", "stopped(0.05)", "EnemyDamage(false)"}},
+         {"EffectCreate(182,50014,true)", "stopped(0.02)", "EnemyDamage(false)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,7 +51,7 @@ TEST(BasicEnemyRoom, BothWorldsHoldTheSameEnemyComboDeckAndObjects) {
 
     a.Do([&] {
         auto& net = Ovani::AppNetworkManager::Current();
-        net.EnemyDamage(*EnemyOf(a), 1300, false, Engine::Vector3(), static_cast<int32_t>(AttributeID::Red), false, 0, true, true,
+        net.EnemyDamage(*EnemyOf(a), 1300, false, Engine::Vector3(), static_cast<int32_t>(AttributeID::Blue), false, 0, true, true,
                         std::nullopt);
         Ovani::ActuateSkillParam action;
         action.isEnemy = true;

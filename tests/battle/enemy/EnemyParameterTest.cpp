@@ -46,7 +46,7 @@ TEST(EnemyLevels, FollowTheFormulaWithoutAMinimumTermSaturated) {
     Engine::LogCapture logs;
     EXPECT_EQ(EnemyManager::CalculateLife(1000, 100, 100), 1000u);
     EXPECT_EQ(EnemyManager::CalculateAtk(50, 10, 2), 50u);
-    EXPECT_TRUE(logs.Contains(Engine::LogType::Warning, "life maximum 100 is below its minimum 1000"));
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Warning, "maximum 100 is below its minimum 1000"));
     // As a life the value is held to the int range.
     EXPECT_EQ(EnemyManager::ToLife(kMax), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(EnemyManager::ToLife(900), 900);

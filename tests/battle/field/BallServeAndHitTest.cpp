@@ -9,6 +9,7 @@
 
 #include "battle/BattleWorld.h"
 #include "battle/EventTap.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallBuffLists.h"
 #include "battle/standin/FieldManagerStandIns.h"
@@ -28,8 +29,14 @@ using Ovani::ObjectTypeID;
 namespace StandInIDs = Ovani::Battle::StandInIDs;
 
 // A reflecting enemy of the base kind at `at`.
+// An enemy with a life of its own (one without a maximum life takes nothing).
 void PlaceEnemy(BattleSetup& s, const Vector3& at) {
-    s.Do([&] { s.registry->Entry(Ovani::ObjectID(501), ObjectTypeID::Enemy, at, {0, 180, 0}, 0, std::nullopt); });
+    s.Do([&] {
+        s.registry->Entry(Ovani::ObjectID(501), ObjectTypeID::Enemy, at, {0, 180, 0}, 0, std::nullopt);
+        const auto& enemies = s.standIns->enemies->objects();
+        auto* e = enemies.empty() ? nullptr : dynamic_cast<Ovani::Battle::EnemyBaseController*>(enemies.back().get());
+        if (e) e->SetUp(5000, e->attributeID, 0, 0, {});
+    });
 }
 
 // Steps until the ball has gone past `z` or turned back; whether it went past.

@@ -1,6 +1,7 @@
-// Field events come from another client. A negative damage, which would heal an enemy past its
-// maximum or overflow its life, is refused; a damage of 0 or more is taken. A warp whose exit
-// heading is not three finite numbers is refused; a good one turns the ball as sent.
+// Field events come from another client. A negative damage (of a hit, a state change or a
+// multi-hit's blow), which would heal an enemy past its maximum or overflow its life, is
+// refused; a damage of 0 or more is taken. A warp whose exit heading is not three finite numbers
+// is refused; a good one turns the ball as sent.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,7 +21,7 @@ namespace {
 using Ovani::ObjectBaseController;
 using Ovani::ObjectState;
 
-TEST(RoomDamageInput, NegativeDamageIsRefusedByBothDamageEvents) {
+TEST(RoomDamageInput, NegativeDamageIsRefusedByEveryDamageEvent) {
     struct Case {
         const char* what;
         int32_t damage;
@@ -36,9 +37,10 @@ TEST(RoomDamageInput, NegativeDamageIsRefusedByBothDamageEvents) {
     battle.Start();
     battle.Frames(3);
     battle.ForcePlay();
-    for (const bool stateChange : {false, true}) {
+    enum class Event { EnemyDamage, StateChange, MultiHitBlow };
+    for (const Event event : {Event::EnemyDamage, Event::StateChange, Event::MultiHitBlow}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << (stateChange ? "state change: " : "enemy damage: ") << c.what);
+            SCOPED_TRACE(testing::Message() << static_cast<int>(event) << ": " << c.what);
             auto* enemy = battle.Do([&]() -> ObjectBaseController* {
                 battle.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {3, 0, 3}, {0, 180, 0},
                                        0, std::nullopt);
@@ -51,10 +53,14 @@ TEST(RoomDamageInput, NegativeDamageIsRefusedByBothDamageEvents) {
                 enemy->isHit = true;
                 enemy->SetInvincibleTimer(0.0f);
                 auto& room = Ovani::AppNetworkManager::Of(battle.world());
-                if (stateChange) {
-                    room.CharacterStateChange(*enemy, ObjectState::Damage, c.damage, false, std::nullopt, 0, false);
-                } else {
-                    room.EnemyDamage(*enemy, c.damage, false, Engine::Vector3(), 0, true, 0, true, true, std::nullopt);
+                switch (event) {
+                    case Event::StateChange:
+                        room.CharacterStateChange(*enemy, ObjectState::Damage, c.damage, false, std::nullopt, 0, false);
+                        break;
+                    case Event::EnemyDamage:
+                        room.EnemyDamage(*enemy, c.damage, false, Engine::Vector3(), 0, true, 0, true, true, std::nullopt);
+                        break;
+                    case Event::MultiHitBlow: room.RandaDamage(*enemy, c.damage, false, false, std::nullopt); break;
                 }
             });
             battle.Frames(1);

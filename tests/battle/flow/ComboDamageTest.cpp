@@ -33,7 +33,7 @@ int32_t DamageAtCombo(uint32_t combo, uint32_t* level) {
         const auto& enemies = battle.standIns->enemies->objects();
         auto* e = enemies.empty() ? nullptr : dynamic_cast<Ovani::Battle::EnemyBaseController*>(enemies.back().get());
         if (e) {
-            e->SetUp(5000, AttributeID::Blue, 0, 0, {});
+            e->SetUp(5000, AttributeID::Red, 0, 0, {});  // as the red ball: a plain hit
             e->transform()->set_position({0, 0, 3});
         }
         // The hits of the turn so far.

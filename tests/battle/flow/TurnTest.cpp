@@ -115,12 +115,13 @@ TEST(SoloTurn, ServedSwungHitAttackedAndPassedOn) {
     EXPECT_FLOAT_EQ(ball->speedPower, 16.0f);
     EXPECT_GT(ball->forward().z, 0.0f);
 
-    // Into the enemy: one hit of attack 1234 at the combo's 1000, spread below 50 per mille.
+    // Into the enemy: one hit of attack 1234 at the combo's 1000, spread below 50 per mille,
+    // resisted by the blue enemy (x 0.75).
     ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return enemy->life < 5000; }, 60));
     battle.Frames(5);
     const int32_t dealt = 5000 - enemy->life;
-    EXPECT_GE(dealt, 1234);
-    EXPECT_LE(dealt, 1294);
+    EXPECT_GE(dealt, 1234 * 3 / 4);
+    EXPECT_LE(dealt, 1294 * 3 / 4);
     EXPECT_EQ(battle.director->deckHp->ComboCount(), 1u);
     EXPECT_FALSE(battle.director->isWaveClear);
 
