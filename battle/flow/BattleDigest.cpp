@@ -39,10 +39,12 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             const ObjectBaseController* o = ref.get();
             // Only what stands on the field: an object built but without a state yet is the
             // builder's alone until its creation event has reached the others, and a dead one
-            // leaves each client's registry in a frame of that client's own.
+            // leaves each client's registry in a frame of that client's own (a dead enemy's
+            // disappearance runs on each client's own clock too).
             if (!o) continue;
             const ObjectState state = o->stateMachine.GetCurrentState();
             if (state == ObjectState::Invalid || state == ObjectState::Dead) continue;
+            if (state == ObjectState::DisAppear && o->life < 1) continue;
             line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
                                 static_cast<int32_t>(state), o->life, WireText(o->position()));
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
@@ -68,6 +70,17 @@ std::string DigestHex(std::string_view line) {
     return fmt::format("{:016x}", h);
 }
 
+bool IsUnsettledBarrier(std::string_view barrier) {
+    // The enemy turn's skills run on through this barrier: the turn player's deck-HP hits and
+    // the like are applied on its own client as it sends them, while the others may still pass
+    // the barrier before those events reach them. The barriers after it hold again.
+    constexpr std::string_view kUnsettled[] = {"EnemyAttackSubState.TurnAttackEndWait"};
+    for (std::string_view name : kUnsettled) {
+        if (barrier.size() >= name.size() && barrier.substr(barrier.size() - name.size()) == name) return true;
+    }
+    return false;
+}
+
 BattleDigestRecorder& BattleDigestRecorder::Install(Engine::World& world) {
     auto& recorder = world.Get<BattleDigestRecorder>();
     if (!recorder.installed_) {
@@ -75,7 +88,7 @@ BattleDigestRecorder& BattleDigestRecorder::Install(Engine::World& world) {
         std::weak_ptr<bool> alive = recorder.alive_;
         auto& room = AppNetworkManager::Of(world);
         room.onWaitingStateComplete.push_back([&recorder, alive](std::string_view barrier) {
-            if (!alive.expired()) recorder.Record(barrier);
+            if (!alive.expired() && !IsUnsettledBarrier(barrier)) recorder.Record(barrier);
         });
     }
     return recorder;

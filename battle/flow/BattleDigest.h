@@ -31,6 +31,10 @@ std::string SharedBattleState(std::string_view state, const GameManager& directo
 // 64-bit FNV-1a of the line, as 16 hex digits: short enough to print per barrier.
 std::string DigestHex(std::string_view line);
 
+// A barrier that the field does not wait for: the turn player's own events may still be on
+// their way to the others as it is passed, so no digest is written there.
+bool IsUnsettledBarrier(std::string_view barrier);
+
 struct BattleDigest {
     int32_t index = 0;    // the count of barriers passed before this one
     std::string barrier;  // the waiting state's name
@@ -38,7 +42,7 @@ struct BattleDigest {
     std::string hex;      // DigestHex(state)
 };
 
-// Records a digest at every barrier of the world's room, while a battle is there. One per
+// Records a digest at every settled barrier of the world's room, while a battle is there. One per
 // world (World::Get); Install subscribes it to the room once.
 class BattleDigestRecorder {
 public:

@@ -275,8 +275,9 @@ TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
         expected.insert(expected.end(), before.begin(), before.end());
         expected.push_back("Ovani.GameStateID.EnemyPrank");
         expected.push_back("Ovani.GameStateEnemyPrank+EnemyPrankState.ExitWait");
+        // The enemy turn's skills run on through its TurnAttackEndWait barrier, so no digest is
+        // written there.
         for (const char* b : {"Ovani.GameStateID.WaitItemNextPosition", "Ovani.GameManager+EnemyAttackSubState.AttackWait",
-                              "Ovani.GameManager+EnemyAttackSubState.TurnAttackEndWait",
                               "Ovani.GameManager+EnemyAttackSubState.Attack", "Ovani.GameManager+EnemyAttackSubState.ExitWait",
                               "Ovani.GameStateID.WaitNextTurn"}) {
             expected.push_back(b);

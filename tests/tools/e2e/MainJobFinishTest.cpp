@@ -88,7 +88,9 @@ TEST_F(MainJobFinish, AKillAtAnyStepOfTheFinishEndsInExactlyOneFinish) {
     ASSERT_GE(answered, finish);
     // Into the field's hold and the boss's death, then every frame from the finish's entry (its
     // body kept, sent, answered, the game forgotten) to a few past the answer.
-    std::set<long long> kills = {waitBossDead + 1, bossDead + 1};
+    // A run's frames may fall a frame or two apart from another's (an asset load finishing in
+    // its own time), so the kills into the hold come a few frames past its entries.
+    std::set<long long> kills = {waitBossDead + 3, bossDead + 3};
     for (long long f = finish; f <= answered + 3; ++f) kills.insert(f);
 
     for (const long long at : kills) {
