@@ -10,13 +10,17 @@ namespace Ovani {
 
 namespace {
 
+// The routine counts its own time, frame by frame from its start: the same frames give the same
+// steps on every run and every client, where a difference of two readings of the scene clock
+// would round by how long the scene had run before the routine began.
 Engine::Enumerator TimedRoutine(float duration, TimeUtility::StartAction start, TimeUtility::WaitingAction waiting,
                                 TimeUtility::EndAction end) {
-    const float startTime = Engine::Time::timeSinceLevelLoad();
+    double elapsedSum = 0.0;
     if (start) start();
     for (;;) {
         co_yield nullptr;
-        const float elapsed = Engine::Time::timeSinceLevelLoad() - startTime;
+        elapsedSum += Engine::Time::deltaTime();
+        const float elapsed = static_cast<float>(elapsedSum);
         if (elapsed > duration) {
             if (end) end();
             break;

@@ -275,5 +275,32 @@ TEST(TimeUtility, RatesStayWithinOneAndTheEndRunsOnceAFrameLater) {
     EXPECT_EQ(starts, 0);
 }
 
+// A routine's steps follow its own frames, not how long the scene had run before it: two
+// clients (or two runs) whose scenes started their battle after different loads end it on the
+// same frame. Durations on a frame boundary (0.5 s is 15 frames of 1/30 s) are the ones a reading
+// of the scene clock rounds either way.
+TEST(TimeUtility, TheEndFrameDoesNotDependOnTheSceneTimeBeforeTheStart) {
+    std::vector<int> endFrames;
+    for (const int before : {0, 1, 7, 1234, 4321, 9999}) {
+        BattleWorld battle;
+        battle.Start();
+        battle.Frames(before);
+        for (const float duration : {0.1f, 0.5f, 1.0f, 1.5f}) {
+            int ends = 0, frame = 0;
+            Ovani::TimeUtility::Routine kept;
+            battle.Do([&] {
+                Ovani::TimeUtility::SetTimer(duration, nullptr, nullptr, [&] { ++ends; },
+                                             [&](const Ovani::TimeUtility::Routine& r) { kept = r; }, true);
+            });
+            while (ends == 0 && frame < 200) {
+                battle.Frames(1);
+                ++frame;
+            }
+            endFrames.push_back(frame);
+        }
+    }
+    for (size_t i = 4; i < endFrames.size(); ++i) EXPECT_EQ(endFrames[i], endFrames[i % 4]) << "case " << i;
+}
+
 }  // namespace
 }  // namespace battle_test
