@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "assets/assetsystem/AssetManager.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/SceneManager.h"
@@ -199,6 +200,8 @@ Engine::Task<void> CardIllustManager::LoadCards(std::vector<uint32_t> cardIds) {
     while (self && std::any_of(waiting.begin(), waiting.end(), [&](uint32_t id) { return inFlight_.count(id) != 0; })) {
         co_await Engine::NextFrame();
     }
+    if (self && !loadCardIds_.empty())
+        sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "CardIllustManager");
 }
 
 void CardIllustManager::UnLoadAllCardIllust() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/ports/BattleCardAssets.h"
 #include "engine/core/Debug.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/World.h"
@@ -20,6 +21,11 @@ Engine::Task<bool> KitIconServices::CreateFactories() {
     const bool cards = co_await CardIconFactory::Init(CardIconFactory::DefaultCacheCapacity);
     Engine::Debug::Log("[Icons] ItemIconFactory.Init(" + std::to_string(ItemIconFactory::DefaultCacheCapacity) + ")");
     const bool items = co_await ItemIconFactory::Init(ItemIconFactory::DefaultCacheCapacity);
+    // The card illustrations come between the icons and the icon pictures (the battle provides them).
+    if (auto* cards = world_.Find<IBattleCardAssets>()) {
+        Engine::Debug::Log("[Icons] CardIllustManager.Init");
+        co_await cards->CreateCardIllustService();
+    }
     Engine::Debug::Log("[Icons] IconSpriteLoader.Init");
     IconSpriteLoader::Init();
     co_return cards && items;
@@ -54,7 +60,7 @@ void InstallKitIconServices(Engine::World& world) {
     CharmIconFactory::RegisterTemplates(world.Get<Engine::Templates>());
     DeckIconFactory::RegisterTemplates(world.Get<Engine::Templates>());
     RegisterStampGroupAssets(world.Get<Engine::DataAssetFactories>());
-    world.Provide<IIconServices>(std::make_shared<KitIconServices>());
+    world.Provide<IIconServices>(std::make_shared<KitIconServices>(world));
 }
 
 }  // namespace Ovani

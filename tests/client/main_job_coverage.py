@@ -34,6 +34,7 @@ OBJECTS = 17
 # The presentation's pieces every battle runs, solo and in a room: the balls' back point and
 # marker, the stage-start, player-change and result events.
 PIECES = {"BallBackPosition", "MarkerEffect", "StageStartEvent", "PlayerChangeEvent", "ResultEvent"}
+SOLO_PIECES = PIECES | {"CardIllustManager"}
 # The room's states beyond the solo ones, and the event codes a room's win and defeat send and
 # handle between them.
 ROOM_STATES = {"ServiceShotWait", "TurnAnnounce"}
@@ -99,6 +100,9 @@ for name, block, catalogue in (("solo win", win, 35), ("solo defeat", defeat, 35
         failures.append(f"{name}: {block['savePoints']['of']} save points, not 10")
 for name, block in (("solo win", win), ("room of two", room_win)):
     floor(f"{name}: presentation pieces", PIECES, reached([block], "pieces"))
+# A solo battle comes through the title, which starts the card illustration service; the room
+# run's seats start their battles directly.
+floor("solo win: presentation pieces", SOLO_PIECES, reached([win], "pieces"))
 floor("solo states (a win and a defeat)", SOLO_STATES, reached([win, defeat], "states"))
 floor("solo save points (a win and a defeat)", SOLO_SAVE_POINTS, reached([win, defeat], "savePoints"))
 if win and "Finish" not in win["states"]["reached"]:

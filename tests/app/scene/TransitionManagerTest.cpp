@@ -43,6 +43,7 @@ public:
     void DestroyItemIcon() override {}
     void DestroyIconSpriteLoader() override {}
     void DestroyStampManager() override {}
+    Engine::Task<void> CreateCardIllustService() override { co_return; }
     void UnloadCardIllusts() override { calls.push_back("unload card illusts"); }
     void UnloadCardIconSprites() override { calls.push_back("unload card icon sprites"); }
     void UnloadComboActionIcons() override { calls.push_back("unload combo icons"); }

@@ -173,6 +173,10 @@ public:
     void DestroyItemIcon() override { Note("DestroyItemIcon"); }
     void DestroyIconSpriteLoader() override { Note("DestroyIconSpriteLoader"); }
     void DestroyStampManager() override { Note("DestroyStampManager"); }
+    Engine::Task<void> CreateCardIllustService() override {
+        Note("CreateCardIllustService");
+        co_return;
+    }
     void UnloadCardIllusts() override { Note("UnloadCardIllusts"); }
     void UnloadCardIconSprites() override { Note("UnloadCardIconSprites"); }
     void UnloadComboActionIcons() override { Note("UnloadComboActionIcons"); }
