@@ -32,10 +32,13 @@ class HomeFrameTest : public OutGameServicesTest {
 protected:
     HomeFrameTest() { world_.Provide<Ovani::Network::IServerClock>(std::make_shared<ServerClock>()); }
     void SignUp() { user().SavedData().UserCode = 12345; }
-    OutGameUIHomeFrameWindowPresenter* home() const {
-        return manager ? dynamic_cast<OutGameUIHomeFrameWindowPresenter*>(manager->currentFramePresenter) : nullptr;
+    // The home frame, kept across tab changes.
+    OutGameUIHomeFrameWindowPresenter* home() {
+        if (!home_ && manager) home_ = dynamic_cast<OutGameUIHomeFrameWindowPresenter*>(manager->currentFramePresenter);
+        return home_;
     }
-    OutGameUIHomeView& view() const { return *home()->homeView(); }
+    OutGameUIHomeFrameWindowPresenter* home_ = nullptr;
+    OutGameUIHomeView& view() { return *home()->homeView(); }
     StandInHomeAdventure& talk() { return static_cast<StandInHomeAdventure&>(*world_.Find<IOutGameHomeAdventure>()); }
     uint32_t Now() const { return static_cast<uint32_t>(Ovani::SystemTimeManager::Instance().GetTime().ToUnixTimeSeconds()); }
     static float Alpha(const Engine::CanvasGroup* group) { return group ? group->alpha() : -1.0f; }
