@@ -298,6 +298,7 @@ public:
         std::string joined;
         for (const auto& a : args) joined += (joined.empty() ? "" : ",") + a;
         Record(line_, ("Initialize(" + joined + ")").c_str());
+        initializedWith_ = joined;
         return Engine::CompletedTask();
     }
     const StandInScreen& line() const override { return line_; }
@@ -338,6 +339,7 @@ protected:
     }
 
     const StandInScreen& line_;
+    std::string initializedWith_;  // the last opening's arguments
     Engine::Ref<OutGameUIWindowView> view_;
     std::map<std::string, std::shared_ptr<OutGameUIBaseWindowPresenter>> children_;
     std::map<std::string, std::function<void()>> actions_;
@@ -531,7 +533,7 @@ public:
     using StandInCore::StandInCore;
     // Plays until the player dismisses it.
     Engine::Task<void> PlayAnimation() override {
-        Record(line_, "PlayAnimation");
+        Record(line_, ("PlayAnimation(" + initializedWith_ + ")").c_str());
         auto dismissed = std::make_shared<bool>(false);
         dismissed_ = dismissed;
         while (!*dismissed) co_await Engine::NextFrame();
