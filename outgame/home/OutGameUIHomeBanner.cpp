@@ -146,12 +146,26 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::InitializeHomeBanner() {
     SetLayer(view->bannerSingleRoot.get(), 0.0f, false);
     SetLayer(view->bannerMultiRoot.get(), 0.0f, false);
 
+    pageBanners_.clear();
+    // A page's button taps the banner its place in this build shows; a page keeps its action
+    // from one build to the next.
     auto place = [this](OutGameUIHomeViewBannerPartsView* page, const std::shared_ptr<Engine::Sprite>& sprite,
                         const Master::HomeBanner& banner) {
         page->Initailize(sprite);
+        const size_t at = pageBanners_.size();
+        pageBanners_.push_back(banner);
         if (OutGameUICommonButton* button = page->BannerButton()) {
-            button->SetOnClickAction([this, banner] { OnClickHomeBanner(banner).Forget("[Home] "); });
+            button->SetOnClickAction([this, at] {
+                if (at < pageBanners_.size()) OnClickHomeBanner(pageBanners_[at]).Forget("[Home] ");
+            });
         }
+    };
+    // A picture already loaded is taken at once; only a new one waits for its load.
+    auto cached = [this](uint32_t bannerId, std::shared_ptr<Engine::Sprite>& sprite) {
+        auto held = getBannerSpriteHandleList_.find(bannerId);
+        if (held == getBannerSpriteHandleList_.end()) return false;
+        sprite = held->second ? held->second->GetResult<std::shared_ptr<Engine::Sprite>>() : nullptr;
+        return true;
     };
 
     if (n == 1) {
@@ -161,9 +175,12 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::InitializeHomeBanner() {
             OutGameUIHomeViewBannerPartsView* page = TakeBannerPage();
             if (!page) break;
             built.emplace_back(page);
-            Engine::Task<std::shared_ptr<Engine::Sprite>> get = GetHomeBannerSprite(banner.Id, token);
-            std::shared_ptr<Engine::Sprite> sprite = co_await get;
-            if (!*alive || token.IsCancellationRequested()) co_return;
+            std::shared_ptr<Engine::Sprite> sprite;
+            if (!cached(banner.Id, sprite)) {
+                Engine::Task<std::shared_ptr<Engine::Sprite>> get = GetHomeBannerSprite(banner.Id, token);
+                sprite = co_await get;
+                if (!*alive || token.IsCancellationRequested()) co_return;
+            }
             place(page, sprite, banner);
             page->sceneObject()->SetParent(view->bannerSingleContent.get(), false);
             if (view->bannerDescriptionText) view->bannerDescriptionText->set_text(banner.Description);
@@ -178,9 +195,12 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::InitializeHomeBanner() {
             OutGameUIHomeViewBannerPartsView* page = TakeBannerPage();
             if (!page) break;
             built.emplace_back(page);
-            Engine::Task<std::shared_ptr<Engine::Sprite>> get = GetHomeBannerSprite(banner.Id, token);
-            std::shared_ptr<Engine::Sprite> sprite = co_await get;
-            if (!*alive || token.IsCancellationRequested()) co_return;
+            std::shared_ptr<Engine::Sprite> sprite;
+            if (!cached(banner.Id, sprite)) {
+                Engine::Task<std::shared_ptr<Engine::Sprite>> get = GetHomeBannerSprite(banner.Id, token);
+                sprite = co_await get;
+                if (!*alive || token.IsCancellationRequested()) co_return;
+            }
             place(page, sprite, banner);
             if (scroll) scroll->SetItem(page->sceneObject());
             viewHomeBannerList_.push_back(banner);

@@ -163,6 +163,8 @@ private:
     bool arrivalRunning_ = false;
 
     std::vector<Master::HomeBanner> viewHomeBannerList_;
+    // The banner of each page of the current build, in page order (the single layout's one too).
+    std::vector<Master::HomeBanner> pageBanners_;
     std::deque<Engine::Ref<OutGameUIHomeViewBannerPartsView>> bannerPageQueueList_;
     Engine::Ref<OutGameUIHomeViewBannerPartsView> bannerPageOrigin_;
     std::map<uint32_t, AssetSystem::HandlePtr> getBannerSpriteHandleList_;
