@@ -10,6 +10,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/loop/WaitTimer.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Reactive.h"
 #include "kit/loaders/ScreenPictureLoader.h"
@@ -503,6 +504,13 @@ void OutGameUIHomeFrameWindowPresenter::Dispose() {
     if (auto* box = OpenedWindow(HomeScreenNames::PresentBox); box && presentWillHideId_) box->RemoveActionWillHide(presentWillHideId_);
     for (auto& [name, window] : windows_) window.Dispose();
     windows_.clear();
+    for (auto* dialog : {&errorDialog_, &searchErrorDialog_}) {
+        if (*dialog) (*dialog)->Dispose();
+        dialog->reset();
+    }
+    if (auto pending = roomWait_.lock()) *pending = false;
+    if (joinTimer_) joinTimer_->Dispose();
+    joinTimer_.reset();
     for (auto& bonus : loginBonusPresenters_) {
         if (bonus) bonus->Dispose();
     }

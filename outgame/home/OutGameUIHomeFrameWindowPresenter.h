@@ -26,6 +26,10 @@
 #include "outgame/window/OutGameUILazyWindow.h"
 #include "outgame/window/OutGameUISimpleDialogs.h"
 
+namespace Engine {
+class WaitTimer;
+}
+
 namespace Ovani::OutGame {
 
 // The names the home frame opens its windows by (IOutGameScreenFactory).
@@ -43,6 +47,7 @@ inline constexpr const char* MultiRoom = "RoomSearch";
 inline constexpr const char* BoxOver = "BoxOver";
 inline constexpr const char* LoginBonus = "LoginBonus";
 inline constexpr const char* EventLoginBonus = "EventLoginBonus";
+inline constexpr const char* FriendFound = "FriendSearchResult";
 }  // namespace HomeScreenNames
 
 // The news dialog's page types (the web view's Initialize(type)).
@@ -107,6 +112,18 @@ public:
     Engine::Task<void> ShowNews();
     // The pending room or friend link, taken up at the end of the arrival chain.
     Engine::Task<void> CheckSchemaPamameter();
+    // The room steps, each once per link: the lobby, the room-not-found notice (also for a room
+    // left), the daily-limit notice; and the friend search's error notice.
+    void OnCallbackRoomJoin();
+    void OnCallbackRoomLeave();
+    void OnErrorDailyClearLimitOver();
+    void OnCallErrorSearchFriend();
+    // A room link's join that hears neither the join nor the leave gives up after this.
+    static constexpr int64_t kRoomJoinTimeoutMs = 10000;
+    // The query of an address, percent-decoded; the first of a repeated key counts.
+    static std::map<std::string, std::string> QueryOf(const std::string& uri);
+    OutGameUISimpleTextDialogWindowPresenter* roomErrorDialog() const { return errorDialog_.get(); }
+    OutGameUISimpleTextDialogWindowPresenter* searchErrorDialog() const { return searchErrorDialog_.get(); }
 
     // ----- what tests and the main job look at -----
     // The window of that name when it has been made.
@@ -145,6 +162,10 @@ private:
     // running) or put up here (the banner's own period over).
     Engine::Task<void> ShowBannerTermOver(bool loadingShown);
     Engine::Task<void> OnClickStageBanner(const Master::HomeBanner& banner, uint32_t t);
+    Engine::Task<void> TakeRoomLink(std::string roomId);
+    Engine::Task<void> TakeFriendLink(std::optional<uint64_t> code);
+    // Hides the loading indicator once the notice is loaded, then shows it.
+    Engine::Task<void> ShowRoomError(std::string title, std::string body);
     Engine::Task<void> LoadLoginBonus(const Utility::ClientUserLoginBonus& loginBonus);
     void OnClosePresentBox(OutGameUIBaseWindowPresenter& presenter);
     void OnChangePresentCount(int count);
@@ -170,6 +191,11 @@ private:
     std::map<uint32_t, AssetSystem::HandlePtr> getBannerSpriteHandleList_;
     std::shared_ptr<Engine::CancellationTokenSource> cancellationTokenSource_;
     std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> termOverDialog_;
+    std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> errorDialog_;
+    std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> searchErrorDialog_;
+    // True while a room link's join waits for its answer.
+    std::weak_ptr<bool> roomWait_;
+    std::shared_ptr<Engine::WaitTimer> joinTimer_;
     int bannerPagesMade_ = 0;
     int bannerPictureLoads_ = 0;
 

@@ -258,6 +258,8 @@ std::vector<StandInScreen> MakeTable() {
                  {{N::NewsCloseButton, "閉じる", close}}, nullptr, {}});
     t.push_back({"BoxOver", StandInFamily::Dialog, OutGameResourceID::BoxExpansionOverBoxDialogWindowItem, "ボックス上限",
                  {{N::BoxOverCloseButton, "閉じる", close}}, nullptr, {}});
+    t.push_back({"FriendSearchResult", StandInFamily::Dialog, OutGameResourceID::FriendSortResultWindowItem, "プレイヤー",
+                 {{N::FriendFoundCloseButton, "閉じる", close}}, nullptr, {}});
     t.push_back({"LoginBonus", StandInFamily::Production, OutGameResourceID::LoginBonusEightDays, "ログインボーナス",
                  {{N::ProductionCloseButton, "OK", [](StandInWindow& w) { w.Close(); }}}, nullptr, {}});
     t.push_back({"EventLoginBonus", StandInFamily::Production, OutGameResourceID::LoginBonusEightDaysEvent,
