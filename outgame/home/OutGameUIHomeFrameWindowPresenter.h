@@ -9,6 +9,7 @@
 // until Dispose.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -145,7 +146,7 @@ protected:
 private:
     Window& Slot(const std::string& name) { return windows_[name]; }
     // The window of that name, made and loaded on its first use (null when no screen has the name).
-    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> Lazily(const std::string& name);
+    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> Lazily(std::string name);
     // Awaits the window's Initialize with these arguments when it takes one.
     static Engine::Task<void> InitializeWindow(OutGameUIBaseWindowPresenter* window, std::vector<std::string> args);
     Engine::Task<void> PreloadAdventures();
@@ -153,7 +154,13 @@ private:
     Engine::Task<void> ShowAndWaitWillHide(OutGameUIBaseWindowPresenter& window);
     // Opens the window under the loading overlay the caller has shown, which comes down before
     // the show on every exit.
-    Engine::Task<void> OpenWithLoading(const char* name, std::vector<std::string> args);
+    Engine::Task<void> OpenWithLoading(const char* name, std::vector<std::string> args,
+                                       std::function<void(OutGameUIBaseWindowPresenter&)> onMade = {});
+    // The window made and loaded on its first use (onMade runs then), and initialised with the
+    // arguments; null when there is no such screen or the frame went meanwhile.
+    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> Prepare(
+        std::string name, std::vector<std::string> args,
+        std::function<void(OutGameUIBaseWindowPresenter&)> onMade = {});
     Engine::Task<void> LoadBannerPageOrigin();
     OutGameUIHomeViewBannerPartsView* TakeBannerPage();
     void ParkBannerPages();
@@ -161,12 +168,12 @@ private:
     // The period-over dialog; with the loading overlay already up (an event or quest group not
     // running) or put up here (the banner's own period over).
     Engine::Task<void> ShowBannerTermOver(bool loadingShown);
-    Engine::Task<void> OnClickStageBanner(const Master::HomeBanner& banner, uint32_t t);
+    Engine::Task<void> OnClickStageBanner(Master::HomeBanner banner, uint32_t t);
     Engine::Task<void> TakeRoomLink(std::string roomId);
     Engine::Task<void> TakeFriendLink(std::optional<uint64_t> code);
     // Hides the loading indicator once the notice is loaded, then shows it.
     Engine::Task<void> ShowRoomError(std::string title, std::string body);
-    Engine::Task<void> LoadLoginBonus(const Utility::ClientUserLoginBonus& loginBonus);
+    Engine::Task<void> LoadLoginBonus(Utility::ClientUserLoginBonus loginBonus);
     void OnClosePresentBox(OutGameUIBaseWindowPresenter& presenter);
     void OnChangePresentCount(int count);
     void OnChangeMissionCount(int count);
