@@ -218,13 +218,20 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OnWillShowFrame() {
             if (*alive) CheckAndUpdateSpecialBoxButton().Forget("[Home] ");
         };
     }
-    if (user.outGameTransitionID != Utility::OutGameTransitionID::HomeResult && user.IsFirstVisitHomeAfterSignIn) {
+    if (user.outGameTransitionID == Utility::OutGameTransitionID::HomeResult) {
+        Engine::Task<void> result = CheckAndLoadIngameResult();
+        co_await result;
+    } else if (user.IsFirstVisitHomeAfterSignIn) {
         Engine::Task<void> bonuses = CheckAndLoadLoginBonus();
         co_await bonuses;
     }
 }
 
 void OutGameUIHomeFrameWindowPresenter::OnShowFrame() {
+    if (ingameResult_) {
+        ShowInGameResult().Forget("[Home] ");
+        return;
+    }
     UserDataManager& user = User();
     if (!user.IsSignupComplete() || !user.IsFirstVisitHomeAfterSignIn) return;
     // After a battle the result chain comes first; the arrival chain waits for the reload.
@@ -481,7 +488,9 @@ void OutGameUIHomeFrameWindowPresenter::Dispose() {
     if (auto* box = OpenedWindow(HomeScreenNames::PresentBox); box && presentWillHideId_) box->RemoveActionWillHide(presentWillHideId_);
     for (auto& [name, window] : windows_) window.Dispose();
     windows_.clear();
-    for (auto* dialog : {&errorDialog_, &searchErrorDialog_}) {
+    ingameResult_.reset();
+    kizunaResult_.reset();
+    for (auto* dialog : {&errorDialog_, &searchErrorDialog_, &stageClosedDialog_, &reloadLoginBonusDialog_}) {
         if (*dialog) (*dialog)->Dispose();
         dialog->reset();
     }

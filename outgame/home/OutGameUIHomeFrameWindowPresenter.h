@@ -18,6 +18,7 @@
 
 #include "assets/assetsystem/Handle.h"
 #include "data/master/schedules/HomeSchedules.h"
+#include "data/master/schedules/QuestSchedules.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Cancellation.h"
 #include "engine/ui/Reactive.h"
@@ -29,6 +30,9 @@
 
 namespace Engine {
 class WaitTimer;
+}
+namespace Ovani::Api::Game {
+struct GameResultInfo;
 }
 
 namespace Ovani::OutGame {
@@ -49,6 +53,11 @@ inline constexpr const char* BoxOver = "BoxOver";
 inline constexpr const char* LoginBonus = "LoginBonus";
 inline constexpr const char* EventLoginBonus = "EventLoginBonus";
 inline constexpr const char* FriendFound = "FriendSearchResult";
+inline constexpr const char* InGameResult = "InGameResult";
+inline constexpr const char* KizunaResult = "InGameResultKizuna";
+inline constexpr const char* SRankCard = "SRankCompleteCard";
+inline constexpr const char* SRankItem = "SRankCompleteItem";
+inline constexpr const char* ReceivedReward = "ReceivedReward";
 }  // namespace HomeScreenNames
 
 // The news dialog's page types (the web view's Initialize(type)).
@@ -111,6 +120,14 @@ public:
     Engine::Task<void> OnAfterSignIn();
     Engine::Task<void> ShowLoginBonus();
     Engine::Task<void> ShowNews();
+    // ----- the post-battle chain -----
+    // Takes the battle's result (once), rebuilds the screens under it and lays the results over
+    // them, all still; the transition is reset on every way out.
+    Engine::Task<void> CheckAndLoadIngameResult();
+    // Plays the results, the S-rank complete rewards and the notices in order.
+    Engine::Task<void> ShowInGameResult();
+    bool IsResultChainRunning() const { return resultChainRunning_; }
+
     // The pending room or friend link, taken up at the end of the arrival chain.
     Engine::Task<void> CheckSchemaPamameter();
     // The room steps, each once per link: the lobby, the room-not-found notice (also for a room
@@ -170,6 +187,10 @@ private:
     Engine::Task<void> ShowBannerTermOver(bool loadingShown);
     Engine::Task<void> OnClickStageBanner(Master::HomeBanner banner, uint32_t t);
     Engine::Task<void> TakeRoomLink(std::string roomId);
+    // A window opened still, under what follows.
+    Engine::Task<void> OpenStill(const char* name, std::vector<std::string> args);
+    Engine::Task<void> CheckSRankCompleteRewards(const Api::Game::GameResultInfo& result, const Master::QuestGroup& group);
+    Engine::Task<void> ShowSRankCompleteRewards();
     Engine::Task<void> TakeFriendLink(std::optional<uint64_t> code);
     // Hides the loading indicator once the notice is loaded, then shows it.
     Engine::Task<void> ShowRoomError(std::string title, std::string body);
@@ -199,6 +220,14 @@ private:
     std::shared_ptr<Engine::CancellationTokenSource> cancellationTokenSource_;
     std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> termOverDialog_;
     std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> errorDialog_;
+    std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> stageClosedDialog_;
+    std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> reloadLoginBonusDialog_;
+    // The post-battle chain's work list: each filled one is played, then emptied.
+    std::shared_ptr<OutGameUIBaseWindowPresenter> ingameResult_;
+    std::shared_ptr<OutGameUIBaseWindowPresenter> kizunaResult_;
+    std::optional<std::pair<std::string, std::vector<std::string>>> sRankProduction_;  // screen, its arguments
+    std::optional<std::pair<std::string, std::vector<std::string>>> sRankDialog_;
+    bool resultChainRunning_ = false;
     std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> searchErrorDialog_;
     // True while a room link's join waits for its answer.
     std::weak_ptr<bool> roomWait_;

@@ -260,6 +260,19 @@ std::vector<StandInScreen> MakeTable() {
                  {{N::BoxOverCloseButton, "閉じる", close}}, nullptr, {}});
     t.push_back({"FriendSearchResult", StandInFamily::Dialog, OutGameResourceID::FriendSortResultWindowItem, "プレイヤー",
                  {{N::FriendFoundCloseButton, "閉じる", close}}, nullptr, {}});
+    // The post-battle chain's windows: the results play until OK, the productions until tapped.
+    t.push_back({"InGameResult", StandInFamily::Modal, OutGameResourceID::OutGameUIIngameResultWindowItem, "リザルト",
+                 {{N::ResultOkButton, "OK", [](StandInWindow& w) { w.Close(); }}}, nullptr, {}});
+    t.push_back({"InGameResultKizuna", StandInFamily::Modal, OutGameResourceID::OutGameUIIngameResultKizunaWindowItem,
+                 "絆リザルト", {{N::ResultOkButton, "OK", [](StandInWindow& w) { w.Close(); }}}, nullptr, {}});
+    t.push_back({"SRankCompleteCard", StandInFamily::Production,
+                 OutGameResourceID::OutGameUISRankCompleteRewardCardProductionWindowItem, "Sランクコンプリート",
+                 {{N::ProductionCloseButton, "OK", [](StandInWindow& w) { w.Close(); }}}, nullptr, {}});
+    t.push_back({"SRankCompleteItem", StandInFamily::Production,
+                 OutGameResourceID::OutGameUISRankCompleteRewardItemProductionWindowItem, "Sランクコンプリート",
+                 {{N::ProductionCloseButton, "OK", [](StandInWindow& w) { w.Close(); }}}, nullptr, {}});
+    t.push_back({"ReceivedReward", StandInFamily::Dialog, OutGameResourceID::ReceivedPresentWindowItem, "コンプリート報酬",
+                 {{N::ReceivedRewardCloseButton, "閉じる", close}}, nullptr, {}});
     t.push_back({"LoginBonus", StandInFamily::Production, OutGameResourceID::LoginBonusEightDays, "ログインボーナス",
                  {{N::ProductionCloseButton, "OK", [](StandInWindow& w) { w.Close(); }}}, nullptr, {}});
     t.push_back({"EventLoginBonus", StandInFamily::Production, OutGameResourceID::LoginBonusEightDaysEvent,
@@ -381,10 +394,20 @@ protected:
     void OnHideFrame() override { Record(line_, "OnHideFrame"); }
 };
 
-class StandInModal final : public OutGameUIModalWindowPresenter, public StandInCore {
+class StandInModal final : public OutGameUIModalWindowPresenter, public StandInCore, public IOutGameProductionAnimation {
 public:
     using StandInCore::StandInCore;
-    void Close() override { Hide(true, true).Forget("[OutGame] "); }
+    // A result window plays until the player closes it.
+    Engine::Task<void> PlayAnimation() override {
+        Record(line_, ("PlayAnimation(" + initializedWith_ + ")").c_str());
+        auto closed = std::make_shared<bool>(false);
+        closed_ = closed;
+        while (!*closed) co_await Engine::NextFrame();
+    }
+    void Close() override {
+        if (auto closed = closed_.lock()) *closed = true;
+        Hide(true, true).Forget("[OutGame] ");
+    }
     void Dispose() override {
         Record(line_, "Dispose");
         DisposeChildren();
@@ -423,6 +446,9 @@ protected:
         return Engine::CompletedTask();
     }
     void OnHideModal() override { Record(line_, "OnHideModal"); }
+
+private:
+    std::weak_ptr<bool> closed_;
 };
 
 class StandInFullScreen final : public OutGameUIFullScreenWindowPresenter, public StandInCore {

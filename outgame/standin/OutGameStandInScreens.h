@@ -53,6 +53,8 @@ inline constexpr const char* RecoveryStaminaCloseButton = "RecoveryStaminaCloseB
 inline constexpr const char* NewsCloseButton = "NewsCloseButton";
 inline constexpr const char* BoxOverCloseButton = "BoxOverCloseButton";
 inline constexpr const char* FriendFoundCloseButton = "FriendFoundCloseButton";
+inline constexpr const char* ResultOkButton = "ResultOkButton";
+inline constexpr const char* ReceivedRewardCloseButton = "ReceivedRewardCloseButton";
 // A production's dismissal (the login bonuses'): it ends the production's PlayAnimation.
 inline constexpr const char* ProductionCloseButton = "ProductionCloseButton";
 }  // namespace StandInNames
