@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "../window/OutGameFixture.h"
+#include "LoginBonusMaster.h"
 #include "net/api/game/GameRequests.h"
 #include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
+#include "outgame/window/OutGameUIDialogWindow.h"
 #include "outgame/window/OutGameUIModalWindow.h"
 #include "outgame/window/OutGameUIProductionWindow.h"
 
@@ -161,6 +163,47 @@ INSTANTIATE_TEST_SUITE_P(
                    {"InGameResult.PlayAnimation(777)"}},
         ResultCase{"MissingResultSkipsTheChain", 501, 3, 0, 0, 1, ResultCase::None, true, {}, {}}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+
+// Right after a sign-in with a login bonus pending: the results first, then the reload notice,
+// whose close brings Home back with the bonus and the news.
+class HomeResultReloadTest : public HomeResultTest {};
+
+TEST_F(HomeResultReloadTest, AResultWithABonusPendingEndsInTheReloadNoticeAndItsCloseRunsTheArrivalChain) {
+    auto master = std::make_shared<LoginBonusMaster>();
+    master->campaigns = {{5, {Ovani::LoginBonusType::Permanet, 7}}};
+    world_.Provide<Ovani::Utility::IUserDataMasterSource>(master);
+    Ovani::Utility::UserLoginBonusInfo bonus;
+    bonus.LoginBonusId = 5;
+    bonus.LoginBonusItemId = 501;
+    user().SetLoginBonusInfo({bonus});
+    user().IsFirstVisitHomeAfterSignIn = true;
+    const ResultCase c{"Materia", 501, 3, 0, 0, 1, ResultCase::None, false, {}, {}};
+    Arrange(c);
+    Enter();
+    auto* home = dynamic_cast<OutGameUIHomeFrameWindowPresenter*>(manager->currentFramePresenter);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "LoginBonus.Load"), 0) << "no bonus under a result";
+    EXPECT_EQ(PlayThrough(home), std::vector<std::string>{"InGameResult.PlayAnimation(501)"});
+    EXPECT_TRUE(user().IsFirstVisitHomeAfterSignIn) << "the bonus is still pending";
+    Engine::SceneObject* ok = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        for (auto* dialog : manager->activeDialogPresenter) {
+            auto* text = dynamic_cast<OutGameUISimpleTextDialogWindowPresenter*>(dialog);
+            if (text && text->dialogWindow()->titleText->text() == "ログインボーナス") {
+                if (auto* button = text->dialogWindow()->GetLayoutFooterButton(0)) ok = button->sceneObject();
+            }
+        }
+        return ok && ui.CanTap(ok);
+    }));
+    ASSERT_TRUE(ui.Tap(ok));
+    ASSERT_TRUE(StepUntil([&] { return std::count(calls().begin(), calls().end(), "LoginBonus.PlayAnimation(5)") == 1; }))
+        << "closing the notice reloads Home, which plays the bonus";
+    EXPECT_FALSE(user().IsFirstVisitHomeAfterSignIn);
+    ASSERT_TRUE(ui.Tap(ui.FindByName(StandInNames::ProductionCloseButton)));
+    ASSERT_TRUE(StepUntil([&] { return std::count(calls().begin(), calls().end(), "NewsWebView.OnShowDialog") == 1; }));
+    ASSERT_TRUE(ui.Tap(ui.FindByName(StandInNames::NewsCloseButton)));
+    EXPECT_TRUE(StepUntil([&] { return !home->IsArrivalChainRunning() && BackKeyBlocks() == 0; }));
+}
 
 }  // namespace
 }  // namespace outgame_test
