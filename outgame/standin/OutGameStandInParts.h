@@ -42,9 +42,19 @@ public:
     void Dispose() override { calls.push_back("Dispose"); }
 };
 
+// Loads and plays nothing; records what the home frame asked of it.
 class StandInHomeAdventure final : public IOutGameHomeAdventure {
 public:
     int stops = 0, destroys = 0;
+    std::vector<uint32_t> loaded;
+    std::vector<uint32_t> played;
+    void Init(Engine::SceneObject*, Engine::SceneObject*) override {}
+    Engine::Task<void> LoadResource(std::vector<uint32_t> ids) override {
+        for (uint32_t id : ids) loaded.push_back(id);
+        return Engine::CompletedTask();
+    }
+    bool IsPlay() const override { return false; }
+    void Play(uint32_t adventureId, bool) override { played.push_back(adventureId); }
     void Stop() override { ++stops; }
     void Destory() override { ++destroys; }
 };
