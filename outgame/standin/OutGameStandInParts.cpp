@@ -8,6 +8,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Controls.h"
+#include "outgame/home/HomeBgSceneController.h"
+#include "outgame/home/OutGameHomeTalkEntry.h"
 #include "outgame/standin/OutGameStandInScreens.h"
 #include "outgame/window/OutGameResourceLoader.h"
 #include "outgame/window/OutGameUIFrameWindow.h"
@@ -73,7 +75,7 @@ OutGameTutorialOverlay* StandInFrameFactory::AddTutorialOverlay(Engine::SceneObj
 }
 
 OutGameHome3dScene* StandInFrameFactory::AddHome3dScene(Engine::SceneObject* locator) {
-    return locator ? locator->AddComponent<StandInHome3dScene>() : nullptr;
+    return AddHomeBgScene(locator);
 }
 
 std::shared_ptr<OutGameUIBaseWindowPresenter> StandInScreenFactory::CreateScreen(std::string_view name) {
@@ -90,7 +92,7 @@ void ProvideIfAbsent(Engine::World& world) {
 void ProvideOutGameStandIns(Engine::World& world) {
     ProvideIfAbsent<IOutGameFrameFactory, StandInFrameFactory>(world);
     ProvideIfAbsent<IOutGameScreenFactory, StandInScreenFactory>(world);
-    ProvideIfAbsent<IOutGameHomeAdventure, StandInHomeAdventure>(world);
+    ProvideIfAbsent<IOutGameHomeAdventure, OutGameHomeAdventurePort>(world);
     ProvideIfAbsent<IStageTempoAnimation, StandInStageTempoAnimation>(world);
     RegisterStandInTemplates(world.Get<Engine::Templates>());
 }
