@@ -1,0 +1,74 @@
+// The talk scenes and the home 3D scene inside the out-game as its scene builds it: the home
+// background shows the 3D scene's day or night location, and a frame change or a modal stops a
+// playing talk scene through the window framework's stop.
+#include <gtest/gtest.h>
+
+#include "../window/OutGameFixture.h"
+#include "outgame/home/HomeBgSceneController.h"
+#include "outgame/home/OutGameHomeAdventureManager.h"
+#include "outgame/home/OutGameHomeTalkContent.h"
+#include "outgame/window/OutGameUIBackgroundManager.h"
+#include "outgame/window/OutGameUIModalWindow.h"
+
+namespace {
+
+using namespace Ovani::OutGame;
+using Manager = OutGameHomeAdventureManager;
+
+int Shown(const std::vector<Engine::Ref<Engine::SceneObject>>& digits) {
+    for (size_t i = 0; i < digits.size(); ++i)
+        if (digits[i]->activeSelf()) return static_cast<int>(i);
+    return -1;
+}
+
+class HomeTalkInOutGameTest : public outgame_test::OutGameServicesTest {
+protected:
+    HomeTalkInOutGameTest() { RegisterHomeTalkContent(world_); }
+    ~HomeTalkInOutGameTest() override { Manager::Destory(); }
+
+    Manager& LoadTalk(OutGameUIManager& m) {
+        Manager::Init(m.frameWindowRoot.get(), m.HomeAdv3dLocator());
+        Run(Manager::Instance()->LoadResource({9009}));
+        return *Manager::Instance();
+    }
+};
+
+TEST_F(HomeTalkInOutGameTest, TheHomeBackgroundShowsTheDayOrNightLocationOfTheHomeScene) {
+    OutGameUIManager& m = Enter();
+    auto* scene3d = dynamic_cast<Ovani::HomeBgSceneController*>(m.backgroundManager->homeScene.get());
+    ASSERT_TRUE(scene3d);
+    EXPECT_EQ(scene3d->sceneObject(), m.HomeBg3dLocator());
+    EXPECT_EQ(scene3d->currentController(), scene3d->daytimeLocation.get()) << "noon";
+    EXPECT_TRUE(scene3d->IsRefreshing());
+    EXPECT_EQ(Shown(scene3d->currentController()->timeController->hour1Objects), 0) << "PM 00";
+
+    SetHour(21, 0);
+    Run(m.ChangeFrame(OutGameUIFrameType::Home, false, LoadType::None));
+    ASSERT_TRUE(m.IsNight);
+    EXPECT_EQ(scene3d->currentController(), scene3d->nightLocation.get());
+    EXPECT_FALSE(scene3d->daytimeLocation->sceneObject()->activeSelf());
+    EXPECT_EQ(Shown(scene3d->currentController()->timeController->hour1Objects), 9);
+}
+
+TEST_F(HomeTalkInOutGameTest, AFrameChangeOrAModalStopsThePlayingTalkSceneAndNothingResumesIt) {
+    OutGameUIManager& m = Enter();
+    Manager& talk = LoadTalk(m);
+    ASSERT_TRUE(talk.Play(9009, false));
+    Frames(40);
+    ASSERT_TRUE(talk.IsPlay());
+    Run(m.ChangeFrame(OutGameUIFrameType::Card, false, LoadType::None));
+    EXPECT_FALSE(talk.IsPlay());
+    EXPECT_FALSE(talk.currentFrame());
+    Run(m.ChangeFrame(OutGameUIFrameType::Home, false, LoadType::None));
+    EXPECT_FALSE(talk.IsPlay()) << "nothing resumes it";
+
+    ASSERT_TRUE(talk.Play(9009, false));
+    Frames(40);
+    auto modal = std::dynamic_pointer_cast<OutGameUIModalWindowPresenter>(CreateStandInScreen("StartCheck"));
+    ASSERT_TRUE(modal);
+    Open(modal);
+    EXPECT_FALSE(talk.IsPlay());
+    EXPECT_TRUE(talk.activeBalloons().empty());
+}
+
+}  // namespace
