@@ -31,6 +31,14 @@ struct ManagerSlot {
 
 ManagerSlot& Slot() { return Engine::World::Current().Get<ManagerSlot>(); }
 
+// Whether `manager` is still the world's manager of that generation: a load resumed after a
+// Destory must not touch it.
+bool IsCurrent(const OutGameHomeAdventureManager* manager, uint64_t generation) {
+    Engine::World* world = Engine::World::CurrentOrNull();
+    ManagerSlot* slot = world ? world->FindOptional<ManagerSlot>() : nullptr;
+    return slot && slot->generation == generation && slot->manager.get() == manager;
+}
+
 std::string Padded(uint64_t id, int width) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%0*llu", width, static_cast<unsigned long long>(id));
@@ -125,6 +133,24 @@ Engine::Task<bool> WaitAnimation(Engine::Ref<Engine::Animation> animation, Engin
     co_return cancelled || token.IsCancellationRequested();
 }
 
+// A new instance of the template at the address and its component of type T; an instance
+// without one is destroyed again. None when either is missing (the asset service logs why).
+template <class T>
+Engine::Task<T*> InstantiateWith(std::string address) {
+    AssetManager* assets = AssetManager::Instance();
+    if (!assets) co_return nullptr;
+    auto made = std::make_shared<Engine::Ref<Engine::SceneObject>>();
+    HandlePtr handle = assets->InstantiateAsync(address, [made](Engine::SceneObject* o, AssetSystem::Handle&) {
+        *made = Engine::Ref<Engine::SceneObject>(o);
+    });
+    co_await handle;
+    Engine::SceneObject* object = made->get();
+    if (!object) co_return nullptr;
+    T* component = object->GetComponent<T>();
+    if (!component) Engine::Destroy(object);
+    co_return component;
+}
+
 std::unique_ptr<Engine::CancellationTokenSource> Linked(const Engine::CancellationToken& token) {
     return Engine::CancellationTokenSource::CreateLinkedTokenSource({token});
 }
@@ -201,11 +227,7 @@ void OutGameHomeAdventureManager::DestoryInner() {
 
 Engine::Task<void> OutGameHomeAdventureManager::LoadResource(std::vector<uint32_t> ids) {
     const uint64_t generation = Slot().generation;
-    auto alive = [generation, this] {
-        Engine::World* world = Engine::World::CurrentOrNull();
-        ManagerSlot* slot = world ? world->FindOptional<ManagerSlot>() : nullptr;
-        return slot && slot->generation == generation && slot->manager.get() == this;
-    };
+    auto alive = [generation, this] { return IsCurrent(this, generation); };
     if (!cacheRoot_) co_return;
     if (!frameChache_) frameChache_ = Engine::Ref<Engine::SceneObject>(HiddenChild(cacheRoot_.get(), "FrameChache"));
     if (!balloonChache_) balloonChache_ = Engine::Ref<Engine::SceneObject>(HiddenChild(cacheRoot_.get(), "BalloonCache"));
@@ -260,42 +282,30 @@ Engine::Task<void> OutGameHomeAdventureManager::LoadAdventureSetting(uint32_t id
 }
 
 Engine::Task<void> OutGameHomeAdventureManager::LoadAdventureFrame(int32_t id) {
-    AssetManager* assets = AssetManager::Instance();
-    if (!assets) co_return;
-    auto made = std::make_shared<Engine::Ref<Engine::SceneObject>>();
-    HandlePtr handle = assets->InstantiateAsync(FrameAddress(id), [made](Engine::SceneObject* o, AssetSystem::Handle&) {
-        *made = Engine::Ref<Engine::SceneObject>(o);
-    });
-    co_await handle;
-    Engine::SceneObject* object = made->get();
-    if (!object) co_return;
-    auto* view = object->GetComponent<OutGameHomeAdventureFrameView>();
-    if (!view || !frameChache_) {
-        Engine::Destroy(object);
+    Engine::Task<OutGameHomeAdventureFrameView*> made = InstantiateWith<OutGameHomeAdventureFrameView>(FrameAddress(id));
+    const uint64_t generation = Slot().generation;
+    OutGameHomeAdventureFrameView* view = co_await made;
+    if (!view) co_return;
+    if (!IsCurrent(this, generation) || !frameChache_) {
+        Engine::Destroy(view->sceneObject());
         co_return;
     }
-    Park(object, frameChache_.get());
+    Park(view->sceneObject(), frameChache_.get());
     frameViewCache_[id] = Engine::Ref<OutGameHomeAdventureFrameView>(view);
 }
 
 Engine::Task<void> OutGameHomeAdventureManager::LoadBuddyAI(uint32_t id) {
-    AssetManager* assets = AssetManager::Instance();
-    if (!assets) co_return;
-    auto made = std::make_shared<Engine::Ref<Engine::SceneObject>>();
-    HandlePtr handle = assets->InstantiateAsync(BuddyAddress(id), [made](Engine::SceneObject* o, AssetSystem::Handle&) {
-        *made = Engine::Ref<Engine::SceneObject>(o);
-    });
-    co_await handle;
-    Engine::SceneObject* object = made->get();
-    if (!object) co_return;
-    auto* buddy = object->GetComponent<OutGameHomeAdventureBuddyAIController>();
-    if (!buddy) {
-        Engine::Destroy(object);
+    Engine::Task<OutGameHomeAdventureBuddyAIController*> made = InstantiateWith<OutGameHomeAdventureBuddyAIController>(BuddyAddress(id));
+    const uint64_t generation = Slot().generation;
+    OutGameHomeAdventureBuddyAIController* buddy = co_await made;
+    if (!buddy) co_return;
+    if (!IsCurrent(this, generation)) {
+        Engine::Destroy(buddy->sceneObject());
         co_return;
     }
     buddy->Initialize();
     // The buddy lives in the out-game's 3D space; without it, under the cache (never drawn).
-    Park(object, root3dTransform_ ? root3dTransform_.get() : cacheRoot_.get());
+    Park(buddy->sceneObject(), root3dTransform_ ? root3dTransform_.get() : cacheRoot_.get());
     buddyCache_[id] = Engine::Ref<OutGameHomeAdventureBuddyAIController>(buddy);
 }
 
@@ -307,7 +317,9 @@ Engine::Task<void> OutGameHomeAdventureManager::LoadBalloon(int32_t id) {
     if (!assets) co_return;
     HandlePtr handle = assets->LoadAsync<std::shared_ptr<Engine::PrefabAsset>>(BalloonAddress(id));
     balloonHandles_.push_back(handle);
+    const uint64_t generation = Slot().generation;
     co_await handle;
+    if (!IsCurrent(this, generation)) co_return;
     auto prefab = handle->GetResult<std::shared_ptr<Engine::PrefabAsset>>();
     if (!prefab || !Engine::Templates::Current().Contains(prefab->templateAddress())) co_return;
     auto it = balloonCacheQueues_.find(id);

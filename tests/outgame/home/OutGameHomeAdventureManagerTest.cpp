@@ -186,6 +186,17 @@ TEST_F(OutGameHomeAdventureManagerTest, DestoryWhilePlayingStopsTheVoicesAndDest
     Manager::Destory();
 }
 
+TEST_F(OutGameHomeAdventureManagerTest, DestoryDuringTheLoadLeavesTheLoadsToEndOnTheirOwn) {
+    Manager::Init(showRoot, locator3d);
+    auto load = Manager::Instance()->LoadResource({70, 71});
+    Frames(3);  // the settings are in; the frame, buddy and balloon are on their way
+    Manager::Destory();
+    EXPECT_TRUE(StepUntil([&] { return load.IsCompleted(); }));
+    EXPECT_FALSE(load.IsFaulted());
+    Frames(30);
+    EXPECT_FALSE(Manager::Instance());
+}
+
 TEST_F(OutGameHomeAdventureManagerTest, APlayOfAnIdNotLoadedPlaysNothing) {
     Manager& m = Load({70});
     Engine::LogCapture log;
