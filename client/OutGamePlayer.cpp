@@ -1,9 +1,11 @@
 #include "OutGamePlayer.h"
 
+#include "app/system/backkey/BackKeyActionManager.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiDriver.h"
+#include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
 #include "outgame/standin/OutGameStandInScreens.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
 #include "outgame/window/OutGameUIFooterView.h"
@@ -11,27 +13,47 @@
 #include "outgame/window/OutGameUIHeaderView.h"
 #include "outgame/window/OutGameUIManager.h"
 #include "outgame/window/OutGameUIModalWindow.h"
+#include "outgame/window/OutGameUIProductionWindow.h"
 
 namespace OvaniClient {
 
 namespace {
 namespace N = Ovani::OutGame::StandInNames;
 constexpr int kWaitAfterTap = 45;
+// A tour step that presses the back key instead of tapping (the tap callback's node-less label).
+constexpr const char* kBackKey = "BackKey";
 using Ovani::OutGame::OutGameUIManager;
+using Ovani::OutGame::OutGameUIHomeFrameWindowPresenter;
+using Ovani::OutGame::OutGameUIHomeView;
 using Ovani::OutGame::StandInWindow;
 
 using Ovani::OutGame::OutGameUIFooterView;
 using Ovani::OutGame::OutGameUIFrameType;
 using Ovani::OutGame::OutGameUIHeaderView;
 
-StandInWindow* TopWindow(OutGameUIManager& manager) {
-    if (!manager.activeDialogPresenter.empty()) return dynamic_cast<StandInWindow*>(manager.activeDialogPresenter.back());
-    if (!manager.activeModalPresenter.empty()) return dynamic_cast<StandInWindow*>(manager.activeModalPresenter.back());
-    return dynamic_cast<StandInWindow*>(manager.currentFramePresenter);
+// The top window as the player sees it: its name and its content's node. The home frame is a
+// real screen; the other windows are still the stand-ins' lines.
+struct Screen {
+    std::string name;
+    Engine::SceneObject* content = nullptr;
+    explicit operator bool() const { return !name.empty(); }
+};
+
+Screen Describe(Ovani::OutGame::OutGameUIBaseWindowPresenter* window) {
+    if (auto* standIn = dynamic_cast<StandInWindow*>(window)) return {standIn->line().name, standIn->content()};
+    if (auto* home = dynamic_cast<OutGameUIHomeFrameWindowPresenter*>(window)) {
+        return {"Home", home->homeView() ? home->homeView()->sceneObject() : nullptr};
+    }
+    return {};
 }
 
-Engine::SceneObject* Child(StandInWindow* window, const std::string& name) {
-    Engine::SceneObject* content = window ? window->content() : nullptr;
+Screen TopWindow(OutGameUIManager& manager) {
+    if (!manager.activeDialogPresenter.empty()) return Describe(manager.activeDialogPresenter.back());
+    if (!manager.activeModalPresenter.empty()) return Describe(manager.activeModalPresenter.back());
+    return Describe(manager.currentFramePresenter);
+}
+
+Engine::SceneObject* Find(Engine::SceneObject* content, const std::string& name) {
     if (!content) return nullptr;
     Engine::SceneObject* found = nullptr;
     content->Walk([&](Engine::SceneObject& node) {
@@ -41,6 +63,14 @@ Engine::SceneObject* Child(StandInWindow* window, const std::string& name) {
     });
     return found;
 }
+
+Engine::SceneObject* Child(const Screen& screen, const std::string& name) { return Find(screen.content, name); }
+
+// The dismissal of the top production (a login bonus), when one is shown.
+Engine::SceneObject* TopProductionClose(OutGameUIManager& manager) {
+    if (manager.activeProductionWindows.empty() || !manager.activeProductionWindows.back()) return nullptr;
+    return Find(manager.activeProductionWindows.back()->sceneObject(), N::ProductionCloseButton);
+}
 }  // namespace
 
 OutGamePlayer::OutGamePlayer(Engine::World& world, Tap tap)
@@ -49,8 +79,7 @@ OutGamePlayer::~OutGamePlayer() = default;
 
 std::string OutGamePlayer::currentScreen() const {
     auto* manager = OutGameUIManager::Instance();
-    StandInWindow* top = manager ? TopWindow(*manager) : nullptr;
-    return top ? top->line().name : "";
+    return manager ? TopWindow(*manager).name : "";
 }
 
 bool OutGamePlayer::TapIfReady(Engine::SceneObject* node, const std::string& screen) {
@@ -66,9 +95,14 @@ bool OutGamePlayer::Step() {
     auto* manager = OutGameUIManager::Instance();
     if (!manager || !manager->IsStarted()) return false;
     if (manager->IsChangingFrame()) return true;
-    StandInWindow* top = TopWindow(*manager);
+    // A login bonus production lies over the frame until the player dismisses it.
+    if (Engine::SceneObject* close = TopProductionClose(*manager)) {
+        TapIfReady(close, "LoginBonus");
+        return true;
+    }
+    const Screen top = TopWindow(*manager);
     if (!top) return true;
-    const std::string screen = top->line().name;
+    const std::string screen = top.name;
     if (waitFrames_ > 0) {
         --waitFrames_;
         if (screen == tappedOn_) return true;
@@ -94,10 +128,15 @@ bool OutGamePlayer::Step() {
         TapIfReady(ok, "StoryResult");
         return true;
     }
+    // The news the arrival chain shows is read and closed.
+    if (screen == "NewsWebView") {
+        TapIfReady(Child(top, N::NewsCloseButton), screen);
+        return true;
+    }
     if (Tour(screen)) return true;
     if (questToPick == 0) return true;
     if (screen == "Home") {
-        TapIfReady(Child(top, N::HomeStageButton), screen);
+        TapIfReady(Child(top, OutGameUIHomeView::Names::StageButton), screen);
     } else if (screen == "ModeSelect") {
         Engine::SceneObject* row = Child(top, N::ModeSelectQuestPrefix + std::to_string(questToPick));
         if (!row) {
@@ -120,7 +159,12 @@ bool OutGamePlayer::Tour(const std::string& screen) {
         const char* on;  // the screen the step is taken on
         std::string node;
     };
+    // First the home screen itself: a talk scene on its view, played to its end, and the present
+    // box, left with the back key.
     static const std::vector<TourStep> steps = {
+        {"Home", OutGameUIHomeView::Names::TalkArea},
+        {"Home", OutGameUIHomeView::Names::PresentButton},
+        {"PresentBox", kBackKey},
         {"Home", OutGameUIFooterView::Names::Tab(OutGameUIFrameType::Card)},
         {"Card", OutGameUIFooterView::Names::Tab(OutGameUIFrameType::Story)},
         {"StoryMap", OutGameUIFooterView::Names::Tab(OutGameUIFrameType::Gacha)},
@@ -132,6 +176,22 @@ bool OutGamePlayer::Tour(const std::string& screen) {
     if (tourStep_ >= steps.size() || !Ovani::Utility::UserDataManager::Instance().IsSignupComplete()) return false;
     const TourStep& step = steps[tourStep_];
     if (screen != step.on) return true;
+    // The arrival chain (login bonuses, news) is seen through before the tour goes on.
+    auto* manager = OutGameUIManager::Instance();
+    auto* home = manager ? dynamic_cast<OutGameUIHomeFrameWindowPresenter*>(manager->currentFramePresenter) : nullptr;
+    if (home && home->IsArrivalChainRunning()) return true;
+    auto* talk = world_.FindOptional<Ovani::OutGame::IOutGameHomeAdventure>();
+    if (talk && talk->IsPlay()) return true;  // the talk scene plays to its end
+    if (step.node == kBackKey) {
+        // A window's entrance holds the back key off until it has played.
+        auto* backKey = Ovani::BackKeyActionManager::Instance();
+        if (backKey && backKey->invalidCount() > 0) return true;
+        if (!tap_(nullptr, kBackKey, screen)) return true;
+        tappedOn_ = screen;
+        waitFrames_ = kWaitAfterTap;
+        ++tourStep_;
+        return true;
+    }
     if (TapIfReady(ui_->FindByName(step.node), screen)) ++tourStep_;
     return true;
 }

@@ -2,9 +2,10 @@
 // The scripted player's out-game: once the first frame change has ended (covers down, frame
 // root touchable) it names the current frame or top window as a screen and taps what a player
 // would: for a new player the footer's gacha tab the tutorial points at, the tutorial gacha's
-// draw and the tutorial's finish; the story frame's result; once, a tour of the footer's tabs,
-// its back button and the header's menu; and, asked for a quest, the home stage button, the
-// quest's row on the mode select and the start check's start button.
+// draw and the tutorial's finish; the arrival chain's login bonuses and news; the story frame's
+// result; once, a talk scene on the home view, the present box left with the back key, and a
+// tour of the footer's tabs, its back button and the header's menu; and, asked for a quest, the
+// home stage button, the quest's row on the mode select and the start check's start button.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +22,8 @@ namespace OvaniClient {
 
 class OutGamePlayer {
 public:
-    // Taps node as `label` on `screen` (the scripted player's own tap, announced in its trace).
+    // Taps node as `label` on `screen` (the scripted player's own tap, announced in its trace); no
+    // node and the label "BackKey" press the device's back key.
     using Tap = std::function<bool(Engine::SceneObject* node, const std::string& label, const std::string& screen)>;
 
     OutGamePlayer(Engine::World& world, Tap tap);

@@ -48,7 +48,9 @@ bool ScriptedPlayer::TapNode(Engine::SceneObject* node, const std::string& label
                              const std::string& seenAs) {
     // Announced before the tap goes in: the tap itself runs frames, and what they bring (the
     // requests it starts, the next screen) comes after it.
-    auto result = ui_->CanTap(node);
+    // No node and the label "BackKey": the device's back key, announced as a tap.
+    const bool backKey = node == nullptr && label == "BackKey";
+    auto result = backKey ? Engine::UiDriver::Result{true, ""} : ui_->CanTap(node);
     if (result) {
         const std::string& key = seenAs.empty() ? screen : seenAs;
         if (std::find(seenScreens_.begin(), seenScreens_.end(), key) == seenScreens_.end()) {
@@ -56,7 +58,11 @@ bool ScriptedPlayer::TapNode(Engine::SceneObject* node, const std::string& label
             Emit(PlayerEvent::Kind::Screen, screen);
         }
         Emit(PlayerEvent::Kind::Tap, label);
-        result = ui_->Tap(node);
+        if (backKey) {
+            ui_->BackKey();
+        } else {
+            result = ui_->Tap(node);
+        }
     }
     if (result) {
         taps.push_back(label);

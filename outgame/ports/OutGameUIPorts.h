@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/loop/Task.h"
 #include "engine/scene/Component.h"
@@ -14,6 +15,7 @@
 
 namespace Engine {
 class SceneObject;
+class Sprite;
 class Texture;
 }  // namespace Engine
 
@@ -49,6 +51,7 @@ public:
     virtual void RemoveLock(OutGameUIHeaderFooterLockFlag flag) = 0;
     virtual void SetIntaractiveFooter(bool interactive) = 0;
     virtual void SetSpecialBoxButtonState(SpecialBoxState state, float pointRatio) = 0;
+    virtual void SetSpecialBoxButtonSprite(const std::shared_ptr<Engine::Sprite>& sprite) = 0;
 };
 
 // The out-game tutorial's overlay; the tutorial folder derives its component from it.
@@ -121,12 +124,39 @@ public:
     virtual void Initialize() = 0;
 };
 
-// The home talk scenes.
+// The home talk scenes: the home frame places them and preloads its scenes once per out-game
+// scene, and plays one per tap on its view.
 class IOutGameHomeAdventure {
 public:
     virtual ~IOutGameHomeAdventure() = default;
+    // Where the talk frames (root) and the 3D buddy (locator) are shown.
+    virtual void Init(Engine::SceneObject* root, Engine::SceneObject* locator) = 0;
+    // Loads the settings of these talk scenes; ids already loaded are skipped, and a scene that
+    // fails to load is left out without failing the rest.
+    virtual Engine::Task<void> LoadResource(std::vector<uint32_t> adventureIds) = 0;
+    virtual bool IsPlay() const = 0;
+    // Plays a loaded talk scene; an id that was not loaded plays nothing.
+    virtual void Play(uint32_t adventureId, bool isNight) = 0;
     virtual void Stop() = 0;
     virtual void Destory() = 0;
+};
+
+// A screen of a higher folder that takes its opening's arguments before it shows (the present
+// box's Initialize(), the stage select's Initialize(questGroupId), the news dialog's
+// Initialize(type) or Initialize(url, title)): the arguments as decimal or plain text, awaited
+// before the show.
+class IOutGameScreenInitialize {
+public:
+    virtual ~IOutGameScreenInitialize() = default;
+    virtual Engine::Task<void> Initialize(std::vector<std::string> args) = 0;
+};
+
+// A production that plays once shown and completes when the player has dismissed it (the
+// login bonus productions, the post-battle productions).
+class IOutGameProductionAnimation {
+public:
+    virtual ~IOutGameProductionAnimation() = default;
+    virtual Engine::Task<void> PlayAnimation() = 0;
 };
 
 // The stage's tempo-synced animations, which follow the music's beat.

@@ -9,7 +9,9 @@
 #include "engine/scene/Templates.h"
 #include "engine/ui/Controls.h"
 #include "outgame/home/HomeBgSceneController.h"
-#include "outgame/home/OutGameHomeTalkEntry.h"
+#include "outgame/home/OutGameHomeAdventurePort.h"
+#include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
+#include "outgame/home/OutGameUIHomeTemplates.h"
 #include "outgame/standin/OutGameStandInScreens.h"
 #include "outgame/window/OutGameResourceLoader.h"
 #include "outgame/window/OutGameUIFrameWindow.h"
@@ -61,7 +63,7 @@ void StandInTutorialOverlay::ShowTutorialFinish() { Show("ShowTutorialFinish"); 
 
 std::shared_ptr<OutGameUIFrameWindowPresenter> StandInFrameFactory::CreateFrame(OutGameUIFrameType type, bool signedUp) {
     switch (type) {
-        case OutGameUIFrameType::Home: return CreateStandInFrame("Home");
+        case OutGameUIFrameType::Home: return std::make_shared<OutGameUIHomeFrameWindowPresenter>();
         case OutGameUIFrameType::Card: return CreateStandInFrame("Card");
         case OutGameUIFrameType::Story: return CreateStandInFrame("StoryMap");
         case OutGameUIFrameType::Gacha: return CreateStandInFrame(signedUp ? "Gacha" : "TutorialGacha");
@@ -95,6 +97,8 @@ void ProvideOutGameStandIns(Engine::World& world) {
     ProvideIfAbsent<IOutGameHomeAdventure, OutGameHomeAdventurePort>(world);
     ProvideIfAbsent<IStageTempoAnimation, StandInStageTempoAnimation>(world);
     RegisterStandInTemplates(world.Get<Engine::Templates>());
+    // The home frame the factory hands out is the real one; its templates come with it.
+    RegisterHomeTemplates(world.Get<Engine::Templates>());
 }
 
 }  // namespace Ovani::OutGame

@@ -166,9 +166,6 @@ void ShowSelectedDeck(StandInWindow& w) {
 
 std::vector<StandInScreen> MakeTable() {
     std::vector<StandInScreen> t;
-    t.push_back({"Home", StandInFamily::Frame, OutGameResourceID::HomeFrame, "ホーム",
-                 {{N::HomeStageButton, "ステージ", [](StandInWindow& w) { OpenScreen(w, "ModeSelect"); }}},
-                 nullptr, {}});
     t.push_back({"Card", StandInFamily::Frame, OutGameResourceID::CardFrame, "カード", {}, nullptr, {}});
     t.push_back({"StoryMap", StandInFamily::Frame, OutGameResourceID::StoryFrame, "ストーリー",
                  {{N::StoryResultOkButton, "OK", [](StandInWindow& w) {
@@ -246,6 +243,25 @@ std::vector<StandInScreen> MakeTable() {
                        StartQuestFromStandIn(StandInState().selectedQuestId);
                    }}},
                  nullptr, [](StandInWindow& w) { ShowSelectedDeck(w); }});
+    // The windows the home frame opens, until their screens are built.
+    const std::pair<const char*, OutGameResourceID> homeModals[] = {
+        {"PresentBox", OutGameResourceID::PresentBoxWindowItem},   {"Mission", OutGameResourceID::MissionWindowItem},
+        {"Kizuna", OutGameResourceID::KizunaWindowItem},           {"SpecialBox", OutGameResourceID::SpecialWindowItem},
+        {"RoomSearch", OutGameResourceID::MultiRoomInfoWindowItem}, {"StageSelect", OutGameResourceID::StageSelectWindowItem},
+        {"GroupSelect", OutGameResourceID::GroupSelectWindowItem}, {"EventStageTop", OutGameResourceID::EventStageTopWindowItem},
+    };
+    const char* homeModalTitles[] = {"プレゼント", "ミッション", "絆", "スペシャルボックス", "ルーム検索", "ステージ選択", "グループ選択", "イベント"};
+    for (size_t i = 0; i < std::size(homeModals); ++i) {
+        t.push_back({homeModals[i].first, StandInFamily::Modal, homeModals[i].second, homeModalTitles[i], {}, nullptr, {}});
+    }
+    t.push_back({"NewsWebView", StandInFamily::Dialog, OutGameResourceID::WebView, "お知らせ",
+                 {{N::NewsCloseButton, "閉じる", close}}, nullptr, {}});
+    t.push_back({"BoxOver", StandInFamily::Dialog, OutGameResourceID::BoxExpansionOverBoxDialogWindowItem, "ボックス上限",
+                 {{N::BoxOverCloseButton, "閉じる", close}}, nullptr, {}});
+    t.push_back({"LoginBonus", StandInFamily::Production, OutGameResourceID::LoginBonusEightDays, "ログインボーナス",
+                 {{N::ProductionCloseButton, "OK", [](StandInWindow& w) { w.Close(); }}}, nullptr, {}});
+    t.push_back({"EventLoginBonus", StandInFamily::Production, OutGameResourceID::LoginBonusEightDaysEvent,
+                 "イベントログインボーナス", {{N::ProductionCloseButton, "OK", [](StandInWindow& w) { w.Close(); }}}, nullptr, {}});
     return t;
 }
 
@@ -274,9 +290,16 @@ class StandInDialogView : public OutGameUIDialogWindowView {};
 
 // What the five stand-in kinds share: the line, the content load, the recorded hooks and the
 // child screens.
-class StandInCore : public StandInWindow {
+class StandInCore : public StandInWindow, public IOutGameScreenInitialize {
 public:
     explicit StandInCore(const StandInScreen& line) : line_(line) {}
+    // The opening's arguments, recorded as "Name.Initialize(a,b)".
+    Engine::Task<void> Initialize(std::vector<std::string> args) override {
+        std::string joined;
+        for (const auto& a : args) joined += (joined.empty() ? "" : ",") + a;
+        Record(line_, ("Initialize(" + joined + ")").c_str());
+        return Engine::CompletedTask();
+    }
     const StandInScreen& line() const override { return line_; }
     Engine::SceneObject* content() const override { return view_ ? view_->sceneObject() : nullptr; }
     std::shared_ptr<OutGameUIBaseWindowPresenter>& Child(const std::string& name) override { return children_[name]; }
@@ -486,6 +509,7 @@ protected:
 class StandInRecoveryDialog final : public StandInDialog, public IOutGameStaminaRecoveryDialog {
 public:
     using StandInDialog::StandInDialog;
+    using StandInDialog::Initialize;
     void Initialize() override {
         Record(line(), "Initialize");
         Engine::SceneObject* rows = content() ? content()->FindChild("Rows") : nullptr;
@@ -502,10 +526,20 @@ public:
     }
 };
 
-class StandInProduction final : public OutGameUIProductionWindowPresenter, public StandInCore {
+class StandInProduction final : public OutGameUIProductionWindowPresenter, public StandInCore, public IOutGameProductionAnimation {
 public:
     using StandInCore::StandInCore;
-    void Close() override { Hide(true).Forget("[OutGame] "); }
+    // Plays until the player dismisses it.
+    Engine::Task<void> PlayAnimation() override {
+        Record(line_, "PlayAnimation");
+        auto dismissed = std::make_shared<bool>(false);
+        dismissed_ = dismissed;
+        while (!*dismissed) co_await Engine::NextFrame();
+    }
+    void Close() override {
+        if (auto dismissed = dismissed_.lock()) *dismissed = true;
+        Hide(true).Forget("[OutGame] ");
+    }
     void Dispose() override {
         Record(line_, "Dispose");
         DisposeChildren();
@@ -530,6 +564,9 @@ protected:
         return Engine::CompletedTask();
     }
     void OnHideProduction() override { Record(line_, "OnHideProduction"); }
+
+private:
+    std::weak_ptr<bool> dismissed_;
 };
 
 // The content template of a line, built with the screen kit.

@@ -33,7 +33,6 @@ inline constexpr uint32_t kTutorialGachaCardId = 1001;
 
 // The names scripted players and tests find the stand-ins' controls by.
 namespace StandInNames {
-inline constexpr const char* HomeStageButton = "HomeStageButton";
 inline constexpr const char* ModeSelectQuestPrefix = "ModeSelectQuest_";  // + the quest's id
 inline constexpr const char* StartCheckStartButton = "StartCheckStartButton";
 inline constexpr const char* StartCheckDeck = "StartCheckDeck";  // the deck icons' row
@@ -51,6 +50,10 @@ inline constexpr const char* MenuOptionButton = "MenuOptionButton";
 inline constexpr const char* MenuOtherMenuButton = "MenuOtherMenuButton";
 inline constexpr const char* MenuCloseButton = "MenuCloseButton";
 inline constexpr const char* RecoveryStaminaCloseButton = "RecoveryStaminaCloseButton";
+inline constexpr const char* NewsCloseButton = "NewsCloseButton";
+inline constexpr const char* BoxOverCloseButton = "BoxOverCloseButton";
+// A production's dismissal (the login bonuses'): it ends the production's PlayAnimation.
+inline constexpr const char* ProductionCloseButton = "ProductionCloseButton";
 }  // namespace StandInNames
 
 // What the stand-ins did in this world.

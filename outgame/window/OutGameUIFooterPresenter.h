@@ -35,7 +35,7 @@ public:
     void RemoveLock(OutGameUIHeaderFooterLockFlag flag) override;
     void SetIntaractiveFooter(bool isInteractable) override;
     void SetSpecialBoxButtonState(SpecialBoxState state, float pointRatio) override;
-    void SetSpecialBoxButtonSprite(const std::shared_ptr<Engine::Sprite>& sprite);
+    void SetSpecialBoxButtonSprite(const std::shared_ptr<Engine::Sprite>& sprite) override;
     void SetActiveBackButton(bool enable);
 
     std::function<void()> ActionOnClickBackButton;

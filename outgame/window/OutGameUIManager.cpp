@@ -422,6 +422,10 @@ void OutGameUIManager::SetFooterSpecialBoxButtonState(SpecialBoxState state, flo
     if (footerPresenter) footerPresenter->SetSpecialBoxButtonState(state, pointRatio);
 }
 
+void OutGameUIManager::SetFooterSpecialBoxButtonSprite(const std::shared_ptr<Engine::Sprite>& sprite) {
+    if (footerPresenter) footerPresenter->SetSpecialBoxButtonSprite(sprite);
+}
+
 void OutGameUIManager::AddFrame(OutGameUIFrameWindow* frame) {
     if (frame && frameWindowRoot) frame->sceneObject()->SetParent(frameWindowRoot.get(), false);
 }

@@ -114,6 +114,7 @@ public:
     void SetBlocksRaycastsHeader(bool isBlocksRaycasts);
     void SetBlocksRaycastsFooter(bool isBlockRaycasts);
     void SetFooterSpecialBoxButtonState(SpecialBoxState state, float pointRatio);
+    void SetFooterSpecialBoxButtonSprite(const std::shared_ptr<Engine::Sprite>& sprite);
     void AddFrame(OutGameUIFrameWindow* frame);
     void RemoveFrame(OutGameUIFrameWindow* frame);
     void PlayBGM(OutGameBGM bgm, bool isLoop, bool isStopBGP);

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 # The main job's out-game tour: a new player's tutorial goes through the footer's gacha tab; once
-# signed up the player taps the footer's Card, Story, Gacha and Shop tabs, the back button, opens
-# the header's menu and closes it, then takes the quest road. Each tab and the menu are
-# snapshotted once, and none of those pictures is all one colour.
+# signed up the first home visit plays the login bonus and shows the news, the player taps the
+# home view for a talk scene, opens the present box and leaves it with the back key, taps the
+# footer's Card, Story, Gacha and Shop tabs, the back button, opens the header's menu and closes
+# it, then takes the quest road. Each screen is snapshotted once, and none of those pictures is
+# all one colour.
 #   main_job_tour.py <ovani-client>
 import os, sys, tempfile
 
@@ -25,7 +27,7 @@ with tempfile.TemporaryDirectory() as shots:
         return at == len(wanted)
 
     tutorial = ["FooterTab_Gacha", "TutorialGachaDrawButton", "TutorialFinishButton"]
-    tour = ["FooterTab_Card", "FooterTab_Story", "FooterTab_Gacha", "FooterTab_Shop", "FooterBackButton",
+    tour = ["ProductionCloseButton", "NewsCloseButton", "HomeTalkArea", "HomePresentButton", "BackKey", "FooterTab_Card", "FooterTab_Story", "FooterTab_Gacha", "FooterTab_Shop", "FooterBackButton",
             "HeaderMenuButton", "MenuCloseButton", "HomeStageButton"]
     if not in_order(tutorial):
         failures.append(f"the tutorial did not go through the footer: {taps}")
@@ -35,7 +37,7 @@ with tempfile.TemporaryDirectory() as shots:
     for e in events:
         if e.get("event") == "snapshot":
             shots_by_screen.setdefault(e.get("screen"), []).append(e.get("file"))
-    for screen in ["Card", "StoryMap", "Gacha", "Shop", "MenuDialog"]:
+    for screen in ["LoginBonus", "NewsWebView", "Home", "PresentBox", "Card", "StoryMap", "Gacha", "Shop", "MenuDialog"]:
         files = shots_by_screen.get(screen, [])
         if len(files) != 1:
             failures.append(f"{screen}: {len(files)} snapshots")

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../window/OutGameFixture.h"
+#include "data/user/UserDataManager.h"
 #include "outgame/home/HomeBgSceneController.h"
+#include "outgame/home/OutGameUIHomeView.h"
 #include "outgame/home/OutGameHomeAdventureManager.h"
 #include "outgame/home/OutGameHomeTalkContent.h"
 #include "outgame/window/OutGameUIBackgroundManager.h"
@@ -69,6 +71,30 @@ TEST_F(HomeTalkInOutGameTest, AFrameChangeOrAModalStopsThePlayingTalkSceneAndNot
     Open(modal);
     EXPECT_FALSE(talk.IsPlay());
     EXPECT_TRUE(talk.activeBalloons().empty());
+}
+
+TEST_F(HomeTalkInOutGameTest, ATapOnTheHomeViewPlaysAPreloadedTalkSceneToItsEndInTheHomeViewsAdventureRoot) {
+    std::vector<Ovani::Master::HomeUiSetting> settings(1);
+    settings[0].EndAt = 0xFFFFFFFFu;
+    settings[0].HomeAdventureGroupId = 7;
+    std::vector<Ovani::Master::HomeAdventureGroup> rows(1);
+    rows[0].Id = 1;
+    rows[0].HomeAdventureGroupId = 7;
+    rows[0].AdventureId = 71;
+    user().SetHomeDailySchedule(settings, rows, {}, {});
+    Enter();
+    ASSERT_TRUE(StepUntil([] { return Manager::Instance() && Manager::Instance()->IsLoaded(71); }, 300));
+    Manager& talk = *Manager::Instance();
+    Engine::SceneObject* area = ui.FindByName(OutGameUIHomeView::Names::TalkArea);
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(ui.Tap(area)) << ui.CanTap(area).reason;
+    ASSERT_TRUE(talk.IsPlay());
+    auto* frame = talk.currentFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->sceneObject()->transform()->parent()->sceneObject()->name(), "AdventureRoot");
+    ASSERT_TRUE(talk.currentBuddy()) << "scene 71 has the buddy";
+    EXPECT_EQ(talk.currentBuddy()->sceneObject()->transform()->parent()->sceneObject(), manager->HomeAdv3dLocator());
+    EXPECT_TRUE(StepUntil([&] { return !talk.IsPlay(); }, 600)) << "it plays to its end";
 }
 
 }  // namespace

@@ -63,7 +63,48 @@ protected:
 float Top(const Engine::Ref<Engine::SceneObject>& node) { return node->rectTransform()->offsetMax().y; }
 float Bottom(const Engine::Ref<Engine::SceneObject>& node) { return node->rectTransform()->offsetMin().y; }
 
-class OutGameUIManagerTest : public OutGameServicesTest {};
+// A frame in the Home tab's slot that records its hooks as the stand-ins do: the framework's
+// order is checked on it, the home frame's own behaviour in tests/outgame/home.
+class RecordingHomeFrame final : public OutGameUIFrameWindowPresenter {
+public:
+    Engine::Task<void> OnWillShowFrame() override { return Record("OnWillShowFrame"); }
+    Engine::Task<void> OnWillHideFrame() override { return Record("OnWillHideFrame"); }
+    Engine::Task<void> ReloadFrame() override { return Record("ReloadFrame"); }
+
+protected:
+    Engine::Task<void> LoadFrameView() override {
+        Record("Load");
+        Engine::Task<OutGameUIWindowView*> load = LoadContent<OutGameUIWindowView>(OutGameResourceID::HomeFrame);
+        OutGameUIWindowView* view = co_await load;
+        frameWindow()->SetWindowView(view);
+    }
+    void OnShowFrame() override { Record("OnShowFrame"); }
+    void OnHideFrame() override { Record("OnHideFrame"); }
+
+private:
+    static Engine::Task<void> Record(const char* hook) {
+        StandInState().calls.push_back(std::string("Home.") + hook);
+        return Engine::CompletedTask();
+    }
+};
+
+class RecordingHomeFrames final : public IOutGameFrameFactory {
+public:
+    std::shared_ptr<OutGameUIFrameWindowPresenter> CreateFrame(OutGameUIFrameType type, bool signedUp) override {
+        if (type == OutGameUIFrameType::Home) return std::make_shared<RecordingHomeFrame>();
+        return standIns_.CreateFrame(type, signedUp);
+    }
+    OutGameTutorialOverlay* AddTutorialOverlay(Engine::SceneObject* node) override { return standIns_.AddTutorialOverlay(node); }
+    OutGameHome3dScene* AddHome3dScene(Engine::SceneObject* locator) override { return standIns_.AddHome3dScene(locator); }
+
+private:
+    StandInFrameFactory standIns_;
+};
+
+class OutGameUIManagerTest : public OutGameServicesTest {
+protected:
+    OutGameUIManagerTest() { world_.Provide<IOutGameFrameFactory>(std::make_shared<RecordingHomeFrames>()); }
+};
 
 TEST_F(OutGameUIManagerTest, TheCanvasFitsEachScreenAsOneTable) {
     OutGameUIManager& m = Enter();

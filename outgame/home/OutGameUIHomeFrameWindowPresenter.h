@@ -1,0 +1,182 @@
+#pragma once
+// The Home tab: over the home 3D background its buttons into the present box, missions, bonds,
+// news, the quest road and the rooms with their count badges, the bond point counter, the banner
+// carousel and, on a tap on its view, a short talk scene. It also drives the footer's special box
+// button, and runs the arrival chain after a sign-in (login bonuses, then the news).
+//
+// The windows it opens belong to folders above it or are not built yet: each is opened by name
+// through the screen factory (IOutGameScreenFactory), made and loaded on its first use and kept
+// until Dispose.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/assetsystem/Handle.h"
+#include "data/master/schedules/HomeSchedules.h"
+#include "data/user/UserDataManager.h"
+#include "engine/core/Cancellation.h"
+#include "engine/ui/Reactive.h"
+#include "outgame/home/OutGameUIHomeView.h"
+#include "outgame/ports/OutGameUITypes.h"
+#include "outgame/window/OutGameUIFrameWindow.h"
+#include "outgame/window/OutGameUILazyWindow.h"
+#include "outgame/window/OutGameUISimpleDialogs.h"
+
+namespace Ovani::OutGame {
+
+// The names the home frame opens its windows by (IOutGameScreenFactory).
+namespace HomeScreenNames {
+inline constexpr const char* News = "NewsWebView";
+inline constexpr const char* Mission = "Mission";
+inline constexpr const char* Kizuna = "Kizuna";
+inline constexpr const char* SpecialBox = "SpecialBox";
+inline constexpr const char* PresentBox = "PresentBox";
+inline constexpr const char* ModeSelect = "ModeSelect";
+inline constexpr const char* StageSelect = "StageSelect";
+inline constexpr const char* GroupSelect = "GroupSelect";
+inline constexpr const char* EventStageTop = "EventStageTop";
+inline constexpr const char* MultiRoom = "RoomSearch";
+inline constexpr const char* BoxOver = "BoxOver";
+inline constexpr const char* LoginBonus = "LoginBonus";
+inline constexpr const char* EventLoginBonus = "EventLoginBonus";
+}  // namespace HomeScreenNames
+
+// The news dialog's page types (the web view's Initialize(type)).
+enum class WebViewType : int32_t { News = 3 };
+// Which box is over its limit (the box-over dialog's Initialize(type)).
+enum class OverBoxExpandType : int32_t { Card = 0, Charm = 1, All = 2 };
+
+class OutGameUIHomeFrameWindowPresenter : public OutGameUIFrameWindowPresenter {
+public:
+    using Window = OutGameUILazyWindow<OutGameUIBaseWindowPresenter>;
+
+    OutGameUIHomeFrameWindowPresenter();
+    ~OutGameUIHomeFrameWindowPresenter() override;
+
+    Engine::Task<void> OnWillShowFrame() override;
+    Engine::Task<void> OnWillHideFrame() override;
+    Engine::Task<void> ReloadFrame() override;
+    void Dispose() override;
+
+    OutGameUIHomeView* homeView() const { return homeFrameView_.get(); }
+
+    // ----- the buttons (fire-and-forget tasks; public for the tests' direct calls) -----
+    Engine::Task<void> OnClickNews();
+    Engine::Task<void> OnClickMission();
+    Engine::Task<void> OnClickPresentBox();
+    Engine::Task<void> OnClickModeSelect();
+    Engine::Task<void> OnClickMulti();
+    Engine::Task<void> OnClickKizuna();
+    Engine::Task<void> OnClickSpecial();
+    // A tap on the view: the next talk scene of the shuffle bag.
+    void PlayAdventure();
+    void SetKizunaInfo(int currentKizuna, int unReceivedRentalRewardCount, bool unReceivedReward, bool isKizunaComplete);
+
+    // ----- the footer's special box button -----
+    Engine::Task<void> CheckAndUpdateSpecialBoxButton();
+    void UpdateSpecialBoxButtonState();
+    static std::string SpecialBoxPictureAddress(uint32_t specialBoxId);
+    // Cool time wins over completion.
+    static SpecialBoxState SpecialBoxStateAt(const Utility::ClientUserSpecialBox& box, uint32_t now);
+
+    // ----- the banner carousel -----
+    Engine::Task<void> InitializeHomeBanner();
+    // Loaded once per banner id for the out-game scene; none when the build was cancelled meanwhile.
+    Engine::Task<std::shared_ptr<Engine::Sprite>> GetHomeBannerSprite(uint32_t bannerId, Engine::CancellationToken token);
+    void ActionIsPageChange(int changePage);
+    Engine::Task<void> OnClickHomeBanner(Master::HomeBanner banner);
+    static std::string HomeBannerPictureAddress(uint32_t bannerId);
+    // Both ends included.
+    static bool IsInPeriod(const Master::HomeBanner& banner, uint32_t t);
+    // An unsigned decimal number, nothing else (no sign, no spaces).
+    static std::optional<uint32_t> ParseId(const std::string& text);
+    const std::vector<Master::HomeBanner>& viewHomeBannerList() const { return viewHomeBannerList_; }
+    size_t bannerPoolSize() const { return bannerPageQueueList_.size(); }
+    int bannerPagesMade() const { return bannerPagesMade_; }
+    int bannerPictureLoads() const { return bannerPictureLoads_; }
+    OutGameUISimpleTextDialogWindowPresenter* termOverDialog() const { return termOverDialog_.get(); }
+
+    // ----- the arrival chain -----
+    Engine::Task<void> CheckAndLoadLoginBonus();
+    Engine::Task<void> OnAfterSignIn();
+    Engine::Task<void> ShowLoginBonus();
+    Engine::Task<void> ShowNews();
+    // The pending room or friend link, taken up at the end of the arrival chain.
+    Engine::Task<void> CheckSchemaPamameter();
+
+    // ----- what tests and the main job look at -----
+    // The window of that name when it has been made.
+    OutGameUIBaseWindowPresenter* OpenedWindow(const std::string& name) const;
+    uint32_t currentAdventureGroupId() const { return currentAdventureGroupId_; }
+    const std::vector<Master::HomeAdventureGroup>& adventurePlayList() const { return adventurePlayList_; }
+    const std::map<uint32_t, std::vector<Master::HomeAdventureGroup>>& adventureGroups() const { return adventureGroups_; }
+    size_t pendingLoginBonusCount() const { return loginBonusPresenters_.size(); }
+    // From the frame's show after a sign-in until the arrival chain's last step has ended.
+    bool IsArrivalChainRunning() const { return arrivalRunning_; }
+    // Special box pictures loaded so far (one per change of box).
+    int specialBoxPictureLoads() const { return specialBoxPictureLoads_; }
+
+protected:
+    Engine::Task<void> LoadFrameView() override;
+    void OnShowFrame() override;
+    void OnHideFrame() override {}
+
+private:
+    Window& Slot(const std::string& name) { return windows_[name]; }
+    // The window of that name, made and loaded on its first use (null when no screen has the name).
+    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> Lazily(const std::string& name);
+    // Awaits the window's Initialize with these arguments when it takes one.
+    static Engine::Task<void> InitializeWindow(OutGameUIBaseWindowPresenter* window, std::vector<std::string> args);
+    Engine::Task<void> PreloadAdventures();
+    // Shows the window and waits, a frame at a time, until it starts to close.
+    Engine::Task<void> ShowAndWaitWillHide(OutGameUIBaseWindowPresenter& window);
+    // Opens the window under the loading overlay the caller has shown, which comes down before
+    // the show on every exit.
+    Engine::Task<void> OpenWithLoading(const char* name, std::vector<std::string> args);
+    Engine::Task<void> LoadBannerPageOrigin();
+    OutGameUIHomeViewBannerPartsView* TakeBannerPage();
+    void ParkBannerPages();
+    void DisposeBanners();
+    // The period-over dialog; with the loading overlay already up (an event or quest group not
+    // running) or put up here (the banner's own period over).
+    Engine::Task<void> ShowBannerTermOver(bool loadingShown);
+    Engine::Task<void> OnClickStageBanner(const Master::HomeBanner& banner, uint32_t t);
+    Engine::Task<void> LoadLoginBonus(const Utility::ClientUserLoginBonus& loginBonus);
+    void OnClosePresentBox(OutGameUIBaseWindowPresenter& presenter);
+    void OnChangePresentCount(int count);
+    void OnChangeMissionCount(int count);
+    void ReadNotShowDateTimeStamp();
+
+    Engine::Ref<OutGameUIHomeView> homeFrameView_;
+    std::vector<Engine::Disposable> disposables_;
+    std::vector<AssetSystem::HandlePtr> pictureHandles_;
+    std::map<std::string, Window> windows_;
+    std::vector<std::shared_ptr<OutGameUIBaseWindowPresenter>> loginBonusPresenters_;
+    std::optional<Utility::ClientUserSpecialBox> clientUserSpecialBox_;
+    int presentWillHideId_ = 0;
+    int specialBoxPictureLoads_ = 0;
+    bool subscribed_ = false;
+    bool arrivalRunning_ = false;
+
+    std::vector<Master::HomeBanner> viewHomeBannerList_;
+    std::deque<Engine::Ref<OutGameUIHomeViewBannerPartsView>> bannerPageQueueList_;
+    Engine::Ref<OutGameUIHomeViewBannerPartsView> bannerPageOrigin_;
+    std::map<uint32_t, AssetSystem::HandlePtr> getBannerSpriteHandleList_;
+    std::shared_ptr<Engine::CancellationTokenSource> cancellationTokenSource_;
+    std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> termOverDialog_;
+    int bannerPagesMade_ = 0;
+    int bannerPictureLoads_ = 0;
+
+    uint32_t currentAdventureGroupId_ = 0;
+    std::vector<Master::HomeAdventureGroup> adventurePlayList_;
+    std::map<uint32_t, std::vector<Master::HomeAdventureGroup>> adventureGroups_;
+
+    // Turned false by Dispose: a task still running then stops at its next step.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace Ovani::OutGame
