@@ -3,9 +3,6 @@
 #include <cstdio>
 
 #include "app/SystemTimeManager.h"
-#include "assets/assetsystem/AssetManager.h"
-#include "data/user/UserDataManager.h"
-#include "engine/core/Debug.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/rendering/QualitySettingParameters.h"
 
@@ -93,36 +90,9 @@ std::string HomeBgSceneController::SceneAddress(uint32_t backgroundId) {
 }
 
 Engine::Task<void> HomeBgSceneController::Initialize() {
-    Engine::Ref<HomeBgSceneController> self(this);
-    if (!daytimeLocation || !nightLocation) {
-        uint32_t id = 101;
-        if (const auto* setting = Utility::UserDataManager::Instance().GetCurrentHomeUISetting())
-            if (setting->HomeBackgroundId != 0) id = setting->HomeBackgroundId;
-        auto* assets = AssetSystem::AssetManager::Instance();
-        if (!assets) co_return;
-        auto made = std::make_shared<Engine::Ref<Engine::SceneObject>>();
-        AssetSystem::HandlePtr handle = assets->InstantiateAsync(
-            SceneAddress(id), sceneObject(), false,
-            [made](Engine::SceneObject* o, AssetSystem::Handle&) { *made = Engine::Ref<Engine::SceneObject>(o); });
-        co_await handle;
-        if (!self) co_return;
-        Engine::SceneObject* scene = made->get();
-        auto* content = scene ? scene->GetComponent<HomeBgSceneController>() : nullptr;
-        if (!content) {
-            // The home screen goes on over its flat background.
-            Engine::Debug::LogWarning("[HomeBg] the home scene " + SceneAddress(id) + " did not load");
-            if (scene) Engine::Destroy(scene);
-            co_return;
-        }
-        daytimeLocation = content->daytimeLocation;
-        nightLocation = content->nightLocation;
-    }
-    InitializeLocations();
-}
-
-void HomeBgSceneController::InitializeLocations() {
     if (daytimeLocation) daytimeLocation->Initialize();
     if (nightLocation) nightLocation->Initialize();
+    return Engine::CompletedTask();
 }
 
 void HomeBgSceneController::Show(bool isNight, Engine::Texture* texture) {
@@ -167,10 +137,6 @@ void HomeBgSceneController::Dispose() {
 void HomeBgSceneController::OnDestroy() {
     StopTimer();
     if (renderTexture_) renderTexture_->Release();
-}
-
-OutGame::OutGameHome3dScene* AddHomeBgScene(Engine::SceneObject* locator) {
-    return locator ? locator->AddComponent<HomeBgSceneController>() : nullptr;
 }
 
 }  // namespace Ovani

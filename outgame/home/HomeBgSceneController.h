@@ -69,8 +69,7 @@ public:
 
     Engine::Ref<HomeBgLocationController> daytimeLocation, nightLocation;
 
-    // Without locations set, first loads the scene of today's background (101 when the day has
-    // none) under this object and takes its two locations; then initialises both, hidden.
+    // Both locations initialised, hidden.
     Engine::Task<void> Initialize() override;
     // The texture the background view shows; with none given the scene keeps its own square one.
     void Show(bool isNight, Engine::Texture* texture) override;
@@ -86,7 +85,6 @@ public:
     OVANI_REFS(HomeBgSceneController, daytimeLocation, nightLocation)
 
 private:
-    void InitializeLocations();
     void UpdateTime();
     void StopTimer();
 
@@ -94,8 +92,5 @@ private:
     std::unique_ptr<Engine::Timer> timeUpdateTask_;
     std::shared_ptr<Engine::RenderTexture> renderTexture_;
 };
-
-// The home 3D scene the background manager drives, added under its locator.
-OutGame::OutGameHome3dScene* AddHomeBgScene(Engine::SceneObject* locator);
 
 }  // namespace Ovani

@@ -8,7 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Controls.h"
-#include "outgame/home/HomeBgSceneController.h"
+#include "outgame/home/HomeBgScenes.h"
 #include "outgame/home/OutGameHomeAdventurePort.h"
 #include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
 #include "outgame/home/OutGameUIHomeTemplates.h"

@@ -5,7 +5,9 @@
 #include "HomeTalkFixture.h"
 #include "app/CommonDefine.h"
 #include "app/SystemTimeManager.h"
-#include "outgame/home/HomeBgSceneController.h"
+#include "data/user/UserDataManager.h"
+#include "engine/core/Debug.h"
+#include "outgame/home/HomeBgScenes.h"
 
 namespace {
 
@@ -17,9 +19,10 @@ protected:
     HomeBgSceneControllerTest() {
         Ovani::SystemTimeManager::Instance().SetRealtimeSource([this] { return now; });
         locator = Engine::SceneObject::Create("HomeBg3dLocator");
-        scene3d = static_cast<HomeBgSceneController*>(Ovani::AddHomeBgScene(locator));
-        auto init = scene3d->Initialize();
+        scenes = static_cast<Ovani::HomeBgScenes*>(Ovani::AddHomeBgScene(locator));
+        auto init = scenes->Initialize();
         EXPECT_TRUE(StepUntil([&] { return init.IsCompleted(); }));
+        scene3d = scenes->Scene(101);
     }
     void At(int year, int month, int day, int hour, int minute) {
         const Engine::DateTimeOffset t(year, month, day, hour, minute, 0, Ovani::CommonDefine::OvaniTimeZone);
@@ -36,11 +39,12 @@ protected:
     }
     float now = 0.0f;
     Engine::SceneObject* locator = nullptr;
+    Ovani::HomeBgScenes* scenes = nullptr;
     HomeBgSceneController* scene3d = nullptr;
 };
 
 TEST_F(HomeBgSceneControllerTest, TheClockAndDateShowTheServerTimeOnTwelveHours) {
-    ASSERT_TRUE(scene3d->daytimeLocation && scene3d->nightLocation);
+    ASSERT_TRUE(scene3d && scene3d->daytimeLocation && scene3d->nightLocation) << "without home settings, scene 101";
     EXPECT_FALSE(scene3d->daytimeLocation->sceneObject()->activeSelf());
     EXPECT_FALSE(scene3d->nightLocation->sceneObject()->activeSelf());
     struct Row {
@@ -109,6 +113,28 @@ TEST_F(HomeBgSceneControllerTest, ShowNightThenDayLeavesOneLocationAndOneTimerTh
     EXPECT_TRUE(scene3d->IsRefreshing());
     scene3d->Dispose();
     EXPECT_FALSE(scene3d->IsRefreshing());
+}
+
+TEST_F(HomeBgSceneControllerTest, EachBackgroundOfTheDayLoadsOnceAndAMissingOneIsSkippedWithALogLine) {
+    std::vector<Ovani::Master::HomeUiSetting> settings(3);
+    settings[0].HomeBackgroundId = 102;
+    settings[1].HomeBackgroundId = 101;
+    settings[2].HomeBackgroundId = 102;
+    for (auto& s : settings) s.EndAt = 0xFFFFFFFFu;
+    Ovani::Utility::UserDataManager::Instance().SetHomeDailySchedule(settings, {}, {}, {});
+    Engine::LogCapture log;
+    auto* day = static_cast<Ovani::HomeBgScenes*>(Ovani::AddHomeBgScene(Engine::SceneObject::Create("Locator2")));
+    auto init = day->Initialize();
+    ASSERT_TRUE(StepUntil([&] { return init.IsCompleted(); }));
+    EXPECT_EQ(day->sceneCount(), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "HomeBg/Scene/hms0102/hms0102.prefab did not load"));
+    // The current setting names 102, which did not load: the scene of 101 stands in.
+    day->Show(false, nullptr);
+    ASSERT_TRUE(day->current());
+    EXPECT_EQ(day->current(), day->Scene(101));
+    EXPECT_TRUE(day->current()->IsRefreshing());
+    day->Hide();
+    EXPECT_FALSE(day->current()->IsRefreshing());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "../window/OutGameFixture.h"
 #include "data/user/UserDataManager.h"
-#include "outgame/home/HomeBgSceneController.h"
+#include "outgame/home/HomeBgScenes.h"
 #include "outgame/home/OutGameUIHomeView.h"
 #include "outgame/home/OutGameHomeAdventureManager.h"
 #include "outgame/home/OutGameHomeTalkContent.h"
@@ -37,9 +37,12 @@ protected:
 
 TEST_F(HomeTalkInOutGameTest, TheHomeBackgroundShowsTheDayOrNightLocationOfTheHomeScene) {
     OutGameUIManager& m = Enter();
-    auto* scene3d = dynamic_cast<Ovani::HomeBgSceneController*>(m.backgroundManager->homeScene.get());
+    auto* scenes = dynamic_cast<Ovani::HomeBgScenes*>(m.backgroundManager->homeScene.get());
+    ASSERT_TRUE(scenes);
+    EXPECT_EQ(scenes->sceneObject(), m.HomeBg3dLocator());
+    Ovani::HomeBgSceneController* scene3d = scenes->current();
     ASSERT_TRUE(scene3d);
-    EXPECT_EQ(scene3d->sceneObject(), m.HomeBg3dLocator());
+    EXPECT_EQ(scene3d->sceneObject()->parent(), m.HomeBg3dLocator());
     EXPECT_EQ(scene3d->currentController(), scene3d->daytimeLocation.get()) << "noon";
     EXPECT_TRUE(scene3d->IsRefreshing());
     EXPECT_EQ(Shown(scene3d->currentController()->timeController->hour1Objects), 0) << "PM 00";
