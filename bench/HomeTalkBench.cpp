@@ -64,7 +64,10 @@ struct TalkWorld {
         loaded = OutGameHomeAdventureManager::Instance()->IsLoaded(kScene);
     }
     ~TalkWorld() {
-        OutGameHomeAdventureManager::Destory();
+        {
+            Engine::World::Scope current(world);
+            OutGameHomeAdventureManager::Destory();
+        }
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
@@ -79,10 +82,15 @@ struct TalkWorld {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) loop().Step();
     }
-    OutGameHomeAdventureManager& manager() { return *OutGameHomeAdventureManager::Instance(); }
+    // The world's own manager (the other world of the pair may be the current one).
+    OutGameHomeAdventureManager& manager() {
+        Engine::World::Scope current(world);
+        return *OutGameHomeAdventureManager::Instance();
+    }
 
     // The playing scene's tree, shown by hand and left without its tasks.
     void ShowByHand() {
+        Engine::World::Scope current(world);
         manager().Play(kScene, false);
         Frames(kLeadFrames);
         OutGameHomeAdventureFrameView* frame = manager().currentFrame();
@@ -108,7 +116,10 @@ void BM_HomeTalkSceneFrame_SideBySide(benchmark::State& state) {
     Clock::duration oursTime{}, floorTime{};
     size_t balloonsOut = 0;
     for (auto _ : state) {
-        ours.manager().Play(kScene, false);
+        {
+            Engine::World::Scope current(ours.world);
+            ours.manager().Play(kScene, false);
+        }
         ours.Frames(kLeadFrames);
         balloonsOut = ours.manager().activeBalloons().size();
         auto t0 = Clock::now();

@@ -384,7 +384,9 @@ Engine::Task<void> OutGameHomeAdventureManager::PlayAdventure(std::shared_ptr<co
                                                               bool isNight, Engine::CancellationToken token) {
     // Every step after a wait first looks at the token: Stop and Destory cancel it before they
     // touch anything, so a cancelled scene never reaches the manager again.
-    Engine::Ref<OutGameHomeAdventureFrameView> frame = frameViewCache_[setting->FrameTemplateId()];
+    auto cached = frameViewCache_.find(setting->FrameTemplateId());
+    Engine::Ref<OutGameHomeAdventureFrameView> frame;
+    if (cached != frameViewCache_.end()) frame = cached->second;
     if (!frame) {
         Stop();
         co_return;
@@ -395,7 +397,8 @@ Engine::Task<void> OutGameHomeAdventureManager::PlayAdventure(std::shared_ptr<co
 
     Engine::Ref<OutGameHomeAdventureBuddyAIController> buddy;
     if (setting->BuddyAIId() != 0) {
-        buddy = buddyCache_[setting->BuddyAIId()];
+        auto found = buddyCache_.find(setting->BuddyAIId());
+        if (found != buddyCache_.end()) buddy = found->second;
         currentBuddy_ = buddy;
         if (buddy) {
             buddy->CreateRenderTexture();
