@@ -95,18 +95,17 @@ Engine::Task<void> HomeBgSceneController::Initialize() {
     return Engine::CompletedTask();
 }
 
-void HomeBgSceneController::Show(bool isNight, Engine::Texture* texture) {
+void HomeBgSceneController::Show(bool isNight, Engine::Texture* /*texture*/) {
     Hide();
     currentController_ = isNight ? nightLocation : daytimeLocation;
     if (!currentController_) return;
-    // The background view's texture when it is a render target we share; else our own.
-    std::shared_ptr<Engine::RenderTexture> target;
-    if (renderTexture_ && (texture == nullptr || texture == renderTexture_.get())) target = renderTexture_;
-    if (!target && texture == nullptr) {
+    // The scenes share one texture, handed over by their owner; a scene on its own makes one.
+    if (!renderTexture_) {
         const int width = QualitySettingParameters::Home3dRenderTextureWidth();
         renderTexture_ = std::make_shared<Engine::RenderTexture>(width, width, 24, Engine::RenderTextureFormat::ARGB32);
-        target = renderTexture_;
+        ownsTexture_ = true;
     }
+    std::shared_ptr<Engine::RenderTexture> target = renderTexture_;
     currentController_->Show(SystemTimeManager::Instance().GetTime(), target);
     const auto period = static_cast<int64_t>(UpdateInterval * 1000.0f);
     timeUpdateTask_ = std::make_unique<Engine::Timer>([this] { UpdateTime(); }, period, period);
@@ -134,9 +133,15 @@ void HomeBgSceneController::Dispose() {
     if (nightLocation) nightLocation->Dispose();
 }
 
+void HomeBgSceneController::SetRenderTexture(std::shared_ptr<Engine::RenderTexture> texture) {
+    if (ownsTexture_ && renderTexture_ && renderTexture_ != texture) renderTexture_->Release();
+    renderTexture_ = std::move(texture);
+    ownsTexture_ = false;
+}
+
 void HomeBgSceneController::OnDestroy() {
     StopTimer();
-    if (renderTexture_) renderTexture_->Release();
+    if (ownsTexture_ && renderTexture_) renderTexture_->Release();
 }
 
 }  // namespace Ovani

@@ -71,8 +71,9 @@ public:
 
     // Both locations initialised, hidden.
     Engine::Task<void> Initialize() override;
-    // The texture the background view shows; with none given the scene keeps its own square one.
+    // Into the texture handed over (SetRenderTexture), or a square one of its own.
     void Show(bool isNight, Engine::Texture* texture) override;
+    void SetRenderTexture(std::shared_ptr<Engine::RenderTexture> texture);
     void Hide() override;
     void Dispose() override;
 
@@ -91,6 +92,7 @@ private:
     Engine::Ref<HomeBgLocationController> currentController_;
     std::unique_ptr<Engine::Timer> timeUpdateTask_;
     std::shared_ptr<Engine::RenderTexture> renderTexture_;
+    bool ownsTexture_ = false;
 };
 
 }  // namespace Ovani

@@ -9,6 +9,7 @@
 #include "data/user/UserDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/SceneObject.h"
+#include "framework/rendering/QualitySettingParameters.h"
 
 namespace Ovani {
 
@@ -31,6 +32,10 @@ Engine::Task<void> HomeBgScenes::Initialize() {
     Engine::Ref<HomeBgScenes> self(this);
     auto* assets = AssetSystem::AssetManager::Instance();
     if (!assets) co_return;
+    if (!renderTexture_) {
+        const int width = QualitySettingParameters::Home3dRenderTextureWidth();
+        renderTexture_ = std::make_shared<Engine::RenderTexture>(width, width, 24, Engine::RenderTextureFormat::ARGB32);
+    }
     for (uint32_t id : BackgroundIds()) {
         if (scenes_.count(id)) continue;
         const std::string address = HomeBgSceneController::SceneAddress(id);
@@ -47,6 +52,7 @@ Engine::Task<void> HomeBgScenes::Initialize() {
             if (scene) Engine::Destroy(scene);
             continue;
         }
+        controller->SetRenderTexture(renderTexture_);
         Engine::Task<void> init = controller->Initialize();
         co_await init;
         if (!self) co_return;
@@ -76,6 +82,10 @@ void HomeBgScenes::Hide() {
 void HomeBgScenes::Dispose() {
     for (auto& [id, scene] : scenes_)
         if (scene) scene->Dispose();
+}
+
+void HomeBgScenes::OnDestroy() {
+    if (renderTexture_) renderTexture_->Release();
 }
 
 OutGame::OutGameHome3dScene* AddHomeBgScene(Engine::SceneObject* locator) {

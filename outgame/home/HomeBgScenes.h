@@ -22,10 +22,15 @@ public:
     HomeBgSceneController* Scene(uint32_t backgroundId) const;
     HomeBgSceneController* current() const { return current_.get(); }
     size_t sceneCount() const { return scenes_.size(); }
+    // The one texture every scene of the day renders into.
+    const std::shared_ptr<Engine::RenderTexture>& renderTexture() const { return renderTexture_; }
+
+    void OnDestroy() override;
 
 private:
     std::map<uint32_t, Engine::Ref<HomeBgSceneController>> scenes_;
     Engine::Ref<HomeBgSceneController> current_;
+    std::shared_ptr<Engine::RenderTexture> renderTexture_;
 };
 
 // The home 3D scenes the background manager drives, added on its locator.

@@ -132,6 +132,10 @@ TEST_F(HomeBgSceneControllerTest, EachBackgroundOfTheDayLoadsOnceAndAMissingOneI
     day->Show(false, nullptr);
     ASSERT_TRUE(day->current());
     EXPECT_EQ(day->current(), day->Scene(101));
+    ASSERT_TRUE(day->renderTexture());
+    EXPECT_EQ(day->current()->currentController()->renderCamera->targetTexture, day->renderTexture()) << "one texture for the day's scenes";
+    EXPECT_EQ(day->renderTexture()->depth(), 24);
+    EXPECT_EQ(day->renderTexture()->width(), day->renderTexture()->height());
     EXPECT_TRUE(day->current()->IsRefreshing());
     day->Hide();
     EXPECT_FALSE(day->current()->IsRefreshing());
