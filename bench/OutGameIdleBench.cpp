@@ -3,12 +3,13 @@
 // the same tree with the out-game's components switched off (its scene objects, canvases,
 // graphics and clip players stay and go on playing). Goal: at most 1.5 times the floor, and no
 // heap allocation per idle frame after warm-up beyond the engine's own (added_allocations). Beside it, without a goal: a modal's show and
-// hide without animation, in microseconds.
+// hide without animation, in microseconds. And the home frame's second visit (below).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@
 #include "engine/scene/Templates.h"
 #include "kit/icons/charm/CharmIconFactory.h"
 #include "kit/icons/deck/DeckIconFactory.h"
+#include "data/user/UserDataManager.h"
+#include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
 #include "outgame/standin/OutGameStandInParts.h"
 #include "outgame/standin/OutGameStandInScreens.h"
 #include "outgame/window/OutGameScene.h"
@@ -62,7 +65,9 @@ struct OutGameWorld {
     OutGameUIManager* manager = nullptr;
     std::vector<std::shared_ptr<OutGameUIBaseWindowPresenter>> modals;
 
-    OutGameWorld() {
+    // beforeScene runs once the services are up, before the out-game scene is built (the home
+    // benchmark signs the player up there).
+    explicit OutGameWorld(const std::function<void()>& beforeScene = {}) {
         std::string pattern = (std::filesystem::temp_directory_path() / "ovani-outgamebench-XXXXXX").string();
         root = mkdtemp(pattern.data());
         world.Get<Engine::ApplicationState>().SetRoot(root);
@@ -87,6 +92,7 @@ struct OutGameWorld {
         auto* loading = LoadingWindowManager::Create(Engine::SceneObject::Create("LoadingWindowManager"),
                                                      Engine::AssetReference("loading-root"));
         Until([&] { return loading->IsInitialized(); });
+        if (beforeScene) beforeScene();
         {
             Engine::SceneManager::ActivationScope wake(world.Get<Engine::SceneManager>());
             BuildOutGameScene(scene());
@@ -234,5 +240,85 @@ void BM_OutGameModalShowHideWithoutAnimation(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_OutGameModalShowHideWithoutAnimation)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// A second visit of the Home tab (Card to Home) with five banners cached: the home frame's leave
+// and will-show (the carousel rebuilt from its pool and picture cache, the special box button
+// refreshed) beside the floor: the same five page views re-parented into the pager with their
+// pictures and three badge texts set by hand. Goal: at most 3 times the floor, with no new page
+// view and no picture load on the second visit (new_page_views, picture_loads: 0).
+void BM_HomeSecondVisit_SideBySide(benchmark::State& state) {
+    OutGameWorld w([] {
+        auto& user = Utility::UserDataManager::Instance();
+        user.SavedData().UserCode = 12345;
+        std::vector<Master::HomeBanner> banners(5);
+        for (uint32_t i = 0; i < banners.size(); ++i) {
+            banners[i].Id = i;  // banner 0 and the fixture's pictures 1 to 3; 4 falls back to 0
+            banners[i].Priority = 10 - i;
+            banners[i].StartAt = 0;
+            banners[i].EndAt = 0xFFFFFFFFu;
+            banners[i].Description = "banner " + std::to_string(i);
+        }
+        user.SetBannerDailySchedule(banners, {});
+        Utility::UserSpecialBox box;
+        box.CurrentSpecialBoxId = 3;
+        user.SetUserSpecialBox(box);
+    });
+    auto* home = w.manager ? dynamic_cast<OutGameUIHomeFrameWindowPresenter*>(w.manager->currentFramePresenter) : nullptr;
+    OutGameUIHomeView* view = home ? home->homeView() : nullptr;
+    if (!view || home->viewHomeBannerList().size() != 5) {
+        state.SkipWithError("the home frame did not show its five banners");
+        return;
+    }
+    // The floor's own copies of the pages, pictures and badges.
+    OutGameUIPageScrollRect* pager = view->ScrollRect();
+    std::vector<OutGameUIHomeViewBannerPartsView*> pages;
+    std::vector<std::shared_ptr<Engine::Sprite>> pictures;
+    for (const auto& rect : pager->pageRects()) {
+        auto* page = rect->sceneObject()->GetComponent<OutGameUIHomeViewBannerPartsView>();
+        pages.push_back(page);
+        pictures.push_back(page->bannerImage->sprite());
+    }
+    Engine::Text* badges[] = {view->presentBadgeView->badgeCountText.get(), view->missionBadgeView->badgeCountText.get(),
+                              view->currentKizunaCountText.get()};
+    const int made = home->bannerPagesMade(), loads = home->bannerPictureLoads(), boxLoads = home->specialBoxPictureLoads();
+    int unfinished = 0;
+    Clock::duration oursTime{}, floorTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        Engine::Task<void> hide = home->OnWillHideFrame();
+        Engine::Task<void> show = home->OnWillShowFrame();
+        if (!hide.IsCompleted() || !show.IsCompleted()) {
+            ++unfinished;
+            w.Run(show);
+        }
+        auto t1 = Clock::now();
+        pager->RemoveAll();
+        for (size_t i = 0; i < pages.size(); ++i) {
+            pages[i]->sceneObject()->SetParent(view->stashNodeContent.get(), false);
+            pages[i]->bannerImage->set_sprite(pictures[i]);
+            pages[i]->disableBannerImage->set_sprite(pictures[i]);
+            pager->SetItem(pages[i]->sceneObject());
+        }
+        for (Engine::Text* text : badges) text->set_text("12");
+        auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        floorTime += t2 - t1;
+        // Back to the home frame's own pages for the next round.
+        w.Run(home->InitializeHomeBanner());
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double o = std::chrono::duration<double>(oursTime).count();
+    const double f = std::chrono::duration<double>(floorTime).count();
+    state.counters["ours_us"] = benchmark::Counter(o * 1e6 / n);
+    state.counters["floor_us"] = benchmark::Counter(f * 1e6 / n);
+    // The floor's time over ours: the goal is at least 1 / 3.
+    state.counters["ratio_ours_to_floor"] = benchmark::Counter(o > 0 ? f / o : 0);
+    state.counters["new_page_views"] = benchmark::Counter(static_cast<double>(home->bannerPagesMade() - made));
+    state.counters["picture_loads"] =
+        benchmark::Counter(static_cast<double>(home->bannerPictureLoads() - loads + home->specialBoxPictureLoads() - boxLoads));
+    // Visits that waited for a frame (a load): the goal is 0.
+    state.counters["visits_waiting_a_frame"] = benchmark::Counter(static_cast<double>(unfinished));
+}
+BENCHMARK(BM_HomeSecondVisit_SideBySide)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

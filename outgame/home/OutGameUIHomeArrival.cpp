@@ -31,7 +31,7 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::CheckAndLoadLoginBonus() {
     user.SetLoginBonusInfo({});
 }
 
-Engine::Task<void> OutGameUIHomeFrameWindowPresenter::LoadLoginBonus(const Utility::ClientUserLoginBonus& loginBonus) {
+Engine::Task<void> OutGameUIHomeFrameWindowPresenter::LoadLoginBonus(Utility::ClientUserLoginBonus loginBonus) {
     std::shared_ptr<bool> alive = alive_;
     const bool isEvent = loginBonus.BonusType() == static_cast<int32_t>(LoginBonusType::Event);
     const char* name = isEvent ? HomeScreenNames::EventLoginBonus : HomeScreenNames::LoginBonus;
@@ -94,12 +94,10 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::ShowLoginBonus() {
 
 Engine::Task<void> OutGameUIHomeFrameWindowPresenter::ShowNews() {
     std::shared_ptr<bool> alive = alive_;
-    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get = Lazily(HomeScreenNames::News);
+    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get =
+        Prepare(HomeScreenNames::News, {std::to_string(static_cast<int>(WebViewType::News))});
     auto news = co_await get;
     if (!*alive || !news) co_return;
-    Engine::Task<void> init = InitializeWindow(news.get(), {std::to_string(static_cast<int>(WebViewType::News))});
-    co_await init;
-    if (!*alive) co_return;
     Engine::Task<void> shown = ShowAndWaitWillHide(*news);
     co_await shown;
 }

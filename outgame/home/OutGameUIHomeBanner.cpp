@@ -146,49 +146,61 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::InitializeHomeBanner() {
     SetLayer(view->bannerSingleRoot.get(), 0.0f, false);
     SetLayer(view->bannerMultiRoot.get(), 0.0f, false);
 
+    pageBanners_.clear();
+    // A page's button taps the banner its place in this build shows; a page keeps its action
+    // from one build to the next.
     auto place = [this](OutGameUIHomeViewBannerPartsView* page, const std::shared_ptr<Engine::Sprite>& sprite,
                         const Master::HomeBanner& banner) {
         page->Initailize(sprite);
+        const size_t at = pageBanners_.size();
+        pageBanners_.push_back(banner);
         if (OutGameUICommonButton* button = page->BannerButton()) {
-            button->SetOnClickAction([this, banner] { OnClickHomeBanner(banner).Forget("[Home] "); });
+            button->SetOnClickAction([this, at] {
+                if (at < pageBanners_.size()) OnClickHomeBanner(pageBanners_[at]).Forget("[Home] ");
+            });
         }
     };
+    // A picture already loaded is taken at once; only a new one waits for its load.
+    auto cached = [this](uint32_t bannerId, std::shared_ptr<Engine::Sprite>& sprite) {
+        auto held = getBannerSpriteHandleList_.find(bannerId);
+        if (held == getBannerSpriteHandleList_.end()) return false;
+        sprite = held->second ? held->second->GetResult<std::shared_ptr<Engine::Sprite>>() : nullptr;
+        return true;
+    };
 
-    if (n == 1) {
-        SetLayer(view->bannerSingleRoot.get(), 1.0f, true);
-        for (const auto& banner : banners) {
-            if (!IsInPeriod(banner, t)) continue;
-            OutGameUIHomeViewBannerPartsView* page = TakeBannerPage();
-            if (!page) break;
-            built.emplace_back(page);
-            Engine::Task<std::shared_ptr<Engine::Sprite>> get = GetHomeBannerSprite(banner.Id, token);
-            std::shared_ptr<Engine::Sprite> sprite = co_await get;
-            if (!*alive || token.IsCancellationRequested()) co_return;
-            place(page, sprite, banner);
-            page->sceneObject()->SetParent(view->bannerSingleContent.get(), false);
-            if (view->bannerDescriptionText) view->bannerDescriptionText->set_text(banner.Description);
-            break;
-        }
-    } else if (n > 1) {
-        SetLayer(view->bannerMultiRoot.get(), 1.0f, true);
+    if (n >= 1) {
+        const bool single = n == 1;
+        SetLayer(single ? view->bannerSingleRoot.get() : view->bannerMultiRoot.get(), 1.0f, true);
         OutGameUIPageScrollRect* scroll = view->ScrollRect();
+        // The single layout shows the first running banner; the carousel one page per dot.
+        const size_t pages = single ? 1 : view->pageInfoItems.size();
         for (const auto& banner : banners) {
-            if (viewHomeBannerList_.size() >= view->pageInfoItems.size()) break;
+            if (built.size() >= pages) break;
             if (!IsInPeriod(banner, t)) continue;
             OutGameUIHomeViewBannerPartsView* page = TakeBannerPage();
             if (!page) break;
             built.emplace_back(page);
-            Engine::Task<std::shared_ptr<Engine::Sprite>> get = GetHomeBannerSprite(banner.Id, token);
-            std::shared_ptr<Engine::Sprite> sprite = co_await get;
-            if (!*alive || token.IsCancellationRequested()) co_return;
+            std::shared_ptr<Engine::Sprite> sprite;
+            if (!cached(banner.Id, sprite)) {
+                Engine::Task<std::shared_ptr<Engine::Sprite>> get = GetHomeBannerSprite(banner.Id, token);
+                sprite = co_await get;
+                if (!*alive || token.IsCancellationRequested()) co_return;
+            }
             place(page, sprite, banner);
-            if (scroll) scroll->SetItem(page->sceneObject());
-            viewHomeBannerList_.push_back(banner);
+            if (single) {
+                page->sceneObject()->SetParent(view->bannerSingleContent.get(), false);
+                if (view->bannerDescriptionText) view->bannerDescriptionText->set_text(banner.Description);
+            } else {
+                if (scroll) scroll->SetItem(page->sceneObject());
+                viewHomeBannerList_.push_back(banner);
+            }
         }
-        for (size_t i = 0; i < view->pageInfoItems.size(); ++i) {
-            if (auto& dot = view->pageInfoItems[i]) dot->sceneObject()->SetActive(static_cast<int>(i) < n);
+        if (!single) {
+            for (size_t i = 0; i < view->pageInfoItems.size(); ++i) {
+                if (auto& dot = view->pageInfoItems[i]) dot->sceneObject()->SetActive(static_cast<int>(i) < n);
+            }
+            if (scroll && !viewHomeBannerList_.empty()) scroll->InitPage(0);
         }
-        if (scroll && !viewHomeBannerList_.empty()) scroll->InitPage(0);
     }
     // Pages this build did not take stay in the pool behind those it did, so the pool never
     // grows past the most pages one build has needed.
@@ -227,16 +239,13 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::ShowBannerTermOver(bool lo
     co_await show;
 }
 
-Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OpenWithLoading(const char* name, std::vector<std::string> args) {
+Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OpenWithLoading(
+    const char* name, std::vector<std::string> args, std::function<void(OutGameUIBaseWindowPresenter&)> onMade) {
     std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<OutGameUIBaseWindowPresenter> window;
     try {
-        Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get = Lazily(name);
+        Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get = Prepare(name, std::move(args), onMade);
         window = co_await get;
-        if (*alive && window) {
-            Engine::Task<void> init = InitializeWindow(window.get(), std::move(args));
-            co_await init;
-        }
     } catch (...) {
         HideLoading();
         throw;
@@ -309,7 +318,7 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OnClickHomeBanner(Master::
     }
 }
 
-Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OnClickStageBanner(const Master::HomeBanner& banner, uint32_t t) {
+Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OnClickStageBanner(Master::HomeBanner banner, uint32_t t) {
     UserDataManager& user = UserDataManager::Instance();
     const std::optional<uint32_t> q = ParseId(banner.Param1);
     const Master::QuestGroupSchedule* s = q ? user.GetQuestGroupSchedule(*q, t) : nullptr;

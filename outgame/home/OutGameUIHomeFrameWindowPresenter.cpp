@@ -10,6 +10,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/loop/WaitTimer.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Reactive.h"
 #include "kit/loaders/ScreenPictureLoader.h"
@@ -255,7 +256,7 @@ OutGameUIBaseWindowPresenter* OutGameUIHomeFrameWindowPresenter::OpenedWindow(co
     return it == windows_.end() ? nullptr : it->second.Peek();
 }
 
-Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> OutGameUIHomeFrameWindowPresenter::Lazily(const std::string& name) {
+Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> OutGameUIHomeFrameWindowPresenter::Lazily(std::string name) {
     Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get =
         Slot(name).Get([name]() -> std::shared_ptr<OutGameUIBaseWindowPresenter> {
             auto* factory = Engine::World::Current().FindOptional<IOutGameScreenFactory>();
@@ -264,6 +265,20 @@ Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> OutGameUIHomeFrameWi
             return screen;
         });
     std::shared_ptr<OutGameUIBaseWindowPresenter> window = co_await get;
+    co_return window;
+}
+
+Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> OutGameUIHomeFrameWindowPresenter::Prepare(
+    std::string name, std::vector<std::string> args, std::function<void(OutGameUIBaseWindowPresenter&)> onMade) {
+    std::shared_ptr<bool> alive = alive_;
+    const bool first = OpenedWindow(name) == nullptr;
+    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get = Lazily(name);
+    std::shared_ptr<OutGameUIBaseWindowPresenter> window = co_await get;
+    if (!*alive || !window) co_return nullptr;
+    if (first && onMade) onMade(*window);
+    Engine::Task<void> init = InitializeWindow(window.get(), std::move(args));
+    co_await init;
+    if (!*alive) co_return nullptr;
     co_return window;
 }
 
@@ -280,12 +295,10 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::InitializeWindow(OutGameUI
 Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OnClickNews() {
     std::shared_ptr<bool> alive = alive_;
     PlayOutGameSE(SoundID::se_sys_tap01);
-    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get = Lazily(HomeScreenNames::News);
+    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get =
+        Prepare(HomeScreenNames::News, {std::to_string(static_cast<int>(WebViewType::News))});
     auto news = co_await get;
     if (!*alive || !news) co_return;
-    Engine::Task<void> init = InitializeWindow(news.get(), {std::to_string(static_cast<int>(WebViewType::News))});
-    co_await init;
-    if (!*alive) co_return;
     Engine::Task<void> show = news->Show(true);
     co_await show;
 }
@@ -302,31 +315,13 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OnClickMission() {
 }
 
 Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OnClickPresentBox() {
-    std::shared_ptr<bool> alive = alive_;
     PlayOutGameSE(SoundID::se_sys_tap01);
     if (BarDayChanged()) co_return;
     ShowLoading();
-    const bool first = OpenedWindow(HomeScreenNames::PresentBox) == nullptr;
-    std::shared_ptr<OutGameUIBaseWindowPresenter> box;
-    try {
-        Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get = Lazily(HomeScreenNames::PresentBox);
-        box = co_await get;
-        if (*alive && box) {
-            if (first) {
-                presentWillHideId_ =
-                    box->AddActionWillHide([this](OutGameUIBaseWindowPresenter& p) { OnClosePresentBox(p); });
-            }
-            Engine::Task<void> init = InitializeWindow(box.get(), {});
-            co_await init;
-        }
-    } catch (...) {
-        HideLoading();
-        throw;
-    }
-    HideLoading();
-    if (!*alive || !box) co_return;
-    Engine::Task<void> show = box->Show(true);
-    co_await show;
+    Engine::Task<void> open = OpenWithLoading(HomeScreenNames::PresentBox, {}, [this](OutGameUIBaseWindowPresenter& box) {
+        presentWillHideId_ = box.AddActionWillHide([this](OutGameUIBaseWindowPresenter& p) { OnClosePresentBox(p); });
+    });
+    co_await open;
 }
 
 void OutGameUIHomeFrameWindowPresenter::OnClosePresentBox(OutGameUIBaseWindowPresenter&) {
@@ -334,26 +329,11 @@ void OutGameUIHomeFrameWindowPresenter::OnClosePresentBox(OutGameUIBaseWindowPre
 }
 
 Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OnClickModeSelect() {
-    std::shared_ptr<bool> alive = alive_;
     PlayOutGameSE(SoundID::se_sys_tap01);
     if (BarDayChanged()) co_return;
     ShowLoading();
-    std::shared_ptr<OutGameUIBaseWindowPresenter> modes;
-    try {
-        Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get = Lazily(HomeScreenNames::ModeSelect);
-        modes = co_await get;
-        if (*alive && modes) {
-            Engine::Task<void> init = InitializeWindow(modes.get(), {});
-            co_await init;
-        }
-    } catch (...) {
-        HideLoading();
-        throw;
-    }
-    HideLoading();
-    if (!*alive || !modes) co_return;
-    Engine::Task<void> show = modes->Show(true);
-    co_await show;
+    Engine::Task<void> open = OpenWithLoading(HomeScreenNames::ModeSelect, {});
+    co_await open;
 }
 
 Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OnClickMulti() {
@@ -367,12 +347,10 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OnClickMulti() {
         const OverBoxExpandType type = cardOver && charmOver ? OverBoxExpandType::All
                                        : cardOver            ? OverBoxExpandType::Card
                                                              : OverBoxExpandType::Charm;
-        Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get = Lazily(HomeScreenNames::BoxOver);
+        Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get =
+            Prepare(HomeScreenNames::BoxOver, {std::to_string(static_cast<int>(type))});
         auto dialog = co_await get;
         if (!*alive || !dialog) co_return;
-        Engine::Task<void> init = InitializeWindow(dialog.get(), {std::to_string(static_cast<int>(type))});
-        co_await init;
-        if (!*alive) co_return;
         Engine::Task<void> show = dialog->Show(true);
         co_await show;
         co_return;
@@ -503,6 +481,13 @@ void OutGameUIHomeFrameWindowPresenter::Dispose() {
     if (auto* box = OpenedWindow(HomeScreenNames::PresentBox); box && presentWillHideId_) box->RemoveActionWillHide(presentWillHideId_);
     for (auto& [name, window] : windows_) window.Dispose();
     windows_.clear();
+    for (auto* dialog : {&errorDialog_, &searchErrorDialog_}) {
+        if (*dialog) (*dialog)->Dispose();
+        dialog->reset();
+    }
+    if (auto pending = roomWait_.lock()) *pending = false;
+    if (joinTimer_) joinTimer_->Dispose();
+    joinTimer_.reset();
     for (auto& bonus : loginBonusPresenters_) {
         if (bonus) bonus->Dispose();
     }

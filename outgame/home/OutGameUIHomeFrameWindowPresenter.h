@@ -9,6 +9,7 @@
 // until Dispose.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,10 @@
 #include "outgame/window/OutGameUILazyWindow.h"
 #include "outgame/window/OutGameUISimpleDialogs.h"
 
+namespace Engine {
+class WaitTimer;
+}
+
 namespace Ovani::OutGame {
 
 // The names the home frame opens its windows by (IOutGameScreenFactory).
@@ -44,6 +49,7 @@ inline constexpr const char* MultiRoom = "RoomSearch";
 inline constexpr const char* BoxOver = "BoxOver";
 inline constexpr const char* LoginBonus = "LoginBonus";
 inline constexpr const char* EventLoginBonus = "EventLoginBonus";
+inline constexpr const char* FriendFound = "FriendSearchResult";
 }  // namespace HomeScreenNames
 
 // The news dialog's page types (the web view's Initialize(type)).
@@ -108,6 +114,18 @@ public:
     Engine::Task<void> ShowNews();
     // The pending room or friend link, taken up at the end of the arrival chain.
     Engine::Task<void> CheckSchemaPamameter();
+    // The room steps, each once per link: the lobby, the room-not-found notice (also for a room
+    // left), the daily-limit notice; and the friend search's error notice.
+    void OnCallbackRoomJoin();
+    void OnCallbackRoomLeave();
+    void OnErrorDailyClearLimitOver();
+    void OnCallErrorSearchFriend();
+    // A room link's join that hears neither the join nor the leave gives up after this.
+    static constexpr int64_t kRoomJoinTimeoutMs = 10000;
+    // The query of an address, percent-decoded; the first of a repeated key counts.
+    static std::map<std::string, std::string> QueryOf(const std::string& uri);
+    OutGameUISimpleTextDialogWindowPresenter* roomErrorDialog() const { return errorDialog_.get(); }
+    OutGameUISimpleTextDialogWindowPresenter* searchErrorDialog() const { return searchErrorDialog_.get(); }
 
     // ----- what tests and the main job look at -----
     // The window of that name when it has been made.
@@ -129,7 +147,7 @@ protected:
 private:
     Window& Slot(const std::string& name) { return windows_[name]; }
     // The window of that name, made and loaded on its first use (null when no screen has the name).
-    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> Lazily(const std::string& name);
+    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> Lazily(std::string name);
     // Awaits the window's Initialize with these arguments when it takes one.
     static Engine::Task<void> InitializeWindow(OutGameUIBaseWindowPresenter* window, std::vector<std::string> args);
     Engine::Task<void> PreloadAdventures();
@@ -137,7 +155,13 @@ private:
     Engine::Task<void> ShowAndWaitWillHide(OutGameUIBaseWindowPresenter& window);
     // Opens the window under the loading overlay the caller has shown, which comes down before
     // the show on every exit.
-    Engine::Task<void> OpenWithLoading(const char* name, std::vector<std::string> args);
+    Engine::Task<void> OpenWithLoading(const char* name, std::vector<std::string> args,
+                                       std::function<void(OutGameUIBaseWindowPresenter&)> onMade = {});
+    // The window made and loaded on its first use (onMade runs then), and initialised with the
+    // arguments; null when there is no such screen or the frame went meanwhile.
+    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> Prepare(
+        std::string name, std::vector<std::string> args,
+        std::function<void(OutGameUIBaseWindowPresenter&)> onMade = {});
     Engine::Task<void> LoadBannerPageOrigin();
     OutGameUIHomeViewBannerPartsView* TakeBannerPage();
     void ParkBannerPages();
@@ -145,8 +169,12 @@ private:
     // The period-over dialog; with the loading overlay already up (an event or quest group not
     // running) or put up here (the banner's own period over).
     Engine::Task<void> ShowBannerTermOver(bool loadingShown);
-    Engine::Task<void> OnClickStageBanner(const Master::HomeBanner& banner, uint32_t t);
-    Engine::Task<void> LoadLoginBonus(const Utility::ClientUserLoginBonus& loginBonus);
+    Engine::Task<void> OnClickStageBanner(Master::HomeBanner banner, uint32_t t);
+    Engine::Task<void> TakeRoomLink(std::string roomId);
+    Engine::Task<void> TakeFriendLink(std::optional<uint64_t> code);
+    // Hides the loading indicator once the notice is loaded, then shows it.
+    Engine::Task<void> ShowRoomError(std::string title, std::string body);
+    Engine::Task<void> LoadLoginBonus(Utility::ClientUserLoginBonus loginBonus);
     void OnClosePresentBox(OutGameUIBaseWindowPresenter& presenter);
     void OnChangePresentCount(int count);
     void OnChangeMissionCount(int count);
@@ -164,11 +192,18 @@ private:
     bool arrivalRunning_ = false;
 
     std::vector<Master::HomeBanner> viewHomeBannerList_;
+    // The banner of each page of the current build, in page order (the single layout's one too).
+    std::vector<Master::HomeBanner> pageBanners_;
     std::deque<Engine::Ref<OutGameUIHomeViewBannerPartsView>> bannerPageQueueList_;
     Engine::Ref<OutGameUIHomeViewBannerPartsView> bannerPageOrigin_;
     std::map<uint32_t, AssetSystem::HandlePtr> getBannerSpriteHandleList_;
     std::shared_ptr<Engine::CancellationTokenSource> cancellationTokenSource_;
     std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> termOverDialog_;
+    std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> errorDialog_;
+    std::shared_ptr<OutGameUISimpleTextDialogWindowPresenter> searchErrorDialog_;
+    // True while a room link's join waits for its answer.
+    std::weak_ptr<bool> roomWait_;
+    std::shared_ptr<Engine::WaitTimer> joinTimer_;
     int bannerPagesMade_ = 0;
     int bannerPictureLoads_ = 0;
 

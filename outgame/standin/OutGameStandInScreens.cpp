@@ -258,6 +258,8 @@ std::vector<StandInScreen> MakeTable() {
                  {{N::NewsCloseButton, "閉じる", close}}, nullptr, {}});
     t.push_back({"BoxOver", StandInFamily::Dialog, OutGameResourceID::BoxExpansionOverBoxDialogWindowItem, "ボックス上限",
                  {{N::BoxOverCloseButton, "閉じる", close}}, nullptr, {}});
+    t.push_back({"FriendSearchResult", StandInFamily::Dialog, OutGameResourceID::FriendSortResultWindowItem, "プレイヤー",
+                 {{N::FriendFoundCloseButton, "閉じる", close}}, nullptr, {}});
     t.push_back({"LoginBonus", StandInFamily::Production, OutGameResourceID::LoginBonusEightDays, "ログインボーナス",
                  {{N::ProductionCloseButton, "OK", [](StandInWindow& w) { w.Close(); }}}, nullptr, {}});
     t.push_back({"EventLoginBonus", StandInFamily::Production, OutGameResourceID::LoginBonusEightDaysEvent,
@@ -298,6 +300,7 @@ public:
         std::string joined;
         for (const auto& a : args) joined += (joined.empty() ? "" : ",") + a;
         Record(line_, ("Initialize(" + joined + ")").c_str());
+        initializedWith_ = joined;
         return Engine::CompletedTask();
     }
     const StandInScreen& line() const override { return line_; }
@@ -338,6 +341,7 @@ protected:
     }
 
     const StandInScreen& line_;
+    std::string initializedWith_;  // the last opening's arguments
     Engine::Ref<OutGameUIWindowView> view_;
     std::map<std::string, std::shared_ptr<OutGameUIBaseWindowPresenter>> children_;
     std::map<std::string, std::function<void()>> actions_;
@@ -531,7 +535,7 @@ public:
     using StandInCore::StandInCore;
     // Plays until the player dismisses it.
     Engine::Task<void> PlayAnimation() override {
-        Record(line_, "PlayAnimation");
+        Record(line_, ("PlayAnimation(" + initializedWith_ + ")").c_str());
         auto dismissed = std::make_shared<bool>(false);
         dismissed_ = dismissed;
         while (!*dismissed) co_await Engine::NextFrame();

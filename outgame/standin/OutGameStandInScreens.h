@@ -52,6 +52,7 @@ inline constexpr const char* MenuCloseButton = "MenuCloseButton";
 inline constexpr const char* RecoveryStaminaCloseButton = "RecoveryStaminaCloseButton";
 inline constexpr const char* NewsCloseButton = "NewsCloseButton";
 inline constexpr const char* BoxOverCloseButton = "BoxOverCloseButton";
+inline constexpr const char* FriendFoundCloseButton = "FriendFoundCloseButton";
 // A production's dismissal (the login bonuses'): it ends the production's PlayAnimation.
 inline constexpr const char* ProductionCloseButton = "ProductionCloseButton";
 }  // namespace StandInNames

@@ -14,6 +14,7 @@
 #include "pipeline/ports/ServerClock.h"
 #include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
 #include "outgame/window/OutGameUIFooterView.h"
+#include "outgame/window/OutGameUtility.h"
 
 namespace outgame_test {
 namespace {
@@ -79,6 +80,18 @@ TEST_F(HomeFrameTest, TheFrameFactoryGivesTheRealHomeFrameWithItsView) {
     ASSERT_NE(home(), nullptr) << "the Home tab is the home frame, not a stand-in";
     EXPECT_NE(ui.FindByName(HomeNames::StageButton), nullptr);
     EXPECT_EQ(Count("Home.Load"), 0);
+}
+
+TEST_F(HomeFrameTest, AMissingNoDeadlineConstantLogsOnceAndLeavesTheMarkerAtZero) {
+    Engine::LogCapture log;
+    OutGameUtility::SetNotShowDateTimeStamp(12345);
+    SignUp();
+    Enter();
+    size_t lines = 0;
+    for (const auto& e : log.Entries()) lines += e.message.find("not_show_date_timestamp") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    EXPECT_FALSE(OutGameUtility::ShouldShowTimeStamp(0)) << "0 is the marker";
+    EXPECT_TRUE(OutGameUtility::ShouldShowTimeStamp(12345));
 }
 
 TEST_F(HomeFrameTest, ThePresentBadgeFollowsTheCountAsOneTable) {
@@ -213,6 +226,38 @@ TEST_F(HomeFrameTest, TheButtonsOpenTheirWindowsOnceAndThePresentBoxRefreshesIts
     ASSERT_TRUE(Tap(HomeNames::NewsButton));
     ASSERT_TRUE(StepUntil([&] { return Count("NewsWebView.OnShowDialog") == 1; }));
     EXPECT_EQ(Count("NewsWebView.Initialize(3)"), 1) << "the standard news page";
+}
+
+TEST_F(HomeFrameTest, TheRoomButtonNamesTheBoxesOverTheirLimitAsOneTable) {
+    SignUp();
+    Enter();
+    struct Case {
+        size_t cards, charms;
+        const char* opened;
+    };
+    for (const Case& c : {Case{2, 1, "BoxOver.Initialize(0)"}, Case{1, 2, "BoxOver.Initialize(1)"},
+                          Case{2, 2, "BoxOver.Initialize(2)"}, Case{1, 1, "RoomSearch.OnShowModal"}}) {
+        SCOPED_TRACE(c.opened);
+        // One card and one charm fit each box.
+        Ovani::Utility::UserItem cardBox, charmBox;
+        cardBox.ItemCategory = Ovani::Utility::ItemCategoryNumber::CardBox;
+        charmBox.ItemCategory = Ovani::Utility::ItemCategoryNumber::CharmBox;
+        cardBox.Count = charmBox.Count = 1;
+        user().SetUserItems({cardBox, charmBox});
+        std::vector<Ovani::Utility::UserCard> cards(c.cards);
+        for (size_t i = 0; i < cards.size(); ++i) cards[i].Id = "C-" + std::to_string(i);
+        user().SetUserCards(cards);
+        std::vector<Ovani::Utility::UserCharm> charms(c.charms);
+        for (size_t i = 0; i < charms.size(); ++i) charms[i].Id = "M-" + std::to_string(i);
+        user().SetUserCharms(charms);
+        calls().clear();
+        Run(home()->OnClickMulti());
+        EXPECT_EQ(Count(c.opened), 1) << ::testing::PrintToString(calls());
+        const bool over = std::string(c.opened).rfind("BoxOver", 0) == 0;
+        EXPECT_EQ(Count("RoomSearch.OnShowModal"), over ? 0 : 1) << "the room screen opens only with room in both boxes";
+        Run(manager->HideAllDialogWindow());
+        Run(manager->HideAllModalWindow());
+    }
 }
 
 TEST_F(HomeFrameTest, TalkScenesPlayFiveOfEightOnceEachPerCycle) {
