@@ -48,7 +48,6 @@
 #include "framework/threading/EventDispatcher.h"
 #include "kit/services/KitIconServices.h"
 #include "framework/threading/TaskUtil.h"
-#include "outgame/home/OutGameHomeTalkContent.h"
 #include "outgame/standin/OutGamePortStandIns.h"
 #include "outgame/standin/OutGameStandInScreens.h"
 #include "outgame/window/OutGameScene.h"
@@ -219,7 +218,6 @@ ClientSession::ClientSession(SessionOptions options) : impl_(std::make_unique<Im
     });
     Ovani::Battle::InstallBattleSuspendService(world);
     Ovani::OutGame::RegisterOutGameScene(world);
-    Ovani::OutGame::RegisterHomeTalkContent(world);
     // A headless machine has no battery: the status bar shows a phone's, at 80 % and charging.
     world.Get<Engine::BatteryState>() = {0.8f, Engine::BatteryStatus::Charging};
     Ovani::Battle::InstallBattleCardAssets(world);

@@ -10,6 +10,7 @@
 #include "engine/ui/Controls.h"
 #include "outgame/home/HomeBgScenes.h"
 #include "outgame/home/OutGameHomeAdventurePort.h"
+#include "outgame/home/OutGameHomeTalkContent.h"
 #include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
 #include "outgame/home/OutGameUIHomeTemplates.h"
 #include "outgame/standin/OutGameStandInScreens.h"
@@ -99,6 +100,8 @@ void ProvideOutGameStandIns(Engine::World& world) {
     RegisterStandInTemplates(world.Get<Engine::Templates>());
     // The home frame the factory hands out is the real one; its templates come with it.
     RegisterHomeTemplates(world.Get<Engine::Templates>());
+    // So are the talk scenes and the home 3D scene, with their content's factory and templates.
+    RegisterHomeTalkContent(world);
 }
 
 }  // namespace Ovani::OutGame

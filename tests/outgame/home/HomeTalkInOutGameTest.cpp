@@ -8,7 +8,6 @@
 #include "outgame/home/HomeBgScenes.h"
 #include "outgame/home/OutGameUIHomeView.h"
 #include "outgame/home/OutGameHomeAdventureManager.h"
-#include "outgame/home/OutGameHomeTalkContent.h"
 #include "outgame/window/OutGameUIBackgroundManager.h"
 #include "outgame/window/OutGameUIModalWindow.h"
 
@@ -25,7 +24,6 @@ int Shown(const std::vector<Engine::Ref<Engine::SceneObject>>& digits) {
 
 class HomeTalkInOutGameTest : public outgame_test::OutGameServicesTest {
 protected:
-    HomeTalkInOutGameTest() { RegisterHomeTalkContent(world_); }
     ~HomeTalkInOutGameTest() override { Manager::Destory(); }
 
     Manager& LoadTalk(OutGameUIManager& m) {
