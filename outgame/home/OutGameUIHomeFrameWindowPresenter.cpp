@@ -138,7 +138,7 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::PreloadAdventures() {
     adventurePlayList_.clear();
     adventureGroups_.clear();
     std::vector<uint32_t> ids;
-    Engine::Random& random = Engine::World::Current().Get<Engine::Random>();
+    Engine::Random& random = adventureRandom_;
     const int loadCount = homeFrameView_ ? std::max(0, homeFrameView_->homeAdventureLoadCount) : 5;
     if (const auto* settings = User().GetHomeUISettings()) {
         for (const Master::HomeUiSetting& setting : *settings) {
@@ -190,7 +190,7 @@ void OutGameUIHomeFrameWindowPresenter::PlayAdventure() {
         adventurePlayList_ = group->second;
     }
     if (adventurePlayList_.empty()) adventurePlayList_ = group->second;
-    Engine::Random& random = Engine::World::Current().Get<Engine::Random>();
+    Engine::Random& random = adventureRandom_;
     const int at = random.Range(0, static_cast<int>(adventurePlayList_.size()));
     const Master::HomeAdventureGroup row = adventurePlayList_[static_cast<size_t>(at)];
     adventurePlayList_.erase(adventurePlayList_.begin() + at);

@@ -21,6 +21,7 @@
 #include "data/master/schedules/QuestSchedules.h"
 #include "data/user/UserDataManager.h"
 #include "engine/core/Cancellation.h"
+#include "engine/math/Random.h"
 #include "engine/ui/Reactive.h"
 #include "outgame/home/OutGameUIHomeView.h"
 #include "outgame/ports/OutGameUITypes.h"
@@ -236,6 +237,9 @@ private:
     int bannerPictureLoads_ = 0;
 
     uint32_t currentAdventureGroupId_ = 0;
+    // The talk scenes' own draws: the world's generator is drawn on frames the network decides,
+    // so the same run would pick other scenes.
+    Engine::Random adventureRandom_{49};
     std::vector<Master::HomeAdventureGroup> adventurePlayList_;
     std::map<uint32_t, std::vector<Master::HomeAdventureGroup>> adventureGroups_;
 

@@ -8,6 +8,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Controls.h"
+#include "outgame/home/HomeBgScenes.h"
+#include "outgame/home/OutGameHomeAdventurePort.h"
+#include "outgame/home/OutGameHomeTalkContent.h"
 #include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
 #include "outgame/home/OutGameUIHomeTemplates.h"
 #include "outgame/standin/OutGameStandInScreens.h"
@@ -75,7 +78,7 @@ OutGameTutorialOverlay* StandInFrameFactory::AddTutorialOverlay(Engine::SceneObj
 }
 
 OutGameHome3dScene* StandInFrameFactory::AddHome3dScene(Engine::SceneObject* locator) {
-    return locator ? locator->AddComponent<StandInHome3dScene>() : nullptr;
+    return AddHomeBgScene(locator);
 }
 
 std::shared_ptr<OutGameUIBaseWindowPresenter> StandInScreenFactory::CreateScreen(std::string_view name) {
@@ -92,11 +95,13 @@ void ProvideIfAbsent(Engine::World& world) {
 void ProvideOutGameStandIns(Engine::World& world) {
     ProvideIfAbsent<IOutGameFrameFactory, StandInFrameFactory>(world);
     ProvideIfAbsent<IOutGameScreenFactory, StandInScreenFactory>(world);
-    ProvideIfAbsent<IOutGameHomeAdventure, StandInHomeAdventure>(world);
+    ProvideIfAbsent<IOutGameHomeAdventure, OutGameHomeAdventurePort>(world);
     ProvideIfAbsent<IStageTempoAnimation, StandInStageTempoAnimation>(world);
     RegisterStandInTemplates(world.Get<Engine::Templates>());
     // The home frame the factory hands out is the real one; its templates come with it.
     RegisterHomeTemplates(world.Get<Engine::Templates>());
+    // So are the talk scenes and the home 3D scene, with their content's factory and templates.
+    RegisterHomeTalkContent(world);
 }
 
 }  // namespace Ovani::OutGame

@@ -1,8 +1,8 @@
 #pragma once
 // The out-game's parts until their screens are built: the tutorial overlay with its start and
-// finish steps, the 3D home scene and the home talk scene (empty), the stage's
-// tempo animations (a recorder), and the frame and screen factories
-// that hand out the stand-in table's screens.
+// finish steps, the stage's tempo animations (a recorder), and the frame and screen factories
+// that hand out the stand-in table's screens (the 3D home scene and the talk scenes' port are
+// the home folder's own).
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,35 +28,6 @@ public:
 private:
     void Show(const char* step);
     Engine::Ref<Engine::SceneObject> start_, finish_;
-};
-
-class StandInHome3dScene final : public OutGameHome3dScene {
-public:
-    std::vector<std::string> calls;
-    Engine::Task<void> Initialize() override {
-        calls.push_back("Initialize");
-        return Engine::CompletedTask();
-    }
-    void Show(bool isNight, Engine::Texture*) override { calls.push_back(isNight ? "ShowNight" : "ShowDay"); }
-    void Hide() override { calls.push_back("Hide"); }
-    void Dispose() override { calls.push_back("Dispose"); }
-};
-
-// Loads and plays nothing; records what the home frame asked of it.
-class StandInHomeAdventure final : public IOutGameHomeAdventure {
-public:
-    int stops = 0, destroys = 0;
-    std::vector<uint32_t> loaded;
-    std::vector<uint32_t> played;
-    void Init(Engine::SceneObject*, Engine::SceneObject*) override {}
-    Engine::Task<void> LoadResource(std::vector<uint32_t> ids) override {
-        for (uint32_t id : ids) loaded.push_back(id);
-        return Engine::CompletedTask();
-    }
-    bool IsPlay() const override { return false; }
-    void Play(uint32_t adventureId, bool) override { played.push_back(adventureId); }
-    void Stop() override { ++stops; }
-    void Destory() override { ++destroys; }
 };
 
 class StandInStageTempoAnimation final : public IStageTempoAnimation {

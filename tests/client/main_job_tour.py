@@ -33,6 +33,15 @@ with tempfile.TemporaryDirectory() as shots:
         failures.append(f"the tutorial did not go through the footer: {taps}")
     if not in_order(tour):
         failures.append(f"the tour's taps are not all there in order: {taps}")
+    # The talk scene plays to its end before the present button is tapped, its voices taking
+    # their cue lengths (the shortest of the day's scenes runs over 2.5 s).
+    tap_frames = {e.get("target"): e.get("frame") for e in events if e.get("event") == "tap"}
+    talk, present = tap_frames.get("HomeTalkArea"), tap_frames.get("HomePresentButton")
+    if talk is None or present is None or present - talk < 150:
+        failures.append(f"the talk scene did not play to its end: tapped at {talk}, present box at {present}")
+    sounds = next((e.get("sounds", {}) for e in events if e.get("event") == "coverage"), {})
+    if not any(cue.startswith("vo_home_") for cue in sounds):
+        failures.append(f"the talk scene's voices were not heard: {sorted(sounds)}")
     shots_by_screen = {}
     for e in events:
         if e.get("event") == "snapshot":

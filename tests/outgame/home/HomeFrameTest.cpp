@@ -29,9 +29,27 @@ struct ServerClock final : Ovani::Network::IServerClock {
     }
 };
 
+// The talk scenes as a recorder: what the home frame asked to load and to play.
+class RecordingTalk final : public IOutGameHomeAdventure {
+public:
+    std::vector<uint32_t> loaded, played;
+    void Init(Engine::SceneObject*, Engine::SceneObject*) override {}
+    Engine::Task<void> LoadResource(std::vector<uint32_t> ids) override {
+        for (uint32_t id : ids) loaded.push_back(id);
+        return Engine::CompletedTask();
+    }
+    bool IsPlay() const override { return false; }
+    void Play(uint32_t adventureId, bool) override { played.push_back(adventureId); }
+    void Stop() override {}
+    void Destory() override {}
+};
+
 class HomeFrameTest : public OutGameServicesTest {
 protected:
-    HomeFrameTest() { world_.Provide<Ovani::Network::IServerClock>(std::make_shared<ServerClock>()); }
+    HomeFrameTest() {
+        world_.Provide<Ovani::Network::IServerClock>(std::make_shared<ServerClock>());
+        world_.Provide<IOutGameHomeAdventure>(std::make_shared<RecordingTalk>());
+    }
     void SignUp() { user().SavedData().UserCode = 12345; }
     // The home frame, kept across tab changes.
     OutGameUIHomeFrameWindowPresenter* home() {
@@ -40,7 +58,7 @@ protected:
     }
     OutGameUIHomeFrameWindowPresenter* home_ = nullptr;
     OutGameUIHomeView& view() { return *home()->homeView(); }
-    StandInHomeAdventure& talk() { return static_cast<StandInHomeAdventure&>(*world_.Find<IOutGameHomeAdventure>()); }
+    RecordingTalk& talk() { return static_cast<RecordingTalk&>(*world_.Find<IOutGameHomeAdventure>()); }
     uint32_t Now() const { return static_cast<uint32_t>(Ovani::SystemTimeManager::Instance().GetTime().ToUnixTimeSeconds()); }
     static float Alpha(const Engine::CanvasGroup* group) { return group ? group->alpha() : -1.0f; }
     std::vector<Ovani::Utility::UserPresentBox> Presents(int n) const {

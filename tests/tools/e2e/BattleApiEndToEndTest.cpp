@@ -69,7 +69,7 @@ protected:
     // root scene entered.
     void EnterBattle() {
         client_.StartQuest(OvaniClient::SoloQuestId());
-        ASSERT_TRUE(client_.RunUntil([&] { return client_.InBattleScene(); }, 600))
+        ASSERT_TRUE(client_.RunUntil([&] { return client_.InBattleScene(); }, 1200))
             << "in " << client_.activeScene() << ": " << client_.questStartFailure();
         EXPECT_EQ(client_.activeScene(), "GameSceneRoot");
     }

@@ -161,7 +161,7 @@ TEST_F(BattleContentEndToEnd, ADamagedWaveBundleEndsTheLoadWithTheErrorDialog) {
     // As the main job plays it: the out-game starts the quest, the battle cannot load, and the
     // session leaves the battle with the reason.
     client_.StartQuest(OvaniClient::SoloQuestId());
-    ASSERT_TRUE(client_.RunUntil([&] { return client_.InBattleScene(); }, 600)) << client_.questStartFailure();
+    ASSERT_TRUE(client_.RunUntil([&] { return client_.InBattleScene(); }, 1200)) << client_.questStartFailure();
     OvaniClient::SoloRunOptions options;
     options.session = &client_.world();
     options.stepSession = [this] { client_.Step(); };

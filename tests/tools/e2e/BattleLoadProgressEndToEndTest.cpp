@@ -37,7 +37,7 @@ TEST(BattleLoadProgressEndToEnd, TheSessionsLoadingScreenFollowsTheBattlesOwnSce
     OvaniClient::ClientSession client(e2e_test::FixtureOptions());
     ASSERT_TRUE(e2e_test::ReachOutGame(client, log));
     client.StartQuest(OvaniClient::SoloQuestId());
-    ASSERT_TRUE(client.RunUntil([&] { return client.InBattleScene(); }, 600)) << client.questStartFailure();
+    ASSERT_TRUE(client.RunUntil([&] { return client.InBattleScene(); }, 1200)) << client.questStartFailure();
 
     OvaniClient::SoloRunOptions options;
     options.session = &client.world();
