@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleWorld.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/standin/FieldObjectStandIns.h"
@@ -34,10 +35,14 @@ using Ovani::Battle::BulletStandIn;
 
 void BM_BulletManagerPasses_SideBySide(benchmark::State& state) {
     constexpr int kCount = 300, kRemoved = 30;
-    Engine::World world;
-    Engine::World::Scope scope(world);
-    Engine::Scene& scene = world.Get<Engine::SceneManager>().GetActiveScene();
-    Ovani::BulletManager manager(world);
+    // A loaded battle, whose director and registry the bullets' steps ask for; the bullets are
+    // the manager's alone (not the registry's), so the removals stay within the manager.
+    battle_test::BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    Engine::World::Scope scope(battle.world());
+    Engine::Scene& scene = battle.world().Get<Engine::SceneManager>().GetActiveScene();
+    Ovani::BulletManager& manager = *battle.standIns->bullets;
     std::vector<BulletStandIn*> bullets;
     for (int i = 0; i < kCount; ++i) {
         Engine::SceneObject* o = scene.CreateObject("Bullet");

@@ -221,6 +221,9 @@ private:
     Engine::Ref<Engine::Transform> targetTransform_;
     bool isDisableCollider_ = false;
     bool fadeFlag_ = false;
+    // The manager's marks: in its list, and asked to be removed (each kept once).
+    friend class BulletManager;
+    bool listed_ = false, removeRequested_ = false;
 };
 
 // A bullet managing a set of targeting children; the targeting kinds fill the two hooks.

@@ -228,9 +228,7 @@ void BulletManager::Add(ObjectBaseController& object) {
                                 " is not a bullet; it is not stepped");
         return;
     }
-    for (const auto& ref : lists_) {
-        if (ref.get() == bullet) return;
-    }
+    if (bullet->listed_) return;
     // The bullet acts for the skill effect it was made for, under the skill's effect type, and
     // looks up special move effects under the turn card's move.
     if (const Master::PlayerSkillEffect* effect = bullet->PlayerSkillEffect()) {
@@ -249,6 +247,8 @@ void BulletManager::Add(ObjectBaseController& object) {
     bullet->InitResource();
     Start(*bullet);
     lists_.emplace_back(bullet);
+    bullet->listed_ = true;
+    bullet->removeRequested_ = false;
 }
 
 void BulletManager::Start(BulletBaseController& bullet) {
@@ -266,9 +266,8 @@ void BulletManager::Start(BulletBaseController& bullet) {
 }
 
 void BulletManager::Remove(BulletBaseController& bullet) {
-    for (const auto& ref : removeLists_) {
-        if (ref.get() == &bullet) return;
-    }
+    if (bullet.removeRequested_) return;
+    bullet.removeRequested_ = true;
     removeLists_.emplace_back(&bullet);
 }
 
@@ -277,6 +276,7 @@ void BulletManager::RemoveList(ObjectBaseController& object) {
     std::erase_if(lists_, [&object](const Engine::Ref<BulletBaseController>& b) {
         return b.get() == nullptr || static_cast<ObjectBaseController*>(b.get()) == &object;
     });
+    if (auto* bullet = dynamic_cast<BulletBaseController*>(&object)) bullet->listed_ = bullet->removeRequested_ = false;
 }
 
 void BulletManager::Destroy(BulletBaseController& bullet) {
@@ -409,11 +409,20 @@ void BulletManager::UpdateObject(float deltaTime) {
     // Every client takes the bullet off its field at the registry's safe point of this frame, so
     // that the room agrees at its next barrier; the turn player's removal also goes to the room.
     ObjectManager* registry = ObjectManager::Instance();
+    if (!tempRemoveLists_.empty()) {
+        // One walk takes every marked bullet off the list.
+        std::erase_if(lists_, [](const Engine::Ref<BulletBaseController>& b) {
+            const BulletBaseController* bullet = b.get();
+            return !bullet || bullet->removeRequested_;
+        });
+    }
     for (const auto& ref : tempRemoveLists_) {
         BulletBaseController* bullet = ref.get();
-        if (!bullet) continue;
-        std::erase_if(lists_, [bullet](const Engine::Ref<BulletBaseController>& b) { return b.get() == bullet; });
-        if (registry) registry->Remove(bullet);
+        // One the registry took meanwhile (or that came back from the pool) is not this one.
+        if (!bullet || !bullet->removeRequested_) continue;
+        bullet->listed_ = bullet->removeRequested_ = false;
+        // Only what the registry holds goes back through it.
+        if (registry && registry->FindObject(bullet->guid()) == bullet) registry->Remove(bullet);
     }
     tempRemoveLists_.clear();
 }
