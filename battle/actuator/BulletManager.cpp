@@ -35,6 +35,16 @@ namespace {
 constexpr ObjectID kDiffusionPenetrator = ObjectID(27);
 constexpr ObjectID kMovesAtOnce[] = {ObjectID(37), ObjectID(41), ObjectID(82), ObjectID(158)};
 
+// The kind at `index` of the owner's bullets in the pools' tables; Invalid, with `error` logged,
+// when there is none.
+template <class OwnerID>
+ObjectID BulletKindOf(OwnerID owner, int32_t index, const char* error) {
+    const ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    const ObjectID kind = pools ? pools->GetBulletObjectID(owner, index) : ObjectID::Invalid;
+    if (kind == ObjectID::Invalid) Engine::Debug::LogError(error);
+    return kind;
+}
+
 BulletCreateParam RecordOrEmpty(const BulletCreateParam* param) {
     if (param) return *param;
     BulletCreateParam empty;
@@ -83,12 +93,8 @@ bool BulletManager::IsMyTurn() const { return AppNetworkManager::Of(world_).IsMy
 void BulletManager::CreateBullet(PlayerSkillID skillID, int32_t index, const Engine::Vector3& position,
                                  const Engine::Vector3& rotation, const BulletCreateParam* param) {
     if (!IsMyTurn()) return;
-    const ObjectPoolManager* pools = ObjectPoolManager::Instance();
-    const ObjectID kind = pools ? pools->GetBulletObjectID(skillID, index) : ObjectID::Invalid;
-    if (kind == ObjectID::Invalid) {
-        Engine::Debug::LogError("BulletManager:CreateBullet:不正なPlayerSkillIDです。Bullet生成に失敗しました。");
-        return;
-    }
+    const ObjectID kind = BulletKindOf(skillID, index, "BulletManager:CreateBullet:不正なPlayerSkillIDです。Bullet生成に失敗しました。");
+    if (kind == ObjectID::Invalid) return;
     BulletCreateParam record = RecordOrEmpty(param);
     if (record.ShooterType == static_cast<int32_t>(BulletShooterType::None)) {
         record.ShooterType = static_cast<int32_t>(BulletShooterType::PlayerSkill);
@@ -100,12 +106,8 @@ void BulletManager::CreateBullet(PlayerSkillID skillID, int32_t index, const Eng
 void BulletManager::CreateBullet(ObjectID enemyExtraObjectID, int32_t index, const Engine::Vector3& position,
                                  const Engine::Vector3& rotation, const BulletCreateParam& param) {
     if (!IsMyTurn()) return;
-    const ObjectPoolManager* pools = ObjectPoolManager::Instance();
-    const ObjectID kind = pools ? pools->GetBulletObjectID(enemyExtraObjectID, index) : ObjectID::Invalid;
-    if (kind == ObjectID::Invalid) {
-        Engine::Debug::LogError("BulletManager:CreateBullet:不正なObjectIDです。Bullet生成に失敗しました。");
-        return;
-    }
+    const ObjectID kind = BulletKindOf(enemyExtraObjectID, index, "BulletManager:CreateBullet:不正なObjectIDです。Bullet生成に失敗しました。");
+    if (kind == ObjectID::Invalid) return;
     BulletCreateParam record = param;
     record.ShooterType = static_cast<int32_t>(BulletShooterType::EnemyExtra);
     record.ShooterSubID = static_cast<uint32_t>(enemyExtraObjectID);
@@ -120,12 +122,8 @@ void BulletManager::CreateBulletBySkill(int32_t enemySkillID, int32_t index, con
 void BulletManager::CreateBullet(EnemySkillID enemySkillID, int32_t index, const Engine::Vector3& position,
                                  const Engine::Vector3& rotation, const BulletCreateParam* param) {
     if (!IsMyTurn()) return;
-    const ObjectPoolManager* pools = ObjectPoolManager::Instance();
-    const ObjectID kind = pools ? pools->GetBulletObjectID(enemySkillID, index) : ObjectID::Invalid;
-    if (kind == ObjectID::Invalid) {
-        Engine::Debug::LogError("BulletManager:CreateBullet:不正なEnemySkillIDです。Bullet生成に失敗しました。");
-        return;
-    }
+    const ObjectID kind = BulletKindOf(enemySkillID, index, "BulletManager:CreateBullet:不正なEnemySkillIDです。Bullet生成に失敗しました。");
+    if (kind == ObjectID::Invalid) return;
     BulletCreateParam record = RecordOrEmpty(param);
     record.ShooterType = static_cast<int32_t>(BulletShooterType::EnemySkill);
     record.ShooterSubID = static_cast<uint32_t>(enemySkillID);
