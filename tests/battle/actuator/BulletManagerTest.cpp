@@ -20,6 +20,10 @@
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/core/Debug.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "battle/field/BallBaseController.h"
 #include "framework/input/TouchParameter.h"
 #include "serialization/ExternalTool.h"
 
@@ -204,6 +208,41 @@ TEST_F(Bullets, RemoveAllTakesEveryBulletButTheReturnShotStopsAtAPlainOne) {
     battle.Do([&] { manager->RemoveAll(true); });
     battle.Frames(1);
     EXPECT_TRUE(manager->Lists().empty());
+}
+
+// A targeting bullet made for the manager alone: whether it has a parent decides the return shot.
+class TargetBullet final : public Ovani::BulletTargetBaseController {};
+
+TEST_F(Bullets, TheReturnShotTakesTargetingChildrenUpToTheFirstPlainBullet) {
+    Ovani::BallBaseController* ball = battle.EnterBall({0, 0, -5}, 0, 100000, 5.0f);
+    ASSERT_NE(ball, nullptr);
+    BulletStandIn* plain = Make(false);
+    ASSERT_NE(plain, nullptr);
+    std::vector<TargetBullet*> targets;
+    battle.Do([&] {
+        Engine::Scene& scene = battle.world().Get<Engine::SceneManager>().GetActiveScene();
+        for (int i = 0; i < 4; ++i) {
+            auto* t = scene.CreateObject("Target")->AddComponent<TargetBullet>();
+            t->objectTypeID = Ovani::ObjectTypeID::Bullet;
+            if (i != 2) t->parentObject = plain;
+            targets.push_back(t);
+        }
+        // The plain bullet first: the walk stops at once.
+        for (TargetBullet* t : targets) manager->Add(*t);
+        manager->RemoveAll(false);
+    });
+    battle.Frames(1);
+    EXPECT_EQ(manager->Lists().size(), 5u);
+    // Targets first: those with a parent go, the walk passing the one without, until the plain one.
+    battle.Do([&] {
+        manager->RemoveList(*plain);
+        manager->Add(*plain);
+        manager->RemoveAll(false);
+    });
+    battle.Frames(1);
+    std::vector<Ovani::BulletBaseController*> left;
+    for (const auto& ref : manager->Lists()) left.push_back(ref.get());
+    EXPECT_EQ(left, (std::vector<Ovani::BulletBaseController*>{targets[2], plain}));
 }
 
 TEST_F(Bullets, TheFadeFlagHoldsFromEachReuseAndTheSkillPickUpWaitsOnIt) {
