@@ -245,6 +245,26 @@ TEST_F(Bullets, TheReturnShotTakesTargetingChildrenUpToTheFirstPlainBullet) {
     EXPECT_EQ(left, (std::vector<Ovani::BulletBaseController*>{targets[2], plain}));
 }
 
+TEST_F(Bullets, ABulletThatFollowsTheBallWaitsWhenNoBallIsInPlayAndOthersStartByKind) {
+    struct Case {
+        int32_t kind;
+        Ovani::ObjectState state;
+    };
+    // The diffusion penetrator with no ball; the bomb, which flies off at once; any other kind.
+    const Case cases[] = {{27, Ovani::ObjectState::Invalid}, {37, Ovani::ObjectState::Move}, {129, Ovani::ObjectState::Appear}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        battle.Do([&] {
+            Engine::Scene& scene = battle.world().Get<Engine::SceneManager>().GetActiveScene();
+            auto* b = scene.CreateObject("Kind")->AddComponent<TargetBullet>();
+            b->objectTypeID = Ovani::ObjectTypeID::Bullet;
+            b->objectID = static_cast<ObjectID>(c.kind);
+            manager->Add(*b);
+            EXPECT_TRUE(b->IsState(c.state));
+        });
+    }
+}
+
 TEST_F(Bullets, TheFadeFlagHoldsFromEachReuseAndTheSkillPickUpWaitsOnIt) {
     BulletStandIn* b = Make(false);
     ASSERT_NE(b, nullptr);
