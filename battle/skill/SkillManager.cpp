@@ -70,13 +70,12 @@ ActuateStatus SkillManager::ActuateSkill(PlayerSkillID skillID, bool isSkillItem
     param.isSkillItem = isSkillItem;
     param.groupCount = groupCount;
     param.cardIndex = cardIndex;
-    const ActuateStatus status = actuateSkillExec_.Exec(skillID, world_, param);
+    const ActuateStatus status = Run(skillID, false, param);
     if (status == ActuateStatus::NoActuator) {
         // The own card's data: a behaviour the ball skills run (or one not built) has no actuator.
         Engine::Debug::LogWarning(fmt::format("SkillManager: {} (effect {}, card {})", NoActuatorMessage(skillID),
                                               playerSkillEffectID, cardIndex));
     }
-    OnActuated.Invoke(Actuated{false, static_cast<int32_t>(skillID), param, status});
     return status;
 }
 
@@ -96,12 +95,24 @@ void SkillManager::ActuateSkillByCard(const BattlePorts::PlayerCardSkillActuatio
 }
 
 void SkillManager::ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) {
-    const ActuateStatus status = actuateSkillExec_.Exec(EnemySkillID(enemySkillID), world_, param);
+    const ActuateStatus status = Run(EnemySkillID(enemySkillID), true, param);
     if (status == ActuateStatus::NoActuator) {
         Engine::Debug::LogError(fmt::format("SkillManager: {} (turn skill {})", NoActuatorMessage(EnemySkillID(enemySkillID)),
                                             param.skillTableID));
     }
-    OnActuated.Invoke(Actuated{true, enemySkillID, param, status});
+}
+
+template <class Id>
+ActuateStatus SkillManager::Run(Id id, bool isEnemy, const ActuateSkillParam& param) {
+    const ObjectManager* registry = ObjectManager::Instance();
+    const uint64_t before = registry ? registry->EntryCount(ObjectTypeID::Bullet) : 0;
+    const ActuateStatus status = actuateSkillExec_.Exec(id, world_, param);
+    registry = ObjectManager::Instance();
+    const uint64_t after = registry ? registry->EntryCount(ObjectTypeID::Bullet) : 0;
+    if (!OnActuated.empty()) {
+        OnActuated.Invoke(Actuated{isEnemy, static_cast<int32_t>(id), param, status, after >= before ? after - before : 0});
+    }
+    return status;
 }
 
 void SkillManager::Enqueue(Ports::IItem* item, Ports::IBall* ball) {

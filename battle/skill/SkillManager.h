@@ -64,17 +64,22 @@ public:
     int32_t orderIndex() const { return orderIndex_; }
 
     // One actuation as it ran on this client (the turn player's for player skills, every client
-    // for enemy skills): its id, the record and whether an actuator ran.
+    // for enemy skills): its id, the record, whether an actuator ran and how many bullets it
+    // asked the room for.
     struct Actuated {
         bool isEnemy = false;
         int32_t skillID = 0;
         ActuateSkillParam param;
         ActuateStatus status = ActuateStatus::Done;
+        uint64_t bullets = 0;
     };
     Engine::Event<void(const Actuated&)> OnActuated;
 
 private:
     bool IsMyTurn() const;
+    // Runs one actuation and tells the listeners what it came to.
+    template <class Id>
+    ActuateStatus Run(Id id, bool isEnemy, const ActuateSkillParam& param);
 
     Engine::World& world_;
     ActuateSkillExec actuateSkillExec_;
