@@ -153,6 +153,9 @@ void ItemManagerStandIn::SetUpObject(ObjectBaseController& object, const std::an
         panel->cardID = quest ? quest->CardIdOfCard(p->CardIndex) : p->CardID;
         panel->appearPositionIndex = p->AppearPositionIndex;
         panel->appearLeft = isResume ? 0 : appearFrames;
+        // A new panel can be taken, a freshly made instance too (only one taken again from the
+        // pool is initialised); a resumed one keeps its record's flag.
+        if (!isResume) panel->isHit = true;
     } else if (auto* item = dynamic_cast<ItemStandIn*>(&object); item && !p->IsSkillItem) {
         item->supply = true;
         item->appearPositionIndex = p->AppearPositionIndex;
