@@ -28,6 +28,8 @@ constexpr long long kMaxFrames = 30 * 60 * 10;  // ten minutes of battle
 OvaniClient::BattleScript Script() {
     OvaniClient::BattleScript script;
     script.shotAngles = {0.0f, 10.0f, -10.0f};
+    // One serve a wave goes for a skill panel, as the main job's player does.
+    script.aimAtSkillPanel = true;
     return script;
 }
 

@@ -20,6 +20,7 @@
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/InGameDataManager.h"
+#include "battle/skill/SkillManager.h"
 #include "battle/setup/BattleSetup.h"
 #include "data/user/UserDataManager.h"
 #include "engine/device/Application.h"
@@ -108,9 +109,22 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         enemies->OnEnemyCreated += [report](const Ovani::Battle::EnemyBaseController& e) { report(e, false); };
         enemies->OnEnemyKilled += [report](const Ovani::Battle::EnemyBaseController& e) { report(e, true); };
     };
+    // The skills that run on the battle's client, from whichever skill manager its world holds.
+    Ovani::SkillManager* watchedSkills = nullptr;
+    const auto watchSkills = [&] {
+        auto* skills = Ovani::SkillManager::Of(world);
+        if (!events.onSkill || !skills || skills == watchedSkills) return;
+        watchedSkills = skills;
+        skills->OnActuated += [&events, &frame](const Ovani::SkillManager::Actuated& a) {
+            events.onSkill(SoloSkill{frame + 1, a.isEnemy, a.param.cardIndex, a.skillID, a.bullets});
+        };
+    };
     // One frame of the session's world with the battle in it, the driver acting before it.
     auto step = [&] {
-        if (battle) watchEnemies();
+        if (battle) {
+            watchEnemies();
+            watchSkills();
+        }
         if (driver) driver->BeforeFrame();
         stepSession();
         ++frame;

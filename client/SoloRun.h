@@ -29,7 +29,7 @@ struct SoloRunOptions {
     // of it, which is one frame of the battle (empty: the world's loop steps alone).
     Engine::World* session = nullptr;
     std::function<void()> stepSession;
-    BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}};
+    BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}, true};
     // The first wave's asset in place of the quest's own (0: the quest's), as a test's defeat needs.
     uint32_t firstWaveAsset = 0;
     // Stops the battle after this many frames as a kill would (no finish, no retire: its suspend
@@ -82,6 +82,16 @@ struct SoloEnemy {
     int32_t objectId = 0, group = 0, root = 0, life = 0;
 };
 
+// A skill as it ran on the battle's client: a card's (its card index, the player skill and the
+// bullets it asked for) or an enemy's (the enemy skill).
+struct SoloSkill {
+    long long frame = 0;
+    bool isEnemy = false;
+    int32_t cardIndex = 0;
+    int32_t skillId = 0;
+    uint64_t bullets = 0;
+};
+
 // A game API request of the battle, once answered.
 struct SoloRequest {
     long long frame = 0;
@@ -104,6 +114,7 @@ struct SoloRunEvents {
     std::function<void(const SoloWaveEnd&)> onWave;
     std::function<void(const SoloRequest&)> onRequest;
     std::function<void(const SoloEnemy&)> onEnemy;
+    std::function<void(const SoloSkill&)> onSkill;
 };
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events);

@@ -884,6 +884,23 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
                         e.life);
         }
     };
+    events.onSkill = [&](const OvaniClient::SoloSkill& k) {
+        if (options.json) {
+            if (k.isEnemy) {
+                std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-skill\",\"by\":\"enemy\",\"skill\":%d}\n",
+                            k.frame, k.skillId);
+            } else {
+                std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-skill\",\"by\":\"card\",\"card\":%d,"
+                            "\"skill\":%d,\"bullets\":%llu}\n",
+                            k.frame, k.cardIndex, k.skillId, static_cast<unsigned long long>(k.bullets));
+            }
+        } else if (k.isEnemy) {
+            std::printf("  battle frame %5lld  skill  enemy %d\n", k.frame, k.skillId);
+        } else {
+            std::printf("  battle frame %5lld  skill  card %d skill %d: %llu bullets\n", k.frame, k.cardIndex, k.skillId,
+                        static_cast<unsigned long long>(k.bullets));
+        }
+    };
     const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(solo, events);
     session.RestoreFrameClock();
     battlePorts = r.missingPorts;

@@ -96,6 +96,13 @@ void RegisterPoolTables(Engine::DataAssetFactories& factories) {
         }
         e.EffectIDs = Ids<EffectID>(j, "EffectIDs");
     });
+    RegisterTable<PlayerSkillCheckTable>(factories, "PlayerSkillCheckTable", [](const Json& j, PlayerSkillCheckTableEntity& e) {
+        e.name = j.value("name", std::string());
+    });
+    RegisterTable<SpecialMoveCheckTable>(factories, "SpecialMoveCheckTable", [](const Json& j, SpecialMoveCheckTableEntity& e) {
+        e.name = j.value("name", std::string());
+        e.objectID = IdOf<ObjectID>(j, "objectID");
+    });
     RegisterTable<BallSkillTable>(factories, "BallSkillTable", [](const Json& j, BallSkillTableEntity& e) {
         for (const auto& b : Array(j, "Balls")) {
             BallSkillBall x;

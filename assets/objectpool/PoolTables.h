@@ -49,6 +49,25 @@ struct PlayerSkillTable : TableBase<PlayerSkillTableEntity, PlayerSkillID> {
     using TableBase::TableBase;
 };
 
+// The developer skill checker's lists: each entry an object's id and the name it is listed by
+// (the special moves' entries name the special ball's object too).
+struct PlayerSkillCheckTableEntity : TableEntityBase<ObjectID> {
+    std::string name;
+    const std::string& Name() const { return name; }
+};
+struct PlayerSkillCheckTable : TableBase<PlayerSkillCheckTableEntity, ObjectID> {
+    using TableBase::TableBase;
+};
+struct SpecialMoveCheckTableEntity : TableEntityBase<ObjectID> {
+    std::string name;
+    Ovani::ObjectID objectID{};
+    const std::string& Name() const { return name; }
+    Ovani::ObjectID ObjectID() const { return objectID; }
+};
+struct SpecialMoveCheckTable : TableBase<SpecialMoveCheckTableEntity, Ovani::ObjectID> {
+    using TableBase::TableBase;
+};
+
 struct BallSkillBall {
     Ovani::ObjectID ObjectID{};
     Engine::AssetReference AssetBallEffectTable;

@@ -148,6 +148,7 @@ bool ObjectManager::IsExit() const {
 void ObjectManager::Entry(ObjectID objectID, ObjectTypeID objectTypeID, const Engine::Vector3& position,
                           const Engine::Vector3& rotation, int32_t /*networkPlayerID*/,
                           const std::optional<std::string>& customParam) {
+    CountEntry(objectTypeID);
     AppNetworkManager::Of(sceneObject()->world())
         .CreateObject(Engine::Guid::NewGuid(), static_cast<int32_t>(objectID), static_cast<int32_t>(objectTypeID), position,
                       rotation, customParam);
@@ -157,6 +158,7 @@ void ObjectManager::EntryChild(ObjectBaseController* parent, ObjectID objectID, 
                                const Engine::Vector3& position, const Engine::Vector3& rotation, int32_t /*networkPlayerID*/,
                                const std::optional<std::string>& customParam) {
     if (!parent) return;
+    CountEntry(objectTypeID);
     AppNetworkManager::Of(sceneObject()->world())
         .CreateChildObject(parent->guid(), Engine::Guid::NewGuid(), static_cast<int32_t>(objectID),
                            static_cast<int32_t>(objectTypeID), position, rotation, customParam);

@@ -72,6 +72,13 @@ public:
                                      const Engine::Vector3& position, const Engine::Vector3& rotation,
                                      const std::optional<std::string>& customParam, bool isResume);
 
+    // How many objects of a type this client has asked the room to create (Entry and EntryChild),
+    // so a caller can tell what one of its steps created.
+    uint64_t EntryCount(ObjectTypeID type) const {
+        const auto i = static_cast<size_t>(type);
+        return i < entryCounts_.size() ? entryCounts_[i] : 0;
+    }
+
     // --- look-up
     ObjectBaseController* FindObject(const Engine::Guid& guid) const;
     const std::vector<Ref>& lists() const { return lists_; }
@@ -126,6 +133,10 @@ private:
     std::vector<Ref> removeLists_;
     std::vector<Ref> removeLocalLists_;
     std::vector<std::pair<std::string, std::string>> interruptedRecords_;
+    std::array<uint64_t, kObjectTypeIdMax + 1> entryCounts_{};
+    void CountEntry(ObjectTypeID type) {
+        if (const auto i = static_cast<size_t>(type); i < entryCounts_.size()) ++entryCounts_[i];
+    }
 };
 
 }  // namespace Ovani

@@ -14,6 +14,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/ports/PlayerSkillPorts.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "data/master/EnemyRecords.h"
@@ -23,7 +24,10 @@
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/math/Random.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/FieldObjectPorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -149,6 +153,9 @@ void ItemManagerStandIn::SetUpObject(ObjectBaseController& object, const std::an
         panel->cardID = quest ? quest->CardIdOfCard(p->CardIndex) : p->CardID;
         panel->appearPositionIndex = p->AppearPositionIndex;
         panel->appearLeft = isResume ? 0 : appearFrames;
+        // A new panel can be taken, a freshly made instance too (only one taken again from the
+        // pool is initialised); a resumed one keeps its record's flag.
+        if (!isResume) panel->isHit = true;
     } else if (auto* item = dynamic_cast<ItemStandIn*>(&object); item && !p->IsSkillItem) {
         item->supply = true;
         item->appearPositionIndex = p->AppearPositionIndex;
@@ -185,6 +192,20 @@ bool ItemManagerStandIn::IsSkillItemAppeared() const {
 }
 
 // ----- the panel -------------------------------------------------------------------------------
+
+void SkillPanelStandIn::GetItem(Network::Ports::IFieldObject* taker) {
+    auto* skills = sceneObject()->world().Find<BattlePorts::IPlayerSkillActuator>();
+    if (!skills) return;
+    BattlePorts::PlayerCardSkillActuation card;
+    card.cardIndex = cardIndex_;
+    card.isSkillItem = true;
+    card.position = transform()->position();
+    if (auto* ball = dynamic_cast<Network::Ports::IBall*>(taker)) {
+        card.rotation = ball->eulerAngles();
+        card.guidString = ball->guid().ToString();
+    }
+    skills->ActuateSkillByCard(card);
+}
 
 void SkillPanelStandIn::Initialize() {
     ObjectBaseController::Initialize();
