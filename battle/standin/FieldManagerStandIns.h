@@ -18,6 +18,7 @@
 #include "battle/ports/EnemyBulletPorts.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/EnemyHitPorts.h"
+#include "battle/ports/CardAbilityPorts.h"
 #include "battle/ports/CardPorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
@@ -255,7 +256,8 @@ private:
 // A one-wave quest of four cards.
 class QuestDataStandIn final : public Ports::IQuestData,
                                public BattlePorts::IOpeningQuestData,
-                               public BattlePorts::ISpecialMoveData {
+                               public BattlePorts::ISpecialMoveData,
+                               public BattlePorts::ICardAbilityEffects {
 public:
     int32_t deckHp = 1000;
     std::vector<BattlePorts::HeldSupportItem> supportItems;
@@ -280,6 +282,8 @@ public:
         AttributeID specialMoveAttribute = AttributeID::None;
         int32_t specialMovePower = 0;
         int32_t specialMoveTimeMs = 5000;
+        // The card's passive ability effects (none by default).
+        std::vector<BattlePorts::AbilityEffectValues> abilityEffects;
     };
     std::vector<Card> cards = FourCards();
     static std::vector<Card> FourCards();
@@ -321,6 +325,7 @@ public:
     std::vector<int32_t> SpecialMoveBallSkills(uint32_t ballSkillTableID) const override;
     std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t ballSkillTableID) const override;
     int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
+    const std::vector<BattlePorts::AbilityEffectValues>& AbilityEffectsOfCard(int32_t cardIndex) const override;
 
 private:
     const Card* At(int32_t cardIndex) const;
