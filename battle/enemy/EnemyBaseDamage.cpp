@@ -11,8 +11,10 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/EnemyDamageRules.h"
+#include "battle/field/EnemyHitRecord.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/TimeUtility.h"
+#include "battle/ports/EnemyAbilityPorts.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/scene/SceneObject.h"
@@ -95,8 +97,16 @@ Calc::DamageRates EnemyBaseController::DamageRates() const {
     return enemies ? enemies->damageRates : Calc::DamageRates{};
 }
 
-// No ability reaches an enemy's damage until the abilities come: rates 1, bonus 0.
-Calc::AbilityRates EnemyBaseController::AbilityRates() const { return {}; }
+// The current ball's abilities as the hit lands, with the hit information the damage event
+// installed; without an ability manager rates 1, bonus 0.
+Calc::AbilityRates EnemyBaseController::AbilityRates() const {
+    const auto* abilities = sceneObject()->world().Find<BattlePorts::IEnemyAbilityRates>();
+    if (!abilities) return {};
+    const uint32_t combo = abilities->AbilityComboCount();
+    return {abilities->AbilityCriticalDamageRate(), abilities->AbilitySpecialMoveDamageRate(),
+            abilities->AbilityPlayerSkillDamageRate(),
+            static_cast<int32_t>(std::min<uint32_t>(combo, std::numeric_limits<int32_t>::max()))};
+}
 
 float EnemyBaseController::GetAttributeDamageRate(AttributeUtil::DamageType type) const {
     return Calc::GetAttributeDamageRate(type, DamageRates());
@@ -194,7 +204,10 @@ void EnemyBaseController::SynchronizeRandaDamage(int32_t attackPower, bool isKil
     const BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
     if (quest && ball) rate = quest->SpecialMoveCriticalRateOfCard(ball->CardIndex());
     const bool critical = EnemyDamageRules::RollCritical(rate, Engine::Random::Current());
-    AppNetworkManager::Of(world).RandaDamage(*this, attackPower, critical, isKill, std::nullopt);
+    // Each blow carries the hit that started the multi-hit, so every client rates it alike.
+    const auto* abilities = world.Find<BattlePorts::IEnemyAbilityRates>();
+    AppNetworkManager::Of(world).RandaDamage(*this, attackPower, critical, isKill,
+                                             abilities ? EnemyHitRecord(abilities->CurrentHit()) : std::nullopt);
 }
 
 void EnemyBaseController::ApplyRandaDamage(int32_t damage, bool isCritical, bool isKill) {

@@ -8,6 +8,7 @@
 #include "battle/field/BallManager.h"
 #include "battle/field/EnemyDamageRules.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/ports/BallAbilityPorts.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -179,7 +180,14 @@ void BallBaseController::Paused() {
 }
 
 int32_t BallBaseController::TotalAttackPower() const {
+    // The abilities' bonus, then their rate, cut to a whole number (worked out wide, saturated).
     int32_t total = attackPower;
+    const Engine::SceneObject* o = sceneObject();
+    const Engine::World* world = o ? &o->world() : Engine::World::CurrentOrNull();
+    if (const auto* abilities = world ? world->Find<BattlePorts::IBallAbilities>() : nullptr) {
+        const int64_t sum = int64_t{attackPower} + abilities->AbilityAttackPower();
+        total = Engine::TruncToInt(static_cast<double>(static_cast<float>(sum) * abilities->AbilityAttackPowerRate()));
+    }
     // An attack buff adds its share of the card's attack, cut to a whole number.
     if (ballBuffLists.HasBuffType(BallBuffType::AttackPower)) {
         total += static_cast<int32_t>(ballBuffLists.GetTotalAttackRate() * static_cast<float>(attackPower));
@@ -760,6 +768,9 @@ void BallBaseController::SlowDown() {
     if (BallManager* balls = ballManager()) {
         speedPower = BallObstacleRules::SlowDownSpeed(speedPower, balls->slowDownBaseSpeedUpRate,
                                                       balls->minSlowDownBaseSpeed, balls->maxBaseSpeed);
+    }
+    if (const auto* abilities = sceneObject()->world().Find<BattlePorts::IBallAbilities>()) {
+        speedPower += static_cast<float>(abilities->AbilityBallSpeedSum()) * 0.001f;
     }
 }
 

@@ -225,8 +225,8 @@ public:
     void InitStopTimer();
     void InitStopTimerContinuousAttack();
     bool IsStopTimer() const { return stopTimer.has_value(); }
-    // The ability manager's ball speed carried by this ball (UpBallSpeed minus DownBallSpeed
-    // effects), in thousandths; none until the abilities come.
+    // The ability manager's ball speed (UpBallSpeed minus DownBallSpeed effects of the current
+    // ball), in thousandths, as the last judgement took it.
     int32_t abilityBallSpeedSum = 0;
 
     // --- obstacles and piercing: the obstacle rules fill these in

@@ -5,6 +5,7 @@
 
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
+#include "battle/ports/BallAbilityPorts.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -156,6 +157,9 @@ void BallBaseController::CalcSpeedPower() {
 void BallBaseController::CalcSpeedPower2() {
     BallManager* balls = ballManager();
     if (!balls) return;
+    if (const auto* abilities = sceneObject()->world().Find<BattlePorts::IBallAbilities>()) {
+        abilityBallSpeedSum = abilities->AbilityBallSpeedSum();
+    }
     speedPower = BallReturn::SpeedPower(balls->ReturnTuning(), judge_, speedPower, abilityBallSpeedSum);
 }
 

@@ -14,6 +14,7 @@
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/TimeUtility.h"
+#include "battle/field/EnemyHitRecord.h"
 #include "battle/ports/EnemyHitPorts.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -338,12 +339,19 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
     // The course and the hit reach the other clients before the damage does.
     ball->SendBallInfo(critical, hitStopTime, false, true);
     DamageEnemy(owner);
+    // The hit the abilities see (the attack power below reads it), sent with the damage so that
+    // every client rates it alike.
+    std::optional<EnemyHitInfomation> hit;
+    if (auto* abilities = world.Find<BattlePorts::IEnemyAbilityRates>()) {
+        hit = EnemyHitRecord(abilities->RegisterInEnemyHitDictionary(
+            {critical, BulletShooterType::PlayerSkill, 0, ball->attackPower, ball->attributeID, owner->attributeID}));
+    }
     const Ports::IEnemy::DamageChangeRate change = enemy->damageChangeRate();
     // The ball's attack with its buffs; the enemy is pushed the way the ball flies.
     const int32_t damage = EnemyDamageRules::RollEnemyDamage(ball->TotalAttackPower(), director->GetComboAttackRate(), random,
                                                              EnemyDamageRules::DamageChange{change.enabled, change.rate});
     room.EnemyDamage(*owner, damage, critical, ball->speed, static_cast<int32_t>(ball->attributeID), !enemy->IsInvincible(), 0,
-                     true, true, std::nullopt);
+                     true, true, hit);
 }
 
 void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const Engine::ContactPoint& contact,

@@ -561,6 +561,7 @@ public:
     void MissJudgeDamage() override { deckHp->MissJudgeDamage(); }
     void AddComboCount(uint32_t count, uint32_t damage) override { deckHp->AddComboCount(count, damage); }
     uint32_t GetComboAttackRate() const override { return deckHp->GetComboAttackRate(); }
+    uint32_t comboCount() const override { return deckHp->ComboCount(); }
     void WaveClear() override;
     // At the end of a turn's ball, on every client: the turn's character leaves whatever it was
     // doing (a swing still playing) for its wave-end pose, a win after a cleared wave, else a

@@ -426,11 +426,18 @@ std::optional<int32_t> InGameDataManager::AttackOfCard(int32_t cardIndex) const 
     return static_cast<int32_t>(std::min<uint32_t>(card->Attack(), 0x7fffffff));
 }
 
+const std::vector<BattlePorts::AbilityEffectValues>& InGameDataManager::AbilityEffectsOfCard(int32_t cardIndex) const {
+    static const std::vector<BattlePorts::AbilityEffectValues> none;
+    const InGameUserCard* card = CardAt(cardIndex);
+    return card ? card->AbilityEffectValues() : none;
+}
+
 void InGameDataManager::ProvideTo(Engine::World& world) {
     world.ProvideUnowned<Network::Ports::IQuestData>(this);
     world.ProvideUnowned<Ports::IBattleQuestData>(this);
     world.ProvideUnowned<BattlePorts::IOpeningQuestData>(this);
     world.ProvideUnowned<BattlePorts::ISpecialMoveData>(this);
+    world.ProvideUnowned<BattlePorts::ICardAbilityEffects>(this);
     ProvideQuestDataOrder(world);
 }
 
@@ -439,6 +446,7 @@ void InGameDataManager::WithdrawFrom(Engine::World& world) {
     world.Withdraw<Ports::IBattleQuestData>(this);
     world.Withdraw<BattlePorts::IOpeningQuestData>(this);
     world.Withdraw<BattlePorts::ISpecialMoveData>(this);
+    world.Withdraw<BattlePorts::ICardAbilityEffects>(this);
 }
 
 std::string InGameDataManager::StageSceneName() const { return Engine::Format("Stage{0:000}", StageId()); }

@@ -13,6 +13,7 @@
 
 #include "assets/assetsystem/Handle.h"
 #include "battle/flow/InGameUserCard.h"
+#include "battle/ports/CardAbilityPorts.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/QuestDataPorts.h"
 #include "battle/ports/SpecialMovePorts.h"
@@ -35,7 +36,8 @@ class InGameDataManager : public Framework::Singleton<InGameDataManager>,
                           public Ports::IBattleQuestData,
                           public Network::Ports::IQuestData,
                           public BattlePorts::IOpeningQuestData,
-                          public BattlePorts::ISpecialMoveData {
+                          public BattlePorts::ISpecialMoveData,
+                          public BattlePorts::ICardAbilityEffects {
 public:
     static constexpr const char* WavePositionDataFileRoot = "Wave/";
     static constexpr const char* BossInfoSpriteRoot = "BossInfo/";
@@ -151,6 +153,7 @@ public:
     std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t ballSkillTableID) const override;
     std::vector<PlayerSkillEffectOfCard> PlayerSkillEffectsOfCard(int32_t cardIndex) const override;
     bool IsTutorial() const override { return isTutorial_; }
+    const std::vector<BattlePorts::AbilityEffectValues>& AbilityEffectsOfCard(int32_t cardIndex) const override;
     // Offers the quest data to the world's battle (and withdraws it).
     void ProvideTo(Engine::World& world);
     void WithdrawFrom(Engine::World& world);

@@ -30,7 +30,10 @@ void InGameUserCard::AddAbilityEffects(const MasterDataManager& master, const Ma
     auto effects = master.GetAbilityEffect(ability->Id);
     if (!effects) return;
     for (const auto& effect : *effects) {
-        if (effect) inGameAbilityEffects_.emplace_back(ability, effect);
+        if (!effect) continue;
+        inGameAbilityEffects_.emplace_back(ability, effect);
+        abilityEffectValues_.push_back(
+            {effect->EffectType, effect->TriggerType, effect->TriggerParam, effect->Time, effect->Param1});
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ports/CardAbilityPorts.h"
 #include "data/master/MasterTables.h"
 #include "data/master/SkillRecords.h"
 #include "data/master/CardRecords.h"
@@ -78,6 +79,8 @@ public:
     const std::vector<Api::Game::CharmInfo>& Charms() const { return cardInfo_->Charms; }
     const Master::RecordList<Master::Ability>& Abilities() const { return abilities_; }
     const std::vector<InGameAbilityEffect>& InGameAbilityEffects() const { return inGameAbilityEffects_; }
+    // The same effects, in the same order, as the ability manager reads them.
+    const std::vector<BattlePorts::AbilityEffectValues>& AbilityEffectValues() const { return abilityEffectValues_; }
     const Master::Rec<Master::SpecialMove>& SpecialMove() const { return specialMove_; }
     const Master::RecordList<Master::SpecialMoveEffect>& SpecialMoveEffectList() const { return specialMoveEffects_; }
     const Master::RecordList<Master::PlayerSkill>& PlayerSkill() const { return playerSkills_; }
@@ -98,6 +101,7 @@ private:
     std::string seriesName_;
     Master::RecordList<Master::Ability> abilities_;
     std::vector<InGameAbilityEffect> inGameAbilityEffects_;
+    std::vector<BattlePorts::AbilityEffectValues> abilityEffectValues_;
     Master::Rec<Master::SpecialMove> specialMove_;
     Master::RecordList<Master::SpecialMoveEffect> specialMoveEffects_;
     Master::RecordList<Master::PlayerSkill> playerSkills_;

@@ -3,6 +3,7 @@
 // damage rates and its special-move gauge rise, and the hit information the abilities see.
 // Provided by the ability manager; without abilities the rates are 1 and the bonuses 0.
 #include <cstdint>
+#include <optional>
 
 namespace Ovani {
 enum class AttributeID : int32_t;
@@ -30,7 +31,10 @@ public:
         AttributeID hitAttribute{};
         AttributeID targetAttribute{};
     };
-    virtual void RegisterInEnemyHitDictionary(const Hit& hit) = 0;
+    // Returns the hit as now current; the caller sends it with the damage (EnemyHitRecord.h).
+    virtual Hit RegisterInEnemyHitDictionary(const Hit& hit) = 0;
+    // The hit being resolved (a multi-hit's blows carry it), or none.
+    virtual std::optional<Hit> CurrentHit() const = 0;
 };
 
 }  // namespace Ovani::BattlePorts

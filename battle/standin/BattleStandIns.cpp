@@ -40,7 +40,8 @@ BattleStandIns::BattleStandIns(Engine::World& w)
       effects(std::make_shared<EffectRecorder>(w)),
       cameras(std::make_shared<GameCameraManagerStandIn>()),
       ui(std::make_shared<BattleUiRecorder>()),
-      enemyTimeScale(std::make_shared<EnemyAnimationTimeScaleStandIn>(w)) {}
+      enemyTimeScale(std::make_shared<EnemyAnimationTimeScaleStandIn>(w)),
+      abilities(std::make_shared<AbilityManager>(w)) {}
 
 BattleStandIns::~BattleStandIns() = default;
 
@@ -86,6 +87,7 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IPlayerSkillActuator>(skills);
     world.Provide<Ports::IEnemyTurnSkillTable>(turnSkills);
     world.Provide<Ports::IQuestData>(quest);
+    world.Provide<BattlePorts::ICardAbilityEffects>(quest);
     world.Provide<Ports::IGameBackground>(background);
     world.Provide<Ports::IStageCollisionRange>(background);
     world.Provide<Ports::IStageLightMode>(background);
@@ -123,6 +125,7 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IEnemyBullets>(bullets);
     world.Provide<Ports::IAbilityManager>(abilities);
     world.Provide<BattlePorts::IEnemyAbilityRates>(abilities);
+    world.Provide<BattlePorts::IBallAbilities>(abilities);
     world.Provide<BattlePorts::ITurnAttackNumbers>(ui);
     world.Provide<Ports::ILifeGauges>(ui);
     ProvidePortStandIns(world);

@@ -9,8 +9,8 @@
 #include "battle/actuator/BulletManager.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyPositionManager.h"
+#include "battle/skill/AbilityManager.h"
 #include "battle/skill/SkillManager.h"
-#include "battle/standin/AbilityManagerStandIn.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PlayerControlGuideStandIn.h"
 #include "battle/standin/PlayerEffectStandIns.h"
@@ -65,7 +65,8 @@ struct BattleStandIns {
     std::shared_ptr<PlayerChangeEventStandIn> changeEvent = std::make_shared<PlayerChangeEventStandIn>();
     std::shared_ptr<PlayerControlGuideStandIn> controlGuide = std::make_shared<PlayerControlGuideStandIn>();
     std::shared_ptr<TurnPresentationRecorder> turnPresentation = std::make_shared<TurnPresentationRecorder>();
-    std::shared_ptr<AbilityManagerStandIn> abilities = std::make_shared<AbilityManagerStandIn>();
+    // The passive abilities of the cards, evaluated for the current ball.
+    std::shared_ptr<AbilityManager> abilities;
     Engine::Ref<Engine::SceneObject> stage;
 
     // Names the layers, registers the templates, builds the stage and the camera in the

@@ -114,6 +114,12 @@ std::optional<Ports::IQuestData::SpecialMoveEffectValues> QuestDataStandIn::Spec
     return std::nullopt;
 }
 
+const std::vector<BattlePorts::AbilityEffectValues>& QuestDataStandIn::AbilityEffectsOfCard(int32_t cardIndex) const {
+    static const std::vector<BattlePorts::AbilityEffectValues> none;
+    const Card* c = At(cardIndex);
+    return c ? c->abilityEffects : none;
+}
+
 int32_t QuestDataStandIn::SpecialMoveCostOfCard(int32_t cardIndex) const {
     const Card* c = At(cardIndex);
     return c ? c->specialMoveCost : 0;

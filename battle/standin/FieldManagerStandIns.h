@@ -18,6 +18,7 @@
 #include "battle/ports/EnemyBulletPorts.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/EnemyHitPorts.h"
+#include "battle/ports/CardAbilityPorts.h"
 #include "battle/ports/CardPorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
@@ -201,7 +202,8 @@ public:
 // A one-wave quest of four cards.
 class QuestDataStandIn final : public Ports::IQuestData,
                                public BattlePorts::IOpeningQuestData,
-                               public BattlePorts::ISpecialMoveData {
+                               public BattlePorts::ISpecialMoveData,
+                               public BattlePorts::ICardAbilityEffects {
 public:
     int32_t deckHp = 1000;
     std::vector<BattlePorts::HeldSupportItem> supportItems;
@@ -226,6 +228,8 @@ public:
         AttributeID specialMoveAttribute = AttributeID::None;
         int32_t specialMovePower = 0;
         int32_t specialMoveTimeMs = 5000;
+        // The card's passive ability effects (none by default).
+        std::vector<BattlePorts::AbilityEffectValues> abilityEffects;
         // The card's player skill effects (its skill panel's skills).
         std::vector<PlayerSkillEffectOfCard> skillEffects;
     };
@@ -269,6 +273,7 @@ public:
     std::vector<int32_t> SpecialMoveBallSkills(uint32_t ballSkillTableID) const override;
     std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t ballSkillTableID) const override;
     int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
+    const std::vector<BattlePorts::AbilityEffectValues>& AbilityEffectsOfCard(int32_t cardIndex) const override;
     std::vector<PlayerSkillEffectOfCard> PlayerSkillEffectsOfCard(int32_t cardIndex) const override {
         const Card* c = At(cardIndex);
         return c ? c->skillEffects : std::vector<PlayerSkillEffectOfCard>{};

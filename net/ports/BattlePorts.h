@@ -158,6 +158,8 @@ public:
     // The combo: an enemy hit adds to it with its damage; its rate (per mille) scales the damage.
     virtual void AddComboCount(uint32_t count, uint32_t damage) = 0;
     virtual uint32_t GetComboAttackRate() const = 0;
+    // The combo count of the current turn (the abilities' more-combo trigger reads it).
+    virtual uint32_t comboCount() const { return 0; }
     // The formation's last enemy is gone: the wave is cleared and the ball's play ends.
     virtual void WaveClear() = 0;
     // Whether the anti-skill wave breaks this obstacle (a resistant ball touched it).

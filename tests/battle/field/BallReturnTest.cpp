@@ -5,6 +5,7 @@
 
 #include "battle/BattleWorld.h"
 #include "battle/field/BallBaseController.h"
+#include "battle/standin/BattleStandIns.h"
 
 namespace {
 
@@ -38,7 +39,10 @@ TEST(BallReturn, AJudgedReturnSetsItsSpeedAndStopsAMoment) {
             ball->stopTimeRate = 1.0f;
             ball->controlInvalidTimer = 0.0f;
             ball->speedPower = 30.0f;
-            ball->abilityBallSpeedSum = c.ability;
+            // The ball's card carries the speed bonus as an ability that always applies.
+            auto& effects = battle.standIns->quest->cards[static_cast<size_t>(ball->CardIndex())].abilityEffects;
+            effects.clear();
+            if (c.ability != 0) effects.push_back({7 /* UpBallSpeed */, 1 /* AlWays */, 0, 0, c.ability});
             ball->set_judgeID(c.judge);
             ball->judgeRate = c.judge == JudgeID::Just ? 1.0f : 0.5f;
             ball->ReturnBall(20.0f, c.chargeStage, true);
@@ -53,7 +57,7 @@ TEST(BallReturn, AJudgedReturnSetsItsSpeedAndStopsAMoment) {
         battle.Do([&] { ball->ReturnBall(-20.0f, 0, true); });
         EXPECT_NEAR(ball->transform()->eulerAngles().y, 20.0f, 1e-3f);
     }
-    battle.Do([&] { ball->abilityBallSpeedSum = 0; });
+    battle.Do([&] { battle.standIns->quest->cards[static_cast<size_t>(ball->CardIndex())].abilityEffects.clear(); });
     // The stop ends after 0.2 s and the ball moves at full rate again.
     battle.Frames(7);
     EXPECT_FALSE(ball->IsStopTimer());

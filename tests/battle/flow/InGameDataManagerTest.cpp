@@ -313,6 +313,13 @@ TEST_F(BattleCardTest, AbilitiesThenTheCharmAbilitiesOfTheEquippedGrade) {
     EXPECT_EQ(pairs, (std::vector<uint32_t>{91019001, 91019002, 91029003, 91039004}));
     EXPECT_EQ(card->InGameAbilityEffects()[2].Param(2), 8);
     EXPECT_EQ(card->InGameAbilityEffects()[2].TriggerParam(), 3u);
+    // The ability manager reads the same effects in the same order: type, trigger, its
+    // parameter, time and amount.
+    std::vector<std::vector<int64_t>> values;
+    for (const auto& v : card->AbilityEffectValues()) {
+        values.push_back({v.effectType, v.triggerType, v.triggerParam, v.timeMs, v.param1});
+    }
+    EXPECT_EQ(values, (std::vector<std::vector<int64_t>>{{1, 1, 0, 0, 5}, {2, 1, 0, 0, 6}, {3, 2, 3, 10, 7}, {4, 1, 0, 0, 9}}));
     ASSERT_TRUE(card->GetCharmAbilities(9051));
     ASSERT_EQ(card->GetCharmAbilities(9051)->size(), 1u);
     EXPECT_EQ(card->GetCharmAbilities(9051)->front()->Id, 9103u);
