@@ -37,14 +37,11 @@ int32_t Saturated(uint32_t value) {
     return static_cast<int32_t>(std::min<uint32_t>(value, static_cast<uint32_t>(std::numeric_limits<int32_t>::max())));
 }
 
-void SetScale(BulletCreateParam& record, float scale) { record.Scale = Vector3(scale, scale, scale); }
-
 // A record with nothing set but what the skill gives; the bullet manager fills in the shooter.
 BulletCreateParam EmptyRecord(const ActuateSkillParam& param, bool isSkillItem) {
     BulletCreateParam record;
     record.IsSkillItem = isSkillItem;
     record.SkillTableID = param.skillTableID;
-    SetScale(record, 0.0f);
     return record;
 }
 
@@ -136,7 +133,7 @@ void ActuateSkillBulletPenetrator::Actuate(const ActuateSkillParam& param, Playe
     BulletCreateParam record = EmptyRecord(param, param.isSkillItem);
     if (effect) {
         record.AttackPower = Saturated(effect->Power);
-        SetScale(record, static_cast<float>(effect->SizeX) / 1000.0f);
+        record.Scale = static_cast<float>(effect->SizeX) / 1000.0f;
     }
     const Vector3 at = param.position + Vector3(0.0f, kBallHeight, 0.0f);
     for (const float yaw : Rules::PenetratorYaws(effect ? effect->Param1 : 0)) {
@@ -149,7 +146,7 @@ void ActuateSkillPenetrateSpreadBullet::Actuate(const ActuateSkillParam& param, 
     Master::Rec<Master::PlayerSkillEffect> effect;
     auto record = CardAttackRecord(param, field, "ActuateSkillPenetrateSpreadBullet", &effect);
     if (!record) return;
-    SetScale(*record, static_cast<float>(effect->SizeX) * 0.001f);
+    record->Scale = static_cast<float>(effect->SizeX) * 0.001f;
     const Vector3 at = param.position + Vector3(0.0f, kBallHeight, 0.0f);
     for (const float yaw : Rules::SpreadYaws(effect->Param1)) {
         field.CreateBullet(Skill(12), 0, at, Vector3(0.0f, yaw, 0.0f), *record);
@@ -197,7 +194,6 @@ void ActuateSkillThunder::Actuate(const ActuateSkillParam&, PlayerSkillField& fi
     // The bolt takes no card: it is the same skill whoever draws it.
     BulletCreateParam record;
     record.SkillTableID = 1;
-    SetScale(record, 0.0f);
     float delay = 0.0f;
     for (const Vector3& at : field.HitEnemyPositions()) {
         record.DelayTime = delay;

@@ -2,18 +2,14 @@
 
 #include <utility>
 
-#include <fmt/format.h>
-
+#include "battle/actuator/BulletManager.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/BattleSound.h"
-#include "battle/field/ObjectManager.h"
 #include "data/master/MasterDataManager.h"
-#include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "engine/json/JsonUtility.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/StagePorts.h"
 
@@ -29,18 +25,14 @@ std::optional<int32_t> PlayerSkillBattleField::CardAttack(int32_t cardIndex) con
     return quest ? quest->AttackOfCard(cardIndex) : std::nullopt;
 }
 
-void PlayerSkillBattleField::CreateBullet(PlayerSkillID skillID, int32_t, const Engine::Vector3&, const Engine::Vector3&,
-                                          const BulletCreateParam&) {
-    Engine::Debug::LogError(fmt::format("PlayerSkillBattleField: no bullet manager; PlayerSkillID.{} creates nothing",
-                                        static_cast<int32_t>(skillID)));
+void PlayerSkillBattleField::CreateBullet(PlayerSkillID skillID, int32_t index, const Engine::Vector3& position,
+                                          const Engine::Vector3& rotation, const BulletCreateParam& param) {
+    if (auto* bullets = BulletManager::Of(world_)) bullets->CreateBullet(skillID, index, position, rotation, &param);
 }
 
 void PlayerSkillBattleField::Create(ObjectID objectID, const Engine::Vector3& position, const Engine::Vector3& rotation,
                                     const BulletCreateParam& param) {
-    if (auto* registry = ObjectManager::Instance()) {
-        BulletCreateParam record = param;
-        registry->Entry(objectID, ObjectTypeID::Bullet, position, rotation, 0, Engine::JsonUtility::ToJson(record));
-    }
+    if (auto* bullets = BulletManager::Of(world_)) bullets->Create(objectID, position, rotation, param);
 }
 
 std::vector<PlayerSkillField::Ball> PlayerSkillBattleField::ControlBalls() const {
@@ -52,7 +44,7 @@ std::vector<PlayerSkillField::Ball> PlayerSkillBattleField::ControlBalls() const
         Ball b{ball->guidString, 0};
         if (quest) {
             if (const auto move = quest->SpecialMoveIdOfCard(ball->CardIndex())) {
-                if (const auto effect = quest->SpecialMoveEffectOf(*move)) b.specialMoveEffectID = static_cast<int32_t>(effect->id);
+                if (const auto effect = quest->SpecialMoveEffectOf(*move)) b.specialMoveEffectID = effect->id;
             }
         }
         out.push_back(std::move(b));

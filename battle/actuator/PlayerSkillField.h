@@ -40,7 +40,7 @@ public:
     // for none).
     struct Ball {
         std::string guidString;
-        int32_t specialMoveEffectID = 0;
+        uint32_t specialMoveEffectID = 0;
     };
     // The balls the turn controls, oldest first: the first is the current ball.
     virtual std::vector<Ball> ControlBalls() const = 0;

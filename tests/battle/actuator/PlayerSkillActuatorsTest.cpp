@@ -228,7 +228,7 @@ TEST(PlayerSkillActuators, RingsAndPairsOfBullets) {
             EXPECT_EQ(c.id, 41);
             EXPECT_FLOAT_EQ(c.position.y, 1.0f / 3.0f);
             EXPECT_EQ(c.param.AttackPower, 800);
-            EXPECT_FLOAT_EQ(c.param.Scale.x, 1.5f);
+            EXPECT_FLOAT_EQ(c.param.Scale, 1.5f);
             EXPECT_FALSE(c.param.IsSkillItem);
             EXPECT_EQ(c.param.Attribute, 0);
         }
@@ -251,7 +251,7 @@ TEST(PlayerSkillActuators, RingsAndPairsOfBullets) {
         for (const Creation& c : field.created) {
             EXPECT_EQ(c.id, 12);
             EXPECT_EQ(c.param.AttackPower, 1234);
-            EXPECT_FLOAT_EQ(c.param.Scale.x, 0.5f);
+            EXPECT_FLOAT_EQ(c.param.Scale, 0.5f);
             EXPECT_FLOAT_EQ(c.position.y, 1.0f / 3.0f);
         }
     }
@@ -280,7 +280,7 @@ TEST(PlayerSkillActuators, SatellitesFollowTheRecordTheCurrentBallOrEveryBall) {
         int32_t param1;
         std::vector<PlayerSkillField::Ball> balls;
         std::vector<std::string> guids;
-        std::vector<int32_t> entryIDs;
+        std::vector<uint32_t> entryIDs;
     } cases[] = {
         {1000, {}, {"ball-guid"}, {0}},
         {2000, {}, {}, {}},
@@ -298,7 +298,7 @@ TEST(PlayerSkillActuators, SatellitesFollowTheRecordTheCurrentBallOrEveryBall) {
         p.leftTime = 2.5f;
         Ovani::ActuateSkillSatelliteBullet().Actuate(p, field);
         std::vector<std::string> guids;
-        std::vector<int32_t> entries;
+        std::vector<uint32_t> entries;
         for (const Creation& made : field.created) {
             EXPECT_EQ(made.id, 18);
             EXPECT_EQ(made.param.LeftTime, 2.5f);
