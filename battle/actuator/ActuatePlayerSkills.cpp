@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/actuator/PlayerSkillBattleField.h"
 #include "battle/actuator/PlayerSkillBulletRules.h"
 #include "battle/actuator/PlayerSkillField.h"
 #include "battle/field/BallBuffLists.h"
@@ -22,7 +23,6 @@ namespace Rules = PlayerSkillBulletRules;
 
 constexpr PlayerSkillID Skill(int32_t id) { return static_cast<PlayerSkillID>(id); }
 
-constexpr int32_t kReflectLaser = 16;
 constexpr ObjectID kPenetratorBullet = static_cast<ObjectID>(41);
 constexpr ObjectID kThunderBullet = static_cast<ObjectID>(52);
 constexpr ObjectID kLineBeamBullet = static_cast<ObjectID>(59);
@@ -75,6 +75,11 @@ std::optional<BulletCreateParam> CardAttackRecord(const ActuateSkillParam& param
 
 }  // namespace
 
+void ActuatePlayerSkill::Exec(Engine::World& world, const ActuateSkillParam& content) {
+    PlayerSkillBattleField field(world);
+    Actuate(content, field);
+}
+
 template <int32_t Id, int32_t Yaw>
 void ActuateSkillCardAttackBullet<Id, Yaw>::Actuate(const ActuateSkillParam& param, PlayerSkillField& field) const {
     const auto record = CardAttackRecord(param, field, "ActuateSkillCardAttackBullet");
@@ -82,34 +87,34 @@ void ActuateSkillCardAttackBullet<Id, Yaw>::Actuate(const ActuateSkillParam& par
     field.CreateBullet(Skill(Id), 0, param.position, Vector3(0.0f, static_cast<float>(Yaw), 0.0f), *record);
 }
 
-template class ActuateSkillCardAttackBullet<5>;
-template class ActuateSkillCardAttackBullet<6, -45>;
-template class ActuateSkillCardAttackBullet<19>;
-template class ActuateSkillCardAttackBullet<20>;
-template class ActuateSkillCardAttackBullet<21>;
-template class ActuateSkillCardAttackBullet<22>;
-template class ActuateSkillCardAttackBullet<23>;
-template class ActuateSkillCardAttackBullet<24>;
-template class ActuateSkillCardAttackBullet<25>;
-template class ActuateSkillCardAttackBullet<28>;
-template class ActuateSkillCardAttackBullet<29>;
-template class ActuateSkillCardAttackBullet<30>;
-template class ActuateSkillCardAttackBullet<31>;
-template class ActuateSkillCardAttackBullet<32>;
-template class ActuateSkillCardAttackBullet<33>;
-template class ActuateSkillCardAttackBullet<37>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::CrossLaser>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::XShapeLaser, -45>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::RotatingBlade>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::LockOnLaser>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::TargetPenetrateBullet>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::Flare>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::LockOnMeteo>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::CircleLaser>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::BobblingBall>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::Breath>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::TargetPlasma>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::Boomerang>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::LayStormLaser>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::ExpandingShockWave>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::LightningStrike>;
+template class ActuateSkillCardAttackBullet<PlayerSkillIDs::LockOnTridentLaser>;
 
 void ActuateSkillReflectLaser::Actuate(const ActuateSkillParam& param, PlayerSkillField& field) const {
     const auto record = CardAttackRecord(param, field, "ActuateSkillReflectLaser");
     if (!record) return;
-    field.CreateBullet(Skill(kReflectLaser), 0, param.position, param.rotation, *record);
+    field.CreateBullet(Skill(PlayerSkillIDs::ReflectLaser), 0, param.position, param.rotation, *record);
 }
 
 void ActuateSkillCrossReflectLaser::Actuate(const ActuateSkillParam& param, PlayerSkillField& field) const {
     const auto record = CardAttackRecord(param, field, "ActuateSkillCrossReflectLaser");
     if (!record) return;
     for (const float yaw : {45.0f, 135.0f, 225.0f, 315.0f}) {
-        field.CreateBullet(Skill(kReflectLaser), 0, param.position, Vector3(0.0f, yaw, 0.0f), *record);
+        field.CreateBullet(Skill(PlayerSkillIDs::ReflectLaser), 0, param.position, Vector3(0.0f, yaw, 0.0f), *record);
     }
 }
 
@@ -124,8 +129,8 @@ void ActuateSkillTwinLaser<Id, Yaw>::Actuate(const ActuateSkillParam& param, Pla
     }
 }
 
-template class ActuateSkillTwinLaser<34, 0>;
-template class ActuateSkillTwinLaser<35, 90>;
+template class ActuateSkillTwinLaser<PlayerSkillIDs::TwinVerticalLaser, 0>;
+template class ActuateSkillTwinLaser<PlayerSkillIDs::TwinHorizonLaser, 90>;
 
 void ActuateSkillBulletPenetrator::Actuate(const ActuateSkillParam& param, PlayerSkillField& field) const {
     // Without its effect the ring still flies, at its default count and no power of its own.
@@ -149,12 +154,12 @@ void ActuateSkillPenetrateSpreadBullet::Actuate(const ActuateSkillParam& param, 
     record->Scale = static_cast<float>(effect->SizeX) * 0.001f;
     const Vector3 at = param.position + Vector3(0.0f, kBallHeight, 0.0f);
     for (const float yaw : Rules::SpreadYaws(effect->Param1)) {
-        field.CreateBullet(Skill(12), 0, at, Vector3(0.0f, yaw, 0.0f), *record);
+        field.CreateBullet(Skill(PlayerSkillIDs::PenetrateSpreadBullet), 0, at, Vector3(0.0f, yaw, 0.0f), *record);
     }
 }
 
 void ActuateSkillBulletExplosion::Actuate(const ActuateSkillParam& param, PlayerSkillField& field) const {
-    field.CreateBullet(Skill(9), 0, param.position, Vector3(), EmptyRecord(param, false));
+    field.CreateBullet(Skill(PlayerSkillIDs::BulletBomb), 0, param.position, Vector3(), EmptyRecord(param, false));
     field.ShowEffect(kExplosionEffect, param.position + Vector3(0.0f, kExplosionHeight, 0.0f), "TransparentFX");
 }
 
@@ -171,7 +176,7 @@ void ActuateSkillSatelliteBullet::Actuate(const ActuateSkillParam& param, Player
     record->IsEnemy = param.isEnemy;
     record->GuidString = param.guidString.value_or(std::string());
     record->LeftTime = param.leftTime;
-    auto create = [&](const BulletCreateParam& r) { field.CreateBullet(Skill(18), 0, param.position, Vector3(), r); };
+    auto create = [&](const BulletCreateParam& r) { field.CreateBullet(Skill(PlayerSkillIDs::SatelliteBullet), 0, param.position, Vector3(), r); };
     auto following = [&](const PlayerSkillField::Ball& ball) {
         BulletCreateParam r = *record;
         r.EntryBallSkillID = ball.specialMoveEffectID;

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "assets/objectpool/PoolTables.h"
+#include "battle/actuator/ActuateSkillBase.h"
+#include "battle/actuator/SkillIds.h"
 #include "engine/math/Vector.h"
 #include "net/room/events/EventRecords.h"
 
@@ -17,10 +19,11 @@ namespace Ovani {
 
 class PlayerSkillField;
 
-// The base of the player actuators: runs the skill against the battle it is given.
-class ActuatePlayerSkill {
+// The base of the player actuators: runs the skill against the battle it is given, the world's
+// own when the skill manager dispatches it.
+class ActuatePlayerSkill : public ActuateSkillBase {
 public:
-    virtual ~ActuatePlayerSkill() = default;
+    void Exec(Engine::World& world, const ActuateSkillParam& content) final;
     virtual void Actuate(const ActuateSkillParam& param, PlayerSkillField& field) const = 0;
 };
 
@@ -32,22 +35,22 @@ public:
     void Actuate(const ActuateSkillParam& param, PlayerSkillField& field) const override;
 };
 
-using ActuateSkillCrossLaser = ActuateSkillCardAttackBullet<5>;
-using ActuateSkillXShapeLaser = ActuateSkillCardAttackBullet<6, -45>;
-using ActuateSkillRotatingBlade = ActuateSkillCardAttackBullet<19>;
-using ActuateSkillLockOnLaser = ActuateSkillCardAttackBullet<20>;
-using ActuateSkillTargetPenetrateBullet = ActuateSkillCardAttackBullet<21>;
-using ActuateSkillFlare = ActuateSkillCardAttackBullet<22>;
-using ActuateSkillLockOnMeteo = ActuateSkillCardAttackBullet<23>;
-using ActuateSkillCircleLaser = ActuateSkillCardAttackBullet<24>;
-using ActuateSkillBobblingBall = ActuateSkillCardAttackBullet<25>;
-using ActuateSkillBreath = ActuateSkillCardAttackBullet<28>;
-using ActuateSkillTargetPlasma = ActuateSkillCardAttackBullet<29>;
-using ActuateSkillBoomerang = ActuateSkillCardAttackBullet<30>;
-using ActuateSkillLayStormLaser = ActuateSkillCardAttackBullet<31>;
-using ActuateSkillExpandingShockWave = ActuateSkillCardAttackBullet<32>;
-using ActuateSkillLightningStrike = ActuateSkillCardAttackBullet<33>;
-using ActuateSkillLockOnTridentLaser = ActuateSkillCardAttackBullet<37>;
+using ActuateSkillCrossLaser = ActuateSkillCardAttackBullet<PlayerSkillIDs::CrossLaser>;
+using ActuateSkillXShapeLaser = ActuateSkillCardAttackBullet<PlayerSkillIDs::XShapeLaser, -45>;
+using ActuateSkillRotatingBlade = ActuateSkillCardAttackBullet<PlayerSkillIDs::RotatingBlade>;
+using ActuateSkillLockOnLaser = ActuateSkillCardAttackBullet<PlayerSkillIDs::LockOnLaser>;
+using ActuateSkillTargetPenetrateBullet = ActuateSkillCardAttackBullet<PlayerSkillIDs::TargetPenetrateBullet>;
+using ActuateSkillFlare = ActuateSkillCardAttackBullet<PlayerSkillIDs::Flare>;
+using ActuateSkillLockOnMeteo = ActuateSkillCardAttackBullet<PlayerSkillIDs::LockOnMeteo>;
+using ActuateSkillCircleLaser = ActuateSkillCardAttackBullet<PlayerSkillIDs::CircleLaser>;
+using ActuateSkillBobblingBall = ActuateSkillCardAttackBullet<PlayerSkillIDs::BobblingBall>;
+using ActuateSkillBreath = ActuateSkillCardAttackBullet<PlayerSkillIDs::Breath>;
+using ActuateSkillTargetPlasma = ActuateSkillCardAttackBullet<PlayerSkillIDs::TargetPlasma>;
+using ActuateSkillBoomerang = ActuateSkillCardAttackBullet<PlayerSkillIDs::Boomerang>;
+using ActuateSkillLayStormLaser = ActuateSkillCardAttackBullet<PlayerSkillIDs::LayStormLaser>;
+using ActuateSkillExpandingShockWave = ActuateSkillCardAttackBullet<PlayerSkillIDs::ExpandingShockWave>;
+using ActuateSkillLightningStrike = ActuateSkillCardAttackBullet<PlayerSkillIDs::LightningStrike>;
+using ActuateSkillLockOnTridentLaser = ActuateSkillCardAttackBullet<PlayerSkillIDs::LockOnTridentLaser>;
 
 // As the common form, turned as the ball that took the panel was.
 class ActuateSkillReflectLaser final : public ActuatePlayerSkill {
@@ -67,8 +70,8 @@ class ActuateSkillTwinLaser final : public ActuatePlayerSkill {
 public:
     void Actuate(const ActuateSkillParam& param, PlayerSkillField& field) const override;
 };
-using ActuateSkillTwinVerticalLaser = ActuateSkillTwinLaser<34, 0>;
-using ActuateSkillTwinHorizonLaser = ActuateSkillTwinLaser<35, 90>;
+using ActuateSkillTwinVerticalLaser = ActuateSkillTwinLaser<PlayerSkillIDs::TwinVerticalLaser, 0>;
+using ActuateSkillTwinHorizonLaser = ActuateSkillTwinLaser<PlayerSkillIDs::TwinHorizonLaser, 90>;
 
 // A ring of piercing bullets as strong as the effect's power, with its sound.
 class ActuateSkillBulletPenetrator final : public ActuatePlayerSkill {
