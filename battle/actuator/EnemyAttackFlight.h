@@ -3,9 +3,18 @@
 // short arc (a quadratic curve through the midpoint raised 0.3), its progress growing faster each
 // frame; and the camera shake of its hit, longer and harder for a bigger turn skill.
 #include <cstdint>
+#include <optional>
 
 #include "battle/ports/TurnPresentationPorts.h"
 #include "engine/math/Vector.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani {
+class BulletBaseController;
+}
 
 namespace Ovani::Battle {
 
@@ -38,5 +47,13 @@ struct EnemyAttackTimings {
                         : EnemyAttackTimings{attackChargeDispTime, attackShotStartTime};
     }
 };
+
+// Where an enemy's attack ends: the player who has the turn, at the height of 1.5 (the field's
+// middle without one).
+Engine::Vector3 EnemyAttackTarget(Engine::World& world);
+// The bullet's hit shake, when it shakes, scaled by its turn skill's size.
+void ShakeForTurnSkill(BulletBaseController& bullet);
+// A timer that runs down by `step`: true on the frame it ends (it is then dropped).
+bool RunDown(std::optional<float>& timer, float step);
 
 }  // namespace Ovani::Battle
