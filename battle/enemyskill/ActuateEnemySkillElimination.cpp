@@ -28,7 +28,7 @@ EnemyEliminationMultiParam MultiParam(const ActuateSkillParam& content, int32_t 
 void ActuateEnemySkillElimination::Exec(Engine::World& world, const ActuateSkillParam& content) {
     EnemyManager* enemies = Enemies(world);
     if (!enemies || Groups(content).empty()) return;
-    const EnemyBaseController* caster = FindCaster(content);
+    const EnemyBaseController* caster = FindCasterEnemy(content);
     EnemyEliminationParam param;
     param.targetGroupIndices = content.targetGroupIndices;
     param.isAfterRemove = false;
@@ -46,7 +46,7 @@ void ActuateEnemySkillGeneralEliminationMulti::Exec(Engine::World& world, const 
     EnemyManager* enemies = Enemies(world);
     const auto record = Record(content);
     if (!enemies || !record || Groups(content).empty()) return;
-    EnemyBaseController* caster = FindCaster(content);
+    EnemyBaseController* caster = FindCasterEnemy(content);
     const int32_t count = SeededDraw(content.randSeed, record->Param1, record->Param2);
     enemies->ReviveGeneralEliminationMultiGroup(MultiParam(content, count), true, caster);
 }

@@ -29,7 +29,7 @@ bool EmitToGroup(EnemyBaseController& caster, EnemyManager& enemies, int32_t gro
 }  // namespace
 
 void ActuateEnemySkillObstacle::Exec(Engine::World& world, const ActuateSkillParam& content) {
-    EnemyBaseController* caster = FindCaster(content);
+    EnemyBaseController* caster = FindCasterEnemy(content);
     const auto record = Record(content);
     EnemyManager* enemies = Enemies(world);
     if (!caster || !record || !enemies) return;
@@ -47,7 +47,7 @@ void ActuateEnemySkillObstacle::Exec(Engine::World& world, const ActuateSkillPar
 }
 
 void ActuateEnemySkillSpiderLegObstacle::Exec(Engine::World& world, const ActuateSkillParam& content) {
-    EnemyBaseController* caster = FindCaster(content);
+    EnemyBaseController* caster = FindCasterEnemy(content);
     const auto record = Record(content);
     EnemyManager* enemies = Enemies(world);
     if (!caster || !record || !enemies || Groups(content).empty()) return;

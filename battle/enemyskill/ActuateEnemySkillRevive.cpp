@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/actuator/ProcessingTurnSkillMark.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
@@ -25,10 +26,10 @@ std::vector<Engine::Guid> GuidsOf(const BattlePorts::IEnemyTurnAttacks::Enemies&
 }  // namespace
 
 void ActuateEnemySkillRevive::Exec(Engine::World& world, const ActuateSkillParam& content) {
-    EnemyBaseController* caster = FindCaster(content);
+    EnemyBaseController* caster = FindCasterEnemy(content);
     EnemyManager* enemies = Enemies(world);
     if (!caster || !enemies) return;
-    ProcessingMark mark(caster);
+    const auto mark = ProcessingTurnSkillMark::Begin(caster);
     // Nothing to revive: the mark ends here, so the enemies' turn goes on.
     if (Groups(content).empty()) return;
     for (int32_t g : Groups(content)) {
@@ -36,28 +37,26 @@ void ActuateEnemySkillRevive::Exec(Engine::World& world, const ActuateSkillParam
         if (!dead.empty()) caster->PlayOneShot(kBirthSet);
         for (const EnemyBaseController* e : dead) caster->EmitReviveEffect(e->position());
     }
-    const auto clear = mark.HandOver();
     // Each group comes back after the effects, even one without dead enemies; the first to
     // come back ends the mark.
     for (int32_t g : Groups(content)) {
-        After(kEffectDelay, [w = &world, g, clear] {
+        After(kEffectDelay, [w = &world, g, mark] {
             if (EnemyManager* e = Enemies(*w)) e->ReviveGroup(g);
-            clear();
+            mark->End();
         });
     }
 }
 
 void ActuateEnemySkillHeal::Exec(Engine::World& world, const ActuateSkillParam& content) {
-    EnemyBaseController* caster = FindCaster(content);
+    EnemyBaseController* caster = FindCasterEnemy(content);
     const auto record = Record(content);
     EnemyManager* enemies = Enemies(world);
     if (!caster || !record || !enemies) return;
-    ProcessingMark mark(caster);
+    const auto mark = ProcessingTurnSkillMark::Begin(caster);
     if (Groups(content).empty()) return;
     // Whole units first, as the tables mean it: a type-1 amount below 1000 heals nothing.
     const int32_t healType = record->Param1 / 1000;
     const int32_t amount = record->Param2 / 1000;
-    const auto clear = mark.HandOver();
     for (int32_t g : Groups(content)) {
         std::vector<Engine::Guid> kept;
         if (const auto alive = enemies->GetAliveEnemies(g)) kept = GuidsOf(*alive);
@@ -65,7 +64,7 @@ void ActuateEnemySkillHeal::Exec(Engine::World& world, const ActuateSkillParam& 
         for (const Engine::Guid& guid : kept) {
             if (const EnemyBaseController* e = FindEnemy(guid)) caster->EmitReviveEffect(e->position());
         }
-        After(kEffectDelay, [kept, healType, amount, clear, casterGuid = caster->guid()] {
+        After(kEffectDelay, [kept, healType, amount, mark, casterGuid = caster->guid()] {
             if (!kept.empty()) {
                 if (EnemyBaseController* c = FindEnemy(casterGuid)) c->PlayOneShot(kHeal);
             }
@@ -75,7 +74,7 @@ void ActuateEnemySkillHeal::Exec(Engine::World& world, const ActuateSkillParam& 
                 const int32_t add = healType == 0 ? amount : healType == 1 ? Scaled(amount, e->maxlife) : 0;
                 e->HealLife(add, true);
             }
-            clear();
+            mark->End();
         });
     }
 }

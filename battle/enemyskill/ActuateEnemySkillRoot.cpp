@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "battle/actuator/ActuateSkillContent.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
@@ -22,12 +23,12 @@ enum class RootMove { Back, TopLoop };
 void MoveRoots(Engine::World& world, const ActuateSkillParam& content, RootMove move) {
     EnemyManager* enemies = Enemies(world);
     if (!enemies || Groups(content).empty()) return;
-    EnemyBaseController* caster = FindCaster(content);
+    EnemyBaseController* caster = FindCasterEnemy(content);
     for (int32_t g : Groups(content)) {
         // The formation of the first target root, or any formation when none is given; a given
         // but empty list leaves a group that steps back alone.
         if (move == RootMove::Back && content.targetRootIndices && content.targetRootIndices->empty()) continue;
-        const int32_t root = FirstRoot(content).value_or(-1);
+        const int32_t root = IndexAt(content.targetRootIndices, 0).value_or(-1);
         const auto dead = enemies->GetDeadEnemies(g, root);
         if (!dead.empty() && caster) caster->PlaySEEnemyBirthSet();
         for (EnemyBaseController* e : dead) e->EmitReviveEffect(e->position(), false);
@@ -46,7 +47,7 @@ void ActuateEnemySkillRootBack::Exec(Engine::World& world, const ActuateSkillPar
 void ActuateEnemySkillRootTopLoop::Exec(Engine::World& world, const ActuateSkillParam& content) { MoveRoots(world, content, RootMove::TopLoop); }
 
 void ActuateEnemySkillRootTopShuffle::Exec(Engine::World& world, const ActuateSkillParam& content) {
-    if (EnemyBaseController* caster = FindCaster(content)) caster->PlayOneShot(kBirthSet);
+    if (EnemyBaseController* caster = FindCasterEnemy(content)) caster->PlayOneShot(kBirthSet);
     // More than one group: each goes back to its top as it re-forms.
     const std::vector<int32_t> groups = Groups(content);
     const bool force = groups.size() > 1;

@@ -16,7 +16,7 @@
 //   AttackDeckHp (18)  the groups' enemies of one formation shoot the deck HP
 //   BuffAttack (19)    the living enemies' attack raised per mille for Param2/1000 turns
 //   SpiderLegObstacle (22) the caster places an obstacle once per existing target group
-#include "battle/enemyskill/EnemyActuatorBase.h"
+#include "battle/actuator/ActuateSkillBase.h"
 
 namespace Ovani::Battle {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/actuator/ActuateSkillContent.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/TimeUtility.h"
@@ -20,11 +21,7 @@ EnemyBaseController* FindEnemy(const Engine::Guid& guid) {
     return dynamic_cast<EnemyBaseController*>(registry->FindObject(guid));
 }
 
-EnemyBaseController* FindCaster(const ActuateSkillParam& param) {
-    Engine::Guid guid;
-    if (!param.guidString || !Engine::Guid::TryParse(*param.guidString, guid)) return nullptr;
-    return FindEnemy(guid);
-}
+EnemyBaseController* FindCasterEnemy(const ActuateSkillParam& param) { return dynamic_cast<EnemyBaseController*>(FindCaster(param)); }
 
 Master::Rec<Master::EnemyTurnSkill> Record(const ActuateSkillParam& param) {
     const auto* master = Master::MasterDataManager::Instance();
@@ -36,11 +33,6 @@ EnemyManager* Enemies(Engine::World& world) { return EnemyManager::Of(world); }
 const std::vector<int32_t>& Groups(const ActuateSkillParam& param) {
     static const std::vector<int32_t> kNone;
     return param.targetGroupIndices ? *param.targetGroupIndices : kNone;
-}
-
-std::optional<int32_t> FirstRoot(const ActuateSkillParam& param) {
-    if (!param.targetRootIndices || param.targetRootIndices->empty()) return std::nullopt;
-    return param.targetRootIndices->front();
 }
 
 int32_t SeededDraw(int32_t seed, int32_t lo, int32_t hi) {
@@ -59,24 +51,6 @@ void After(float seconds, std::function<void()> step) {
 int32_t Scaled(int64_t value, int64_t factor) {
     const int64_t product = value * factor;
     return static_cast<int32_t>(std::clamp<int64_t>(product, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-ProcessingMark::ProcessingMark(EnemyBaseController* caster) {
-    if (!caster) return;
-    caster_ = caster->guid();
-    caster->IsProcessingTurnSkill = true;
-}
-
-ProcessingMark::~ProcessingMark() {
-    if (handedOver_) return;
-    if (EnemyBaseController* caster = FindEnemy(caster_)) caster->IsProcessingTurnSkill = false;
-}
-
-std::function<void()> ProcessingMark::HandOver() {
-    handedOver_ = true;
-    return [caster = caster_] {
-        if (EnemyBaseController* e = FindEnemy(caster)) e->IsProcessingTurnSkill = false;
-    };
 }
 
 }  // namespace Ovani::Battle::EnemySkill

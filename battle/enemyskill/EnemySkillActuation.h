@@ -3,8 +3,8 @@
 // message, so all it decides comes from the message, the master row, the shared field or a draw
 // seeded with the message's seed. The caster is the enemy whose Guid the message names (a text
 // that is no Guid, or names no enemy, is no caster); a skill that takes time marks its caster as
-// processing until it is done, which holds the enemies' turn; delayed steps run on the battle
-// director's timers and find what they act on again when they fire.
+// processing until it is done (ProcessingTurnSkillMark), which holds the enemies' turn; delayed
+// steps run on the battle director's timers and find what they act on again when they fire.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,8 +29,8 @@ namespace EnemySkill {
 // The delay of the steps that follow an enemy skill's effects.
 constexpr float kEffectDelay = 1.0f;
 
-// The enemy the message's Guid text names, or null.
-EnemyBaseController* FindCaster(const ActuateSkillParam& param);
+// The enemy the message's first Guid names (a text that is no Guid names none), or null.
+EnemyBaseController* FindCasterEnemy(const ActuateSkillParam& param);
 EnemyBaseController* FindEnemy(const Engine::Guid& guid);
 // The enemy turn skill row of the message, or null.
 Master::Rec<Master::EnemyTurnSkill> Record(const ActuateSkillParam& param);
@@ -38,8 +38,6 @@ Master::Rec<Master::EnemyTurnSkill> Record(const ActuateSkillParam& param);
 EnemyManager* Enemies(Engine::World& world);
 // The message's target groups in their order (none for a null list).
 const std::vector<int32_t>& Groups(const ActuateSkillParam& param);
-// The first target root index, when the list is given and holds one.
-std::optional<int32_t> FirstRoot(const ActuateSkillParam& param);
 // An integer in lo..hi, both included, drawn from the shared generator seeded with `seed` (its
 // state put back afterwards); reversed bounds are taken in order.
 int32_t SeededDraw(int32_t seed, int32_t lo, int32_t hi);
@@ -47,22 +45,6 @@ int32_t SeededDraw(int32_t seed, int32_t lo, int32_t hi);
 void After(float seconds, std::function<void()> step);
 // A per-mille parameter times a value, in 64 bits, saturated to the int range.
 int32_t Scaled(int64_t value, int64_t factor);
-
-// The caster's processing mark for one actuation: set on construction, cleared when the guard
-// goes out of scope, on every way out, unless it was handed over to the step that ends the skill.
-class ProcessingMark {
-public:
-    explicit ProcessingMark(EnemyBaseController* caster);
-    ~ProcessingMark();
-    ProcessingMark(const ProcessingMark&) = delete;
-    ProcessingMark& operator=(const ProcessingMark&) = delete;
-    // Whoever calls the returned action ends the mark (it finds the caster by its Guid then).
-    std::function<void()> HandOver();
-
-private:
-    Engine::Guid caster_;
-    bool handedOver_ = false;
-};
 
 }  // namespace EnemySkill
 }  // namespace Ovani::Battle
