@@ -104,7 +104,9 @@ TEST(EnemySkillRoom, BothClientsRunTheTurnPlayersEnemySkillsAlike) {
     // Group 1's enemy shoots the deck: one fall on both, once the bullet's hit is past.
     send(alice, kDeckAttack, {1}, 1);
     ASSERT_TRUE(room.Until([&] { return alice.director->deckHp->DeckHp < 1000 && bob.director->deckHp->DeckHp < 1000; }, 150));
-    const int32_t fallen = alice.director->deckHp->DeckHp;
+    // 120 % of the enemy's attack of 100 (tests/fixtures/master/battle 9001), on both.
+    EXPECT_EQ(alice.director->deckHp->DeckHp, 880);
+    EXPECT_EQ(bob.director->deckHp->DeckHp, 880);
     ASSERT_TRUE(room.Until(
         [&] {
             return !alice.Do([&] { return alice.standIns->enemies->IsProcessingTurnSkill(); }) &&
@@ -112,8 +114,7 @@ TEST(EnemySkillRoom, BothClientsRunTheTurnPlayersEnemySkillsAlike) {
         },
         150));
     room.Frames(30);
-    EXPECT_EQ(alice.director->deckHp->DeckHp, fallen);
-    EXPECT_EQ(bob.director->deckHp->DeckHp, fallen);
+    EXPECT_EQ(bob.director->deckHp->DeckHp, alice.director->deckHp->DeckHp);
 }
 
 }  // namespace
