@@ -30,6 +30,8 @@ void EnemyBaseController::Initialize() {
     turnAttack.Clear();
     turnSkillTableID = 0;
     IsProcessingTurnSkill = isTurnSkillStandbyEffect = false;
+    totalAddedLife = realAddedLife = 0;
+    isStartTotalAddedLifeDisp = false;
     bossMarking = BossMarking();
     childCreation = EnemyChildCreation::None;
     parentGuid = Engine::Guid();

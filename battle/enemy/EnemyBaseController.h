@@ -229,6 +229,17 @@ public:
     void WaitDeckHpBullets();
     // The display times the deck-HP bullet takes from its shooter.
     void SetDeckAttackParam(DeckHpAttackTimes& times) const;
+    // --- what the enemy skills have an enemy do (EnemyBaseSkillEffects.cpp): gain life (up to
+    // its maximum; the added life shown once 0.1 s later, which also ends its turn skill), send
+    // the revive or the obstacle effect flying from here to a target (with the birth sound; a
+    // group operation's revive effect flies from the turn-skill locator without it), and play the
+    // birth sound. A kind may have effects of its own.
+    int32_t totalAddedLife = 0, realAddedLife = 0;
+    bool isStartTotalAddedLifeDisp = false;
+    void HealLife(int32_t addLife, bool isDispHealNum);
+    virtual void EmitReviveEffect(const Engine::Vector3& targetPos, bool withSound = true);
+    void EmitTurnSkillEffect(const Engine::Vector3& targetPos);
+    virtual void PlaySEEnemyBirthSet();
     // --- the attack buff: rate per mille of the default attack for a number of turns
     void SetBuffAttack(int32_t buffAttackRate, int32_t lastBuffTurnCount);
     void CheckBuffAttack();

@@ -109,7 +109,10 @@ void EnemyFormationMember::FormationAppear() {
 
 void EnemyFormationMember::FormationDisappear(bool afterRemove) {
     if (EnemyBaseController* e = enemy_.get()) {
-        e->SetEnemyFlags(EnemyFlags::DisAppeared);
+        // Leaving for good it goes at once; otherwise it leaves through its DisAppear state and
+        // waits off the field, so that a revive can bring it back (the mark set first would make
+        // it go for good too).
+        if (afterRemove) e->SetEnemyFlags(EnemyFlags::DisAppeared);
         e->Disappear(afterRemove);
     }
 }

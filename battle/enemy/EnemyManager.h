@@ -218,6 +218,14 @@ public:
     void UndergroundBossSink(const EnemyUndergroundBossSinkParam&) override {}
     void RootTopLoopAllGroup() override;
     void RootTopShuffleAllGroup() override;
+    // The enemy skills' group operations: one group a formation back or to its top, the listed
+    // groups reshuffled, a seeded multi-elimination whose revive effects come from `caster`, and
+    // a group's obstacle (placed by the turn player's client only).
+    void RootBackGroup(int32_t enemyGroupIndex);
+    void RootTopLoopGroup(int32_t enemyGroupIndex);
+    void RootTopShuffleGroup(const std::vector<int32_t>& targetGroupIndices, bool isForceReturnTop);
+    void ReviveGeneralEliminationMultiGroup(const EnemyEliminationMultiParam& param, bool isRandom, EnemyBaseController* caster);
+    void EntryObstacleGroup(int32_t enemyGroupIndex, uint32_t obstacleTableID);
     // The turn player's spawn of one group's current formation (the formation's next one after a
     // wait), through the object registry as the appearance does.
     void EntryEnemyFromGroupIndex(int32_t groupIndex, bool resetPositionIndex);

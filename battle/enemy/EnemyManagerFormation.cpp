@@ -25,6 +25,11 @@ EnemyPositionManager* Formations(const EnemyManager& manager) { return dynamic_c
 // enemies in registration order.
 EnemyGroupOperations OperationsOf(const EnemyManager& manager, EnemyPositionManager& formations) {
     EnemyGroupOperations ops(formations);
+    ops.emitReviveEffect = [](IFormationEnemy& owner, const Engine::Vector3& target) {
+        if (auto* member = dynamic_cast<EnemyFormationMember*>(&owner)) {
+            if (EnemyBaseController* e = member->enemy()) e->EmitReviveEffect(target, false);
+        }
+    };
     ops.registeredEnemies = [&manager, &formations] {
         std::vector<IFormationEnemy*> out;
         for (EnemyBaseController* e : manager.Lists()) {
@@ -95,6 +100,32 @@ void EnemyManager::RootTopLoopAllGroup() {
 
 void EnemyManager::RootTopShuffleAllGroup() {
     if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).RootTopShuffleAllGroup();
+}
+
+void EnemyManager::RootBackGroup(int32_t enemyGroupIndex) {
+    if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).RootBackGroup(enemyGroupIndex);
+}
+
+void EnemyManager::RootTopLoopGroup(int32_t enemyGroupIndex) {
+    if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).RootTopLoopGroup(enemyGroupIndex);
+}
+
+void EnemyManager::RootTopShuffleGroup(const std::vector<int32_t>& targetGroupIndices, bool isForceReturnTop) {
+    if (EnemyPositionManager* f = Formations(*this)) OperationsOf(*this, *f).RootTopShuffleGroup(targetGroupIndices, isForceReturnTop);
+}
+
+void EnemyManager::ReviveGeneralEliminationMultiGroup(const EnemyEliminationMultiParam& param, bool isRandom,
+                                                      EnemyBaseController* caster) {
+    EnemyPositionManager* f = Formations(*this);
+    if (!f) return;
+    IFormationEnemy* owner = caster ? f->MemberOf(*caster) : nullptr;
+    OperationsOf(*this, *f).ReviveGeneralEliminationMultiGroup(param, isRandom, owner);
+}
+
+void EnemyManager::EntryObstacleGroup(int32_t enemyGroupIndex, uint32_t obstacleTableID) {
+    if (EnemyPositionManager* f = Formations(*this)) {
+        OperationsOf(*this, *f).EntryObstacleGroup(enemyGroupIndex, obstacleTableID, AppNetworkManager::Of(world_).IsMyTurn());
+    }
 }
 
 }  // namespace Ovani::Battle

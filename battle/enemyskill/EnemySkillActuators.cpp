@@ -1,13 +1,27 @@
 #include "battle/enemyskill/EnemySkillActuators.h"
 
 #include "battle/actuator/SkillIds.h"
+#include "battle/enemyskill/EnemyGroupSkillActuators.h"
 
 namespace Ovani {
 
 // One line per actuator, {id, MakeActuator<Class>}; a new kind adds its line at the end. The skill
 // manager registers them in this order, the first line of an id winning.
 const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
+    using namespace Battle;
     static const std::vector<ActuatorLine> table = {
+        {EnemySkillIDs::Revive, MakeActuator<ActuateEnemySkillRevive>},
+        {EnemySkillIDs::Obstacle, MakeActuator<ActuateEnemySkillObstacle>},
+        {EnemySkillIDs::Heal, MakeActuator<ActuateEnemySkillHeal>},
+        {EnemySkillIDs::RootBack, MakeActuator<ActuateEnemySkillRootBack>},
+        {EnemySkillIDs::RootTopLoop, MakeActuator<ActuateEnemySkillRootTopLoop>},
+        {EnemySkillIDs::RootTopShuffle, MakeActuator<ActuateEnemySkillRootTopShuffle>},
+        {EnemySkillIDs::Elimination, MakeActuator<ActuateEnemySkillElimination>},
+        {EnemySkillIDs::EliminationMulti, MakeActuator<ActuateEnemySkillEliminationMulti>},
+        {EnemySkillIDs::AttackDeckHp, MakeActuator<ActuateEnemySkillAttackDeckHp>},
+        {EnemySkillIDs::BuffAttack, MakeActuator<ActuateEnemySkillBuffAttack>},
+        {EnemySkillIDs::SpiderLegObstacle, MakeActuator<ActuateEnemySkillSpiderLegObstacle>},
+        {EnemySkillIDs::GeneralEliminationMulti, MakeActuator<ActuateEnemySkillGeneralEliminationMulti>},
     };
     return table;
 }

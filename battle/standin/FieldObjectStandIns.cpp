@@ -1,5 +1,4 @@
 #include "battle/standin/FieldObjectStandIns.h"
-#include "battle/standin/DeckHpAttackBulletStandIn.h"
 #include "battle/actuator/BulletManager.h"
 
 #include "battle/field/ObjectSetUp.h"
@@ -126,8 +125,6 @@ const std::vector<ObjectKind>& StandInKinds() {
             {StandInIDs::Item, ObjectTypeID::Item, "standin/item",
              [](Engine::Scene& s) { return Kind<ItemStandIn, Engine::SphereCollider>(s, "ItemStandIn", "Item", LayerID::Item, false); },
              PoolType::Temporary},
-            {DeckHpAttackBulletStandIn::kObjectID, ObjectTypeID::Bullet, "standin/deckhpbullet",
-             &DeckHpAttackBulletStandIn::BuildTemplate, PoolType::Temporary},
             {StandInIDs::SpecialBall, ObjectTypeID::Ball, "standin/specialball", &BallNormalController::BuildTemplate,
              PoolType::Temporary},
             {ObjectIDs::Ball_Meteo, ObjectTypeID::Ball, "standin/meteorball", &MeteorBallStandIn::BuildTemplate,

@@ -1,0 +1,243 @@
+#include "battle/actuator/BulletEnemyChargeAttackController.h"
+
+#include <algorithm>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/ports/BattleSoundPorts.h"
+#include "engine/core/World.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/ports/CharacterPorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+namespace {
+constexpr float kMoveTime = 0.3f;
+constexpr float kShrink = 0.9f, kShrunk = 0.01f;
+
+}  // namespace
+
+BulletEnemyChargeAttackController::BulletEnemyChargeAttackController() {
+    initSpeedPower = 0.0f;
+    guidUseKind = GuidUseKindType::EnemyParamUse;
+}
+
+void BulletEnemyChargeAttackController::Awake() {
+    BulletBaseController::Awake();
+    guidUseKind = GuidUseKindType::EnemyParamUse;
+    // An enemy's attack keeps no skill phase open.
+    SetFadeFlag(false);
+}
+
+void BulletEnemyChargeAttackController::Initialize() {
+    BulletBaseController::Initialize();
+    guidUseKind = GuidUseKindType::EnemyParamUse;
+    SetFadeFlag(false);
+    effectMoveType = EffectMoveType::None;
+    flight.Reset();
+    chaegeTimer.reset();
+    shakeTimer.reset();
+    pauseTimer.reset();
+    disappearTimer.reset();
+    chargeScale = 0.0f;
+    isChargeCancelled = holdsActiveSkillPause = false;
+    sentDeckDamage = 0;
+}
+
+void BulletEnemyChargeAttackController::EntryDeckAttack(Battle::EnemyBaseController& shooter) {
+    if (!dynamic_cast<Battle::IEnemyChargeShooter*>(&shooter)) {
+        shooter_ = nullptr;
+        return;
+    }
+    shooter_ = [guid = shooter.guid()]() -> Battle::IEnemyChargeShooter* {
+        const ObjectManager* registry = ObjectManager::Instance();
+        return registry ? dynamic_cast<Battle::IEnemyChargeShooter*>(registry->FindObject(guid)) : nullptr;
+    };
+}
+
+void BulletEnemyChargeAttackController::SetEnemy(Battle::IEnemyChargeShooter* shooter) {
+    if (!shooter) {
+        shooter_ = nullptr;
+        return;
+    }
+    shooter_ = [shooter] { return shooter; };
+}
+
+void BulletEnemyChargeAttackController::Appear() {
+    flight.targetPlayerPos = Battle::EnemyAttackTarget(sceneObject()->world());
+    flight.startPos = position();
+    moveTime = kMoveTime;
+    if (settings().appearSound != SoundID{}) PlayOneShotPan(settings().appearSound, 1.0f);
+    BulletBaseController::Appear();
+}
+
+void BulletEnemyChargeAttackController::InitAppear() {
+    BulletBaseController::InitAppear();
+    chargeScale = 0.0f;
+    if (settings().chargeLoop == SoundID{}) return;
+    if (auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) {
+        chargeLoopSE_ = music->PlaySELoop(settings().chargeLoop);
+    }
+}
+
+void BulletEnemyChargeAttackController::UpdateAppear(float /*deltaTime*/) {
+    Battle::IEnemyChargeShooter* boss = Shooter();
+    // Without its boss it waits to be removed with the others at the wave's end.
+    if (!boss) return;
+    const auto leave = [&] {
+        if (settings().notifiesBulletGone) boss->SetIsExiseActiveSkillAttackBullet(false);
+        DisAppear();
+    };
+    if (boss->IsDownOrDisappearing()) {
+        leave();
+        return;
+    }
+    if (boss->IsChargeCancel() || isChargeCancelled) {
+        isChargeCancelled = true;
+        chargeScale *= kShrink;
+        if (chargeScale <= kShrunk) leave();
+        return;
+    }
+    chargeScale = boss->ChargeRate();
+    sceneObject()->transform()->set_position(boss->AttackLocatorPosition());
+    if (boss->ChargeRate() >= 1.0f) Shot(*boss);
+}
+
+void BulletEnemyChargeAttackController::Shot(Battle::IEnemyChargeShooter& boss) {
+    chaegeTimer = 0.2f;
+    StopChargeLoop();
+    if (settings().shotSound != SoundID{}) PlayOneShotPan(settings().shotSound, 1.0f);
+    flight.startPos = boss.AttackLocatorPosition();
+    flight.targetPlayerPos = Battle::EnemyAttackTarget(sceneObject()->world());
+    Move(nullptr);
+}
+
+void BulletEnemyChargeAttackController::Move(Engine::Transform* /*target*/) { stateMachine.SetState(ObjectState::Move); }
+
+void BulletEnemyChargeAttackController::InitMove() {
+    BulletBaseController::InitMove();
+    moveTime = kMoveTime;
+    shakeTimer = settings().shakeShare * moveTime;
+    effectMoveType = EffectMoveType::Attack;
+    if (auto* enemies = Battle::EnemyManager::Of(sceneObject()->world())) {
+        enemies->StartActiveSkillPause();
+        holdsActiveSkillPause = true;
+    }
+}
+
+void BulletEnemyChargeAttackController::UpdateMove(float deltaTime) {
+    BulletBaseController::UpdateMove(deltaTime);
+    switch (effectMoveType) {
+        case EffectMoveType::Attack:
+            // The arc follows a player who moves.
+            if (settings().followPlayer) flight.targetPlayerPos = Battle::EnemyAttackTarget(sceneObject()->world());
+            sceneObject()->transform()->set_position(flight.Step(deltaTime));
+            if (Battle::RunDown(shakeTimer, deltaTime)) Battle::ShakeForTurnSkill(*this);
+            if (flight.Arrived() && moveTimer >= moveTime) Hit();
+            break;
+        case EffectMoveType::Hit:
+            if (!Battle::RunDown(pauseTimer, deltaTime)) break;
+            StopPause();
+            disappearTimer = settings().waitTime;
+            effectMoveType = EffectMoveType::PauseWait;
+            break;
+        case EffectMoveType::PauseWait:
+            if (Battle::RunDown(disappearTimer, deltaTime)) DisAppear();
+            break;
+        case EffectMoveType::None: break;
+    }
+}
+
+void BulletEnemyChargeAttackController::Hit() {
+    effectMoveType = EffectMoveType::Hit;
+    pauseTimer = settings().pauseTime;
+    if (settings().hitSound != SoundID{}) PlayOneShotPan(settings().hitSound, 1.0f);
+    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
+    if (sentDeckDamage == 0 && room.IsMyTurn()) {
+        sentDeckDamage = std::max(attackPower, 1);
+        room.DecrementDeckHp(sentDeckDamage, static_cast<int32_t>(attributeID), 0, false);
+    }
+}
+
+void BulletEnemyChargeAttackController::UpdateObject(float deltaTime) {
+    BulletBaseController::UpdateObject(deltaTime);
+    Battle::RunDown(chaegeTimer, deltaTime);
+}
+
+void BulletEnemyChargeAttackController::StopChargeLoop() {
+    if (chargeLoopSE_ == 0) return;
+    if (auto* music = sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) music->StopSELoop(chargeLoopSE_);
+    chargeLoopSE_ = 0;
+}
+
+void BulletEnemyChargeAttackController::StopPause() {
+    if (!holdsActiveSkillPause) return;
+    holdsActiveSkillPause = false;
+    if (auto* enemies = Battle::EnemyManager::Of(sceneObject()->world())) enemies->StopActiveSkillPause();
+}
+
+void BulletEnemyChargeAttackController::InitDisAppear() {
+    StopChargeLoop();
+    BulletBaseController::InitDisAppear();
+}
+
+void BulletEnemyChargeAttackController::Release() {
+    // Removed early, it gives back the pause it holds.
+    const bool flew = effectMoveType != EffectMoveType::None;
+    StopPause();
+    if (flew) {
+        if (auto* enemies = Battle::EnemyManager::Of(sceneObject()->world())) enemies->ExitActiveSkillPause();
+    }
+    StopChargeLoop();
+    effectMoveType = EffectMoveType::None;
+    chaegeTimer.reset();
+    shakeTimer.reset();
+    pauseTimer.reset();
+    disappearTimer.reset();
+    flight.Reset();
+    moveTime = kMoveTime;
+    BulletBaseController::Release();
+}
+
+Engine::SceneObject* BulletBigBumpoAttackController::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* o = scene.CreateObject("BulletBigBumpoAttack");
+    o->set_tag("Bullet");
+    o->AddComponent<BulletBigBumpoAttackController>();
+    return o;
+}
+
+BulletEnemyChargeAttackController::Settings BulletBigBumpoAttackController::settings() const {
+    Settings s;
+    s.pauseTime = 0.5f;
+    s.waitTime = 0.5f;
+    s.shakeShare = 0.8f;
+    s.followPlayer = true;
+    s.appearSound = static_cast<SoundID>(50025);  // se_enemy_attack_nomal
+    s.chargeLoop = static_cast<SoundID>(50046);   // se_enemy_bigbumpo_active_loop
+    s.shotSound = static_cast<SoundID>(50047);    // se_enemy_bigbumpo_active_shot
+    s.hitSound = static_cast<SoundID>(50048);     // se_enemy_bigbumpo_active_hit
+    return s;
+}
+
+Engine::SceneObject* BulletSpiderBossAttackController::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* o = scene.CreateObject("BulletSpiderBossAttack");
+    o->set_tag("Bullet");
+    o->AddComponent<BulletSpiderBossAttackController>();
+    return o;
+}
+
+BulletEnemyChargeAttackController::Settings BulletSpiderBossAttackController::settings() const {
+    Settings s;
+    s.pauseTime = 1.0f;
+    s.waitTime = 0.5f;
+    s.shakeShare = 1.0f;
+    s.followPlayer = false;
+    s.notifiesBulletGone = true;
+    return s;
+}
+
+}  // namespace Ovani

@@ -1,0 +1,94 @@
+#pragma once
+// The charged attacks of the big bumpo and the spider boss, one bullet kind each over a shared
+// base: the charge visual follows the boss's attack locator at the boss's charge rate; once full
+// the shot flies the arc to the player (the enemies' active-skill countdowns held from then until
+// a while after the hit) and lowers the deck HP on the turn player's client. A boss that falls
+// or leaves takes the bullet with it; a cancelled charge shrinks away without a shot.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/EnemyAttackFlight.h"
+#include "battle/enemy/EnemyChargeShooter.h"
+
+namespace Engine {
+class Scene;
+class SceneObject;
+}  // namespace Engine
+
+namespace Ovani {
+
+class BulletEnemyChargeAttackController : public BulletBaseController {
+public:
+    enum class EffectMoveType : int32_t { None = 0, Attack = 1, PauseWait = 2, Hit = 3 };
+
+    BulletEnemyChargeAttackController();
+
+    // The boss it belongs to, found again by its Guid each time it is asked (null: none); a test
+    // may hand it one directly.
+    void EntryDeckAttack(Battle::EnemyBaseController& shooter) override;
+    void SetEnemy(Battle::IEnemyChargeShooter* shooter);
+    Battle::IEnemyChargeShooter* Shooter() const { return shooter_ ? shooter_() : nullptr; }
+
+    EffectMoveType effectMoveType = EffectMoveType::None;
+    Battle::EnemyAttackFlight flight;
+    std::optional<float> chaegeTimer, shakeTimer, pauseTimer, disappearTimer;
+    // The charge visual's scale (it follows the charge rate, and shrinks when called off).
+    float chargeScale = 0.0f;
+    bool isChargeCancelled = false;
+    int32_t sentDeckDamage = 0;
+    bool holdsActiveSkillPause = false;
+
+    bool DoUsePool() const override { return false; }
+    void Appear() override;
+    void Move(Engine::Transform* target) override;
+    void UpdateObject(float deltaTime) override;
+    void Initialize() override;
+    void Release() override;
+    void Awake() override;
+
+protected:
+    // What the two kinds do differently.
+    struct Settings {
+        float pauseTime = 0.5f, waitTime = 0.5f, shakeShare = 0.8f;
+        bool followPlayer = true;
+        SoundID appearSound{}, shotSound{}, hitSound{}, chargeLoop{};
+        bool notifiesBulletGone = false;
+    };
+    virtual Settings settings() const = 0;
+
+    void InitAppear() override;
+    void UpdateAppear(float deltaTime) override;
+    void InitMove() override;
+    void UpdateMove(float deltaTime) override;
+    void InitDisAppear() override;
+
+private:
+    void Shot(Battle::IEnemyChargeShooter& boss);
+    void Hit();
+    void StopChargeLoop();
+    void StopPause();
+    std::function<Battle::IEnemyChargeShooter*()> shooter_;
+    uint64_t chargeLoopSE_ = 0;
+};
+
+class BulletBigBumpoAttackController final : public BulletEnemyChargeAttackController {
+public:
+    static constexpr ObjectID kObjectID = static_cast<ObjectID>(254);
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+
+protected:
+    Settings settings() const override;
+};
+
+class BulletSpiderBossAttackController final : public BulletEnemyChargeAttackController {
+public:
+    static constexpr ObjectID kObjectID = static_cast<ObjectID>(270);
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+
+protected:
+    Settings settings() const override;
+};
+
+}  // namespace Ovani

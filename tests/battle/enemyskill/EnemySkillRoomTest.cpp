@@ -1,0 +1,121 @@
+// The enemy skills in a room of two built the shipping way: the turn player sends each as the
+// room's enemy-turn action (1050); both clients, the sender from the event it receives too, run
+// the same actuator with the same seed, so both take the same groups off the field, bring the
+// same group back, and see one deck-HP attack lower the deck once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleRoom.h"
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/flow/AppearFixture.h"
+#include "battle/flow/GameManager.h"
+#include "battle/standin/BattleStandIns.h"
+#include "net/room/AppNetworkManager.h"
+#include "support/MasterFixtureLoader.h"
+
+namespace battle_test {
+namespace {
+
+using Ovani::ActuateSkillParam;
+using Ovani::GameStateID;
+using Ovani::Battle::EnemyBaseController;
+
+// tests/fixtures/master/quest
+constexpr uint32_t kEliminationMulti = 9211, kGeneralEliminationMulti = 9212, kRevive = 9207, kDeckAttack = 9201;
+
+// Which of groups 1..4 have a standing enemy, as "1 2 4".
+std::string StandingGroups(BattleSetup& s) {
+    return s.Do([&] {
+        std::string out;
+        for (int32_t g = 1; g <= 4; ++g) {
+            for (const auto& r : s.standIns->enemies->objects()) {
+                auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+                if (e && e->groupIndex == g && !e->IsDown()) {
+                    out += std::to_string(g) + " ";
+                    break;
+                }
+            }
+        }
+        return out;
+    });
+}
+
+TEST(EnemySkillRoom, BothClientsRunTheTurnPlayersEnemySkillsAlike) {
+    OneWaveHost host(WaveBytes("groupskills", 51));
+    BattleRoom room;
+    room.Start();
+    for (size_t i = 0; i < 2; ++i) {
+        UseWave(room.battle(i), host);
+        room.battle(i).Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/quest"); });
+    }
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    ASSERT_TRUE(room.Until([&] { return alice.director->CurrentState() == GameStateID::ServiceShot; }, 600));
+    room.Frames(5);
+    ASSERT_EQ(StandingGroups(alice), "1 2 3 4 ");
+    ASSERT_EQ(StandingGroups(bob), StandingGroups(alice));
+    for (BattleSetup* s : {&alice, &bob}) s->Do([&] { s->director->deckHp->InitDeckHp(1000); });
+    const std::string caster = alice.Do([&] {
+        for (const auto& r : alice.standIns->enemies->objects()) {
+            auto* e = dynamic_cast<EnemyBaseController*>(r.get());
+            if (e && e->groupIndex == 0) return e->guid().ToString();
+        }
+        return std::string();
+    });
+    ASSERT_FALSE(caster.empty());
+    const auto send = [&](BattleSetup& from, uint32_t skill, std::vector<int32_t> groups, int32_t groupCount) {
+        from.Do([&] {
+            ActuateSkillParam p;
+            p.isEnemy = true;
+            p.skillTableID = skill;
+            p.targetGroupIndices = groups;
+            p.groupCount = groupCount;
+            p.guidString = caster;
+            Ovani::AppNetworkManager::Current().EnemyTurnAction(p);
+        });
+    };
+    // Bob has no turn: what he would send is not sent, and nothing runs.
+    send(bob, kEliminationMulti, {1, 2, 3, 4}, 2);
+    room.Frames(5);
+    EXPECT_EQ(StandingGroups(alice), "1 2 3 4 ");
+    EXPECT_EQ(StandingGroups(bob), "1 2 3 4 ");
+    // Two groups' first formations, then one or two more, in the seeded order every client draws.
+    send(alice, kEliminationMulti, {1, 2, 3, 4}, 2);
+    room.Frames(5);
+    const std::string afterFirst = StandingGroups(alice);
+    EXPECT_EQ(afterFirst.size(), 4u) << afterFirst;
+    EXPECT_EQ(StandingGroups(bob), afterFirst);
+    send(alice, kGeneralEliminationMulti, {1, 2, 3, 4}, 0);
+    room.Frames(5);
+    EXPECT_EQ(StandingGroups(bob), StandingGroups(alice));
+    EXPECT_LT(StandingGroups(alice).size(), afterFirst.size());
+    // The caster revives group 1 a second later on both, and then holds the turn no more.
+    room.Frames(40);
+    send(alice, kRevive, {1}, 1);
+    room.Frames(3);
+    EXPECT_TRUE(alice.Do([&] { return alice.standIns->enemies->IsProcessingTurnSkill(); }));
+    ASSERT_TRUE(room.Until([&] { return StandingGroups(alice).rfind("1 ", 0) == 0 && StandingGroups(bob).rfind("1 ", 0) == 0; }, 90));
+    room.Frames(3);
+    EXPECT_FALSE(alice.Do([&] { return alice.standIns->enemies->IsProcessingTurnSkill(); }));
+    EXPECT_FALSE(bob.Do([&] { return bob.standIns->enemies->IsProcessingTurnSkill(); }));
+    EXPECT_EQ(StandingGroups(bob), StandingGroups(alice));
+    // Group 1's enemy shoots the deck: one fall on both, once the bullet's hit is past.
+    send(alice, kDeckAttack, {1}, 1);
+    ASSERT_TRUE(room.Until([&] { return alice.director->deckHp->DeckHp < 1000 && bob.director->deckHp->DeckHp < 1000; }, 150));
+    // 120 % of the enemy's attack of 100 (tests/fixtures/master/battle 9001), on both.
+    EXPECT_EQ(alice.director->deckHp->DeckHp, 880);
+    EXPECT_EQ(bob.director->deckHp->DeckHp, 880);
+    ASSERT_TRUE(room.Until(
+        [&] {
+            return !alice.Do([&] { return alice.standIns->enemies->IsProcessingTurnSkill(); }) &&
+                   !bob.Do([&] { return bob.standIns->enemies->IsProcessingTurnSkill(); });
+        },
+        150));
+    room.Frames(30);
+    EXPECT_EQ(bob.director->deckHp->DeckHp, alice.director->deckHp->DeckHp);
+}
+
+}  // namespace
+}  // namespace battle_test
