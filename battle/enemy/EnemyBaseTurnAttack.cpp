@@ -134,7 +134,7 @@ void EnemyBaseController::EmitAttackDeckHp(uint32_t enemyTurnSkillTableID) {
             param.IsEnemy = true;
             param.GuidString = guid().ToString();
             param.AttackPower = DeckHpAttackBulletPower(attackPower, percent);
-            param.Scale = Engine::Vector3(1.0f, 1.0f, 1.0f);
+            param.Scale = 1.0f;
             param.LeftTime = 10.0f;
             param.DelayTime = 0.0f;
             param.Attribute = static_cast<int32_t>(attributeID);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace Ovani {
 
@@ -51,6 +53,21 @@ BulletAttack DecideBulletAttack(const BulletCreateParam& param, ObjectID bulletI
     }
     return {param.Attribute != 0 ? param.Attribute : sources.specialMoveAttribute,
             param.AttackPower > 0 ? param.AttackPower : sources.specialMovePower};
+}
+
+bool ReadBulletCreateParam(const std::string& text, BulletCreateParam& out, std::string& why) {
+    BulletCreateParam read;
+    if (!ParseCreateParam(text, read, why)) return false;
+    if (read.ShooterType < 0 || read.ShooterType > 4) {
+        why = "ShooterType " + std::to_string(read.ShooterType) + " is not a shooter";
+        return false;
+    }
+    if (read.Attribute < 0 || read.Attribute > 6) {
+        why = "Attribute " + std::to_string(read.Attribute) + " is not an attribute";
+        return false;
+    }
+    out = std::move(read);
+    return true;
 }
 
 BulletLink BulletLinkOf(ObjectID bulletID) {

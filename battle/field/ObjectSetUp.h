@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Members.h"
@@ -98,24 +99,49 @@ inline Engine::Vector3 ChildPosition(const Engine::Vector3& parent, const Engine
 }
 
 // --- bullets
-// A bullet's creation record. The shooter's object reference travels as its text.
+// A bullet's creation record, as it travels in the creation event: the JSON text of its fields
+// (enums as their numbers). A kind's own record goes along as the text in GeneralObjectString;
+// empty texts stand for none.
 struct BulletCreateParam {
     std::string GeneralObjectString;
     uint32_t SkillTableID = 0;
-    int32_t EntryBallSkillID = 0;
+    uint32_t EntryBallSkillID = 0;
     float DelayTime = 0.0f;
     bool IsEnemy = false;
     std::string GuidString;
     int32_t AttackPower = 0;
-    Engine::Vector3 Scale = Engine::Vector3(1.0f, 1.0f, 1.0f);
+    float Scale = 0.0f;
     bool IsSkillItem = false;
     float LeftTime = 0.0f;
-    int32_t ResourceID = 0;
+    uint32_t ResourceID = 0;
+    // AttributeID, Invalid (0) for none.
     int32_t Attribute = 0;
     uint32_t EnemyTurnSkillTableID = 0;
+    // BulletShooterType.
     int32_t ShooterType = 0;
-    int32_t ShooterSubID = 0;
+    // The id within the shooter type: the player skill, the enemy-extra object or the enemy skill.
+    uint32_t ShooterSubID = 0;
+    // The creator gave no record: the bullet takes only its shooter from it.
     bool IsNullData = false;
+
+    BulletCreateParam() = default;
+    // Every field but the sub id and the null mark, in the creators' order; `generalObject` is
+    // the JSON text of the kind's own record (empty: none).
+    BulletCreateParam(bool isSkillItem, uint32_t skillTableID, uint32_t resourceID, uint32_t entryBallSkillID,
+                      float delayTime, bool isEnemy, std::string generalObject, std::string guidString,
+                      int32_t attackPower, float scale, float leftTime, int32_t attribute,
+                      uint32_t enemyTurnSkillTableID, int32_t shooterType)
+        : GeneralObjectString(std::move(generalObject)), SkillTableID(skillTableID), EntryBallSkillID(entryBallSkillID),
+          DelayTime(delayTime), IsEnemy(isEnemy), GuidString(std::move(guidString)), AttackPower(attackPower),
+          Scale(scale), IsSkillItem(isSkillItem), LeftTime(leftTime), ResourceID(resourceID), Attribute(attribute),
+          EnemyTurnSkillTableID(enemyTurnSkillTableID), ShooterType(shooterType) {}
+
+    // A kind's own record as the text the bullet carries.
+    template <class T>
+    void SetGeneralObject(const T& generalObject) {
+        GeneralObjectString = Engine::JsonUtility::ToJson(generalObject);
+    }
+
     OVANI_RECORD(BulletCreateParam, Field("GeneralObjectString", &BulletCreateParam::GeneralObjectString),
                  Field("SkillTableID", &BulletCreateParam::SkillTableID),
                  Field("EntryBallSkillID", &BulletCreateParam::EntryBallSkillID),
@@ -128,6 +154,17 @@ struct BulletCreateParam {
                  Field("ShooterType", &BulletCreateParam::ShooterType), Field("ShooterSubID", &BulletCreateParam::ShooterSubID),
                  Field("IsNullData", &BulletCreateParam::IsNullData));
 };
+
+// A peer's bullet record: within the creation-record limits, the shooter type 0-4 and the
+// attribute 0-6. False, with the reason, for anything else.
+bool ReadBulletCreateParam(const std::string& text, BulletCreateParam& out, std::string& why);
+// A kind's own record from the text its bullet carries, within the same limits; an empty text
+// leaves `out` as it is and is no fault.
+template <class T>
+bool ReadGeneralObject(const BulletCreateParam& param, T& out, std::string& why) {
+    if (param.GeneralObjectString.empty()) return true;
+    return ParseCreateParam(param.GeneralObjectString, out, why);
+}
 
 inline constexpr ObjectID kUnionVorchBulletID = static_cast<ObjectID>(9);
 

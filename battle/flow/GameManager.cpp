@@ -1162,7 +1162,8 @@ void GameManager::Update() {
     if (gameWaveController.get()) gameWaveController->UpdateGameWave(dt);
     stateMachine.Update(dt);
     RefreshCurrentState();
-    skillItemPickup.UpdateGetSkillItem(dt, IsMyTurn(), false);
+    const auto* bullets = Port<Ports::IBulletManager>(*this);
+    skillItemPickup.UpdateGetSkillItem(dt, IsMyTurn(), bullets && bullets->IsAnyOneFadeFlag());
     UpdateEffectBallGenerate();
     // A ball whose life ran out beyond the stage ends here; an ended ball on an empty deck ends
     // the battle.

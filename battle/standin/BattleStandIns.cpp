@@ -2,6 +2,9 @@
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "assets/objectpool/PoolTables.h"
+#include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/BulletKinds.h"
+#include "battle/actuator/BulletManager.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyKinds.h"
 #include "battle/field/FieldIds.h"
@@ -25,7 +28,7 @@ BattleStandIns::BattleStandIns(Engine::World& w)
       eventCharacters(std::make_shared<EventCharacterManagerStandIn>(w)),
       enemies(std::make_shared<EnemyManager>(w)),
       positions(std::make_shared<EnemyPositionManager>(w)),
-      bullets(std::make_shared<BulletManagerStandIn>(w)),
+      bullets(std::make_shared<BulletManager>(w)),
       items(std::make_shared<ItemManagerStandIn>(w)),
       placements(std::make_shared<PlacementObjectManagerStandIn>(w)),
       skills(std::make_shared<SkillManagerStandIn>(world)),
@@ -45,6 +48,7 @@ void BattleStandIns::Install() {
     RegisterFieldObjectTables(factories);
     ObjectKinds::RegisterTemplates(ObjectKinds::Field());
     ObjectKinds::RegisterTemplates(EnemyKinds::Kinds());
+    ObjectKinds::RegisterTemplates(BulletKinds::Kinds());
     ObjectKinds::RegisterTemplates(StandInKinds());
     ObjectKinds::RegisterTemplates(PlayerStandInKinds());
     ObjectManager::RegisterTemplate();
@@ -132,7 +136,18 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
         items[2].Balls = {{ObjectIDs::Ball_Meteo, {}, {}}};
     });
     pools.cachedBallSkillTable = balls;
-    for (const auto* kinds : {&ObjectKinds::Field(), &EnemyKinds::Kinds(), &StandInKinds()}) {
+    // The enemies' bullets: Enemy_Base's deck-HP attack, unless the battle's start-up tables bring
+    // theirs.
+    if (!pools.cachedEnemyExtraDataTable) {
+        auto extras = std::make_shared<EnemyExtraDataTable>("standin/enemyextra");
+        extras->list.Edit([](auto& items) {
+            items.resize(1);
+            items[0].id = static_cast<ObjectID>(BattlePorts::kEnemyBaseBulletObjectID);
+            items[0].ExtraObjects = {{kBulletEnemyAttackDeckHP, {}, {}, {}}};
+        });
+        pools.cachedEnemyExtraDataTable = extras;
+    }
+    for (const auto* kinds : {&ObjectKinds::Field(), &EnemyKinds::Kinds(), &BulletKinds::Kinds(), &StandInKinds()}) {
         for (const ObjectKind& kind : *kinds) co_await pools.LoadSceneObject(kind.id, kind.pool, true);
     }
 }

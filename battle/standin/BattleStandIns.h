@@ -6,6 +6,7 @@
 // benchmarks build their battles on it; the battle's own subsystems replace its parts.
 #include <memory>
 
+#include "battle/actuator/BulletManager.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyPositionManager.h"
 #include "battle/standin/AbilityManagerStandIn.h"
@@ -42,7 +43,7 @@ struct BattleStandIns {
     std::shared_ptr<EnemyManager> enemies;
     // The wave's formations the enemy manager spawns from.
     std::shared_ptr<EnemyPositionManager> positions;
-    std::shared_ptr<BulletManagerStandIn> bullets;
+    std::shared_ptr<BulletManager> bullets;
     std::shared_ptr<ItemManagerStandIn> items;
     std::shared_ptr<PlacementObjectManagerStandIn> placements;
     std::shared_ptr<SkillManagerStandIn> skills;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/actuator/BulletManager.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/ObjectManager.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
@@ -29,13 +31,30 @@ Engine::SceneObject* DeckHpAttackBulletStandIn::BuildTemplate(Engine::Scene& sce
     return o;
 }
 
+void DeckHpAttackBulletStandIn::Awake() {
+    BulletBaseController::Awake();
+    guidUseKind = GuidUseKindType::EnemyParamUse;
+}
+
+void DeckHpAttackBulletStandIn::InitResource() {
+    if (BulletParameter) SetUp(*BulletParameter);
+}
+
+void DeckHpAttackBulletStandIn::EntryDeckAttack(EnemyBaseController& shooter) {
+    DeckHpAttackTimes times;
+    shooter.SetDeckAttackParam(times);
+    SetDeckAttackParam(times.turnSkillTableID ? times.turnSkillTableID : TurnSkillTableID, times.chargeDispTime,
+                       times.shotStartTime, times.strongChargeDispTime, times.strongShotStartTime);
+}
+
 void DeckHpAttackBulletStandIn::Initialize() {
-    ObjectBaseController::Initialize();
+    BulletBaseController::Initialize();
+    guidUseKind = GuidUseKindType::EnemyParamUse;
     phase = Phase::Charge;
     TurnSkillTableID = 0;
     AttackChargeDispTime = StrongAttackChargeDispTime = 1.2f;
     AttackShotStartTime = StrongAttackShotStartTime = 1.0f;
-    IsStrongAttack = IsExitState = sentDeckDamage = false;
+    IsStrongAttack = isExitState = sentDeckDamage = false;
     bulletAttack = damageParam = 0;
     bulletAttribute = AttributeID::None;
     timer_ = moveTimer_ = moveRate_ = moveSpeed_ = 0.0f;
@@ -64,7 +83,7 @@ void DeckHpAttackBulletStandIn::SetDeckAttackParam(uint32_t turnSkillTableID, fl
 }
 
 void DeckHpAttackBulletStandIn::UpdateObject(float deltaTime) {
-    ObjectBaseController::UpdateObject(deltaTime);
+    BulletBaseController::UpdateObject(deltaTime);
     if (isPaused) return;
     switch (phase) {
         case Phase::Charge:
@@ -96,10 +115,10 @@ void DeckHpAttackBulletStandIn::UpdateObject(float deltaTime) {
         }
         case Phase::Hit:
             timer_ += deltaTime;
-            if (timer_ >= kExitAfterHit) IsExitState = true;
+            if (timer_ >= kExitAfterHit) isExitState = true;
             if (timer_ >= kHitTime) {
                 phase = Phase::Gone;
-                if (ObjectManager* registry = objectManager()) registry->Remove(this);
+                if (auto* bullets = BulletManager::Of(sceneObject()->world())) bullets->Remove(*this);
             }
             break;
         case Phase::Gone: break;

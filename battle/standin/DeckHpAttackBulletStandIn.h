@@ -6,12 +6,12 @@
 // (normal or strong by the turn skill's second parameter), advanced on the object's own step.
 #include <cstdint>
 
-#include "battle/field/ObjectBaseController.h"
+#include "battle/actuator/BulletBaseController.h"
 #include "battle/field/ObjectSetUp.h"
 
 namespace Ovani::Battle {
 
-class DeckHpAttackBulletStandIn final : public ObjectBaseController {
+class DeckHpAttackBulletStandIn final : public BulletBaseController {
 public:
     // The deck-HP bullet of the enemy-extra object Enemy_Base, entry 0.
     static constexpr ObjectID kObjectID = ObjectID(250);
@@ -28,7 +28,7 @@ public:
     AttributeID bulletAttribute = AttributeID::None;
     int32_t damageParam = 0;
     // Set 0.15 s after the hit.
-    bool IsExitState = false;
+    bool isExitState = false;
     // Whether this client sent the deck damage (only the turn player's does).
     bool sentDeckDamage = false;
 
@@ -37,13 +37,21 @@ public:
     void SetDeckAttackParam(uint32_t turnSkillTableID, float chargeDispTime, float shotStartTime, float strongChargeDispTime,
                             float strongShotStartTime);
     // A live deck-HP bullet: not yet past its hit.
-    bool IsLive() const { return phase != Phase::Gone && !IsExitState; }
+    bool IsLive() const { return phase != Phase::Gone && !isExitState; }
+    bool IsExitState() const override { return !IsLive(); }
+    // Its record, once the manager has set it up; its shooter's display times.
+    void InitResource() override;
+    void EntryDeckAttack(EnemyBaseController& shooter) override;
+    // It runs its own phases under no object state, and an enemy's attack keeps no skill phase
+    // open.
+    void Appear() override { SetFadeFlag(false); }
 
     void UpdateObject(float deltaTime) override;
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
 
 protected:
     void Initialize() override;
+    void Awake() override;
 
 private:
     void Hit();

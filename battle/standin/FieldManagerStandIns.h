@@ -1,7 +1,7 @@
 #pragma once
 // Working stand-ins of the kinds' managers the object registry steps, for the kinds whose
 // subsystems are not built yet: players and event characters (holding nothing), enemies,
-// bullets, items and placement objects (a plain list each; the enemies are the enemy manager's), the skill manager's queue and the
+// items and placement objects (a plain list each; the enemies are the enemy manager's), the skill manager's queue and the
 // quest data of a battle of four cards. Each registers itself for its kind while it lives;
 // BattleStandIns::Install gives a world the whole set.
 #include <cstdint>
@@ -120,33 +120,6 @@ public:
         calls.push_back(std::string("SetVisibleEventCharacters(") + (visible ? "true" : "false") + ")");
     }
     void PlayResultEvent() override { calls.push_back("PlayResultEvent()"); }
-};
-
-class BulletManagerStandIn final : public KindManagerStandIn, public Ports::IBulletManager, public BattlePorts::IEnemyBullets {
-public:
-    explicit BulletManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::Bullet), world_(world) {}
-    // --- the enemies' bullets (EnemyBulletsStandIn.cpp): the deck-HP attack bullet of Enemy_Base
-    // entry 0; no enemy skill has a bullet yet.
-    void CreateBullet(ObjectID enemyExtraObjectID, int32_t index, const Engine::Vector3& position,
-                      const Engine::Vector3& rotation, const BulletCreateParam& param) override;
-    void CreateBulletBySkill(int32_t enemySkillID, int32_t index, const Engine::Vector3& position,
-                             const Engine::Vector3& rotation, const BulletCreateParam& param) override;
-    bool IsExistAttackDeckHp() const override;
-    bool isPlayerSkillPause = false;
-    bool IsPlayerSkillPause() const override { return isPlayerSkillPause; }
-    void SetPlayerSkillPause(bool pause) override { isPlayerSkillPause = pause; }
-    // A deck-HP bullet takes its record and its shooter's display times; false for other bullets.
-    bool SetUpEnemyBullet(ObjectBaseController& object, const BulletCreateParam* param);
-    void SetTouchInfomation(const TouchInfomationParameter&) override {}
-    void RemoveAll(bool isDestroy) override;
-    int removeAlls = 0;
-    // The kind of the last bullet a skill item made (0 after any other).
-    ObjectID currentBulletObjectID{};
-    bool ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const override;
-    void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
-
-private:
-    Engine::World& world_;
 };
 
 // The items: the wave's supply spots and skill-panel positions; a supply item at a free spot drawn

@@ -1,5 +1,6 @@
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/DeckHpAttackBulletStandIn.h"
+#include "battle/actuator/BulletManager.h"
 
 #include "battle/field/ObjectSetUp.h"
 
@@ -43,6 +44,20 @@ void ItemStandIn::Initialize() {
 void ItemStandIn::Start() {
     ObjectBaseController::Start();
     isHit = true;
+}
+
+void BulletStandIn::Initialize() {
+    BulletBaseController::Initialize();
+    hits.clear();
+    updates = fixedUpdates = lateUpdates = 0;
+    removeSelf = false;
+}
+
+void BulletStandIn::UpdateObject(float deltaTime) {
+    BulletBaseController::UpdateObject(deltaTime);
+    ++updates;
+    if (!removeSelf) return;
+    if (auto* bullets = BulletManager::Of(sceneObject()->world())) bullets->Remove(*this);
 }
 
 void BulletStandIn::CollideBulletToEnemy(ObjectBaseController* /*bullet*/, ObjectBaseController* enemy,

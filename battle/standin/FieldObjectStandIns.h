@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/actuator/BulletBaseController.h"
 #include "battle/field/BallNormalController.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObstacleObjectBase.h"
@@ -124,33 +125,36 @@ public:
 };
 
 // A bullet resting where it was made; it counts the enemies its multistage gate let it hit.
-class BulletStandIn final : public ObjectBaseController, public Ports::IBullet {
+class BulletStandIn final : public BulletBaseController {
 public:
-    // What its set-up gave it (the bullet manager's SetUpObject).
-    std::optional<BulletCreateParam> param;
-    int32_t shooterType = 0, shooterSubID = 0, entryBallSkillID = 0;
-    uint32_t skillTableID = 0, enemyTurnSkillTableID = 0;
-    BulletAttack attack;
-    float delayTime = 0.0f, leftTime = 0.0f;
-    // 0: a child of the object its record names; 1: linked to that enemy.
-    int32_t guidUseKind = 0;
-    Engine::Vector3 baseScale = Engine::Vector3(1.0f, 1.0f, 1.0f);
-    bool enemyBullet = false;
-    bool judgeCollision = false;
-    bool penetration = true;
     struct Hit {
         int enemy;      // the enemy's instance id
         double time;    // scaled seconds
     };
     std::vector<Hit> hits;
+    // The manager's passes it took, and whether it asks for its own removal in its update.
+    int updates = 0, fixedUpdates = 0, lateUpdates = 0;
+    bool removeSelf = false;
 
-    bool IsEnemy() const override { return enemyBullet; }
-    bool isDisableCollider() const override { return false; }
-    bool IsJudgeCollision() const override { return judgeCollision; }
-    void set_IsJudgeCollision(bool judge) override { judgeCollision = judge; }
-    bool EneblePenetrationLevel() const override { return penetration; }
+    void UpdateObject(float deltaTime) override;
+    void FixedUpdateObject(float deltaTime) override {
+        BulletBaseController::FixedUpdateObject(deltaTime);
+        ++fixedUpdates;
+    }
+    void LateUpdateObject(float deltaTime) override {
+        BulletBaseController::LateUpdateObject(deltaTime);
+        ++lateUpdates;
+    }
     void CollideBulletToEnemy(ObjectBaseController* bullet, ObjectBaseController* enemy, const Engine::Vector3& contactPoint,
                               const Engine::Vector3& contactNormal, const Collision& collision) override;
+    void Initialize() override;
+
+protected:
+    // It has no performance to wait for.
+    void InitAppear() override {
+        BulletBaseController::InitAppear();
+        SetFadeFlag(false);
+    }
 };
 
 // The stand-ins' kinds, in the form of the field's kind table.

@@ -1,6 +1,6 @@
 // The set-up by type the stand-in managers share with the kinds to come: a player's slot, its
 // character and costume from its player id and its room name; an enemy's obstacles, linked to
-// the enemy that placed them; a bullet's and a placement object's records.
+// the enemy that placed them; a placement object's records.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -169,67 +169,6 @@ void PlacementObjectManagerStandIn::RestoreObstacle() {
         if (!o || o->isDestroying() || o->IsState(ObjectState::Appear)) continue;
         o->IsRestore = true;
         room.CharacterStateChange(*o, ObjectState::Appear, 0, false, std::nullopt, static_cast<int32_t>(AttributeID::None), false);
-    }
-}
-
-// ----- bullets ---------------------------------------------------------------------------------
-
-void BulletManagerStandIn::RemoveAll(bool /*isDestroy*/) {
-    // The stand-in's bullets end with their own life; the request is counted.
-    ++removeAlls;
-}
-
-bool BulletManagerStandIn::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
-    return ReadRecordParam<BulletCreateParam>(text, param, why);
-}
-
-void BulletManagerStandIn::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
-    // Registered whatever its record says.
-    KindManagerStandIn::SetUpObject(object, param, isResume);
-    auto* bullet = dynamic_cast<BulletStandIn*>(&object);
-    const auto* p = std::any_cast<BulletCreateParam>(&param);
-    if (SetUpEnemyBullet(object, p)) return;
-    if (!bullet || !p) return;
-    bullet->shooterType = p->ShooterType;
-    bullet->shooterSubID = p->ShooterSubID;
-    if (p->IsNullData) return;
-    bullet->entryBallSkillID = p->EntryBallSkillID;
-    bullet->skillTableID = p->SkillTableID;
-    bullet->enemyTurnSkillTableID = p->EnemyTurnSkillTableID;
-    BulletAttackSources sources;
-    if (const auto* director = world_.Find<Network::Ports::IBattleDirector>()) {
-        sources.unionVorchAttribute = director->unionVorchAttribute();
-        sources.unionVorchAttackPower = director->unionVorchAttackPower();
-    }
-    // A bullet of a special ball falls back on its move's effect (the one its ball-skill table
-    // id names); one of no move has none.
-    const auto* quest = world_.Find<Network::Ports::IQuestData>();
-    if (const auto effect = quest && p->EntryBallSkillID > 0 ? quest->SpecialMoveEffectOf(static_cast<uint32_t>(p->EntryBallSkillID))
-                                                              : std::nullopt) {
-        sources.specialMoveAttribute = static_cast<int32_t>(effect->attribute);
-        sources.specialMovePower = effect->power;
-    }
-    bullet->attack = DecideBulletAttack(*p, object.objectID, sources);
-    bullet->delayTime = p->DelayTime;
-    bullet->enemyBullet = p->IsEnemy;
-    bullet->leftTime = p->LeftTime;
-    bullet->param = *p;
-    currentBulletObjectID = p->IsSkillItem ? object.objectID : ObjectID{};
-    if (p->GuidString.empty()) return;
-    Engine::Guid guid;
-    ObjectManager* registry = ObjectManager::Instance();
-    ObjectBaseController* found = registry && Engine::Guid::TryParse(p->GuidString, guid) ? registry->FindObject(guid) : nullptr;
-    if (!found) return;
-    if (bullet->guidUseKind == 0) found->AddChild(bullet);
-    switch (BulletLinkOf(object.objectID)) {
-        case BulletLink::BaseScale: bullet->baseScale = p->Scale; break;
-        case BulletLink::ParentObject: bullet->SetParentObject(found); break;
-        case BulletLink::DeckAttack:
-            if (auto* enemy = dynamic_cast<EnemyBaseController*>(found); enemy && bullet->guidUseKind == 1) {
-                enemy->deckAttackBullet = bullet->guid();
-            }
-            break;
-        case BulletLink::None: break;
     }
 }
 

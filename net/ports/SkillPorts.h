@@ -61,6 +61,8 @@ public:
     virtual void SetTouchInfomation(const TouchInfomationParameter& touchInfomation) = 0;
     // Every bullet leaves the field (for the whole room when called on the host).
     virtual void RemoveAll(bool isDestroy) { (void)isDestroy; }
+    // Some live bullet's performance still holds the skill phase open.
+    virtual bool IsAnyOneFadeFlag() const { return false; }
 };
 
 }  // namespace Ovani::Network::Ports

@@ -279,9 +279,10 @@ std::vector<std::string> RowTable(BattleSetup& s) {
     for (const auto& ref : s.standIns->bullets->objects()) {
         auto* b = dynamic_cast<Ovani::Battle::BulletStandIn*>(ref.get());
         if (!b) continue;
-        out.push_back(fmt::format("bullet {} shooter {}/{} attack {}/{} parent {} record {}", b->guid().ToString(), b->shooterType,
-                                  b->shooterSubID, b->attack.attribute, b->attack.attackPower,
-                                  b->parentObject.get() ? b->parentObject->guid().ToString() : "-", b->param.has_value()));
+        out.push_back(fmt::format("bullet {} shooter {}/{} attack {}/{} parent {} record {}", b->guid().ToString(),
+                                  static_cast<int>(b->ShooterType), b->ShooterSubID, static_cast<int>(b->attributeID),
+                                  b->attackPower, b->parentObject.get() ? b->parentObject->guid().ToString() : "-",
+                                  b->BulletParameter.has_value()));
     }
     for (const auto& ref : s.standIns->placements->objects()) {
         auto* o = dynamic_cast<Ovani::Battle::ObstacleStandIn*>(ref.get());
@@ -335,7 +336,7 @@ TEST_F(RoomAppear, BulletsAndPlacementsAreSetUpFromTheirRecordsAlikeOnBothWorlds
     EXPECT_NE(rows[3].find("scale 1/1/1 moves 0 state " + std::to_string(static_cast<int>(Ovani::ObjectState::Wait))),
               std::string::npos)
         << rows[3];
-    for (BattleSetup* s : {&alice(), &bob()}) EXPECT_EQ(s->standIns->bullets->currentBulletObjectID, IDs::Bullet);
+    for (BattleSetup* s : {&alice(), &bob()}) EXPECT_EQ(s->standIns->bullets->CurrentBulletObjectID, IDs::Bullet);
 
     // A special ball's bullet without a skill or values of its own takes its move's effect.
     const size_t before = RowTable(alice()).size();

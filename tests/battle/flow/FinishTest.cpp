@@ -3,6 +3,8 @@
 // the result screen with the way back chosen by the quest's category.
 #include <gtest/gtest.h>
 
+#include "battle/standin/FieldObjectStandIns.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -59,6 +61,8 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
         d.waveClearTimer = 1234;
         d.stageClearTimer = 80000;
         d.WaitFinishTime = 1.0f;
+        // A bullet still on the field, which the clean-up takes.
+        battle.registry->Entry(Ovani::Battle::StandInIDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, std::nullopt);
         Ovani::AppNetworkManager::Current().FinishGame(5000, true);
     });
     EXPECT_EQ(battle.director->CurrentState(), GameStateID::Start);  // until the next machine update
@@ -99,7 +103,7 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
     // The field held, cleaned up once and handed to the finish: the bullets went as the hold
     // ended, the last wave's enemies died, the players were hidden under the boss's death and
     // shown for the turn player's result event, with the event characters'.
-    EXPECT_EQ(battle.standIns->bullets->removeAlls, 1);
+    EXPECT_TRUE(battle.standIns->bullets->Lists().empty());
     EXPECT_EQ(battle.standIns->enemies->deadAlls, 1);
     EXPECT_TRUE(battle.director->isSetupWaveFinish);
     const auto& players = battle.standIns->players->calls;

@@ -5,6 +5,8 @@
 // Without a cleared wave the looping enemy groups come back for the trigger signs.
 #include <gtest/gtest.h>
 
+#include "battle/standin/FieldObjectStandIns.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -59,6 +61,8 @@ TEST(PlayerChange, TheBreakCutPlaysTheChangeEventAndReadiesTheNextTurnsBall) {
             d.isFirstEnemyAppear = false;
             d.isFirstSpecialShot = true;
             battle.balls->registers.AddSkill(Ovani::BallSkillParam{28, 0, 7, 0, 701, 2.5f, 0}, 0);  // rode on the last ball
+            // A bullet of the last turn, which the host takes off.
+            battle.registry->Entry(Ovani::Battle::StandInIDs::Bullet, Ovani::ObjectTypeID::Bullet, {}, {}, 0, std::nullopt);
             d.NextTurn(true);  // the turn passes to player 1 and card 1
             d.isCheckShot = c.checkShotHeld;
         });
@@ -90,7 +94,7 @@ TEST(PlayerChange, TheBreakCutPlaysTheChangeEventAndReadiesTheNextTurnsBall) {
         EXPECT_EQ(enemies.reviveAllGroups, 1);
         EXPECT_EQ(enemies.rootTopLoops, 1);
         EXPECT_EQ(enemies.endPlayerChangeNotices, 1);
-        EXPECT_EQ(battle.standIns->bullets->removeAlls, 1);
+        EXPECT_TRUE(battle.standIns->bullets->Lists().empty());
         EXPECT_TRUE(d.isFinishPlayerChange);
         EXPECT_TRUE(battle.standIns->cameras->camerasEnabled);
         EXPECT_TRUE(battle.standIns->ui->mainUiVisible);

@@ -1,0 +1,392 @@
+#include "battle/actuator/BulletManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/actuator/BulletBaseController.h"
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/ObjectManager.h"
+#include "data/master/SkillRecords.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/ports/BattlePorts.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani {
+
+using Battle::EnemyBaseController;
+using Framework::Utility::ObjectPool::ObjectPoolManager;
+
+namespace {
+// The kinds that start moving at once instead of appearing: the bomb, the penetrator, the
+// explosion and the target penetrator's child fly off with no target; the diffusion penetrator
+// follows the ball in play.
+constexpr ObjectID kDiffusionPenetrator = ObjectID(27);
+constexpr ObjectID kMovesAtOnce[] = {ObjectID(37), ObjectID(41), ObjectID(82), ObjectID(158)};
+
+BulletCreateParam RecordOrEmpty(const BulletCreateParam* param) {
+    if (param) return *param;
+    BulletCreateParam empty;
+    empty.IsNullData = true;
+    return empty;
+}
+}  // namespace
+
+BulletManager::BulletManager(Engine::World& world) : world_(world) {
+    ObjectTypeManagers::Set(world_, ObjectTypeID::Bullet, this);
+    // The passes copy the lists each time; room for a busy field up front keeps them from
+    // growing during a battle.
+    lists_.reserve(64);
+    tempLists_.reserve(64);
+    removeLists_.reserve(16);
+    tempRemoveLists_.reserve(16);
+}
+
+BulletManager::~BulletManager() { ObjectTypeManagers::Clear(world_, ObjectTypeID::Bullet, this); }
+
+BulletManager* BulletManager::Of(Engine::World& world) {
+    return dynamic_cast<BulletManager*>(ObjectTypeManagers::Get(world, ObjectTypeID::Bullet));
+}
+
+bool BulletManager::IsMyTurn() const { return AppNetworkManager::Of(world_).IsMyTurn(); }
+
+// --- creation ----------------------------------------------------------------------------------
+
+void BulletManager::CreateBullet(PlayerSkillID skillID, int32_t index, const Engine::Vector3& position,
+                                 const Engine::Vector3& rotation, const BulletCreateParam* param) {
+    if (!IsMyTurn()) return;
+    const ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    const ObjectID kind = pools ? pools->GetBulletObjectID(skillID, index) : ObjectID::Invalid;
+    if (kind == ObjectID::Invalid) {
+        Engine::Debug::LogError("BulletManager:CreateBullet:不正なPlayerSkillIDです。Bullet生成に失敗しました。");
+        return;
+    }
+    BulletCreateParam record = RecordOrEmpty(param);
+    if (record.ShooterType == static_cast<int32_t>(BulletShooterType::None)) {
+        record.ShooterType = static_cast<int32_t>(BulletShooterType::PlayerSkill);
+    }
+    record.ShooterSubID = static_cast<uint32_t>(skillID);
+    Entry(kind, position, rotation, record);
+}
+
+void BulletManager::CreateBullet(ObjectID enemyExtraObjectID, int32_t index, const Engine::Vector3& position,
+                                 const Engine::Vector3& rotation, const BulletCreateParam& param) {
+    if (!IsMyTurn()) return;
+    const ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    const ObjectID kind = pools ? pools->GetBulletObjectID(enemyExtraObjectID, index) : ObjectID::Invalid;
+    if (kind == ObjectID::Invalid) {
+        Engine::Debug::LogError("BulletManager:CreateBullet:不正なObjectIDです。Bullet生成に失敗しました。");
+        return;
+    }
+    BulletCreateParam record = param;
+    record.ShooterType = static_cast<int32_t>(BulletShooterType::EnemyExtra);
+    record.ShooterSubID = static_cast<uint32_t>(enemyExtraObjectID);
+    Entry(kind, position, rotation, record);
+}
+
+void BulletManager::CreateBulletBySkill(int32_t enemySkillID, int32_t index, const Engine::Vector3& position,
+                                        const Engine::Vector3& rotation, const BulletCreateParam& param) {
+    CreateBullet(static_cast<EnemySkillID>(enemySkillID), index, position, rotation, &param);
+}
+
+void BulletManager::CreateBullet(EnemySkillID enemySkillID, int32_t index, const Engine::Vector3& position,
+                                 const Engine::Vector3& rotation, const BulletCreateParam* param) {
+    if (!IsMyTurn()) return;
+    const ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    const ObjectID kind = pools ? pools->GetBulletObjectID(enemySkillID, index) : ObjectID::Invalid;
+    if (kind == ObjectID::Invalid) {
+        Engine::Debug::LogError("BulletManager:CreateBullet:不正なEnemySkillIDです。Bullet生成に失敗しました。");
+        return;
+    }
+    BulletCreateParam record = RecordOrEmpty(param);
+    record.ShooterType = static_cast<int32_t>(BulletShooterType::EnemySkill);
+    record.ShooterSubID = static_cast<uint32_t>(enemySkillID);
+    Entry(kind, position, rotation, record);
+}
+
+void BulletManager::Create(ObjectID objectID, const Engine::Vector3& position, const Engine::Vector3& rotaion,
+                           const BulletCreateParam& param) {
+    Entry(objectID, position, rotaion, param);
+}
+
+void BulletManager::Entry(ObjectID objectID, const Engine::Vector3& position, const Engine::Vector3& rotation,
+                          const BulletCreateParam& param) {
+    ObjectManager* registry = ObjectManager::Instance();
+    if (!registry) {
+        Engine::Debug::LogError("BulletManager:Entry: no object registry; bullet " +
+                                std::to_string(static_cast<int32_t>(objectID)) + " is not made");
+        return;
+    }
+    registry->Entry(objectID, ObjectTypeID::Bullet, position, rotation, 0, Engine::JsonUtility::ToJson(param));
+}
+
+// --- set-up from the creation event ------------------------------------------------------------
+
+bool BulletManager::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
+    param.reset();
+    if (!text || text->empty()) return true;
+    BulletCreateParam record;
+    if (!ReadBulletCreateParam(*text, record, why)) return false;
+    param = std::move(record);
+    return true;
+}
+
+void BulletManager::SetUpObject(ObjectBaseController& object, const std::any& param, bool /*isResume*/) {
+    auto* bullet = dynamic_cast<BulletBaseController*>(&object);
+    const auto* p = std::any_cast<BulletCreateParam>(&param);
+    if (bullet && p) {
+        bullet->ShooterType = static_cast<BulletShooterType>(p->ShooterType);
+        bullet->ShooterSubID = p->ShooterSubID;
+    }
+    if (bullet && p && !p->IsNullData) {
+        bullet->SetEntryBallSkillID(p->EntryBallSkillID);
+        bullet->SetEntrySkillEffectID(p->SkillTableID);
+        bullet->SetEnemyTurnSkillTableID(p->EnemyTurnSkillTableID);
+        BulletAttackSources sources;
+        if (const auto* director = world_.Find<Network::Ports::IBattleDirector>()) {
+            sources.unionVorchAttribute = director->unionVorchAttribute();
+            sources.unionVorchAttackPower = director->unionVorchAttackPower();
+        }
+        // A bullet of a special ball falls back on its move's effect; one of no move has none.
+        if (const auto& effect = bullet->SpecialMoveEffect()) {
+            sources.specialMoveAttribute = static_cast<int32_t>(effect->attribute);
+            sources.specialMovePower = effect->power;
+        }
+        const BulletAttack attack = DecideBulletAttack(*p, object.objectID, sources);
+        bullet->attributeID = static_cast<AttributeID>(attack.attribute);
+        bullet->attackPower = attack.attackPower;
+        bullet->delayTime = p->DelayTime;
+        bullet->isEnemy = p->IsEnemy;
+        bullet->leftTime = p->LeftTime;
+        bullet->ResourceID = p->ResourceID;
+        bullet->BulletParameter = *p;
+        CurrentBulletObjectID = p->IsSkillItem ? object.objectID : ObjectID{};
+        Engine::Guid guid;
+        ObjectManager* registry = ObjectManager::Instance();
+        // A malformed Guid names no object.
+        ObjectBaseController* found = !p->GuidString.empty() && registry && Engine::Guid::TryParse(p->GuidString, guid)
+                                          ? registry->FindObject(guid)
+                                          : nullptr;
+        if (found && bullet->guidUseKind == GuidUseKindType::AddChild) found->AddChild(bullet);
+        switch (BulletLinkOf(object.objectID)) {
+            case BulletLink::BaseScale: {
+                const float s = p->Scale;
+                object.transform()->set_localScale(Engine::Vector3(s, s, s));
+                break;
+            }
+            case BulletLink::ParentObject:
+                if (found) bullet->SetParentObject(found);
+                break;
+            case BulletLink::DeckAttack:
+                if (auto* enemy = dynamic_cast<EnemyBaseController*>(found);
+                    enemy && bullet->guidUseKind == GuidUseKindType::EnemyParamUse) {
+                    enemy->deckAttackBullet = bullet->guid();
+                    bullet->EntryDeckAttack(*enemy);
+                }
+                break;
+            case BulletLink::None: break;
+        }
+    }
+    Add(object);
+}
+
+// --- the list ----------------------------------------------------------------------------------
+
+void BulletManager::Add(ObjectBaseController& object) {
+    ObjectTypeManager::Add(object);
+    auto* bullet = dynamic_cast<BulletBaseController*>(&object);
+    if (!bullet) {
+        Engine::Debug::LogError("BulletManager:Add: object " + std::to_string(static_cast<int32_t>(object.objectID)) +
+                                " is not a bullet; it is not stepped");
+        return;
+    }
+    for (const auto& ref : lists_) {
+        if (ref.get() == bullet) return;
+    }
+    // The bullet acts for the skill effect it was made for, under the skill's effect type, and
+    // looks up special move effects under the turn card's move.
+    if (const Master::PlayerSkillEffect* effect = bullet->PlayerSkillEffect()) {
+        const uint32_t id = effect->Id;
+        const uint32_t type = effect->EffectType;
+        bullet->SetEntrySkillEffectID(id);
+        bullet->skillEffectType = type;
+    }
+    const auto* director = world_.Find<Network::Ports::IBattleDirector>();
+    const auto* quest = world_.Find<Network::Ports::IQuestData>();
+    if (director && quest) {
+        if (const auto move = quest->SpecialMoveIdOfCard(director->cardIndex())) {
+            if (const auto effect = quest->SpecialMoveEffectOf(*move)) bullet->SetEntryBallSkillID(effect->id);
+        }
+    }
+    bullet->InitResource();
+    Start(*bullet);
+    lists_.emplace_back(bullet);
+}
+
+void BulletManager::Start(BulletBaseController& bullet) {
+    if (bullet.objectID == kDiffusionPenetrator) {
+        // With no ball in play it neither moves nor appears.
+        const BallManager* balls = BallManager::Instance();
+        if (BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr) bullet.Move(ball->transform());
+        return;
+    }
+    if (std::find(std::begin(kMovesAtOnce), std::end(kMovesAtOnce), bullet.objectID) != std::end(kMovesAtOnce)) {
+        bullet.Move(nullptr);
+        return;
+    }
+    bullet.Appear();
+}
+
+void BulletManager::Remove(BulletBaseController& bullet) {
+    for (const auto& ref : removeLists_) {
+        if (ref.get() == &bullet) return;
+    }
+    removeLists_.emplace_back(&bullet);
+}
+
+void BulletManager::RemoveList(ObjectBaseController& object) {
+    ObjectTypeManager::RemoveList(object);
+    std::erase_if(lists_, [&object](const Engine::Ref<BulletBaseController>& b) {
+        return b.get() == nullptr || static_cast<ObjectBaseController*>(b.get()) == &object;
+    });
+}
+
+void BulletManager::Destroy(BulletBaseController& bullet) {
+    if (!IsMyTurn()) return;
+    if (ObjectManager* registry = ObjectManager::Instance()) registry->DestroyObject(&bullet);
+}
+
+void BulletManager::RemoveAll(bool isAllBullet) {
+    touchPositionList_.clear();
+    const BallManager* balls = BallManager::Instance();
+    for (size_t i = 0; i < lists_.size(); ++i) {
+        BulletBaseController* bullet = lists_[i].get();
+        if (!bullet) continue;
+        if (isAllBullet) {
+            Remove(*bullet);
+            continue;
+        }
+        // The return shot takes back the targeting bullets' children. The walk stops at the
+        // first bullet that is not a targeting one, as the return shot always has.
+        const BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
+        if (!ball || ball->IsSpecialMoveActive() || !dynamic_cast<BulletTargetBaseController*>(bullet)) break;
+        if (bullet->parentObject.get()) Remove(*bullet);
+    }
+}
+
+void BulletManager::RemoveTargetAll() {
+    tempLists_.assign(lists_.begin(), lists_.end());
+    for (const auto& ref : tempLists_) {
+        if (auto* target = dynamic_cast<BulletTargetBaseController*>(ref.get())) target->DestroyAllTarget();
+    }
+    tempLists_.clear();
+}
+
+void BulletManager::DisappearAll() {
+    tempLists_.assign(lists_.begin(), lists_.end());
+    for (const auto& ref : tempLists_) {
+        if (BulletBaseController* bullet = ref.get()) bullet->DisAppear();
+    }
+    tempLists_.clear();
+}
+
+// --- questions ---------------------------------------------------------------------------------
+
+bool BulletManager::IsExist(ObjectID objectID) const {
+    return std::any_of(lists_.begin(), lists_.end(), [objectID](const Engine::Ref<BulletBaseController>& b) {
+        return b.get() && b->objectID == objectID;
+    });
+}
+
+bool BulletManager::IsExistAttackDeckHp() const {
+    return std::any_of(lists_.begin(), lists_.end(), [](const Engine::Ref<BulletBaseController>& b) {
+        return b.get() && b->objectID == kBulletEnemyAttackDeckHP && !b->IsExitState();
+    });
+}
+
+bool BulletManager::IsAnyOneFadeFlag() const {
+    return std::any_of(lists_.begin(), lists_.end(),
+                       [](const Engine::Ref<BulletBaseController>& b) { return b.get() && b->FadeFlag(); });
+}
+
+BulletBaseController* BulletManager::FindBullet(const Engine::Guid& guid) const {
+    for (const auto& ref : lists_) {
+        if (BulletBaseController* b = ref.get(); b && b->guid() == guid) return b;
+    }
+    return nullptr;
+}
+
+// --- taps --------------------------------------------------------------------------------------
+
+void BulletManager::SetTouchInfomation(const TouchInfomationParameter& touchInfomation) {
+    touchPositionList_.push_back(touchInfomation.TouchPosition);
+}
+
+void BulletManager::OnTap(const Engine::Vector3& worldPosition) {
+    if (!IsMyTurn() || !IsTouchEnabled) return;
+    AppNetworkManager::Of(world_).SendTouchInfomation(worldPosition);
+}
+
+// --- the passes --------------------------------------------------------------------------------
+
+template <class Step>
+void BulletManager::StepAll(Step step) {
+    // A pass run from inside another (a bullet stepping the registry) takes a list of its own.
+    std::vector<Engine::Ref<BulletBaseController>> nested;
+    auto& copy = stepping_ ? nested : tempLists_;
+    copy.assign(lists_.begin(), lists_.end());
+    const bool outer = !stepping_;
+    stepping_ = true;
+    for (const auto& ref : copy) {
+        BulletBaseController* bullet = ref.get();
+        if (!bullet || bullet->isDestroying() || !bullet->sceneObject() || !bullet->sceneObject()->activeInHierarchy()) continue;
+        // During an enemy's active skill only enemy bullets move.
+        if (isPlayerSkillPause_ && !bullet->IsEnemy()) continue;
+        // One failing bullet is logged; the others still take their step.
+        try {
+            step(*bullet);
+        } catch (const std::exception& e) {
+            Engine::Debug::LogException(e);
+        }
+    }
+    if (outer) {
+        stepping_ = false;
+        tempLists_.clear();
+    }
+}
+
+void BulletManager::UpdateObject(float deltaTime) {
+    StepAll([deltaTime](BulletBaseController& b) { b.UpdateObject(deltaTime); });
+    tempRemoveLists_.clear();
+    for (const auto& ref : removeLists_) {
+        if (ref.get()) tempRemoveLists_.push_back(ref);
+    }
+    removeLists_.clear();
+    // Every client takes the bullet off its field at the registry's safe point of this frame, so
+    // that the room agrees at its next barrier; the turn player's removal also goes to the room.
+    ObjectManager* registry = ObjectManager::Instance();
+    for (const auto& ref : tempRemoveLists_) {
+        BulletBaseController* bullet = ref.get();
+        if (!bullet) continue;
+        std::erase_if(lists_, [bullet](const Engine::Ref<BulletBaseController>& b) { return b.get() == bullet; });
+        if (registry) registry->Remove(bullet);
+    }
+    tempRemoveLists_.clear();
+}
+
+void BulletManager::FixedUpdateObject(float deltaTime) {
+    StepAll([deltaTime](BulletBaseController& b) { b.FixedUpdateObject(deltaTime); });
+}
+
+void BulletManager::LateUpdateObject(float deltaTime) {
+    StepAll([deltaTime](BulletBaseController& b) { b.LateUpdateObject(deltaTime); });
+}
+
+}  // namespace Ovani
