@@ -1,0 +1,32 @@
+#pragma once
+// The visuals of a laser (its muzzle, a beam's body and landing point): taken from the bullet's
+// resources under the bullet's root, given back when the laser lets them go. A visual that cannot
+// be had is null, and every step that shapes one skips it.
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+class Transform;
+}
+
+namespace Ovani {
+
+class BulletBaseController;
+class BulletResourceBaseController;
+
+namespace LaserVisuals {
+
+using Visual = Engine::Ref<BulletResourceBaseController>;
+
+// Visual `index` of the bullet's resource, at local scale `scale`.
+Visual Take(BulletBaseController& bullet, int32_t index, const Engine::Vector3& scale);
+// Gives the visual back (when there is one) and clears the slot.
+void GiveBack(BulletBaseController& bullet, Visual& visual);
+// The transform a step shapes, or null without a visual.
+Engine::Transform* TransformOf(const Visual& visual);
+
+}  // namespace LaserVisuals
+
+}  // namespace Ovani
