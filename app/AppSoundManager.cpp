@@ -50,6 +50,8 @@ constexpr Named<SoundID> kSoundNames[] = {
     {SoundID::se_phase_last_challenge, "se_phase_last_challenge"},
     {SoundID::se_phase_enemy_turn, "se_phase_enemy_turn"},
     {SoundID::se_warning, "se_warning"},
+    {SoundID::bgs_stadium_aud_skill_normal, "bgs_stadium_aud_skill_normal"},
+    {SoundID::bgs_stadium_aud_skill_last, "bgs_stadium_aud_skill_last"},
     {SoundID::bgs_stadium_aud_wave_clear, "bgs_stadium_aud_wave_clear"},
     {SoundID::bgs_stadium_aud_stg_end, "bgs_stadium_aud_stg_end"},
     {SoundID::bgs_stadium_aud_result_win_loop, "bgs_stadium_aud_result_win_loop"},

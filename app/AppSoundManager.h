@@ -54,6 +54,8 @@ enum class SoundID : int32_t {
     se_phase_last_challenge = 80012,
     se_phase_enemy_turn = 80013,
     se_warning = 80014,
+    bgs_stadium_aud_skill_normal = 500001,
+    bgs_stadium_aud_skill_last = 500002,
     bgs_stadium_aud_wave_clear = 500006,
     bgs_stadium_aud_stg_end = 500007,
     bgs_stadium_aud_result_win_loop = 500009,

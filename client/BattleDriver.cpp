@@ -10,9 +10,12 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "engine/core/World.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 #include "framework/input/TouchParameter.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/CharacterPorts.h"
+#include "net/ports/StagePorts.h"
 
 namespace OvaniClient {
 
@@ -72,9 +75,15 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
     // The floor hint unlocks the aim; the player pulls only then, and once a shot.
     if (servedThisShot_ || !aim || !aim->isActive) return;
     if (aimWait_++ < script_.aimFrames) return;
-    const float angle = script_.shotAngles.empty()
-                            ? 0.0f
-                            : script_.shotAngles[static_cast<size_t>(shots_) % script_.shotAngles.size()];
+    float angle = script_.shotAngles.empty()
+                      ? 0.0f
+                      : script_.shotAngles[static_cast<size_t>(shots_) % script_.shotAngles.size()];
+    if (script_.aimAtSkillPanel && panelAimedWave_ != director.waveIndex()) {
+        if (const auto toPanel = AngleToSkillPanel()) {
+            angle = *toPanel;
+            panelAimedWave_ = director.waveIndex();
+        }
+    }
     // Pulled down and to the side opposite the aim.
     const float dx = -kPullLength * std::tan(angle * kDegrees);
     TouchParameter began = Touch(TouchGesture::Began, kPullX, kPullY);
@@ -85,6 +94,27 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
     aim->OnTouchEvent(release);
     servedThisShot_ = true;
     ++shots_;
+}
+
+std::optional<float> BattleDriver::AngleToSkillPanel() const {
+    auto* items = world_.Find<Ovani::Network::Ports::IItemManager>();
+    auto* players = world_.Find<Ovani::Network::Ports::IPlayerManager>();
+    const auto* quest = world_.Find<Ovani::Network::Ports::IQuestData>();
+    auto* player = players ? dynamic_cast<Ovani::PlayerBaseController*>(players->myPlayerController()) : nullptr;
+    if (!items || !player) return std::nullopt;
+    Ovani::Network::Ports::ISkillItem* target = nullptr;
+    for (auto* panel : items->skillItemLists()) {
+        if (!panel) continue;
+        const bool hasSkills = quest && !quest->PlayerSkillEffectsOfCard(panel->cardIndex()).empty();
+        if (!target || hasSkills) target = panel;
+        if (hasSkills) break;
+    }
+    auto* panel = dynamic_cast<Engine::Component*>(target);
+    if (!panel) return std::nullopt;
+    const Engine::Vector3 from = player->transform()->position();
+    const Engine::Vector3 to = panel->transform()->position();
+    // Straight ahead is +z; a positive angle turns the serve towards -x.
+    return std::atan2(-(to.x - from.x), to.z - from.z) / kDegrees;
 }
 
 void BattleDriver::SwingJust(Ovani::GameManager& director) {

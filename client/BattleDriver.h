@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct BattleScript {
     // Which of its serves it swings at when they come back, in turn and from the start again
     // (false: it lets that ball go by); empty swings at every one.
     std::vector<bool> swingTurns;
+    // Whether the first serve of each wave aims at a skill panel on the field (a panel of a card
+    // with skills first); the other serves, and a wave without panels, keep `shotAngles`.
+    bool aimAtSkillPanel = false;
 };
 
 struct BattleStateChange {
@@ -79,6 +83,8 @@ public:
 private:
     Ovani::GameManager* Director() const;
     void Serve(Ovani::GameManager& director);
+    // The serve's angle to a skill panel (degrees, positive to the left), or none without panels.
+    std::optional<float> AngleToSkillPanel() const;
     void SwingJust(Ovani::GameManager& director);
     void Listen(Ovani::GameManager& director);
     void Record(Ovani::GameStateID state);
@@ -92,6 +98,8 @@ private:
     bool continuesHandedOver_ = false;
     bool servedThisShot_ = false;
     int aimWait_ = 0;
+    // The wave whose serve last aimed at a panel (-1: none yet).
+    int32_t panelAimedWave_ = -1;
     int shots_ = 0;
     int swings_ = 0;
     int justSwings_ = 0;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "net/ports/FieldObjectPorts.h"
 #include "net/room/AppNetworkManager.h"
@@ -126,6 +129,7 @@ void GameEnemyAttack::Init() {
 }
 
 void GameEnemyAttack::Update(float deltaTime) {
+    deltaTime_ = deltaTime;
     if (enemyAttackTimer_) enemyAttackTimer_->Update(deltaTime);
     switch (subState_) {
         case EnemyAttackSubState::AttackCheck: AttackCheck(); break;
@@ -276,8 +280,9 @@ void GameEnemyAttack::TurnAttackEndWait() {
         if (!r.IsWaitingStateReady(EnemyAttackSubState::TurnAttackEndWait)) return;
         r.EndWaitingState(EnemyAttackSubState::TurnAttackEndWait);
         isSyncEndTurnAttackEndWait_ = true;
+        processingWaited_ = 0.0f;
     }
-    if (const auto* e = enemies(); e && e->IsProcessingTurnSkill()) return;
+    if (IsStillProcessingTurnSkill("TurnAttackEndWait")) return;
     isSyncEndTurnAttackEndWait_ = false;
     ++enemyTurnAttackEntityGroup_;
     if (enemyTurnAttackEntityGroup_ != groups_.end()) {
@@ -288,6 +293,16 @@ void GameEnemyAttack::TurnAttackEndWait() {
     subState_ = EnemyAttackSubState::Attack;
     StartTimer(turnAttackIntervalTime);
     r.StartWaitingState(EnemyAttackSubState::Attack);
+}
+
+bool GameEnemyAttack::IsStillProcessingTurnSkill(const char* step) {
+    const auto* e = enemies();
+    if (!e || !e->IsProcessingTurnSkill()) return false;
+    processingWaited_ += deltaTime_;
+    if (processingWaited_ < processingTurnSkillTimeOut) return true;
+    Engine::Debug::LogError(fmt::format("GameEnemyAttack: {}: an enemy turn skill is still running after {:.1f} s; the enemy turn goes on",
+                                        step, processingWaited_));
+    return false;
 }
 
 void GameEnemyAttack::AttackStep() {
@@ -306,8 +321,9 @@ void GameEnemyAttack::ExitWait() {
         if (!r.IsWaitingStateReady(EnemyAttackSubState::ExitWait)) return;
         r.EndWaitingState(EnemyAttackSubState::ExitWait);
         isSyncEndTurnAttackExitWait_ = true;
+        processingWaited_ = 0.0f;
     }
-    if (const auto* e = enemies(); e && e->IsProcessingTurnSkill()) return;
+    if (IsStillProcessingTurnSkill("ExitWait")) return;
     isSyncEndTurnAttackExitWait_ = false;
     subState_ = EnemyAttackSubState::ExitWait2;
     StartTimer(0.1f);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/actuator/SkillIds.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "engine/core/Guid.h"
 #include "engine/loop/Task.h"
@@ -27,18 +28,6 @@ class AppNetworkManager;
 namespace Master {
 class MasterDataManager;
 }
-
-// The enemy skills the enemy turn treats apart.
-namespace EnemySkillIDs {
-inline constexpr int32_t Revive = 1;
-inline constexpr int32_t Obstacle = 2;
-inline constexpr int32_t BallCountDamage = 3;
-inline constexpr int32_t Heal = 4;
-inline constexpr int32_t RootBack = 8;
-inline constexpr int32_t RootTopLoop = 9;
-inline constexpr int32_t RootTopShuffle = 14;
-inline constexpr int32_t AttackDeckHp = 18;
-}  // namespace EnemySkillIDs
 
 enum class EnemyAttackSubState : int32_t {
     AttackCheck = 0, Telop = 1, Reappear = 2, AttackWait = 3, TurnAttackEndWait = 4, Attack = 5, ExitWait = 6,
@@ -127,10 +116,18 @@ private:
     bool isSyncEndTurnAttackEndWait_ = false;
     bool isSyncEndTurnAttackExitWait_ = false;
     std::optional<Engine::Task<void>> turnAttack_UiAwaiter_;
+    // How long the current wait has waited for the enemies' turn skills, and the last frame's time.
+    float processingWaited_ = 0.0f;
+    float deltaTime_ = 0.0f;
+    // Whether the enemies still mark a turn skill as running; a mark left set past the time-out
+    // is logged and no longer holds the turn.
+    bool IsStillProcessingTurnSkill(const char* step);
 
 public:
     // The pause between the last group and the ordinary attacks.
     float turnAttackIntervalTime = 1.2f;
+    // The longest the enemy turn waits for a running turn skill (seconds of play).
+    float processingTurnSkillTimeOut = 20.0f;
 };
 
 }  // namespace Ovani

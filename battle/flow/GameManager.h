@@ -511,6 +511,7 @@ public:
     void BeginGetSkillItem(Network::Ports::IItem* item) override;
     void EndGetSkillItem() override { skillItemPickup.EndGetSkillItem(); }
     void GetSkillItemFadeFinish() override { skillItemPickup.GetSkillItemFadeFinish(); }
+    bool isGetSkillItem() const override { return skillItemPickup.IsGetSkillItem(); }
     bool IsAbleToActiveAttack() const { return skillItemPickup.IsAbleToActiveAttack(currentState == GameStateID::Play); }
     // The pause of a picked-up skill panel, advanced after the state machine each frame.
     Battle::SkillItemPickup skillItemPickup;

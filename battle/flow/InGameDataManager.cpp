@@ -386,6 +386,17 @@ std::vector<int32_t> InGameDataManager::SpecialMoveBallSkills(uint32_t ballSkill
     return {};
 }
 
+std::vector<Network::Ports::IQuestData::PlayerSkillEffectOfCard> InGameDataManager::PlayerSkillEffectsOfCard(
+    int32_t cardIndex) const {
+    std::vector<PlayerSkillEffectOfCard> out;
+    const InGameUserCard* card = CardAt(cardIndex);
+    if (!card) return out;
+    for (const auto& effect : card->PlayerSkillEffectList()) {
+        if (effect) out.push_back({effect->Id, static_cast<int32_t>(effect->BehaviorType)});
+    }
+    return out;
+}
+
 std::optional<Network::Ports::IQuestData::SpecialMoveEffectValues> InGameDataManager::SpecialMoveEffectOf(
     uint32_t ballSkillTableID) const {
     for (const auto& card : inGameCardArray_) {

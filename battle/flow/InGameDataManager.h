@@ -149,6 +149,7 @@ public:
     float SpecialMoveCriticalRateOfCard(int32_t cardIndex) const override;
     std::optional<int32_t> AttackOfCard(int32_t cardIndex) const override;
     std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t ballSkillTableID) const override;
+    std::vector<PlayerSkillEffectOfCard> PlayerSkillEffectsOfCard(int32_t cardIndex) const override;
     bool IsTutorial() const override { return isTutorial_; }
     // Offers the quest data to the world's battle (and withdraws it).
     void ProvideTo(Engine::World& world);

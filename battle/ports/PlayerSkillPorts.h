@@ -25,12 +25,24 @@ struct PlayerSkillActuation {
     int32_t cardIndex = 0;  // the battle card the skill belongs to
 };
 
+// A battle card's skills started from its skill panel: every player skill effect of the card.
+struct PlayerCardSkillActuation {
+    int32_t cardIndex = 0;
+    bool isSkillItem = false;
+    Engine::Vector3 position;  // the panel's
+    Engine::Vector3 rotation;  // the picking ball's Euler angles; zero without a ball
+    bool isEnemy = false;
+    std::string guidString;  // the picking ball's; empty without a ball
+};
+
 class IPlayerSkillActuator {
 public:
     virtual ~IPlayerSkillActuator() = default;
     // Starts the skill. Only the turn player's client acts on it; the skill's effects reach the
     // other clients through the room.
     virtual void ActuateSkill(const PlayerSkillActuation& actuation) = 0;
+    // Starts the card's skills, on the turn player's client only.
+    virtual void ActuateSkillByCard(const PlayerCardSkillActuation& actuation) { (void)actuation; }
 };
 
 }  // namespace Ovani::BattlePorts

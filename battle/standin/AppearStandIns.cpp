@@ -14,6 +14,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/ports/PlayerSkillPorts.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "data/master/EnemyRecords.h"
@@ -23,7 +24,10 @@
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/math/Random.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/FieldObjectPorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -185,6 +189,20 @@ bool ItemManagerStandIn::IsSkillItemAppeared() const {
 }
 
 // ----- the panel -------------------------------------------------------------------------------
+
+void SkillPanelStandIn::GetItem(Network::Ports::IFieldObject* taker) {
+    auto* skills = sceneObject()->world().Find<BattlePorts::IPlayerSkillActuator>();
+    if (!skills) return;
+    BattlePorts::PlayerCardSkillActuation card;
+    card.cardIndex = cardIndex_;
+    card.isSkillItem = true;
+    card.position = transform()->position();
+    if (auto* ball = dynamic_cast<Network::Ports::IBall*>(taker)) {
+        card.rotation = ball->eulerAngles();
+        card.guidString = ball->guid().ToString();
+    }
+    skills->ActuateSkillByCard(card);
+}
 
 void SkillPanelStandIn::Initialize() {
     ObjectBaseController::Initialize();

@@ -44,7 +44,9 @@ public:
     void PairingEnemy(Network::Ports::IEnemy* enemy) override { sealedBy = enemy ? enemy->guid() : Engine::Guid(); }
     bool isSkillItem() const override { return true; }
     bool isSupplyItem() const override { return false; }
-    void GetItem(Network::Ports::IFieldObject*) override {}
+    // Taken (the room's item-get event, on every client): the card's skills start from the panel
+    // on the turn player's client, aimed as the ball that took it.
+    void GetItem(Network::Ports::IFieldObject* taker) override;
     // Its suspend record: the item record with its card and spot.
     void StackInterruptedData() override;
     void LoadInterruptedData(const std::string& originText) override;

@@ -13,6 +13,8 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/player/CardManager.h"
 #include "battle/standin/PortStandIns.h"
+#include "battle/standin/AttackDeckHpActuatorStandIn.h"
+#include "battle/actuator/SkillIds.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/JudgeGuideStandIn.h"
 #include "battle/standin/PlayerStandIns.h"
@@ -31,7 +33,7 @@ BattleStandIns::BattleStandIns(Engine::World& w)
       bullets(std::make_shared<BulletManager>(w)),
       items(std::make_shared<ItemManagerStandIn>(w)),
       placements(std::make_shared<PlacementObjectManagerStandIn>(w)),
-      skills(std::make_shared<SkillManagerStandIn>(world)),
+      skills(std::make_shared<SkillManager>(w)),
       quest(std::make_shared<QuestDataStandIn>()),
       background(std::make_shared<GameBackgroundStandIn>()),
       effects(std::make_shared<EffectRecorder>(w)),
@@ -75,6 +77,9 @@ void BattleStandIns::Install() {
     // The card manager deals the skill panels; a battle scene that has one keeps it.
     if (!CardManager::Instance()) stage->AddComponent<CardManager>();
     world.Provide<Ports::IPlacementObjectManager>(placements);
+    // The deck-HP attack's stand-in takes the id only while no enemy skill actuator has it.
+    skills->actuateSkillExec().AddEnemySkill(EnemySkillID(EnemySkillIDs::AttackDeckHp),
+                                             std::make_unique<AttackDeckHpActuatorStandIn>());
     world.Provide<Ports::ISkillManager>(skills);
     world.Provide<BattlePorts::IPlayerSkillActuator>(skills);
     world.Provide<Ports::IEnemyTurnSkillTable>(turnSkills);

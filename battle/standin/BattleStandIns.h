@@ -1,5 +1,5 @@
 #pragma once
-// The battle's stand-ins as one set for a client world: the kinds' managers, the skill queue,
+// The battle's stand-ins as one set for a client world: the kinds' managers, the skill manager,
 // the quest data, the stage with its background, the effect recorder, the camera manager and
 // the battle screen recorder, each given to the world as the port it stands for, with the
 // templates of the field's kinds, the stand-in kinds and the object registry. The tests and the
@@ -9,6 +9,7 @@
 #include "battle/actuator/BulletManager.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyPositionManager.h"
+#include "battle/skill/SkillManager.h"
 #include "battle/standin/AbilityManagerStandIn.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PlayerControlGuideStandIn.h"
@@ -46,7 +47,8 @@ struct BattleStandIns {
     std::shared_ptr<BulletManager> bullets;
     std::shared_ptr<ItemManagerStandIn> items;
     std::shared_ptr<PlacementObjectManagerStandIn> placements;
-    std::shared_ptr<SkillManagerStandIn> skills;
+    // The skills' manager with its actuator registries.
+    std::shared_ptr<SkillManager> skills;
     std::shared_ptr<EnemyTurnSkillTableStandIn> turnSkills = std::make_shared<EnemyTurnSkillTableStandIn>();
     std::shared_ptr<QuestDataStandIn> quest;
     std::shared_ptr<GameBackgroundStandIn> background;

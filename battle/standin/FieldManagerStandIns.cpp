@@ -74,29 +74,6 @@ std::optional<int32_t> EnemyTurnSkillTableStandIn::GetEnemyTurnSkillEnemySkillId
     return static_cast<int32_t>(skill->EnemySkillId);
 }
 
-AttributeID SkillManagerStandIn::EnemyAttribute(const Engine::Guid& enemy) const {
-    const ObjectManager* registry = ObjectManager::Instance();
-    const ObjectBaseController* found = registry ? registry->FindObject(enemy) : nullptr;
-    return found ? found->attributeID : AttributeID::None;
-}
-
-void SkillManagerStandIn::ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) {
-    constexpr int32_t kAttackDeckHp = 18;
-    if (enemySkillID != kAttackDeckHp) return;
-    // Every client runs the action: the target groups' enemies of the formation fire their deck-HP
-    // attack bullets, which the turn player's client makes for the room.
-    EnemyAttackDeckHpParam deck;
-    deck.targetGroupIndices = param.targetGroupIndices;
-    deck.skillTableID = param.skillTableID;
-    deck.targetRootIndices = param.targetRootIndices;
-    if (auto* enemies = EnemyManager::Of(world_)) enemies->AttackDeckHpGroup(deck);
-}
-
-void SkillManagerStandIn::ActuateSkill(const BattlePorts::PlayerSkillActuation& actuation) {
-    if (!AppNetworkManager::Of(world_).IsMyTurn()) return;
-    actuated.push_back(actuation);
-}
-
 std::vector<QuestDataStandIn::Card> QuestDataStandIn::FourCards() {
     std::vector<Card> cards(4);
     for (size_t i = 0; i < cards.size(); ++i) cards[i].cardId = 1001 + static_cast<uint32_t>(i);

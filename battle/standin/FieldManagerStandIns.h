@@ -1,7 +1,7 @@
 #pragma once
 // Working stand-ins of the kinds' managers the object registry steps, for the kinds whose
 // subsystems are not built yet: players and event characters (holding nothing), enemies,
-// items and placement objects (a plain list each; the enemies are the enemy manager's), the skill manager's queue and the
+// items and placement objects (a plain list each; the enemies are the enemy manager's) and the
 // quest data of a battle of four cards. Each registers itself for its kind while it lives;
 // BattleStandIns::Install gives a world the whole set.
 #include <cstdint>
@@ -198,33 +198,6 @@ public:
     std::optional<int32_t> GetEnemyTurnSkillEnemySkillId(uint32_t enemyTurnSkillID) const override;
 };
 
-// The skill queue: what was picked up, by whom, in order. Of the enemies' skills it acts only on
-// the deck attack: the turn player's client sends the deck damage of the turn skill's first
-// parameter, in the attacking enemy's attribute; every other skill does nothing until the
-// enemy skills are built. A player skill started on the turn player's client is kept in the
-// order started, with all it was given, until the player skills are built; on any other client
-// it is not started.
-class SkillManagerStandIn final : public Ports::ISkillManager, public BattlePorts::IPlayerSkillActuator {
-public:
-    struct Pick {
-        Ports::IItem* item;
-        Ports::IBall* ball;
-    };
-    explicit SkillManagerStandIn(Engine::World& world) : world_(world) {}
-    std::vector<Pick> queued;
-    // The attribute of the enemy the deck attack comes from (None for one not on the field).
-    AttributeID EnemyAttribute(const Engine::Guid& enemy) const;
-    void ActuateEnemySkill(int32_t enemySkillID, const ActuateSkillParam& param) override;
-    void Enqueue(Ports::IItem* item, Ports::IBall* ball) override { queued.push_back({item, ball}); }
-    void ExecQue() override {}
-    void ClearQue() override { queued.clear(); }
-    std::vector<BattlePorts::PlayerSkillActuation> actuated;
-    void ActuateSkill(const BattlePorts::PlayerSkillActuation& actuation) override;
-
-private:
-    Engine::World& world_;
-};
-
 // A one-wave quest of four cards.
 class QuestDataStandIn final : public Ports::IQuestData,
                                public BattlePorts::IOpeningQuestData,
@@ -253,6 +226,8 @@ public:
         AttributeID specialMoveAttribute = AttributeID::None;
         int32_t specialMovePower = 0;
         int32_t specialMoveTimeMs = 5000;
+        // The card's player skill effects (its skill panel's skills).
+        std::vector<PlayerSkillEffectOfCard> skillEffects;
     };
     std::vector<Card> cards = FourCards();
     static std::vector<Card> FourCards();
@@ -294,6 +269,10 @@ public:
     std::vector<int32_t> SpecialMoveBallSkills(uint32_t ballSkillTableID) const override;
     std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t ballSkillTableID) const override;
     int32_t SpecialMoveCostOfCard(int32_t cardIndex) const override;
+    std::vector<PlayerSkillEffectOfCard> PlayerSkillEffectsOfCard(int32_t cardIndex) const override {
+        const Card* c = At(cardIndex);
+        return c ? c->skillEffects : std::vector<PlayerSkillEffectOfCard>{};
+    }
 
 private:
     const Card* At(int32_t cardIndex) const;

@@ -107,6 +107,8 @@ public:
 
     // --- items, deck HP and score
     virtual void BeginGetSkillItem(IItem* item) = 0;
+    // A skill panel's pick-up performance runs (the next panel waits for it).
+    virtual bool isGetSkillItem() const { return false; }
     virtual void EndGetSkillItem() = 0;
     virtual void GetSkillItemFadeFinish() = 0;
     virtual void StackDecreaseDeckHp(int32_t playerDamage, AttributeID sourceAttributeID) = 0;
@@ -241,6 +243,13 @@ public:
     virtual std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t /*ballSkillTableID*/) const {
         return std::nullopt;
     }
+    // The player skill effects of the battle card at `cardIndex`, in the card's order: each
+    // effect's id and its behaviour (the player skill it runs). Empty for a card not there.
+    struct PlayerSkillEffectOfCard {
+        uint32_t id = 0;
+        int32_t behaviorType = 0;
+    };
+    virtual std::vector<PlayerSkillEffectOfCard> PlayerSkillEffectsOfCard(int32_t /*cardIndex*/) const { return {}; }
 };
 
 // The in-game player order of the battle: four slots, one member may hold several. The room

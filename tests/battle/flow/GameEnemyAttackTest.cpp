@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/flow/GameEnemyAttack.h"
+#include "engine/core/Debug.h"
 #include "net/room/AppNetworkManager.h"
 #include "support/BattleFakes.h"
 #include "support/MasterFixtureLoader.h"
@@ -305,6 +306,26 @@ TEST_F(EnemyTurn, WaitsForTurnSkillsAndAwaitersAndEndsInTurnoverWhenTheDeckIsGon
     EXPECT_EQ(turn_.subState(), EnemyAttackSubState::Exit);
     EXPECT_EQ(Calls("CheckWaveRemainingTurn"), (std::vector<std::string>{"CheckWaveRemainingTurn()"}));
     EXPECT_TRUE(Calls("GameManager.WaitNextTurn").empty());
+}
+
+// A turn skill whose mark is never cleared holds the enemy turn only until the time-out: the
+// wait is logged and the turn goes on through both waits to its end.
+TEST_F(EnemyTurn, AMarkLeftSetIsEndedByTheTimeOutWithAnError) {
+    Engine::LogCapture log;
+    Enemy(1, 0, 0, {Attack(kDeckAttack, {0})});
+    turn_.processingTurnSkillTimeOut = 3.0f;
+    turn_.Init();
+    attacks_->processing = true;
+    RunWhile(EnemyAttackSubState::AttackCheck);
+    RunWhile(EnemyAttackSubState::AttackWait);
+    const float waited = RunWhile(EnemyAttackSubState::TurnAttackEndWait, 400);
+    EXPECT_NE(turn_.subState(), EnemyAttackSubState::TurnAttackEndWait);
+    EXPECT_GE(waited, 3.0f);
+    EXPECT_LT(waited, 6.0f);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "TurnAttackEndWait"));
+    RunToExit();
+    EXPECT_EQ(turn_.subState(), EnemyAttackSubState::Exit);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "ExitWait"));
 }
 
 TEST_F(EnemyTurn, ValidityByKindOfAttack) {

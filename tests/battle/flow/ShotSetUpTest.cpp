@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "battle/BattleWorld.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/FieldIds.h"
+#include "battle/skill/SkillManager.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/PresentationStandIns.h"
@@ -232,14 +234,47 @@ Ovani::BallSkillParam RidingSkill(int32_t ballObjectID = 28, int32_t ballIndex =
     return p;
 }
 
+// The player skills the battle's own skill manager started (on the turn player's client only),
+// each as the ball manager asked for it.
+struct ActuationRecorder {
+    std::vector<Ovani::BattlePorts::PlayerSkillActuation> actuated;
+};
+
+// One per world, kept by the world, listening to the world's skill manager.
+ActuationRecorder* Recorder(BattleSetup& s) {
+    if (auto* found = s.world().FindOptional<ActuationRecorder>()) return found;
+    auto r = std::make_shared<ActuationRecorder>();
+    s.world().Provide<ActuationRecorder>(r);
+    std::weak_ptr<ActuationRecorder> weak = r;
+    s.standIns->skills->OnActuated += [weak](const Ovani::SkillManager::Actuated& a) {
+        auto rec = weak.lock();
+        if (!rec || a.isEnemy) return;
+        Ovani::BattlePorts::PlayerSkillActuation out;
+        out.skillID = a.skillID;
+        out.isSkillItem = a.param.isSkillItem;
+        out.position = a.param.position;
+        out.rotation = a.param.rotation;
+        out.isEnemy = a.param.isEnemy;
+        out.targetGroupIndices = a.param.targetGroupIndices.value_or(std::vector<int32_t>{});
+        out.playerSkillEffectID = a.param.skillTableID;
+        out.guidString = a.param.guidString.value_or("");
+        out.leftTime = a.param.leftTime;
+        out.groupCount = a.param.groupCount;
+        out.cardIndex = a.param.cardIndex;
+        rec->actuated.push_back(out);
+    };
+    return r.get();
+}
+
 void Register(BattleSetup& s, Ovani::BallSkillParam p, int32_t cardIndex = 2) {
+    Recorder(s);
     s.Do([&] {
         p.AddIndex = s.balls->registers.skillAddIndex();
         s.balls->registers.AddSkill(p, cardIndex);
     });
 }
 
-const std::vector<Ovani::BattlePorts::PlayerSkillActuation>& Actuated(BattleSetup& s) { return s.standIns->skills->actuated; }
+const std::vector<Ovani::BattlePorts::PlayerSkillActuation>& Actuated(BattleSetup& s) { return Recorder(s)->actuated; }
 
 TEST(ShotSetUp, ARidingSkillStartsOnceOnTheServedBallAtTheRelease) {
     Served s;

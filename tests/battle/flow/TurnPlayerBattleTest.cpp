@@ -120,7 +120,7 @@ TEST_F(TurnPlayerBattle, TheEnemiesStandFromTheEndOfPlayUntilTheNextServe) {
             EXPECT_EQ(enemies.exitPlayNotices, plays);
             EXPECT_FALSE(battle.standIns->ui->playButtonInteractable);
             EXPECT_FALSE(battle.standIns->controlGuide->visible);
-            EXPECT_TRUE(battle.standIns->skills->queued.empty());
+            EXPECT_TRUE(battle.standIns->skills->skillQue().empty());
             for (const auto& ref : enemies.objects()) {
                 if (auto* e = dynamic_cast<Ovani::Battle::EnemyBaseController*>(ref.get()); e && !e->IsDisAppeared()) {
                     EXPECT_TRUE(e->IsMovePaused());

@@ -1,0 +1,15 @@
+#include "battle/actuator/PlayerSkillActuators.h"
+
+#include "battle/actuator/SkillIds.h"
+
+namespace Ovani {
+
+// One line per actuator, {id, MakeActuator<Class>}; a new kind adds its line at the end. The skill
+// manager registers them in this order, the first line of an id winning.
+const std::vector<ActuatorLine>& PlayerSkillActuatorTable() {
+    static const std::vector<ActuatorLine> table = {
+    };
+    return table;
+}
+
+}  // namespace Ovani

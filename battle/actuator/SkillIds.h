@@ -1,0 +1,127 @@
+#pragma once
+// The numbers of the player skills and the enemy skills, by name. Both kinds are 32-bit ids of
+// the master data and the room's records; the names here are what the code and the actuator
+// tables use. Unscoped enumerators in a namespace, so that a comparison with the plain number a
+// record carries reads as it is, and `PlayerSkillID(PlayerSkillIDs::CrossLaser)` gives the id.
+#include <cstdint>
+
+#include "assets/objectpool/PoolTables.h"
+
+namespace Ovani {
+
+namespace PlayerSkillIDs {
+enum : int32_t {
+    None = 0,
+    Thunder = 1,
+    MultiBall = 2,
+    LargeBall = 3,
+    UnionVorch = 4,
+    CrossLaser = 5,
+    XShapeLaser = 6,
+    BulletPenetrator = 7,
+    BulletGenie = 8,
+    BulletBomb = 9,
+    BulletGeniePenetrator = 10,
+    OnewayLaser = 11,
+    PenetrateSpreadBullet = 12,
+    BallLifeHeal = 13,
+    BallBarrier = 14,
+    SafetyBarrier = 15,
+    ReflectLaser = 16,
+    TransfixBuff = 17,
+    SatelliteBullet = 18,
+    RotatingBlade = 19,
+    LockOnLaser = 20,
+    TargetPenetrateBullet = 21,
+    Flare = 22,
+    LockOnMeteo = 23,
+    CircleLaser = 24,
+    BobblingBall = 25,
+    BulletBloodExplosion = 26,
+    BulletStupidPower = 27,
+    Breath = 28,
+    TargetPlasma = 29,
+    Boomerang = 30,
+    LayStormLaser = 31,
+    ExpandingShockWave = 32,
+    LightningStrike = 33,
+    TwinVerticalLaser = 34,
+    TwinHorizonLaser = 35,
+    CrossReflectLaser = 36,
+    LockOnTridentLaser = 37,
+    Dummy_000 = 38,
+    Dummy_001 = 39,
+    // The special balls' bullets are keyed by these in the player skill table; the balls
+    // themselves are run by the ball skills, not by an actuator.
+    PlasmaBall = 40,
+    NapalmBall = 41,
+    BomberBall = 42,
+    Meteo = 43,
+    RepeatedlyHit = 44,
+    CuttingIronSword = 45,
+    Option = 46,
+    LifeConsumptionBall = 47,
+    AdrenalineRushBall = 48,
+    PoisonFloor = 49,
+    PoisonRupture = 50,
+    SwingPower = 51,
+    WeaverWall = 52,
+    ExpandingBall = 53,
+    WallHitSpreadBullet = 54,
+    Count = 55,
+};
+}  // namespace PlayerSkillIDs
+
+namespace EnemySkillIDs {
+enum : int32_t {
+    None = 0,
+    Revive = 1,
+    Obstacle = 2,
+    BallCountDamage = 3,
+    Heal = 4,
+    Move = 5,
+    Escape = 6,
+    ElectricSupplyAndThunder = 7,
+    RootBack = 8,
+    RootTopLoop = 9,
+    DarumaBodyRevive = 10,
+    WindSendAndHurricane = 11,
+    RepairObstacle = 12,
+    ReviveGolemHand = 13,
+    RootTopShuffle = 14,
+    SpecialMoveGaugeDown = 15,
+    Elimination = 16,
+    EliminationMulti = 17,
+    AttackDeckHp = 18,
+    BuffAttack = 19,
+    ReviveSpiderLeg = 20,
+    PlacementSpiderLeg = 21,
+    SpiderLegObstacle = 22,
+    SelfExplosion = 23,
+    AttackExplosion = 24,
+    RideLimitFerrisWheel = 25,
+    TailWeaknessBigAttack = 26,
+    WoodDropNuts = 27,
+    WoodNutsPoisonRelease = 28,
+    BigBumpoAttack = 29,
+    Evolution = 30,
+    EvolutionBigAttack = 31,
+    CrystalBigAttack = 32,
+    CrystalProtectRevival = 33,
+    WoodNutsExplosion = 34,
+    GhostBigAttack = 35,
+    SpiderBossAttack = 36,
+    MagusSummonHand = 37,
+    MagusHandAttack = 38,
+    GeneralEliminationMulti = 39,
+    BakuBigAttack = 40,
+    BakuSaucerShot = 41,
+    BakuSummonTeaCup = 42,
+    BakuDrinkTea = 43,
+    XmasTreeCharge = 44,
+    XmasTreeHeal = 45,
+    Count = 46,
+};
+}  // namespace EnemySkillIDs
+
+}  // namespace Ovani
