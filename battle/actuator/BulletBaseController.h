@@ -21,6 +21,8 @@
 #include "battle/field/ObjectSetUp.h"
 #include "data/master/MasterTables.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/SkillPorts.h"
 
@@ -164,6 +166,31 @@ public:
     // --- colours of the bullet's own particles by its attribute
     void SetupColor();
 
+    // --- visual resources (BulletResources.cpp)
+    // Where a resource hangs under its parent; what is not given stays the template's (zero,
+    // identity, its own scale and layer).
+    struct ResourcePlacement {
+        std::optional<Engine::Vector3> localPosition;
+        std::optional<Engine::Quaternion> localRotation;
+        std::optional<Engine::Vector3> localScale;
+        std::optional<std::string> layerName;
+    };
+    // The resource table of a size: Small and Large their own, any other the middle one.
+    const Engine::AssetReference& GetResourceTable(BulletResourceSize size) const;
+    // A resource of the bullet's shooter from the pools, under `parent` (none: the registry's
+    // bullet root), recoloured by the bullet's attribute and started; null (logged) for a shooter
+    // type outside 1-4 or a resource the pools do not have. A `skillClassID` of 0 takes the size
+    // from the special move effect (`isSpecial`) or the player skill effect.
+    BulletResourceBaseController* InstantiateResource(uint32_t resouceID, int32_t index, bool isSpecial,
+                                                      Engine::Transform* parent, const ResourcePlacement& placement = {},
+                                                      int32_t skillClassID = 0);
+    // Back to the pool (or destroyed when it does not pool); none does nothing.
+    void DestroyResource(BulletResourceBaseController* resource);
+
+    // --- the shared hit rule (BulletHit.cpp)
+    void CollideBulletToEnemy(ObjectBaseController* bullet, ObjectBaseController* enemy, const Engine::Vector3& contactPoint,
+                              const Engine::Vector3& contactNormal, const Collision& collision) override;
+
     // --- IBullet
     bool IsEnemy() const override { return isEnemy; }
     bool isDisableCollider() const override { return isDisableCollider_; }
@@ -180,6 +207,8 @@ public:
     void OnDestroy() override;
 
 protected:
+    // The skill class of the special move effect or of the player skill effect (0: none).
+    int32_t SkillClassOf(bool isSpecial) const;
     void InitMove() override;
     void UpdateMove(float deltaTime) override;
     void InitDisAppear() override;

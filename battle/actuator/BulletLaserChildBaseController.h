@@ -6,7 +6,7 @@
 // which the reflecting laser chains its next beam from. Enemies inside the box are hit by the
 // common bullet contacts with the create record's attack.
 #include "battle/actuator/BulletBaseController.h"
-#include "engine/scene/SceneObject.h"
+#include "battle/actuator/LaserVisuals.h"
 #include "battle/actuator/LaserRules.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
@@ -47,9 +47,7 @@ public:
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene, const char* name);
     template <class Kind>
     static Engine::SceneObject* BuildKind(Engine::Scene& scene, const char* name) {
-        Engine::SceneObject* o = BuildTemplate(scene, name);
-        o->template AddComponent<Kind>();
-        return o;
+        return LaserVisuals::WithKind<Kind>(BuildTemplate(scene, name));
     }
 
 protected:

@@ -84,7 +84,7 @@ void BulletLaserParentBaseController::InitAppear() {
             for (int32_t i = 0; i < laserCount; ++i) {
                 CreateLaser(static_cast<int32_t>(ShooterSubID), LaserRules::FanYaw(yaw, offsetAngle, i), param);
             }
-            muzzleResource = LaserVisuals::Take(*this, 0, Vector3(1, 1, 1));
+            muzzleResource = LaserVisuals::Take(*this, 0, std::nullopt);
             PlayOneShotPan(kLaserSound, 1.0f);
         },
         [this](float t) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "battle/actuator/BulletBaseController.h"
-#include "engine/scene/SceneObject.h"
+#include "battle/actuator/LaserVisuals.h"
 
 namespace Ovani {
 
@@ -35,9 +35,7 @@ public:
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene, const char* name);
     template <class Kind>
     static Engine::SceneObject* BuildKind(Engine::Scene& scene, const char* name) {
-        Engine::SceneObject* o = BuildTemplate(scene, name);
-        o->template AddComponent<Kind>();
-        return o;
+        return LaserVisuals::WithKind<Kind>(BuildTemplate(scene, name));
     }
 
 protected:

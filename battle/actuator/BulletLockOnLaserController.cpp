@@ -2,14 +2,10 @@
 
 #include "battle/actuator/BulletLockOn.h"
 #include "battle/actuator/LaserRules.h"
+#include "battle/actuator/SkillIds.h"
 #include "data/master/SkillRecords.h"
 
 namespace Ovani {
-
-namespace {
-constexpr int32_t kLockOnLaserSkill = 20;
-constexpr int32_t kLockOnTridentLaserSkill = 37;
-}  // namespace
 
 // Neither lock-on parent grows a muzzle or plays the laser's sound; both still name themselves in
 // their beams' record, so that each counts and ends only its own beams.
@@ -19,7 +15,7 @@ void BulletLockOnLaserParentController::InitAppear() {
     const BulletCreateParam param = ChildParam();
     const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
     const int32_t count = effect ? effect->Param1 : 0;
-    for (int32_t i = 0; i < count; ++i) CreateLaser(kLockOnLaserSkill, heading, param);
+    for (int32_t i = 0; i < count; ++i) CreateLaser(PlayerSkillIDs::LockOnLaser, heading, param);
     Attack();
 }
 
@@ -33,7 +29,7 @@ void BulletLockOnTridentLaserParentController::InitAppear() {
     const int32_t rate = effect ? effect->Param3 : 0;
     for (int32_t i = 0; i <= extra; ++i) {
         if (i > 0) param.AttackPower = LaserRules::TridentNextPower(param.AttackPower, rate);
-        CreateLaser(kLockOnTridentLaserSkill, LaserRules::TridentHeading(aim, i, spread), param);
+        CreateLaser(PlayerSkillIDs::LockOnTridentLaser, LaserRules::TridentHeading(aim, i, spread), param);
     }
     Attack();
 }

@@ -13,6 +13,10 @@
 #include "data/master/SkillRecords.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/device/Screen.h"
+#include "engine/render/Camera.h"
+#include "framework/input/TouchManager.h"
+#include "framework/utility/MathUtils.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -49,7 +53,24 @@ BulletManager::BulletManager(Engine::World& world) : world_(world) {
     tempRemoveLists_.reserve(16);
 }
 
-BulletManager::~BulletManager() { ObjectTypeManagers::Clear(world_, ObjectTypeID::Bullet, this); }
+BulletManager::~BulletManager() {
+    ObjectTypeManagers::Clear(world_, ObjectTypeID::Bullet, this);
+    if (!listening_) return;
+    Engine::World::Scope scope(world_);
+    if (auto* touch = Framework::Touch::TouchManager::Instance()) touch->OnTouchEvent -= touchHandler_;
+}
+
+void BulletManager::ListenToTouches() {
+    // The touch input is the application's, made long before a battle: one look is enough.
+    if (listening_ || lookedForTouches_) return;
+    lookedForTouches_ = true;
+    auto* touch = Framework::Touch::TouchManager::Instance();
+    if (!touch) return;
+    touchHandler_ = Engine::Delegate<void(Framework::Touch::TouchParameter&)>(
+        [this](Framework::Touch::TouchParameter& t) { OnTouchEvent(t); });
+    touch->OnTouchEvent += touchHandler_;
+    listening_ = true;
+}
 
 BulletManager* BulletManager::Of(Engine::World& world) {
     return dynamic_cast<BulletManager*>(ObjectTypeManagers::Get(world, ObjectTypeID::Bullet));
@@ -329,9 +350,24 @@ void BulletManager::SetTouchInfomation(const TouchInfomationParameter& touchInfo
     touchPositionList_.push_back(touchInfomation.TouchPosition);
 }
 
-void BulletManager::OnTap(const Engine::Vector3& worldPosition) {
-    if (!IsMyTurn() || !IsTouchEnabled) return;
-    AppNetworkManager::Of(world_).SendTouchInfomation(worldPosition);
+void BulletManager::OnTouchEvent(Framework::Touch::TouchParameter& touch) {
+    if (touch.Gesture != Framework::Touch::TouchGesture::Tap || touch.IsOnUI || !IsTouchEnabled || !IsMyTurn()) return;
+    // The battle's game camera, else the main one.
+    const Engine::Camera* camera = nullptr;
+    for (const Engine::Camera* c : Engine::Camera::allCameras()) {
+        if (c->CompareTag("GameCamera")) {
+            camera = c;
+            break;
+        }
+    }
+    if (!camera) camera = Engine::Camera::main();
+    if (!camera) return;
+    const Engine::Vector2 screen(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
+    if (!(screen.x > 0.0f) || !(screen.y > 0.0f)) return;
+    const Engine::Vector2 resolution(static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight()));
+    const Engine::Vector3 at = Framework::Utility::MathUtils::GetWorldPositionOnPlaneXZWithResolution(
+        *camera, Engine::Vector3(touch.Position.x, touch.Position.y, 0.0f), 0.0f, resolution, screen);
+    AppNetworkManager::Of(world_).SendTouchInfomation(at);
 }
 
 // --- the passes --------------------------------------------------------------------------------
@@ -363,6 +399,7 @@ void BulletManager::StepAll(Step step) {
 }
 
 void BulletManager::UpdateObject(float deltaTime) {
+    ListenToTouches();
     StepAll([deltaTime](BulletBaseController& b) { b.UpdateObject(deltaTime); });
     tempRemoveLists_.clear();
     for (const auto& ref : removeLists_) {

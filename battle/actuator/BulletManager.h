@@ -22,7 +22,9 @@
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/ports/EnemyBulletPorts.h"
+#include "engine/core/Event.h"
 #include "engine/core/Guid.h"
+#include "framework/input/TouchParameter.h"
 #include "engine/math/Vector.h"
 #include "net/ports/SkillPorts.h"
 
@@ -98,8 +100,10 @@ public:
 
     // --- taps
     void SetTouchInfomation(const TouchInfomationParameter& touchInfomation) override;
-    // A tap of the turn player while taps are collected: its point on the field goes to the room.
-    void OnTap(const Engine::Vector3& worldPosition);
+    // A tap of the turn player off the screen's UI while taps are collected: its point on the
+    // field (the plane at height 0 under the battle camera) goes to the room, whose event brings it
+    // back to every client's list.
+    void OnTouchEvent(Framework::Touch::TouchParameter& touch);
 
     // --- the player-skill pause
     bool IsPlayerSkillPause() const override { return isPlayerSkillPause_; }
@@ -119,6 +123,11 @@ private:
     void StepAll(Step step);
     bool IsMyTurn() const;
     void Start(BulletBaseController& bullet);
+
+    // Listens to the touch input from its first pass until it goes.
+    void ListenToTouches();
+    Engine::Delegate<void(Framework::Touch::TouchParameter&)> touchHandler_;
+    bool listening_ = false, lookedForTouches_ = false;
 
     Engine::World& world_;
     std::vector<Engine::Ref<BulletBaseController>> lists_;

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "battle/actuator/SkillIds.h"
 #include "data/master/SkillRecords.h"
 
 namespace Ovani {
 
 namespace {
 constexpr SoundID kReflectSound = static_cast<SoundID>(40004);  // se_laser_reflect
-// Every bounce is a beam of the reflecting laser, whichever skill fired the first.
-constexpr int32_t kReflectLaserSkill = 16;
 }  // namespace
 
 void BulletReflectLaserParentController::InitAppear() {
@@ -33,7 +32,8 @@ void BulletReflectLaserParentController::OnReflectLaser(const Engine::Vector3& r
                                                         const Engine::Vector3& reflectAngles) {
     if (reflectCount == 0) return;
     --reflectCount;
-    CreateLaserAt(kReflectLaserSkill, reflectPosition, reflectAngles, ChildParam());
+    // Every bounce is a beam of the reflecting laser, whichever skill fired the first.
+    CreateLaserAt(PlayerSkillIDs::ReflectLaser, reflectPosition, reflectAngles, ChildParam());
     PlayOneShotPanWithPosition(kReflectSound, reflectPosition, 1.0f);
 }
 

@@ -12,6 +12,7 @@
 #include "battle/field/ObjectKinds.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/player/CardManager.h"
+#include "battle/standin/BulletResourceStandIn.h"
 #include "battle/standin/PortStandIns.h"
 #include "battle/standin/AttackDeckHpActuatorStandIn.h"
 #include "battle/actuator/SkillIds.h"
@@ -53,6 +54,7 @@ void BattleStandIns::Install() {
     ObjectKinds::RegisterTemplates(BulletKinds::Kinds());
     ObjectKinds::RegisterTemplates(StandInKinds());
     ObjectKinds::RegisterTemplates(PlayerStandInKinds());
+    RegisterBulletResourceStandIn();
     ObjectManager::RegisterTemplate();
     RegisterJudgeGuideTemplate();
     Engine::Scene& scene = world.Get<Engine::SceneManager>().GetActiveScene();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Gradient.h"
 #include "engine/scene/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -78,6 +79,8 @@ public:
     float endWidth = 1.0f;
     float widthMultiplier = 1.0f;
     bool emitting = true;
+    // Its colour along its length (a resource recolours it by attribute).
+    Gradient colorGradient;
     void Clear() { ++clearCount; }
     int clearCount = 0;
 };

@@ -20,6 +20,7 @@
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/core/Debug.h"
 #include "engine/json/JsonUtility.h"
+#include "framework/input/TouchParameter.h"
 #include "serialization/ExternalTool.h"
 
 namespace {
@@ -237,6 +238,29 @@ TEST_F(Bullets, ACameraShakeTakesTheBulletsOwnSettingForEachZeroArgument) {
                                                "ShakeGameCamera(0.1,2.5,0.05,0,0,0,1,0,1)",
                                                "ShakeGameCamera(0.1,0.8,0.05,0,0,0,1,0,3)"};
     EXPECT_EQ(calls, expected);
+}
+
+TEST_F(Bullets, ATapIsCollectedOnlyWhileAskedForAndComesBackThroughTheRoom) {
+    Framework::Touch::TouchParameter tap;
+    tap.Gesture = Framework::Touch::TouchGesture::Tap;
+    tap.Position = Engine::Vector2(540.0f, 900.0f);
+    battle.Do([&] { manager->OnTouchEvent(tap); });
+    battle.Frames(3);
+    EXPECT_TRUE(manager->TouchPositionList().empty());
+    battle.Do([&] {
+        manager->IsTouchEnabled = true;
+        tap.IsOnUI = true;
+        manager->OnTouchEvent(tap);
+        tap.IsOnUI = false;
+        tap.Gesture = Framework::Touch::TouchGesture::Drag;
+        manager->OnTouchEvent(tap);
+        tap.Gesture = Framework::Touch::TouchGesture::Tap;
+        manager->OnTouchEvent(tap);
+    });
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return !manager->TouchPositionList().empty(); }, 10));
+    battle.Frames(2);
+    ASSERT_EQ(manager->TouchPositionList().size(), 1u);
+    EXPECT_NEAR(manager->TouchPositionList()[0].y, 0.0f, 1e-3f);
 }
 
 // --- the creation record as text ----------------------------------------------------------------

@@ -180,6 +180,12 @@ TEST_F(Lasers, AGuardingEnemyStopsABeamAndAnOpenOneDoesNot) {
 TEST_F(Lasers, TheReflectingLaserBouncesItsCountAndPlaysItsSoundAtEachStruckPoint) {
     // Fired at the far wall: it comes straight back, strikes the back line and goes out again.
     Fire(16, kReflect, {0, 0, 0}, 0);
+    // A beam made its child again still reports each bounce once.
+    battle.Do([&] {
+        auto* parent = Live<Ovani::BulletReflectLaserParentController>().at(0);
+        ASSERT_EQ(Live<Ovani::BulletReflectLaserChildController>().size(), 1u);
+        for (auto* beam : Live<Ovani::BulletReflectLaserChildController>()) parent->AddChild(beam);
+    });
     std::vector<float> yaws;
     std::map<const void*, bool> seen;
     for (int f = 0; f < 3 * kFramesPerSecond; ++f) {

@@ -1,0 +1,37 @@
+#include "battle/standin/BulletResourceStandIn.h"
+
+#include <vector>
+
+#include "battle/actuator/BulletResourceBaseController.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Transform.h"
+
+namespace Ovani::Battle {
+
+Engine::SceneObject* BuildBulletResourceStandIn(Engine::Scene& scene) {
+    Engine::SceneObject* root = scene.CreateObject("BulletResourceStandIn");
+    Engine::SceneObject* effect = root->CreateChild("Effect");
+    auto* emitter = effect->AddComponent<Engine::ParticleSystem>();
+    emitter->main.startColor = Engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    auto* trail = effect->AddComponent<Engine::TrailRenderer>();
+    // The template is made inactive, so the resource records its emitters once it is set up.
+    root->SetActive(false);
+    auto* resource = root->AddComponent<BulletResourceBaseController>();
+    resource->rootParticleSystemObject = effect;
+    resource->particleSystems = std::vector<Engine::Ref<Engine::ParticleSystem>>{emitter};
+    BulletResourceBaseController::ColorSetting setting;
+    setting.trailRenderer = trail;
+    resource->trailSetting.colorSettings = {setting};
+    root->SetActive(true);
+    return root;
+}
+
+void RegisterBulletResourceStandIn() {
+    Engine::Templates::Current().Register(kBulletResourceStandInAddress, &BuildBulletResourceStandIn);
+}
+
+}  // namespace Ovani::Battle
