@@ -2,6 +2,10 @@
 
 #include "battle/actuator/BulletEnemyAttackDeckHPController.h"
 #include "battle/actuator/BulletEnemyChargeAttackController.h"
+#include "battle/actuator/BulletCrossLaserController.h"
+#include "battle/actuator/BulletLockOnLaserController.h"
+#include "battle/actuator/BulletReflectLaserController.h"
+#include "battle/actuator/BulletTwinLaserController.h"
 
 namespace Ovani::BulletKinds {
 
@@ -16,6 +20,16 @@ const std::vector<ObjectKind>& Kinds() {
          &BulletBigBumpoAttackController::BuildTemplate, PoolType::Temporary},
         {BulletSpiderBossAttackController::kObjectID, ObjectTypeID::Bullet, "bullet/spiderbossattack",
          &BulletSpiderBossAttackController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(129), ObjectTypeID::Bullet, "bullet/crosslaser_parent", &BulletCrossLaserParentController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(157), ObjectTypeID::Bullet, "bullet/crosslaser_child", &BulletCrossLaserChildController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(225), ObjectTypeID::Bullet, "bullet/twinlaser_parent", &BulletTwinLaserParentController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(226), ObjectTypeID::Bullet, "bullet/twinlaser_child", &BulletTwinLaserChildController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(130), ObjectTypeID::Bullet, "bullet/reflectlaser_parent", &BulletReflectLaserParentController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(131), ObjectTypeID::Bullet, "bullet/reflectlaser_child", &BulletReflectLaserChildController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(152), ObjectTypeID::Bullet, "bullet/lockonlaser_parent", &BulletLockOnLaserParentController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(176), ObjectTypeID::Bullet, "bullet/lockonlaser_child", &BulletLockOnLaserChildController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(227), ObjectTypeID::Bullet, "bullet/lockontridentlaser_parent", &BulletLockOnTridentLaserParentController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(228), ObjectTypeID::Bullet, "bullet/lockontridentlaser_child", &BulletLockOnTridentLaserChildController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

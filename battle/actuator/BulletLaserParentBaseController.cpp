@@ -1,0 +1,132 @@
+#include "battle/actuator/BulletLaserParentBaseController.h"
+
+#include "battle/actuator/BulletLaserChildBaseController.h"
+#include "battle/actuator/BulletManager.h"
+#include "battle/actuator/LaserVisuals.h"
+#include "battle/field/TimeUtility.h"
+#include "data/master/SkillRecords.h"
+#include "engine/core/World.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Ovani {
+
+using Engine::Vector3;
+
+namespace {
+constexpr SoundID kLaserSound = static_cast<SoundID>(40003);  // se_laser
+// The bullet a laser skill lists after its parent: the beam.
+constexpr int32_t kBeamIndex = 1;
+}  // namespace
+
+Engine::SceneObject* BulletLaserParentBaseController::BuildTemplate(Engine::Scene& scene, const char* name) {
+    // The muzzle hits nothing: its beams do.
+    Engine::SceneObject* o = scene.CreateObject(name);
+    o->set_tag("Bullet");
+    o->set_layer(static_cast<int>(LayerID::Bullet));
+    return o;
+}
+
+std::vector<BulletLaserChildBaseController*> BulletLaserParentBaseController::LaserList() const {
+    std::vector<BulletLaserChildBaseController*> beams;
+    const BulletManager* manager = sceneObject() ? BulletManager::Of(sceneObject()->world()) : nullptr;
+    if (!manager) return beams;
+    for (const auto& child : childObjectLists) {
+        auto* beam = dynamic_cast<BulletLaserChildBaseController*>(child.get());
+        // A beam given back to the pool and handed to another laser is no longer this one's.
+        if (!beam || beam->parentObject.get() != this) continue;
+        bool live = false;
+        for (const auto& bullet : manager->Lists()) {
+            if (bullet.get() == beam) {
+                live = true;
+                break;
+            }
+        }
+        if (live) beams.push_back(beam);
+    }
+    return beams;
+}
+
+BulletCreateParam BulletLaserParentBaseController::ChildParam() {
+    if (!BulletParameter) BulletParameter.emplace();
+    // Naming the parent makes each beam its child on every client as the beam is built.
+    BulletParameter->GuidString = guid().ToString();
+    return *BulletParameter;
+}
+
+void BulletLaserParentBaseController::CreateLaserAt(int32_t playerSkillID, const Vector3& at, const Vector3& angles,
+                                                    const BulletCreateParam& param) {
+    BulletManager* manager = sceneObject() ? BulletManager::Of(sceneObject()->world()) : nullptr;
+    if (manager) manager->CreateBullet(static_cast<PlayerSkillID>(playerSkillID), kBeamIndex, at, angles, &param);
+}
+
+void BulletLaserParentBaseController::CreateLaser(int32_t playerSkillID, float yaw, const BulletCreateParam& param) {
+    CreateLaserAt(playerSkillID, position(), Vector3(0, yaw, 0), param);
+}
+
+void BulletLaserParentBaseController::InitResource() {
+    BulletBaseController::InitResource();
+    const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
+    ResourceID = effect ? static_cast<uint32_t>(effect->ResourceId) : 0u;
+}
+
+void BulletLaserParentBaseController::InitAppear() {
+    BulletBaseController::InitAppear();
+    TimeUtility::SetTimer(
+        appearDuration,
+        [this] {
+            const BulletCreateParam param = ChildParam();
+            const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
+            const float size = effect ? static_cast<float>(effect->SizeX) * 0.001f : 0.0f;
+            transform()->set_localScale(Vector3(1, 1, 1) * size);
+            const float yaw = transform()->eulerAngles().y;
+            for (int32_t i = 0; i < laserCount; ++i) {
+                CreateLaser(static_cast<int32_t>(ShooterSubID), LaserRules::FanYaw(yaw, offsetAngle, i), param);
+            }
+            muzzleResource = LaserVisuals::Take(*this, 0, std::nullopt);
+            PlayOneShotPan(kLaserSound, 1.0f);
+        },
+        [this](float t) {
+            if (Engine::Transform* muzzle = LaserVisuals::TransformOf(muzzleResource)) muzzle->set_localScale(Vector3(t, t, t));
+        },
+        [this] {
+            if (Engine::Transform* muzzle = LaserVisuals::TransformOf(muzzleResource)) muzzle->set_localScale(Vector3(1, 1, 1));
+            Attack();
+        },
+        [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true);
+}
+
+void BulletLaserParentBaseController::InitAttack() {
+    BulletBaseController::InitAttack();
+    const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
+    const float shine = effect ? static_cast<float>(effect->Time) * 0.001f : 0.0f;
+    const auto keep = [this](const TimeUtility::Routine& routine) { AddTimer(routine); };
+    TimeUtility::SetTimer(
+        shine, nullptr, nullptr,
+        [this, keep] {
+            TimeUtility::SetTimer(
+                disappearDuration, nullptr,
+                [this](float t) {
+                    if (Engine::Transform* muzzle = LaserVisuals::TransformOf(muzzleResource)) {
+                        muzzle->set_localScale(Vector3(1, 1, 1) * (1.0f - t));
+                    }
+                },
+                [this] { LaserVisuals::GiveBack(*this, muzzleResource); }, keep, true);
+        },
+        keep, true);
+}
+
+void BulletLaserParentBaseController::UpdateAttack(float deltaTime) {
+    BulletBaseController::UpdateAttack(deltaTime);
+    if (LaserList().empty()) DisAppear();
+}
+
+void BulletLaserParentBaseController::Release() {
+    const std::vector<BulletLaserChildBaseController*> beams = LaserList();
+    BulletBaseController::Release();
+    LaserVisuals::GiveBack(*this, muzzleResource);
+    for (BulletLaserChildBaseController* beam : beams) beam->DisAppear();
+}
+
+}  // namespace Ovani

@@ -1,0 +1,53 @@
+#pragma once
+// A laser's muzzle: created by a skill's actuator at the skill's position, it fires a fan of
+// beams (its kind sets how many and how far apart), keeps its muzzle visual while they shine and
+// ends on the first frame of its attack with none of its own beams left.
+//
+// Each parent counts, ends and narrows only its own beams: it stamps its Guid into the record
+// its beams are created with, so every client makes each beam its child as the beam is built.
+// Two lasers alive at once (two effects of one card, two panels in one frame) therefore neither
+// keep each other alive nor end each other's beams.
+#include <cstdint>
+#include <vector>
+
+#include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/LaserVisuals.h"
+
+namespace Ovani {
+
+class BulletLaserChildBaseController;
+
+class BulletLaserParentBaseController : public BulletBaseController {
+public:
+    float appearDuration = 0.2f;
+    float disappearDuration = 0.2f;
+    int32_t laserCount = 0;
+    float offsetAngle = 90.0f;
+    Engine::Ref<BulletResourceBaseController> muzzleResource;
+
+    // This parent's live beams, in the order they became its children.
+    std::vector<BulletLaserChildBaseController*> LaserList() const;
+
+    void Release() override;
+    void InitResource() override;
+
+    // The template of a laser kind: this base's object with the kind's controller on it.
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene, const char* name);
+    template <class Kind>
+    static Engine::SceneObject* BuildKind(Engine::Scene& scene, const char* name) {
+        return LaserVisuals::WithKind<Kind>(BuildTemplate(scene, name));
+    }
+
+protected:
+    void InitAppear() override;
+    void InitAttack() override;
+    void UpdateAttack(float deltaTime) override;
+    // The record a beam of this parent is created with: the parent's own, naming the parent.
+    BulletCreateParam ChildParam();
+    // Creates one beam (the skill's bullet at index 1) here, turned to `yaw`, with `param`.
+    void CreateLaser(int32_t playerSkillID, float yaw, const BulletCreateParam& param);
+    void CreateLaserAt(int32_t playerSkillID, const Engine::Vector3& position, const Engine::Vector3& angles,
+                       const BulletCreateParam& param);
+};
+
+}  // namespace Ovani

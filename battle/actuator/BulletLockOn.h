@@ -1,0 +1,30 @@
+#pragma once
+// The enemies a bullet locks on, by its target settings (level window, priority, range), read
+// from the enemy manager's enemies in registration order, so every client picks the same ones;
+// and the point a lock-on laser aims at.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace Ovani {
+
+class BulletBaseController;
+namespace Battle {
+class EnemyBaseController;
+}
+
+namespace BulletLockOn {
+
+// At most `targetMax` enemies, best first; with `isNewbornTarget` enemies still appearing count
+// instead of hittable ones.
+std::vector<Battle::EnemyBaseController*> LockonTarget(const BulletBaseController& bullet, int32_t targetMax,
+                                                       bool isNewbornTarget);
+
+// The first enemy the bullet locks on (an appearing one when none stands), else the bumper wall,
+// else (0, 0, 15).
+Engine::Vector3 AimPoint(const BulletBaseController& bullet);
+
+}  // namespace BulletLockOn
+
+}  // namespace Ovani

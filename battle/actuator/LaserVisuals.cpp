@@ -1,0 +1,25 @@
+#include "battle/actuator/LaserVisuals.h"
+
+#include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/BulletResourceBaseController.h"
+#include "engine/scene/Transform.h"
+
+namespace Ovani::LaserVisuals {
+
+Visual Take(BulletBaseController& bullet, int32_t index, const std::optional<Engine::Vector3>& scale) {
+    BulletBaseController::ResourcePlacement placement;
+    placement.localScale = scale;
+    return bullet.InstantiateResource(bullet.ResourceID, index, false, bullet.rootTransform.get(), placement);
+}
+
+void GiveBack(BulletBaseController& bullet, Visual& visual) {
+    if (BulletResourceBaseController* resource = visual.get()) bullet.DestroyResource(resource);
+    visual = nullptr;
+}
+
+Engine::Transform* TransformOf(const Visual& visual) {
+    BulletResourceBaseController* resource = visual.get();
+    return resource ? resource->transform() : nullptr;
+}
+
+}  // namespace Ovani::LaserVisuals
