@@ -20,6 +20,7 @@ namespace Ovani {
 
 class BulletEnemyAttackDeckHPController : public BulletBaseController {
 public:
+    bool IsComparedAtBarriers() const override { return false; }
     static constexpr ObjectID kObjectID = kBulletEnemyAttackDeckHP;
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
 

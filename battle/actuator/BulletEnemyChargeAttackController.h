@@ -21,6 +21,7 @@ namespace Ovani {
 
 class BulletEnemyChargeAttackController : public BulletBaseController {
 public:
+    bool IsComparedAtBarriers() const override { return false; }
     enum class EffectMoveType : int32_t { None = 0, Attack = 1, PauseWait = 2, Hit = 3 };
 
     BulletEnemyChargeAttackController();

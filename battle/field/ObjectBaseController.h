@@ -247,6 +247,10 @@ public:
     virtual bool IsSkillImmuneTransfix(ObjectBaseController* /*enemy*/) const { return false; }
     // An enemy that has left the field (it casts no shadow, takes no hits).
     virtual bool IsDisAppeared() const { return false; }
+    // Whether the room's barrier digests compare this object. One whose whole flight runs on each
+    // client's own clock from its creation event (an enemy's attack on the deck, whose effect the
+    // deck HP already carries) is at another point of it on each client when a barrier passes.
+    virtual bool IsComparedAtBarriers() const { return true; }
     // Where the object's ground shadow sits (a player keeps its own point).
     virtual Engine::Vector3 CircleShadowPosition() const { return position(); }
 

@@ -45,6 +45,7 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             const ObjectState state = o->stateMachine.GetCurrentState();
             if (state == ObjectState::Invalid || state == ObjectState::Dead) continue;
             if (state == ObjectState::DisAppear && o->life < 1) continue;
+            if (!o->IsComparedAtBarriers()) continue;
             line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
                                 static_cast<int32_t>(state), o->life, WireText(o->position()));
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
