@@ -455,7 +455,9 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     // The road's scenes in the session: into the battle's root scene, back to the out-game.
     const std::regex sceneLine(R"(  battle frame +(\d+)  scene  (\w+))");
     const std::regex enemyLine(R"(  battle frame +(\d+)  enemy  (created|killed) (\d+) group (\d+) root (\d+) life (\d+))");
+    const std::regex skillLine(R"(  battle frame +(\d+)  skill  (card (\d+) skill (\d+): (\d+) bullets|enemy (\d+)))");
     int enemiesCreated = 0;
+    long long skillBullets = 0;
     std::vector<std::string> requests, scenes;
     // The player's out-game taps into the battle and back, in the session's own trace lines.
     const std::regex roadLine(R"(  frame +(\d+)  (\w+) +(screen|tap|scene) +(\w+).*)");
@@ -486,6 +488,10 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
             continue;
         } else if (std::regex_match(*it, m, sceneLine)) {
             scenes.push_back(m[2]);
+            EXPECT_GE(std::stoll(m[1]), lastFrame) << *it;
+            continue;
+        } else if (std::regex_match(*it, m, skillLine)) {
+            skillBullets += m[5].matched ? std::stoll(m[5]) : 0;
             EXPECT_GE(std::stoll(m[1]), lastFrame) << *it;
             continue;
         } else if (std::regex_match(*it, m, enemyLine)) {
@@ -522,6 +528,8 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     EXPECT_EQ(waves, (std::vector<int>{1, 2, 3}));
     // Every wave's enemies are reported as they are created.
     EXPECT_GE(enemiesCreated, 3);
+    // A serve a wave takes a skill panel, whose lasers fly.
+    EXPECT_GT(skillBullets, 0);
     EXPECT_EQ(requests, (std::vector<std::string>{"/game/game_start", "/game/game_info", "/game/game_finish"}));
     EXPECT_EQ(scenes, (std::vector<std::string>{"GameSceneRoot", "OutGameUIScene"}));
     EXPECT_EQ(road, (std::vector<std::string>{"LoginBonus", "ProductionCloseButton", "NewsWebView", "NewsCloseButton",
