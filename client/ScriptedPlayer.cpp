@@ -44,8 +44,10 @@ void ScriptedPlayer::Emit(PlayerEvent::Kind kind, std::string what, std::string 
     if (onEvent) onEvent(PlayerEvent{kind, std::move(what), std::move(detail)});
 }
 
-bool ScriptedPlayer::TapNode(Engine::SceneObject* node, const std::string& label, const std::string& screen,
+bool ScriptedPlayer::TapNode(Engine::SceneObject* node, const std::string& tappedLabel, const std::string& screen,
                              const std::string& seenAs) {
+    // The label may be the tapped node's own name, and the tap may close the node's screen.
+    const std::string label = tappedLabel;
     // Announced before the tap goes in: the tap itself runs frames, and what they bring (the
     // requests it starts, the next screen) comes after it.
     // No node and the label "BackKey": the device's back key, announced as a tap.
