@@ -91,6 +91,18 @@ def limits_for(output: str, mean_cpu: float):
     return max(CPU_FLOOR_SECONDS, means * mean_cpu), memory
 
 
+def batch_units(build: pathlib.Path, output: str) -> int:
+    """How many units a batched test compilation (CMake's Unity/ sources) holds; 1 for any other."""
+    if "/Unity/" not in output:
+        return 1
+    source = build / output[: -len(".o")]
+    try:
+        count = sum(1 for line in source.read_text(encoding="utf-8").splitlines() if line.startswith("#include"))
+    except OSError:
+        return 1
+    return max(1, count)
+
+
 def compiled(steps):
     return {out: secs for out, secs in steps.items() if out.endswith((".o", ".gch", ".pch"))}
 
@@ -98,7 +110,9 @@ def compiled(steps):
 def check(build: pathlib.Path, steps) -> int:
     units = compiled(steps)
     costs = {out: read_cost(build, out) for out in units}
-    measured = {out: cost for out, cost in costs.items() if cost is not None}
+    # A batch of test units is held to the budget of its units, CPU shared among them; its peak
+    # memory is one compiler's, held to the limit of a file.
+    measured = {out: (cost[0] / batch_units(build, out), cost[1]) for out, cost in costs.items() if cost is not None}
     if not measured:
         print(f"build budget: no recorded costs in {build}: configure it with -DOVANI_BUILD_COST=ON")
         return 2

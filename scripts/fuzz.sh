@@ -18,24 +18,35 @@ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$FUZZ_DIR" --target fuzz_msgpack_reader fuzz_packer_open fuzz_api_envelope fuzz_phoenix_frame fuzz_room_events \
   fuzz_json_from_json fuzz_wave_assets fuzz_suspend_files -j "${JOBS:-$(nproc)}"
 
-mkdir -p "$FUZZ_DIR/artifacts"
+mkdir -p "$FUZZ_DIR/artifacts" "$FUZZ_DIR/logs"
 run() {
   local target=$1 seeds=$2
   # New inputs go to a working corpus; the seeds in the tree stay as they are.
   local corpus="$FUZZ_DIR/corpus/$target"
   mkdir -p "$corpus"
-  echo "== $target: ${FUZZ_SECONDS}s on fuzz/seeds/$seeds"
   "$FUZZ_DIR/$target" -max_total_time="$FUZZ_SECONDS" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$FUZZ_DIR/artifacts/$target-" "$corpus" "fuzz/seeds/$seeds"
+    -print_final_stats=1 -artifact_prefix="$FUZZ_DIR/artifacts/$target-" "$corpus" "fuzz/seeds/$seeds" \
+    > "$FUZZ_DIR/logs/$target.txt" 2>&1
 }
-run fuzz_msgpack_reader reader
-run fuzz_packer_open packer
-run fuzz_api_envelope envelope
-run fuzz_phoenix_frame phoenix
-run fuzz_room_events events
-run fuzz_json_from_json json
-run fuzz_wave_assets waves
-run fuzz_suspend_files suspend
+# Each target is one process on one core: they run side by side, each to its own log, printed
+# in a fixed order once all have ended.
+TARGETS=(fuzz_msgpack_reader:reader fuzz_packer_open:packer fuzz_api_envelope:envelope fuzz_phoenix_frame:phoenix
+         fuzz_room_events:events fuzz_json_from_json:json fuzz_wave_assets:waves fuzz_suspend_files:suspend)
+declare -A PIDS
+for entry in "${TARGETS[@]}"; do
+  run "${entry%%:*}" "${entry##*:}" &
+  PIDS[${entry%%:*}]=$!
+done
+failed=0
+for entry in "${TARGETS[@]}"; do
+  target=${entry%%:*}
+  status=0
+  wait "${PIDS[$target]}" || status=$?
+  echo "== $target: ${FUZZ_SECONDS}s on fuzz/seeds/${entry##*:} (exit $status)"
+  cat "$FUZZ_DIR/logs/$target.txt"
+  [ "$status" -eq 0 ] || failed=1
+done
+[ "$failed" -eq 0 ] || exit 1
 # Under CI the objects go once every target has run; a reproducer under artifacts/ stays.
 [ "${CI:-}" = "true" ] && find "$FUZZ_DIR" -name '*.o' -delete
 exit 0

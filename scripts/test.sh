@@ -26,10 +26,14 @@ BUILD_DIR=${BUILD_DIR:-build}
 SANITIZE=${SANITIZE:-1}
 WERROR=OFF
 DEBUG_FLAGS=()
+UNITY_FLAGS=()
 if [ "${CI:-}" = "true" ]; then
   WERROR=ON
   DEBUG_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
                "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+  # Every tree is built once from nothing: the tests are compiled in batches, which parse their
+  # shared headers once a batch (tests/unity-alone.txt names the units built on their own).
+  UNITY_FLAGS=(-DOVANI_TEST_UNITY=ON)
 fi
 disk() { echo "== free disk before $1: $(df -h --output=avail . | tail -1 | tr -d ' ')"; }
 # Only CI drops a finished tree's objects: a developer's next run rebuilds only what changed.
@@ -37,11 +41,16 @@ drop_objects() { [ "${CI:-}" = "true" ] && find "$1" -name '*.o' -delete || true
 # The step under way and those done, for the summary.
 STEP="layer check"
 PASSED=()
-next() { PASSED+=("$STEP"); STEP="$1"; }
+# How long each step took, for the summary: CI has a time limit to keep well inside.
+TIMES=()
+STEP_START=$SECONDS
+next() { PASSED+=("$STEP"); TIMES+=("$STEP $((SECONDS - STEP_START)) s"); STEP="$1"; STEP_START=$SECONDS; }
 summary() {
   local rc=$1 skipped=0
   python3 scripts/build-cost.py "$BUILD_DIR" 15 || true
   [ "$SANITIZE" = "0" ] && skipped=2
+  TIMES+=("$STEP $((SECONDS - STEP_START)) s")
+  echo "== step times: $(printf '%s, ' "${TIMES[@]}" | sed 's/, $//'); in all $SECONDS s"
   if [ "$rc" -eq 0 ]; then
     PASSED+=("$STEP")
     local list
@@ -58,7 +67,7 @@ trap 'summary $?' EXIT
 python3 scripts/check-layers.py
 next "build"
 disk "the main build"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DOVANI_WERROR=$WERROR -DOVANI_BUILD_COST=ON "${DEBUG_FLAGS[@]}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DOVANI_WERROR=$WERROR -DOVANI_BUILD_COST=ON "${DEBUG_FLAGS[@]}" "${UNITY_FLAGS[@]}"
 cmake --build "$BUILD_DIR" -j "$JOBS"
 next "headers"
 cmake --build "$BUILD_DIR" -j "$JOBS" --target check-headers
@@ -84,7 +93,7 @@ drop_objects "$BUILD_DIR"
 [ "$SANITIZE" = "0" ] && exit 0
 # Sanitizer builds leave warnings to the main build: at -O1 with instrumentation the compiler
 # warns about things the main build has already proved harmless.
-SANITIZER_FLAGS=(-G Ninja -DOVANI_BENCH=OFF -DOVANI_TEST_PCH=ON -DOVANI_WERROR=OFF)
+SANITIZER_FLAGS=(-G Ninja -DOVANI_BENCH=OFF -DOVANI_TEST_PCH=ON -DOVANI_WERROR=OFF "${UNITY_FLAGS[@]}")
 
 next "address and undefined-behaviour sanitizers"
 echo "== address and undefined-behaviour sanitizers: every test"
