@@ -42,7 +42,8 @@ struct SoloGallery {
                 [&kinds](const Ovani::Battle::EnemyBaseController& e) { kinds.push_back(static_cast<int32_t>(e.objectID)); };
         });
         OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
-        battle_test::PlayBattle(battle, driver, 30 * 60 * 6);
+        // A won battle ends well before this bound, which leaves room for the families' waves.
+        battle_test::PlayBattle(battle, driver, 30 * 60 * 30);
         trace = Names(driver);
         won = driver.IsWon();
         wavesCleared = battle.director->gameWaveController->WaveIndex;
