@@ -89,11 +89,12 @@ next "main job"
 "$BUILD_DIR/ovani-client" --headless --frames 3600 > "$BUILD_DIR/main-job.txt" 2>&1 || { cat "$BUILD_DIR/main-job.txt"; exit 1; }
 next "gallery quests"
 # Every quest of the kind gallery (tests/fixtures/api/gallery_quests.json, which the master
-# fixtures' script writes) is won solo from the out-game and in a room of two.
+# fixtures' script writes) is won solo from the out-game and in a room of two (the frame bounds
+# leave room for the waves the families add; a won battle ends well before them).
 for quest in $(python3 -c 'import json, sys; print(" ".join(json.load(open(sys.argv[1]))))' tests/fixtures/api/gallery_quests.json); do
   log="$BUILD_DIR/gallery-$quest.txt"
-  "$BUILD_DIR/ovani-client" --headless --frames 3600 --quest "$quest" > "$log" 2>&1 || { cat "$log"; exit 1; }
-  "$BUILD_DIR/ovani-client" --headless --room 2 --quest "$quest" > "$log" 2>&1 || { cat "$log"; exit 1; }
+  "$BUILD_DIR/ovani-client" --headless --frames 3600 --battle-frames 54000 --quest "$quest" > "$log" 2>&1 || { cat "$log"; exit 1; }
+  "$BUILD_DIR/ovani-client" --headless --room 2 --frames 36000 --quest "$quest" > "$log" 2>&1 || { cat "$log"; exit 1; }
 done
 # The build cost report at the end reads the .cost records and the ninja log, not the objects.
 drop_objects "$BUILD_DIR"
