@@ -33,6 +33,7 @@
 #include "engine/math/Color.h"
 #include "framework/StateMachine.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
@@ -206,7 +207,7 @@ public:
     // (EnemyBaseMarkers.cpp) A wave-clear target takes one marker from the enemy manager's pool
     // (a boss's shows its next-turn mark while only bosses stand), which follows it on the floor
     // each frame, and hands it back as it stops being one.
-    TargetMarkerController* targetMarkerController = nullptr;
+    Engine::Ref<TargetMarkerController> targetMarkerController;
     // It shows the boss gauge: flagged so, or marked a boss gauge's enemy by its wave.
     bool ShowsBossGauge() const {
         return IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)) || bossMarking.bossGauge;

@@ -51,7 +51,7 @@ void EnemyBaseController::RemoveTargetMarker() {
     if (!IsAttachTargetMarker()) return;
     if (EnemyManager* enemies = Enemies()) {
         std::erase(enemies->targetMarkers, guid());
-        enemies->RemoveTargetMarker(targetMarkerController);
+        enemies->RemoveTargetMarker(targetMarkerController.get());
     }
     targetMarkerController = nullptr;
     ClearEnemyFlags(EnemyFlags::AttachTargetMarker);
@@ -111,10 +111,14 @@ void EnemyBaseController::PlayTurnSkillStandbyEffect() {
     if (attentionIconController) attentionIconController->SetVisible(true);
 }
 
+// An icon is only touched while the screen that handed it out is there: in a teardown the screen
+// may go before the enemies.
 void EnemyBaseController::StopTurnSkillStandbyEffect() {
     if (!attentionIconController) return;
-    attentionIconController->SetVisible(false);
-    if (Ports::IEnemyIcons* icons = Icons(*this)) icons->RemoveEnemyAttentionIcon(attentionIconController);
+    if (Ports::IEnemyIcons* icons = Icons(*this)) {
+        attentionIconController->SetVisible(false);
+        icons->RemoveEnemyAttentionIcon(attentionIconController);
+    }
     attentionIconController = nullptr;
 }
 
@@ -124,8 +128,10 @@ void EnemyBaseController::UpdateActiveSkillRemainTimeGauge(float max, float now)
 
 void EnemyBaseController::StopActiveSkillRemainTimeEffect() {
     if (remainTimeIconController) {
-        remainTimeIconController->SetVisible(false);
-        if (Ports::IEnemyIcons* icons = Icons(*this)) icons->RemoveEnemyActiveSkillIcon(remainTimeIconController);
+        if (Ports::IEnemyIcons* icons = Icons(*this)) {
+            remainTimeIconController->SetVisible(false);
+            icons->RemoveEnemyActiveSkillIcon(remainTimeIconController);
+        }
         remainTimeIconController = nullptr;
     }
     isRemainTimeIconDispNow = false;

@@ -258,7 +258,7 @@ TEST_F(EnemyEventMarkers, TargetMarkersComeFromAPoolOnePerTarget) {
     Engine::Transform* marker = enemy->targetMarkerController->sceneObject()->transform();
     EXPECT_EQ(marker->position(), Vector3(enemy->position().x, 0.1f, enemy->position().z));
 
-    TargetMarkerController* handedBack = second->targetMarkerController;
+    TargetMarkerController* handedBack = second->targetMarkerController.get();
     battle.Do([&] {
         second->RemoveTargetMarker();
         third->RemoveTargetMarker();
@@ -270,9 +270,9 @@ TEST_F(EnemyEventMarkers, TargetMarkersComeFromAPoolOnePerTarget) {
         fourth->SetTargetMarker();
     });
     EXPECT_EQ(enemies.targetMarkerLists.size(), 3u);
-    ASSERT_NE(fourth->targetMarkerController, nullptr);
+    ASSERT_NE(fourth->targetMarkerController.get(), nullptr);
     EXPECT_TRUE(fourth->targetMarkerController->sceneObject()->activeSelf());
-    EXPECT_NE(fourth->targetMarkerController, enemy->targetMarkerController);
+    EXPECT_NE(fourth->targetMarkerController.get(), enemy->targetMarkerController.get());
 
     // Hidden all together (the union vorch's cut-in), and back.
     battle.Do([&] { enemies.SetActiveTargetMakerAll(false); });
