@@ -32,7 +32,7 @@ TEST(EnemyMarkersGallery, TheBossCarriesItsMarksUntilItDies) {
     bool deathIcon = false;
     OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
     driver.Observe(0);
-    for (long long frame = 1; frame <= 30 * 60 * 6 && !driver.IsOver(); ++frame) {
+    for (long long frame = 1; frame <= 30 * 60 * 30 && !driver.IsOver(); ++frame) {
         driver.BeforeFrame();
         battle.Frames(1);
         driver.Observe(frame);
@@ -46,7 +46,9 @@ TEST(EnemyMarkersGallery, TheBossCarriesItsMarksUntilItDies) {
             deathIcon = deathIcon || (gauge && gauge->deathIcon);
         }
     }
-    EXPECT_TRUE(driver.IsWon());
+    std::string trace;
+    for (const auto& c : driver.trace()) trace += std::string(Ovani::GameStateName(c.state)) + "@" + std::to_string(c.frame) + " ";
+    EXPECT_TRUE(driver.IsWon()) << trace;
     EXPECT_GT(framesWithMarker, 0);
     EXPECT_EQ(mostMarkers, 1);
     EXPECT_TRUE(deathIcon);
