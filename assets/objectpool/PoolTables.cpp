@@ -122,6 +122,10 @@ void RegisterPoolTables(Engine::DataAssetFactories& factories) {
                                            for (const auto& x : Array(j, "SkillObjects")) e.SkillObjects.push_back(Extra(x));
                                            e.EffectIDs = Ids<EffectID>(j, "EffectIDs");
                                        });
+    RegisterTable<EnemyTurnSkillInfoIconResourceTable>(factories, "EnemyTurnSkillInfoIconResourceTable",
+                                                       [](const Json& j, EnemyTurnSkillInfoIconResourceTableEntity& e) {
+                                                           e.ImageSprite = Ref(j, "ImageSprite");
+                                                       });
     RegisterTable<BulletResourceTable>(factories, "BulletResourceTable",
                                        [](const Json& j, BulletResourceTableEntity& e) {
                                            for (const auto& r : Array(j, "AssetReferences"))

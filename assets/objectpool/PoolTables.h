@@ -124,6 +124,14 @@ struct PreloadObjectTable : Engine::DataAsset {
     PreloadObjectGroup LocalAsset, RemoteAsset;
 };
 
+// The pictures of the enemy turn skills' icons, by icon id; entry 0 is the default picture.
+struct EnemyTurnSkillInfoIconResourceTableEntity : TableEntityBase<uint32_t> {
+    Engine::AssetReference ImageSprite;
+};
+struct EnemyTurnSkillInfoIconResourceTable : TableBase<EnemyTurnSkillInfoIconResourceTableEntity, uint32_t> {
+    using TableBase::TableBase;
+};
+
 // Registers the JSON readers of the tables above under their class names.
 void RegisterPoolTables(Engine::DataAssetFactories& factories);
 

@@ -54,6 +54,14 @@ void EnemyBaseController::Initialize() {
     Parameter.reset();
     AppearLife = 0;
     IsUseReviveSE = false;
+    // No marker, icon, flash or event move of its last life.
+    StopTurnSkillStandbyEffect();
+    StopActiveSkillRemainTimeEffect();
+    targetMarkerController = nullptr;
+    damageFlashTimer.reset();
+    materialAddColor = Engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    isOutOfTurnAttackList = false;
+    ResetEventSubState();
 }
 
 void EnemyBaseController::Start() {
@@ -178,18 +186,6 @@ EnemyManager* EnemyBaseController::Enemies() const {
     return sceneObject() ? EnemyManager::Of(sceneObject()->world()) : nullptr;
 }
 
-void EnemyBaseController::SetTargetMarker() {
-    if (!IsWaveClearTarget() || IsAttachTargetMarker()) return;
-    if (auto* enemies = Enemies()) enemies->targetMarkers.push_back(guid());
-    SetEnemyFlags(EnemyFlags::AttachTargetMarker);
-}
-
-void EnemyBaseController::RemoveTargetMarker() {
-    if (!IsAttachTargetMarker()) return;
-    if (auto* enemies = Enemies()) std::erase(enemies->targetMarkers, guid());
-    ClearEnemyFlags(EnemyFlags::AttachTargetMarker);
-}
-
 bool EnemyBaseController::IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) {
     if (!isGuardFront || IsState(ObjectState::Dead)) return false;
     if (isDirectionForceHit) return true;
@@ -224,6 +220,8 @@ void EnemyBaseController::Disappear(bool afterRemove) {
 
 void EnemyBaseController::Release() {
     RemoveTargetMarker();
+    StopTurnSkillStandbyEffect();
+    StopActiveSkillRemainTimeEffect();
     RemoveTurnAttack();
     // An obstacle still carried by its transform is not given back to the pool with it.
     ObjectManager* registry = objectManager();

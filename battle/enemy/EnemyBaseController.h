@@ -30,7 +30,10 @@
 #include "battle/ports/FormationRecordPorts.h"
 #include "battle/ports/ObstacleOwnerPorts.h"
 #include "data/master/MasterTables.h"
+#include "engine/math/Color.h"
+#include "framework/StateMachine.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
@@ -51,9 +54,14 @@ namespace Ovani {
 class ObstacleObjectBaseController;
 }
 
+namespace Ovani::Battle::Ports {
+class IEnemyIcon;
+}
+
 namespace Ovani::Battle {
 
 class EnemyManager;
+class TargetMarkerController;
 // The deck-HP bullet's display times, as its shooter gives them.
 struct DeckHpAttackTimes {
     uint32_t turnSkillTableID = 0;
@@ -196,11 +204,72 @@ public:
     // --- its marks on the battle screen (the enemy manager lists the markers): a wave-clear
     // target carries a target marker; each turn attack shows its countdown.
     bool IsAttachTargetMarker() const { return IsEnemyFlags(EnemyFlags::AttachTargetMarker); }
+    // (EnemyBaseMarkers.cpp) A wave-clear target takes one marker from the enemy manager's pool
+    // (a boss's shows its next-turn mark while only bosses stand), which follows it on the floor
+    // each frame, and hands it back as it stops being one.
+    Engine::Ref<TargetMarkerController> targetMarkerController;
+    // It shows the boss gauge: flagged so, or marked a boss gauge's enemy by its wave.
+    bool ShowsBossGauge() const {
+        return IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)) || bossMarking.bossGauge;
+    }
     void SetTargetMarker();
     void RemoveTargetMarker();
+    virtual void SetActiveTargetMarker(bool isActive);
+    void UpdateTargetMarker(float deltaTime);
+    void SetTargetMarkerLayer(const std::string& layerName);
+    // The attention icon of a coming turn attack and the active skill's remaining-time icon, at
+    // the enemy's own offsets and scales or, where they are unset, the enemy manager's.
+    Ports::IEnemyIcon* attentionIconController = nullptr;
+    Ports::IEnemyIcon* remainTimeIconController = nullptr;
+    Engine::Vector3 attentionIconPositionOffset, remainTimeIconPositionOffset;
+    float attentionIconScaleRate = 0.0f, remainTimeIconScaleRate = 0.0f;
+    bool isRemainTimeIconDisp = false, isRemainTimeIconDispNow = false;
+    Engine::Vector3 AttentionIconPosition() const;
+    Engine::Vector3 AttentionIconScale() const;
+    Engine::Vector3 RemainTimeIconPosition() const;
+    Engine::Vector3 RemainTimeIconScale() const;
+    void PlayTurnSkillStandbyEffect();
+    void StopTurnSkillStandbyEffect();
+    // Nothing here attaches a remaining-time icon; without one these do nothing.
+    void PlayActiveSkillRemainTimeEffect() {}
+    void UpdateActiveSkillRemainTimeGauge(float max, float now);
+    void StopActiveSkillRemainTimeEffect();
+    // The life gauge: left as it is while a boss hides it; its death mark shows while an attack
+    // of the enemy goes on after its death.
+    void DispLifeGauge() override;
+    void SetLifeGaugeDeathIcons();
+    // The damage colour flash: the manager's damage colour fading to black over its length
+    // (the manager's time for none), on the material's add colour; one flash at a time.
+    std::optional<EnemyTimer> damageFlashTimer;
+    Engine::Color materialAddColor{0.0f, 0.0f, 0.0f, 1.0f};
+    void SetMaterialColor(const Engine::Color& color);
+    virtual void UpdateDamageColor(float deltaTime);
+    // The per-frame follow of the marker, the icons and the flash.
+    void UpdateObject(float deltaTime) override;
+    // Its attention icon goes back to the screen with it.
+    void OnDestroy() override;
+
+    // ----- the Event state (EnemyBaseEvent.cpp): an enemy skill moves the enemy to a point, or
+    // lets it escape there (turning toward its way) and leave the field. While in it the enemy
+    // counts no turn attack down.
+    enum class EventSubState : int32_t { Idle = 0, Move = 1, Escape = 2 };
+    Framework::Utility::StateMachine<EventSubState> eventSubStateMachine;
+    Engine::Vector3 eventMoveTargetPosition, eventMoveMoveDirection;
+    float eventMoveAddAngle = 0.0f;
+    bool isOutOfTurnAttackList = false;
+    bool IsEventMoveReachToTarget() const { return IsEnemyFlags(EnemyFlags::EventMoveIsReachToTarget); }
+    // `moveTimeInSec` is not used: the enemy goes at `moveSpeedInTurnSkill`.
+    void StartEventMove(const Engine::Vector3& targetPositionWS, float moveTimeInSec);
+    virtual void StartEventEscape(const Engine::Vector3& targetPositionWS, float moveTimeInSec);
+    static bool IsPositionCloseEnough(const Engine::Vector3& a, const Engine::Vector3& b, float threshold);
+    // Back to Idle without ending a move left unfinished (a death or a suspend cut it short).
+    void ResetEventSubState();
+    EnemyBaseController();
     // Initialises (carried over or restored: keeps) the countdowns and their numbers, making its
     // number group on the battle screen when it has none.
     void ReappearTurnAttack();
+    // Its turn skills join the battle screen's list of them as its numbers are made.
+    void ListTurnSkillInfos() const;
     // The attacks after the turn's firing, the standby mark, and the numbers (off as it leaves
     // the field, given back as it is released; they follow it each frame).
     void UpdateTurnAttackWork();
@@ -237,7 +306,10 @@ public:
     int32_t totalAddedLife = 0, realAddedLife = 0;
     bool isStartTotalAddedLifeDisp = false;
     void HealLife(int32_t addLife, bool isDispHealNum);
-    virtual void EmitReviveEffect(const Engine::Vector3& targetPos, bool withSound = true);
+    virtual void EmitReviveEffect(const Engine::Vector3& targetPos);
+    // A group operation's revive: after the locator's delay, from the locator, without the sound;
+    // its aura goes 0.5 s after it lands.
+    void EmitReviveEffect(const Engine::Vector3& targetPos, LocatorType locatorType);
     void EmitTurnSkillEffect(const Engine::Vector3& targetPos);
     virtual void PlaySEEnemyBirthSet();
     // --- the attack buff: rate per mille of the default attack for a number of turns
@@ -377,9 +449,9 @@ public:
     virtual void RandaDamageReaction();
     // The multi-hit's hold on the balls ends (after the ball's vanish when `isEventState`).
     void ChangeNormalBall(bool isEventState);
-    // The damage colour flash (the enemy's material; counted until materials come).
+    // The damage colour flashes started.
     int32_t damageColorFlashes = 0;
-    virtual void InitDamageColor(float /*duration*/) { ++damageColorFlashes; }
+    virtual void InitDamageColor(float duration);
 
     // ----- death (EnemyBaseDeath.cpp): Dead, EventDead and SkillAfterDead, the blow, the vanish
     // performance and the effects of the wave's last enemy and of the boss.
@@ -452,6 +524,21 @@ protected:
     void UpdateReappear(float deltaTime) override;
     void ExitReappear() override;
     void InitDamage() override;
+    void InitEvent() override;
+    void UpdateEvent(float deltaTime) override;
+    void ExitEvent() override;
+    void InitEventSub_Move();
+    void UpdateEventSub_Move(float deltaTime);
+    void ExitEventSub_Move();
+    void InitEventSub_Escape();
+    void UpdateEventSub_Escape(float deltaTime);
+
+private:
+    // One frame's step toward the event target, never past it; whether it is there now.
+    bool StepEventMove(float deltaTime);
+    void CheckEventMoveReach(float frameTime);
+    void PlaceIcon(Ports::IEnemyIcon* icon, const Engine::Vector3& at) const;
+    bool isQuietEventSubExit_ = false;
 };
 
 }  // namespace Ovani::Battle

@@ -135,6 +135,8 @@ void EnemyBaseController::InitDead() {
     if (const EnemyManager* enemies = Enemies()) DeadTime = enemies->defaultDeadTimeInSecond;
     DisappearTurnAttack();
     RemoveTargetMarker();
+    StopTurnSkillStandbyEffect();
+    StopActiveSkillRemainTimeEffect();
     if (lifeGaugeItemController) lifeGaugeItemController->SetVisible(false);
     InitDamageColor(0.0f);
     CheckLastEnemy();

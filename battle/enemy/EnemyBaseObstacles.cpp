@@ -25,6 +25,7 @@ const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
 }  // namespace
 
 void EnemyBaseController::AppearContent() {
+    SetLifeGaugeDeathIcons();
     SetTargetMarker();
     ReappearTurnAttack();
     EntryObstacles();

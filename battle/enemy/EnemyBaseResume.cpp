@@ -203,6 +203,7 @@ void EnemyBaseController::NotifyFinishedEnemyPositionManagerAdd() {
         }
     }
     isObstacleResume = false;
+    SetLifeGaugeDeathIcons();
     // The marker and the countdown numbers are not in the file either: they are made again.
     if (IsWaveClearTarget()) {
         ClearEnemyFlags(EnemyFlags::AttachTargetMarker);

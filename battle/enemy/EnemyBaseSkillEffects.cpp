@@ -2,12 +2,21 @@
 // target, play the birth sound.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/TimeUtility.h"
+#include "battle/ports/LifeGaugePorts.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
+#include "framework/curves/EasingLerps.h"
+#include "framework/utility/BezierCurve.h"
+#include "net/ports/BattlePorts.h"
+#include "net/ports/BattleUiPorts.h"
 #include "net/ports/StagePorts.h"
 
 namespace Ovani::Battle {
@@ -17,28 +26,58 @@ constexpr EffectID kReviveIn = static_cast<EffectID>(59), kReviveAura = static_c
 constexpr EffectID kObstacleIn = static_cast<EffectID>(61), kObstacleAura = static_cast<EffectID>(62);
 // se_enemy_birth_set
 constexpr SoundID kBirthSet = static_cast<SoundID>(50019);
-// The flight from the caster to its target: its share grows by the frame time up to 1.
-constexpr float kFlightTime = 1.0f;
 constexpr float kHealDisplayDelay = 0.1f;
+// How long a group revive's aura stays after the flight.
+constexpr float kReviveAuraTime = 0.5f;
+// The flight's arc rises this far above the middle of its way.
+constexpr float kFlightArcHeight = 10.0f;
+constexpr const char* kEffectLayer = "TransparentFX";
 
-// The flying effect, then the aura at the target; nothing without an effect manager.
-void Fly(EnemyBaseController& enemy, EffectID flying, EffectID aura, const Engine::Vector3& from, const Engine::Vector3& to) {
-    auto* effects = enemy.sceneObject()->world().FindOptional<Network::Ports::IEffectManager>();
-    if (!effects) return;
-    const Engine::Vector3 one(1.0f, 1.0f, 1.0f);
-    Network::Ports::IEffectItem* item = effects->Create(flying, from, Engine::Vector3(), one, "TransparentFX");
-    TimeUtility::SetTimer(
-        kFlightTime, nullptr, nullptr,
-        [effects, item, aura, to, one] {
-            if (item) item->Stop();
-            effects->Create(aura, to, Engine::Vector3(), one, "TransparentFX");
-        },
-        [&enemy](const TimeUtility::Routine& routine) { enemy.AddTimer(routine); }, true);
+using Network::Ports::IEffectItem;
+using Network::Ports::IEffectManager;
+
+IEffectItem* CreateAt(IEffectManager& effects, EffectID id, const Engine::Vector3& at) {
+    return effects.Create(id, at, Engine::Vector3(), Engine::Vector3(1.0f, 1.0f, 1.0f), kEffectLayer);
 }
+
+// The effect flies from its start to the target over a second of frames, eased in and out along
+// an arc; it is given back the frame after it lands.
+Engine::Enumerator FlyTo(IEffectManager* effects, IEffectItem* item, Engine::Vector3 from, Engine::Vector3 to) {
+    const Engine::Vector3 control = (from + to) * 0.5f + Engine::Vector3(0.0f, kFlightArcHeight, 0.0f);
+    float t = 0.0f;
+    while (t < 1.0f) {
+        t = std::min(t + Engine::Time::deltaTime(), 1.0f);
+        const float e = EasingLerps::EasingLerp(EasingLerps::EasingLerpsType::Cubic, EasingLerps::EasingInOutType::EaseInOut, t,
+                                                0.0f, 1.0f, 1.0f);
+        if (item) item->SetPosition(Framework::Utility::BezierCurve::GetPoint2(from, control, to, e));
+        co_yield nullptr;
+    }
+    effects->Destroy(item, true, false);
+}
+
+// The flight of an enemy skill's effect, then its aura at the target (which stays).
+Engine::Enumerator Flight(IEffectManager* effects, EffectID flying, EffectID aura, Engine::Vector3 from, Engine::Vector3 to) {
+    IEffectItem* item = CreateAt(*effects, flying, from);
+    Engine::Enumerator fly = FlyTo(effects, item, from, to);
+    co_yield std::move(fly);
+    CreateAt(*effects, aura, to);
+}
+
+// A group revive's flight from a locator, after its delay; its aura goes after a while.
+Engine::Enumerator LocatorFlight(IEffectManager* effects, float delay, std::function<Engine::Vector3()> from, Engine::Vector3 to) {
+    if (delay > 0.0f) co_yield Engine::WaitForSeconds(delay);
+    const Engine::Vector3 start = from();
+    IEffectItem* item = CreateAt(*effects, kReviveIn, start);
+    Engine::Enumerator fly = FlyTo(effects, item, start, to);
+    co_yield std::move(fly);
+    IEffectItem* auraItem = CreateAt(*effects, kReviveAura, to);
+    co_yield Engine::WaitForSeconds(kReviveAuraTime);
+    effects->Destroy(auraItem, true, false);
+}
+
 }  // namespace
 
 void EnemyBaseController::HealLife(int32_t addLife, bool isDispHealNum) {
-    (void)isDispHealNum;  // no heal numbers on the battle screen yet
     const int64_t healed = std::min<int64_t>(static_cast<int64_t>(life) + std::max(addLife, 0), maxlife);
     realAddedLife += static_cast<int32_t>(healed - life);
     life = static_cast<int32_t>(healed);
@@ -46,11 +85,22 @@ void EnemyBaseController::HealLife(int32_t addLife, bool isDispHealNum) {
         std::min<int64_t>(static_cast<int64_t>(totalAddedLife) + std::max(addLife, 0), std::numeric_limits<int32_t>::max()));
     if (totalAddedLife <= 0 || isStartTotalAddedLifeDisp) return;
     isStartTotalAddedLifeDisp = true;
-    // Several heals close together show as one.
+    // Several heals close together show as one number, and the boss gauge gains what they
+    // really added.
     TimeUtility::SetTimer(
         kHealDisplayDelay, nullptr, nullptr,
-        [this] {
+        [this, isDispHealNum] {
+            Engine::World& world = sceneObject()->world();
+            if (isDispHealNum) {
+                if (auto* ui = world.FindOptional<Network::Ports::IBattleUI>()) {
+                    ui->CreateDamageNum(position(), totalAddedLife, InGameDamageCondition::Heal);
+                    Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Piece, "EnemyHealNumber");
+                }
+            }
             DispLifeGauge();
+            if (ShowsBossGauge()) {
+                if (auto* gauges = world.FindOptional<Ports::ILifeGauges>()) gauges->AddBossGaugeHeal(realAddedLife);
+            }
             totalAddedLife = realAddedLife = 0;
             isStartTotalAddedLifeDisp = false;
             IsProcessingTurnSkill = false;
@@ -58,14 +108,35 @@ void EnemyBaseController::HealLife(int32_t addLife, bool isDispHealNum) {
         [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true);
 }
 
-void EnemyBaseController::EmitReviveEffect(const Engine::Vector3& targetPos, bool withSound) {
-    if (withSound) PlayOneShotPan(kBirthSet, 1.0f);
-    Fly(*this, kReviveIn, kReviveAura, withSound ? position() : GetLocatorPosition(LocatorType::TurnSkill), targetPos);
+namespace {
+void StartFlight(EnemyBaseController& enemy, Engine::Enumerator routine) {
+    Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Piece, "EnemyEffectFlight");
+    auto held = std::make_shared<Engine::Enumerator>(std::move(routine));
+    if (auto* director = TimeUtility::GameManager()) director->StartTimer(held);
+    enemy.AddTimer(held);
+}
+}  // namespace
+
+void EnemyBaseController::EmitReviveEffect(const Engine::Vector3& targetPos) {
+    auto* effects = sceneObject()->world().FindOptional<IEffectManager>();
+    if (!effects) return;
+    PlayOneShotPan(kBirthSet, 1.0f);
+    StartFlight(*this, Flight(effects, kReviveIn, kReviveAura, position(), targetPos));
+}
+
+void EnemyBaseController::EmitReviveEffect(const Engine::Vector3& targetPos, LocatorType locatorType) {
+    auto* effects = sceneObject()->world().FindOptional<IEffectManager>();
+    if (!effects) return;
+    // The locator is read when the flight starts: the enemy may have moved during the delay.
+    StartFlight(*this, LocatorFlight(effects, GetLocatorDelayTime(locatorType),
+                                     [this, locatorType] { return GetLocatorPosition(locatorType); }, targetPos));
 }
 
 void EnemyBaseController::EmitTurnSkillEffect(const Engine::Vector3& targetPos) {
+    auto* effects = sceneObject()->world().FindOptional<IEffectManager>();
+    if (!effects) return;
     PlayOneShotPan(kBirthSet, 1.0f);
-    Fly(*this, kObstacleIn, kObstacleAura, position(), targetPos);
+    StartFlight(*this, Flight(effects, kObstacleIn, kObstacleAura, position(), targetPos));
 }
 
 void EnemyBaseController::PlaySEEnemyBirthSet() { PlayOneShot(kBirthSet); }

@@ -48,6 +48,7 @@ void EnemyBaseController::InitAppear() {
     appearTimer.Reset(AppearTime);
     if (sceneObject()) sceneObject()->transform()->set_localScale(Engine::Vector3(1.0f, 1.0f, 1.0f));
     CharacterBaseController::InitAppear();
+    isOutOfTurnAttackList = false;
     AppearContent();
     PlayAppearSE(IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)));
     defaultAttackPower = attackPower;
@@ -82,6 +83,8 @@ void EnemyBaseController::InitDisAppear() {
     ClearEnemyFlags(EnemyFlags::DisAppeared);
     DisappearTurnAttack();
     RemoveTargetMarker();
+    StopTurnSkillStandbyEffect();
+    StopActiveSkillRemainTimeEffect();
     if (lifeGaugeItemController) lifeGaugeItemController->SetVisible(false);
 }
 

@@ -8,9 +8,11 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/TimeUtility.h"
 #include "battle/ports/EnemyBulletPorts.h"
+#include "battle/ports/EnemyTurnSkillInfoPorts.h"
 #include "battle/ports/TurnAttackNumberPorts.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
@@ -38,13 +40,32 @@ void EnemyBaseController::ReappearTurnAttack() {
         const EnemyManager* enemies = Enemies();
         return enemies && !enemies->GetDeadEnemies(group).empty();
     };
-    turnAttack.onStandby = [this](bool show) { isTurnSkillStandbyEffect = show; };
+    turnAttack.onStandby = [this](bool show) {
+        isTurnSkillStandbyEffect = show;
+        show ? PlayTurnSkillStandbyEffect() : StopTurnSkillStandbyEffect();
+    };
+    bool madeNumbers = false;
     if (!turnAttack.numbers && sceneObject()) {
         if (auto* screen = sceneObject()->world().Find<BattlePorts::ITurnAttackNumbers>()) {
             turnAttack.numbers = screen->EntryTurnAttackGroup(position() + dispSkillCountOffset);
+            madeNumbers = turnAttack.numbers != nullptr;
         }
     }
     turnAttack.ReappearTurnAttack();
+    if (madeNumbers) ListTurnSkillInfos();
+}
+
+void EnemyBaseController::ListTurnSkillInfos() const {
+    auto* dialog = sceneObject()->world().Find<Ports::IEnemyTurnSkillInfoDialog>();
+    const auto* master = Master::MasterDataManager::Instance();
+    if (!dialog || !master) return;
+    for (const Table::EnemyTurnAttackInfo& attack : turnAttack.TurnAttackInfos) {
+        if (!attack.Param) continue;
+        const auto skill = master->GetEnemyTurnSkill(attack.Param->EnemyTurnSkillTableID);
+        if (!skill) continue;
+        dialog->AddEnemyTurnSkill(skill->InfoId);
+        Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Piece, "EnemyTurnSkillInfo");
+    }
 }
 
 void EnemyBaseController::RemoveTurnAttack() {

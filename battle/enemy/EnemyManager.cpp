@@ -14,7 +14,10 @@ namespace Ovani::Battle {
 
 EnemyManager::EnemyManager(Engine::World& world) : world_(world) { ObjectTypeManagers::Set(world_, ObjectTypeID::Enemy, this); }
 
-EnemyManager::~EnemyManager() { ObjectTypeManagers::Clear(world_, ObjectTypeID::Enemy, this); }
+EnemyManager::~EnemyManager() {
+    DestroyTargetMarkers();
+    ObjectTypeManagers::Clear(world_, ObjectTypeID::Enemy, this);
+}
 
 EnemyManager* EnemyManager::Of(Engine::World& world) {
     return dynamic_cast<EnemyManager*>(ObjectTypeManagers::Get(world, ObjectTypeID::Enemy));
@@ -63,7 +66,10 @@ void EachLiveEnemy(const ObjectTypeManager& manager, Each each) {
 
 BattlePorts::IEnemyTurnAttacks::Enemies EnemyManager::UpdateTurnAttackDecCountEnemy() {
     // Every live enemy counts down, whether or not an attack of its falls due.
-    return EnemiesWhere(*this, [](EnemyBaseController& e) { return !e.IsDown() && e.DecTurnAttackCount(); });
+    // One moved by an enemy skill (in its Event state) is off the list until it is back.
+    return EnemiesWhere(*this, [](EnemyBaseController& e) {
+        return !e.IsDown() && !e.isOutOfTurnAttackList && e.DecTurnAttackCount();
+    });
 }
 
 std::optional<BattlePorts::IEnemyTurnAttacks::Enemies> EnemyManager::GetAliveEnemies(int32_t groupIndex) const {

@@ -32,6 +32,8 @@
 #include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Event.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/room/tables/WaveTables.h"
 
@@ -42,6 +44,7 @@ class World;
 namespace Ovani::Battle {
 
 class EnemyBaseController;
+class TargetMarkerController;
 
 class EnemyManager final : public ObjectTypeManager,
                            public Network::Ports::IEnemyManager,
@@ -96,6 +99,23 @@ public:
     int triggerSignNotices = 0;
     // The enemies carrying a target marker, in the order the markers were made.
     std::vector<Engine::Guid> targetMarkers;
+    // ----- the target markers' pool (EnemyManagerMarkers.cpp): a marker handed back is hidden
+    // and waits for the next target; the pool's markers go with the manager.
+    std::vector<Engine::Ref<TargetMarkerController>> targetMarkerLists;
+    Engine::Vector3 targetMarkerOffset, targetMarkerScale{1.0f, 1.0f, 1.0f};
+    TargetMarkerController* CreateTargetMarker();
+    void RemoveTargetMarker(TargetMarkerController* marker);
+    // Every enemy carrying a marker shows or hides it (around the union vorch's cut-in and the
+    // player change).
+    void SetActiveTargetMakerAll(bool isActive);
+    void SetTargetMarkerLayer(const std::string& layerName);
+    // Every enemy standing on the field shows a boss gauge.
+    bool IsAppearBossOnly() const;
+    // ----- the enemies' defaults for their icons and their damage flash
+    Engine::Vector3 attentionIconPositionOffset{-0.5f, 0.0f, 2.5f}, remainTimeIconPositionOffset{0.5f, 0.0f, 2.5f};
+    float attentionIconScaleRate = 0.5f, remainTimeIconScaleRate = 0.5f;
+    Engine::Color damageColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float damageColorTime = 1.0f;
     BattlePorts::EnemyAppearCondition requestedCondition = BattlePorts::EnemyAppearCondition::All;
     void ActivateFormation() override { formationActive = true; }
     void CheckBossListCount() override;
@@ -284,6 +304,7 @@ private:
     bool isRequest_ = false, isFinishAppear_ = false;
     int appearLeft_ = -1;
     std::function<void()> onBeginAppear_;
+    void DestroyTargetMarkers();
 };
 
 }  // namespace Ovani::Battle

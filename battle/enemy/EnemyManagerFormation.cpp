@@ -27,7 +27,7 @@ EnemyGroupOperations OperationsOf(const EnemyManager& manager, EnemyPositionMana
     EnemyGroupOperations ops(formations);
     ops.emitReviveEffect = [](IFormationEnemy& owner, const Engine::Vector3& target) {
         if (auto* member = dynamic_cast<EnemyFormationMember*>(&owner)) {
-            if (EnemyBaseController* e = member->enemy()) e->EmitReviveEffect(target, false);
+            if (EnemyBaseController* e = member->enemy()) e->EmitReviveEffect(target, EnemyBaseController::LocatorType::TurnSkill);
         }
     };
     ops.registeredEnemies = [&manager, &formations] {

@@ -16,6 +16,7 @@
 #include "battle/field/ObjectSetUp.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
@@ -137,6 +138,18 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     enemy->activeAttackInfos = slot.info.ActiveAttackInfoArray;
     enemy->totalLife = enemy->life;
     SetUpMarkingAndChildren(*enemy, slot);
+    // Its life gauge, when its kind has a row that does not hide it; a boss of a boss-dead wave that hides the boss's
+    // life keeps its gauge as it stands.
+    if (const Table::WaveItem* w = wave(); w && enemy->ShowsBossGauge() && w->IsHpGuageHideBoss &&
+                                          w->WaveClearCondition == WaveClearConditions::BossDead) {
+        enemy->SetEnemyFlags(EnemyFlags::HpGuageHideBoss);
+    }
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto kindRow = master ? master->GetEnemy(static_cast<uint32_t>(enemy->objectID)) : nullptr;
+    if (kindRow && !kindRow->IsHideLifeGauge && !enemy->lifeGaugeItemController) {
+        enemy->AddLifeGauge();
+        if (enemy->lifeGaugeItemController) Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Piece, "EnemyLifeGauge");
+    }
     // It joins its group (a candidate its group does not show waits off the field) and stands on
     // the field as soon as it is set up: what its appearance brings (its marker, its countdowns,
     // its obstacles) comes now. Its state is left as the set-up gave it: a state taken inside its

@@ -31,7 +31,7 @@ void MoveRoots(Engine::World& world, const ActuateSkillParam& content, RootMove 
         const int32_t root = IndexAt(content.targetRootIndices, 0).value_or(-1);
         const auto dead = enemies->GetDeadEnemies(g, root);
         if (!dead.empty() && caster) caster->PlaySEEnemyBirthSet();
-        for (EnemyBaseController* e : dead) e->EmitReviveEffect(e->position(), false);
+        for (EnemyBaseController* e : dead) e->EmitReviveEffect(e->position(), EnemyBaseController::LocatorType::TurnSkill);
         After(kEffectDelay, [w = &world, g, move] {
             EnemyManager* e = Enemies(*w);
             if (!e) return;

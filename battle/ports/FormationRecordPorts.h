@@ -139,6 +139,10 @@ public:
     // `toLastGauge`: the waves left to the last, which picks the gauge's look.
     virtual void SetEnableTargetLifeGauge(bool enable, int32_t toLastGauge) = 0;
     virtual void SetEnableTargetChargeGauge(bool enable) = 0;
+    // The charge bar of the target gauge: a value against its maximum, and its flicker.
+    virtual void SetChargeGauge(int32_t /*max*/, int32_t /*now*/) {}
+    virtual void PlayChargeGaugeAnimation() {}
+    virtual void StopChargeGaugeAnimation() {}
 };
 
 }  // namespace Ovani::BattlePorts

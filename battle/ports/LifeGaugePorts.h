@@ -18,6 +18,8 @@ public:
     virtual void SetPosition(const Engine::Vector3& worldPosition) = 0;
     virtual void SetLife(int32_t life) = 0;
     virtual void SetVisible(bool visible) = 0;
+    // The mark that the character's attack goes on after its death.
+    virtual void SetVisibleDeathIcon(bool /*visible*/) {}
 };
 
 class ILifeGauges {
@@ -30,6 +32,8 @@ public:
     virtual void RemoveLifeGauge(ILifeGaugeItem* item) = 0;
     // Dealt damage taken off the boss gauge.
     virtual void AddBossGaugeDamage(int32_t damage) = 0;
+    // Healed life given back to the boss gauge.
+    virtual void AddBossGaugeHeal(int32_t /*heal*/) {}
 };
 
 }  // namespace Ovani::Battle::Ports

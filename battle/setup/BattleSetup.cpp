@@ -9,6 +9,8 @@
 #include "app/common/CommonObject.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "assets/objectpool/ObjectPoolManager.h"
+#include "assets/objectpool/PoolTables.h"
+#include "engine/core/Debug.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/FieldObjectTables.h"
@@ -166,8 +168,19 @@ void BattleSetup::LoadPools(const std::function<void()>& step, bool startupTable
         }
         poolLoad_ = BattleStandIns::LoadPools(*pools);
         colorLoad_ = pools->LoadTable<Ovani::BallColorTable>(Engine::AssetReference(BattleStandIns::kBallColorTableKey));
+        turnSkillIconLoad_ = pools->LoadTable<Ovani::EnemyTurnSkillInfoIconResourceTable>(
+            Engine::AssetReference(BattleStandIns::kEnemyTurnSkillIconTableKey));
     });
-    RequireSetUp(Until(step, [&] { return poolLoad_.IsCompleted() && colorLoad_.IsCompleted(); }), "the pools load");
+    RequireSetUp(Until(step, [&] { return poolLoad_.IsCompleted() && colorLoad_.IsCompleted() && turnSkillIconLoad_.IsCompleted(); }),
+                 "the pools load");
+    // The turn-skill dialog's pictures; without them it lists the skills without a picture.
+    Do([&] {
+        if (turnSkillIconLoad_.IsFaulted() || !turnSkillIconLoad_.Result()) {
+            Engine::Debug::LogWarning("the enemy turn skills' icon table did not load");
+        } else {
+            standIns->ui->turnSkillIcons = turnSkillIconLoad_.Result();
+        }
+    });
     RequireSetUp(!poolLoad_.IsFaulted(), "the pools load without a fault");
     if (wholeBattle) {
         // The players' template, named in the object table the pools have just loaded.

@@ -35,6 +35,7 @@ class ObjectManager;
 class BallManager;
 class PlayerManager;
 struct BallColorTable;
+struct EnemyTurnSkillInfoIconResourceTable;
 }  // namespace Ovani
 
 namespace Ovani::Battle {
@@ -132,6 +133,7 @@ private:
     Engine::Ref<Engine::SceneObject> playerManager_;
     Engine::Task<void> poolLoad_;
     Engine::Task<std::shared_ptr<Ovani::BallColorTable>> colorLoad_;
+    Engine::Task<std::shared_ptr<Ovani::EnemyTurnSkillInfoIconResourceTable>> turnSkillIconLoad_;
 };
 
 // The quest a whole battle plays, as the quest data stand-in takes it.

@@ -113,6 +113,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IEffectTemplates>(effectTemplates);
     world.Provide<BattlePorts::IPlayerChangeEvent>(changeEvent);
     world.Provide<BattlePorts::IPlayerChangePresentation>(changeEvent);
+    changeEvent->onEnemyTargetMarkers = [enemies = enemies.get()](bool visible) { enemies->SetActiveTargetMakerAll(visible); };
     world.Provide<BattlePorts::IUnionSoulCount>(turnPresentation);
     world.Provide<BattlePorts::ITurnStartScreen>(turnPresentation);
     world.Provide<BattlePorts::IStageGuideLine>(turnPresentation);
@@ -128,6 +129,8 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IBallAbilities>(abilities);
     world.Provide<BattlePorts::ITurnAttackNumbers>(ui);
     world.Provide<Ports::ILifeGauges>(ui);
+    world.Provide<Ports::IEnemyIcons>(ui);
+    world.Provide<Ports::IEnemyTurnSkillInfoDialog>(ui);
     ProvidePortStandIns(world);
 }
 

@@ -75,6 +75,7 @@ struct BattleStandIns {
 
     // The asset keys of the battle's tables in its content.
     static constexpr const char* kObjectTableKey = "guid-objecttable";
+    static constexpr const char* kEnemyTurnSkillIconTableKey = "guid-enemyturnskillicontable";
     static constexpr const char* kBallColorTableKey = "guid-ballcolortable";
     // Loads the object table and every kind's template into the pools.
     static Engine::Task<void> LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools);

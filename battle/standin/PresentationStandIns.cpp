@@ -57,6 +57,15 @@ void EffectRecorder::CreateDelay(EffectID effectId, const Engine::Vector3& posit
     e.color = changeColor;
 }
 
+void EffectRecorder::Destroy(Ports::IEffectItem* item, bool /*isStop*/, bool /*isNow*/) {
+    // Stopped or cleared, it plays no more either way.
+    for (const auto& e : effects) {
+        if (e.get() != item) continue;
+        e->destroyed = e->stopped = true;
+        return;
+    }
+}
+
 std::vector<const EffectRecorder::Effect*> EffectRecorder::Of(EffectID id) const {
     std::vector<const Effect*> out;
     for (const auto& e : effects) {

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/enemy/EnemyTurnSkillInfoIcons.h"
+#include "battle/ports/EnemyTurnSkillInfoPorts.h"
+#include "battle/standin/EnemyIconsRecorder.h"
 #include "battle/standin/ScreenGaugesRecorder.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
@@ -46,12 +49,18 @@ public:
         Engine::Color32 color;
         double startTime = 0.0;  // scaled seconds, the delay included
         float duration = 0.0f;
-        bool stopped = false;
+        bool stopped = false, destroyed = false;
+        // How often it was moved after it was made (an effect flying along a path).
+        int moves = 0;
         const EffectRecorder* owner = nullptr;
         bool IsPlaying(double now) const { return !stopped && now >= startTime && now < startTime + duration; }
         bool isStop(double now) const { return stopped || now >= startTime + duration; }
         void Stop() override { stopped = true; }
         bool isStop() const override { return isStop(owner ? owner->Now() : 0.0); }
+        void SetPosition(const Engine::Vector3& at) override {
+            position = at;
+            ++moves;
+        }
     };
 
     explicit EffectRecorder(Engine::World& world) : world_(world) {}
@@ -67,6 +76,9 @@ public:
                                          std::string_view layerName) override;
     void CreateDelay(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
                      const Engine::Vector3& scale, float delay, bool bChangeColor, const Engine::Color32& changeColor) override;
+
+    // The record stays, marked destroyed and stopped, so that tests read it back.
+    void Destroy(Ports::IEffectItem* item, bool isStop, bool isNow) override;
 
     // The requests of one effect id, in order.
     std::vector<const Effect*> Of(EffectID id) const;
@@ -129,12 +141,22 @@ private:
 class BattleUiRecorder final : public Ports::IBattleUI,
                                public TurnAttackNumbersRecorder,
                                public LifeGaugesRecorder,
+                               public EnemyIconsRecorder,
+                               public Ports::IEnemyTurnSkillInfoDialog,
                                public ::Ovani::BattlePorts::IOpeningScreen,
                                public ::Ovani::BattlePorts::ITurnAnnounceScreen,
                                public ::Ovani::BattlePorts::ITargetGauges,
                                public ::Ovani::BattlePorts::IServiceShotHintView {
 public:
     std::vector<std::string> calls;
+    // The enemies' turn skills the dialog lists, as it would show them, from the icon table the
+    // battle's load gives it.
+    std::shared_ptr<const EnemyTurnSkillInfoIconResourceTable> turnSkillIcons;
+    std::vector<EnemyTurnSkillInfoDisplay> enemyTurnSkills;
+    void AddEnemyTurnSkill(uint32_t infoId) override {
+        enemyTurnSkills.push_back(DescribeEnemyTurnSkillInfo(infoId, turnSkillIcons.get()));
+    }
+    void ResetEnemyTurnSkill() override { enemyTurnSkills.clear(); }
     void InitTargetLifeGauge(int32_t life, int32_t totalLife) override {
         calls.push_back("InitTargetLifeGauge(" + std::to_string(life) + "," + std::to_string(totalLife) + ")");
     }
@@ -145,6 +167,20 @@ public:
     void SetEnableTargetChargeGauge(bool enable) override {
         calls.push_back(std::string("SetEnableTargetChargeGauge(") + (enable ? "true" : "false") + ")");
     }
+    // The charge bar as last set (kept out of `calls`: a gauge may move every frame).
+    struct ChargeGauge {
+        int32_t max = 0, now = 0;
+        bool animating = false;
+        int updates = 0;
+    };
+    ChargeGauge chargeGauge;
+    void SetChargeGauge(int32_t max, int32_t now) override {
+        chargeGauge.max = max;
+        chargeGauge.now = now;
+        ++chargeGauge.updates;
+    }
+    void PlayChargeGaugeAnimation() override { chargeGauge.animating = true; }
+    void StopChargeGaugeAnimation() override { chargeGauge.animating = false; }
     // The service shot's floor hint as drawn last, and how often it was shown.
     struct FloorHint {
         bool visible = false, tutorial = false;

@@ -55,8 +55,9 @@ class LifeGaugeRecord final : public Ports::ILifeGaugeItem {
 public:
     Engine::Vector3 position;
     int32_t life = 0, maxLife = 0;
-    bool visible = true;
+    bool visible = true, deathIcon = false;
     void SetPosition(const Engine::Vector3& worldPosition) override { position = worldPosition; }
+    void SetVisibleDeathIcon(bool isVisible) override { deathIcon = isVisible; }
     void SetLife(int32_t value) override {
         life = value;
         visible = true;
@@ -68,11 +69,12 @@ public:
 class LifeGaugesRecorder : public Ports::ILifeGauges {
 public:
     std::vector<std::unique_ptr<LifeGaugeRecord>> lifeGauges;
-    int32_t bossGaugeDamage = 0;
+    int32_t bossGaugeDamage = 0, bossGaugeHeal = 0;
     Ports::ILifeGaugeItem* AddLifeGauge(const Engine::Vector3& worldPosition, int32_t life, int32_t maxLife,
                                         EnemyHpGaugeSize size) override;
     void RemoveLifeGauge(Ports::ILifeGaugeItem* item) override;
     void AddBossGaugeDamage(int32_t damage) override { bossGaugeDamage += damage; }
+    void AddBossGaugeHeal(int32_t heal) override { bossGaugeHeal += heal; }
 };
 
 }  // namespace Ovani::Battle

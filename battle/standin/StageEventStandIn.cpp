@@ -29,6 +29,7 @@ void PlayerChangeEventStandIn::SetPlayersChangeEventLight(bool singlePlayer) {
 void PlayerChangeEventStandIn::SetVisibleEnemyTargetMarkers(bool visible) {
     calls.push_back(std::string("SetVisibleEnemyTargetMarkers(") + B(visible) + ")");
     targetMarkersVisible = visible;
+    if (onEnemyTargetMarkers) onEnemyTargetMarkers(visible);
 }
 
 }  // namespace Ovani::Battle

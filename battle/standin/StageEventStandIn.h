@@ -2,6 +2,7 @@
 // The stage's player-change events until the stage field is built: each plays for a set number
 // of polls, and every request (the players' light and models and the enemies' markers too) is
 // recorded as a line "Name(args)".
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     void EndPlayerChangeEvent() override;
     void SetVisibleStageBackground(bool visible) override;
     bool targetMarkersVisible = true;
+    // Who shows or hides the enemies' markers (the enemy manager of the battle).
+    std::function<void(bool visible)> onEnemyTargetMarkers;
     void SetPlayersChangeEventLight(bool singlePlayer) override;
     void SetPlayersLowModel() override { calls.push_back("SetPlayersLowModel()"); }
     void SetVisibleEnemyTargetMarkers(bool visible) override;

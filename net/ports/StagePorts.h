@@ -23,6 +23,8 @@ public:
     virtual void Stop() {}
     // Whether it has stopped or played to its end.
     virtual bool isStop() const { return false; }
+    // Moves it to a world position (an effect flying along a path).
+    virtual void SetPosition(const Engine::Vector3& /*position*/) {}
 };
 
 class IEffectManager {
@@ -37,6 +39,12 @@ public:
     // After `delay` seconds (at once when 0), on layer "TransparentFX", tinted when asked.
     virtual void CreateDelay(EffectID effectId, const Engine::Vector3& position, const Engine::Vector3& rotation,
                              const Engine::Vector3& scale, float delay, bool bChangeColor, const Engine::Color32& changeColor) = 0;
+    // Gives an effect made here back: stopped first when `isStop` (its particles play out),
+    // else cleared; removed at once when `isNow`, else at the manager's next update. Nothing for
+    // none. The item is not to be used afterwards.
+    virtual void Destroy(IEffectItem* item, bool isStop, bool /*isNow*/) {
+        if (item && isStop) item->Stop();
+    }
 };
 
 class IItem : public virtual IFieldObject {

@@ -32,8 +32,10 @@ SOLO_SAVE_POINTS = {
 # The director makes all 17 of its presentation objects in every battle, solo and in a room.
 OBJECTS = 17
 # The presentation's pieces every battle runs, solo and in a room: the balls' back point and
-# marker, the stage-start, player-change and result events.
-PIECES = {"BallBackPosition", "MarkerEffect", "StageStartEvent", "PlayerChangeEvent", "ResultEvent"}
+# marker, the stage-start, player-change and result events; the enemies' life gauges, the boss's
+# target marker, the damage flash, the attention icon and the turn skills' list.
+PIECES = {"BallBackPosition", "MarkerEffect", "StageStartEvent", "PlayerChangeEvent", "ResultEvent", "EnemyLifeGauge",
+          "EnemyTargetMarker", "EnemyDamageFlash", "EnemyAttentionIcon", "EnemyTurnSkillInfo"}
 SOLO_PIECES = PIECES | {"CardIllustManager"}
 # The room's states beyond the solo ones, and the event codes a room's win and defeat send and
 # handle between them.

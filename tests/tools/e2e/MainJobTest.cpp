@@ -620,9 +620,16 @@ TEST(MainJob, TheEnemyGalleryPlaysFromTheOutGameWithQuest) {
         std::smatch m;
         if (std::regex_match(line, m, enemyLine)) (m[1] == "created" ? created : killed).push_back(m[2]);
     }
-    EXPECT_EQ(created, (std::vector<std::string>{"501", "502", "503", "504", "505", "506"})) << r.out;
+    // The core wave opens the quest; the families' waves follow it.
+    ASSERT_GE(created.size(), 6u) << r.out;
+    EXPECT_EQ(std::vector<std::string>(created.begin(), created.begin() + 6),
+              (std::vector<std::string>{"501", "502", "503", "504", "505", "506"}))
+        << r.out;
+    // Each one killed came on; a wave won by its boss's death leaves its others standing.
     std::sort(killed.begin(), killed.end());
-    EXPECT_EQ(killed, created) << r.out;
+    std::sort(created.begin(), created.end());
+    EXPECT_GE(killed.size(), 6u) << r.out;
+    EXPECT_TRUE(std::includes(created.begin(), created.end(), killed.begin(), killed.end())) << r.out;
     EXPECT_EQ(r.LastOut().rfind("ovani-client: solo battle won in ", 0), 0u) << r.LastOut();
-    EXPECT_NE(r.LastOut().find("after 1 wave"), std::string::npos) << r.LastOut();
+    EXPECT_TRUE(std::regex_search(r.LastOut(), std::regex(R"(after \d+ waves?)"))) << r.LastOut();
 }

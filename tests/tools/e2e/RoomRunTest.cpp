@@ -40,7 +40,8 @@ ClientRun RunClient(const std::string& args) {
 
 // A room made for a gallery quest plays that quest's waves with equal digests to the result.
 TEST(RoomRun, TwoClientsPlayAGalleryQuestWithEqualDigests) {
-    const ClientRun r = RunClient("--room 2 --quest 9000");
+    // The bound leaves room for the waves the gallery's families add.
+    const ClientRun r = RunClient("--room 2 --frames 36000 --quest 9000");
     std::string all;
     for (const auto& l : r.lines) all += l + "\n";
     ASSERT_EQ(r.exitCode, 0) << all;
