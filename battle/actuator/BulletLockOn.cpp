@@ -10,11 +10,9 @@ namespace Ovani::BulletLockOn {
 
 using Battle::EnemyBaseController;
 
-std::vector<EnemyBaseController*> LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget) {
-    std::vector<EnemyBaseController*> out;
-    Battle::EnemyManager* manager = bullet.sceneObject() ? Battle::EnemyManager::Of(bullet.sceneObject()->world()) : nullptr;
-    if (!manager) return out;
-    const std::vector<EnemyBaseController*> enemies = manager->Lists();
+namespace {
+// What the target choices read of each enemy, in registration order.
+std::vector<Battle::TargetView> ViewsOf(const std::vector<EnemyBaseController*>& enemies) {
     std::vector<Battle::TargetView> views;
     views.reserve(enemies.size());
     for (const EnemyBaseController* enemy : enemies) {
@@ -29,6 +27,16 @@ std::vector<EnemyBaseController*> LockonTarget(const BulletBaseController& bulle
         v.maxlife = enemy->maxlife;
         views.push_back(v);
     }
+    return views;
+}
+}  // namespace
+
+std::vector<EnemyBaseController*> LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget) {
+    std::vector<EnemyBaseController*> out;
+    Battle::EnemyManager* manager = bullet.sceneObject() ? Battle::EnemyManager::Of(bullet.sceneObject()->world()) : nullptr;
+    if (!manager) return out;
+    const std::vector<EnemyBaseController*> enemies = manager->Lists();
+    const std::vector<Battle::TargetView> views = ViewsOf(enemies);
     Battle::LockonSettings settings;
     settings.EnebleTargetLevel = bullet.EnebleTargetLevel;
     settings.priority = static_cast<Battle::TargetPriority>(bullet.TargetPriority);
@@ -52,6 +60,14 @@ Engine::Vector3 AimPoint(const BulletBaseController& bullet) {
     if (!targets.empty()) return targets.front()->position();
     const Battle::TargetWalls walls = Battle::TargetWalls::OfScene();
     return walls.bumperWall ? *walls.bumperWall : Engine::Vector3(0, 0, 15);
+}
+
+EnemyBaseController* NearestAliveEnemy(const BulletBaseController& bullet) {
+    Battle::EnemyManager* manager = bullet.sceneObject() ? Battle::EnemyManager::Of(bullet.sceneObject()->world()) : nullptr;
+    if (!manager) return nullptr;
+    const std::vector<EnemyBaseController*> enemies = manager->Lists();
+    const auto found = Battle::SearchNearAliveEnemy(ViewsOf(enemies), bullet.position(), Battle::TargetWalls::OfScene());
+    return found ? enemies[*found] : nullptr;
 }
 
 }  // namespace Ovani::BulletLockOn

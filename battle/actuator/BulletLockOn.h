@@ -25,6 +25,9 @@ std::vector<Battle::EnemyBaseController*> LockonTarget(const BulletBaseControlle
 // else (0, 0, 15).
 Engine::Vector3 AimPoint(const BulletBaseController& bullet);
 
+// The nearest live enemy showing its life gauge within the field's range, or null.
+Battle::EnemyBaseController* NearestAliveEnemy(const BulletBaseController& bullet);
+
 }  // namespace BulletLockOn
 
 }  // namespace Ovani

@@ -6,6 +6,7 @@
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/BulletBombController.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
@@ -197,7 +198,12 @@ void BulletManager::SetUpObject(ObjectBaseController& object, const std::any& pa
         switch (BulletLinkOf(object.objectID)) {
             case BulletLink::BaseScale: {
                 const float s = p->Scale;
-                object.transform()->set_localScale(Engine::Vector3(s, s, s));
+                // A bomb swells to its scale; any other kind takes it at once.
+                if (auto* bomb = dynamic_cast<BulletBombController*>(bullet)) {
+                    bomb->SetBaseScale(s);
+                } else {
+                    object.transform()->set_localScale(Engine::Vector3(s, s, s));
+                }
                 break;
             }
             case BulletLink::ParentObject:
