@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "battle/actuator/BulletKindSupport.h"
-#include "battle/actuator/BulletLockOn.h"
-#include "battle/actuator/BulletManager.h"
-#include "battle/actuator/BulletOwnChildren.h"
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/actuator/BulletStraightFlight.h"
 #include "battle/actuator/SkillIds.h"
@@ -46,75 +43,49 @@ int32_t BulletExpandingShockWaveParentController::MaxTargetCount() const {
     return effect ? effect->Param1 : 0;
 }
 
-const std::vector<EnemyBaseController*>& BulletExpandingShockWaveParentController::TargetEnemies() {
+const BulletLockOn::TargetPick& BulletExpandingShockWaveParentController::Targets() {
     if (!targetsPicked_) {
         targetsPicked_ = true;
-        const int32_t count = std::max(MaxTargetCount(), 0);
-        targetEnemies_ = BulletLockOn::LockonTarget(*this, count, false);
-        if (targetEnemies_.empty()) targetEnemies_ = BulletLockOn::LockonTarget(*this, count, true);
+        targets_ = BulletLockOn::PickTargets(*this, MaxTargetCount(), nullptr);
     }
-    return targetEnemies_;
-}
-
-int32_t BulletExpandingShockWaveParentController::TargetCount() {
-    const int32_t n = std::min(MaxTargetCount(), static_cast<int32_t>(TargetEnemies().size()));
-    return n <= 0 ? 1 : n;
+    return targets_;
 }
 
 std::vector<BulletExpandingShockWaveChildController*> BulletExpandingShockWaveParentController::ShockWaveList() const {
-    return OwnChildren::Of<BulletExpandingShockWaveChildController>(*this);
-}
-
-int32_t BulletExpandingShockWaveParentController::AliveCount() const {
-    return OwnChildren::Count<BulletExpandingShockWaveChildController>(*this);
+    return ChildList<BulletExpandingShockWaveChildController>();
 }
 
 void BulletExpandingShockWaveParentController::InitAppear() {
-    BulletBaseController::InitAppear();
+    BulletParentBaseController::InitAppear();
     targetsPicked_ = false;
-    targetEnemies_.clear();
-    BulletManager* manager = BulletManager::Of(sceneObject()->world());
-    if (!manager) return;
-    const BulletCreateParam param = OwnChildren::ParamFor(*this);
+    const BulletCreateParam param = ChildParam();
     const int32_t count = TargetCount();
-    for (int32_t i = 0; i < count; ++i) {
-        manager->CreateBullet(PlayerSkillID(PlayerSkillIDs::ExpandingShockWave), kWaveIndex, position(), Vector3(), &param);
-    }
+    for (int32_t i = 0; i < count; ++i) CreateChild(PlayerSkillIDs::ExpandingShockWave, kWaveIndex, position(), Vector3(), param);
 }
 
 void BulletExpandingShockWaveParentController::UpdateAppear(float deltaTime) {
-    BulletBaseController::UpdateAppear(deltaTime);
+    BulletParentBaseController::UpdateAppear(deltaTime);
     if (AliveCount() == TargetCount()) Attack();
 }
 
 void BulletExpandingShockWaveParentController::InitAttack() {
-    BulletBaseController::InitAttack();
+    BulletParentBaseController::InitAttack();
     FireShockWave();
 }
 
 void BulletExpandingShockWaveParentController::FireShockWave() {
-    const std::vector<BulletExpandingShockWaveChildController*> waves = ShockWaveList();
-    const std::vector<EnemyBaseController*>& targets = TargetEnemies();
-    const int32_t count = std::min(TargetCount(), static_cast<int32_t>(waves.size()));
-    for (int32_t n = 0; n < count; ++n) {
-        Engine::Ref<BulletExpandingShockWaveChildController> wave = waves[static_cast<size_t>(n)];
-        Engine::Ref<EnemyBaseController> target =
-            targets.empty() ? nullptr : targets[static_cast<size_t>(std::min<size_t>(n, targets.size() - 1))];
-        TimeUtility::SetTimer(
-            fireDelayTime * static_cast<float>(n), nullptr, nullptr,
-            [this, wave, target] {
-                if (BulletExpandingShockWaveChildController* w = wave.get()) {
-                    w->IsReady = true;
-                    w->TargetEnemy = target;
-                }
-                ShakeCamera();
-            },
-            Keep(*this), true);
-    }
+    const std::vector<EnemyBaseController*> targets = TargetEnemies();
+    ReleaseChildren(fireDelayTime, TargetCount(), [this, targets](BulletBaseController& child, int32_t n) {
+        if (auto* wave = dynamic_cast<BulletExpandingShockWaveChildController*>(&child)) {
+            wave->IsReady = true;
+            wave->TargetEnemy = targets.empty() ? nullptr : targets[std::min<size_t>(static_cast<size_t>(n), targets.size() - 1)];
+        }
+        ShakeCamera();
+    });
 }
 
 void BulletExpandingShockWaveParentController::UpdateAttack(float deltaTime) {
-    BulletBaseController::UpdateAttack(deltaTime);
+    BulletParentBaseController::UpdateAttack(deltaTime);
     if (AliveCount() == 0) DisAppear();
 }
 

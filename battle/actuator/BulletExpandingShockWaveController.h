@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/BulletLockOn.h"
+#include "battle/actuator/BulletParentBaseController.h"
 #include "battle/actuator/LaserVisuals.h"
 #include "battle/field/TimeUtility.h"
 
@@ -18,17 +20,17 @@ namespace Ovani {
 
 class BulletExpandingShockWaveChildController;
 
-class BulletExpandingShockWaveParentController final : public BulletBaseController {
+class BulletExpandingShockWaveParentController final : public BulletParentBaseController {
 public:
     static constexpr ObjectID kObjectID = static_cast<ObjectID>(212);
     float fireDelayTime = 0.15f;
 
     int32_t MaxTargetCount() const;
-    // The targets, picked on first asking after each appearance.
-    const std::vector<EnemyBaseController*>& TargetEnemies();
-    int32_t TargetCount();
+    // The targets and the number of waves, picked on first asking after each appearance.
+    const std::vector<EnemyBaseController*>& TargetEnemies() { return Targets().enemies; }
+    int32_t TargetCount() { return Targets().count; }
     std::vector<BulletExpandingShockWaveChildController*> ShockWaveList() const;
-    int32_t AliveCount() const;
+    int32_t AliveCount() const { return ChildCount(); }
     void FireShockWave();
 
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
@@ -40,7 +42,8 @@ protected:
     void UpdateAttack(float deltaTime) override;
 
 private:
-    std::vector<EnemyBaseController*> targetEnemies_;
+    const BulletLockOn::TargetPick& Targets();
+    BulletLockOn::TargetPick targets_;
     bool targetsPicked_ = false;
 };
 

@@ -4,7 +4,11 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyTargetChoice.h"
+#include "engine/math/Random.h"
 #include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace Ovani::BulletLockOn {
 
@@ -54,10 +58,25 @@ std::vector<EnemyBaseController*> LockonTarget(const BulletBaseController& bulle
     return out;
 }
 
+TargetPick PickTargets(const BulletBaseController& bullet, int32_t maxCount, Engine::Random* shuffle) {
+    TargetPick pick;
+    const int32_t wanted = std::max<int32_t>(1, maxCount);
+    pick.enemies = LockonTarget(bullet, wanted, false);
+    if (pick.enemies.empty()) pick.enemies = LockonTarget(bullet, wanted, true);
+    if (shuffle && pick.enemies.size() > 1) {
+        std::vector<std::pair<uint32_t, EnemyBaseController*>> keyed;
+        keyed.reserve(pick.enemies.size());
+        for (EnemyBaseController* enemy : pick.enemies) keyed.emplace_back(shuffle->NextUInt(), enemy);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i) pick.enemies[i] = keyed[i].second;
+    }
+    pick.count = std::max<int32_t>(1, std::min<int32_t>(maxCount, static_cast<int32_t>(pick.enemies.size())));
+    return pick;
+}
+
 Engine::Vector3 AimPoint(const BulletBaseController& bullet) {
-    std::vector<EnemyBaseController*> targets = LockonTarget(bullet, 1, false);
-    if (targets.empty()) targets = LockonTarget(bullet, 1, true);
-    if (!targets.empty()) return targets.front()->position();
+    const TargetPick pick = PickTargets(bullet, 1, nullptr);
+    if (!pick.enemies.empty()) return pick.enemies.front()->position();
     const Battle::TargetWalls walls = Battle::TargetWalls::OfScene();
     return walls.bumperWall ? *walls.bumperWall : Engine::Vector3(0, 0, 15);
 }

@@ -7,6 +7,7 @@
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/BulletBombController.h"
+#include "battle/actuator/BulletTouchTaker.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
@@ -351,6 +352,15 @@ BulletBaseController* BulletManager::FindBullet(const Engine::Guid& guid) const 
 // --- taps --------------------------------------------------------------------------------------
 
 void BulletManager::SetTouchInfomation(const TouchInfomationParameter& touchInfomation) {
+    for (const BulletTouchTaker::Want want : {BulletTouchTaker::Want::Announced, BulletTouchTaker::Want::Tapped}) {
+        for (const auto& ref : lists_) {
+            auto* taker = dynamic_cast<BulletTouchTaker*>(ref.get());
+            if (taker && taker->WantsTouch() == want) {
+                taker->TakeTouch(touchInfomation.TouchPosition);
+                return;
+            }
+        }
+    }
     touchPositionList_.push_back(touchInfomation.TouchPosition);
 }
 

@@ -5,8 +5,6 @@
 
 #include "battle/actuator/BulletBeamReach.h"
 #include "battle/actuator/BulletKindSupport.h"
-#include "battle/actuator/BulletManager.h"
-#include "battle/actuator/BulletOwnChildren.h"
 #include "battle/actuator/LaserRules.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/field/TimeUtility.h"
@@ -47,52 +45,45 @@ int32_t BulletRotatingBladeParentController::BladeCount() const {
 }
 
 std::vector<BulletRotatingBladeChildController*> BulletRotatingBladeParentController::BladeList() const {
-    return OwnChildren::Of<BulletRotatingBladeChildController>(*this);
-}
-
-int32_t BulletRotatingBladeParentController::AliveCount() const {
-    return OwnChildren::Count<BulletRotatingBladeChildController>(*this);
+    return ChildList<BulletRotatingBladeChildController>();
 }
 
 void BulletRotatingBladeParentController::InitResource() {
-    BulletBaseController::InitResource();
+    BulletParentBaseController::InitResource();
     ResourceID = BulletKindSupport::SkillResourceID(*this);
 }
 
 void BulletRotatingBladeParentController::InitAppear() {
-    BulletBaseController::InitAppear();
+    BulletParentBaseController::InitAppear();
     const int32_t count = BladeCount();
-    BulletManager* manager = BulletManager::Of(sceneObject()->world());
-    if (!manager || count <= 0) return;
-    const BulletCreateParam param = OwnChildren::ParamFor(*this);
+    if (count <= 0) return;
+    const BulletCreateParam param = ChildParam();
     for (int32_t i = 0; i < count; ++i) {
         const float yaw = static_cast<float>(i) * (360.0f / static_cast<float>(count));
-        manager->CreateBullet(PlayerSkillID(PlayerSkillIDs::RotatingBlade), kBladeIndex, position(), Vector3(0, yaw, 0),
-                              &param);
+        CreateChild(PlayerSkillIDs::RotatingBlade, kBladeIndex, position(), Vector3(0, yaw, 0), param);
     }
 }
 
 void BulletRotatingBladeParentController::UpdateAppear(float deltaTime) {
-    BulletBaseController::UpdateAppear(deltaTime);
+    BulletParentBaseController::UpdateAppear(deltaTime);
     if (AliveCount() == BladeCount()) Attack();
 }
 
 void BulletRotatingBladeParentController::InitAttack() {
-    BulletBaseController::InitAttack();
+    BulletParentBaseController::InitAttack();
     const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
     const float spin = effect ? static_cast<float>(effect->Time) * 0.001f : 0.0f;
     TimeUtility::SetTimer(
         spin, [this] { muzzleResource = LaserVisuals::Take(*this, 0, std::nullopt); }, nullptr,
         [this] {
-            OwnChildren::ForEach<BulletRotatingBladeChildController>(
-                *this, [](BulletRotatingBladeChildController& blade) { blade.DisAppear(); });
+            EndChildren();
             DisAppear();
         },
         Keep(*this), true);
 }
 
 void BulletRotatingBladeParentController::Release() {
-    BulletBaseController::Release();
+    BulletParentBaseController::Release();
     LaserVisuals::GiveBack(*this, muzzleResource);
 }
 

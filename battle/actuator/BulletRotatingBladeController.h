@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/BulletParentBaseController.h"
 #include "battle/actuator/LaserVisuals.h"
 
 namespace Engine {
@@ -21,7 +22,7 @@ namespace Ovani {
 
 class BulletRotatingBladeChildController;
 
-class BulletRotatingBladeParentController final : public BulletBaseController {
+class BulletRotatingBladeParentController final : public BulletParentBaseController {
 public:
     static constexpr ObjectID kObjectID = static_cast<ObjectID>(145);
 
@@ -31,7 +32,7 @@ public:
     int32_t BladeCount() const;
     // This hub's live blades, in the order they became its children.
     std::vector<BulletRotatingBladeChildController*> BladeList() const;
-    int32_t AliveCount() const;
+    int32_t AliveCount() const { return ChildCount(); }
 
     void Release() override;
     void InitResource() override;
