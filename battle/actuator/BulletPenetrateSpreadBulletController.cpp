@@ -31,6 +31,11 @@ void BulletPenetrateSpreadBulletController::InitResource() {
     ResourceID = BulletKindSupport::SkillResourceID(*this);
 }
 
+void BulletPenetrateSpreadBulletController::InitAppear() {
+    BulletBaseController::InitAppear();
+    Move(nullptr);
+}
+
 void BulletPenetrateSpreadBulletController::InitMove() {
     BulletBaseController::InitMove();
     TimeUtility::SetTimer(

@@ -20,6 +20,8 @@ public:
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
 
 protected:
+    // It flies from its first frame.
+    void InitAppear() override;
     void InitMove() override;
     void UpdateMove(float deltaTime) override;
     void HitEnemy(ObjectBaseController* enemy, const Collision& collision) override;
