@@ -135,3 +135,23 @@ TEST_F(RotatingBlades, TwoBladeSkillsAtOnceEachAttackWithAndEndOnlyTheirOwnBlade
 }
 
 }  // namespace
+
+namespace {
+
+class RotatingBladesInPlay : public battle_test::SkillBulletWorld {
+protected:
+    RotatingBladesInPlay() : SkillBulletWorld("bullets2") {}
+};
+
+TEST_F(RotatingBladesInPlay, AnEnemyInTheSweepIsHitAgainAsTheBladesComeRound) {
+    battle.ForcePlay();
+    ASSERT_NE(battle.EnterBall({-4, 0, -6}, 0, 1000000, 0.0f), nullptr);
+    auto* enemy = Enemy({0, 0, 0}, 0, false, 1000000);
+    ASSERT_NE(enemy, nullptr);
+    battle.Frames(10);
+    Fire(Ovani::PlayerSkillIDs::RotatingBlade, kThree, {0, 0, -3});
+    battle.Frames(2 * kFramesPerSecond);
+    EXPECT_LT(enemy->life, 1000000);
+}
+
+}  // namespace

@@ -111,6 +111,7 @@ TEST_F(Satellites, OutsidePlayTheRingStandsStillAndItsTimeDoesNotRun) {
     const auto rings = Live<BulletSatelliteParentController>();
     ASSERT_EQ(rings.size(), 1u);
     battle.Do([&] { battle.director->ChangeState(Ovani::GameStateID::DispInformation); });
+    battle.Frames(1);  // the change lands in the frame
     const float yaw = rings[0]->transform()->localEulerAngles().y;
     const float left = rings[0]->attackTimer ? rings[0]->attackTimer->Timer() : -1.0f;
     battle.Frames(10);

@@ -97,8 +97,8 @@ TEST(SkillBulletsRoom, EachKindFiredByTheTurnPlayerLivesAndHitsAlikeOnBothClient
             for (const auto& e : s->standIns->enemies->objects()) {
                 dynamic_cast<EnemyBaseController*>(e.get())->SetUp(1000000, Ovani::AttributeID::Blue, 0, 0, {});
             }
-            s->director->set_isPlay(true);
         });
+        s->ForcePlay();
     }
     room.Frames(10);
     for (const Kind& k : kinds) {

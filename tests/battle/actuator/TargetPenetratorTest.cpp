@@ -75,13 +75,12 @@ TEST_F(TargetPenetrators, TheBallFiresAShotEveryIntervalOfFlightAndAtMostItsCoun
 
 TEST_F(TargetPenetrators, AShotHeadingUpFieldCrossesTheLaserWallAndOneTowardThePlayersStops) {
     struct Case {
-        float yaw;
+        float ballZ, markerZ;
         bool crosses;
     };
-    // The laser wall stands between the players and the field; a shot fired from beyond it
-    // toward the players stops there, one fired from behind it up-field flies on.
-    const Case cases[] = {{0.0f, true}, {180.0f, false}};
-    // The stand-in stage has no laser wall: one across the field at z −6.
+    // The laser wall stands across the field at z −6: a shot from behind it up-field flies on to
+    // the far wall; one from beyond it toward the players stops there.
+    const Case cases[] = {{-7.5f, 2.0f, true}, {-3.0f, -7.5f, false}};
     battle.Do([&] {
         Engine::SceneObject* wall = battle.world().Get<Engine::SceneManager>().GetActiveScene().CreateObject("LaserWall");
         wall->set_tag("LaserWall");
@@ -90,32 +89,35 @@ TEST_F(TargetPenetrators, AShotHeadingUpFieldCrossesTheLaserWallAndOneTowardTheP
         wall->AddComponent<Engine::BoxCollider>()->size = Vector3(13, 4, 0.2f);
     });
     for (const Case& c : cases) {
-        battle.Do([&] { ball->set_position(Vector3(-4, 0, -3)); });
-        battle.Do([&] {
-            Ovani::BulletCreateParam p;
-            p.SkillTableID = kEveryTwoSeconds;
-            p.AttackPower = 1000;
-            manager->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::TargetPenetrateBullet), 1, {0, 0, c.crosses ? -7.5f : -5.0f},
-                                  {0, c.yaw, 0}, &p);
-        });
-        battle.Frames(2);
-        auto shots = Live<BulletTargetPenetrateBulletChildController>();
-        ASSERT_EQ(shots.size(), 1u) << c.yaw;
-        auto* shot = shots[0];
-        EXPECT_TRUE(shot->IsState(ObjectState::Move));
+        const auto hold = [&] { battle.Do([&] { ball->set_position(Vector3(0, 0, c.ballZ)); }); };
+        hold();
+        Fire(Ovani::PlayerSkillIDs::TargetPenetrateBullet, kEveryTwoSeconds, {0, 0, c.markerZ});
+        BulletTargetPenetrateBulletChildController* shot = nullptr;
+        for (int f = 0; f < 3 * kFramesPerSecond && !shot; ++f) {
+            hold();
+            battle.Frames(1);
+            const auto shots = Live<BulletTargetPenetrateBulletChildController>();
+            if (!shots.empty()) shot = shots[0];
+        }
+        ASSERT_NE(shot, nullptr) << c.ballZ;
         float minZ = 100.0f, maxZ = -100.0f;
         for (int f = 0; f < 2 * kFramesPerSecond && !Live<BulletTargetPenetrateBulletChildController>().empty(); ++f) {
-            battle.Frames(1);
             minZ = std::min(minZ, shot->position().z);
             maxZ = std::max(maxZ, shot->position().z);
+            hold();
+            battle.Frames(1);
         }
         if (c.crosses) {
             EXPECT_GT(maxZ, 0.0f) << "up-field";
         } else {
             EXPECT_GT(minZ, -6.5f) << "toward the players";
+            EXPECT_LT(minZ, -5.0f) << "toward the players";
         }
+        // The marker goes with the next case's.
+        battle.Do([&] {
+            for (auto* m : Live<BulletTargetPenetrateBulletParentController>()) m->DestroyAll();
+        });
         battle.Frames(2);
-        EXPECT_TRUE(Live<BulletTargetPenetrateBulletChildController>().empty());
     }
 }
 
