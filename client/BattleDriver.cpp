@@ -78,8 +78,13 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
     float angle = script_.shotAngles.empty()
                       ? 0.0f
                       : script_.shotAngles[static_cast<size_t>(shots_) % script_.shotAngles.size()];
-    if (script_.aimAtSkillPanel && panelAimedWave_ != director.waveIndex()) {
-        if (const auto toPanel = AngleToSkillPanel()) {
+    const int32_t wave = director.waveIndex();
+    const int32_t panelSkill = wave >= 0 && static_cast<size_t>(wave) < script_.panelSkillOfWave.size()
+                                   ? script_.panelSkillOfWave[static_cast<size_t>(wave)]
+                                   : 0;
+    std::optional<float> toSkill = panelSkill != 0 && panelAimedWave_ != wave ? AngleToSkillPanel(panelSkill) : std::nullopt;
+    if ((toSkill || script_.aimAtSkillPanel) && panelAimedWave_ != wave) {
+        if (const auto toPanel = toSkill ? toSkill : AngleToSkillPanel(0)) {
             angle = *toPanel;
             panelAimedWave_ = director.waveIndex();
         }
@@ -96,7 +101,7 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
     ++shots_;
 }
 
-std::optional<float> BattleDriver::AngleToSkillPanel() const {
+std::optional<float> BattleDriver::AngleToSkillPanel(int32_t skill) const {
     auto* items = world_.Find<Ovani::Network::Ports::IItemManager>();
     auto* players = world_.Find<Ovani::Network::Ports::IPlayerManager>();
     const auto* quest = world_.Find<Ovani::Network::Ports::IQuestData>();
@@ -105,7 +110,19 @@ std::optional<float> BattleDriver::AngleToSkillPanel() const {
     Ovani::Network::Ports::ISkillItem* target = nullptr;
     for (auto* panel : items->skillItemLists()) {
         if (!panel) continue;
-        const bool hasSkills = quest && !quest->PlayerSkillEffectsOfCard(panel->cardIndex()).empty();
+        const auto effects = quest ? quest->PlayerSkillEffectsOfCard(panel->cardIndex())
+                                   : std::vector<Ovani::Network::Ports::IQuestData::PlayerSkillEffectOfCard>{};
+        if (skill != 0) {
+            // Only a panel of a card with that skill will do.
+            const bool has = std::any_of(effects.begin(), effects.end(),
+                                         [skill](const auto& e) { return e.behaviorType == skill; });
+            if (has) {
+                target = panel;
+                break;
+            }
+            continue;
+        }
+        const bool hasSkills = !effects.empty();
         if (!target || hasSkills) target = panel;
         if (hasSkills) break;
     }

@@ -49,6 +49,9 @@ struct BattleScript {
     // Whether the first serve of each wave aims at a skill panel on the field (a panel of a card
     // with skills first); the other serves, and a wave without panels, keep `shotAngles`.
     bool aimAtSkillPanel = false;
+    // For the first serve of wave i (from 0), the player skill whose card's panel it aims at,
+    // when such a panel is on the field (0, or a wave past the list: as `aimAtSkillPanel` says).
+    std::vector<int32_t> panelSkillOfWave{};
 };
 
 struct BattleStateChange {
@@ -84,7 +87,9 @@ private:
     Ovani::GameManager* Director() const;
     void Serve(Ovani::GameManager& director);
     // The serve's angle to a skill panel (degrees, positive to the left), or none without panels.
-    std::optional<float> AngleToSkillPanel() const;
+    // The aim at a panel of a card with `skill` among its effects (0: a card with skills first,
+    // else any panel).
+    std::optional<float> AngleToSkillPanel(int32_t skill) const;
     void SwingJust(Ovani::GameManager& director);
     void Listen(Ovani::GameManager& director);
     void Record(Ovani::GameStateID state);

@@ -381,7 +381,8 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     result.started = true;
     std::deque<bool> continueAnswers = options.continueAnswers;
     continueAnswers.push_back(false);
-    const BattleScript script{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}, false};
+    // Only waves 2 and 3 open on a panel: the card with the rotating blade's.
+    const BattleScript script{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}, false, {0, 19, 19}};
     for (auto& c : clients) c->client.StartDriver(script);
     // A client whose room was lost and whose player answered the dialog enters the battle scene
     // again: its battle is set up afresh in its world and plays from its opening without a room,

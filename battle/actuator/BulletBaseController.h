@@ -154,6 +154,8 @@ public:
     // A deck-attack bullet past its hit no longer counts as live for the enemy turn.
     virtual bool IsExitState() const { return false; }
     bool IsFinish() const { return isFinish; }
+    // In the bullet manager's list: built, set up and not yet removed.
+    bool IsListed() const { return listed_; }
     bool IsDisableCollider() const { return isDisableCollider_; }
     // Setting it also switches the object's collider (off while disabled).
     void SetIsDisableCollider(bool disable);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "battle/enemy/EnemyBaseController.h"
-#include "data/master/EnemyRecords.h"
 #include "battle/ports/BattleSoundPorts.h"
+#include "data/master/EnemyRecords.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/Scene.h"

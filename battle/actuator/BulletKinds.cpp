@@ -2,9 +2,19 @@
 
 #include "battle/actuator/BulletEnemyAttackDeckHPController.h"
 #include "battle/actuator/BulletEnemyChargeAttackController.h"
+#include "battle/actuator/BulletExpandingShockWaveController.h"
+#include "battle/actuator/BulletBobblingBallController.h"
+#include "battle/actuator/BulletBombController.h"
+#include "battle/actuator/BulletBreathController.h"
 #include "battle/actuator/BulletCrossLaserController.h"
 #include "battle/actuator/BulletLockOnLaserController.h"
+#include "battle/actuator/BulletPenetrateSpreadBulletController.h"
+#include "battle/actuator/BulletPenetratorController.h"
 #include "battle/actuator/BulletReflectLaserController.h"
+#include "battle/actuator/BulletRotatingBladeController.h"
+#include "battle/actuator/BulletSatelliteController.h"
+#include "battle/actuator/BulletTargetPenetrateBulletController.h"
+#include "battle/actuator/BulletTargetPlasmaController.h"
 #include "battle/actuator/BulletTwinLaserController.h"
 
 namespace Ovani::BulletKinds {
@@ -30,6 +40,21 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(176), ObjectTypeID::Bullet, "bullet/lockonlaser_child", &BulletLockOnLaserChildController::BuildTemplate, PoolType::Temporary},
         {ObjectID(227), ObjectTypeID::Bullet, "bullet/lockontridentlaser_parent", &BulletLockOnTridentLaserParentController::BuildTemplate, PoolType::Temporary},
         {ObjectID(228), ObjectTypeID::Bullet, "bullet/lockontridentlaser_child", &BulletLockOnTridentLaserChildController::BuildTemplate, PoolType::Temporary},
+        {BulletRotatingBladeParentController::kObjectID, ObjectTypeID::Bullet, "bullet/rotatingblade_parent", &BulletRotatingBladeParentController::BuildTemplate, PoolType::Temporary},
+        {BulletRotatingBladeChildController::kObjectID, ObjectTypeID::Bullet, "bullet/rotatingblade_child", &BulletRotatingBladeChildController::BuildTemplate, PoolType::Temporary},
+        {BulletBreathController::kObjectID, ObjectTypeID::Bullet, "bullet/breath", &BulletBreathController::BuildTemplate, PoolType::Temporary},
+        {BulletBobblingBallController::kObjectID, ObjectTypeID::Bullet, "bullet/bobblingball", &BulletBobblingBallController::BuildTemplate, PoolType::Temporary},
+        {BulletExpandingShockWaveParentController::kObjectID, ObjectTypeID::Bullet, "bullet/expandingshockwave_parent", &BulletExpandingShockWaveParentController::BuildTemplate, PoolType::Temporary},
+        {BulletExpandingShockWaveChildController::kObjectID, ObjectTypeID::Bullet, "bullet/expandingshockwave_child", &BulletExpandingShockWaveChildController::BuildTemplate, PoolType::Temporary},
+        {BulletTargetPenetrateBulletParentController::kObjectID, ObjectTypeID::Bullet, "bullet/targetpenetrator_parent", &BulletTargetPenetrateBulletParentController::BuildTemplate, PoolType::Temporary},
+        {BulletTargetPenetrateBulletChildController::kObjectID, ObjectTypeID::Bullet, "bullet/targetpenetrator_child", &BulletTargetPenetrateBulletChildController::BuildTemplate, PoolType::Temporary},
+        {BulletTargetPlasmaParentController::kObjectID, ObjectTypeID::Bullet, "bullet/targetplasma_parent", &BulletTargetPlasmaParentController::BuildTemplate, PoolType::Temporary},
+        {BulletTargetPlasmaChildController::kObjectID, ObjectTypeID::Bullet, "bullet/targetplasma_child", &BulletTargetPlasmaChildController::BuildTemplate, PoolType::Temporary},
+        {BulletSatelliteParentController::kObjectID, ObjectTypeID::Bullet, "bullet/satellite_parent", &BulletSatelliteParentController::BuildTemplate, PoolType::Temporary},
+        {BulletSatelliteChildController::kObjectID, ObjectTypeID::Bullet, "bullet/satellite_child", &BulletSatelliteChildController::BuildTemplate, PoolType::Temporary},
+        {BulletBombController::kObjectID, ObjectTypeID::Bullet, "bullet/bomb", &BulletBombController::BuildTemplate, PoolType::Temporary},
+        {BulletPenetratorController::kObjectID, ObjectTypeID::Bullet, "bullet/penetrator", &BulletPenetratorController::BuildTemplate, PoolType::Temporary},
+        {BulletPenetrateSpreadBulletController::kObjectID, ObjectTypeID::Bullet, "bullet/penetratespread", &BulletPenetrateSpreadBulletController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

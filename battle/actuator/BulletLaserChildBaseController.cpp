@@ -1,5 +1,6 @@
 #include "battle/actuator/BulletLaserChildBaseController.h"
 
+#include "battle/actuator/BulletBeamReach.h"
 #include "battle/actuator/LaserVisuals.h"
 
 #include "battle/field/TimeUtility.h"
@@ -56,9 +57,7 @@ void BulletLaserChildBaseController::SetLaser(float laserLength, float laserThic
 void BulletLaserChildBaseController::MeasureReach() {
     const Vector3 origin = position();
     const float thickness = MaxLaserThickness();
-    const auto enemies = GetBoxCastHitEnemyList(origin, Vector3(1, 1, 1) * thickness * boxCastHalfRate, LaserRules::kMaxReach);
-    const auto walls = GetRaycastHitWallList(origin, LaserRules::kMaxReach);
-    strike_ = LaserRules::ChooseStrike(enemies, walls);
+    strike_ = BeamReach::Measure(*this, Vector3(1, 1, 1) * thickness * boxCastHalfRate, LaserRules::kMaxReach);
     maxLaserLength = Vector3::Distance(origin, strike_.point);
 }
 

@@ -29,36 +29,12 @@ Engine::SceneObject* BulletLaserParentBaseController::BuildTemplate(Engine::Scen
 }
 
 std::vector<BulletLaserChildBaseController*> BulletLaserParentBaseController::LaserList() const {
-    std::vector<BulletLaserChildBaseController*> beams;
-    const BulletManager* manager = sceneObject() ? BulletManager::Of(sceneObject()->world()) : nullptr;
-    if (!manager) return beams;
-    for (const auto& child : childObjectLists) {
-        auto* beam = dynamic_cast<BulletLaserChildBaseController*>(child.get());
-        // A beam given back to the pool and handed to another laser is no longer this one's.
-        if (!beam || beam->parentObject.get() != this) continue;
-        bool live = false;
-        for (const auto& bullet : manager->Lists()) {
-            if (bullet.get() == beam) {
-                live = true;
-                break;
-            }
-        }
-        if (live) beams.push_back(beam);
-    }
-    return beams;
-}
-
-BulletCreateParam BulletLaserParentBaseController::ChildParam() {
-    if (!BulletParameter) BulletParameter.emplace();
-    // Naming the parent makes each beam its child on every client as the beam is built.
-    BulletParameter->GuidString = guid().ToString();
-    return *BulletParameter;
+    return ChildList<BulletLaserChildBaseController>();
 }
 
 void BulletLaserParentBaseController::CreateLaserAt(int32_t playerSkillID, const Vector3& at, const Vector3& angles,
                                                     const BulletCreateParam& param) {
-    BulletManager* manager = sceneObject() ? BulletManager::Of(sceneObject()->world()) : nullptr;
-    if (manager) manager->CreateBullet(static_cast<PlayerSkillID>(playerSkillID), kBeamIndex, at, angles, &param);
+    CreateChild(playerSkillID, kBeamIndex, at, angles, param);
 }
 
 void BulletLaserParentBaseController::CreateLaser(int32_t playerSkillID, float yaw, const BulletCreateParam& param) {
@@ -66,13 +42,13 @@ void BulletLaserParentBaseController::CreateLaser(int32_t playerSkillID, float y
 }
 
 void BulletLaserParentBaseController::InitResource() {
-    BulletBaseController::InitResource();
+    BulletParentBaseController::InitResource();
     const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
     ResourceID = effect ? static_cast<uint32_t>(effect->ResourceId) : 0u;
 }
 
 void BulletLaserParentBaseController::InitAppear() {
-    BulletBaseController::InitAppear();
+    BulletParentBaseController::InitAppear();
     TimeUtility::SetTimer(
         appearDuration,
         [this] {
@@ -98,7 +74,7 @@ void BulletLaserParentBaseController::InitAppear() {
 }
 
 void BulletLaserParentBaseController::InitAttack() {
-    BulletBaseController::InitAttack();
+    BulletParentBaseController::InitAttack();
     const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
     const float shine = effect ? static_cast<float>(effect->Time) * 0.001f : 0.0f;
     const auto keep = [this](const TimeUtility::Routine& routine) { AddTimer(routine); };
@@ -118,15 +94,13 @@ void BulletLaserParentBaseController::InitAttack() {
 }
 
 void BulletLaserParentBaseController::UpdateAttack(float deltaTime) {
-    BulletBaseController::UpdateAttack(deltaTime);
+    BulletParentBaseController::UpdateAttack(deltaTime);
     if (LaserList().empty()) DisAppear();
 }
 
 void BulletLaserParentBaseController::Release() {
-    const std::vector<BulletLaserChildBaseController*> beams = LaserList();
-    BulletBaseController::Release();
+    BulletParentBaseController::Release();
     LaserVisuals::GiveBack(*this, muzzleResource);
-    for (BulletLaserChildBaseController* beam : beams) beam->DisAppear();
 }
 
 }  // namespace Ovani

@@ -3,21 +3,18 @@
 // beams (its kind sets how many and how far apart), keeps its muzzle visual while they shine and
 // ends on the first frame of its attack with none of its own beams left.
 //
-// Each parent counts, ends and narrows only its own beams: it stamps its Guid into the record
-// its beams are created with, so every client makes each beam its child as the beam is built.
-// Two lasers alive at once (two effects of one card, two panels in one frame) therefore neither
-// keep each other alive nor end each other's beams.
+// Each parent counts, ends and narrows only its own beams (BulletParentBaseController).
 #include <cstdint>
 #include <vector>
 
-#include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/BulletParentBaseController.h"
 #include "battle/actuator/LaserVisuals.h"
 
 namespace Ovani {
 
 class BulletLaserChildBaseController;
 
-class BulletLaserParentBaseController : public BulletBaseController {
+class BulletLaserParentBaseController : public BulletParentBaseController {
 public:
     float appearDuration = 0.2f;
     float disappearDuration = 0.2f;
@@ -42,8 +39,6 @@ protected:
     void InitAppear() override;
     void InitAttack() override;
     void UpdateAttack(float deltaTime) override;
-    // The record a beam of this parent is created with: the parent's own, naming the parent.
-    BulletCreateParam ChildParam();
     // Creates one beam (the skill's bullet at index 1) here, turned to `yaw`, with `param`.
     void CreateLaser(int32_t playerSkillID, float yaw, const BulletCreateParam& param);
     void CreateLaserAt(int32_t playerSkillID, const Engine::Vector3& position, const Engine::Vector3& angles,

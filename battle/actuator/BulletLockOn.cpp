@@ -4,17 +4,19 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyTargetChoice.h"
+#include "engine/math/Random.h"
 #include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace Ovani::BulletLockOn {
 
 using Battle::EnemyBaseController;
 
-std::vector<EnemyBaseController*> LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget) {
-    std::vector<EnemyBaseController*> out;
-    Battle::EnemyManager* manager = bullet.sceneObject() ? Battle::EnemyManager::Of(bullet.sceneObject()->world()) : nullptr;
-    if (!manager) return out;
-    const std::vector<EnemyBaseController*> enemies = manager->Lists();
+namespace {
+// What the target choices read of each enemy, in registration order.
+std::vector<Battle::TargetView> ViewsOf(const std::vector<EnemyBaseController*>& enemies) {
     std::vector<Battle::TargetView> views;
     views.reserve(enemies.size());
     for (const EnemyBaseController* enemy : enemies) {
@@ -29,6 +31,16 @@ std::vector<EnemyBaseController*> LockonTarget(const BulletBaseController& bulle
         v.maxlife = enemy->maxlife;
         views.push_back(v);
     }
+    return views;
+}
+}  // namespace
+
+std::vector<EnemyBaseController*> LockonTarget(const BulletBaseController& bullet, int32_t targetMax, bool isNewbornTarget) {
+    std::vector<EnemyBaseController*> out;
+    Battle::EnemyManager* manager = bullet.sceneObject() ? Battle::EnemyManager::Of(bullet.sceneObject()->world()) : nullptr;
+    if (!manager) return out;
+    const std::vector<EnemyBaseController*> enemies = manager->Lists();
+    const std::vector<Battle::TargetView> views = ViewsOf(enemies);
     Battle::LockonSettings settings;
     settings.EnebleTargetLevel = bullet.EnebleTargetLevel;
     settings.priority = static_cast<Battle::TargetPriority>(bullet.TargetPriority);
@@ -46,12 +58,35 @@ std::vector<EnemyBaseController*> LockonTarget(const BulletBaseController& bulle
     return out;
 }
 
+TargetPick PickTargets(const BulletBaseController& bullet, int32_t maxCount, Engine::Random* shuffle) {
+    TargetPick pick;
+    const int32_t wanted = std::max<int32_t>(1, maxCount);
+    pick.enemies = LockonTarget(bullet, wanted, false);
+    if (pick.enemies.empty()) pick.enemies = LockonTarget(bullet, wanted, true);
+    if (shuffle && pick.enemies.size() > 1) {
+        std::vector<std::pair<uint32_t, EnemyBaseController*>> keyed;
+        keyed.reserve(pick.enemies.size());
+        for (EnemyBaseController* enemy : pick.enemies) keyed.emplace_back(shuffle->NextUInt(), enemy);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i) pick.enemies[i] = keyed[i].second;
+    }
+    pick.count = std::max<int32_t>(1, std::min<int32_t>(maxCount, static_cast<int32_t>(pick.enemies.size())));
+    return pick;
+}
+
 Engine::Vector3 AimPoint(const BulletBaseController& bullet) {
-    std::vector<EnemyBaseController*> targets = LockonTarget(bullet, 1, false);
-    if (targets.empty()) targets = LockonTarget(bullet, 1, true);
-    if (!targets.empty()) return targets.front()->position();
+    const TargetPick pick = PickTargets(bullet, 1, nullptr);
+    if (!pick.enemies.empty()) return pick.enemies.front()->position();
     const Battle::TargetWalls walls = Battle::TargetWalls::OfScene();
     return walls.bumperWall ? *walls.bumperWall : Engine::Vector3(0, 0, 15);
+}
+
+EnemyBaseController* NearestAliveEnemy(const BulletBaseController& bullet) {
+    Battle::EnemyManager* manager = bullet.sceneObject() ? Battle::EnemyManager::Of(bullet.sceneObject()->world()) : nullptr;
+    if (!manager) return nullptr;
+    const std::vector<EnemyBaseController*> enemies = manager->Lists();
+    const auto found = Battle::SearchNearAliveEnemy(ViewsOf(enemies), bullet.position(), Battle::TargetWalls::OfScene());
+    return found ? enemies[*found] : nullptr;
 }
 
 }  // namespace Ovani::BulletLockOn

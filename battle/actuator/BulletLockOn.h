@@ -7,6 +7,10 @@
 
 #include "engine/math/Vector.h"
 
+namespace Engine {
+class Random;
+}
+
 namespace Ovani {
 
 class BulletBaseController;
@@ -21,9 +25,22 @@ namespace BulletLockOn {
 std::vector<Battle::EnemyBaseController*> LockonTarget(const BulletBaseController& bullet, int32_t targetMax,
                                                        bool isNewbornTarget);
 
+// The enemies a bullet striking several at once goes for, and how many strikes it makes.
+struct TargetPick {
+    // Up to max(1, `maxCount`) of the enemies it locks on; appearing ones when none stands.
+    std::vector<Battle::EnemyBaseController*> enemies;
+    // min(`maxCount`, enemies), at least 1: with no enemy the one strike falls on the field.
+    int32_t count = 1;
+};
+// With `shuffle`, the enemies come in an order drawn from it (each gets a key, sorted by key).
+TargetPick PickTargets(const BulletBaseController& bullet, int32_t maxCount, Engine::Random* shuffle);
+
 // The first enemy the bullet locks on (an appearing one when none stands), else the bumper wall,
 // else (0, 0, 15).
 Engine::Vector3 AimPoint(const BulletBaseController& bullet);
+
+// The nearest live enemy showing its life gauge within the field's range, or null.
+Battle::EnemyBaseController* NearestAliveEnemy(const BulletBaseController& bullet);
 
 }  // namespace BulletLockOn
 

@@ -6,6 +6,8 @@
 
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/BulletBombController.h"
+#include "battle/actuator/BulletTouchTaker.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
@@ -197,7 +199,12 @@ void BulletManager::SetUpObject(ObjectBaseController& object, const std::any& pa
         switch (BulletLinkOf(object.objectID)) {
             case BulletLink::BaseScale: {
                 const float s = p->Scale;
-                object.transform()->set_localScale(Engine::Vector3(s, s, s));
+                // A bomb swells to its scale; any other kind takes it at once.
+                if (auto* bomb = dynamic_cast<BulletBombController*>(bullet)) {
+                    bomb->SetBaseScale(s);
+                } else {
+                    object.transform()->set_localScale(Engine::Vector3(s, s, s));
+                }
                 break;
             }
             case BulletLink::ParentObject:
@@ -345,6 +352,15 @@ BulletBaseController* BulletManager::FindBullet(const Engine::Guid& guid) const 
 // --- taps --------------------------------------------------------------------------------------
 
 void BulletManager::SetTouchInfomation(const TouchInfomationParameter& touchInfomation) {
+    for (const BulletTouchTaker::Want want : {BulletTouchTaker::Want::Announced, BulletTouchTaker::Want::Tapped}) {
+        for (const auto& ref : lists_) {
+            auto* taker = dynamic_cast<BulletTouchTaker*>(ref.get());
+            if (taker && taker->WantsTouch() == want) {
+                taker->TakeTouch(touchInfomation.TouchPosition);
+                return;
+            }
+        }
+    }
     touchPositionList_.push_back(touchInfomation.TouchPosition);
 }
 

@@ -22,6 +22,8 @@ Engine::SceneObject* BuildBulletResourceStandIn(Engine::Scene& scene) {
     root->SetActive(false);
     auto* resource = root->AddComponent<BulletResourceBaseController>();
     resource->rootParticleSystemObject = effect;
+    // The point a chained visual (a breath's next segment) hangs at.
+    resource->jointRoot = root->CreateChild("Joint")->transform();
     resource->particleSystems = std::vector<Engine::Ref<Engine::ParticleSystem>>{emitter};
     BulletResourceBaseController::ColorSetting setting;
     setting.trailRenderer = trail;

@@ -1,7 +1,6 @@
 // The player skills in a battle built the shipping way: the skill manager's dispatch reaches the
-// actuator on the turn player's client, whose bullets leave as the room's creation events (the
-// kinds not yet in the pools are refused where they arrive), and whose changes to the balls land
-// on the balls in play.
+// actuator on the turn player's client, whose bullets leave as the room's creation events and are
+// built where they arrive, and whose changes to the balls land on the balls in play.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -66,14 +65,16 @@ TEST_F(PlayerSkillBattle, ThePenetratorsRingLeavesAsSevenCreationsOfItsKind) {
     }
 }
 
-// The penetrator's kind is not among the pools yet: every creation is refused where it arrives,
-// and nothing half made stays on the field.
-TEST_F(PlayerSkillBattle, AKindNotInThePoolsIsRefusedWhereItsCreationArrives) {
+// The penetrator's kind is among the pools: every creation is built where it arrives, and the
+// shots fly out for their move time and are gone.
+TEST_F(PlayerSkillBattle, ThePenetratorsAreBuiltWhereTheirCreationsArriveAndFlyOut) {
     Engine::LogCapture log;
     const size_t before = battle.Do([&] { return battle.registry->lists().size(); });
     Actuate(7, 9701, false);
     battle.Frames(1);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "ObjectID.41がロードされていません"));
+    EXPECT_FALSE(log.Contains(Engine::LogType::Error, "ObjectID.41がロードされていません"));
+    EXPECT_EQ(battle.Do([&] { return battle.registry->lists().size(); }), before + 7);
+    battle.Frames(3 * 30);
     EXPECT_EQ(battle.Do([&] { return battle.registry->lists().size(); }), before);
 }
 

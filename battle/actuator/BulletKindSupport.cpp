@@ -1,0 +1,63 @@
+#include "battle/actuator/BulletKindSupport.h"
+
+#include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/BulletManager.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/ports/BattleSoundPorts.h"
+#include "data/master/SkillRecords.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani::BulletKindSupport {
+
+Engine::SceneObject* TemplateObject(Engine::Scene& scene, const char* name, bool solid, float radius) {
+    Engine::SceneObject* o = scene.CreateObject(name);
+    o->set_tag("Bullet");
+    o->set_layer(static_cast<int>(LayerID::Bullet));
+    if (solid) {
+        o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
+        o->AddComponent<Engine::SphereCollider>()->radius = radius;
+    }
+    return o;
+}
+
+uint32_t SkillResourceID(const BulletBaseController& bullet) {
+    const Master::PlayerSkillEffect* effect = bullet.PlayerSkillEffect();
+    return effect ? static_cast<uint32_t>(effect->ResourceId) : 0u;
+}
+
+bool InPlay(const ObjectBaseController& object) {
+    const Network::Ports::IBattleDirector* director = object.GameManager();
+    return director && director->IsPlayState();
+}
+
+BallBaseController* CurrentBall() {
+    BallManager* balls = BallManager::Instance();
+    return balls ? balls->CurrentBallController() : nullptr;
+}
+
+void RequestRemoval(BulletBaseController& bullet) {
+    if (BulletManager* manager = bullet.sceneObject() ? BulletManager::Of(bullet.sceneObject()->world()) : nullptr) {
+        manager->Remove(bullet);
+    }
+}
+
+void StartLoop(const ObjectBaseController& object, uint64_t& handle, SoundID sound) {
+    StopLoop(object, handle);
+    if (!object.sceneObject()) return;
+    if (auto* music = object.sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) handle = music->PlaySELoop(sound);
+}
+
+void StopLoop(const ObjectBaseController& object, uint64_t& handle) {
+    if (handle == 0) return;
+    if (object.sceneObject()) {
+        if (auto* music = object.sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) music->StopSELoop(handle);
+    }
+    handle = 0;
+}
+
+}  // namespace Ovani::BulletKindSupport

@@ -1,0 +1,74 @@
+#include "battle/actuator/BulletParentBaseController.h"
+
+#include <algorithm>
+
+#include "battle/actuator/BulletManager.h"
+#include "battle/field/TimeUtility.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani {
+
+void BulletParentBaseController::AddChild(ObjectBaseController* child) {
+    BulletBaseController::AddChild(child);
+    auto* bullet = dynamic_cast<BulletBaseController*>(child);
+    if (!bullet) return;
+    std::erase_if(ownChildren_, [this, bullet](const Engine::Ref<BulletBaseController>& ref) {
+        const BulletBaseController* c = ref.get();
+        return !c || c == bullet || c->parentObject.get() != this;
+    });
+    ownChildren_.emplace_back(bullet);
+}
+
+void BulletParentBaseController::Initialize() {
+    BulletBaseController::Initialize();
+    // Taken again from the pool: the children of its last life are not this one's.
+    ownChildren_.clear();
+    ClearChild();
+}
+
+BulletCreateParam BulletParentBaseController::ChildParam() {
+    if (!BulletParameter) BulletParameter.emplace();
+    BulletParameter->GuidString = guid().ToString();
+    return *BulletParameter;
+}
+
+void BulletParentBaseController::CreateChild(int32_t playerSkillID, int32_t index, const Engine::Vector3& at,
+                                             const Engine::Vector3& angles, const BulletCreateParam& param) {
+    BulletManager* manager = sceneObject() ? BulletManager::Of(sceneObject()->world()) : nullptr;
+    if (manager) manager->CreateBullet(static_cast<PlayerSkillID>(playerSkillID), index, at, angles, &param);
+}
+
+void BulletParentBaseController::CreateChild(int32_t index, const Engine::Vector3& at, const Engine::Vector3& angles,
+                                             const BulletCreateParam& param) {
+    CreateChild(static_cast<int32_t>(ShooterSubID), index, at, angles, param);
+}
+
+void BulletParentBaseController::EndChildren() {
+    // Ending a child may create or remove bullets: end a copy.
+    for (BulletBaseController* child : ChildList<BulletBaseController>()) child->DisAppear();
+}
+
+void BulletParentBaseController::ReleaseChildren(float interval, int32_t count,
+                                                 const std::function<void(BulletBaseController&, int32_t)>& release) {
+    const std::vector<BulletBaseController*> children = ChildList<BulletBaseController>();
+    const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(children.size()));
+    for (int32_t i = 0; i < n; ++i) {
+        Engine::Ref<BulletBaseController> child(children[static_cast<size_t>(i)]);
+        TimeUtility::SetTimer(
+            interval * static_cast<float>(i), nullptr, nullptr,
+            [this, child, i, release] {
+                BulletBaseController* c = child.get();
+                if (c && IsOwnChild(*c)) release(*c, i);
+            },
+            [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true);
+    }
+}
+
+void BulletParentBaseController::Release() {
+    const std::vector<BulletBaseController*> children = ChildList<BulletBaseController>();
+    BulletBaseController::Release();
+    for (BulletBaseController* child : children) child->DisAppear();
+}
+
+}  // namespace Ovani

@@ -1,0 +1,73 @@
+#pragma once
+// A bullet that makes bullets of its own skill and acts through them (a laser's muzzle, a meteor
+// shower, a lightning cloud): it creates its children naming itself in their record, so every
+// client makes each of them its child as it is built, and it counts, steers, releases and ends
+// only those.
+//
+// Counting the children of a class among all live bullets would let two parents of one kind
+// alive at once (two effects of one card, a skill fired during a special shot) count each
+// other's children: neither would ever see the count it waits for, neither would end, and the
+// skill phase they hold open would never close.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "battle/actuator/BulletBaseController.h"
+
+namespace Ovani {
+
+class BulletParentBaseController : public BulletBaseController {
+public:
+    // A child of this parent while it lives: built for this parent and still in the bullet
+    // manager's list (a child given back to the pool and handed to another parent is not).
+    bool IsOwnChild(const BulletBaseController& child) const { return child.parentObject.get() == this && child.IsListed(); }
+
+    // Calls `f(child)` for each live child, in the order they became this parent's; no allocation.
+    template <class F>
+    void ForEachChild(F&& f) const {
+        for (const auto& ref : ownChildren_) {
+            BulletBaseController* child = ref.get();
+            if (child && IsOwnChild(*child)) f(*child);
+        }
+    }
+    // The live children of one class, in the order they became this parent's.
+    template <class Child>
+    std::vector<Child*> ChildList() const {
+        std::vector<Child*> out;
+        ForEachChild([&out](BulletBaseController& child) {
+            if (auto* c = dynamic_cast<Child*>(&child)) out.push_back(c);
+        });
+        return out;
+    }
+    int32_t ChildCount() const {
+        int32_t n = 0;
+        ForEachChild([&n](BulletBaseController&) { ++n; });
+        return n;
+    }
+
+    void AddChild(ObjectBaseController* child) override;
+    void Initialize() override;
+    // Ends its children with it.
+    void Release() override;
+
+protected:
+    // The record a child is created with: this parent's own, naming this parent.
+    BulletCreateParam ChildParam();
+    // Creates one child: bullet `index` of player skill `playerSkillID` (by default the skill this
+    // parent was fired under) at `at`, turned by `angles`.
+    void CreateChild(int32_t index, const Engine::Vector3& at, const Engine::Vector3& angles, const BulletCreateParam& param);
+    void CreateChild(int32_t playerSkillID, int32_t index, const Engine::Vector3& at, const Engine::Vector3& angles,
+                     const BulletCreateParam& param);
+    // DisAppear on each live child.
+    void EndChildren();
+    // Releases the first `count` live children one after another: child i after `interval` × i
+    // seconds of game time, if it still lives then. The steps are this parent's timers.
+    void ReleaseChildren(float interval, int32_t count, const std::function<void(BulletBaseController& child, int32_t i)>& release);
+
+private:
+    // Every bullet that became this parent's child; entries that left it are dropped as new ones
+    // come, so the list stays as long as the children alive at once.
+    std::vector<Engine::Ref<BulletBaseController>> ownChildren_;
+};
+
+}  // namespace Ovani
