@@ -139,6 +139,10 @@ public:
     // `toLastGauge`: the waves left to the last, which picks the gauge's look.
     virtual void SetEnableTargetLifeGauge(bool enable, int32_t toLastGauge) = 0;
     virtual void SetEnableTargetChargeGauge(bool enable) = 0;
+    // The charge gauge's fill (`value` of `max`), and its flicker while a charge is full.
+    virtual void SetChargeGauge(int32_t max, int32_t value) = 0;
+    virtual void PlayChargeGaugeAnimation() = 0;
+    virtual void StopChargeGaugeAnimation() = 0;
 };
 
 }  // namespace Ovani::BattlePorts

@@ -51,6 +51,10 @@ public:
         bool IsPlaying(double now) const { return !stopped && now >= startTime && now < startTime + duration; }
         bool isStop(double now) const { return stopped || now >= startTime + duration; }
         void Stop() override { stopped = true; }
+        void Play() override {
+            stopped = false;
+            if (owner) startTime = owner->Now();
+        }
         bool isStop() const override { return isStop(owner ? owner->Now() : 0.0); }
     };
 
@@ -145,6 +149,16 @@ public:
     void SetEnableTargetChargeGauge(bool enable) override {
         calls.push_back(std::string("SetEnableTargetChargeGauge(") + (enable ? "true" : "false") + ")");
     }
+    // The charge gauge as last set, and whether it flickers (kept out of `calls`: a boss sets it
+    // each frame it takes commands).
+    int32_t chargeGaugeMax = 0, chargeGaugeValue = 0;
+    bool chargeGaugeFlickering = false;
+    void SetChargeGauge(int32_t max, int32_t value) override {
+        chargeGaugeMax = max;
+        chargeGaugeValue = value;
+    }
+    void PlayChargeGaugeAnimation() override { chargeGaugeFlickering = true; }
+    void StopChargeGaugeAnimation() override { chargeGaugeFlickering = false; }
     // The service shot's floor hint as drawn last, and how often it was shown.
     struct FloorHint {
         bool visible = false, tutorial = false;

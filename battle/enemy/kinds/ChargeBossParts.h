@@ -1,0 +1,183 @@
+#pragma once
+// What the charging bosses share (the thunder boss and the wind boss): their followers grouped by
+// the skill that charges them, the lock a strike takes with its holder's token, the five auras
+// that show the gauge, the template both kinds build their body from, and the kind bit set form.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/enemy/EnemyTimer.h"
+#include "engine/core/Event.h"
+#include "engine/core/Guid.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+class CancellationTokenSource;
+class Scene;
+class SceneObject;
+}  // namespace Engine
+
+namespace Ovani {
+class ObjectBaseController;
+}
+namespace Ovani::Master {
+struct EnemyTurnSkill;
+}
+
+namespace Ovani::Network::Ports {
+class IEffectItem;
+}
+
+namespace Ovani::Battle {
+
+class EnemyBaseController;
+class EnemyManager;
+
+// A kind's state bits: `Is(bits)` holds only when all given bits are set.
+template <class Bits>
+struct KindFlags {
+    int32_t value = 0;
+    static constexpr int32_t Of(Bits b) { return static_cast<int32_t>(b); }
+    bool Is(Bits b) const { return (value & Of(b)) == Of(b); }
+    void Set(Bits b) { value |= Of(b); }
+    void Clear(Bits b) { value &= ~Of(b); }
+    void Setting(Bits b, bool on) { on ? Set(b) : Clear(b); }
+};
+
+namespace ChargeBoss {
+
+inline constexpr int32_t kMaxReceiverCount = 5;
+// Gauge points per lit aura.
+inline constexpr int32_t kAuraStep = 20;
+
+// One clip of a kind's template: its name, its length in seconds and whether it loops.
+struct ClipSpec {
+    const char* name;
+    float length;
+    bool loop;
+};
+// The enemy body of the base template (its collider, tag and layer) with the kind's own clips; the
+// caller adds its controller.
+Engine::SceneObject* BuildBody(Engine::Scene& scene, const char* name, std::initializer_list<ClipSpec> clips);
+// Plays the clip on the first layer from its start, cross-faded over `blend` seconds.
+void PlayFromStart(EnemyBaseController& enemy, int32_t hash, float blend);
+
+// The lock a strike routine holds while it owns the boss. Taking it hands out a token; only the
+// holder of that token releases it, so a routine that never took it cannot free another's.
+class StrikeLock {
+public:
+    // A token (never 0) when this call took the lock; 0 when it was held already.
+    uint32_t TryLock();
+    // Releases the lock when `token` holds it; false (and nothing changes) otherwise.
+    bool Unlock(uint32_t token);
+    // Frees it whoever holds it (the boss's own set-up).
+    void Reset() { holder_.store(0); }
+    bool IsLocked() const { return holder_.load() != 0; }
+    uint32_t holder() const { return holder_.load(); }
+
+private:
+    std::atomic<uint32_t> holder_{0};
+    uint32_t issued_ = 0;
+};
+
+// Followers grouped by their charge skill's table id, the groups in the order their ids first
+// occur and each group's followers in the enemy manager's order. Held by Guid: a follower that
+// has left the field is skipped when the group is read.
+ObjectBaseController* FindObject(const EnemyBaseController& owner, const Engine::Guid& guid);
+
+class FollowerGroups {
+public:
+    using Group = std::pair<uint32_t, std::vector<Engine::Guid>>;
+    // Every enemy of `followerObjectId` the manager holds, grouped by `key`.
+    void Regroup(const EnemyManager& enemies, int32_t followerObjectId, const std::function<uint32_t(const ObjectBaseController&)>& key);
+    // The group's followers still on the field, or none for an id that names no group.
+    std::optional<std::vector<ObjectBaseController*>> Live(const EnemyBaseController& owner, uint32_t id) const;
+    // Every group's, in group order.
+    std::vector<ObjectBaseController*> AllLive(const EnemyBaseController& owner) const;
+    // Calls `fn` with each follower of the group still on the field, without building a list
+    // (the bosses walk their groups every frame).
+    template <class Follower, class Fn>
+    static void ForEachLive(const EnemyBaseController& owner, const Group& group, Fn&& fn) {
+        for (const Engine::Guid& guid : group.second) {
+            if (auto* f = dynamic_cast<Follower*>(FindObject(owner, guid))) fn(*f);
+        }
+    }
+    const std::vector<Group>& groups() const { return groups_; }
+    bool Has(uint32_t id) const;
+    void Clear() { groups_.clear(); }
+
+private:
+    std::vector<Group> groups_;
+};
+
+// The objects as the follower kind (those of another kind left out).
+template <class Follower>
+std::vector<Follower*> As(const std::vector<ObjectBaseController*>& objects) {
+    std::vector<Follower*> out;
+    out.reserve(objects.size());
+    for (ObjectBaseController* o : objects) {
+        if (auto* f = dynamic_cast<Follower*>(o)) out.push_back(f);
+    }
+    return out;
+}
+
+// The gauge's auras: `gauge` / 20 of the five lit, each under its locator.
+class AuraSlots {
+public:
+    // Lights the first gauge / 20 slots (a slot without a locator is skipped, once logged) and
+    // stops the others that play.
+    void Update(EnemyBaseController& owner, int32_t gauge, const std::array<std::optional<Engine::Vector3>, kMaxReceiverCount>& parents);
+    // Stops and forgets every slot (the boss leaves).
+    void Release();
+    // How many slots play.
+    int32_t Lit() const;
+    std::array<Network::Ports::IEffectItem*, kMaxReceiverCount> effects{};
+    // The slots lit now (an aura loops until stopped).
+    std::array<bool, kMaxReceiverCount> lit{};
+
+private:
+    bool loggedMissing_ = false;
+};
+
+// A follower's charge countdown: advanced while it may attack; true in the update it ends (the
+// follower then attacks) and at every later one until it is restarted.
+bool AdvanceChargeTimer(EnemyBaseController& follower, std::optional<EnemyTimer>& timer, bool isAbleToAttack, float deltaTime);
+// Restarts the countdown with that length (made when there is none): no loop, no delay.
+void RestartTimer(std::optional<EnemyTimer>& timer, float length);
+// Whether the object may start an attack from its state (waiting, moving, jumping or hit).
+bool InAttackableState(const ObjectBaseController& object);
+
+// The enemy manager's moments a kind follows; removed again only while that manager is still
+// the world's (it may go first as the battle closes).
+class MomentHooks {
+public:
+    using Moment = Engine::Event<void()> EnemyManager::*;
+    void Add(EnemyManager& enemies, Moment moment, Engine::Delegate<void()> hook);
+    void RemoveAll(const EnemyBaseController& owner);
+    bool empty() const { return hooks_.empty(); }
+
+private:
+    EnemyManager* manager_ = nullptr;
+    std::vector<std::pair<Moment, Engine::Delegate<void()>>> hooks_;
+};
+
+// The turn player's client (it alone sends the routines and commands).
+bool IsMyTurn(const EnemyBaseController& enemy);
+// The master EnemyTurnSkill of the id, or null (logged under `who`: the kind keeps its defaults).
+const Master::EnemyTurnSkill* TurnSkill(uint32_t id, const char* who);
+// Cancels, disposes and drops the source (nothing without one).
+void Cancel(std::unique_ptr<Engine::CancellationTokenSource>& source);
+
+
+// The world position of a locator offset (logged, the owner's own position, when missing).
+Engine::Vector3 LocatorPosition(const EnemyBaseController& owner, const std::optional<Engine::Vector3>& locator, const char* what);
+
+}  // namespace ChargeBoss
+}  // namespace Ovani::Battle
