@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -26,13 +27,21 @@ namespace {
 constexpr EffectID kBossAuraEffect = static_cast<EffectID>(85);
 }
 
-Engine::SceneObject* BuildBody(Engine::Scene& scene, const char* name, std::initializer_list<ClipSpec> clips) {
+Engine::SceneObject* BuildBody(Engine::Scene& scene, const char* name, const std::string& prefix, std::initializer_list<ClipSpec> extra) {
     Engine::SceneObject* o = scene.CreateObject(name);
     o->set_tag("Enemy");
     o->set_layer(static_cast<int>(LayerID::Enemy));
     o->AddComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
     auto* animator = o->AddComponent<Engine::SimpleAnimator>();
-    for (const ClipSpec& clip : clips) animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(clip.name, clip.length, clip.loop));
+    // The base's clips as well: the enemy base's own steps play and time them.
+    animator->clipList = {std::make_shared<Engine::AnimationClip>(EnemyBaseController::kWaitClip, 1.0f, true),
+                          std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDamageClip, 0.5f, false),
+                          std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDeadClip, 0.3f, false)};
+    for (const ClipSpec& clip : {ClipSpec{"appear", 1.0f, false}, ClipSpec{"damage", 0.5f, false}, ClipSpec{"dead", 0.3f, false},
+                                 ClipSpec{"move", 1.0f, true}, ClipSpec{"wait", 1.0f, true}}) {
+        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(prefix + clip.name, clip.length, clip.loop));
+    }
+    for (const ClipSpec& clip : extra) animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(prefix + clip.name, clip.length, clip.loop));
     return o;
 }
 
@@ -65,6 +74,8 @@ void FollowerGroups::Regroup(const EnemyManager& enemies, int32_t followerObject
         it->second.push_back(o->guid());
     }
 }
+
+void LogUnknownGroup() { Engine::Debug::LogError("存在しないEnemy Skill Table IDです。処理が中止されます。"); }
 
 bool FollowerGroups::Has(uint32_t id) const {
     return std::any_of(groups_.begin(), groups_.end(), [&](const Group& g) { return g.first == id; });
@@ -121,6 +132,19 @@ void MomentHooks::RemoveAll(const EnemyBaseController& owner) {
     }
     hooks_.clear();
     manager_ = nullptr;
+}
+
+void SendRoutine(EnemyBaseController& boss, const char* name, uint32_t skillTableID, std::optional<int32_t> targetGroup) {
+    if (!boss.sceneObject()) return;
+    ActuateSkillParam param;
+    param.position = boss.position();
+    param.rotation = boss.transformCache() ? boss.transformCache()->eulerAngles() : Engine::Vector3();
+    param.isEnemy = true;
+    param.isSkillItem = false;
+    param.skillTableID = skillTableID;
+    if (targetGroup) param.targetGroupIndices = std::vector<int32_t>{*targetGroup};
+    param.guidString = fmt::format("{},{},{}", name, boss.guid().ToString(), Engine::Guid::NewGuid().ToString());
+    AppNetworkManager::Of(boss.sceneObject()->world()).EnemyTurnAction(param);
 }
 
 bool IsMyTurn(const EnemyBaseController& enemy) {
@@ -191,3 +215,62 @@ void AuraSlots::Release() {
 int32_t AuraSlots::Lit() const { return static_cast<int32_t>(std::count(lit.begin(), lit.end(), true)); }
 
 }  // namespace Ovani::Battle::ChargeBoss
+
+namespace Ovani::Battle {
+
+ChargeKindBase::Motions ChargeKindBase::MotionsOf(const std::string& prefix) {
+    auto hash = [&](const char* name) { return Engine::SimpleAnimator::StringToHash(prefix + name); };
+    return {hash("appear"), hash("damage"), hash("dead"), hash("move"), hash("wait")};
+}
+
+void ChargeKindBase::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
+    (void)isChangeDamage;
+    if (IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear)) return;
+    EnemyBaseController::Damage(damage, force, !IsPerformingOwnMotion(), isChangeDead);
+}
+
+void ChargeKindBase::Initialize() {
+    EnemyBaseController::Initialize();
+    isSetUp_ = false;
+}
+
+void ChargeKindBase::Start() {
+    EnemyBaseController::Start();
+    if (!isSetUp_) {
+        isSetUp_ = true;
+        SetUpFromRows();
+    }
+}
+
+void ChargeKindBase::InitWait() {
+    EnemyBaseController::InitWait();
+    ChargeBoss::PlayFromStart(*this, motions.wait, blendTime);
+}
+
+void ChargeKindBase::InitMove() {
+    EnemyBaseController::InitMove();
+    ChargeBoss::PlayFromStart(*this, motions.move, 0.0f);
+}
+
+void ChargeKindBase::InitDamage() {
+    EnemyBaseController::InitDamage();
+    ChargeBoss::PlayFromStart(*this, motions.damage, blendTime);
+}
+
+void ChargeKindBase::InitDead() {
+    EnemyBaseController::InitDead();
+    ChargeBoss::PlayFromStart(*this, motions.dead, blendTime);
+}
+
+void ChargeKindBase::InitAppear() {
+    EnemyBaseController::InitAppear();
+    ChargeBoss::PlayFromStart(*this, motions.appear, 0.0f);
+    isSetUp_ = true;
+    SetUpFromRows();
+}
+
+void ChargeKindBase::WaitFromFirstPlay() {
+    if (IsState(ObjectState::Invalid)) Wait();
+}
+
+}  // namespace Ovani::Battle

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyTimer.h"
 #include "engine/core/Event.h"
 #include "engine/core/Guid.h"
@@ -37,7 +38,6 @@ class IEffectItem;
 
 namespace Ovani::Battle {
 
-class EnemyBaseController;
 class EnemyManager;
 
 // A kind's state bits: `Is(bits)` holds only when all given bits are set.
@@ -63,9 +63,13 @@ struct ClipSpec {
     float length;
     bool loop;
 };
-// The enemy body of the base template (its collider, tag and layer) with the kind's own clips; the
-// caller adds its controller.
-Engine::SceneObject* BuildBody(Engine::Scene& scene, const char* name, std::initializer_list<ClipSpec> clips);
+// The enemy body of the base template (its collider, tag, layer and clips) with the kind's own
+// clips: "<prefix>appear", "damage", "dead", "move" and "wait" at their usual lengths, and `extra`;
+// the caller adds its controller.
+Engine::SceneObject* BuildBody(Engine::Scene& scene, const char* name, const std::string& prefix, std::initializer_list<ClipSpec> extra);
+// Asks every client for one of the boss's routines by its name (one of the boss's fixed table):
+// "name,boss,new obstacle id" in the turn action, from the turn player only.
+void SendRoutine(EnemyBaseController& boss, const char* name, uint32_t skillTableID, std::optional<int32_t> targetGroup);
 // Plays the clip on the first layer from its start, cross-faded over `blend` seconds.
 void PlayFromStart(EnemyBaseController& enemy, int32_t hash, float blend);
 
@@ -101,6 +105,12 @@ public:
     std::optional<std::vector<ObjectBaseController*>> Live(const EnemyBaseController& owner, uint32_t id) const;
     // Every group's, in group order.
     std::vector<ObjectBaseController*> AllLive(const EnemyBaseController& owner) const;
+    // The same for a follower kind, grouped by its `GroupSkillTableID()`; an id that names no
+    // group is logged and gives none.
+    template <class Follower>
+    void RegroupOf(const EnemyManager& enemies);
+    template <class Follower>
+    std::optional<std::vector<Follower*>> FollowersOf(const EnemyBaseController& owner, uint32_t id) const;
     // Calls `fn` with each follower of the group still on the field, without building a list
     // (the bosses walk their groups every frame).
     template <class Follower, class Fn>
@@ -126,6 +136,26 @@ std::vector<Follower*> As(const std::vector<ObjectBaseController*>& objects) {
         if (auto* f = dynamic_cast<Follower*>(o)) out.push_back(f);
     }
     return out;
+}
+
+template <class Follower>
+void FollowerGroups::RegroupOf(const EnemyManager& enemies) {
+    Regroup(enemies, Follower::kObjectId, [](const ObjectBaseController& o) {
+        const auto* f = dynamic_cast<const Follower*>(&o);
+        return f ? f->GroupSkillTableID() : 0u;
+    });
+}
+
+void LogUnknownGroup();
+
+template <class Follower>
+std::optional<std::vector<Follower*>> FollowerGroups::FollowersOf(const EnemyBaseController& owner, uint32_t id) const {
+    auto live = Live(owner, id);
+    if (!live) {
+        LogUnknownGroup();
+        return std::nullopt;
+    }
+    return As<Follower>(*live);
 }
 
 // The gauge's auras: `gauge` / 20 of the five lit, each under its locator.
@@ -180,4 +210,44 @@ void Cancel(std::unique_ptr<Engine::CancellationTokenSource>& source);
 Engine::Vector3 LocatorPosition(const EnemyBaseController& owner, const std::optional<Engine::Vector3>& locator, const char* what);
 
 }  // namespace ChargeBoss
+
+// What the charging bosses and their followers share of their states: their own clips for
+// appearing, waiting, moving, being hit and dying, no damage motion while their own motion runs,
+// a hit ignored once dying or leaving, and the set-up from their rows that a formation's enemy,
+// which stands on the field without an appearance of its own, takes at its first frame.
+class ChargeKindBase : public EnemyBaseController {
+public:
+    struct Motions {
+        int32_t appear = 0, damage = 0, dead = 0, move = 0, wait = 0;
+    };
+    // The clip names of a kind: "<prefix>appear", "<prefix>damage" and so on.
+    static Motions MotionsOf(const std::string& prefix);
+
+    void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
+    int32_t GetWaitAnimeNameHash(int32_t) const override { return motions.wait; }
+    int32_t GetDamageAnimeNameHash(int32_t) const override { return motions.damage; }
+    int32_t GetDeadAnimeNameHash(int32_t) const override { return motions.dead; }
+    const Motions motions;
+
+protected:
+    explicit ChargeKindBase(const Motions& m) : motions(m) {}
+    // Its own motion runs (the thunder, the supply, the hurricane, the send).
+    virtual bool IsPerformingOwnMotion() const = 0;
+    // Its set-up from its rows, at its appearance or at its first frame.
+    virtual void SetUpFromRows() = 0;
+    void Initialize() override;
+    void Start() override;
+    void InitWait() override;
+    void InitMove() override;
+    void InitDamage() override;
+    void InitDead() override;
+    void InitAppear() override;
+    // One that never had a state of its own waits from the first play on, so that it may act.
+    void WaitFromFirstPlay();
+    ChargeBoss::MomentHooks hooks_;
+
+private:
+    bool isSetUp_ = false;
+};
+
 }  // namespace Ovani::Battle

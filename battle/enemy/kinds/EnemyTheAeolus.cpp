@@ -36,26 +36,15 @@ bool IsAbleToActiveAttack(const EnemyBaseController& enemy) {
 // ============================================================== the boss
 
 Engine::SceneObject* Boss::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = ChargeBoss::BuildBody(scene, "enm001002101",
-                                                   {{"anm_enm001002101_appear", 1.0f, false},
-                                                    {"anm_enm001002101_damage", 0.5f, false},
-                                                    {"anm_enm001002101_dead", 0.3f, false},
-                                                    {"anm_enm001002101_dead_finish", 0.5f, false},
-                                                    {"anm_enm001002101_move", 1.0f, true},
-                                                    {"anm_enm001002101_wait", 1.0f, true},
-                                                    {"anm_enm001002101_skill", 3.0f, false},
-                                                    {"anm_enm001002101_chargerelease", 1.0f, false}});
+    Engine::SceneObject* o = ChargeBoss::BuildBody(scene, "enm001002101", "anm_enm001002101_",
+                                                   {{"dead_finish", 0.5f, false}, {"skill", 3.0f, false}, {"chargerelease", 1.0f, false}});
     o->AddComponent<Boss>();
     return o;
 }
 
 Boss::EnemyTheAeolusController()
-    : anim_appear(Hash("anm_enm001002101_appear")),
-      anim_damage(Hash("anm_enm001002101_damage")),
-      anim_dead(Hash("anm_enm001002101_dead")),
+    : ChargeKindBase(MotionsOf("anm_enm001002101_")),
       anim_dead_finish(Hash("anm_enm001002101_dead_finish")),
-      anim_move(Hash("anm_enm001002101_move")),
-      anim_wait(Hash("anm_enm001002101_wait")),
       anim_skill(Hash("anm_enm001002101_skill")),
       anim_charge_release(Hash("anm_enm001002101_chargerelease")) {
     locatorAura = Engine::Vector3(0.0f, 3.0f, 0.0f);
@@ -70,6 +59,11 @@ void Boss::MakeSource() {
     if (!ActiveAttackCancellationTokenSource) ActiveAttackCancellationTokenSource = std::make_unique<Engine::CancellationTokenSource>();
 }
 
+void Boss::NotifyGameStateInitPlay() {
+    MakeSource();
+    WaitFromFirstPlay();
+}
+
 void Boss::Start() {
     if (EnemyManager* enemies = Enemies(); enemies && hooks_.empty()) {
         hooks_.Add(*enemies, &EnemyManager::OnGameStateInitPlay, {this, &Boss::NotifyGameStateInitPlay});
@@ -77,7 +71,7 @@ void Boss::Start() {
         hooks_.Add(*enemies, &EnemyManager::OnGameStateExitWaitNextTurn, {this, &Boss::NotifyGameStateExitWaitNextTurn});
         hooks_.Add(*enemies, &EnemyManager::OnFinishAppear, {this, &Boss::NotifyFinishAppear});
     }
-    EnemyBaseController::Start();
+    ChargeKindBase::Start();
 }
 
 void Boss::NotifyGameStateExitPlay() {
@@ -90,21 +84,11 @@ void Boss::NotifyGameStateExitWaitNextTurn() {
 }
 
 void Boss::GroupFollowers() {
-    if (EnemyManager* enemies = Enemies()) {
-        dicSkillTableIdToFollowers.Regroup(*enemies, Follower::kObjectId, [](const ObjectBaseController& o) {
-            const auto* f = dynamic_cast<const Follower*>(&o);
-            return f ? f->SendWindSkillTableID : 0u;
-        });
-    }
+    if (EnemyManager* enemies = Enemies()) dicSkillTableIdToFollowers.RegroupOf<Follower>(*enemies);
 }
 
 std::optional<std::vector<Follower*>> Boss::GetFollowers(uint32_t enemySkillTableID) const {
-    auto live = dicSkillTableIdToFollowers.Live(*this, enemySkillTableID);
-    if (!live) {
-        Engine::Debug::LogError("存在しないEnemy Skill Table IDです。処理が中止されます。");
-        return std::nullopt;
-    }
-    return ChargeBoss::As<Follower>(*live);
+    return dicSkillTableIdToFollowers.FollowersOf<Follower>(*this, enemySkillTableID);
 }
 
 Engine::Vector3 Boss::GetNextReceiverXform() {
@@ -158,17 +142,8 @@ void Boss::CheckAndSyncUpdateState(UpdateState checkState) {
 }
 
 void Boss::SendRoutine(Routine routine, uint32_t skillTableID, std::optional<int32_t> targetGroup) {
-    if (!sceneObject()) return;
-    ActuateSkillParam param;
-    param.position = position();
-    param.rotation = transformCache() ? transformCache()->eulerAngles() : Engine::Vector3();
-    param.isEnemy = true;
-    param.isSkillItem = false;
-    param.skillTableID = skillTableID;
-    if (targetGroup) param.targetGroupIndices = std::vector<int32_t>{*targetGroup};
-    param.guidString = fmt::format("{},{},{}", NameOf(routine), guid().ToString(), Engine::Guid::NewGuid().ToString());
     ++routineRequests;
-    AppNetworkManager::Of(sceneObject()->world()).EnemyTurnAction(param);
+    ChargeBoss::SendRoutine(*this, NameOf(routine), skillTableID, targetGroup);
 }
 
 void Boss::ReceiveWindFrom(int32_t enemyGroupIndex, uint32_t skillTableID) {
@@ -206,39 +181,15 @@ void Boss::UpdateObject(float deltaTime) {
     }
 }
 
-void Boss::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
-    (void)isChangeDamage;
-    if (IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear)) return;
-    EnemyBaseController::Damage(damage, force, !flags.IsPerformingHurricane(), isChangeDead);
-}
-
-void Boss::InitWait() {
-    EnemyBaseController::InitWait();
-    ChargeBoss::PlayFromStart(*this, anim_wait, blendTime);
-}
-
-void Boss::InitMove() {
-    EnemyBaseController::InitMove();
-    ChargeBoss::PlayFromStart(*this, anim_move, 0.0f);
-}
-
-void Boss::InitDamage() {
-    EnemyBaseController::InitDamage();
-    ChargeBoss::PlayFromStart(*this, anim_damage, blendTime);
-}
-
 void Boss::InitDead() {
-    EnemyBaseController::InitDead();
-    ChargeBoss::PlayFromStart(*this, anim_dead, blendTime);
+    ChargeKindBase::InitDead();
     currentWindGauge = 0;
     UpdateAuraEffect();
     if (ActiveAttackCancellationTokenSource) Engine::Debug::Log("Enemy_Fuujin:Cancel:Dead");
     ChargeBoss::Cancel(ActiveAttackCancellationTokenSource);
 }
 
-void Boss::InitAppear() {
-    EnemyBaseController::InitAppear();
-    ChargeBoss::PlayFromStart(*this, anim_appear, 0.0f);
+void Boss::SetUpFromRows() {
     nowSupplyingList.clear();
     flags.Clear(EnemyTheAeolusBits::PerformingHurricane);
     hurricaneLock.Reset();
@@ -281,22 +232,12 @@ void Boss::OnDestroy() {
 // ============================================================== the follower
 
 Engine::SceneObject* Follower::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = ChargeBoss::BuildBody(scene, "enm001001602",
-                                                   {{"anm_enm001001602_s_minion_appear", 1.0f, false},
-                                                    {"anm_enm001001602_s_minion_damage", 0.5f, false},
-                                                    {"anm_enm001001602_s_minion_dead", 0.3f, false},
-                                                    {"anm_enm001001602_s_minion_move", 1.0f, true},
-                                                    {"anm_enm001001602_s_minion_wait", 1.0f, true}});
+    Engine::SceneObject* o = ChargeBoss::BuildBody(scene, "enm001001602", "anm_enm001001602_s_minion_", {});
     o->AddComponent<Follower>();
     return o;
 }
 
-Follower::EnemyTheAeolusFollowerController()
-    : anim_appear(Hash("anm_enm001001602_s_minion_appear")),
-      anim_damage(Hash("anm_enm001001602_s_minion_damage")),
-      anim_dead(Hash("anm_enm001001602_s_minion_dead")),
-      anim_move(Hash("anm_enm001001602_s_minion_move")),
-      anim_wait(Hash("anm_enm001001602_s_minion_wait")) {
+Follower::EnemyTheAeolusFollowerController() : ChargeKindBase(MotionsOf("anm_enm001001602_s_minion_")) {
     locatorSend = Engine::Vector3(0.0f, 1.5f, 0.0f);
 }
 
@@ -311,12 +252,21 @@ void Follower::CancelSource(const char* log) {
     ChargeBoss::Cancel(ActiveAttackCancellationTokenSource);
 }
 
+void Follower::NotifyGameStateInitPlay() {
+    MakeSource();
+    WaitFromFirstPlay();
+}
+
 void Follower::Start() {
-    EnemyBaseController::Start();
+    ChargeKindBase::Start();
     if (EnemyManager* enemies = Enemies(); enemies && hooks_.empty()) {
         hooks_.Add(*enemies, &EnemyManager::OnGameStateInitPlay, {this, &Follower::NotifyGameStateInitPlay});
         hooks_.Add(*enemies, &EnemyManager::OnGameStateExitPlay, {this, &Follower::NotifyGameStateExitPlay});
     }
+}
+
+uint32_t Follower::GroupSkillTableID() const {
+    return activeAttackInfos && !activeAttackInfos->empty() ? activeAttackInfos->front().EnemySkillTableID : SendWindSkillTableID;
 }
 
 bool Follower::IsAbleToAttack() const { return IsAbleToActiveAttack(*this) && ChargeBoss::InAttackableState(*this); }
@@ -336,36 +286,12 @@ std::string Follower::DigestState() const {
                                                             sendTimer && sendTimer->finished ? 1 : 0);
 }
 
-void Follower::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
-    (void)isChangeDamage;
-    if (IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear)) return;
-    EnemyBaseController::Damage(damage, force, !flags.IsWindSending(), isChangeDead);
-}
-
-void Follower::InitWait() {
-    EnemyBaseController::InitWait();
-    ChargeBoss::PlayFromStart(*this, anim_wait, blendTime);
-}
-
-void Follower::InitMove() {
-    EnemyBaseController::InitMove();
-    ChargeBoss::PlayFromStart(*this, anim_move, 0.0f);
-}
-
-void Follower::InitDamage() {
-    EnemyBaseController::InitDamage();
-    ChargeBoss::PlayFromStart(*this, anim_damage, blendTime);
-}
-
 void Follower::InitDead() {
-    EnemyBaseController::InitDead();
-    ChargeBoss::PlayFromStart(*this, anim_dead, blendTime);
+    ChargeKindBase::InitDead();
     CancelSource("Enemy_Fuujin_Minion:Cancel:Dead");
 }
 
-void Follower::InitAppear() {
-    EnemyBaseController::InitAppear();
-    ChargeBoss::PlayFromStart(*this, anim_appear, 0.0f);
+void Follower::SetUpFromRows() {
     if (activeAttackInfos && !activeAttackInfos->empty()) SendWindSkillTableID = activeAttackInfos->front().EnemySkillTableID;
     if (const auto* skill = ChargeBoss::TurnSkill(SendWindSkillTableID, "風神の手下")) {
         WindChargeAmount = skill->Param1 / 1000;

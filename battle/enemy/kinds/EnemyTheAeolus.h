@@ -30,7 +30,7 @@ struct EnemyTheAeolusFollowerFlags : KindFlags<EnemyTheAeolusFollowerBits> {
     bool IsWindSending() const { return Is(EnemyTheAeolusFollowerBits::WindSending); }
 };
 
-class EnemyTheAeolusController final : public EnemyBaseController {
+class EnemyTheAeolusController final : public ChargeKindBase {
 public:
     static constexpr int32_t kObjectId = 199;
     static constexpr const char* kTemplateAddress = "enemy/theaeolus";
@@ -101,36 +101,31 @@ public:
 
     std::string DigestState() const override;
     void UpdateObject(float deltaTime) override;
-    void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
-    int32_t GetWaitAnimeNameHash(int32_t) const override { return anim_wait; }
-    int32_t GetDamageAnimeNameHash(int32_t) const override { return anim_damage; }
-    int32_t GetDeadAnimeNameHash(int32_t) const override { return anim_dead; }
     int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return anim_dead_finish; }
     void Release() override;
     void OnDestroy() override;
 
-    const int32_t anim_appear, anim_damage, anim_dead, anim_dead_finish, anim_move, anim_wait, anim_skill, anim_charge_release;
+    // Its clips besides the shared ones (`motions`); the charge release is never played.
+    const int32_t anim_dead_finish, anim_skill, anim_charge_release;
 
 protected:
+    bool IsPerformingOwnMotion() const override { return flags.IsPerformingHurricane(); }
+    // Kept as it is: the gauge is not reset here.
+    void SetUpFromRows() override;
     void Start() override;
-    void InitWait() override;
-    void InitMove() override;
-    void InitDamage() override;
     void InitDead() override;
-    void InitAppear() override;
 
 private:
     UpdateState updateState = UpdateState::Normal;
     void MakeSource();
-    void NotifyGameStateInitPlay() { MakeSource(); }
+    void NotifyGameStateInitPlay();
     void NotifyGameStateExitPlay();
     void NotifyGameStateExitWaitNextTurn();
     void NotifyFinishAppear() { GroupFollowers(); }
     void SendRoutine(Routine routine, uint32_t skillTableID, std::optional<int32_t> targetGroup);
-    ChargeBoss::MomentHooks hooks_;
 };
 
-class EnemyTheAeolusFollowerController final : public EnemyBaseController {
+class EnemyTheAeolusFollowerController final : public ChargeKindBase {
 public:
     static constexpr int32_t kObjectId = 200;
     static constexpr const char* kTemplateAddress = "enemy/theaeolusfollower";
@@ -148,6 +143,9 @@ public:
     EnemyTheAeolusFollowerFlags flags;
     std::unique_ptr<Engine::CancellationTokenSource> ActiveAttackCancellationTokenSource;
 
+    // The group it sends with: its first active attack's skill (its set-up may come after the
+    // boss groups it), else `SendWindSkillTableID`.
+    uint32_t GroupSkillTableID() const;
     bool IsAbleToAttack() const;
     bool IsPreparedSendWind() const { return IsState(ObjectState::Attack); }
     Engine::Vector3 GetWindSendXform() const;
@@ -157,22 +155,14 @@ public:
     void ResetSendWindTimer() { ChargeBoss::RestartTimer(sendTimer, WindChargeTime); }
 
     std::string DigestState() const override;
-    void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
-    int32_t GetWaitAnimeNameHash(int32_t) const override { return anim_wait; }
-    int32_t GetDamageAnimeNameHash(int32_t) const override { return anim_damage; }
-    int32_t GetDeadAnimeNameHash(int32_t) const override { return anim_dead; }
     void Release() override;
     void OnDestroy() override;
 
-    const int32_t anim_appear, anim_damage, anim_dead, anim_move, anim_wait;
-
 protected:
+    bool IsPerformingOwnMotion() const override { return flags.IsWindSending(); }
+    void SetUpFromRows() override;
     void Start() override;
-    void InitWait() override;
-    void InitMove() override;
-    void InitDamage() override;
     void InitDead() override;
-    void InitAppear() override;
     void InitTurnAttack() override;
     void InitAttack() override;
     void ExitAttack() override;
@@ -180,9 +170,8 @@ protected:
 private:
     void MakeSource();
     void CancelSource(const char* log);
-    void NotifyGameStateInitPlay() { MakeSource(); }
+    void NotifyGameStateInitPlay();
     void NotifyGameStateExitPlay() { CancelSource("Enemy_Fuujin_Minion:Cancel:ExitPlay"); }
-    ChargeBoss::MomentHooks hooks_;
 };
 
 }  // namespace Ovani::Battle

@@ -57,27 +57,16 @@ bool IsOfKind(const std::optional<Record>& r, int32_t objectId) {
 // ============================================================== the boss
 
 Engine::SceneObject* Boss::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = ChargeBoss::BuildBody(scene, "enm001001501",
-                                                   {{"anm_enm001001501_appear", 1.0f, false},
-                                                    {"anm_enm001001501_damage", 0.5f, false},
-                                                    {"anm_enm001001501_dead", 0.3f, false},
-                                                    {"anm_enm001001501_dead_finish", 0.5f, false},
-                                                    {"anm_enm001001501_move", 1.0f, true},
-                                                    {"anm_enm001001501_wait", 1.0f, true},
-                                                    {"anm_enm001001501_skill", 2.0f, false},
-                                                    {"anm_enm001001501_attack", 1.0f, false},
-                                                    {"anm_enm001001501_attack_02", 1.0f, false}});
+    Engine::SceneObject* o = ChargeBoss::BuildBody(
+        scene, "enm001001501", "anm_enm001001501_",
+        {{"dead_finish", 0.5f, false}, {"skill", 2.0f, false}, {"attack", 1.0f, false}, {"attack_02", 1.0f, false}});
     o->AddComponent<Boss>();
     return o;
 }
 
 Boss::EnemyTheThundererController()
-    : anim_appear(Hash("anm_enm001001501_appear")),
-      anim_damage(Hash("anm_enm001001501_damage")),
-      anim_dead(Hash("anm_enm001001501_dead")),
+    : ChargeKindBase(MotionsOf("anm_enm001001501_")),
       anim_dead_finish(Hash("anm_enm001001501_dead_finish")),
-      anim_move(Hash("anm_enm001001501_move")),
-      anim_wait(Hash("anm_enm001001501_wait")),
       anim_thunder(Hash("anm_enm001001501_skill")),
       anim_attack(Hash("anm_enm001001501_attack")),
       anim_strong_attack(Hash("anm_enm001001501_attack_02")) {
@@ -128,7 +117,17 @@ void Boss::CancelSource(const char* log) {
 
 void Boss::Start() {
     Subscribe();
-    EnemyBaseController::Start();
+    ChargeKindBase::Start();
+}
+
+void Boss::SetUpFromRows() {
+    Init();
+    updateState = UpdateState::Normal;
+}
+
+void Boss::NotifyGameStateInitPlay() {
+    MakeSource();
+    WaitFromFirstPlay();
 }
 
 void Boss::Subscribe() {
@@ -148,21 +147,11 @@ void Boss::NotifyGameStateExitWaitNextTurn() {
 void Boss::NotifyFinishAppear() { GroupFollowers(); }
 
 void Boss::GroupFollowers() {
-    if (EnemyManager* enemies = Enemies()) {
-        dicSkillTableIdToFollowers.Regroup(*enemies, Follower::kObjectId, [](const ObjectBaseController& o) {
-            const auto* f = dynamic_cast<const Follower*>(&o);
-            return f ? f->SupplyElectricitySkillTableID : 0u;
-        });
-    }
+    if (EnemyManager* enemies = Enemies()) dicSkillTableIdToFollowers.RegroupOf<Follower>(*enemies);
 }
 
 std::optional<std::vector<Follower*>> Boss::GetFollowers(uint32_t enemySkillTableID) const {
-    auto live = dicSkillTableIdToFollowers.Live(*this, enemySkillTableID);
-    if (!live) {
-        Engine::Debug::LogError("存在しないEnemy Skill Table IDです。処理が中止されます。");
-        return std::nullopt;
-    }
-    return ChargeBoss::As<Follower>(*live);
+    return dicSkillTableIdToFollowers.FollowersOf<Follower>(*this, enemySkillTableID);
 }
 
 std::vector<Follower*> Boss::GetAllFollowers() const { return ChargeBoss::As<Follower>(dicSkillTableIdToFollowers.AllLive(*this)); }
@@ -377,18 +366,9 @@ void Boss::ConsumeEnemyRaijinThunderParams() {
 }
 
 void Boss::SendRoutine(Routine routine, uint32_t skillTableID, std::optional<int32_t> targetGroup) {
-    if (!sceneObject()) return;
-    ActuateSkillParam param;
-    param.position = position();
-    param.rotation = transformCache() ? transformCache()->eulerAngles() : Engine::Vector3();
-    param.isEnemy = true;
-    param.isSkillItem = false;
-    param.skillTableID = skillTableID;
-    if (targetGroup) param.targetGroupIndices = std::vector<int32_t>{*targetGroup};
-    // Only a name of the fixed table goes out; the receiver looks the routine up in the same one.
-    param.guidString = fmt::format("{},{},{}", NameOf(routine), guid().ToString(), Engine::Guid::NewGuid().ToString());
     ++routineRequests;
-    AppNetworkManager::Of(sceneObject()->world()).EnemyTurnAction(param);
+    // Only a name of the fixed table goes out; the receiver looks the routine up in the same one.
+    ChargeBoss::SendRoutine(*this, NameOf(routine), skillTableID, targetGroup);
 }
 
 void Boss::ReceiveElectricityFrom(int32_t enemyGroupIndex, uint32_t group) {
@@ -421,41 +401,12 @@ void Boss::UpdateObject(float deltaTime) {
     }
 }
 
-void Boss::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
-    (void)isChangeDamage;
-    if (IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear)) return;
-    EnemyBaseController::Damage(damage, force, !flags.IsPerformingThunder(), isChangeDead);
-}
-
-void Boss::InitWait() {
-    EnemyBaseController::InitWait();
-    ChargeBoss::PlayFromStart(*this, anim_wait, blendTime);
-}
-
-void Boss::InitMove() {
-    EnemyBaseController::InitMove();
-    ChargeBoss::PlayFromStart(*this, anim_move, 0.0f);
-}
-
-void Boss::InitDamage() {
-    EnemyBaseController::InitDamage();
-    ChargeBoss::PlayFromStart(*this, anim_damage, blendTime);
-}
-
 void Boss::InitDead() {
-    EnemyBaseController::InitDead();
-    ChargeBoss::PlayFromStart(*this, anim_dead, blendTime);
+    ChargeKindBase::InitDead();
     currentElectricGauge = 0;
     StopFlickeringElectricGaugeUI(true, 0);
     UpdateAuraEffect();
     CancelSource("雷神：Enemy_Raijin:Cancel:Dead");
-}
-
-void Boss::InitAppear() {
-    EnemyBaseController::InitAppear();
-    Init();
-    ChargeBoss::PlayFromStart(*this, anim_appear, 0.0f);
-    updateState = UpdateState::Normal;
 }
 
 void Boss::InitTurnAttack() {
@@ -544,24 +495,14 @@ void Boss::OnDestroy() {
 // ============================================================== the follower
 
 Engine::SceneObject* Follower::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = ChargeBoss::BuildBody(scene, "enm001001601",
-                                                   {{"anm_enm001001601_appear", 1.0f, false},
-                                                    {"anm_enm001001601_damage", 0.5f, false},
-                                                    {"anm_enm001001601_dead", 0.3f, false},
-                                                    {"anm_enm001001601_move", 1.0f, true},
-                                                    {"anm_enm001001601_wait", 1.0f, true},
-                                                    {"anm_enm001001601_skill", 1.7f, false},
-                                                    {"anm_enm001001601_attack", 1.0f, false}});
+    Engine::SceneObject* o = ChargeBoss::BuildBody(scene, "enm001001601", "anm_enm001001601_",
+                                                   {{"skill", 1.7f, false}, {"attack", 1.0f, false}});
     o->AddComponent<Follower>();
     return o;
 }
 
 Follower::EnemyTheThundererFollowerController()
-    : anim_appear(Hash("anm_enm001001601_appear")),
-      anim_damage(Hash("anm_enm001001601_damage")),
-      anim_dead(Hash("anm_enm001001601_dead")),
-      anim_move(Hash("anm_enm001001601_move")),
-      anim_wait(Hash("anm_enm001001601_wait")),
+    : ChargeKindBase(MotionsOf("anm_enm001001601_")),
       anim_electricSupply(Hash("anm_enm001001601_skill")),
       anim_attack(Hash("anm_enm001001601_attack")) {
     locatorSend = Engine::Vector3(0.0f, 1.5f, 0.0f);
@@ -591,8 +532,18 @@ void Follower::CancelSource(CancelDesc why, const char* log) {
     ChargeBoss::Cancel(ActiveAttackCancellationTokenSource);
 }
 
+void Follower::NotifyGameStateInitPlay() {
+    MakeSource();
+    WaitFromFirstPlay();
+}
+
+void Follower::SetUpFromRows() {
+    Init();
+    ResetSupplyElectricityTimer(ElectricChargeTimer);
+}
+
 void Follower::Start() {
-    EnemyBaseController::Start();
+    ChargeKindBase::Start();
     if (EnemyManager* enemies = Enemies(); enemies && hooks_.empty()) {
         hooks_.Add(*enemies, &EnemyManager::OnGameStateInitPlay, {this, &Follower::NotifyGameStateInitPlay});
         hooks_.Add(*enemies, &EnemyManager::OnGameStateExitPlay, {this, &Follower::NotifyGameStateExitPlay});
@@ -600,6 +551,10 @@ void Follower::Start() {
 }
 
 void Follower::NotifyGameStateExitPlay() { CancelSource(CancelDesc::GameStateExitPlay, "雷神：Enemy_Raijin_Minion:Cancel:ExitPlay"); }
+
+uint32_t Follower::GroupSkillTableID() const {
+    return activeAttackInfos && !activeAttackInfos->empty() ? activeAttackInfos->front().EnemySkillTableID : SupplyElectricitySkillTableID;
+}
 
 bool Follower::IsAbleToAttack() const { return ActiveAttackCancellationTokenSource && ChargeBoss::InAttackableState(*this); }
 
@@ -625,38 +580,9 @@ std::string Follower::DigestState() const {
                                                             supplyTimer && supplyTimer->finished ? 1 : 0);
 }
 
-void Follower::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
-    (void)isChangeDamage;
-    if (IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear)) return;
-    EnemyBaseController::Damage(damage, force, !flags.IsElectricSupplying(), isChangeDead);
-}
-
-void Follower::InitWait() {
-    EnemyBaseController::InitWait();
-    ChargeBoss::PlayFromStart(*this, anim_wait, blendTime);
-}
-
-void Follower::InitMove() {
-    EnemyBaseController::InitMove();
-    ChargeBoss::PlayFromStart(*this, anim_move, 0.0f);
-}
-
-void Follower::InitDamage() {
-    EnemyBaseController::InitDamage();
-    ChargeBoss::PlayFromStart(*this, anim_damage, blendTime);
-}
-
 void Follower::InitDead() {
-    EnemyBaseController::InitDead();
-    ChargeBoss::PlayFromStart(*this, anim_dead, blendTime);
+    ChargeKindBase::InitDead();
     CancelSource(CancelDesc::Dead, "雷神：Enemy_Raijin_Minion:Cancel:Dead");
-}
-
-void Follower::InitAppear() {
-    EnemyBaseController::InitAppear();
-    ChargeBoss::PlayFromStart(*this, anim_appear, 0.0f);
-    Init();
-    ResetSupplyElectricityTimer(ElectricChargeTimer);
 }
 
 void Follower::InitTurnAttack() {

@@ -52,7 +52,7 @@ struct EnemyTheThundererFollowerInterruptedData : EnemyInterruptedData {
                  Field("_supplyTimer", &EnemyTheThundererFollowerInterruptedData::_supplyTimer));
 };
 
-class EnemyTheThundererController final : public EnemyBaseController, public virtual Network::Ports::IEnemyTheThunderer {
+class EnemyTheThundererController final : public ChargeKindBase, public virtual Network::Ports::IEnemyTheThunderer {
 public:
     static constexpr int32_t kObjectId = 150;
     static constexpr const char* kTemplateAddress = "enemy/thethunderer";
@@ -147,10 +147,6 @@ public:
 
     std::string DigestState() const override;
     void UpdateObject(float deltaTime) override;
-    void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
-    int32_t GetWaitAnimeNameHash(int32_t) const override { return anim_wait; }
-    int32_t GetDamageAnimeNameHash(int32_t) const override { return anim_damage; }
-    int32_t GetDeadAnimeNameHash(int32_t) const override { return anim_dead; }
     int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return anim_dead_finish; }
     void StackInterruptedData() override;
     void LoadInterruptedData(const std::string& originText) override;
@@ -159,16 +155,14 @@ public:
     void NotifyInterruptedFinishAppear() override;
     void Release() override;
 
-    const int32_t anim_appear, anim_damage, anim_dead, anim_dead_finish, anim_move, anim_wait, anim_thunder, anim_attack,
-        anim_strong_attack;
+    // Its clips besides the shared ones (`motions`).
+    const int32_t anim_dead_finish, anim_thunder, anim_attack, anim_strong_attack;
 
 protected:
+    bool IsPerformingOwnMotion() const override { return flags.IsPerformingThunder(); }
+    void SetUpFromRows() override;
     void Start() override;
-    void InitWait() override;
-    void InitMove() override;
-    void InitDamage() override;
     void InitDead() override;
-    void InitAppear() override;
     void InitTurnAttack() override;
 
 public:
@@ -181,15 +175,14 @@ private:
     void MakeSource();
     void CancelSource(const char* log);
     void Subscribe();
-    void NotifyGameStateInitPlay() { MakeSource(); }
+    void NotifyGameStateInitPlay();
     void NotifyGameStateExitPlay();
     void NotifyGameStateExitWaitNextTurn();
     void NotifyFinishAppear();
     void SendRoutine(Routine routine, uint32_t skillTableID, std::optional<int32_t> targetGroup);
-    ChargeBoss::MomentHooks hooks_;
 };
 
-class EnemyTheThundererFollowerController final : public EnemyBaseController {
+class EnemyTheThundererFollowerController final : public ChargeKindBase {
 public:
     static constexpr int32_t kObjectId = 151;
     static constexpr const char* kTemplateAddress = "enemy/thethundererfollower";
@@ -214,6 +207,9 @@ public:
     float supplyTimerTmp = 0.0f;
 
     void Init();
+    // The group it supplies with: its first active attack's skill (its set-up may come after the
+    // boss groups it), else `SupplyElectricitySkillTableID`.
+    uint32_t GroupSkillTableID() const;
     bool IsAbleToAttack() const;
     bool IsPreparedSupplyElectricity() const { return IsState(ObjectState::Attack); }
     Engine::Vector3 GetElectricSendXform() const;
@@ -225,25 +221,19 @@ public:
     void ResetSupplyElectricityTimer(float timer);
 
     std::string DigestState() const override;
-    void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
-    int32_t GetWaitAnimeNameHash(int32_t) const override { return anim_wait; }
-    int32_t GetDamageAnimeNameHash(int32_t) const override { return anim_damage; }
-    int32_t GetDeadAnimeNameHash(int32_t) const override { return anim_dead; }
     void StackInterruptedData() override;
     void LoadInterruptedData(const std::string& originText) override;
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
     void Release() override;
 
-    const int32_t anim_appear, anim_damage, anim_dead, anim_move, anim_wait, anim_electricSupply, anim_attack;
+    const int32_t anim_electricSupply, anim_attack;
 
 protected:
+    bool IsPerformingOwnMotion() const override { return flags.IsElectricSupplying(); }
+    void SetUpFromRows() override;
     void Start() override;
-    void InitWait() override;
-    void InitMove() override;
-    void InitDamage() override;
     void InitDead() override;
-    void InitAppear() override;
     void InitTurnAttack() override;
     void InitAttack() override;
     void ExitAttack() override;
@@ -255,9 +245,8 @@ private:
     std::optional<EnemyTheThundererFollowerInterruptedData> kindRecord_;
     void MakeSource();
     void CancelSource(CancelDesc why, const char* log);
-    void NotifyGameStateInitPlay() { MakeSource(); }
+    void NotifyGameStateInitPlay();
     void NotifyGameStateExitPlay();
-    ChargeBoss::MomentHooks hooks_;
 };
 
 }  // namespace Ovani::Battle

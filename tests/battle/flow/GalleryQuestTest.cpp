@@ -102,9 +102,11 @@ TEST(GalleryQuest, TheEnemyGalleryPlaysAlikeInARoomOfTwo) {
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(run.digests.size(), 2u);
+    // Every wave the families have given the quest so far.
+    const auto waves = static_cast<int32_t>(SoloGallery(battle_test::kEnemyGalleryQuestId).waveCount);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
-        EXPECT_EQ(run.waves[i], 1) << "client " << i;
+        EXPECT_EQ(run.waves[i], waves) << "client " << i;
     }
     EXPECT_GE(run.digests[0].size(), 3u);
     EXPECT_EQ(run.digests[1], run.digests[0]);
