@@ -71,7 +71,7 @@ void FollowerGroups::Regroup(const EnemyManager& enemies, int32_t followerObject
         const uint32_t id = key(*o);
         auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.first == id; });
         if (it == groups_.end()) it = groups_.insert(groups_.end(), Group{id, {}});
-        it->second.push_back(o->guid());
+        it->second.push_back(Member{o->guid(), Engine::Ref<ObjectBaseController>(o)});
     }
 }
 
@@ -85,8 +85,8 @@ std::optional<std::vector<ObjectBaseController*>> FollowerGroups::Live(const Ene
     auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.first == id; });
     if (it == groups_.end()) return std::nullopt;
     std::vector<ObjectBaseController*> out;
-    for (const Engine::Guid& g : it->second) {
-        if (ObjectBaseController* o = FindObject(owner, g)) out.push_back(o);
+    for (const Member& m : it->second) {
+        if (ObjectBaseController* o = Resolve(owner, m)) out.push_back(o);
     }
     return out;
 }
@@ -94,8 +94,8 @@ std::optional<std::vector<ObjectBaseController*>> FollowerGroups::Live(const Ene
 std::vector<ObjectBaseController*> FollowerGroups::AllLive(const EnemyBaseController& owner) const {
     std::vector<ObjectBaseController*> out;
     for (const Group& g : groups_) {
-        for (const Engine::Guid& guid : g.second) {
-            if (ObjectBaseController* o = FindObject(owner, guid)) out.push_back(o);
+        for (const Member& m : g.second) {
+            if (ObjectBaseController* o = Resolve(owner, m)) out.push_back(o);
         }
     }
     return out;
@@ -163,6 +163,13 @@ void Cancel(std::unique_ptr<Engine::CancellationTokenSource>& source) {
     source->Cancel();
     source->Dispose();
     source.reset();
+}
+
+ObjectBaseController* FollowerGroups::Resolve(const EnemyBaseController& owner, const Member& member) {
+    ObjectBaseController* o = member.ref.get();
+    if (o && o->guid() == member.guid && o->sceneObject() && o->sceneObject()->activeInHierarchy()) return o;
+    // Gone from the field, or the pool gave the object to another: the registry decides.
+    return FindObject(owner, member.guid);
 }
 
 ObjectBaseController* FindObject(const EnemyBaseController& owner, const Engine::Guid& guid) {

@@ -17,6 +17,7 @@
 #include "battle/enemy/EnemyTimer.h"
 #include "engine/core/Event.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -98,7 +99,15 @@ ObjectBaseController* FindObject(const EnemyBaseController& owner, const Engine:
 
 class FollowerGroups {
 public:
-    using Group = std::pair<uint32_t, std::vector<Engine::Guid>>;
+    // A follower as the boss holds it: its guid, and a reference that answers quickly while it is
+    // the same object on the field (a pooled object may come back as another enemy).
+    struct Member {
+        Engine::Guid guid;
+        Engine::Ref<ObjectBaseController> ref;
+    };
+    using Group = std::pair<uint32_t, std::vector<Member>>;
+    // The member's object while it is still on the field, or null.
+    static ObjectBaseController* Resolve(const EnemyBaseController& owner, const Member& member);
     // Every enemy of `followerObjectId` the manager holds, grouped by `key`.
     void Regroup(const EnemyManager& enemies, int32_t followerObjectId, const std::function<uint32_t(const ObjectBaseController&)>& key);
     // The group's followers still on the field, or none for an id that names no group.
@@ -115,8 +124,8 @@ public:
     // (the bosses walk their groups every frame).
     template <class Follower, class Fn>
     static void ForEachLive(const EnemyBaseController& owner, const Group& group, Fn&& fn) {
-        for (const Engine::Guid& guid : group.second) {
-            if (auto* f = dynamic_cast<Follower*>(FindObject(owner, guid))) fn(*f);
+        for (const Member& member : group.second) {
+            if (auto* f = dynamic_cast<Follower*>(Resolve(owner, member))) fn(*f);
         }
     }
     const std::vector<Group>& groups() const { return groups_; }
