@@ -301,11 +301,6 @@ void Follower::SetUpFromRows() {
     flags.Clear(EnemyTheAeolusFollowerBits::WindSending);
 }
 
-void Follower::InitTurnAttack() {
-    turnAttackTime = DeckHpAttackTime;
-    EnemyBaseController::InitTurnAttack();
-}
-
 void Follower::InitAttack() {
     EnemyBaseController::InitAttack();
     MakeSource();

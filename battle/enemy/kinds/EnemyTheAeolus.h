@@ -163,7 +163,6 @@ protected:
     void SetUpFromRows() override;
     void Start() override;
     void InitDead() override;
-    void InitTurnAttack() override;
     void InitAttack() override;
     void ExitAttack() override;
 

@@ -604,7 +604,8 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
 
 // `--quest 9000` plays the enemy gallery from the out-game as the fixture quest is played: the
 // out-game picks it from the schedule, the game API's game info names it, and the battle loads
-// its rows and waves from the session's downloads: one of each base kind, all defeated.
+// its rows and waves from the session's downloads: one of each base kind, then the thunder
+// family's bosses with their followers, all defeated.
 TEST(MainJob, TheEnemyGalleryPlaysFromTheOutGameWithQuest) {
     const Outcome r = RunClient({"--quest", "9000"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
@@ -620,9 +621,13 @@ TEST(MainJob, TheEnemyGalleryPlaysFromTheOutGameWithQuest) {
         std::smatch m;
         if (std::regex_match(line, m, enemyLine)) (m[1] == "created" ? created : killed).push_back(m[2]);
     }
-    EXPECT_EQ(created, (std::vector<std::string>{"501", "502", "503", "504", "505", "506"})) << r.out;
+    // The base kinds, then the thunder boss with its four followers and the wind boss with two.
+    EXPECT_EQ(created, (std::vector<std::string>{"501", "502", "503", "504", "505", "506", "150", "151", "151", "151", "151", "199",
+                                                 "200", "200"}))
+        << r.out;
     std::sort(killed.begin(), killed.end());
+    std::sort(created.begin(), created.end());
     EXPECT_EQ(killed, created) << r.out;
     EXPECT_EQ(r.LastOut().rfind("ovani-client: solo battle won in ", 0), 0u) << r.LastOut();
-    EXPECT_NE(r.LastOut().find("after 1 wave"), std::string::npos) << r.LastOut();
+    EXPECT_NE(r.LastOut().find("after 3 waves"), std::string::npos) << r.LastOut();
 }
