@@ -101,12 +101,10 @@ std::vector<ObjectBaseController*> FollowerGroups::AllLive(const EnemyBaseContro
     return out;
 }
 
-bool AdvanceChargeTimer(EnemyBaseController& follower, std::optional<EnemyTimer>& timer, bool isAbleToAttack, float deltaTime) {
+bool AdvanceChargeTimer(std::optional<EnemyTimer>& timer, bool isAbleToAttack, float deltaTime) {
     if (isAbleToAttack && timer && !timer->finished) {
         timer->Update(deltaTime);
-        if (!timer->justFinished) return false;
-        follower.Attack();
-        return true;
+        return timer->justFinished;
     }
     return timer && timer->finished;
 }

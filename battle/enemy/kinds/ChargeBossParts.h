@@ -185,9 +185,11 @@ private:
     bool loggedMissing_ = false;
 };
 
-// A follower's charge countdown: advanced while it may attack; true in the update it ends (the
-// follower then attacks) and at every later one until it is restarted.
-bool AdvanceChargeTimer(EnemyBaseController& follower, std::optional<EnemyTimer>& timer, bool isAbleToAttack, float deltaTime);
+// A follower's charge countdown: advanced while it may attack; true in the update it ends and at
+// every later one until it is restarted. The follower does not attack on its own countdown: each
+// client's countdown runs on that client's clock of play, so the routine that the turn player's
+// cycle starts has it attack on every client alike.
+bool AdvanceChargeTimer(std::optional<EnemyTimer>& timer, bool isAbleToAttack, float deltaTime);
 // Restarts the countdown with that length (made when there is none): no loop, no delay.
 void RestartTimer(std::optional<EnemyTimer>& timer, float length);
 // Whether the object may start an attack from its state (waiting, moving, jumping or hit).

@@ -279,11 +279,11 @@ void Follower::EndWindSend() {
     if (IsState(ObjectState::Attack)) Wait();
 }
 
-bool Follower::UpdateSendTimer(float deltaTime) { return ChargeBoss::AdvanceChargeTimer(*this, sendTimer, IsAbleToAttack(), deltaTime); }
+bool Follower::UpdateSendTimer(float deltaTime) { return ChargeBoss::AdvanceChargeTimer(sendTimer, IsAbleToAttack(), deltaTime); }
 
 std::string Follower::DigestState() const {
-    return EnemyBaseController::DigestState() + fmt::format("|send!{},{},{}", flags.value, sendTimer ? sendTimer->length : -1.0f,
-                                                            sendTimer && sendTimer->finished ? 1 : 0);
+    // The countdown's progress is this client's own clock of play; its length is the master's.
+    return EnemyBaseController::DigestState() + fmt::format("|send!{},{}", flags.value, sendTimer ? sendTimer->length : -1.0f);
 }
 
 void Follower::InitDead() {

@@ -416,10 +416,12 @@ void Boss::InitTurnAttack() {
 }
 
 std::string Boss::DigestState() const {
+    // What the turn player's commands and routines set alike on every client; the supply records
+    // and the countdowns' progress run on each client's own clock of play until the routine's
+    // start brings them into step, so they stay out.
     return EnemyBaseController::DigestState() +
-           fmt::format("|thunder!{},{},{},{},{},{},{},{}", flags.value, currentElectricGauge, static_cast<int32_t>(updateState),
-                       static_cast<int32_t>(ThunderState), currentReceiverIndex, IsThunderLocked() ? 1 : 0, nowSupplyingInfos.size(),
-                       eftAuras.Lit());
+           fmt::format("|thunder!{},{},{},{},{},{},{}", flags.value, currentElectricGauge, static_cast<int32_t>(updateState),
+                       static_cast<int32_t>(ThunderState), currentReceiverIndex, IsThunderLocked() ? 1 : 0, eftAuras.Lit());
 }
 
 void Boss::StackInterruptedData() {
@@ -570,14 +572,14 @@ void Follower::EndElectricSupply() {
     if (IsState(ObjectState::Attack)) Wait();
 }
 
-bool Follower::UpdateSupplyTimer(float deltaTime) { return ChargeBoss::AdvanceChargeTimer(*this, supplyTimer, IsAbleToAttack(), deltaTime); }
+bool Follower::UpdateSupplyTimer(float deltaTime) { return ChargeBoss::AdvanceChargeTimer(supplyTimer, IsAbleToAttack(), deltaTime); }
 
 void Follower::ResetSupplyElectricityTimer(float timer) { ChargeBoss::RestartTimer(supplyTimer, timer); }
 
 std::string Follower::DigestState() const {
-    return EnemyBaseController::DigestState() + fmt::format("|supply!{},{},{},{}", flags.value, static_cast<int32_t>(SupplyStatus),
-                                                            supplyTimer ? supplyTimer->length : -1.0f,
-                                                            supplyTimer && supplyTimer->finished ? 1 : 0);
+    // The countdown's length comes from the turn player's commands; its progress is this client's.
+    return EnemyBaseController::DigestState() + fmt::format("|supply!{},{},{}", flags.value, static_cast<int32_t>(SupplyStatus),
+                                                            supplyTimer ? supplyTimer->length : -1.0f);
 }
 
 void Follower::InitDead() {

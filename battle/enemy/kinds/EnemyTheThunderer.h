@@ -215,8 +215,8 @@ public:
     Engine::Vector3 GetElectricSendXform() const;
     void StartElectricSupply();
     void EndElectricSupply();
-    // Advances the countdown while the follower may attack; true in the update it ends (the
-    // follower then attacks) and at every later one until a restart.
+    // Advances the countdown while the follower may attack; true in the update it ends and at
+    // every later one until a restart (the routine, not the countdown, has it attack).
     bool UpdateSupplyTimer(float deltaTime);
     void ResetSupplyElectricityTimer(float timer);
 

@@ -24,9 +24,13 @@ TEST(TheAeolusRoom, SendCyclesMoveTheGaugeAndAurasAlikeOnBothWorlds) {
     r.Start({kGroup}, 2, 1.0f);
     BattleSetup &a = *r.w.a, &b = *r.w.b;
     r.w.room.Frames(25);
-    // The countdowns ran out on both; the turn player asked once for the group's routine.
+    // The countdowns ran out on both; the turn player asked once for the group's routine, which
+    // has the followers attack.
     for (BattleSetup* s : {&a, &b}) {
-        for (Follower* f : r.followers(*s)) EXPECT_TRUE(f->IsPreparedSendWind());
+        for (Follower* f : r.followers(*s)) {
+            EXPECT_TRUE(f->sendTimer->finished);
+            EXPECT_FALSE(f->IsPreparedSendWind());
+        }
     }
     EXPECT_EQ(r.boss(a).routineRequests, 1);
     EXPECT_EQ(r.boss(b).routineRequests, 0);
@@ -50,6 +54,8 @@ TEST(TheAeolusRoom, SendCyclesMoveTheGaugeAndAurasAlikeOnBothWorlds) {
     for (BattleSetup* s : {&a, &b}) {
         s->Do([&] {
             for (Follower* f : r.followers(*s)) {
+                if (f->IsAbleToAttack()) f->Attack();
+                EXPECT_TRUE(f->IsPreparedSendWind());
                 f->StartWindSend();
                 f->EndWindSend();
             }

@@ -64,12 +64,13 @@ TEST(TheThundererRoom, SupplyCyclesAndCommandsLeaveBothWorldsAlike) {
     r.Start({kGroupA, kGroupB}, 2, 1.0f);
     BattleSetup &a = *r.w.a, &b = *r.w.b;
     // A second of play: each group's countdown ends, its cycle starts on both worlds, and the turn
-    // player alone asks for the supply routine, once per group.
+    // player alone asks for the supply routine, once per group. The followers wait for the
+    // routine to have them attack: their own countdowns ran on each world's clock.
     r.w.room.Frames(25);
     for (BattleSetup* s : {&a, &b}) {
         ASSERT_NE(r.boss(*s).SupplyInfoOf(kGroupA), nullptr);
         ASSERT_NE(r.boss(*s).SupplyInfoOf(kGroupB), nullptr);
-        for (Follower* f : r.followers(*s)) EXPECT_TRUE(f->IsState(Ovani::ObjectState::Attack));
+        for (Follower* f : r.followers(*s)) EXPECT_TRUE(f->IsState(Ovani::ObjectState::Wait));
     }
     EXPECT_EQ(r.boss(a).routineRequests, 2);
     EXPECT_EQ(r.boss(b).routineRequests, 0);
@@ -82,10 +83,12 @@ TEST(TheThundererRoom, SupplyCyclesAndCommandsLeaveBothWorldsAlike) {
     r.ExpectBoth(40, 2, Boss::UpdateState::Normal);
     EXPECT_TRUE(r.boss(b).IsReceivedElectricityFrom(kGroupA));
 
-    // The routine's supplies end on every world: the followers wait again.
+    // What the routine does on every world: each follower able to attacks, supplies and waits again.
     for (BattleSetup* s : {&a, &b}) {
         s->Do([&] {
             for (Follower* f : r.followers(*s)) {
+                if (f->IsAbleToAttack()) f->Attack();
+                EXPECT_TRUE(f->IsPreparedSupplyElectricity());
                 f->StartElectricSupply();
                 f->EndElectricSupply();
             }
