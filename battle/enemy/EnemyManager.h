@@ -200,10 +200,19 @@ public:
     // The play notices as counted, and the hold on the enemies' walks as last set.
     int initPlayNotices = 0, exitPlayNotices = 0;
     bool isMovePausedAll = false;
-    void NotifyGameStateInitPlay() override { ++initPlayNotices; }
-    void NotifyGameStateExitPlay() override { ++exitPlayNotices; }
+    void NotifyGameStateInitPlay() override {
+        ++initPlayNotices;
+        OnGameStateInitPlay.Invoke();
+    }
+    void NotifyGameStateExitPlay() override {
+        ++exitPlayNotices;
+        OnGameStateExitPlay.Invoke();
+    }
     void SetMovePausedAll(bool isPaused) override;
-    void NotifyGameStateExitWaitNextTurn() override {}
+    void NotifyGameStateExitWaitNextTurn() override { OnGameStateExitWaitNextTurn.Invoke(); }
+    // The battle's moments as kinds with routines of their own follow them: play begins and
+    // ends, the wait for the next turn ends, an appearance has finished (on every client).
+    Engine::Event<void()> OnGameStateInitPlay, OnGameStateExitPlay, OnGameStateExitWaitNextTurn, OnFinishAppear;
     Enemies UpdateTurnAttackDecCountEnemy() override;
     // The turn's attacks after firing, the standby marks, the turn skills still running and the
     // group deck-HP attack of the deck-HP skill (EnemyManagerTurnAttack.cpp).
@@ -224,7 +233,7 @@ public:
     Network::Ports::RestitutionSettings restitutionSettings;
     Network::Ports::RestitutionSettings restitution() const override { return restitutionSettings; }
     void ResetTargetLifeGauge() override {}
-    void InvokeOnFinishAppear() override {}
+    void InvokeOnFinishAppear() override { OnFinishAppear.Invoke(); }
     // The group operations the room and the skills ask for, counted, carried out on the wave's
     // formations (EnemyManagerFormation.cpp).
     int reviveAllGroups = 0, rootTopLoops = 0, deadAlls = 0;

@@ -79,6 +79,8 @@ void EnemyManager::UpdateObject(float deltaTime) {
     // The appearance has ended: the others hear it from the turn player.
     isFinishAppear_ = true;
     room.EnemyAppearFinish();
+    // The others hear it through the room's event; the turn player tells its own enemies here.
+    OnFinishAppear.Invoke();
 }
 
 bool EnemyManager::isFinishAppear() const {

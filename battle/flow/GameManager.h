@@ -512,7 +512,7 @@ public:
     void EndGetSkillItem() override { skillItemPickup.EndGetSkillItem(); }
     void GetSkillItemFadeFinish() override { skillItemPickup.GetSkillItemFadeFinish(); }
     bool isGetSkillItem() const override { return skillItemPickup.IsGetSkillItem(); }
-    bool IsAbleToActiveAttack() const { return skillItemPickup.IsAbleToActiveAttack(currentState == GameStateID::Play); }
+    bool IsAbleToActiveAttack() const override { return skillItemPickup.IsAbleToActiveAttack(currentState == GameStateID::Play); }
     // The pause of a picked-up skill panel, advanced after the state machine each frame.
     Battle::SkillItemPickup skillItemPickup;
     void StackDecreaseDeckHp(int32_t playerDamage, AttributeID sourceAttributeID) override {

@@ -56,6 +56,10 @@ public:
         bool IsPlaying(double now) const { return !stopped && now >= startTime && now < startTime + duration; }
         bool isStop(double now) const { return stopped || now >= startTime + duration; }
         void Stop() override { stopped = true; }
+        void Play() override {
+            stopped = false;
+            if (owner) startTime = owner->Now();
+        }
         bool isStop() const override { return isStop(owner ? owner->Now() : 0.0); }
         void SetPosition(const Engine::Vector3& at) override {
             position = at;

@@ -109,6 +109,8 @@ public:
     virtual void BeginGetSkillItem(IItem* item) = 0;
     // A skill panel's pick-up performance runs (the next panel waits for it).
     virtual bool isGetSkillItem() const { return false; }
+    // Bosses that strike during play may: the battle is in play and no skill panel is being taken.
+    virtual bool IsAbleToActiveAttack() const { return false; }
     virtual void EndGetSkillItem() = 0;
     virtual void GetSkillItemFadeFinish() = 0;
     virtual void StackDecreaseDeckHp(int32_t playerDamage, AttributeID sourceAttributeID) = 0;

@@ -21,6 +21,8 @@ public:
     virtual ~IEffectItem() = default;
     // Stops it playing (an effect already over stays so).
     virtual void Stop() {}
+    // Plays it again from its start.
+    virtual void Play() {}
     // Whether it has stopped or played to its end.
     virtual bool isStop() const { return false; }
     // Moves it to a world position (an effect flying along a path).

@@ -1,0 +1,18 @@
+#pragma once
+// The engine's JSON over the suspend records, for the files that write or read whole records
+// (the records' own lines and the enemy kinds' records that extend them).
+#include "battle/field/InterruptedRecords.h"
+#include "engine/json/JsonUtility.h"
+
+// The steps inside a movement's snapshot are written under their table names.
+template <>
+struct Engine::Json::ValueMembers<Ovani::Table::MoveParam> {
+    static auto Get() {
+        using namespace ::Engine::RecordDecl;
+        using P = Ovani::Table::MoveParam;
+        return std::make_tuple(Field("WaitTime", &P::WaitTime), Field("MoveTime", &P::MoveTime), Field("Ease", &P::Ease),
+                               Field("MoveSpaceTypeID", &P::MoveSpaceTypeID), Field("Position", &P::Position),
+                               Field("Rotation", &P::Rotation), Field("SoundID", &P::SoundID));
+    }
+};
+
