@@ -25,8 +25,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "SideBySide.h"
 
-long long BenchHeapAllocations();
 
 namespace {
 
@@ -90,28 +90,13 @@ void BM_BulletManagerPasses_SideBySide(benchmark::State& state) {
         ours();
         floor();
     }
-    Clock::duration oursTime{}, floorTime{};
-    long long allocations = 0;
+    bench::SideBySide timing;
     for (auto _ : state) {
         pick();
-        const long long before = BenchHeapAllocations();
-        const auto t0 = Clock::now();
-        ours();
-        const auto t1 = Clock::now();
-        allocations += BenchHeapAllocations() - before;
-        floor();
-        const auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        floorTime += t2 - t1;
+        timing.Round(ours, floor);
     }
-    const double units = static_cast<double>(state.iterations()) * kCount;
-    const double o = std::chrono::duration<double, std::nano>(oursTime).count();
-    const double f = std::chrono::duration<double, std::nano>(floorTime).count();
-    state.counters["ours_ns_per_bullet"] = benchmark::Counter(units > 0 ? o / units : 0);
-    state.counters["floor_ns_per_bullet"] = benchmark::Counter(units > 0 ? f / units : 0);
-    state.counters["ratio_ours_to_floor"] = benchmark::Counter(f > 0 ? o / f : 0);
-    state.counters["allocations_per_frame"] =
-        benchmark::Counter(state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0);
+    timing.Report(state, "ns_per_bullet", kCount, 1e9, bench::SideBySide::Ratio::OursOverFloor);
+    state.counters["allocations_per_frame"] = benchmark::Counter(timing.OursAllocationsPer(1));
     state.counters["live"] = static_cast<double>(manager.BulletCount());
 }
 BENCHMARK(BM_BulletManagerPasses_SideBySide);

@@ -5,15 +5,13 @@
 // allocations per frame of the passes once warmed up.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 #include "battle/BattleWorld.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "engine/core/World.h"
-
-long long BenchHeapAllocations();
+#include "SideBySide.h"
 
 namespace {
 
@@ -46,28 +44,10 @@ void BM_EnemyManagerPasses_SideBySide(benchmark::State& state) {
     };
     // Warm-up: the snapshot lists reach their size.
     for (int i = 0; i < 3; ++i) ours();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{}, floorTime{};
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = BenchHeapAllocations();
-        const auto t0 = Clock::now();
-        ours();
-        const auto t1 = Clock::now();
-        allocations += BenchHeapAllocations() - before;
-        floor();
-        const auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        floorTime += t2 - t1;
-    }
-    const double units = static_cast<double>(state.iterations()) * count;
-    const double o = std::chrono::duration<double, std::nano>(oursTime).count();
-    const double f = std::chrono::duration<double, std::nano>(floorTime).count();
-    state.counters["ours_ns_per_enemy"] = benchmark::Counter(units > 0 ? o / units : 0);
-    state.counters["floor_ns_per_enemy"] = benchmark::Counter(units > 0 ? f / units : 0);
-    state.counters["ratio_ours_to_floor"] = benchmark::Counter(f > 0 ? o / f : 0);
-    state.counters["allocations_per_frame"] =
-        benchmark::Counter(state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0);
+    bench::SideBySide timing;
+    for (auto _ : state) timing.Round(ours, floor);
+    timing.Report(state, "ns_per_enemy", count, 1e9, bench::SideBySide::Ratio::OursOverFloor);
+    state.counters["allocations_per_frame"] = benchmark::Counter(timing.OursAllocationsPer(1));
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_EnemyManagerPasses_SideBySide)->Arg(30)->Arg(60)->Arg(120);

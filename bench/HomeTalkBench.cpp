@@ -26,11 +26,11 @@
 #include "engine/scene/Transform.h"
 #include "outgame/home/OutGameHomeAdventureManager.h"
 #include "outgame/home/OutGameHomeTalkContent.h"
+#include "SideBySide.h"
 
 namespace {
 
 using namespace Ovani::OutGame;
-using Clock = std::chrono::steady_clock;
 
 // The scene of the fixtures whose balloon is out from 2 s to 5 s after its in clip.
 constexpr uint32_t kScene = 9004;
@@ -113,7 +113,7 @@ void BM_HomeTalkSceneFrame_SideBySide(benchmark::State& state) {
         return;
     }
     floor.ShowByHand();
-    Clock::duration oursTime{}, floorTime{};
+    bench::SideBySide timing;
     size_t balloonsOut = 0;
     for (auto _ : state) {
         {
@@ -122,21 +122,10 @@ void BM_HomeTalkSceneFrame_SideBySide(benchmark::State& state) {
         }
         ours.Frames(kLeadFrames);
         balloonsOut = ours.manager().activeBalloons().size();
-        auto t0 = Clock::now();
-        ours.Frames(kMeasuredFrames);
-        auto t1 = Clock::now();
-        floor.Frames(kMeasuredFrames);
-        auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        floorTime += t2 - t1;
+        timing.Round([&] { ours.Frames(kMeasuredFrames); }, [&] { floor.Frames(kMeasuredFrames); });
     }
-    const double frames = static_cast<double>(state.iterations()) * kMeasuredFrames;
-    const double o = std::chrono::duration<double>(oursTime).count();
-    const double f = std::chrono::duration<double>(floorTime).count();
-    state.counters["ours_us_per_frame"] = benchmark::Counter(o * 1e6 / frames);
-    state.counters["floor_us_per_frame"] = benchmark::Counter(f * 1e6 / frames);
-    // The floor's time over ours, as the other benchmarks write it: 1 is as fast as the floor.
-    state.counters["ratio_ours_to_floor"] = benchmark::Counter(o > 0 ? f / o : 0);
+    // The floor's time over ours: 1 is as fast as the floor.
+    timing.Report(state, "us_per_frame", kMeasuredFrames, 1e6, bench::SideBySide::Ratio::FloorOverOurs);
     state.counters["balloons_out"] = benchmark::Counter(static_cast<double>(balloonsOut));
 }
 BENCHMARK(BM_HomeTalkSceneFrame_SideBySide)->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -45,14 +45,13 @@
 #include "outgame/window/OutGameUIManager.h"
 #include "outgame/window/OutGameUIModalWindow.h"
 #include "outgame/window/OutGameUITransitionEvent.h"
+#include "SideBySide.h"
 
-long long BenchHeapAllocations();  // PoolBench.cpp counts them for the whole binary
 
 namespace {
 
 using namespace Ovani;
 using namespace Ovani::OutGame;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kShownParts = 20;
 constexpr int kParkedModals = 3;
@@ -193,34 +192,15 @@ void BM_OutGameIdleFrame_SideBySide(benchmark::State& state) {
     constexpr int kFrames = 600;
     ours.Frames(kFrames);
     floor.Frames(kFrames);
-    Clock::duration oursTime{}, floorTime{};
-    long long oursAllocations = 0, floorAllocations = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        const long long before = BenchHeapAllocations();
-        ours.Frames(kFrames);
-        oursAllocations += BenchHeapAllocations() - before;
-        auto t1 = Clock::now();
-        const long long beforeFloor = BenchHeapAllocations();
-        floor.Frames(kFrames);
-        floorAllocations += BenchHeapAllocations() - beforeFloor;
-        auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        floorTime += t2 - t1;
-    }
-    const double frames = static_cast<double>(state.iterations()) * kFrames;
-    const double o = std::chrono::duration<double>(oursTime).count();
-    const double f = std::chrono::duration<double>(floorTime).count();
-    state.counters["ours_us_per_frame"] = benchmark::Counter(o * 1e6 / frames);
-    state.counters["floor_us_per_frame"] = benchmark::Counter(f * 1e6 / frames);
-    // The floor's time over ours, as the other benchmarks write it: 1 is as fast as the floor,
-    // the goal is at least 1 / 1.5.
-    state.counters["ratio_ours_to_floor"] = benchmark::Counter(o > 0 ? f / o : 0);
-    state.counters["allocations_per_frame"] = benchmark::Counter(static_cast<double>(oursAllocations) / frames);
-    state.counters["floor_allocations_per_frame"] = benchmark::Counter(static_cast<double>(floorAllocations) / frames);
+    bench::SideBySide timing;
+    for (auto _ : state) timing.Round([&] { ours.Frames(kFrames); }, [&] { floor.Frames(kFrames); });
+    // The floor's time over ours: 1 is as fast as the floor, the goal is at least 1 / 1.5.
+    timing.Report(state, "us_per_frame", kFrames, 1e6, bench::SideBySide::Ratio::FloorOverOurs);
+    state.counters["allocations_per_frame"] = benchmark::Counter(timing.OursAllocationsPer(kFrames));
+    state.counters["floor_allocations_per_frame"] = benchmark::Counter(timing.FloorAllocationsPer(kFrames));
     // What the out-game adds to the engine's own frame: the goal is 0.
     state.counters["added_allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(oursAllocations - floorAllocations) / frames);
+        benchmark::Counter(timing.OursAllocationsPer(kFrames) - timing.FloorAllocationsPer(kFrames));
     state.counters["looping_parts"] = benchmark::Counter(static_cast<double>(ours.LoopingParts()));
 }
 BENCHMARK(BM_OutGameIdleFrame_SideBySide)->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -282,37 +262,32 @@ void BM_HomeSecondVisit_SideBySide(benchmark::State& state) {
                               view->currentKizunaCountText.get()};
     const int made = home->bannerPagesMade(), loads = home->bannerPictureLoads(), boxLoads = home->specialBoxPictureLoads();
     int unfinished = 0;
-    Clock::duration oursTime{}, floorTime{};
+    bench::SideBySide timing;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        Engine::Task<void> hide = home->OnWillHideFrame();
-        Engine::Task<void> show = home->OnWillShowFrame();
-        if (!hide.IsCompleted() || !show.IsCompleted()) {
-            ++unfinished;
-            w.Run(show);
-        }
-        auto t1 = Clock::now();
-        pager->RemoveAll();
-        for (size_t i = 0; i < pages.size(); ++i) {
-            pages[i]->sceneObject()->SetParent(view->stashNodeContent.get(), false);
-            pages[i]->bannerImage->set_sprite(pictures[i]);
-            pages[i]->disableBannerImage->set_sprite(pictures[i]);
-            pager->SetItem(pages[i]->sceneObject());
-        }
-        for (Engine::Text* text : badges) text->set_text("12");
-        auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        floorTime += t2 - t1;
+        timing.Round(
+            [&] {
+                Engine::Task<void> hide = home->OnWillHideFrame();
+                Engine::Task<void> show = home->OnWillShowFrame();
+                if (!hide.IsCompleted() || !show.IsCompleted()) {
+                    ++unfinished;
+                    w.Run(show);
+                }
+            },
+            [&] {
+                pager->RemoveAll();
+                for (size_t i = 0; i < pages.size(); ++i) {
+                    pages[i]->sceneObject()->SetParent(view->stashNodeContent.get(), false);
+                    pages[i]->bannerImage->set_sprite(pictures[i]);
+                    pages[i]->disableBannerImage->set_sprite(pictures[i]);
+                    pager->SetItem(pages[i]->sceneObject());
+                }
+                for (Engine::Text* text : badges) text->set_text("12");
+            });
         // Back to the home frame's own pages for the next round.
         w.Run(home->InitializeHomeBanner());
     }
-    const double n = static_cast<double>(state.iterations());
-    const double o = std::chrono::duration<double>(oursTime).count();
-    const double f = std::chrono::duration<double>(floorTime).count();
-    state.counters["ours_us"] = benchmark::Counter(o * 1e6 / n);
-    state.counters["floor_us"] = benchmark::Counter(f * 1e6 / n);
     // The floor's time over ours: the goal is at least 1 / 3.
-    state.counters["ratio_ours_to_floor"] = benchmark::Counter(o > 0 ? f / o : 0);
+    timing.Report(state, "us", 1, 1e6, bench::SideBySide::Ratio::FloorOverOurs);
     state.counters["new_page_views"] = benchmark::Counter(static_cast<double>(home->bannerPagesMade() - made));
     state.counters["picture_loads"] =
         benchmark::Counter(static_cast<double>(home->bannerPictureLoads() - loads + home->specialBoxPictureLoads() - boxLoads));

@@ -62,6 +62,7 @@ namespace Ovani::Battle {
 
 class EnemyManager;
 class TargetMarkerController;
+class TwoMotionSequencer;
 // The deck-HP bullet's display times, as its shooter gives them.
 struct DeckHpAttackTimes {
     uint32_t turnSkillTableID = 0;
@@ -176,6 +177,8 @@ public:
     void PlayAnimation(int32_t hash);
     virtual void StartDamageAnime(int32_t variation) { PlayAnimation(GetDamageAnimeNameHash(variation)); }
     Engine::SimpleAnimator* simpleAnimator() const;
+    // The kind's idle of two motions, when it has one (made at its first frame or its resume).
+    std::shared_ptr<TwoMotionSequencer> WaitMotionSequencer;
 
     // ----- its states (EnemyBaseStates.cpp)
     // An appearance lasts `AppearTime`, unhittable, then it waits; what it brings (its target

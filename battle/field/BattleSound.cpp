@@ -1,7 +1,9 @@
 #include "battle/field/BattleSound.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/Coverage.h"
 #include "engine/core/World.h"
 
 namespace Ovani::Battle {
@@ -26,7 +28,15 @@ AppSoundManager* Manager() {
 
 }  // namespace
 
-void PlaySE(SoundID soundId, float volume, float pan) { Seam<Ports::IBattleSound>().PlaySEOneShot(soundId, pan, volume); }
+void PlaySE(SoundID soundId, float volume, float pan) {
+    // The battle's own sound effects have no cue of the sound project's names here, so the cue
+    // controller never counts them: the coverage counts them by their id as they are asked for.
+    const auto id = static_cast<int32_t>(soundId);
+    if (const std::string cue = CueNameOf(soundId); cue == std::to_string(id)) {
+        Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Sound, cue);
+    }
+    Seam<Ports::IBattleSound>().PlaySEOneShot(soundId, pan, volume);
+}
 
 VoiceHandle PlayVoice(const std::string& cueName, float pan) {
     VoiceHandle handle;

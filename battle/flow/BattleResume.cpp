@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "battle/enemy/EnemyFlags.h"
 #include "battle/flow/InterruptedManager.h"
 #include "engine/core/Debug.h"
 #include "engine/json/JsonUtility.h"
@@ -120,6 +121,16 @@ std::optional<std::string> CheckObjectLines(const std::vector<std::string>& line
                                             const ResumeFacts& facts) {
     const auto wave = static_cast<size_t>(save.WaveIndex);
     const std::vector<int32_t>* kinds = wave < facts.waveObjectIds.size() ? &facts.waveObjectIds[wave] : nullptr;
+    // An enemy of an earlier wave that went down stays in the registry off the field after its
+    // wave (a group may still revive it) and is saved with the rest; it comes back off the field.
+    const auto earlierAndGone = [&](const std::string& line, int32_t kind) {
+        for (size_t w = 0; w < wave && w < facts.waveObjectIds.size(); ++w) {
+            const auto& earlier = facts.waveObjectIds[w];
+            if (std::find(earlier.begin(), earlier.end(), kind) == earlier.end()) continue;
+            return (InterruptedLines::ReadEnemy(line).enemyFlags & Bits(EnemyFlags::DisAppeared)) != 0;
+        }
+        return false;
+    };
     for (const auto& line : lines) {
         const InterruptedData base = InterruptedLines::ReadBase(line);
         if (base.objectTypeID < 0 || base.objectTypeID > kObjectTypeIdMax)
@@ -127,7 +138,7 @@ std::optional<std::string> CheckObjectLines(const std::vector<std::string>& line
         const auto type = base.ObjectTypeId();
         // Enemies are made again from their lines, so only the wave's own kinds may come back.
         if ((type == ObjectTypeID::Enemy || type == ObjectTypeID::Boss) && kinds &&
-            std::find(kinds->begin(), kinds->end(), base.objectID) == kinds->end())
+            std::find(kinds->begin(), kinds->end(), base.objectID) == kinds->end() && !earlierAndGone(line, base.objectID))
             return "object kind " + std::to_string(base.objectID) + " is not in the wave";
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 // What the charging bosses share (the thunder boss and the wind boss): their followers grouped by
 // the skill that charges them, the lock a strike takes with its holder's token, the five auras
 // that show the gauge, the template both kinds build their body from, and the kind bit set form.
+#include "battle/enemy/kinds/KindFlags.h"
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -40,17 +41,6 @@ class IEffectItem;
 namespace Ovani::Battle {
 
 class EnemyManager;
-
-// A kind's state bits: `Is(bits)` holds only when all given bits are set.
-template <class Bits>
-struct KindFlags {
-    int32_t value = 0;
-    static constexpr int32_t Of(Bits b) { return static_cast<int32_t>(b); }
-    bool Is(Bits b) const { return (value & Of(b)) == Of(b); }
-    void Set(Bits b) { value |= Of(b); }
-    void Clear(Bits b) { value &= ~Of(b); }
-    void Setting(Bits b, bool on) { on ? Set(b) : Clear(b); }
-};
 
 namespace ChargeBoss {
 

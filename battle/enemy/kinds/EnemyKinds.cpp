@@ -3,6 +3,12 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/kinds/EnemyTheAeolus.h"
 #include "battle/enemy/kinds/EnemyTheThunderer.h"
+#include "battle/enemy/kinds/EnemyBubbleController.h"
+#include "battle/enemy/kinds/EnemyBumperController.h"
+#include "battle/enemy/kinds/EnemyBumpoController.h"
+#include "battle/enemy/kinds/EnemyPlainKinds.h"
+#include "battle/enemy/kinds/EnemyShieldBumpoController.h"
+#include "battle/enemy/kinds/EnemySimpleAnimatedController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -29,6 +35,17 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyTheAeolusController::BuildTemplate, PoolType::Temporary},
         {ObjectID(EnemyTheAeolusFollowerController::kObjectId), ObjectTypeID::Enemy, EnemyTheAeolusFollowerController::kTemplateAddress,
          &EnemyTheAeolusFollowerController::BuildTemplate, PoolType::Temporary},
+        // The simple kinds.
+        {ObjectID(101), ObjectTypeID::Enemy, EnemyBumpoController::kTemplateAddress, &EnemyBumpoController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(102), ObjectTypeID::Enemy, EnemyRarebumpoController::kTemplateAddress, &EnemyRarebumpoController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(103), ObjectTypeID::Enemy, EnemyShieldBumpoController::kTemplateAddress, &EnemyShieldBumpoController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(104), ObjectTypeID::Enemy, EnemyBlackController::kTemplateAddress, &EnemyBlackController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(105), ObjectTypeID::Enemy, EnemyPurpleController::kTemplateAddress, &EnemyPurpleController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(106), ObjectTypeID::Enemy, EnemySimpleAnimatedController::kTemplateAddress, &EnemySimpleAnimatedController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(107), ObjectTypeID::Enemy, EnemyBubbleController::kTemplateAddress, &EnemyBubbleController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(108), ObjectTypeID::Enemy, EnemyBosseggSController::kTemplateAddress, &EnemyBosseggSController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(109), ObjectTypeID::Enemy, EnemyBumperController::kTemplateAddress, &EnemyBumperController::BuildTemplate, PoolType::Temporary},
+        {EnemyEmptyController::kObjectID, ObjectTypeID::Enemy, EnemyEmptyController::kTemplateAddress, &EnemyEmptyController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "SuspendFixture.h"
+#include "battle/enemy/EnemyFlags.h"
 #include "battle/flow/BattleResume.h"
 #include "engine/core/Debug.h"
 
@@ -119,6 +120,13 @@ TEST(BattleResumeTest, RecordsThatDoNotFitAreRejected) {
                                    OvaniTest::FittingFacts());
     ASSERT_TRUE(why);
     EXPECT_NE(why->find("not in the wave"), std::string::npos);
+    // The same kind down and off the field is an enemy its wave left behind: it fits.
+    stranger.enemyFlags = static_cast<int32_t>(Ovani::Battle::EnemyFlags::DisAppeared);
+    EXPECT_EQ(R::CheckObjectLines({InterruptedLines::ToLine(stranger)}, OvaniTest::FittingSave(), OvaniTest::FittingFacts()),
+              std::nullopt);
+    // Off the field but of no wave so far: still refused.
+    stranger.objectID = 503;
+    EXPECT_TRUE(R::CheckObjectLines({InterruptedLines::ToLine(stranger)}, OvaniTest::FittingSave(), OvaniTest::FittingFacts()));
 }
 
 struct Resumed {

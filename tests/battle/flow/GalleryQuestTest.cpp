@@ -122,12 +122,14 @@ TEST(GalleryQuest, AQuestOrWaveTheGalleryLacksStopsTheSetUp) {
 // The enemy gallery in a room of two: both clients pass the same barriers with the same digests
 // and win.
 TEST(GalleryQuest, TheEnemyGalleryPlaysAlikeInARoomOfTwo) {
-    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId);
+    // Every family's waves: a few minutes of play.
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId, {}, 30 * 60 * 15);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(run.digests.size(), 2u);
     // As many waves as the families have given the quest so far.
     const int32_t waveCount = static_cast<int32_t>(SoloGallery(battle_test::kEnemyGalleryQuestId).waveCount);
     for (size_t i = 0; i < 2; ++i) {
+        // Won: every wave of the line cleared, on both alike.
         EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
         EXPECT_EQ(run.waves[i], waveCount) << "client " << i;
     }

@@ -605,7 +605,7 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
 // `--quest 9000` plays the enemy gallery from the out-game as the fixture quest is played: the
 // out-game picks it from the schedule, the game API's game info names it, and the battle loads
 // its rows and waves from the session's downloads: one of each base kind, then the thunder
-// family's bosses with their followers, all defeated.
+// family's bosses with their followers and the other families' kinds, all defeated.
 TEST(MainJob, TheEnemyGalleryPlaysFromTheOutGameWithQuest) {
     const Outcome r = RunClient({"--quest", "9000"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
