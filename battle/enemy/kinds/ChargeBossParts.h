@@ -2,7 +2,6 @@
 // What the charging bosses share (the thunder boss and the wind boss): their followers grouped by
 // the skill that charges them, the lock a strike takes with its holder's token, the five auras
 // that show the gauge, the template both kinds build their body from, and the kind bit set form.
-#include "battle/enemy/kinds/KindFlags.h"
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -16,6 +15,7 @@
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyTimer.h"
+#include "battle/enemy/kinds/KindFlags.h"
 #include "engine/core/Event.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Object.h"
