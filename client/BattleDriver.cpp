@@ -84,6 +84,9 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
             panelAimedWave_ = director.waveIndex();
         }
     }
+    if (script_.specialShotWhenCharged && !specialShotDone_) {
+        for (int32_t card = 0; card < 4 && !specialShotDone_; ++card) specialShotDone_ = director.RequestSpecialShot(card);
+    }
     // Pulled down and to the side opposite the aim.
     const float dx = -kPullLength * std::tan(angle * kDegrees);
     TouchParameter began = Touch(TouchGesture::Began, kPullX, kPullY);

@@ -29,7 +29,7 @@ struct SoloRunOptions {
     // of it, which is one frame of the battle (empty: the world's loop steps alone).
     Engine::World* session = nullptr;
     std::function<void()> stepSession;
-    BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}, true};
+    BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}, true, true};
     // The first wave's asset in place of the quest's own (0: the quest's), as a test's defeat needs.
     uint32_t firstWaveAsset = 0;
     // Stops the battle after this many frames as a kill would (no finish, no retire: its suspend
