@@ -84,8 +84,13 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
             panelAimedWave_ = director.waveIndex();
         }
     }
-    if (script_.specialShotWhenCharged && !specialShotDone_) {
-        for (int32_t card = 0; card < 4 && !specialShotDone_; ++card) specialShotDone_ = director.RequestSpecialShot(card);
+    if (script_.specialShotWhenCharged) {
+        for (int32_t i = 0; i < 4; ++i) {
+            const int32_t card = (nextSpecialCard_ + i) % 4;
+            if (!director.RequestSpecialShot(card)) continue;
+            nextSpecialCard_ = card + 1;
+            break;
+        }
     }
     // Pulled down and to the side opposite the aim.
     const float dx = -kPullLength * std::tan(angle * kDegrees);

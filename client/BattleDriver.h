@@ -49,8 +49,8 @@ struct BattleScript {
     // Whether the first serve of each wave aims at a skill panel on the field (a panel of a card
     // with skills first); the other serves, and a wave without panels, keep `shotAngles`.
     bool aimAtSkillPanel = false;
-    // Whether, at the first serve whose gauge pays for it, the player makes that serve its card's
-    // special shot (the first card with a move the gauge pays for).
+    // Whether each serve the gauge pays for is a special shot: of the cards in turn, the next
+    // after the last one used whose move the gauge pays for.
     bool specialShotWhenCharged = false;
 };
 
@@ -103,7 +103,7 @@ private:
     int aimWait_ = 0;
     // The wave whose serve last aimed at a panel (-1: none yet).
     int32_t panelAimedWave_ = -1;
-    bool specialShotDone_ = false;
+    int32_t nextSpecialCard_ = 0;
     int shots_ = 0;
     int swings_ = 0;
     int justSwings_ = 0;

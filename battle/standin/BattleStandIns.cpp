@@ -144,7 +144,8 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
         for (const BallSkillRow& row : BallKinds::Rows()) {
             BallSkillTableEntity entity;
             entity.id = static_cast<BallSkillID>(row.id);
-            for (ObjectID object : row.balls) entity.Balls.push_back({object, {}, {}});
+            // Each ball's visuals come from the packaged bullet resource table.
+            for (ObjectID object : row.balls) entity.Balls.push_back({object, Engine::AssetReference("guid-bulletresourcetable"), {}});
             items.push_back(entity);
         }
     });
