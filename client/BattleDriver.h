@@ -52,6 +52,9 @@ struct BattleScript {
     // For the first serve of wave i (from 0), the player skill whose card's panel it aims at,
     // when such a panel is on the field (0, or a wave past the list: as `aimAtSkillPanel` says).
     std::vector<int32_t> panelSkillOfWave{};
+    // Whether each serve the gauge pays for is a special shot: of the cards in turn, the next
+    // after the last one used whose move the gauge pays for.
+    bool specialShotWhenCharged = false;
 };
 
 struct BattleStateChange {
@@ -105,6 +108,7 @@ private:
     int aimWait_ = 0;
     // The wave whose serve last aimed at a panel (-1: none yet).
     int32_t panelAimedWave_ = -1;
+    int32_t nextSpecialCard_ = 0;
     int shots_ = 0;
     int swings_ = 0;
     int justSwings_ = 0;

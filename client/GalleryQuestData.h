@@ -17,6 +17,7 @@
 #include "FixtureMaster.h"
 #include "FixtureQuestData.h"
 #include "GalleryQuests.h"
+#include "battle/flow/InGameDataManager.h"
 #include "battle/flow/InGameUserCard.h"
 #include "net/api/game/GameRequests.h"
 #include "battle/setup/BattleSetup.h"
@@ -74,6 +75,21 @@ inline OvaniFixtures::MasterFixtureTable WaveLineRoutes(const std::vector<uint32
     return OvaniFixtures::BuildMasterTable(json, MasterFixtureLoadOptions());
 }
 
+// The card's special move as the battle's own card reads it: its first effect names the ball.
+inline void UseGallerySpecialMove(Ovani::Battle::QuestDataStandIn::Card& slot, const Ovani::Battle::InGameUserCard& card) {
+    const auto& effects = card.SpecialMoveEffectList();
+    if (!card.SpecialMove() || effects.empty() || !effects.front()) return;
+    const auto& effect = *effects.front();
+    slot.specialMove = effect.Id;
+    slot.specialMoveBallSkill = static_cast<int32_t>(effect.BehaviorType);
+    slot.specialMoveCost = static_cast<int32_t>(card.SpecialMove()->Cost);
+    slot.specialMovePower = static_cast<int32_t>(effect.Power);
+    slot.specialMoveTimeMs = static_cast<int32_t>(effect.Time);
+    slot.specialMoveAttribute = Ovani::Battle::InGameDataManager::GetAttributeID(effect.Attribute);
+    slot.specialMoveParams = {effect.Param1, effect.Param2, effect.Param3, effect.Param4, effect.Param5, effect.Param6, effect.Param7};
+    slot.specialMoveResourceId = effect.ResourceId;
+}
+
 // The quest's deck, if it has one (tests/fixtures/api/gallery_quests.json), dealt over the quest
 // stand-in's card slots in turn: each card's id, and its player skills as the battle's own card
 // reads them from the master rows. Throws (RequireSetUp) on a card the rows cannot build.
@@ -96,6 +112,7 @@ inline void UseGalleryDeck(Ovani::Battle::BattleSetup& battle, const Ovani::Mast
             for (const auto& effect : card->PlayerSkillEffectList()) {
                 if (effect) cards[i].skillEffects.push_back({effect->Id, static_cast<int32_t>(effect->BehaviorType)});
             }
+            UseGallerySpecialMove(cards[i], *card);
         }
     }
 }

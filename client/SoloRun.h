@@ -29,8 +29,9 @@ struct SoloRunOptions {
     // of it, which is one frame of the battle (empty: the world's loop steps alone).
     Engine::World* session = nullptr;
     std::function<void()> stepSession;
-    // Waves 2 and 3 open on the panel of the card with the rotating blade.
-    BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}, true, {0, 19, 19}};
+    // Waves 2 and 3 open on the panel of the card with the rotating blade; each serve the gauge
+    // pays for is a special shot.
+    BattleScript script{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}, true, {0, 19, 19}, true};
     // The first wave's asset in place of the quest's own (0: the quest's), as a test's defeat needs.
     uint32_t firstWaveAsset = 0;
     // Stops the battle after this many frames as a kill would (no finish, no retire: its suspend

@@ -841,7 +841,12 @@ void BallBaseController::UpdateBallSkillLife(float deltaTime) {
     // The move is over on every client, so none of them still counts a special attack going on.
     if (balls) balls->RemoveSpecialShot(addBallSkillIndex);
     addBallSkillIndex = 0;
-    if (tick == SpecialBallClock::Tick::HandOver) ReturnNormalBall();
+    if (tick != SpecialBallClock::Tick::HandOver) return;
+    // The ball strikes with the card's plain attack again from here on.
+    if (const auto* quest = sceneObject()->world().Find<Ports::IQuestData>()) {
+        if (const auto attack = quest->AttackOfCard(CardIndex())) attackPower = *attack;
+    }
+    ReturnNormalBall();
 }
 
 // --- the warp ----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/ports/BallSkillPorts.h"
 #include "battle/ports/PlayerSkillPorts.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
@@ -214,6 +215,9 @@ void BallManager::AddBall(BallBaseController& ball, float ballSkillTime) {
     }
     if (ball.objectID != ObjectIDs::Ball_Normal) ball.SetBallFlags(Flag(BallFlags::SpecialShot));
     controlBallLists_.emplace_back(&ball);
+    // Listed before its executor runs: the balls an executor makes (a MultiBall's children) come
+    // after it here as they do on the clients the room tells.
+    Add(ball);
     if (ball.IsSpecialShot()) {
         const int32_t timeMs = effect ? std::max(effect->timeMs, 0) : 0;
         const float maxLife = static_cast<float>(timeMs) * 0.001f;
@@ -224,16 +228,19 @@ void BallManager::AddBall(BallBaseController& ball, float ballSkillTime) {
         ball.addBallSkillIndex =
             registers.AddSpecialShot(BallSpecialShot{ball.ballSkillID, effect ? effect->id : 0u, skillLife, maxLife, 0});
     }
-    // The normal ball's executor makes the ball one the racket can return.
-    ball.SetBallFlags(Flag(BallFlags::TouchEvent));
-    if (quest) {
-        ball.attributeID = quest->AttributeOfCard(ball.CardIndex());
-        // Every client takes the attack from its own copy of the card.
-        if (const auto attack = quest->AttackOfCard(ball.CardIndex())) ball.attackPower = *attack;
+    // The ball skill's executor prepares the ball: its flags, attack, attribute and the skill's
+    // own values. Without ball skills every ball is prepared as the normal ball is.
+    if (auto* skills = world.Find<BattlePorts::IBallSkills>()) {
+        skills->Add(&ball);
+    } else {
+        ball.SetBallFlags(Flag(BallFlags::TouchEvent));
+        if (quest) {
+            ball.attributeID = quest->AttributeOfCard(ball.CardIndex());
+            if (const auto attack = quest->AttackOfCard(ball.CardIndex())) ball.attackPower = *attack;
+        }
     }
     ball.SetMarkerColor();
     ball.InitResource();
-    Add(ball);
 }
 
 void BallManager::RemoveList(ObjectBaseController& object) {

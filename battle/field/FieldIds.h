@@ -79,7 +79,14 @@ enum class BallFlags : int32_t {
 };
 
 enum class EnemyHpGaugeSize : int32_t { Invalid = 0, SS = 1, S = 2, M = 3, L = 4 };
-enum class BallSkillIDs : int32_t { Normal = 1 };
+// The ball skills a special move's effect names by its behaviour type.
+enum class BallSkillIDs : int32_t {
+    Invalid = 0, Normal = 1, AliceBall = 2, MultiBall = 3, PlasmaBall = 4, NapalmBall = 5, BomberBall = 6, Meteo = 7,
+    RepeatedlyHit = 8, CuttingIronSword = 9, Option = 10, LifeConsumptionBall = 11, AdrenalineRushBall = 12,
+    PoisonFloor = 13, PoisonRupture = 14, SuperBall = 15, SwingPower = 16, TimeIncrease = 17, WeaverWall = 18,
+    ExpandingBall = 19, WallHitSpreadBullet = 20,
+};
+inline constexpr int32_t kBallSkillCount = 20;
 
 // The effects and sounds the field asks for by name.
 namespace EffectIDs {

@@ -33,7 +33,7 @@
 #include "battle/ports/PlayLifeStopPorts.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/EnemyDeathPorts.h"
-#include "battle/standin/UnionVorchAttackPowerStandIn.h"
+#include "battle/skill/UnionVorchAttackPowerController.h"
 #include "engine/core/Event.h"
 #include "engine/loop/Task.h"
 #include "engine/math/Color.h"
@@ -483,6 +483,7 @@ public:
     void set_ShotAngle(float angle) override { ShotAngle = angle; }
     void set_IsTimeCount(bool count) override { IsTimeCount = count; }
     bool IsPlayState() const override { return currentState == GameStateID::Play; }
+    GameStateID CurrentGameState() const override { return currentState; }
     void set_IsUpdateCameraTarget(bool update) override { isUpdateCameraTarget = update; }
     bool isTutorialPlay() const override { return isTutorialPlay_; }
     bool isFinalWave() const override;

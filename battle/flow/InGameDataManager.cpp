@@ -403,9 +403,14 @@ std::optional<Network::Ports::IQuestData::SpecialMoveEffectValues> InGameDataMan
         const auto& effects = card->SpecialMoveEffectList();
         if (effects.empty() || effects.front()->Id != ballSkillTableID) continue;
         const auto& effect = *effects.front();
-        return SpecialMoveEffectValues{GetAttributeID(effect.Attribute),
+        SpecialMoveEffectValues values{GetAttributeID(effect.Attribute),
                                        static_cast<int32_t>(std::min<uint32_t>(effect.Power, 0x7fffffff)), effect.Id,
                                        static_cast<int32_t>(std::min<uint32_t>(effect.Time, 0x7fffffff))};
+        values.param = {effect.Param1, effect.Param2, effect.Param3, effect.Param4, effect.Param5, effect.Param6, effect.Param7};
+        values.resourceId = effect.ResourceId;
+        values.sizeX = effect.SizeX;
+        values.behaviorType = static_cast<int32_t>(std::min<uint32_t>(effect.BehaviorType, 0x7fffffff));
+        return values;
     }
     return std::nullopt;
 }

@@ -11,15 +11,9 @@
 #include <vector>
 
 #include "battle/flow/GameStateID.h"
+#include "battle/skill/UnionVorchParameter.h"
 
 namespace Ovani::Battle {
-
-// The shared union gauge; only the turn player's changes are sent, the others follow them.
-struct UnionVorchParameter {
-    int32_t ChargeNumber = 0;
-    int32_t ChargeMaxNumber = 4;
-    bool IsChargeMax() const { return ChargeNumber >= ChargeMaxNumber; }
-};
 
 class UnionVorchPerformance {
 public:
@@ -70,9 +64,10 @@ public:
     static constexpr float kSkillExecuteTime = 0.5f;
 
     // The gauge (AssistInfo carries the turn player's to the others).
-    void AddUnionVorchParameter() { parameter.ChargeNumber = std::min(parameter.ChargeNumber + unionVorchAddNum, parameter.ChargeMaxNumber); }
-    void SetUnionVorchParameter(int32_t n) { parameter.ChargeNumber = std::clamp(n, 0, parameter.ChargeMaxNumber); }
-    void ResetUnionVorchParameter() { parameter.ChargeNumber = 0; }
+    // True when the charge went past the capacity (the full-up sound's cue).
+    bool AddUnionVorchParameter() { return parameter.Add(unionVorchAddNum); }
+    void SetUnionVorchParameter(int32_t n) { parameter.Set(n); }
+    void ResetUnionVorchParameter() { parameter.Reset(); }
 
     // The event that starts it: false (the gauge still reset) when the ball is not in play or a
     // performance already runs.

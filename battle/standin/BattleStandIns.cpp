@@ -12,6 +12,7 @@
 #include "battle/field/ObjectKinds.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/player/CardManager.h"
+#include "battle/skill/BallKinds.h"
 #include "battle/standin/BulletResourceStandIn.h"
 #include "battle/standin/PortStandIns.h"
 #include "battle/standin/AttackDeckHpActuatorStandIn.h"
@@ -41,7 +42,8 @@ BattleStandIns::BattleStandIns(Engine::World& w)
       cameras(std::make_shared<GameCameraManagerStandIn>()),
       ui(std::make_shared<BattleUiRecorder>()),
       enemyTimeScale(std::make_shared<EnemyAnimationTimeScaleStandIn>(w)),
-      abilities(std::make_shared<AbilityManager>(w)) {}
+      abilities(std::make_shared<AbilityManager>(w)),
+      ballSkills(std::make_shared<BallSkillManager>(w)) {}
 
 BattleStandIns::~BattleStandIns() = default;
 
@@ -55,6 +57,7 @@ void BattleStandIns::Install() {
     ObjectKinds::RegisterTemplates(BulletKinds::Kinds());
     ObjectKinds::RegisterTemplates(StandInKinds());
     ObjectKinds::RegisterTemplates(PlayerStandInKinds());
+    ObjectKinds::RegisterTemplates(BallKinds::Kinds());
     RegisterBulletResourceStandIn();
     ObjectManager::RegisterTemplate();
     RegisterJudgeGuideTemplate();
@@ -127,6 +130,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IAbilityManager>(abilities);
     world.Provide<BattlePorts::IEnemyAbilityRates>(abilities);
     world.Provide<BattlePorts::IBallAbilities>(abilities);
+    world.Provide<BattlePorts::IBallSkills>(ballSkills);
     world.Provide<BattlePorts::ITurnAttackNumbers>(ui);
     world.Provide<Ports::ILifeGauges>(ui);
     world.Provide<Ports::IEnemyIcons>(ui);
@@ -136,17 +140,17 @@ void BattleStandIns::Install() {
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {
     pools.cachedObjectTable = co_await pools.LoadTable<ObjectTable>(Engine::AssetReference(kObjectTableKey));
-    // The balls of the ball skills: the normal ball, the special ball of the stand-in skill and
-    // the meteor ball of the stand-in meteor skill.
+    // The balls of the ball skills, by ball index; the meteor ball's skill stays on the stand-in
+    // meteor ball.
     auto balls = std::make_shared<BallSkillTable>("standin/ballskills");
     balls->list.Edit([](auto& items) {
-        items.resize(3);
-        items[0].id = static_cast<BallSkillID>(BallSkillIDs::Normal);
-        items[0].Balls = {{ObjectIDs::Ball_Normal, {}, {}}};
-        items[1].id = static_cast<BallSkillID>(StandInIDs::SpecialBallSkill);
-        items[1].Balls = {{StandInIDs::SpecialBall, {}, {}}};
-        items[2].id = static_cast<BallSkillID>(StandInIDs::MeteorBallSkill);
-        items[2].Balls = {{ObjectIDs::Ball_Meteo, {}, {}}};
+        for (const BallSkillRow& row : BallKinds::Rows()) {
+            BallSkillTableEntity entity;
+            entity.id = static_cast<BallSkillID>(row.id);
+            // Each ball's visuals come from the packaged bullet resource table.
+            for (ObjectID object : row.balls) entity.Balls.push_back({object, Engine::AssetReference("guid-bulletresourcetable"), {}});
+            items.push_back(entity);
+        }
     });
     pools.cachedBallSkillTable = balls;
     // The enemies' bullets: Enemy_Base's deck-HP attack, unless the battle's start-up tables bring
@@ -160,7 +164,7 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
         });
         pools.cachedEnemyExtraDataTable = extras;
     }
-    for (const auto* kinds : {&ObjectKinds::Field(), &EnemyKinds::Kinds(), &BulletKinds::Kinds(), &StandInKinds()}) {
+    for (const auto* kinds : {&ObjectKinds::Field(), &EnemyKinds::Kinds(), &BulletKinds::Kinds(), &StandInKinds(), &BallKinds::Kinds()}) {
         for (const ObjectKind& kind : *kinds) co_await pools.LoadSceneObject(kind.id, kind.pool, true);
     }
 }

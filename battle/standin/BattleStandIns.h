@@ -10,6 +10,7 @@
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/EnemyPositionManager.h"
 #include "battle/skill/AbilityManager.h"
+#include "battle/skill/BallSkillManager.h"
 #include "battle/skill/SkillManager.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/PlayerControlGuideStandIn.h"
@@ -67,6 +68,8 @@ struct BattleStandIns {
     std::shared_ptr<TurnPresentationRecorder> turnPresentation = std::make_shared<TurnPresentationRecorder>();
     // The passive abilities of the cards, evaluated for the current ball.
     std::shared_ptr<AbilityManager> abilities;
+    // The ball skills: the executor each registering ball runs.
+    std::shared_ptr<BallSkillManager> ballSkills;
     Engine::Ref<Engine::SceneObject> stage;
 
     // Names the layers, registers the templates, builds the stage and the camera in the

@@ -109,7 +109,12 @@ std::vector<int32_t> QuestDataStandIn::SpecialMoveBallSkills(uint32_t ballSkillT
 
 std::optional<Ports::IQuestData::SpecialMoveEffectValues> QuestDataStandIn::SpecialMoveEffectOf(uint32_t ballSkillTableID) const {
     for (const Card& c : cards) {
-        if (c.specialMove == ballSkillTableID) return SpecialMoveEffectValues{c.specialMoveAttribute, c.specialMovePower, ballSkillTableID, c.specialMoveTimeMs};
+        if (c.specialMove != ballSkillTableID) continue;
+        SpecialMoveEffectValues values{c.specialMoveAttribute, c.specialMovePower, ballSkillTableID, c.specialMoveTimeMs};
+        values.param = c.specialMoveParams;
+        values.resourceId = c.specialMoveResourceId;
+        values.behaviorType = c.specialMoveBallSkill;
+        return values;
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 // items and placement objects (a plain list each; the enemies are the enemy manager's) and the
 // quest data of a battle of four cards. Each registers itself for its kind while it lives;
 // BattleStandIns::Install gives a world the whole set.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -228,6 +229,9 @@ public:
         AttributeID specialMoveAttribute = AttributeID::None;
         int32_t specialMovePower = 0;
         int32_t specialMoveTimeMs = 5000;
+        // The move's own numbers (Param1..Param7) and its visual's resource id.
+        std::array<int32_t, 7> specialMoveParams{};
+        int32_t specialMoveResourceId = 0;
         // The card's passive ability effects (none by default).
         std::vector<BattlePorts::AbilityEffectValues> abilityEffects;
         // The card's player skill effects (its skill panel's skills).

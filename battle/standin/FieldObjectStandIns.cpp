@@ -125,8 +125,6 @@ const std::vector<ObjectKind>& StandInKinds() {
             {StandInIDs::Item, ObjectTypeID::Item, "standin/item",
              [](Engine::Scene& s) { return Kind<ItemStandIn, Engine::SphereCollider>(s, "ItemStandIn", "Item", LayerID::Item, false); },
              PoolType::Temporary},
-            {StandInIDs::SpecialBall, ObjectTypeID::Ball, "standin/specialball", &BallNormalController::BuildTemplate,
-             PoolType::Temporary},
             {ObjectIDs::Ball_Meteo, ObjectTypeID::Ball, "standin/meteorball", &MeteorBallStandIn::BuildTemplate,
              PoolType::Temporary},
         };

@@ -31,13 +31,9 @@ namespace StandInIDs {
 inline constexpr ObjectID Enemy = ObjectID(9001);
 inline constexpr ObjectID Bullet = ObjectID(9002);
 inline constexpr ObjectID Item = ObjectID(9003);
-// A special ball: the normal ball's template under an id of its own, made for the ball skill
-// below through the pools' ball-skill table.
-inline constexpr ObjectID SpecialBall = ObjectID(9005);
-inline constexpr int32_t SpecialBallSkill = 7;
 // The meteor ball's skill: its ball is the meteor (the normal ball's template under the meteor's
 // own id), whose release waits on the meteor's bullet.
-inline constexpr int32_t MeteorBallSkill = 8;
+inline constexpr int32_t MeteorBallSkill = 7;
 }  // namespace StandInIDs
 
 // The character part every character stand-in answers with nothing.

@@ -4,6 +4,7 @@
 // leaves the battle, hands a lost member's turns to the host and shows the host's name on those
 // cards; the room's events drive the battle director, its shot and wave controllers, and read
 // the quest data of the battle.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -73,6 +74,8 @@ public:
     virtual void set_IsTimeCount(bool /*count*/) {}
     // The battle is in its Play state (the ball in play, its buttons live).
     virtual bool IsPlayState() const { return false; }
+    // The state the battle flow is in now.
+    virtual GameStateID CurrentGameState() const { return GameStateID{}; }
     // Frame the field's targets again at the next frame of play (a ball was made in play).
     virtual void set_IsUpdateCameraTarget(bool /*update*/) {}
     virtual bool isTutorialPlay() const = 0;
@@ -243,6 +246,12 @@ public:
         int32_t power = 0;
         uint32_t id = 0;
         int32_t timeMs = 0;
+        // The skill's own numbers: Param1..Param7, the visual's resource id and size, and the
+        // ball skill the effect names.
+        std::array<int32_t, 7> param{};
+        int32_t resourceId = 0;
+        int32_t sizeX = 0;
+        int32_t behaviorType = 0;
     };
     virtual std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t /*ballSkillTableID*/) const {
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/skill/BallKinds.h"
 #include "battle/BattleWorld.h"
 #include "battle/EventTap.h"
 #include "battle/enemy/EnemyBaseController.h"
@@ -115,7 +116,7 @@ TEST_F(BallHits, ASpecialBallRollsTheSpecialMovesCriticalRate) {
         auto& card = battle.standIns->quest->cards[0];
         card.criticalRate = 0.0f;
         card.specialMoveCriticalRate = 1.0f;
-        battle.director->gameShotController->ballSkillID = StandInIDs::SpecialBallSkill;
+        battle.director->gameShotController->ballSkillID = static_cast<int32_t>(Ovani::BallSkillIDs::MultiBall);
     });
     struct Case {
         const char* what;
@@ -125,7 +126,7 @@ TEST_F(BallHits, ASpecialBallRollsTheSpecialMovesCriticalRate) {
     };
     const Case cases[] = {
         {"the normal ball", Ovani::ObjectIDs::Ball_Normal, 1, false},
-        {"a special ball", StandInIDs::SpecialBall, StandInIDs::SpecialBallSkill, true},
+        {"a special ball", Ovani::BallObjectIDs::Ball_Multi_Parent, static_cast<int32_t>(Ovani::BallSkillIDs::MultiBall), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ports/BattleScene.h"
+#include "battle/skill/BallKinds.h"
 #include "battle/BattleWorld.h"
 #include "battle/FixtureQuest.h"
 #include "battle/flow/FlowFixtures.h"
@@ -37,7 +38,7 @@ TEST(BattleCards, TheCardsAreTheQuestsAndASpecialShotPaysItsCardsCostOnce) {
     s.Do([&] {
         auto& card = s.standIns->quest->cards[0];
         card.specialMove = 9901;
-        card.specialMoveBallSkill = Ovani::Battle::StandInIDs::SpecialBallSkill;
+        card.specialMoveBallSkill = static_cast<int32_t>(Ovani::BallSkillIDs::MultiBall);
         card.specialMoveCost = 3;
         s.director->specialShotParameter.Max();
     });

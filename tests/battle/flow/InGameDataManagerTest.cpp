@@ -112,15 +112,20 @@ TEST_F(InGameDataTest, TheBattleReadsTheCardsThroughItsPort) {
     // The special-shot choice: the move's effects give their ball skills, the move its cost.
     auto* moves = world_.Find<Ovani::BattlePorts::ISpecialMoveData>();
     ASSERT_EQ(moves, &data());
-    EXPECT_EQ(moves->SpecialMoveBallSkills(9801), std::vector<int32_t>{1});
+    // 9801 makes the MultiBall.
+    EXPECT_EQ(moves->SpecialMoveBallSkills(9801), std::vector<int32_t>{3});
     EXPECT_TRUE(moves->SpecialMoveBallSkills(4242).empty());
     // A special ball's bullet falls back on its move's first effect.
     const auto effect = quest->SpecialMoveEffectOf(9801);
     ASSERT_TRUE(effect.has_value());
     EXPECT_EQ(effect->attribute, Ovani::AttributeID::Red);
     EXPECT_EQ(effect->power, 1000);
+    // The ball skill's own numbers come with it: three children.
+    EXPECT_EQ(effect->behaviorType, 3);
+    EXPECT_EQ(effect->param[0], 3);
+    EXPECT_EQ(effect->sizeX, 1000);
     EXPECT_FALSE(quest->SpecialMoveEffectOf(4242).has_value());
-    EXPECT_EQ(moves->SpecialMoveCostOfCard(0), 3);
+    EXPECT_EQ(moves->SpecialMoveCostOfCard(0), 1);
     EXPECT_EQ(moves->SpecialMoveCostOfCard(9), 0);
     data().Dispose();
     EXPECT_EQ(world_.Find<Ovani::Network::Ports::IQuestData>(), nullptr);

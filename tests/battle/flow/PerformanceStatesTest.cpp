@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/skill/BallKinds.h"
 #include "battle/BattleRoom.h"
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
@@ -27,7 +28,8 @@ namespace {
 using battle_test::BattleSetup;
 using battle_test::BattleWorld;
 using Ovani::GameStateID;
-using Ovani::Battle::StandInIDs::SpecialBall;
+using Ovani::BallObjectIDs::Ball_Multi_Parent;
+constexpr Ovani::ObjectID SpecialBall = Ball_Multi_Parent;
 
 constexpr uint32_t kMove = 9901;
 constexpr uint32_t kNormalMove = 9902;
@@ -39,7 +41,7 @@ void SetUpCards(BattleSetup& s) {
     s.Do([&] {
         auto& cards = s.standIns->quest->cards;
         cards[0].specialMove = kMove;
-        cards[0].specialMoveBallSkill = Ovani::Battle::StandInIDs::SpecialBallSkill;
+        cards[0].specialMoveBallSkill = static_cast<int32_t>(Ovani::BallSkillIDs::MultiBall);
         cards[0].specialMoveCost = 2;
         cards[2].specialMove = kNormalMove;
         cards[2].specialMoveBallSkill = 1;

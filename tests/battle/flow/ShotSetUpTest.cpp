@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/skill/BallKinds.h"
 #include "battle/BattleRoom.h"
 #include "battle/BattleWorld.h"
 #include "battle/field/BallBaseController.h"
@@ -34,7 +35,7 @@ void SetUpSpecialCard(BattleSetup& s) {
     s.Do([&] {
         auto& card = s.standIns->quest->cards[0];
         card.specialMove = kMove;
-        card.specialMoveBallSkill = Ovani::Battle::StandInIDs::SpecialBallSkill;
+        card.specialMoveBallSkill = static_cast<int32_t>(Ovani::BallSkillIDs::MultiBall);
         card.specialMoveCost = 2;
         s.director->specialShotParameter.Max();
     });
@@ -311,7 +312,7 @@ TEST(ShotSetUp, ARidingSkillStartsOnceOnTheServedBallAtTheRelease) {
 // with no ball on the field nothing starts.
 TEST(ShotSetUp, ARidingSkillFindsItsBall) {
     using Ovani::ObjectIDs::Ball_Normal;
-    const Ovani::ObjectID kSpecial = Ovani::ObjectID(Ovani::Battle::StandInIDs::SpecialBall);
+    const Ovani::ObjectID kSpecial = Ovani::BallObjectIDs::Ball_Multi_Parent;
     struct Ball {
         Ovani::ObjectID kind;
         bool option;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/skill/BallKinds.h"
 #include "battle/BattleRoom.h"
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
@@ -22,7 +23,8 @@ namespace {
 using battle_test::BattleSetup;
 using Ovani::GameStateID;
 using Ovani::Battle::BattleDigestRecorder;
-using Ovani::Battle::StandInIDs::SpecialBall;
+using Ovani::BallObjectIDs::Ball_Multi_Parent;
+constexpr Ovani::ObjectID SpecialBall = Ball_Multi_Parent;
 
 constexpr uint32_t kMove = 9901;
 
@@ -31,7 +33,7 @@ void SetUpCard(BattleSetup& s) {
     s.Do([&] {
         auto& card = s.standIns->quest->cards[0];
         card.specialMove = kMove;
-        card.specialMoveBallSkill = Ovani::Battle::StandInIDs::SpecialBallSkill;
+        card.specialMoveBallSkill = static_cast<int32_t>(Ovani::BallSkillIDs::MultiBall);
         card.specialMoveCost = 2;
         card.specialMoveTimeMs = 5000;
     });

@@ -150,6 +150,10 @@ TEST_F(BattleApiEndToEnd, TheDefeatsRetireGoesToTheGameApi) {
 // each check reads what the state before it left.
 struct PresentationSeen {
     std::vector<std::string> clapping;  // "<state>:<on|off>" as PlayWait and Play begin
+    // Per PlayWait of `clapping`: whether its serve was a special shot (whose performance has
+    // the audience off already).
+    std::vector<bool> specialServes;
+    bool specialShot = false;
     bool allMade = true;
     int waveStarts = 0, enemyAttacks = 0, bossDeadEvents = 0;
     bool gameOverCameraAtContinue = false, gameOverCameraAfterChange = true, bossDeadShownAtFinish = false;
@@ -168,6 +172,11 @@ struct PresentationSeen {
             }
             if (!allMade) return;
             const std::string name(Ovani::GameStateName(c.state));
+            if (c.state == GameStateID::SpecialShotPerformance) specialShot = true;
+            if (c.state == GameStateID::PlayWait) {
+                specialServes.push_back(specialShot);
+                specialShot = false;
+            }
             if (c.state == GameStateID::PlayWait || c.state == GameStateID::Play) {
                 clapping.push_back(name + (gm->ClappingHands()->IsActive() ? ":on" : ":off"));
             }
@@ -203,8 +212,9 @@ TEST_F(BattleApiEndToEnd, TheDirectorMakesItsPresentationObjectsAndAWinUsesThem)
     // turn, the first of each wave among them, began with the wave-start camera.
     ASSERT_GE(seen.clapping.size(), 6u);
     ASSERT_EQ(seen.clapping.size() % 2, 0u);
+    ASSERT_EQ(seen.specialServes.size(), seen.clapping.size() / 2);
     for (size_t i = 0; i < seen.clapping.size(); i += 2) {
-        EXPECT_EQ(seen.clapping[i], "PlayWait:on") << i;
+        EXPECT_EQ(seen.clapping[i], seen.specialServes[i / 2] ? "PlayWait:off" : "PlayWait:on") << i;
         EXPECT_EQ(seen.clapping[i + 1], "Play:off") << i;
     }
     EXPECT_EQ(seen.waveStarts, static_cast<int>(seen.clapping.size() / 2));

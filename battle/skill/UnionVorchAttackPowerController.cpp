@@ -1,4 +1,4 @@
-#include "battle/standin/UnionVorchAttackPowerStandIn.h"
+#include "battle/skill/UnionVorchAttackPowerController.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
-// The team attack's attack power until the team skills are built: the union vorch's strength from
-// the four battle cards (attack × ball time ÷ 1000 each) and the room members' gauge scores, and
-// its attribute, that of the card the turn player's member owns first. Every client computes it
-// from the same cards and scores, in integers, so every client strikes alike.
+// The union vorch's attack power: its strength from the four battle cards (attack × ball time
+// ÷ 1000 each) and the room members' gauge scores, and its attribute, that of the card the turn
+// player's member owns first. Every client computes it from the same cards and scores, in
+// integers, so every client strikes alike.
 #include <array>
 #include <cstdint>
 #include <vector>

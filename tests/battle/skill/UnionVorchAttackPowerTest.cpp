@@ -9,7 +9,7 @@
 
 #include "battle/field/ObjectBaseController.h"
 #include "battle/standin/FieldManagerStandIns.h"
-#include "battle/standin/UnionVorchAttackPowerStandIn.h"
+#include "battle/skill/UnionVorchAttackPowerController.h"
 
 namespace {
 
@@ -42,6 +42,10 @@ TEST(UnionVorchAttackPower, ScoresAndCardsGiveTheStrikesPower) {
         {"three members own cards 0 and 3, 1, 2", {1000, 2000, 3000, 4000}, {60, 70, 80}, 22100},
         // (50·1000 + 60·2000 + 70·3000 + 80·4000) / 100 = 7000; × 2.5 = 17500; × 1.45 = 25375.
         {"four members, one card each", {1000, 2000, 3000, 4000}, {50, 60, 70, 80}, 25375},
+        // Alone: 10000 · 80 / 100 = 8000; × 2.5 = 20000. Only a perfect 100 counts 120.
+        {"alone at 80", {2500, 2500, 2500, 2500}, {80}, 20000},
+        {"alone at 99", {2500, 2500, 2500, 2500}, {99}, 24750},
+        {"alone at 100", {2500, 2500, 2500, 2500}, {100}, 30000},
         {"no member", {1000, 2000, 3000, 4000}, {}, 0},
         {"five scores", {1000, 2000, 3000, 4000}, {50, 50, 50, 50, 50}, 0},
         {"a score below 0 counts nothing", {1000, 2000, 3000, 4000}, {-50, 100}, 20700},

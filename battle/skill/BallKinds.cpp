@@ -1,0 +1,67 @@
+#include "battle/skill/BallKinds.h"
+
+#include "battle/field/BallNormalController.h"
+#include "battle/skill/BallAliceBallController.h"
+#include "battle/skill/BallMultiBallController.h"
+#include "battle/skill/BallSuperBallController.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani::BallKinds {
+
+using Framework::Utility::ObjectPool::PoolType;
+using namespace BallObjectIDs;
+
+namespace {
+
+// The normal ball's body under the kind's own controller.
+template <class TBall>
+Engine::SceneObject* Build(Engine::Scene& scene) {
+    Engine::SceneObject* root = BallNormalController::BuildBody(scene);
+    root->AddComponent<TBall>();
+    return root;
+}
+
+}  // namespace
+
+const std::vector<BallSkillRow>& Rows() {
+    static const std::vector<BallSkillRow> rows = {
+        {BallSkillIDs::Normal, {ObjectIDs::Ball_Normal}},
+        {BallSkillIDs::AliceBall, {Ball_AliceBall}},
+        {BallSkillIDs::MultiBall, {Ball_Multi_Parent, Ball_Multi_Child}},
+        {BallSkillIDs::PlasmaBall, {Ball_PlasmaBall}},
+        {BallSkillIDs::NapalmBall, {ObjectIDs::Ball_NapalmBall}},
+        {BallSkillIDs::BomberBall, {Ball_BomberBall}},
+        {BallSkillIDs::Meteo, {ObjectIDs::Ball_Meteo}},
+        {BallSkillIDs::RepeatedlyHit, {Ball_RepeatedlyHit}},
+        {BallSkillIDs::CuttingIronSword, {ObjectIDs::Ball_CuttingIronSword}},
+        {BallSkillIDs::Option, {Ball_Option}},
+        {BallSkillIDs::LifeConsumptionBall, {Ball_LifeConsumptionBall}},
+        {BallSkillIDs::AdrenalineRushBall, {Ball_AdrenalineRushBall}},
+        {BallSkillIDs::PoisonFloor, {Ball_PoisonFloor}},
+        {BallSkillIDs::PoisonRupture, {Ball_PoisonRupture}},
+        {BallSkillIDs::SuperBall, {Ball_SuperBall}},
+        {BallSkillIDs::SwingPower, {Ball_SwingPower}},
+        {BallSkillIDs::TimeIncrease, {Ball_TimeIncrease}},
+        {BallSkillIDs::WeaverWall, {ObjectIDs::Ball_WeaverWall}},
+        {BallSkillIDs::ExpandingBall, {Ball_ExpandingBall}},
+        {BallSkillIDs::WallHitSpreadBullet, {Ball_WallHitSpreadBullet}},
+    };
+    return rows;
+}
+
+const std::vector<ObjectKind>& Kinds() {
+    static const std::vector<ObjectKind> kinds = [] {
+        std::vector<ObjectKind> k = {
+            {Ball_AliceBall, ObjectTypeID::Ball, "ball/aliceball", &Build<BallAliceBallController>, PoolType::Temporary},
+            {Ball_Multi_Parent, ObjectTypeID::Ball, "ball/multiball_parent", &Build<BallMultiBallParentController>,
+             PoolType::Temporary},
+            {Ball_Multi_Child, ObjectTypeID::Ball, "ball/multiball_child", &Build<BallMultiBallChildController>,
+             PoolType::Temporary},
+            {Ball_SuperBall, ObjectTypeID::Ball, "ball/superball", &Build<BallSuperBallController>, PoolType::Temporary},
+        };
+        return k;
+    }();
+    return kinds;
+}
+
+}  // namespace Ovani::BallKinds

@@ -1,0 +1,39 @@
+#pragma once
+// BallSkillManager: hands every ball that registers with the ball manager to the executor of its
+// ball skill, and answers the ball skill table's rows (the ball kinds of each skill by ball
+// index) from the table the pools loaded.
+//
+//   world.Provide<BattlePorts::IBallSkills>(ballSkills);   // the ball manager calls Add
+//   const BallSkillTableEntity* row = ballSkills->GetEntity(BallSkillID(3));
+#include "assets/objectpool/PoolTables.h"
+#include "battle/ports/BallSkillPorts.h"
+#include "battle/skill/BallSkillExecutors.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Ovani::Battle {
+
+class BallSkillManager final : public BattlePorts::IBallSkills {
+public:
+    explicit BallSkillManager(Engine::World& world) : world_(world) {}
+
+    // The pools have loaded a ball skill table.
+    bool IsLoaded() const;
+    // The loaded table's row for the id, or none (none, too, without a table).
+    const BallSkillTableEntity* GetEntity(BallSkillID id) const;
+    // Runs the ball's executor with the card that launched it. A ball skill with no executor (a
+    // behaviour type the master data should not have) is logged and prepared as a normal ball,
+    // so a bad row never stops the battle.
+    void Add(BallBaseController* ball) override;
+    const BallSkillExecSkillID& ballSkillExecSkillID() const { return registry_; }
+
+private:
+    BallSkillCard CardOf(const BallBaseController& ball) const;
+
+    Engine::World& world_;
+    BallSkillExecSkillID registry_;
+};
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,168 @@
+#include "battle/skill/SpecialBallController.h"
+
+#include <cmath>
+
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/actuator/BulletResourceBaseController.h"
+#include "battle/field/BallManager.h"
+#include "battle/field/BattleSound.h"
+#include "battle/field/ObjectManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/Format.h"
+#include "net/room/RoomEventRecords.h"
+
+namespace Ovani {
+
+using Engine::Vector3;
+using Framework::Utility::ObjectPool::ObjectPoolManager;
+namespace Ports = Network::Ports;
+
+void SpecialBallLoop::Play(SoundID soundId) {
+    if (handle_ != 0) return;
+    handle_ = Battle::PlaySELoop(soundId);
+}
+
+void SpecialBallLoop::Stop() {
+    Battle::StopSELoop(handle_);
+    handle_ = 0;
+}
+
+int32_t SpecialBallController::Param(int n) const {
+    if (!SpecialMoveEffect || n < 1 || n > static_cast<int>(SpecialMoveEffect->param.size())) return 0;
+    return SpecialMoveEffect->param[static_cast<size_t>(n - 1)];
+}
+
+bool SpecialBallController::IsSpecialShotPerformance() const {
+    // The director's state SpecialShotPerformance.
+    constexpr auto kSpecialShotPerformance = static_cast<GameStateID>(14);
+    const auto* director = GameManager();
+    return director && director->CurrentGameState() == kSpecialShotPerformance;
+}
+
+bool SpecialBallController::InSpecialMoment() const { return IsSpecialShotPerformance() || IsSpecialMoveActive(); }
+
+void SpecialBallController::InitResource() {
+    BallNormalController::InitResource();
+    SpecialMoveEffect.reset();
+    if (const auto* quest = sceneObject()->world().Find<Ports::IQuestData>()) {
+        if (const auto move = quest->SpecialMoveIdOfCard(CardIndex())) SpecialMoveEffect = quest->SpecialMoveEffectOf(*move);
+    }
+    ResourceID = SpecialMoveEffect ? static_cast<uint32_t>(std::max(SpecialMoveEffect->resourceId, 0)) : 0u;
+    // Taken in 64 bits: a large attack at a large power would wrap 32.
+    const int64_t power = SpecialMoveEffect ? SpecialMoveEffect->power : 0;
+    const auto scaled = static_cast<int32_t>(static_cast<float>(power * static_cast<int64_t>(attackPower)) * 0.001f);
+    BulletParameter = BulletCreateParam(false, 0, 0, SpecialMoveEffect ? SpecialMoveEffect->id : 0u, 0.0f, false, "",
+                                        guid().ToString(), scaled, 0.0f, 0.0f,
+                                        static_cast<int32_t>(SpecialMoveEffect ? SpecialMoveEffect->attribute : AttributeID::Invalid),
+                                        0, static_cast<int32_t>(BulletShooterType::SpecialMove));
+    if (const auto index = AuraIndex()) {
+        Engine::Transform* root = parentRoot.get() ? parentRoot->transform() : transform();
+        ballBuffResource = InstantiateResource(ResourceID, *index, root);
+    }
+}
+
+BulletResourceBaseController* SpecialBallController::InstantiateResource(uint32_t resourceId, int32_t index,
+                                                                         Engine::Transform* parent,
+                                                                         std::optional<Vector3> localPosition) {
+    BulletResourceBaseController* resource = nullptr;
+    if (ObjectPoolManager* pools = ObjectPoolManager::Instance(); pools && ballSkillID != 0) {
+        resource = pools->GetBulletResource<BulletResourceBaseController>(
+            static_cast<BallSkillID>(ballSkillID), objectID, BulletResourceSize::None, resourceId, index,
+            localPosition.value_or(Vector3()), Engine::Quaternion::identity(), false);
+    }
+    if (!resource) {
+        Engine::Debug::LogError(Engine::Format(
+            "BallBaseController: InstantiateResource: BulletResourceBaseController生成に失敗しました：BallSkillID.{0}->ResourceID:{1}->Index:{2}",
+            ballSkillID, resourceId, index));
+        return nullptr;
+    }
+    Engine::Transform* t = resource->transform();
+    if (parent) t->SetParent(parent, false);
+    t->set_localPosition(localPosition.value_or(Vector3()));
+    SetLayerRecursively(resource->sceneObject(), static_cast<int>(LayerID::TransparentFX));
+    resource->SetColor(attributeID);
+    resource->Init();
+    return resource;
+}
+
+void SpecialBallController::ClearResource(Engine::Ref<BulletResourceBaseController>& resource) {
+    BulletResourceBaseController* r = resource.get();
+    resource = nullptr;
+    if (!r) return;
+    r->transform()->SetParent(nullptr, true);
+    ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    if (pools && r->DoUsePool()) pools->FreeSceneObject(r);
+    else Engine::Destroy(r->sceneObject());
+}
+
+void SpecialBallController::ReturnNormalBall() {
+    BallNormalController::ReturnNormalBall();
+    if (BallSkillLife > 0.0f) {
+        BallSkillLife = 0.0f;
+        skillClock.BallSkillLife = 0.0f;
+    }
+}
+
+void SpecialBallController::DestorySpecialBall() {
+    if (IsChanging() || IsBuzzerBeater()) return;
+    auto* director = GameManager();
+    if (director && director->IsExit()) return;
+    changeAuraSize_ = ballBuffResource.get() ? ballBuffResource->transform()->localScale().x : 1.0f;
+    changeElapsed_ = 0.0f;
+    // The special ball stops meeting anything while the normal ball takes its place.
+    if (auto* collider = GetComponent<Engine::SphereCollider>()) collider->set_enabled(false);
+    if (director && director->IsMyTurn()) {
+        if (BallManager* balls = ballManager()) {
+            balls->CreateNormalBall(position(), transform()->eulerAngles(), ObjectBaseController::life, ObjectState::Move, maxlife,
+                                    speedPower, RemainingTransfixCount(), MovedDistance);
+        }
+    }
+    if (ballChangeDuration <= 0.0f) EndChange();
+}
+
+void SpecialBallController::StepChange(float deltaTime) {
+    *changeElapsed_ += deltaTime;
+    const float r = std::min(*changeElapsed_ / ballChangeDuration, 1.0f);
+    if (BallManager* balls = ballManager()) {
+        const Vector3 forward = transform()->forward();
+        for (BallBaseController* ball : balls->ControlBalls()) {
+            if (ball == this || dynamic_cast<SpecialBallController*>(ball)) continue;
+            if (dynamic_cast<BallNormalController*>(ball)) ball->transform()->set_forward(forward);
+        }
+    }
+    if (ballBuffResource.get()) ballBuffResource->transform()->set_localScale(Vector3::one() * changeAuraSize_ * (1.0f - r));
+    if (r >= 1.0f) EndChange();
+}
+
+void SpecialBallController::EndChange() {
+    changeElapsed_.reset();
+    ClearResource(ballBuffResource);
+    auto* director = GameManager();
+    if (director && director->IsMyTurn()) {
+        if (BallManager* balls = ballManager()) balls->Destroy(this);
+    }
+}
+
+void SpecialBallController::Initialize() {
+    BallNormalController::Initialize();
+    changeElapsed_.reset();
+    if (auto* collider = GetComponent<Engine::SphereCollider>()) collider->set_enabled(true);
+}
+
+void SpecialBallController::Release() {
+    BallNormalController::Release();
+    changeElapsed_.reset();
+    ClearResource(ballBuffResource);
+    SpecialMoveEffect.reset();
+}
+
+void SpecialBallController::UpdateObject(float deltaTime) {
+    BallNormalController::UpdateObject(deltaTime);
+    if (changeElapsed_) StepChange(deltaTime);
+}
+
+}  // namespace Ovani

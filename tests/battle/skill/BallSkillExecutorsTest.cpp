@@ -1,0 +1,214 @@
+// The ball skill executors prepare each ball as it registers: the flags, the card's or the scaled
+// attack, the attribute and the skill's own values; the MultiBall parent sets its children around
+// itself on the turn player's client. The registry holds one executor per skill and refuses a
+// second one; a ball whose skill has none is prepared as a normal ball.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "battle/BattleWorld.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/FieldIds.h"
+#include "battle/skill/BallKinds.h"
+#include "battle/skill/BallMultiBallController.h"
+#include "battle/skill/BallSkillExecutors.h"
+#include "battle/skill/BallSuperBallController.h"
+#include "battle/skill/SpecialBallController.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+
+namespace {
+
+using Ovani::BallSkillCard;
+using Ovani::BallSkillExecMultiBall;
+using Ovani::BallSkillIDs;
+using Ovani::ObjectID;
+namespace Kinds = Ovani::BallObjectIDs;
+
+BallSkillCard Card(int32_t attack, int32_t power, std::array<int32_t, 7> params = {}) {
+    BallSkillCard card;
+    card.attack = attack;
+    Ovani::Network::Ports::IQuestData::SpecialMoveEffectValues effect;
+    effect.power = power;
+    effect.param = params;
+    effect.attribute = Ovani::AttributeID::Blue;
+    effect.id = 9901;
+    card.effect = effect;
+    return card;
+}
+
+TEST(BallSkillExecutors, MultiBallChildrenSitOnARingOfOneAndAHalf) {
+    struct Row {
+        int32_t count;
+        std::vector<Engine::Vector3> offsets;
+    };
+    const std::vector<Row> rows = {
+        {3, {{0.0f, 0.0f, 1.5f}, {1.299f, 0.0f, -0.75f}, {-1.299f, 0.0f, -0.75f}}},
+        {2, {{1.5f, 0.0f, 0.0f}, {-1.5f, 0.0f, 0.0f}}},
+        {1, {{0.0f, 0.0f, 1.5f}}},
+        {0, {}},
+        {-2, {}},
+    };
+    for (const Row& row : rows) {
+        const auto got = BallSkillExecMultiBall::ChildOffsets(row.count);
+        ASSERT_EQ(got.size(), row.offsets.size()) << row.count;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, row.offsets[i].x, 1e-3f) << row.count << " #" << i;
+            EXPECT_NEAR(got[i].z, row.offsets[i].z, 1e-3f) << row.count << " #" << i;
+            EXPECT_EQ(got[i].y, 0.0f);
+        }
+    }
+}
+
+TEST(BallSkillExecutors, ScaledAttacksTruncateAfterTheProduct) {
+    struct Row {
+        int32_t attack, power, want;
+    };
+    for (const Row& r : std::vector<Row>{{1234, 1500, 1851}, {1000, 1000, 1000}, {999, 1, 0}, {0, 1500, 0},
+                                         // The product stays exact in 64 bits before the float.
+                                         {2000000, 1500, 3000000}}) {
+        EXPECT_EQ(Card(r.attack, r.power).ScaledAttack(), r.want) << r.attack << " x " << r.power;
+    }
+    const BallSkillCard card = Card(1000, 1000, {300, 0, 0, 500, 0, 700, 900});
+    EXPECT_EQ(card.AttackTimes(1), 300);
+    EXPECT_EQ(card.AttackTimes(7), 900);
+    EXPECT_EQ(card.AttackTimes(8), 0);  // no such parameter
+    EXPECT_EQ(BallSkillCard{}.ScaledAttack(), 0);  // no effect
+}
+
+TEST(BallSkillExecutors, TheRegistryHoldsOneExecutorPerSkill) {
+    Ovani::BallSkillExecSkillID registry;
+    for (int32_t id = 1; id <= Ovani::kBallSkillCount; ++id) EXPECT_TRUE(registry.Has(static_cast<BallSkillIDs>(id))) << id;
+    EXPECT_FALSE(registry.Has(BallSkillIDs::Invalid));
+    EXPECT_FALSE(registry.Has(static_cast<BallSkillIDs>(21)));
+    EXPECT_THROW(registry.AddState(BallSkillIDs::AliceBall, std::make_unique<Ovani::BallSkillExecAliceBall>()), std::logic_error);
+}
+
+// A solo battle whose card 0 has special move 9901: attack 1000, power 1500, the move's attribute
+// Blue, and `params`.
+struct Battle : battle_test::BattleWorld {
+    Battle(BallSkillIDs skill, std::array<int32_t, 7> params = {}) {
+        Start();
+        Frames(3);
+        Do([&] {
+            auto& card = standIns->quest->cards[0];
+            card.specialMove = 9901;
+            card.specialMoveBallSkill = static_cast<int32_t>(skill);
+            card.attack = 1000;
+            card.specialMovePower = 1500;
+            card.specialMoveAttribute = Ovani::AttributeID::Blue;
+            card.specialMoveParams = params;
+            director->gameShotController->ballSkillID = static_cast<int32_t>(skill);
+        });
+    }
+    std::vector<Ovani::BallBaseController*> Make(ObjectID kind) {
+        return Do([&] {
+            balls->DestroyAll();
+            balls->Create(kind, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 9901, 0.0f, 20000, 0.0f, 0, 0.0f);
+            return balls->Balls();
+        });
+    }
+};
+
+TEST(BallSkillExecutors, EachKindRegistersWithItsSkillsAttackAndFlags) {
+    struct Row {
+        BallSkillIDs skill;
+        ObjectID kind;
+        int32_t attack;
+        bool specialShot;
+    };
+    const std::vector<Row> rows = {
+        {BallSkillIDs::Normal, Ovani::ObjectIDs::Ball_Normal, 1000, false},
+        {BallSkillIDs::AliceBall, Kinds::Ball_AliceBall, 1500, true},
+        {BallSkillIDs::SuperBall, Kinds::Ball_SuperBall, 1500, true},
+        {BallSkillIDs::MultiBall, Kinds::Ball_Multi_Parent, 1000, true},
+    };
+    for (const Row& row : rows) {
+        Battle s(row.skill);
+        const auto made = s.Make(row.kind);
+        ASSERT_EQ(made.size(), 1u) << static_cast<int>(row.skill);
+        Ovani::BallBaseController& ball = *made.front();
+        EXPECT_EQ(ball.objectID, row.kind);
+        EXPECT_EQ(ball.attackPower, row.attack) << static_cast<int>(row.skill);
+        EXPECT_TRUE(ball.IsTouchEvent());
+        EXPECT_EQ(ball.IsSpecialShot(), row.specialShot) << static_cast<int>(row.skill);
+        EXPECT_EQ(ball.attributeID, Ovani::AttributeID::Red);  // the card's
+    }
+}
+
+TEST(BallSkillExecutors, TheMultiBallParentSetsItsChildrenOnTheTurnPlayersClient) {
+    Battle s(BallSkillIDs::MultiBall, {3});
+    const auto made = s.Make(Kinds::Ball_Multi_Parent);
+    ASSERT_EQ(made.size(), 4u);
+    auto* parent = dynamic_cast<Ovani::BallMultiBallParentController*>(made[0]);
+    ASSERT_NE(parent, nullptr);
+    const auto children = s.Do([&] { return parent->MultiOptionBallList(); });
+    ASSERT_EQ(children.size(), 3u);
+    const auto offsets = BallSkillExecMultiBall::ChildOffsets(3);
+    for (size_t i = 0; i < children.size(); ++i) {
+        const auto* child = children[i];
+        EXPECT_EQ(child->objectID, Kinds::Ball_Multi_Child);
+        EXPECT_EQ(child->attackPower, 1500);  // scaled
+        EXPECT_EQ(child->attributeID, Ovani::AttributeID::Blue);  // the move's
+        EXPECT_TRUE(child->IsMultiOption());
+        EXPECT_TRUE(child->IsSpecialShot());
+        EXPECT_TRUE(child->IsWait());
+        EXPECT_EQ(child->life(), parent->life());
+        // Positions travel in the create record at half precision.
+        const Engine::Vector3 d = child->position() - parent->position();
+        EXPECT_NEAR(d.x, offsets[i].x, 2e-3f);
+        EXPECT_NEAR(d.z, offsets[i].z, 2e-3f);
+    }
+    // Its release takes the children with it.
+    s.Do([&] { s.balls->Destroy(parent); });
+    s.Frames(2);
+    EXPECT_TRUE(s.Do([&] { return s.balls->Balls().empty(); }));
+}
+
+TEST(BallSkillExecutors, SkillValuesReachTheSpecialBall) {
+    Battle s(BallSkillIDs::RepeatedlyHit, {300, 4, 250, 500, 1200, 700, 900});
+    // The repeated hit's own ball is still the shared special ball: run its executor on one.
+    s.Do([&] {
+        Engine::SceneObject* o = Engine::Instantiate("ball/aliceball");
+        auto* ball = o->GetComponent<Ovani::SpecialBallController>();
+        ASSERT_NE(ball, nullptr);
+        ball->ballSkillID = static_cast<int32_t>(BallSkillIDs::RepeatedlyHit);
+        const Ovani::BallSkillExecSkillID registry;
+        registry.Add(BallSkillIDs::RepeatedlyHit, *ball, Card(1000, 1500, {300, 4, 250, 500, 1200, 700, 900}));
+        EXPECT_EQ(ball->attackPower, 1500);
+        EXPECT_EQ(ball->randaNum, 4);
+        EXPECT_FLOAT_EQ(ball->randaInterval, 0.25f);
+        EXPECT_FLOAT_EQ(ball->randalaunchSpeed, 1.2f);
+        std::vector<int32_t> damages;
+        for (const auto& p : ball->EnemyDamageParameters) {
+            damages.push_back(p.Damage);
+            EXPECT_EQ(p.Guid, ball->guid());
+        }
+        EXPECT_EQ(damages, (std::vector<int32_t>{300, 500, 700, 900}));
+        registry.Add(BallSkillIDs::LifeConsumptionBall, *ball, Card(1000, 1000, {2500}));
+        EXPECT_EQ(ball->ExplosionPower, 2500);
+        registry.Add(BallSkillIDs::ExpandingBall, *ball, Card(1000, 1000, {0, 0, 0, 400}));
+        EXPECT_EQ(ball->ExplosionPower, 400);
+        EXPECT_THROW(registry.Add(BallSkillIDs::Invalid, *ball, Card(1, 1)), std::out_of_range);
+        Engine::Destroy(o);
+    });
+}
+
+TEST(SuperBall, ItFliesAtItsRateOfTheNormalSpeed) {
+    for (int32_t rate : {1000, 500, 1500}) {
+        Battle s(BallSkillIDs::SuperBall, {rate, 0});
+        const auto made = s.Make(Kinds::Ball_SuperBall);
+        ASSERT_EQ(made.size(), 1u);
+        auto* ball = made.front();
+        const Engine::Vector3 v = s.Do([&] {
+            ball->speedPower = 12.0f;
+            ball->UpdateSpeedNormal(0.1f);
+            return ball->speed;
+        });
+        EXPECT_NEAR(v.magnitude(), 1.2f * static_cast<float>(rate) * 0.001f, 1e-4f) << rate;
+    }
+}
+
+}  // namespace
