@@ -49,6 +49,10 @@ struct BattleScript {
     // Whether the first serve of each wave aims at a skill panel on the field (a panel of a card
     // with skills first); the other serves, and a wave without panels, keep `shotAngles`.
     bool aimAtSkillPanel = false;
+    // Whether, while a meteor bullet takes taps, the player taps its targets: the enemies in
+    // turn (the middle of the field without one), one tap every `meteorTapFrames` frames.
+    bool tapMeteorTargets = true;
+    int meteorTapFrames = 8;
 };
 
 struct BattleStateChange {
@@ -77,6 +81,8 @@ public:
     int swings() const { return swings_; }
     // The swings the player's own judgement took for Just.
     int justSwings() const { return justSwings_; }
+    // The taps given to the meteor bullets.
+    int meteorTaps() const { return meteorTaps_; }
     // Hears each state change as it is recorded.
     std::function<void(const BattleStateChange&)> onStateChange;
 
@@ -86,6 +92,7 @@ private:
     // The serve's angle to a skill panel (degrees, positive to the left), or none without panels.
     std::optional<float> AngleToSkillPanel() const;
     void SwingJust(Ovani::GameManager& director);
+    void TapMeteorTargets(Ovani::GameManager& director);
     void Listen(Ovani::GameManager& director);
     void Record(Ovani::GameStateID state);
 
@@ -103,6 +110,8 @@ private:
     int shots_ = 0;
     int swings_ = 0;
     int justSwings_ = 0;
+    int meteorTaps_ = 0;
+    int meteorTapWait_ = 0;
     // The balls already swung at on their way in (cleared when they move away).
     std::vector<const Ovani::BallBaseController*> swungAt_;
 };
