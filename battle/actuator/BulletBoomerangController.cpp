@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/actuator/BulletFlights.h"
+#include "battle/actuator/BulletKindParts.h"
 #include "battle/actuator/BulletLockOn.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyTargetChoice.h"
@@ -23,26 +24,18 @@ constexpr SoundID kFlightSound = static_cast<SoundID>(40017);  // se_boomerang_l
 constexpr int32_t kBoomerangIndex = 1;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
-uint32_t EffectResource(const BulletBaseController& bullet) {
-    const Master::PlayerSkillEffect* effect = bullet.PlayerSkillEffect();
-    return effect ? static_cast<uint32_t>(effect->ResourceId) : 0u;
-}
 }  // namespace
 
 // --- a boomerang -------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletBoomerangChildController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("BulletBoomerangChild");
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
-    o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
-    o->AddComponent<Engine::SphereCollider>()->radius = 0.5f;
+    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletBoomerangChild", 0.5f);
     return LaserVisuals::WithKind<BulletBoomerangChildController>(o);
 }
 
 void BulletBoomerangChildController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = EffectResource(*this);
+    ResourceID = BulletKindParts::EffectResourceId(*this);
 }
 
 void BulletBoomerangChildController::InitAppear() {
@@ -102,11 +95,7 @@ void BulletBoomerangChildController::InitAttack() {
 }
 
 void BulletBoomerangChildController::DisAppear() {
-    if (leaving_) return;
-    leaving_ = true;
-    TimeUtility::SetTimer(
-        disappearDuration, nullptr, nullptr, [this] { BulletBaseController::DisAppear(); },
-        [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true);
+    BulletKindParts::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
 }
 
 void BulletBoomerangChildController::Release() {
@@ -118,9 +107,7 @@ void BulletBoomerangChildController::Release() {
 // --- the thrower -------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletBoomerangParentController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("BulletBoomerangParent");
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
+    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletBoomerangParent");
     return LaserVisuals::WithKind<BulletBoomerangParentController>(o);
 }
 
@@ -131,7 +118,7 @@ int32_t BulletBoomerangParentController::MaxTargetCount() const {
 
 void BulletBoomerangParentController::InitResource() {
     BulletParentBaseController::InitResource();
-    ResourceID = EffectResource(*this);
+    ResourceID = BulletKindParts::EffectResourceId(*this);
 }
 
 void BulletBoomerangParentController::InitAppear() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/actuator/BulletKindParts.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/field/TimeUtility.h"
@@ -25,11 +26,6 @@ constexpr SoundID kBombSound = static_cast<SoundID>(40011);  // se_circle_laser_
 constexpr int32_t kBurstIndex = 1;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
-uint32_t EffectResource(const BulletBaseController& bullet) {
-    const Master::PlayerSkillEffect* effect = bullet.PlayerSkillEffect();
-    return effect ? static_cast<uint32_t>(effect->ResourceId) : 0u;
-}
-
 Battle::Ports::IBattleMusic* Music(const BulletBaseController& bullet) {
     return bullet.sceneObject() ? bullet.sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>() : nullptr;
 }
@@ -39,9 +35,7 @@ Battle::Ports::IBattleMusic* Music(const BulletBaseController& bullet) {
 
 Engine::SceneObject* BulletCircleLaserParentController::BuildTemplate(Engine::Scene& scene) {
     // The sweep hits nothing: its bursts do.
-    Engine::SceneObject* o = scene.CreateObject("BulletCircleLaserParent");
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
+    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletCircleLaserParent");
     return LaserVisuals::WithKind<BulletCircleLaserParentController>(o);
 }
 
@@ -66,7 +60,7 @@ Vector3 BulletCircleLaserParentController::MarkPosition(float r, float a) {
 
 void BulletCircleLaserParentController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = EffectResource(*this);
+    ResourceID = BulletKindParts::EffectResourceId(*this);
 }
 
 void BulletCircleLaserParentController::InitAppear() {
@@ -171,17 +165,13 @@ void BulletCircleLaserParentController::Release() {
 // --- a burst -----------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletCircleLaserChildController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("BulletCircleLaserChild");
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
-    o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
-    o->AddComponent<Engine::SphereCollider>()->radius = 0.5f;
+    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletCircleLaserChild", 0.5f);
     return LaserVisuals::WithKind<BulletCircleLaserChildController>(o);
 }
 
 void BulletCircleLaserChildController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = EffectResource(*this);
+    ResourceID = BulletKindParts::EffectResourceId(*this);
 }
 
 void BulletCircleLaserChildController::InitAppear() {
@@ -200,11 +190,7 @@ void BulletCircleLaserChildController::InitAttack() {
 }
 
 void BulletCircleLaserChildController::DisAppear() {
-    if (leaving_) return;
-    leaving_ = true;
-    TimeUtility::SetTimer(
-        disappearDuration, nullptr, nullptr, [this] { BulletBaseController::DisAppear(); },
-        [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true);
+    BulletKindParts::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
 }
 
 void BulletCircleLaserChildController::Release() {

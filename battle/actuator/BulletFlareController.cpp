@@ -1,5 +1,6 @@
 #include "battle/actuator/BulletFlareController.h"
 
+#include "battle/actuator/BulletKindParts.h"
 #include "battle/field/TimeUtility.h"
 #include "data/master/SkillRecords.h"
 #include "engine/physics/Collider.h"
@@ -15,11 +16,7 @@ constexpr SoundID kFlareSound = static_cast<SoundID>(40009);  // se_flare
 }  // namespace
 
 Engine::SceneObject* BulletFlareController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("BulletFlare");
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
-    o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
-    o->AddComponent<Engine::SphereCollider>()->radius = 0.0f;
+    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletFlare", 0.0f);
     return LaserVisuals::WithKind<BulletFlareController>(o);
 }
 
@@ -29,8 +26,7 @@ Engine::SphereCollider* BulletFlareController::FlareCollider() const {
 
 void BulletFlareController::InitResource() {
     BulletBaseController::InitResource();
-    const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
-    ResourceID = effect ? static_cast<uint32_t>(effect->ResourceId) : 0u;
+    ResourceID = BulletKindParts::EffectResourceId(*this);
 }
 
 void BulletFlareController::InitAppear() {
@@ -52,11 +48,7 @@ void BulletFlareController::InitAttack() {
 
 void BulletFlareController::DisAppear() {
     // It burns on in its attack for its time, then leaves.
-    if (leaving_) return;
-    leaving_ = true;
-    TimeUtility::SetTimer(
-        disappearDuration, nullptr, nullptr, [this] { BulletBaseController::DisAppear(); },
-        [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true);
+    BulletKindParts::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
 }
 
 void BulletFlareController::Release() {

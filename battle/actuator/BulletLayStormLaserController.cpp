@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/actuator/BulletKindParts.h"
 #include "battle/actuator/BulletLockOn.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "data/master/SkillRecords.h"
@@ -25,11 +26,7 @@ constexpr int32_t kShotIndex = 1;
 // --- a shot ------------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletLayStormLaserChildController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("BulletLayStormLaserChild");
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
-    o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
-    o->AddComponent<Engine::SphereCollider>()->radius = 0.5f;
+    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletLayStormLaserChild", 0.5f);
     return LaserVisuals::WithKind<BulletLayStormLaserChildController>(o);
 }
 
@@ -39,8 +36,7 @@ Engine::SphereCollider* BulletLayStormLaserChildController::LaserCollider() cons
 
 void BulletLayStormLaserChildController::InitResource() {
     BulletBaseController::InitResource();
-    const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
-    ResourceID = effect ? static_cast<uint32_t>(effect->ResourceId) : 0u;
+    ResourceID = BulletKindParts::EffectResourceId(*this);
 }
 
 void BulletLayStormLaserChildController::InitAppear() {
@@ -127,9 +123,7 @@ void BulletLayStormLaserChildController::Release() {
 // --- the volley --------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletLayStormLaserParentController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("BulletLayStormLaserParent");
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
+    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletLayStormLaserParent");
     return LaserVisuals::WithKind<BulletLayStormLaserParentController>(o);
 }
 

@@ -1,5 +1,6 @@
 #include "battle/actuator/BulletLightningStrikeController.h"
 
+#include "battle/actuator/BulletKindParts.h"
 #include "battle/actuator/BulletLockOn.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/TimeUtility.h"
@@ -19,21 +20,12 @@ using Engine::Vector3;
 namespace {
 constexpr SoundID kStrikeSound = static_cast<SoundID>(40021);  // se_lightningstrike
 constexpr int32_t kStrikeIndex = 1;
-
-Engine::SceneObject* BulletObject(Engine::Scene& scene, const char* name) {
-    Engine::SceneObject* o = scene.CreateObject(name);
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
-    return o;
-}
 }  // namespace
 
 // --- the strike --------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletLightningStrikeChildController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletObject(scene, "BulletLightningStrikeChild");
-    o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
-    o->AddComponent<Engine::SphereCollider>()->radius = 0.5f;
+    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletLightningStrikeChild", 0.5f);
     // Its visuals hang under a root of their own, hidden until the strike (the bullet itself
     // stays active: it waits for its release).
     Engine::SceneObject* root = scene.CreateObject("LightningRoot");
@@ -48,8 +40,7 @@ Engine::SphereCollider* BulletLightningStrikeChildController::LightningCollider(
 
 void BulletLightningStrikeChildController::InitResource() {
     BulletBaseController::InitResource();
-    const Master::PlayerSkillEffect* effect = PlayerSkillEffect();
-    ResourceID = effect ? static_cast<uint32_t>(effect->ResourceId) : 0u;
+    ResourceID = BulletKindParts::EffectResourceId(*this);
 }
 
 void BulletLightningStrikeChildController::InitAppear() {
@@ -93,11 +84,7 @@ void BulletLightningStrikeChildController::InitAttack() {
 
 void BulletLightningStrikeChildController::DisAppear() {
     // It flashes on in its attack for its time, then leaves.
-    if (leaving_) return;
-    leaving_ = true;
-    TimeUtility::SetTimer(
-        disappearDuration, nullptr, nullptr, [this] { BulletBaseController::DisAppear(); },
-        [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true);
+    BulletKindParts::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
 }
 
 void BulletLightningStrikeChildController::Release() {
@@ -110,7 +97,8 @@ void BulletLightningStrikeChildController::Release() {
 // --- the cloud ---------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletLightningStrikeParentController::BuildTemplate(Engine::Scene& scene) {
-    return LaserVisuals::WithKind<BulletLightningStrikeParentController>(BulletObject(scene, "BulletLightningStrikeParent"));
+    return LaserVisuals::WithKind<BulletLightningStrikeParentController>(
+        BulletKindParts::BulletObject(scene, "BulletLightningStrikeParent"));
 }
 
 int32_t BulletLightningStrikeParentController::MaxTargetCount() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/actuator/BulletKindParts.h"
 #include "battle/enemy/EnemyManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -22,12 +23,8 @@ bool Pending(const TimeUtility::Routine& routine) { return routine && !routine->
 }  // namespace
 
 Engine::SceneObject* BulletMeteoChildController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("BulletMeteoChild");
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
-    o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
     // No reach until its parent sizes the landing.
-    o->AddComponent<Engine::SphereCollider>()->radius = 0.0f;
+    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletMeteoChild", 0.0f);
     return LaserVisuals::WithKind<BulletMeteoChildController>(o);
 }
 

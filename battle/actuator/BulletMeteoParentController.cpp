@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/actuator/BulletKindParts.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletMeteoChildController.h"
 #include "battle/enemy/EnemyManager.h"
@@ -30,9 +31,7 @@ bool Pending(const TimeUtility::Routine& routine) { return routine && !routine->
 }  // namespace
 
 Engine::SceneObject* BulletMeteoParentController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("BulletMeteoParent");
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
+    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletMeteoParent");
     return LaserVisuals::WithKind<BulletMeteoParentController>(o);
 }
 
