@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/actuator/BulletManager.h"
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameManager.h"
@@ -10,6 +13,8 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "engine/core/World.h"
+#include "engine/device/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "framework/input/TouchParameter.h"
@@ -63,6 +68,38 @@ void BattleDriver::BeforeFrame() {
     }
     Serve(*director);
     if (script_.swingJust) SwingJust(*director);
+    if (script_.tapMeteorTargets) TapMeteorTargets(*director);
+}
+
+void BattleDriver::TapMeteorTargets(Ovani::GameManager& director) {
+    Ovani::BulletManager* bullets = Ovani::BulletManager::Of(world_);
+    if (!bullets || !bullets->IsTouchEnabled || !director.IsMyTurn()) {
+        meteorTapWait_ = 0;
+        return;
+    }
+    if (meteorTapWait_++ < script_.meteorTapFrames) return;
+    meteorTapWait_ = 0;
+    const Engine::Camera* camera = nullptr;
+    for (const Engine::Camera* c : Engine::Camera::allCameras()) {
+        if (c->CompareTag("GameCamera")) camera = c;
+    }
+    if (!camera) camera = Engine::Camera::main();
+    if (!camera || camera->pixelWidth() <= 0 || camera->pixelHeight() <= 0) return;
+    Engine::Vector3 target(0, 0, 6);
+    if (const Ovani::Battle::EnemyManager* enemies = Ovani::Battle::EnemyManager::Of(world_)) {
+        std::vector<Ovani::Battle::EnemyBaseController*> alive;
+        for (auto* e : enemies->Lists()) {
+            if (e && !e->IsLifeZero() && !e->IsDisAppeared()) alive.push_back(e);
+        }
+        if (!alive.empty()) target = alive[static_cast<size_t>(meteorTaps_) % alive.size()]->position();
+    }
+    // The enemy's point on the screen, as a finger would tap it.
+    const Engine::Vector3 onCamera = camera->WorldToScreenPoint(target);
+    const float sx = static_cast<float>(Engine::Screen::width()) / static_cast<float>(camera->pixelWidth());
+    const float sy = static_cast<float>(Engine::Screen::height()) / static_cast<float>(camera->pixelHeight());
+    TouchParameter tap = Touch(TouchGesture::Tap, onCamera.x * sx, onCamera.y * sy);
+    bullets->OnTouchEvent(tap);
+    ++meteorTaps_;
 }
 
 void BattleDriver::Serve(Ovani::GameManager& director) {

@@ -55,6 +55,10 @@ struct BattleScript {
     // Whether each serve the gauge pays for is a special shot: of the cards in turn, the next
     // after the last one used whose move the gauge pays for.
     bool specialShotWhenCharged = false;
+    // Whether, while a meteor bullet takes taps, the player taps its targets: the enemies in
+    // turn (the middle of the field without one), one tap every `meteorTapFrames` frames.
+    bool tapMeteorTargets = true;
+    int meteorTapFrames = 8;
 };
 
 struct BattleStateChange {
@@ -83,6 +87,8 @@ public:
     int swings() const { return swings_; }
     // The swings the player's own judgement took for Just.
     int justSwings() const { return justSwings_; }
+    // The taps given to the meteor bullets.
+    int meteorTaps() const { return meteorTaps_; }
     // Hears each state change as it is recorded.
     std::function<void(const BattleStateChange&)> onStateChange;
 
@@ -94,6 +100,7 @@ private:
     // else any panel).
     std::optional<float> AngleToSkillPanel(int32_t skill) const;
     void SwingJust(Ovani::GameManager& director);
+    void TapMeteorTargets(Ovani::GameManager& director);
     void Listen(Ovani::GameManager& director);
     void Record(Ovani::GameStateID state);
 
@@ -112,6 +119,8 @@ private:
     int shots_ = 0;
     int swings_ = 0;
     int justSwings_ = 0;
+    int meteorTaps_ = 0;
+    int meteorTapWait_ = 0;
     // The balls already swung at on their way in (cleared when they move away).
     std::vector<const Ovani::BallBaseController*> swungAt_;
 };

@@ -9,7 +9,9 @@ namespace Ovani::LaserVisuals {
 Visual Take(BulletBaseController& bullet, int32_t index, const std::optional<Engine::Vector3>& scale) {
     BulletBaseController::ResourcePlacement placement;
     placement.localScale = scale;
-    return bullet.InstantiateResource(bullet.ResourceID, index, false, bullet.rootTransform.get(), placement);
+    // A bullet of a special move takes the move's resources.
+    return bullet.InstantiateResource(bullet.ResourceID, index, bullet.IsUseSpecialShotParam, bullet.rootTransform.get(),
+                                      placement);
 }
 
 void GiveBack(BulletBaseController& bullet, Visual& visual) {

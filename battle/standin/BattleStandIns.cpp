@@ -19,6 +19,7 @@
 #include "battle/actuator/SkillIds.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/JudgeGuideStandIn.h"
+#include "battle/standin/MeteorScreenRecorder.h"
 #include "battle/standin/PlayerStandIns.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/World.h"
@@ -103,6 +104,7 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IOpeningScreen>(ui);
     world.Provide<BattlePorts::ITurnAnnounceScreen>(ui);
     world.Provide<BattlePorts::IServiceShotHintView>(ui);
+    world.Provide<BattlePorts::IMeteorScreen>(std::make_shared<MeteorScreenRecorder>());
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
     world.Provide<TeamSkillStandIn>(teamSkill);

@@ -81,12 +81,13 @@ TEST_F(InGameDataTest, TheGameBecomesFourCardsWithTheirOwnersEffectsAndQuest) {
     ASSERT_TRUE(data().BackWallDamageSetting());
     EXPECT_EQ(data().BackWallDamageSetting()->Damage, 100u);
 
-    // Cards 9501 and 9502 share effect 9201 (9502 adds its rotating blade, 9210); 9501 and 9504
+    // Cards 9501 and 9502 share effect 9201 (9502 adds its rotating blade, 9210, and the lock-on
+    // meteor, 9204); 9501 and 9504
     // share special move 9601: each once, in order of first appearance.
     std::vector<uint32_t> skillEffects, moveEffects;
     for (const auto& e : data().InGameCardPlayerSkillEffectAllList()) skillEffects.push_back(e->Id);
     for (const auto& e : data().InGameSpecialMoveEffectAllList()) moveEffects.push_back(e->Id);
-    EXPECT_EQ(skillEffects, (std::vector<uint32_t>{9201, 9202, 9210}));
+    EXPECT_EQ(skillEffects, (std::vector<uint32_t>{9201, 9202, 9210, 9204}));
     EXPECT_EQ(moveEffects, (std::vector<uint32_t>{9801, 9802}));
     EXPECT_EQ(data().GetPlayerSkillEffect(9201), data().InGameCardPlayerSkillEffectAllList()[0]);
     // A miss is fetched from the master data and kept, also when there is none.

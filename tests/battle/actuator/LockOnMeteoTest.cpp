@@ -1,0 +1,151 @@
+// The lock-on meteor on a loaded battle, fired as its actuator fires it: it picks its targets
+// (hittable enemies, else appearing ones, else the bumper wall), announces them as touches that
+// come back into its own list, drops one meteor on each a quarter second apart, each landing a
+// second after its start, and leaves with its meteors; two at once
+// each keep their own meteors and touches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "battle/actuator/BulletLockOnMeteoController.h"
+#include "battle/actuator/BulletMeteoChildController.h"
+#include "battle/actuator/SkillBulletRig.h"
+#include "battle/actuator/SkillIds.h"
+#include "battle/enemy/EnemyTargetChoice.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+using battle_test::AddEnemy;
+using battle_test::BattleWorld;
+using battle_test::kBulletFramesPerSecond;
+using battle_test::LiveBullets;
+using Engine::Vector3;
+using Ovani::BulletLockOnMeteoController;
+using Ovani::BulletManager;
+using Ovani::BulletMeteoChildController;
+using Ovani::Battle::EnemyBaseController;
+
+constexpr uint32_t kLockOnMeteo = 9611;  // tests/fixtures/master/skillbullets: up to 3, scale 2
+
+class LockOnMeteo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        battle.Start();
+        battle.Frames(3);
+        battle_test::LoadSkillBullets(battle, [&] { battle.Frames(1); });
+        manager = BulletManager::Of(battle.world());
+    }
+    void Fire() { battle_test::FireSkill(battle, Ovani::PlayerSkillIDs::LockOnMeteo, kLockOnMeteo, {0, 0, 0}); }
+    std::vector<EnemyBaseController*> Enemies(const std::vector<Vector3>& at) {
+        std::vector<EnemyBaseController*> out;
+        for (const Vector3& p : at) out.push_back(AddEnemy(battle, p));
+        return out;
+    }
+    // Runs until no meteor bullet is left (at most `seconds`); the frame each meteor first stood
+    // on its target, counted from now.
+    std::vector<int> RunToTheEnd(float seconds) {
+        std::vector<BulletMeteoChildController*> meteors = LiveBullets<BulletMeteoChildController>(battle);
+        std::vector<int> landed(meteors.size(), -1);
+        for (int f = 1; f <= static_cast<int>(seconds * kBulletFramesPerSecond); ++f) {
+            battle.Frames(1);
+            for (size_t i = 0; i < meteors.size(); ++i) {
+                if (landed[i] >= 0 || !meteors[i]->IsListed()) continue;
+                if ((meteors[i]->position() - meteors[i]->TargetPosition).magnitude() < 1e-3f) landed[i] = f;
+            }
+            if (LiveBullets<Ovani::BulletBaseController>(battle).empty()) break;
+        }
+        return landed;
+    }
+
+    BattleWorld battle;
+    BulletManager* manager = nullptr;
+};
+
+TEST_F(LockOnMeteo, ThreeOfFiveHittableEnemiesEachTakeOneMeteorAQuarterSecondApart) {
+    const std::vector<Vector3> at = {{-4, 0, 4}, {0, 0, 4}, {4, 0, 4}, {-4, 0, 10}, {4, 0, 10}};
+    Enemies(at);
+    battle.Frames(10);  // all have appeared
+    Fire();
+    battle.Frames(2);
+    const auto parents = LiveBullets<BulletLockOnMeteoController>(battle);
+    ASSERT_EQ(parents.size(), 1u);
+    EXPECT_EQ(parents[0]->TargetCount(), 3);
+    ASSERT_EQ(parents[0]->MeteoList().size(), 3u);
+    // The announced touches came back into its own list, not the shared one.
+    EXPECT_EQ(parents[0]->TouchPositions().size(), 3u);
+    EXPECT_TRUE(manager->TouchPositionList().empty());
+    EXPECT_TRUE(manager->IsAnyOneFadeFlag());
+
+    // Aimed for half a second, then each falls after its standby: three distinct enemies.
+    battle.Frames(kBulletFramesPerSecond / 2);
+    ASSERT_TRUE(parents[0]->IsState(Ovani::ObjectState::Attack));
+    const auto meteors = parents[0]->MeteoList();
+    std::set<size_t> targeted;
+    for (size_t i = 0; i < meteors.size(); ++i) {
+        EXPECT_FLOAT_EQ(meteors[i]->StandbyDuration, 0.25f * static_cast<float>(i));
+        const auto hit = std::find_if(at.begin(), at.end(), [&](const Vector3& p) { return (p - meteors[i]->TargetPosition).magnitude() < 1e-3f; });
+        ASSERT_NE(hit, at.end()) << i;
+        targeted.insert(static_cast<size_t>(hit - at.begin()));
+    }
+    EXPECT_EQ(targeted.size(), 3u);
+
+    // Each lands a second after its own start: 1, 1.25 and 1.5 s after the fire.
+    const std::vector<int> landed = RunToTheEnd(5.0f);
+    ASSERT_EQ(landed.size(), 3u);
+    for (size_t i = 0; i < landed.size(); ++i) {
+        EXPECT_NEAR(landed[i], (1.0f + 0.25f * static_cast<float>(i)) * kBulletFramesPerSecond, 2.0f) << i;
+    }
+    EXPECT_TRUE(LiveBullets<Ovani::BulletBaseController>(battle).empty());
+    EXPECT_FALSE(manager->IsAnyOneFadeFlag());
+}
+
+TEST_F(LockOnMeteo, WithNoHittableEnemyItTakesAppearingOnesAndWithNoneItFallsOnTheBumperWall) {
+    // Two enemies fired at before they have appeared; then none at all.
+    Fire();  // an empty field first
+    battle.Frames(kBulletFramesPerSecond / 2 + 4);
+    auto meteors = LiveBullets<BulletMeteoChildController>(battle);
+    ASSERT_EQ(meteors.size(), 1u);
+    const Ovani::Battle::TargetWalls walls = battle.Do([] { return Ovani::Battle::TargetWalls::OfScene(); });
+    const Vector3 wall = walls.bumperWall ? *walls.bumperWall : Vector3(0, 0, 15);
+    EXPECT_LT((meteors[0]->TargetPosition - wall).magnitude(), 1e-3f);
+    RunToTheEnd(5.0f);
+    ASSERT_TRUE(LiveBullets<Ovani::BulletBaseController>(battle).empty());
+
+    const auto appearing = Enemies({{-3, 0, 6}, {3, 0, 6}});
+    battle.Frames(1);  // appearing, not yet hittable
+    Fire();
+    battle.Frames(2);
+    const auto parents = LiveBullets<BulletLockOnMeteoController>(battle);
+    ASSERT_EQ(parents.size(), 1u);
+    EXPECT_EQ(parents[0]->TargetCount(), 2);
+    std::vector<Vector3> targets = parents[0]->TouchPositions();
+    ASSERT_EQ(targets.size(), 2u);
+    std::sort(targets.begin(), targets.end(), [](const Vector3& a, const Vector3& b) { return a.x < b.x; });
+    EXPECT_LT((targets[0] - Vector3(-3, 0, 6)).magnitude(), 1e-3f);
+    EXPECT_LT((targets[1] - Vector3(3, 0, 6)).magnitude(), 1e-3f);
+    (void)appearing;
+}
+
+TEST_F(LockOnMeteo, TwoAtOnceEachDropItsOwnMeteorsOnItsOwnTouchesAndBothEnd) {
+    Enemies({{-4, 0, 4}, {0, 0, 4}, {4, 0, 4}});
+    battle.Frames(10);
+    Fire();
+    Fire();
+    battle.Frames(2);
+    const auto parents = LiveBullets<BulletLockOnMeteoController>(battle);
+    ASSERT_EQ(parents.size(), 2u);
+    for (auto* parent : parents) {
+        EXPECT_EQ(parent->MeteoList().size(), 3u);
+        EXPECT_EQ(parent->TouchPositions().size(), 3u);
+        for (auto* meteor : parent->MeteoList()) EXPECT_EQ(meteor->parentObject.get(), parent);
+    }
+    RunToTheEnd(6.0f);
+    EXPECT_TRUE(LiveBullets<Ovani::BulletBaseController>(battle).empty());
+    EXPECT_FALSE(manager->IsAnyOneFadeFlag());
+}
+
+}  // namespace
