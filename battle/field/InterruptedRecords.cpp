@@ -1,19 +1,7 @@
-// The JSON of the suspend records is instantiated here only.
+// The JSON of the suspend records of this folder (the kinds write theirs through the same header).
 #include "battle/field/InterruptedRecords.h"
 
-#include "engine/json/JsonUtility.h"
-
-// The steps inside a movement's snapshot are written under their table names.
-template <>
-struct Engine::Json::ValueMembers<Ovani::Table::MoveParam> {
-    static auto Get() {
-        using namespace ::Engine::RecordDecl;
-        using P = Ovani::Table::MoveParam;
-        return std::make_tuple(Field("WaitTime", &P::WaitTime), Field("MoveTime", &P::MoveTime), Field("Ease", &P::Ease),
-                               Field("MoveSpaceTypeID", &P::MoveSpaceTypeID), Field("Position", &P::Position),
-                               Field("Rotation", &P::Rotation), Field("SoundID", &P::SoundID));
-    }
-};
+#include "battle/field/InterruptedRecordsJson.h"
 
 namespace Ovani::Battle {
 
