@@ -16,20 +16,29 @@
 
 namespace OvaniClient {
 
-// Into the world's master data (made on a scene object of its own when there is none).
-inline Ovani::Master::MasterDataManager* LoadMasterFixtures(const std::string& folder) {
+inline OvaniFixtures::MasterFixtureOptions MasterFixtureLoadOptions() {
+    OvaniFixtures::MasterFixtureOptions options;
+    options.downloadKey = std::string(Ovani::Master::MasterSettings::DefaultDownloadKey());
+    return options;
+}
+
+// Into the world's master data (made on a scene object of its own when there is none), each
+// table replacing the one of its name.
+inline Ovani::Master::MasterDataManager* LoadMasterTables(const std::vector<OvaniFixtures::MasterFixtureTable>& tables) {
     using Ovani::Master::MasterDataManager;
     MasterDataManager* master = MasterDataManager::Instance();
     if (!master) master = Engine::SceneObject::Create("MasterData")->AddComponent<MasterDataManager>();
-    OvaniFixtures::MasterFixtureOptions options;
-    options.downloadKey = std::string(Ovani::Master::MasterSettings::DefaultDownloadKey());
     const std::vector<uint8_t> key(32, 7), iv(16, 9);
-    for (const auto& table : OvaniFixtures::BuildMasterFolder(folder, options)) {
+    for (const auto& table : tables) {
         const auto sealed = Framework::Packer::Instance().EncryptBuffer(table.plain, key, iv);
         master->Deserialize(table.name, sealed, key, iv, false);
     }
     master->CreateInnterMaster();
     return master;
+}
+
+inline Ovani::Master::MasterDataManager* LoadMasterFixtures(const std::string& folder) {
+    return LoadMasterTables(OvaniFixtures::BuildMasterFolder(folder, MasterFixtureLoadOptions()));
 }
 
 }  // namespace OvaniClient

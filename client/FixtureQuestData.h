@@ -31,13 +31,18 @@ inline std::filesystem::path FixturePackagedCatalogue() {
     return std::filesystem::path(OVANI_FIXTURES_DIR) / "battle/packaged/catalog.json";
 }
 
-// The bytes of a wave asset of the fixture quest (Wave/<EnemyPositionId>.bytes).
-inline std::vector<uint8_t> FixtureWaveAsset(uint32_t enemyPositionId) {
-    const std::string path = std::string(OVANI_FIXTURES_DIR "/waves/quest/Wave/") + std::to_string(enemyPositionId) + ".bytes";
+// The bytes of a wave asset of `folder` under the fixtures' waves (<folder>/Wave/<EnemyPositionId>.bytes).
+inline std::vector<uint8_t> WaveAssetOf(const char* folder, uint32_t enemyPositionId) {
+    const std::string path =
+        std::string(OVANI_FIXTURES_DIR "/waves/") + folder + "/Wave/" + std::to_string(enemyPositionId) + ".bytes";
     std::ifstream in(path, std::ios::binary);
-    Ovani::Battle::RequireSetUp(in.good(), "the fixture quest's wave assets are there");
+    const std::string what = "the wave asset " + path + " is there";
+    Ovani::Battle::RequireSetUp(in.good(), what.c_str());
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
+
+// The bytes of a wave asset of the fixture quest (Wave/<EnemyPositionId>.bytes).
+inline std::vector<uint8_t> FixtureWaveAsset(uint32_t enemyPositionId) { return WaveAssetOf("quest", enemyPositionId); }
 
 // The fixture quest on the battle's stand-ins, whichever road its master rows and waves come by:
 // its waves, and the attacks of the game-info reply's cards 9501..9504.

@@ -1,0 +1,113 @@
+// The kind gallery's quests on whole battles of the stand-ins: each plays solo through the real
+// director to its finish, a test's own choice of waves plays in its order, a room of two passes
+// the same barriers with the same digests, and a quest or wave the gallery lacks stops the
+// set-up with a clear reason.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "battle/GalleryQuest.h"
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/flow/InGameDataManager.h"
+
+namespace {
+
+using Ovani::GameStateID;
+
+std::string Names(const OvaniClient::BattleDriver& driver) {
+    std::string out;
+    for (const auto& c : driver.trace()) out += std::string(Ovani::GameStateName(c.state)) + "@" + std::to_string(c.frame) + " ";
+    return out;
+}
+
+struct SoloGallery {
+    explicit SoloGallery(uint32_t quest, std::vector<uint32_t> waves = {}) {
+        waveCount = UseGalleryQuest(battle, quest, std::move(waves))->waves.size();
+    }
+    ~SoloGallery() {
+        battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+    }
+    // Plays to the end; the kinds of every enemy that came on, in order of appearance.
+    std::vector<int32_t> Play() {
+        battle.Start();
+        std::vector<int32_t> kinds;
+        battle.Do([&] {
+            Ovani::Battle::EnemyManager::Of(battle.world())->OnEnemyCreated +=
+                [&kinds](const Ovani::Battle::EnemyBaseController& e) { kinds.push_back(static_cast<int32_t>(e.objectID)); };
+        });
+        OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
+        battle_test::PlayBattle(battle, driver, 30 * 60 * 6);
+        trace = Names(driver);
+        won = driver.IsWon();
+        wavesCleared = battle.director->gameWaveController->WaveIndex;
+        return kinds;
+    }
+
+    battle_test::BattleWorld battle;
+    std::string trace;
+    bool won = false;
+    int32_t wavesCleared = 0;
+    size_t waveCount = 0;
+};
+
+// Every gallery quest, as its families have filled it so far, starts and is won solo; the
+// enemy gallery opens with one of each base kind.
+TEST(GalleryQuest, EveryGalleryQuestIsWonSolo) {
+    for (uint32_t quest : battle_test::kGalleryQuestIds) {
+        SCOPED_TRACE("quest " + std::to_string(quest));
+        SoloGallery solo(quest);
+        const std::vector<int32_t> kinds = solo.Play();
+        SCOPED_TRACE(solo.trace);
+        EXPECT_TRUE(solo.won);
+        EXPECT_EQ(solo.wavesCleared, static_cast<int32_t>(solo.waveCount));
+        if (quest == battle_test::kEnemyGalleryQuestId) {
+            ASSERT_GE(kinds.size(), 6u);
+            EXPECT_EQ(std::vector<int32_t>(kinds.begin(), kinds.begin() + 6), (std::vector<int32_t>{501, 502, 503, 504, 505, 506}));
+        }
+    }
+}
+
+// A test's own line of waves, here the enemy gallery's core wave twice under two of its rows,
+// plays in that order to the finish.
+TEST(GalleryQuest, AChosenLineOfWavesPlaysInItsOrder) {
+    SoloGallery solo(battle_test::kEnemyGalleryQuestId, {90011, 90001});
+    const std::vector<int32_t> kinds = solo.Play();
+    SCOPED_TRACE(solo.trace);
+    EXPECT_TRUE(solo.won);
+    EXPECT_EQ(solo.wavesCleared, 2);
+    EXPECT_EQ(kinds.size(), 12u);
+}
+
+TEST(GalleryQuest, AQuestOrWaveTheGalleryLacksStopsTheSetUp) {
+    for (const auto& [quest, waves, reason] : std::vector<std::tuple<uint32_t, std::vector<uint32_t>, std::string>>{
+             {9099, {}, "the gallery quest 9099 has a line of waves"},
+             {9000, {90001, 99999}, "the gallery's wave 99999 has a row"}}) {
+        battle_test::BattleWorld battle;
+        try {
+            UseGalleryQuest(battle, quest, waves);
+            ADD_FAILURE() << "quest " << quest << " set up";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The enemy gallery in a room of two: both clients pass the same barriers with the same digests
+// and win.
+TEST(GalleryQuest, TheEnemyGalleryPlaysAlikeInARoomOfTwo) {
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(run.digests.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
+        EXPECT_EQ(run.waves[i], 1) << "client " << i;
+    }
+    EXPECT_GE(run.digests[0].size(), 3u);
+    EXPECT_EQ(run.digests[1], run.digests[0]);
+}
+
+}  // namespace
