@@ -24,6 +24,11 @@ std::vector<EnemyBaseController*> EnemyDarumaHeadBaseController::Bodies() const 
 
 void EnemyDarumaHeadBaseController::ExitAppear() {
     EnemyExecCountDownActiveSkillBaseController::ExitAppear();
+    RecordStack();
+}
+
+void EnemyDarumaHeadBaseController::RecordStack() {
+    if (!childParamData.empty()) return;
     for (EnemyBaseController* body : Bodies()) {
         if (childParamData.size() >= kMaxBodies) break;
         DarumaBodyCreateParam param;
@@ -36,6 +41,8 @@ void EnemyDarumaHeadBaseController::ExitAppear() {
 void EnemyDarumaHeadBaseController::UpdateObject(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateObject(deltaTime);
     const std::vector<EnemyBaseController*> bodies = Bodies();
+    // A formation's stack may stand without an appearance of its own: it is recorded once whole.
+    if (childParamData.empty() && defaultChildObjectNum > 0 && static_cast<int32_t>(bodies.size()) == defaultChildObjectNum) RecordStack();
     if (!bodies.empty()) {
         isHit = false;
         SetObjectBaseFlags(Flag(ObjectBaseFlags::Attack));

@@ -51,6 +51,8 @@ public:
     static bool CompareChildObject(const ObjectBaseController* x, const ObjectBaseController* y);
     void SortBodies();
     virtual void PlayWaitMotion() {}
+    // The bodies the stack stands on now, as the rows a restack makes them again from (once).
+    void RecordStack();
 
     void Reappear() override;
     bool CheckExitReappear() const override;

@@ -253,6 +253,11 @@ void Self::CancelActiveAttackCancellationTokenSource() {
 void Self::InitAppear() {
     EnemyExecActiveSkillBaseController::InitAppear();
     CreateActiveAttackCancellationTokenSource();
+    // Its parts appear with it.
+    for (ObjectBaseController* child : ChildObjectArray()) {
+        auto* part = dynamic_cast<EnemyBaseController*>(child);
+        if (part && part->IsState(ObjectState::Invalid)) part->Appear();
+    }
 }
 
 void Self::InitDead() {
@@ -323,9 +328,9 @@ void Self::ResumeInitEvent(float /*countDownTimerRate*/) {
 
 std::string Self::DigestState() const {
     std::string out = EnemyExecActiveSkillBaseController::DigestState();
-    out += fmt::format("@{}{}{}{}s{}", isReservationOneTimeActiveSkill ? 'R' : 'r', isReservationEveryTimeActiveSkill ? 'E' : 'e',
-                       isEnableActiveSkill ? 'C' : 'c', isActiveSkillCancel ? 'X' : 'x', state);
-    if (countDownTimer) out += fmt::format("t{:.3f}", countDownTimer->Timer());
+    // The countdown and its blink run on each client's own clock during the shot: they stay out.
+    out += fmt::format("@{}{}{}{}", isReservationOneTimeActiveSkill ? 'R' : 'r', isReservationEveryTimeActiveSkill ? 'E' : 'e',
+                       isEnableActiveSkill ? 'C' : 'c', isActiveSkillCancel ? 'X' : 'x');
     return out;
 }
 

@@ -92,6 +92,7 @@ public:
     void SetInterruptedData() override;
     void ChangeInterruptedObjectState() override;
     void InitDamageColor(float duration) override;
+    bool AppearsChildrenWithItself() const override { return true; }
     void UpdateObject(float deltaTime) override;
     void Release() override;
     std::string DigestState() const override;

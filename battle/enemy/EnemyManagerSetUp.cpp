@@ -197,7 +197,9 @@ void EnemyManager::LinkChild(ObjectBaseController& object, ObjectBaseController&
         child->groupIndex = parent->groupIndex;
         if (IEnemyPositionSource* source = positions()) source->AddEnemyGroup(child->groupIndex, *child);
     }
-    child->Appear();
+    // A child of a parent that has not appeared yet appears with it: a state taken as it is
+    // linked would be the turn player's alone at a barrier passed while it is on its way.
+    if (!(parent->AppearsChildrenWithItself() && parent->IsState(ObjectState::Invalid))) child->Appear();
     OnEnemyCreated.Invoke(*child);
 }
 

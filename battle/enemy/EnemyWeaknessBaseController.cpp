@@ -32,6 +32,7 @@ void EnemyWeaknessBaseController::SetParameter() {
     moveType = MoveType::None;
     activeSkillCancelTakeWeakDamage = 0;
     if (!Parameter) return;
+    isParameterSet_ = true;
     const Master::EnemyParameter& p = *Parameter;
     weakDamageRate = static_cast<float>(p.Param1) / 1000.0f;
     activeSkillTriggerHPRate1 = 1.0f - static_cast<float>(p.Param2) / 1000.0f / 100.0f;
@@ -44,6 +45,10 @@ void EnemyWeaknessBaseController::SetParameter() {
 
 void EnemyWeaknessBaseController::InitAppear() {
     EnemyExecCountDownActiveSkillBaseController::InitAppear();
+    SetUpThresholds();
+}
+
+void EnemyWeaknessBaseController::SetUpThresholds() {
     SetParameter();
     const int32_t p2 = Parameter ? Parameter->Param2 : 0, p3 = Parameter ? Parameter->Param3 : 0;
     firstMarker = AddLifeGaugeRateMarker(100 - p2 / 1000);
@@ -192,6 +197,9 @@ void EnemyWeaknessBaseController::HideActiveSkillAnyEffect() {
 
 void EnemyWeaknessBaseController::UpdateObject(float deltaTime) {
     EnemyExecCountDownActiveSkillBaseController::UpdateObject(deltaTime);
+    // A formation boss may stand on the field without an appearance of its own: its thresholds
+    // come from its row all the same.
+    if (!isParameterSet_ && Parameter) SetUpThresholds();
     if (!activeSkillHideEffectTimer) return;
     const float rate = activeSkillHideEffectTimer->Update(deltaTime);
     activeSkillMuzzleScale = 1.0f - rate;

@@ -122,6 +122,9 @@ private:
     void AddWeakLimitDamage(int32_t scaled, bool isRanda);
     Network::Ports::IEffectManager* Effects() const;
     bool suppressDamageFlash_ = false;
+    // Set once its parameters have been read from its row.
+    bool isParameterSet_ = false;
+    void SetUpThresholds();
 };
 
 }  // namespace Ovani::Battle

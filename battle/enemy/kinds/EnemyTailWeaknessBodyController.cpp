@@ -63,6 +63,7 @@ void Body::InitializeChildObjects() {
 
 void Body::UpdateObject(float deltaTime) {
     EnemyWeaknessBaseController::UpdateObject(deltaTime);
+    if (!tailController && !IsDown()) InitializeChildObjects();
     if (!tailController) return;
     Engine::Transform* bodyTransform = transformCache();
     Engine::Transform* tailTransform = tailController->transformCache();
@@ -160,6 +161,11 @@ void Tail::InitAppear() {
 void Tail::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
     SetParameter();
+}
+
+void Tail::UpdateObject(float deltaTime) {
+    EnemyBaseController::UpdateObject(deltaTime);
+    if (!parent && parentObject.get()) SetParameter();
 }
 
 void Tail::Wait() {

@@ -65,6 +65,7 @@ public:
 
     void SetParameter();
     SoundID GetHitSound() const;
+    void UpdateObject(float deltaTime) override;
     void Wait() override;
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
     void DeckRandaDamage(int32_t damage, InGameDamageCondition condition, bool isKill) override;

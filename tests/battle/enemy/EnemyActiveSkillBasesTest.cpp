@@ -49,7 +49,7 @@ protected:
         battle.Frames(3);
         sounds = battle.Do([&] { return Ovani::Battle::BattleSoundRecorder::ProvideTo(battle.world()); });
         battle.Do([&] {
-            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/gallery/bases");
+            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served");
             battle.registry->Entry(Ovani::ObjectID(214), Ovani::ObjectTypeID::Enemy, {0, 0, 6}, {0, 180, 0}, 0, std::nullopt);
             boss = Last<EnemyTailWeaknessBodyController>();
             ASSERT_NE(boss, nullptr);

@@ -34,7 +34,7 @@ protected:
         B().Start();
         B().Frames(3);
         B().Do([&] {
-            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/gallery/bases");
+            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served");
             head = Make<EnemyDarumaController>(32, 92001, static_cast<float>(count));
             for (int i = 0; i < count; ++i) {
                 auto* body = Make<EnemyDarumaBodyController>(i % 2 ? 34 : 33, i % 2 ? 92003 : 92002, static_cast<float>(count - 1 - i));
@@ -159,7 +159,7 @@ std::vector<T*> All(battle_test::BattleSetup& s) {
 TEST(DarumaRoom, ARestackOnAClientWithoutTheTurnLiftsButMakesNoBody) {
     HarnessBattles room;
     ASSERT_TRUE(room.Start());
-    for (auto* s : {room.a.get(), room.b.get()}) s->Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/gallery/bases"); });
+    for (auto* s : {room.a.get(), room.b.get()}) s->Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served"); });
     room.a->Do([&] {
         room.a->registry->Entry(Ovani::ObjectID(32), Ovani::ObjectTypeID::Enemy, {0, 2, 6}, {0, 180, 0}, 0, std::nullopt);
     });
