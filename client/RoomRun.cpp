@@ -122,7 +122,7 @@ public:
 // One client: its world with the fixture quest's battle on the stand-ins, the room's ports
 // (provided before the battle is set up) and its digests of the room's barriers.
 struct RunClient {
-    RunClient(int index, const std::string& realtimeUrl, const std::string& caFile)
+    RunClient(int index, const std::string& realtimeUrl, const std::string& caFile, uint32_t questId)
         : index(index), client([&](Engine::World& w) {
               user->token = kUsers[index][0];
               user->id = kUsers[index][1];
@@ -141,7 +141,7 @@ struct RunClient {
               w.Get<Engine::GuidSource>().Seed(static_cast<uint64_t>(index) + 1);
               room = &Ovani::AppNetworkManager::Of(w);
               room->socketManager().SetTrustedCaFile(caFile);
-          }) {
+          }, nullptr, questId) {
         client.Do([&] {
             auto& recorder = Ovani::Battle::BattleDigestRecorder::Install(client.world);
             recorder.onDigest = [this](const Ovani::Battle::BattleDigest& d) {
@@ -266,7 +266,8 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     std::vector<std::unique_ptr<RunClient>> clients;
     for (int i = 0; i < int(members); ++i) {
         if (oneSeat && i != options.seat) continue;
-        clients.push_back(std::make_unique<RunClient>(i, oneSeat ? options.realtimeUrl : standIns->realtimeUrl(), options.caFile));
+        clients.push_back(std::make_unique<RunClient>(i, oneSeat ? options.realtimeUrl : standIns->realtimeUrl(), options.caFile,
+                                                      options.questId));
         clients.back()->print = print;
     }
     if (clients.empty()) {
@@ -320,7 +321,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         // The others join once the server has made the room (its answer to the creator).
         bool created = false;
         hostClient.room->onRoomCreate.push_back([&created] { created = true; });
-        if (!hostClient.Do([&] { return hostClient.room->CreateRoom(kRoomId, kFixtureQuestId, false); })) {
+        if (!hostClient.Do([&] { return hostClient.room->CreateRoom(kRoomId, options.questId, false); })) {
             return fail("the room could not be made");
         }
         if (!until([&] { return created; }, lobbyRounds)) return fail("the room was not made");

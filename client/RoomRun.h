@@ -38,6 +38,8 @@ struct RoomRunOptions {
     // The quest opens with the defeat's wave on every client: an enemy no serve brings down,
     // whose deck attack empties the deck, so the room meets its continue questions.
     bool defeat = false;
+    // The quest the room is made for: the fixture quest or a gallery quest.
+    uint32_t questId = 903;
     // Hears the lobby's steps of a seat's client ("room made", "joined", "game started"), so
     // whoever runs the processes can start the next member once the last one is in.
     std::function<void(const std::string&)> lobby;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "FixtureQuestData.h"
+#include "GalleryQuestData.h"
 #include "StandInBattleClient.h"
 #include "app/common/CommonObject.h"
 #include "battle/enemy/EnemyBaseController.h"
@@ -32,6 +33,11 @@
 namespace OvaniClient {
 
 uint32_t SoloQuestId() { return kFixtureQuestId; }
+std::vector<uint32_t> PlayableQuests() {
+    std::vector<uint32_t> quests{kFixtureQuestId};
+    quests.insert(quests.end(), std::begin(kGalleryQuestIds), std::end(kGalleryQuestIds));
+    return quests;
+}
 uint32_t SoloDefeatWaveAsset() { return kDefeatWaveAsset; }
 
 namespace {

@@ -119,8 +119,10 @@ struct SoloRunEvents {
 
 SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events);
 
-// The quest the solo battle plays: the fixture quest of three waves.
+// The quest the solo battle plays by default: the fixture quest of three waves.
 uint32_t SoloQuestId();
+// The quests a battle can play: the fixture quest, then the kind gallery's.
+std::vector<uint32_t> PlayableQuests();
 // The first wave of the main job's defeat: an enemy no serve brings down, whose attack empties
 // the deck.
 uint32_t SoloDefeatWaveAsset();

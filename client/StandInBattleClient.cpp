@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "FixtureQuestData.h"
+#include "GalleryQuestData.h"
 #include "app/common/CommonObject.h"
 #include "app/download/DownloadManager.h"
 #include "app/system/loading/SpriteAsset.h"
@@ -72,7 +73,8 @@ SessionContent SessionContent::Of(Engine::World& session) {
 }
 
 StandInBattleClient::StandInBattleClient(const std::function<void(Engine::World&)>& beforeBattle,
-                                         const SessionContent* session) {
+                                         const SessionContent* session, uint32_t questId)
+    : questId_(questId) {
     Engine::World::Scope scope(world);
     world.Get<Engine::PlayerLoop>().SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(Ovani::Battle::kBattleFrame));
     if (beforeBattle) beforeBattle(world);
@@ -104,6 +106,8 @@ void StandInBattleClient::SetUpBattle() {
     Ovani::Utility::SaveDataManager::Instance().Load();
     if (fromSession_) {
         UseFixtureQuestStandIns(*battle);
+    } else if (IsGalleryQuest(questId_)) {
+        UseGalleryQuest(*battle, questId_);
     } else {
         UseFixtureQuest(*battle);
     }
@@ -217,7 +221,7 @@ std::string JoinContentCatalogue(const std::string& address, const std::function
 std::string StandInBattleClient::LoadWaves(uint32_t firstWaveAsset) {
     Engine::World::Scope scope(world);
     if (!fromSession_) {
-        if (firstWaveAsset != 0) battle->waves->waves[kFixtureQuestWaves[0]] = FixtureWaveAsset(firstWaveAsset);
+        if (firstWaveAsset != 0) battle->waves->waves[battle->standIns->quest->startWaveId] = FixtureWaveAsset(firstWaveAsset);
         return std::string();
     }
     auto& data = Ovani::Battle::InGameDataManager::Instance();

@@ -61,9 +61,10 @@ class StandInBattleClient {
 public:
     // `beforeBattle` runs with the world current before the battle is set up: the room run
     // provides its room's ports there. With `session` the quest's master rows and waves are the
-    // session's downloads (`dataError` says why they could not be read), else the fixtures'.
+    // session's downloads (`dataError` says why they could not be read), else the fixtures':
+    // those of quest `questId`, the fixture quest or a gallery quest.
     explicit StandInBattleClient(const std::function<void(Engine::World&)>& beforeBattle = {},
-                                 const SessionContent* session = nullptr);
+                                 const SessionContent* session = nullptr, uint32_t questId = 903);
     ~StandInBattleClient();
     StandInBattleClient(const StandInBattleClient&) = delete;
     StandInBattleClient& operator=(const StandInBattleClient&) = delete;
@@ -128,6 +129,7 @@ private:
     // Steps this world until `done` holds, at most `frames` frames; true when it held.
     bool StepUntil(const std::function<bool()>& done, int frames = 600);
     bool fromSession_ = false;
+    uint32_t questId_ = 903;
 };
 
 }  // namespace OvaniClient

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "ClientSession.h"
 #include "CoverageReport.h"
@@ -80,6 +81,9 @@ constexpr const char* kUsage =
     "                    --data-root). The next run on that folder is offered the unfinished battle\n"
     "                    at the title, takes it and plays it on from its newest sound snapshot (from\n"
     "                    its opening when none fits) to its result, then ends in the out-game\n"
+    "  --quest Q         the quest the battle plays: 903, the fixture quest (default), or a quest of\n"
+    "                    the kind gallery: 9000 (every enemy kind), 9001, 9002, 9003 (the bullet and\n"
+    "                    ball skills, each with its own deck); with --room the room is made for it\n"
     "  --room N          instead, N clients (2 to 4) play the fixture quest in one room of the\n"
     "                    embedded stand-ins, in this process; prints each client's digest at every barrier\n"
     "                    and fails when any two differ or the battle does not end (--frames\n"
@@ -113,6 +117,7 @@ struct Options {
     std::string realtimeUrl;
     long long interruptAt = -1;  // battle frames; -1: the battle plays to its end
     bool defeat = false;  // the battle is lost, after one continue
+    uint32_t quest = OvaniClient::SoloQuestId();
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -127,6 +132,16 @@ long long ParseFrames(std::string_view text, std::string_view name = "--frames")
         Fail(std::string(name) + " needs a whole number of frames, 0 or more (got \"" + std::string(text) + "\")");
     }
     return v;
+}
+
+uint32_t ParseQuest(std::string_view text) {
+    const std::vector<uint32_t> known = OvaniClient::PlayableQuests();
+    uint32_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc() && end == text.data() + text.size() && std::find(known.begin(), known.end(), v) != known.end()) return v;
+    std::string list;
+    for (uint32_t q : known) list += (list.empty() ? "" : ", ") + std::to_string(q);
+    Fail("--quest " + std::string(text) + " is no quest this client can play (" + list + ")");
 }
 
 double ParseSeconds(std::string_view text) {
@@ -238,6 +253,8 @@ Options Parse(int argc, char** argv) {
             o.realtimeUrl = value(arg);
         } else if (arg == "--defeat") {
             o.defeat = true;
+        } else if (arg == "--quest") {
+            o.quest = ParseQuest(value(arg));
         } else if (arg == "-q") {
             o.logLevel = LogLevel::Error;
         } else if (arg.size() >= 2 && arg[0] == '-' && arg.find_first_not_of('v', 1) == std::string_view::npos) {
@@ -646,6 +663,7 @@ int RunRoomMain(const Options& options) {
     room.seat = options.roomClient;
     room.realtimeUrl = options.realtimeUrl;
     room.caFile = options.caFile;
+    room.questId = options.quest;
     if (options.defeat) {
         room.defeat = true;
         room.continueAnswers = {true};  // then no: the second defeat ends the battle
@@ -666,8 +684,10 @@ int RunRoomMain(const Options& options) {
         std::printf("ovani-client: seat %d of a room of %d clients on %s, at most %lld frames of 1/30 s\n", options.roomClient,
                     options.room, Engine::UrlForLog(options.realtimeUrl).c_str(), options.frames);
     } else {
-        std::printf("ovani-client: a room of %d clients on the embedded stand-ins, at most %lld frames of 1/30 s\n",
-                    options.room, options.frames);
+        const std::string quest =
+            options.quest == OvaniClient::SoloQuestId() ? "" : ", quest " + std::to_string(options.quest) + " of the kind gallery";
+        std::printf("ovani-client: a room of %d clients on the embedded stand-ins, at most %lld frames of 1/30 s%s\n",
+                    options.room, options.frames, quest.c_str());
     }
     OvaniClient::RoomRunResult result;
     try {
@@ -790,8 +810,10 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
                     "own world, at most %lld frames of 1/30 s\n",
                     savedGame.c_str(), solo.suspendCacheFolder.c_str(), solo.maxFrames);
     } else {
-        std::printf("ovani-client: a solo battle of the fixture quest, started from the out-game, in the client's own "
-                    "world, at most %lld frames of 1/30 s\n", solo.maxFrames);
+        const std::string quest =
+            options.quest == OvaniClient::SoloQuestId() ? "the fixture quest" : "quest " + std::to_string(options.quest) + " of the kind gallery";
+        std::printf("ovani-client: a solo battle of %s, started from the out-game, in the client's own "
+                    "world, at most %lld frames of 1/30 s\n", quest.c_str(), solo.maxFrames);
     }
     // The road's lines carry the battle's frame they come in: 0 before it, its last after it.
     long long battleFrame = 0;
@@ -820,7 +842,7 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         session.SetRequestHook([&](const OvaniClient::RequestSeen& seen) {
             if (seen.server == "api" && seen.path.rfind("/game/", 0) == 0) printRequest(0, seen.path, seen.call->status == 200);
         });
-        session.StartQuest(OvaniClient::SoloQuestId());
+        session.StartQuest(options.quest);
         const bool entered = session.RunUntil(
             [&] { return session.InBattleScene() || !session.questStartFailure().empty(); }, 60 * 60);
         session.SetRequestHook(nullptr);

@@ -13,6 +13,8 @@
 # A battle taken up again: --data-root DIR --interrupt-at N ends the run N battle frames in, as a
 # kill would, leaving the battle's suspend files in DIR/cache; the next run with --data-root DIR
 # is offered the unfinished battle at the title, takes it and plays it on to its result.
+# --quest Q plays a quest of the kind gallery (9000 to 9003) in place of the fixture quest 903,
+# solo or with --room N.
 # --defeat with either plays the room's defeat instead: an enemy no serve brings down empties the
 # deck, the host answers continue yes once and then no, and every client ends in Gameover.
 # Settings:

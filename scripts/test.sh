@@ -2,8 +2,8 @@
 # Builds everything and runs every test. Does its own set-up on a fresh Debian machine.
 #   1. the layer check; the build, every header on its own, the build budget (no compilation
 #      over its limit of CPU seconds, set against the build's mean compilation, or of peak
-#      memory, scripts/build-cost.py --check), the benchmark smoke run, the fuzz targets and
-#      the tests;
+#      memory, scripts/build-cost.py --check), the benchmark smoke run, the fuzz targets, the
+#      tests, the main job and every gallery quest solo and in a room of two;
 #   2. the whole suite again under the address and undefined-behaviour sanitizers;
 #   3. the threading tests (threads, tasks, timers, queues, dispatchers) under the thread
 #      sanitizer;
@@ -78,6 +78,15 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
 next "main job"
 # The README's main job on a fresh device folder must reach the out-game scene.
 "$BUILD_DIR/ovani-client" --headless --frames 3600 > "$BUILD_DIR/main-job.txt" 2>&1 || { cat "$BUILD_DIR/main-job.txt"; exit 1; }
+next "gallery quests"
+# Every quest of the kind gallery (tests/fixtures/api/gallery_quests.json, which the master
+# fixtures' script writes) is won solo from the out-game and in a room of two (the frame bounds
+# leave room for the waves the families add; a won battle ends well before them).
+for quest in $(python3 -c 'import json, sys; print(" ".join(json.load(open(sys.argv[1]))))' tests/fixtures/api/gallery_quests.json); do
+  log="$BUILD_DIR/gallery-$quest.txt"
+  "$BUILD_DIR/ovani-client" --headless --frames 3600 --battle-frames 54000 --quest "$quest" > "$log" 2>&1 || { cat "$log"; exit 1; }
+  "$BUILD_DIR/ovani-client" --headless --room 2 --frames 36000 --quest "$quest" > "$log" 2>&1 || { cat "$log"; exit 1; }
+done
 # The build cost report at the end reads the .cost records and the ninja log, not the objects.
 drop_objects "$BUILD_DIR"
 

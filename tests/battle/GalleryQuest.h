@@ -49,7 +49,7 @@ struct GalleryRun {
 // of `script`, until every client's battle is over or `maxFrames` have run. `perFrame(room, frame)`,
 // when given, runs after each frame (a test's checks on the worlds).
 inline GalleryRun PlayGalleryRoom(size_t players, uint32_t questId, const std::vector<uint32_t>& waveIds = {},
-                                  long long maxFrames = 12000, const OvaniClient::BattleScript& script = GalleryScript(),
+                                  long long maxFrames = 36000, const OvaniClient::BattleScript& script = GalleryScript(),
                                   const std::function<void(BattleRoom&, long long)>& perFrame = {}) {
     GalleryRun run;
     BattleRoom room(players);

@@ -2,8 +2,10 @@
 """The kind gallery's fixture scripts over made-up family folders: master/make_fixtures.py joins
 the families' rows (refusing an id met twice) and chains each quest's waves in family order;
 waves/write_wave.py refuses a wave two families write."""
+import io
 import json
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -95,6 +97,36 @@ class GalleryMasterTest(unittest.TestCase):
                 self.setUp()
                 make()
                 self.assertTrue(self.refused().startswith("gallery"))
+
+
+class ServedCheckTest(unittest.TestCase):
+    def run_check(self, gallery):
+        saved = (make_fixtures.GALLERY, sys.argv, sys.stdout)
+        make_fixtures.GALLERY, sys.argv, sys.stdout = gallery, ["make_fixtures.py", "--check"], io.StringIO()
+        try:
+            make_fixtures.main()
+            return 0, sys.stdout.getvalue()
+        except SystemExit as stop:
+            return stop.code, sys.stdout.getvalue()
+        finally:
+            make_fixtures.GALLERY, sys.argv, sys.stdout = saved
+
+    def test_the_check_passes_on_the_tree_and_names_what_a_changed_family_leaves_stale(self):
+        self.assertEqual(self.run_check(make_fixtures.GALLERY), (0, ""))
+        with tempfile.TemporaryDirectory() as d:
+            gallery = pathlib.Path(d)
+            shutil.copytree(make_fixtures.GALLERY, gallery, dirs_exist_ok=True)
+            core = gallery / "core"
+            info = json.loads((core / "gallery.json").read_text())
+            info["waves"].append(90002)
+            (core / "gallery.json").write_text(json.dumps(info))
+            waves = json.loads((core / "quest_waves.json").read_text())
+            waves["rows"].append({"Id": 90002, "QuestId": 9000, "EnemyPositionId": 90001})
+            (core / "quest_waves.json").write_text(json.dumps(waves))
+            code, said = self.run_check(gallery)
+        self.assertEqual(code, 1)
+        for stale in ("quest_waves.json", "quest_wave_routes.json", "api/gallery_quests.json"):
+            self.assertIn(stale, said)
 
 
 class GalleryWavesTest(unittest.TestCase):

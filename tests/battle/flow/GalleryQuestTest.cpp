@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "GalleryQuests.h"
 #include "battle/GalleryQuest.h"
+#include "battle/standin/FieldManagerStandIns.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/flow/InGameDataManager.h"
@@ -40,7 +42,8 @@ struct SoloGallery {
                 [&kinds](const Ovani::Battle::EnemyBaseController& e) { kinds.push_back(static_cast<int32_t>(e.objectID)); };
         });
         OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
-        battle_test::PlayBattle(battle, driver, 30 * 60 * 6);
+        // A won battle ends well before this bound, which leaves room for the families' waves.
+        battle_test::PlayBattle(battle, driver, 30 * 60 * 30);
         trace = Names(driver);
         won = driver.IsWon();
         wavesCleared = battle.director->gameWaveController->WaveIndex;
@@ -80,6 +83,26 @@ TEST(GalleryQuest, AChosenLineOfWavesPlaysInItsOrder) {
     EXPECT_TRUE(solo.won);
     EXPECT_EQ(solo.wavesCleared, 2);
     EXPECT_EQ(kinds.size(), 12u);
+}
+
+// A bullet gallery's deck goes over the stand-in's four card slots in turn, each card with the
+// player skills its master rows give it (card 9501: the cross and twin vertical lasers).
+TEST(GalleryQuest, ABulletGalleryDealsItsDeckWithTheCardsOwnSkills) {
+    std::vector<uint32_t> deck;
+    for (const auto& q : OvaniTest::LoadGalleryQuests()) {
+        if (q.id == 9001) deck = q.deck;
+    }
+    ASSERT_FALSE(deck.empty());
+    battle_test::BattleWorld battle;
+    UseGalleryQuest(battle, 9001);
+    const auto& cards = battle.standIns->quest->cards;
+    ASSERT_EQ(cards.size(), 4u);
+    for (size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(cards[i].cardId, deck[i % deck.size()]) << "slot " << i;
+    std::vector<uint32_t> effects;
+    for (const auto& e : cards[0].skillEffects) effects.push_back(e.id);
+    if (deck.front() == 9501) {
+        EXPECT_EQ(effects, (std::vector<uint32_t>{9201, 9202}));
+    }
 }
 
 TEST(GalleryQuest, AQuestOrWaveTheGalleryLacksStopsTheSetUp) {

@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "GalleryQuests.h"
 #include "GameApiServer.h"
 #include "RoomGames.h"
+#include "data/master/schedules/QuestSchedules.h"
 #include "net/api/game/GameRequests.h"
 #include "net/room/RoomHarness.h"
 #include "serialization/MsgPackReader.h"
@@ -68,6 +70,68 @@ TEST(RoomGames, TheGameInfoOfARoomsGameHasItsPlayersAndTheirCards) {
         EXPECT_EQ(info.CardInfos[0].Attack, 1000u);
         EXPECT_EQ(info.CardInfos[3].Hp, 2800u);
     }
+}
+
+template <class Reply>
+Reply Decode(const std::vector<uint8_t>& data) {
+    Framework::MsgPackReader reader(data);
+    Reply reply;
+    reply.Unpack(reader);
+    return reply;
+}
+
+// The gallery's quests are in the schedule as the fixture quest is, each opening with its own
+// first wave; a game of one with a deck deals that deck over the four slots in turn (a deck of
+// two: each card twice) and keeps the slots' owners and server values; any other quest's game
+// info goes out byte for byte as the fixture's.
+TEST(RoomGames, AGalleryQuestIsScheduledAndItsGameDealsItsDeck) {
+    const std::vector<OvaniTest::GalleryQuest> fixtures = OvaniTest::LoadGalleryQuests();
+    std::vector<uint32_t> ids;
+    for (const auto& q : fixtures) ids.push_back(q.id);
+    ASSERT_EQ(ids, (std::vector<uint32_t>{9000, 9001, 9002, 9003}));
+
+    const OvaniTest::GameApiServer api;
+    const auto schedule =
+        Decode<Ovani::Master::QuestDailyScheduleResponse>(OvaniTest::ScheduleWithGalleryQuests(api.FixtureData("/quest/daily_schedule"), fixtures));
+    const Ovani::Master::Quest* model = nullptr;
+    for (const auto& q : schedule.Quests) {
+        if (q.Id == 903) model = &q;
+    }
+    ASSERT_NE(model, nullptr);
+    for (const auto& gallery : fixtures) {
+        SCOPED_TRACE(gallery.id);
+        const Ovani::Master::Quest* row = nullptr;
+        for (const auto& q : schedule.Quests) {
+            if (q.Id == gallery.id) row = &q;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GroupId, model->GroupId);
+        EXPECT_EQ(row->FieldSettingId, model->FieldSettingId);
+        EXPECT_EQ(row->QuestWaveId, gallery.waves.front());
+        EXPECT_EQ(row->QuestWaveCount, gallery.waves.size());
+    }
+
+    const std::vector<uint8_t> fixture = api.FixtureData("/game/game_info");
+    const std::vector<OvaniTest::GalleryQuest> quests = {{9001, {90011}, {9502, 9503}}, {9000, {90001}, {}}};
+    const auto dealt = OvaniTest::WithQuest(fixture, 9001, quests);
+    ASSERT_TRUE(dealt);
+    const auto reply = Decode<Ovani::Api::Game::GameInfoResponse>(*dealt);
+    ASSERT_TRUE(reply.UserGameInfo && reply.UserGameInfo->GameInfo);
+    const Ovani::Api::Game::GameInfo& info = *reply.UserGameInfo->GameInfo;
+    EXPECT_EQ(info.QuestId, 9001u);
+    std::vector<uint32_t> cards;
+    for (const auto& card : info.CardInfos) cards.push_back(card.CardId);
+    EXPECT_EQ(cards, (std::vector<uint32_t>{9502, 9503, 9502, 9503}));
+    ASSERT_EQ(info.CardInfos.size(), 4u);
+    EXPECT_EQ(info.CardInfos[0].UserId, "U-0001");
+    EXPECT_EQ(info.CardInfos[3].Hp, 2800u);
+
+    // A gallery quest without a deck keeps the players' cards; the fixture's own quest is the
+    // fixture's reply.
+    const auto plain = Decode<Ovani::Api::Game::GameInfoResponse>(*OvaniTest::WithQuest(fixture, 9000, quests));
+    EXPECT_EQ(plain.UserGameInfo->GameInfo->QuestId, 9000u);
+    EXPECT_EQ(plain.UserGameInfo->GameInfo->CardInfos.front().CardId, 9501u);
+    EXPECT_EQ(*OvaniTest::WithQuest(fixture, 903, quests), fixture);
 }
 
 }  // namespace

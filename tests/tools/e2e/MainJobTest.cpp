@@ -185,6 +185,8 @@ TEST(MainJob, EachFailureEndsWithItsExitCodeAndItsReasonInTheLastLine) {
          {"--ca-file", "is not a PEM certificate"}},
         {"a CA file that is not there", {"--api-url", tls.baseUrl(), "--ca-file", notPem + ".gone"}, 2,
          {"--ca-file", "cannot be read"}},
+        {"a quest nobody made", {"--quest", "42"}, 2,
+         {"--quest 42 is no quest this client can play", "903, 9000, 9001, 9002, 9003"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -598,4 +600,29 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     EXPECT_EQ(skipped.exitCode, 0);
     EXPECT_EQ(skipped.LastOut(), "ovani-client: reached OutGameUIScene");
     EXPECT_EQ(skipped.out.find("battle frame"), std::string::npos);
+}
+
+// `--quest 9000` plays the enemy gallery from the out-game as the fixture quest is played: the
+// out-game picks it from the schedule, the game API's game info names it, and the battle loads
+// its rows and waves from the session's downloads: one of each base kind, all defeated.
+TEST(MainJob, TheEnemyGalleryPlaysFromTheOutGameWithQuest) {
+    const Outcome r = RunClient({"--quest", "9000"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const std::vector<std::string> lines = Lines(r.out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "ovani-client: a solo battle of quest 9000 of the kind gallery, started from the out-game, in the "
+                        "client's own world, at most 18000 frames of 1/30 s"),
+              lines.end())
+        << r.out;
+    const std::regex enemyLine(R"(  battle frame +\d+  enemy  (created|killed) (\d+) group \d+ root \d+ life \d+)");
+    std::vector<std::string> created, killed;
+    for (const auto& line : lines) {
+        std::smatch m;
+        if (std::regex_match(line, m, enemyLine)) (m[1] == "created" ? created : killed).push_back(m[2]);
+    }
+    EXPECT_EQ(created, (std::vector<std::string>{"501", "502", "503", "504", "505", "506"})) << r.out;
+    std::sort(killed.begin(), killed.end());
+    EXPECT_EQ(killed, created) << r.out;
+    EXPECT_EQ(r.LastOut().rfind("ovani-client: solo battle won in ", 0), 0u) << r.LastOut();
+    EXPECT_NE(r.LastOut().find("after 1 wave"), std::string::npos) << r.LastOut();
 }

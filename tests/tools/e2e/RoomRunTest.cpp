@@ -38,6 +38,20 @@ ClientRun RunClient(const std::string& args) {
     return r;
 }
 
+// A room made for a gallery quest plays that quest's waves with equal digests to the result.
+TEST(RoomRun, TwoClientsPlayAGalleryQuestWithEqualDigests) {
+    const ClientRun r = RunClient("--room 2 --quest 9000");
+    std::string all;
+    for (const auto& l : r.lines) all += l + "\n";
+    ASSERT_EQ(r.exitCode, 0) << all;
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_NE(r.lines.front().find("quest 9000 of the kind gallery"), std::string::npos) << r.lines.front();
+    EXPECT_NE(r.lines.back().find("the 2 clients' digests agree"), std::string::npos) << r.lines.back();
+    int finished = 0;
+    for (const auto& line : r.lines) finished += line.find("ends in Finish") != std::string::npos;
+    EXPECT_EQ(finished, 2) << all;
+}
+
 TEST(RoomRun, FourClientsPlayTheFixtureQuestToItsResultWithEqualDigests) {
     const ClientRun r = RunClient("--room 4");
     std::string all;
