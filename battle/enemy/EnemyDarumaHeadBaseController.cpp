@@ -192,8 +192,8 @@ void EnemyDarumaHeadBaseController::NotifyFinishedEnemyPositionManagerAdd() {
 }
 
 std::string EnemyDarumaHeadBaseController::DigestState() const {
-    return EnemyExecCountDownActiveSkillBaseController::DigestState() +
-           fmt::format("d{}/{}g{:.3f}", Bodies().size(), childParamData.size(), groundHeight);
+    // Its resting height is taken on each client's own clock as it waits: it stays out.
+    return EnemyExecCountDownActiveSkillBaseController::DigestState() + fmt::format("d{}/{}", Bodies().size(), childParamData.size());
 }
 
 }  // namespace Ovani::Battle

@@ -126,6 +126,8 @@ void Self::EndCountDownTimer() {
 
 void Self::UpdateObject(float deltaTime) {
     EnemyExecActiveSkillBaseController::UpdateObject(deltaTime);
+    // Parts that came while it had no state of its own appear once it has one.
+    if (!IsState(ObjectState::Invalid)) AppearWaitingParts();
     if (!IsState(ObjectState::Event) || isActiveSkillCancel) return;
     if (countDownTimer && !countDownTimer->IsFinish()) {
         SetBlinkMaterialColor(blinkTimer.Update(deltaTime));
@@ -253,7 +255,10 @@ void Self::CancelActiveAttackCancellationTokenSource() {
 void Self::InitAppear() {
     EnemyExecActiveSkillBaseController::InitAppear();
     CreateActiveAttackCancellationTokenSource();
-    // Its parts appear with it.
+    AppearWaitingParts();
+}
+
+void Self::AppearWaitingParts() {
     for (ObjectBaseController* child : ChildObjectArray()) {
         auto* part = dynamic_cast<EnemyBaseController*>(child);
         if (part && part->IsState(ObjectState::Invalid)) part->Appear();

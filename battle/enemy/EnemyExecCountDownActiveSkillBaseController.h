@@ -108,6 +108,8 @@ protected:
 private:
     void Subscribe();
     void Unsubscribe();
+    // Its parts that still have no state appear (they wait for it to appear first).
+    void AppearWaitingParts();
     void StopChargeLoopSound();
     bool subscribed_ = false;
 };
