@@ -127,7 +127,8 @@ TEST(GalleryQuest, TheEnemyGalleryPlaysAlikeInARoomOfTwo) {
     ASSERT_EQ(run.digests.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
-        EXPECT_EQ(run.waves[i], 1) << "client " << i;
+        // The core's wave, then the bases family's daruma and tail-weakness boss.
+        EXPECT_EQ(run.waves[i], 3) << "client " << i;
     }
     EXPECT_GE(run.digests[0].size(), 3u);
     EXPECT_EQ(run.digests[1], run.digests[0]);

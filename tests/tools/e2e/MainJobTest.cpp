@@ -604,7 +604,8 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
 
 // `--quest 9000` plays the enemy gallery from the out-game as the fixture quest is played: the
 // out-game picks it from the schedule, the game API's game info names it, and the battle loads
-// its rows and waves from the session's downloads: one of each base kind, all defeated.
+// its rows and waves from the session's downloads: one of each base kind, a daruma and the
+// tail-weakness boss, all defeated.
 TEST(MainJob, TheEnemyGalleryPlaysFromTheOutGameWithQuest) {
     const Outcome r = RunClient({"--quest", "9000"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
@@ -620,9 +621,15 @@ TEST(MainJob, TheEnemyGalleryPlaysFromTheOutGameWithQuest) {
         std::smatch m;
         if (std::regex_match(line, m, enemyLine)) (m[1] == "created" ? created : killed).push_back(m[2]);
     }
-    EXPECT_EQ(created, (std::vector<std::string>{"501", "502", "503", "504", "505", "506"})) << r.out;
+    // The core's base kinds; the bases family's daruma bodies and head, the tail and its boss.
+    EXPECT_EQ(created, (std::vector<std::string>{"501", "502", "503", "504", "505", "506", "33", "34", "33", "32", "215", "214"}))
+        << r.out;
+    // Every one is defeated, but the tail, which leaves with its boss.
+    std::vector<std::string> expectedKilled = created;
+    expectedKilled.erase(std::find(expectedKilled.begin(), expectedKilled.end(), "215"));
+    std::sort(expectedKilled.begin(), expectedKilled.end());
     std::sort(killed.begin(), killed.end());
-    EXPECT_EQ(killed, created) << r.out;
+    EXPECT_EQ(killed, expectedKilled) << r.out;
     EXPECT_EQ(r.LastOut().rfind("ovani-client: solo battle won in ", 0), 0u) << r.LastOut();
-    EXPECT_NE(r.LastOut().find("after 1 wave"), std::string::npos) << r.LastOut();
+    EXPECT_NE(r.LastOut().find("after 3 waves"), std::string::npos) << r.LastOut();
 }
