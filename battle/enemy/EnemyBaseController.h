@@ -322,6 +322,8 @@ public:
     // hidden again), its target marker and its countdown numbers rebuilt.
     virtual void NotifyFinishedEnemyPositionManagerAdd();
     virtual void NotifyFinishedCreateObject() {}
+    // A parent whose children wait for its own appearance (true), or appear as they are linked.
+    virtual bool AppearsChildrenWithItself() const { return false; }
     virtual void NotifyInterruptedFinishAppear() {}
     // --- its obstacles (EnemyBaseObstacles.cpp): the turn player's client places those of its
     // slot (its wave entries, else its table ids) as its children; each client then records them.

@@ -76,6 +76,12 @@ public:
     // Each enemy once it is set up and once its life is gone, on this client (the main job
     // reports them).
     Engine::Event<void(const EnemyBaseController&)> OnEnemyCreated, OnEnemyKilled;
+    // The battle's states as the charging enemies hear them.
+    Engine::Event<void()> OnGameStateExitPlayerChange, OnGameStateInitPlay, OnGameStateInitEnemyActiveSkillTriggerSign,
+        OnGameStateInitEnemyAttack, OnGameStateInitUnionVorchPerformance, OnGameStateExitUnionVorchPerformance;
+    void NotifyUnionVorchPerformance(bool isBegin) override {
+        (isBegin ? OnGameStateInitUnionVorchPerformance : OnGameStateExitUnionVorchPerformance).Invoke();
+    }
 
     // The registered enemies, in registration order.
     std::vector<EnemyBaseController*> Lists() const;
@@ -128,6 +134,7 @@ public:
     void NotifyEndPlayerChange() override {
         ++endPlayerChangeNotices;
         CheckBuffAttack();
+        OnGameStateExitPlayerChange.Invoke();
     }
     // The kinds of the wave's enemies come from the wave's own rows.
     std::vector<ObjectID> WaveEnemyKinds(const Table::WaveItem& waveItem) const override;
@@ -136,7 +143,10 @@ public:
     bool isFinishAppear() const override;
     void set_isFinishAppear(bool finished) override { isFinishAppear_ = finished; }
     std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
-    void NotifyGameStateInitEnemyActiveSkillTriggerSign() override { ++triggerSignNotices; }
+    void NotifyGameStateInitEnemyActiveSkillTriggerSign() override {
+        ++triggerSignNotices;
+        OnGameStateInitEnemyActiveSkillTriggerSign.Invoke();
+    }
     // ----- pauses (EnemyManagerPauses.cpp): every enemy paused; their movement paused for a
     // set of reasons (it comes back when none is left); an enemy's active skill holding play,
     // nested, carried out at the end of the manager's physics pass.
@@ -196,7 +206,7 @@ public:
     // ----- the enemy turn
     // Each live enemy's obstacles count one turn down.
     void UpdateDecreaseObstacleLifeTurn() override;
-    void NotifyGameStateInitEnemyAttack() override {}
+    void NotifyGameStateInitEnemyAttack() override { OnGameStateInitEnemyAttack.Invoke(); }
     // The play notices as counted, and the hold on the enemies' walks as last set.
     int initPlayNotices = 0, exitPlayNotices = 0;
     bool isMovePausedAll = false;
@@ -212,7 +222,7 @@ public:
     void NotifyGameStateExitWaitNextTurn() override { OnGameStateExitWaitNextTurn.Invoke(); }
     // The battle's moments as kinds with routines of their own follow them: play begins and
     // ends, the wait for the next turn ends, an appearance has finished (on every client).
-    Engine::Event<void()> OnGameStateInitPlay, OnGameStateExitPlay, OnGameStateExitWaitNextTurn, OnFinishAppear;
+    Engine::Event<void()> OnGameStateExitPlay, OnGameStateExitWaitNextTurn, OnFinishAppear;
     Enemies UpdateTurnAttackDecCountEnemy() override;
     // The turn's attacks after firing, the standby marks, the turn skills still running and the
     // group deck-HP attack of the deck-HP skill (EnemyManagerTurnAttack.cpp).

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyChildPlacement.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectSetUp.h"
@@ -209,18 +210,31 @@ void EnemyManager::LinkChild(ObjectBaseController& object, ObjectBaseController&
         child->groupIndex = parent->groupIndex;
         if (IEnemyPositionSource* source = positions()) source->AddEnemyGroup(child->groupIndex, *child);
     }
-    child->Appear();
+    // A child of a parent that has not appeared yet appears with it: a state taken as it is
+    // linked would be the turn player's alone at a barrier passed while it is on its way.
+    if (!(parent->AppearsChildrenWithItself() && parent->IsState(ObjectState::Invalid))) child->Appear();
     OnEnemyCreated.Invoke(*child);
 }
 
 void EnemyManager::CreateChild(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
                                const Engine::Vector3& childOffsetPosition) {
     parent.childOffsetPosition = childOffsetPosition;
+    // A stack stands on its spot: the head goes up by its bodies on every client, and the bodies
+    // come under it, the lowest on the spot.
+    const bool isStack = parent.childCreation == EnemyChildCreation::Daruma && children;
+    const Engine::Vector3 spot = parent.appearPosition;
+    if (isStack) {
+        parent.appearPosition = spot + DarumaHeadRaise(children->size(), childOffsetPosition);
+        parent.set_position(parent.appearPosition);
+    }
     // Children are asked for by their parent on the client that holds the turn; the others
     // receive them as child-creation events after their parent's.
     ObjectManager* registry = ObjectManager::Instance();
     if (!registry || !children || !AppNetworkManager::Of(world_).IsMyTurn()) return;
-    for (const Table::EnemyObjectChildIDInfo& c : *children) {
+    const std::vector<ChildPlacement> stacked =
+        isStack ? DarumaChildPlacements(spot, Engine::Vector3(), *children, childOffsetPosition) : std::vector<ChildPlacement>{};
+    for (size_t k = 0; k < children->size(); ++k) {
+        const Table::EnemyObjectChildIDInfo& c = (*children)[k];
         std::string why;
         const std::optional<ObjectID> kind = KindOfRows(c.EnemyParameterTableID, why);
         if (!kind) {
@@ -228,9 +242,9 @@ void EnemyManager::CreateChild(EnemyBaseController& parent, const Table::List<Ta
             continue;
         }
         const EnemyChildCreateParam record{c.EnemyParameterTableID, c.Level, c.LevelAtk};
-        registry->EntryChild(&parent, *kind, ObjectTypeID::Enemy,
-                             ChildPosition(parent.appearPosition, childOffsetPosition, c.OffsetPosition), c.OffsetRotation, 0,
-                             Engine::JsonUtility::ToJson(record));
+        const Engine::Vector3 at =
+            isStack ? stacked[k].position : ChildPosition(parent.appearPosition, childOffsetPosition, c.OffsetPosition);
+        registry->EntryChild(&parent, *kind, ObjectTypeID::Enemy, at, c.OffsetRotation, 0, Engine::JsonUtility::ToJson(record));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/PerformancePresentation.h"
 #include "battle/player/CardManager.h"
+#include "battle/ports/AppearPorts.h"
 #include "battle/ports/SpecialMovePorts.h"
 #include "battle/standin/TeamSkillStandIn.h"
 #include "engine/core/Debug.h"
@@ -565,6 +566,7 @@ void GameStateUnionVorchPerformance::OnInit() {
     performance.Begin(true, gm.IsMyTurn(), current ? current->life() : 0, current ? current->BallSkillLife : 0.0f,
                       current ? current->MovedDistance : 0.0f, 0.3f);
     Battle::PerformancePresentation::UnionVorchEnter(gm);
+    if (auto* enemies = gm.sceneObject()->world().Find<BattlePorts::IEnemyAppear>()) enemies->NotifyUnionVorchPerformance(true);
 }
 
 void GameStateUnionVorchPerformance::OnUpdate(float deltaTime) {
@@ -590,6 +592,7 @@ void GameStateUnionVorchPerformance::OnExit() {
     if (gm.isPlay()) gm.set_isPlay(false);
     gm.isDispSpecialShotPerformance = false;
     Battle::PerformancePresentation::UnionVorchExit(gm);
+    if (auto* enemies = gm.sceneObject()->world().Find<BattlePorts::IEnemyAppear>()) enemies->NotifyUnionVorchPerformance(false);
     performance.Exit();
     if (performance.hooks.closeBarrier) performance.hooks.closeBarrier();
     // A cleared wave goes straight to its result: the field is let go at once. The ball's return

@@ -48,6 +48,8 @@ public:
     virtual void SetOnBeginAppear(std::function<void()> onBeginAppear) { (void)onBeginAppear; }
     // The player change has ended: the enemies' buff attacks are checked for the next turn.
     virtual void NotifyEndPlayerChange() {}
+    // The union vorch's performance begins or ends (the charging enemies mute their loops).
+    virtual void NotifyUnionVorchPerformance(bool isBegin) { (void)isBegin; }
     // The enemy kinds this manager brings on for the wave, when they differ from the kinds its
     // record names (empty: the record's own).
     virtual std::vector<ObjectID> WaveEnemyKinds(const Table::WaveItem& waveItem) const {

@@ -9,6 +9,8 @@
 #include "battle/enemy/kinds/EnemyPlainKinds.h"
 #include "battle/enemy/kinds/EnemyShieldBumpoController.h"
 #include "battle/enemy/kinds/EnemySimpleAnimatedController.h"
+#include "battle/enemy/kinds/EnemyDarumaController.h"
+#include "battle/enemy/kinds/EnemyTailWeaknessBodyController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -26,7 +28,6 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(216), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         // The cube and the daruma: parents whose children the formation makes.
         {ObjectID(30), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
-        {ObjectID(32), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         {ObjectID(EnemyTheThundererController::kObjectId), ObjectTypeID::Enemy, EnemyTheThundererController::kTemplateAddress,
          &EnemyTheThundererController::BuildTemplate, PoolType::Temporary},
         {ObjectID(EnemyTheThundererFollowerController::kObjectId), ObjectTypeID::Enemy, EnemyTheThundererFollowerController::kTemplateAddress,
@@ -46,6 +47,17 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(108), ObjectTypeID::Enemy, EnemyBosseggSController::kTemplateAddress, &EnemyBosseggSController::BuildTemplate, PoolType::Temporary},
         {ObjectID(109), ObjectTypeID::Enemy, EnemyBumperController::kTemplateAddress, &EnemyBumperController::BuildTemplate, PoolType::Temporary},
         {EnemyEmptyController::kObjectID, ObjectTypeID::Enemy, EnemyEmptyController::kTemplateAddress, &EnemyEmptyController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(32), ObjectTypeID::Enemy, EnemyDarumaController::kTemplateAddress, &EnemyDarumaController::BuildTemplate,
+         PoolType::Temporary},
+        // The daruma's two bodies, and the tail-weakness boss with its tail.
+        {ObjectID(33), ObjectTypeID::Enemy, EnemyDarumaBodyController::kTemplateAddress, &EnemyDarumaBodyController::BuildTemplate,
+         PoolType::Temporary},
+        {ObjectID(34), ObjectTypeID::Enemy, EnemyDarumaBodyController::kTemplateAddress2, &EnemyDarumaBodyController::BuildTemplate2,
+         PoolType::Temporary},
+        {ObjectID(214), ObjectTypeID::Enemy, EnemyTailWeaknessBodyController::kTemplateAddress,
+         &EnemyTailWeaknessBodyController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(215), ObjectTypeID::Enemy, EnemyTailWeaknessTailController::kTemplateAddress,
+         &EnemyTailWeaknessTailController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

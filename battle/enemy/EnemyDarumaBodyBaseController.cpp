@@ -1,0 +1,68 @@
+#include "battle/enemy/EnemyDarumaBodyBaseController.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+#include "battle/enemy/EnemyDarumaHeadBaseController.h"
+#include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
+#include "battle/enemy/EnemyKindRecords.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/ports/LifeGaugePorts.h"
+#include "engine/core/Debug.h"
+#include "battle/field/InterruptedRecordsJson.h"
+
+namespace Ovani::Battle {
+
+EnemyDarumaHeadBaseController* EnemyDarumaBodyBaseController::Head() const {
+    return dynamic_cast<EnemyDarumaHeadBaseController*>(parentObject.get());
+}
+
+void EnemyDarumaBodyBaseController::UpdateLifeGaugeVisible(bool isLast) {
+    if (lifeGaugeItemController) lifeGaugeItemController->SetVisible(isLast && life < maxlife);
+}
+
+void EnemyDarumaBodyBaseController::InitDead() {
+    EnemyBaseController::InitDead();
+    deadTimer = 0.0f;
+    isRemove = false;
+    const float length = addForce.magnitude();
+    const Engine::Vector3 away = length > 0.0f ? addForce * (1.0f / length) : Engine::Vector3();
+    speed = away * 0.083333f + Engine::Vector3(0.0f, 0.166666f, 0.0f);
+    isGravity = true;
+    isHit = false;
+    if (EnemyDarumaHeadBaseController* head = Head()) {
+        head->HitReaction(this);
+        head->RemoveBody(*this);
+    }
+}
+
+void EnemyDarumaBodyBaseController::Damage(int32_t damage, const Engine::Vector3& force, bool /*isChangeDamage*/, bool isChangeDead) {
+    // A body never enters the damage state.
+    EnemyBaseController::Damage(damage, force, false, isChangeDead);
+}
+
+void EnemyDarumaBodyBaseController::InitDisAppear() {
+    isHit = false;
+    EnemyBaseController::InitDisAppear();
+    if (EnemyDarumaHeadBaseController* head = Head()) head->RemoveBody(*this);
+}
+
+void EnemyDarumaBodyBaseController::StackInterruptedData() {
+    DarumaBodyBaseInterruptedData record;
+    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+    record.groundHeight = groundHeight;
+    StackKindRecord(*this, record);
+}
+
+void EnemyDarumaBodyBaseController::LoadInterruptedData(const std::string& originText) {
+    ReadKindRecord(originText, "groundHeight", *this, bodyInterruptedData);
+    EnemyBaseController::LoadInterruptedData(originText);
+}
+
+void EnemyDarumaBodyBaseController::SetInterruptedData() {
+    EnemyBaseController::SetInterruptedData();
+    if (bodyInterruptedData) groundHeight = bodyInterruptedData->groundHeight;
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,37 @@
+#pragma once
+// EnemyDarumaBodyBaseController: one body of a stacked enemy's column. It takes damage without a
+// damage state, and dying it flies off and leaves the stack, which drops one place.
+#include <optional>
+#include <string>
+
+#include "battle/enemy/EnemyBaseController.h"
+
+namespace Ovani::Battle {
+
+class EnemyDarumaHeadBaseController;
+
+struct DarumaBodyBaseInterruptedData : EnemyInterruptedData {
+    float groundHeight = 0.0f;
+    OVANI_RECORD(DarumaBodyBaseInterruptedData, Base<EnemyInterruptedData>(),
+                 Field("groundHeight", &DarumaBodyBaseInterruptedData::groundHeight));
+};
+
+class EnemyDarumaBodyBaseController : public EnemyBaseController {
+public:
+    std::optional<DarumaBodyBaseInterruptedData> bodyInterruptedData;
+
+    // The head it stands under, or null.
+    EnemyDarumaHeadBaseController* Head() const;
+    void UpdateLifeGaugeVisible(bool isLast);
+
+    void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
+    void SetInterruptedData() override;
+
+protected:
+    void InitDead() override;
+    void InitDisAppear() override;
+};
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,199 @@
+#include "battle/enemy/EnemyDarumaHeadBaseController.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "battle/enemy/EnemyDarumaBodyBaseController.h"
+#include "battle/enemy/EnemyKindRecords.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/ports/LifeGaugePorts.h"
+#include "engine/core/Debug.h"
+#include "battle/field/InterruptedRecordsJson.h"
+
+namespace Ovani::Battle {
+
+std::vector<EnemyBaseController*> EnemyDarumaHeadBaseController::Bodies() const {
+    std::vector<EnemyBaseController*> bodies;
+    for (ObjectBaseController* child : ChildObjectArray()) {
+        if (auto* enemy = dynamic_cast<EnemyBaseController*>(child)) bodies.push_back(enemy);
+    }
+    return bodies;
+}
+
+void EnemyDarumaHeadBaseController::ExitAppear() {
+    EnemyExecCountDownActiveSkillBaseController::ExitAppear();
+    RecordStack();
+}
+
+void EnemyDarumaHeadBaseController::RecordStack() {
+    if (!childParamData.empty()) return;
+    for (EnemyBaseController* body : Bodies()) {
+        if (childParamData.size() >= kMaxBodies) break;
+        DarumaBodyCreateParam param;
+        param.objectId = static_cast<int32_t>(body->objectID);
+        param.childParameter = {body->enemyParameterTableID, body->level, body->levelAtk};
+        childParamData.push_back(param);
+    }
+}
+
+void EnemyDarumaHeadBaseController::UpdateObject(float deltaTime) {
+    EnemyExecCountDownActiveSkillBaseController::UpdateObject(deltaTime);
+    const std::vector<EnemyBaseController*> bodies = Bodies();
+    // A formation's stack may stand without an appearance of its own: it is recorded once whole.
+    if (childParamData.empty() && defaultChildObjectNum > 0 && static_cast<int32_t>(bodies.size()) == defaultChildObjectNum) RecordStack();
+    if (!bodies.empty()) {
+        isHit = false;
+        SetObjectBaseFlags(Flag(ObjectBaseFlags::Attack));
+        for (EnemyBaseController* body : bodies) body->isHit = false;
+        // Only the lowest body takes the balls.
+        if (!bodies.back()->IsDown()) bodies.back()->isHit = true;
+    } else if (!IsState(ObjectState::Dead) && !IsState(ObjectState::DisAppear) && !IsState(ObjectState::Reappear) &&
+               !IsState(ObjectState::Appear)) {
+        isHit = true;
+        ClearObjectBaseFlags(Flag(ObjectBaseFlags::Attack));
+    }
+}
+
+void EnemyDarumaHeadBaseController::UpdateWait(float deltaTime) {
+    EnemyExecCountDownActiveSkillBaseController::UpdateWait(deltaTime);
+    const std::vector<EnemyBaseController*> bodies = Bodies();
+    if (!bodies.empty()) {
+        if (groundHeight == 0.0f && !isGravity && !bodies.front()->isGravity) {
+            groundHeight = bodies.front()->position().y + childOffsetPosition.y;
+        }
+    } else if (groundHeight != 0.0f) {
+        groundHeight = 0.0f;
+        isGravity = true;
+        PlayWaitMotion();
+    }
+}
+
+void EnemyDarumaHeadBaseController::HitReaction(EnemyBaseController* /*enemy*/) {
+    const std::vector<EnemyBaseController*> bodies = Bodies();
+    if (bodies.empty()) {
+        groundHeight = 0.0f;
+        isGravity = true;
+        PlayWaitMotion();
+        invincibleTimer = InvincibleTime;
+        return;
+    }
+    isGravity = true;
+    groundHeight = bodies.front()->groundHeight;
+    invincibleTimer = InvincibleTime;
+    speed = Engine::Vector3(0.0f, 1.0f / 12.0f, 0.0f);
+    for (size_t i = 0; i + 1 < bodies.size(); ++i) {
+        bodies[i]->isGravity = true;
+        bodies[i]->groundHeight = bodies[i + 1]->groundHeight;
+        bodies[i]->speed = Engine::Vector3(0.0f, 1.0f / 12.0f, 0.0f);
+        bodies[i]->invincibleTimer = InvincibleTime;
+    }
+}
+
+void EnemyDarumaHeadBaseController::RemoveBody(EnemyBaseController& enemy) {
+    const auto& children = childObjectLists;
+    const bool isChild = std::any_of(children.begin(), children.end(), [&](const auto& c) { return c.get() == &enemy; });
+    if (isChild) RemoveChild(&enemy);
+    // The last body gone, the head waits grounded, whatever height it rested at.
+    if (isChild && Bodies().empty() && !IsState(ObjectState::Dead) && !IsState(ObjectState::DisAppear)) PlayWaitMotion();
+    UpdateLifeGaugeVisible();
+}
+
+void EnemyDarumaHeadBaseController::UpdateLifeGaugeVisible() {
+    const std::vector<EnemyBaseController*> bodies = Bodies();
+    if (lifeGaugeItemController && !IsEnemyFlags(EnemyFlags::HpGuageHideBoss)) {
+        lifeGaugeItemController->SetVisible(bodies.empty() && life < maxlife);
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (bodies[i]->IsDown()) continue;
+        bodies[i]->Wait();
+        if (auto* body = dynamic_cast<EnemyDarumaBodyBaseController*>(bodies[i])) body->UpdateLifeGaugeVisible(i + 1 == bodies.size());
+    }
+}
+
+bool EnemyDarumaHeadBaseController::CompareChildObject(const ObjectBaseController* x, const ObjectBaseController* y) {
+    if (!x || !y) return x != nullptr && y == nullptr;
+    return x->position().y > y->position().y;
+}
+
+void EnemyDarumaHeadBaseController::SortBodies() {
+    std::stable_sort(childObjectLists.begin(), childObjectLists.end(),
+                     [](const auto& a, const auto& b) { return CompareChildObject(a.get(), b.get()); });
+}
+
+// ----- the restack
+
+void EnemyDarumaHeadBaseController::SetReappear(int32_t count) {
+    const int32_t current = static_cast<int32_t>(Bodies().size());
+    if (count + current > defaultChildObjectNum) count = defaultChildObjectNum - current;
+    if (count < 1) {
+        IsProcessingTurnSkill = false;
+        return;
+    }
+    reappearCount = count;
+    reappearCompletedCount = count + current;
+    Reappear();
+}
+
+void EnemyDarumaHeadBaseController::Reappear() {
+    stateMachine.SetState(ObjectState::Reappear);
+    entryChildNextPosition = position();
+}
+
+void EnemyDarumaHeadBaseController::InitReappear() {
+    groundHeight = position().y + childOffsetPosition.y * static_cast<float>(reappearCount);
+    EnemyExecCountDownActiveSkillBaseController::InitReappear();
+}
+
+bool EnemyDarumaHeadBaseController::CheckExitReappear() const {
+    return EnemyExecCountDownActiveSkillBaseController::CheckExitReappear() &&
+           static_cast<int32_t>(Bodies().size()) >= reappearCompletedCount;
+}
+
+void EnemyDarumaHeadBaseController::ExitReappear() {
+    EnemyExecCountDownActiveSkillBaseController::ExitReappear();
+    IsProcessingTurnSkill = false;
+    UpdateLifeGaugeVisible();
+}
+
+void EnemyDarumaHeadBaseController::OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) {
+    EnemyExecCountDownActiveSkillBaseController::OnTurnAttack(index, isDeckHPAttack, isStrongAttack,
+                                                              isTurnAttackChenge && !IsState(ObjectState::Reappear));
+}
+
+// ----- the suspend record
+
+void EnemyDarumaHeadBaseController::StackInterruptedData() {
+    DarumaHeadBaseInterruptedData record;
+    static_cast<CountDownExecActiveSkillEnemyInterruptedData&>(record) = MakeCountDownInterruptedData();
+    record.groundHeight = groundHeight;
+    record.childParamData = childParamData;
+    StackKindRecord(*this, record);
+}
+
+void EnemyDarumaHeadBaseController::LoadInterruptedData(const std::string& originText) {
+    ReadKindRecord(originText, "childParamData", *this, headInterruptedData);
+    if (headInterruptedData && headInterruptedData->childParamData.size() > kMaxBodies) headInterruptedData->childParamData.resize(kMaxBodies);
+    EnemyExecCountDownActiveSkillBaseController::LoadInterruptedData(originText);
+}
+
+void EnemyDarumaHeadBaseController::SetInterruptedData() {
+    EnemyExecCountDownActiveSkillBaseController::SetInterruptedData();
+    if (!headInterruptedData) return;
+    groundHeight = headInterruptedData->groundHeight;
+    childParamData = headInterruptedData->childParamData;
+}
+
+void EnemyDarumaHeadBaseController::NotifyFinishedEnemyPositionManagerAdd() {
+    EnemyExecCountDownActiveSkillBaseController::NotifyFinishedEnemyPositionManagerAdd();
+    SortBodies();
+    if (IsState(ObjectState::Wait)) PlayWaitMotion();
+}
+
+std::string EnemyDarumaHeadBaseController::DigestState() const {
+    // Its resting height is taken on each client's own clock as it waits: it stays out.
+    return EnemyExecCountDownActiveSkillBaseController::DigestState() + fmt::format("d{}/{}", Bodies().size(), childParamData.size());
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,74 @@
+#pragma once
+// EnemyDarumaHeadBaseController: the head of a stacked enemy, standing on a column of bodies that
+// are its children. Only the lowest body is hittable; when it dies the column and the head drop
+// one place, and with no body left the head lands and is hittable itself. A restack lifts the
+// head and the bodies and new bodies come underneath, up to the number the stack was built with.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
+
+namespace Ovani::Battle {
+
+// How a body of the stack was made, to make it again on a restack.
+struct DarumaBodyCreateParam {
+    int32_t objectId = 0;
+    EnemyChildCreateParam childParameter;
+    OVANI_RECORD(DarumaBodyCreateParam, Field("objectId", &DarumaBodyCreateParam::objectId),
+                 Field("childParameter", &DarumaBodyCreateParam::childParameter));
+};
+
+struct DarumaHeadBaseInterruptedData : CountDownExecActiveSkillEnemyInterruptedData {
+    float groundHeight = 0.0f;
+    std::vector<DarumaBodyCreateParam> childParamData;
+    OVANI_RECORD(DarumaHeadBaseInterruptedData, Base<CountDownExecActiveSkillEnemyInterruptedData>(),
+                 Field("groundHeight", &DarumaHeadBaseInterruptedData::groundHeight),
+                 Field("childParamData", &DarumaHeadBaseInterruptedData::childParamData));
+};
+
+class EnemyDarumaHeadBaseController : public EnemyExecCountDownActiveSkillBaseController {
+public:
+    // At most as many bodies as a creation record carries.
+    static constexpr size_t kMaxBodies = 64;
+
+    int32_t reappearCount = 0;
+    int32_t reappearCompletedCount = 0;
+    float InvincibleTime = 0.2f;
+    std::vector<DarumaBodyCreateParam> childParamData;
+    Engine::Vector3 entryChildNextPosition;
+    std::optional<DarumaHeadBaseInterruptedData> headInterruptedData;
+
+    // The bodies in child order (top first once sorted), enemies only.
+    std::vector<EnemyBaseController*> Bodies() const;
+    // Starts a restack of up to `count` bodies (never beyond the stack's size).
+    void SetReappear(int32_t count);
+    void RemoveBody(EnemyBaseController& enemy);
+    // The stack's reaction to a body's death: everything above it drops one place.
+    void HitReaction(EnemyBaseController* enemy);
+    void UpdateLifeGaugeVisible();
+    static bool CompareChildObject(const ObjectBaseController* x, const ObjectBaseController* y);
+    void SortBodies();
+    virtual void PlayWaitMotion() {}
+    // The bodies the stack stands on now, as the rows a restack makes them again from (once).
+    void RecordStack();
+
+    void Reappear() override;
+    bool CheckExitReappear() const override;
+    void OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) override;
+    void UpdateObject(float deltaTime) override;
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
+    void SetInterruptedData() override;
+    void NotifyFinishedEnemyPositionManagerAdd() override;
+    std::string DigestState() const override;
+
+protected:
+    void UpdateWait(float deltaTime) override;
+    void ExitAppear() override;
+    void InitReappear() override;
+    void ExitReappear() override;
+};
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,117 @@
+#pragma once
+// EnemyExecCountDownActiveSkillBaseController: the countdown every charging kind shares. A skill
+// is reserved as the turn passes, the room shows the trigger sign (1074), the enemy charges in
+// its Event state during the next shot while its material blinks from red to black faster and
+// faster, and fires when the countdown ends. Damage can cancel the charge, the enemies' attack
+// drops an unfinished one, and a running countdown survives a suspend.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "battle/enemy/EnemyExecActiveSkillBaseController.h"
+#include "battle/enemy/EnemyKindRecords.h"
+#include "engine/core/Cancellation.h"
+#include "framework/TimeController.h"
+
+namespace Ovani::Battle {
+
+// The countdown's part of a suspend record.
+struct CountDownExecActiveSkillEnemyInterruptedData : EnemyInterruptedData {
+    bool isReservationOneTimeActiveSkill = false;
+    // Seconds of the countdown already run (0 without a countdown).
+    float activeExecTimer = 0.0f;
+    int32_t blinkState = 0;
+    OVANI_RECORD(CountDownExecActiveSkillEnemyInterruptedData, Base<EnemyInterruptedData>(),
+                 Field("isReservationOneTimeActiveSkill", &CountDownExecActiveSkillEnemyInterruptedData::isReservationOneTimeActiveSkill),
+                 Field("activeExecTimer", &CountDownExecActiveSkillEnemyInterruptedData::activeExecTimer),
+                 Field("blinkState", &CountDownExecActiveSkillEnemyInterruptedData::blinkState));
+};
+
+class EnemyExecCountDownActiveSkillBaseController : public EnemyExecActiveSkillBaseController {
+public:
+    using TimeController = Framework::Utility::TimeController;
+    // The sound and the sign effect of the charge.
+    static constexpr SoundID kSignSound = static_cast<SoundID>(50085);
+    static constexpr EffectID kSignEffect = static_cast<EffectID>(176);
+    static constexpr int32_t kBlinkSteps = 3;
+
+    std::optional<TimeController> countDownTimer;
+    TimeController blinkTimer;
+    int32_t state = 0;
+    int32_t blinkSeparateCount = 1;
+    float blinkTime = 0.0f;
+    Network::Ports::IEffectItem* activeSkillSignEffect = nullptr;
+    bool isReservationOneTimeActiveSkill = false;
+    bool isReservationEveryTimeActiveSkill = false;
+    bool isEnableActiveSkill = false;
+    bool isActiveSkillCancel = false;
+    float backupVolume = 1.0f;
+    // The charge loop a kind started (0: none), and whether the union vorch muted it.
+    uint64_t chargeLoopSound = 0;
+    bool isChargeLoopMuted = false;
+    // 0 red .. 1 black: the blink's share of the material colour.
+    float materialBlackRate = 1.0f;
+    std::unique_ptr<Engine::CancellationTokenSource> ActiveAttackCancellationTokenSource;
+    // The record a resume read (none when the line was not of this kind).
+    std::optional<CountDownExecActiveSkillEnemyInterruptedData> countDownInterruptedData;
+
+    bool IsCountDouwnTimerFinish() const { return !countDownTimer || countDownTimer->IsFinish(); }
+    bool HasReservation() const { return isReservationOneTimeActiveSkill || isReservationEveryTimeActiveSkill; }
+
+    virtual void SetBlinkMaterialColor(float rate) { materialBlackRate = rate; }
+    virtual void NotifyGameStateInitPlay();
+    virtual void NotifyGameStateExitPlayerChange();
+    virtual void NotifyGameStateInitEnemyActiveSkillTriggerSign();
+    virtual void NotifyGameStateInitUnionVorchPerformance();
+    virtual void NotifyGameStateExitUnionVorchPerformance();
+    virtual void ExecActiveSkillResetParam();
+    virtual void ExecDeadActiveSkillResetParam() {}
+    virtual void CreateActiveSkillSignEffect();
+    virtual void HideActiveSkillAnyEffect();
+    virtual void ResumeInitEvent(float countDownTimerRate);
+    virtual void ResumeChargeEffectScale(float /*countDownTimerRate*/) {}
+
+    void ReservationActiveSkill(float executionTime);
+    void InitCountDownAndBlinkMaterial(float time, int32_t separateCount);
+    // Advances the countdown; the rate run (0..1). At most one blink step per call.
+    float UpdateCountDownTimer(float deltaTime);
+    void EndCountDownTimer();
+    void NotifyGameStateInitEnemyAttack();
+    void HideActiveSkillSignEffect();
+    void DamageCancel();
+    void RandDamageCancel();
+    void CreateActiveAttackCancellationTokenSource();
+    void CancelActiveAttackCancellationTokenSource();
+    void ResumeActiveSkillState(float execActiveSkillTime);
+    // The kind's charge loop: started once, kept for the stops above.
+    void StartChargeLoopSound(SoundID sound);
+
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
+    void SetInterruptedData() override;
+    void ChangeInterruptedObjectState() override;
+    void InitDamageColor(float duration) override;
+    bool AppearsChildrenWithItself() const override { return true; }
+    void UpdateObject(float deltaTime) override;
+    void Release() override;
+    std::string DigestState() const override;
+    CountDownExecActiveSkillEnemyInterruptedData MakeCountDownInterruptedData() const;
+
+protected:
+    void Initialize() override;
+    void Start() override;
+    void OnDestroy() override;
+    void InitAppear() override;
+    void InitDead() override;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    // Its parts that still have no state appear (they wait for it to appear first).
+    void AppearWaitingParts();
+    void StopChargeLoopSound();
+    bool subscribed_ = false;
+};
+
+}  // namespace Ovani::Battle

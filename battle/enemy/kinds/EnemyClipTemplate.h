@@ -1,0 +1,41 @@
+#pragma once
+// The template of an enemy kind: the enemy base's body and layer, an animator holding the base's
+// clips and the kind's by name at their lengths (the loops loop), and the kind's controller.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/field/FieldIds.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/SimpleAnimator.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani::Battle::EnemyKindTemplates {
+
+struct Clip {
+    std::string name;
+    float length = 1.0f;
+    bool loop = false;
+};
+
+template <class Controller>
+Engine::SceneObject* Build(Engine::Scene& scene, const char* objectName, const std::vector<Clip>& clips,
+                           Engine::Vector3 bodySize = Engine::Vector3(1.0f, 2.0f, 1.0f)) {
+    Engine::SceneObject* o = scene.CreateObject(objectName);
+    o->set_tag("Enemy");
+    o->set_layer(static_cast<int>(LayerID::Enemy));
+    o->AddComponent<Engine::BoxCollider>()->size = bodySize;
+    auto* animator = o->AddComponent<Engine::SimpleAnimator>();
+    animator->clipList = {std::make_shared<Engine::AnimationClip>(EnemyBaseController::kWaitClip, 1.0f, true),
+                          std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDamageClip, 0.5f, false),
+                          std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDeadClip, 0.3f, false)};
+    for (const Clip& c : clips) animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(c.name, c.length, c.loop));
+    o->AddComponent<Controller>();
+    return o;
+}
+
+}  // namespace Ovani::Battle::EnemyKindTemplates

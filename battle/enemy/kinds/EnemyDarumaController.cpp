@@ -1,0 +1,195 @@
+#include "battle/enemy/kinds/EnemyDarumaController.h"
+
+#include "battle/enemy/kinds/EnemyClipTemplate.h"
+#include "battle/field/ObjectManager.h"
+#include "engine/anim/SimpleAnimator.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "battle/field/InterruptedRecordsJson.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani::Battle {
+
+namespace {
+
+int32_t Hash(const char* name) { return Engine::SimpleAnimator::StringToHash(name); }
+
+}  // namespace
+
+const int32_t EnemyDarumaController::anim_damage = Hash("anm_enm001000601_damage");
+const int32_t EnemyDarumaController::anim_dead = Hash("anm_enm001000601_dead");
+const int32_t EnemyDarumaController::anim_wait = Hash("anm_enm001000601_wait");
+const int32_t EnemyDarumaController::anim_wait_ground = Hash("anm_enm001000601_wait_ground");
+const int32_t EnemyDarumaController::anim_skill = Hash("anm_enm001000601_skill");
+const int32_t EnemyDarumaController::anim_hpAttack = Hash("anm_enm001000601_attack");
+const int32_t EnemyDarumaController::anim_hpAttack02 = Hash("anm_enm001000601_attack_02");
+
+const int32_t EnemyDarumaBodyController::anim_dead01 = Hash("anm_enm001000602_dead");
+const int32_t EnemyDarumaBodyController::anim_dead02 = Hash("anm_enm001000603_dead");
+const int32_t EnemyDarumaBodyController::anim_wait01 = Hash("anm_enm001000602_wait");
+const int32_t EnemyDarumaBodyController::anim_wait02 = Hash("anm_enm001000603_wait");
+const int32_t EnemyDarumaBodyController::anim_skill01 = Hash("anm_enm001000602_skill");
+const int32_t EnemyDarumaBodyController::anim_skill02 = Hash("anm_enm001000603_skill");
+
+Engine::SceneObject* EnemyDarumaController::BuildTemplate(Engine::Scene& scene) {
+    auto* o = EnemyKindTemplates::Build<EnemyDarumaController>(
+        scene, "EnemyDaruma",
+        {{"anm_enm001000601_wait", 1.0f, true}, {"anm_enm001000601_wait_ground", 1.0f, true}, {"anm_enm001000601_damage", 0.5f},
+         {"anm_enm001000601_dead", 0.5f}, {"anm_enm001000601_skill", 1.0f}, {"anm_enm001000601_attack", 1.0f},
+         {"anm_enm001000601_attack_02", 1.2f}},
+        Engine::Vector3(1.0f, 1.0f, 1.0f));
+    o->GetComponent<EnemyDarumaController>()->childOffsetPosition = Engine::Vector3(0.0f, 1.0f, 0.0f);
+    return o;
+}
+
+namespace {
+
+std::vector<EnemyKindTemplates::Clip> BodyClips(const char* model) {
+    const std::string m = std::string("anm_") + model;
+    return {{m + "_wait", 1.0f, true}, {m + "_damage", 0.5f}, {m + "_dead", 0.5f}, {m + "_skill", 1.0f}};
+}
+
+}  // namespace
+
+Engine::SceneObject* EnemyDarumaBodyController::BuildTemplate(Engine::Scene& scene) {
+    return EnemyKindTemplates::Build<EnemyDarumaBodyController>(scene, "EnemyDarumaBody", BodyClips("enm001000602"),
+                                                                Engine::Vector3(1.0f, 1.0f, 1.0f));
+}
+
+Engine::SceneObject* EnemyDarumaBodyController::BuildTemplate2(Engine::Scene& scene) {
+    auto* o = EnemyKindTemplates::Build<EnemyDarumaBodyController>(scene, "EnemyDarumaBody2", BodyClips("enm001000603"),
+                                                                   Engine::Vector3(1.0f, 1.0f, 1.0f));
+    o->GetComponent<EnemyDarumaBodyController>()->enemyVariation = EnemyVariation::enem011000603;
+    return o;
+}
+
+// ----- the head
+
+void EnemyDarumaController::PlayWaitMotion() {
+    Engine::SimpleAnimator* animator = simpleAnimator();
+    if (!animator) return;
+    if (!Bodies().empty()) {
+        if (animator->IsExist(anim_wait)) animator->Play(0, anim_wait, blendTime);
+    } else if (animator->IsExist(anim_wait_ground)) {
+        animator->Play(0, anim_wait_ground, 0.0f);
+    }
+}
+
+void EnemyDarumaController::InitWait() {
+    EnemyDarumaHeadBaseController::InitWait();
+    PlayWaitMotion();
+}
+
+void EnemyDarumaController::InitDamage() {
+    EnemyDarumaHeadBaseController::InitDamage();
+    PlayAnimation(anim_damage);
+}
+
+void EnemyDarumaController::InitDead() {
+    EnemyDarumaHeadBaseController::InitDead();
+    PlayAnimation(anim_dead);
+}
+
+void EnemyDarumaController::InitTurnAttack() {
+    EnemyDarumaHeadBaseController::InitTurnAttack();
+    if (IsDeckHPAttack()) PlayAnimation(IsStrongAttack() ? anim_hpAttack02 : anim_hpAttack);
+}
+
+void EnemyDarumaController::Reappear() {
+    EnemyDarumaHeadBaseController::Reappear();
+    float lastYaw = 0.0f;
+    bool anyBody = false;
+    AppNetworkManager* room = sceneObject() ? &AppNetworkManager::Of(sceneObject()->world()) : nullptr;
+    for (ObjectBaseController* child : ChildObjectArray()) {
+        auto* body = dynamic_cast<EnemyBaseController*>(child);
+        if (!body) {
+            Engine::Debug::LogWarning("child null");
+            continue;
+        }
+        lastYaw = body->transformCache() ? body->transformCache()->localEulerAngles().y : 0.0f;
+        anyBody = true;
+        // Every client lifts this body by the restack's steps (the room's reappear event).
+        if (room) room->ReappearChild(body->guid(), body->position().y + childOffsetPosition.y * static_cast<float>(reappearCount));
+        entryChildNextPosition = body->position();
+    }
+    entryChildRotation = anyBody ? Engine::Vector3(0.0f, -lastYaw, 0.0f) : Engine::Vector3();
+}
+
+void EnemyDarumaController::InitReappear() {
+    PlayAnimation(anim_skill);
+    ClearDarumaFlags(DarumaFlags::EntryReappear);
+    reappearTime = 1.0f;
+    EnemyDarumaHeadBaseController::InitReappear();
+}
+
+void EnemyDarumaController::UpdateReappear(float deltaTime) {
+    EnemyDarumaHeadBaseController::UpdateReappear(deltaTime);
+    if (IsEntryReappear() || !IsState(ObjectState::Reappear) || reappearTimer.Progress() < 0.45f) return;
+    const IBattleDirector* director = GameManager();
+    if (!director || !director->IsMyTurn()) return;
+    SetDarumaFlags(DarumaFlags::EntryReappear);
+    size_t alive = 0;
+    for (ObjectBaseController* child : ChildObjectArray()) {
+        if (dynamic_cast<EnemyDarumaBodyController*>(child)) ++alive;
+    }
+    ObjectManager* registry = objectManager();
+    if (!registry) return;
+    // The dead bodies come back with the stack's own rows, from the place of the first missing one.
+    for (int32_t j = 0; j < reappearCount && alive < childParamData.size(); ++j, ++alive) {
+        const DarumaBodyCreateParam& entry = childParamData[alive];
+        const Engine::Vector3 at = entryChildNextPosition + childOffsetPosition * static_cast<float>(reappearCount - 1 - j);
+        registry->EntryChild(this, static_cast<ObjectID>(entry.objectId), ObjectTypeID::Enemy, at, entryChildRotation, 0,
+                             Engine::JsonUtility::ToJson(entry.childParameter));
+    }
+}
+
+std::string EnemyDarumaController::DigestState() const {
+    return EnemyDarumaHeadBaseController::DigestState() + "f" + std::to_string(darumaFlags);
+}
+
+// ----- the bodies
+
+int32_t EnemyDarumaBodyController::GetWaitAnimeNameHash(int32_t) const {
+    return enemyVariation == EnemyVariation::enem011000602 ? anim_wait01 : anim_wait02;
+}
+
+int32_t EnemyDarumaBodyController::GetDeadAnimeNameHash(int32_t) const {
+    return enemyVariation == EnemyVariation::enem011000602 ? anim_dead01 : anim_dead02;
+}
+
+void EnemyDarumaBodyController::InitWait() {
+    EnemyDarumaBodyBaseController::InitWait();
+    if (Engine::SimpleAnimator* animator = simpleAnimator(); animator && animator->IsExist(GetWaitAnimeNameHash(0))) {
+        animator->Play(0, GetWaitAnimeNameHash(0), 0.0f);
+    }
+}
+
+void EnemyDarumaBodyController::InitDead() {
+    EnemyDarumaBodyBaseController::InitDead();
+    PlayAnimation(GetDeadAnimeNameHash(0));
+}
+
+void EnemyDarumaBodyController::InitReappear() {
+    reappearTime = 1.0f;
+    EnemyDarumaBodyBaseController::InitReappear();
+}
+
+void EnemyDarumaBodyController::InitTurnAttack() {
+    turnAttackTime = 2.0f;
+    EnemyDarumaBodyBaseController::InitTurnAttack();
+    PlayAnimation(enemyVariation == EnemyVariation::enem011000602 ? anim_skill01 : anim_skill02);
+}
+
+void EnemyDarumaBodyController::Attack() { CharacterBaseController::Attack(); }
+
+void EnemyDarumaBodyController::InitAttack() {
+    isRemove = false;
+    isHit = false;
+    EnemyDarumaBodyBaseController::InitAttack();
+    // Attacking, it leaves the stack.
+    if (EnemyDarumaHeadBaseController* head = Head()) head->RemoveBody(*this);
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,195 @@
+// The daruma on a loaded battle: a head on three bodies, of which only the lowest takes hits;
+// the column drops as bodies die and the head lands and is hittable once none is left; a restack
+// adds bodies up to the number the stack was built with, or none and ends the skill at once.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "battle/BattleRoom.h"
+#include "battle/enemy/kinds/EnemyDarumaController.h"
+#include "engine/anim/SimpleAnimator.h"
+#include "support/MasterFixtureLoader.h"
+
+namespace {
+
+using battle_test::BattleWorld;
+using Ovani::ObjectState;
+using Ovani::Battle::EnemyDarumaBodyController;
+using Ovani::Battle::EnemyDarumaController;
+
+class Daruma : public testing::Test {
+protected:
+    std::unique_ptr<BattleWorld> world;
+    BattleWorld& B() { return *world; }
+    int simpleAnimatorHash() const { return head->simpleAnimator()->AnimationNameHash(0); }
+    EnemyDarumaController* head = nullptr;
+    std::vector<EnemyDarumaBodyController*> bodies;  // top first
+
+    // A head on `count` bodies; the stack was built for `stackSize`.
+    void Build(int count, int stackSize) {
+        world.reset();
+        world = std::make_unique<BattleWorld>();
+        head = nullptr;
+        B().Start();
+        B().Frames(3);
+        B().Do([&] {
+            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served");
+            head = Make<EnemyDarumaController>(32, 92001, static_cast<float>(count));
+            for (int i = 0; i < count; ++i) {
+                auto* body = Make<EnemyDarumaBodyController>(i % 2 ? 34 : 33, i % 2 ? 92003 : 92002, static_cast<float>(count - 1 - i));
+                head->AddChild(body);
+                bodies.push_back(body);
+            }
+            head->defaultChildObjectNum = stackSize;
+            head->Appear();
+        });
+        B().Frames(40);
+    }
+
+    template <class T>
+    T* Make(int32_t objectId, uint32_t parameter, float y) {
+        B().registry->Entry(Ovani::ObjectID(objectId), Ovani::ObjectTypeID::Enemy, {0, y, 6}, {0, 180, 0}, 0, std::nullopt);
+        const auto& list = B().standIns->enemies->objects();
+        auto* e = list.empty() ? nullptr : dynamic_cast<T*>(list.back().get());
+        EXPECT_NE(e, nullptr);
+        if (!e) return nullptr;
+        e->enemyParameterTableID = parameter;
+        e->InitParameter();
+        e->SetUp(0, e->attributeID, 0, 0, {});
+        e->groundHeight = y;
+        e->appearPosition = Engine::Vector3(0, y, 6);
+        return e;
+    }
+
+    void Kill(EnemyDarumaBodyController* body) {
+        B().Do([&] { body->Damage(body->life + 5000, {0, 0, 1}, true, true); });
+    }
+    std::vector<bool> Hittable() const {
+        std::vector<bool> out{head->isHit};
+        for (auto* b : head->Bodies()) out.push_back(b->isHit);
+        return out;
+    }
+};
+
+TEST_F(Daruma, OnlyTheLowestBodyIsHittableAndTheHeadLandsWhenNoneIsLeft) {
+    Build(3, 3);
+    EXPECT_EQ(head->childParamData.size(), 3u);
+    EXPECT_EQ(Hittable(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(simpleAnimatorHash(), EnemyDarumaController::anim_wait);
+    Kill(bodies[2]);
+    B().Frames(30);
+    EXPECT_EQ(head->Bodies().size(), 2u);
+    // The column dropped one place and the next body down takes the hits.
+    EXPECT_NEAR(head->position().y, 2.0f, 0.05f);
+    EXPECT_EQ(Hittable(), (std::vector<bool>{false, false, true}));
+    Kill(bodies[1]);
+    B().Frames(30);
+    Kill(bodies[0]);
+    B().Frames(2);
+    EXPECT_TRUE(head->Bodies().empty());
+    for (int i = 0; i < 90 && head->position().y > 0.0f; ++i) B().Frames(1);
+    EXPECT_FLOAT_EQ(head->position().y, 0.0f);
+    EXPECT_TRUE(head->isHit);
+    EXPECT_EQ(simpleAnimatorHash(), EnemyDarumaController::anim_wait_ground);
+}
+
+TEST_F(Daruma, ABodyTakesDamageWithoutADamageState) {
+    Build(2, 2);
+    B().Do([&] { bodies[1]->Damage(100, {0, 0, 1}, true, true); });
+    EXPECT_LT(bodies[1]->life, bodies[1]->maxlife);
+    EXPECT_FALSE(bodies[1]->IsState(ObjectState::Damage));
+}
+
+TEST_F(Daruma, ARestackAddsUpToTheStackSizeOrEndsTheSkillAtOnce) {
+    struct Case {
+        int killed, asked, added;
+    };
+    // A stack built with 4: with 2 left, 3 asked adds 2 (from the rows of the 3rd and 4th); with
+    // 4 left it adds none.
+    for (const Case c : {Case{2, 3, 2}, Case{0, 3, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.killed << " killed, " << c.asked << " asked");
+        bodies.clear();
+        Build(4, 4);
+        for (int k = 0; k < c.killed; ++k) {
+            Kill(bodies[3 - k]);
+            B().Frames(30);
+        }
+        const int alive = 4 - c.killed;
+        ASSERT_EQ(head->Bodies().size(), static_cast<size_t>(alive));
+        B().Do([&] {
+            head->IsProcessingTurnSkill = true;
+            head->SetReappear(c.asked);
+        });
+        if (c.added == 0) {
+            EXPECT_FALSE(head->IsProcessingTurnSkill);
+            EXPECT_FALSE(head->IsState(ObjectState::Reappear));
+            continue;
+        }
+        EXPECT_EQ(head->reappearCount, c.added);
+        EXPECT_EQ(head->reappearCompletedCount, alive + c.added);
+        EXPECT_TRUE(head->IsState(ObjectState::Reappear));
+        for (int i = 0; i < 120 && head->IsProcessingTurnSkill; ++i) B().Frames(1);
+        EXPECT_FALSE(head->IsProcessingTurnSkill);
+        const auto now = head->Bodies();
+        ASSERT_EQ(now.size(), static_cast<size_t>(alive + c.added));
+        // The new bodies are made from the stack's own rows, in its order.
+        EXPECT_EQ(now[2]->objectID, Ovani::ObjectID(33));
+        EXPECT_EQ(now[3]->objectID, Ovani::ObjectID(34));
+        // The head stands on the taller column again.
+        EXPECT_NEAR(head->position().y, 4.0f, 0.1f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using battle_test::HarnessBattles;
+
+template <class T>
+std::vector<T*> All(battle_test::BattleSetup& s) {
+    std::vector<T*> out;
+    for (const auto& ref : s.registry->lists()) {
+        if (auto* e = dynamic_cast<T*>(ref.get())) out.push_back(e);
+    }
+    return out;
+}
+
+TEST(DarumaRoom, ARestackOnAClientWithoutTheTurnLiftsButMakesNoBody) {
+    HarnessBattles room;
+    ASSERT_TRUE(room.Start());
+    for (auto* s : {room.a.get(), room.b.get()}) s->Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served"); });
+    room.a->Do([&] {
+        room.a->registry->Entry(Ovani::ObjectID(32), Ovani::ObjectTypeID::Enemy, {0, 2, 6}, {0, 180, 0}, 0, std::nullopt);
+    });
+    room.room.Frames(4);
+    auto heads = All<EnemyDarumaController>(*room.a);
+    ASSERT_EQ(heads.size(), 1u);
+    room.a->Do([&] {
+        const std::string param = R"({"EnemyParameterTableID":92002,"Level":1,"LevelAtk":1})";
+        for (float y : {1.0f, 0.0f}) {
+            room.a->registry->EntryChild(heads[0], Ovani::ObjectID(33), Ovani::ObjectTypeID::Enemy, {0, y, 6}, {0, 180, 0}, 0, param);
+        }
+    });
+    room.room.Frames(4);
+    auto* bobHead = All<EnemyDarumaController>(*room.b).front();
+    ASSERT_EQ(bobHead->Bodies().size(), 2u);
+    const auto before = room.b->registry->EntryCount(Ovani::ObjectTypeID::Enemy);
+    room.b->Do([&] {
+        bobHead->defaultChildObjectNum = 4;
+        bobHead->reappearTime = 1.0f;
+        bobHead->IsProcessingTurnSkill = true;
+        bobHead->SetReappear(2);
+    });
+    EXPECT_TRUE(bobHead->IsState(ObjectState::Reappear));
+    const float startY = bobHead->position().y;
+    room.room.Frames(40);
+    EXPECT_GT(bobHead->position().y, startY + 1.5f);
+    EXPECT_EQ(room.b->registry->EntryCount(Ovani::ObjectTypeID::Enemy), before);
+    EXPECT_EQ(bobHead->Bodies().size(), 2u);
+    // Its turn skill waits for the bodies the turn player's client makes.
+    EXPECT_TRUE(bobHead->IsProcessingTurnSkill);
+}
+
+}  // namespace
