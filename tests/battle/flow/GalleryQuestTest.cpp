@@ -123,7 +123,7 @@ TEST(GalleryQuest, AQuestOrWaveTheGalleryLacksStopsTheSetUp) {
 // and win.
 TEST(GalleryQuest, TheEnemyGalleryPlaysAlikeInARoomOfTwo) {
     // Every family's waves: a few minutes of play.
-    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId, {}, 30 * 60 * 15);
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId, {}, 30 * 60 * 30);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(run.digests.size(), 2u);
     // As many waves as the families have given the quest so far.
