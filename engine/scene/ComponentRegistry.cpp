@@ -14,18 +14,21 @@ void ComponentRegistry::Add(Component* c) {
     }
 }
 
+namespace {
+// Leaves a hole where c stands in one list.
+void Unlist(std::vector<Component*>& items, size_t& holes, size_t& index, const Component* c) {
+    if (index < items.size() && items[index] == c) {
+        items[index] = nullptr;
+        ++holes;
+    }
+    index = SIZE_MAX;
+}
+}  // namespace
+
 void ComponentRegistry::Remove(Component* c) {
     for (Waking& w : waking_)
         if (w.c == c) w.c = nullptr;
-    for (int l = 0; l < kListCount; ++l) {
-        Entries& list = lists_[l];
-        const size_t at = c->listIndex_[l];
-        if (at < list.items.size() && list.items[at] == c) {
-            list.items[at] = nullptr;
-            ++list.holes;
-        }
-        c->listIndex_[l] = SIZE_MAX;
-    }
+    for (int l = 0; l < kListCount; ++l) Unlist(lists_[l].items, lists_[l].holes, c->listIndex_[l], c);
 }
 
 bool ComponentRegistry::InList(const Component* c, List list) {
@@ -48,15 +51,7 @@ void ComponentRegistry::Sleep(Component* c) {
         for (Waking& w : waking_)
             if (w.c == c) w.c = nullptr;
     }
-    for (int l = kFixedUpdaters; l < kListCount; ++l) {
-        Entries& list = lists_[l];
-        const size_t at = c->listIndex_[l];
-        if (at < list.items.size() && list.items[at] == c) {
-            list.items[at] = nullptr;
-            ++list.holes;
-        }
-        c->listIndex_[l] = SIZE_MAX;
-    }
+    for (int l = kFixedUpdaters; l < kListCount; ++l) Unlist(lists_[l].items, lists_[l].holes, c->listIndex_[l], c);
     c->stepSleep_ = S::Asleep;
 }
 
