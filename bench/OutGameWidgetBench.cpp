@@ -2,7 +2,7 @@
 // 1,000 of them (a modal list of rows of four, the header's and the footer's), beside the same
 // tree with the buttons' components removed, in one run. ratio_ours_to_floor is the floor's time
 // over ours; the goal is at most 1.5x (a ratio of at least 0.67), which needs idle buttons and
-// their animators to leave the frame's update pass (today each is stepped every frame).
+// their animators to leave the frame's update pass (they sleep until a pointer event or a write).
 // allocations_per_frame counts heap allocations per idle frame after warm-up; the goal is zero.
 #include <benchmark/benchmark.h>
 

@@ -45,9 +45,18 @@ void PointerTriggerButton::Subscribe() {
     auto up = upTrigger ? upTrigger->OnPointerUpAsObservable() : Engine::OnPointerUpAsObservable(node);
     auto down = downTrigger ? downTrigger->OnPointerDownAsObservable() : Engine::OnPointerDownAsObservable(node);
     auto click = clickTrigger ? clickTrigger->OnPointerClickAsObservable() : Engine::OnPointerClickAsObservable(node);
-    disposables_->Add(up.Subscribe([this](const Engine::PointerEventData&) { triggerState_ = TriggerState::Up; }));
-    disposables_->Add(down.Subscribe([this](const Engine::PointerEventData&) { triggerState_ = TriggerState::Down; }));
-    disposables_->Add(click.Subscribe([this](const Engine::PointerEventData&) { triggerState_ = TriggerState::Click; }));
+    disposables_->Add(up.Subscribe([this](const Engine::PointerEventData&) {
+        triggerState_ = TriggerState::Up;
+        WakeSteps();
+    }));
+    disposables_->Add(down.Subscribe([this](const Engine::PointerEventData&) {
+        triggerState_ = TriggerState::Down;
+        WakeSteps();
+    }));
+    disposables_->Add(click.Subscribe([this](const Engine::PointerEventData&) {
+        triggerState_ = TriggerState::Click;
+        WakeSteps();
+    }));
 }
 
 void PointerTriggerButton::Start() {
@@ -72,6 +81,8 @@ void PointerTriggerButton::Update() {
         default:
             break;
     }
+    // Nothing to turn into a trigger until the next pointer event wakes the button.
+    if (triggerState_ == TriggerState::None) SleepSteps();
 }
 
 void PointerTriggerButton::OnDestroy() {

@@ -15,6 +15,7 @@ void PressGestureButton::ResetAction() {
 }
 
 void PressGestureButton::Notify(TriggerState s) {
+    WakeSteps();
     switch (s) {
         case TriggerState::Down:
             if (pressState_ == PressState::None) gestureTrigger_ = s;
@@ -91,6 +92,9 @@ void PressGestureButton::Update() {
         if (auto start = onLongPressStartAction_) start();
         pressState_ = PressState::LongPress;
     }
+    // At rest with nothing waiting, the button leaves the frame's pass until a pointer event.
+    if (pressState_ == PressState::None && gestureTrigger_ == TriggerState::None && triggerState() == TriggerState::None)
+        SleepSteps();
 }
 
 }  // namespace Ovani

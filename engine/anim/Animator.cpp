@@ -77,6 +77,7 @@ void Animator::Play(const std::string& state, int /*layer*/, float normalizedTim
             current_ = clip;
             time_ = normalizedTime * clip->length;
             fresh_ = true;
+            WakeSteps();
             return;
         }
     }
@@ -152,13 +153,26 @@ Animator::Value& Animator::ValueOf(const std::string& name) {
 void Animator::SetTrigger(const std::string& name) {
     triggerLog_.push_back(name);
     ValueOf(name).b = true;
+    WakeSteps();
 }
-void Animator::ResetTrigger(const std::string& name) { ValueOf(name).b = false; }
-void Animator::SetBool(const std::string& name, bool value) { ValueOf(name).b = value; }
+void Animator::ResetTrigger(const std::string& name) {
+    ValueOf(name).b = false;
+    WakeSteps();
+}
+void Animator::SetBool(const std::string& name, bool value) {
+    ValueOf(name).b = value;
+    WakeSteps();
+}
 bool Animator::GetBool(const std::string& name) const { return const_cast<Animator*>(this)->ValueOf(name).b; }
-void Animator::SetFloat(const std::string& name, float value) { ValueOf(name).f = value; }
+void Animator::SetFloat(const std::string& name, float value) {
+    ValueOf(name).f = value;
+    WakeSteps();
+}
 float Animator::GetFloat(const std::string& name) const { return const_cast<Animator*>(this)->ValueOf(name).f; }
-void Animator::SetInteger(const std::string& name, int value) { ValueOf(name).i = value; }
+void Animator::SetInteger(const std::string& name, int value) {
+    ValueOf(name).i = value;
+    WakeSteps();
+}
 int Animator::GetInteger(const std::string& name) const { return const_cast<Animator*>(this)->ValueOf(name).i; }
 
 int Animator::parameterCount() const { return static_cast<int>(parameters().size()); }
@@ -207,12 +221,19 @@ void Animator::TakeTransitions() {
 }
 
 void Animator::OnEnable() {
+    WakeSteps();
     if (!current_ && runtimeAnimatorController && !runtimeAnimatorController->animationClips.empty() &&
         runtimeAnimatorController->animationClips[0])
         Play(runtimeAnimatorController->animationClips[0]->name());
 }
 
-void Animator::Update() { Advance(Time::deltaTime()); }
+void Animator::Update() {
+    Advance(Time::deltaTime());
+    // With no state, or a finished one-shot state, and no transition taken, every further frame
+    // would sample the same values and test the same conditions: it sleeps until a parameter, a
+    // state or its enabling changes.
+    if (!fresh_ && (!current_ || (!current_->isLooping && time_ >= current_->length))) SleepSteps();
+}
 
 std::unique_ptr<Component> Animator::Clone(CloneContext& ctx) const {
     auto copy = ctx.Copy(*this);

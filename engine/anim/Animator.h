@@ -4,6 +4,8 @@
 // computed. The animator plays one state per clip of its controller on the scaled clock, with
 // parameters (float, int, bool, trigger) and transitions on them, and sends each clip event once
 // as its time passes, to the components of its object that receive animation events.
+// An animator with no state or a finished one-shot state leaves the frame's pass: a parameter
+// write, a Play or its enabling wakes it (so a controller swapped in takes effect with one of them).
 #include <cstdint>
 #include <functional>
 #include <memory>

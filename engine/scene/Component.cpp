@@ -27,6 +27,14 @@ Component::~Component() {
     if (destroySource_ && !(manager_ && manager_->tearingDown_)) destroySource_->Cancel();
 }
 
+void Component::SleepSteps() {
+    if (manager_ && !manager_->tearingDown_) manager_->registry_.Sleep(this);
+}
+
+void Component::WakeSteps() {
+    if (manager_ && !manager_->tearingDown_) manager_->registry_.Wake(this);
+}
+
 const std::string& Component::name() const { return owner_ ? owner_->name() : Object::name(); }
 
 void Component::set_name(std::string name) {

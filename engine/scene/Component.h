@@ -150,6 +150,12 @@ public:
     bool started() const { return started_; }
     uint64_t creationOrder() const { return creationOrder_; }
     bool inHook() const { return hookDepth_ > 0; }
+    // A component with nothing to do takes itself out of the step passes until something gives
+    // it work again; the passes then skip it for free. Waking puts it back in creation order; one
+    // woken during a pass still takes its step there if the pass has not gone by its place yet.
+    void SleepSteps();
+    void WakeSteps();
+    bool stepsAsleep() const { return stepSleep_ == StepSleep::Asleep; }
 
     std::string ToString() const override;
 
@@ -191,6 +197,8 @@ private:
     bool wantsFixedUpdate_ = true;
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
+    enum class StepSleep : uint8_t { Awake, Asleep, Waking };
+    StepSleep stepSleep_ = StepSleep::Awake;
 };
 
 // Carries the old-to-new map while Instantiate copies a tree.

@@ -4,9 +4,9 @@
 # home view for a talk scene, opens the present box and leaves it with the back key, taps the
 # footer's Card, Story, Gacha and Shop tabs, the back button, opens the header's menu and closes
 # it, then takes the quest road. Each screen is snapshotted once, and none of those pictures is
-# all one colour.
+# all one colour. The start check shows the signed-in player's deck as deck icons.
 #   main_job_tour.py <ovani-client>
-import os, sys, tempfile
+import os, re, sys, tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from main_job_run import run_json  # noqa: E402
@@ -14,7 +14,7 @@ from main_job_run import run_json  # noqa: E402
 client = sys.argv[1]
 failures = []
 with tempfile.TemporaryDirectory() as shots:
-    proc, events = run_json(client, ["--snapshot", shots])
+    proc, events = run_json(client, ["--snapshot", shots, "--log-level", "info"])
     if proc.returncode != 0:
         failures.append(f"exit {proc.returncode}; stderr: {proc.stderr[-2000:]}")
     taps = [e.get("target") for e in events if e.get("event") == "tap"]
@@ -42,6 +42,9 @@ with tempfile.TemporaryDirectory() as shots:
     sounds = next((e.get("sounds", {}) for e in events if e.get("event") == "coverage"), {})
     if not any(cue.startswith("vo_home_") for cue in sounds):
         failures.append(f"the talk scene's voices were not heard: {sorted(sounds)}")
+    deck_icons = re.findall(r"the start check shows (\d+) deck icons", proc.stderr)
+    if not deck_icons or any(int(n) < 1 for n in deck_icons):
+        failures.append(f"the start check's deck icons: {deck_icons}")
     shots_by_screen = {}
     for e in events:
         if e.get("event") == "snapshot":

@@ -175,3 +175,30 @@ TEST_F(CommonButtonTest, AClonedTextButtonHasItsOwnLabelAndNoAction) {
 }
 
 }  // namespace
+
+namespace {
+
+// An untouched button and its animator leave the frame's pass; a press wakes both and plays as
+// before, a held press keeps counting, and the button sleeps again once released.
+TEST_F(CommonButtonTest, AnIdleButtonSleepsAndStillAnswersAPress) {
+    OutGameUICommonButton* button = MakeButton(true);
+    Frames(2);
+    ASSERT_TRUE(button->stepsAsleep());
+    ASSERT_TRUE(button->animator->stepsAsleep());
+    Deliver(button, "d");
+    EXPECT_EQ(LastTrigger(button), "Highlighted");
+    EXPECT_FALSE(button->stepsAsleep()) << "a press is being timed";
+    Frames(40);
+    EXPECT_EQ(events, (std::vector<std::string>{"long start at 0.5 s"}));
+    Deliver(button, "uc");
+    EXPECT_EQ(events, (std::vector<std::string>{"long start at 0.5 s", "long end"}));
+    Frames(2);
+    EXPECT_TRUE(button->stepsAsleep());
+    EXPECT_TRUE(button->animator->stepsAsleep());
+    ASSERT_TRUE(ui.Tap("Canvas/Button"));
+    Frames(1);
+    EXPECT_EQ(events.back(), "click");
+    EXPECT_EQ(LastTrigger(button), "Pressed");
+}
+
+}  // namespace
