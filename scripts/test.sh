@@ -90,12 +90,19 @@ next "main job"
 next "gallery quests"
 # Every quest of the kind gallery (tests/fixtures/api/gallery_quests.json, which the master
 # fixtures' script writes) is won solo from the out-game and in a room of two (the frame bounds
-# leave room for the waves the families add; a won battle ends well before them).
-for quest in $(python3 -c 'import json, sys; print(" ".join(json.load(open(sys.argv[1]))))' tests/fixtures/api/gallery_quests.json); do
-  log="$BUILD_DIR/gallery-$quest.txt"
-  "$BUILD_DIR/ovani-client" --headless --frames 3600 --battle-frames 54000 --quest "$quest" > "$log" 2>&1 || { cat "$log"; exit 1; }
-  "$BUILD_DIR/ovani-client" --headless --room 2 --frames 36000 --quest "$quest" > "$log" 2>&1 || { cat "$log"; exit 1; }
-done
+# leave room for the waves the families add; a won battle ends well before them). The main job's
+# servers live in its own process, so the quests run side by side.
+gallery_quest() {
+  local quest=$1 log="$BUILD_DIR/gallery-$1"
+  "$BUILD_DIR/ovani-client" --headless --frames 3600 --battle-frames 54000 --quest "$quest" > "$log-solo.txt" 2>&1 ||
+    { echo "== gallery quest $quest, solo, failed:"; cat "$log-solo.txt"; return 1; }
+  "$BUILD_DIR/ovani-client" --headless --room 2 --frames 36000 --quest "$quest" > "$log-room.txt" 2>&1 ||
+    { echo "== gallery quest $quest, room of two, failed:"; cat "$log-room.txt"; return 1; }
+}
+export -f gallery_quest
+export BUILD_DIR
+python3 -c 'import json, sys; print("\n".join(json.load(open(sys.argv[1]))))' tests/fixtures/api/gallery_quests.json |
+  xargs -P "$JOBS" -I{} bash -c 'gallery_quest {}'
 # The build cost report at the end reads the .cost records and the ninja log, not the objects.
 drop_objects "$BUILD_DIR"
 
