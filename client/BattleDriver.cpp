@@ -126,14 +126,8 @@ void BattleDriver::Serve(Ovani::GameManager& director) {
             panelAimedWave_ = director.waveIndex();
         }
     }
-    if (script_.specialShotWhenCharged) {
-        for (int32_t i = 0; i < 4; ++i) {
-            const int32_t card = (nextSpecialCard_ + i) % 4;
-            if (!director.RequestSpecialShot(card)) continue;
-            nextSpecialCard_ = card + 1;
-            break;
-        }
-    }
+    // The battle screen offers the special shot of the turn's card only.
+    if (script_.specialShotWhenCharged) director.RequestSpecialShot(director.cardIndex());
     // Pulled down and to the side opposite the aim.
     const float dx = -kPullLength * std::tan(angle * kDegrees);
     TouchParameter began = Touch(TouchGesture::Began, kPullX, kPullY);

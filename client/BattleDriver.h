@@ -52,8 +52,8 @@ struct BattleScript {
     // For the first serve of wave i (from 0), the player skill whose card's panel it aims at,
     // when such a panel is on the field (0, or a wave past the list: as `aimAtSkillPanel` says).
     std::vector<int32_t> panelSkillOfWave{};
-    // Whether each serve the gauge pays for is a special shot: of the cards in turn, the next
-    // after the last one used whose move the gauge pays for.
+    // Whether each serve the gauge pays for is a special shot, of the turn's card (the only one
+    // the battle screen offers).
     bool specialShotWhenCharged = false;
     // Whether, while a meteor bullet takes taps, the player taps its targets: the enemies in
     // turn (the middle of the field without one), one tap every `meteorTapFrames` frames.
@@ -115,7 +115,6 @@ private:
     int aimWait_ = 0;
     // The wave whose serve last aimed at a panel (-1: none yet).
     int32_t panelAimedWave_ = -1;
-    int32_t nextSpecialCard_ = 0;
     int shots_ = 0;
     int swings_ = 0;
     int justSwings_ = 0;

@@ -300,6 +300,9 @@ void GameManager::CancelSpecialShot(bool isShotTimeup) {
 
 bool GameManager::RequestSpecialShot(int32_t cardIndex) {
     if (!IsMyTurn() || isPlay_ || currentState != GameStateID::ServiceShot) return false;
+    // Only the turn's card offers its special shot: the ball is made with that card's attack and
+    // move, so another card's choice would mix two cards in one ball.
+    if (cardIndex != cardIndex_) return false;
     auto* quest = sceneObject()->world().Find<Ports::IQuestData>();
     auto* moves = sceneObject()->world().Find<BattlePorts::ISpecialMoveData>();
     if (!quest || !moves || !quest->SpecialMoveIdOfCard(cardIndex)) return false;

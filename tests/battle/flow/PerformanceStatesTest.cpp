@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <memory>
 #include <string>
@@ -227,6 +228,7 @@ TEST(PerformanceStates, AMeteorKeepsTheWaveClockRunningWhileItIsAwaited) {
 }
 
 TEST(PerformanceStates, SpecialShotChoiceGates) {
+    // `card`'s move set-up is put on the turn's card (0) unless `asked` names another card.
     struct Case {
         const char* what;
         int32_t card;
@@ -234,17 +236,24 @@ TEST(PerformanceStates, SpecialShotChoiceGates) {
         bool raised;
         Ovani::ObjectID ball;
         bool special;
+        int32_t asked = 0;
     };
     const Case cases[] = {
         {"a full gauge pays two", 0, 2000, true, SpecialBall, true},
         {"short of the cost", 0, 1999, false, Ovani::ObjectIDs::Ball_Normal, false},
         {"a card without a move", 1, 4000, false, Ovani::ObjectIDs::Ball_Normal, false},
         {"a move whose ball is the normal one", 2, 4000, true, Ovani::ObjectIDs::Ball_Normal, false},
+        {"a card other than the turn's", 0, 4000, false, Ovani::ObjectIDs::Ball_Normal, false, 2},
     };
     for (const Case& c : cases) {
         Served s;
-        s.Do([&] { s.director->specialShotParameter.ChargeNumber = c.charge; });
-        EXPECT_EQ(s.Do([&] { return s.director->RequestSpecialShot(c.card); }), c.raised) << c.what;
+        s.Do([&] {
+            auto& cards = s.standIns->quest->cards;
+            if (c.card != 0) std::swap(cards[0], cards[static_cast<size_t>(c.card)]);
+            s.director->specialShotParameter.ChargeNumber = c.charge;
+        });
+        ASSERT_EQ(s.director->cardIndex(), 0);
+        EXPECT_EQ(s.Do([&] { return s.director->RequestSpecialShot(c.asked); }), c.raised) << c.what;
         EXPECT_EQ(Current(s)->objectID, c.ball) << c.what;
         EXPECT_EQ(s.director->gameShotController->isSpecialShot(), c.special) << c.what;
     }

@@ -170,17 +170,18 @@ TEST(SpecialAttackGauge, ASpecialShotTheGaugeWillNotPayForIsNotPerformed) {
     EXPECT_EQ(gauge.ChargeNumber, gauge.ChargeMaxNumber - 1000);
 }
 
-// The cost paid is that of the card the shot was chosen from, not of the turn's current card.
-TEST(SpecialAttackGauge, TheChosenCardsCostIsPaid) {
+// The cost paid is that of the turn's card's own move; another card's shot is not offered.
+TEST(SpecialAttackGauge, TheTurnCardsOwnCostIsPaid) {
     Served s;
     s.Do([&] {
         auto& cards = s.standIns->quest->cards;
         ASSERT_GE(cards.size(), 2u);
         cards[1] = cards[0];
-        cards[1].specialMoveCost = 3;
+        cards[0].specialMoveCost = 3;
     });
     ASSERT_EQ(s.director->cardIndex(), 0);
-    ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(1); }));
+    EXPECT_FALSE(s.Do([&] { return s.director->RequestSpecialShot(1); }));
+    ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
     battle_test::ReleaseShot(s);
     ASSERT_TRUE(s.StepTo(GameStateID::Play));
     EXPECT_TRUE(s.performed);
