@@ -78,13 +78,29 @@ void Ghost::SetParameter() {
     activeSkillCancelWeakDamageLimit = static_cast<int32_t>(std::clamp(limit, 0.0, static_cast<double>(INT32_MAX)));
 }
 
-void Ghost::InitAppear() {
-    EnemyExecCountDownActiveSkillBaseController::InitAppear();
+void Ghost::SetUpHidden() {
     // The ghost enters the field hidden.
     if (meshRenderer) meshRenderer->set_enabled(false);
     isHit = false;
     SetParameter();
     isActiveSkillDataInDataList = HasBigAttack();
+}
+
+void Ghost::Start() {
+    EnemyExecCountDownActiveSkillBaseController::Start();
+    // A formation's boss may stand on the field without an appearance of its own.
+    if (IsState(ObjectState::Invalid)) SetUpHidden();
+}
+
+void Ghost::InitAppear() {
+    EnemyExecCountDownActiveSkillBaseController::InitAppear();
+    SetUpHidden();
+}
+
+void Ghost::NotifyGameStateInitPlay() {
+    // One that never appeared waits from the first play on, so that it may act.
+    if (IsState(ObjectState::Invalid)) Wait();
+    EnemyExecCountDownActiveSkillBaseController::NotifyGameStateInitPlay();
 }
 
 void Ghost::ExitAppear() {
@@ -234,7 +250,9 @@ void Ghost::ExitEvent() {
 void Ghost::Damage(int32_t damage, const Engine::Vector3& force, bool /*isChangeDamage*/, bool isChangeDead) {
     const bool charging = IsState(ObjectState::Event);
     EnemyBaseController::Damage(damage, force, !charging, isChangeDead);
-    if (!charging) return;
+    // A hit (a skill's, which reaches it hidden too) leaves it as hittable as its body shows.
+    isHit = life > 0 && IsOwnBodyShown();
+    if (!charging || life <= 0) return;
     activeSkillCancelTakeWeakDamage += damage;
     if (activeSkillCancelTakeWeakDamage >= activeSkillCancelWeakDamageLimit) EndActiveSkill();
 }
@@ -243,11 +261,11 @@ void Ghost::DeckRandaDamage(int32_t damage, InGameDamageCondition condition, boo
     // Multi-hits add up; whether they cancel is decided as the ghost waits again.
     if (isEnableActiveSkill) activeSkillCancelTakeWeakDamage += damage;
     EnemyExecCountDownActiveSkillBaseController::DeckRandaDamage(damage, condition, isKill);
+    isHit = life > 0 && IsOwnBodyShown();
 }
 
 void Ghost::Wait() {
     if (IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear)) return;
-    isHit = IsOwnBodyShown();
     if (!isEnableActiveSkill) {
         EnemyExecCountDownActiveSkillBaseController::Wait();
     } else if (activeSkillCancelTakeWeakDamage < activeSkillCancelWeakDamageLimit) {
@@ -255,6 +273,8 @@ void Ghost::Wait() {
     } else {
         EndActiveSkill();
     }
+    // The base's wait makes any enemy hittable: the ghost is so only while its body shows.
+    isHit = IsOwnBodyShown();
 }
 
 void Ghost::EndActiveSkill() {
@@ -380,6 +400,8 @@ void Ghost::StackInterruptedData() {
 
 void Ghost::LoadInterruptedData(const std::string& originText) {
     ReadKindRecord(originText, "isVisible", *this, kindRecord_);
+    // Another kind's line may carry the same member: only this kind's own record is read.
+    if (kindRecord_ && kindRecord_->objectID != kObjectId) kindRecord_.reset();
     EnemyExecCountDownActiveSkillBaseController::LoadInterruptedData(originText);
 }
 

@@ -89,6 +89,7 @@ public:
     void Wait() override;
     void UpdateObject(float deltaTime) override;
     void NotifyGameStateExitPlayerChange() override;
+    void NotifyGameStateInitPlay() override;
     void ExecActiveSkillResetParam() override;
     void HideActiveSkillAnyEffect() override;
     void ResumeChargeEffectScale(float rate) override;
@@ -99,6 +100,7 @@ public:
     void SetInterruptedData() override;
 
 protected:
+    void Start() override;
     void OnDestroy() override;
     void InitAppear() override;
     void ExitAppear() override;
@@ -115,6 +117,7 @@ protected:
 
 private:
     void SearchInvisibleGhost();
+    void SetUpHidden();
     void SetParameter();
     bool HasBigAttack() const;
     Engine::Vector3 ChargeStartPoint() const;

@@ -31,6 +31,7 @@ void LitLamp::Start() {
     EnemyBaseController::Start();
     if (EnemyManager* enemies = Enemies(); enemies && hooks_.empty()) {
         hooks_.Add(*enemies, &EnemyManager::OnGameStateInitEnemyAttack, {this, &LitLamp::NotifyGameStateInitEnemyAttack});
+        hooks_.Add(*enemies, &EnemyManager::OnGameStateInitPlay, {this, &LitLamp::NotifyGameStateInitPlay});
     }
 }
 
@@ -75,6 +76,12 @@ void LitLamp::LightOn() {
     lightHeadPosition = appearHeadEndPos;
 }
 
+void LitLamp::StandLit() {
+    appearHeadEndPos = Engine::Vector3(appearTargetPosX, lightHeadPosition.y, lightHeadPosition.z);
+    LightOn();
+    OpenLightArea();
+}
+
 void LitLamp::OpenLightArea() {
     for (ObjectBaseController* child : ChildObjectArray()) {
         if (!child || child->objectID != kLightZoneObstacle) continue;
@@ -96,15 +103,21 @@ void LitLamp::NotifyGameStateInitEnemyAttack() {
     if (life > 0) Dead(life, Engine::Vector3());
 }
 
+void LitLamp::NotifyGameStateInitPlay() {
+    // A lamp that never had an appearance of its own stands lit from the first play on.
+    if (!IsState(ObjectState::Invalid) || life <= 0) return;
+    StandLit();
+    PlayOneShotPan(kLightSound, 1.0f);
+    Wait();
+}
+
 void LitLamp::EndGhostLight() { Dead(life, Engine::Vector3()); }
 
 void LitLamp::ChangeInterruptedObjectState() {
     EnemyBaseController::ChangeInterruptedObjectState();
     const IBattleDirector* director = DirectorIfAlive();
     if (life > 0 && director && director->CurrentGameState() == KindGameStates::ServiceShot) {
-        appearHeadEndPos = Engine::Vector3(appearTargetPosX, lightHeadPosition.y, lightHeadPosition.z);
-        LightOn();
-        OpenLightArea();
+        StandLit();
     } else if (life > 0) {
         Dead(life, Engine::Vector3());
     }

@@ -43,8 +43,11 @@ protected:
 
 private:
     void LightOn();
+    // Its head at the top, its light on and its area open, without the rise.
+    void StandLit();
     void OpenLightArea();
     void NotifyGameStateInitEnemyAttack();
+    void NotifyGameStateInitPlay();
     ChargeBoss::MomentHooks hooks_;
 };
 

@@ -87,6 +87,8 @@ void Invisible::StackInterruptedData() {
 
 void Invisible::LoadInterruptedData(const std::string& originText) {
     ReadKindRecord(originText, "isVisible", *this, kindRecord_);
+    // Another kind's line may carry the same member: only this kind's own record is read.
+    if (kindRecord_ && kindRecord_->objectID != kObjectId) kindRecord_.reset();
     EnemyBaseController::LoadInterruptedData(originText);
 }
 

@@ -59,10 +59,26 @@ Wood::EnemyWoodController() {
 
 void Wood::Start() {
     EnemyExecActiveSkillBaseController::Start();
+    // A formation's boss may stand on the field without an appearance of its own: it sets up
+    // from its rows now, and waits from the first play on.
+    SetParameter();
+    SetSkillInfoParameter();
     EnemyManager* enemies = Enemies();
     if (!enemies || !hooks_.empty()) return;
+    hooks_.Add(*enemies, &EnemyManager::OnGameStateInitPlay, {this, &Wood::NotifyGameStateInitPlay});
     hooks_.Add(*enemies, &EnemyManager::OnGameStateInitUnionVorchPerformance, {this, &Wood::NotifyUnionVorchStart});
     hooks_.Add(*enemies, &EnemyManager::OnGameStateExitUnionVorchPerformance, {this, &Wood::NotifyUnionVorchEnd});
+}
+
+void Wood::NotifyGameStateInitPlay() {
+    if (IsState(ObjectState::Invalid)) Wait();
+}
+
+void Wood::AppearWaitingNuts() {
+    for (ObjectBaseController* child : ChildObjectArray()) {
+        auto* nut = dynamic_cast<EnemyWoodNutsController*>(child);
+        if (nut && nut->IsState(ObjectState::Invalid)) nut->Appear();
+    }
 }
 
 void Wood::OnDestroy() {
@@ -72,7 +88,6 @@ void Wood::OnDestroy() {
 }
 
 void Wood::SetParameter() {
-    isParameterSet_ = true;
     throwNutsCount = 0;
     dropHPRate = 0.0f;
     quotientCount = 0;
@@ -107,10 +122,7 @@ void Wood::InitAppear() {
     Body::Play(*this, clips().appear);
     SetParameter();
     SetSkillInfoParameter();
-    for (ObjectBaseController* child : ChildObjectArray()) {
-        auto* nut = dynamic_cast<EnemyWoodNutsController*>(child);
-        if (nut && nut->IsState(ObjectState::Invalid)) nut->Appear();
-    }
+    AppearWaitingNuts();
 }
 
 // ----- drops
@@ -151,7 +163,7 @@ void Wood::DropNuts(int32_t dropCount, const std::vector<int32_t>& target) {
     if (!enemies) return;
     for (int32_t group : target) {
         for (EnemyBaseController* e : enemies->Lists()) {
-            if (e->groupIndex != group || e->rootIndex != 0 || e->IsDown() || e->life <= 0) continue;
+            if (e->groupIndex != group || e->rootIndex != 0 || e->IsDown()) continue;
             if (e->objectID != EnemyEmptyController::kObjectID || e->IsDisAppearState()) continue;
             dropNutsCount = dropCount;
             Event();
@@ -243,11 +255,8 @@ void Wood::DestroyFieldEffects() {
 
 void Wood::UpdateObject(float deltaTime) {
     EnemyExecActiveSkillBaseController::UpdateObject(deltaTime);
-    // A formation's boss may stand without an appearance of its own: it sets up at its first frame.
-    if (!isParameterSet_ && stateMachine.GetCurrentState() != ObjectState::Invalid) {
-        SetParameter();
-        SetSkillInfoParameter();
-    }
+    // Nuts linked while it had no state come on once it has one.
+    if (!IsState(ObjectState::Invalid)) AppearWaitingNuts();
     if (changeAlpha) {
         changeAlphaTime += deltaTime;
         const float rate = effectAlphaTimer > 0.0f ? changeAlphaTime / effectAlphaTimer : 1.0f;
@@ -326,6 +335,8 @@ void Wood::StackInterruptedData() {
 
 void Wood::LoadInterruptedData(const std::string& originText) {
     ReadKindRecord(originText, "quotientCount", *this, kindRecord_);
+    // Another kind's line may carry the same member: only this kind's own record is read.
+    if (kindRecord_ && kindRecord_->objectID != kObjectId) kindRecord_.reset();
     EnemyExecActiveSkillBaseController::LoadInterruptedData(originText);
 }
 

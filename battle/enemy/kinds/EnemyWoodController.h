@@ -121,6 +121,8 @@ protected:
 private:
     void SetParameter();
     void SetSkillInfoParameter();
+    void NotifyGameStateInitPlay();
+    void AppearWaitingNuts();
     void StartFade(float endAlpha, float startTime);
     void ShowFieldAlpha(float alpha);
     // The union vorch hides the field; its end shows it again at its current alpha.
@@ -128,7 +130,6 @@ private:
     void NotifyUnionVorchEnd() { ShowFieldAlpha(effectNowAlpha); }
     void DestroyFieldEffects();
     bool InUnionVorch() const;
-    bool isParameterSet_ = false;
     ChargeBoss::MomentHooks hooks_;
     std::optional<WoodBossInterruptedData> kindRecord_;
 };

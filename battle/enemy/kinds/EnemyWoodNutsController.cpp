@@ -83,7 +83,7 @@ void Nut::SetUpOnField() {
     if (EnemyManager* enemies = Enemies()) {
         for (EnemyBaseController* e : enemies->Lists()) {
             auto* wood = dynamic_cast<EnemyWoodController*>(e);
-            if (wood && wood->objectID == ObjectID(EnemyWoodController::kObjectId) && wood->life > 0) {
+            if (wood && wood->objectID == ObjectID(EnemyWoodController::kObjectId) && !wood->IsDown()) {
                 woodController = wood;
                 break;
             }
@@ -281,6 +281,8 @@ void Nut::StackInterruptedData() {
 
 void Nut::LoadInterruptedData(const std::string& originText) {
     ReadKindRecord(originText, "damageRateParam", *this, kindRecord_);
+    // Another kind's line may carry the same member: only this kind's own record is read.
+    if (kindRecord_ && kindRecord_->objectID != kObjectId) kindRecord_.reset();
     EnemyExecActiveSkillBaseController::LoadInterruptedData(originText);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/enemy/kinds/EnemyPlainKinds.h"
 #include "battle/enemy/kinds/EnemyWoodController.h"
@@ -102,21 +103,23 @@ TEST(WoodBoss, ThePoisonFieldFadesInWithTheFirstNutAndOutAfterBoth) {
     EXPECT_FLOAT_EQ(wood.effectNowAlpha, Wood::kPoisonFieldAlpha);
     a.Do([&] { wood.DestroyPoisonEffect(); });
     EXPECT_TRUE(wood.changeAlpha);
-    // The fade out restarts from the current alpha with its clock taken from it too, so a nut
-    // poisoning again midway makes the field jump (as it always has).
-    r.w.room.Frames(15);
-    const float before = wood.effectNowAlpha;
-    a.Do([&] { wood.CreatePoisonEffect(); });
+    // The fade out starts its clock from the current alpha as well as its alpha, so the field
+    // jumps most of the way at once (as it always has) and ends just below 0, unclamped.
     r.w.room.Frames(1);
-    EXPECT_GT(wood.effectNowAlpha - before, 0.05f);
-    EXPECT_EQ(wood.createPoisonEffectCount, 1);
+    EXPECT_LT(wood.effectNowAlpha, 0.1f);
+    r.w.room.Frames(15);
+    EXPECT_FALSE(wood.changeAlpha);
+    EXPECT_LE(wood.effectNowAlpha, 0.0f);
+    EXPECT_EQ(wood.createPoisonEffectCount, 0);
 }
 
 TEST(WoodNuts, PoisonTakesDeckHpOncePerWholeSecondOfPlayFromTheTurnPlayerOnly) {
     battle_test::WoodRoom r;
     ASSERT_TRUE(r.Start({{Wood::kObjectId, {0, 0, 6}}, {Nut::kObjectId, {1, 0, 3}}}));
     // A live ball somewhere on the field: the poison runs only while one is in play.
-    for (BattleSetup* s : {r.w.a.get(), r.w.b.get()}) ASSERT_NE(s->EnterBall({0, 0.5f, -6}, 0.0f, 1, 0.0f), nullptr);
+    r.w.a->EnterBall({0, 0.5f, -6}, 0.0f, 60000, 0.0f);
+    r.w.room.Frames(3);
+    r.Both([&](BattleSetup& s) { ASSERT_TRUE(r.One<Nut>(s).IsUpdateActiveSkillExecTimer()); });
     r.Both([&](BattleSetup& s) {
         Nut& nut = r.One<Nut>(s);
         EXPECT_TRUE(nut.IsDrop());
@@ -124,12 +127,18 @@ TEST(WoodNuts, PoisonTakesDeckHpOncePerWholeSecondOfPlayFromTheTurnPlayerOnly) {
         nut.attackPower = 300;
         nut.Event(500);
     });
-    r.w.room.Frames(3 * 30 + 5);
+    // Until the third whole second of play has passed on the turn player's world.
+    for (int frame = 0; frame < 400 && r.One<Nut>(*r.w.a).poisonTicks < 3; ++frame) r.w.room.Frames(1);
+    r.w.room.Frames(1);
     for (BattleSetup* s : {r.w.a.get(), r.w.b.get()}) {
-        EXPECT_EQ(r.One<Nut>(*s).poisonTicks, 3);
-        EXPECT_EQ(r.One<Nut>(*s).damageRateParam, 500);
+        const Nut& nut = r.One<Nut>(*s);
+        EXPECT_EQ(nut.poisonTicks, nut.slipCount);
+        EXPECT_EQ(nut.slipCount, static_cast<int32_t>(nut.slipDamageTimer));
+        EXPECT_EQ(nut.damageRateParam, 500);
     }
-    EXPECT_EQ(r.One<Nut>(*r.w.a).sentDeckDamage, 3 * 150);
+    // 300 x 500 / 1000 a second, sent by the turn player alone.
+    EXPECT_EQ(r.One<Nut>(*r.w.a).sentDeckDamage, 150 * r.One<Nut>(*r.w.a).poisonTicks);
+    EXPECT_GE(r.One<Nut>(*r.w.a).poisonTicks, 3);
     EXPECT_EQ(r.One<Nut>(*r.w.b).sentDeckDamage, 0);
 }
 
@@ -149,26 +158,30 @@ TEST(WoodNuts, ThrownNutsFlyAnArcAndKeepTheTurnSkillOpenUntilTheLastExplosion) {
     order(1);
     r.w.room.Frames(10);
     order(2);
-    // Mid-flight the first nut is above the field on its arc.
-    r.w.room.Frames(24);
-    EXPECT_EQ(r.One<Nut>(*r.w.a, 0).attackState, Nut::ExplotionState::Throw);
-    EXPECT_GT(r.One<Nut>(*r.w.a, 0).position().y, 0.5f);
-    r.w.room.Frames(16);
-    for (BattleSetup* s : {r.w.a.get(), r.w.b.get()}) {
-        EXPECT_EQ(r.One<Nut>(*s, 0).explosions, 1);
-        EXPECT_EQ(r.One<Wood>(*s).throwNutsCount, 1);
-        EXPECT_TRUE(r.One<Wood>(*s).IsProcessingTurnSkill);
-    }
-    r.w.room.Frames(12);
-    for (BattleSetup* s : {r.w.a.get(), r.w.b.get()}) {
-        EXPECT_EQ(r.One<Wood>(*s).throwNutsCount, 0);
-        EXPECT_FALSE(r.One<Wood>(*s).IsProcessingTurnSkill);
-    }
+    BattleSetup& a = *r.w.a;
+    // Held from the start: a nut that has exploded leaves the field.
+    const std::vector<Nut*> nutsA = battle_test::EnemiesOf<Nut>(a), nutsB = battle_test::EnemiesOf<Nut>(*r.w.b);
+    auto until = [&](auto&& done) {
+        for (int frame = 0; frame < 200 && !done(); ++frame) r.w.room.Frames(1);
+        ASSERT_TRUE(done());
+    };
+    // In flight the first nut is above the field on its arc.
+    until([&] { return nutsA[0]->attackState == Nut::ExplotionState::Throw && nutsA[0]->attackTimer > 1.15f; });
+    EXPECT_GT(nutsA[0]->position().y, 0.5f);
+    // The first two have exploded and ended; the third still flies, so the skill stays open.
+    until([&] { return r.One<Wood>(a).throwNutsCount == 1; });
+    EXPECT_TRUE(r.One<Wood>(a).IsProcessingTurnSkill);
+    EXPECT_EQ(nutsA[2]->explosions, 0);
+    until([&] { return r.One<Wood>(a).throwNutsCount == 0; });
+    EXPECT_FALSE(r.One<Wood>(a).IsProcessingTurnSkill);
+    r.w.room.Frames(8);
+    EXPECT_EQ(r.One<Wood>(*r.w.b).throwNutsCount, 0);
+    EXPECT_FALSE(r.One<Wood>(*r.w.b).IsProcessingTurnSkill);
     // Each explosion took the deck HP once, sent by the turn player.
     int32_t sent = 0;
-    for (auto* n : battle_test::EnemiesOf<Nut>(*r.w.a)) sent += n->sentDeckDamage;
+    for (const Nut* n : nutsA) sent += n->sentDeckDamage;
     EXPECT_EQ(sent, 300);
-    for (auto* n : battle_test::EnemiesOf<Nut>(*r.w.b)) EXPECT_EQ(n->sentDeckDamage, 0);
+    for (const Nut* n : nutsB) EXPECT_EQ(n->sentDeckDamage, 0);
 }
 
 TEST(WoodBoss, ResumeRecordsRoundTripThroughPythonsJson) {

@@ -23,6 +23,10 @@ struct WoodRoom {
     bool Start(const std::vector<std::pair<int32_t, Engine::Vector3>>& enemies) {
         if (!w.Start()) return false;
         w.LoadMasterAndDeck(10000);
+        // The served set holds the wood family's kinds beside the battle's.
+        for (BattleSetup* s : {w.a.get(), w.b.get()}) {
+            s->Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served"); });
+        }
         w.a->Do([&] {
             for (const auto& [kind, at] : enemies) {
                 w.a->registry->Entry(Ovani::ObjectID(kind), Ovani::ObjectTypeID::Enemy, at, {0, 180, 0}, 0, std::nullopt);
@@ -36,6 +40,10 @@ struct WoodRoom {
             });
         }
         w.room.Frames(40);
+        // Entered without a parameter row: each gets a life of its own to lose.
+        for (BattleSetup* s : {w.a.get(), w.b.get()}) {
+            for (auto* e : Ovani::Battle::EnemyManager::Of(s->world())->Lists()) e->life = e->maxlife = 5000;
+        }
         w.a->ForcePlay();
         w.b->ForcePlay();
         return true;
