@@ -25,12 +25,12 @@ static_assert(States::ServiceShot == Ovani::GameStateID::ServiceShot && States::
 
 using battle_test::BattleSetup;
 using Ghost = Ovani::Battle::EnemyGhostController;
-using Body = Ovani::Battle::EnemyGhostInvisibleController;
+using GhostBody = Ovani::Battle::EnemyGhostInvisibleController;
 using Ovani::ObjectState;
 
 struct GhostRoom : battle_test::WoodRoom {
     bool Start(bool withBody = true) {
-        if (withBody) return WoodRoom::Start({{Ghost::kObjectId, {0, 0, 5}}, {Body::kObjectId, {0, 0, 5}}});
+        if (withBody) return WoodRoom::Start({{Ghost::kObjectId, {0, 0, 5}}, {GhostBody::kObjectId, {0, 0, 5}}});
         return WoodRoom::Start({{Ghost::kObjectId, {0, 0, 5}}});
     }
     Ghost& ghost(BattleSetup& s) { return One<Ghost>(s); }
@@ -42,7 +42,7 @@ TEST(Ghost, ALightHitRevealsOnlyAHiddenGhostWithNoChangeRunning) {
     BattleSetup& a = *r.w.a;
     Ghost& g = r.ghost(a);
     // It came on hidden, out of reach, its body found and showing.
-    ASSERT_EQ(g.invisibleController, &r.One<Body>(a));
+    ASSERT_EQ(g.invisibleController, &r.One<GhostBody>(a));
     EXPECT_FALSE(g.IsOwnBodyShown());
     EXPECT_FALSE(g.isHit);
     EXPECT_TRUE(g.invisibleController->IsRendererEnabled());
@@ -67,13 +67,13 @@ TEST(Ghost, TheBodysLightContactRevealsTheGhostOnEveryWorldThroughTheTurnPlayer)
     GhostRoom r;
     ASSERT_TRUE(r.Start());
     // Bob's body touched by the light sends nothing: Alice has the turn.
-    r.w.b->Do([&] { r.One<Body>(*r.w.b).HitLight(); });
+    r.w.b->Do([&] { r.One<GhostBody>(*r.w.b).HitLight(); });
     r.w.room.Frames(8);
-    EXPECT_EQ(r.One<Body>(*r.w.b).sentReveals, 0);
+    EXPECT_EQ(r.One<GhostBody>(*r.w.b).sentReveals, 0);
     EXPECT_EQ(r.ghost(*r.w.a).reveals, 0);
-    r.w.a->Do([&] { r.One<Body>(*r.w.a).HitLight(); });
+    r.w.a->Do([&] { r.One<GhostBody>(*r.w.a).HitLight(); });
     r.w.room.Frames(30);
-    EXPECT_EQ(r.One<Body>(*r.w.a).sentReveals, 1);
+    EXPECT_EQ(r.One<GhostBody>(*r.w.a).sentReveals, 1);
     for (BattleSetup* s : {r.w.a.get(), r.w.b.get()}) {
         EXPECT_EQ(r.ghost(*s).reveals, 1);
         EXPECT_TRUE(r.ghost(*s).IsOwnBodyShown());
@@ -173,7 +173,7 @@ TEST(Ghost, ResumeRecordsRoundTripThroughPythonsJson) {
     ASSERT_TRUE(r.Start());
     BattleSetup& a = *r.w.a;
     Ghost& g = r.ghost(a);
-    Body& body = r.One<Body>(a);
+    GhostBody& body = r.One<GhostBody>(a);
     a.Do([&] { g.StackInterruptedData(); });
     const std::string ghostLine = a.registry->interruptedRecords().back().second;
     a.Do([&] { body.StackInterruptedData(); });

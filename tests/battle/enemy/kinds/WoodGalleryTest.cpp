@@ -24,12 +24,12 @@ using Ovani::Battle::EnemyGhostController;
 using Ovani::Battle::EnemyWoodController;
 using Ovani::Battle::EnemyWoodNutsController;
 
-constexpr uint32_t kQuest = 9006;
-const std::vector<uint32_t> kWaves{100001, 100002};
+constexpr uint32_t kWoodQuest = 9006;
+const std::vector<uint32_t> kWoodWaves{100001, 100002};
 
 TEST(WoodGallery, TheWoodAndTheGhostComeOnActAndDieSolo) {
     battle_test::BattleWorld battle;
-    battle_test::UseGalleryQuest(battle, kQuest, kWaves);
+    battle_test::UseGalleryQuest(battle, kWoodQuest, kWoodWaves);
     battle.Start();
     std::map<int32_t, int> created, killed;
     int hangingNuts = 0, woodSteps = 0, ghostReveals = 0, ghostHiddenAtStart = 0;
@@ -80,7 +80,7 @@ TEST(WoodGallery, TheWoodAndTheGhostComeOnActAndDieSolo) {
 }
 
 TEST(WoodGallery, TheWavesPlayAlikeInARoomOfTwo) {
-    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, kWaves, 20000);
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kWoodQuest, kWoodWaves, 20000);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(run.digests.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
