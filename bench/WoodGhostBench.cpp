@@ -1,8 +1,8 @@
 // One frame (the physics step, the frame and the late frame) of the wood wave and of the ghost
-// wave, each beside as many base enemies in the same world (the floor). The wood boss hangs two
-// nuts and two dropped nuts poison in play, so every frame walks the slots, the field's fade and
-// the poison clocks; the ghost charges beside its invisible body and a lit lamp whose light area
-// checks the bodies. Goal: ours at most 2x the floor.
+// wave, each beside as many base enemies in the same world (the floor). Beside the wood boss four
+// dropped nuts wait or poison in play, so every frame walks the slots, the field's fade and the
+// poison clocks; the ghost, revealed, follows its invisible body beside the two lamps.
+// Goal: ours at most 2x the floor.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -28,7 +28,7 @@ void Step(const std::vector<Ovani::ObjectBaseController*>& objects) {
 }
 
 // The kinds entered in order, then as many base enemies; ours and the floor split by kind.
-void Run(benchmark::State& state, const std::vector<int32_t>& kinds) {
+void Run(benchmark::State& state, const std::vector<int32_t>& kinds, bool poison) {
     battle_test::BattleWorld battle;
     battle.Start();
     battle.Frames(3);
@@ -51,7 +51,8 @@ void Run(benchmark::State& state, const std::vector<int32_t>& kinds) {
     battle.EnterBall({0.0f, 0.5f, -6.0f}, 0.0f, 1, 0.0f);
     for (EnemyBaseController* e : enemies.Lists()) {
         (e->objectID == Ovani::ObjectID(501) ? floor : ours).push_back(e);
-        if (auto* nut = dynamic_cast<Ovani::Battle::EnemyWoodNutsController*>(e)) {
+        auto* nut = dynamic_cast<Ovani::Battle::EnemyWoodNutsController*>(e);
+        if (nut && poison) {
             nut->attackPower = 300;
             nut->Event(500);
         }
@@ -73,14 +74,15 @@ void Run(benchmark::State& state, const std::vector<int32_t>& kinds) {
 }
 
 void BM_WoodWaveFrame_SideBySide(benchmark::State& state) {
-    // The boss and four dropped nuts poisoning.
-    Run(state, {Ovani::Battle::EnemyWoodController::kObjectId, 256, 256, 256, 256});
+    // The boss and four dropped nuts, waiting (0) or poisoning (1): each poisoning nut sends its
+    // deck damage to the room once a second, which the base enemies never do.
+    Run(state, {Ovani::Battle::EnemyWoodController::kObjectId, 256, 256, 256, 256}, state.range(0) != 0);
 }
-BENCHMARK(BM_WoodWaveFrame_SideBySide)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WoodWaveFrame_SideBySide)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 void BM_GhostWaveFrame_SideBySide(benchmark::State& state) {
     // The ghost, its invisible body, a switched-off lamp and the lit lamp.
-    Run(state, {Ovani::Battle::EnemyGhostController::kObjectId, 194, 196, 197});
+    Run(state, {Ovani::Battle::EnemyGhostController::kObjectId, 194, 196, 197}, false);
 }
 BENCHMARK(BM_GhostWaveFrame_SideBySide)->Iterations(600)->Unit(benchmark::kMicrosecond);
 

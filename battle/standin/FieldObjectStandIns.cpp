@@ -97,7 +97,8 @@ void GhostLightAreaStandIn::UpdateObject(float deltaTime) {
         touching.clear();
         return;
     }
-    std::vector<int32_t> now;
+    now_.clear();
+    std::vector<int32_t>& now = now_;
     const Engine::Vector3 at = position();
     const float reach = circleSize + contactMargin;
     for (EnemyBaseController* e : enemies->Lists()) {
@@ -111,7 +112,7 @@ void GhostLightAreaStandIn::UpdateObject(float deltaTime) {
         ++contacts;
         body->HitLight();
     }
-    touching = std::move(now);
+    touching.swap(now_);
 }
 
 namespace {

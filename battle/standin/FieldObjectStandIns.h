@@ -175,6 +175,9 @@ public:
     bool IsObstacleResistant(Ports::IBall*) override { return false; }
     void Initialize() override;
     void UpdateObject(float deltaTime) override;
+
+private:
+    std::vector<int32_t> now_;
 };
 
 // The stand-ins' kinds, in the form of the field's kind table.

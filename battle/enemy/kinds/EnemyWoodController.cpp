@@ -75,8 +75,8 @@ void Wood::NotifyGameStateInitPlay() {
 }
 
 void Wood::AppearWaitingNuts() {
-    for (ObjectBaseController* child : ChildObjectArray()) {
-        auto* nut = dynamic_cast<EnemyWoodNutsController*>(child);
+    for (const auto& child : childObjectLists) {
+        auto* nut = dynamic_cast<EnemyWoodNutsController*>(child.get());
         if (nut && nut->IsState(ObjectState::Invalid)) nut->Appear();
     }
 }
