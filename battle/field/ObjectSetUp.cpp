@@ -40,6 +40,7 @@ EnemyChildCreation ChildCreationOf(ObjectID parentObjectID) {
         case 181:
         case 214:
         case 218:
+        case 255:
         case 259:
         case 264: return EnemyChildCreation::General;
         default: return EnemyChildCreation::None;

@@ -11,6 +11,12 @@
 #include "battle/enemy/kinds/EnemySimpleAnimatedController.h"
 #include "battle/enemy/kinds/EnemyDarumaController.h"
 #include "battle/enemy/kinds/EnemyTailWeaknessBodyController.h"
+#include "battle/enemy/kinds/EnemyGhostController.h"
+#include "battle/enemy/kinds/EnemyGhostDeadLightController.h"
+#include "battle/enemy/kinds/EnemyGhostInvisibleController.h"
+#include "battle/enemy/kinds/EnemyGhostLightController.h"
+#include "battle/enemy/kinds/EnemyWoodController.h"
+#include "battle/enemy/kinds/EnemyWoodNutsController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -58,6 +64,20 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyTailWeaknessBodyController::BuildTemplate, PoolType::Temporary},
         {ObjectID(215), ObjectTypeID::Enemy, EnemyTailWeaknessTailController::kTemplateAddress,
          &EnemyTailWeaknessTailController::BuildTemplate, PoolType::Temporary},
+        // The wood boss and its nuts.
+        {ObjectID(EnemyWoodController::kObjectId), ObjectTypeID::Enemy, EnemyWoodController::kTemplateAddress,
+         &EnemyWoodController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyWoodNutsController::kObjectId), ObjectTypeID::Enemy, EnemyWoodNutsController::kTemplateAddress,
+         &EnemyWoodNutsController::BuildTemplate, PoolType::Temporary},
+        // The ghost, its invisible body and the two lamps of its wave.
+        {ObjectID(EnemyGhostController::kObjectId), ObjectTypeID::Enemy, EnemyGhostController::kTemplateAddress,
+         &EnemyGhostController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyGhostInvisibleController::kObjectId), ObjectTypeID::Enemy, EnemyGhostInvisibleController::kTemplateAddress,
+         &EnemyGhostInvisibleController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyGhostLightController::kObjectId), ObjectTypeID::Enemy, EnemyGhostLightController::kTemplateAddress,
+         &EnemyGhostLightController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyGhostDeadLightController::kObjectId), ObjectTypeID::Enemy, EnemyGhostDeadLightController::kTemplateAddress,
+         &EnemyGhostDeadLightController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

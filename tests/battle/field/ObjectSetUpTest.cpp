@@ -69,8 +69,9 @@ TEST(ObjectSetUp, TheChildrenOfAParentEnemyByItsKind) {
         EnemyChildCreation creation;
     } cases[] = {{30, EnemyChildCreation::Cube},     {32, EnemyChildCreation::Daruma},   {38, EnemyChildCreation::Daruma},
                  {279, EnemyChildCreation::Daruma},  {282, EnemyChildCreation::Daruma},  {181, EnemyChildCreation::General},
-                 {214, EnemyChildCreation::General}, {218, EnemyChildCreation::General}, {259, EnemyChildCreation::General},
-                 {264, EnemyChildCreation::General}, {31, EnemyChildCreation::None},     {501, EnemyChildCreation::None}};
+                 {214, EnemyChildCreation::General}, {218, EnemyChildCreation::General}, {255, EnemyChildCreation::General},
+                 {259, EnemyChildCreation::General}, {264, EnemyChildCreation::General}, {31, EnemyChildCreation::None},
+                 {501, EnemyChildCreation::None}};
     for (const Case& c : cases) EXPECT_EQ(Ovani::ChildCreationOf(Id(c.parent)), c.creation) << c.parent;
 }
 

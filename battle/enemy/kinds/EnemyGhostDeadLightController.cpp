@@ -1,0 +1,130 @@
+#include "battle/enemy/kinds/EnemyGhostDeadLightController.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyGhostLightController.h"
+#include "battle/enemy/kinds/SimpleKindBody.h"
+#include "battle/enemy/kinds/KindGameStates.h"
+#include "battle/ports/GhostLightPorts.h"
+#include "engine/scene/Transform.h"
+
+namespace Ovani::Battle {
+
+namespace Body = SimpleKindBody;
+using LitLamp = EnemyGhostDeadLightController;
+
+namespace {
+constexpr SoundID kLightSound = static_cast<SoundID>(50029);
+}
+
+Engine::SceneObject* LitLamp::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* o = Body::Build(scene, "EnemyGhostLightOn", EnemyGhostLightController::kModel,
+                                         {Body::kAppear, Body::kDamage, Body::kDead, Body::kWait});
+    Body::AddKind<LitLamp>(o);
+    return o;
+}
+
+void LitLamp::Start() {
+    EnemyBaseController::Start();
+    if (EnemyManager* enemies = Enemies(); enemies && hooks_.empty()) {
+        hooks_.Add(*enemies, &EnemyManager::OnGameStateInitEnemyAttack, {this, &LitLamp::NotifyGameStateInitEnemyAttack});
+        hooks_.Add(*enemies, &EnemyManager::OnGameStateInitPlay, {this, &LitLamp::NotifyGameStateInitPlay});
+    }
+}
+
+void LitLamp::OnDestroy() {
+    hooks_.RemoveAll(*this);
+    EnemyBaseController::OnDestroy();
+}
+
+void LitLamp::InitAppear() {
+    AppearTime = appearTime;
+    appearHeadStartPos = lightHeadPosition;
+    appearHeadEndPos = Engine::Vector3(appearTargetPosX, appearHeadStartPos.y, appearHeadStartPos.z);
+    isLightOn = isAreaOpened = false;
+    EnemyBaseController::InitAppear();
+    EnemyManager* enemies = Enemies();
+    if (!enemies) return;
+    // It stands where the group's switched-off lamp stands, at its own height.
+    for (EnemyBaseController* e : enemies->Lists()) {
+        if (e->groupIndex != groupIndex || e->objectID != ObjectID(EnemyGhostLightController::kObjectId)) continue;
+        const Engine::Vector3 at = e->position();
+        set_position(Engine::Vector3(at.x, position().y, at.z));
+        break;
+    }
+}
+
+void LitLamp::UpdateAppear(float deltaTime) {
+    EnemyBaseController::UpdateAppear(deltaTime);
+    const float rate = AppearTime > 0.0f ? std::clamp(appearTimer.time / AppearTime, 0.0f, 1.0f) : 1.0f;
+    const float t = curve.Evaluate(rate);
+    lightHeadPosition = appearHeadStartPos + (appearHeadEndPos - appearHeadStartPos) * t;
+}
+
+void LitLamp::ExitAppear() {
+    EnemyBaseController::ExitAppear();
+    LightOn();
+    OpenLightArea();
+    PlayOneShotPan(kLightSound, 1.0f);
+}
+
+void LitLamp::LightOn() {
+    isLightOn = true;
+    lightHeadPosition = appearHeadEndPos;
+}
+
+void LitLamp::StandLit() {
+    appearHeadEndPos = Engine::Vector3(appearTargetPosX, lightHeadPosition.y, lightHeadPosition.z);
+    LightOn();
+    OpenLightArea();
+}
+
+void LitLamp::OpenLightArea() {
+    for (ObjectBaseController* child : ChildObjectArray()) {
+        if (!child || child->objectID != kLightZoneObstacle) continue;
+        if (auto* area = dynamic_cast<BattlePorts::IGhostLightArea*>(child)) {
+            area->SetAreaEffect();
+            isAreaOpened = true;
+        }
+        return;
+    }
+}
+
+void LitLamp::UpdateObject(float deltaTime) {
+    EnemyBaseController::UpdateObject(deltaTime);
+    // Its obstacle is placed through the room: it may come after the light is on.
+    if (isLightOn && !isAreaOpened && life > 0) OpenLightArea();
+}
+
+void LitLamp::NotifyGameStateInitEnemyAttack() {
+    if (life > 0) Dead(life, Engine::Vector3());
+}
+
+void LitLamp::NotifyGameStateInitPlay() {
+    // A lamp that never had an appearance of its own stands lit from the first play on.
+    if (!IsState(ObjectState::Invalid) || life <= 0) return;
+    StandLit();
+    PlayOneShotPan(kLightSound, 1.0f);
+    Wait();
+}
+
+void LitLamp::EndGhostLight() { Dead(life, Engine::Vector3()); }
+
+void LitLamp::ChangeInterruptedObjectState() {
+    EnemyBaseController::ChangeInterruptedObjectState();
+    const IBattleDirector* director = DirectorIfAlive();
+    if (life > 0 && director && director->CurrentGameState() == KindGameStates::ServiceShot) {
+        StandLit();
+    } else if (life > 0) {
+        Dead(life, Engine::Vector3());
+    }
+}
+
+std::string LitLamp::DigestState() const {
+    return EnemyBaseController::DigestState() + fmt::format("|lamp!{}{}", isLightOn ? 'L' : 'l', isAreaOpened ? 'A' : 'a');
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,101 @@
+#include "battle/enemy/kinds/EnemyGhostInvisibleController.h"
+
+#include <fmt/format.h>
+
+#include "battle/enemy/kinds/EnemyGhostController.h"
+#include "battle/enemy/kinds/SimpleKindBody.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani::Battle {
+
+namespace Body = SimpleKindBody;
+using Invisible = EnemyGhostInvisibleController;
+
+Invisible::Clips::Clips()
+    : wait(Body::MotionHash(kModel, "wait")),
+      appear(Body::MotionHash(kModel, "appear")),
+      move(Body::MotionHash(kModel, "move")),
+      hpAttack(Body::MotionHash(kModel, "attack")) {}
+
+const Invisible::Clips& Invisible::clips() {
+    static const Clips kClips;
+    return kClips;
+}
+
+Engine::SceneObject* Invisible::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* o = Body::Build(scene, "EnemyGhostInvisible", kModel, {Body::kAppear, Body::kMove, Body::kWait, Body::kAttack});
+    Body::AddKind<Invisible>(o);
+    return o;
+}
+
+void Invisible::HitLight() {
+    if (!sceneObject()) return;
+    AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());
+    if (!room.IsMyTurn()) return;
+    // The event comes back to the sender too: every client reveals through the same handler.
+    if (auto* ghost = dynamic_cast<EnemyGhostController*>(parentObject.get())) {
+        room.SendEnemyGhostHitLight(*ghost);
+        ++sentReveals;
+    }
+}
+
+void Invisible::SetRendererEnable(bool enable) {
+    if (meshRenderer) meshRenderer->set_enabled(enable);
+    for (auto& r : anyMeshRenderers) {
+        if (r) r->set_enabled(enable);
+    }
+}
+
+void Invisible::InitAppear() {
+    EnemyBaseController::InitAppear();
+    isHit = false;
+    Body::Play(*this, clips().appear);
+}
+
+void Invisible::Wait() {
+    CharacterBaseController::Wait();
+    isHit = false;
+}
+
+void Invisible::UpdateObject(float deltaTime) {
+    EnemyBaseController::UpdateObject(deltaTime);
+    // Never in reach, whatever a state's entry made of it.
+    isHit = false;
+}
+
+void Invisible::InitWait() { Body::Play(*this, clips().wait, blendTime); }
+void Invisible::InitMove() { Body::Play(*this, clips().move); }
+
+void Invisible::InitTurnAttack() {
+    turnAttackTime = 1.5f;
+    EnemyBaseController::InitTurnAttack();
+    Body::Play(*this, clips().hpAttack);
+}
+
+std::string Invisible::DigestState() const {
+    return EnemyBaseController::DigestState() + fmt::format("|ghostbody!{}", IsRendererEnabled() ? 'V' : 'v');
+}
+
+void Invisible::StackInterruptedData() {
+    GhostInvisibleInterruptedData record;
+    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+    record.isVisible = IsRendererEnabled();
+    StackKindRecord(*this, record);
+}
+
+void Invisible::LoadInterruptedData(const std::string& originText) {
+    ReadKindRecord(originText, "isVisible", *this, kindRecord_);
+    // Another kind's line may carry the same member: only this kind's own record is read.
+    if (kindRecord_ && kindRecord_->objectID != kObjectId) kindRecord_.reset();
+    EnemyBaseController::LoadInterruptedData(originText);
+}
+
+void Invisible::SetInterruptedData() {
+    EnemyBaseController::SetInterruptedData();
+    isHit = false;
+    SetRendererEnable(kindRecord_ && kindRecord_->isVisible);
+}
+
+}  // namespace Ovani::Battle
