@@ -30,6 +30,7 @@
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/ports/DevToolPorts.h"
+#include "net/ports/EnemyKindPorts.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/FieldObjectPorts.h"
 #include "net/ports/SkillPorts.h"
@@ -938,6 +939,8 @@ OVANI_HANDLER(SpiderBossAttack, EnemySpiderBossAttackParam) {
 OVANI_HANDLER(UndergroundBossSink, EnemyUndergroundBossSinkParam) {
     OVANI_PORT(enemies, IEnemyManager);
     enemies->UndergroundBossSink(p);
+    // The boss the Guid names sinks on every client; any other object is no underground boss.
+    if (auto* boss = c.FindAs<Ports::IEnemyUnderGroundBoss>(p.guid, "underground boss")) boss->UndergroundBossSink(p);
 }
 
 OVANI_HANDLER(RootTopLoopEnemyGroup, NullParameter) {

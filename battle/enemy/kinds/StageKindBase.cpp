@@ -1,0 +1,120 @@
+#include "battle/enemy/kinds/StageKindBase.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "battle/field/ObjectManager.h"
+#include "data/master/EnemyRecords.h"
+#include "engine/anim/SimpleAnimator.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Ovani::Battle {
+
+int32_t StageKindBase::Hash(const std::string& name) { return Engine::SimpleAnimator::StringToHash(name); }
+
+StageKindBase::Clips StageKindBase::Clips::Of(const std::string& prefix, bool hasMove, bool hasDamage, bool hasDeadFinish) {
+    Clips c;
+    c.appear = Hash(prefix + "appear");
+    c.move = hasMove ? Hash(prefix + "move") : 0;
+    c.wait = Hash(prefix + "wait");
+    // A kind without a damage motion of its own shows its wait when hit.
+    c.damage = hasDamage ? Hash(prefix + "damage") : c.wait;
+    c.dead = Hash(prefix + "dead");
+    c.deadFinish = hasDeadFinish ? Hash(prefix + "dead_finish") : 0;
+    return c;
+}
+
+Engine::SceneObject* StageKindBase::BuildBody(Engine::Scene& scene, const char* name, const std::string& prefix,
+                                              std::initializer_list<const char*> names) {
+    Engine::SceneObject* o = scene.CreateObject(name);
+    o->set_tag("Enemy");
+    o->set_layer(static_cast<int>(LayerID::Enemy));
+    o->AddComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
+    auto* animator = o->AddComponent<Engine::SimpleAnimator>();
+    animator->clipList = {std::make_shared<Engine::AnimationClip>(kWaitClip, 1.0f, true),
+                          std::make_shared<Engine::AnimationClip>(kDamageClip, 0.5f, false),
+                          std::make_shared<Engine::AnimationClip>(kDeadClip, 0.3f, false)};
+    AddClips(o, prefix, names);
+    return o;
+}
+
+void StageKindBase::AddClips(Engine::SceneObject* body, const std::string& prefix, std::initializer_list<const char*> names) {
+    auto* animator = body->GetComponent<Engine::SimpleAnimator>();
+    for (const char* n : names) {
+        const std::string motion(n);
+        const bool loop = motion.ends_with("wait") || motion.ends_with("move");
+        animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(prefix + motion, loop ? 1.0f : 0.8f, loop));
+    }
+}
+
+void StageKindBase::Play(int32_t hash, bool blend) const {
+    Engine::SimpleAnimator* animator = simpleAnimator();
+    if (hash == 0 || !animator || !animator->IsExist(hash)) return;
+    animator->Play(0, hash, blend ? blendTime : 0.0f, 0.0f);
+}
+
+void StageKindBase::InitAppear() {
+    EnemyBaseController::InitAppear();
+    Play(clips().appear, false);
+}
+
+void StageKindBase::InitMove() {
+    EnemyBaseController::InitMove();
+    Play(clips().move, false);
+}
+
+void StageKindBase::InitWait() {
+    EnemyBaseController::InitWait();
+    Play(clips().wait, clips().blendWait);
+}
+
+void StageKindBase::InitDamage() {
+    EnemyBaseController::InitDamage();
+    // A hit that took the last life has sent it into Dead, which plays its own motion.
+    if (IsState(ObjectState::Damage)) Play(clips().damage, clips().blendDamage);
+}
+
+void StageKindBase::InitDead() {
+    EnemyBaseController::InitDead();
+    Play(clips().dead, clips().blendDead);
+}
+
+void StageKindBase::OpenInvincibleWindow(float seconds) {
+    SetInvincibleTimer(seconds);
+    windowOpen_ = true;
+}
+
+void StageKindBase::UpdateObject(float deltaTime) {
+    EnemyBaseController::UpdateObject(deltaTime);
+    if (windowOpen_ && !Isinvincible()) windowOpen_ = false;
+}
+
+void StageKindBase::OnDestroy() {
+    hooks_.RemoveAll(*this);
+    windowOpen_ = false;
+    EnemyBaseController::OnDestroy();
+}
+
+float StageKindBase::SharedSeconds(int32_t minMs, int32_t maxMs, int32_t draw, float fallback) const {
+    if (minMs < 1 || maxMs < 1 || minMs >= maxMs) return fallback;
+    const int32_t ms = Engine::SeededChoice(Engine::Random::Current(), objectRandSeed + draw,
+                                            [&](Engine::Random& random) { return random.Range(minMs, maxMs); });
+    return static_cast<float>(ms) / 1000.0f;
+}
+
+void StageKindBase::StackKindLine(const std::string& json) const {
+    if (ObjectManager* registry = objectManager()) registry->interruptedRecords().emplace_back(guid().ToString(), json);
+}
+
+int32_t StageKindBase::Param1() const { return Parameter ? Parameter->Param1 : 0; }
+int32_t StageKindBase::Param2() const { return Parameter ? Parameter->Param2 : 0; }
+
+std::string StageKindBase::DigestState() const {
+    return EnemyBaseController::DigestState() + fmt::format("|win{}", IsHoldingDamage() ? 1 : 0);
+}
+
+}  // namespace Ovani::Battle
