@@ -59,8 +59,15 @@ void EnemyIceFlameBossController::InitWait() {
     Play(clips().wait, false);
 }
 
-void EnemyIceFlameBossController::UpdateWait(float deltaTime) {
-    StageKindBase::UpdateWait(deltaTime);
+void EnemyIceFlameBossController::LateUpdateObject(float deltaTime) {
+    StageKindBase::LateUpdateObject(deltaTime);
+    // Each client's states run on its own clock between the room's barriers; the frames of ball
+    // play are the same on all of them.
+    if (IsLifeZero() || IsDown() || !IsBallPlayFrame()) return;
+    StepFaceCycle(deltaTime);
+}
+
+void EnemyIceFlameBossController::StepFaceCycle(float deltaTime) {
     switch (execType) {
         case ExecType::Wait:
             if (!faceTypeSignalWaitTimer) break;
@@ -100,7 +107,7 @@ void EnemyIceFlameBossController::UpdateWait(float deltaTime) {
             faceTypeChangeTimer.reset();
             faceTypeSignalWaitTimer.emplace();
             faceTypeSignalWaitTimer->Reset(getFaceTypeChangeTime());
-            Play(clips().wait, false);
+            if (IsState(ObjectState::Wait)) Play(clips().wait, false);
             execType = ExecType::Wait;
             break;
         case ExecType::None:

@@ -5,8 +5,10 @@
 // other face and, after 1 s, drops back and waits on the new face. Damage or turn attacks pause
 // the cycle. Every motion it plays comes from the name set of its current face.
 //
-// The face times come from the enemy's shared seed (the n-th cycle its n-th draw), so every client
-// turns on the same frame; the turn player's copy decides the invincibility. Its face and cycle are
+// The face times come from the enemy's shared seed (the n-th cycle its n-th draw), and the cycle
+// runs in frames of ball play while the boss stands (a hit does not hold it), which every client
+// plays alike, so every client turns on the same frame; the turn player's copy decides the
+// invincibility. Its face and cycle are
 // not saved: a resumed boss starts on its flame face with a fresh cycle.
 #include <array>
 #include <optional>
@@ -51,7 +53,9 @@ public:
 protected:
     const Clips& clips() const override { return Face(activeFaceType).base; }
     void InitWait() override;
-    void UpdateWait(float deltaTime) override;
+    void LateUpdateObject(float deltaTime) override;
+    // One step of the face cycle.
+    void StepFaceCycle(float deltaTime);
 };
 
 }  // namespace Ovani::Battle

@@ -68,9 +68,10 @@ void EnemyOnionBossController::NotifyGameStateExitPlay() {
     eventType = EventType::None;
 }
 
-void EnemyOnionBossController::InitAppear() {
-    StageKindBase::InitAppear();
+bool EnemyOnionBossController::SetUpFromRows() {
+    if (!activeAttackInfos) return false;
     InitActiveAttackInfos();
+    return true;
 }
 
 void EnemyOnionBossController::NotifyFinishedEnemyPositionManagerAdd() {

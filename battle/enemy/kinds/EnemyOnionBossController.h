@@ -58,7 +58,7 @@ public:
 
 protected:
     const Clips& clips() const override;
-    void InitAppear() override;
+    bool SetUpFromRows() override;
     void InitMove() override;
     void UpdateMove(float deltaTime) override;
     void InitWait() override;

@@ -83,10 +83,11 @@ int32_t EnemySandBossController::PlayerTurnIndex() const {
     return director ? director->playerTurnIndex() : 0;
 }
 
-void EnemySandBossController::InitAppear() {
-    StageKindBase::InitAppear();
+bool EnemySandBossController::SetUpFromRows() {
+    if (!activeAttackInfos) return false;
     ReadReviveSkill();
     Subscribe();
+    return true;
 }
 
 void EnemySandBossController::ReadReviveSkill() {
@@ -166,10 +167,9 @@ void EnemySandBossController::SetInterruptedData() {
 
 std::string EnemySandBossController::DigestState() const {
     std::string s = StageKindBase::DigestState() + fmt::format("|sand{}", activeTurnSkillTableID);
-    for (const HandReviveController& r : handReviveList) {
-        s += fmt::format(",{}:{}:{}:{}:{}", r.EnemyGroupIndex, r.playerTurnSkillRest, r.playerTurn, static_cast<int32_t>(r.execType),
-                         r.isReviveStart ? 1 : 0);
-    }
+    // The counts each record has left; where a record stands within a turn follows the boss's wait
+    // on each client's own clock, and only the turn player's raises the revive.
+    for (const HandReviveController& r : handReviveList) s += fmt::format(",{}:{}", r.EnemyGroupIndex, r.playerTurnSkillRest);
     return s;
 }
 

@@ -77,7 +77,7 @@ public:
 
 protected:
     const Clips& clips() const override;
-    void InitAppear() override;
+    bool SetUpFromRows() override;
     void InitWait() override;
     void UpdateWait(float deltaTime) override;
 

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "battle/field/BallBaseController.h"
-#include "battle/field/BallManager.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani::Battle {
@@ -26,9 +24,9 @@ StageKindBase::Clips PartClips(const char* prefix, bool hasMove, bool hasDamage 
 
 // ----- the crumbling pillars
 
-void EnemyCrumblingPillarBase::InitAppear() {
-    StageKindBase::InitAppear();
+bool EnemyCrumblingPillarBase::SetUpFromRows() {
     InitDeadTimer();
+    return true;
 }
 
 void EnemyCrumblingPillarBase::InitDeadTimer() {
@@ -37,21 +35,20 @@ void EnemyCrumblingPillarBase::InitDeadTimer() {
 }
 
 void EnemyCrumblingPillarBase::UpdateDeadTimer(float deltaTime) {
-    BallManager* balls = BallManager::Instance();
-    const BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
-    if (!ball || !ball->IsLifeDuringConsumption() || IsLifeZero()) return;
+    if (!IsBallPlayFrame() || IsLifeZero()) return;
     lifeTimer -= deltaTime;
-    if (lifeTimer <= 0.0f) Dead(life, deadAddForce);
+    if (lifeTimer > 0.0f) return;
+    // It crumbles with the life it had left: the death takes a life already spent.
+    const int32_t rest = life;
+    life = 0;
+    SettingObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero), true);
+    Dead(rest, deadAddForce);
 }
 
-void EnemyCrumblingPillarBase::UpdateWait(float deltaTime) {
-    StageKindBase::UpdateWait(deltaTime);
-    UpdateDeadTimer(deltaTime);
-}
-
-void EnemyCrumblingPillarBase::UpdateMove(float deltaTime) {
-    StageKindBase::UpdateMove(deltaTime);
-    UpdateDeadTimer(deltaTime);
+// Counted in the late pass, once the ball has spent its life for the frame, while it waits or moves.
+void EnemyCrumblingPillarBase::LateUpdateObject(float deltaTime) {
+    StageKindBase::LateUpdateObject(deltaTime);
+    if (IsState(ObjectState::Wait) || IsState(ObjectState::Move)) UpdateDeadTimer(deltaTime);
 }
 
 std::string EnemyCrumblingPillarBase::DigestState() const {

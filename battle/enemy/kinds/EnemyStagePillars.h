@@ -19,9 +19,8 @@ public:
     std::string DigestState() const override;
 
 protected:
-    void InitAppear() override;
-    void UpdateWait(float deltaTime) override;
-    void UpdateMove(float deltaTime) override;
+    bool SetUpFromRows() override;
+    void LateUpdateObject(float deltaTime) override;
 };
 
 class EnemySandPillarController final : public EnemyCrumblingPillarBase {

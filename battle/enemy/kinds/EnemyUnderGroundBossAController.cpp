@@ -45,10 +45,15 @@ void EnemyUnderGroundBossAController::ComputeThreshold() {
     diffDamageMax = static_cast<int32_t>(share * static_cast<double>(maxlife));
 }
 
-void EnemyUnderGroundBossAController::Start() {
-    StageKindBase::Start();
+bool EnemyUnderGroundBossAController::SetUpFromRows() {
+    if (maxlife <= 0) return false;
     oldLife = life;
     ComputeThreshold();
+    return true;
+}
+
+void EnemyUnderGroundBossAController::Start() {
+    StageKindBase::Start();
     if (EnemyManager* enemies = Enemies(); enemies && hooks_.empty()) {
         hooks_.Add(*enemies, &EnemyManager::OnGameStateInitUnionVorchPerformance,
                    {this, &EnemyUnderGroundBossAController::NotifyGameStateInitUnionVorchPerformance});
@@ -83,6 +88,7 @@ void EnemyUnderGroundBossAController::ApplyHoleScale() {
 
 void EnemyUnderGroundBossAController::InitAppear() {
     EnemyBaseController::InitAppear();
+    SetUpFromRows();
     if (isSink) {
         Play(anim_appear_rise, false);
         PlayOneShotPan(se_enemy_underground_active_appear, 1.0f);

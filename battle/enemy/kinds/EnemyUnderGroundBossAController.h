@@ -64,6 +64,7 @@ public:
 
 protected:
     const Clips& clips() const override;
+    bool SetUpFromRows() override;
     void Start() override;
     void OnDestroy() override;
     void InitAppear() override;

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "battle/field/BallBaseController.h"
+#include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
 #include "data/master/EnemyRecords.h"
 #include "engine/anim/SimpleAnimator.h"
@@ -57,9 +60,29 @@ void StageKindBase::Play(int32_t hash, bool blend) const {
     animator->Play(0, hash, blend ? blendTime : 0.0f, 0.0f);
 }
 
+void StageKindBase::EnsureSetUp() {
+    if (!setUp_) setUp_ = SetUpFromRows();
+}
+
+void StageKindBase::Initialize() {
+    EnemyBaseController::Initialize();
+    setUp_ = false;
+}
+
+void StageKindBase::Start() {
+    EnemyBaseController::Start();
+    EnsureSetUp();
+}
+
+void StageKindBase::LateUpdateObject(float deltaTime) {
+    EnemyBaseController::LateUpdateObject(deltaTime);
+    EnsureSetUp();
+}
+
 void StageKindBase::InitAppear() {
     EnemyBaseController::InitAppear();
     Play(clips().appear, false);
+    setUp_ = SetUpFromRows();
 }
 
 void StageKindBase::InitMove() {
@@ -68,6 +91,7 @@ void StageKindBase::InitMove() {
 }
 
 void StageKindBase::InitWait() {
+    EnsureSetUp();
     EnemyBaseController::InitWait();
     Play(clips().wait, clips().blendWait);
 }
@@ -85,17 +109,17 @@ void StageKindBase::InitDead() {
 
 void StageKindBase::OpenInvincibleWindow(float seconds) {
     SetInvincibleTimer(seconds);
-    windowOpen_ = true;
+    windowTimer_ = seconds;
 }
 
 void StageKindBase::UpdateObject(float deltaTime) {
     EnemyBaseController::UpdateObject(deltaTime);
-    if (windowOpen_ && !Isinvincible()) windowOpen_ = false;
+    if (windowTimer_ > 0.0f) windowTimer_ = std::max(windowTimer_ - deltaTime, 0.0f);
 }
 
 void StageKindBase::OnDestroy() {
     hooks_.RemoveAll(*this);
-    windowOpen_ = false;
+    windowTimer_ = 0.0f;
     EnemyBaseController::OnDestroy();
 }
 
@@ -110,11 +134,17 @@ void StageKindBase::StackKindLine(const std::string& json) const {
     if (ObjectManager* registry = objectManager()) registry->interruptedRecords().emplace_back(guid().ToString(), json);
 }
 
+bool StageKindBase::IsBallPlayFrame() {
+    BallManager* balls = BallManager::Instance();
+    const BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
+    return ball && ball->IsLifeDuringConsumption();
+}
+
 int32_t StageKindBase::Param1() const { return Parameter ? Parameter->Param1 : 0; }
 int32_t StageKindBase::Param2() const { return Parameter ? Parameter->Param2 : 0; }
 
-std::string StageKindBase::DigestState() const {
-    return EnemyBaseController::DigestState() + fmt::format("|win{}", IsHoldingDamage() ? 1 : 0);
-}
+// The window is left out: only the turn player's copy decides by it, and each client's runs from
+// the moment the window reached it.
+std::string StageKindBase::DigestState() const { return EnemyBaseController::DigestState(); }
 
 }  // namespace Ovani::Battle

@@ -43,13 +43,16 @@ public:
     // player's copy decides it: while it runs that client sends no damage, and every client
     // applies the damage it receives without asking its own timer, so a hit lands everywhere or
     // nowhere.
-    bool IsHoldingDamage() const override { return Isinvincible() && windowOpen_; }
-    // Opens the window for that long on the object's invincibility timer.
+    bool IsHoldingDamage() const override { return windowTimer_ > 0.0f; }
+    // Opens the window for that long (the object's invincibility timer runs as well).
     void OpenInvincibleWindow(float seconds);
 
     // Seconds drawn from [minMs, maxMs) thousandths with the enemy's shared seed (its `draw`-th
     // draw), so every client draws the same; `fallback` unless 1 <= min < max.
     float SharedSeconds(int32_t minMs, int32_t maxMs, int32_t draw, float fallback) const;
+    // The current ball spent life this frame (a frame of ball play, alike on every client). Asked
+    // in the late pass: the ball spends it in its own update, which may come after the enemy's.
+    static bool IsBallPlayFrame();
     // The parameter row's Param1 and Param2 (0 without a row).
     int32_t Param1() const;
     int32_t Param2() const;
@@ -62,6 +65,14 @@ public:
     static void AddClips(Engine::SceneObject* body, const std::string& prefix, std::initializer_list<const char*> names);
 
 protected:
+    // What the kind takes from its rows (its parameter row, its active attacks): at its appearance,
+    // and at the first frame, wait or late pass that finds it not yet done (an enemy may stand on
+    // the field before its rows are read). True once it is done.
+    virtual bool SetUpFromRows() { return true; }
+    void EnsureSetUp();
+    void Initialize() override;
+    void Start() override;
+    void LateUpdateObject(float deltaTime) override;
     // The kind's name set now (a kind with two faces answers its current one).
     virtual const Clips& clips() const = 0;
     void Play(int32_t hash, bool blend) const;
@@ -91,7 +102,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool windowOpen_ = false;
+    // Seconds the window has left; a hit's own short invincibility does not stretch or end it.
+    float windowTimer_ = 0.0f;
+    bool setUp_ = false;
 };
 
 }  // namespace Ovani::Battle
