@@ -228,9 +228,10 @@ void EnemyUnderGroundBossAController::SetInterruptedData() {
     isDisAppearedInterruptedData = r.objectState == static_cast<int32_t>(ObjectState::DisAppear);
 }
 
+// The step and the hole's scale are left out: a client that did not hold the turn at the sink keeps
+// its step until the boss next appears, and the hole follows each client's own frames.
 std::string EnemyUnderGroundBossAController::DigestState() const {
-    return StageKindBase::DigestState() + fmt::format("|ug{}:{}:{}:{}:{:.2f}", isSink ? 1 : 0, static_cast<int32_t>(eventType), diffDamage,
-                                                      diffDamageMax, holeEffectScale);
+    return StageKindBase::DigestState() + fmt::format("|ug{}:{}:{}", isSink ? 1 : 0, diffDamage, diffDamageMax);
 }
 
 }  // namespace Ovani::Battle

@@ -11,7 +11,6 @@
 #include "data/master/EnemyRecords.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/math/Random.h"
-#include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -33,14 +32,9 @@ StageKindBase::Clips StageKindBase::Clips::Of(const std::string& prefix, bool ha
 
 Engine::SceneObject* StageKindBase::BuildBody(Engine::Scene& scene, const char* name, const std::string& prefix,
                                               std::initializer_list<const char*> names) {
-    Engine::SceneObject* o = scene.CreateObject(name);
-    o->set_tag("Enemy");
-    o->set_layer(static_cast<int>(LayerID::Enemy));
-    o->AddComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
-    auto* animator = o->AddComponent<Engine::SimpleAnimator>();
-    animator->clipList = {std::make_shared<Engine::AnimationClip>(kWaitClip, 1.0f, true),
-                          std::make_shared<Engine::AnimationClip>(kDamageClip, 0.5f, false),
-                          std::make_shared<Engine::AnimationClip>(kDeadClip, 0.3f, false)};
+    // The charging bosses' body (the enemy's collider, tag, layer and the base's clips with the five
+    // usual motions of the prefix), with the kind's other names.
+    Engine::SceneObject* o = ChargeBoss::BuildBody(scene, name, prefix, {});
     AddClips(o, prefix, names);
     return o;
 }
@@ -49,6 +43,7 @@ void StageKindBase::AddClips(Engine::SceneObject* body, const std::string& prefi
     auto* animator = body->GetComponent<Engine::SimpleAnimator>();
     for (const char* n : names) {
         const std::string motion(n);
+        if (animator->IsExist(Hash(prefix + motion))) continue;
         const bool loop = motion.ends_with("wait") || motion.ends_with("move");
         animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(prefix + motion, loop ? 1.0f : 0.8f, loop));
     }

@@ -939,8 +939,11 @@ OVANI_HANDLER(SpiderBossAttack, EnemySpiderBossAttackParam) {
 OVANI_HANDLER(UndergroundBossSink, EnemyUndergroundBossSinkParam) {
     OVANI_PORT(enemies, IEnemyManager);
     enemies->UndergroundBossSink(p);
-    // The boss the Guid names sinks on every client; any other object is no underground boss.
-    if (auto* boss = c.FindAs<Ports::IEnemyUnderGroundBoss>(p.guid, "underground boss")) boss->UndergroundBossSink(p);
+    // The boss the Guid names sinks on every client; a Guid of anything else sinks nothing.
+    auto* registry = c.Port<Ports::IObjectRegistry>();
+    if (auto* boss = registry ? dynamic_cast<Ports::IEnemyUnderGroundBoss*>(registry->Find(p.guid)) : nullptr) {
+        boss->UndergroundBossSink(p);
+    }
 }
 
 OVANI_HANDLER(RootTopLoopEnemyGroup, NullParameter) {
