@@ -28,6 +28,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/EnemyKindPorts.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/SkillPorts.h"
 #include "net/ports/StagePorts.h"
@@ -350,6 +351,8 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
     // The ball's attack with its buffs; the enemy is pushed the way the ball flies.
     const int32_t damage = EnemyDamageRules::RollEnemyDamage(ball->TotalAttackPower(), director->GetComboAttackRate(), random,
                                                              EnemyDamageRules::DamageChange{change.enabled, change.rate});
+    // The turn player's copy decides a kind's invincibility window: it sends nothing while it runs.
+    if (const auto* holding = dynamic_cast<const Network::Ports::IDamageHoldingEnemy*>(enemy); holding && holding->IsHoldingDamage()) return;
     room.EnemyDamage(*owner, damage, critical, ball->speed, static_cast<int32_t>(ball->attributeID), !enemy->IsInvincible(), 0,
                      true, true, hit);
 }

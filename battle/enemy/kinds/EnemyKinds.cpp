@@ -17,6 +17,16 @@
 #include "battle/enemy/kinds/EnemyGhostLightController.h"
 #include "battle/enemy/kinds/EnemyWoodController.h"
 #include "battle/enemy/kinds/EnemyWoodNutsController.h"
+#include "battle/enemy/kinds/EnemyIceFlameBossController.h"
+#include "battle/enemy/kinds/EnemyMagmaBossController.h"
+#include "battle/enemy/kinds/EnemyOnionBossController.h"
+#include "battle/enemy/kinds/EnemyOnionController.h"
+#include "battle/enemy/kinds/EnemySandBossController.h"
+#include "battle/enemy/kinds/EnemySandHandController.h"
+#include "battle/enemy/kinds/EnemySandHandReviveController.h"
+#include "battle/enemy/kinds/EnemyStagePillars.h"
+#include "battle/enemy/kinds/EnemyUnderGroundBossAController.h"
+#include "battle/enemy/kinds/EnemyUnderGroundBossBController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -78,6 +88,23 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyGhostLightController::BuildTemplate, PoolType::Temporary},
         {ObjectID(EnemyGhostDeadLightController::kObjectId), ObjectTypeID::Enemy, EnemyGhostDeadLightController::kTemplateAddress,
          &EnemyGhostDeadLightController::BuildTemplate, PoolType::Temporary},
+        // The stage bosses of sand, magma and ice-flame with their parts, the onions and the underground bosses.
+        {ObjectID(EnemySandBossController::kObjectId), ObjectTypeID::Enemy, EnemySandBossController::kTemplateAddress, &EnemySandBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySandHandController::kLeftObjectId), ObjectTypeID::Enemy, EnemySandHandController::kTemplateAddress, &EnemySandHandController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySandHandController::kRightObjectId), ObjectTypeID::Enemy, EnemySandHandController::kTemplateAddress2, &EnemySandHandController::BuildTemplate2, PoolType::Temporary},
+        {ObjectID(EnemySandPillarController::kObjectId), ObjectTypeID::Enemy, EnemySandPillarController::kTemplateAddress, &EnemySandPillarController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySandWallController::kObjectId), ObjectTypeID::Enemy, EnemySandWallController::kTemplateAddress, &EnemySandWallController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySandHandReviveController::kObjectId), ObjectTypeID::Enemy, EnemySandHandReviveController::kTemplateAddress, &EnemySandHandReviveController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyMagmaBossController::kObjectId), ObjectTypeID::Enemy, EnemyMagmaBossController::kTemplateAddress, &EnemyMagmaBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyMagmaPillarController::kObjectId), ObjectTypeID::Enemy, EnemyMagmaPillarController::kTemplateAddress, &EnemyMagmaPillarController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyMagmaWallController::kObjectId), ObjectTypeID::Enemy, EnemyMagmaWallController::kTemplateAddress, &EnemyMagmaWallController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyIceFlameBossController::kObjectId), ObjectTypeID::Enemy, EnemyIceFlameBossController::kTemplateAddress, &EnemyIceFlameBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyIcePillarController::kObjectId), ObjectTypeID::Enemy, EnemyIcePillarController::kTemplateAddress, &EnemyIcePillarController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyFlamePillarController::kObjectId), ObjectTypeID::Enemy, EnemyFlamePillarController::kTemplateAddress, &EnemyFlamePillarController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyOnionBossController::kObjectId), ObjectTypeID::Enemy, EnemyOnionBossController::kTemplateAddress, &EnemyOnionBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyOnionController::kObjectId), ObjectTypeID::Enemy, EnemyOnionController::kTemplateAddress, &EnemyOnionController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyUnderGroundBossAController::kObjectId), ObjectTypeID::Enemy, EnemyUnderGroundBossAController::kTemplateAddress, &EnemyUnderGroundBossAController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyUnderGroundBossBController::kObjectId), ObjectTypeID::Enemy, EnemyUnderGroundBossBController::kTemplateAddress, &EnemyUnderGroundBossBController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -1,0 +1,61 @@
+#pragma once
+// The ice-flame boss: it turns between its flame face and its ice face. While it waits, a timer
+// runs (Param1..Param2 thousandths, else 10 s); then it signals for 1 s, invincible for 3 s from
+// the signal, hops (gravity on with a small rise until its vertical speed is spent), turns to the
+// other face and, after 1 s, drops back and waits on the new face. Damage or turn attacks pause
+// the cycle. Every motion it plays comes from the name set of its current face.
+//
+// The face times come from the enemy's shared seed (the n-th cycle its n-th draw), and the cycle
+// runs in frames of ball play while the boss stands (a hit does not hold it), which every client
+// plays alike, so every client turns on the same frame; the turn player's copy decides the
+// invincibility. Its face and cycle are
+// not saved: a resumed boss starts on its flame face with a fresh cycle.
+#include <array>
+#include <optional>
+
+#include "battle/enemy/EnemyTimer.h"
+#include "battle/enemy/kinds/StageKindBase.h"
+
+namespace Ovani::Battle {
+
+class EnemyIceFlameBossController final : public StageKindBase {
+public:
+    static constexpr int32_t kObjectId = 338;
+    static constexpr const char* kTemplateAddress = "enemy/iceflameboss";
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+
+    enum class FaceType : int32_t { Flame = 0, Ice = 1 };
+    enum class ExecType : int32_t { None = 0, Wait = 1, Signal = 2, Jump = 3, Change = 4 };
+    const float changeInvincibleTime = 3.0f;
+    FaceType activeFaceType = FaceType::Flame;
+    FaceType ActiveFaceType() const { return activeFaceType; }
+    std::optional<EnemyTimer> faceTypeSignalWaitTimer, faceTypeChangeWaitTimer, faceTypeChangeTimer;
+    ExecType execType = ExecType::None;
+    ExecType NowExecType() const { return execType; }
+    // The cycles drawn so far (the next face time is the shared seed's draw of that index).
+    int32_t faceTimeDraws = 0;
+
+    // The extra names of a face.
+    struct FaceClips {
+        StageKindBase::Clips base;
+        int32_t signal = 0, change = 0, skill = 0;
+    };
+    static const FaceClips& Face(FaceType face);
+
+    bool ChangeFaceType(FaceType face);
+    float getFaceTypeChangeTime();
+    int32_t GetSkillAnimeNameHash(int32_t) const { return Face(activeFaceType).skill; }
+    int32_t GetSignalAnimeNameHash(int32_t) const { return Face(activeFaceType).signal; }
+    void InitTurnAttack() override;
+    void SetInterruptedData() override;
+    std::string DigestState() const override;
+
+protected:
+    const Clips& clips() const override { return Face(activeFaceType).base; }
+    void InitWait() override;
+    void LateUpdateObject(float deltaTime) override;
+    // One step of the face cycle.
+    void StepFaceCycle(float deltaTime);
+};
+
+}  // namespace Ovani::Battle

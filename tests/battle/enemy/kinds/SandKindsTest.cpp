@@ -1,0 +1,196 @@
+// The sand family's kinds on single gallery waves of a solo battle built the shipping way: the
+// underground boss's sink as python writes room event 1062 (and ours as python reads it), the
+// invincibility windows the turn player decides, the pillars' shared lifetimes, the sand boss's
+// hand-revive records and the face cycle of the ice-flame boss.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/GalleryQuest.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyIceFlameBossController.h"
+#include "battle/enemy/kinds/EnemySandBossController.h"
+#include "battle/enemy/kinds/EnemyStagePillars.h"
+#include "battle/enemy/kinds/EnemyUnderGroundBossAController.h"
+#include "battle/flow/InGameDataManager.h"
+#include "engine/math/Random.h"
+#include "net/room/AppNetworkManager.h"
+#include "net/room/events/EventRecords.h"
+#include "serialization/MessagePackSerializer.h"
+#include "serialization/PythonMsgpack.h"
+#include "serialization/resolvers/GeneratedResolver.h"
+
+namespace {
+
+using namespace Ovani::Battle;
+
+constexpr uint32_t kSandQuest = 9010;
+
+// One gallery wave of the sand quest, played until its enemies stand.
+class SandWave {
+public:
+    explicit SandWave(uint32_t wave) {
+        battle_test::UseGalleryQuest(battle, kSandQuest, {wave});
+        battle.Start();
+    }
+    ~SandWave() {
+        battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+    }
+    template <class Kind>
+    Kind* Find() {
+        Kind* found = nullptr;
+        battle_test::StepUntil(battle.world(), [&] {
+            battle.Do([&] {
+                for (EnemyBaseController* e : EnemyManager::Of(battle.world())->Lists()) {
+                    if (auto* k = dynamic_cast<Kind*>(e); k && !k->IsState(Ovani::ObjectState::Appear)) found = k;
+                }
+            });
+            return found != nullptr;
+        }, 600);
+        return found;
+    }
+    battle_test::BattleWorld battle;
+};
+
+TEST(SandKinds, TheSinkPythonWritesAppliesAndOpensTheTurnPlayersWindow) {
+    SandWave w(104005);
+    auto* boss = w.Find<EnemyUnderGroundBossAController>();
+    ASSERT_NE(boss, nullptr);
+    // Param1 3000 of 100000 on a life of 3000: the sink comes past 90 damage since it came up.
+    EXPECT_EQ(boss->diffDamageMax, 90);
+    const std::string guid = boss->guid().ToString();
+    const auto bytes = OvaniTest::PythonEncode("[({'guid': '" + guid + "', 'Life': 123}, True), ({'guid': '" + guid +
+                                               "', 'Life': 99999}, True)]");
+    ASSERT_EQ(bytes.size(), 2u);
+    w.battle.Do([&] {
+        Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::UndergroundBossSink, bytes[0],
+                                                                        Ovani::AppNetworkManager::Current().selfPlayer().UserId);
+    });
+    EXPECT_EQ(boss->life, 123);
+    EXPECT_EQ(boss->oldLife, 123);
+    EXPECT_EQ(boss->diffDamage, 0);
+    // The turn player's copy: it sinks, and it sends no damage while its window runs.
+    EXPECT_EQ(boss->eventType, EnemyUnderGroundBossAController::EventType::Sink);
+    EXPECT_TRUE(boss->IsHoldingDamage());
+    // A damage event that reaches it meanwhile (sent before the window) is applied all the same.
+    w.battle.Do([&] { boss->Damage(20, Engine::Vector3(), false, false); });
+    EXPECT_LT(boss->life, 123);
+    // A life beyond its maximum from the wire is held to the maximum.
+    w.battle.Do([&] {
+        Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::UndergroundBossSink, bytes[1],
+                                                                        Ovani::AppNetworkManager::Current().selfPlayer().UserId);
+    });
+    EXPECT_EQ(boss->life, boss->maxlife);
+    // The window closes after 5 s of play; the boss then has taken its group off the field.
+    w.battle.Frames(30 * 6);
+    EXPECT_FALSE(boss->IsHoldingDamage());
+    EXPECT_TRUE(boss->isSink);
+}
+
+TEST(SandKinds, OurSinkRecordIsTheTwoKeyMapPythonReads) {
+    Ovani::RegisterBattleEventFormatters();
+    Ovani::MessagePackResolverSetup::RegisterResolver();
+    Ovani::EnemyUndergroundBossSinkParam p;
+    p.guid = Engine::Guid::Parse("e0000001-0000-4000-8000-000000000000");
+    p.Life = 250;
+    const auto bytes = Ovani::MessagePack::MessagePackSerializer::Serialize(p);
+    EXPECT_EQ(OvaniTest::PythonDecode({bytes})[0], "{str:guid:str:e0000001-0000-4000-8000-000000000000,str:Life:int:250}");
+}
+
+TEST(SandKinds, APillarsLifetimeIsTheSameWhateverEachClientDrewBefore) {
+    SandWave w(104001);
+    auto* pillar = w.Find<EnemySandPillarController>();
+    ASSERT_NE(pillar, nullptr);
+    // Param1 2000, Param2 2001: always 2 s of ball play.
+    EXPECT_FLOAT_EQ(pillar->lifeTimer, 2.0f);
+    std::vector<float> drawn;
+    w.battle.Do([&] {
+        for (int i = 0; i < 3; ++i) {
+            // Other draws on either generator before the pillar's own change nothing.
+            Engine::Random::Current().NextUInt();
+            Engine::LocalRandom::Current().NextUInt();
+            drawn.push_back(pillar->SharedSeconds(2000, 9000, 0, 3.0f));
+        }
+        // Outside 1 <= Param1 < Param2 the lifetime is the 3 s fallback.
+        EXPECT_FLOAT_EQ(pillar->SharedSeconds(0, 2000, 0, 3.0f), 3.0f);
+        EXPECT_FLOAT_EQ(pillar->SharedSeconds(2000, 2000, 0, 3.0f), 3.0f);
+    });
+    EXPECT_EQ(drawn[0], drawn[1]);
+    EXPECT_EQ(drawn[1], drawn[2]);
+    EXPECT_GE(drawn[0], 2.0f);
+    EXPECT_LT(drawn[0], 9.0f);
+}
+
+TEST(SandKinds, TheSandBossWatchesItsHandGroupsFromTheCurrentPlayerTurn) {
+    SandWave w(104001);
+    auto* boss = w.Find<EnemySandBossController>();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->handReviveList.size(), 2u);
+    EXPECT_EQ(boss->handReviveList[0].EnemyGroupIndex, 1);
+    EXPECT_EQ(boss->handReviveList[1].EnemyGroupIndex, 2);
+    // Param2 0: a dead group comes back on the first counted turn.
+    EXPECT_EQ(boss->handReviveList[0].playerTurnSkillRestMax, 0);
+
+    // The seed is the player-turn index the later steps compare, not the wave's index: at turn
+    // index 1 in wave 0 the first step at that same index counts nothing.
+    HandReviveController r;
+    r.Init(1, 0, 1);
+    EXPECT_EQ(r.playerTurn, 1);
+    r.execType = HandReviveController::ExecType::Wait;
+    r.isReviveStart = true;
+    w.battle.Do([&] {
+        for (EnemyBaseController* e : EnemyManager::Of(w.battle.world())->Lists()) {
+            if (e->groupIndex == 1) e->Damage(1000000, Engine::Vector3(), true, true);
+        }
+    });
+    // Counted while the killed hands are still on the manager's lists.
+    w.battle.Frames(1);
+    const int32_t turn = boss->PlayerTurnIndex();
+    r.playerTurn = turn;
+    w.battle.Do([&] { r.Step(*boss); });
+    EXPECT_EQ(r.execType, HandReviveController::ExecType::Wait) << "the same turn index counts nothing";
+    r.playerTurn = turn + 1;
+    w.battle.Do([&] { r.Step(*boss); });
+    size_t alive = 0, killed = 0;
+    w.battle.Do([&] {
+        const auto a = EnemyManager::Of(w.battle.world())->GetAliveEnemies(1);
+        alive = a ? a->size() : 0;
+        killed = EnemyManager::Of(w.battle.world())->GetKilledEnemies(1, -1).size();
+    });
+    EXPECT_EQ(r.execType, HandReviveController::ExecType::Revive)
+        << "a new turn index with the group dead counts (alive " << alive << ", killed " << killed << ")";
+    EXPECT_EQ(r.playerTurnSkillRest, 0);
+}
+
+TEST(SandKinds, TheIceFlameBossSignalsHopsAndTurnsItsFace) {
+    SandWave w(104003);
+    auto* boss = w.Find<EnemyIceFlameBossController>();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->activeFaceType, EnemyIceFlameBossController::FaceType::Flame);
+    bool sawSignal = false, sawHold = false, sawJump = false;
+    // The cycle runs in frames of ball play: the scripted player serves.
+    OvaniClient::BattleDriver driver(w.battle.world(), battle_test::GalleryScript());
+    driver.Observe(0);
+    for (long long frame = 1; frame < 30 * 60 && boss->activeFaceType == EnemyIceFlameBossController::FaceType::Flame; ++frame) {
+        driver.BeforeFrame();
+        w.battle.Frames(1);
+        driver.Observe(frame);
+        sawSignal |= boss->execType == EnemyIceFlameBossController::ExecType::Signal;
+        sawHold |= boss->IsHoldingDamage();
+        sawJump |= boss->execType == EnemyIceFlameBossController::ExecType::Jump;
+    }
+    EXPECT_TRUE(sawSignal);
+    EXPECT_TRUE(sawHold);
+    EXPECT_TRUE(sawJump);
+    ASSERT_EQ(boss->activeFaceType, EnemyIceFlameBossController::FaceType::Ice);
+    // Every clip now comes from the ice face's names.
+    const auto& ice = EnemyIceFlameBossController::Face(EnemyIceFlameBossController::FaceType::Ice);
+    EXPECT_EQ(boss->GetWaitAnimeNameHash(0), ice.base.wait);
+    EXPECT_EQ(boss->GetDamageAnimeNameHash(0), ice.base.damage);
+    EXPECT_EQ(boss->GetDeadAnimeNameHash(0), ice.base.dead);
+    EXPECT_EQ(boss->GetDeadFinishAnimeNameHash(0), ice.base.deadFinish);
+    EXPECT_EQ(boss->GetSkillAnimeNameHash(0), ice.skill);
+    EXPECT_NE(ice.base.wait, EnemyIceFlameBossController::Face(EnemyIceFlameBossController::FaceType::Flame).base.wait);
+}
+
+}  // namespace
