@@ -11,6 +11,12 @@
 #include "battle/enemy/kinds/EnemySimpleAnimatedController.h"
 #include "battle/enemy/kinds/EnemyDarumaController.h"
 #include "battle/enemy/kinds/EnemyTailWeaknessBodyController.h"
+#include "battle/enemy/kinds/EnemyBombBumpoController.h"
+#include "battle/enemy/kinds/EnemyTwinsBossController.h"
+#include "battle/enemy/kinds/EnemySilkHatBossController.h"
+#include "battle/enemy/kinds/EnemySilkHatController.h"
+#include "battle/enemy/kinds/EnemySkillSealedController.h"
+#include "battle/enemy/kinds/EnemySkillGaugeDownerController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -25,7 +31,6 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(504), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         {ObjectID(505), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         {ObjectID(506), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
-        {ObjectID(216), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         // The cube and the daruma: parents whose children the formation makes.
         {ObjectID(30), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         {ObjectID(EnemyTheThundererController::kObjectId), ObjectTypeID::Enemy, EnemyTheThundererController::kTemplateAddress,
@@ -58,6 +63,23 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyTailWeaknessBodyController::BuildTemplate, PoolType::Temporary},
         {ObjectID(215), ObjectTypeID::Enemy, EnemyTailWeaknessTailController::kTemplateAddress,
          &EnemyTailWeaknessTailController::BuildTemplate, PoolType::Temporary},
+        // The bomb bumpos, the twins, the silk-hat boss with its hats, the sealer and the downer.
+        {ObjectID(EnemyBombBumpoController::kObjectId), ObjectTypeID::Enemy, EnemyBombBumpoController::kTemplateAddress,
+         &EnemyBombBumpoController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBombBumpoController::kBigObjectId), ObjectTypeID::Enemy, EnemyBombBumpoController::kBigTemplateAddress,
+         &EnemyBombBumpoController::BuildBigTemplate, PoolType::Temporary},
+        {ObjectID(EnemyTwinsBossController::kLeftObjectId), ObjectTypeID::Enemy, EnemyTwinsBossController::kTemplateAddress,
+         &EnemyTwinsBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyTwinsBossController::kRightObjectId), ObjectTypeID::Enemy, EnemyTwinsBossController::kRightTemplateAddress,
+         &EnemyTwinsBossController::BuildRightTemplate, PoolType::Temporary},
+        {ObjectID(EnemySilkHatBossController::kObjectId), ObjectTypeID::Enemy, EnemySilkHatBossController::kTemplateAddress,
+         &EnemySilkHatBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySilkHatController::kObjectId), ObjectTypeID::Enemy, EnemySilkHatController::kTemplateAddress,
+         &EnemySilkHatController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySkillSealedController::kObjectId), ObjectTypeID::Enemy, EnemySkillSealedController::kTemplateAddress,
+         &EnemySkillSealedController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySkillGaugeDownerController::kObjectId), ObjectTypeID::Enemy, EnemySkillGaugeDownerController::kTemplateAddress,
+         &EnemySkillGaugeDownerController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }
