@@ -43,10 +43,7 @@ Engine::Vector3 Bezier(const Engine::Vector3& a, const Engine::Vector3& control,
 Engine::SceneObject* Self::BuildTemplate(Engine::Scene& scene) { return BuildOf(scene, "EnemyBombBumpo", kSmallModel); }
 Engine::SceneObject* Self::BuildBigTemplate(Engine::Scene& scene) { return BuildOf(scene, "EnemyBigBombBumpo", kBigModel); }
 
-int32_t Self::AnimHash(const char* suffix) const {
-    const std::string model = objectID == ObjectID(kObjectId) ? kSmallModel : kBigModel;
-    return Engine::SimpleAnimator::StringToHash("anm_" + model + suffix);
-}
+std::string Self::ClipModel() const { return objectID == ObjectID(kObjectId) ? kSmallModel : kBigModel; }
 
 Engine::Vector3 Self::activeSkillBombModelScale() const {
     const float s = objectID == ObjectID(kObjectId) ? 1.0f : 1.5f;
@@ -55,22 +52,20 @@ Engine::Vector3 Self::activeSkillBombModelScale() const {
 
 int32_t Self::GetDeadFinishAnimeNameHash(int32_t variation) const {
     return objectID == ObjectID(kObjectId) ? EnemyExecCountDownActiveSkillBaseController::GetDeadFinishAnimeNameHash(variation)
-                                           : AnimHash("_dead");
+                                           : Clip("dead");
 }
-
-void Self::PlayClip(const char* suffix, float fade) { Body::Play(*this, AnimHash(suffix), fade); }
 
 // ----- life cycle
 
 void Self::Initialize() {
-    EnemyExecCountDownActiveSkillBaseController::Initialize();
+    KindClips::Initialize();
     isSetUp_ = false;
     activeSkillState = ActiveSkillState::None;
     isExplosionRequested = execDeadSkill = false;
 }
 
 void Self::Start() {
-    EnemyExecCountDownActiveSkillBaseController::Start();
+    KindClips::Start();
     // One that stands on the field from its set-up, without an appearance, reads its skills now.
     if (!isSetUp_) SetParameter();
     if (EnemyManager* enemies = Enemies(); enemies && !exitPlayHooked_) {
@@ -93,7 +88,7 @@ void Self::OnDestroy() {
         exitPlayHooked_ = false;
     }
     ReleaseEffects();
-    EnemyExecCountDownActiveSkillBaseController::OnDestroy();
+    KindClips::OnDestroy();
 }
 
 void Self::Release() {
@@ -102,12 +97,11 @@ void Self::Release() {
         exitPlayHooked_ = false;
     }
     ReleaseEffects();
-    EnemyExecCountDownActiveSkillBaseController::Release();
+    KindClips::Release();
 }
 
 void Self::InitAppear() {
-    EnemyExecCountDownActiveSkillBaseController::InitAppear();
-    PlayClip("_appear");
+    KindClips::InitAppear();
     SetParameter();
 }
 
@@ -157,12 +151,12 @@ void Self::Wait() {
         Event();
         return;
     }
-    EnemyExecCountDownActiveSkillBaseController::Wait();
+    KindClips::Wait();
 }
 
 void Self::InitEvent() {
     ObjectBaseController::InitEvent();
-    PlayClip(changePhase3 ? "_wait03" : changePhase2 ? "_wait02" : "_wait01");
+    PlayClip(changePhase3 ? "wait03" : changePhase2 ? "wait02" : "wait01");
     if (isEnableActiveSkill) return;
     isEnableActiveSkill = true;
     SetEnemyFlags(EnemyFlags::RandaNoDamageMotion);
@@ -183,16 +177,16 @@ void Self::UpdateEvent(float deltaTime) {
             if (!IsUpdateActiveSkillExecTimer()) break;
             const float rate = UpdateCountDownTimer(deltaTime);
             if (!changePhase2 && rate >= 1.0f / 3.0f) {
-                PlayClip("_wait02");
+                PlayClip("wait02");
                 changePhase2 = true;
             }
             if (!changePhase3 && rate >= 2.0f / 3.0f) {
-                PlayClip("_wait03");
+                PlayClip("wait03");
                 changePhase3 = true;
             }
             if (IsCountDouwnTimerFinish()) {
                 SetEnemyFlags(EnemyFlags::ProcessingActiveSkill);
-                PlayClip("_active01");
+                PlayClip("active01");
                 SetBlinkMaterialColor(1.0f);
                 activeSkillState = ActiveSkillState::ThrowingWait;
             }
@@ -241,7 +235,7 @@ void Self::HideBomb() {
 
 void Self::ExecActiveSkillResetParam() {
     HideBomb();
-    EnemyExecCountDownActiveSkillBaseController::ExecActiveSkillResetParam();
+    KindClips::ExecActiveSkillResetParam();
     ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
     isEnableActiveSkill = false;
     isExplosionRequested = false;
@@ -268,65 +262,50 @@ void Self::NotifyGameStateInitPlay() {
     if (activeSkillState == ActiveSkillState::ThrowingWait) {
         if (Engine::SimpleAnimator* animator = simpleAnimator()) animator->Resume(0);
     }
-    EnemyExecCountDownActiveSkillBaseController::NotifyGameStateInitPlay();
+    KindClips::NotifyGameStateInitPlay();
 }
 
 void Self::NotifyGameStateExitPlayerChange() {
-    EnemyExecCountDownActiveSkillBaseController::NotifyGameStateExitPlayerChange();
+    KindClips::NotifyGameStateExitPlayerChange();
     ResetEventMember();
 }
 
 // ----- hits, attacks and death
 
 void Self::Damage(int32_t damage, const Engine::Vector3& force, bool /*isChangeDamage*/, bool isChangeDead) {
-    EnemyExecCountDownActiveSkillBaseController::Damage(damage, force, !IsState(ObjectState::Event), isChangeDead);
-}
-
-void Self::InitWait() {
-    EnemyExecCountDownActiveSkillBaseController::InitWait();
-    PlayClip("_wait01", blendTime);
-}
-
-void Self::InitMove() {
-    EnemyExecCountDownActiveSkillBaseController::InitMove();
-    PlayClip("_move");
-}
-
-void Self::InitDamage() {
-    EnemyExecCountDownActiveSkillBaseController::InitDamage();
-    PlayClip("_damage", blendTime);
+    KindClips::Damage(damage, force, !IsState(ObjectState::Event), isChangeDead);
 }
 
 void Self::InitTurnAttack() {
-    EnemyExecCountDownActiveSkillBaseController::InitTurnAttack();
+    KindClips::InitTurnAttack();
     if (!IsDeckHPAttack()) return;
-    PlayClip(objectID == ObjectID(kBigObjectId) && IsStrongAttack() ? "_attack_02" : "_attack");
+    PlayClip(objectID == ObjectID(kBigObjectId) && IsStrongAttack() ? "attack_02" : "attack");
 }
 
 void Self::Dead(int32_t damage, const Engine::Vector3& force) {
     const bool wasAfterDead = IsState(ObjectState::SkillAfterDead);
     // A death that empties the wave does not blow up: the wave ends with it.
     if (!wasAfterDead && IsLastEnemy()) ClearEnemyFlags(EnemyFlags::SkillAfterDamage);
-    EnemyExecCountDownActiveSkillBaseController::Dead(damage, force);
+    KindClips::Dead(damage, force);
     if (Engine::SimpleAnimator* animator = simpleAnimator(); animator && animator->IsPaused(0)) animator->Resume(0);
     if (IsEnemyFlags(EnemyFlags::SkillAfterDamage)) return;
     if (wasAfterDead) {
         DeadTime = 0.01f;
     } else {
-        PlayClip("_dead", blendTime);
+        PlayClip("dead", blendTime);
     }
 }
 
 void Self::InitSkillAfterDead() {
     turnAttackTime = 0.5f;
-    EnemyExecCountDownActiveSkillBaseController::InitSkillAfterDead();
+    KindClips::InitSkillAfterDead();
     SetEnemyFlags(EnemyFlags::ProcessingActiveSkill);
     execDeadSkill = false;
-    PlayClip("_dead", blendTime);
+    PlayClip("dead", blendTime);
 }
 
 void Self::UpdateSkillAfterDead(float deltaTime) {
-    EnemyExecCountDownActiveSkillBaseController::UpdateSkillAfterDead(deltaTime);
+    KindClips::UpdateSkillAfterDead(deltaTime);
     if (!IsState(ObjectState::SkillAfterDead)) return;
     // Kept as it is: the timer advances twice a frame, so the 0.5 s wait runs out at about 0.25 s
     // and the explosion is asked for at about 0.11 s.
@@ -340,31 +319,31 @@ void Self::UpdateSkillAfterDead(float deltaTime) {
 }
 
 void Self::ExitSkillAfterDead() {
-    EnemyExecCountDownActiveSkillBaseController::ExitSkillAfterDead();
+    KindClips::ExitSkillAfterDead();
     if (transform()) transform()->set_localScale(Engine::Vector3());
     ClearEnemyFlags(EnemyFlags::ProcessingActiveSkill);
 }
 
 void Self::InitDisAppear() {
-    EnemyExecCountDownActiveSkillBaseController::InitDisAppear();
+    KindClips::InitDisAppear();
     HideBomb();
 }
 
 // ----- resume
 
 void Self::SetInterruptedData() {
-    EnemyExecCountDownActiveSkillBaseController::SetInterruptedData();
+    KindClips::SetInterruptedData();
     SetParameter();
 }
 
 void Self::NotifyFinishedEnemyPositionManagerAdd() {
-    EnemyExecCountDownActiveSkillBaseController::NotifyFinishedEnemyPositionManagerAdd();
+    KindClips::NotifyFinishedEnemyPositionManagerAdd();
     SetSkillInfoParameter();
     ResumeActiveSkillState(activeSkillTime);
 }
 
 void Self::ResumeInitEvent(float countDownTimerRate) {
-    EnemyExecCountDownActiveSkillBaseController::ResumeInitEvent(countDownTimerRate);
+    KindClips::ResumeInitEvent(countDownTimerRate);
     changePhase2 = countDownTimerRate >= 1.0f / 3.0f;
     changePhase3 = countDownTimerRate >= 2.0f / 3.0f;
 }

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
+#include "battle/enemy/kinds/KindClips.h"
 #include "framework/TimeController.h"
 
 namespace Ovani::Battle {
 
-class EnemyBombBumpoController final : public EnemyExecCountDownActiveSkillBaseController {
+class EnemyBombBumpoController final : public KindClips<EnemyExecCountDownActiveSkillBaseController> {
 public:
     static constexpr int32_t kObjectId = 259;
     static constexpr int32_t kBigObjectId = 285;
@@ -21,6 +22,7 @@ public:
     static constexpr const char* kBigTemplateAddress = "enemy/bigbombbumpo";
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
     static Engine::SceneObject* BuildBigTemplate(Engine::Scene& scene);
+    EnemyBombBumpoController() { waitMotion = "wait01"; }
 
     // The master skills it reads from its active attacks.
     static constexpr int32_t kSelfExplosion = 23, kAttackExplosion = 24;
@@ -57,7 +59,6 @@ public:
     // The requests this enemy made (the throw's and the self-explosion's).
     int32_t explosionRequests = 0, selfExplosionRequests = 0;
 
-    int32_t AnimHash(const char* suffix) const;
     Engine::Vector3 activeSkillBombModelScale() const;
 
     // The throw's actuator: the bomb ends, then its explosion shows on the players' side.
@@ -75,9 +76,6 @@ public:
     void Dead(int32_t damage, const Engine::Vector3& force) override;
     void SetInterruptedData() override;
     void NotifyFinishedEnemyPositionManagerAdd() override;
-    int32_t GetWaitAnimeNameHash(int32_t) const override { return AnimHash("_wait01"); }
-    int32_t GetDamageAnimeNameHash(int32_t) const override { return AnimHash("_damage"); }
-    int32_t GetDeadAnimeNameHash(int32_t) const override { return AnimHash("_dead"); }
     int32_t GetDeadFinishAnimeNameHash(int32_t variation) const override;
     std::string DigestState() const override;
 
@@ -86,10 +84,8 @@ protected:
     void Start() override;
     void OnDestroy() override;
     void Release() override;
+    std::string ClipModel() const override;
     void InitAppear() override;
-    void InitWait() override;
-    void InitMove() override;
-    void InitDamage() override;
     void InitEvent() override;
     void UpdateEvent(float deltaTime) override;
     void ExitEvent() override;
@@ -105,7 +101,6 @@ private:
     void ResetEventMember();
     void NotifyGameStateExitPlay();
     void HideBomb();
-    void PlayClip(const char* suffix, float fade = 0.0f);
     void ReleaseEffects();
     bool exitPlayHooked_ = false;
     bool isSetUp_ = false;

@@ -12,8 +12,6 @@ namespace {
 using Self = EnemySilkHatBossController;
 namespace Body = SimpleKindBody;
 
-int32_t Hash(const char* motion) { return Body::MotionHash(Self::kModel, motion); }
-
 }  // namespace
 
 Engine::SceneObject* Self::BuildTemplate(Engine::Scene& scene) {
@@ -24,23 +22,18 @@ Engine::SceneObject* Self::BuildTemplate(Engine::Scene& scene) {
     return o;
 }
 
-int32_t Self::GetWaitAnimeNameHash(int32_t variation) const { return Hash(variation % 2 == 0 ? "wait" : "wait02"); }
-int32_t Self::GetDamageAnimeNameHash(int32_t) const { return Hash("damage"); }
-int32_t Self::GetDeadAnimeNameHash(int32_t) const { return Hash("dead"); }
-int32_t Self::GetDeadFinishAnimeNameHash(int32_t) const { return Hash("dead_finish"); }
-
 void Self::Start() {
-    EnemyBaseController::Start();
-    WaitMotionSequencer = std::make_shared<TwoMotionSequencer>(this, Hash("wait"), Hash("wait02"), ObjectState::Wait, 0);
+    KindClips::Start();
+    WaitMotionSequencer = std::make_shared<TwoMotionSequencer>(this, Clip("wait"), Clip("wait02"), ObjectState::Wait, 0);
 }
 
 void Self::OnDestroy() {
-    EnemyBaseController::OnDestroy();
+    KindClips::OnDestroy();
     WaitMotionSequencer.reset();
 }
 
 void Self::UpdateObject(float deltaTime) {
-    EnemyBaseController::UpdateObject(deltaTime);
+    KindClips::UpdateObject(deltaTime);
     if (!entrySoundLeft) return;
     *entrySoundLeft -= deltaTime;
     if (*entrySoundLeft > 0.0f) return;
@@ -49,44 +42,28 @@ void Self::UpdateObject(float deltaTime) {
 }
 
 void Self::InitAppear() {
-    EnemyBaseController::InitAppear();
-    Body::Play(*this, Hash("appear"));
+    KindClips::InitAppear();
     EntrySoundRoutine(kEntrySoundDelay);
 }
 
-void Self::InitMove() {
-    EnemyBaseController::InitMove();
-    Body::Play(*this, Hash("move"));
-}
-
 void Self::InitWait() {
-    EnemyBaseController::InitWait();
-    if (WaitMotionSequencer) {
-        WaitMotionSequencer->Reset(true);
-    } else {
-        Body::Play(*this, Hash("wait"), blendTime);
+    if (!WaitMotionSequencer) {
+        KindClips::InitWait();
+        return;
     }
-}
-
-void Self::InitDamage() {
-    EnemyBaseController::InitDamage();
-    Body::Play(*this, Hash("damage"), blendTime);
-}
-
-void Self::InitDead() {
-    EnemyBaseController::InitDead();
-    Body::Play(*this, Hash("dead"), blendTime);
+    EnemyBaseController::InitWait();
+    WaitMotionSequencer->Reset(true);
 }
 
 void Self::InitTurnAttack() {
     turnAttackTime = 2.0f;
-    EnemyBaseController::InitTurnAttack();
+    KindClips::InitTurnAttack();
     if (IsDeckHPAttack()) {
-        Body::Play(*this, Hash(IsStrongAttack() ? "attack_02" : "attack"));
+        PlayClip(IsStrongAttack() ? "attack_02" : "attack");
         return;
     }
     PlayOneShotPan(kStickSound, 1.0f);
-    Body::Play(*this, Hash("skill"));
+    PlayClip("skill");
 }
 
 }  // namespace Ovani::Battle

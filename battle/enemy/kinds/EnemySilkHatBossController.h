@@ -7,10 +7,11 @@
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/kinds/KindClips.h"
 
 namespace Ovani::Battle {
 
-class EnemySilkHatBossController final : public EnemyBaseController {
+class EnemySilkHatBossController final : public KindClips<EnemyBaseController> {
 public:
     static constexpr int32_t kObjectId = 216;
     static constexpr const char* kTemplateAddress = "enemy/silkhatboss";
@@ -23,20 +24,16 @@ public:
     // Seconds left before the entrance chime (none: not pending).
     std::optional<float> entrySoundLeft;
 
-    int32_t GetWaitAnimeNameHash(int32_t variation) const override;
-    int32_t GetDamageAnimeNameHash(int32_t) const override;
-    int32_t GetDeadAnimeNameHash(int32_t) const override;
-    int32_t GetDeadFinishAnimeNameHash(int32_t) const override;
+    int32_t GetWaitAnimeNameHash(int32_t variation) const override { return Clip(variation % 2 == 0 ? "wait" : "wait02"); }
+    int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return Clip("dead_finish"); }
     void UpdateObject(float deltaTime) override;
 
 protected:
     void Start() override;
     void OnDestroy() override;
+    std::string ClipModel() const override { return kModel; }
     void InitAppear() override;
-    void InitMove() override;
     void InitWait() override;
-    void InitDamage() override;
-    void InitDead() override;
     void InitTurnAttack() override;
 
 private:

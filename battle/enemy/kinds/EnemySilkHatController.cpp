@@ -13,8 +13,6 @@ namespace {
 using Self = EnemySilkHatController;
 namespace Body = SimpleKindBody;
 
-int32_t Hash(const char* motion) { return Body::MotionHash(Self::kModel, motion); }
-
 std::vector<float> Of(const Engine::Vector3& v) { return {v.x, v.y, v.z}; }
 Engine::Vector3 Of(const std::vector<float>& v) {
     return v.size() == 3 ? Engine::Vector3(v[0], v[1], v[2]) : Engine::Vector3();
@@ -28,8 +26,6 @@ Engine::SceneObject* Self::BuildTemplate(Engine::Scene& scene) {
     return o;
 }
 
-int32_t Self::GetWaitAnimeNameHash(int32_t) const { return Hash("wait"); }
-
 void Self::Smoke(const Engine::Vector3& at) {
     PlayOneShotPan(kSmokeSound, 1.0f);
     KindEffects::Create(*this, kSmokeEffect, at, KindEffects::kFacePlayers, Engine::Vector3(1.0f, 1.0f, 1.0f));
@@ -38,33 +34,27 @@ void Self::Smoke(const Engine::Vector3& at) {
 }
 
 void Self::Start() {
-    EnemyBaseController::Start();
+    KindClips::Start();
     // A hat standing from its set-up, without an appearance, has its place now.
     if (!IsState(ObjectState::Appear)) initPosition = position();
 }
 
 void Self::InitAppear() {
-    EnemyBaseController::InitAppear();
-    Body::Play(*this, Hash("appear"));
+    KindClips::InitAppear();
     initPosition = position();
     PlayOneShotPan(kAppearSound, 1.0f);
     if (!IsFirstAppear) Smoke(BeforetPosition);
 }
 
-void Self::InitWait() {
-    EnemyBaseController::InitWait();
-    Body::Play(*this, Hash("wait"));
-}
-
 void Self::InitTurnAttack() {
     turnAttackTime = 2.0f;
-    EnemyBaseController::InitTurnAttack();
-    Body::Play(*this, Hash("skill"));
+    KindClips::InitTurnAttack();
+    PlayClip("skill");
 }
 
 void Self::Dead(int32_t damage, const Engine::Vector3& force) {
     if (!IsVanishing()) Smoke(initPosition);
-    EnemyBaseController::Dead(damage, force);
+    KindClips::Dead(damage, force);
 }
 
 void Self::StackInterruptedData() {
@@ -78,11 +68,11 @@ void Self::StackInterruptedData() {
 
 void Self::LoadInterruptedData(const std::string& originText) {
     ReadKindRecord(originText, "BeforetPosition", *this, silkHatInterruptedData);
-    EnemyBaseController::LoadInterruptedData(originText);
+    KindClips::LoadInterruptedData(originText);
 }
 
 void Self::SetInterruptedData() {
-    EnemyBaseController::SetInterruptedData();
+    KindClips::SetInterruptedData();
     if (!silkHatInterruptedData) return;
     IsFirstAppear = silkHatInterruptedData->IsFirstAppear;
     initPosition = Of(silkHatInterruptedData->InitPosition);

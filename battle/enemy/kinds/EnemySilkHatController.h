@@ -10,6 +10,7 @@
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/FormationEnemy.h"
+#include "battle/enemy/kinds/KindClips.h"
 #include "battle/field/InterruptedRecords.h"
 
 namespace Ovani::Battle {
@@ -24,12 +25,13 @@ struct SilkHatInterruptedData : EnemyInterruptedData {
                  Field("BeforetPosition", &SilkHatInterruptedData::BeforetPosition));
 };
 
-class EnemySilkHatController final : public EnemyBaseController, public ISilkHatAppearance {
+class EnemySilkHatController final : public KindClips<EnemyBaseController>, public ISilkHatAppearance {
 public:
     static constexpr int32_t kObjectId = 217;
     static constexpr const char* kTemplateAddress = "enemy/silkhat";
     static constexpr const char* kModel = "enm001002502";
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+    EnemySilkHatController() { blendsClips = false; }
 
     static constexpr int32_t kSmokeEffect = 133;
     static constexpr SoundID kAppearSound = static_cast<SoundID>(50031), kSmokeSound = static_cast<SoundID>(50033);
@@ -46,7 +48,9 @@ public:
         BeforetPosition = beforePosition;
         IsFirstAppear = isFirstAppear;
     }
-    int32_t GetWaitAnimeNameHash(int32_t) const override;
+    // No damage or dead clip.
+    int32_t GetDamageAnimeNameHash(int32_t) const override { return 0; }
+    int32_t GetDeadAnimeNameHash(int32_t) const override { return 0; }
     void Dead(int32_t damage, const Engine::Vector3& force) override;
     void StackInterruptedData() override;
     void LoadInterruptedData(const std::string& originText) override;
@@ -54,9 +58,9 @@ public:
     std::string DigestState() const override;
 
 protected:
+    std::string ClipModel() const override { return kModel; }
     void Start() override;
     void InitAppear() override;
-    void InitWait() override;
     void InitTurnAttack() override;
 
 private:

@@ -17,8 +17,6 @@ namespace {
 using Self = EnemySkillGaugeDownerController;
 namespace Body = SimpleKindBody;
 
-int32_t Hash(const char* motion) { return Body::MotionHash(Self::kModel, motion); }
-
 }  // namespace
 
 Engine::SceneObject* Self::BuildTemplate(Engine::Scene& scene) {
@@ -27,10 +25,6 @@ Engine::SceneObject* Self::BuildTemplate(Engine::Scene& scene) {
     Body::AddKind<Self>(o);
     return o;
 }
-
-int32_t Self::GetWaitAnimeNameHash(int32_t) const { return Hash("wait"); }
-int32_t Self::GetDamageAnimeNameHash(int32_t) const { return Hash("damage"); }
-int32_t Self::GetDeadAnimeNameHash(int32_t) const { return Hash("dead"); }
 
 int32_t Self::GaugeDownAmount(int32_t charge, int32_t chargeMax, int32_t param) {
     // In 64 bits: a large gauge by a large share stays in range.
@@ -47,43 +41,18 @@ void Self::ReleaseEffects() {
 
 void Self::OnDestroy() {
     ReleaseEffects();
-    EnemyBaseController::OnDestroy();
+    KindClips::OnDestroy();
 }
 
 void Self::Release() {
     ReleaseEffects();
     attackState = AttackState::None;
-    EnemyBaseController::Release();
-}
-
-void Self::InitAppear() {
-    EnemyBaseController::InitAppear();
-    Body::Play(*this, Hash("appear"));
-}
-
-void Self::InitMove() {
-    EnemyBaseController::InitMove();
-    Body::Play(*this, Hash("move"));
-}
-
-void Self::InitWait() {
-    EnemyBaseController::InitWait();
-    Body::Play(*this, Hash("wait"), blendTime);
-}
-
-void Self::InitDamage() {
-    EnemyBaseController::InitDamage();
-    Body::Play(*this, Hash("damage"), blendTime);
-}
-
-void Self::InitDead() {
-    EnemyBaseController::InitDead();
-    Body::Play(*this, Hash("dead"), blendTime);
+    KindClips::Release();
 }
 
 void Self::Attack(int32_t param) {
     specialMoveGaugeDownParam = param;
-    EnemyBaseController::Attack();
+    KindClips::Attack();
 }
 
 Engine::Vector3 Self::TargetPosition() const {
@@ -93,8 +62,8 @@ Engine::Vector3 Self::TargetPosition() const {
 }
 
 void Self::InitAttack() {
-    EnemyBaseController::InitAttack();
-    Body::Play(*this, Hash("skill"));
+    KindClips::InitAttack();
+    PlayClip("skill");
     nowSkillTime = 0.0f;
     const Engine::Vector3 one(1.0f, 1.0f, 1.0f);
     if (!skillBallEffect) skillBallEffect = KindEffects::Create(*this, kBallEffect, position(), KindEffects::kFacePlayers, one);
@@ -111,7 +80,7 @@ void Self::InitAttack() {
 }
 
 void Self::UpdateAttack(float deltaTime) {
-    EnemyBaseController::UpdateAttack(deltaTime);
+    KindClips::UpdateAttack(deltaTime);
     nowSkillTime += deltaTime;
     const float t = nowSkillTime / skillMotionTime;
     const Engine::Vector3 l = GetLocatorPosition(LocatorType::Attack);
@@ -176,13 +145,13 @@ void Self::SpecialMoveGaugeDown() {
 
 void Self::InitTurnAttack() {
     turnAttackTime = skillMotionTime;
-    EnemyBaseController::InitTurnAttack();
-    if (IsDeckHPAttack()) Body::Play(*this, Hash("skill"));
+    KindClips::InitTurnAttack();
+    if (IsDeckHPAttack()) PlayClip("skill");
 }
 
 void Self::OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) {
     // A throw under way is not cut short by the turn attack's start.
-    EnemyBaseController::OnTurnAttack(index, isDeckHPAttack, isStrongAttack, isTurnAttackChenge && !IsState(ObjectState::Attack));
+    KindClips::OnTurnAttack(index, isDeckHPAttack, isStrongAttack, isTurnAttackChenge && !IsState(ObjectState::Attack));
 }
 
 std::string Self::DigestState() const {

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/kinds/KindClips.h"
 #include "engine/math/AnimationCurve.h"
 
 namespace Ovani::Battle {
 
-class EnemySkillGaugeDownerController final : public EnemyBaseController {
+class EnemySkillGaugeDownerController final : public KindClips<EnemyBaseController> {
 public:
     static constexpr int32_t kObjectId = 235;
     static constexpr const char* kTemplateAddress = "enemy/skillgaugedowner";
@@ -45,24 +46,17 @@ public:
     int32_t gaugeRemoved = 0;
 
     // The skill's actuator, on every client, with the skill's Param1.
-    using EnemyBaseController::Attack;
+    using KindClips::Attack;
     void Attack(int32_t param);
     void SpecialMoveGaugeDown();
     void OnTurnAttack(int32_t index, bool isDeckHPAttack, bool isStrongAttack, bool isTurnAttackChenge) override;
 
-    int32_t GetWaitAnimeNameHash(int32_t) const override;
-    int32_t GetDamageAnimeNameHash(int32_t) const override;
-    int32_t GetDeadAnimeNameHash(int32_t) const override;
     std::string DigestState() const override;
 
 protected:
     void OnDestroy() override;
     void Release() override;
-    void InitAppear() override;
-    void InitMove() override;
-    void InitWait() override;
-    void InitDamage() override;
-    void InitDead() override;
+    std::string ClipModel() const override { return kModel; }
     void InitAttack() override;
     void UpdateAttack(float deltaTime) override;
     void InitTurnAttack() override;

@@ -20,8 +20,6 @@ using Self = EnemySkillSealedController;
 namespace Body = SimpleKindBody;
 using LoopHandler = Engine::AnimationLayer::LayerEvent::DelegateType;
 
-int32_t Hash(const char* motion) { return Body::MotionHash(Self::kModel, motion); }
-
 }  // namespace
 
 Engine::SceneObject* Self::BuildTemplate(Engine::Scene& scene) {
@@ -32,10 +30,6 @@ Engine::SceneObject* Self::BuildTemplate(Engine::Scene& scene) {
     return o;
 }
 
-int32_t Self::GetWaitAnimeNameHash(int32_t) const { return Hash("wait"); }
-int32_t Self::GetDamageAnimeNameHash(int32_t) const { return Hash("damage"); }
-int32_t Self::GetDeadAnimeNameHash(int32_t) const { return Hash("dead"); }
-
 Network::Ports::ISkillItem* Self::skillItemController() const {
     return dynamic_cast<Network::Ports::ISkillItem*>(skillItem_.get());
 }
@@ -43,7 +37,7 @@ Network::Ports::ISkillItem* Self::skillItemController() const {
 // ----- life cycle
 
 void Self::Start() {
-    EnemyBaseController::Start();
+    KindClips::Start();
     if (Engine::SimpleAnimator* animator = simpleAnimator(); animator && !loopHooked_) {
         animator->AddLoopEvent(LoopHandler(this, &Self::AnimationLoopEvent));
         loopHooked_ = true;
@@ -56,7 +50,7 @@ void Self::OnDestroy() {
     }
     loopHooked_ = false;
     KindEffects::Release(*this, sealedEffect);
-    EnemyBaseController::OnDestroy();
+    KindClips::OnDestroy();
 }
 
 void Self::Release() {
@@ -64,11 +58,11 @@ void Self::Release() {
     skillItem_ = nullptr;
     isPlaySkillMotion = false;
     sealedInterruptedData.reset();
-    EnemyBaseController::Release();
+    KindClips::Release();
 }
 
 void Self::AnimationLoopEvent(int index, Engine::AnimationLayer& /*layer*/) {
-    if (index != 0 || !IsState(ObjectState::Move) || Body::CurrentHash(*this) != Hash("move")) return;
+    if (index != 0 || !IsState(ObjectState::Move) || Body::CurrentHash(*this) != Clip("move")) return;
     // Quiet under the union vorch's performance.
     const IBattleDirector* director = DirectorIfAlive();
     if (director && director->CurrentGameState() == static_cast<GameStateID>(kUnionVorchPerformanceState)) return;
@@ -80,7 +74,7 @@ void Self::AnimationLoopEvent(int index, Engine::AnimationLayer& /*layer*/) {
 
 void Self::PairingSkillPanel(Network::Ports::ISkillItem* skill) {
     skillItem_ = dynamic_cast<ObjectBaseController*>(skill);
-    Body::Play(*this, Hash("skill"));
+    PlayClip("skill");
     isPlaySkillMotion = true;
     firstOnlySealedEffect = false;
     KindEffects::Release(*this, sealedEffect);
@@ -102,7 +96,7 @@ void Self::ReleaseSkillItem() {
 }
 
 void Self::Dead(int32_t damage, const Engine::Vector3& force) {
-    EnemyBaseController::Dead(damage, force);
+    KindClips::Dead(damage, force);
     ReleaseSkillItem();
 }
 
@@ -110,48 +104,23 @@ void Self::Dead(int32_t damage, const Engine::Vector3& force) {
 
 void Self::EndSkillMotion(const char* motion, float fade) {
     if (!isPlaySkillMotion || Body::IsPlaying(*this)) return;
-    Body::Play(*this, Hash(motion), fade);
+    PlayClip(motion, fade);
     isPlaySkillMotion = false;
 }
 
-void Self::InitAppear() {
-    EnemyBaseController::InitAppear();
-    Body::Play(*this, Hash("appear"));
-}
-
-void Self::InitWait() {
-    EnemyBaseController::InitWait();
-    Body::Play(*this, Hash("wait"), blendTime);
-}
-
 void Self::UpdateWait(float deltaTime) {
-    EnemyBaseController::UpdateWait(deltaTime);
+    KindClips::UpdateWait(deltaTime);
     EndSkillMotion("wait", blendTime);
 }
 
-void Self::InitMove() {
-    EnemyBaseController::InitMove();
-    Body::Play(*this, Hash("move"));
-}
-
 void Self::UpdateMove(float deltaTime) {
-    EnemyBaseController::UpdateMove(deltaTime);
+    KindClips::UpdateMove(deltaTime);
     EndSkillMotion("move", 0.0f);
 }
 
-void Self::InitDamage() {
-    EnemyBaseController::InitDamage();
-    Body::Play(*this, Hash("damage"), blendTime);
-}
-
-void Self::InitDead() {
-    EnemyBaseController::InitDead();
-    Body::Play(*this, Hash("dead"), blendTime);
-}
-
 void Self::InitTurnAttack() {
-    EnemyBaseController::InitTurnAttack();
-    if (IsDeckHPAttack()) Body::Play(*this, Hash("attack"));
+    KindClips::InitTurnAttack();
+    if (IsDeckHPAttack()) PlayClip("attack");
 }
 
 // ----- resume
@@ -167,11 +136,11 @@ void Self::StackInterruptedData() {
 
 void Self::LoadInterruptedData(const std::string& originText) {
     ReadKindRecord(originText, "isPairing", *this, sealedInterruptedData);
-    EnemyBaseController::LoadInterruptedData(originText);
+    KindClips::LoadInterruptedData(originText);
 }
 
 void Self::NotifyFinishedEnemyPositionManagerAdd() {
-    EnemyBaseController::NotifyFinishedEnemyPositionManagerAdd();
+    KindClips::NotifyFinishedEnemyPositionManagerAdd();
     const IBattleDirector* director = DirectorIfAlive();
     if (!director || director->ResumedGameState() != static_cast<GameStateID>(kResumeServiceShotState)) return;
     if (!sealedInterruptedData || !sealedInterruptedData->isPairing || !sceneObject()) return;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/kinds/KindClips.h"
 #include "battle/field/InterruptedRecords.h"
 #include "engine/core/Object.h"
 #include "engine/anim/SimpleAnimator.h"
@@ -26,7 +27,7 @@ struct SkillSealedInterruptedData : EnemyInterruptedData {
                  Field("cardIndex", &SkillSealedInterruptedData::cardIndex));
 };
 
-class EnemySkillSealedController final : public EnemyBaseController, public virtual Network::Ports::IEnemySkillSealed {
+class EnemySkillSealedController final : public KindClips<EnemyBaseController>, public virtual Network::Ports::IEnemySkillSealed {
 public:
     static constexpr int32_t kObjectId = 223;
     static constexpr const char* kTemplateAddress = "enemy/skillsealed";
@@ -65,9 +66,6 @@ public:
     float GetPositionY(float timeRate) const;
     float GetScale(float timeRate) const { return scaleCurve.Evaluate(timeRate); }
 
-    int32_t GetWaitAnimeNameHash(int32_t) const override;
-    int32_t GetDamageAnimeNameHash(int32_t) const override;
-    int32_t GetDeadAnimeNameHash(int32_t) const override;
     void Dead(int32_t damage, const Engine::Vector3& force) override;
     void StackInterruptedData() override;
     void LoadInterruptedData(const std::string& originText) override;
@@ -78,13 +76,9 @@ protected:
     void Start() override;
     void OnDestroy() override;
     void Release() override;
-    void InitAppear() override;
-    void InitWait() override;
+    std::string ClipModel() const override { return kModel; }
     void UpdateWait(float deltaTime) override;
-    void InitMove() override;
     void UpdateMove(float deltaTime) override;
-    void InitDamage() override;
-    void InitDead() override;
     void InitTurnAttack() override;
 
 private:

@@ -42,47 +42,22 @@ Engine::SceneObject* Self::BuildRightTemplate(Engine::Scene& scene) {
     return BuildOf(scene, "EnemyTwinsBossRight", kRightModel, true);
 }
 
-int32_t Self::AnimHash(const char* suffix) const {
-    return Body::MotionHash(isRightTwins ? kRightModel : kLeftModel, suffix);
-}
-
-void Self::PlayClip(const char* suffix) const { Body::Play(*this, AnimHash(suffix)); }
+std::string Self::ClipModel() const { return isRightTwins ? kRightModel : kLeftModel; }
 
 void Self::Start() {
-    EnemyExecActiveSkillBaseController::Start();
+    KindClips::Start();
     // A killing blow now leads into the act after death, the blow kept.
     SetEnemyFlags(EnemyFlags::SkillAfterDamage);
 }
 
 void Self::InitAppear() {
-    EnemyExecActiveSkillBaseController::InitAppear();
+    KindClips::InitAppear();
     SetEnemyFlags(EnemyFlags::SkillAfterDamage);
-    PlayClip("appear");
-}
-
-void Self::InitMove() {
-    EnemyExecActiveSkillBaseController::InitMove();
-    PlayClip("move");
-}
-
-void Self::InitWait() {
-    EnemyExecActiveSkillBaseController::InitWait();
-    PlayClip("wait");
-}
-
-void Self::InitDamage() {
-    EnemyExecActiveSkillBaseController::InitDamage();
-    PlayClip("damage");
-}
-
-void Self::InitDead() {
-    EnemyExecActiveSkillBaseController::InitDead();
-    PlayClip("dead");
 }
 
 void Self::InitTurnAttack() {
     turnAttackTime = kSkillDeathTime;
-    EnemyExecActiveSkillBaseController::InitTurnAttack();
+    KindClips::InitTurnAttack();
     PlayClip(!IsDeckHPAttack() ? "skill" : IsStrongAttack() ? "attack_02" : "attack");
 }
 
@@ -115,17 +90,17 @@ void Self::InitSkillAfterDead() {
         SetEnemyFlags(EnemyFlags::ProcessingActiveSkill);
         turnAttackTime = kSkillDeathTime;
         skillAfterDeadTimer = Framework::Utility::TimeController(kSkillWaitTime, false, 0.0f);
-        EnemyExecActiveSkillBaseController::InitSkillAfterDead();
+        KindClips::InitSkillAfterDead();
         PlayClip("skill");
         PlayOneShotPan(kSkillSound, 1.0f);
         return;
     }
     turnAttackTime = kAloneDeathTime;
-    EnemyExecActiveSkillBaseController::InitSkillAfterDead();
+    KindClips::InitSkillAfterDead();
 }
 
 void Self::UpdateSkillAfterDead(float deltaTime) {
-    EnemyExecActiveSkillBaseController::UpdateSkillAfterDead(deltaTime);
+    KindClips::UpdateSkillAfterDead(deltaTime);
     if (!isUseSkillAfterDead || !skillAfterDeadTimer || !IsState(ObjectState::SkillAfterDead)) return;
     if (!CheckTargetDead()) {
         // The partner fell while this one waited: no buff, and it dies now.

@@ -8,17 +8,19 @@
 #include <string>
 
 #include "battle/enemy/EnemyExecActiveSkillBaseController.h"
+#include "battle/enemy/kinds/KindClips.h"
 #include "framework/TimeController.h"
 
 namespace Ovani::Battle {
 
-class EnemyTwinsBossController final : public EnemyExecActiveSkillBaseController {
+class EnemyTwinsBossController final : public KindClips<EnemyExecActiveSkillBaseController> {
 public:
     static constexpr int32_t kLeftObjectId = 251, kRightObjectId = 252;
     static constexpr const char* kTemplateAddress = "enemy/twinsbossleft";
     static constexpr const char* kRightTemplateAddress = "enemy/twinsbossright";
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
     static Engine::SceneObject* BuildRightTemplate(Engine::Scene& scene);
+    EnemyTwinsBossController() { blendsClips = false; }
 
     static constexpr int32_t kBuffAttack = 19;
     static constexpr float kSkillWaitTime = 1.5f, kSkillDeathTime = 2.0f, kAloneDeathTime = 0.01f;
@@ -30,29 +32,19 @@ public:
     // The buff attacks this twin asked for.
     int32_t buffRequests = 0;
 
-    int32_t AnimHash(const char* suffix) const;
     // The partner still stands: decided by the last target group of its after-death buff.
     bool CheckTargetDead() const;
 
-    int32_t GetWaitAnimeNameHash(int32_t) const override { return AnimHash("wait"); }
-    int32_t GetDamageAnimeNameHash(int32_t) const override { return AnimHash("damage"); }
-    int32_t GetDeadAnimeNameHash(int32_t) const override { return AnimHash("dead"); }
-    int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return AnimHash("dead_finish"); }
+    int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return Clip("dead_finish"); }
     std::string DigestState() const override;
 
 protected:
+    std::string ClipModel() const override;
     void Start() override;
     void InitAppear() override;
-    void InitMove() override;
-    void InitWait() override;
-    void InitDamage() override;
-    void InitDead() override;
     void InitTurnAttack() override;
     void InitSkillAfterDead() override;
     void UpdateSkillAfterDead(float deltaTime) override;
-
-private:
-    void PlayClip(const char* suffix) const;
 };
 
 }  // namespace Ovani::Battle

@@ -124,6 +124,7 @@ TEST_F(RoomAppear, PairingsFromAMemberWithoutTheTurnOrOfUnknownEnemiesOrCardsAre
             if (auto* e = dynamic_cast<EnemySkillSealedController*>(r.get())) sealers.push_back(e);
         }
         ASSERT_EQ(sealers.size(), 2u);
+        ASSERT_TRUE(sealers[0]->IsPairing() && sealers[1]->IsPairing());
         swapped.push_back({sealers[0]->guid(), sealers[1]->skillItemController()->cardIndex()});
         swapped.push_back({sealers[1]->guid(), sealers[0]->skillItemController()->cardIndex()});
     });

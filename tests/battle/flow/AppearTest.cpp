@@ -110,6 +110,7 @@ TEST_F(SoloAppear, FirstAppearanceBringsTheWaveItsItemsAndPanelsAndGoesOnToTheSh
     // Both sealing enemies sealed a panel of their own, both ways.
     std::vector<Engine::Guid> sealed;
     for (EnemySkillSealedController* s : Sealers()) {
+        ASSERT_TRUE(s->IsPairing());
         auto it = std::find_if(panels.begin(), panels.end(), [&](auto* p) { return p->guid() == s->skillItemController()->guid(); });
         ASSERT_NE(it, panels.end());
         EXPECT_EQ(dynamic_cast<SkillPanelStandIn*>(*it)->sealedBy, s->guid());
@@ -190,7 +191,7 @@ TEST_F(SoloAppearOnePanel, TwoSealersAndOnePanelMakeOnePairTheSecondStaysUnpaire
     ASSERT_EQ(battle.standIns->items->skillItemLists().size(), 1u);
     const auto sealers = Sealers();
     ASSERT_EQ(sealers.size(), 2u);
-    const int paired = static_cast<int>(std::count_if(sealers.begin(), sealers.end(), [](auto* s) { return s->skillItemController()->guid() != Engine::Guid(); }));
+    const int paired = static_cast<int>(std::count_if(sealers.begin(), sealers.end(), [](auto* s) { return s->IsPairing(); }));
     EXPECT_EQ(paired, 1);
     auto* panel = dynamic_cast<SkillPanelStandIn*>(battle.standIns->items->skillItemLists().front());
     EXPECT_NE(panel->sealedBy, Engine::Guid());
