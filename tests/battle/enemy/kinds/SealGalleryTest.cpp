@@ -19,6 +19,7 @@
 #include "battle/standin/AppearStandIns.h"
 #include "engine/core/Coverage.h"
 #include "net/room/AppNetworkManager.h"
+#include "serialization/ExternalTool.h"
 #include "serialization/MessagePackSerializer.h"
 #include "serialization/PythonMsgpack.h"
 
@@ -344,6 +345,49 @@ TEST(SealKinds, APairingWrittenByPythonSealsThatPanelAndOursReadsInPython) {
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_NE(decoded[0].find(sealers[1]->guid().ToString()), std::string::npos) << decoded[0];
     EXPECT_NE(decoded[0].find("skillCardIndex:int:2"), std::string::npos) << decoded[0];
+}
+
+std::string Python(const std::string& line, const std::string& body) {
+    OvaniTest::TempFile in;
+    in.WriteText(line);
+    return OvaniTest::RunPython("import json\nr = json.loads(open('" + in.path() + "').read())\n" + body);
+}
+
+TEST(SealKinds, TheSealersAndHatsRecordsRoundTripThroughPythonsJson) {
+    WaveAt w(kSealWave);
+    std::vector<Sealer*> sealers;
+    ASSERT_TRUE(w.PlayUntil([&] {
+        sealers = Of<Sealer>(w.battle.world());
+        return sealers.size() == 2 && sealers[0]->IsPairing();
+    }));
+    std::string line;
+    int32_t card = -1;
+    w.battle.Do([&] {
+        card = sealers[0]->skillItemController()->cardIndex();
+        sealers[0]->StackInterruptedData();
+        line = w.battle.registry->interruptedRecords().back().second;
+    });
+    EXPECT_EQ(Python(line, "print(r['isPairing'], r['cardIndex'], r['life'] > 0)"), "True " + std::to_string(card) + " True\n");
+    // Python's own line reads back as the kind's record; another kind's line leaves it unpaired.
+    const std::string edited = Python(line, "r['cardIndex'] = 2\nprint(json.dumps(r), end='')");
+    w.battle.Do([&] {
+        sealers[1]->LoadInterruptedData(edited);
+        ASSERT_TRUE(sealers[1]->sealedInterruptedData.has_value());
+        EXPECT_TRUE(sealers[1]->sealedInterruptedData->isPairing);
+        EXPECT_EQ(sealers[1]->sealedInterruptedData->cardIndex, 2);
+        sealers[1]->LoadInterruptedData(R"({"life": 3, "objectState": 1})");
+        EXPECT_FALSE(sealers[1]->sealedInterruptedData.has_value());
+    });
+    Ovani::Battle::SilkHatInterruptedData hat;
+    hat.IsFirstAppear = true;
+    hat.InitPosition = {1.5f, 0.0f, 3.0f};
+    hat.BeforetPosition = {-1.5f, 0.0f, 3.0f};
+    const std::string hatLine = Engine::JsonUtility::ToJson(hat);
+    EXPECT_EQ(Python(hatLine, "print(r['IsFirstAppear'], r['InitPosition'], r['BeforetPosition'])"), "True [1.5, 0, 3] [-1.5, 0, 3]\n");
+    const auto back = Engine::JsonUtility::FromJson<Ovani::Battle::SilkHatInterruptedData>(
+        Python(hatLine, "r['IsFirstAppear'] = False\nprint(json.dumps(r), end='')"));
+    EXPECT_FALSE(back.IsFirstAppear);
+    EXPECT_EQ(back.BeforetPosition, (std::vector<float>{-1.5f, 0.0f, 3.0f}));
 }
 
 TEST(SealGalleryRoom, TheWavesPlayAlikeInARoomOfTwo) {
