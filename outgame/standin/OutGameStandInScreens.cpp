@@ -194,14 +194,18 @@ std::vector<StandInScreen> MakeTable() {
                      Engine::SceneObject* rows = w.content()->FindChild("Rows");
                      if (!rows) return;
                      for (size_t i = rows->childCount(); i > 0; --i) Engine::Destroy(rows->GetChild(i - 1));
+                     // The rows share the window's height however many quests are open, so that the
+                     // last stays on the screen.
+                     const std::vector<uint32_t> quests = OpenQuests();
+                     const float step = quests.size() > 5 ? 520.0f / static_cast<float>(quests.size() - 1) : 130.0f;
                      float y = 300.0f;
-                     for (uint32_t id : OpenQuests()) {
+                     for (uint32_t id : quests) {
                          const std::string name = N::ModeSelectQuestPrefix + std::to_string(id);
                          AddButton(rows, w, name, "クエスト " + std::to_string(id), y, [id](StandInWindow& opener) {
                              StandInState().selectedQuestId = id;
                              OpenScreen(opener, "StartCheck");
                          });
-                         y -= 130.0f;
+                         y -= step;
                      }
                  }});
     auto entry = [](const char* name) {
