@@ -192,4 +192,8 @@ void EnemyFormationMember::SetFormationAttackInfos(const Table::EnemyPositionInf
 
 bool EnemyFormationMember::IsSilkHat() const { return formationObjectID() == kSilkHat; }
 
+void EnemyFormationMember::SetSilkHatAppear(const Engine::Vector3& beforePosition, bool isFirstAppear) {
+    if (auto* hat = dynamic_cast<ISilkHatAppearance*>(enemy_.get())) hat->SetSilkHatAppear(beforePosition, isFirstAppear);
+}
+
 }  // namespace Ovani::Battle

@@ -48,6 +48,7 @@ public:
     void SetCarriedTurnAttackWorks(const std::vector<EnemyTurnAttackWork>& works) override;
     void SetFormationAttackInfos(const Table::EnemyPositionInfo& info) override;
     bool IsSilkHat() const override;
+    void SetSilkHatAppear(const Engine::Vector3& beforePosition, bool isFirstAppear) override;
 
 private:
     bool Flag(EnemyFlags f) const;

@@ -13,6 +13,13 @@
 
 namespace Ovani::Battle {
 
+// The part of a silk hat a shuffled formation presents its changes through.
+class ISilkHatAppearance {
+public:
+    virtual ~ISilkHatAppearance() = default;
+    virtual void SetSilkHatAppear(const Engine::Vector3& beforePosition, bool isFirstAppear) = 0;
+};
+
 class IFormationEnemy {
 public:
     virtual ~IFormationEnemy() = default;

@@ -187,6 +187,7 @@ void GameManager::Awake() {
     world.ProvideUnowned<BattlePorts::IEnemyDeathStage>(this);
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
     world.ProvideUnowned<BattlePorts::IPlayLifeStop>(this);
+    world.ProvideUnowned<BattlePorts::ISpecialMoveGauge>(this);
     playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
     playerFlow_->ProvideTo(world);
     cards_ = std::make_unique<Battle::BattleCards>(*this);

@@ -33,6 +33,7 @@
 #include "battle/ports/PlayLifeStopPorts.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/EnemyDeathPorts.h"
+#include "battle/ports/SpecialGaugePorts.h"
 #include "battle/skill/UnionVorchAttackPowerController.h"
 #include "engine/core/Event.h"
 #include "engine/loop/Task.h"
@@ -75,7 +76,8 @@ class GameManager : public Framework::SingletonComponent<GameManager>,
                     public Network::Ports::IBattleDirector,
                     public IBattleScene,
                     public BattlePorts::IPlayLifeStop,
-                    public BattlePorts::IEnemyDeathStage {
+                    public BattlePorts::IEnemyDeathStage,
+                    public BattlePorts::ISpecialMoveGauge {
 public:
     GameManager();
     ~GameManager() override;
@@ -97,6 +99,7 @@ public:
     bool isResumePlay = false;
     // The resume: the state the battle continues in, and whether the rebuild has finished.
     GameStateID resumeGameStateID = GameStateID::Invalid;
+    GameStateID ResumedGameState() const override { return resumeGameStateID; }
     bool isResumeFinish = false;
     bool isVibration = true;
     // A haptic pulse of the device's strength (0 light, 1 medium, 2 heavy), when the player has
@@ -245,6 +248,10 @@ public:
     int32_t specialShotGaugeRecoverNum = 100, returnShotUseCost = 1;
     // The shared special-shot gauge (made at game initialisation from the two values above).
     Battle::GameSpecialShotParameter specialShotParameter;
+    // The gauge as the enemies that drain it see it.
+    int32_t ChargeNumber() const override { return specialShotParameter.ChargeNumber; }
+    int32_t ChargeMaxNumber() const override { return specialShotParameter.ChargeMaxNumber; }
+    void Del(int32_t num) override { specialShotParameter.Del(num); }
     // Sizes the union gauge and the special-shot gauges from the fields above (game
     // initialisation).
     void InitGauges();

@@ -211,6 +211,47 @@ void SkillPanelStandIn::Initialize() {
     ObjectBaseController::Initialize();
     isHit = true;
     sealedBy = Engine::Guid();
+    sealer_ = nullptr;
+    sealFlightLeft = 0.0f;
+}
+
+void SkillPanelStandIn::PairingEnemy(Network::Ports::IEnemy* enemy) {
+    sealedBy = enemy ? enemy->guid() : Engine::Guid();
+    sealer_ = dynamic_cast<EnemySkillSealedController*>(enemy);
+    if (!sealer_) return;
+    // Held by its sealer it can no longer be taken.
+    isHit = false;
+    sealFlightLeft = kSealFlightTime;
+}
+
+void SkillPanelStandIn::UnPairingEnemy() {
+    sealedBy = Engine::Guid();
+    sealer_ = nullptr;
+    sealFlightLeft = 0.0f;
+    isHit = true;
+    Engine::Transform* t = transform();
+    t->set_localScale(Engine::Vector3(1.0f, 1.0f, 1.0f));
+    const Engine::Vector3 at = t->position();
+    t->set_position(Engine::Vector3(at.x, 0.0f, at.z));
+}
+
+void SkillPanelStandIn::UpdateObject(float deltaTime) {
+    ObjectBaseController::UpdateObject(deltaTime);
+    const EnemySkillSealedController* sealer = sealer_.get();
+    if (!sealer) return;
+    Engine::Transform* t = transform();
+    if (sealFlightLeft <= 0.0f) {
+        t->set_position(sealer->SyncPosition());
+        return;
+    }
+    sealFlightLeft = std::max(sealFlightLeft - deltaTime, 0.0f);
+    const float rate = 1.0f - sealFlightLeft / kSealFlightTime;
+    const Engine::Vector3 from = t->position(), to = sealer->SyncPosition();
+    const float step = sealFlightLeft <= 0.0f ? 1.0f : std::clamp(sealer->GetSpeed(rate), 0.0f, 1.0f);
+    const float y = sealFlightLeft <= 0.0f ? to.y : sealer->GetPositionY(rate);
+    t->set_position(Engine::Vector3(from.x + (to.x - from.x) * step, y, from.z + (to.z - from.z) * step));
+    const float scale = sealer->GetScale(rate);
+    t->set_localScale(Engine::Vector3(scale, scale, scale));
 }
 
 namespace {
@@ -259,17 +300,6 @@ void ItemStandIn::LoadInterruptedData(const std::string& originText) {
     if (!record) return;
     appearPositionIndex = record->AppearPositionIndex;
     SetInterruptedData();
-}
-
-void SealingEnemyStandIn::Initialize() {
-    EnemyBaseController::Initialize();
-    sealedPanel = Engine::Guid();
-    sealedCardIndex = -1;
-}
-
-void SealingEnemyStandIn::PairingSkillPanel(Network::Ports::ISkillItem* panel) {
-    sealedPanel = panel ? panel->guid() : Engine::Guid();
-    sealedCardIndex = panel ? panel->cardIndex() : -1;
 }
 
 }  // namespace Ovani::Battle

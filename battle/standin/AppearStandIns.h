@@ -1,13 +1,14 @@
 #pragma once
-// The field objects an appearance brings until their kinds are built: the enemy that seals a
-// skill panel (an enemy of the base that remembers its panel, until the sealer kind comes) and the skill panel of a battle card,
-// which appears over a few updates and remembers the enemy that sealed it. Each remembers the
-// other by guid: either may leave the field first.
+// The skill panel of a battle card, until its kind is built: it appears over a few updates; paired
+// with a sealer it flies onto it and rides there, not to be taken, until the sealer lets it go.
+// It remembers its sealer by guid and by a checked reference: the sealer may leave first.
 #include <cstdint>
 #include <string>
 
 #include "battle/field/ObjectBaseController.h"
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/kinds/EnemySkillSealedController.h"
+#include "engine/core/Object.h"
 #include "engine/core/Guid.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/StagePorts.h"
@@ -15,20 +16,10 @@
 namespace Ovani::Battle {
 
 namespace StandInIDs {
-// The sealing enemy and the skill panel keep the ids of the kinds they stand for.
+// The sealer's id, and the skill panel's, which keeps the id of the kind it stands for.
 inline constexpr ObjectID SealingEnemy = ObjectID(223);
 inline constexpr ObjectID SkillPanel = ObjectID(14);
 }  // namespace StandInIDs
-
-class SealingEnemyStandIn final : public EnemyBaseController, public virtual Network::Ports::IEnemySkillSealed {
-public:
-    Engine::Guid sealedPanel;
-    int32_t sealedCardIndex = -1;
-    void PairingSkillPanel(Network::Ports::ISkillItem* panel) override;
-
-protected:
-    void Initialize() override;
-};
 
 class SkillPanelStandIn final : public ObjectBaseController, public virtual Network::Ports::ISkillItem {
 public:
@@ -38,10 +29,15 @@ public:
     // Updates left until it has appeared.
     int appearLeft = 0;
     Engine::Guid sealedBy;
+    // The flight onto the sealer: its length and what is left of it.
+    static constexpr float kSealFlightTime = 1.0f;
+    float sealFlightLeft = 0.0f;
     bool isAppeared() const { return appearLeft <= 0; }
 
     int32_t cardIndex() const override { return cardIndex_; }
-    void PairingEnemy(Network::Ports::IEnemy* enemy) override { sealedBy = enemy ? enemy->guid() : Engine::Guid(); }
+    void PairingEnemy(Network::Ports::IEnemy* enemy) override;
+    void UnPairingEnemy() override;
+    void UpdateObject(float deltaTime) override;
     bool isSkillItem() const override { return true; }
     bool isSupplyItem() const override { return false; }
     // Taken (the room's item-get event, on every client): the card's skills start from the panel
@@ -53,6 +49,9 @@ public:
 
 protected:
     void Initialize() override;
+
+private:
+    Engine::Ref<EnemySkillSealedController> sealer_;
 };
 
 }  // namespace Ovani::Battle

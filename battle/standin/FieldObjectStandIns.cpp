@@ -148,14 +148,6 @@ const std::vector<ObjectKind>& StandInKinds() {
                  return o;
              },
              PoolType::Temporary},
-            {StandInIDs::SealingEnemy, ObjectTypeID::Enemy, "standin/sealingenemy",
-             [](Engine::Scene& s) {
-                 Engine::SceneObject* o =
-                     Kind<SealingEnemyStandIn, Engine::BoxCollider>(s, "SealingEnemyStandIn", "Enemy", LayerID::Enemy, false);
-                 o->GetComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
-                 return o;
-             },
-             PoolType::Temporary},
             {StandInIDs::SkillPanel, ObjectTypeID::Item, "standin/skillpanel",
              [](Engine::Scene& s) {
                  Engine::SceneObject* o =

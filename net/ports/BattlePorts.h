@@ -76,6 +76,8 @@ public:
     virtual bool IsPlayState() const { return false; }
     // The state the battle flow is in now.
     virtual GameStateID CurrentGameState() const { return GameStateID{}; }
+    // The state a resumed battle was saved in (none when it was not resumed).
+    virtual GameStateID ResumedGameState() const { return GameStateID{}; }
     // Frame the field's targets again at the next frame of play (a ball was made in play).
     virtual void set_IsUpdateCameraTarget(bool /*update*/) {}
     virtual bool isTutorialPlay() const = 0;

@@ -63,6 +63,8 @@ class ISkillItem : public virtual IItem {
 public:
     virtual int32_t cardIndex() const = 0;
     virtual void PairingEnemy(IEnemy* enemy) = 0;
+    // Its sealer has died: it can be taken again, at its full size on the floor.
+    virtual void UnPairingEnemy() { PairingEnemy(nullptr); }
 };
 
 class IItemManager {

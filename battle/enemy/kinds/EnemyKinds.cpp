@@ -27,6 +27,12 @@
 #include "battle/enemy/kinds/EnemyStagePillars.h"
 #include "battle/enemy/kinds/EnemyUnderGroundBossAController.h"
 #include "battle/enemy/kinds/EnemyUnderGroundBossBController.h"
+#include "battle/enemy/kinds/EnemyBombBumpoController.h"
+#include "battle/enemy/kinds/EnemyTwinsBossController.h"
+#include "battle/enemy/kinds/EnemySilkHatBossController.h"
+#include "battle/enemy/kinds/EnemySilkHatController.h"
+#include "battle/enemy/kinds/EnemySkillSealedController.h"
+#include "battle/enemy/kinds/EnemySkillGaugeDownerController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -41,7 +47,6 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(504), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         {ObjectID(505), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         {ObjectID(506), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
-        {ObjectID(216), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         // The cube and the daruma: parents whose children the formation makes.
         {ObjectID(30), ObjectTypeID::Enemy, kBase, &EnemyBaseController::BuildTemplate, PoolType::Temporary},
         {ObjectID(EnemyTheThundererController::kObjectId), ObjectTypeID::Enemy, EnemyTheThundererController::kTemplateAddress,
@@ -105,6 +110,23 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(EnemyOnionController::kObjectId), ObjectTypeID::Enemy, EnemyOnionController::kTemplateAddress, &EnemyOnionController::BuildTemplate, PoolType::Temporary},
         {ObjectID(EnemyUnderGroundBossAController::kObjectId), ObjectTypeID::Enemy, EnemyUnderGroundBossAController::kTemplateAddress, &EnemyUnderGroundBossAController::BuildTemplate, PoolType::Temporary},
         {ObjectID(EnemyUnderGroundBossBController::kObjectId), ObjectTypeID::Enemy, EnemyUnderGroundBossBController::kTemplateAddress, &EnemyUnderGroundBossBController::BuildTemplate, PoolType::Temporary},
+        // The bomb bumpos, the twins, the silk-hat boss with its hats, the sealer and the downer.
+        {ObjectID(EnemyBombBumpoController::kObjectId), ObjectTypeID::Enemy, EnemyBombBumpoController::kTemplateAddress,
+         &EnemyBombBumpoController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBombBumpoController::kBigObjectId), ObjectTypeID::Enemy, EnemyBombBumpoController::kBigTemplateAddress,
+         &EnemyBombBumpoController::BuildBigTemplate, PoolType::Temporary},
+        {ObjectID(EnemyTwinsBossController::kLeftObjectId), ObjectTypeID::Enemy, EnemyTwinsBossController::kTemplateAddress,
+         &EnemyTwinsBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyTwinsBossController::kRightObjectId), ObjectTypeID::Enemy, EnemyTwinsBossController::kRightTemplateAddress,
+         &EnemyTwinsBossController::BuildRightTemplate, PoolType::Temporary},
+        {ObjectID(EnemySilkHatBossController::kObjectId), ObjectTypeID::Enemy, EnemySilkHatBossController::kTemplateAddress,
+         &EnemySilkHatBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySilkHatController::kObjectId), ObjectTypeID::Enemy, EnemySilkHatController::kTemplateAddress,
+         &EnemySilkHatController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySkillSealedController::kObjectId), ObjectTypeID::Enemy, EnemySkillSealedController::kTemplateAddress,
+         &EnemySkillSealedController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySkillGaugeDownerController::kObjectId), ObjectTypeID::Enemy, EnemySkillGaugeDownerController::kTemplateAddress,
+         &EnemySkillGaugeDownerController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -27,7 +27,7 @@ namespace {
 
 using Ovani::EnemyPrankState;
 using Ovani::GameStateID;
-using Ovani::Battle::SealingEnemyStandIn;
+using Ovani::Battle::EnemySkillSealedController;
 
 Ovani::GameStateEnemyPrank& PrankOf(BattleSetup& s) {
     return dynamic_cast<Ovani::GameStateEnemyPrank&>(s.director->gameStateController->GetGameState(GameStateID::EnemyPrank));
@@ -81,7 +81,7 @@ TEST_F(RoomAppear, BothWorldsEndTheChainWithTheSameEnemiesAndPanels) {
     for (BattleSetup* s : {&alice(), &bob()}) {
         int sealed = 0;
         for (const auto& r : s->standIns->enemies->objects()) {
-            if (auto* e = dynamic_cast<SealingEnemyStandIn*>(r.get()); e && e->sealedPanel != Engine::Guid()) ++sealed;
+            if (auto* e = dynamic_cast<EnemySkillSealedController*>(r.get()); e && e->IsPairing()) ++sealed;
         }
         EXPECT_EQ(sealed, 2);
         EXPECT_EQ(PrankOf(*s).completePrank(), 2);
@@ -98,9 +98,9 @@ TEST_F(RoomAppear, AnEmptyPairingCompletesTheWaitOnBothWorlds) {
                                         PrankOf(alice()).enemyPrankState() == EnemyPrankState::ExecutionPrank; },
                            600));
     alice().Do([&] {
-        std::vector<SealingEnemyStandIn*> sealers;
+        std::vector<EnemySkillSealedController*> sealers;
         for (const auto& r : alice().standIns->enemies->objects()) {
-            if (auto* e = dynamic_cast<SealingEnemyStandIn*>(r.get())) sealers.push_back(e);
+            if (auto* e = dynamic_cast<EnemySkillSealedController*>(r.get())) sealers.push_back(e);
         }
         for (auto* e : sealers) alice().standIns->enemies->RemoveList(*e);
     });
@@ -119,13 +119,14 @@ TEST_F(RoomAppear, PairingsFromAMemberWithoutTheTurnOrOfUnknownEnemiesOrCardsAre
     // Each sealing enemy with the panel the other one sealed: a pairing that would change both.
     std::vector<Ovani::SealedSkillItemPair> swapped;
     bob().Do([&] {
-        std::vector<SealingEnemyStandIn*> sealers;
+        std::vector<EnemySkillSealedController*> sealers;
         for (const auto& r : bob().standIns->enemies->objects()) {
-            if (auto* e = dynamic_cast<SealingEnemyStandIn*>(r.get())) sealers.push_back(e);
+            if (auto* e = dynamic_cast<EnemySkillSealedController*>(r.get())) sealers.push_back(e);
         }
         ASSERT_EQ(sealers.size(), 2u);
-        swapped.push_back({sealers[0]->guid(), sealers[1]->sealedCardIndex});
-        swapped.push_back({sealers[1]->guid(), sealers[0]->sealedCardIndex});
+        ASSERT_TRUE(sealers[0]->IsPairing() && sealers[1]->IsPairing());
+        swapped.push_back({sealers[0]->guid(), sealers[1]->skillItemController()->cardIndex()});
+        swapped.push_back({sealers[1]->guid(), sealers[0]->skillItemController()->cardIndex()});
     });
     auto send = [&](BattleSetup& from, std::vector<Ovani::SealedSkillItemPair> pairs) {
         from.Do([&] {

@@ -22,7 +22,7 @@ namespace {
 
 using Ovani::EnemyPrankState;
 using Ovani::GameStateID;
-using Ovani::Battle::SealingEnemyStandIn;
+using Ovani::Battle::EnemySkillSealedController;
 using Ovani::Battle::SkillPanelStandIn;
 namespace IDs = Ovani::Battle::StandInIDs;
 
@@ -49,10 +49,10 @@ protected:
         const auto& list = battle.standIns->enemies->objects();
         return static_cast<size_t>(std::count_if(list.begin(), list.end(), [&](const auto& r) { return r->objectID == kind; }));
     }
-    std::vector<SealingEnemyStandIn*> Sealers() {
-        std::vector<SealingEnemyStandIn*> out;
+    std::vector<EnemySkillSealedController*> Sealers() {
+        std::vector<EnemySkillSealedController*> out;
         for (const auto& r : battle.standIns->enemies->objects()) {
-            if (auto* s = dynamic_cast<SealingEnemyStandIn*>(r.get())) out.push_back(s);
+            if (auto* s = dynamic_cast<EnemySkillSealedController*>(r.get())) out.push_back(s);
         }
         return out;
     }
@@ -109,12 +109,13 @@ TEST_F(SoloAppear, FirstAppearanceBringsTheWaveItsItemsAndPanelsAndGoesOnToTheSh
     EXPECT_EQ(cards, (std::vector<int32_t>{1, 2, 3}));
     // Both sealing enemies sealed a panel of their own, both ways.
     std::vector<Engine::Guid> sealed;
-    for (SealingEnemyStandIn* s : Sealers()) {
-        auto it = std::find_if(panels.begin(), panels.end(), [&](auto* p) { return p->guid() == s->sealedPanel; });
+    for (EnemySkillSealedController* s : Sealers()) {
+        ASSERT_TRUE(s->IsPairing());
+        auto it = std::find_if(panels.begin(), panels.end(), [&](auto* p) { return p->guid() == s->skillItemController()->guid(); });
         ASSERT_NE(it, panels.end());
         EXPECT_EQ(dynamic_cast<SkillPanelStandIn*>(*it)->sealedBy, s->guid());
-        EXPECT_EQ((*it)->cardIndex(), s->sealedCardIndex);
-        sealed.push_back(s->sealedPanel);
+        EXPECT_EQ((*it)->cardIndex(), s->skillItemController()->cardIndex());
+        sealed.push_back(s->skillItemController()->guid());
     }
     ASSERT_EQ(sealed.size(), 2u);
     EXPECT_NE(sealed[0], sealed[1]);
@@ -190,7 +191,7 @@ TEST_F(SoloAppearOnePanel, TwoSealersAndOnePanelMakeOnePairTheSecondStaysUnpaire
     ASSERT_EQ(battle.standIns->items->skillItemLists().size(), 1u);
     const auto sealers = Sealers();
     ASSERT_EQ(sealers.size(), 2u);
-    const int paired = static_cast<int>(std::count_if(sealers.begin(), sealers.end(), [](auto* s) { return s->sealedPanel != Engine::Guid(); }));
+    const int paired = static_cast<int>(std::count_if(sealers.begin(), sealers.end(), [](auto* s) { return s->IsPairing(); }));
     EXPECT_EQ(paired, 1);
     auto* panel = dynamic_cast<SkillPanelStandIn*>(battle.standIns->items->skillItemLists().front());
     EXPECT_NE(panel->sealedBy, Engine::Guid());
@@ -213,7 +214,7 @@ TEST_F(SoloAppear, SealersGoneBeforeThePairingStillCompleteWithAnEmptyList) {
     ASSERT_EQ(Prank().enablePrank(), 2);
     // Both sealing enemies leave the live list between the check and the pairing.
     battle.Do([&] {
-        for (SealingEnemyStandIn* s : Sealers()) battle.standIns->enemies->RemoveList(*s);
+        for (EnemySkillSealedController* s : Sealers()) battle.standIns->enemies->RemoveList(*s);
     });
     ASSERT_TRUE(RunTo(GameStateID::ServiceShot));
     EXPECT_EQ(Prank().completePrank(), 2);

@@ -90,6 +90,7 @@ TEST(RoomGames, AGalleryQuestIsScheduledAndItsGameDealsItsDeck) {
     for (const auto& q : fixtures) ids.push_back(q.id);
     ASSERT_EQ(ids, (std::vector<uint32_t>{9000, 9001, 9002, 9003, 9006}));
     ASSERT_EQ(ids, (std::vector<uint32_t>{9000, 9001, 9002, 9003, 9010}));
+    ASSERT_EQ(ids, (std::vector<uint32_t>{9000, 9001, 9002, 9003, 9011}));
 
     const OvaniTest::GameApiServer api;
     const auto schedule =
