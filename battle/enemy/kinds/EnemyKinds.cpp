@@ -11,6 +11,8 @@
 #include "battle/enemy/kinds/EnemySimpleAnimatedController.h"
 #include "battle/enemy/kinds/EnemyDarumaController.h"
 #include "battle/enemy/kinds/EnemyTailWeaknessBodyController.h"
+#include "battle/enemy/kinds/EnemyGolemBossController.h"
+#include "battle/enemy/kinds/EnemyGolemHandController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -58,6 +60,13 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyTailWeaknessBodyController::BuildTemplate, PoolType::Temporary},
         {ObjectID(215), ObjectTypeID::Enemy, EnemyTailWeaknessTailController::kTemplateAddress,
          &EnemyTailWeaknessTailController::BuildTemplate, PoolType::Temporary},
+        // The golem boss and its two hands.
+        {ObjectID(EnemyGolemBossController::kObjectId), ObjectTypeID::Enemy, EnemyGolemBossController::kTemplateAddress,
+         &EnemyGolemBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyGolemHandController::kRightObjectId), ObjectTypeID::Enemy, EnemyGolemHandController::kRightTemplateAddress,
+         &EnemyGolemHandController::BuildRightTemplate, PoolType::Temporary},
+        {ObjectID(EnemyGolemHandController::kLeftObjectId), ObjectTypeID::Enemy, EnemyGolemHandController::kLeftTemplateAddress,
+         &EnemyGolemHandController::BuildLeftTemplate, PoolType::Temporary},
     };
     return kinds;
 }
