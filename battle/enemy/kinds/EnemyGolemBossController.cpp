@@ -208,6 +208,12 @@ void Boss::InitAppear() {
     PlayAnimation(anim_appear);
 }
 
+void Boss::Initialize() {
+    EnemyBaseController::Initialize();
+    // Handed out again by the pool: its orbit is set up afresh.
+    isParameterSet_ = false;
+}
+
 void Boss::Start() {
     EnemyBaseController::Start();
     // A formation's enemy stands from its set-up on, without an appearance of its own.

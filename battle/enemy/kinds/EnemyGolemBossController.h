@@ -80,6 +80,7 @@ public:
         anim_attack02;
 
 protected:
+    void Initialize() override;
     void Start() override;
     void InitAppear() override;
     void InitMove() override;

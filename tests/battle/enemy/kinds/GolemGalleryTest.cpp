@@ -91,7 +91,7 @@ Boss* FindBoss(Engine::World& world) {
     auto* enemies = Ovani::Battle::EnemyManager::Of(world);
     if (!enemies) return nullptr;
     for (const auto& ref : enemies->objects()) {
-        if (auto* boss = dynamic_cast<Boss*>(ref.get()); boss && !boss->IsState(ObjectState::Invalid)) return boss;
+        if (auto* boss = dynamic_cast<Boss*>(ref.get())) return boss;
     }
     return nullptr;
 }
@@ -318,17 +318,20 @@ TEST(GolemWire, RotationParameterDecodesInPythonAndPythonsAppliesToTheBoss) {
                                                 boss->guid().ToString() + "', 'prevRadRate': float('nan'), 'prevRotRate': 2.5}, True)]");
     ASSERT_EQ(theirs.size(), 2u);
     battle.Do([&] {
+        // From this client's own player, the turn player of a solo battle.
+        const std::string self = Ovani::AppNetworkManager::Current().selfPlayer().UserId;
         const int32_t before = boss->rotateParametersReceived;
         const double now = battle.world().Get<Engine::FrameClock>().realtimeSinceStartup();
-        Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::EnemyGolemRotationParam, theirs[0], "uA");
+        Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::EnemyGolemRotationParam, theirs[0], self);
         EXPECT_EQ(boss->rotateParametersReceived, before + 1);
         EXPECT_FLOAT_EQ(boss->prevRadRate, 0.125f);
         EXPECT_FLOAT_EQ(boss->prevRotRate, 0.75f);
         EXPECT_DOUBLE_EQ(boss->rotationStartRealtime, now);
-        // A phase that is no phase is held to the cycle, never carried into the hands' places.
-        Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::EnemyGolemRotationParam, theirs[1], "uA");
-        EXPECT_FLOAT_EQ(boss->prevRadRate, 0.0f);
-        EXPECT_FLOAT_EQ(boss->prevRotRate, 0.5f);
+        // A phase that is no number never reaches the hands' places.
+        Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::EnemyGolemRotationParam, theirs[1], self);
+        EXPECT_EQ(boss->rotateParametersReceived, before + 1);
+        EXPECT_FLOAT_EQ(boss->prevRadRate, 0.125f);
+        EXPECT_FLOAT_EQ(boss->prevRotRate, 0.75f);
     });
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
@@ -383,18 +386,31 @@ TEST(GolemRoom, ClocksApartByAnOffsetRunTheSameOrbitAfterTheResync) {
                     receivedAt[i] = frame;
                     starts[i] = boss->rotationStartRealtime;
                 }
-                if (frame - receivedAt[i] == kSampleAfter && phases[i].empty()) phases[i] = {boss->radRate, boss->rotRate};
+                if (frame - receivedAt[i] == kSampleAfter && phases[i].empty()) {
+                    // The phases it runs, and where the orbit it took from the 1076 puts it now.
+                    const double elapsed = w.Get<Engine::FrameClock>().realtimeSinceStartup() - boss->rotationStartRealtime;
+                    phases[i] = {boss->radRate, boss->rotRate, boss->prevRadRate, boss->prevRotRate,
+                                 Orbit::Phase(boss->prevRadRate, elapsed, boss->radiusAroundTime),
+                                 Orbit::Phase(boss->prevRotRate, elapsed, boss->rotationAroundTime)};
+                }
             }
         });
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
-        ASSERT_EQ(phases[i].size(), 2u) << "client " << i;
+        ASSERT_EQ(phases[i].size(), 6u) << "client " << i;
+        // Each runs the orbit from the phases it was sent, on the time since it took them.
+        EXPECT_NEAR(phases[i][0], phases[i][4], 1e-4f) << "client " << i;
+        EXPECT_NEAR(phases[i][1], phases[i][5], 1e-4f) << "client " << i;
     }
-    // Their clocks restarted at readings the offset apart, and ran the same orbit from there.
-    EXPECT_GT(starts[1] - starts[0], kOffset - 5.0);
-    EXPECT_NEAR(phases[1][0], phases[0][0], 1e-4f);
-    EXPECT_NEAR(phases[1][1], phases[0][1], 1e-4f);
+    // Their clocks restarted at readings the offset apart (give or take the message's frames),
+    // from the same phases: the same orbit on both from there.
+    EXPECT_NEAR(starts[1] - starts[0], kOffset, 0.5);
+    EXPECT_EQ(phases[1][2], phases[0][2]);
+    EXPECT_EQ(phases[1][3], phases[0][3]);
+    // Twenty frames on, they are at most the message's frames apart on the orbit.
+    EXPECT_NEAR(phases[1][0], phases[0][0], 0.05f);
+    EXPECT_NEAR(phases[1][1], phases[0][1], 0.05f);
     // The digests carry the hands' states and lives and the last 1076, not their places.
     ASSERT_EQ(run.digests.size(), 2u);
     EXPECT_EQ(run.digests[1], run.digests[0]);
