@@ -31,9 +31,7 @@ void BM_GolemWithHands_SideBySide(benchmark::State& state) {
     battle.Frames(3);
     Engine::World::Scope scope(battle.world());
     Ovani::Battle::EnemyManager& enemies = *battle.standIns->enemies;
-    auto entry = [&](int32_t id, float x, float z) {
-        battle.registry->Entry(Ovani::ObjectID(id), Ovani::ObjectTypeID::Enemy, {x, 0.0f, z}, {0.0f, 180.0f, 0.0f}, 0, std::nullopt);
-    };
+    auto entry = [&](int32_t id, float x, float z) { bench::EntryEnemy(battle, id, {x, 0.0f, z}); };
     entry(EnemyGolemBossController::kObjectId, 0.0f, 4.0f);
     entry(EnemyGolemHandController::kRightObjectId, 2.0f, 4.0f);
     entry(EnemyGolemHandController::kLeftObjectId, -2.0f, 4.0f);

@@ -36,8 +36,7 @@ void BM_ThundererWithFollowers_SideBySide(benchmark::State& state) {
     Engine::World::Scope scope(battle.world());
     Ovani::Battle::EnemyManager& enemies = *battle.standIns->enemies;
     auto entry = [&](int32_t id, int i) {
-        battle.registry->Entry(Ovani::ObjectID(id), Ovani::ObjectTypeID::Enemy,
-                               {static_cast<float>(i % 13) - 6.0f, 0.0f, id == 501 ? 8.0f : 3.0f}, {0.0f, 180.0f, 0.0f}, 0, std::nullopt);
+        bench::EntryEnemy(battle, id, {static_cast<float>(i % 13) - 6.0f, 0.0f, id == 501 ? 8.0f : 3.0f});
     };
     entry(EnemyTheThundererController::kObjectId, 0);
     for (int i = 0; i < 12; ++i) entry(EnemyTheThundererFollowerController::kObjectId, i + 1);
