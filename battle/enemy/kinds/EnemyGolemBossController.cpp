@@ -144,9 +144,13 @@ void Boss::ReviveAllGolemHand() {
 }
 
 void Boss::RotationChildHand() {
-    const EnemyManager* enemies = Enemies();
     if (handCount == 0) return;
-    if (isPaused || IsMovePaused() || (enemies && enemies->IsMovePaused())) {
+    const EnemyManager* enemies = Enemies();
+    // Outside live play the orbit holds still too: the turn player's hits then meet the hands
+    // where its own play put them, however long the room kept it waiting before.
+    const IBattleDirector* director = GameManager();
+    const bool held = !director || !director->isPlay();
+    if (held || isPaused || IsMovePaused() || (enemies && enemies->IsMovePaused())) {
         isPrevUpdate = false;
         prevRadRate = radRate;
         prevRotRate = rotRate;
@@ -256,8 +260,11 @@ void Boss::SetInterruptedData() {
 }
 
 std::string Boss::DigestState() const {
-    return EnemyBaseController::DigestState() +
-           fmt::format("|golem{},{},{}/{}", handCount, rotateParametersReceived, lastReceivedRadRate, lastReceivedRotRate);
+    // The hands and the resyncs taken. The phases a resync carries are where the turn player's
+    // own clock had the orbit when its play ended, which waiting on the room's relays stretches:
+    // every client takes the same ones, but the shared state must not depend on how long relays
+    // took, so they stay out.
+    return EnemyBaseController::DigestState() + fmt::format("|golem{},{}", handCount, rotateParametersReceived);
 }
 
 }  // namespace Ovani::Battle

@@ -49,7 +49,7 @@ public:
     double rotationStartRealtime = 0.0;
     float radRate = 0.0f, rotRate = 0.0f;
     float prevRadRate = 0.0f, prevRotRate = 0.0f;
-    // What the last 1076 brought (the room's digests compare these, not the moving positions).
+    // How many 1076 it took and what the last brought.
     int32_t rotateParametersReceived = 0;
     float lastReceivedRadRate = 0.0f, lastReceivedRotRate = 0.0f;
 
