@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "EnemyFrameStep.h"
 #include "battle/BattleWorld.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
@@ -26,12 +27,7 @@ using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::EnemyTheThundererController;
 using Ovani::Battle::EnemyTheThundererFollowerController;
 
-void Step(const std::vector<EnemyBaseController*>& enemies) {
-    constexpr float kFrame = 1.0f / 30.0f, kStep = 1.0f / 60.0f;
-    for (EnemyBaseController* e : enemies) e->FixedUpdateObject(kStep);
-    for (EnemyBaseController* e : enemies) e->UpdateObject(kFrame);
-    for (EnemyBaseController* e : enemies) e->LateUpdateObject(kFrame);
-}
+using bench::StepEnemies;
 
 void BM_ThundererWithFollowers_SideBySide(benchmark::State& state) {
     battle_test::BattleWorld battle;
@@ -40,8 +36,7 @@ void BM_ThundererWithFollowers_SideBySide(benchmark::State& state) {
     Engine::World::Scope scope(battle.world());
     Ovani::Battle::EnemyManager& enemies = *battle.standIns->enemies;
     auto entry = [&](int32_t id, int i) {
-        battle.registry->Entry(Ovani::ObjectID(id), Ovani::ObjectTypeID::Enemy,
-                               {static_cast<float>(i % 13) - 6.0f, 0.0f, id == 501 ? 8.0f : 3.0f}, {0.0f, 180.0f, 0.0f}, 0, std::nullopt);
+        bench::EntryEnemy(battle, id, {static_cast<float>(i % 13) - 6.0f, 0.0f, id == 501 ? 8.0f : 3.0f});
     };
     entry(EnemyTheThundererController::kObjectId, 0);
     for (int i = 0; i < 12; ++i) entry(EnemyTheThundererFollowerController::kObjectId, i + 1);
@@ -67,17 +62,17 @@ void BM_ThundererWithFollowers_SideBySide(benchmark::State& state) {
     boss->GroupFollowers();
     battle.ForcePlay();
     battle.Frames(1);
-    for (int i = 0; i < 3; ++i) Step(ours);
+    for (int i = 0; i < 3; ++i) StepEnemies(ours);
     using Clock = std::chrono::steady_clock;
     Clock::duration oursTime{}, floorTime{};
     long long allocations = 0;
     for (auto _ : state) {
         const long long before = BenchHeapAllocations();
         const auto t0 = Clock::now();
-        Step(ours);
+        StepEnemies(ours);
         const auto t1 = Clock::now();
         allocations += BenchHeapAllocations() - before;
-        Step(floor);
+        StepEnemies(floor);
         const auto t2 = Clock::now();
         oursTime += t1 - t0;
         floorTime += t2 - t1;

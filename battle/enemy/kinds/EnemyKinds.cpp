@@ -33,6 +33,8 @@
 #include "battle/enemy/kinds/EnemySilkHatController.h"
 #include "battle/enemy/kinds/EnemySkillSealedController.h"
 #include "battle/enemy/kinds/EnemySkillGaugeDownerController.h"
+#include "battle/enemy/kinds/EnemyGolemBossController.h"
+#include "battle/enemy/kinds/EnemyGolemHandController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -127,6 +129,13 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemySkillSealedController::BuildTemplate, PoolType::Temporary},
         {ObjectID(EnemySkillGaugeDownerController::kObjectId), ObjectTypeID::Enemy, EnemySkillGaugeDownerController::kTemplateAddress,
          &EnemySkillGaugeDownerController::BuildTemplate, PoolType::Temporary},
+        // The golem boss and its two hands.
+        {ObjectID(EnemyGolemBossController::kObjectId), ObjectTypeID::Enemy, EnemyGolemBossController::kTemplateAddress,
+         &EnemyGolemBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyGolemHandController::kRightObjectId), ObjectTypeID::Enemy, EnemyGolemHandController::kRightTemplateAddress,
+         &EnemyGolemHandController::BuildRightTemplate, PoolType::Temporary},
+        {ObjectID(EnemyGolemHandController::kLeftObjectId), ObjectTypeID::Enemy, EnemyGolemHandController::kLeftTemplateAddress,
+         &EnemyGolemHandController::BuildLeftTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -1,0 +1,270 @@
+#include "battle/enemy/kinds/EnemyGolemBossController.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyClipTemplate.h"
+#include "battle/enemy/kinds/EnemyGolemHandController.h"
+#include "data/master/EnemyRecords.h"
+#include "engine/anim/SimpleAnimator.h"
+#include "engine/core/World.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/math/Quaternion.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace Ovani::Battle {
+
+namespace {
+
+int32_t Hash(const char* name) { return Engine::SimpleAnimator::StringToHash(name); }
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+// The remainder after division by 1, in 0..1 also for a negative value.
+float Frac(float v) {
+    const float f = v - std::floor(v);
+    return f >= 1.0f ? 0.0f : f;
+}
+
+}  // namespace
+
+namespace GolemOrbit {
+
+float Phase(float start, double elapsed, float period) {
+    // No cycle to run on: `fmod(t, 0)` would make every hand's position NaN.
+    if (!(period > 0.0f)) return Frac(start);
+    const double turn = std::fmod(elapsed, static_cast<double>(period)) / static_cast<double>(period);
+    return Frac(start + static_cast<float>(turn));
+}
+
+float Radius(float rate, float radiusMin, float radiusMax) {
+    const float span = radiusMax - radiusMin;
+    return rate < 0.5f ? radiusMin + 2.0f * rate * span : radiusMax - 2.0f * (rate - 0.5f) * span;
+}
+
+float SlotAngle(float rotRate, int32_t k, int32_t count) {
+    if (count < 1) count = 1;
+    float a = rotRate * 360.0f + static_cast<float>(k) * 360.0f / static_cast<float>(count);
+    // Slots beyond one turn (a hand counted past the hands that appeared) wrap round.
+    a = std::fmod(a, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    return a;
+}
+
+float HandYaw(float angle, bool isLeft) {
+    float yaw = 360.0f - (isLeft ? angle + 180.0f : angle);
+    if (yaw < 0.0f) yaw += 360.0f;
+    return yaw;
+}
+
+}  // namespace GolemOrbit
+
+using Boss = EnemyGolemBossController;
+using Hand = EnemyGolemHandController;
+
+Engine::SceneObject* Boss::BuildTemplate(Engine::Scene& scene) {
+    const std::string m = "anm_enm001002701_";
+    return EnemyKindTemplates::Build<Boss>(
+        scene, "EnemyGolemBoss",
+        {{m + "appear", 1.0f}, {m + "damage", 0.5f}, {m + "dead", 0.6f}, {m + "dead_finish", 0.5f}, {m + "move", 1.0f, true},
+         {m + "skill", 1.0f}, {m + "wait", 1.0f, true}, {m + "attack", 1.0f}, {m + "attack_02", 1.2f}},
+        Engine::Vector3(2.5f, 3.0f, 2.5f));
+}
+
+Boss::EnemyGolemBossController()
+    : anim_appear(Hash("anm_enm001002701_appear")),
+      anim_damage(Hash("anm_enm001002701_damage")),
+      anim_dead(Hash("anm_enm001002701_dead")),
+      anim_dead_finish(Hash("anm_enm001002701_dead_finish")),
+      anim_move(Hash("anm_enm001002701_move")),
+      anim_skill(Hash("anm_enm001002701_skill")),
+      anim_wait(Hash("anm_enm001002701_wait")),
+      anim_attack(Hash("anm_enm001002701_attack")),
+      anim_attack02(Hash("anm_enm001002701_attack_02")) {}
+
+void Boss::SetParameter() {
+    const int32_t p1 = Parameter ? Parameter->Param1 : 0, p2 = Parameter ? Parameter->Param2 : 0;
+    const int32_t p3 = Parameter ? Parameter->Param3 : 0, p4 = Parameter ? Parameter->Param4 : 0;
+    radiusAroundTime = static_cast<float>(p4) / 1000.0f * 2.0f;
+    rotateRadiusMin = static_cast<float>(p2) / 1000.0f;
+    rotateRadiusMax = static_cast<float>(p3) / 1000.0f;
+    rotationAroundTime = static_cast<float>(p1) / 1000.0f;
+    isParameterSet_ = true;
+    RecountHands();
+    isPrevUpdate = false;
+    radRate = rotRate = prevRadRate = prevRotRate = 0.0f;
+}
+
+double Boss::RealtimeSinceStartup() const {
+    return sceneObject() ? sceneObject()->world().Get<Engine::FrameClock>().realtimeSinceStartup() : 0.0;
+}
+
+void Boss::RecountHands() {
+    // A hand stands on the field from the moment it is linked to its boss, appeared or not.
+    handCount = 0;
+    for (const auto& ref : childObjectLists) {
+        if (dynamic_cast<const Hand*>(ref.get())) ++handCount;
+    }
+}
+
+void Boss::RaiseRotateParameter(float radPhase, float rotPhase) {
+    rotationStartRealtime = RealtimeSinceStartup();
+    // A phase from the room is held to the cycle: anything else would place no hand anywhere sound.
+    prevRadRate = std::isfinite(radPhase) ? Frac(radPhase) : 0.0f;
+    prevRotRate = std::isfinite(rotPhase) ? Frac(rotPhase) : 0.0f;
+    ++rotateParametersReceived;
+    lastReceivedRadRate = prevRadRate;
+    lastReceivedRotRate = prevRotRate;
+}
+
+void Boss::SendRotateParameter() {
+    if (!sceneObject()) return;
+    AppNetworkManager& network = AppNetworkManager::Of(sceneObject()->world());
+    if (!network.IsMyTurn()) return;
+    EnemyGolemRotationParameter param;
+    param.guid = guid();
+    param.prevRadRate = prevRadRate;
+    param.prevRotRate = prevRotRate;
+    network.SendGolemHandRotateParameter(param);
+}
+
+void Boss::ReviveAllGolemHand() {
+    bool any = false;
+    for (const auto& ref : childObjectLists) {
+        auto* hand = dynamic_cast<Hand*>(ref.get());
+        if (hand && hand->Revive()) any = true;
+    }
+    // Nothing to summon: the turn goes on now (else the first summoned hand ends the skill).
+    if (!any) IsProcessingTurnSkill = false;
+}
+
+void Boss::RotationChildHand() {
+    if (handCount == 0) return;
+    const EnemyManager* enemies = Enemies();
+    // Outside live play the orbit holds still too: the turn player's hits then meet the hands
+    // where its own play put them, however long the room kept it waiting before.
+    const IBattleDirector* director = GameManager();
+    const bool held = !director || !director->isPlay();
+    if (held || isPaused || IsMovePaused() || (enemies && enemies->IsMovePaused())) {
+        isPrevUpdate = false;
+        prevRadRate = radRate;
+        prevRotRate = rotRate;
+    } else {
+        if (!isPrevUpdate) {
+            isPrevUpdate = true;
+            SendRotateParameter();
+        }
+        const double t = RealtimeSinceStartup() - rotationStartRealtime;
+        radRate = GolemOrbit::Phase(prevRadRate, t, radiusAroundTime);
+        rotRate = GolemOrbit::Phase(prevRotRate, t, rotationAroundTime);
+    }
+    const float r = GolemOrbit::Radius(radRate, rotateRadiusMin, rotateRadiusMax);
+    const Engine::Vector3 at = position();
+    int32_t k = 0;
+    for (const auto& ref : childObjectLists) {
+        auto* hand = dynamic_cast<Hand*>(ref.get());
+        if (!hand) continue;
+        // Every hand keeps its slot, a sunk one too.
+        const int32_t slot = k++;
+        if (hand->IsState(ObjectState::DisAppear) || hand->IsState(ObjectState::Dead)) continue;
+        const float a = GolemOrbit::SlotAngle(rotRate, slot, handCount);
+        hand->set_position(Engine::Vector3(at.x + r * std::cos(a * kDegToRad), 0.0f, at.z + r * std::sin(a * kDegToRad)));
+        if (Engine::Transform* t = hand->transformCache()) t->set_rotation(Engine::Quaternion::Euler(0.0f, GolemOrbit::HandYaw(a, hand->IsLeft()), 0.0f));
+    }
+}
+
+void Boss::LateUpdateObject(float deltaTime) {
+    EnemyBaseController::LateUpdateObject(deltaTime);
+    RotationChildHand();
+}
+
+void Boss::AddChild(ObjectBaseController* child) {
+    const auto noted = static_cast<int32_t>(childObjectLists.size());
+    EnemyBaseController::AddChild(child);
+    if (auto* hand = dynamic_cast<Hand*>(child)) {
+        hand->SetIndex(noted);
+        RecountHands();
+    }
+}
+
+void Boss::NotifyFinishedCreateObject() {
+    RecountHands();
+    // The order fixes each hand's slot on the orbit: hands first by index, then the others,
+    // empty entries last.
+    auto rank = [](const Engine::Ref<ObjectBaseController>& ref) -> std::pair<int32_t, int32_t> {
+        ObjectBaseController* o = ref.get();
+        if (!o) return {2, 0};
+        if (const auto* hand = dynamic_cast<const Hand*>(o)) return {0, hand->HandIndex()};
+        return {1, 0};
+    };
+    std::stable_sort(childObjectLists.begin(), childObjectLists.end(),
+                     [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+}
+
+void Boss::InitAppear() {
+    EnemyBaseController::InitAppear();
+    SetParameter();
+    PlayAnimation(anim_appear);
+}
+
+void Boss::Initialize() {
+    EnemyBaseController::Initialize();
+    // Handed out again by the pool: its orbit is set up afresh.
+    isParameterSet_ = false;
+}
+
+void Boss::Start() {
+    EnemyBaseController::Start();
+    // A formation's enemy stands from its set-up on, without an appearance of its own.
+    if (!isParameterSet_) SetParameter();
+}
+
+void Boss::InitMove() {
+    EnemyBaseController::InitMove();
+    PlayAnimation(anim_move);
+}
+
+void Boss::InitWait() {
+    EnemyBaseController::InitWait();
+    PlayAnimation(anim_wait);
+}
+
+void Boss::InitDamage() {
+    EnemyBaseController::InitDamage();
+    if (IsState(ObjectState::Damage)) PlayAnimation(anim_damage);
+}
+
+void Boss::InitTurnAttack() {
+    turnAttackTime = 2.0f;
+    EnemyBaseController::InitTurnAttack();
+    if (IsDeckHPAttack()) PlayAnimation(IsStrongAttack() ? anim_attack02 : anim_attack);
+}
+
+void Boss::InitDead() {
+    EnemyBaseController::InitDead();
+    for (const auto& ref : childObjectLists) {
+        if (auto* hand = dynamic_cast<Hand*>(ref.get())) hand->RemoveHand();
+    }
+    PlayAnimation(anim_dead);
+}
+
+void Boss::SetInterruptedData() {
+    EnemyBaseController::SetInterruptedData();
+    // The orbit starts afresh: the hands count themselves in again as they are restored.
+    SetParameter();
+}
+
+std::string Boss::DigestState() const {
+    // The hands and the resyncs taken. The phases a resync carries are where the turn player's
+    // own clock had the orbit when its play ended, which waiting on the room's relays stretches:
+    // every client takes the same ones, but the shared state must not depend on how long relays
+    // took, so they stay out.
+    return EnemyBaseController::DigestState() + fmt::format("|golem{},{}", handCount, rotateParametersReceived);
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,98 @@
+#pragma once
+// The golem boss: its hands circle it on the ground plane, the orbit angle turning at a constant
+// rate and the radius swelling and shrinking between two bounds (a triangle wave). The orbit runs
+// on each client's real time since start-up; whenever it resumes after a pause (and once at its
+// start) the turn player broadcasts the phases it froze at (room event 1076), and every client,
+// the sender included, restarts its clock from them, so that all run the same orbit from there.
+#include <cstdint>
+#include <string>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "net/ports/EnemyPorts.h"
+
+namespace Engine {
+class Scene;
+class SceneObject;
+}  // namespace Engine
+
+namespace Ovani::Battle {
+
+class EnemyGolemHandController;
+
+// The orbit's arithmetic, apart from the boss so that it can be checked on its own.
+namespace GolemOrbit {
+// The phase (0..1) `elapsed` seconds after `start` on a cycle of `period` seconds. A period of 0
+// or below (or not a number) has no cycle: the phase stays where it started.
+float Phase(float start, double elapsed, float period);
+// The triangle wave of the radius: min at phase 0 and 1, max at 0.5.
+float Radius(float radRate, float radiusMin, float radiusMax);
+// The angle in degrees (0..360) of slot `k` of `handCount` at orbit phase `rotRate`.
+float SlotAngle(float rotRate, int32_t k, int32_t handCount);
+// The yaw in degrees (0..360) of a hand at angle `angle`; a left hand faces 180° further.
+float HandYaw(float angle, bool isLeft);
+}  // namespace GolemOrbit
+
+class EnemyGolemBossController final : public EnemyBaseController, public virtual Network::Ports::IEnemyGolemBoss {
+public:
+    static constexpr int32_t kObjectId = 218;
+    static constexpr const char* kTemplateAddress = "enemy/golemboss";
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+
+    EnemyGolemBossController();
+
+    // ----- the orbit (set from the parameter row by SetParameter)
+    float radiusAroundTime = 0.0f;
+    float rotateRadiusMin = 0.0f, rotateRadiusMax = 0.0f;
+    float rotationAroundTime = 0.0f;
+    int32_t handCount = 0;
+    bool isPrevUpdate = false;
+    double rotationStartRealtime = 0.0;
+    float radRate = 0.0f, rotRate = 0.0f;
+    float prevRadRate = 0.0f, prevRotRate = 0.0f;
+    // How many 1076 it took and what the last brought.
+    int32_t rotateParametersReceived = 0;
+    float lastReceivedRadRate = 0.0f, lastReceivedRotRate = 0.0f;
+
+    void SetParameter();
+    void AddHandCount() { ++handCount; }
+    // The count as the hands it holds (each hand once, however it came on or was restored).
+    void RecountHands();
+    // Room event 1076, on every client: the clock restarts from these phases now.
+    void RaiseRotateParameter(float prevRadRate, float prevRotRate) override;
+    // The revival turn skill: every hand below 1 life is summoned again; with none, the turn
+    // skill ends at once.
+    void ReviveAllGolemHand();
+    // One late update's orbit: the phases on real time (frozen while paused) and the hands placed.
+    void RotationChildHand();
+
+    int32_t GetWaitAnimeNameHash(int32_t) const override { return anim_wait; }
+    int32_t GetDamageAnimeNameHash(int32_t) const override { return anim_damage; }
+    int32_t GetDeadAnimeNameHash(int32_t) const override { return anim_dead; }
+    int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return anim_dead_finish; }
+
+    void AddChild(ObjectBaseController* child) override;
+    void NotifyFinishedCreateObject() override;
+    void LateUpdateObject(float deltaTime) override;
+    void SetInterruptedData() override;
+    std::string DigestState() const override;
+
+    const int32_t anim_appear, anim_damage, anim_dead, anim_dead_finish, anim_move, anim_skill, anim_wait, anim_attack,
+        anim_attack02;
+
+protected:
+    void Initialize() override;
+    void Start() override;
+    void InitAppear() override;
+    void InitMove() override;
+    void InitWait() override;
+    void InitDamage() override;
+    void InitTurnAttack() override;
+    void InitDead() override;
+
+private:
+    bool isParameterSet_ = false;
+    double RealtimeSinceStartup() const;
+    void SendRotateParameter();
+};
+
+}  // namespace Ovani::Battle

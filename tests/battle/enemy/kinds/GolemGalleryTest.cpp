@@ -1,0 +1,419 @@
+// The golem boss and its hands: the orbit's arithmetic (slots, triangle radius, facing, a period
+// of 0), the gallery's golem wave through the real director and the scripted player (the hands
+// circle their boss, one at no life sinks and waits, the revival brings it back, the boss dies
+// and takes its hands along), a room of two whose clocks differ by an offset running the same
+// orbit after the turn player's 1076, 1076 through python3-msgpack both ways, and the hands'
+// resume record through python3's json.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/GalleryQuest.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyGolemBossController.h"
+#include "battle/enemy/EnemyKindRecords.h"
+#include "battle/enemy/kinds/EnemyGolemHandController.h"
+#include "battle/field/InterruptedRecordsJson.h"
+#include "battle/flow/InGameDataManager.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/loop/WaitClock.h"
+#include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
+#include "serialization/ExternalTool.h"
+#include "serialization/MessagePackSerializer.h"
+#include "serialization/PythonMsgpack.h"
+
+namespace {
+
+using Boss = Ovani::Battle::EnemyGolemBossController;
+using Hand = Ovani::Battle::EnemyGolemHandController;
+namespace Orbit = Ovani::Battle::GolemOrbit;
+using Ovani::ObjectState;
+
+constexpr uint32_t kGolemQuest = 9007;
+constexpr float kRadiusMin = 1.5f, kRadiusMax = 2.5f;  // the gallery golem's Param2 and Param3
+
+// ----- the orbit's arithmetic
+
+TEST(GolemOrbit, SlotsSpreadEvenlyAndLeftHandsFaceTheOtherWay) {
+    struct Case {
+        float rotRate;
+        int32_t k, count;
+        float angle;
+    };
+    const Case cases[] = {
+        {0.0f, 0, 1, 0.0f},   {0.25f, 0, 1, 90.0f}, {0.0f, 1, 1, 0.0f},  // one hand: 360° apart, its own slot again
+        {0.0f, 1, 4, 90.0f},  {0.0f, 3, 4, 270.0f}, {0.5f, 3, 4, 90.0f},  // four: 90° apart, past 360 wraps
+        {0.75f, 1, 2, 90.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(Orbit::SlotAngle(c.rotRate, c.k, c.count), c.angle) << c.rotRate << " " << c.k << "/" << c.count;
+    }
+    for (float a : {0.0f, 45.0f, 180.0f, 300.0f}) {
+        const float right = Orbit::HandYaw(a, false), left = Orbit::HandYaw(a, true);
+        EXPECT_GE(right, 0.0f);
+        EXPECT_GE(left, 0.0f);
+        EXPECT_FLOAT_EQ(std::fmod(right - left + 360.0f, 360.0f), 180.0f) << a;
+    }
+    EXPECT_FLOAT_EQ(Orbit::HandYaw(90.0f, false), 270.0f);
+}
+
+TEST(GolemOrbit, TheRadiusSwellsAndShrinksOverItsPeriod) {
+    // Param4 2000: a swell and a shrink in 4 s.
+    const float period = 2000 / 1000.0f * 2.0f;
+    EXPECT_FLOAT_EQ(Orbit::Radius(Orbit::Phase(0.0f, 0.0, period), 1.0f, 3.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Orbit::Radius(Orbit::Phase(0.0f, 1.0, period), 1.0f, 3.0f), 2.0f);
+    EXPECT_FLOAT_EQ(Orbit::Radius(Orbit::Phase(0.0f, 2.0, period), 1.0f, 3.0f), 3.0f);
+    EXPECT_FLOAT_EQ(Orbit::Radius(Orbit::Phase(0.0f, 3.0, period), 1.0f, 3.0f), 2.0f);
+    EXPECT_FLOAT_EQ(Orbit::Radius(Orbit::Phase(0.0f, 4.0, period), 1.0f, 3.0f), 1.0f);
+    // The phase goes on from where it was frozen and wraps at 1.
+    EXPECT_FLOAT_EQ(Orbit::Phase(0.75f, 2.0, period), 0.25f);
+}
+
+TEST(GolemOrbit, APeriodOfZeroKeepsTheOrbitFrozen) {
+    // As written, fmod(t, 0) makes every phase, and so every hand's place, NaN.
+    for (float period : {0.0f, -1.0f, std::nanf("")}) {
+        for (double t : {0.0, 1.5, 1000.0}) {
+            const float phase = Orbit::Phase(0.4f, t, period);
+            EXPECT_FLOAT_EQ(phase, 0.4f) << period << " " << t;
+        }
+    }
+}
+
+// ----- the gallery's golem wave, solo
+
+Boss* FindBoss(Engine::World& world) {
+    auto* enemies = Ovani::Battle::EnemyManager::Of(world);
+    if (!enemies) return nullptr;
+    for (const auto& ref : enemies->objects()) {
+        if (auto* boss = dynamic_cast<Boss*>(ref.get())) return boss;
+    }
+    return nullptr;
+}
+
+std::vector<Hand*> HandsOf(const Boss& boss) {
+    std::vector<Hand*> out;
+    for (const auto& ref : boss.childObjectLists) {
+        if (auto* h = dynamic_cast<Hand*>(ref.get())) out.push_back(h);
+    }
+    return out;
+}
+
+float Distance2D(const Engine::Vector3& a, const Engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// One play of the golem wave, shared by the solo checks: the hands' places while both circle,
+// a hand knocked to no life (as any hit that takes its last life does), a revival call as the
+// revival skill makes it, and the rest played out by the scripted player.
+struct SoloPlay {
+    bool won = false;
+    std::map<int32_t, int> created, killed;
+    int32_t handCount = 0;
+    std::vector<int32_t> slots;
+    bool leftIsLeft = false;
+    float minDistance = 1e9f, maxDistance = 0.0f, slotGap = 0.0f;
+    bool orbitFinite = true;
+    // The knocked-out hand: its state and scale once its dead clip has played, and whether it
+    // went on round the orbit meanwhile.
+    bool sunkInEvent = false, sunkAtZeroScale = false, sunkMoved = false, stayedDown = false;
+    // The revival: with no hand down it ends at once; with one down the hand's summon ends it.
+    bool emptyRevivalEndedAtOnce = false, revivalHeldWhileSummoning = false, revivedWaiting = false;
+    int32_t revivedLife = 0, revivedMaxLife = 0;
+    int32_t rotateParametersReceived = 0;
+    bool handsGoneWithBoss = false;
+    std::string handRecord;
+};
+
+SoloPlay PlaySolo() {
+    SoloPlay p;
+    battle_test::BattleWorld battle;
+    battle_test::UseGalleryQuest(battle, kGolemQuest, {});
+    battle.Start();
+    battle.Do([&] {
+        auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
+        enemies->OnEnemyCreated += [&](const Ovani::Battle::EnemyBaseController& e) { ++p.created[static_cast<int32_t>(e.objectID)]; };
+        enemies->OnEnemyKilled += [&](const Ovani::Battle::EnemyBaseController& e) { ++p.killed[static_cast<int32_t>(e.objectID)]; };
+    });
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
+    driver.Observe(0);
+    long long waitingSince = -1, knockedAt = -1, revivedAt = -1;
+    Engine::Vector3 sunkAt;
+    for (long long frame = 1; frame <= 30 * 60 * 4 && !driver.IsOver(); ++frame) {
+        driver.BeforeFrame();
+        battle.Frames(1);
+        driver.Observe(frame);
+        battle.Do([&] {
+            Boss* boss = FindBoss(battle.world());
+            if (!boss || boss->IsDown()) return;
+            const std::vector<Hand*> hands = HandsOf(*boss);
+            if (hands.size() != 2) return;
+            p.handCount = boss->handCount;
+            p.rotateParametersReceived = boss->rotateParametersReceived;
+            const bool bothWait = hands[0]->IsState(ObjectState::Wait) && hands[1]->IsState(ObjectState::Wait);
+            if (waitingSince < 0 && bothWait) waitingSince = frame;
+            if (waitingSince < 0) return;
+            if (knockedAt < 0) {
+                // Both circle: on the ground, between the bounds, opposite each other.
+                for (Hand* h : hands) {
+                    const float d = Distance2D(h->position(), boss->position());
+                    p.orbitFinite = p.orbitFinite && std::isfinite(d);
+                    p.minDistance = std::min(p.minDistance, d);
+                    p.maxDistance = std::max(p.maxDistance, d);
+                }
+                const Engine::Vector3 a = hands[0]->position() - boss->position(), b = hands[1]->position() - boss->position();
+                p.slotGap = std::fabs(std::remainder(std::atan2(a.z, a.x) - std::atan2(b.z, b.x), 2.0 * M_PI)) * 180.0f / M_PI;
+                p.slots = {hands[0]->HandIndex(), hands[1]->HandIndex()};
+                p.leftIsLeft = !hands[0]->IsLeft() && hands[1]->IsLeft();
+                if (frame - waitingSince < 60) return;
+                // The right hand loses its last life.
+                hands[0]->Damage(hands[0]->life, Engine::Vector3(), true, true);
+                knockedAt = frame;
+                return;
+            }
+            Hand& down = *hands[0];
+            if (revivedAt < 0) {
+                if (frame - knockedAt == 45) {
+                    p.sunkInEvent = down.IsState(ObjectState::Event) && down.eventState == Hand::EventState::SummonWait;
+                    p.sunkAtZeroScale = down.IsSunk() && down.transformCache()->localScale().x == 0.0f;
+                    sunkAt = down.position();
+                }
+                if (frame - knockedAt == 75) {
+                    p.sunkMoved = Distance2D(down.position(), sunkAt) > 0.01f;
+                    p.stayedDown = down.IsSunk() && down.life == 0;
+                    // The revival skill with a hand still up elsewhere but none but this one down.
+                    boss->IsProcessingTurnSkill = true;
+                    boss->ReviveAllGolemHand();
+                    p.revivalHeldWhileSummoning = boss->IsProcessingTurnSkill;
+                    revivedAt = frame;
+                }
+                return;
+            }
+            if (frame - revivedAt == 45) {
+                p.revivedWaiting = down.IsState(ObjectState::Wait);
+                p.revivedLife = down.life;
+                p.revivedMaxLife = down.maxlife;
+                p.emptyRevivalEndedAtOnce = !boss->IsProcessingTurnSkill;
+                boss->IsProcessingTurnSkill = true;
+                boss->ReviveAllGolemHand();
+                p.emptyRevivalEndedAtOnce = p.emptyRevivalEndedAtOnce && !boss->IsProcessingTurnSkill;
+                hands[1]->StackInterruptedData();
+                p.handRecord = battle.registry->interruptedRecords().back().second;
+            }
+        });
+    }
+    p.won = driver.IsWon();
+    battle.Do([&] {
+        if (auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world())) {
+            for (const auto& ref : enemies->objects()) {
+                auto* boss = dynamic_cast<Boss*>(ref.get());
+                if (!boss) continue;
+                p.handsGoneWithBoss = true;
+                for (Hand* h : HandsOf(*boss)) p.handsGoneWithBoss = p.handsGoneWithBoss && h->IsDown();
+            }
+        }
+        Ovani::Battle::InGameDataManager::Instance().Dispose();
+    });
+    return p;
+}
+
+class GolemGallery : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { play_ = std::make_unique<SoloPlay>(PlaySolo()); }
+    static void TearDownTestSuite() { play_.reset(); }
+    static const SoloPlay& play() { return *play_; }
+
+private:
+    static inline std::unique_ptr<SoloPlay> play_;
+};
+
+TEST_F(GolemGallery, TheGolemComesOnWithTwoHandsAndDiesSolo) {
+    EXPECT_TRUE(play().won);
+    const std::map<int32_t, int> kinds{{218, 1}, {219, 1}, {220, 1}};
+    EXPECT_EQ(play().created, kinds);
+    EXPECT_EQ(play().killed.count(218), 1u);
+    // A hand never dies: it leaves the field with its boss.
+    EXPECT_EQ(play().killed.count(219), 0u);
+    EXPECT_TRUE(play().handsGoneWithBoss);
+    // The orbit began with the turn player's 1076, received on its own client too.
+    EXPECT_GE(play().rotateParametersReceived, 1);
+}
+
+TEST_F(GolemGallery, TheHandsCircleTheirBossInTheirOwnSlots) {
+    EXPECT_EQ(play().handCount, 2);
+    EXPECT_EQ(play().slots, (std::vector<int32_t>{0, 1}));
+    EXPECT_TRUE(play().leftIsLeft);
+    EXPECT_TRUE(play().orbitFinite);
+    EXPECT_GE(play().minDistance, kRadiusMin - 1e-3f);
+    EXPECT_LE(play().maxDistance, kRadiusMax + 1e-3f);
+    // In the live play of those two seconds the radius swelled beyond its minimum.
+    EXPECT_GT(play().maxDistance, kRadiusMin + 0.1f);
+    EXPECT_NEAR(play().slotGap, 180.0f, 0.5f);
+}
+
+TEST_F(GolemGallery, AHandAtNoLifeSinksKeepsItsSlotAndComesBackOnRevival) {
+    EXPECT_TRUE(play().sunkInEvent);
+    EXPECT_TRUE(play().sunkAtZeroScale);
+    EXPECT_TRUE(play().sunkMoved);
+    EXPECT_TRUE(play().stayedDown);
+    EXPECT_TRUE(play().revivalHeldWhileSummoning);
+    EXPECT_TRUE(play().revivedWaiting);
+    EXPECT_EQ(play().revivedLife, play().revivedMaxLife);
+    EXPECT_GT(play().revivedMaxLife, 0);
+    EXPECT_TRUE(play().emptyRevivalEndedAtOnce);
+}
+
+std::string Python(const std::string& line, const std::string& body) {
+    OvaniTest::TempFile in;
+    in.WriteText(line);
+    return OvaniTest::RunPython("import json\nr = json.loads(open('" + in.path() + "').read())\n" + body);
+}
+
+TEST_F(GolemGallery, TheHandsResumeRecordRoundTripsThroughPythonsJson) {
+    const std::string& line = play().handRecord;
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(Python(line, "print(r['objectID'], r['handIndex'], r['eventState'])\n"), "220 1 0\n");
+    // python marks it sunk in another slot, in its own key order; the record reads back whole.
+    const std::string theirs =
+        Python(line, "r['handIndex'] = 3\nr['eventState'] = 1\nr = dict(reversed(list(r.items())))\nprint(json.dumps(r))\n");
+    const auto back = Engine::JsonUtility::FromJson<Ovani::Battle::GolemHandInterruptedData>(theirs);
+    EXPECT_EQ(back.handIndex, 3);
+    EXPECT_EQ(back.eventState, 1);
+    EXPECT_EQ(back.objectID, 220);
+    // A hand takes only a line of its own kind for its record.
+    EXPECT_TRUE(Ovani::Battle::InterruptedLineHasKey(theirs, "handIndex"));
+    EXPECT_FALSE(Ovani::Battle::InterruptedLineHasKey(R"({"objectID": 220, "life": 3})", "handIndex"));
+}
+
+// ----- 1076 on the wire
+
+TEST(GolemWire, RotationParameterDecodesInPythonAndPythonsAppliesToTheBoss) {
+    battle_test::BattleWorld battle;
+    battle_test::UseGalleryQuest(battle, kGolemQuest, {});
+    battle.Start();
+    Ovani::EnemyGolemRotationParameter ours;
+    ours.guid = Engine::Guid::Parse("0f8fad5b-d9cb-469f-a165-70867728950e");
+    ours.prevRadRate = 0.25f;
+    ours.prevRotRate = 0.5f;
+    const std::vector<uint8_t> bytes = battle.Do([&] { return Ovani::MessagePack::MessagePackSerializer::Serialize(ours); });
+    EXPECT_EQ(OvaniTest::PythonDecode({bytes})[0],
+              "{str:guid:str:" + ours.guid.ToString() + ",str:prevRadRate:f64:0.25,str:prevRotRate:f64:0.5}");
+
+    // What python writes for the boss of a live battle reaches it through the room's handler.
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
+    Boss* boss = nullptr;
+    for (long long frame = 0; frame < 30 * 60 && !boss; ++frame) {
+        driver.BeforeFrame();
+        battle.Frames(1);
+        driver.Observe(frame + 1);
+        battle.Do([&] { boss = FindBoss(battle.world()); });
+    }
+    ASSERT_NE(boss, nullptr);
+    battle.Frames(40);
+    const auto theirs = OvaniTest::PythonEncode("[({'guid': '" + boss->guid().ToString() +
+                                                "', 'prevRadRate': 0.125, 'prevRotRate': 0.75}, True), ({'guid': '" +
+                                                boss->guid().ToString() + "', 'prevRadRate': float('nan'), 'prevRotRate': 2.5}, True)]");
+    ASSERT_EQ(theirs.size(), 2u);
+    battle.Do([&] {
+        // From this client's own player, the turn player of a solo battle.
+        const std::string self = Ovani::AppNetworkManager::Current().selfPlayer().UserId;
+        const int32_t before = boss->rotateParametersReceived;
+        const double now = battle.world().Get<Engine::FrameClock>().realtimeSinceStartup();
+        Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::EnemyGolemRotationParam, theirs[0], self);
+        EXPECT_EQ(boss->rotateParametersReceived, before + 1);
+        EXPECT_FLOAT_EQ(boss->prevRadRate, 0.125f);
+        EXPECT_FLOAT_EQ(boss->prevRotRate, 0.75f);
+        EXPECT_DOUBLE_EQ(boss->rotationStartRealtime, now);
+        // A phase that is no number never reaches the hands' places.
+        Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::EnemyGolemRotationParam, theirs[1], self);
+        EXPECT_EQ(boss->rotateParametersReceived, before + 1);
+        EXPECT_FLOAT_EQ(boss->prevRadRate, 0.125f);
+        EXPECT_FLOAT_EQ(boss->prevRotRate, 0.75f);
+    });
+    battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+}
+
+// ----- a room of two whose real-time clocks differ
+
+// The battle's frames, with the clock's real time once pushed ahead by `offset` (the room's
+// timers kept on their own count, so the jump is the orbit's alone).
+class OffsetFrameSource final : public Engine::FrameTimeSource {
+public:
+    OffsetFrameSource(Engine::FrameClock& clock, double delta, double offset) : clock_(clock), delta_(delta), offset_(offset) {}
+    double NextDelta() override {
+        if (step_++ == 0) {
+            saved_ = clock_.maximumDeltaTime();
+            clock_.set_maximumDeltaTime(static_cast<float>(delta_));
+            return delta_ + offset_;
+        }
+        if (step_ == 2) clock_.set_maximumDeltaTime(saved_);
+        return delta_;
+    }
+
+private:
+    Engine::FrameClock& clock_;
+    double delta_, offset_;
+    float saved_ = 0.0f;
+    int step_ = 0;
+};
+
+// How far the second client's real-time clock runs ahead of the first's.
+constexpr double kOffset = 123.456;
+
+TEST(GolemRoom, ClocksApartByAnOffsetRunTheSameOrbitAfterTheResync) {
+    constexpr long long kSampleAfter = 20;  // frames after each client took the 1076
+    std::vector<std::vector<float>> phases(2);
+    std::vector<double> starts(2, 0.0);
+    std::vector<long long> receivedAt(2, -1);
+    const auto run = battle_test::PlayGalleryRoom(
+        2, kGolemQuest, {}, 20000, battle_test::GalleryScript(), [&](battle_test::BattleRoom& room, long long frame) {
+            if (frame == 1) {
+                Engine::World& w = room.client(1).world;
+                ASSERT_EQ(FindBoss(w), nullptr);
+                w.Get<Engine::PlayerLoop>().SetTimeSource(
+                    std::make_unique<OffsetFrameSource>(w.Get<Engine::FrameClock>(), Ovani::Battle::kBattleFrame, kOffset));
+                w.Get<Engine::WaitClock>().Set([&w] { return w.Get<Engine::FrameClock>().realtimeSinceStartup() - kOffset; });
+            }
+            for (size_t i = 0; i < 2; ++i) {
+                Engine::World& w = room.client(i).world;
+                Engine::World::Scope scope(w);
+                Boss* boss = FindBoss(w);
+                if (!boss || boss->IsDown() || boss->rotateParametersReceived < 1) continue;
+                if (receivedAt[i] < 0) {
+                    receivedAt[i] = frame;
+                    starts[i] = boss->rotationStartRealtime;
+                }
+                if (frame - receivedAt[i] == kSampleAfter && phases[i].empty()) {
+                    // The phases it runs, and where the orbit it took from the 1076 puts it now.
+                    const double elapsed = w.Get<Engine::FrameClock>().realtimeSinceStartup() - boss->rotationStartRealtime;
+                    phases[i] = {boss->radRate, boss->rotRate, boss->prevRadRate, boss->prevRotRate,
+                                 Orbit::Phase(boss->prevRadRate, elapsed, boss->radiusAroundTime),
+                                 Orbit::Phase(boss->prevRotRate, elapsed, boss->rotationAroundTime)};
+                }
+            }
+        });
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
+        ASSERT_EQ(phases[i].size(), 6u) << "client " << i;
+        // Each runs the orbit from the phases it was sent, on the time since it took them.
+        EXPECT_NEAR(phases[i][0], phases[i][4], 1e-4f) << "client " << i;
+        EXPECT_NEAR(phases[i][1], phases[i][5], 1e-4f) << "client " << i;
+    }
+    // Their clocks restarted at readings the offset apart (give or take the message's frames),
+    // from the same phases: the same orbit on both from there.
+    EXPECT_NEAR(starts[1] - starts[0], kOffset, 0.5);
+    EXPECT_EQ(phases[1][2], phases[0][2]);
+    EXPECT_EQ(phases[1][3], phases[0][3]);
+    // Twenty frames on, they are at most the message's frames apart on the orbit.
+    EXPECT_NEAR(phases[1][0], phases[0][0], 0.05f);
+    EXPECT_NEAR(phases[1][1], phases[0][1], 0.05f);
+    // The digests carry the hands' states and lives and the last 1076, not their places.
+    ASSERT_EQ(run.digests.size(), 2u);
+    EXPECT_EQ(run.digests[1], run.digests[0]);
+}
+
+}  // namespace
