@@ -11,6 +11,8 @@
 #include "battle/enemy/kinds/EnemySimpleAnimatedController.h"
 #include "battle/enemy/kinds/EnemyDarumaController.h"
 #include "battle/enemy/kinds/EnemyTailWeaknessBodyController.h"
+#include "battle/enemy/kinds/EnemyMagus.h"
+#include "battle/enemy/kinds/EnemySpiderBoss.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -58,6 +60,23 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyTailWeaknessBodyController::BuildTemplate, PoolType::Temporary},
         {ObjectID(215), ObjectTypeID::Enemy, EnemyTailWeaknessTailController::kTemplateAddress,
          &EnemyTailWeaknessTailController::BuildTemplate, PoolType::Temporary},
+        // The magus and the high magus with their hands: one class each, the variants by their lines.
+        {ObjectID(272), ObjectTypeID::Enemy, EnemyMagusController::kTemplateAddress, &EnemyMagusController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(273), ObjectTypeID::Enemy, EnemyMagusHandController::kTemplateAddress, &EnemyMagusHandController::BuildTemplate,
+         PoolType::Temporary},
+        {ObjectID(274), ObjectTypeID::Enemy, EnemyMagusHandController::kTemplateAddress, &EnemyMagusHandController::BuildTemplate,
+         PoolType::Temporary},
+        {ObjectID(276), ObjectTypeID::Enemy, EnemyMagusController::kHighTemplateAddress, &EnemyMagusController::BuildHighTemplate,
+         PoolType::Temporary},
+        {ObjectID(277), ObjectTypeID::Enemy, EnemyMagusHandController::kHighTemplateAddress, &EnemyMagusHandController::BuildHighTemplate,
+         PoolType::Temporary},
+        {ObjectID(278), ObjectTypeID::Enemy, EnemyMagusHandController::kHighTemplateAddress, &EnemyMagusHandController::BuildHighTemplate,
+         PoolType::Temporary},
+        // The spider boss and its legs.
+        {ObjectID(EnemySpiderBossController::kObjectId), ObjectTypeID::Enemy, EnemySpiderBossController::kTemplateAddress,
+         &EnemySpiderBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySpiderBossLegController::kObjectId), ObjectTypeID::Enemy, EnemySpiderBossLegController::kTemplateAddress,
+         &EnemySpiderBossLegController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }
