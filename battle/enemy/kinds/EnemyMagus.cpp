@@ -234,12 +234,16 @@ void Body::Event(Hand* hand) {
         isHideRightHand = true;
     }
     if (!IsState(ObjectState::Event)) {
+        // A second hand lost before the hiding began is hidden with the first (InitEvent).
+        if (isHideRequested_) return;
+        isHideRequested_ = true;
         hideObjectID = hand->objectID;
         Event();
         return;
     }
-    // Two hands lost together: one motion hides both.
-    if (MotionTime(*this) < kMergeHideWindow) {
+    // Two hands lost together (the second within a tenth of a second of the hiding motion's
+    // start): one motion hides both.
+    if (summonEffectChangeTime < kMergeHideWindow) {
         PlayAnimation(animNameHashData.Anim_AllHand_Hide());
         isHideLeftHand = isHideRightHand = false;
         summonEffectChangeTime = 0.0f;
@@ -361,7 +365,15 @@ void Body::HideHand(bool right) {
 
 void Body::InitEvent() {
     SetEnemyFlags(EnemyFlags::RandaNoDamageMotion);
-    if (isHideLeftHand) {
+    isHideRequested_ = false;
+    if (isHideLeftHand && isHideRightHand) {
+        PlayAnimation(animNameHashData.Anim_AllHand_Hide());
+        isHideLeftHand = isHideRightHand = false;
+        for (Hand** h : {&rightHand, &leftHand}) {
+            if (*h) (*h)->DeadHand(false);
+            *h = nullptr;
+        }
+    } else if (isHideLeftHand) {
         HideHand(false);
     } else if (isHideRightHand) {
         HideHand(true);
@@ -404,6 +416,7 @@ void Body::UpdateEvent(float deltaTime) {
 
 void Body::ExitEvent() {
     IsProcessingActiveSkill = false;
+    isHideRequested_ = false;
     isHideLeftHand = isHideRightHand = false;
     ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
 }

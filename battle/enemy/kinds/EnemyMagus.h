@@ -142,6 +142,8 @@ private:
     void HideHand(bool right);
     std::optional<MagusBossInterruptedData> kindRecord_;
     ChargeBoss::MomentHooks hooks_;
+    // Its hiding motion was asked for and the state has not changed yet.
+    bool isHideRequested_ = false;
 };
 
 class EnemyMagusHandController final : public EnemyExecCountDownActiveSkillBaseController {

@@ -66,27 +66,43 @@ Engine::SceneObject* Boss::BuildTemplate(Engine::Scene& scene) {
         {{m + "appear", 1.0f}, {m + "damage", 0.5f}, {m + "dead", 0.6f}, {m + "dead_finish", 0.5f}, {m + "move", 1.0f, true},
          {m + "skill", 1.0f, true}, {m + "wait", 1.0f, true}, {m + "attack", 1.0f}, {m + "attack_02", 1.2f}},
         Engine::Vector3(3.0f, 2.0f, 3.0f));
-    // The leg bones: the first half of the slots on the right (-x), the rest mirrored on the left,
-    // front to back; a leg hangs from its bone turned 90° about z.
-    for (int32_t slot = 0; slot < kMaxLegCount; ++slot) {
-        const int32_t row = slot % (kMaxLegCount / 2);
-        const float side = slot < kMaxLegCount / 2 ? -1.0f : 1.0f;
-        Engine::SceneObject* bone = scene.CreateObject(LocatorName(slot));
-        bone->SetParent(o, false);
-        bone->transform()->set_localPosition(Engine::Vector3(side * 1.8f, 0.5f, 1.2f - 0.8f * static_cast<float>(row)));
-        bone->transform()->set_localEulerAngles(Engine::Vector3(0.0f, side * (30.0f - 20.0f * static_cast<float>(row)), 90.0f));
-    }
+    AddLegBones(*o);
     return o;
 }
 
+void Boss::AddLegBones(Engine::SceneObject& body) {
+    Engine::Scene* scene = body.scene();
+    if (!scene) return;
+    // The leg bones: the first half of the slots on the right (-x), the rest mirrored on the left,
+    // front to back; a leg hangs from its bone turned 90 degrees about z.
+    for (int32_t slot = 0; slot < kMaxLegCount; ++slot) {
+        if (FindBone(body, LocatorName(slot))) continue;
+        const int32_t row = slot % (kMaxLegCount / 2);
+        const float side = slot < kMaxLegCount / 2 ? -1.0f : 1.0f;
+        Engine::SceneObject* bone = scene->CreateObject(LocatorName(slot));
+        bone->SetParent(&body, false);
+        bone->transform()->set_localPosition(Engine::Vector3(side * 1.8f, 0.5f, 1.2f - 0.8f * static_cast<float>(row)));
+        bone->transform()->set_localEulerAngles(Engine::Vector3(0.0f, side * (30.0f - 20.0f * static_cast<float>(row)), 90.0f));
+    }
+}
+
+Engine::Transform* Boss::FindBone(const Engine::SceneObject& body, const std::string& name) {
+    // A copy of the template may name its bones after the template's, with a suffix.
+    for (size_t i = 0; i < body.childCount(); ++i) {
+        Engine::SceneObject* bone = body.GetChild(i);
+        if (bone && bone->name().rfind(name, 0) == 0) return bone->transform();
+    }
+    return nullptr;
+}
+
 Engine::Transform* Boss::GetLocator(int32_t groupIndex) const {
-    const int32_t slot = groupIndex - groupIndex - 1;
-    if (slot < 0 || slot >= MaxLegCount || !transformCache()) return nullptr;
-    return transformCache()->Find(LocatorName(slot));
+    const int32_t slot = groupIndex - this->groupIndex - 1;
+    if (slot < 0 || slot >= MaxLegCount || !sceneObject()) return nullptr;
+    return FindBone(*sceneObject(), LocatorName(slot));
 }
 
 bool Boss::IsRightLeg(int32_t groupIndex) const {
-    const int32_t slot = groupIndex - groupIndex - 1;
+    const int32_t slot = groupIndex - this->groupIndex - 1;
     return slot >= 0 && slot < MaxLegCount / 2;
 }
 
@@ -131,6 +147,8 @@ void Boss::Configure() {
 
 void Boss::Start() {
     EnemyBaseController::Start();
+    // A body made from the pool without its template's children gets its bones here.
+    if (sceneObject()) AddLegBones(*sceneObject());
     // A formation enemy appears as it is made, before its rows are set: it reads them again here.
     Configure();
     if (EnemyManager* enemies = Enemies(); enemies && hooks_.empty()) {
@@ -496,14 +514,20 @@ void Leg::Start() {
         legSearchFrames = legSearchWait = 0;
         legSearchGaveUp = false;
     }
-    for (const auto& info : GetTurnAttackInfos()) {
-        const auto* skill = info.turnAttackInfo && info.turnAttackInfo->Param ? TurnSkillRow(info.turnAttackInfo->Param->EnemyTurnSkillTableID) : nullptr;
-        if (skill && static_cast<int32_t>(skill->EnemySkillId) == kPlacementSkillId) spiderBossLegFlags.Set(LB::SeparateLegSkill);
+    ReadLegSkill();
+    if (EnemyManager* enemies = Enemies(); enemies && hooks_.empty()) {
+        hooks_.Add(*enemies, &EnemyManager::OnGameStateInitEnemyActiveSkillTriggerSign, {this, &Leg::NotifyBuffSign});
     }
-    if (!IsSeparateLegSkill()) {
-        if (EnemyManager* enemies = Enemies(); enemies && hooks_.empty()) {
-            hooks_.Add(*enemies, &EnemyManager::OnGameStateInitEnemyActiveSkillTriggerSign, {this, &Leg::NotifyBuffSign});
-        }
+}
+
+void Leg::ReadLegSkill() {
+    // The turn attacks of a formation leg are set after its first frame: it reads them once they are.
+    const auto& infos = turnAttack.TurnAttackInfos;
+    if (legSkillRead_ || infos.empty()) return;
+    legSkillRead_ = true;
+    for (const auto& info : infos) {
+        const auto* skill = info.Param ? TurnSkillRow(info.Param->EnemyTurnSkillTableID) : nullptr;
+        if (skill && static_cast<int32_t>(skill->EnemySkillId) == kPlacementSkillId) spiderBossLegFlags.Set(LB::SeparateLegSkill);
     }
 }
 
@@ -593,13 +617,22 @@ void Leg::AdjustLegPosition() {
     Engine::Transform* t = transformCache();
     if (!t) return;
     t->set_position(legLocatorTransform->position());
-    const Engine::Vector3 e = legLocatorTransform->eulerAngles();
-    t->set_rotation(Engine::Quaternion::Euler(e.x, e.y, e.z - 90.0f));
+    // The bone's rotation turned back 90 degrees about its own z: the same as its Euler angles
+    // with z - 90, without taking the angles apart each frame.
+    static const Engine::Quaternion kHang = Engine::Quaternion::Euler(0.0f, 0.0f, -90.0f);
+    t->set_rotation(legLocatorTransform->rotation() * kHang);
+    // A right leg is its left one mirrored in z (the appearance resets the scale).
+    if (spiderBoss && spiderBoss->IsRightLeg(groupIndex)) {
+        const Engine::Vector3 s = legLocatorTransform->localScale();
+        const Engine::Vector3 mirrored(s.x, s.y, -1.0f);
+        if (t->localScale() != mirrored) t->set_localScale(mirrored);
+    }
     if (targetBuffEffectController) targetBuffEffectController->SetPosition(Engine::Vector3(t->position().x, 0.0f, t->position().z));
 }
 
 void Leg::LateUpdateObject(float deltaTime) {
     EnemyExecActiveSkillBaseController::LateUpdateObject(deltaTime);
+    ReadLegSkill();
     if (IsAdjustLegPosAppear && !IsDown()) StepLegSearch();
     if (!IsAdjustLegPosAppear && (IsState(ObjectState::Wait) || IsState(ObjectState::Appear) || IsState(ObjectState::Invalid))) {
         AdjustLegPosition();
@@ -613,7 +646,7 @@ bool Leg::SpiderBuffAdd(const EnemySpiderBossAttackParam& /*param*/) {
 }
 
 void Leg::NotifyBuffSign() {
-    if (life == 0 || IsDown() || !Is(LB::AddBuffEffect)) return;
+    if (IsSeparateLegSkill() || life == 0 || IsDown() || !Is(LB::AddBuffEffect)) return;
     PlayOneShotPan(kBuffSound, 1.0f);
     if (!targetBuffEffectController && sceneObject()) {
         if (auto* effects = sceneObject()->world().Find<Network::Ports::IEffectManager>()) {

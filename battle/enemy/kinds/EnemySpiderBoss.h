@@ -156,6 +156,8 @@ protected:
     void UpdateEvent(float deltaTime) override;
 
 private:
+    static void AddLegBones(Engine::SceneObject& body);
+    static Engine::Transform* FindBone(const Engine::SceneObject& body, const std::string& name);
     void Configure();
     bool NoLegHoldsBoss() const;
     bool IsPlaying() const;
@@ -226,6 +228,8 @@ protected:
 
 private:
     void StepLegSearch();
+    void ReadLegSkill();
+    bool legSkillRead_ = false;
     std::optional<SpiderBossLegInterruptedData> kindRecord_;
     ChargeBoss::MomentHooks hooks_;
 };

@@ -49,7 +49,7 @@ TEST(MagusGallery, BothBossesComeOnWithTheirPartsAndDieSolo) {
     EXPECT_EQ(created, kinds);
     EXPECT_EQ(killed[272], 1);
     EXPECT_EQ(killed[181], 1);
-    (void)legsOnBones;
+    EXPECT_EQ(legsOnBones, 4);
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 

@@ -110,6 +110,53 @@ TEST(MagusKinds, LostLifeStepsAndTheirRefusals) {
     EXPECT_EQ(names.Anim_Skill01(false, false, 4), 0);
 }
 
+TEST(MagusKinds, HandsComeThroughTheEliminationPassDamageAndHideTogether) {
+    GalleryWave w(99001);
+    Body& body = *w.Of<Body>()[0];
+    w.battle.Do([&] {
+        body.maxSummonHandCount = 2;
+        body.IsProcessingTurnSkill = true;
+        body.SummonHand(3, {1, 2});
+        EXPECT_TRUE(body.isSummonRightHand);
+        EXPECT_TRUE(body.isSummonLeftHand);
+        EXPECT_TRUE(body.IsState(ObjectState::Attack));
+        EXPECT_EQ(body.simpleAnimator()->AnimationNameHash(0), Hash("anm_enm001003901_skil01_e_b"));
+    });
+    // The turn player's elimination brings in each placeholder group's next formation: the hand.
+    w.battle.Frames(150);
+    std::vector<Hand*> hands = w.Of<Hand>();
+    ASSERT_EQ(hands.size(), 2u);
+    EXPECT_FALSE(body.IsProcessingTurnSkill);
+    Hand* right = body.rightHand;
+    Hand* left = body.leftHand;
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(right->objectID, Ovani::ObjectID(274));
+    EXPECT_EQ(right->body, &body);
+    w.battle.Do([&] {
+        // Param1 500: half of a hit goes to the hand, the same half to the body.
+        const int32_t bodyLife = body.life, handLife = right->life;
+        right->Damage(10, Engine::Vector3(), true, true);
+        EXPECT_EQ(body.life, bodyLife - 5);
+        EXPECT_EQ(right->life, handLife - 5);
+        // A multi-hit through a hand leaves the body at 1 unless it is the killing one.
+        body.RandaHandDamage(body.life + 100, false);
+        EXPECT_EQ(body.life, 1);
+        body.life = 300;
+        // Both hands lost in one frame: one motion hides both.
+        right->Dead(0, Engine::Vector3());
+        left->Dead(0, Engine::Vector3());
+        EXPECT_TRUE(body.IsState(ObjectState::Event));
+        EXPECT_EQ(body.simpleAnimator()->AnimationNameHash(0), Hash("anm_enm001003901_skil02_b_e"));
+        EXPECT_EQ(body.rightHand, nullptr);
+        EXPECT_EQ(body.leftHand, nullptr);
+        EXPECT_FALSE(body.isSummonRightHand || body.isSummonLeftHand);
+    });
+    w.battle.Frames(60);
+    EXPECT_TRUE(right->IsDisAppeared() || right->IsState(ObjectState::DisAppear));
+    EXPECT_FALSE(body.IsState(ObjectState::Event));
+}
+
 TEST(MagusKinds, TheBodysResumeRecordRoundTripsThroughPythonsJson) {
     GalleryWave w(99001);
     Body& body = *w.Of<Body>()[0];
@@ -126,6 +173,39 @@ TEST(MagusKinds, TheBodysResumeRecordRoundTripsThroughPythonsJson) {
         body.SetInterruptedData();
     });
     EXPECT_EQ(body.quotientCount, 3);
+}
+
+TEST(SpiderKinds, LegsHangAtTheirBonesAndTheBossArmsOnlyOnceOneHasWalkedAway) {
+    GalleryWave w(99002);
+    ASSERT_EQ(w.Of<Spider>().size(), 1u);
+    Spider& boss = *w.Of<Spider>()[0];
+    std::vector<Leg*> legs = w.Of<Leg>();
+    ASSERT_EQ(legs.size(), 4u);
+    // Param1 8000 and Param2 1500: an 8 s charge and a bullet of attack x 1.5.
+    EXPECT_FLOAT_EQ(boss.activeSkillTime, 8.0f);
+    EXPECT_EQ(boss.AttackRateMolecule, 1500);
+    EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::CheckStart));
+    ASSERT_TRUE(boss.spiderLegList.has_value());
+    EXPECT_EQ(boss.spiderLegList->size(), 4u);
+    for (Leg* leg : legs) {
+        ASSERT_NE(leg->legLocatorTransform, nullptr);
+        EXPECT_EQ(leg->legLocatorTransform, boss.GetLocator(leg->groupIndex));
+        EXPECT_LT((leg->position() - leg->legLocatorTransform->position()).sqrMagnitude(), 1e-6f);
+        // Groups b + 1 .. b + MaxLegCount / 2 are the right legs, mirrored in z.
+        EXPECT_EQ(leg->transformCache()->localScale().z < 0.0f, boss.IsRightLeg(leg->groupIndex)) << leg->groupIndex;
+        EXPECT_EQ(leg->IsSeparateLegSkill(), leg->groupIndex == 1 || leg->groupIndex == 3) << leg->groupIndex;
+    }
+    EXPECT_EQ(boss.GetLocator(boss.groupIndex + 9), nullptr);
+    w.battle.Frames(30);
+    EXPECT_FALSE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveAttack));
+    Leg* walker = legs[0]->IsSeparateLegSkill() ? legs[0] : legs[2];
+    w.battle.Do([&] { walker->GotoPosition(Engine::Vector3(-4.0f, 0.0f, 1.0f)); });
+    EXPECT_TRUE(walker->IsProcessingTurnSkill);
+    w.battle.Frames(40);
+    EXPECT_TRUE(walker->IsSeparatedBody());
+    EXPECT_FALSE(walker->IsProcessingTurnSkill);
+    EXPECT_LT((walker->position() - Engine::Vector3(-4.0f, 0.0f, 1.0f)).sqrMagnitude(), 1e-6f);
+    EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveAttack));
 }
 
 TEST(SpiderKinds, BulletDamageIsWideAndALegWithoutASlotStandsWhereItIs) {
