@@ -276,4 +276,43 @@ TEST(SpiderKinds, ResumeRecordsRoundTripThroughPythonsJson) {
     EXPECT_FLOAT_EQ(boss.chargeRate, 0.5f);
 }
 
+TEST(SpiderKinds, TheAttackMessageBuffsTheLegsThatStayAndReachesTheBossThroughTheEnemyManager) {
+    GalleryWave w(99002);
+    Spider& boss = *w.Of<Spider>()[0];
+    std::vector<Leg*> legs = w.Of<Leg>();
+    ASSERT_EQ(legs.size(), 4u);
+    w.battle.Do([&] {
+        auto* enemies = Ovani::Battle::EnemyManager::Of(w.battle.world());
+        // A guid of no spider boss (another client's message) changes nothing.
+        Ovani::EnemySpiderBossAttackParam stray;
+        stray.guid = legs[0]->guid();
+        stray.targetGroupIndices = std::vector<int32_t>{1, 2, 3, 4};
+        enemies->SpiderBossAttack(stray);
+        for (Leg* leg : legs) EXPECT_FALSE(leg->Is(Ovani::Battle::SpiderBossLegBits::AddBuffEffect));
+        // The boss's own message: the legs that stay are buffed, the walking ones are not, and
+        // alone the boss only stops waiting for it.
+        boss.eventType = Spider::EventType::RequestWait;
+        boss.spiderBossFlags.Set(Ovani::Battle::SpiderBossBits::RequestWait);
+        Ovani::EnemySpiderBossAttackParam param;
+        param.guid = boss.guid();
+        param.skillTableID = boss.activeTurnSkillTableID;
+        param.targetGroupIndices = std::vector<int32_t>{1, 2, 3, 4};
+        enemies->SpiderBossAttack(param);
+        for (Leg* leg : legs) {
+            EXPECT_EQ(leg->Is(Ovani::Battle::SpiderBossLegBits::AddBuffEffect), !leg->IsSeparateLegSkill()) << leg->groupIndex;
+        }
+        EXPECT_FALSE(boss.Is(Ovani::Battle::SpiderBossBits::RequestWait));
+        EXPECT_EQ(boss.eventType, Spider::EventType::RequestWait);
+        // A charge that is not full when the enemies attack is called off and asked for again.
+        boss.eventType = Spider::EventType::Charge;
+        boss.spiderBossFlags.Set(Ovani::Battle::SpiderBossBits::ExiseActiveSkillAttackBullet);
+        boss.NotifyGameStateInitEnemyAttack();
+        EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveSkillAttackCancel));
+        EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveSkillAttackForceCancel));
+        EXPECT_TRUE(boss.IsChargeCancel());
+        boss.eventType = Spider::EventType::None;
+        boss.spiderBossFlags.value = static_cast<int32_t>(Ovani::Battle::SpiderBossBits::CheckStart);
+    });
+}
+
 }  // namespace
