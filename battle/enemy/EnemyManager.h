@@ -253,7 +253,7 @@ public:
     void ReviveGroup(int32_t enemyGroupIndex) override;
     void ReviveEliminationGroup(const EnemyEliminationParam& param) override;
     void ReviveEliminationMultiGroup(const EnemyEliminationMultiParam& param, bool isRandom) override;
-    void SpiderBossAttack(const EnemySpiderBossAttackParam&) override {}
+    void SpiderBossAttack(const EnemySpiderBossAttackParam& param) override;
     void UndergroundBossSink(const EnemyUndergroundBossSinkParam&) override {}
     void RootTopLoopAllGroup() override;
     void RootTopShuffleAllGroup() override;

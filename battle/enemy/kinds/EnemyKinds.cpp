@@ -35,6 +35,8 @@
 #include "battle/enemy/kinds/EnemySkillGaugeDownerController.h"
 #include "battle/enemy/kinds/EnemyGolemBossController.h"
 #include "battle/enemy/kinds/EnemyGolemHandController.h"
+#include "battle/enemy/kinds/EnemyMagus.h"
+#include "battle/enemy/kinds/EnemySpiderBoss.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -136,6 +138,23 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyGolemHandController::BuildRightTemplate, PoolType::Temporary},
         {ObjectID(EnemyGolemHandController::kLeftObjectId), ObjectTypeID::Enemy, EnemyGolemHandController::kLeftTemplateAddress,
          &EnemyGolemHandController::BuildLeftTemplate, PoolType::Temporary},
+        // The magus and the high magus with their hands: one class each, the variants by their lines.
+        {ObjectID(272), ObjectTypeID::Enemy, EnemyMagusController::kTemplateAddress, &EnemyMagusController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(273), ObjectTypeID::Enemy, EnemyMagusHandController::kTemplateAddress, &EnemyMagusHandController::BuildTemplate,
+         PoolType::Temporary},
+        {ObjectID(274), ObjectTypeID::Enemy, EnemyMagusHandController::kTemplateAddress, &EnemyMagusHandController::BuildTemplate,
+         PoolType::Temporary},
+        {ObjectID(276), ObjectTypeID::Enemy, EnemyMagusController::kHighTemplateAddress, &EnemyMagusController::BuildHighTemplate,
+         PoolType::Temporary},
+        {ObjectID(277), ObjectTypeID::Enemy, EnemyMagusHandController::kHighTemplateAddress, &EnemyMagusHandController::BuildHighTemplate,
+         PoolType::Temporary},
+        {ObjectID(278), ObjectTypeID::Enemy, EnemyMagusHandController::kHighTemplateAddress, &EnemyMagusHandController::BuildHighTemplate,
+         PoolType::Temporary},
+        // The spider boss and its legs.
+        {ObjectID(EnemySpiderBossController::kObjectId), ObjectTypeID::Enemy, EnemySpiderBossController::kTemplateAddress,
+         &EnemySpiderBossController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemySpiderBossLegController::kObjectId), ObjectTypeID::Enemy, EnemySpiderBossLegController::kTemplateAddress,
+         &EnemySpiderBossLegController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

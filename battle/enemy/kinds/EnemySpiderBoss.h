@@ -1,0 +1,237 @@
+#pragma once
+// The spider boss and its legs. Each leg is an enemy of its own in one of the groups after the
+// boss's group and clings to the boss's leg locator for its slot until its turn skill makes it
+// walk away. Once one has walked away, the boss arms a charged attack: at the end of a shot it
+// asks the room (1061) to buff the legs that stay, waits for the next player's turn, turns to the
+// front, charges while the ball is in play and fires its attack bullet when the charge is full.
+// Killing every leg that stays cancels it; a charge not full at the enemies' attack is asked for
+// again.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyChargeShooter.h"
+#include "battle/enemy/EnemyExecActiveSkillBaseController.h"
+#include "battle/enemy/EnemySpiderBossPorts.h"
+#include "battle/enemy/kinds/ChargeBossParts.h"
+#include "battle/enemy/kinds/KindFlags.h"
+#include "framework/TimeController.h"
+
+namespace Ovani::Battle {
+
+class EnemySpiderBossLegController;
+
+enum class SpiderBossBits : int32_t {
+    CheckStart = 1,
+    ActiveAttack = 2,
+    RequestWait = 4,
+    NextTurnWait = 8,
+    ActiveSkillAttackCancel = 16,
+    ActiveSkillAttackCancelCheck = 32,
+    ActiveSkillAttackForceCancel = 64,
+    ExiseActiveSkillAttackBullet = 128,
+    RotatingAttack = 256,
+    FrontAttack = 512,
+};
+struct SpiderBossFlags : KindFlags<SpiderBossBits> {};
+
+enum class SpiderBossLegBits : int32_t { SeparateLegSkill = 1, SeparatingBody = 2, SeparatedBody = 4, AddSpiderweb = 8, AddBuffEffect = 16 };
+struct SpiderBossLegFlags : KindFlags<SpiderBossLegBits> {};
+
+struct SpiderBossInterruptedData : EnemyInterruptedData {
+    int32_t spiderBossFlags = 0, eventType = 0, activeSkillAnimeType = 0;
+    Engine::Quaternion backupRotationAttack = Engine::Quaternion::identity();
+    float rTimeAttack = 0.0f, rTimeUI = 0.0f, chargeRate = 0.0f;
+    bool IsExistActiveSkillTime = false;
+    float activeSkillTime = 0.0f, activeSkillTimer = 0.0f;
+    bool IsExistDisappearTime = false;
+    float disappearTime = 0.0f, disappearTimer = 0.0f;
+    OVANI_RECORD(SpiderBossInterruptedData, Base<EnemyInterruptedData>(), Field("spiderBossFlags", &SpiderBossInterruptedData::spiderBossFlags),
+                 Field("eventType", &SpiderBossInterruptedData::eventType),
+                 Field("activeSkillAnimeType", &SpiderBossInterruptedData::activeSkillAnimeType),
+                 Field("backupRotationAttack", &SpiderBossInterruptedData::backupRotationAttack),
+                 Field("rTimeAttack", &SpiderBossInterruptedData::rTimeAttack), Field("rTimeUI", &SpiderBossInterruptedData::rTimeUI),
+                 Field("chargeRate", &SpiderBossInterruptedData::chargeRate),
+                 Field("IsExistActiveSkillTime", &SpiderBossInterruptedData::IsExistActiveSkillTime),
+                 Field("activeSkillTime", &SpiderBossInterruptedData::activeSkillTime),
+                 Field("activeSkillTimer", &SpiderBossInterruptedData::activeSkillTimer),
+                 Field("IsExistDisappearTime", &SpiderBossInterruptedData::IsExistDisappearTime),
+                 Field("disappearTime", &SpiderBossInterruptedData::disappearTime),
+                 Field("disappearTimer", &SpiderBossInterruptedData::disappearTimer));
+};
+
+struct SpiderBossLegInterruptedData : EnemyInterruptedData {
+    int32_t spiderBossLegFlags = 0;
+    OVANI_RECORD(SpiderBossLegInterruptedData, Base<EnemyInterruptedData>(),
+                 Field("spiderBossLegFlags", &SpiderBossLegInterruptedData::spiderBossLegFlags));
+};
+
+class EnemySpiderBossController final : public EnemyBaseController, public IEnemyChargeShooter, public IEnemySpiderBoss {
+public:
+    static constexpr int32_t kObjectId = 181;
+    static constexpr int32_t kAttackSkillId = 36;
+    static constexpr const char* kTemplateAddress = "enemy/spiderboss";
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+    static constexpr int32_t kMaxLegCount = 8;
+
+    enum class EventType : int32_t { None = 0, Request = 1, RequestWait = 2, NextTurnWait = 3, RotationWait = 4, Charge = 5, Attack = 6, Wait = 7 };
+    enum class ActiveSkillAnimeType : int32_t { None = 0, ChargeStart = 1, ChargeLoop = 2, Attack = 3 };
+    using TimeController = Framework::Utility::TimeController;
+
+    static const int32_t anim_appear, anim_damage, anim_dead, anim_dead_finish, anim_move, anim_skill, anim_wait, anim_attack,
+        anim_attack02;
+
+    SpiderBossFlags spiderBossFlags;
+    EventType eventType = EventType::None;
+    float activeSkillTime = 0.0f;
+    std::optional<TimeController> activeSkillTimer;
+    int32_t AttackRateMolecule = 1000, AttackRateDenominator = 1000;
+    uint32_t activeTurnSkillTableID = 0;
+    std::optional<std::vector<int32_t>> activeSkillBuffTargetGroupIndices;
+    std::optional<std::vector<EnemySpiderBossLegController*>> spiderLegList;
+    float chargeRate = 0.0f;
+    std::optional<TimeController> disappearTimer;
+    ActiveSkillAnimeType activeSkillAnimeType = ActiveSkillAnimeType::None;
+    int32_t MaxLegCount = kMaxLegCount;
+    Engine::Quaternion backupRotationAttack = Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
+    Engine::Quaternion targetRotationAttack = Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
+    float rTimeAttack = 0.0f, rTimeUI = 0.0f;
+    // Attack messages sent, and attack bullets made, counted for the traces.
+    int32_t attackRequests = 0, attackBullets = 0;
+
+    bool Is(SpiderBossBits b) const { return spiderBossFlags.Is(b); }
+    bool IsUseActiveSkillAttack() const { return activeTurnSkillTableID != 0; }
+    // The locator (bone) of the leg slot of that group, or null for a group that has no slot.
+    Engine::Transform* GetLocator(int32_t groupIndex) const;
+    bool IsRightLeg(int32_t groupIndex) const;
+    void AddLegList(EnemySpiderBossLegController* leg);
+    void RemoveLegList(EnemySpiderBossLegController* leg);
+    // The attack bullet's damage: attack × rate, in 64 bits and clamped to the int range.
+    int32_t AttackBulletDamage() const;
+
+    // IEnemySpiderBoss
+    void SkillAttack(const EnemySpiderBossAttackParam& param) override;
+    // IEnemyChargeShooter
+    float ChargeRate() const override { return chargeRate; }
+    bool IsChargeCancel() const override { return Is(SpiderBossBits::ActiveSkillAttackCancel); }
+    Engine::Vector3 AttackLocatorPosition() const override;
+    Engine::Vector3 ShooterEulerAngles() const override;
+    bool IsDownOrDisappearing() const override { return life == 0 || IsLifeZero() || IsDown(); }
+    void SetIsExiseActiveSkillAttackBullet(bool exists) override { spiderBossFlags.Setting(SpiderBossBits::ExiseActiveSkillAttackBullet, exists); }
+
+    int32_t GetWaitAnimeNameHash(int32_t) const override { return anim_wait; }
+    int32_t GetDamageAnimeNameHash(int32_t) const override { return anim_damage; }
+    int32_t GetDeadAnimeNameHash(int32_t) const override { return anim_dead; }
+    int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return anim_dead_finish; }
+    void Wait() override;
+    void Event() override;
+    void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
+    void EmitReviveEffect(const Engine::Vector3&) override {}
+    void LateUpdateObject(float deltaTime) override;
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
+    void SetInterruptedData() override;
+    void NotifyFinishedEnemyPositionManagerAdd() override;
+    std::string DigestState() const override;
+    void OnDestroy() override;
+
+    // The notices (public for the tests that stand in for the battle's states).
+    void NotifyGameStateInitPlay();
+    void NotifyGameStateExitPlay();
+    void NotifyGameStateInitEnemyAttack();
+    void NotifyGameStateExitPlayerChange();
+
+protected:
+    void Start() override;
+    void InitAppear() override;
+    void InitMove() override;
+    void InitWait() override;
+    void InitDamage() override;
+    void InitDead() override;
+    void InitTurnAttack() override;
+    void InitEvent() override;
+    void UpdateEvent(float deltaTime) override;
+
+private:
+    static void AddLegBones(Engine::SceneObject& body);
+    static Engine::Transform* FindBone(const Engine::SceneObject& body, const std::string& name);
+    void Configure();
+    bool NoLegHoldsBoss() const;
+    bool IsPlaying() const;
+    void CreateAttackBullet();
+    void ActiveSkillAttackEventExit();
+    void SetTimers(const SpiderBossInterruptedData& r);
+    std::optional<SpiderBossInterruptedData> kindRecord_;
+    ChargeBoss::MomentHooks hooks_;
+};
+
+class EnemySpiderBossLegController final : public EnemyExecActiveSkillBaseController, public IEnemySpiderBossLeg {
+public:
+    static constexpr int32_t kObjectId = 248;
+    static constexpr const char* kTemplateAddress = "enemy/spiderbossleg";
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+    static constexpr int32_t kPlacementSkillId = 21;
+    static constexpr EffectID kBuffEffect = static_cast<EffectID>(176);
+    static constexpr SoundID kBuffSound = static_cast<SoundID>(50085);
+    // A leg whose group has no slot on any boss gives up searching after this many frames.
+    static constexpr int32_t kMaxLegSearchFrames = 90;
+    static const int32_t anim_wait, anim_skill_fly;
+
+    SpiderBossLegFlags spiderBossLegFlags;
+    Network::Ports::IEffectItem* targetBuffEffectController = nullptr;
+    EnemySpiderBossController* spiderBoss = nullptr;
+    Engine::Transform* legLocatorTransform = nullptr;
+    float regMoveRate = 0.0f;
+    Engine::Vector3 startWorldPos, targetWorldPos;
+    Engine::Quaternion startRotation = Engine::Quaternion::identity(), targetRotation = Engine::Quaternion::identity();
+    bool IsAdjustLegPosAppear = false;
+    Engine::Vector3 interruptedDataPos, interruptedDataScale{1.0f, 1.0f, 1.0f};
+    Engine::Quaternion interruptedDataRotation = Engine::Quaternion::identity();
+    // Frames the search for its boss has run, and frames it still waits for its layers.
+    int32_t legSearchFrames = 0, legSearchWait = 0;
+    bool legSearchGaveUp = false;
+
+    bool Is(SpiderBossLegBits b) const { return spiderBossLegFlags.Is(b); }
+    bool IsSeparateLegSkill() const override { return Is(SpiderBossLegBits::SeparateLegSkill); }
+    bool IsSeparatedBody() const { return Is(SpiderBossLegBits::SeparatedBody); }
+    bool SpiderBuffAdd(const EnemySpiderBossAttackParam& param) override;
+    void GotoPosition(const Engine::Vector3& targetPos);
+    void BuffEffectStop();
+    void AdjustLegPosition();
+    void AdjustLegPositionAopear();
+
+    int32_t GetWaitAnimeNameHash(int32_t) const override { return 0; }
+    int32_t GetDamageAnimeNameHash(int32_t) const override { return 0; }
+    int32_t GetDeadAnimeNameHash(int32_t) const override { return 0; }
+    int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return 0; }
+    void Appear() override;
+    void Event() override;
+    void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
+    void LateUpdateObject(float deltaTime) override;
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
+    void SetInterruptedData() override;
+    std::string DigestState() const override;
+    void OnDestroy() override;
+    void NotifyBuffSign();
+
+protected:
+    void Start() override;
+    void UpdateAppear(float deltaTime) override;
+    void InitEvent() override;
+    void UpdateEvent(float deltaTime) override;
+    void InitDead() override;
+    void InitDisAppear() override;
+
+private:
+    void StepLegSearch();
+    void ReadLegSkill();
+    bool legSkillRead_ = false;
+    std::optional<SpiderBossLegInterruptedData> kindRecord_;
+    ChargeBoss::MomentHooks hooks_;
+};
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,68 @@
+// The magus family's gallery waves (the magus with two placeholder hand groups, the spider boss
+// with four leg groups after its own) through the real director and the scripted player: every
+// kind comes on from its wave, the legs cling to the boss's leg bones, the bosses take hits and
+// die, and a room of two passes the same barriers with the same digests.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "battle/GalleryQuest.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyMagus.h"
+#include "battle/enemy/kinds/EnemySpiderBoss.h"
+#include "battle/flow/InGameDataManager.h"
+
+namespace {
+
+using Ovani::Battle::EnemyBaseController;
+using Ovani::Battle::EnemySpiderBossLegController;
+
+constexpr uint32_t kMagusGalleryQuestId = 9005;
+
+TEST(MagusGallery, BothBossesComeOnWithTheirPartsAndDieSolo) {
+    battle_test::BattleWorld battle;
+    battle_test::UseGalleryQuest(battle, kMagusGalleryQuestId);
+    battle.Start();
+    std::map<int32_t, int> created, killed;
+    int legsOnBones = 0;
+    battle.Do([&] {
+        auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
+        enemies->OnEnemyCreated += [&](const EnemyBaseController& e) { ++created[static_cast<int32_t>(e.objectID)]; };
+        enemies->OnEnemyKilled += [&](const EnemyBaseController& e) {
+            ++killed[static_cast<int32_t>(e.objectID)];
+            // As the boss falls, each of its legs still hangs at the bone of its slot.
+            if (e.objectID != Ovani::ObjectID(181)) return;
+            for (auto* other : enemies->Lists()) {
+                auto* leg = dynamic_cast<EnemySpiderBossLegController*>(other);
+                if (!leg || !leg->spiderBoss || !leg->legLocatorTransform) continue;
+                const Engine::Vector3 d = leg->position() - leg->legLocatorTransform->position();
+                if (d.sqrMagnitude() < 1e-6f) ++legsOnBones;
+            }
+        };
+    });
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 6);
+    EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;
+    // The hands stay in their placeholder groups: their summon is the enemy skills' actuator's.
+    const std::map<int32_t, int> kinds{{115, 2}, {181, 1}, {248, 4}, {272, 1}};
+    EXPECT_EQ(created, kinds);
+    EXPECT_EQ(killed[272], 1);
+    EXPECT_EQ(killed[181], 1);
+    EXPECT_EQ(legsOnBones, 4);
+    battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+}
+
+TEST(MagusGallery, TheWavesPlayAlikeInARoomOfTwo) {
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kMagusGalleryQuestId, {}, 20000);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(run.digests.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
+        EXPECT_EQ(run.waves[i], 2) << "client " << i;
+    }
+    // The bosses' bit sets, steps and leg counts are in each enemy's part of the digests.
+    EXPECT_EQ(run.digests[1], run.digests[0]);
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+// The magus and the spider boss on their gallery waves, their operations called as the enemy
+// skills' actuators will call them: the magus's lost-life steps (a rate of 0 is no step), its
+// summons and refusals (a type outside 1..3 ends the turn skill), the hands coming in through
+// the room's elimination and passing damage to the body, the hiding motion that merges two
+// hides; the spider's charge set-up, its arming only after a leg has walked away, its bullet's
+// damage in 64 bits, a leg without a slot, and both kinds' resume records through python3's json.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "battle/GalleryQuest.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyMagus.h"
+#include "battle/enemy/kinds/EnemySpiderBoss.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/flow/InGameDataManager.h"
+#include "engine/anim/SimpleAnimator.h"
+#include "engine/scene/Transform.h"
+#include "serialization/ExternalTool.h"
+#include "ChargeBossRoom.h"
+
+namespace {
+
+using Body = Ovani::Battle::EnemyMagusController;
+using Hand = Ovani::Battle::EnemyMagusHandController;
+using Spider = Ovani::Battle::EnemySpiderBossController;
+using Leg = Ovani::Battle::EnemySpiderBossLegController;
+using Ovani::ObjectState;
+
+constexpr uint32_t kQuest = 9005;
+
+// One gallery wave, started, its enemies come on and waiting.
+struct GalleryWave {
+    explicit GalleryWave(uint32_t wave) {
+        battle_test::UseGalleryQuest(battle, kQuest, {wave});
+        battle.Start();
+        battle.Frames(120);
+    }
+    ~GalleryWave() {
+        battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+    }
+    template <class T>
+    std::vector<T*> Of() {
+        return EnemiesOf<T>(battle);
+    }
+    battle_test::BattleWorld battle;
+};
+
+std::string Python(const std::string& line, const std::string& body) {
+    OvaniTest::TempFile in;
+    in.WriteText(line);
+    return OvaniTest::RunPython("import json\nr = json.loads(open('" + in.path() + "').read())\n" + body);
+}
+
+std::string LastLine(battle_test::BattleSetup& s) { return s.registry->interruptedRecords().back().second; }
+
+int32_t Hash(const std::string& name) { return Engine::SimpleAnimator::StringToHash(name); }
+
+TEST(MagusKinds, LostLifeStepsAndTheirRefusals) {
+    GalleryWave w(99001);
+    ASSERT_EQ(w.Of<Body>().size(), 1u);
+    Body& body = *w.Of<Body>()[0];
+    w.battle.Do([&] {
+        // Param1 25000: a summon for each quarter of the life lost.
+        EXPECT_FLOAT_EQ(body.summonHPRate, 0.25f);
+        body.maxlife = 1000;
+        struct Case {
+            int32_t life;
+            bool due;
+            int32_t steps;
+        };
+        for (const Case& c : {Case{1000, false, 0}, Case{760, false, 0}, Case{740, true, 1}, Case{400, true, 2}}) {
+            body.life = c.life;
+            body.CheckSummon();
+            EXPECT_EQ(body.SummonCheckResult, c.due) << c.life;
+            EXPECT_EQ(body.quotientBufferCount, c.steps) << c.life;
+        }
+        // A rate of 0 is no step at all, however much life is gone.
+        body.summonHPRate = 0.0f;
+        body.life = 1;
+        body.CheckSummon();
+        EXPECT_FALSE(body.SummonCheckResult);
+        body.summonHPRate = 0.25f;
+        body.life = 400;
+        body.CheckSummon();
+        // A summon type outside 1..3 still ends the turn skill and uses no step.
+        body.IsProcessingTurnSkill = true;
+        body.SummonHand(4, {1, 2});
+        EXPECT_FALSE(body.IsProcessingTurnSkill);
+        EXPECT_EQ(body.quotientCount, 0);
+        EXPECT_FALSE(body.isSummonRightHand || body.isSummonLeftHand);
+        // With one hand allowed and the left one out, a right summon is refused but its step used.
+        body.isSummonLeftHand = true;
+        body.IsProcessingTurnSkill = true;
+        body.SummonHand(1, {1, 2});
+        EXPECT_FALSE(body.IsProcessingTurnSkill);
+        EXPECT_EQ(body.quotientCount, 2);
+        EXPECT_FALSE(body.isSummonRightHand);
+        body.isSummonLeftHand = false;
+        body.life = body.maxlife;
+        body.quotientCount = 0;
+    });
+    // The summoning motions by the hands out before.
+    const auto& names = body.animNameHashData;
+    EXPECT_EQ(names.Anim_Skill01(false, false, 3), Hash("anm_enm001003901_skil01_e_b"));
+    EXPECT_EQ(names.Anim_Skill01(true, false, 3), Hash("anm_enm001003901_skil01_r_b"));
+    EXPECT_EQ(names.Anim_Skill01(true, true, 3), 0);
+    EXPECT_EQ(names.Anim_Skill01(false, false, 4), 0);
+}
+
+TEST(MagusKinds, HandsComeThroughTheEliminationPassDamageAndHideTogether) {
+    GalleryWave w(99001);
+    Body& body = *w.Of<Body>()[0];
+    w.battle.Do([&] {
+        body.maxSummonHandCount = 2;
+        body.IsProcessingTurnSkill = true;
+        body.SummonHand(3, {1, 2});
+        EXPECT_TRUE(body.isSummonRightHand);
+        EXPECT_TRUE(body.isSummonLeftHand);
+        EXPECT_TRUE(body.IsState(ObjectState::Attack));
+        EXPECT_EQ(body.simpleAnimator()->AnimationNameHash(0), Hash("anm_enm001003901_skil01_e_b"));
+    });
+    // The turn player's elimination brings in each placeholder group's next formation: the hand.
+    w.battle.Frames(150);
+    std::vector<Hand*> hands = w.Of<Hand>();
+    ASSERT_EQ(hands.size(), 2u);
+    EXPECT_FALSE(body.IsProcessingTurnSkill);
+    Hand* right = body.rightHand;
+    Hand* left = body.leftHand;
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(right->objectID, Ovani::ObjectID(274));
+    EXPECT_EQ(right->body, &body);
+    w.battle.Do([&] {
+        // Param1 500: half of a hit goes to the hand, the same half to the body.
+        const int32_t bodyLife = body.life, handLife = right->life;
+        right->Damage(10, Engine::Vector3(), true, true);
+        EXPECT_EQ(body.life, bodyLife - 5);
+        EXPECT_EQ(right->life, handLife - 5);
+        // A multi-hit through a hand leaves the body at 1 unless it is the killing one.
+        body.RandaHandDamage(body.life + 100, false);
+        EXPECT_EQ(body.life, 1);
+        body.life = 300;
+        // Both hands lost in one frame: one motion hides both.
+        right->Dead(0, Engine::Vector3());
+        left->Dead(0, Engine::Vector3());
+        EXPECT_TRUE(body.IsState(ObjectState::Event));
+        EXPECT_EQ(body.simpleAnimator()->AnimationNameHash(0), Hash("anm_enm001003901_skil02_b_e"));
+        EXPECT_EQ(body.rightHand, nullptr);
+        EXPECT_EQ(body.leftHand, nullptr);
+        EXPECT_FALSE(body.isSummonRightHand || body.isSummonLeftHand);
+    });
+    w.battle.Frames(60);
+    EXPECT_TRUE(right->IsDisAppeared() || right->IsState(ObjectState::DisAppear));
+    EXPECT_FALSE(body.IsState(ObjectState::Event));
+}
+
+TEST(MagusKinds, TheBodysResumeRecordRoundTripsThroughPythonsJson) {
+    GalleryWave w(99001);
+    Body& body = *w.Of<Body>()[0];
+    w.battle.Do([&] {
+        body.quotientCount = 2;
+        body.StackInterruptedData();
+    });
+    const std::string line = LastLine(w.battle);
+    EXPECT_EQ(Python(line, "print(r['objectID'], r['quotientCount'])\n"), "272 2\n");
+    const std::string theirs = Python(line, "r['quotientCount'] = 3\nr = dict(reversed(list(r.items())))\nprint(json.dumps(r))\n");
+    w.battle.Do([&] {
+        body.quotientCount = 0;
+        body.LoadInterruptedData(theirs);
+        body.SetInterruptedData();
+    });
+    EXPECT_EQ(body.quotientCount, 3);
+}
+
+TEST(SpiderKinds, LegsHangAtTheirBonesAndTheBossArmsOnlyOnceOneHasWalkedAway) {
+    GalleryWave w(99002);
+    ASSERT_EQ(w.Of<Spider>().size(), 1u);
+    Spider& boss = *w.Of<Spider>()[0];
+    std::vector<Leg*> legs = w.Of<Leg>();
+    ASSERT_EQ(legs.size(), 4u);
+    // Param1 8000 and Param2 1500: an 8 s charge and a bullet of attack x 1.5.
+    EXPECT_FLOAT_EQ(boss.activeSkillTime, 8.0f);
+    EXPECT_EQ(boss.AttackRateMolecule, 1500);
+    EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::CheckStart));
+    ASSERT_TRUE(boss.spiderLegList.has_value());
+    EXPECT_EQ(boss.spiderLegList->size(), 4u);
+    for (Leg* leg : legs) {
+        ASSERT_NE(leg->legLocatorTransform, nullptr);
+        EXPECT_EQ(leg->legLocatorTransform, boss.GetLocator(leg->groupIndex));
+        EXPECT_LT((leg->position() - leg->legLocatorTransform->position()).sqrMagnitude(), 1e-6f);
+        // Groups b + 1 .. b + MaxLegCount / 2 are the right legs, mirrored in z.
+        EXPECT_EQ(leg->transformCache()->localScale().z < 0.0f, boss.IsRightLeg(leg->groupIndex)) << leg->groupIndex;
+        EXPECT_EQ(leg->IsSeparateLegSkill(), leg->groupIndex == 1 || leg->groupIndex == 3) << leg->groupIndex;
+    }
+    EXPECT_EQ(boss.GetLocator(boss.groupIndex + 9), nullptr);
+    w.battle.Frames(30);
+    EXPECT_FALSE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveAttack));
+    Leg* walker = legs[0]->IsSeparateLegSkill() ? legs[0] : legs[2];
+    w.battle.Do([&] { walker->GotoPosition(Engine::Vector3(-4.0f, 0.0f, 1.0f)); });
+    EXPECT_TRUE(walker->IsProcessingTurnSkill);
+    w.battle.Frames(40);
+    EXPECT_TRUE(walker->IsSeparatedBody());
+    EXPECT_FALSE(walker->IsProcessingTurnSkill);
+    EXPECT_LT((walker->position() - Engine::Vector3(-4.0f, 0.0f, 1.0f)).sqrMagnitude(), 1e-6f);
+    EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveAttack));
+}
+
+TEST(SpiderKinds, BulletDamageIsWideAndALegWithoutASlotStandsWhereItIs) {
+    GalleryWave w(99002);
+    Spider& boss = *w.Of<Spider>()[0];
+    struct Case {
+        int32_t attack, molecule, denominator, damage;
+    };
+    for (const Case& c : {Case{1000, 1500, 1000, 1500}, Case{2000000000, 1500, 1000, std::numeric_limits<int32_t>::max()},
+                          Case{-2000000000, 1500, 1000, std::numeric_limits<int32_t>::min()}, Case{1000, 1500, 0, 0}}) {
+        boss.attackPower = c.attack;
+        boss.AttackRateMolecule = c.molecule;
+        boss.AttackRateDenominator = c.denominator;
+        EXPECT_EQ(boss.AttackBulletDamage(), c.damage) << c.attack << " x " << c.molecule << " / " << c.denominator;
+    }
+    Leg& leg = *w.Of<Leg>().back();
+    const Engine::Vector3 at(3.0f, 0.0f, -2.0f);
+    w.battle.Do([&] {
+        boss.RemoveLegList(&leg);
+        leg.groupIndex = 40;
+        leg.spiderBoss = nullptr;
+        leg.legLocatorTransform = nullptr;
+        leg.Appear();
+        leg.transformCache()->set_position(at);
+    });
+    w.battle.Frames(20);
+    EXPECT_TRUE(leg.IsState(ObjectState::Appear));
+    EXPECT_TRUE(leg.IsAdjustLegPosAppear);
+    w.battle.Frames(Leg::kMaxLegSearchFrames + 40);
+    EXPECT_FALSE(leg.IsAdjustLegPosAppear);
+    EXPECT_TRUE(leg.legSearchGaveUp);
+    EXPECT_FALSE(leg.IsState(ObjectState::Appear));
+    EXPECT_EQ(leg.spiderBoss, nullptr);
+}
+
+TEST(SpiderKinds, ResumeRecordsRoundTripThroughPythonsJson) {
+    GalleryWave w(99002);
+    Spider& boss = *w.Of<Spider>()[0];
+    Leg& leg = *w.Of<Leg>()[0];
+    w.battle.Do([&] {
+        boss.spiderBossFlags.Set(Ovani::Battle::SpiderBossBits::ActiveAttack);
+        boss.eventType = Spider::EventType::Charge;
+        boss.chargeRate = 0.5f;
+        boss.activeSkillTimer = Framework::Utility::TimeController(8.0f, false, 0.0f);
+        boss.activeSkillTimer->Update(4.0f);
+        boss.StackInterruptedData();
+    });
+    const std::string line = LastLine(w.battle);
+    EXPECT_EQ(Python(line, "print(r['objectID'], r['spiderBossFlags'], r['eventType'], r['chargeRate'], r['IsExistActiveSkillTime'], "
+                           "r['activeSkillTime'], r['activeSkillTimer'], r['IsExistDisappearTime'])\n"),
+              "181 3 5 0.5 True 8 4 False\n");
+    w.battle.Do([&] {
+        leg.spiderBossLegFlags.Set(Ovani::Battle::SpiderBossLegBits::AddBuffEffect);
+        leg.StackInterruptedData();
+    });
+    const std::string legLine = LastLine(w.battle);
+    EXPECT_EQ(Python(legLine, "print(r['objectID'], r['spiderBossLegFlags'] & 16)\n"), "248 16\n");
+    const std::string theirs = Python(line, "r['activeSkillTimer'] = 6.0\nr = dict(reversed(list(r.items())))\nprint(json.dumps(r))\n");
+    w.battle.Do([&] {
+        boss.eventType = Spider::EventType::None;
+        boss.activeSkillTimer.reset();
+        boss.LoadInterruptedData(theirs);
+        boss.SetInterruptedData();
+    });
+    EXPECT_EQ(boss.eventType, Spider::EventType::Charge);
+    ASSERT_TRUE(boss.activeSkillTimer.has_value());
+    EXPECT_FLOAT_EQ(boss.activeSkillTimer->Timer(), 6.0f);
+    EXPECT_FLOAT_EQ(boss.chargeRate, 0.5f);
+}
+
+TEST(SpiderKinds, TheAttackMessageBuffsTheLegsThatStayAndReachesTheBossThroughTheEnemyManager) {
+    GalleryWave w(99002);
+    Spider& boss = *w.Of<Spider>()[0];
+    std::vector<Leg*> legs = w.Of<Leg>();
+    ASSERT_EQ(legs.size(), 4u);
+    w.battle.Do([&] {
+        auto* enemies = Ovani::Battle::EnemyManager::Of(w.battle.world());
+        // A guid of no spider boss (another client's message) changes nothing.
+        Ovani::EnemySpiderBossAttackParam stray;
+        stray.guid = legs[0]->guid();
+        stray.targetGroupIndices = std::vector<int32_t>{1, 2, 3, 4};
+        enemies->SpiderBossAttack(stray);
+        for (Leg* leg : legs) EXPECT_FALSE(leg->Is(Ovani::Battle::SpiderBossLegBits::AddBuffEffect));
+        // The boss's own message: the legs that stay are buffed, the walking ones are not, and
+        // alone the boss only stops waiting for it.
+        boss.eventType = Spider::EventType::RequestWait;
+        boss.spiderBossFlags.Set(Ovani::Battle::SpiderBossBits::RequestWait);
+        Ovani::EnemySpiderBossAttackParam param;
+        param.guid = boss.guid();
+        param.skillTableID = boss.activeTurnSkillTableID;
+        param.targetGroupIndices = std::vector<int32_t>{1, 2, 3, 4};
+        enemies->SpiderBossAttack(param);
+        for (Leg* leg : legs) {
+            EXPECT_EQ(leg->Is(Ovani::Battle::SpiderBossLegBits::AddBuffEffect), !leg->IsSeparateLegSkill()) << leg->groupIndex;
+        }
+        EXPECT_FALSE(boss.Is(Ovani::Battle::SpiderBossBits::RequestWait));
+        EXPECT_EQ(boss.eventType, Spider::EventType::RequestWait);
+        // A charge that is not full when the enemies attack is called off and asked for again.
+        boss.eventType = Spider::EventType::Charge;
+        boss.spiderBossFlags.Set(Ovani::Battle::SpiderBossBits::ExiseActiveSkillAttackBullet);
+        boss.NotifyGameStateInitEnemyAttack();
+        EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveSkillAttackCancel));
+        EXPECT_TRUE(boss.Is(Ovani::Battle::SpiderBossBits::ActiveSkillAttackForceCancel));
+        EXPECT_TRUE(boss.IsChargeCancel());
+        boss.eventType = Spider::EventType::None;
+        boss.spiderBossFlags.value = static_cast<int32_t>(Ovani::Battle::SpiderBossBits::CheckStart);
+    });
+}
+
+}  // namespace
