@@ -1,5 +1,6 @@
 #include "outgame/standin/OutGameStandInScreens.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <stdexcept>
@@ -54,8 +55,8 @@ void ChangeFrameTo(OutGameUIFrameType frame) {
 
 // A button under parent that runs onClick with the window.
 void AddButton(Engine::SceneObject* parent, StandInWindow& window, const std::string& name, const std::string& label,
-               float y, std::function<void(StandInWindow&)> onClick) {
-    auto* button = Ui::Button<Engine::Button>(parent, name, label, Ui::Box({0, y}, {640, 110}), Ui::Centred(40));
+               float y, std::function<void(StandInWindow&)> onClick, float height = 110.0f) {
+    auto* button = Ui::Button<Engine::Button>(parent, name, label, Ui::Box({0, y}, {640, height}), Ui::Centred(40));
     if (auto* face = button->sceneObject()->GetComponent<Engine::Image>()) face->set_color(Engine::Color(0.25f, 0.45f, 0.8f, 1));
     StandInWindow* owner = &window;
     button->onClick.AddListener([owner, onClick = std::move(onClick)] {
@@ -194,14 +195,18 @@ std::vector<StandInScreen> MakeTable() {
                      Engine::SceneObject* rows = w.content()->FindChild("Rows");
                      if (!rows) return;
                      for (size_t i = rows->childCount(); i > 0; --i) Engine::Destroy(rows->GetChild(i - 1));
+                     // Every quest's row stays on the screen: more than five share the span of five.
+                     const std::vector<uint32_t> quests = OpenQuests();
+                     const float step = quests.size() > 5 ? 520.0f / static_cast<float>(quests.size() - 1) : 130.0f;
+                     const float height = std::min(110.0f, step - 10.0f);
                      float y = 300.0f;
-                     for (uint32_t id : OpenQuests()) {
+                     for (uint32_t id : quests) {
                          const std::string name = N::ModeSelectQuestPrefix + std::to_string(id);
                          AddButton(rows, w, name, "クエスト " + std::to_string(id), y, [id](StandInWindow& opener) {
                              StandInState().selectedQuestId = id;
                              OpenScreen(opener, "StartCheck");
-                         });
-                         y -= 130.0f;
+                         }, height);
+                         y -= step;
                      }
                  }});
     auto entry = [](const char* name) {

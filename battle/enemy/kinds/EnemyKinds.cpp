@@ -11,6 +11,11 @@
 #include "battle/enemy/kinds/EnemySimpleAnimatedController.h"
 #include "battle/enemy/kinds/EnemyDarumaController.h"
 #include "battle/enemy/kinds/EnemyTailWeaknessBodyController.h"
+#include "battle/enemy/kinds/EnemyXmasPresentBoxController.h"
+#include "battle/enemy/kinds/EnemyBakuController.h"
+#include "battle/enemy/kinds/EnemyBakuSaucerController.h"
+#include "battle/enemy/kinds/EnemyBakuTeaCupController.h"
+#include "battle/enemy/kinds/EnemyXmasTreeController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -58,6 +63,28 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyTailWeaknessBodyController::BuildTemplate, PoolType::Temporary},
         {ObjectID(215), ObjectTypeID::Enemy, EnemyTailWeaknessTailController::kTemplateAddress,
          &EnemyTailWeaknessTailController::BuildTemplate, PoolType::Temporary},
+        // The tree and its present boxes, and their high grade.
+        {ObjectID(EnemyXmasTreeController::kObjectId), ObjectTypeID::Enemy, EnemyXmasTreeController::kTemplateAddress,
+         &EnemyXmasTreeController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyXmasPresentBoxController::kObjectId), ObjectTypeID::Enemy, EnemyXmasPresentBoxController::kTemplateAddress,
+         &EnemyXmasPresentBoxController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyXmasTreeController::kHighObjectId), ObjectTypeID::Enemy, EnemyXmasTreeController::kHighTemplateAddress,
+         &EnemyXmasTreeController::BuildHighTemplate, PoolType::Temporary},
+        {ObjectID(EnemyXmasPresentBoxController::kHighObjectId), ObjectTypeID::Enemy, EnemyXmasPresentBoxController::kHighTemplateAddress,
+         &EnemyXmasPresentBoxController::BuildHighTemplate, PoolType::Temporary},
+        // The baku with its saucers and tea cups, and the high baku's.
+        {ObjectID(EnemyBakuController::kObjectId), ObjectTypeID::Enemy, EnemyBakuController::kTemplateAddress,
+         &EnemyBakuController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBakuSaucerController::kObjectId), ObjectTypeID::Enemy, EnemyBakuSaucerController::kTemplateAddress,
+         &EnemyBakuSaucerController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBakuTeaCupController::kObjectId), ObjectTypeID::Enemy, EnemyBakuTeaCupController::kTemplateAddress,
+         &EnemyBakuTeaCupController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBakuController::kHighObjectId), ObjectTypeID::Enemy, EnemyBakuController::kHighTemplateAddress,
+         &EnemyBakuController::BuildHighTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBakuSaucerController::kHighObjectId), ObjectTypeID::Enemy, EnemyBakuSaucerController::kHighTemplateAddress,
+         &EnemyBakuSaucerController::BuildHighTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBakuTeaCupController::kHighObjectId), ObjectTypeID::Enemy, EnemyBakuTeaCupController::kHighTemplateAddress,
+         &EnemyBakuTeaCupController::BuildHighTemplate, PoolType::Temporary},
     };
     return kinds;
 }
