@@ -87,7 +87,7 @@ int32_t Baku::CreateChildObjectID() const {
 }
 EffectID Baku::CreateHatEffectID() const { return IsBakuVariant(objectID) ? kHatEffect : kHighHatEffect; }
 
-int32_t Baku::Anim(const char* suffix) const { return KindAssets::ClipHash(AnimObjectName(), suffix); }
+int32_t Baku::Anim(const char* suffix) const { return clipHashes_.Get(AnimObjectName(), suffix); }
 
 void Baku::PlayClip(const char* suffix, bool blend) { ChargeBoss::PlayFromStart(*this, Anim(suffix), blend ? blendTime : 0.0f); }
 
@@ -651,16 +651,7 @@ void Baku::UpdateObject(float deltaTime) {
 
 void Baku::Reappear() {
     EnemyDarumaHeadBaseController::Reappear();
-    AppNetworkManager* room = sceneObject() ? &AppNetworkManager::Of(sceneObject()->world()) : nullptr;
-    for (ObjectBaseController* child : ChildObjectArray()) {
-        auto* body = dynamic_cast<EnemyBaseController*>(child);
-        if (!body) {
-            Engine::Debug::LogWarning("child null");
-            continue;
-        }
-        if (room) room->ReappearChild(body->guid(), body->position().y + childOffsetPosition.y * static_cast<float>(reappearCount));
-        entryChildNextPosition = body->position();
-    }
+    LiftBodiesForRestack();
 }
 
 void Baku::InitReappear() {

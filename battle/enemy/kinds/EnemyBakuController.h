@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "battle/enemy/kinds/KindAssets.h"
 #include <vector>
 
 #include "battle/enemy/EnemyDarumaHeadBaseController.h"
@@ -112,6 +114,7 @@ public:
     const char* AnimObjectName() const;
     int32_t CreateChildObjectID() const;
     EffectID CreateHatEffectID() const;
+    // The hash of "anm_<asset><suffix>" (suffix a string literal).
     int32_t Anim(const char* suffix) const;
     void SetSkillInfoParameter();
 
@@ -163,6 +166,9 @@ private:
     void KillEffect(Network::Ports::IEffectItem*& item);
     bool entryReappear_ = false;
     bool isSetUp_ = false;
+
+private:
+    KindAssets::ClipHashes clipHashes_;
 };
 
 }  // namespace Ovani::Battle

@@ -37,7 +37,7 @@ Engine::SceneObject* Saucer::BuildHighTemplate(Engine::Scene& scene) { return Bu
 
 const char* Saucer::AnimObjectName() const { return objectID == static_cast<ObjectID>(kObjectId) ? "enm001004102" : "enm001004202"; }
 
-int32_t Saucer::Anim(const char* suffix) const { return KindAssets::ClipHash(AnimObjectName(), suffix); }
+int32_t Saucer::Anim(const char* suffix) const { return clipHashes_.Get(AnimObjectName(), suffix); }
 
 EnemyBakuController* Saucer::Parent() const { return dynamic_cast<EnemyBakuController*>(parentObject.get()); }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "battle/enemy/kinds/KindAssets.h"
+
 #include "battle/enemy/EnemyDarumaBodyBaseController.h"
 #include "framework/TimeController.h"
 
@@ -30,6 +32,7 @@ public:
     // The baku whose stack it belongs to (found again after a resume), or null.
     EnemyBakuController* Parent() const;
     const char* AnimObjectName() const;
+    // The hash of "anm_<asset><suffix>" (suffix a string literal).
     int32_t Anim(const char* suffix) const;
 
     void SetTurnSkillAttackParam(int32_t power, AttributeID bodyAttributeID, float shotTime, float delayTime);
@@ -49,6 +52,9 @@ protected:
     void ExitAttack() override;
     void InitDamage() override;
     void InitAppear() override;
+
+private:
+    KindAssets::ClipHashes clipHashes_;
 };
 
 }  // namespace Ovani::Battle

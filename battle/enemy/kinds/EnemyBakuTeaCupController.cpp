@@ -33,7 +33,7 @@ Engine::SceneObject* Cup::BuildHighTemplate(Engine::Scene& scene) { return Build
 
 const char* Cup::AnimObjectName() const { return objectID == static_cast<ObjectID>(kObjectId) ? "enm001004103" : "enm001004203"; }
 
-int32_t Cup::Anim(const char* suffix) const { return KindAssets::ClipHash(AnimObjectName(), suffix); }
+int32_t Cup::Anim(const char* suffix) const { return clipHashes_.Get(AnimObjectName(), suffix); }
 
 void Cup::Start() {
     EnemyBaseController::Start();

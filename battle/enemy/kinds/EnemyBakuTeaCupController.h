@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/enemy/kinds/KindAssets.h"
+
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/kinds/ChargeBossParts.h"
 
@@ -26,6 +28,7 @@ public:
     float effectScale = 1.0f;
 
     const char* AnimObjectName() const;
+    // The hash of "anm_<asset><suffix>" (suffix a string literal).
     int32_t Anim(const char* suffix) const;
     void SetEffectScale(float scale) { effectScale = scale; }
     void CreateCupEffect();
@@ -49,6 +52,9 @@ protected:
 private:
     void NotifyGameStateExitPlayerChange() { IsTargetCup = true; }
     ChargeBoss::MomentHooks hooks_;
+
+private:
+    KindAssets::ClipHashes clipHashes_;
 };
 
 }  // namespace Ovani::Battle

@@ -40,7 +40,7 @@ Engine::SceneObject* Box::BuildHighTemplate(Engine::Scene& scene) { return Build
 
 const char* Box::AnimObjectName() const { return objectID == static_cast<ObjectID>(kObjectId) ? "enm001004801" : "enm001004901"; }
 
-int32_t Box::Anim(const char* suffix) const { return KindAssets::ClipHash(AnimObjectName(), suffix); }
+int32_t Box::Anim(const char* suffix) const { return clipHashes_.Get(AnimObjectName(), suffix); }
 
 int32_t Box::PairingObjectID() const { return objectID == static_cast<ObjectID>(kObjectId) ? Tree::kObjectId : Tree::kHighObjectId; }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "battle/enemy/kinds/KindAssets.h"
+
 #include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
 #include "engine/core/Guid.h"
 
@@ -37,6 +39,7 @@ public:
     bool recastChargeSkill = false;
 
     const char* AnimObjectName() const;
+    // The hash of "anm_<asset><suffix>" (suffix a string literal).
     int32_t Anim(const char* suffix) const;
     int32_t PairingObjectID() const;
     float ChargingTime() const { return chargingTime; }
@@ -82,6 +85,9 @@ private:
     Engine::Guid pairingTree_;
     std::optional<XmasPresentBoxInterruptedData> boxRecord_;
     bool isSetUp_ = false;
+
+private:
+    KindAssets::ClipHashes clipHashes_;
 };
 
 }  // namespace Ovani::Battle

@@ -50,7 +50,7 @@ Engine::SceneObject* Tree::BuildHighTemplate(Engine::Scene& scene) { return Buil
 
 const char* Tree::AnimObjectName() const { return objectID == static_cast<ObjectID>(kObjectId) ? "enm001004601" : "enm001004701"; }
 
-int32_t Tree::Anim(const char* suffix) const { return KindAssets::ClipHash(AnimObjectName(), suffix); }
+int32_t Tree::Anim(const char* suffix) const { return clipHashes_.Get(AnimObjectName(), suffix); }
 
 Engine::Vector3 Tree::EndChargeEffectRoot() const { return position() + endChargeEffectRoot; }
 

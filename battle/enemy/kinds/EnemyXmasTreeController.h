@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "battle/enemy/kinds/KindAssets.h"
+
 #include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
 #include "net/ports/EnemyPorts.h"
 
@@ -58,6 +60,7 @@ public:
     std::optional<TimeController> delayTimer;
 
     const char* AnimObjectName() const;
+    // The hash of "anm_<asset><suffix>" (suffix a string literal).
     int32_t Anim(const char* suffix) const;
     Engine::Vector3 EndChargeEffectRoot() const;
     float StartHealEffectSizeRate() const { return startHealEffectSize; }
@@ -104,6 +107,9 @@ private:
     std::optional<XmasTreeInterruptedData> treeRecord_;
     // Its rows were read (at its appearance, or at its first frame for one a formation placed).
     bool isSetUp_ = false;
+
+private:
+    KindAssets::ClipHashes clipHashes_;
 };
 
 }  // namespace Ovani::Battle

@@ -14,6 +14,15 @@ int32_t ClipHash(const char* asset, const char* suffix) {
     return Engine::SimpleAnimator::StringToHash(fmt::format("anm_{}{}", asset, suffix));
 }
 
+int32_t ClipHashes::Get(const char* asset, const char* suffix) const {
+    for (const Entry& e : entries_) {
+        if (e.asset == asset && e.suffix == suffix) return e.hash;
+    }
+    const int32_t hash = ClipHash(asset, suffix);
+    entries_.push_back({asset, suffix, hash});
+    return hash;
+}
+
 std::vector<EnemyKindTemplates::Clip> Clips(const char* asset, std::initializer_list<EnemyKindTemplates::Clip> suffixes) {
     std::vector<EnemyKindTemplates::Clip> clips;
     clips.reserve(suffixes.size());
