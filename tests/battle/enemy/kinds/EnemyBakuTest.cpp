@@ -243,4 +243,42 @@ TEST_F(BakuTest, ACupIsDrunkOnlyAfterAPlayerChangeAndTheSeedPicksItAlike) {
     EXPECT_NEAR(baku->position().z, home.z, 0.05f);
 }
 
+TEST_F(BakuTest, ASummonDropsItsHatOverAPlaceholderAndRaisesItAgain) {
+    Build(0);
+    // No placeholder in the group: the boss waits at once and the skill flag is cleared.
+    Ovani::EnemyEliminationParam param;
+    param.targetGroupIndices = std::vector<int32_t>{0};
+    B().Do([&] {
+        baku->IsProcessingTurnSkill = true;
+        baku->Attack(param);
+    });
+    EXPECT_TRUE(baku->IsState(ObjectState::Wait));
+    EXPECT_FALSE(baku->IsProcessingTurnSkill);
+    Ovani::Battle::EnemyBaseController* placeholder = nullptr;  // stands in group 0
+    B().Do([&] {
+        placeholder = Make<Ovani::Battle::EnemyBaseController>(Baku::kEmptyObjectId, 98004, {2, 0, 3});
+        ASSERT_NE(placeholder, nullptr);
+        placeholder->groupIndex = 0;
+        placeholder->Appear();
+    });
+    B().Frames(30);
+    B().Do([&] { baku->Attack(param); });
+    ASSERT_TRUE(baku->IsState(ObjectState::Attack));
+    EXPECT_EQ(baku->summonTeaCupState, Baku::SummonTeaCupState::HatMoveBaseUp);
+    // The hat drops over the placeholder, rises again (the turn player asks the room to eliminate
+    // the group under it as the hat reaches it) and the boss waits.
+    int frames = 0;
+    bool hatDown = false;
+    while (frames < 150 && baku->IsState(ObjectState::Attack)) {
+        B().Frames(1);
+        ++frames;
+        hatDown = hatDown || baku->summonTeaCupState == Baku::SummonTeaCupState::HatMoveCupUp;
+    }
+    EXPECT_TRUE(hatDown);
+    EXPECT_TRUE(baku->IsState(ObjectState::Wait));
+    EXPECT_EQ(baku->summonTeaCupState, Baku::SummonTeaCupState::None);
+    // 0.5 s up, 0.5 + 0.16 s down, 0.2 + 0.16 s up, 0.5 s pause and 0.833 s back down.
+    EXPECT_NEAR(frames * kFrame, 2.853f, 0.2f);
+}
+
 }  // namespace
