@@ -8,6 +8,7 @@
 // points those ids at the baku's own templates before it makes them (BakuKindTable.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -236,7 +237,13 @@ TEST_F(BakuTest, ACupIsDrunkOnlyAfterAPlayerChangeAndTheSeedPicksItAlike) {
     B().Do([&] { EXPECT_EQ(baku->TargetTeaCup(), expected); });
     // The drinking plays out: the cup dies and the boss has its buff, back where it started.
     const Engine::Vector3 home = baku->position();
-    B().Frames(150);
+    // Its height follows the jump curve on the way to the cup and back: above its start between.
+    float highest = home.y;
+    for (int i = 0; i < 150; ++i) {
+        B().Frames(1);
+        highest = std::max(highest, baku->position().y);
+    }
+    EXPECT_GT(highest, home.y + 0.5f);
     EXPECT_TRUE(baku->IsState(ObjectState::Wait));
     EXPECT_TRUE(expected->IsDown());
     EXPECT_NEAR(baku->position().x, home.x, 0.05f);
