@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BakuKindTable.h"
+#include "MakeEnemy.h"
 #include "battle/BattleRoom.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyBakuController.h"
@@ -50,17 +51,7 @@ protected:
 
     template <class T>
     T* Make(int32_t objectId, uint32_t parameter, Engine::Vector3 at) {
-        B().registry->Entry(Ovani::ObjectID(objectId), Ovani::ObjectTypeID::Enemy, at, {0, 180, 0}, 0, std::nullopt);
-        const auto& list = B().standIns->enemies->objects();
-        auto* e = list.empty() ? nullptr : dynamic_cast<T*>(list.back().get());
-        EXPECT_NE(e, nullptr);
-        if (!e) return nullptr;
-        e->enemyParameterTableID = parameter;
-        e->InitParameter();
-        e->SetUp(0, e->attributeID, 0, 0, {});
-        e->groundHeight = at.y;
-        e->appearPosition = at;
-        return e;
+        return battle_test::MakeEnemy<T>(B(), objectId, parameter, at);
     }
 
     // The high baku on `count` saucers.
