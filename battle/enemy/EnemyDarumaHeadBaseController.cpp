@@ -10,6 +10,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/ports/LifeGaugePorts.h"
 #include "engine/core/Debug.h"
+#include "net/room/AppNetworkManager.h"
 #include "battle/field/InterruptedRecordsJson.h"
 
 namespace Ovani::Battle {
@@ -89,6 +90,22 @@ void EnemyDarumaHeadBaseController::HitReaction(EnemyBaseController* /*enemy*/) 
         bodies[i]->speed = Engine::Vector3(0.0f, 1.0f / 12.0f, 0.0f);
         bodies[i]->invincibleTimer = InvincibleTime;
     }
+}
+
+std::vector<EnemyBaseController*> EnemyDarumaHeadBaseController::LiftBodiesForRestack() {
+    std::vector<EnemyBaseController*> lifted;
+    AppNetworkManager* room = sceneObject() ? &AppNetworkManager::Of(sceneObject()->world()) : nullptr;
+    for (ObjectBaseController* child : ChildObjectArray()) {
+        auto* body = dynamic_cast<EnemyBaseController*>(child);
+        if (!body) {
+            Engine::Debug::LogWarning("child null");
+            continue;
+        }
+        if (room) room->ReappearChild(body->guid(), body->position().y + childOffsetPosition.y * static_cast<float>(reappearCount));
+        entryChildNextPosition = body->position();
+        lifted.push_back(body);
+    }
+    return lifted;
 }
 
 void EnemyDarumaHeadBaseController::RemoveBody(EnemyBaseController& enemy) {

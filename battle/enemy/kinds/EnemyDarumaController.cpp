@@ -99,22 +99,9 @@ void EnemyDarumaController::InitTurnAttack() {
 
 void EnemyDarumaController::Reappear() {
     EnemyDarumaHeadBaseController::Reappear();
-    float lastYaw = 0.0f;
-    bool anyBody = false;
-    AppNetworkManager* room = sceneObject() ? &AppNetworkManager::Of(sceneObject()->world()) : nullptr;
-    for (ObjectBaseController* child : ChildObjectArray()) {
-        auto* body = dynamic_cast<EnemyBaseController*>(child);
-        if (!body) {
-            Engine::Debug::LogWarning("child null");
-            continue;
-        }
-        lastYaw = body->transformCache() ? body->transformCache()->localEulerAngles().y : 0.0f;
-        anyBody = true;
-        // Every client lifts this body by the restack's steps (the room's reappear event).
-        if (room) room->ReappearChild(body->guid(), body->position().y + childOffsetPosition.y * static_cast<float>(reappearCount));
-        entryChildNextPosition = body->position();
-    }
-    entryChildRotation = anyBody ? Engine::Vector3(0.0f, -lastYaw, 0.0f) : Engine::Vector3();
+    const std::vector<EnemyBaseController*> bodies = LiftBodiesForRestack();
+    const Engine::Transform* last = bodies.empty() ? nullptr : bodies.back()->transformCache();
+    entryChildRotation = bodies.empty() ? Engine::Vector3() : Engine::Vector3(0.0f, last ? -last->localEulerAngles().y : 0.0f, 0.0f);
 }
 
 void EnemyDarumaController::InitReappear() {

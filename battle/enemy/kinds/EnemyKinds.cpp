@@ -37,6 +37,11 @@
 #include "battle/enemy/kinds/EnemyGolemHandController.h"
 #include "battle/enemy/kinds/EnemyMagus.h"
 #include "battle/enemy/kinds/EnemySpiderBoss.h"
+#include "battle/enemy/kinds/EnemyXmasPresentBoxController.h"
+#include "battle/enemy/kinds/EnemyBakuController.h"
+#include "battle/enemy/kinds/EnemyBakuSaucerController.h"
+#include "battle/enemy/kinds/EnemyBakuTeaCupController.h"
+#include "battle/enemy/kinds/EnemyXmasTreeController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -155,6 +160,28 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemySpiderBossController::BuildTemplate, PoolType::Temporary},
         {ObjectID(EnemySpiderBossLegController::kObjectId), ObjectTypeID::Enemy, EnemySpiderBossLegController::kTemplateAddress,
          &EnemySpiderBossLegController::BuildTemplate, PoolType::Temporary},
+        // The tree and its present boxes, and their high grade.
+        {ObjectID(EnemyXmasTreeController::kObjectId), ObjectTypeID::Enemy, EnemyXmasTreeController::kTemplateAddress,
+         &EnemyXmasTreeController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyXmasPresentBoxController::kObjectId), ObjectTypeID::Enemy, EnemyXmasPresentBoxController::kTemplateAddress,
+         &EnemyXmasPresentBoxController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyXmasTreeController::kHighObjectId), ObjectTypeID::Enemy, EnemyXmasTreeController::kHighTemplateAddress,
+         &EnemyXmasTreeController::BuildHighTemplate, PoolType::Temporary},
+        {ObjectID(EnemyXmasPresentBoxController::kHighObjectId), ObjectTypeID::Enemy, EnemyXmasPresentBoxController::kHighTemplateAddress,
+         &EnemyXmasPresentBoxController::BuildHighTemplate, PoolType::Temporary},
+        // The baku with its saucers and tea cups, and the high baku's.
+        {ObjectID(EnemyBakuController::kObjectId), ObjectTypeID::Enemy, EnemyBakuController::kTemplateAddress,
+         &EnemyBakuController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBakuSaucerController::kObjectId), ObjectTypeID::Enemy, EnemyBakuSaucerController::kTemplateAddress,
+         &EnemyBakuSaucerController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBakuTeaCupController::kObjectId), ObjectTypeID::Enemy, EnemyBakuTeaCupController::kTemplateAddress,
+         &EnemyBakuTeaCupController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBakuController::kHighObjectId), ObjectTypeID::Enemy, EnemyBakuController::kHighTemplateAddress,
+         &EnemyBakuController::BuildHighTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBakuSaucerController::kHighObjectId), ObjectTypeID::Enemy, EnemyBakuSaucerController::kHighTemplateAddress,
+         &EnemyBakuSaucerController::BuildHighTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBakuTeaCupController::kHighObjectId), ObjectTypeID::Enemy, EnemyBakuTeaCupController::kHighTemplateAddress,
+         &EnemyBakuTeaCupController::BuildHighTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -12,6 +12,7 @@
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/enemy/kinds/EnemyKinds.h"
+#include "kinds/BakuKindTable.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObjectSetUp.h"
 #include "engine/anim/SimpleAnimator.h"
@@ -82,6 +83,8 @@ protected:
 
 // Every kind of the table comes out of the pools as the enemy base with its clips.
 TEST_F(BaseEnemy, EveryKindOfTheTableIsBuiltWithItsClips) {
+    // The packaged object table gives some of the baku's and the tree's ids to skill bullets.
+    ASSERT_TRUE(battle_test::UseBakuKindTemplates(battle.world()));
     for (const Ovani::ObjectKind& kind : Ovani::Battle::EnemyKinds::Kinds()) {
         SCOPED_TRACE(static_cast<int>(kind.id));
         EXPECT_EQ(kind.type, Ovani::ObjectTypeID::Enemy);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "MakeEnemy.h"
 #include "battle/BattleRoom.h"
 #include "battle/enemy/kinds/EnemyDarumaController.h"
 #include "engine/anim/SimpleAnimator.h"
@@ -49,17 +50,7 @@ protected:
 
     template <class T>
     T* Make(int32_t objectId, uint32_t parameter, float y) {
-        B().registry->Entry(Ovani::ObjectID(objectId), Ovani::ObjectTypeID::Enemy, {0, y, 6}, {0, 180, 0}, 0, std::nullopt);
-        const auto& list = B().standIns->enemies->objects();
-        auto* e = list.empty() ? nullptr : dynamic_cast<T*>(list.back().get());
-        EXPECT_NE(e, nullptr);
-        if (!e) return nullptr;
-        e->enemyParameterTableID = parameter;
-        e->InitParameter();
-        e->SetUp(0, e->attributeID, 0, 0, {});
-        e->groundHeight = y;
-        e->appearPosition = Engine::Vector3(0, y, 6);
-        return e;
+        return battle_test::MakeEnemy<T>(B(), objectId, parameter, {0, y, 6});
     }
 
     void Kill(EnemyDarumaBodyController* body) {

@@ -1,0 +1,115 @@
+#pragma once
+// The tree boss: it owns a charge gauge (0..100000) that the present boxes fill and that the
+// battle screen shows as its charge gauge. A full gauge heals the tree with its big skill, at once
+// during live play, else after a delay from the end of the next player change.
+//
+// The gauge changes only through the room (1078): the turn player computes the new value and
+// sends it; every client, the sender included, applies it in arrival order. The turn player also
+// keeps the value it sent last until it comes back, so that a second charge within one round trip
+// adds to the first instead of overwriting it, and the heal test sees the value already sent.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "battle/enemy/kinds/KindAssets.h"
+
+#include "battle/enemy/EnemyExecCountDownActiveSkillBaseController.h"
+#include "net/ports/EnemyPorts.h"
+
+namespace Ovani::Battle {
+
+struct XmasTreeInterruptedData : CountDownExecActiveSkillEnemyInterruptedData {
+    int32_t gauge = 0;
+    bool isReadyExecActiveSkill = false;
+    bool isImmediateExecutionSkill = false;
+    // Seconds the deferred heal's delay has run (0 without one).
+    float time = 0.0f;
+    OVANI_RECORD(XmasTreeInterruptedData, Base<CountDownExecActiveSkillEnemyInterruptedData>(),
+                 Field("gauge", &XmasTreeInterruptedData::gauge),
+                 Field("isReadyExecActiveSkill", &XmasTreeInterruptedData::isReadyExecActiveSkill),
+                 Field("isImmediateExecutionSkill", &XmasTreeInterruptedData::isImmediateExecutionSkill),
+                 Field("time", &XmasTreeInterruptedData::time));
+};
+
+class EnemyXmasTreeController final : public EnemyExecCountDownActiveSkillBaseController,
+                                      public virtual Network::Ports::IEnemyXmasTree {
+public:
+    static constexpr int32_t kObjectId = 288;
+    static constexpr int32_t kHighObjectId = 290;
+    static constexpr const char* kTemplateAddress = "enemy/xmastree";
+    static constexpr const char* kHighTemplateAddress = "enemy/highxmastree";
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+    static Engine::SceneObject* BuildHighTemplate(Engine::Scene& scene);
+
+    static constexpr int32_t MaxGaugeValue = 100000;
+    static constexpr int32_t kHealSkillId = 45;   // XmasTreeHeal
+    static constexpr int32_t kChargeSkillId = 44; // XmasTreeCharge
+
+    // Tuning of the asset.
+    Engine::Vector3 endChargeEffectRoot{0.0f, 2.0f, 0.0f};
+    float chargeImpactEffectSize = 3.0f;
+    float startHealEffectSize = 5.0f;
+
+    int32_t gaugeValue = 0;
+    // What the turn player sent last and has not seen come back (none elsewhere).
+    std::optional<int32_t> pendingGaugeValue;
+    Network::Ports::IEffectItem* chargeEffect = nullptr;
+    float delayExecTime = 0.0f;
+    bool isReadyExecActiveSkill = false;
+    bool isImmediateExecutionSkill = false;
+    std::optional<TimeController> delayTimer;
+
+    const char* AnimObjectName() const;
+    // The hash of "anm_<asset><suffix>" (suffix a string literal).
+    int32_t Anim(const char* suffix) const;
+    Engine::Vector3 EndChargeEffectRoot() const;
+    float StartHealEffectSizeRate() const { return startHealEffectSize; }
+    // The gauge the next charge and the heal test start from: the pending value where there is one.
+    int32_t CurrentGauge() const { return pendingGaugeValue.value_or(gaugeValue); }
+
+    void ChageGauge(int32_t chargeValue);
+    void SendGaugeValue(int32_t value);
+    void SetGaugeValue(int32_t value) override;
+    void TryExecHealSkill();
+    void SetSkillInfoParameter();
+    void SetParameter();
+
+    int32_t GetWaitAnimeNameHash(int32_t) const override { return Anim("_wait"); }
+    int32_t GetDamageAnimeNameHash(int32_t) const override { return Anim("_damage"); }
+    int32_t GetDeadAnimeNameHash(int32_t) const override { return Anim("_dead"); }
+    int32_t GetDeadFinishAnimeNameHash(int32_t) const override { return Anim("_dead_finish"); }
+
+    void NotifyGameStateExitPlayerChange() override;
+    void NotifyGameStateInitPlay() override;
+    void ExecActiveSkillResetParam() override;
+    void UpdateObject(float deltaTime) override;
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
+    void SetInterruptedData() override;
+    void NotifyFinishedEnemyPositionManagerAdd() override;
+    std::string DigestState() const override;
+
+protected:
+    void Start() override;
+    void InitAppear() override;
+    void InitWait() override;
+    void InitMove() override;
+    void InitAttack() override;
+    void InitDamage() override;
+    void InitDead() override;
+    void InitTurnAttack() override;
+    void OnDestroy() override;
+
+private:
+    void ClearHealState();
+    void ShowGauge(int32_t value) const;
+    void ShowChargeImpact();
+    std::optional<XmasTreeInterruptedData> treeRecord_;
+    // Its rows were read (at its appearance, or at its first frame for one a formation placed).
+    bool isSetUp_ = false;
+
+private:
+    KindAssets::ClipHashes clipHashes_;
+};
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,65 @@
+// The baku family's gallery quest (the baku beside a placeholder group) through the real director
+// and the scripted player: the kinds come on from their wave, the landed baku reads its big
+// attack's row and charges; all die, and a room of two passes the same barriers with the same
+// digests. (The tree's wave waits for its kinds' ids, which the packaged object table gives to
+// skill bullets.)
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "battle/GalleryQuest.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyBakuController.h"
+#include "battle/flow/InGameDataManager.h"
+
+namespace {
+
+using Ovani::Battle::EnemyBakuController;
+using Ovani::Battle::EnemyBaseController;
+
+constexpr uint32_t kQuest = 9004;
+
+TEST(BakuGallery, TheTreeAndTheBakuComeOnAndDieSolo) {
+    battle_test::BattleWorld battle;
+    battle_test::UseGalleryQuest(battle, kQuest);
+    battle.Start();
+    std::map<int32_t, int> created, killed;
+    bool bakuBigAttack = false;
+    int32_t cancelLimit = 0;
+    battle.Do([&] {
+        auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
+        enemies->OnEnemyCreated += [&](const EnemyBaseController& e) { ++created[static_cast<int32_t>(e.objectID)]; };
+        enemies->OnEnemyKilled += [&](const EnemyBaseController& e) {
+            ++killed[static_cast<int32_t>(e.objectID)];
+            if (const auto* baku = dynamic_cast<const EnemyBakuController*>(&e)) {
+                bakuBigAttack = baku->isUseActiveSkill;
+                cancelLimit = baku->activeSkillCancelDamageLimit;
+            }
+        };
+    });
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 6);
+    EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;
+    const std::map<int32_t, int> kinds{{282, 1}, {115, 1}};
+    EXPECT_EQ(created, kinds);
+    EXPECT_EQ(killed, kinds);
+    // 30000 thousandths of a percent of a life of 300.
+    EXPECT_TRUE(bakuBigAttack);
+    EXPECT_EQ(cancelLimit, 90);
+    battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+}
+
+TEST(BakuGallery, TheWavesPlayAlikeInARoomOfTwo) {
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, {}, 20000);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(run.digests.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
+        EXPECT_EQ(run.waves[i], 1) << "client " << i;
+    }
+    // The kinds' gauges and step states are in each enemy's part of the digests.
+    EXPECT_EQ(run.digests[1], run.digests[0]);
+}
+
+}  // namespace
