@@ -2,8 +2,7 @@
 // beside the floor: as many base enemies making the same three updates in the same world.
 // - the tree with two present boxes, in play, their charge interval running;
 // - the baku on three saucers with two tea cups beside it.
-// The packaged object table gives these kinds' ids to skill bullets, so each run points those ids
-// at the family's own templates first (BakuKindTable.h). Goal: ours at most 2x the floor.
+// Each run loads the family's templates first (BakuKindTable.h). Goal: ours at most 2x the floor.
 #include <benchmark/benchmark.h>
 
 #include <functional>

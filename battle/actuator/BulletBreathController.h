@@ -21,7 +21,7 @@ namespace Ovani {
 class BulletBreathController final : public BulletBaseController {
 public:
     // The kind lists no id of its own; 290 is free among the field objects.
-    static constexpr ObjectID kObjectID = static_cast<ObjectID>(290);
+    static constexpr ObjectID kObjectID = static_cast<ObjectID>(410);
     static constexpr float DefaultBreathSizeX = 2000.0f;
     static constexpr float DefaultBreathSizeZ = 3000.0f;
     static constexpr float DefaultJointScale = 1000.0f;

@@ -65,13 +65,13 @@ const std::vector<ObjectKind>& Kinds() {
         {BulletBombController::kObjectID, ObjectTypeID::Bullet, "bullet/bomb", &BulletBombController::BuildTemplate, PoolType::Temporary},
         {BulletPenetratorController::kObjectID, ObjectTypeID::Bullet, "bullet/penetrator", &BulletPenetratorController::BuildTemplate, PoolType::Temporary},
         {BulletPenetrateSpreadBulletController::kObjectID, ObjectTypeID::Bullet, "bullet/penetratespread", &BulletPenetrateSpreadBulletController::BuildTemplate, PoolType::Temporary},
-        {ObjectID(281), ObjectTypeID::Bullet, "bullet/meteo_child", &BulletMeteoChildController::BuildTemplate, PoolType::Temporary},
-        {ObjectID(283), ObjectTypeID::Bullet, "bullet/lockonmeteo", &BulletLockOnMeteoController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(401), ObjectTypeID::Bullet, "bullet/meteo_child", &BulletMeteoChildController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(403), ObjectTypeID::Bullet, "bullet/lockonmeteo", &BulletLockOnMeteoController::BuildTemplate, PoolType::Temporary},
         {ObjectID(52), ObjectTypeID::Bullet, "bullet/thunder", &BulletThunderController::BuildTemplate, PoolType::Temporary},
-        {ObjectID(284), ObjectTypeID::Bullet, "bullet/flare", &BulletFlareController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(404), ObjectTypeID::Bullet, "bullet/flare", &BulletFlareController::BuildTemplate, PoolType::Temporary},
         {ObjectID(286), ObjectTypeID::Bullet, "bullet/lightningstrike_parent", &BulletLightningStrikeParentController::BuildTemplate, PoolType::Temporary},
         {ObjectID(287), ObjectTypeID::Bullet, "bullet/lightningstrike_child", &BulletLightningStrikeChildController::BuildTemplate, PoolType::Temporary},
-        {ObjectID(280), ObjectTypeID::Bullet, "bullet/meteo_parent", &BulletMeteoParentController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(400), ObjectTypeID::Bullet, "bullet/meteo_parent", &BulletMeteoParentController::BuildTemplate, PoolType::Temporary},
         {ObjectID(166), ObjectTypeID::Bullet, "bullet/circlelaser_parent", &BulletCircleLaserParentController::BuildTemplate, PoolType::Temporary},
         {ObjectID(167), ObjectTypeID::Bullet, "bullet/circlelaser_child", &BulletCircleLaserChildController::BuildTemplate, PoolType::Temporary},
         {ObjectID(210), ObjectTypeID::Bullet, "bullet/laystormlaser_parent", &BulletLayStormLaserParentController::BuildTemplate, PoolType::Temporary},
@@ -79,7 +79,7 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(206), ObjectTypeID::Bullet, "bullet/boomerang_parent", &BulletBoomerangParentController::BuildTemplate, PoolType::Temporary},
         {ObjectID(207), ObjectTypeID::Bullet, "bullet/boomerang_child", &BulletBoomerangChildController::BuildTemplate, PoolType::Temporary},
         {ObjectID(59), ObjectTypeID::Bullet, "bullet/linebeam", &BulletLineBeamController::BuildTemplate, PoolType::Temporary},
-        {ObjectID(288), ObjectTypeID::Bullet, "bullet/laser", &BulletLaserController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(408), ObjectTypeID::Bullet, "bullet/laser", &BulletLaserController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -9,7 +9,7 @@ namespace Ovani {
 class BulletPenetrateSpreadBulletController final : public BulletBaseController {
 public:
     // The skill's table names no kind of its own for it; 291 is free among the field objects.
-    static constexpr ObjectID kObjectID = static_cast<ObjectID>(291);
+    static constexpr ObjectID kObjectID = static_cast<ObjectID>(411);
     float lifeDuration = 2.0f;
     LaserVisuals::Visual bodyResource;
 

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(Beams, TheStraightLaserOpensAtOnceToItsFullCapsuleShinesASecondAndCloses) {
-    Create(288);
+    Create(408);
     battle.Frames(1);
     const auto lasers = LiveBullets<Ovani::BulletLaserController>(battle);
     ASSERT_EQ(lasers.size(), 1u);

@@ -428,12 +428,10 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     EXPECT_EQ(barriers[1], "Ovani.GameStateID.Start");
     EXPECT_NE(std::find(barriers.begin(), barriers.end(), "Ovani.GameStateID.BossWarning"), barriers.end());
     for (const auto& b : barriers) EXPECT_TRUE(Ovani::IsBarrierNameInUse(b)) << b << " is not a barrier of the table";
-    // The quest takes six turns (its last wave the golem's): each member serves on its own turns
-    // only, the first two twice. A ball a member swings at as it comes back off the walls is
-    // returned Just.
-    const int expectedShots[] = {2, 2, 1, 1};
+    // The quest takes four turns: each member serves once, on its own turn, and nobody serves on
+    // another's. A ball a member swings at as it comes back off the walls is returned Just.
     for (size_t i = 0; i < run.digests.size(); ++i) {
-        EXPECT_EQ(run.shots[i], expectedShots[i]) << "client " << i << ": " << run.traces[i];
+        EXPECT_EQ(run.shots[i], 1) << "client " << i << ": " << run.traces[i];
         EXPECT_EQ(run.justSwings[i], run.swings[i]) << "client " << i;
     }
     for (size_t i = 1; i < run.digests.size(); ++i) EXPECT_EQ(run.digests[i], first) << "client " << i;

@@ -138,10 +138,9 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     for (size_t i = 1; i < driver.trace().size(); ++i) EXPECT_LE(driver.trace()[i - 1].frame, driver.trace()[i].frame);
     EXPECT_EQ(driver.trace().back().frame, frames);
     EXPECT_EQ(driver.shots(), static_cast<int>(CountOf(trace, S::ServiceShot)));
-    // Nothing pushes a ball back to the players: the waves (the last one the golem's) take eight
-    // serves, and the balls that came back off the walls to a player who swings at them were
-    // returned Just, four times.
-    EXPECT_EQ(driver.shots(), 8);
+    // Nothing pushes a ball back to the players: the waves take ten serves, and the balls that
+    // came back off the walls to a player who swings at them were returned Just, four times.
+    EXPECT_EQ(driver.shots(), 10);
     EXPECT_EQ(driver.swings(), 4);
     EXPECT_EQ(driver.justSwings(), driver.swings());
     EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);

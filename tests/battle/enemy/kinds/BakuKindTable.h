@@ -1,7 +1,5 @@
 #pragma once
-// The packaged object table gives the ids of the baku's saucers and cups and of the tree and its
-// boxes to skill bullets (the first entry wins). A world that makes those kinds points the ids at
-// their own templates first and loads them.
+// The baku family's templates, loaded into a world that makes its kinds outside a wave's load.
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +9,7 @@
 
 namespace battle_test {
 
-// True once every id names its kind's template and the templates are loaded.
+// True once the family's templates are loaded.
 inline bool UseBakuKindTemplates(Engine::World& world) {
     using Framework::Utility::ObjectPool::ObjectPoolManager;
     using Framework::Utility::ObjectPool::PoolType;
@@ -24,13 +22,6 @@ inline bool UseBakuKindTemplates(Engine::World& world) {
         Engine::World::Scope scope(world);
         auto* pools = ObjectPoolManager::Instance();
         if (!pools || !pools->cachedObjectTable) return false;
-        pools->cachedObjectTable->list.Edit([](auto& items) {
-            for (auto& e : items) {
-                for (const auto& [id, key] : kKinds) {
-                    if (e.id == Ovani::ObjectID(id)) e.AssetReference = Engine::AssetReference(key);
-                }
-            }
-        });
         for (const auto& kind : kKinds) loads.push_back(pools->LoadSceneObject(Engine::AssetReference(kind.second), PoolType::Temporary, true));
     }
     return StepUntil(world, [&] {

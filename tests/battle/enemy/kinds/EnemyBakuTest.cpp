@@ -4,8 +4,7 @@
 // tea cup is drinkable only after a player change, and the drinking draws its cup from the turn
 // action's seed without moving the shared random sequence.
 //
-// The packaged object table gives the saucers' and cups' ids to skill bullets, so this fixture
-// points those ids at the baku's own templates before it makes them (BakuKindTable.h).
+// The fixture loads the baku's templates before it makes them (BakuKindTable.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -46,7 +46,7 @@ struct TreeRoom {
         w.LoadMasterAndDeck(1000);
         // The gallery's rows: the heal (a delay of 1.5 s) and the charge (every 3 s, 40000).
         for (BattleSetup* s : {w.a.get(), w.b.get()}) s->Do([] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served"); });
-        // The tree's and boxes' ids are skill bullets' in the packaged table (BakuKindTable.h).
+        // The tree's and boxes' templates, which no wave's load brings here (BakuKindTable.h).
         for (BattleSetup* s : {w.a.get(), w.b.get()}) ASSERT_TRUE(battle_test::UseBakuKindTemplates(s->world()));
         w.a->Do([&] {
             w.a->registry->Entry(Ovani::ObjectID(Tree::kHighObjectId), Ovani::ObjectTypeID::Enemy, {0, 0, 6}, {0, 180, 0}, 0, std::nullopt);
