@@ -38,6 +38,7 @@ void ItemStandIn::Initialize() {
     ObjectBaseController::Initialize();
     isHit = true;
     takers.clear();
+    heldBy = Engine::Guid();
 }
 
 void ItemStandIn::Start() {

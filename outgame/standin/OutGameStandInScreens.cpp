@@ -1,5 +1,6 @@
 #include "outgame/standin/OutGameStandInScreens.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <stdexcept>
@@ -195,13 +196,17 @@ std::vector<StandInScreen> MakeTable() {
                      if (!rows) return;
                      for (size_t i = rows->childCount(); i > 0; --i) Engine::Destroy(rows->GetChild(i - 1));
                      float y = 300.0f;
-                     for (uint32_t id : OpenQuests()) {
+                     const std::vector<uint32_t> quests = OpenQuests();
+                     // The rows close up as the schedule grows, so that every one stays on the
+                     // window where it can be tapped.
+                     const float step = std::min(130.0f, 780.0f / static_cast<float>(std::max<size_t>(quests.size(), 1)));
+                     for (uint32_t id : quests) {
                          const std::string name = N::ModeSelectQuestPrefix + std::to_string(id);
                          AddButton(rows, w, name, "クエスト " + std::to_string(id), y, [id](StandInWindow& opener) {
                              StandInState().selectedQuestId = id;
                              OpenScreen(opener, "StartCheck");
                          });
-                         y -= 130.0f;
+                         y -= step;
                      }
                  }});
     auto entry = [](const char* name) {

@@ -11,10 +11,25 @@
 #include "battle/enemy/kinds/EnemySimpleAnimatedController.h"
 #include "battle/enemy/kinds/EnemyDarumaController.h"
 #include "battle/enemy/kinds/EnemyTailWeaknessBodyController.h"
+#include "battle/enemy/kinds/EnemyFerrisWheel.h"
+#include "battle/enemy/kinds/EnemyFieldGimmicks.h"
+#include "battle/enemy/kinds/EnemyItemHolderController.h"
+#include "battle/enemy/kinds/EnemySeparate.h"
+#include "battle/enemy/kinds/EnemySpecialGaugeItemController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
 using Framework::Utility::ObjectPool::PoolType;
+
+namespace {
+
+// The line of a kind class that names its object id and template.
+template <class Kind>
+ObjectKind KindOf() {
+    return {ObjectID(Kind::kObjectId), ObjectTypeID::Enemy, Kind::kTemplateAddress, &Kind::BuildTemplate, PoolType::Temporary};
+}
+
+}  // namespace
 
 const std::vector<ObjectKind>& Kinds() {
     constexpr auto kBase = EnemyBaseController::kTemplateAddress;
@@ -58,6 +73,15 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyTailWeaknessBodyController::BuildTemplate, PoolType::Temporary},
         {ObjectID(215), ObjectTypeID::Enemy, EnemyTailWeaknessTailController::kTemplateAddress,
          &EnemyTailWeaknessTailController::BuildTemplate, PoolType::Temporary},
+        // The separate family, the ferris wheel and the small field gimmicks.
+        KindOf<EnemySeparateController>(),
+        KindOf<EnemySeparateOptionController>(),
+        KindOf<EnemyFerrisWheelController>(),
+        KindOf<EnemyItemHolderController>(),
+        KindOf<EnemySpecialGaugeItemController>(),
+        KindOf<EnemyFanController>(),
+        KindOf<EnemyScorpionController>(),
+        KindOf<EnemySpikeWallController>(),
     };
     return kinds;
 }
