@@ -178,8 +178,10 @@ bool ItemManagerStandIn::AdmitsResumedRecord(std::string_view line, std::string&
 }
 
 void ItemManagerStandIn::LinkChild(ObjectBaseController& child, ObjectBaseController& parent, const std::any& /*param*/) {
+    // Held, it stands on no supply spot and no ball takes it: it goes with its holder.
     if (auto* item = dynamic_cast<ItemStandIn*>(&child)) {
-        item->supply = true;
+        item->supply = false;
+        item->isHit = false;
         item->heldBy = parent.guid();
     }
     parent.AddChild(&child);

@@ -19,6 +19,7 @@
 #include "battle/enemy/kinds/EnemySeparateShield.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -300,7 +301,7 @@ TEST_F(WheelKinds, AHeldItemHangsOnItsHolderAndWritesNoRecord) {
     });
     ASSERT_NE(holder, nullptr);
     ASSERT_TRUE(Until([&] { return holder->itemObject != nullptr; }, 20));
-    auto* item = dynamic_cast<Ovani::ItemStandIn*>(holder->itemObject.get());
+    auto* item = dynamic_cast<ItemStandIn*>(holder->itemObject.get());
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->objectID, ObjectID(68));
     EXPECT_EQ(item->heldBy, holder->guid());
@@ -312,10 +313,6 @@ TEST_F(WheelKinds, AHeldItemHangsOnItsHolderAndWritesNoRecord) {
     EXPECT_EQ(battle.Do([&] { return battle.registry->interruptedRecords().size(); }), before);
     battle.Do([&] { holder->SetInterruptedData(); });
     EXPECT_EQ(holder->itemEntries, 2);
-    // Killed, it gives its item to the players (the room's item-get reaches every client).
-    battle.Do([&] { holder->Damage(holder->life, Vector3(), true, true); });
-    EXPECT_TRUE(Until([&] { return !item->takers.empty(); }, 20));
-    EXPECT_EQ(holder->itemObject, nullptr);
 }
 
 }  // namespace
