@@ -322,6 +322,10 @@ public:
     // hidden again), its target marker and its countdown numbers rebuilt.
     virtual void NotifyFinishedEnemyPositionManagerAdd();
     virtual void NotifyFinishedCreateObject() {}
+    // A carrier of other enemies (the ferris wheel): the last formation group whose enemies may
+    // ride it (below 0: it carries none now), and the seating of one that appears.
+    virtual int32_t EnemyRideLimitIdx() const { return -1; }
+    virtual void Ride(EnemyBaseController& /*enemy*/) {}
     // A parent whose children wait for its own appearance (true), or appear as they are linked.
     virtual bool AppearsChildrenWithItself() const { return false; }
     virtual void NotifyInterruptedFinishAppear() {}

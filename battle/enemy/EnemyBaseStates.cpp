@@ -52,6 +52,7 @@ void EnemyBaseController::InitAppear() {
     AppearContent();
     PlayAppearSE(IsObjectBaseFlags(Flag(ObjectBaseFlags::DispBossGauge)));
     defaultAttackPower = attackPower;
+    if (EnemyManager* enemies = Enemies()) enemies->RideOnCarrier(*this);
 }
 
 void EnemyBaseController::PlayAppearSE(bool isBoss) {

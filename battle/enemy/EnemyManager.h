@@ -143,6 +143,9 @@ public:
     bool isFinishAppear() const override;
     void set_isFinishAppear(bool finished) override { isFinishAppear_ = finished; }
     std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
+    // An appearing enemy rides the carrier of the highest formation group not above its own
+    // (the first registered on a tie), when its group is within that carrier's reach.
+    void RideOnCarrier(EnemyBaseController& enemy);
     void NotifyGameStateInitEnemyActiveSkillTriggerSign() override {
         ++triggerSignNotices;
         OnGameStateInitEnemyActiveSkillTriggerSign.Invoke();

@@ -177,6 +177,23 @@ bool ItemManagerStandIn::AdmitsResumedRecord(std::string_view line, std::string&
     return true;
 }
 
+void ItemManagerStandIn::LinkChild(ObjectBaseController& child, ObjectBaseController& parent, const std::any& /*param*/) {
+    // Held, it stands on no supply spot and no ball takes it: it goes with its holder.
+    if (auto* item = dynamic_cast<ItemStandIn*>(&child)) {
+        item->supply = false;
+        item->isHit = false;
+        item->heldBy = parent.guid();
+    }
+    parent.AddChild(&child);
+    child.SetParentObject(&parent);
+}
+
+void ItemManagerStandIn::Destroy(Ports::IItem* item) {
+    auto* object = dynamic_cast<ObjectBaseController*>(item);
+    if (!object || !object->IsState(ObjectState::Wait)) return;
+    if (auto* registry = ObjectManager::Instance()) registry->DestroyObject(object);
+}
+
 void ItemManagerStandIn::UpdateObject(float deltaTime) {
     KindManagerStandIn::UpdateObject(deltaTime);
     for (const auto& ref : objects()) {
@@ -293,7 +310,19 @@ void SkillPanelStandIn::LoadInterruptedData(const std::string& originText) {
     SetInterruptedData();
 }
 
-void ItemStandIn::StackInterruptedData() { StackItemRecord(*this, false, 0, appearPositionIndex); }
+void ItemStandIn::StackInterruptedData() {
+    if (heldBy == Engine::Guid()) StackItemRecord(*this, false, 0, appearPositionIndex);
+}
+
+void ItemStandIn::GetItem(Ports::IFieldObject* taker) {
+    takers.push_back(taker);
+    heldBy = Engine::Guid();
+}
+
+void ItemStandIn::Get(Ports::IFieldObject* taker) {
+    auto& room = AppNetworkManager::Of(sceneObject()->world());
+    if (room.IsMyTurn()) room.ItemGet(this, dynamic_cast<ObjectBaseController*>(taker));
+}
 
 void ItemStandIn::LoadInterruptedData(const std::string& originText) {
     const auto record = ReadItemRecord(*this, originText);

@@ -160,6 +160,11 @@ public:
     void SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) override;
     // A supply item comes back only onto a spot of the current wave.
     bool AdmitsResumedRecord(std::string_view line, std::string& why) const override;
+    // An item made as an enemy's child (an item holder's) is linked to it and held there.
+    bool HasChildParam() const override { return true; }
+    void LinkChild(ObjectBaseController& child, ObjectBaseController& parent, const std::any& param) override;
+    // Takes a waiting item off the field for every client (the turn player's client asks).
+    void Destroy(Ports::IItem* item) override;
     void UpdateObject(float deltaTime) override;
 
 private:

@@ -40,6 +40,7 @@ void ItemStandIn::Initialize() {
     ObjectBaseController::Initialize();
     isHit = true;
     takers.clear();
+    heldBy = Engine::Guid();
 }
 
 void ItemStandIn::Start() {

@@ -113,10 +113,16 @@ public:
     std::vector<Ports::IFieldObject*> takers;  // who took it, in order (null: a player)
     bool isSkillItem() const override { return false; }
     bool isSupplyItem() const override { return supply; }
-    void GetItem(Ports::IFieldObject* taker) override { takers.push_back(taker); }
+    // The holder it hangs on (empty: none); a held item is taken with its holder's death.
+    Engine::Guid heldBy;
+    void GetItem(Ports::IFieldObject* taker) override;
+    // On the turn player's client: the room's item-get (1037), which has every client take it.
+    void Get(Ports::IFieldObject* taker) override;
     void Initialize() override;
     void Start() override;
     // Its suspend record: the item record with its spot (written with the item manager's side).
+    // A held item writes none: its spot would name the wave's first, where a resume would set it
+    // down beside the one its resumed holder asks for again.
     void StackInterruptedData() override;
     void LoadInterruptedData(const std::string& originText) override;
 };

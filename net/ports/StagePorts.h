@@ -56,6 +56,9 @@ public:
     virtual bool isSupplyItem() const = 0;
     // `taker` may be null.
     virtual void GetItem(IFieldObject* taker) = 0;
+    // Taken as a pick-up: the turn player's client tells the room, which has every client take
+    // it (GetItem). An item without a pick-up of its own does nothing.
+    virtual void Get(IFieldObject* /*taker*/) {}
 };
 
 // A skill panel on the field.
@@ -80,6 +83,9 @@ public:
     // The turn ball has ended: its skill panels leave the field (the turn player's client removes
     // them for all). A manager without panels has nothing to remove.
     virtual void RemoveSkillItemAll() {}
+    // Takes an item off the field for every client (the turn player's client asks). A manager
+    // without items has nothing to take.
+    virtual void Destroy(IItem* /*item*/) {}
 };
 
 class IObstacle : public virtual ICharacter {

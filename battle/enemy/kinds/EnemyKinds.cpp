@@ -42,10 +42,25 @@
 #include "battle/enemy/kinds/EnemyBakuSaucerController.h"
 #include "battle/enemy/kinds/EnemyBakuTeaCupController.h"
 #include "battle/enemy/kinds/EnemyXmasTreeController.h"
+#include "battle/enemy/kinds/EnemyFerrisWheel.h"
+#include "battle/enemy/kinds/EnemyFieldGimmicks.h"
+#include "battle/enemy/kinds/EnemyItemHolderController.h"
+#include "battle/enemy/kinds/EnemySeparate.h"
+#include "battle/enemy/kinds/EnemySpecialGaugeItemController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
 using Framework::Utility::ObjectPool::PoolType;
+
+namespace {
+
+// The line of a kind class that names its object id and template.
+template <class Kind>
+ObjectKind KindOf() {
+    return {ObjectID(Kind::kObjectId), ObjectTypeID::Enemy, Kind::kTemplateAddress, &Kind::BuildTemplate, PoolType::Temporary};
+}
+
+}  // namespace
 
 const std::vector<ObjectKind>& Kinds() {
     constexpr auto kBase = EnemyBaseController::kTemplateAddress;
@@ -182,6 +197,15 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyBakuSaucerController::BuildHighTemplate, PoolType::Temporary},
         {ObjectID(EnemyBakuTeaCupController::kHighObjectId), ObjectTypeID::Enemy, EnemyBakuTeaCupController::kHighTemplateAddress,
          &EnemyBakuTeaCupController::BuildHighTemplate, PoolType::Temporary},
+        // The separate family, the ferris wheel and the small field gimmicks.
+        KindOf<EnemySeparateController>(),
+        KindOf<EnemySeparateOptionController>(),
+        KindOf<EnemyFerrisWheelController>(),
+        KindOf<EnemyItemHolderController>(),
+        KindOf<EnemySpecialGaugeItemController>(),
+        KindOf<EnemyFanController>(),
+        KindOf<EnemyScorpionController>(),
+        KindOf<EnemySpikeWallController>(),
     };
     return kinds;
 }

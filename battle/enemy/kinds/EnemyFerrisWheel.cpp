@@ -1,0 +1,436 @@
+#include "battle/enemy/kinds/EnemyFerrisWheel.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/enemy/EnemyKindRecords.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/ChargeBossParts.h"
+#include "battle/enemy/kinds/SimpleKindBody.h"
+#include "data/master/EnemyRecords.h"
+#include "engine/anim/SimpleAnimator.h"
+#include "engine/core/Debug.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Ovani::Battle {
+
+namespace Body = SimpleKindBody;
+
+namespace {
+
+constexpr SoundID kSeWheelMove = static_cast<SoundID>(50054);  // se_enemy_ferriswheel_active_move
+// The gondolas hang this far from the hub, in the turning bone's plane.
+constexpr float kArmLength = 1.6f;
+
+// The swing's amplitude factor: the look only, so the local source, never the battle's.
+float SwingFactor() { return Engine::LocalRandom::Current().Range(0.9f, 1.1f); }
+
+bool Alive(const Engine::Ref<EnemyBaseController>& e) { return e && e->life > 0; }
+
+}  // namespace
+
+// ============================================================== the animation component
+
+void EnemyFerrisWheelAnimationController::KickFoundation(Foundation& f, float weight, float amplitudeRate) {
+    f.rotationTimer = shakeFoundationTime / 2.0f;
+    if (f.foundationBorn) f.foundationBorn->transform()->set_eulerAngles(Engine::Vector3(0.0f, -90.0f, 0.0f));
+    f.rotationWeight = weight;
+    f.rotationValue = shakeFoundationMaxRotation * SwingFactor() * amplitudeRate;
+    f.startRotationZ = -weight * f.rotationValue / 2.0f;
+}
+
+void EnemyFerrisWheelAnimationController::InitFoundationAnimation() {
+    for (Foundation& f : foundationList) KickFoundation(f, 1.0f, 1.0f);
+}
+
+void EnemyFerrisWheelAnimationController::ResetFoundationRotation() {
+    isResetFoundationRotation = true;
+    for (Foundation& f : foundationList) KickFoundation(f, -1.0f, rotationFerrisWheelShakeRate);
+}
+
+Engine::Vector3 EnemyFerrisWheelAnimationController::RiderPosition(const Foundation& f) const {
+    return f.foundationBorn ? f.foundationBorn->transform()->position() - PositionOffSet : Engine::Vector3();
+}
+
+void EnemyFerrisWheelAnimationController::UpdateFoundation(float deltaTime) {
+    for (Foundation& f : foundationList) {
+        if (!f.meshRenderer || !f.meshRenderer->enabled()) continue;
+        f.rotationTimer += deltaTime;
+        const float b = shakeFoundationTime > 0.0f ? f.rotationTimer / shakeFoundationTime : 1.0f;
+        const float z = f.startRotationZ + f.rotationWeight * f.rotationValue * std::min(b, 1.0f);
+        if (f.foundationBorn) f.foundationBorn->transform()->set_eulerAngles(Engine::Vector3(z, -90.0f, 0.0f));
+        if (b >= 1.0f) {
+            f.rotationTimer = 0.0f;
+            f.rotationWeight = -f.rotationWeight;
+            f.rotationValue *= shakeFoundationAttenuationRate;
+            if (f.rotationValue <= shakeFoundationMaxRotation) f.rotationValue = shakeFoundationMaxRotation * SwingFactor();
+            f.startRotationZ = z;
+        }
+        if (f.foundaitonOnEnemy && f.foundaitonOnEnemy->transformCache()) {
+            Engine::Transform* t = f.foundaitonOnEnemy->transformCache();
+            t->set_position(RiderPosition(f));
+            const Engine::Vector3 own = t->eulerAngles();
+            t->set_eulerAngles(Engine::Vector3(own.x, own.y, -z));
+        }
+    }
+}
+
+bool EnemyFerrisWheelAnimationController::RiderAlive(int32_t seat) const {
+    return seat >= 0 && seat < static_cast<int32_t>(foundationList.size()) &&
+           Alive(foundationList[static_cast<size_t>(seat)].foundaitonOnEnemy);
+}
+
+int32_t EnemyFerrisWheelAnimationController::GetNoDeadEnemyCount() const {
+    return static_cast<int32_t>(
+        std::count_if(foundationList.begin(), foundationList.end(), [](const Foundation& f) { return Alive(f.foundaitonOnEnemy); }));
+}
+
+bool EnemyFerrisWheelAnimationController::CheckFrontEnemyLifeZero() const {
+    if (foundationList.size() >= 4) {
+        const int32_t next = CurrentIndex + 1 >= enemyCount ? 0 : CurrentIndex + 1;
+        if (RiderAlive(next)) return false;
+    }
+    return !RiderAlive(CurrentIndex);
+}
+
+bool EnemyFerrisWheelAnimationController::IsUpdateRotationTimer() const {
+    if (enemyCount <= 0) return false;
+    int32_t found = CurrentIndex;
+    for (int32_t k = 1, seat = CurrentIndex + 1; k <= enemyCount; ++k, ++seat) {
+        if (seat >= enemyCount) seat = 0;
+        if (RiderAlive(seat)) {
+            found = seat;
+            break;
+        }
+    }
+    const int32_t alive = GetNoDeadEnemyCount();
+    if (enemyCount > 3 && alive < 3) {
+        const bool frontDead = !RiderAlive(CurrentIndex);
+        const int32_t next = CurrentIndex + 1 >= enemyCount ? 0 : CurrentIndex + 1;
+        if (RiderAlive(next)) {
+            if (alive == 2 && !frontDead) return false;
+            if (alive == 1) return false;
+        } else if (alive == 1 && !frontDead) {
+            return false;
+        }
+    }
+    return found != CurrentIndex;
+}
+
+void EnemyFerrisWheelAnimationController::SetIronBornCount(int32_t n) {
+    enemyCount = n;
+    // No seat, no layout: a wheel without riders turns nothing (and would divide by none).
+    rotateNext = n > 0 ? 360.0f / static_cast<float>(n) : 0.0f;
+    float a = DownRotZ + (n > 3 ? rotateNext / 2.0f : 0.0f);
+    for (size_t c = 0; c < foundationList.size(); ++c) {
+        Foundation& f = foundationList[c];
+        const bool shown = static_cast<int32_t>(c) < n;
+        if (f.meshRenderer) f.meshRenderer->set_enabled(shown);
+        if (!shown || !f.rootBorn) continue;
+        Engine::Transform* arm = f.rootBorn->transform();
+        const Engine::Vector3 e = arm->localEulerAngles();
+        arm->set_localEulerAngles(Engine::Vector3(e.x, e.y, a));
+        a -= rotateNext;
+    }
+}
+
+Engine::Vector3 EnemyFerrisWheelAnimationController::SetEnemyAndGetFoundationPosition(int32_t index, EnemyBaseController* enemy) {
+    if (index < 0 || index >= static_cast<int32_t>(foundationList.size())) return enemy ? enemy->position() : Engine::Vector3();
+    Foundation& f = foundationList[static_cast<size_t>(index)];
+    f.foundaitonOnEnemy = enemy;
+    return RiderPosition(f);
+}
+
+void EnemyFerrisWheelAnimationController::InitRotation() {
+    rotationTimer.Reset(rotationTime);
+    float angle = 0.0f;
+    int32_t visited = 0;
+    for (int32_t seat = CurrentIndex + 1; visited < enemyCount; ++seat) {
+        if (seat >= enemyCount) seat = 0;
+        ++visited;
+        angle += rotateNext;
+        if (RiderAlive(seat)) {
+            CurrentIndex = seat;
+            break;
+        }
+    }
+    if (visited > 1 && enemyCount >= 4) {
+        CurrentIndex = CurrentIndex - 1 < 0 ? enemyCount - 1 : CurrentIndex - 1;
+        angle -= rotateNext;
+    }
+    startEulerAngles = FerrisRootBornObject ? FerrisRootBornObject->transform()->eulerAngles() : Engine::Vector3();
+    endEulerAngles = startEulerAngles + Engine::Vector3(0.0f, 0.0f, angle);
+    overrunEulerAngles = startEulerAngles + Engine::Vector3(0.0f, 0.0f, angle * overrunRotationRate);
+    isResetFoundationRotation = false;
+    overrunDone_ = false;
+}
+
+bool EnemyFerrisWheelAnimationController::UpdateRotation(float deltaTime) {
+    rotationTimer.Update(deltaTime);
+    const float r = rotationTimer.Progress();
+    Engine::Vector3 angles;
+    if (r < 0.9f) {
+        angles = Engine::Vector3::Lerp(startEulerAngles, overrunEulerAngles, r / 0.9f);
+    } else {
+        angles = Engine::Vector3::Lerp(overrunEulerAngles, endEulerAngles, (r - 0.9f) / 0.1f);
+        if (!overrunDone_) {
+            overrunDone_ = true;
+            ResetFoundationRotation();
+        }
+    }
+    if (FerrisRootBornObject) FerrisRootBornObject->transform()->set_eulerAngles(angles);
+    return rotationTimer.finished;
+}
+
+void EnemyFerrisWheelAnimationController::ExitRotation() {
+    if (FerrisRootBornObject) FerrisRootBornObject->transform()->set_eulerAngles(endEulerAngles);
+}
+
+void EnemyFerrisWheelAnimationController::SetCurrentIndex(int32_t index) {
+    CurrentIndex = index;
+    if (!FerrisRootBornObject) return;
+    Engine::Transform* t = FerrisRootBornObject->transform();
+    t->set_eulerAngles(t->eulerAngles() + Engine::Vector3(0.0f, 0.0f, rotateNext * static_cast<float>(index)));
+}
+
+std::vector<FerrisWheelRideOnData> EnemyFerrisWheelAnimationController::GetInterruptedRideOnEnemyData() const {
+    std::vector<FerrisWheelRideOnData> out;
+    for (const Foundation& f : foundationList) {
+        FerrisWheelRideOnData d;
+        if (f.foundaitonOnEnemy) {
+            d.GroupIndex = f.foundaitonOnEnemy->groupIndex;
+            d.RootIndex = f.foundaitonOnEnemy->rootIndex;
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+// ============================================================== the wheel
+
+Engine::SceneObject* EnemyFerrisWheelController::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* o = Body::Build(scene, "EnemyFerrisWheel", kModel, {Body::kAppear, Body::kDead});
+    auto* kind = Body::AddKind<EnemyFerrisWheelController>(o);
+    Engine::SceneObject* wheel = scene.CreateObject("FerrisWheel");
+    wheel->SetParent(o, false);
+    auto* animation = wheel->AddComponent<EnemyFerrisWheelAnimationController>();
+    // The turning bone lies flat: its local Z is the field's up, so the gondolas go round on the
+    // floor where the balls meet their riders.
+    Engine::SceneObject* bone = scene.CreateObject("FerrisRootBorn");
+    bone->SetParent(wheel, false);
+    bone->transform()->set_localEulerAngles(Engine::Vector3(-90.0f, 0.0f, 0.0f));
+    animation->FerrisRootBornObject = bone;
+    for (int32_t i = 0; i < kFoundations; ++i) {
+        Foundation f;
+        f.rootBorn = scene.CreateObject(fmt::format("arm{}", i));
+        f.rootBorn->SetParent(bone, false);
+        f.foundationBorn = scene.CreateObject(fmt::format("foundation{}", i));
+        f.foundationBorn->SetParent(f.rootBorn.get(), false);
+        f.foundationBorn->transform()->set_localPosition(Engine::Vector3(-kArmLength, 0.0f, 0.0f));
+        auto* renderer = f.foundationBorn->AddComponent<Engine::MeshRenderer>();
+        renderer->set_enabled(false);
+        f.meshRenderer = renderer;
+        animation->foundationList.push_back(f);
+    }
+    kind->ferrisWheelAnimation = animation;
+    return o;
+}
+
+EnemyFerrisWheelController::EnemyFerrisWheelController()
+    : Anim_appear(Body::MotionHash(kModel, "appear")), Anim_dead(Body::MotionHash(kModel, "dead")) {}
+
+int32_t EnemyFerrisWheelController::EnemyRideLimitIdx() const { return appeared_ ? groupIndex + enemyRideLimit : -1; }
+
+float EnemyFerrisWheelController::IntervalSeconds() const {
+    return Parameter ? static_cast<float>(Parameter->Param1) / 1000.0f : 0.0f;
+}
+
+void EnemyFerrisWheelController::SetParameter() {
+    // The animated model shows for the death only.
+    if (simpleAnimator()) simpleAnimator()->Stop(0);
+    if (meshRenderer) meshRenderer->sceneObject()->SetActive(false);
+    isHit = false;
+    if (ferrisWheelAnimation) {
+        ferrisWheelAnimation->isResetFoundationRotation = false;
+        ferrisWheelAnimation->CurrentIndex = 0;
+    }
+    enemyRideLimit = 0;
+    bool found = false;
+    if (activeAttackInfos) {
+        for (const auto& info : *activeAttackInfos) {
+            const auto* skill = ChargeBoss::TurnSkill(info.EnemySkillTableID, "観覧車");
+            if (skill && static_cast<int32_t>(skill->EnemySkillId) == RideLimitFerrisWheel) {
+                enemyRideLimit = skill->Param1;
+                found = true;
+            }
+        }
+    }
+    if (!found) Engine::Debug::LogError(fmt::format("観覧車: {} has no RideLimitFerrisWheel skill; it carries nobody", guid().ToString()));
+    rotationTimer.emplace();
+    rotationTimer->Reset(IntervalSeconds());
+    appeared_ = true;
+}
+
+void EnemyFerrisWheelController::InitAppear() {
+    EnemyBaseController::InitAppear();
+    Body::Play(*this, Anim_appear);
+    enemyCount = 0;
+    rideOnEnemyList.clear();
+    SetParameter();
+}
+
+void EnemyFerrisWheelController::Seat(int32_t seat, EnemyBaseController& enemy) {
+    if (!ferrisWheelAnimation) return;
+    enemy.set_position(ferrisWheelAnimation->SetEnemyAndGetFoundationPosition(seat, &enemy));
+}
+
+void EnemyFerrisWheelController::Ride(EnemyBaseController& enemy) {
+    if (enemyCount + 1 > enemyRideLimit) return;
+    // The next seat after those taken, also after a resume (whose riders keep their own seats).
+    const int32_t seat = enemyCount;
+    rideOnEnemyList.emplace_back(&enemy);
+    Seat(seat, enemy);
+    enemyCount += 1;
+    if (ferrisWheelAnimation) ferrisWheelAnimation->SetIronBornCount(enemyCount);
+}
+
+void EnemyFerrisWheelController::UpdateObject(float deltaTime) {
+    EnemyBaseController::UpdateObject(deltaTime);
+    if (ferrisWheelAnimation) ferrisWheelAnimation->UpdateFoundation(deltaTime);
+}
+
+void EnemyFerrisWheelController::InitWait() {
+    EnemyBaseController::InitWait();
+    if (ferrisWheelAnimation && !ferrisWheelAnimation->isResetFoundationRotation) ferrisWheelAnimation->InitFoundationAnimation();
+}
+
+void EnemyFerrisWheelController::UpdateWait(float deltaTime) {
+    EnemyBaseController::UpdateWait(deltaTime);
+    if (isProcessingLoadInterrupted || IsState(ObjectState::Dead) || !ferrisWheelAnimation) return;
+    if (ferrisWheelAnimation->GetNoDeadEnemyCount() == 0) {
+        SetObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
+        for (auto& rider : rideOnEnemyList) {
+            if (rider) rider->SetObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
+        }
+        // Its remaining life goes with it, so that it dies as a kill on every client alike.
+        const int32_t remaining = life;
+        life = 0;
+        Dead(remaining, Engine::Vector3());
+        return;
+    }
+    if (ferrisWheelAnimation->CheckFrontEnemyLifeZero()) {
+        Event();
+        return;
+    }
+    if (ferrisWheelAnimation->IsUpdateRotationTimer() && rotationTimer) {
+        rotationTimer->Update(deltaTime);
+        if (rotationTimer->finished) Event();
+    }
+}
+
+void EnemyFerrisWheelController::InitEvent() {
+    if (!ferrisWheelAnimation) return;
+    ferrisWheelAnimation->InitRotation();
+    PlayOneShotPan(kSeWheelMove, 1.0f);
+}
+
+void EnemyFerrisWheelController::UpdateEvent(float deltaTime) {
+    if (!ferrisWheelAnimation || ferrisWheelAnimation->UpdateRotation(deltaTime)) Wait();
+}
+
+void EnemyFerrisWheelController::ExitEvent() {
+    if (ferrisWheelAnimation) ferrisWheelAnimation->ExitRotation();
+    if (!rotationTimer) rotationTimer.emplace();
+    rotationTimer->Reset(IntervalSeconds());
+}
+
+void EnemyFerrisWheelController::InitDead() {
+    EnemyBaseController::InitDead();
+    if (meshRenderer) meshRenderer->sceneObject()->SetActive(true);
+    Body::Play(*this, Anim_dead, blendTime);
+}
+
+void EnemyFerrisWheelController::OnDestroy() {
+    rideOnEnemyList.clear();
+    appeared_ = false;
+    EnemyBaseController::OnDestroy();
+}
+
+void EnemyFerrisWheelController::StackInterruptedData() {
+    FerrisWheelInterruptedData record;
+    static_cast<EnemyInterruptedData&>(record) = MakeInterruptedData();
+    record.rotationTime = rotationTimer ? rotationTimer->Progress() * IntervalSeconds() : 0.0f;
+    record.rideCount = enemyCount;
+    if (ferrisWheelAnimation) {
+        record.rideOnDataList = ferrisWheelAnimation->GetInterruptedRideOnEnemyData();
+        record.rotationIndex = ferrisWheelAnimation->CurrentIndex;
+    }
+    StackKindRecord(*this, record);
+}
+
+void EnemyFerrisWheelController::LoadInterruptedData(const std::string& originText) {
+    ReadKindRecord(originText, "rideOnDataList", *this, kindRecord_);
+    isProcessingLoadInterrupted = true;
+    EnemyBaseController::LoadInterruptedData(originText);
+}
+
+void EnemyFerrisWheelController::SetInterruptedData() {
+    EnemyBaseController::SetInterruptedData();
+    enemyCount = 0;
+    rideOnEnemyList.clear();
+    SetParameter();
+    if (!kindRecord_) return;
+    const FerrisWheelInterruptedData& r = *kindRecord_;
+    if (rotationTimer) rotationTimer->Update(std::max(r.rotationTime, 0.0f));
+    // A seat count beyond the gondolas or the limit is the file's fault: clamp it to what the
+    // wheel can hold.
+    const int32_t gondolas = ferrisWheelAnimation ? static_cast<int32_t>(ferrisWheelAnimation->foundationList.size()) : 0;
+    const int32_t rides = std::clamp(r.rideCount, 0, gondolas);
+    if (rides != r.rideCount) Engine::Debug::LogError(fmt::format("観覧車: rideCount {} is outside 0..{}", r.rideCount, gondolas));
+    enemyCount = rides;
+    if (!ferrisWheelAnimation) return;
+    ferrisWheelAnimation->SetIronBornCount(rides);
+    ferrisWheelAnimation->SetCurrentIndex(rides > 0 ? std::clamp(r.rotationIndex, 0, rides - 1) : 0);
+}
+
+void EnemyFerrisWheelController::NotifyFinishedCreateObject() {
+    if (kindRecord_ && ferrisWheelAnimation) {
+        EnemyManager* enemies = Enemies();
+        const auto& seats = kindRecord_->rideOnDataList;
+        for (int32_t seat = 0; seat < enemyCount && seat < static_cast<int32_t>(seats.size()); ++seat) {
+            const FerrisWheelRideOnData& d = seats[static_cast<size_t>(seat)];
+            if (d.GroupIndex == -1 || d.RootIndex == -1 || !enemies) continue;
+            const auto found = enemies->GetResumeEnemiesByIndex(d.GroupIndex, d.RootIndex);
+            if (found.size() != 1) {
+                Engine::Debug::LogError("指定したエネミーを見つけることができませんでした。");
+                continue;
+            }
+            if (found.front()->life <= 0) continue;
+            Seat(seat, *found.front());
+        }
+        // The list is rebuilt in seat order from the gondolas as they now stand, so that later
+        // riders take the next seat and the wheel's death marks every rider.
+        rideOnEnemyList.clear();
+        for (int32_t seat = 0; seat < enemyCount; ++seat) {
+            const auto& rider = ferrisWheelAnimation->foundationList[static_cast<size_t>(seat)].foundaitonOnEnemy;
+            if (rider) rideOnEnemyList.push_back(rider);
+        }
+    }
+    kindRecord_.reset();
+    isProcessingLoadInterrupted = false;
+}
+
+std::string EnemyFerrisWheelController::DigestState() const {
+    const auto* a = ferrisWheelAnimation.get();
+    return EnemyBaseController::DigestState() + fmt::format("|ferris{},{},{},{}", enemyRideLimit, enemyCount,
+                                                            a ? a->CurrentIndex : 0, a ? a->GetNoDeadEnemyCount() : 0);
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,144 @@
+#pragma once
+// The ferris wheel: a field gimmick whose gondolas carry the enemies of the next formation
+// groups. It turns at an interval to bring the next living rider to the front, at once when the
+// front rider dies, and dies with its last rider. The animation component owns the gondolas: it
+// lays out the seats, turns the wheel (the turning bone about its local Z) and swings the
+// gondolas; each rider stands at its gondola bone.
+//
+// After a resume the rider list is rebuilt from the restored gondolas, in seat order, so that
+// riders who board later take the next free seat and the wheel's death marks every rider.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyTimer.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Members.h"
+
+namespace Engine {
+class Renderer;
+class SceneObject;
+}  // namespace Engine
+
+namespace Ovani::Battle {
+
+struct FerrisWheelRideOnData {
+    int32_t GroupIndex = -1;
+    int32_t RootIndex = -1;
+    OVANI_RECORD(FerrisWheelRideOnData, Field("GroupIndex", &FerrisWheelRideOnData::GroupIndex),
+                 Field("RootIndex", &FerrisWheelRideOnData::RootIndex));
+};
+
+// The wheel's resume record: the interval already run, the seats taken, one entry per gondola
+// (-1, -1 for an empty one) and the seat at the front.
+struct FerrisWheelInterruptedData : EnemyInterruptedData {
+    float rotationTime = 0.0f;
+    int32_t rideCount = 0;
+    std::vector<FerrisWheelRideOnData> rideOnDataList;
+    int32_t rotationIndex = 0;
+    OVANI_RECORD(FerrisWheelInterruptedData, Base<EnemyInterruptedData>(),
+                 Field("rotationTime", &FerrisWheelInterruptedData::rotationTime),
+                 Field("rideCount", &FerrisWheelInterruptedData::rideCount),
+                 Field("rideOnDataList", &FerrisWheelInterruptedData::rideOnDataList),
+                 Field("rotationIndex", &FerrisWheelInterruptedData::rotationIndex));
+};
+
+// One gondola.
+struct Foundation {
+    Engine::Ref<Engine::SceneObject> rootBorn, foundationBorn;
+    Engine::Ref<Engine::Renderer> meshRenderer;
+    Engine::Ref<EnemyBaseController> foundaitonOnEnemy;
+    float rotationValue = 0.0f, rotationWeight = 1.0f, rotationTimer = 0.0f, startRotationZ = 0.0f;
+};
+
+class EnemyFerrisWheelAnimationController final : public Engine::Component {
+public:
+    static constexpr float DownRotZ = 90.0f;
+    std::vector<Foundation> foundationList;
+    Engine::Ref<Engine::SceneObject> FerrisRootBornObject;
+    float rotationTime = 0.5f, overrunRotationRate = 1.1f, shakeFoundationTime = 1.0f, shakeFoundationMaxRotation = 3.0f,
+          shakeFoundationAttenuationRate = 0.8f, rotationFerrisWheelShakeRate = 4.0f;
+    Engine::Vector3 PositionOffSet{0.0f, 0.0f, 1.0f};
+    float rotateNext = 0.0f;
+    int32_t enemyCount = 0;
+    int32_t CurrentIndex = 0;
+    EnemyTimer rotationTimer;
+    bool isResetFoundationRotation = false;
+    Engine::Vector3 startEulerAngles, overrunEulerAngles, endEulerAngles;
+
+    void InitFoundationAnimation();
+    void UpdateFoundation(float deltaTime);
+    bool IsUpdateRotationTimer() const;
+    int32_t GetNoDeadEnemyCount() const;
+    bool CheckFrontEnemyLifeZero() const;
+    // Lays out n seats; 0 seats show no gondola and turn nothing.
+    void SetIronBornCount(int32_t n);
+    Engine::Vector3 SetEnemyAndGetFoundationPosition(int32_t index, EnemyBaseController* enemy);
+    void InitRotation();
+    bool UpdateRotation(float deltaTime);
+    void ResetFoundationRotation();
+    void ExitRotation();
+    void SetCurrentIndex(int32_t index);
+    std::vector<FerrisWheelRideOnData> GetInterruptedRideOnEnemyData() const;
+    Engine::Vector3 RiderPosition(const Foundation& f) const;
+
+private:
+    bool RiderAlive(int32_t seat) const;
+    void KickFoundation(Foundation& f, float weight, float amplitudeRate);
+    bool overrunDone_ = false;
+};
+
+class EnemyFerrisWheelController final : public EnemyBaseController {
+public:
+    static constexpr int32_t kObjectId = 237;
+    static constexpr const char* kTemplateAddress = "enemy/ferriswheel";
+    static constexpr const char* kModel = "enm001002901";
+    // The gondolas the wheel's model carries.
+    static constexpr int32_t kFoundations = 8;
+    // The skill whose turn-skill record's Param1 sets the seats.
+    static constexpr int32_t RideLimitFerrisWheel = 25;
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+
+    const int32_t Anim_appear, Anim_dead;
+    Engine::Ref<EnemyFerrisWheelAnimationController> ferrisWheelAnimation;
+    OVANI_REFS(EnemyFerrisWheelController, ferrisWheelAnimation)
+    std::optional<EnemyTimer> rotationTimer;
+    int32_t enemyRideLimit = 0;
+    int32_t enemyCount = 0;
+    std::vector<Engine::Ref<EnemyBaseController>> rideOnEnemyList;
+    bool isProcessingLoadInterrupted = false;
+
+    EnemyFerrisWheelController();
+    int32_t EnemyRideLimitIdx() const override;
+    void Ride(EnemyBaseController& enemy) override;
+    void UpdateObject(float deltaTime) override;
+    void StackInterruptedData() override;
+    void LoadInterruptedData(const std::string& originText) override;
+    void SetInterruptedData() override;
+    void NotifyFinishedCreateObject() override;
+    void OnDestroy() override;
+    std::string DigestState() const override;
+
+protected:
+    void InitAppear() override;
+    void InitWait() override;
+    void UpdateWait(float deltaTime) override;
+    void InitEvent() override;
+    void UpdateEvent(float deltaTime) override;
+    void ExitEvent() override;
+    void InitDead() override;
+
+private:
+    void SetParameter();
+    float IntervalSeconds() const;
+    // Seats a rider in gondola `seat` and moves it there.
+    void Seat(int32_t seat, EnemyBaseController& enemy);
+    std::optional<FerrisWheelInterruptedData> kindRecord_;
+    bool appeared_ = false;
+};
+
+}  // namespace Ovani::Battle

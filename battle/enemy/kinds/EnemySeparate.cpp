@@ -1,0 +1,211 @@
+#include "battle/enemy/kinds/EnemySeparate.h"
+
+#include <fmt/format.h>
+
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemySeparateShield.h"
+#include "battle/enemy/kinds/SimpleKindBody.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "net/ports/FieldObjectPorts.h"
+
+namespace Ovani::Battle {
+
+namespace Body = SimpleKindBody;
+
+namespace {
+
+constexpr SoundID kSeBarrier = static_cast<SoundID>(50020);       // se_enemy_skill_barrier
+constexpr SoundID kSeBarrierBreak = static_cast<SoundID>(50021);  // se_barrier_break
+constexpr SoundID kSeNoDamage = static_cast<SoundID>(50000);      // se_no_damage
+constexpr float kBarrierRadius = 1.0f;
+
+bool Lives(const EnemySeparateOptionController& option) { return option.life > 0; }
+
+}  // namespace
+
+// ============================================================== the body
+
+Engine::SceneObject* EnemySeparateController::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* o =
+        Body::Build(scene, "EnemySeparate", kModel,
+                    {Body::kAppear, Body::kDamage, Body::kDead, Body::kSkill, Body::kWait, Body::kAttack, {"attack_02", 1.0f, false}});
+    auto* kind = Body::AddKind<EnemySeparateController>(o);
+    kind->normalCollider = o->GetComponent<Engine::BoxCollider>();
+    // The barrier's collider: a sphere round the body, off until an option stands.
+    Engine::SceneObject* guard = scene.CreateObject("InvincibleCollider");
+    guard->SetParent(o, false);
+    auto* sphere = guard->AddComponent<Engine::SphereCollider>();
+    sphere->radius = kBarrierRadius;
+    sphere->set_enabled(false);
+    kind->invincibleCollider = sphere;
+    Engine::SceneObject* barrier = scene.CreateObject("Shield");
+    barrier->SetParent(o, false);
+    kind->shieldEffectController = EnemySeparateShieldController::Build(scene, barrier);
+    return o;
+}
+
+EnemySeparateController::EnemySeparateController()
+    : anim_appear(Body::MotionHash(kModel, "appear")),
+      anim_damage(Body::MotionHash(kModel, "damage")),
+      anim_dead(Body::MotionHash(kModel, "dead")),
+      anim_skill(Body::MotionHash(kModel, "skill")),
+      anim_wait(Body::MotionHash(kModel, "wait")),
+      anim_hpAttack(Body::MotionHash(kModel, "attack")),
+      anim_hpAttack2(Body::MotionHash(kModel, "attack_02")) {}
+
+bool EnemySeparateController::IsInvincible() const { return invincibleCollider && invincibleCollider->enabled(); }
+
+void EnemySeparateController::Start() {
+    EnemyBaseController::Start();
+    if (EnemyManager* enemies = Enemies(); enemies && hooks_.empty()) {
+        hooks_.Add(*enemies, &EnemyManager::OnFinishAppear, {this, &EnemySeparateController::OnFinishAppear});
+    }
+}
+
+void EnemySeparateController::OnDestroy() {
+    UnlinkOptions();
+    hooks_.RemoveAll(*this);
+    EnemyBaseController::OnDestroy();
+}
+
+void EnemySeparateController::UnlinkOptions() {
+    for (auto& option : separateOptions) {
+        if (option) option->OnChangeAppear -= Engine::Delegate<void()>(this, &EnemySeparateController::CheckInvincible);
+    }
+    separateOptions.clear();
+}
+
+void EnemySeparateController::OnFinishAppear() {
+    UnlinkOptions();
+    // Dropping the barrier first makes every appear-finish with a living option raise it again,
+    // with its sound and its start animation.
+    if (invincibleCollider) invincibleCollider->set_enabled(false);
+    if (EnemyManager* enemies = Enemies()) {
+        for (ObjectBaseController* o : enemies->GetEnemiesByObjectID(ObjectID(EnemySeparateOptionController::kObjectId))) {
+            auto* option = dynamic_cast<EnemySeparateOptionController*>(o);
+            if (!option) continue;
+            separateOptions.emplace_back(option);
+            option->OnChangeAppear += Engine::Delegate<void()>(this, &EnemySeparateController::CheckInvincible);
+        }
+    }
+    CheckInvincible();
+}
+
+void EnemySeparateController::CheckInvincible() {
+    bool up = false;
+    for (const auto& option : separateOptions) up = up || (option && Lives(*option));
+    const bool was = IsInvincible();
+    if (up && !was) {
+        PlayOneShotPan(kSeBarrier, 1.0f);
+        ++barrierUps;
+        isImmuneTransfix = true;
+        if (shieldEffectController) shieldEffectController->StartShieldAnimation();
+    } else if (!up && was) {
+        PlayOneShotPan(kSeBarrierBreak, 1.0f);
+        ++barrierDowns;
+        isImmuneTransfix = false;
+        if (shieldEffectController) shieldEffectController->EndShieldAnimation();
+    }
+    if (normalCollider) normalCollider->set_enabled(!up);
+    if (invincibleCollider) invincibleCollider->set_enabled(up);
+}
+
+void EnemySeparateController::HitAffect(Network::Ports::IBall& ball) {
+    EnemyBaseController::HitAffect(ball);
+    if (shieldEffectController) shieldEffectController->Hit(ball.position());
+    if (IsInvincible()) PlayOneShotPan(kSeNoDamage, 1.0f);
+}
+
+void EnemySeparateController::UpdateObject(float deltaTime) {
+    EnemyBaseController::UpdateObject(deltaTime);
+    if (shieldEffectController && sceneObject()) {
+        shieldEffectController->Step(sceneObject()->world().Get<Engine::FrameClock>().deltaTime());
+    }
+}
+
+void EnemySeparateController::InitAppear() {
+    EnemyBaseController::InitAppear();
+    Body::Play(*this, anim_appear);
+}
+
+void EnemySeparateController::InitWait() {
+    CharacterBaseController::InitWait();
+    Body::Play(*this, anim_wait, blendTime);
+}
+
+void EnemySeparateController::InitMove() {
+    CharacterBaseController::InitMove();
+    if (Body::CurrentHash(*this) != anim_wait) Body::Play(*this, anim_wait, blendTime);
+}
+
+void EnemySeparateController::InitDamage() {
+    EnemyBaseController::InitDamage();
+    Body::Play(*this, anim_damage, blendTime);
+}
+
+void EnemySeparateController::InitDead() {
+    EnemyBaseController::InitDead();
+    Body::Play(*this, anim_dead, blendTime);
+}
+
+void EnemySeparateController::InitTurnAttack() {
+    EnemyBaseController::InitTurnAttack();
+    Body::Play(*this, IsDeckHPAttack() ? (IsStrongAttack() ? anim_hpAttack2 : anim_hpAttack) : anim_skill);
+}
+
+std::string EnemySeparateController::DigestState() const {
+    return EnemyBaseController::DigestState() +
+           fmt::format("|separate{},{}", IsInvincible() ? 1 : 0, static_cast<int32_t>(separateOptions.size()));
+}
+
+// ============================================================== the options
+
+Engine::SceneObject* EnemySeparateOptionController::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* o = Body::Build(scene, "EnemySeparateOption", kModel,
+                                         {Body::kAppear, Body::kDamage, Body::kDead, Body::kMove, Body::kWait});
+    Body::AddKind<EnemySeparateOptionController>(o);
+    return o;
+}
+
+EnemySeparateOptionController::EnemySeparateOptionController()
+    : anim_appear(Body::MotionHash(kModel, "appear")),
+      anim_damage(Body::MotionHash(kModel, "damage")),
+      anim_dead(Body::MotionHash(kModel, "dead")),
+      anim_move(Body::MotionHash(kModel, "move")),
+      anim_wait(Body::MotionHash(kModel, "wait")) {}
+
+void EnemySeparateOptionController::InitAppear() {
+    EnemyBaseController::InitAppear();
+    OnChangeAppear.Invoke();
+    Body::Play(*this, anim_appear);
+}
+
+void EnemySeparateOptionController::InitDisAppear() {
+    EnemyBaseController::InitDisAppear();
+    OnChangeAppear.Invoke();
+}
+
+void EnemySeparateOptionController::InitMove() {
+    CharacterBaseController::InitMove();
+    Body::Play(*this, anim_move);
+}
+
+void EnemySeparateOptionController::InitWait() {
+    CharacterBaseController::InitWait();
+    Body::Play(*this, anim_wait, blendTime);
+}
+
+void EnemySeparateOptionController::InitDamage() {
+    EnemyBaseController::InitDamage();
+    Body::Play(*this, anim_damage, blendTime);
+}
+
+void EnemySeparateOptionController::InitDead() {
+    EnemyBaseController::InitDead();
+    Body::Play(*this, anim_dead, blendTime);
+}
+
+}  // namespace Ovani::Battle

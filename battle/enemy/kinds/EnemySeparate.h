@@ -1,0 +1,93 @@
+#pragma once
+// The separate family: a body behind a barrier that stands while any of its options lives. The
+// body swaps its normal collider for the invincible one while the barrier is up, and is
+// invincible exactly while that collider is enabled; its options tell it whenever they appear
+// or leave the field, and every appear-finish of the wave links the body to the options anew.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/kinds/ChargeBossParts.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+class Collider;
+}
+
+namespace Ovani::Battle {
+
+class EnemySeparateShieldController;
+class EnemySeparateOptionController;
+
+class EnemySeparateController final : public EnemyBaseController {
+public:
+    static constexpr int32_t kObjectId = 137;
+    static constexpr const char* kTemplateAddress = "enemy/separate";
+    static constexpr const char* kModel = "enm001000701";
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+
+    const int32_t anim_appear, anim_damage, anim_dead, anim_skill, anim_wait, anim_hpAttack, anim_hpAttack2;
+    Engine::Ref<Engine::Collider> normalCollider, invincibleCollider;
+    Engine::Ref<EnemySeparateShieldController> shieldEffectController;
+    OVANI_REFS(EnemySeparateController, normalCollider, invincibleCollider, shieldEffectController)
+    std::vector<Engine::Ref<EnemySeparateOptionController>> separateOptions;
+    // Barrier sounds played (up, down): repeated checks without a change play none.
+    int32_t barrierUps = 0, barrierDowns = 0;
+
+    EnemySeparateController();
+    bool IsInvincible() const override;
+    void HitAffect(Network::Ports::IBall& ball) override;
+    // Links the options of the field afresh and checks the barrier (every appear-finish).
+    void OnFinishAppear();
+    // The barrier is up while any linked option has life left.
+    void CheckInvincible();
+    int32_t GetWaitAnimeNameHash(int32_t) const override { return anim_wait; }
+    int32_t GetDamageAnimeNameHash(int32_t) const override { return anim_damage; }
+    int32_t GetDeadAnimeNameHash(int32_t) const override { return anim_dead; }
+    void Start() override;
+    void OnDestroy() override;
+    // The barrier turns and shakes on the engine's frame.
+    void UpdateObject(float deltaTime) override;
+    std::string DigestState() const override;
+
+protected:
+    void InitAppear() override;
+    void InitWait() override;
+    void InitMove() override;
+    void InitDamage() override;
+    void InitDead() override;
+    void InitTurnAttack() override;
+
+private:
+    void UnlinkOptions();
+    ChargeBoss::MomentHooks hooks_;
+};
+
+class EnemySeparateOptionController final : public EnemyBaseController {
+public:
+    static constexpr int32_t kObjectId = 138;
+    static constexpr const char* kTemplateAddress = "enemy/separateoption";
+    static constexpr const char* kModel = "enm001000702";
+    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
+
+    const int32_t anim_appear, anim_damage, anim_dead, anim_move, anim_wait;
+    // Raised as it appears and as it leaves the field.
+    Engine::Event<void()> OnChangeAppear;
+
+    EnemySeparateOptionController();
+    int32_t GetWaitAnimeNameHash(int32_t) const override { return anim_wait; }
+    int32_t GetDamageAnimeNameHash(int32_t) const override { return anim_damage; }
+    int32_t GetDeadAnimeNameHash(int32_t) const override { return anim_dead; }
+
+protected:
+    void InitAppear() override;
+    void InitDisAppear() override;
+    void InitMove() override;
+    void InitWait() override;
+    void InitDamage() override;
+    void InitDead() override;
+};
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,318 @@
+// The ferris wheel, the separate family and the item holder on a loaded battle, each created
+// through the object registry under its own id: the wheel's seats and its death with its last
+// rider, its resume (the rider list rebuilt from the restored gondolas, a riderless record), the
+// barrier's rules, the holder's choice of item and its held item's suspend record; the wheel's
+// record read and written by python3's json.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "battle/BattleWorld.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyFerrisWheel.h"
+#include "battle/enemy/kinds/EnemyFieldGimmicks.h"
+#include "battle/enemy/kinds/EnemyItemHolderController.h"
+#include "battle/enemy/kinds/EnemySeparate.h"
+#include "battle/enemy/kinds/EnemySeparateShield.h"
+#include "battle/field/ObjectManager.h"
+#include "battle/standin/FieldObjectStandIns.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "serialization/ExternalTool.h"
+#include "support/MasterFixtureLoader.h"
+
+namespace {
+
+using battle_test::BattleWorld;
+using Engine::Vector3;
+using Ovani::ObjectID;
+using Ovani::ObjectState;
+using namespace Ovani::Battle;
+
+// The wheel family's master rows: 103001 a wheel turning every 2 s, 103002 a bumpo, 103011 the
+// wheel's three seats.
+constexpr uint32_t kWheelParameter = 103001, kRiderParameter = 103002, kSeatsSkill = 103011;
+
+class WheelKinds : public testing::Test {
+protected:
+    BattleWorld battle;
+
+    void SetUp() override {
+        battle.Start();
+        battle.Frames(3);
+        battle.Do([&] { OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/served"); });
+    }
+
+    // An enemy of that kind in formation group `group`, with life `life`, appearing (its master
+    // parameter row first when one is given, and the wheel's seats skill for a wheel).
+    template <class Kind>
+    Kind* Make(int32_t group, int32_t life = 300, uint32_t parameter = 0, const Vector3& at = {0, 0, 5}, int32_t id = 0) {
+        return battle.Do([&]() -> Kind* {
+            int32_t kind = id;
+            if constexpr (requires { Kind::kObjectId; }) {
+                if (kind == 0) kind = Kind::kObjectId;
+            }
+            battle.registry->Entry(ObjectID(kind), Ovani::ObjectTypeID::Enemy, at, {0, 180, 0}, 0, std::nullopt);
+            const auto& list = battle.standIns->enemies->objects();
+            auto* e = list.empty() ? nullptr : dynamic_cast<Kind*>(list.back().get());
+            if (!e) return nullptr;
+            if (parameter != 0) {
+                e->enemyParameterTableID = parameter;
+                e->InitParameter();
+            }
+            if constexpr (std::is_same_v<Kind, EnemyFerrisWheelController>) {
+                Ovani::Table::EnemyActiveAttackInfo seats;
+                seats.EnemySkillTableID = kSeatsSkill;
+                e->activeAttackInfos = std::vector<Ovani::Table::EnemyActiveAttackInfo>{seats};
+            }
+            e->SetUp(life, Ovani::AttributeID::Red, group, 0, {});
+            e->Appear();
+            return e;
+        });
+    }
+    // A bumpo of that group.
+    EnemyBaseController* Rider(int32_t group) { return Make<EnemyBaseController>(group, 300, kRiderParameter, {0, 0, 5}, 101); }
+
+    bool Until(const std::function<bool()>& done, int most = 300) {
+        for (int i = 0; i < most && !done(); ++i) battle.Frames(1);
+        return done();
+    }
+    void Kill(EnemyBaseController* e) {
+        battle.Do([&] { e->Damage(e->life, Vector3(), true, true); });
+    }
+    static EnemyBaseController* SeatOf(const EnemyFerrisWheelController* w, size_t seat) {
+        return w->ferrisWheelAnimation->foundationList[seat].foundaitonOnEnemy.get();
+    }
+};
+
+// ----- the ferris wheel
+
+TEST_F(WheelKinds, ARiderlessWheelDiesAtItsFirstWait) {
+    auto* wheel = Make<EnemyFerrisWheelController>(0, 100, kWheelParameter);
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->enemyRideLimit, 3);
+    EXPECT_FALSE(wheel->isHit);
+    EXPECT_TRUE(Until([&] { return wheel->IsDown(); }));
+    EXPECT_TRUE(wheel->IsLifeZero());
+}
+
+TEST_F(WheelKinds, ThreeSeatsTakeTheNextGroupsAndTheWheelDiesWithItsLastRider) {
+    auto* wheel = Make<EnemyFerrisWheelController>(0, 100, kWheelParameter);
+    ASSERT_NE(wheel, nullptr);
+    // Its own group rides too; the fourth group is beyond the seats' reach, and a fifth rider
+    // finds no seat.
+    std::vector<EnemyBaseController*> riders{Rider(0), Rider(1), Rider(3)};
+    EnemyBaseController* beyond = Rider(4);
+    EXPECT_EQ(wheel->enemyCount, 3);
+    ASSERT_EQ(wheel->rideOnEnemyList.size(), 3u);
+    for (size_t i = 0; i < riders.size(); ++i) EXPECT_EQ(SeatOf(wheel, i), riders[i]) << i;
+    EXPECT_EQ(wheel->ferrisWheelAnimation->rotateNext, 120.0f);
+    battle.Frames(2);
+    // Each rider stands at its gondola bone, less the offset; the gondolas of no seat are hidden.
+    for (size_t i = 0; i < 3; ++i) {
+        const Foundation& f = wheel->ferrisWheelAnimation->foundationList[i];
+        EXPECT_LT((riders[i]->position() - (f.foundationBorn->transform()->position() - Vector3(0, 0, 1))).magnitude(), 1e-4f);
+        EXPECT_TRUE(f.meshRenderer->enabled());
+    }
+    EXPECT_FALSE(wheel->ferrisWheelAnimation->foundationList[3].meshRenderer->enabled());
+    // The riders go round on the floor: the turning bone's Z is the field's up.
+    EXPECT_NEAR(riders[1]->position().y, riders[0]->position().y, 1e-4f);
+    EXPECT_FALSE(beyond->IsDown());
+    for (EnemyBaseController* r : riders) {
+        ASSERT_TRUE(Until([&] { return wheel->IsState(ObjectState::Wait); }));
+        EXPECT_FALSE(wheel->IsDown());
+        Kill(r);
+    }
+    EXPECT_TRUE(Until([&] { return wheel->IsDown(); }));
+    for (EnemyBaseController* r : riders) EXPECT_TRUE(r->IsLifeZero());
+}
+
+TEST_F(WheelKinds, FourSeatsAreOffsetByHalfAStepAndNoSeatsLayOutNothing) {
+    auto* wheel = Make<EnemyFerrisWheelController>(0, 100, kWheelParameter);
+    ASSERT_NE(wheel, nullptr);
+    auto& a = *wheel->ferrisWheelAnimation;
+    battle.Do([&] { a.SetIronBornCount(4); });
+    EXPECT_FLOAT_EQ(a.rotateNext, 90.0f);
+    EXPECT_NEAR(a.foundationList[0].rootBorn->transform()->localEulerAngles().z, 135.0f, 1e-3f);
+    EXPECT_NEAR(a.foundationList[1].rootBorn->transform()->localEulerAngles().z, 45.0f, 1e-3f);
+    battle.Do([&] { a.SetIronBornCount(0); });
+    EXPECT_FLOAT_EQ(a.rotateNext, 0.0f);
+    for (const Foundation& f : a.foundationList) EXPECT_FALSE(f.meshRenderer->enabled());
+    EXPECT_FALSE(a.IsUpdateRotationTimer());
+}
+
+std::string Python(const std::string& line, const std::string& body) {
+    OvaniTest::TempFile in;
+    in.WriteText(line);
+    return OvaniTest::RunPython("import json\nr = json.loads(open('" + in.path() + "').read())\n" + body);
+}
+
+// The mends of a resumed wheel, as one table: the record python wrote back (its own key order)
+// seats the restored riders again; riders boarding later take the next free seats, and the
+// wheel's death marks every one of them. A record of no riders lays out nothing and dies.
+TEST_F(WheelKinds, AResumedWheelRebuildsItsRiderList) {
+    auto* first = Make<EnemyFerrisWheelController>(0, 100, kWheelParameter);
+    ASSERT_NE(first, nullptr);
+    EnemyBaseController* r1 = Rider(1);
+    EnemyBaseController* r2 = Rider(2);
+    battle.Frames(2);
+    std::string line = battle.Do([&] {
+        first->StackInterruptedData();
+        return battle.registry->interruptedRecords().back().second;
+    });
+    EXPECT_EQ(Python(line, "print(r['objectID'], r['rideCount'], r['rotationIndex'], [(d['GroupIndex'], d['RootIndex']) for d in "
+                           "r['rideOnDataList']][:3])\n"),
+              "237 2 0 [(1, 0), (2, 0), (-1, -1)]\n");
+    const std::string theirs = Python(line, "r = dict(reversed(list(r.items())))\nprint(json.dumps(r))\n");
+    const std::string none = Python(line, "r['rideCount'] = 0\nr['rideOnDataList'] = []\nprint(json.dumps(r))\n");
+    // The first wheel goes with the suspend; its riders are the resumed ones.
+    battle.Do([&] {
+        first->rideOnEnemyList.clear();
+        for (Foundation& f : first->ferrisWheelAnimation->foundationList) f.foundaitonOnEnemy = nullptr;
+    });
+    ASSERT_TRUE(Until([&] { return first->IsDown(); }));
+
+    struct Row {
+        const char* what;
+        const std::string& record;
+        size_t seatedAfterResume;
+    };
+    for (const Row& row : {Row{"two riders", theirs, 2}, Row{"no riders", none, 0}}) {
+        SCOPED_TRACE(row.what);
+        auto* wheel = Make<EnemyFerrisWheelController>(0, 100, kWheelParameter, {3, 0, 5});
+        ASSERT_NE(wheel, nullptr);
+        battle.Do([&] {
+            wheel->LoadInterruptedData(row.record);
+            wheel->NotifyFinishedCreateObject();
+        });
+        EXPECT_FALSE(wheel->isProcessingLoadInterrupted);
+        ASSERT_EQ(wheel->rideOnEnemyList.size(), row.seatedAfterResume);
+        if (row.seatedAfterResume == 0) {
+            EXPECT_FLOAT_EQ(wheel->ferrisWheelAnimation->rotateNext, 0.0f);
+            EXPECT_TRUE(Until([&] { return wheel->IsDown(); }));
+            continue;
+        }
+        EXPECT_EQ(SeatOf(wheel, 0), r1);
+        EXPECT_EQ(SeatOf(wheel, 1), r2);
+        EnemyBaseController* r3 = Rider(3);
+        EXPECT_EQ(SeatOf(wheel, 2), r3);
+        EXPECT_EQ(wheel->rideOnEnemyList.size(), 3u);
+        for (EnemyBaseController* r : {r1, r2, r3}) Kill(r);
+        EXPECT_TRUE(Until([&] { return wheel->IsDown(); }));
+        for (EnemyBaseController* r : {r1, r2, r3}) EXPECT_TRUE(r->IsLifeZero());
+    }
+}
+
+// ----- the separate family
+
+TEST_F(WheelKinds, TheBarrierStandsWhileAnOptionLives) {
+    auto* body = Make<EnemySeparateController>(0, 300);
+    ASSERT_NE(body, nullptr);
+    // No option on the field: the barrier stays down from the first appear-finish.
+    battle.Do([&] { body->OnFinishAppear(); });
+    EXPECT_FALSE(body->IsInvincible());
+    EXPECT_EQ(body->barrierUps, 0);
+    auto* o1 = Make<EnemySeparateOptionController>(1, 100);
+    auto* o2 = Make<EnemySeparateOptionController>(2, 100);
+    battle.Do([&] { body->OnFinishAppear(); });
+    EXPECT_TRUE(body->IsInvincible());
+    EXPECT_FALSE(body->normalCollider->enabled());
+    EXPECT_TRUE(body->isImmuneTransfix);
+    EXPECT_EQ(body->barrierUps, 1);
+    // Checks without a change play nothing.
+    battle.Do([&] {
+        body->CheckInvincible();
+        body->CheckInvincible();
+    });
+    EXPECT_EQ(body->barrierUps, 1);
+    // An option at life 0 that has not left yet counts as dead when the other's change checks.
+    battle.Do([&] {
+        o1->life = 0;
+        o2->life = 0;
+        o2->Disappear(false);
+    });
+    battle.Frames(2);
+    EXPECT_FALSE(body->IsInvincible());
+    EXPECT_TRUE(body->normalCollider->enabled());
+    EXPECT_EQ(body->barrierDowns, 1);
+    EXPECT_EQ(body->shieldEffectController->state, ShieldState::End);
+}
+
+TEST_F(WheelKinds, TwoHitsOnOneSegmentShakeItOnce) {
+    auto* body = Make<EnemySeparateController>(0, 300);
+    ASSERT_NE(body, nullptr);
+    auto& shield = *body->shieldEffectController;
+    ASSERT_EQ(shield.shieldPartsList.size(), 30u);
+    const Vector3 at = shield.shieldPartsList[4]->sceneObject()->transform()->position();
+    battle.Do([&] {
+        shield.Hit(at);
+        shield.Hit(at);
+    });
+    int shaking = 0, effects = 0;
+    for (auto& p : shield.shieldPartsList) {
+        shaking += p->isHit ? 1 : 0;
+        effects += p->hitEffects;
+    }
+    EXPECT_EQ(shaking, 1);
+    EXPECT_EQ(effects, 1);
+    EXPECT_TRUE(shield.shieldPartsList[4]->isHit);
+    battle.Frames(40);
+    EXPECT_FALSE(shield.shieldPartsList[4]->isHit);
+    EXPECT_NEAR(shield.shieldPartsList[4]->root->transform()->localPosition().y, shield.shieldPartsList[4]->offset, 1e-5f);
+}
+
+// ----- the item holder and the spike wall
+
+TEST(ItemHolder, ItsParameterPicksTheItem) {
+    struct Row {
+        int32_t param1, draw;
+        ObjectID before, held;
+    };
+    const ObjectID none = ObjectID::Invalid, bonus = ObjectID(68), soul = ObjectID(18);
+    for (const Row& r : {Row{2000, 1, none, bonus}, Row{3000, 1, none, soul}, Row{1000, 2, none, none}, Row{4000, 2, none, none},
+                         Row{0, 2, none, bonus}, Row{0, 3, none, soul}, Row{0, 1, none, none}, Row{-999, 3, none, soul},
+                         Row{999, 2, none, bonus}, Row{1000, 2, soul, soul}}) {
+        EXPECT_EQ(EnemyItemHolderController::ItemOf(r.param1, r.before, r.draw), r.held) << r.param1 << " draw " << r.draw;
+    }
+}
+
+TEST(SpikeWall, TakesItsDamageAndAShareOfTheBallsLife) {
+    EnemySpikeWallController wall;
+    wall.damageRate = 0.1f;
+    EXPECT_EQ(wall.DamageTo(3000), 400);
+    wall.damageRate = 0.0f;
+    EXPECT_EQ(wall.DamageTo(3000), 100);
+}
+
+TEST_F(WheelKinds, AHeldItemHangsOnItsHolderAndWritesNoRecord) {
+    auto* holder = battle.Do([&]() -> EnemyItemHolderController* {
+        battle.registry->Entry(ObjectID(133), Ovani::ObjectTypeID::Enemy, {0, 0, 5}, {0, 180, 0}, 0, std::nullopt);
+        auto* e = dynamic_cast<EnemyItemHolderController*>(battle.standIns->enemies->objects().back().get());
+        e->enemyParameterTableID = 103010;
+        e->InitParameter();
+        e->SetUp(100, Ovani::AttributeID::Red, 0, 0, {});
+        e->Appear();
+        return e;
+    });
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(Until([&] { return holder->itemObject != nullptr; }, 20));
+    auto* item = dynamic_cast<ItemStandIn*>(holder->itemObject.get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->objectID, ObjectID(68));
+    EXPECT_EQ(item->heldBy, holder->guid());
+    EXPECT_EQ(item->transformCache()->parent(), holder->holdPoint->transform());
+    // Its record would set it down on the wave's first supply spot beside the one the resumed
+    // holder asks for again: it writes none, and the holder asks again.
+    const size_t before = battle.Do([&] { return battle.registry->interruptedRecords().size(); });
+    battle.Do([&] { item->StackInterruptedData(); });
+    EXPECT_EQ(battle.Do([&] { return battle.registry->interruptedRecords().size(); }), before);
+    battle.Do([&] { holder->SetInterruptedData(); });
+    EXPECT_EQ(holder->itemEntries, 2);
+}
+
+}  // namespace
