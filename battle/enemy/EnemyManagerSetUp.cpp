@@ -182,6 +182,7 @@ void EnemyManager::LinkChild(ObjectBaseController& object, ObjectBaseController&
     child->enemyParameterTableID = p->EnemyParameterTableID;
     child->level = p->Level;
     child->levelAtk = p->LevelAtk;
+    child->childEntryIndex = p->ChildEntryIndex;
     child->InitParameter();
     child->SetUp(child->life, child->attributeID, child->groupIndex, child->rootIndex, {});
     std::string why;
@@ -206,7 +207,7 @@ void EnemyManager::LinkChild(ObjectBaseController& object, ObjectBaseController&
     parent->AddChild(child);
     parent->totalLife = ClampedSum(parent->totalLife, child->life);
     // A cube's children are of its group and stand with it in the formation.
-    if (ChildCreationOf(parent->kind) == EnemyChildCreation::Cube) {
+    if (ChildCreationOf(parent->kind) == EnemyChildCreation::Cube || parent->ChildrenJoinItsGroup()) {
         child->groupIndex = parent->groupIndex;
         if (IEnemyPositionSource* source = positions()) source->AddEnemyGroup(child->groupIndex, *child);
     }

@@ -11,6 +11,12 @@
 #include "battle/enemy/kinds/EnemySimpleAnimatedController.h"
 #include "battle/enemy/kinds/EnemyDarumaController.h"
 #include "battle/enemy/kinds/EnemyTailWeaknessBodyController.h"
+#include "battle/enemy/kinds/EnemyBigShieldBumpoController.h"
+#include "battle/enemy/kinds/EnemyBigbumpoController.h"
+#include "battle/enemy/kinds/EnemyBosseggController.h"
+#include "battle/enemy/kinds/EnemyBosseggMController.h"
+#include "battle/enemy/kinds/EnemyReactiveStamperController.h"
+#include "battle/enemy/kinds/EnemyStamperController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -58,6 +64,21 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyTailWeaknessBodyController::BuildTemplate, PoolType::Temporary},
         {ObjectID(215), ObjectTypeID::Enemy, EnemyTailWeaknessTailController::kTemplateAddress,
          &EnemyTailWeaknessTailController::BuildTemplate, PoolType::Temporary},
+        // The big bumpos, the eggs and the stampers.
+        {ObjectID(EnemyBigbumpoController::kObjectId), ObjectTypeID::Enemy, EnemyBigbumpoController::kTemplateAddress,
+         &EnemyBigbumpoController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBigShieldBumpoController::kObjectId), ObjectTypeID::Enemy, EnemyBigShieldBumpoController::kTemplateAddress,
+         &EnemyBigShieldBumpoController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBigeggController::kObjectId), ObjectTypeID::Enemy, EnemyBigeggController::kTemplateAddress,
+         &EnemyBigeggController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBosseggController::kObjectId), ObjectTypeID::Enemy, EnemyBosseggController::kTemplateAddress,
+         &EnemyBosseggController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBosseggMController::kObjectId), ObjectTypeID::Enemy, EnemyBosseggMController::kTemplateAddress,
+         &EnemyBosseggMController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyStamperController::kObjectId), ObjectTypeID::Enemy, EnemyStamperController::kTemplateAddress,
+         &EnemyStamperController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyReactiveStamperController::kObjectId), ObjectTypeID::Enemy, EnemyReactiveStamperController::kTemplateAddress,
+         &EnemyReactiveStamperController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }
