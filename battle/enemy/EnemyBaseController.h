@@ -326,10 +326,6 @@ public:
     virtual void NotifyFinishedCreateObject() {}
     // A parent whose children wait for its own appearance (true), or appear as they are linked.
     virtual bool AppearsChildrenWithItself() const { return false; }
-    // A dying enemy that will hatch children leaves the wave's judgement to them, and its
-    // children stand in its group, so that the wave ends with the last of them.
-    virtual bool HoldsWaveClearAtDeath() const { return false; }
-    virtual bool ChildrenJoinItsGroup() const { return false; }
     virtual void NotifyInterruptedFinishAppear() {}
     // --- its obstacles (EnemyBaseObstacles.cpp): the turn player's client places those of its
     // slot (its wave entries, else its table ids) as its children; each client then records them.

@@ -141,7 +141,7 @@ void EnemyBaseController::InitDead() {
     InitDamageColor(0.0f);
     CheckLastEnemy();
     // The final wave's last enemy asked when its event death began.
-    if (!IsEnemyFlags(EnemyFlags::SetEventDead) && !HoldsWaveClearAtDeath()) ClearWaveWhenFormationCleared();
+    if (!IsEnemyFlags(EnemyFlags::SetEventDead)) ClearWaveWhenFormationCleared();
     speed = EnemyDeathRules::DeadBlowSpeed(addForce, IsNotBlowDead(), isLastWaveBossDead());
     VanishEnemy();
 }

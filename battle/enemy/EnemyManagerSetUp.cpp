@@ -207,7 +207,7 @@ void EnemyManager::LinkChild(ObjectBaseController& object, ObjectBaseController&
     parent->AddChild(child);
     parent->totalLife = ClampedSum(parent->totalLife, child->life);
     // A cube's children are of its group and stand with it in the formation.
-    if (ChildCreationOf(parent->kind) == EnemyChildCreation::Cube || parent->ChildrenJoinItsGroup()) {
+    if (ChildCreationOf(parent->kind) == EnemyChildCreation::Cube) {
         child->groupIndex = parent->groupIndex;
         if (IEnemyPositionSource* source = positions()) source->AddEnemyGroup(child->groupIndex, *child);
     }

@@ -114,9 +114,11 @@ void EnemyEggBase::Hatch() {
     if (ChildEnemyCreated || !ChargeBoss::IsMyTurn(*this)) return;
     ObjectManager* registry = objectManager();
     const auto* master = Master::MasterDataManager::Instance();
-    if (!registry || !master) return;
+    const std::vector<HatchEntry> entries = HatchEntries();
+    // Nothing to hatch leaves the egg unhatched.
+    if (!registry || !master || entries.empty()) return;
     ChildEnemyCreated = true;
-    for (const HatchEntry& e : HatchEntries()) {
+    for (const HatchEntry& e : entries) {
         const auto row = master->GetEnemyParameter(e.EnemyParameterTableID);
         if (!row) {
             Engine::Debug::LogError(fmt::format("Egg {}: no EnemyParameter {}; that egg is not hatched", guid().ToString(),

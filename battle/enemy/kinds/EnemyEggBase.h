@@ -48,8 +48,6 @@ public:
     const Clips& clips() const { return clips_; }
     // What it hatches when it dies (none: it only splits).
     virtual std::vector<HatchEntry> HatchEntries() const { return {}; }
-    bool HoldsWaveClearAtDeath() const override { return !HatchEntries().empty(); }
-    bool ChildrenJoinItsGroup() const override { return true; }
 
 protected:
     EnemyEggBase(const Clips& clips, const Sounds& sounds) : clips_(clips), sounds_(sounds) {}

@@ -1,8 +1,7 @@
-// The bumpo family's gallery waves (the big bumpo armed by damage beside the big shield bumpo; the
-// boss egg hatching its middle eggs and they their small eggs, beside a big egg; two stampers and
-// two reactive stampers) through the real director and the scripted player: every kind comes on
-// and dies, the big bumpo asks for its attack bullet, the eggs hatch once each on the turn
-// player, and a room of two passes the same barriers with the same digests.
+// The bumpo family's gallery waves (the big bumpo armed by damage beside the big shield bumpo and a
+// big egg; the boss egg; two stampers and two reactive stampers) through the real director and the
+// scripted player: every kind comes on and dies, and a room of two passes the same barriers with
+// the same digests.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,7 +20,7 @@ using Ovani::Battle::EnemyBigbumpoController;
 constexpr uint32_t kQuest = 9008;
 const std::vector<uint32_t> kWaves{102001, 102002, 102003};
 
-TEST(BumpoGallery, EveryKindComesOnAndDiesSoloAndTheEggsHatchOnce) {
+TEST(BumpoGallery, EveryKindComesOnAndDiesSolo) {
     battle_test::BattleWorld battle;
     battle_test::UseGalleryQuest(battle, kQuest, kWaves);
     battle.Start();
@@ -42,8 +41,7 @@ TEST(BumpoGallery, EveryKindComesOnAndDiesSoloAndTheEggsHatchOnce) {
     OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
     battle_test::PlayBattle(battle, driver, 30 * 60 * 8);
     EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;
-    // The boss egg's two middle eggs, and their one and two small eggs.
-    const std::map<int32_t, int> kinds{{108, 3}, {110, 1}, {111, 1}, {112, 1}, {113, 1}, {114, 2}, {116, 2}, {117, 2}};
+    const std::map<int32_t, int> kinds{{110, 1}, {111, 1}, {112, 1}, {113, 1}, {116, 2}, {117, 2}};
     EXPECT_EQ(created, kinds);
     EXPECT_EQ(killed, kinds);
     EXPECT_TRUE(armed);

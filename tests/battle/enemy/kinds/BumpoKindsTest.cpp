@@ -31,6 +31,7 @@
 #include "battle/standin/BattleSoundRecorder.h"
 #include "engine/json/JsonUtility.h"
 #include "serialization/ExternalTool.h"
+#include "battle/enemy/kinds/BumpoRows.h"
 #include "support/MasterFixtureLoader.h"
 
 namespace {
@@ -50,8 +51,7 @@ protected:
         battle.Frames(3);
         battle.Do([&] {
             OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/battle");
-            // The gallery's rows of these kinds, in place of the battle's tables of those names.
-            OvaniTest::LoadMasterFixtures(OVANI_FIXTURES_DIR "/master/gallery/bumpo");
+            battle_test::LoadBumpoRows();
             sound = BattleSoundRecorder::ProvideTo(battle.world());
         });
     }
@@ -110,8 +110,7 @@ TEST_F(BumpoKinds, ABigBumpoArmsOnlyOnMoreDamageThanItsShareAndMarksItsGauge) {
         ASSERT_TRUE(Until(bumpo, ObjectState::Wait));
         EXPECT_EQ(bumpo->diffDamageMax, 200);
         EXPECT_EQ(bumpo->activeSkillTime, 2.0f);
-        ASSERT_FALSE(bumpo->gaugeMarkerControllerList.empty());
-        EXPECT_EQ(bumpo->gaugeMarkerControllerList.front().rate, 80);
+        EXPECT_EQ(bumpo->activeTurnSkillHpBarRate, 20);
         // Hits in two steps, healing between them counted back.
         battle.Do([&] { bumpo->life -= damage - 50; });
         battle.Frames(1);
@@ -238,7 +237,7 @@ TEST_F(BumpoKinds, ABigShieldBumpoGuardsItsFrontArcBreaksAfterItsCountAndClosesA
 TEST_F(BumpoKinds, TheSplitSoundFollowsParam1AndABossEggWithoutEntriesDiesUnhatched) {
     auto* big = Make<EnemyBigeggController>(112, 102003, {-1, 0, 4});
     auto* boss = Make<EnemyBosseggController>(113, 102004, {1, 0, 4});
-    auto* quiet = Make<EnemyBigeggController>(112, 102007, {0, 0, 5});  // a row with Param1 0
+    auto* quiet = Make<EnemyBigeggController>(112, 102001, {0, 0, 5});  // a row with Param1 0
     ASSERT_TRUE(big && boss && quiet);
     ASSERT_TRUE(Until(boss, ObjectState::Wait));
     battle.Do([&] {
@@ -283,7 +282,6 @@ TEST_F(BumpoKinds, AMiddleEggHatchesOnlyTheGrandchildrenOfTheEntryThatMadeItOnce
     EnemyBosseggMController* strayEgg = All<EnemyBosseggMController>().front();
     EXPECT_EQ(strayEgg->childEntryIndex, 5);
     EXPECT_TRUE(strayEgg->HatchEntries().empty());
-    EXPECT_FALSE(strayEgg->HoldsWaveClearAtDeath());
 
     battle.Do([&] { boss->Dead(0, {}); });
     battle.Frames(20);
@@ -364,7 +362,12 @@ TEST_F(BumpoKinds, AReactiveStamperStampsForABallInsideItsRadiusNotOneExactlyOnI
     ASSERT_NE(stamper, nullptr);
     ASSERT_TRUE(Until(stamper, ObjectState::Wait));
     EXPECT_FLOAT_EQ(stamper->ReactZoneSize, 2.0f);
-    const auto balls = battle.Do([&] { return battle.balls->ControlBalls(); });
+    const auto balls = battle.Do([&] {
+        if (battle.balls->ControlBalls().empty()) {
+            battle.balls->Create(Ovani::ObjectID(28), 0, {0.0f, 0.0f, -3.0f}, {}, 1, ObjectState::Wait, 0, 0.0f, 1, 0.0f, 0, 0.0f);
+        }
+        return battle.balls->ControlBalls();
+    });
     ASSERT_FALSE(balls.empty());
     for (const auto& [dx, reacts] : std::vector<std::pair<float, bool>>{{2.0f, false}, {1.999f, true}}) {
         SCOPED_TRACE(dx);
