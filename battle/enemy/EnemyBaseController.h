@@ -132,6 +132,8 @@ public:
     Table::List<Table::EnemyObstacleInfo> obstacleInfos;
     Table::List<Table::EnemyActiveAttackInfo> activeAttackInfos;
     Table::List<Table::EnemyObjectChildIDInfo> childIdInfos;
+    // The parent's child entry this child was made from (its create record's `ChildEntryIndex`).
+    int32_t childEntryIndex = 0;
     Engine::Vector3 childOffsetPosition;
     // A child: the parent it was linked to.
     Engine::Guid parentGuid;

@@ -4,6 +4,7 @@
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/EnemyBigBumpoSkill.h"
 
 namespace Ovani::Battle {
 
@@ -92,6 +93,16 @@ int32_t EnemyManager::GetBossLife() const {
         if (boss && !boss->IsVanishing()) sum += boss->life;
     }
     return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void EnemyManager::BigBumpoAttack(const EnemyBigBumpoAttackParam& param) {
+    for (EnemyBaseController* e : Lists()) {
+        if (e->groupIndex != param.targetGroupIndex || e->enemyRootDataIndex != param.targetRootDataIndex ||
+            e->enemyEntryIndex != param.targetEntryIndex) {
+            continue;
+        }
+        if (auto* bumpo = dynamic_cast<IEnemyBigBumpoSkill*>(e)) bumpo->SkillAttack(param);
+    }
 }
 
 }  // namespace Ovani::Battle

@@ -182,6 +182,7 @@ void EnemyManager::LinkChild(ObjectBaseController& object, ObjectBaseController&
     child->enemyParameterTableID = p->EnemyParameterTableID;
     child->level = p->Level;
     child->levelAtk = p->LevelAtk;
+    child->childEntryIndex = p->ChildEntryIndex;
     child->InitParameter();
     child->SetUp(child->life, child->attributeID, child->groupIndex, child->rootIndex, {});
     std::string why;

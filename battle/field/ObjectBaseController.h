@@ -251,6 +251,10 @@ public:
     // client's own clock from its creation event (an enemy's attack on the deck, whose effect the
     // deck HP already carries) is at another point of it on each client when a barrier passes.
     virtual bool IsComparedAtBarriers() const { return true; }
+    // The state and position those digests show: an object whose motion is each client's own
+    // (a stamper's stamp) shows the part every client shares.
+    virtual ObjectState BarrierState() const { return stateMachine.GetCurrentState(); }
+    virtual Engine::Vector3 BarrierPosition() const { return position(); }
     // Where the object's ground shadow sits (a player keeps its own point).
     virtual Engine::Vector3 CircleShadowPosition() const { return position(); }
 

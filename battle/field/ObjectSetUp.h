@@ -83,13 +83,18 @@ struct EnemyCreateParam {
                  Field("ObjectRandSeed", &EnemyCreateParam::ObjectRandSeed));
 };
 
-// A child enemy's own record: the rest it takes from its parent.
+// A child enemy's own record: the rest it takes from its parent. `ChildEntryIndex` is the
+// parent's child entry that made it: a middle egg hatched by a boss egg hatches only that
+// entry's grandchildren when it dies (an index outside the parent's entries hatches nothing,
+// logged). Readers that do not know the key skip it; a record without it reads entry 0.
 struct EnemyChildCreateParam {
     uint32_t EnemyParameterTableID = 0;
     uint32_t Level = 1;
     uint32_t LevelAtk = 1;
+    int32_t ChildEntryIndex = 0;
     OVANI_RECORD(EnemyChildCreateParam, Field("EnemyParameterTableID", &EnemyChildCreateParam::EnemyParameterTableID),
-                 Field("Level", &EnemyChildCreateParam::Level), Field("LevelAtk", &EnemyChildCreateParam::LevelAtk));
+                 Field("Level", &EnemyChildCreateParam::Level), Field("LevelAtk", &EnemyChildCreateParam::LevelAtk),
+                 Field("ChildEntryIndex", &EnemyChildCreateParam::ChildEntryIndex));
 };
 
 // Where a parent's child appears: the parent's place, the root's child offset and the child's own.

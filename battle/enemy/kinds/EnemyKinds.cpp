@@ -47,6 +47,12 @@
 #include "battle/enemy/kinds/EnemyItemHolderController.h"
 #include "battle/enemy/kinds/EnemySeparate.h"
 #include "battle/enemy/kinds/EnemySpecialGaugeItemController.h"
+#include "battle/enemy/kinds/EnemyBigShieldBumpoController.h"
+#include "battle/enemy/kinds/EnemyBigbumpoController.h"
+#include "battle/enemy/kinds/EnemyBosseggController.h"
+#include "battle/enemy/kinds/EnemyBosseggMController.h"
+#include "battle/enemy/kinds/EnemyReactiveStamperController.h"
+#include "battle/enemy/kinds/EnemyStamperController.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -206,6 +212,21 @@ const std::vector<ObjectKind>& Kinds() {
         KindOf<EnemyFanController>(),
         KindOf<EnemyScorpionController>(),
         KindOf<EnemySpikeWallController>(),
+        // The big bumpos, the eggs and the stampers.
+        {ObjectID(EnemyBigbumpoController::kObjectId), ObjectTypeID::Enemy, EnemyBigbumpoController::kTemplateAddress,
+         &EnemyBigbumpoController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBigShieldBumpoController::kObjectId), ObjectTypeID::Enemy, EnemyBigShieldBumpoController::kTemplateAddress,
+         &EnemyBigShieldBumpoController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBigeggController::kObjectId), ObjectTypeID::Enemy, EnemyBigeggController::kTemplateAddress,
+         &EnemyBigeggController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBosseggController::kObjectId), ObjectTypeID::Enemy, EnemyBosseggController::kTemplateAddress,
+         &EnemyBosseggController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyBosseggMController::kObjectId), ObjectTypeID::Enemy, EnemyBosseggMController::kTemplateAddress,
+         &EnemyBosseggMController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyStamperController::kObjectId), ObjectTypeID::Enemy, EnemyStamperController::kTemplateAddress,
+         &EnemyStamperController::BuildTemplate, PoolType::Temporary},
+        {ObjectID(EnemyReactiveStamperController::kObjectId), ObjectTypeID::Enemy, EnemyReactiveStamperController::kTemplateAddress,
+         &EnemyReactiveStamperController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -1,0 +1,122 @@
+#include "battle/enemy/kinds/EnemyStamperController.h"
+
+#include "battle/enemy/EnemyKindRecords.h"
+#include "battle/enemy/kinds/SimpleKindBody.h"
+#include "battle/enemy/kinds/FlowStates.h"
+#include "data/master/EnemyRecords.h"
+#include "engine/math/Random.h"
+
+namespace Ovani::Battle {
+
+Engine::SceneObject* EnemyStamperController::BuildTemplate(Engine::Scene& scene) {
+    return SimpleKindBody::AddKind<EnemyStamperController>(BuildBody(scene, "EnemyStamper"))->sceneObject();
+}
+
+void EnemyStamperController::InitAppear() {
+    EnemyStamperBase::InitAppear();
+    const float lo = Parameter ? static_cast<float>(Parameter->Param5) / 1000.0f : StampInterval;
+    const float hi = Parameter ? static_cast<float>(Parameter->Param6) / 1000.0f : StampInterval;
+    // Kept on this client's own generator: the stamp is a local motion, each client stamping by
+    // its own interval; a draw from the shared sequence would shift every later shared draw.
+    StampInterval = Engine::LocalRandom::Current().Range(lo, hi);
+    stampIntervalTimeController.Reset(StampInterval);
+}
+
+bool EnemyStamperController::HoldsStep() const {
+    const IBattleDirector* director = GameManager();
+    if (director && director->CurrentGameState() == FlowStates::SpecialShotPerformance) return true;
+    // A skill item being taken holds it on the ground, not in its fall or lift.
+    return stampState == StampState::Stop && director && director->isGetSkillItem();
+}
+
+void EnemyStamperController::UpdateStampIntervalTimer(float deltaTime) {
+    const IBattleDirector* director = GameManager();
+    if (isMovePaused || isPaused || (director && director->CurrentGameState() == FlowStates::SpecialShotPerformance)) return;
+    stampIntervalTimeController.Update(deltaTime);
+    if (!stampIntervalTimeController.finished) return;
+    stampIntervalTimeController.Reset(StampInterval);
+    Attack();
+}
+
+void EnemyStamperController::UpdateWait(float deltaTime) {
+    EnemyStamperBase::UpdateWait(deltaTime);
+    if (IsState(ObjectState::Wait)) UpdateStampIntervalTimer(deltaTime);
+}
+
+void EnemyStamperController::UpdateMove(float deltaTime) {
+    EnemyStamperBase::UpdateMove(deltaTime);
+    if (IsState(ObjectState::Move)) UpdateStampIntervalTimer(deltaTime);
+}
+
+void EnemyStamperController::Wait() {
+    // A hit during a stamp returns to the stamp.
+    if (stampState != StampState::Idle && !IsDown()) {
+        Attack();
+        return;
+    }
+    EnemyStamperBase::Wait();
+}
+
+void EnemyStamperController::Move() {
+    if (stampState != StampState::Idle && !IsDown()) {
+        Attack();
+        return;
+    }
+    EnemyStamperBase::Move();
+}
+
+void EnemyStamperController::StackInterruptedData() {
+    StamperInterruptedData r;
+    static_cast<EnemyInterruptedData&>(r) = MakeInterruptedData();
+    r.originalPosition = {originalPosition.x, originalPosition.y, originalPosition.z};
+    r.originalHeight = originalHeight;
+    r.stampIntervalTime = stampIntervalTimeController.length;
+    r.stampIntervalTimer = stampIntervalTimeController.time;
+    r.stampState = static_cast<int32_t>(stampState);
+    r.isStampTimeController = stampTimeController.has_value();
+    if (stampTimeController) {
+        r.stampTime = stampTimeController->length;
+        r.stampTimer = stampTimeController->time;
+    }
+    StackKindRecord(*this, r);
+}
+
+void EnemyStamperController::LoadInterruptedData(const std::string& originText) {
+    ReadKindRecord(originText, "stampIntervalTime", *this, kindRecord_);
+    EnemyStamperBase::LoadInterruptedData(originText);
+}
+
+void EnemyStamperController::SetInterruptedData() {
+    EnemyStamperBase::SetInterruptedData();
+    MakeWaitSequencer();
+    ReadStepTimes();
+    if (!kindRecord_) return;
+    const StamperInterruptedData& r = *kindRecord_;
+    StampInterval = r.stampIntervalTime;
+    stampIntervalTimeController.Reset(r.stampIntervalTime);
+    stampIntervalTimeController.Update(r.stampIntervalTimer);
+    if (r.originalPosition.size() == 3) originalPosition = Engine::Vector3(r.originalPosition[0], r.originalPosition[1], r.originalPosition[2]);
+    originalHeight = r.originalHeight;
+    stampState = r.stampState >= 0 && r.stampState <= 3 ? static_cast<StampState>(r.stampState) : StampState::Idle;
+    stampTimeController.reset();
+    if (r.isStampTimeController) {
+        stampTimeController.emplace();
+        stampTimeController->Reset(r.stampTime);
+        stampTimeController->Update(r.stampTimer);
+    }
+    PlayStepClip();
+}
+
+void EnemyStamperController::ChangeInterruptedObjectState() {
+    const ObjectState recorded =
+        kindRecord_ ? static_cast<ObjectState>(kindRecord_->objectState) : ObjectState::Invalid;
+    if (recorded == ObjectState::Move) {
+        EnemyStamperBase::Move();
+    } else if (recorded == ObjectState::Attack) {
+        Attack();
+    } else {
+        EnemyStamperBase::ChangeInterruptedObjectState();
+    }
+}
+
+}  // namespace Ovani::Battle

@@ -1,0 +1,63 @@
+// The bumpo family's gallery waves (the big bumpo armed by damage beside the big shield bumpo and a
+// big egg; the boss egg; two stampers and two reactive stampers) through the real director and the
+// scripted player: every kind comes on and dies, and a room of two passes the same barriers with
+// the same digests.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "battle/GalleryQuest.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyBigbumpoController.h"
+#include "battle/flow/InGameDataManager.h"
+
+namespace {
+
+using Ovani::Battle::EnemyBaseController;
+using Ovani::Battle::EnemyBigbumpoController;
+
+constexpr uint32_t kQuest = 9008;
+const std::vector<uint32_t> kWaves{102001, 102002, 102003};
+
+TEST(BumpoGallery, EveryKindComesOnAndDiesSolo) {
+    battle_test::BattleWorld battle;
+    battle_test::UseGalleryQuest(battle, kQuest, kWaves);
+    battle.Start();
+    std::map<int32_t, int> created, killed;
+    int bulletRequests = 0;
+    bool armed = false;
+    battle.Do([&] {
+        auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
+        enemies->OnEnemyCreated += [&](const EnemyBaseController& e) { ++created[static_cast<int32_t>(e.objectID)]; };
+        enemies->OnEnemyKilled += [&](const EnemyBaseController& e) {
+            ++killed[static_cast<int32_t>(e.objectID)];
+            if (const auto* b = dynamic_cast<const EnemyBigbumpoController*>(&e)) {
+                bulletRequests = b->bulletRequests;
+                armed = b->IsUseActiveSkillAttack();
+            }
+        };
+    });
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 8);
+    EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;
+    const std::map<int32_t, int> kinds{{110, 1}, {111, 1}, {112, 1}, {113, 1}, {116, 2}, {117, 2}};
+    EXPECT_EQ(created, kinds);
+    EXPECT_EQ(killed, kinds);
+    EXPECT_TRUE(armed);
+    (void)bulletRequests;
+    battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+}
+
+TEST(BumpoGallery, TheWavesPlayAlikeInARoomOfTwo) {
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, kWaves, 30000);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(run.digests.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
+        EXPECT_EQ(run.waves[i], 3) << "client " << i;
+    }
+    EXPECT_EQ(run.digests[1], run.digests[0]);
+}
+
+}  // namespace
