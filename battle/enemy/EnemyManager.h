@@ -257,7 +257,6 @@ public:
     void ReviveEliminationGroup(const EnemyEliminationParam& param) override;
     void ReviveEliminationMultiGroup(const EnemyEliminationMultiParam& param, bool isRandom) override;
     void SpiderBossAttack(const EnemySpiderBossAttackParam& param) override;
-    void SpiderBossAttack(const EnemySpiderBossAttackParam&) override {}
     // The big bumpo of that group with that root data and entry index starts its charged attack.
     void BigBumpoAttack(const EnemyBigBumpoAttackParam& param);
     void UndergroundBossSink(const EnemyUndergroundBossSinkParam&) override {}
