@@ -29,7 +29,8 @@ TEST(MagusGallery, BothBossesComeOnWithTheirPartsAndDieSolo) {
     battle.Do([&] {
         auto* enemies = Ovani::Battle::EnemyManager::Of(battle.world());
         enemies->OnEnemyCreated += [&](const EnemyBaseController& e) { ++created[static_cast<int32_t>(e.objectID)]; };
-        enemies->OnEnemyKilled += [&](const EnemyBaseController& e) {
+        // `enemies` is this lambda's own: the handler keeps a copy of the pointer.
+        enemies->OnEnemyKilled += [&, enemies](const EnemyBaseController& e) {
             ++killed[static_cast<int32_t>(e.objectID)];
             // As the boss falls, each of its legs still hangs at the bone of its slot.
             if (e.objectID != Ovani::ObjectID(181)) return;
