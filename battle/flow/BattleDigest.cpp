@@ -7,7 +7,6 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameWaveController.h"
-#include "battle/ports/DigestPorts.h"
 #include "engine/core/World.h"
 #include "engine/math/Half.h"
 #include "net/ports/EnemyPorts.h"
@@ -48,8 +47,7 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             if (state == ObjectState::DisAppear && o->life < 1) continue;
             if (!o->IsComparedAtBarriers()) continue;
             line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
-                                static_cast<int32_t>(o->BarrierState()), o->life,
-                                dynamic_cast<const Ports::IPlacedOnOwnClock*>(o) ? std::string("-") : WireText(o->BarrierPosition()));
+                                static_cast<int32_t>(o->BarrierState()), o->life, WireText(o->BarrierPosition()));
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
                 line += fmt::format("~{}*{}", WireText(o->speed), Wire(o->speedPower));
             }

@@ -8,7 +8,6 @@
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/InterruptedRecordsJson.h"
-#include "battle/ports/DigestPorts.h"
 
 namespace Engine {
 class Scene;
@@ -28,7 +27,7 @@ struct GolemHandInterruptedData : EnemyInterruptedData {
 };
 
 // Its place follows the boss's real-time orbit, which each client runs on its own clock.
-class EnemyGolemHandController final : public EnemyBaseController, public Ports::IPlacedOnOwnClock {
+class EnemyGolemHandController final : public EnemyBaseController {
 public:
     static constexpr int32_t kRightObjectId = 219;
     static constexpr int32_t kLeftObjectId = 220;
@@ -40,6 +39,9 @@ public:
     enum class EventState : int32_t { None = 0, SummonWait = 1, SummonAction = 2 };
 
     EnemyGolemHandController();
+
+    // Each client has it elsewhere on the orbit at a barrier: the digests compare no place of it.
+    Engine::Vector3 BarrierPosition() const override { return Engine::Vector3(); }
 
     EventState eventState = EventState::None;
     int32_t childIndex = 0;
