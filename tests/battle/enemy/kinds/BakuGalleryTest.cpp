@@ -1,8 +1,7 @@
-// The baku family's gallery quest (the baku beside a placeholder group) through the real director
-// and the scripted player: the kinds come on from their wave, the landed baku reads its big
-// attack's row and charges; all die, and a room of two passes the same barriers with the same
-// digests. (The tree's wave waits for its kinds' ids, which the packaged object table gives to
-// skill bullets.)
+// The baku family's gallery quest (the tree behind its present boxes, then the baku beside a
+// placeholder group) through the real director and the scripted player: the kinds come on from
+// their waves, the landed baku reads its big attack's row and charges; all die, and a room of two
+// passes the same barriers with the same digests.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -41,7 +40,7 @@ TEST(BakuGallery, TheTreeAndTheBakuComeOnAndDieSolo) {
     OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
     battle_test::PlayBattle(battle, driver, 30 * 60 * 6);
     EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;
-    const std::map<int32_t, int> kinds{{282, 1}, {115, 1}};
+    const std::map<int32_t, int> kinds{{290, 1}, {291, 2}, {282, 1}, {115, 1}};
     EXPECT_EQ(created, kinds);
     EXPECT_EQ(killed, kinds);
     // 30000 thousandths of a percent of a life of 300.
@@ -56,7 +55,7 @@ TEST(BakuGallery, TheWavesPlayAlikeInARoomOfTwo) {
     ASSERT_EQ(run.digests.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
-        EXPECT_EQ(run.waves[i], 1) << "client " << i;
+        EXPECT_EQ(run.waves[i], 2) << "client " << i;
     }
     // The kinds' gauges and step states are in each enemy's part of the digests.
     EXPECT_EQ(run.digests[1], run.digests[0]);
