@@ -259,7 +259,7 @@ public:
     void SpiderBossAttack(const EnemySpiderBossAttackParam& param) override;
     // The big bumpo of that group with that root data and entry index starts its charged attack.
     void BigBumpoAttack(const EnemyBigBumpoAttackParam& param);
-    void UndergroundBossSink(const EnemyUndergroundBossSinkParam&) override {}
+    void UndergroundBossSink(const EnemyUndergroundBossSinkParam& param) override;
     void RootTopLoopAllGroup() override;
     void RootTopShuffleAllGroup() override;
     // The enemy skills' group operations: one group a formation back or to its top, the listed

@@ -30,7 +30,6 @@
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/ports/DevToolPorts.h"
-#include "net/ports/EnemyKindPorts.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/FieldObjectPorts.h"
 #include "net/ports/SkillPorts.h"
@@ -938,12 +937,8 @@ OVANI_HANDLER(SpiderBossAttack, EnemySpiderBossAttackParam) {
 
 OVANI_HANDLER(UndergroundBossSink, EnemyUndergroundBossSinkParam) {
     OVANI_PORT(enemies, IEnemyManager);
+    // The manager passes it to the boss the Guid names, on every client.
     enemies->UndergroundBossSink(p);
-    // The boss the Guid names sinks on every client; a Guid of anything else sinks nothing.
-    auto* registry = c.Port<Ports::IObjectRegistry>();
-    if (auto* boss = registry ? dynamic_cast<Ports::IEnemyUnderGroundBoss*>(registry->Find(p.guid)) : nullptr) {
-        boss->UndergroundBossSink(p);
-    }
 }
 
 OVANI_HANDLER(RootTopLoopEnemyGroup, NullParameter) {
