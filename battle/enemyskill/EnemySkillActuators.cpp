@@ -1,6 +1,8 @@
 #include "battle/enemyskill/EnemySkillActuators.h"
 
 #include "battle/actuator/SkillIds.h"
+#include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
+#include "battle/enemyskill/ActuateEnemyTravellingShotBigAttacks.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
 
 namespace Ovani {
@@ -22,6 +24,9 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::BuffAttack, MakeActuator<ActuateEnemySkillBuffAttack>},
         {EnemySkillIDs::SpiderLegObstacle, MakeActuator<ActuateEnemySkillSpiderLegObstacle>},
         {EnemySkillIDs::GeneralEliminationMulti, MakeActuator<ActuateEnemySkillGeneralEliminationMulti>},
+        {EnemySkillIDs::MagusHandAttack, MakeActuator<ActuateEnemySkillMagusHandAttack>},
+        {EnemySkillIDs::TailWeaknessBigAttack, MakeActuator<ActuateEnemySkillTailWeaknessBigAttack>},
+        {EnemySkillIDs::GhostBigAttack, MakeActuator<ActuateEnemySkillGhostBigAttack>},
     };
     return table;
 }
