@@ -34,6 +34,15 @@ protected:
         battle.ForcePlay();
     }
     void Wave(uint32_t effect, const Vector3& at) { Fire(Ovani::PlayerSkillIDs::ExpandingShockWave, effect, at); }
+    // Three enemies in a row, then a wave of three and a wave of one fired side by side.
+    std::vector<BulletExpandingShockWaveParentController*> TwoParents() {
+        for (float x : {-3.0f, 0.0f, 3.0f}) Enemy({x, 0, 4}, 0, false, 1000000);
+        battle.Frames(10);
+        Wave(kThree, {0, 0, -6});
+        Wave(kOne, {2, 0, -6});
+        battle.Frames(1);
+        return Live<BulletExpandingShockWaveParentController>();
+    }
 };
 
 TEST(StraightFlight, AWaveLandsOnlyOnceCloserThanHalfItsWay) {
@@ -125,12 +134,7 @@ TEST_F(ShockWaves, WithNoTargetOneWaveEndsAtItsRelease) {
 }
 
 TEST_F(ShockWaves, TwoShockWavesAtOnceEachReleaseAndEndTheirOwnWaves) {
-    for (float x : {-3.0f, 0.0f, 3.0f}) Enemy({x, 0, 4}, 0, false, 1000000);
-    battle.Frames(10);
-    Wave(kThree, {0, 0, -6});
-    Wave(kOne, {2, 0, -6});
-    battle.Frames(1);
-    const auto parents = Live<BulletExpandingShockWaveParentController>();
+    const auto parents = TwoParents();
     ASSERT_EQ(parents.size(), 2u);
     EXPECT_EQ(parents[0]->AliveCount(), 3);
     EXPECT_EQ(parents[1]->AliveCount(), 1);
@@ -145,12 +149,7 @@ TEST_F(ShockWaves, TwoShockWavesAtOnceEachReleaseAndEndTheirOwnWaves) {
 }
 
 TEST_F(ShockWaves, AWaveTakenByAnotherParentOrDestroyedLeavesItsFirstParentsList) {
-    for (float x : {-3.0f, 0.0f, 3.0f}) Enemy({x, 0, 4}, 0, false, 1000000);
-    battle.Frames(10);
-    Wave(kThree, {0, 0, -6});
-    Wave(kOne, {2, 0, -6});
-    battle.Frames(1);
-    const auto parents = Live<BulletExpandingShockWaveParentController>();
+    const auto parents = TwoParents();
     ASSERT_EQ(parents.size(), 2u);
     const auto waves = parents[0]->ShockWaveList();
     ASSERT_EQ(waves.size(), 3u);
