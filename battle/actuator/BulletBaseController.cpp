@@ -1,6 +1,7 @@
 #include "battle/actuator/BulletBaseController.h"
 
 #include "battle/actuator/BulletManager.h"
+#include "battle/actuator/BulletParentBaseController.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
@@ -14,7 +15,16 @@
 namespace Ovani {
 
 BulletBaseController::BulletBaseController() = default;
-BulletBaseController::~BulletBaseController() = default;
+BulletBaseController::~BulletBaseController() {
+    if (listedBy_) listedBy_->DropChild(*this);
+}
+
+void BulletBaseController::ParentObjectChanged() {
+    ObjectBaseController::ParentObjectChanged();
+    if (!listedBy_ || parentObject.unchecked() == listedBy_) return;
+    listedBy_->DropChild(*this);
+    listedBy_ = nullptr;
+}
 
 // --- entry setters ------------------------------------------------------------------------------
 

@@ -63,6 +63,8 @@ inline constexpr SoundID kBulletHitSound = static_cast<SoundID>(40024);  // se_s
 // The deck-attack bullet kind whose live state the enemy turn waits on.
 inline constexpr ObjectID kBulletEnemyAttackDeckHP = static_cast<ObjectID>(250);
 
+class BulletParentBaseController;
+
 class BulletBaseController : public ObjectBaseController, public Network::Ports::IBullet {
 public:
     // A particle colour by attribute, set up when the bullet appears or starts moving.
@@ -214,6 +216,8 @@ protected:
     void InitMove() override;
     void UpdateMove(float deltaTime) override;
     void InitDisAppear() override;
+    // Out of a parent's child list as soon as it is another's, or no one's.
+    void ParentObjectChanged() override;
 
 private:
     uint32_t entrySkillEffectID_ = 0, entryBallSkillID_ = 0, entryEnemyTurnSkillTableID_ = 0;
@@ -226,6 +230,11 @@ private:
     // The manager's marks: in its list, and asked to be removed (each kept once).
     friend class BulletManager;
     bool listed_ = false, removeRequested_ = false;
+    // The parent whose child list holds this bullet: told when this bullet is destroyed, so that
+    // the list never keeps a freed pointer, and when it stops being that parent's child, so
+    // that the list holds only that parent's children.
+    friend class BulletParentBaseController;
+    BulletParentBaseController* listedBy_ = nullptr;
 };
 
 // A bullet managing a set of targeting children; the targeting kinds fill the two hooks.

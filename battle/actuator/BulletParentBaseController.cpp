@@ -9,21 +9,41 @@
 
 namespace Ovani {
 
+BulletParentBaseController::~BulletParentBaseController() { ForgetChildren(); }
+
 void BulletParentBaseController::AddChild(ObjectBaseController* child) {
     BulletBaseController::AddChild(child);
     auto* bullet = dynamic_cast<BulletBaseController*>(child);
     if (!bullet) return;
-    std::erase_if(ownChildren_, [this, bullet](const Engine::Ref<BulletBaseController>& ref) {
-        const BulletBaseController* c = ref.get();
-        return !c || c == bullet || c->parentObject.get() != this;
+    std::erase_if(ownChildren_, [this, bullet](BulletBaseController* c) {
+        if (!c) return true;
+        if (c != bullet && c->parentObject.get() == this) return false;
+        if (c->listedBy_ == this) c->listedBy_ = nullptr;
+        return true;
     });
-    ownChildren_.emplace_back(bullet);
+    // A bullet is in one parent's list at a time.
+    if (bullet->listedBy_ && bullet->listedBy_ != this) bullet->listedBy_->DropChild(*bullet);
+    bullet->listedBy_ = this;
+    ownChildren_.push_back(bullet);
+}
+
+void BulletParentBaseController::DropChild(const BulletBaseController& child) {
+    for (BulletBaseController*& c : ownChildren_) {
+        if (c == &child) c = nullptr;
+    }
+}
+
+void BulletParentBaseController::ForgetChildren() {
+    for (BulletBaseController* c : ownChildren_) {
+        if (c && c->listedBy_ == this) c->listedBy_ = nullptr;
+    }
+    ownChildren_.clear();
 }
 
 void BulletParentBaseController::Initialize() {
     BulletBaseController::Initialize();
     // Taken again from the pool: the children of its last life are not this one's.
-    ownChildren_.clear();
+    ForgetChildren();
     ClearChild();
 }
 

@@ -23,11 +23,13 @@ public:
     bool IsOwnChild(const BulletBaseController& child) const { return child.parentObject.get() == this && child.IsListed(); }
 
     // Calls `f(child)` for each live child, in the order they became this parent's; no allocation.
+    // The list holds only this parent's children: a child leaves it when it is destroyed or
+    // becomes another's (or no one's), so a listed entry is a child while it is in the manager's list.
     template <class F>
     void ForEachChild(F&& f) const {
-        for (const auto& ref : ownChildren_) {
-            BulletBaseController* child = ref.get();
-            if (child && IsOwnChild(*child)) f(*child);
+        for (size_t i = 0; i < ownChildren_.size(); ++i) {
+            BulletBaseController* child = ownChildren_[i];
+            if (child && child->IsListed()) f(*child);
         }
     }
     // The live children of one class, in the order they became this parent's.
@@ -45,6 +47,7 @@ public:
         return n;
     }
 
+    ~BulletParentBaseController() override;
     void AddChild(ObjectBaseController* child) override;
     void Initialize() override;
     // Ends its children with it.
@@ -65,9 +68,17 @@ protected:
     void ReleaseChildren(float interval, int32_t count, const std::function<void(BulletBaseController& child, int32_t i)>& release);
 
 private:
-    // Every bullet that became this parent's child; entries that left it are dropped as new ones
-    // come, so the list stays as long as the children alive at once.
-    std::vector<Engine::Ref<BulletBaseController>> ownChildren_;
+    friend class BulletBaseController;
+    // A child being destroyed leaves the list (its slot is emptied, so a walk over the list in
+    // progress stays valid).
+    void DropChild(const BulletBaseController& child);
+    // Empties the list and tells each child it is in no parent's list.
+    void ForgetChildren();
+
+    // Every bullet that became this parent's child and is not destroyed: plain pointers, kept
+    // true by the children themselves (see DropChild); entries that left this parent are
+    // dropped as new ones come, so the list stays as long as the children alive at once.
+    std::vector<BulletBaseController*> ownChildren_;
 };
 
 }  // namespace Ovani

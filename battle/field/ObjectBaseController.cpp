@@ -142,6 +142,7 @@ void ObjectBaseController::Initialize() {
     objectState = ObjectState::Invalid;
     objectBaseFlags = createdBaseFlags_;
     parentObject = nullptr;
+    ParentObjectChanged();
     invincibleTimer = 0.0f;
     hitStopTimer = 0.0f;
     timerList.clear();  // stopped at its release
@@ -220,6 +221,7 @@ void ObjectBaseController::AddChild(ObjectBaseController* child) {
     }
     childObjectLists.emplace_back(child);
     child->parentObject = this;
+    child->ParentObjectChanged();
 }
 
 void ObjectBaseController::RemoveChild(ObjectBaseController* child) {

@@ -184,7 +184,10 @@ public:
     // --- children and parent
     virtual void AddChild(ObjectBaseController* child);
     void RemoveChild(ObjectBaseController* child);
-    virtual void SetParentObject(ObjectBaseController* parent) { parentObject = parent; }
+    virtual void SetParentObject(ObjectBaseController* parent) {
+        parentObject = parent;
+        ParentObjectChanged();
+    }
     void ClearChild() { childObjectLists.clear(); }
     std::vector<ObjectBaseController*> ChildObjectArray() const;
 
@@ -333,6 +336,10 @@ public:
     void OnDestroy() override;
 
 protected:
+    // Told after `parentObject` changes (set, linked by a parent's AddChild, or cleared when the
+    // object is taken again from the pool).
+    virtual void ParentObjectChanged() {}
+
 #define OVANI_DECLARE_STATE_HANDLERS(S) \
     virtual void Init##S();             \
     virtual void Update##S(float deltaTime); \

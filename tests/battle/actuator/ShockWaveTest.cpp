@@ -13,6 +13,7 @@
 #include "battle/actuator/BulletStraightFlight.h"
 #include "battle/actuator/SkillBulletWorld.h"
 #include "battle/actuator/SkillIds.h"
+#include "engine/core/Object.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -33,6 +34,15 @@ protected:
         battle.ForcePlay();
     }
     void Wave(uint32_t effect, const Vector3& at) { Fire(Ovani::PlayerSkillIDs::ExpandingShockWave, effect, at); }
+    // Three enemies in a row, then a wave of three and a wave of one fired side by side.
+    std::vector<BulletExpandingShockWaveParentController*> TwoParents() {
+        for (float x : {-3.0f, 0.0f, 3.0f}) Enemy({x, 0, 4}, 0, false, 1000000);
+        battle.Frames(10);
+        Wave(kThree, {0, 0, -6});
+        Wave(kOne, {2, 0, -6});
+        battle.Frames(1);
+        return Live<BulletExpandingShockWaveParentController>();
+    }
 };
 
 TEST(StraightFlight, AWaveLandsOnlyOnceCloserThanHalfItsWay) {
@@ -124,12 +134,7 @@ TEST_F(ShockWaves, WithNoTargetOneWaveEndsAtItsRelease) {
 }
 
 TEST_F(ShockWaves, TwoShockWavesAtOnceEachReleaseAndEndTheirOwnWaves) {
-    for (float x : {-3.0f, 0.0f, 3.0f}) Enemy({x, 0, 4}, 0, false, 1000000);
-    battle.Frames(10);
-    Wave(kThree, {0, 0, -6});
-    Wave(kOne, {2, 0, -6});
-    battle.Frames(1);
-    const auto parents = Live<BulletExpandingShockWaveParentController>();
+    const auto parents = TwoParents();
     ASSERT_EQ(parents.size(), 2u);
     EXPECT_EQ(parents[0]->AliveCount(), 3);
     EXPECT_EQ(parents[1]->AliveCount(), 1);
@@ -141,6 +146,24 @@ TEST_F(ShockWaves, TwoShockWavesAtOnceEachReleaseAndEndTheirOwnWaves) {
     battle.Frames(4 * kFramesPerSecond);
     EXPECT_TRUE(manager->Lists().empty()) << manager->Lists().size();
     EXPECT_FALSE(manager->IsAnyOneFadeFlag());
+}
+
+TEST_F(ShockWaves, AWaveTakenByAnotherParentOrDestroyedLeavesItsFirstParentsList) {
+    const auto parents = TwoParents();
+    ASSERT_EQ(parents.size(), 2u);
+    const auto waves = parents[0]->ShockWaveList();
+    ASSERT_EQ(waves.size(), 3u);
+    // Linked to the other parent: it is that one's alone.
+    parents[1]->AddChild(waves[0]);
+    EXPECT_EQ(parents[0]->AliveCount(), 2);
+    EXPECT_EQ(parents[1]->AliveCount(), 2);
+    // Taken again from the pool: no one's.
+    waves[0]->Initialize();
+    EXPECT_EQ(parents[1]->AliveCount(), 1);
+    // Destroyed outright: the list keeps nothing of it (a sanitizer run would see a freed read).
+    Engine::DestroyImmediate(waves[1]->sceneObject());
+    EXPECT_EQ(parents[0]->AliveCount(), 1);
+    EXPECT_EQ(parents[0]->ShockWaveList(), std::vector<BulletExpandingShockWaveChildController*>{waves[2]});
 }
 
 }  // namespace
