@@ -109,20 +109,25 @@ void ActuateEnemyFadeActiveSkillBase::Exec(Engine::World& world, const ActuateSk
 
 Engine::Task<void> ActuateEnemyFadeActiveSkillBase::Routine(FadeSkillRun run) {
     FadeSkillEnding ending(*this, run);
+    // A cancellation ends the steps without being thrown again here: nobody awaits the routine,
+    // so it ends quietly, and the one throw of the wait that saw it is all it costs.
+    bool cancelled = false;
     try {
         if (Fades()) {
             Engine::Task<void> fade = FadeWaiter(run.token);
-            co_await fade;
+            auto quietFade = fade.Quiet();
+            cancelled = co_await quietFade;
         }
-        Engine::Task<void> steps = Skill(run);
-        co_await steps;
-    } catch (const Engine::OperationCanceledException&) {
-        Engine::Debug::Log("Skill Cancelled");
-        throw;
+        if (!cancelled) {
+            Engine::Task<void> steps = Skill(run);
+            auto quietSteps = steps.Quiet();
+            cancelled = co_await quietSteps;
+        }
     } catch (const Engine::TimeoutException&) {
         Engine::Debug::Log("Skill Cancelled");
         throw;
     }
+    if (cancelled) Engine::Debug::Log("Skill Cancelled");
     ending.RanOut();
 }
 
@@ -138,15 +143,13 @@ void ActuateEnemyFadeActiveSkillBase::EndingSteps(FadeSkillRun& run) {
 }
 
 Engine::Task<void> ActuateEnemyFadeActiveSkillBase::FadeWaiter(Engine::CancellationToken cancellationToken) {
-    try {
-        auto wait = EnemySkill::Wait(BGToneUpdateDuration, cancellationToken);
-        co_await wait;
-    } catch (const Engine::OperationCanceledException&) {
+    // The darkening's wait cannot time out; its cancellation, seen during or right after it, is
+    // reported and fails the task.
+    auto wait = Engine::Delay(BGToneUpdateDuration, false, cancellationToken).Quiet();
+    const bool cancelled = co_await wait;
+    if (cancelled || cancellationToken.IsCancellationRequested()) {
         Engine::Debug::Log("fade start: error cancelled");
-        throw;
-    } catch (const Engine::TimeoutException&) {
-        Engine::Debug::Log("fade start: error cancelled");
-        throw;
+        throw Engine::OperationCanceledException();
     }
 }
 

@@ -8,6 +8,7 @@
 // and remove the effects it made, in that order.
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "battle/actuator/ActuateSkillBase.h"
@@ -102,7 +103,11 @@ template <class Kind>
 class ActuateEnemyFadeActiveSkillOf : public ActuateEnemyFadeActiveSkillBase {
 protected:
     bool IsCaster(const EnemyExecCountDownActiveSkillBaseController& enemy) const override {
-        return dynamic_cast<const Kind*>(&enemy) != nullptr;
+        if constexpr (std::is_same_v<Kind, EnemyExecCountDownActiveSkillBaseController>) {
+            return true;
+        } else {
+            return dynamic_cast<const Kind*>(&enemy) != nullptr;
+        }
     }
 };
 

@@ -15,20 +15,20 @@ TokenDelay Wait(double seconds, const Engine::CancellationToken& token) {
     return w;
 }
 
-void Forget(const Engine::Task<void>& routine, const std::string& prefix) {
+void Forget(const Engine::Task<void>& routine, const char* prefix) {
     if (!routine.valid()) return;
     // Observed here, so the task's own unobserved-failure report stays quiet: this line is the
-    // one report of the failure.
-    auto state = routine.state();
+    // one report of the failure. The state outlives the call it runs at its end.
+    Engine::detail::TaskStateBase* state = routine.state().get();
     state->observed.store(true);
     routine.OnCompleted([state, prefix] {
         if (state->status.load() != Engine::TaskStatus::Faulted || !state->error) return;
         try {
             std::rethrow_exception(state->error);
         } catch (const std::exception& e) {
-            Engine::Debug::LogError(prefix + e.what());
+            Engine::Debug::LogError(std::string(prefix) + e.what());
         } catch (...) {
-            Engine::Debug::LogError(prefix + "unknown failure");
+            Engine::Debug::LogError(std::string(prefix) + "unknown failure");
         }
     });
 }

@@ -30,6 +30,7 @@ inline TokenFrame NextFrame(const Engine::CancellationToken& token) { return Tok
 // Runs a routine to its end with nobody awaiting it. Its cancellation ends it quietly; any other
 // failure is logged at error level as `prefix` and the failure's text, so a routine that throws
 // leaves one line behind instead of vanishing.
-void Forget(const Engine::Task<void>& routine, const std::string& prefix);
+// `prefix` is a text that lives as long as the program (a literal).
+void Forget(const Engine::Task<void>& routine, const char* prefix);
 
 }  // namespace Ovani::Battle::EnemySkill
