@@ -215,6 +215,17 @@ struct HurricaneRun {
     Engine::Delegate<void()> onPlayEnd;
 };
 
+std::shared_ptr<HurricaneRun> MakeRun(Engine::World* world, const Engine::Guid& boss, const Engine::Guid& obstacle, uint32_t lock,
+                                      bool fromStock) {
+    auto run = std::make_shared<HurricaneRun>();
+    run->world = world;
+    run->boss = boss;
+    run->obstacle = obstacle;
+    run->lock = lock;
+    run->fromStock = fromStock;
+    return run;
+}
+
 void ReleaseLock(HurricaneRun& run) {
     if (run.lock == 0) return;
     if (Boss* boss = FindBoss(run.boss)) boss->UnlockHurricane(run.lock);
@@ -490,11 +501,7 @@ Engine::Task<void> SendAndHurricane(Engine::World* world, Engine::Guid bossGuid,
         }
         if (Boss* boss = FindBoss(bossGuid); boss && boss->IsFullWindPower()) {
             if (const uint32_t lock = boss->TryLockHurricane(); lock != 0) {
-                run = std::make_shared<HurricaneRun>();
-                run->world = world;
-                run->boss = bossGuid;
-                run->obstacle = obstacleGuid;
-                run->lock = lock;
+                run = MakeRun(world, bossGuid, obstacleGuid, lock, false);
                 Engine::Task<void> hurricane = Hurricane(run, token);
                 co_await hurricane;
             }
@@ -529,13 +536,8 @@ Engine::Task<void> HurricaneOnly(Engine::World* world, Engine::Guid bossGuid, Ca
             Engine::Debug::LogError("HurricaneOnly: Lock取得に失敗し処理を実行できませんでした。想定していない挙動なのでプログラマーにお問い合わせください。");
             co_return;
         }
-        run = std::make_shared<HurricaneRun>();
-        run->world = world;
-        run->boss = bossGuid;
-        run->obstacle = obstacleGuid;
-        run->lock = lock;
         // Its boss goes back to sending as the strike is made (see Strike).
-        run->fromStock = true;
+        run = MakeRun(world, bossGuid, obstacleGuid, lock, true);
         Engine::Task<void> hurricane = Hurricane(run, token);
         co_await hurricane;
         Engine::Debug::Log("Enemy_Fuujin:HURRICANE ONLY End Successfully");
