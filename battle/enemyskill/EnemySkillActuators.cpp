@@ -3,6 +3,7 @@
 #include "battle/actuator/SkillIds.h"
 #include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
 #include "battle/enemyskill/ActuateEnemyTravellingShotBigAttacks.h"
+#include "battle/enemyskill/ActuateEnemySkillWindSendAndHurricane.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
 
 namespace Ovani {
@@ -26,6 +27,7 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::GeneralEliminationMulti, MakeActuator<ActuateEnemySkillGeneralEliminationMulti>},
         {EnemySkillIDs::MagusHandAttack, MakeActuator<ActuateEnemySkillMagusHandAttack>},
         {EnemySkillIDs::TailWeaknessBigAttack, MakeActuator<ActuateEnemySkillTailWeaknessBigAttack>},
+        {EnemySkillIDs::WindSendAndHurricane, MakeActuator<ActuateEnemySkillWindSendAndHurricane>},
     };
     return table;
 }

@@ -336,7 +336,8 @@ bool PlayerControl::AutoMoveToBall(float deltaTime) {
     }
     BallManager* balls = BallManager::Instance();
     BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
-    if (!ball || ball->IsWarping() || !IsMovePlayer()) return false;
+    // A ball already dead (taken off the field by a skill) is followed no more.
+    if (!ball || ball->IsWarping() || ball->IsState(ObjectState::Dead) || !IsMovePlayer()) return false;
     isAutoMoveOK = true;
     // Tuned so, the character does not follow a ball on its way to the enemies.
     if (Tuning().isAutoMoveBallDirection && ball->speed.z > 0.0f) return false;
