@@ -1,13 +1,17 @@
 // What an enemy's appearance brings, and the obstacles it owns: the turn player's client places those of
 // its slot as the enemy's children; every client records them as they are linked.
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyObstacleEntry.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObstacleObjectBase.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/scene/SceneObject.h"
@@ -59,6 +63,28 @@ void EnemyBaseController::EntryObstacle(uint32_t obstacleTableID, const Obstacle
     registry->EntryChild(this, static_cast<ObjectID>(row->ObjectId), ObjectTypeID::Placement, position(),
                          sceneObject()->transform()->rotation().eulerAngles(), 0,
                          Engine::JsonUtility::ToJson(ObstacleCreateChildParam{obstacleTableID, info}));
+}
+
+ObjectBaseController* EntryObstacleWithoutBroadcast(EnemyBaseController& enemy, uint32_t obstacleTableID, const Engine::Guid& guid,
+                                                    const std::optional<Engine::Vector3>& position,
+                                                    const std::optional<Engine::Vector3>& rotation) {
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto row = master ? master->GetEnemyObstacle(obstacleTableID) : nullptr;
+    if (!row) {
+        Engine::Debug::LogWarning(fmt::format("EntryObstacleWithoutBroadcast: ID：{} のEnemyObstacleTableIDは存在しません。処理をスキップします。", obstacleTableID));
+        return nullptr;
+    }
+    ObjectManager* registry = ObjectManager::Instance();
+    if (row->ObjectId == 0 || !registry || !enemy.sceneObject()) return nullptr;
+    // The Guid comes in a room message: one that is empty or already names an object would make
+    // two objects answer to it.
+    if (guid == Engine::Guid::Empty() || registry->FindObject(guid)) {
+        Engine::Debug::LogError(fmt::format("EntryObstacleWithoutBroadcast: Guid {} は使えません。処理をスキップします。", guid.ToString()));
+        return nullptr;
+    }
+    return registry->BuildChild(enemy.guid(), guid, static_cast<ObjectID>(row->ObjectId), ObjectTypeID::Placement,
+                                position.value_or(enemy.position()), rotation.value_or(enemy.sceneObject()->transform()->rotation().eulerAngles()),
+                                Engine::JsonUtility::ToJson(ObstacleCreateChildParam{obstacleTableID, ObstacleInfoParam{}}));
 }
 
 void EnemyBaseController::AddObstacleTableID(uint32_t obstacleTableID, ObstacleObjectBaseController& obstacle) {

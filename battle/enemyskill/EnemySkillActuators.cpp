@@ -4,6 +4,7 @@
 #include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
 #include "battle/enemyskill/ActuateEnemyTravellingShotBigAttacks.h"
 #include "battle/enemyskill/ActuateEnemySkillWindSendAndHurricane.h"
+#include "battle/enemyskill/ActuateEnemySkillElectricSupplyAndThunder.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
 
 namespace Ovani {
@@ -28,6 +29,7 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::MagusHandAttack, MakeActuator<ActuateEnemySkillMagusHandAttack>},
         {EnemySkillIDs::TailWeaknessBigAttack, MakeActuator<ActuateEnemySkillTailWeaknessBigAttack>},
         {EnemySkillIDs::WindSendAndHurricane, MakeActuator<ActuateEnemySkillWindSendAndHurricane>},
+        {EnemySkillIDs::ElectricSupplyAndThunder, MakeActuator<ActuateEnemySkillElectricSupplyAndThunder>},
     };
     return table;
 }

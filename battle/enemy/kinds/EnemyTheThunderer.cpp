@@ -418,10 +418,12 @@ void Boss::InitTurnAttack() {
 std::string Boss::DigestState() const {
     // What the turn player's commands and routines set alike on every client; the supply records
     // and the countdowns' progress run on each client's own clock of play until the routine's
-    // start brings them into step, so they stay out.
+    // start brings them into step, so they stay out. So does the receiver index: each supply
+    // takes the next receiver as it starts, and a cycle asked for just before play ends may start
+    // on one client and find play over on another (the index only places the arriving glow).
     return EnemyBaseController::DigestState() +
-           fmt::format("|thunder!{},{},{},{},{},{},{}", flags.value, currentElectricGauge, static_cast<int32_t>(updateState),
-                       static_cast<int32_t>(ThunderState), currentReceiverIndex, IsThunderLocked() ? 1 : 0, eftAuras.Lit());
+           fmt::format("|thunder!{},{},{},{},{},{}", flags.value, currentElectricGauge, static_cast<int32_t>(updateState),
+                       static_cast<int32_t>(ThunderState), IsThunderLocked() ? 1 : 0, eftAuras.Lit());
 }
 
 void Boss::StackInterruptedData() {
@@ -552,7 +554,13 @@ void Follower::Start() {
     }
 }
 
-void Follower::NotifyGameStateExitPlay() { CancelSource(CancelDesc::GameStateExitPlay, "雷神：Enemy_Raijin_Minion:Cancel:ExitPlay"); }
+void Follower::NotifyGameStateExitPlay() {
+    CancelSource(CancelDesc::GameStateExitPlay, "雷神：Enemy_Raijin_Minion:Cancel:ExitPlay");
+    // A supply cut off by the end of play ends here and now, not at the routine's next frame: the
+    // state that follows is compared between the clients as it begins, and the routine on each
+    // client stands at its own frame.
+    if (flags.IsElectricSupplying()) EndElectricSupply();
+}
 
 uint32_t Follower::GroupSkillTableID() const {
     return activeAttackInfos && !activeAttackInfos->empty() ? activeAttackInfos->front().EnemySkillTableID : SupplyElectricitySkillTableID;
@@ -577,9 +585,11 @@ bool Follower::UpdateSupplyTimer(float deltaTime) { return ChargeBoss::AdvanceCh
 void Follower::ResetSupplyElectricityTimer(float timer) { ChargeBoss::RestartTimer(supplyTimer, timer); }
 
 std::string Follower::DigestState() const {
-    // The countdown's length comes from the turn player's commands; its progress is this client's.
-    return EnemyBaseController::DigestState() + fmt::format("|supply!{},{},{}", flags.value, static_cast<int32_t>(SupplyStatus),
-                                                            supplyTimer ? supplyTimer->length : -1.0f);
+    // Its supply status and countdown stay out: the supply routine moves the status on each
+    // client's own frames, and the finish command that restarts the countdown reaches the turn
+    // player's own world a relay after its state change, so at a barrier the two may be a cycle's
+    // end apart while the clients agree.
+    return EnemyBaseController::DigestState() + fmt::format("|supply!{}", flags.value);
 }
 
 void Follower::InitDead() {
