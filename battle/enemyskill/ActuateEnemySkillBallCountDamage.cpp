@@ -89,10 +89,10 @@ void Hit(Engine::World* world, const Vector3& target, int32_t damage) {
 Self::RowValues Self::ValuesOf(int32_t param1, int32_t param2, int32_t param3, int32_t param4, int32_t param5) {
     RowValues v;
     v.damage = param1 >= 1000 ? param1 / 1000 : 0;
-    v.launchStep = param2 < 1000 ? 0.3f : WholeUnits(param2);
-    v.radiusRate = param3 < 1000 ? 1.4f : WholeUnits(param3);
-    v.cycleSpeed = param4 < 1000 ? 2.2f : std::clamp(WholeUnits(param4), 0.1f, 3.0f);
-    v.stiffness = param5 < 1000 ? 0.37f : std::clamp(WholeUnits(param5), 0.1f, v.cycleSpeed);
+    v.launchStep = param2 < 1 ? 0.3f : WholeUnits(param2);
+    v.radiusRate = param3 < 1 ? 1.4f : WholeUnits(param3);
+    v.cycleSpeed = param4 < 1 ? 2.2f : std::clamp(WholeUnits(param4), 0.1f, 3.0f);
+    v.stiffness = param5 < 1 ? 0.37f : std::clamp(WholeUnits(param5), 0.1f, v.cycleSpeed);
     return v;
 }
 

@@ -30,14 +30,14 @@ public:
     static constexpr int32_t HitSound = 60001;
 
     // One caster's shot as the row sets it. The row holds whole units only (value / 1000,
-    // truncated, then a float), so 2500 gives 2 and only a value below 1000 gives a fractional
-    // default; the rows rely on it, so it stays.
+    // truncated, then a float), so 2500 gives 2, 500 gives 0 (a launch step of 0 s) and only a
+    // value left at 0 gives a fractional default; the rows rely on it, so it stays.
     struct Shot {
         int32_t damage = 0;
         float startDelay = 0.0f, radius = 0.0f, cycleSpeed = 0.0f, stiffness = 0.0f;
     };
     // The damage, launch step, radius rate, cycle speed and stiffness of a row (damage 0 when
-    // Param1 is below 1000).
+    // Param1 is below 1000; the speed clamped to 0.1..3, the stiffness to 0.1..the speed).
     struct RowValues {
         int32_t damage = 0;
         float launchStep = 0.0f, radiusRate = 0.0f, cycleSpeed = 0.0f, stiffness = 0.0f;

@@ -48,11 +48,11 @@ TEST(BallCountDamageRow, ReadsWholeUnitsWithItsDefaultsAndClamps) {
         int32_t damage;
         float step, rate, speed, stiffness;
     } cases[] = {
-        {2000, 0, 0, 0, 0, 2, 0.3f, 1.4f, 2.2f, 0.37f},       // below 1000: the fractional defaults
-        {999, 0, 0, 0, 0, 0, 0.3f, 1.4f, 2.2f, 0.37f},        // no damage below 1000
-        {6999, 500, 2500, 2200, 0, 6, 0.3f, 2.0f, 2.0f, 0.37f},  // 500 is below 1: the default step
+        {2000, 0, 0, 0, 0, 2, 0.3f, 1.4f, 2.2f, 0.37f},          // left at 0: the fractional defaults
+        {999, -5, -5, -5, -5, 0, 0.3f, 1.4f, 2.2f, 0.37f},       // no damage below 1000
+        {6999, 500, 2500, 2200, 0, 6, 0.0f, 2.0f, 2.0f, 0.37f},  // 500 is a step of 0 s, 2200 a speed of 2
         {1000, 1000, 1000, 9000, 9000, 1, 1.0f, 1.0f, 3.0f, 3.0f},  // the speed at most 3, the stiffness at most the speed
-        {1000, 2500, 1000, 2200, 5000, 1, 2.0f, 1.0f, 2.0f, 2.0f},  // 2200 is a speed of 2, not 2.2
+        {1000, 2500, 500, 500, 500, 1, 2.0f, 0.0f, 0.1f, 0.1f},     // a speed and stiffness of 0 are raised to 0.1
     };
     for (const Case& c : cases) {
         const auto v = Self::ValuesOf(c.p1, c.p2, c.p3, c.p4, c.p5);
