@@ -250,11 +250,13 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
     // damage is counted per wave until the wave's result clears it.
     // A resumed battle counts its waves on from the wave it came back in.
     int wavesBefore = 0;
+    int64_t turnsTakenBefore = 0;
     auto waveEnd = [&](const BattleStateChange& change) {
         using S = Ovani::GameStateID;
         if (change.state != S::WaitWaveResult && change.state != S::BossDead && change.state != S::Gameover) return;
         SoloWaveEnd end{++result.waves + wavesBefore, change.frame, director.deckHp->TotalHitDamage(), director.deckHp->DeckHp,
-                        director.deckHp->DeckHpMax};
+                        director.deckHp->DeckHpMax, director.remainingTurn(), director.waveTurnsTaken - turnsTakenBefore};
+        turnsTakenBefore = director.waveTurnsTaken;
         if (events.onWave) events.onWave(end);
     };
     bool wavesTaken = false;

@@ -48,6 +48,8 @@ struct SoloWaveEnd {
     long long frame = 0;
     uint32_t damage = 0;     // the hits' damage dealt to the wave's enemies
     int32_t deckHp = 0, deckHpMax = 0;  // as the wave ends, before any recovery
+    int32_t remainingTurn = 0;           // the wave's remaining turns as it ends
+    int64_t turnsTaken = 0;              // the turns enemy skills took away in the wave
 };
 
 struct SoloRunResult {

@@ -888,11 +888,11 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
     events.onWave = [&](const OvaniClient::SoloWaveEnd& w) {
         if (options.json) {
             std::printf("{\"frame\":%lld,\"scene\":\"battle\",\"event\":\"battle-wave\",\"wave\":%d,\"damage\":%u,"
-                        "\"deckHp\":%d,\"deckHpMax\":%d}\n",
-                        w.frame, w.wave, w.damage, w.deckHp, w.deckHpMax);
+                        "\"deckHp\":%d,\"deckHpMax\":%d,\"remainingTurn\":%d,\"turnsTaken\":%lld}\n",
+                        w.frame, w.wave, w.damage, w.deckHp, w.deckHpMax, w.remainingTurn, static_cast<long long>(w.turnsTaken));
         } else {
-            std::printf("  battle frame %5lld  wave   %d ends: %u damage dealt, deck HP %d/%d\n", w.frame, w.wave, w.damage,
-                        w.deckHp, w.deckHpMax);
+            std::printf("  battle frame %5lld  wave   %d ends: %u damage dealt, deck HP %d/%d, remaining turns %d (%lld taken)\n",
+                        w.frame, w.wave, w.damage, w.deckHp, w.deckHpMax, w.remainingTurn, static_cast<long long>(w.turnsTaken));
         }
     };
     events.onEnemy = [&](const OvaniClient::SoloEnemy& e) {

@@ -70,6 +70,7 @@ void EnemyBaseController::Start() {
     if (const auto row = master ? master->GetEnemy(static_cast<uint32_t>(objectID)) : nullptr) chargeValue = row->CardChargeValue;
     CharacterBaseController::Start();
     isHit = true;
+    TurnAttackCancellationTokenSource = std::make_shared<Engine::CancellationTokenSource>();
 }
 
 Engine::SceneObject* EnemyBaseController::BuildTemplate(Engine::Scene& scene) {

@@ -32,6 +32,7 @@
 #include "data/master/MasterTables.h"
 #include "engine/math/Color.h"
 #include "framework/StateMachine.h"
+#include "engine/core/Cancellation.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
@@ -298,6 +299,9 @@ public:
     // skill's percentage) and holds the turn skill until no deck-HP bullet is left.
     uint32_t turnSkillTableID = 0;
     bool IsProcessingTurnSkill = false;
+    // Cancels the routines its turn attacks leave running (funnels in flight) when it goes: made as
+    // it starts (a copy made before then has none of its own), cancelled as it is destroyed.
+    std::shared_ptr<Engine::CancellationTokenSource> TurnAttackCancellationTokenSource;
     void EmitAttackDeckHp(uint32_t enemyTurnSkillTableID);
     // Polls every 0.1 s until no deck-HP bullet is live, then ends the turn skill.
     void WaitDeckHpBullets();

@@ -205,6 +205,7 @@ void EnemyBaseController::UpdateObject(float deltaTime) {
 
 void EnemyBaseController::OnDestroy() {
     StopTurnSkillStandbyEffect();
+    if (TurnAttackCancellationTokenSource) TurnAttackCancellationTokenSource->Cancel();
     CharacterBaseController::OnDestroy();
 }
 

@@ -33,6 +33,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Object.h"
+#include "engine/loop/Task.h"
 #include "engine/math/Color.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/room/tables/WaveTables.h"
@@ -235,8 +236,11 @@ public:
     void AttackDeckHpGroup(const EnemyAttackDeckHpParam& param);
     // Once a turn, as the player change ends: each enemy's buff counts one turn down.
     void CheckBuffAttack();
-    bool IsCompletedAllEnemyTurnAttackAwaiters() const override { return true; }
-    void ClearEnemyTurnAttackAwaiters() override {}
+    // The routines an enemy turn attack leaves running (funnels in flight); the enemy turn ends
+    // once each has ended, however it ended.
+    void AddToEnemyTurnAttackAwaiters(Engine::Task<void> task) { turnAttackAwaiters_.push_back(std::move(task)); }
+    bool IsCompletedAllEnemyTurnAttackAwaiters() const override;
+    void ClearEnemyTurnAttackAwaiters() override { turnAttackAwaiters_.clear(); }
     float turnSkillStartDelayTimeInSec() const override { return 0.0f; }
     std::optional<Enemies> GetAliveEnemies(int32_t groupIndex) const override;
     Enemies GetDeadEnemies(int32_t groupIndex) const override;
@@ -324,6 +328,7 @@ private:
     void CreateChild(EnemyBaseController& parent, const Table::List<Table::EnemyObjectChildIDInfo>& children,
                      const Engine::Vector3& childOffsetPosition);
     Engine::World& world_;
+    std::vector<Engine::Task<void>> turnAttackAwaiters_;
     std::optional<Table::WaveItem> wave_;
     bool isRequest_ = false, isFinishAppear_ = false;
     int appearLeft_ = -1;

@@ -38,6 +38,13 @@ bool EnemyManager::IsProcessingTurnSkill() const {
     return false;
 }
 
+bool EnemyManager::IsCompletedAllEnemyTurnAttackAwaiters() const {
+    for (const auto& task : turnAttackAwaiters_) {
+        if (!task.IsCompleted()) return false;
+    }
+    return true;
+}
+
 void EnemyManager::CheckBuffAttack() {
     for (EnemyBaseController* e : Lists()) e->CheckBuffAttack();
 }

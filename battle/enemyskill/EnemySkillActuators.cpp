@@ -5,6 +5,7 @@
 #include "battle/enemyskill/ActuateEnemyTravellingShotBigAttacks.h"
 #include "battle/enemyskill/ActuateEnemySkillWindSendAndHurricane.h"
 #include "battle/enemyskill/ActuateEnemySkillElectricSupplyAndThunder.h"
+#include "battle/enemyskill/ActuateEnemySkillBallCountDamage.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
 
 namespace Ovani {
@@ -30,6 +31,7 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::TailWeaknessBigAttack, MakeActuator<ActuateEnemySkillTailWeaknessBigAttack>},
         {EnemySkillIDs::WindSendAndHurricane, MakeActuator<ActuateEnemySkillWindSendAndHurricane>},
         {EnemySkillIDs::ElectricSupplyAndThunder, MakeActuator<ActuateEnemySkillElectricSupplyAndThunder>},
+        {EnemySkillIDs::BallCountDamage, MakeActuator<ActuateEnemySkillBallCountDamage>},
     };
     return table;
 }

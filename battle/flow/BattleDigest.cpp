@@ -59,6 +59,8 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
     if (const auto* formations = gm.sceneObject()->world().Find<Network::Ports::IEnemyPositionManager>()) {
         if (std::string groups = formations->GroupsDigest(); !groups.empty()) line += " groups=" + groups;
     }
+    // The wave's remaining turns, which enemy skills take away on every client alike.
+    line += fmt::format(" remaining={}", gm.remainingTurn());
     return line;
 }
 

@@ -188,6 +188,7 @@ void GameManager::Awake() {
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
     world.ProvideUnowned<BattlePorts::IPlayLifeStop>(this);
     world.ProvideUnowned<BattlePorts::ISpecialMoveGauge>(this);
+    world.ProvideUnowned<BattlePorts::IWaveRemainingTurn>(this);
     playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
     playerFlow_->ProvideTo(world);
     cards_ = std::make_unique<Battle::BattleCards>(*this);
@@ -698,6 +699,11 @@ void GameManager::WaveResult(int32_t waveTimer, int32_t stageTimer) {
 
 void GameManager::IncTurnIndex() { turnOrder->IncTurnIndex(); }
 
+int32_t GameManager::DecWaveRemainingTurn(int32_t dec) {
+    waveTurnsTaken += dec;
+    return turnOrder->DecWaveRemainingTurn(dec);
+}
+
 void GameManager::StopFormationUpdates() {
     if (auto* formations = Port<Ports::IEnemyPositionManager>(*this)) formations->StopUpdate();
 }
@@ -1206,6 +1212,7 @@ void GameManager::OnDestroy() {
     world.Withdraw<BattlePorts::IEnemyDeathStage>(this);
     world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
     world.Withdraw<BattlePorts::IPlayLifeStop>(this);
+    world.Withdraw<BattlePorts::IWaveRemainingTurn>(this);
     if (playerFlow_) playerFlow_->WithdrawFrom(world);
     if (cards_) world.Withdraw<Battle::Ports::ICardBattle>(cards_.get());
 }

@@ -34,6 +34,7 @@
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/EnemyDeathPorts.h"
 #include "battle/ports/SpecialGaugePorts.h"
+#include "battle/ports/WaveTurnPorts.h"
 #include "battle/skill/UnionVorchAttackPowerController.h"
 #include "engine/core/Event.h"
 #include "engine/loop/Task.h"
@@ -77,7 +78,8 @@ class GameManager : public Framework::SingletonComponent<GameManager>,
                     public IBattleScene,
                     public BattlePorts::IPlayLifeStop,
                     public BattlePorts::IEnemyDeathStage,
-                    public BattlePorts::ISpecialMoveGauge {
+                    public BattlePorts::ISpecialMoveGauge,
+                    public BattlePorts::IWaveRemainingTurn {
 public:
     GameManager();
     ~GameManager() override;
@@ -563,6 +565,12 @@ public:
     bool isPlayLifeStop() const override { return isPlayLifeStop_; }
     void SetPlayLifeStop(bool stop) override { isPlayLifeStop_ = stop; }
     int32_t remainingTurn() const override { return remainingTurn_; }
+    // --- IWaveRemainingTurn (the turns an enemy skill takes away)
+    int32_t DecWaveRemainingTurn(int32_t dec) override;
+    int32_t WaveRemainingTurn() const override { return remainingTurn_; }
+    // The turns enemy skills have asked to take away in this battle, the part a count already at
+    // 0 could not give included (the main job reports them per wave).
+    int64_t waveTurnsTaken = 0;
     int32_t cardIndex() const override { return cardIndex_; }
     SpecialShotPhase specialShotPhase() const override { return specialShotPhase_; }
     void BuzzerBeater(bool isAlready) override;

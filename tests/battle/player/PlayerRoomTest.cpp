@@ -55,6 +55,9 @@ struct PlayersInPlay {
             return alice.director->CurrentState() == Ovani::GameStateID::Start &&
                    bob.director->CurrentState() == Ovani::GameStateID::Start;
         }));
+        // The host's wave turns reach the other world first, so that the count set below holds
+        // on both.
+        room.Frames(3);
         alice.ForcePlay();
         bob.ForcePlay();
         // The players' template joins the pools, as the battle's preload takes a deck's characters.

@@ -446,7 +446,7 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
     long long lastFrame = -1;
     const std::regex stateLine(R"(  battle frame +(\d+)  state  (\w+))");
     // The deck HP is the game info's four cards' HP.
-    const std::regex waveLine(R"(  battle frame +(\d+)  wave   (\d) ends: (\d+) damage dealt, deck HP (\d+)/10600)");
+    const std::regex waveLine(R"(  battle frame +(\d+)  wave   (\d) ends: (\d+) damage dealt, deck HP (\d+)/10600, remaining turns (\d+) \((\d+) taken\))");
     // The battle's load through its own scenes, a line per step as the loading screen shows it.
     const std::regex loadLine(
         R"(  battle frame +0  load +(\d+)%  \(root ([\d.]+), battle scene ([\d.]+), director ([\d.]+), pools ([\d.]+)\))");
