@@ -2,6 +2,8 @@
 
 #include "battle/actuator/SkillIds.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
+#include "battle/enemyskill/ActuateEnemySkillExplosion.h"
+#include "battle/enemyskill/ActuateEnemySkillKindAttack.h"
 
 namespace Ovani {
 
@@ -22,6 +24,10 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::BuffAttack, MakeActuator<ActuateEnemySkillBuffAttack>},
         {EnemySkillIDs::SpiderLegObstacle, MakeActuator<ActuateEnemySkillSpiderLegObstacle>},
         {EnemySkillIDs::GeneralEliminationMulti, MakeActuator<ActuateEnemySkillGeneralEliminationMulti>},
+        {EnemySkillIDs::SelfExplosion, MakeActuator<ActuateEnemySkillSelfExplosion>},
+        {EnemySkillIDs::AttackExplosion, MakeActuator<ActuateEnemySkillAttackExplosion>},
+        {EnemySkillIDs::BigBumpoAttack, MakeActuator<ActuateEnemySkillBigBumpoAttack>},
+        {EnemySkillIDs::SpecialMoveGaugeDown, MakeActuator<ActuateEnemySkillSpecialMoveGaugeDown>},
     };
     return table;
 }
