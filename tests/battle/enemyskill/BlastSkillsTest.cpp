@@ -43,17 +43,6 @@ constexpr uint32_t kBombWave = 108001;
 // tests/fixtures/master/gallery/blast
 constexpr uint32_t kThrow = 108011, kThrowAtRateOne = 108015, kBigBumpoAttack = 108013;
 
-template <class Kind>
-std::vector<Kind*> Of(Engine::World& world) {
-    std::vector<Kind*> out;
-    if (EnemyManager* enemies = EnemyManager::Of(world)) {
-        for (EnemyBaseController* e : enemies->Lists()) {
-            if (auto* k = dynamic_cast<Kind*>(e)) out.push_back(k);
-        }
-    }
-    return out;
-}
-
 uint64_t Handled(Engine::World& world, int32_t code) {
     const auto codes = world.Get<Engine::Coverage>().Snapshot().Codes(Engine::Coverage::Family::EventHandled);
     const auto it = codes.find(code);
@@ -90,7 +79,7 @@ protected:
                                 if (dynamic_cast<Ovani::BulletBigBumpoAttackController*>(b.get())) s.bigBumpoAttacks.insert(b->guid().ToString());
                             }
                         }
-                        for (Downer* d : Of<Downer>(world)) s.gaugeRemoved = std::max(s.gaugeRemoved, d->gaugeRemoved);
+                        for (Downer* d : battle_test::EnemiesOf<Downer>(world)) s.gaugeRemoved = std::max(s.gaugeRemoved, d->gaugeRemoved);
                         s.actionsHandled = Handled(world, 1050);
                     });
                 }
@@ -152,7 +141,7 @@ TEST(BlastSkillsRoom, TheExplosionsDeckHitTruncatesSaturatesAndAMessageWithoutRo
     room.Frames(5);
     const auto bombOf = [](battle_test::BattleSetup& s) {
         return s.Do([&] {
-            const auto bombs = Of<Bomb>(s.world());
+            const auto bombs = battle_test::EnemiesOf<Bomb>(s.world());
             return bombs.empty() ? nullptr : bombs.front();
         });
     };
