@@ -1,8 +1,9 @@
 // The bomb enemies' explosions, the big bumpo's charged attack and the gauge downer's throw on
 // their whole road: the kind (or the enemy turn) sends 1050, the registry's actuator acts on every
 // client, and the blast bullet, the deck HP and the gauge come out alike in a room of two. The
-// explosion's deck hit is checked at its edges through the room as well: a small attack at the
-// smallest rate takes nothing, and the largest attack does not wrap.
+// explosion's deck hit is checked at its edges through the room as well (a small attack at the
+// smallest rate takes nothing, the largest attack does not wrap), with the blast's exact damage;
+// and the lit lamp's light zone reveals the hidden ghost, solo.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -41,7 +42,7 @@ using Downer = Ovani::Battle::EnemySkillGaugeDownerController;
 constexpr uint32_t kQuest = 9014;
 constexpr uint32_t kBombWave = 108001;
 // tests/fixtures/master/gallery/blast
-constexpr uint32_t kThrow = 108011, kThrowAtRateOne = 108015, kBigBumpoAttack = 108013;
+constexpr uint32_t kThrow = 108011, kSelfExplosion = 108012, kThrowAtRateOne = 108015, kBigBumpoAttack = 108013;
 
 uint64_t Handled(Engine::World& world, int32_t code) {
     const auto codes = world.Get<Engine::Coverage>().Snapshot().Codes(Engine::Coverage::Family::EventHandled);
@@ -128,9 +129,9 @@ TEST_F(BlastGallery, TheBigBumpoChargesAndTheDownerCutsTheGaugeOnBoth) {
     EXPECT_EQ(b.gaugeRemoved, a.gaugeRemoved);
 }
 
-// The explosion's deck hit at its edges, and a charged attack named without its root, each sent
-// through the room by the turn player as the enemy turn sends it.
-TEST(BlastSkillsRoom, TheExplosionsDeckHitTruncatesSaturatesAndAMessageWithoutRootsStartsNothing) {
+// The explosion's deck hit at its edges, the blast's exact damage, and a charged attack named
+// without its root, each sent through the room by the turn player as the enemy turn sends it.
+TEST(BlastSkillsRoom, TheDeckHitAtItsEdgesTheBlastsExactDamageAndAMessageWithoutRootsThroughTheRoom) {
     battle_test::BattleRoom room(2);
     for (size_t i = 0; i < 2; ++i) battle_test::UseGalleryQuest(room.battle(i), kQuest, {kBombWave});
     room.Start();
@@ -193,6 +194,44 @@ TEST(BlastSkillsRoom, TheExplosionsDeckHitTruncatesSaturatesAndAMessageWithoutRo
         }
         EXPECT_EQ(alice.Do([&] { return aliceBomb->explosionRequests; }), throwsBefore) << row.what;
     }
+    // The self-explosion at attack 301 and rate 500: a blast of scale 2.5 whose touch takes 150,
+    // no more and no less (no combo, no spread, no critical), from each bumpo beside the bomb, on
+    // both clients; the turn player's client alone sends the hits.
+    const auto bumpoLives = [](battle_test::BattleSetup& s) {
+        return s.Do([&] {
+            std::vector<int32_t> lives;
+            for (auto* e : EnemyManager::Of(s.world())->Lists()) {
+                if (e->objectID == static_cast<Ovani::ObjectID>(101)) lives.push_back(e->life);
+            }
+            return lives;
+        });
+    };
+    ASSERT_EQ(bumpoLives(alice), (std::vector<int32_t>{400, 400}));
+    for (Bomb* bomb : {aliceBomb, bobBomb}) bomb->attackPower = 301;
+    // In play, where the enemies take hits.
+    alice.ForcePlay();
+    bob.ForcePlay();
+    int blastHits = -1;
+    float blastScale = 0.0f;
+    send(kSelfExplosion, std::nullopt, std::nullopt);
+    for (int i = 0; i < 40; ++i) {
+        room.Frames(1);
+        alice.Do([&] {
+            for (const auto& b : Ovani::BulletManager::Of(alice.world())->Lists()) {
+                if (auto* blast = dynamic_cast<Blast*>(b.get())) {
+                    blastHits = std::max(blastHits, blast->hitsSent);
+                    blastScale = blast->transform()->localScale().x;
+                }
+            }
+        });
+    }
+    EXPECT_FLOAT_EQ(blastScale, 2.5f);
+    // The two bumpos, and the bomb itself: sent the skill directly, it still stands in its blast.
+    EXPECT_EQ(blastHits, 3);
+    EXPECT_EQ(bumpoLives(alice), (std::vector<int32_t>{250, 250}));
+    EXPECT_EQ(bumpoLives(bob), (std::vector<int32_t>{250, 250}));
+    EXPECT_TRUE(aliceBomb->execDeadSkill);
+    EXPECT_TRUE(bobBomb->execDeadSkill);
     // A charged attack whose message lacks its root names no big bumpo: nothing starts, nothing
     // breaks, on either client.
     const uint64_t handledBefore = alice.Do([&] { return Handled(alice.world(), 1050); });
