@@ -26,6 +26,8 @@
 #include "battle/actuator/BulletLayStormLaserController.h"
 #include "battle/actuator/BulletBoomerangController.h"
 #include "battle/actuator/BulletLineBeamController.h"
+#include "battle/actuator/BulletEnemyBombSelfExplosionCollisionController.h"
+#include "battle/actuator/BulletGhostLightZoneController.h"
 
 namespace Ovani::BulletKinds {
 
@@ -80,6 +82,8 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(207), ObjectTypeID::Bullet, "bullet/boomerang_child", &BulletBoomerangChildController::BuildTemplate, PoolType::Temporary},
         {ObjectID(59), ObjectTypeID::Bullet, "bullet/linebeam", &BulletLineBeamController::BuildTemplate, PoolType::Temporary},
         {ObjectID(408), ObjectTypeID::Bullet, "bullet/laser", &BulletLaserController::BuildTemplate, PoolType::Temporary},
+        {BulletEnemyBombSelfExplosionCollisionController::kObjectID, ObjectTypeID::Bullet, "bullet/enemybombselfexplosioncollision", &BulletEnemyBombSelfExplosionCollisionController::BuildTemplate, PoolType::Temporary},
+        {BulletGhostLightZoneController::kObjectID, ObjectTypeID::Bullet, "bullet/ghostlightzone", &BulletGhostLightZoneController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

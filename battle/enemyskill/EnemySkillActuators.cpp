@@ -7,6 +7,8 @@
 #include "battle/enemyskill/ActuateEnemySkillElectricSupplyAndThunder.h"
 #include "battle/enemyskill/ActuateEnemySkillBallCountDamage.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
+#include "battle/enemyskill/ActuateEnemySkillExplosion.h"
+#include "battle/enemyskill/ActuateEnemySkillKindAttack.h"
 
 namespace Ovani {
 
@@ -32,6 +34,10 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::WindSendAndHurricane, MakeActuator<ActuateEnemySkillWindSendAndHurricane>},
         {EnemySkillIDs::ElectricSupplyAndThunder, MakeActuator<ActuateEnemySkillElectricSupplyAndThunder>},
         {EnemySkillIDs::BallCountDamage, MakeActuator<ActuateEnemySkillBallCountDamage>},
+        {EnemySkillIDs::SelfExplosion, MakeActuator<ActuateEnemySkillSelfExplosion>},
+        {EnemySkillIDs::AttackExplosion, MakeActuator<ActuateEnemySkillAttackExplosion>},
+        {EnemySkillIDs::BigBumpoAttack, MakeActuator<ActuateEnemySkillBigBumpoAttack>},
+        {EnemySkillIDs::SpecialMoveGaugeDown, MakeActuator<ActuateEnemySkillSpecialMoveGaugeDown>},
     };
     return table;
 }

@@ -3,6 +3,9 @@
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "assets/objectpool/PoolTables.h"
 #include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/BulletEnemyBombSelfExplosionCollisionController.h"
+#include "battle/actuator/BulletEnemyChargeAttackController.h"
+#include "battle/actuator/BulletGhostLightZoneController.h"
 #include "battle/actuator/BulletKinds.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/enemy/EnemyManager.h"
@@ -163,8 +166,31 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
             items.resize(1);
             items[0].id = static_cast<ObjectID>(BattlePorts::kEnemyBaseBulletObjectID);
             items[0].ExtraObjects = {{kBulletEnemyAttackDeckHP, {}, {}, {}}};
+            // The lit lamp's light area holds the light zone.
+            EnemyExtraDataTableEntity lightArea;
+            lightArea.id = BulletGhostLightZoneController::kLightAreaObjectID;
+            lightArea.ExtraObjects = {{BulletGhostLightZoneController::kObjectID, {}, {}, {}}};
+            items.push_back(lightArea);
         });
         pools.cachedEnemyExtraDataTable = extras;
+    }
+    // The enemy skills' bullets, unless the start-up tables bring theirs: each skill's first bullet.
+    if (!pools.cachedEnemySkillDataTable) {
+        auto skills = std::make_shared<EnemySkillDataTable>("standin/enemyskill");
+        skills->list.Edit([](auto& items) {
+            const std::pair<int32_t, ObjectID> rows[] = {
+                {EnemySkillIDs::BigBumpoAttack, BulletBigBumpoAttackController::kObjectID},
+                {EnemySkillIDs::SpiderBossAttack, BulletSpiderBossAttackController::kObjectID},
+                {EnemySkillIDs::SelfExplosion, BulletEnemyBombSelfExplosionCollisionController::kObjectID},
+            };
+            for (const auto& [skill, bullet] : rows) {
+                EnemySkillDataTableEntity entity;
+                entity.id = static_cast<EnemySkillID>(skill);
+                entity.SkillObjects = {{bullet, {}, {}, {}}};
+                items.push_back(entity);
+            }
+        });
+        pools.cachedEnemySkillDataTable = skills;
     }
     for (const auto* kinds : {&ObjectKinds::Field(), &EnemyKinds::Kinds(), &BulletKinds::Kinds(), &StandInKinds(), &BallKinds::Kinds()}) {
         for (const ObjectKind& kind : *kinds) co_await pools.LoadSceneObject(kind.id, kind.pool, true);

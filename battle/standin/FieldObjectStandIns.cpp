@@ -69,53 +69,6 @@ void BulletStandIn::CollideBulletToEnemy(ObjectBaseController* /*bullet*/, Objec
     hits.push_back({enemy->GetInstanceID(), Engine::World::Current().Get<Engine::FrameClock>().time()});
 }
 
-void GhostLightAreaStandIn::Initialize() {
-    ObstacleObjectBaseController::Initialize();
-    isOpened = false;
-    lightAreaEffect = nullptr;
-    touching.clear();
-    contacts = 0;
-}
-
-void GhostLightAreaStandIn::SetAreaEffect() {
-    if (IsState(ObjectState::DisAppear)) return;
-    if (!lightAreaEffect) {
-        if (auto* effects = sceneObject()->world().Find<Ports::IEffectManager>()) {
-            lightAreaEffect = effects->CreateWithParent(kAreaEffect, this, Engine::Vector3(), Engine::Vector3(),
-                                                        Engine::Vector3(0.65f, 0.75f, 0.65f), "TransparentFX");
-        }
-    }
-    isOpened = true;
-}
-
-void GhostLightAreaStandIn::UpdateObject(float deltaTime) {
-    ObstacleObjectBaseController::UpdateObject(deltaTime);
-    if (!isOpened || IsState(ObjectState::DisAppear)) return;
-    const IBattleDirector* director = DirectorIfAlive();
-    const bool live = director && (director->isPlay() || director->specialShotPhase() == SpecialShotPhase::WaitLoop);
-    EnemyManager* enemies = EnemyManager::Of(sceneObject()->world());
-    if (!live || !enemies) {
-        touching.clear();
-        return;
-    }
-    now_.clear();
-    std::vector<int32_t>& now = now_;
-    const Engine::Vector3 at = position();
-    const float reach = circleSize + contactMargin;
-    for (EnemyBaseController* e : enemies->Lists()) {
-        auto* body = dynamic_cast<BattlePorts::IGhostLightTarget*>(e);
-        if (!body || e->IsDown()) continue;
-        const Engine::Vector3 d = e->position() - at;
-        if (d.x * d.x + d.z * d.z > reach * reach) continue;
-        const int32_t id = e->GetInstanceID();
-        now.push_back(id);
-        if (std::find(touching.begin(), touching.end(), id) != touching.end()) continue;
-        ++contacts;
-        body->HitLight();
-    }
-    touching.swap(now_);
-}
-
 namespace {
 
 template <class C, class Shape>
@@ -178,12 +131,11 @@ const std::vector<ObjectKind>& StandInKinds() {
                             ObjectIDs::Obstacle_SpiderWeb1, ObjectIDs::Obstacle_TimePenaltyWall}) {
             k.push_back({id, ObjectTypeID::Placement, "standin/obstacle", Obstacle(), PoolType::Temporary});
         }
-        // The lit lamp's light area, under the light zone's id.
+        // The lit lamp's light area: balls pass through it; the light zone it holds reveals.
         k.push_back({ObjectID(204), ObjectTypeID::Placement, "standin/ghostlightarea",
                      [](Engine::Scene& s) {
-                         // Balls pass through the light: its collider only marks its place.
-                         Engine::SceneObject* o = Kind<GhostLightAreaStandIn, Engine::SphereCollider>(
-                             s, "GhostLightAreaStandIn", "Obstacle", LayerID::Default, false);
+                         Engine::SceneObject* o = Kind<GhostLightAreaObstacleStandIn, Engine::SphereCollider>(
+                             s, "GhostLightAreaObstacleStandIn", "Obstacle", LayerID::Default, false);
                          o->GetComponent<Engine::SphereCollider>()->isTrigger = true;
                          return o;
                      },

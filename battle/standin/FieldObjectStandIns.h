@@ -14,7 +14,6 @@
 #include "battle/field/ObstacleObjectBase.h"
 #include "battle/field/ObjectSetUp.h"
 #include "battle/field/ObjectKinds.h"
-#include "battle/ports/GhostLightPorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/SkillPorts.h"
@@ -160,30 +159,13 @@ protected:
     }
 };
 
-// The lit lamp's light area (obstacle 204) until the obstacles and the light-zone bullet are
-// built: once opened it reports each invisible body that comes within its circle while the
-// battle is in play, as the light-zone bullet reports its contacts.
-class GhostLightAreaStandIn final : public ObstacleObjectBaseController, public BattlePorts::IGhostLightArea {
+// The lit lamp's light area (obstacle 204) until the obstacles are built: a place that balls pass
+// through, holding the lamp's light zone (the bullet that reveals).
+class GhostLightAreaObstacleStandIn final : public ObstacleObjectBaseController {
 public:
-    static constexpr EffectID kAreaEffect = static_cast<EffectID>(132);
-    float circleSize = 1.0f;
-    // The body's own reach beyond the circle.
-    float contactMargin = 0.5f;
-    bool isOpened = false;
-    Ports::IEffectItem* lightAreaEffect = nullptr;
-    // Bodies inside the circle at the last frame (a contact counts as it begins), and contacts reported.
-    std::vector<int32_t> touching;
-    int32_t contacts = 0;
-
-    void SetAreaEffect() override;
     void ObstacleHitBallStop(Ports::IBall*) override {}
     void DamagePlayer(bool) override {}
     bool IsObstacleResistant(Ports::IBall*) override { return false; }
-    void Initialize() override;
-    void UpdateObject(float deltaTime) override;
-
-private:
-    std::vector<int32_t> now_;
 };
 
 // The stand-ins' kinds, in the form of the field's kind table.

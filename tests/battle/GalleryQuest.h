@@ -20,6 +20,7 @@
 #include "BattleDriver.h"
 #include "GalleryQuestData.h"
 #include "battle/BattleRoom.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/FixtureQuest.h"
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
@@ -36,6 +37,18 @@ using OvaniClient::UseGalleryQuest;
 
 // The main job's script: serves straight, then 10° to each side, every ball returned Just.
 inline OvaniClient::BattleScript GalleryScript() { return OvaniClient::BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}}; }
+
+// The world's enemies of one kind, in the enemy list's order.
+template <class Kind>
+std::vector<Kind*> EnemiesOf(Engine::World& world) {
+    std::vector<Kind*> out;
+    if (auto* enemies = Ovani::Battle::EnemyManager::Of(world)) {
+        for (Ovani::Battle::EnemyBaseController* e : enemies->Lists()) {
+            if (auto* k = dynamic_cast<Kind*>(e)) out.push_back(k);
+        }
+    }
+    return out;
+}
 
 // What each client of a room passed and ended with.
 struct GalleryRun {

@@ -175,6 +175,27 @@ void Self::NotifyGameStateExitPlay() {
     chargeRate = 0.0f;
     eventType = EventType::Request;
     Event();
+    // The request's steps are taken here, at the play's end that every client of the room passes
+    // alike, rather than over the next frames of each client's own clock: the room's barrier right
+    // after the play would find them at different steps. Nothing holds RequestWait meanwhile.
+    if (!IsState(ObjectState::Dead) && !IsState(ObjectState::DisAppear)) {
+        StepRequest();
+        StepRequest();
+    }
+}
+
+void Self::StepRequest() {
+    if (eventType == EventType::Request) {
+        eventType = EventType::RequestWait;
+        activeSkillAnimeType = ActiveSkillAnimeType::None;
+        return;
+    }
+    if (eventType != EventType::RequestWait || bigbumpoFlags.IsRequestWait()) return;
+    eventType = EventType::NextTurnWait;
+    bigbumpoFlags.Set(BigbumpoFlag::NextTurnWait);
+    backupRotationAttack = Rotation();
+    rTimeAttack = 0.0f;
+    bigbumpoFlags.Set(BigbumpoFlag::RotatingAttack);
 }
 
 void Self::NotifyGameStateInitPlay() {
@@ -238,17 +259,7 @@ void Self::UpdateEvent(float deltaTime) {
     if (!IsUseActiveSkillAttack() || !bigbumpoFlags.IsActiveAttack()) return;
     switch (eventType) {
         case EventType::Request:
-            eventType = EventType::RequestWait;
-            activeSkillAnimeType = ActiveSkillAnimeType::None;
-            break;
-        case EventType::RequestWait:
-            if (bigbumpoFlags.IsRequestWait()) break;
-            eventType = EventType::NextTurnWait;
-            bigbumpoFlags.Set(BigbumpoFlag::NextTurnWait);
-            backupRotationAttack = Rotation();
-            rTimeAttack = 0.0f;
-            bigbumpoFlags.Set(BigbumpoFlag::RotatingAttack);
-            break;
+        case EventType::RequestWait: StepRequest(); break;
         case EventType::NextTurnWait:
             if (bigbumpoFlags.IsNextTurnWait()) break;
             eventType = EventType::UIWait;

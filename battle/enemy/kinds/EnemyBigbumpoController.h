@@ -166,6 +166,8 @@ protected:
 
 private:
     void InitActiveAttackInfos();
+    // One step of the request: to RequestWait, then (unless held) to NextTurnWait.
+    void StepRequest();
     void ActiveSkillAttackEventExit();
     void ResetActiveSkillParam();
     void StartEffectActiveSkillTriggerSign();

@@ -8,7 +8,9 @@
 #include "battle/enemy/kinds/EnemyGhostLightController.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
 #include "battle/enemy/kinds/KindGameStates.h"
-#include "battle/ports/GhostLightPorts.h"
+#include "battle/actuator/BulletGhostLightZoneController.h"
+#include "battle/actuator/BulletManager.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace Ovani::Battle {
@@ -85,10 +87,22 @@ void LitLamp::StandLit() {
 void LitLamp::OpenLightArea() {
     for (ObjectBaseController* child : ChildObjectArray()) {
         if (!child || child->objectID != kLightZoneObstacle) continue;
-        if (auto* area = dynamic_cast<BattlePorts::IGhostLightArea*>(child)) {
-            area->SetAreaEffect();
-            isAreaOpened = true;
+        isAreaOpened = true;
+        BulletManager* bullets = sceneObject() ? BulletManager::Of(sceneObject()->world()) : nullptr;
+        if (!bullets) return;
+        const std::string area = child->guid().ToString();
+        // A light restored with the field (a resumed battle) is not made twice.
+        for (const auto& b : bullets->Lists()) {
+            if (b && b->objectID == BulletGhostLightZoneController::kObjectID && b->BulletParameter &&
+                b->BulletParameter->GuidString == area) {
+                return;
+            }
         }
+        // The turn player's client makes it for the room; the others receive it.
+        BulletCreateParam param;
+        param.GuidString = area;
+        param.Scale = lightAreaCircleSize;
+        bullets->CreateBullet(BulletGhostLightZoneController::kLightAreaObjectID, 0, child->position(), Engine::Vector3(), param);
         return;
     }
 }

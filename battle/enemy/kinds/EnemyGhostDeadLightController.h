@@ -1,6 +1,7 @@
 #pragma once
 // The lit lamp of a ghost wave: it rises into place over a switched-off lamp of its group,
-// switches its light on and opens its light area (its child obstacle) until the enemies' next
+// switches its light on and opens its light area (its child obstacle), whose light zone reveals
+// the hidden ghosts it touches, until the enemies' next
 // attack phase, when it dies.
 #include <cstdint>
 
@@ -25,7 +26,9 @@ public:
     // The head's local position (the head is a part of the lamp's model).
     Engine::Vector3 lightHeadPosition{0.0f, 1.0f, 0.0f};
     Engine::Vector3 appearHeadStartPos, appearHeadEndPos;
-    // Its light is on, and its light area has been opened.
+    // Tuning of the asset: the radius of the light area's circle.
+    float lightAreaCircleSize = 1.0f;
+    // Its light is on, and its light area has been opened (its light zone made).
     bool isLightOn = false, isAreaOpened = false;
 
     // The lamp dies at once (its animation may call it).

@@ -5,7 +5,6 @@
 #include "battle/enemy/kinds/KindEffects.h"
 #include "battle/enemy/kinds/SimpleKindBody.h"
 #include "battle/ports/SpecialGaugePorts.h"
-#include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/CharacterPorts.h"
@@ -47,6 +46,7 @@ void Self::OnDestroy() {
 void Self::Release() {
     ReleaseEffects();
     attackState = AttackState::None;
+    IsProcessingTurnSkill = false;
     KindClips::Release();
 }
 
@@ -115,6 +115,8 @@ void Self::UpdateAttack(float deltaTime) {
         case AttackState::hitEffect:
             if (t < 1.0f) break;
             attackState = AttackState::None;
+            // The throw is over: the enemies' turn, which waits on the mark, goes on.
+            IsProcessingTurnSkill = false;
             ClearEnemyFlags(EnemyFlags::ProcessingTurnSkill);
             Wait();
             break;
@@ -129,17 +131,7 @@ void Self::SpecialMoveGaugeDown() {
     const int32_t amount = GaugeDownAmount(gauge->ChargeNumber(), gauge->ChargeMaxNumber(), specialMoveGaugeDownParam);
     gauge->Del(amount);
     gaugeRemoved += amount;
-    if (auto* players = world->Find<Network::Ports::IPlayerManager>()) {
-        if (Network::Ports::IPlayer* player = players->myPlayerController()) player->Damage(0, Engine::Vector3(), true, false);
-    }
-    if (auto* cameras = world->Find<BattlePorts::ITurnCameras>()) {
-        BattlePorts::CameraShake shake;
-        shake.duration = 0.5f;
-        shake.velocity = 0.4f;
-        shake.insideUnitRangeX = 1.0f;
-        shake.insideUnitRangeZ = 1.0f;
-        cameras->ShakeGameCamera(shake);
-    }
+    KindEffects::ShowHitOnTurnPlayer(*world);
     PlayOneShotPan(kPainSound, 1.0f);
 }
 

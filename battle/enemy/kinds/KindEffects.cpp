@@ -1,6 +1,8 @@
 #include "battle/enemy/kinds/KindEffects.h"
 
+#include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/World.h"
+#include "net/ports/CharacterPorts.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani::Battle::KindEffects {
@@ -30,6 +32,20 @@ void Release(const EnemyBaseController& enemy, Network::Ports::IEffectItem*& ite
         item->Stop();
     }
     item = nullptr;
+}
+
+void ShowHitOnTurnPlayer(Engine::World& world) {
+    if (auto* players = world.Find<Network::Ports::IPlayerManager>()) {
+        if (Network::Ports::IPlayer* player = players->myPlayerController()) player->Damage(0, Engine::Vector3(), true, false);
+    }
+    if (auto* cameras = world.Find<BattlePorts::ITurnCameras>()) {
+        BattlePorts::CameraShake shake;
+        shake.duration = 0.5f;
+        shake.velocity = 0.4f;
+        shake.insideUnitRangeX = 1.0f;
+        shake.insideUnitRangeZ = 1.0f;
+        cameras->ShakeGameCamera(shake);
+    }
 }
 
 }  // namespace Ovani::Battle::KindEffects

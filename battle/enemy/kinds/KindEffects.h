@@ -20,5 +20,8 @@ Network::Ports::IEffectItem* Create(const EnemyBaseController& enemy, int32_t ef
 Network::Ports::IEffectItem* CreateChild(EnemyBaseController& enemy, int32_t effectId);
 // Gives the effect back (stopped, not at once) and forgets it.
 void Release(const EnemyBaseController& enemy, Network::Ports::IEffectItem*& item);
+// An enemy attack reaches the players' side: the turn player's character shows its damage
+// motion (no damage) and the game camera shakes for half a second.
+void ShowHitOnTurnPlayer(Engine::World& world);
 
 }  // namespace Ovani::Battle::KindEffects

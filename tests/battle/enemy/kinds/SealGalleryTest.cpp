@@ -37,17 +37,6 @@ using Ovani::GameStateID;
 constexpr uint32_t kQuest = 9011;
 constexpr uint32_t kBombWave = 105001, kTwinsWave = 105002, kSealWave = 105004;
 
-template <class Kind>
-std::vector<Kind*> Of(Engine::World& world) {
-    std::vector<Kind*> out;
-    if (EnemyManager* enemies = EnemyManager::Of(world)) {
-        for (EnemyBaseController* e : enemies->Lists()) {
-            if (auto* k = dynamic_cast<Kind*>(e)) out.push_back(k);
-        }
-    }
-    return out;
-}
-
 uint64_t TurnActionsSent(Engine::World& world) {
     const auto codes = world.Get<Engine::Coverage>().Snapshot().Codes(Engine::Coverage::Family::EventSent);
     const auto it = codes.find(1050);
@@ -113,15 +102,15 @@ SoloPlay Play() {
     for (long long frame = 1; frame <= 30LL * 60 * 8 && !driver.IsOver(); ++frame) {
         std::map<const Bomb*, bool> live;
         battle.Do([&] {
-            for (Bomb* b : Of<Bomb>(world)) live[b] = b->IsUpdateActiveSkillExecTimer();
+            for (Bomb* b : battle_test::EnemiesOf<Bomb>(world)) live[b] = b->IsUpdateActiveSkillExecTimer();
         });
         driver.BeforeFrame();
         battle.Frames(1);
         driver.Observe(frame);
         battle.Do([&] {
             // Live before or after the frame: a frame on which play starts or ends counts as live.
-            for (Bomb* b : Of<Bomb>(world)) live[b] = live[b] || b->IsUpdateActiveSkillExecTimer();
-            for (Bomb* b : Of<Bomb>(world)) {
+            for (Bomb* b : battle_test::EnemiesOf<Bomb>(world)) live[b] = live[b] || b->IsUpdateActiveSkillExecTimer();
+            for (Bomb* b : battle_test::EnemiesOf<Bomb>(world)) {
                 out.bombScales[static_cast<int32_t>(b->objectID)] = b->activeSkillBombModelScale().x;
                 if (b->activeSkillState == Bomb::ActiveSkillState::ExitWait && states[b] != Bomb::ActiveSkillState::ExitWait) ++out.throws;
                 const float t = b->countDownTimer ? b->countDownTimer->Timer() : 0.0f;
@@ -134,14 +123,14 @@ SoloPlay Play() {
                 asksOf[b] = b->explosionRequests;
                 selfsOf[b] = b->selfExplosionRequests;
             }
-            for (Twin* t : Of<Twin>(world)) buffsOf[t] = t->buffRequests;
-            for (Hat* h : Of<Hat>(world)) {
+            for (Twin* t : battle_test::EnemiesOf<Twin>(world)) buffsOf[t] = t->buffRequests;
+            for (Hat* h : battle_test::EnemiesOf<Hat>(world)) {
                 if (hatSeen[h] || !h->IsState(Ovani::ObjectState::Appear)) continue;
                 hatSeen[h] = true;
                 out.hatAppears.emplace_back(h->IsFirstAppear, h->smokes);
             }
             int paired = 0;
-            for (Sealer* s : Of<Sealer>(world)) paired += s->IsPairing() ? 1 : 0;
+            for (Sealer* s : battle_test::EnemiesOf<Sealer>(world)) paired += s->IsPairing() ? 1 : 0;
             out.pairedSealers = std::max(out.pairedSealers, paired);
             const uint64_t now = TurnActionsSent(world);
             // The kinds' own asks go out at once; the enemies' attack sends its turn attacks.
@@ -253,7 +242,7 @@ TEST(SealKinds, ATwinKilledAloneBuffsItsPartnerButTwinsKilledByOneShotRaiseNoBuf
         ASSERT_TRUE(w.RunToPlay());
         std::vector<Twin*> twins;
         w.battle.Do([&] {
-            twins = Of<Twin>(w.battle.world());
+            twins = battle_test::EnemiesOf<Twin>(w.battle.world());
             ASSERT_EQ(twins.size(), 2u);
             EXPECT_NE(twins[0]->isRightTwins, twins[1]->isRightTwins);
             Kill(*twins[0]);
@@ -284,7 +273,7 @@ TEST(SealKinds, TheDownerTakesItsShareOfTheGaugeAtItsThrowsHit) {
     Downer* downer = nullptr;
     auto& gauge = w.battle.director->specialShotParameter;
     w.battle.Do([&] {
-        const auto downers = Of<Downer>(w.battle.world());
+        const auto downers = battle_test::EnemiesOf<Downer>(w.battle.world());
         ASSERT_EQ(downers.size(), 1u);
         downer = downers[0];
         gauge.ChargeNumber = gauge.ChargeMaxNumber;
@@ -306,7 +295,7 @@ TEST(SealKinds, APairingWrittenByPythonSealsThatPanelAndOursReadsInPython) {
     WaveAt w(kSealWave);
     std::vector<Sealer*> sealers;
     ASSERT_TRUE(w.PlayUntil([&] {
-        sealers = Of<Sealer>(w.battle.world());
+        sealers = battle_test::EnemiesOf<Sealer>(w.battle.world());
         return sealers.size() == 2 && sealers[1]->IsPairing() &&
                w.battle.director->CurrentState() == GameStateID::ServiceShot;
     }));
@@ -357,7 +346,7 @@ TEST(SealKinds, TheSealersAndHatsRecordsRoundTripThroughPythonsJson) {
     WaveAt w(kSealWave);
     std::vector<Sealer*> sealers;
     ASSERT_TRUE(w.PlayUntil([&] {
-        sealers = Of<Sealer>(w.battle.world());
+        sealers = battle_test::EnemiesOf<Sealer>(w.battle.world());
         return sealers.size() == 2 && sealers[0]->IsPairing();
     }));
     std::string line;
