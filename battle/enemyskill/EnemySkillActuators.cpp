@@ -1,6 +1,7 @@
 #include "battle/enemyskill/EnemySkillActuators.h"
 
 #include "battle/actuator/SkillIds.h"
+#include "battle/enemyskill/EnemyBossPartSkillActuators.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
 
 namespace Ovani {
@@ -22,6 +23,17 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::BuffAttack, MakeActuator<ActuateEnemySkillBuffAttack>},
         {EnemySkillIDs::SpiderLegObstacle, MakeActuator<ActuateEnemySkillSpiderLegObstacle>},
         {EnemySkillIDs::GeneralEliminationMulti, MakeActuator<ActuateEnemySkillGeneralEliminationMulti>},
+        {EnemySkillIDs::Move, MakeActuator<ActuateEnemySkillMove>},
+        {EnemySkillIDs::Escape, MakeActuator<ActuateEnemySkillEscape>},
+        {EnemySkillIDs::DarumaBodyRevive, MakeActuator<ActuateEnemySkillDarumaBodyRevive>},
+        {EnemySkillIDs::RepairObstacle, MakeActuator<ActuateEnemySkillRepairObstacle>},
+        {EnemySkillIDs::ReviveGolemHand, MakeActuator<ActuateEnemySkillReviveGolemHand>},
+        {EnemySkillIDs::ReviveSpiderLeg, MakeActuator<ActuateEnemySkillReviveSpiderLeg>},
+        {EnemySkillIDs::PlacementSpiderLeg, MakeActuator<ActuateEnemySkillPlacementSpiderLeg>},
+        {EnemySkillIDs::WoodNutsPoisonRelease, MakeActuator<ActuateEnemySkillWoodNutsPoisonRelease>},
+        {EnemySkillIDs::WoodNutsExplosion, MakeActuator<ActuateEnemySkillWoodNutsExplosion>},
+        {EnemySkillIDs::SpiderBossAttack, MakeActuator<ActuateEnemySkillSpiderBossAttack>},
+        {EnemySkillIDs::MagusSummonHand, MakeActuator<ActuateEnemySkillMagusSummonHand>},
     };
     return table;
 }
