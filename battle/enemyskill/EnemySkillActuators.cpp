@@ -6,6 +6,7 @@
 #include "battle/enemyskill/ActuateEnemySkillWindSendAndHurricane.h"
 #include "battle/enemyskill/ActuateEnemySkillElectricSupplyAndThunder.h"
 #include "battle/enemyskill/ActuateEnemySkillBallCountDamage.h"
+#include "battle/enemyskill/EnemyBossPartSkillActuators.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
 #include "battle/enemyskill/ActuateEnemySkillExplosion.h"
 #include "battle/enemyskill/ActuateEnemySkillKindAttack.h"
@@ -38,6 +39,17 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::AttackExplosion, MakeActuator<ActuateEnemySkillAttackExplosion>},
         {EnemySkillIDs::BigBumpoAttack, MakeActuator<ActuateEnemySkillBigBumpoAttack>},
         {EnemySkillIDs::SpecialMoveGaugeDown, MakeActuator<ActuateEnemySkillSpecialMoveGaugeDown>},
+        {EnemySkillIDs::Move, MakeActuator<ActuateEnemySkillMove>},
+        {EnemySkillIDs::Escape, MakeActuator<ActuateEnemySkillEscape>},
+        {EnemySkillIDs::DarumaBodyRevive, MakeActuator<ActuateEnemySkillDarumaBodyRevive>},
+        {EnemySkillIDs::RepairObstacle, MakeActuator<ActuateEnemySkillRepairObstacle>},
+        {EnemySkillIDs::ReviveGolemHand, MakeActuator<ActuateEnemySkillReviveGolemHand>},
+        {EnemySkillIDs::ReviveSpiderLeg, MakeActuator<ActuateEnemySkillReviveSpiderLeg>},
+        {EnemySkillIDs::PlacementSpiderLeg, MakeActuator<ActuateEnemySkillPlacementSpiderLeg>},
+        {EnemySkillIDs::WoodNutsPoisonRelease, MakeActuator<ActuateEnemySkillWoodNutsPoisonRelease>},
+        {EnemySkillIDs::WoodNutsExplosion, MakeActuator<ActuateEnemySkillWoodNutsExplosion>},
+        {EnemySkillIDs::SpiderBossAttack, MakeActuator<ActuateEnemySkillSpiderBossAttack>},
+        {EnemySkillIDs::MagusSummonHand, MakeActuator<ActuateEnemySkillMagusSummonHand>},
     };
     return table;
 }

@@ -100,10 +100,6 @@ void Boss::SetParameter() {
     radRate = rotRate = prevRadRate = prevRotRate = 0.0f;
 }
 
-double Boss::RealtimeSinceStartup() const {
-    return sceneObject() ? sceneObject()->world().Get<Engine::FrameClock>().realtimeSinceStartup() : 0.0;
-}
-
 void Boss::RecountHands() {
     // A hand stands on the field from the moment it is linked to its boss, appeared or not.
     handCount = 0;
@@ -113,7 +109,7 @@ void Boss::RecountHands() {
 }
 
 void Boss::RaiseRotateParameter(float radPhase, float rotPhase) {
-    rotationStartRealtime = RealtimeSinceStartup();
+    orbitElapsed = 0.0;
     // A phase from the room is held to the cycle: anything else would place no hand anywhere sound.
     prevRadRate = std::isfinite(radPhase) ? Frac(radPhase) : 0.0f;
     prevRotRate = std::isfinite(rotPhase) ? Frac(rotPhase) : 0.0f;
@@ -143,7 +139,7 @@ void Boss::ReviveAllGolemHand() {
     if (!any) IsProcessingTurnSkill = false;
 }
 
-void Boss::RotationChildHand() {
+void Boss::RotationChildHand(float deltaTime) {
     if (handCount == 0) return;
     const EnemyManager* enemies = Enemies();
     // Outside live play the orbit holds still too: the turn player's hits then meet the hands
@@ -156,12 +152,15 @@ void Boss::RotationChildHand() {
         prevRotRate = rotRate;
     } else {
         if (!isPrevUpdate) {
+            // It turns on from where the hold left it.
             isPrevUpdate = true;
+            orbitElapsed = 0.0;
             SendRotateParameter();
+        } else if (deltaTime > 0.0f) {
+            orbitElapsed += deltaTime;
         }
-        const double t = RealtimeSinceStartup() - rotationStartRealtime;
-        radRate = GolemOrbit::Phase(prevRadRate, t, radiusAroundTime);
-        rotRate = GolemOrbit::Phase(prevRotRate, t, rotationAroundTime);
+        radRate = GolemOrbit::Phase(prevRadRate, orbitElapsed, radiusAroundTime);
+        rotRate = GolemOrbit::Phase(prevRotRate, orbitElapsed, rotationAroundTime);
     }
     const float r = GolemOrbit::Radius(radRate, rotateRadiusMin, rotateRadiusMax);
     const Engine::Vector3 at = position();
@@ -180,7 +179,7 @@ void Boss::RotationChildHand() {
 
 void Boss::LateUpdateObject(float deltaTime) {
     EnemyBaseController::LateUpdateObject(deltaTime);
-    RotationChildHand();
+    RotationChildHand(deltaTime);
 }
 
 void Boss::AddChild(ObjectBaseController* child) {

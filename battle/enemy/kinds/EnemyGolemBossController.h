@@ -46,7 +46,10 @@ public:
     float rotationAroundTime = 0.0f;
     int32_t handCount = 0;
     bool isPrevUpdate = false;
-    double rotationStartRealtime = 0.0;
+    // Seconds of the battle's own frames the orbit has turned since its phases were last set
+    // (by a 1076, or on turning again after a hold): every client steps the same frames, so the
+    // same phases put the hands in the same places, however the clients' clocks stand.
+    double orbitElapsed = 0.0;
     float radRate = 0.0f, rotRate = 0.0f;
     float prevRadRate = 0.0f, prevRotRate = 0.0f;
     // How many 1076 it took and what the last brought.
@@ -57,13 +60,14 @@ public:
     void AddHandCount() { ++handCount; }
     // The count as the hands it holds (each hand once, however it came on or was restored).
     void RecountHands();
-    // Room event 1076, on every client: the clock restarts from these phases now.
+    // Room event 1076, on every client: the orbit restarts from these phases now.
     void RaiseRotateParameter(float prevRadRate, float prevRotRate) override;
     // The revival turn skill: every hand below 1 life is summoned again; with none, the turn
     // skill ends at once.
     void ReviveAllGolemHand();
-    // One late update's orbit: the phases on real time (frozen while paused) and the hands placed.
-    void RotationChildHand();
+    // One late update's orbit: the phases `deltaTime` of battle time on (frozen while paused) and
+    // the hands placed.
+    void RotationChildHand(float deltaTime);
 
     int32_t GetWaitAnimeNameHash(int32_t) const override { return anim_wait; }
     int32_t GetDamageAnimeNameHash(int32_t) const override { return anim_damage; }
@@ -91,7 +95,6 @@ protected:
 
 private:
     bool isParameterSet_ = false;
-    double RealtimeSinceStartup() const;
     void SendRotateParameter();
 };
 

@@ -93,6 +93,7 @@ TEST(RoomGames, AGalleryQuestIsScheduledAndItsGameDealsItsDeck) {
     ASSERT_EQ(ids, (std::vector<uint32_t>{9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9010, 9011, 9016}));
     ASSERT_EQ(ids, (std::vector<uint32_t>{9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9010, 9011, 9015}));
     ASSERT_EQ(ids, (std::vector<uint32_t>{9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9010, 9011, 9014}));
+    ASSERT_EQ(ids, (std::vector<uint32_t>{9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9010, 9011, 9013}));
 
     const OvaniTest::GameApiServer api;
     const auto schedule =

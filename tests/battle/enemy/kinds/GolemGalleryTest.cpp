@@ -321,12 +321,12 @@ TEST(GolemWire, RotationParameterDecodesInPythonAndPythonsAppliesToTheBoss) {
         // From this client's own player, the turn player of a solo battle.
         const std::string self = Ovani::AppNetworkManager::Current().selfPlayer().UserId;
         const int32_t before = boss->rotateParametersReceived;
-        const double now = battle.world().Get<Engine::FrameClock>().realtimeSinceStartup();
         Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::EnemyGolemRotationParam, theirs[0], self);
         EXPECT_EQ(boss->rotateParametersReceived, before + 1);
         EXPECT_FLOAT_EQ(boss->prevRadRate, 0.125f);
         EXPECT_FLOAT_EQ(boss->prevRotRate, 0.75f);
-        EXPECT_DOUBLE_EQ(boss->rotationStartRealtime, now);
+        // The orbit turns on from these phases, its battle time since them starting at 0.
+        EXPECT_EQ(boss->orbitElapsed, 0.0);
         // A phase that is no number never reaches the hands' places.
         Ovani::AppNetworkManager::Current().EventExecutor().ExecuteBytes(Ovani::AppNetworkEventCode::EnemyGolemRotationParam, theirs[1], self);
         EXPECT_EQ(boss->rotateParametersReceived, before + 1);
@@ -382,13 +382,11 @@ TEST(GolemRoom, ClocksApartByAnOffsetRunTheSameOrbitAfterTheResync) {
                 Engine::World::Scope scope(w);
                 Boss* boss = FindBoss(w);
                 if (!boss || boss->IsDown() || boss->rotateParametersReceived < 1) continue;
-                if (receivedAt[i] < 0) {
-                    receivedAt[i] = frame;
-                    starts[i] = boss->rotationStartRealtime;
-                }
+                if (receivedAt[i] < 0) receivedAt[i] = frame;
                 if (frame - receivedAt[i] == kSampleAfter && phases[i].empty()) {
                     // The phases it runs, and where the orbit it took from the 1076 puts it now.
-                    const double elapsed = w.Get<Engine::FrameClock>().realtimeSinceStartup() - boss->rotationStartRealtime;
+                    const double elapsed = boss->orbitElapsed;
+                    starts[i] = elapsed;
                     phases[i] = {boss->radRate, boss->rotRate, boss->prevRadRate, boss->prevRotRate,
                                  Orbit::Phase(boss->prevRadRate, elapsed, boss->radiusAroundTime),
                                  Orbit::Phase(boss->prevRotRate, elapsed, boss->rotationAroundTime)};
@@ -403,9 +401,9 @@ TEST(GolemRoom, ClocksApartByAnOffsetRunTheSameOrbitAfterTheResync) {
         EXPECT_NEAR(phases[i][0], phases[i][4], 1e-4f) << "client " << i;
         EXPECT_NEAR(phases[i][1], phases[i][5], 1e-4f) << "client " << i;
     }
-    // Their clocks restarted at readings the offset apart (give or take the message's frames),
-    // from the same phases: the same orbit on both from there.
-    EXPECT_NEAR(starts[1] - starts[0], kOffset, 0.5);
+    // The orbit runs on the battle's frames, not on the clocks' readings: the offset shows
+    // nowhere, both ran the same time from the same phases.
+    EXPECT_DOUBLE_EQ(starts[1], starts[0]);
     EXPECT_EQ(phases[1][2], phases[0][2]);
     EXPECT_EQ(phases[1][3], phases[0][3]);
     // Twenty frames on, they are at most the message's frames apart on the orbit.

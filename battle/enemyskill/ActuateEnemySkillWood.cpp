@@ -1,0 +1,57 @@
+// The wood boss's skills: it drops a seeded number of nuts into the target groups, a nut
+// releases its poison, and the wood throws every nut lying on the field, each exploding with a
+// share of the wood's attack. The wood holds the enemies' turn while its nuts fly.
+#include <cstdint>
+
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyWoodController.h"
+#include "battle/enemy/kinds/EnemyWoodNutsController.h"
+#include "battle/enemyskill/EnemyBossPartSkillActuators.h"
+#include "battle/enemyskill/EnemySkillActuation.h"
+#include "engine/core/World.h"
+
+namespace Ovani::Battle {
+
+using namespace EnemySkill;
+
+void ActuateEnemySkillWoodDropNuts::Exec(Engine::World&, const ActuateSkillParam& content) {
+    auto* wood = dynamic_cast<EnemyWoodController*>(FindCasterEnemy(content));
+    const auto record = Record(content);
+    if (!wood || !record) return;
+    // Every client draws the same count from the message's seed.
+    wood->DropNuts(SeededDraw(content.randSeed, record->Param2, record->Param3), Groups(content));
+}
+
+void ActuateEnemySkillWoodNutsPoisonRelease::Exec(Engine::World&, const ActuateSkillParam& content) {
+    auto* nut = dynamic_cast<EnemyWoodNutsController*>(FindCasterEnemy(content));
+    const auto record = Record(content);
+    if (!nut || !record) return;
+    nut->Event(record->Param1);
+}
+
+void ActuateEnemySkillWoodNutsExplosion::Exec(Engine::World& world, const ActuateSkillParam& content) {
+    auto* wood = dynamic_cast<EnemyWoodController*>(FindCasterEnemy(content));
+    const auto record = Record(content);
+    EnemyManager* enemies = Enemies(world);
+    if (!wood || !record || !enemies || Groups(content).empty()) return;
+    const int32_t power = Scaled(record->Param1, wood->attackPower) / 1000;
+    bool thrown = false;
+    for (int32_t g : Groups(content)) {
+        const auto alive = enemies->GetAliveEnemies(g);
+        if (!alive) continue;
+        for (const auto* e : *alive) {
+            auto* nut = dynamic_cast<EnemyWoodNutsController*>(FindEnemy(e->guid()));
+            if (!nut || !nut->IsDrop()) continue;
+            // The wood winds up once, before its first nut; with none on the field it stays still.
+            if (!thrown) {
+                thrown = true;
+                wood->IsProcessingTurnSkill = true;
+                wood->Attack();
+            }
+            wood->AddThrowNutsCount();
+            nut->Attack(power, wood->attribute);
+        }
+    }
+}
+
+}  // namespace Ovani::Battle

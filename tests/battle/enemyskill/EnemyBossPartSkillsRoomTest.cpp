@@ -1,0 +1,267 @@
+// The movement and boss-part skills on their whole road in a room of two: a gallery wave of
+// quest 9013 played through the real director, the turn player sending each skill as the room's
+// enemy-turn action (1050) with its seed, both clients running the registered actuator on the
+// caster of that wave. Each row names the wave, the caster and the turn skill row, and checks
+// what both worlds show afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/BattleRoom.h"
+#include "battle/GalleryQuest.h"
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyDarumaHeadBaseController.h"
+#include "battle/enemy/kinds/EnemyMagus.h"
+#include "battle/enemyskill/EnemyBossPartSkillActuators.h"
+#include "battle/enemyskill/EnemySkillActuation.h"
+#include "battle/field/ObjectManager.h"
+#include "engine/core/World.h"
+#include "battle/flow/GameManager.h"
+#include "battle/skill/SkillManager.h"
+#include "battle/standin/BattleStandIns.h"
+#include "net/room/AppNetworkManager.h"
+
+namespace battle_test {
+namespace {
+
+using Ovani::ActuateSkillParam;
+using Ovani::GameStateID;
+using Ovani::Battle::EnemyBaseController;
+
+constexpr uint32_t kQuest = 9013;
+// tests/fixtures/master/gallery/move: the waves and the turn skill rows.
+constexpr uint32_t kWalkers = 107001, kMagus = 107003;
+constexpr uint32_t kMoveAside = 107101, kMovePoint = 107102, kMoveMiddle = 107103, kEscapeAside = 107104,
+                   kEscapeNowhere = 107106, kRestack = 107105, kSummonBoth = 107121,
+                   kSummonType4 = 107122;
+
+// A room of two on one wave of the gallery quest, started and past the first serve's set-up.
+class SkillRoom {
+public:
+    explicit SkillRoom(uint32_t wave) {
+        for (size_t i = 0; i < 2; ++i) {
+            UseGalleryQuest(room.battle(i), kQuest, {wave});
+            room.client(i).world.Get<Engine::GuidSource>().Seed(i + 1);
+        }
+        room.Start();
+        if (::testing::Test::HasFatalFailure()) return;
+        started = room.Until([&] { return a().director->CurrentState() == GameStateID::ServiceShot; }, 900);
+        room.Frames(20);
+        for (BattleSetup* s : {&a(), &b()}) {
+            s->Do([&, s] {
+                s->standIns->skills->OnActuated += [this](const Ovani::SkillManager::Actuated& x) {
+                    if (x.isEnemy) ++actuated[static_cast<size_t>(x.status == Ovani::ActuateStatus::NoActuator)];
+                };
+            });
+        }
+    }
+    BattleSetup& a() { return room.battle(0); }
+    BattleSetup& b() { return room.battle(1); }
+
+    // The enemy of `group` in world `s`, as `Kind` (the first one of that kind in the group).
+    template <class Kind = EnemyBaseController>
+    Kind* In(BattleSetup& s, int32_t group) {
+        for (const auto& r : s.standIns->enemies->objects()) {
+            auto* e = dynamic_cast<Kind*>(r.get());
+            if (e && e->groupIndex == group) return e;
+        }
+        return nullptr;
+    }
+    template <class Kind>
+    std::vector<Kind*> All(BattleSetup& s) {
+        std::vector<Kind*> out;
+        for (const auto& r : s.standIns->enemies->objects()) {
+            if (auto* e = dynamic_cast<Kind*>(r.get())) out.push_back(e);
+        }
+        return out;
+    }
+
+    // Turn skill `skill` of the caster in `group`, on `groups`, sent by the turn player.
+    void Send(uint32_t skill, int32_t group, std::vector<int32_t> groups) {
+        const std::string caster = a().Do([&] {
+            EnemyBaseController* e = In(a(), group);
+            return e ? e->guid().ToString() : std::string();
+        });
+        ASSERT_FALSE(caster.empty()) << "no caster in group " << group;
+        a().Do([&] {
+            ActuateSkillParam p;
+            p.isEnemy = true;
+            p.skillTableID = skill;
+            p.targetGroupIndices = groups;
+            p.groupCount = static_cast<int32_t>(groups.size());
+            p.guidString = caster;
+            Ovani::AppNetworkManager::Current().EnemyTurnAction(p);
+        });
+    }
+    void Both(const std::function<void(BattleSetup&)>& f) {
+        for (BattleSetup* s : {&a(), &b()}) s->Do([&] { f(*s); });
+    }
+    bool Processing(BattleSetup& s) { return s.Do([&] { return s.standIns->enemies->IsProcessingTurnSkill(); }); }
+
+    BattleRoom room;
+    bool started = false;
+    // Enemy skills run on both worlds: [0] by an actuator, [1] with none registered.
+    int actuated[2] = {0, 0};
+};
+
+void ExpectAt(const EnemyBaseController* e, Engine::Vector3 at, const char* what) {
+    ASSERT_NE(e, nullptr) << what;
+    EXPECT_NEAR(e->position().x, at.x, 1e-3f) << what;
+    EXPECT_NEAR(e->position().y, at.y, 1e-3f) << what;
+    EXPECT_NEAR(e->position().z, at.z, 1e-3f) << what;
+}
+
+TEST(BossPartSkillsRoom, TheMoveTargetOfEachModeTruncatesItsThousandths) {
+    using Ovani::Battle::EventMoveTarget;
+    Engine::World world;
+    Engine::World::Scope scope(world);
+    struct Case {
+        int32_t p1, p2, p3, p4;
+        Engine::Vector3 from;
+        std::optional<Engine::Vector3> to;
+    };
+    const Case cases[] = {
+        {0, 2500, 0, 0, {-3, 0.5f, 4}, Engine::Vector3(-2, 0.5f, 4)},
+        // The side is the caster's, whatever the sign of the distance; 1999 reads as 1.
+        {-999, -2500, 0, 0, {3, 0, 4}, Engine::Vector3(2, 0, 4)},
+        {999, 1999, 0, 0, {0.25f, 0, 2}, Engine::Vector3(1, 0, 2)},
+        {1500, 1999, 0, -1999, {3, 0, 4}, Engine::Vector3(1, 0, -1)},
+        {1000, -2500, 999, 4000, {3, 0, 4}, Engine::Vector3(-2, 0, 4)},
+        {2000, 1000, 1000, 1000, {3, 0, 4}, std::nullopt},
+        {-1000, 1000, 0, 0, {3, 0, 4}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto to = EventMoveTarget(c.p1, c.p2, c.p3, c.p4, c.from, 5);
+        ASSERT_EQ(to.has_value(), c.to.has_value()) << c.p1;
+        if (!to) continue;
+        EXPECT_EQ(to->x, c.to->x) << c.p1;
+        EXPECT_EQ(to->y, c.to->y) << c.p1;
+        EXPECT_EQ(to->z, c.to->z) << c.p1;
+    }
+    // At x = 0 the seed picks the side: the same seed the same side, and both sides are taken;
+    // a reversed draw ("1 to 0") is taken in order.
+    for (int32_t seed : {1, 7, 123456, 2147483646}) {
+        const int32_t n = Ovani::Battle::EnemySkill::SeededDraw(seed, 1, 0);
+        EXPECT_TRUE(n == 0 || n == 1) << seed;
+        EXPECT_EQ(Ovani::Battle::EnemySkill::SeededDraw(seed, 0, 1), n) << seed;
+    }
+    bool left = false, right = false;
+    for (int32_t seed = 1; seed <= 16; ++seed) {
+        const float x = EventMoveTarget(0, 2000, 0, 0, {0, 0, 3}, seed)->x;
+        EXPECT_EQ(EventMoveTarget(0, 2000, 0, 0, {0, 0, 3}, seed)->x, x);
+        EXPECT_EQ(std::fabs(x), 2.0f);
+        (x > 0 ? right : left) = true;
+    }
+    EXPECT_TRUE(left && right);
+}
+
+TEST(BossPartSkillsRoom, WalkersMoveAsideToAPointOrTheMiddleAndEscapeOrStay) {
+    SkillRoom r(kWalkers);
+    ASSERT_TRUE(r.started);
+    // Caster group, row, where both worlds show it afterwards.
+    struct Row {
+        const char* what;
+        int32_t group;
+        uint32_t skill;
+        Engine::Vector3 at;
+    };
+    const Row rows[] = {
+        {"aside from x = -3 by 2.5: to -2, its y and z kept", 1, kMoveAside, {-2.0f, 0.0f, 3.0f}},
+        {"to the point 1999, 0, -1999: (1, 0, -1)", 2, kMovePoint, {1.0f, 0.0f, -1.0f}},
+        {"a mode of 2000: the field's middle", 3, kMoveMiddle, {0.0f, 0.0f, 0.0f}},
+        {"an escape of a mode of 2000 leaves it where it stands", 4, kEscapeNowhere, {1.5f, 0.0f, 2.5f}},
+    };
+    for (const Row& row : rows) {
+        r.Send(row.skill, row.group, {row.group});
+        r.room.Frames(2);
+        // Only the escape holds the enemies' turn; one that goes nowhere holds nothing.
+        EXPECT_FALSE(r.Processing(r.a())) << row.what;
+        EXPECT_FALSE(r.Processing(r.b())) << row.what;
+    }
+    r.room.Frames(150);
+    for (const Row& row : rows) {
+        ExpectAt(r.In(r.a(), row.group), row.at, row.what);
+        ExpectAt(r.In(r.b(), row.group), row.at, row.what);
+    }
+    // The escape aside from x = 1.5 runs to x = 4, holding the turn until it is there, and leaves.
+    r.Send(kEscapeAside, 4, {4});
+    r.room.Frames(3);
+    EXPECT_TRUE(r.Processing(r.a()));
+    EXPECT_TRUE(r.Processing(r.b()));
+    ASSERT_TRUE(r.room.Until([&] { return !r.Processing(r.a()) && !r.Processing(r.b()); }, 300));
+    for (BattleSetup* s : {&r.a(), &r.b()}) {
+        // Gone from the field (and then from the registry).
+        const EnemyBaseController* e = r.In(*s, 4);
+        EXPECT_TRUE(e == nullptr || e->IsDown());
+    }
+    EXPECT_EQ(r.actuated[0], 2 * 5);
+    EXPECT_EQ(r.actuated[1], 0);
+}
+
+TEST(BossPartSkillsRoom, TheDarumaRestacksTheBodiesItLostFromItsOwnRecords) {
+    SkillRoom r(kWalkers);
+    ASSERT_TRUE(r.started);
+    using Head = Ovani::Battle::EnemyDarumaHeadBaseController;
+    // The turn player's ball brings both bodies down on both worlds.
+    r.Both([&](BattleSetup& s) {
+        for (auto* body : r.In<Head>(s, 0)->Bodies()) body->Damage(body->life + 5000, {0, 0, 1}, true, true);
+    });
+    ASSERT_TRUE(r.room.Until([&] { return r.In<Head>(r.a(), 0)->Bodies().empty() && r.In<Head>(r.b(), 0)->Bodies().empty(); }, 200));
+    r.Send(kRestack, 0, {0});
+    r.room.Frames(2);
+    EXPECT_TRUE(r.Processing(r.b()));
+    // The turn player makes the bodies from the head's records; the other takes them as creations.
+    ASSERT_TRUE(r.room.Until([&] { return !r.Processing(r.a()) && !r.Processing(r.b()); }, 300));
+    for (BattleSetup* s : {&r.a(), &r.b()}) {
+        Head* head = r.In<Head>(*s, 0);
+        ASSERT_EQ(head->Bodies().size(), 2u);
+        EXPECT_EQ(head->Bodies().size(), head->childParamData.size());
+        for (auto* body : head->Bodies()) EXPECT_GT(body->life, 0);
+    }
+    // With nothing lost, the restack ends at once.
+    r.Send(kRestack, 0, {0});
+    r.room.Frames(2);
+    EXPECT_FALSE(r.Processing(r.a()));
+    EXPECT_FALSE(r.Processing(r.b()));
+}
+
+TEST(BossPartSkillsRoom, TheMagusSummonsOnceAQuarterOfItsLifeIsGoneAndAnUnknownTypeHoldsNothing) {
+    SkillRoom r(kMagus);
+    ASSERT_TRUE(r.started);
+    using Magus = Ovani::Battle::EnemyMagusController;
+    using MagusHand = Ovani::Battle::EnemyMagusHandController;
+    // A type outside 1..3 summons nothing and leaves the magus unmarked.
+    r.Both([&](BattleSetup& s) {
+        // The wave's magus is tougher for the scripted player; here it stands at 740 of 1000.
+        Magus* m = r.In<Magus>(s, 0);
+        m->maxlife = 1000;
+        m->life = 740;
+        m->CheckSummon();
+    });
+    r.Send(kSummonType4, 0, {1, 2});
+    r.room.Frames(2);
+    EXPECT_FALSE(r.Processing(r.a()));
+    EXPECT_FALSE(r.Processing(r.b()));
+    // Life 1000 down to 740 with a step of 25 %: one summon of both hands.
+    r.Both([&](BattleSetup& s) { r.In<Magus>(s, 0)->CheckSummon(); });
+    r.Send(kSummonBoth, 0, {1, 2});
+    ASSERT_TRUE(r.room.Until([&] { return !r.Processing(r.a()) && !r.Processing(r.b()); }, 600));
+    r.room.Frames(30);
+    for (BattleSetup* s : {&r.a(), &r.b()}) {
+        EXPECT_EQ(r.In<Magus>(*s, 0)->summonsStarted, 1);
+        EXPECT_EQ(r.All<MagusHand>(*s).size(), 2u);
+    }
+    // Still within the first quarter: the check does not pass again, nothing more is summoned.
+    r.Both([&](BattleSetup& s) { r.In<Magus>(s, 0)->CheckSummon(); });
+    r.Send(kSummonBoth, 0, {1, 2});
+    r.room.Frames(30);
+    for (BattleSetup* s : {&r.a(), &r.b()}) EXPECT_EQ(r.In<Magus>(*s, 0)->summonsStarted, 1);
+    EXPECT_FALSE(r.Processing(r.a()));
+}
+
+}  // namespace
+}  // namespace battle_test
