@@ -1,15 +1,15 @@
 #include "battle/enemyskill/EnemySkillActuators.h"
 
 #include "battle/actuator/SkillIds.h"
-#include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
-#include "battle/enemyskill/ActuateEnemyTravellingShotBigAttacks.h"
-#include "battle/enemyskill/ActuateEnemySkillWindSendAndHurricane.h"
-#include "battle/enemyskill/ActuateEnemySkillElectricSupplyAndThunder.h"
 #include "battle/enemyskill/ActuateEnemySkillBallCountDamage.h"
-#include "battle/enemyskill/EnemyBossPartSkillActuators.h"
-#include "battle/enemyskill/EnemyGroupSkillActuators.h"
+#include "battle/enemyskill/ActuateEnemySkillElectricSupplyAndThunder.h"
 #include "battle/enemyskill/ActuateEnemySkillExplosion.h"
 #include "battle/enemyskill/ActuateEnemySkillKindAttack.h"
+#include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
+#include "battle/enemyskill/ActuateEnemySkillWindSendAndHurricane.h"
+#include "battle/enemyskill/ActuateEnemyTravellingShotBigAttacks.h"
+#include "battle/enemyskill/EnemyBossPartSkillActuators.h"
+#include "battle/enemyskill/EnemyGroupSkillActuators.h"
 
 namespace Ovani {
 
