@@ -233,7 +233,9 @@ TEST(BlastSkillsRoom, TheDeckHitAtItsEdgesTheBlastsExactDamageAndAMessageWithout
     EXPECT_EQ(bumpoLives(bob), (std::vector<int32_t>{250, 250}));
     // Its armed skill ended on both (the bomb itself may have left the field since).
     for (const Engine::Ref<Bomb>* bomb : {&aliceBomb, &bobBomb}) {
-        if (*bomb) EXPECT_TRUE((*bomb)->execDeadSkill);
+        if (*bomb) {
+            EXPECT_TRUE((*bomb)->execDeadSkill);
+        }
     }
     // A charged attack whose message lacks its root names no big bumpo: nothing starts, nothing
     // breaks, on either client.
