@@ -2,7 +2,9 @@
 
 #include "battle/actuator/SkillIds.h"
 #include "battle/enemyskill/ActuateEnemyBakuSkills.h"
+#include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
 #include "battle/enemyskill/ActuateEnemySkillXmasTreeCharge.h"
+#include "battle/enemyskill/ActuateEnemyTravellingShotBigAttacks.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
 
 namespace Ovani {
@@ -24,6 +26,9 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::BuffAttack, MakeActuator<ActuateEnemySkillBuffAttack>},
         {EnemySkillIDs::SpiderLegObstacle, MakeActuator<ActuateEnemySkillSpiderLegObstacle>},
         {EnemySkillIDs::GeneralEliminationMulti, MakeActuator<ActuateEnemySkillGeneralEliminationMulti>},
+        {EnemySkillIDs::MagusHandAttack, MakeActuator<ActuateEnemySkillMagusHandAttack>},
+        {EnemySkillIDs::TailWeaknessBigAttack, MakeActuator<ActuateEnemySkillTailWeaknessBigAttack>},
+        {EnemySkillIDs::GhostBigAttack, MakeActuator<ActuateEnemySkillGhostBigAttack>},
         {EnemySkillIDs::BakuSaucerShot, MakeActuator<ActuateEnemyBakuSaucerShot>},
         {EnemySkillIDs::BakuSummonTeaCup, MakeActuator<ActuateEnemyBakuSummonTeaCup>},
         {EnemySkillIDs::BakuDrinkTea, MakeActuator<ActuateEnemyBakuDrinkTea>},

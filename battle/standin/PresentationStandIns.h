@@ -52,6 +52,8 @@ public:
         bool stopped = false, destroyed = false;
         // How often it was moved after it was made (an effect flying along a path).
         int moves = 0;
+        bool active = true;
+        Engine::Vector3 sizeOverLifetime{1.0f, 1.0f, 1.0f};
         const EffectRecorder* owner = nullptr;
         bool IsPlaying(double now) const { return !stopped && now >= startTime && now < startTime + duration; }
         bool isStop(double now) const { return stopped || now >= startTime + duration; }
@@ -65,6 +67,8 @@ public:
             position = at;
             ++moves;
         }
+        void SetActive(bool on) override { active = on; }
+        void SetSizeOverLifetimeModuleConstantMax(const Engine::Vector3& size) override { sizeOverLifetime = size; }
     };
 
     explicit EffectRecorder(Engine::World& world) : world_(world) {}

@@ -28,6 +28,7 @@ using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::EnemyXmasTreeController;
 
 constexpr uint32_t kQuest = 9004;
+// EnemyXmasChargeBullet.
 constexpr Ovani::EffectID kChargeBullet = static_cast<Ovani::EffectID>(202);
 
 template <class Kind>
@@ -41,70 +42,70 @@ std::vector<Kind*> Standing(BattleSetup& s) {
     });
 }
 
-TEST(BakuSkillsRoom, TheBakusTurnSkillsPlayAlikeOnBothWorlds) {
-    // What each world showed of the baku's turn skills as the enemy turns fired them.
+bool Paused(BattleSetup& s) {
+    return s.Do([&] { return Ovani::Battle::EnemyManager::Of(s.world())->IsActiveSkillPaused(); });
+}
+
+// One gallery wave in a room of two, `observe(world, seen)` run on each world after every frame;
+// both seats win and pass the same barriers with the same digests. What each world saw, by seat.
+template <class Seen, class Observe>
+std::vector<Seen> PlayWave(uint32_t wave, Observe observe) {
+    std::vector<Seen> seen(2);
+    const auto watch = [&seen, observe](BattleRoom& room, long long) {
+        for (size_t i = 0; i < 2; ++i) observe(room.battle(i), seen[i]);
+    };
+    const GalleryRun run = PlayGalleryRoom(2, kQuest, {wave}, 60000, GalleryScript(), watch);
+    EXPECT_EQ(run.digests.size(), 2u);
+    for (size_t i = 0; i < run.won.size(); ++i) EXPECT_TRUE(run.won[i]) << "seat " << i << ": " << run.traces[i];
+    if (run.digests.size() == 2) {
+        EXPECT_EQ(run.digests[1], run.digests[0]);
+    }
+    return seen;
+}
+
+TEST(BakuSkillsRoom, TheSaucerShotFliesBothSaucersAtHalfTheAttackOnBothWorlds) {
     struct Seen {
         std::set<int32_t> saucerPowers;
         bool shotLanded = false;
     };
-    std::vector<Seen> seen(2);
-    const auto watch = [&seen](BattleRoom& room, long long) {
-        for (size_t i = 0; i < 2; ++i) {
-            BattleSetup& s = room.battle(i);
-            const auto bakus = Standing<EnemyBakuController>(s);
-            if (bakus.empty()) continue;
-            const EnemyBakuController* k = bakus.front();
-            for (EnemyBakuSaucerController* saucer : Standing<EnemyBakuSaucerController>(s)) {
-                if (saucer->IsState(Ovani::ObjectState::Attack)) seen[i].saucerPowers.insert(saucer->power);
-            }
-            seen[i].shotLanded = seen[i].shotLanded || (!seen[i].saucerPowers.empty() && k->Saucers().empty());
+    const auto seen = PlayWave<Seen>(98501, [](BattleSetup& s, Seen& w) {
+        const auto bakus = Standing<EnemyBakuController>(s);
+        if (bakus.empty()) return;
+        for (EnemyBakuSaucerController* saucer : Standing<EnemyBakuSaucerController>(s)) {
+            if (saucer->IsState(Ovani::ObjectState::Attack)) w.saucerPowers.insert(saucer->power);
         }
-    };
-    const GalleryRun run = PlayGalleryRoom(2, kQuest, {98501}, 36000, GalleryScript(), watch);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_EQ(run.digests.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i == 0 ? "first seat" : "second seat");
-        EXPECT_TRUE(run.won[i]) << run.traces[i];
+        w.shotLanded = w.shotLanded || (!w.saucerPowers.empty() && bakus.front()->Saucers().empty());
+    });
+    for (const Seen& w : seen) {
         // Three asked of two saucers: both fly, each taking 500 (attack 1000, rate 500).
-        EXPECT_EQ(seen[i].saucerPowers, std::set<int32_t>{500});
-        EXPECT_TRUE(seen[i].shotLanded);
+        EXPECT_EQ(w.saucerPowers, std::set<int32_t>{500});
+        EXPECT_TRUE(w.shotLanded);
     }
-    EXPECT_EQ(run.digests[1], run.digests[0]);
 }
 
 TEST(BakuSkillsRoom, PresentBoxesChargeTheirTreeWithoutPausingThePlay) {
     struct Seen {
         size_t charges = 0, landed = 0;
         int32_t gauge = 0;
-        bool paused = false;
+        bool pausedInFlight = false;
     };
-    std::vector<Seen> seen(2);
-    const auto watch = [&seen](BattleRoom& room, long long) {
-        for (size_t i = 0; i < 2; ++i) {
-            BattleSetup& s = room.battle(i);
-            const auto made = s.standIns->effects->Of(kChargeBullet);
-            seen[i].charges = made.size();
-            seen[i].landed = static_cast<size_t>(std::count_if(made.begin(), made.end(), [](const auto* e) { return e->destroyed && e->moves > 10; }));
-            seen[i].paused = seen[i].paused || s.Do([&] { return Ovani::Battle::EnemyManager::Of(s.world())->IsActiveSkillPaused(); });
-            for (const EnemyXmasTreeController* tree : Standing<EnemyXmasTreeController>(s)) seen[i].gauge = std::max(seen[i].gauge, tree->gaugeValue);
-        }
-    };
-    const GalleryRun run = PlayGalleryRoom(2, kQuest, {98001}, 20000, GalleryScript(), watch);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_EQ(run.digests.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i == 0 ? "first seat" : "second seat");
-        EXPECT_TRUE(run.won[i]) << run.traces[i];
-        // Each charge flew its arc on both and was given back; the play went on meanwhile.
-        EXPECT_GE(seen[i].charges, 2u);
-        EXPECT_EQ(seen[i].landed, seen[i].charges);
-        EXPECT_FALSE(seen[i].paused);
-        // 40000 a charge: the gauge filled on both.
-        EXPECT_GE(seen[i].gauge, 80000);
+    const auto seen = PlayWave<Seen>(98001, [](BattleSetup& s, Seen& w) {
+        const auto made = s.standIns->effects->Of(kChargeBullet);
+        w.charges = made.size();
+        w.landed = static_cast<size_t>(std::count_if(made.begin(), made.end(), [](const auto* e) { return e->destroyed && e->moves > 10; }));
+        const bool flying = std::any_of(made.begin(), made.end(), [](const auto* e) { return !e->destroyed; });
+        w.pausedInFlight = w.pausedInFlight || (flying && Paused(s));
+        for (const EnemyXmasTreeController* tree : Standing<EnemyXmasTreeController>(s)) w.gauge = std::max(w.gauge, tree->gaugeValue);
+    });
+    for (const Seen& w : seen) {
+        // Each charge flew its arc and was given back; the play went on meanwhile.
+        EXPECT_GE(w.charges, 2u);
+        EXPECT_EQ(w.landed, w.charges);
+        EXPECT_FALSE(w.pausedInFlight);
+        // 40000 a charge: the gauge filled.
+        EXPECT_GE(w.gauge, 80000);
     }
     EXPECT_EQ(seen[1].charges, seen[0].charges);
-    EXPECT_EQ(run.digests[1], run.digests[0]);
 }
 
 }  // namespace

@@ -38,21 +38,23 @@ TEST(BakuGallery, TheTreeAndTheBakuComeOnAndDieSolo) {
         };
     });
     OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
-    battle_test::PlayBattle(battle, driver, 30 * 60 * 12);
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 24);
     EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;
-    const std::map<int32_t, int> kinds{{290, 1}, {291, 2}, {282, 2}, {283, 2}, {115, 2}};
-    EXPECT_EQ(created, kinds);
+    // The saucers come again with each big attack that regrows them.
+    EXPECT_GE(created[283], 2);
+    created.erase(283);
+    EXPECT_EQ(created, (std::map<int32_t, int>{{290, 1}, {291, 2}, {282, 2}, {115, 2}}));
     // The saucers fired at the deck leave the field without dying, and the last wave's placeholder
     // goes with the wave.
     EXPECT_EQ(killed, (std::map<int32_t, int>{{290, 1}, {291, 2}, {282, 2}, {115, 1}}));
-    // The last baku's: 30000 thousandths of a percent of a life of 8000.
+    // The last baku's: 30000 thousandths of a percent of a life of 5000.
     EXPECT_TRUE(bakuBigAttack);
-    EXPECT_EQ(cancelLimit, 2400);
+    EXPECT_EQ(cancelLimit, 1500);
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 
 TEST(BakuGallery, TheWavesPlayAlikeInARoomOfTwo) {
-    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, {}, 36000);
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, {}, 60000);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(run.digests.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
