@@ -4,6 +4,7 @@
 #include "battle/enemyskill/ActuateEnemyBakuSkills.h"
 #include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
 #include "battle/enemyskill/ActuateEnemySkillXmasTreeCharge.h"
+#include "battle/enemyskill/ActuateEnemySkillXmasTreeHeal.h"
 #include "battle/enemyskill/ActuateEnemyTravellingShotBigAttacks.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
 
@@ -33,6 +34,7 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::BakuSummonTeaCup, MakeActuator<ActuateEnemyBakuSummonTeaCup>},
         {EnemySkillIDs::BakuDrinkTea, MakeActuator<ActuateEnemyBakuDrinkTea>},
         {EnemySkillIDs::XmasTreeCharge, MakeActuator<ActuateEnemySkillXmasTreeCharge>},
+        {EnemySkillIDs::XmasTreeHeal, MakeActuator<ActuateEnemySkillXmasTreeHeal>},
     };
     return table;
 }

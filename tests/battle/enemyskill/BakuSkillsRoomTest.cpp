@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "battle/enemy/kinds/EnemyBakuController.h"
 #include "battle/enemy/kinds/EnemyBakuSaucerController.h"
 #include "battle/enemy/kinds/EnemyXmasTreeController.h"
+#include "battle/enemyskill/ActuateEnemySkillXmasTreeHeal.h"
 #include "battle/flow/GameManager.h"
 #include "battle/standin/BattleStandIns.h"
 
@@ -28,8 +30,8 @@ using Ovani::Battle::EnemyBaseController;
 using Ovani::Battle::EnemyXmasTreeController;
 
 constexpr uint32_t kQuest = 9004;
-// EnemyXmasChargeBullet.
-constexpr Ovani::EffectID kChargeBullet = static_cast<Ovani::EffectID>(202);
+// EnemyXmasChargeBullet, EnemyXmasHealStarFall.
+constexpr Ovani::EffectID kChargeBullet = static_cast<Ovani::EffectID>(202), kStarFall = static_cast<Ovani::EffectID>(205);
 
 template <class Kind>
 std::vector<Kind*> Standing(BattleSetup& s) {
@@ -106,6 +108,46 @@ TEST(BakuSkillsRoom, PresentBoxesChargeTheirTreeWithoutPausingThePlay) {
         EXPECT_GE(w.gauge, 80000);
     }
     EXPECT_EQ(seen[1].charges, seen[0].charges);
+}
+
+TEST(BakuSkillsRoom, TheTreeHealsWhileTheFieldStaysPausedAndEmptiesItsGauge) {
+    struct Seen {
+        size_t heals = 0;
+        std::set<int32_t> lifeGains;
+        bool healingUnpaused = false, gaugeEmptied = false;
+        int32_t life = -1;
+    };
+    const auto seen = PlayWave<Seen>(98001, [](BattleSetup& s, Seen& w) {
+        const auto starFalls = s.standIns->effects->Of(kStarFall);
+        w.heals = starFalls.size();
+        const bool paused = Paused(s);
+        for (const auto* e : starFalls) w.healingUnpaused = w.healingUnpaused || (!e->destroyed && !paused);
+        for (const EnemyXmasTreeController* tree : Standing<EnemyXmasTreeController>(s)) {
+            if (w.life >= 0 && tree->life > w.life) w.lifeGains.insert(tree->life - w.life);
+            w.life = tree->life;
+            w.gaugeEmptied = w.gaugeEmptied || (w.heals > 0 && tree->gaugeValue == 0);
+        }
+    });
+    for (const Seen& w : seen) {
+        EXPECT_GE(w.heals, 1u);
+        // Param1 2500 of a life of 300: 2.5 % taken as 2 %, up to the full life.
+        for (int32_t gain : w.lifeGains) EXPECT_LE(gain, 6);
+        EXPECT_FALSE(w.healingUnpaused);
+        EXPECT_TRUE(w.gaugeEmptied);
+    }
+    EXPECT_EQ(seen[1].heals, seen[0].heals);
+}
+
+TEST(XmasTreeHeal, TheAmountIsWholePercentsOfTheMaximumSaturated) {
+    using Ovani::Battle::ActuateEnemySkillXmasTreeHeal;
+    struct Case {
+        int32_t rate, maxLife, amount;
+    };
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    for (const Case& c : {Case{2500, 300, 6}, Case{999, 300, 0}, Case{1000, 300, 3}, Case{100000, 7, 7}, Case{kMax, kMax, kMax},
+                          Case{-5000, 300, 0}}) {
+        EXPECT_EQ(ActuateEnemySkillXmasTreeHeal::HealAmount(c.rate, c.maxLife), c.amount) << c.rate << " of " << c.maxLife;
+    }
 }
 
 }  // namespace
