@@ -7,6 +7,10 @@
 #include "battle/enemyskill/ActuateEnemySkillKindAttack.h"
 #include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
 #include "battle/enemyskill/ActuateEnemySkillWindSendAndHurricane.h"
+#include "battle/enemyskill/ActuateEnemyBakuSkills.h"
+#include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
+#include "battle/enemyskill/ActuateEnemySkillXmasTreeCharge.h"
+#include "battle/enemyskill/ActuateEnemySkillXmasTreeHeal.h"
 #include "battle/enemyskill/ActuateEnemyTravellingShotBigAttacks.h"
 #include "battle/enemyskill/EnemyBossPartSkillActuators.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
@@ -50,6 +54,12 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::WoodNutsExplosion, MakeActuator<ActuateEnemySkillWoodNutsExplosion>},
         {EnemySkillIDs::SpiderBossAttack, MakeActuator<ActuateEnemySkillSpiderBossAttack>},
         {EnemySkillIDs::MagusSummonHand, MakeActuator<ActuateEnemySkillMagusSummonHand>},
+        {EnemySkillIDs::GhostBigAttack, MakeActuator<ActuateEnemySkillGhostBigAttack>},
+        {EnemySkillIDs::BakuSaucerShot, MakeActuator<ActuateEnemyBakuSaucerShot>},
+        {EnemySkillIDs::BakuSummonTeaCup, MakeActuator<ActuateEnemyBakuSummonTeaCup>},
+        {EnemySkillIDs::BakuDrinkTea, MakeActuator<ActuateEnemyBakuDrinkTea>},
+        {EnemySkillIDs::XmasTreeCharge, MakeActuator<ActuateEnemySkillXmasTreeCharge>},
+        {EnemySkillIDs::XmasTreeHeal, MakeActuator<ActuateEnemySkillXmasTreeHeal>},
     };
     return table;
 }

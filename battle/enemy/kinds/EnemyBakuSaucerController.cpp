@@ -79,14 +79,13 @@ void Saucer::UpdateAttack(float deltaTime) {
     const float rate = timer.Update(deltaTime);
     set_position(startPosition + (endPosition - startPosition) * rate);
     if (!timer.IsFinish()) return;
+    // Every client ends the flight alike, so the baku lands on all of them; the turn player alone
+    // takes the deck HP, which the room brings to the others.
+    if (EnemyBakuController* baku = Parent()) baku->CreateSaucerHitEffect(endPosition);
     if (ChargeBoss::IsMyTurn(*this)) {
-        if (EnemyBakuController* baku = Parent()) baku->CreateSaucerHitEffect(endPosition);
         AppNetworkManager::Of(sceneObject()->world()).DecrementDeckHp(power, static_cast<int32_t>(bodyAttributeID), 0, false);
-        Disappear(false);
-    } else if (auto* t = transformCache()) {
-        // The turn player's disappearance reaches this client through the room.
-        t->set_localScale(Engine::Vector3());
     }
+    Disappear(false);
 }
 
 void Saucer::ExitAttack() {

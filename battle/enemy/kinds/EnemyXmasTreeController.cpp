@@ -29,7 +29,6 @@ constexpr SoundID kSeChargeUp = static_cast<SoundID>(50093);    // se_enemy_acti
 constexpr SoundID kSeChargeFull = static_cast<SoundID>(50094);  // se_enemy_active_charge_common_full
 constexpr EffectID kChargeImpactEffect = static_cast<EffectID>(203);  // EnemyXmasChargeImpact
 constexpr GameStateID kStatePlay = static_cast<GameStateID>(7);
-constexpr GameStateID kStateUnionVorchPerformance = static_cast<GameStateID>(10);
 
 BattlePorts::ITargetGauges* Gauges(const EnemyBaseController& enemy) {
     return enemy.sceneObject() ? enemy.sceneObject()->world().Find<BattlePorts::ITargetGauges>() : nullptr;
@@ -69,8 +68,7 @@ void Tree::ChageGauge(int32_t chargeValue) {
     } else {
         PlayOneShotPan(kSeChargeFull, 1.0f);
     }
-    const IBattleDirector* director = GameManager();
-    if (!director || director->CurrentGameState() != kStateUnionVorchPerformance) ShowChargeImpact();
+    if (!XmasSkillRecords::InUnionVorchPerformance(*this)) ShowChargeImpact();
 }
 
 void Tree::ShowChargeImpact() {

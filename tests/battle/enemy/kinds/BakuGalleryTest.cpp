@@ -1,5 +1,5 @@
-// The baku family's gallery quest (the tree behind its present boxes, then the baku beside a
-// placeholder group) through the real director and the scripted player: the kinds come on from
+// The baku family's gallery quest (the tree behind its present boxes, the baku beside a
+// placeholder group, then the baku on its saucers with its skills) through the real director and the scripted player: the kinds come on from
 // their waves, the landed baku reads its big attack's row and charges; all die, and a room of two
 // passes the same barriers with the same digests.
 #include <gtest/gtest.h>
@@ -38,24 +38,28 @@ TEST(BakuGallery, TheTreeAndTheBakuComeOnAndDieSolo) {
         };
     });
     OvaniClient::BattleDriver driver(battle.world(), battle_test::GalleryScript());
-    battle_test::PlayBattle(battle, driver, 30 * 60 * 6);
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 24);
     EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;
-    const std::map<int32_t, int> kinds{{290, 1}, {291, 2}, {282, 1}, {115, 1}};
-    EXPECT_EQ(created, kinds);
-    EXPECT_EQ(killed, kinds);
-    // 30000 thousandths of a percent of a life of 300.
+    // The saucers come again with each big attack that regrows them.
+    EXPECT_GE(created[283], 2);
+    created.erase(283);
+    EXPECT_EQ(created, (std::map<int32_t, int>{{290, 1}, {291, 2}, {282, 2}, {115, 2}}));
+    // The saucers fired at the deck leave the field without dying, and the last wave's placeholder
+    // goes with the wave.
+    EXPECT_EQ(killed, (std::map<int32_t, int>{{290, 1}, {291, 2}, {282, 2}, {115, 1}}));
+    // The last baku's: 30000 thousandths of a percent of a life of 5000.
     EXPECT_TRUE(bakuBigAttack);
-    EXPECT_EQ(cancelLimit, 90);
+    EXPECT_EQ(cancelLimit, 1500);
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 
 TEST(BakuGallery, TheWavesPlayAlikeInARoomOfTwo) {
-    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, {}, 20000);
+    const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, {}, 60000);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(run.digests.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
-        EXPECT_EQ(run.waves[i], 2) << "client " << i;
+        EXPECT_EQ(run.waves[i], 3) << "client " << i;
     }
     // The kinds' gauges and step states are in each enemy's part of the digests.
     EXPECT_EQ(run.digests[1], run.digests[0]);

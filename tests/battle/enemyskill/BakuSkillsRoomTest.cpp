@@ -1,0 +1,154 @@
+// The baku's and the present boxes' skills on the whole road, in a room of two built the shipping
+// way and played by the scripted player on the baku gallery's waves: the enemy turn or the box
+// sends each skill as the room's enemy-turn action (1050), the registry finds its actuator on
+// both clients, and the kind plays it there. Both worlds show the same and pass the same digests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/BattleRoom.h"
+#include "battle/GalleryQuest.h"
+#include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/kinds/EnemyBakuController.h"
+#include "battle/enemy/kinds/EnemyBakuSaucerController.h"
+#include "battle/enemy/kinds/EnemyXmasTreeController.h"
+#include "battle/enemyskill/ActuateEnemySkillXmasTreeHeal.h"
+#include "battle/flow/GameManager.h"
+#include "battle/standin/BattleStandIns.h"
+
+namespace battle_test {
+namespace {
+
+using Ovani::Battle::EnemyBakuController;
+using Ovani::Battle::EnemyBakuSaucerController;
+using Ovani::Battle::EnemyBaseController;
+using Ovani::Battle::EnemyXmasTreeController;
+
+constexpr uint32_t kQuest = 9004;
+// EnemyXmasChargeBullet, EnemyXmasHealStarFall.
+constexpr Ovani::EffectID kChargeBullet = static_cast<Ovani::EffectID>(202), kStarFall = static_cast<Ovani::EffectID>(205);
+
+template <class Kind>
+std::vector<Kind*> Standing(BattleSetup& s) {
+    return s.Do([&] {
+        std::vector<Kind*> out;
+        for (EnemyBaseController* e : Ovani::Battle::EnemyManager::Of(s.world())->Lists()) {
+            if (auto* k = dynamic_cast<Kind*>(e); k && !k->IsDown() && !k->IsDisAppeared()) out.push_back(k);
+        }
+        return out;
+    });
+}
+
+bool Paused(BattleSetup& s) {
+    return s.Do([&] { return Ovani::Battle::EnemyManager::Of(s.world())->IsActiveSkillPaused(); });
+}
+
+// One gallery wave in a room of two, `observe(world, seen)` run on each world after every frame;
+// both seats win and pass the same barriers with the same digests. What each world saw, by seat.
+template <class Seen, class Observe>
+std::vector<Seen> PlayWave(uint32_t wave, Observe observe) {
+    std::vector<Seen> seen(2);
+    const auto watch = [&seen, observe](BattleRoom& room, long long) {
+        for (size_t i = 0; i < 2; ++i) observe(room.battle(i), seen[i]);
+    };
+    const GalleryRun run = PlayGalleryRoom(2, kQuest, {wave}, 60000, GalleryScript(), watch);
+    EXPECT_EQ(run.digests.size(), 2u);
+    for (size_t i = 0; i < run.won.size(); ++i) EXPECT_TRUE(run.won[i]) << "seat " << i << ": " << run.traces[i];
+    if (run.digests.size() == 2) {
+        EXPECT_EQ(run.digests[1], run.digests[0]);
+    }
+    return seen;
+}
+
+TEST(BakuSkillsRoom, TheSaucerShotFliesBothSaucersAtHalfTheAttackOnBothWorlds) {
+    struct Seen {
+        std::set<int32_t> saucerPowers;
+        bool shotLanded = false;
+    };
+    const auto seen = PlayWave<Seen>(98501, [](BattleSetup& s, Seen& w) {
+        const auto bakus = Standing<EnemyBakuController>(s);
+        if (bakus.empty()) return;
+        for (EnemyBakuSaucerController* saucer : Standing<EnemyBakuSaucerController>(s)) {
+            if (saucer->IsState(Ovani::ObjectState::Attack)) w.saucerPowers.insert(saucer->power);
+        }
+        w.shotLanded = w.shotLanded || (!w.saucerPowers.empty() && bakus.front()->Saucers().empty());
+    });
+    for (const Seen& w : seen) {
+        // Three asked of two saucers: both fly, each taking 500 (attack 1000, rate 500).
+        EXPECT_EQ(w.saucerPowers, std::set<int32_t>{500});
+        EXPECT_TRUE(w.shotLanded);
+    }
+}
+
+TEST(BakuSkillsRoom, PresentBoxesChargeTheirTreeWithoutPausingThePlay) {
+    struct Seen {
+        size_t charges = 0, landed = 0;
+        int32_t gauge = 0;
+        bool pausedInFlight = false;
+    };
+    const auto seen = PlayWave<Seen>(98001, [](BattleSetup& s, Seen& w) {
+        const auto made = s.standIns->effects->Of(kChargeBullet);
+        w.charges = made.size();
+        w.landed = static_cast<size_t>(std::count_if(made.begin(), made.end(), [](const auto* e) { return e->destroyed && e->moves > 10; }));
+        const bool flying = std::any_of(made.begin(), made.end(), [](const auto* e) { return !e->destroyed; });
+        w.pausedInFlight = w.pausedInFlight || (flying && Paused(s));
+        for (const EnemyXmasTreeController* tree : Standing<EnemyXmasTreeController>(s)) w.gauge = std::max(w.gauge, tree->gaugeValue);
+    });
+    for (const Seen& w : seen) {
+        // Each charge flew its arc and was given back; the play went on meanwhile.
+        EXPECT_GE(w.charges, 2u);
+        EXPECT_EQ(w.landed, w.charges);
+        EXPECT_FALSE(w.pausedInFlight);
+        // 40000 a charge: the gauge filled.
+        EXPECT_GE(w.gauge, 80000);
+    }
+    EXPECT_EQ(seen[1].charges, seen[0].charges);
+}
+
+TEST(BakuSkillsRoom, TheTreeHealsWhileTheFieldStaysPausedAndEmptiesItsGauge) {
+    struct Seen {
+        size_t heals = 0;
+        std::set<int32_t> lifeGains;
+        bool healingUnpaused = false, gaugeEmptied = false;
+        int32_t life = -1;
+    };
+    const auto seen = PlayWave<Seen>(98001, [](BattleSetup& s, Seen& w) {
+        const auto starFalls = s.standIns->effects->Of(kStarFall);
+        w.heals = starFalls.size();
+        const bool paused = Paused(s);
+        for (const auto* e : starFalls) w.healingUnpaused = w.healingUnpaused || (!e->destroyed && !paused);
+        for (const EnemyXmasTreeController* tree : Standing<EnemyXmasTreeController>(s)) {
+            if (w.life >= 0 && tree->life > w.life) w.lifeGains.insert(tree->life - w.life);
+            w.life = tree->life;
+            w.gaugeEmptied = w.gaugeEmptied || (w.heals > 0 && tree->gaugeValue == 0);
+        }
+    });
+    for (const Seen& w : seen) {
+        EXPECT_GE(w.heals, 1u);
+        // Param1 2500 of a life of 300: 2.5 % taken as 2 %, up to the full life.
+        for (int32_t gain : w.lifeGains) EXPECT_LE(gain, 6);
+        EXPECT_FALSE(w.healingUnpaused);
+        EXPECT_TRUE(w.gaugeEmptied);
+    }
+    EXPECT_EQ(seen[1].heals, seen[0].heals);
+}
+
+TEST(XmasTreeHeal, TheAmountIsWholePercentsOfTheMaximumSaturated) {
+    using Ovani::Battle::ActuateEnemySkillXmasTreeHeal;
+    struct Case {
+        int32_t rate, maxLife, amount;
+    };
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    for (const Case& c : {Case{2500, 300, 6}, Case{999, 300, 0}, Case{1000, 300, 3}, Case{100000, 7, 7}, Case{kMax, kMax, kMax},
+                          Case{-5000, 300, 0}}) {
+        EXPECT_EQ(ActuateEnemySkillXmasTreeHeal::HealAmount(c.rate, c.maxLife), c.amount) << c.rate << " of " << c.maxLife;
+    }
+}
+
+}  // namespace
+}  // namespace battle_test
