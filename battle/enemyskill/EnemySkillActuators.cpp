@@ -1,7 +1,12 @@
 #include "battle/enemyskill/EnemySkillActuators.h"
 
 #include "battle/actuator/SkillIds.h"
+#include "battle/enemyskill/ActuateEnemySkillCrystalBigAttack.h"
 #include "battle/enemyskill/ActuateEnemySkillCrystalProtectRevival.h"
+#include "battle/enemyskill/ActuateEnemySkillEvolution.h"
+#include "battle/enemyskill/ActuateEnemySkillEvolutionBossBigAttack.h"
+#include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
+#include "battle/enemyskill/ActuateEnemyTravellingShotBigAttacks.h"
 #include "battle/enemyskill/EnemyGroupSkillActuators.h"
 
 namespace Ovani {
@@ -23,7 +28,13 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::BuffAttack, MakeActuator<ActuateEnemySkillBuffAttack>},
         {EnemySkillIDs::SpiderLegObstacle, MakeActuator<ActuateEnemySkillSpiderLegObstacle>},
         {EnemySkillIDs::GeneralEliminationMulti, MakeActuator<ActuateEnemySkillGeneralEliminationMulti>},
+        {EnemySkillIDs::MagusHandAttack, MakeActuator<ActuateEnemySkillMagusHandAttack>},
+        {EnemySkillIDs::TailWeaknessBigAttack, MakeActuator<ActuateEnemySkillTailWeaknessBigAttack>},
+        {EnemySkillIDs::GhostBigAttack, MakeActuator<ActuateEnemySkillGhostBigAttack>},
         {EnemySkillIDs::CrystalProtectRevival, MakeActuator<ActuateEnemySkillCrystalProtectRevival>},
+        {EnemySkillIDs::Evolution, MakeActuator<ActuateEnemySkillEvolution>},
+        {EnemySkillIDs::EvolutionBigAttack, MakeActuator<ActuateEnemySkillEvolutionBossBigAttack>},
+        {EnemySkillIDs::CrystalBigAttack, MakeActuator<ActuateEnemySkillCrystalBigAttack>},
     };
     return table;
 }

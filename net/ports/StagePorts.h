@@ -27,6 +27,14 @@ public:
     virtual bool isStop() const { return false; }
     // Moves it to a world position (an effect flying along a path).
     virtual void SetPosition(const Engine::Vector3& /*position*/) {}
+    // Shows or hides it, kept as it is (a beam hidden once it has struck, destroyed later).
+    virtual void SetActive(bool /*active*/) {}
+    // The size-over-lifetime multipliers of its particle systems whose module is on (a beam
+    // stretched to the length it must reach); nothing for an effect without that changer.
+    virtual void SetSizeOverLifetimeModuleConstantMax(const Engine::Vector3& /*size*/) {}
+    // The material of an attribute's colour (2 red .. 6 purple) on its particle renderers, for an
+    // effect with that changer; any other attribute keeps its own colours.
+    virtual void SetMaterial(int32_t /*attribute*/) {}
 };
 
 class IEffectManager {

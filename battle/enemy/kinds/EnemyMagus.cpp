@@ -661,6 +661,9 @@ void Hand::ExecActiveSkillResetParam() {
     ClearEnemyFlags(EnemyFlags::RandaNoDamageMotion);
     EnemyExecCountDownActiveSkillBaseController::ExecActiveSkillResetParam();
     isEnableActiveSkill = false;
+    // The charge's muzzle stages end with the charge: each client counted them on its own frames,
+    // so the attack that every client starts alike puts them back alike.
+    quotientCount = 0;
 }
 
 void Hand::HideActiveSkillAnyEffect() {

@@ -1,0 +1,35 @@
+#pragma once
+// What the enemy skills' routines share: the waits on the caster's cancellation token, checked
+// again after each wait (a caster that dies in the frame its wait ends still stops the routine),
+// the frame wait of a routine's frame loops, and the one way to start a routine nobody awaits.
+#include <string>
+
+#include "engine/core/Cancellation.h"
+#include "engine/loop/Task.h"
+
+namespace Ovani::Battle::EnemySkill {
+
+// A wait of `seconds` of the battle's scaled time that ends early, with a cancellation error,
+// when the token is cancelled, and fails the same way when the token is cancelled at its end.
+struct TokenDelay : Engine::DelayWait {
+    void await_resume() {
+        Engine::DelayWait::await_resume();
+        token.ThrowIfCancellationRequested();
+    }
+};
+TokenDelay Wait(double seconds, const Engine::CancellationToken& token);
+
+// One pass of a frame loop: the next frame, then a cancellation error when the token is cancelled.
+struct TokenFrame : Engine::FrameWait {
+    Engine::CancellationToken token;
+    explicit TokenFrame(Engine::CancellationToken t) : Engine::FrameWait(1, Engine::LoopPhase::UpdateContinuations), token(std::move(t)) {}
+    void await_resume() const { token.ThrowIfCancellationRequested(); }
+};
+inline TokenFrame NextFrame(const Engine::CancellationToken& token) { return TokenFrame(token); }
+
+// Runs a routine to its end with nobody awaiting it. Its cancellation ends it quietly; any other
+// failure is logged at error level as `prefix` and the failure's text, so a routine that throws
+// leaves one line behind instead of vanishing.
+void Forget(const Engine::Task<void>& routine, const std::string& prefix);
+
+}  // namespace Ovani::Battle::EnemySkill
