@@ -72,7 +72,7 @@ TEST(EvolutionSkillRoom, AnEvolutionCancelledBeforeTheSwapEndsThePauseAndClearsT
     EvolutionSkillRoom r;
     ASSERT_TRUE(r.Start());
     r.Send(*r.w.a, kEvolutionSkill, r.first(*r.w.a).guid().ToString());
-    r.w.room.Frames(90);
+    r.w.room.Frames(30);
     ASSERT_EQ(r.Pauses(*r.w.a), 1);
     // The first form dies before the swap (at 3.17 s): its token ends the routine.
     r.Both([&](BattleSetup& s) { r.first(s).Damage(5000, Engine::Vector3(), true, true); });
@@ -93,7 +93,9 @@ TEST(EvolutionSkillRoom, TheSecondFormsBeamStrikesTheDeckOnceAndItWaitsInItsSave
         r.first(s).Evolution(true);
         r.second(s).Evolution(true);
         r.second(s).attackPower = 1234;
+        // Its charge saved its direction and turned it to the front.
         r.second(s).transformCache()->set_localRotation(kSaved);
+        r.second(s).BackupRotationAndRotateFront();
         s.director->deckHp->InitDeckHp(10000);
     });
     r.Send(*r.w.a, kBigAttackSkill, r.second(*r.w.a).guid().ToString());
