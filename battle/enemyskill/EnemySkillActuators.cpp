@@ -5,6 +5,10 @@
 #include "battle/enemyskill/ActuateEnemySkillElectricSupplyAndThunder.h"
 #include "battle/enemyskill/ActuateEnemySkillExplosion.h"
 #include "battle/enemyskill/ActuateEnemySkillKindAttack.h"
+#include "battle/enemyskill/ActuateEnemySkillCrystalBigAttack.h"
+#include "battle/enemyskill/ActuateEnemySkillCrystalProtectRevival.h"
+#include "battle/enemyskill/ActuateEnemySkillEvolution.h"
+#include "battle/enemyskill/ActuateEnemySkillEvolutionBossBigAttack.h"
 #include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
 #include "battle/enemyskill/ActuateEnemySkillWindSendAndHurricane.h"
 #include "battle/enemyskill/ActuateEnemyBakuSkills.h"
@@ -60,6 +64,10 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::BakuDrinkTea, MakeActuator<ActuateEnemyBakuDrinkTea>},
         {EnemySkillIDs::XmasTreeCharge, MakeActuator<ActuateEnemySkillXmasTreeCharge>},
         {EnemySkillIDs::XmasTreeHeal, MakeActuator<ActuateEnemySkillXmasTreeHeal>},
+        {EnemySkillIDs::CrystalProtectRevival, MakeActuator<ActuateEnemySkillCrystalProtectRevival>},
+        {EnemySkillIDs::Evolution, MakeActuator<ActuateEnemySkillEvolution>},
+        {EnemySkillIDs::EvolutionBigAttack, MakeActuator<ActuateEnemySkillEvolutionBossBigAttack>},
+        {EnemySkillIDs::CrystalBigAttack, MakeActuator<ActuateEnemySkillCrystalBigAttack>},
     };
     return table;
 }

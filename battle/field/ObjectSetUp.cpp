@@ -42,6 +42,7 @@ EnemyChildCreation ChildCreationOf(ObjectID parentObjectID) {
         case 218:
         case 255:
         case 259:
+        case 261:
         case 264: return EnemyChildCreation::General;
         default: return EnemyChildCreation::None;
     }

@@ -54,6 +54,8 @@ public:
         int moves = 0;
         bool active = true;
         Engine::Vector3 sizeOverLifetime{1.0f, 1.0f, 1.0f};
+        // The attribute colour given (0: its own).
+        int32_t materialAttribute = 0;
         const EffectRecorder* owner = nullptr;
         bool IsPlaying(double now) const { return !stopped && now >= startTime && now < startTime + duration; }
         bool isStop(double now) const { return stopped || now >= startTime + duration; }
@@ -69,6 +71,7 @@ public:
         }
         void SetActive(bool on) override { active = on; }
         void SetSizeOverLifetimeModuleConstantMax(const Engine::Vector3& size) override { sizeOverLifetime = size; }
+        void SetMaterial(int32_t attribute) override { materialAttribute = attribute >= 2 && attribute <= 6 ? attribute : 0; }
     };
 
     explicit EffectRecorder(Engine::World& world) : world_(world) {}

@@ -32,6 +32,9 @@ public:
     // The size-over-lifetime multipliers of its particle systems whose module is on (a beam
     // stretched to the length it must reach); nothing for an effect without that changer.
     virtual void SetSizeOverLifetimeModuleConstantMax(const Engine::Vector3& /*size*/) {}
+    // The material of an attribute's colour (2 red .. 6 purple) on its particle renderers, for an
+    // effect with that changer; any other attribute keeps its own colours.
+    virtual void SetMaterial(int32_t /*attribute*/) {}
 };
 
 class IEffectManager {

@@ -53,6 +53,11 @@
 #include "battle/enemy/kinds/EnemyBosseggMController.h"
 #include "battle/enemy/kinds/EnemyReactiveStamperController.h"
 #include "battle/enemy/kinds/EnemyStamperController.h"
+#include "battle/enemy/kinds/EnemyEvolution1stController.h"
+#include "battle/enemy/kinds/EnemyEvolution2ndController.h"
+#include "battle/enemy/kinds/EnemyEvolutionParts.h"
+#include "battle/enemy/kinds/EnemyCrystalController.h"
+#include "battle/enemy/kinds/EnemyCrystalParts.h"
 
 namespace Ovani::Battle::EnemyKinds {
 
@@ -227,6 +232,20 @@ const std::vector<ObjectKind>& Kinds() {
          &EnemyStamperController::BuildTemplate, PoolType::Temporary},
         {ObjectID(EnemyReactiveStamperController::kObjectId), ObjectTypeID::Enemy, EnemyReactiveStamperController::kTemplateAddress,
          &EnemyReactiveStamperController::BuildTemplate, PoolType::Temporary},
+        // The evolving boss's two forms, the second form's shields and its weak point.
+        KindOf<EnemyEvolution1stController>(),
+        KindOf<EnemyEvolution2ndController>(),
+        KindOf<EnemyEvolutionShieldController>(),
+        KindOf<EnemyEvolutionWeakPointController>(),
+        // The crystal boss, its weak tail and its three protectors.
+        KindOf<EnemyCrystalController>(),
+        KindOf<EnemyCrystalWeakController>(),
+        {ObjectID(EnemyCrystalProtecterController::kLeftObjectId), ObjectTypeID::Enemy, EnemyCrystalProtecterController::kLeftTemplateAddress,
+         &EnemyCrystalProtecterController::BuildLeftTemplate, PoolType::Temporary},
+        {ObjectID(EnemyCrystalProtecterController::kRightObjectId), ObjectTypeID::Enemy, EnemyCrystalProtecterController::kRightTemplateAddress,
+         &EnemyCrystalProtecterController::BuildRightTemplate, PoolType::Temporary},
+        {ObjectID(EnemyCrystalProtecterController::kWeakObjectId), ObjectTypeID::Enemy, EnemyCrystalProtecterController::kWeakTemplateAddress,
+         &EnemyCrystalProtecterController::BuildWeakTemplate, PoolType::Temporary},
     };
     return kinds;
 }

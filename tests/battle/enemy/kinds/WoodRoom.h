@@ -4,6 +4,7 @@
 // in play on both.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,10 @@ struct WoodRoom {
     HarnessBattles w;
 
     // Enters (kind, position) in order on the turn player's world; false when they do not all come.
-    bool Start(const std::vector<std::pair<int32_t, Engine::Vector3>>& enemies) {
+    // `beforeAppear` runs on each world once they are there, before they appear (parts join
+    // their parents so).
+    bool Start(const std::vector<std::pair<int32_t, Engine::Vector3>>& enemies,
+               const std::function<void(BattleSetup&)>& beforeAppear = nullptr) {
         if (!w.Start()) return false;
         w.LoadMasterAndDeck(10000);
         // The served set holds the wood family's kinds beside the battle's.
@@ -36,6 +40,7 @@ struct WoodRoom {
         for (BattleSetup* s : {w.a.get(), w.b.get()}) {
             if (Ovani::Battle::EnemyManager::Of(s->world())->Lists().size() != enemies.size()) return false;
             s->Do([&] {
+                if (beforeAppear) beforeAppear(*s);
                 for (auto* e : Ovani::Battle::EnemyManager::Of(s->world())->Lists()) e->Appear();
             });
         }
