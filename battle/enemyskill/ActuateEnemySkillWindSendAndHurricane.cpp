@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "battle/enemy/kinds/EnemyTheAeolus.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/EnemyObstacleEntry.h"
+#include "battle/enemy/kinds/EnemyTheAeolus.h"
 #include "battle/enemyskill/EnemySkillActuation.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
@@ -158,21 +159,6 @@ Vector3 InFrontOfCamera(Engine::World& world) {
     return camera->worldToCameraMatrix().inverse().MultiplyPoint(Vector3(0.0f, -1.0f, -(camera->nearClipPlane + 2.0f)));
 }
 
-// The hurricane's obstacle, made on this client alone as the boss's child under the Guid the
-// message gave every client: each runs this routine, so no creation event is sent.
-void EntryObstacleWithoutBroadcast(Boss& boss, uint32_t obstacleTableID, const Engine::Guid& guid, const Vector3& position) {
-    const auto* master = Master::MasterDataManager::Instance();
-    const auto row = master ? master->GetEnemyObstacle(obstacleTableID) : nullptr;
-    if (!row || row->ObjectId == 0) {
-        Engine::Debug::LogWarning(fmt::format("風神：EnemyObstacleTableID {} の障害物がありません。配置しません。", obstacleTableID));
-        return;
-    }
-    ObjectManager* registry = ObjectManager::Instance();
-    if (!registry || guid == Engine::Guid::Empty()) return;
-    registry->BuildChild(boss.guid(), guid, static_cast<ObjectID>(row->ObjectId), ObjectTypeID::Placement, position, Vector3(),
-                         Engine::JsonUtility::ToJson(ObstacleCreateChildParam{obstacleTableID, ObstacleInfoParam{}}));
-}
-
 Vector3 Rotate(const Vector3& v, float degrees, const Vector3& axis) { return Engine::Quaternion::AngleAxis(degrees, axis) * v; }
 
 // The ball's way from its paused place to the camera, bent sideways away from the boss.
@@ -242,7 +228,7 @@ void Strike(HurricaneRun& run) {
         ball->KillBall();
         ball->ChangeState(ObjectState::Dead);
     }
-    if (Boss* boss = FindBoss(run.boss)) EntryObstacleWithoutBroadcast(*boss, boss->HurricaneEnemyObstacleTableID, run.obstacle, run.pausedAt);
+    if (Boss* boss = FindBoss(run.boss)) EntryObstacleWithoutBroadcast(*boss, boss->HurricaneEnemyObstacleTableID, run.obstacle, run.pausedAt, Vector3());
     if (run.fromStock) {
         if (Boss* boss = FindBoss(run.boss)) boss->EndHurricaneOnlySuccessfully();
     }

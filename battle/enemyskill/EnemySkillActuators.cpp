@@ -57,7 +57,6 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::WoodNutsExplosion, MakeActuator<ActuateEnemySkillWoodNutsExplosion>},
         {EnemySkillIDs::SpiderBossAttack, MakeActuator<ActuateEnemySkillSpiderBossAttack>},
         {EnemySkillIDs::MagusSummonHand, MakeActuator<ActuateEnemySkillMagusSummonHand>},
-        {EnemySkillIDs::GhostBigAttack, MakeActuator<ActuateEnemySkillGhostBigAttack>},
         {EnemySkillIDs::BakuSaucerShot, MakeActuator<ActuateEnemyBakuSaucerShot>},
         {EnemySkillIDs::BakuSummonTeaCup, MakeActuator<ActuateEnemyBakuSummonTeaCup>},
         {EnemySkillIDs::BakuDrinkTea, MakeActuator<ActuateEnemyBakuDrinkTea>},

@@ -89,15 +89,22 @@ TEST(BakuSkillsRoom, PresentBoxesChargeTheirTreeWithoutPausingThePlay) {
     struct Seen {
         size_t charges = 0, landed = 0;
         int32_t gauge = 0;
-        bool pausedInFlight = false;
+        bool pausedInFlight = false, healing = false;
     };
     const auto seen = PlayWave<Seen>(98001, [](BattleSetup& s, Seen& w) {
         const auto made = s.standIns->effects->Of(kChargeBullet);
         w.charges = made.size();
         w.landed = static_cast<size_t>(std::count_if(made.begin(), made.end(), [](const auto* e) { return e->destroyed && e->moves > 10; }));
         const bool flying = std::any_of(made.begin(), made.end(), [](const auto* e) { return !e->destroyed; });
-        w.pausedInFlight = w.pausedInFlight || (flying && Paused(s));
-        for (const EnemyXmasTreeController* tree : Standing<EnemyXmasTreeController>(s)) w.gauge = std::max(w.gauge, tree->gaugeValue);
+        // A full gauge starts the tree's heal, which holds the field paused by itself until it
+        // has emptied the gauge and ended; a charge flying meanwhile is not why.
+        int32_t gaugeNow = 0;
+        for (const EnemyXmasTreeController* tree : Standing<EnemyXmasTreeController>(s)) gaugeNow = std::max(gaugeNow, tree->gaugeValue);
+        w.gauge = std::max(w.gauge, gaugeNow);
+        const bool paused = Paused(s);
+        if (gaugeNow >= 100000) w.healing = true;
+        if (!paused && gaugeNow < 100000) w.healing = false;
+        w.pausedInFlight = w.pausedInFlight || (flying && !w.healing && paused);
     });
     for (const Seen& w : seen) {
         // Each charge flew its arc and was given back; the play went on meanwhile.

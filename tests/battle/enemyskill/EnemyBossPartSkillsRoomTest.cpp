@@ -212,8 +212,8 @@ TEST(BossPartSkillsRoom, TheDarumaRestacksTheBodiesItLostFromItsOwnRecords) {
     });
     ASSERT_TRUE(r.room.Until([&] { return r.In<Head>(r.a(), 0)->Bodies().empty() && r.In<Head>(r.b(), 0)->Bodies().empty(); }, 200));
     r.Send(kRestack, 0, {0});
-    r.room.Frames(2);
-    EXPECT_TRUE(r.Processing(r.b()));
+    // The other world marks the head once the turn action reaches it through the room.
+    EXPECT_TRUE(r.room.Until([&] { return r.Processing(r.b()); }, 30));
     // The turn player makes the bodies from the head's records; the other takes them as creations.
     ASSERT_TRUE(r.room.Until([&] { return !r.Processing(r.a()) && !r.Processing(r.b()); }, 300));
     for (BattleSetup* s : {&r.a(), &r.b()}) {
@@ -248,12 +248,17 @@ TEST(BossPartSkillsRoom, TheMagusSummonsOnceAQuarterOfItsLifeIsGoneAndAnUnknownT
     EXPECT_FALSE(r.Processing(r.b()));
     // Life 1000 down to 740 with a step of 25 %: one summon of both hands.
     r.Both([&](BattleSetup& s) { r.In<Magus>(s, 0)->CheckSummon(); });
+    const int before = r.actuated[0];
     r.Send(kSummonBoth, 0, {1, 2});
+    // Both worlds run the summon (the turn action comes back through the room), then end it.
+    ASSERT_TRUE(r.room.Until([&] { return r.actuated[0] >= before + 2; }, 120));
     ASSERT_TRUE(r.room.Until([&] { return !r.Processing(r.a()) && !r.Processing(r.b()); }, 600));
+    // The other world takes the hands as creations through the room, some frames later.
+    EXPECT_TRUE(r.room.Until([&] { return r.All<MagusHand>(r.a()).size() == 2 && r.All<MagusHand>(r.b()).size() == 2; }, 600));
     r.room.Frames(30);
     for (BattleSetup* s : {&r.a(), &r.b()}) {
         EXPECT_EQ(r.In<Magus>(*s, 0)->summonsStarted, 1);
-        EXPECT_EQ(r.All<MagusHand>(*s).size(), 2u);
+        EXPECT_EQ(r.All<MagusHand>(*s).size(), 2u) << (s == &r.a() ? "turn world" : "other world");
     }
     // Still within the first quarter: the check does not pass again, nothing more is summoned.
     r.Both([&](BattleSetup& s) { r.In<Magus>(s, 0)->CheckSummon(); });
