@@ -113,6 +113,9 @@ public:
     bool isFinish = false, isRemove = false;
     // The creation record as received; none for a bullet made without one or with a null one.
     std::optional<BulletCreateParam> BulletParameter;
+    // The object that record named as it came (a parent later names itself in it for its
+    // children); none for a record naming nothing, or naming it malformed.
+    std::optional<Engine::Guid> CreatorGuid;
 
     // --- the records the bullet acts for (looked up by the entry setters)
     uint32_t EntrySkillEffectID() const { return entrySkillEffectID_; }

@@ -162,6 +162,8 @@ bool BulletManager::ReadCreateParam(const std::optional<std::string>& text, std:
 void BulletManager::SetUpObject(ObjectBaseController& object, const std::any& param, bool /*isResume*/) {
     auto* bullet = dynamic_cast<BulletBaseController*>(&object);
     const auto* p = std::any_cast<BulletCreateParam>(&param);
+    // A pooled bullet forgets the object its last record named.
+    if (bullet) bullet->CreatorGuid.reset();
     if (bullet && p) {
         bullet->ShooterType = static_cast<BulletShooterType>(p->ShooterType);
         bullet->ShooterSubID = p->ShooterSubID;
@@ -192,9 +194,9 @@ void BulletManager::SetUpObject(ObjectBaseController& object, const std::any& pa
         Engine::Guid guid;
         ObjectManager* registry = ObjectManager::Instance();
         // A malformed Guid names no object.
-        ObjectBaseController* found = !p->GuidString.empty() && registry && Engine::Guid::TryParse(p->GuidString, guid)
-                                          ? registry->FindObject(guid)
-                                          : nullptr;
+        const bool named = !p->GuidString.empty() && Engine::Guid::TryParse(p->GuidString, guid);
+        bullet->CreatorGuid = named ? std::optional<Engine::Guid>(guid) : std::nullopt;
+        ObjectBaseController* found = named && registry ? registry->FindObject(guid) : nullptr;
         if (found && bullet->guidUseKind == GuidUseKindType::AddChild) found->AddChild(bullet);
         switch (BulletLinkOf(object.objectID)) {
             case BulletLink::BaseScale: {

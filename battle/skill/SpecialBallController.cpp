@@ -57,10 +57,7 @@ std::vector<BulletBaseController*> SpecialBallController::OwnBullets() const {
     const Engine::Guid self = guid();
     for (const auto& ref : bullets->Lists()) {
         BulletBaseController* bullet = ref.get();
-        if (!bullet || bullet->isRemove || !bullet->BulletParameter) continue;
-        Engine::Guid creator;
-        // A record from the room may carry anything: a malformed Guid names no ball.
-        if (Engine::Guid::TryParse(bullet->BulletParameter->GuidString, creator) && creator == self) own.push_back(bullet);
+        if (bullet && !bullet->isRemove && bullet->CreatorGuid == self) own.push_back(bullet);
     }
     return own;
 }

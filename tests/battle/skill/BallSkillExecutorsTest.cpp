@@ -310,4 +310,46 @@ TEST(BallExecSkill, ACloneBallAppearsLastsItsLifeAndFinishes) {
     EXPECT_EQ(executions.GetFunc(id), nullptr);
 }
 
+// The end of the move's time changes an AliceBall back to a normal ball at its place with its
+// life, unless its life already ran out (buzzer beater) or the wave is cleared: then it stays.
+TEST(SpecialBall, ItChangesBackUnlessItsLifeRanOutOrTheWaveIsCleared) {
+    struct Row {
+        const char* what;
+        bool buzzerBeater, waveCleared, changesBack;
+    };
+    const std::vector<Row> rows = {
+        {"time up", false, false, true},
+        {"buzzer beater", true, false, false},
+        {"wave cleared", false, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Battle s(BallSkillIDs::AliceBall);
+        const auto made = s.Make(Kinds::Ball_AliceBall);
+        ASSERT_EQ(made.size(), 1u);
+        auto* alice = dynamic_cast<Ovani::SpecialBallController*>(made.front());
+        ASSERT_NE(alice, nullptr);
+        const Engine::Guid guid = alice->guid();
+        s.Do([&] {
+            s.director->isWaveClear = row.waveCleared;
+            if (row.buzzerBeater) alice->SetBallFlags(Ovani::Flag(Ovani::BallFlags::BuzzerBeater));
+            alice->ReturnNormalBall();
+        });
+        s.Frames(10);
+        const auto kinds = s.Do([&] {
+            std::vector<std::pair<Engine::Guid, ObjectID>> out;
+            for (const auto* ball : s.balls->Balls()) out.emplace_back(ball->guid(), ball->objectID);
+            return out;
+        });
+        ASSERT_EQ(kinds.size(), 1u);
+        if (row.changesBack) {
+            EXPECT_EQ(kinds[0].second, Ovani::ObjectIDs::Ball_Normal);
+            EXPECT_NE(kinds[0].first, guid);
+        } else {
+            EXPECT_EQ(kinds[0].first, guid);
+        }
+        s.Do([&] { s.director->isWaveClear = false; });
+    }
+}
+
 }  // namespace

@@ -128,8 +128,8 @@ TEST(SpecialBallCompanionRoom, EachBallFindsItsOwnCompanionOnBothClients) {
             ASSERT_NE(first, nullptr);
             ASSERT_NE(second, nullptr);
             EXPECT_NE(first, second);
-            EXPECT_EQ(first->BulletParameter->GuidString, children[0]->guid().ToString());
-            EXPECT_EQ(second->BulletParameter->GuidString, children[1]->guid().ToString());
+            EXPECT_EQ(first->CreatorGuid, children[0]->guid());
+            EXPECT_EQ(second->CreatorGuid, children[1]->guid());
             EXPECT_EQ(children[0]->OwnBullets().size(), 1u);
             EXPECT_EQ(children[2]->OwnBullet<BulletSatelliteParentController>(), nullptr);
         });

@@ -78,7 +78,7 @@ Play SpecialBallGallery::Run() {
     OvaniClient::BattleDriver driver(battle.world(), script);
     Play out;
     // The steps of the guard, each taken on the frame its condition first holds.
-    enum class Step { WaitFirst, Darkened, Lighten, Lightened, WaitSecond, Held, Done } step = Step::WaitFirst;
+    enum class Step { WaitFirst, Darkened, Lightened, WaitSecond, Held, Done } step = Step::WaitFirst;
     int wait = 0;
     SpecialBallController* guarded = nullptr;
     Engine::Guid guardedGuid;
