@@ -2,22 +2,17 @@
 // gallery's wave of a baku on two saucers: the turn player sends the skills as the room's
 // enemy-turn actions (1050), the registry finds the actuators on both worlds. Once the saucer shot
 // has flown both saucers, a big attack that regrows nothing gives the field back at once, and one
-// that regrows the two keeps the field paused while the baku regrows, then gives it back with both
-// saucers standing on both worlds. Each strikes the deck once, from the turn world.
+// that regrows a saucer keeps the field paused while the baku regrows, then gives it back with the
+// saucer standing on both worlds. Each strikes the deck once, from the turn world.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "battle/BattleRoom.h"
-#include "battle/GalleryQuest.h"
-#include "battle/enemy/EnemyManager.h"
+#include "GalleryWaveRoom.h"
 #include "battle/enemy/kinds/EnemyBakuController.h"
 #include "battle/enemy/kinds/EnemyBakuSaucerController.h"
-#include "battle/enemyskill/ActuateEnemyFadeActiveSkillBase.h"
 #include "battle/standin/BattleStandIns.h"
-#include "engine/core/Debug.h"
-#include "net/room/AppNetworkManager.h"
 
 namespace battle_test {
 namespace {
@@ -27,42 +22,21 @@ using Ovani::Battle::EnemyBakuSaucerController;
 using Ovani::Battle::EnemyManager;
 
 // tests/fixtures/master/gallery/baku: the baku on two saucers (attack 1000), its saucer shot of
-// three, and its big attack at a rate of 500 regrowing none or two saucers.
+// three, and its big attack at a rate of 100 regrowing no saucer or one.
 constexpr uint32_t kBakuQuest = 9004, kBakuWave = 98501, kSaucerShot = 98511;
-constexpr uint32_t kBigAttackRegrowingNone = 98901, kBigAttackRegrowingTwo = 98514;
+constexpr uint32_t kBigAttackRegrowingNone = 98901, kBigAttackRegrowingOne = 98902;
 constexpr auto kNeutral = static_cast<Ovani::AttributeID>(5);
 
-EnemyBakuController* Baku(BattleSetup& s) {
-    for (auto* e : EnemyManager::Of(s.world())->Lists()) {
-        if (auto* b = dynamic_cast<EnemyBakuController*>(e)) return b;
-    }
-    return nullptr;
-}
+EnemyBakuController* Baku(BattleSetup& s) { return FirstEnemy<EnemyBakuController>(s); }
 
-bool Paused(BattleSetup& s) {
-    return s.Do([&] { return EnemyManager::Of(s.world())->IsActiveSkillPaused(); });
-}
-
-void Send(BattleSetup& alice, uint32_t skill) {
-    alice.Do([&] {
-        Ovani::ActuateSkillParam p;
-        p.isEnemy = true;
-        p.skillTableID = skill;
-        p.guidString = Baku(alice)->guid().ToString();
-        Ovani::AppNetworkManager::Current().EnemyTurnAction(p);
-    });
-}
+void Send(BattleSetup& alice, uint32_t skill) { SendEnemyTurnAction(alice, skill, alice.Do([&] { return Baku(alice)->guid().ToString(); })); }
 
 TEST(BakuBigAttackRoom, ARegrowingAttackHoldsTheFieldUntilTheStackStandsAgainOnBothWorlds) {
     BattleRoom room;
-    for (size_t i = 0; i < 2; ++i) {
-        UseGalleryQuest(room.battle(i), kBakuQuest, {kBakuWave});
-        room.client(i).world.Get<Engine::GuidSource>().Seed(i + 1);
-    }
-    room.Start();
+    StartAtFirstServe(room, kBakuQuest, kBakuWave);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     BattleSetup& alice = room.battle(0);
     BattleSetup& bob = room.battle(1);
-    ASSERT_TRUE(room.Until([&] { return alice.director->CurrentState() == Ovani::GameStateID::ServiceShot; }, 900));
     const auto saucers = [](BattleSetup& s) { return s.Do([&] { return Baku(s) ? Baku(s)->Saucers().size() : size_t{99}; }); };
     ASSERT_TRUE(room.Until([&] { return saucers(alice) == 2 && saucers(bob) == 2; }, 60));
     // The saucer shot flies both saucers away: the stack is empty on both.
@@ -86,7 +60,7 @@ TEST(BakuBigAttackRoom, ARegrowingAttackHoldsTheFieldUntilTheStackStandsAgainOnB
     };
     Engine::LogCapture log;
     size_t endings = 0;
-    for (const Row& row : {Row{"Param4 0 regrows nothing", kBigAttackRegrowingNone, 0}, Row{"Param4 2 regrows both", kBigAttackRegrowingTwo, 2}}) {
+    for (const Row& row : {Row{"Param4 0 regrows nothing", kBigAttackRegrowingNone, 0}, Row{"Param4 1 regrows one", kBigAttackRegrowingOne, 1}}) {
         SCOPED_TRACE(row.name);
         for (BattleSetup* s : {&alice, &bob}) {
             s->Do([&] {
@@ -95,13 +69,8 @@ TEST(BakuBigAttackRoom, ARegrowingAttackHoldsTheFieldUntilTheStackStandsAgainOnB
             });
         }
         Send(alice, row.skill);
-        ASSERT_TRUE(room.Until([&] { return Paused(alice) && Paused(bob); }, 30));
+        ASSERT_TRUE(room.Until([&] { return ActiveSkillPaused(alice) && ActiveSkillPaused(bob); }, 30));
         endings += 2;
-        const auto finished = [&] {
-            size_t n = 0;
-            for (const auto& e : log.Entries()) n += e.message == "Skill finally";
-            return n;
-        };
         // Every frame the baku regrows, its world stays paused.
         bool regrew = false, resumedWhileRegrowing = false;
         const auto watch = [&](BattleSetup& s) {
@@ -115,15 +84,15 @@ TEST(BakuBigAttackRoom, ARegrowingAttackHoldsTheFieldUntilTheStackStandsAgainOnB
             [&] {
                 watch(alice);
                 watch(bob);
-                return finished() == endings && !Paused(alice) && !Paused(bob) && saucers(alice) == row.standingAfter &&
-                       saucers(bob) == row.standingAfter && alice.director->deckHp->DeckHp == 99500 && bob.director->deckHp->DeckHp == 99500;
+                return BigAttacksEnded(log) == endings && !ActiveSkillPaused(alice) && !ActiveSkillPaused(bob) && saucers(alice) == row.standingAfter &&
+                       saucers(bob) == row.standingAfter && alice.director->deckHp->DeckHp == 99900 && bob.director->deckHp->DeckHp == 99900;
             },
             900));
         EXPECT_EQ(regrew, row.standingAfter > 0);
         EXPECT_FALSE(resumedWhileRegrowing);
         for (BattleSetup* s : {&alice, &bob}) {
-            // Attack 1000 at a rate of 500, struck once for the room.
-            EXPECT_EQ(s->director->deckHp->DeckHp, 100000 - 500);
+            // Attack 1000 at a rate of 100, struck once for the room.
+            EXPECT_EQ(s->director->deckHp->DeckHp, 100000 - 100);
             s->Do([&] {
                 EXPECT_FALSE(Baku(*s)->IsState(Ovani::ObjectState::Reappear));
                 EXPECT_FALSE(Baku(*s)->IsProcessingTurnSkill);

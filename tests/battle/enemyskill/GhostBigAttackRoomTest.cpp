@@ -7,67 +7,53 @@
 
 #include <string>
 
-#include "battle/BattleRoom.h"
-#include "battle/GalleryQuest.h"
-#include "battle/enemy/EnemyManager.h"
+#include "GalleryWaveRoom.h"
 #include "battle/enemy/kinds/EnemyGhostController.h"
 #include "battle/enemy/kinds/EnemyGhostInvisibleController.h"
 #include "battle/enemyskill/ActuateEnemyFadeActiveSkillBase.h"
 #include "battle/standin/BattleStandIns.h"
-#include "engine/core/Debug.h"
-#include "net/room/AppNetworkManager.h"
 
 namespace battle_test {
 namespace {
 
 using Ovani::Battle::EnemyGhostController;
-using Ovani::Battle::EnemyManager;
 
-// tests/fixtures/master/gallery/fade: the ghost's wave and its big attack (rate 500).
+// tests/fixtures/master/gallery/fade: the ghost's wave, whose lamp stays lit through the turn and
+// comes back after each, and the ghost's big attack (rate 500).
 constexpr uint32_t kFadeQuest = 9012, kGhostWave = 106003, kGhostBigAttack = 106014;
 constexpr auto kNeutral = static_cast<Ovani::AttributeID>(5);
-
-EnemyGhostController* Ghost(BattleSetup& s) {
-    for (auto* e : EnemyManager::Of(s.world())->Lists()) {
-        if (auto* g = dynamic_cast<EnemyGhostController*>(e)) return g;
-    }
-    return nullptr;
-}
 
 // Shown and in reach, its change settled, on this world.
 bool Shown(BattleSetup& s) {
     return s.Do([&] {
-        const EnemyGhostController* g = Ghost(s);
-        return g && !g->modeChangeTimer && g->IsOwnBodyShown() && g->isHit;
+        const auto* g = FirstEnemy<EnemyGhostController>(s);
+        return g && g->life > 0 && !g->modeChangeTimer && g->IsOwnBodyShown() && g->isHit;
     });
 }
 
 // Hidden behind its invisible body and out of reach, its change settled.
 bool Hidden(BattleSetup& s) {
     return s.Do([&] {
-        const EnemyGhostController* g = Ghost(s);
+        const auto* g = FirstEnemy<EnemyGhostController>(s);
         return g && !g->modeChangeTimer && !g->IsOwnBodyShown() && !g->isHit && g->invisibleController &&
                g->invisibleController->IsRendererEnabled();
     });
 }
 
-void RevealThroughTheRoom(BattleRoom& room) {
-    BattleSetup& alice = room.battle(0);
-    alice.Do([&] { Ovani::AppNetworkManager::Current().SendEnemyGhostHitLight(*Ghost(alice)); });
+// What the light zone does on the turn world as it touches the invisible body (before play, the
+// zone itself does nothing).
+void LightTouchesTheBody(BattleSetup& turnWorld) {
+    turnWorld.Do([&] { Ovani::AppNetworkManager::Current().SendEnemyGhostHitLight(*FirstEnemy<EnemyGhostController>(turnWorld)); });
 }
 
-TEST(GhostBigAttackRoom, TheAttackStrikesOnceHidesTheGhostOnBothWorldsAndTheNextLightRevealsIt) {
+TEST(GhostBigAttackRoom, TheAttackStrikesOnceHidesTheGhostOnBothWorldsAndTheLightRevealsItAgain) {
     BattleRoom room;
-    for (size_t i = 0; i < 2; ++i) {
-        UseGalleryQuest(room.battle(i), kFadeQuest, {kGhostWave});
-        room.client(i).world.Get<Engine::GuidSource>().Seed(i + 1);
-    }
-    room.Start();
+    StartAtFirstServe(room, kFadeQuest, kGhostWave);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     BattleSetup& alice = room.battle(0);
     BattleSetup& bob = room.battle(1);
-    ASSERT_TRUE(room.Until([&] { return alice.director->CurrentState() == Ovani::GameStateID::ServiceShot; }, 900));
     ASSERT_TRUE(room.Until([&] { return Hidden(alice) && Hidden(bob); }, 60));
-    RevealThroughTheRoom(room);
+    LightTouchesTheBody(alice);
     ASSERT_TRUE(room.Until([&] { return Shown(alice) && Shown(bob); }, 60));
 
     std::string guid;
@@ -75,50 +61,61 @@ TEST(GhostBigAttackRoom, TheAttackStrikesOnceHidesTheGhostOnBothWorldsAndTheNext
     for (BattleSetup* s : {&alice, &bob}) {
         s->Do([&] {
             s->director->deckHp->InitDeckHp(100000);
-            EnemyGhostController* g = Ghost(*s);
+            auto* g = FirstEnemy<EnemyGhostController>(*s);
             guid = g->guid().ToString();
             attack = g->attackPower;
+            // An attribute the deck takes at face value: the room event carries the fall as sent.
             g->attributeID = kNeutral;
         });
     }
     Engine::LogCapture log;
-    alice.Do([&] {
-        Ovani::ActuateSkillParam p;
-        p.isEnemy = true;
-        p.skillTableID = kGhostBigAttack;
-        p.guidString = guid;
-        Ovani::AppNetworkManager::Current().EnemyTurnAction(p);
-    });
-    const auto paused = [](BattleSetup& s) { return s.Do([&] { return EnemyManager::Of(s.world())->IsActiveSkillPaused(); }); };
-    ASSERT_TRUE(room.Until([&] { return paused(alice) && paused(bob); }, 30));
-    const auto finished = [&] {
-        size_t n = 0;
-        for (const auto& e : log.Entries()) n += e.message == "Skill finally";
-        return n;
-    };
+    SendEnemyTurnAction(alice, kGhostBigAttack, guid);
+    ASSERT_TRUE(room.Until([&] { return ActiveSkillPaused(alice) && ActiveSkillPaused(bob); }, 30));
     const int32_t fall = Ovani::Battle::ActuateEnemyFadeActiveSkillBase::DeckDamage(attack, 500);
     ASSERT_GT(fall, 0);
+    // Each world, frame by frame: whether the ghost went all the way invisible, and whether it was
+    // ever in reach while not showing.
+    bool hid[2] = {false, false}, reachableHidden = false;
+    const auto watch = [&] {
+        for (size_t i = 0; i < 2; ++i) {
+            hid[i] = hid[i] || Hidden(room.battle(i));
+            room.battle(i).Do([&] {
+                const auto* g = FirstEnemy<EnemyGhostController>(room.battle(i));
+                reachableHidden = reachableHidden || (g && !g->modeChangeTimer && !g->IsOwnBodyShown() && g->isHit);
+            });
+        }
+    };
     ASSERT_TRUE(room.Until(
         [&] {
-            return finished() == 2 && !paused(alice) && !paused(bob) && alice.director->deckHp->DeckHp == 100000 - fall &&
-                   bob.director->deckHp->DeckHp == 100000 - fall;
+            watch();
+            return BigAttacksEnded(log) == 2 && !ActiveSkillPaused(alice) && !ActiveSkillPaused(bob) &&
+                   alice.director->deckHp->DeckHp == 100000 - fall && bob.director->deckHp->DeckHp == 100000 - fall;
         },
         600));
     EXPECT_FALSE(log.Contains("Skill Cancelled"));
     for (BattleSetup* s : {&alice, &bob}) {
         // Struck once: the turn world's one fall reached both.
         EXPECT_EQ(s->director->deckHp->DeckHp, 100000 - fall);
-        // It turned invisible a second before the end, out of reach; its burst is gone.
-        EXPECT_TRUE(Hidden(*s));
         s->Do([&] {
             const auto bursts = s->standIns->effects->Of(Ovani::EffectID(160));
             ASSERT_EQ(bursts.size(), 1u);
             EXPECT_TRUE(bursts[0]->destroyed);
         });
     }
-    // The next light reveals it again on both, in reach once more.
-    RevealThroughTheRoom(room);
-    EXPECT_TRUE(room.Until([&] { return Shown(alice) && Shown(bob); }, 60));
+    // The lamp's light reveals it again on both (the zone once play is on, else the same touch
+    // by hand): a second reveal starts on each world.
+    const auto revealedAgain = [](BattleSetup& s) { return s.Do([&] { return FirstEnemy<EnemyGhostController>(s)->reveals >= 2; }); };
+    EXPECT_TRUE(room.Until(
+        [&] {
+            watch();
+            if (Hidden(alice) && alice.director->CurrentState() != Ovani::GameStateID::Play) LightTouchesTheBody(alice);
+            return revealedAgain(alice) && revealedAgain(bob);
+        },
+        150));
+    // It turned invisible on both, out of reach all the while.
+    EXPECT_TRUE(hid[0]);
+    EXPECT_TRUE(hid[1]);
+    EXPECT_FALSE(reachableHidden);
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 

@@ -8,13 +8,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/BattleRoom.h"
-#include "battle/GalleryQuest.h"
-#include "battle/enemy/EnemyManager.h"
+#include "GalleryWaveRoom.h"
 #include "battle/enemy/EnemyPositionManager.h"
 #include "battle/enemy/kinds/EnemyWoodController.h"
 #include "battle/enemy/kinds/EnemyWoodNutsController.h"
-#include "net/room/AppNetworkManager.h"
 
 namespace battle_test {
 namespace {
@@ -27,12 +24,7 @@ using Ovani::Battle::EnemyWoodNutsController;
 // going back), each with a nut as its second formation, and a drop of exactly two.
 constexpr uint32_t kWoodQuest = 9006, kWoodWave = 100001, kDropTwo = 100501;
 
-EnemyWoodController* Wood(BattleSetup& s) {
-    for (auto* e : EnemyManager::Of(s.world())->Lists()) {
-        if (auto* w = dynamic_cast<EnemyWoodController*>(e)) return w;
-    }
-    return nullptr;
-}
+EnemyWoodController* Wood(BattleSetup& s) { return FirstEnemy<EnemyWoodController>(s); }
 
 // The dropped nuts standing on this world's field, by group.
 std::vector<int32_t> DroppedNutGroups(BattleSetup& s) {
@@ -48,24 +40,13 @@ std::vector<int32_t> DroppedNutGroups(BattleSetup& s) {
 
 TEST(WoodDropNutsRoom, ADropOfExactlyTwoBringsBothPlaceholderGroupsOnToTheirNutsOnBothWorlds) {
     BattleRoom room;
-    for (size_t i = 0; i < 2; ++i) {
-        UseGalleryQuest(room.battle(i), kWoodQuest, {kWoodWave});
-        room.client(i).world.Get<Engine::GuidSource>().Seed(i + 1);
-    }
-    room.Start();
+    StartAtFirstServe(room, kWoodQuest, kWoodWave);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     BattleSetup& alice = room.battle(0);
     BattleSetup& bob = room.battle(1);
-    ASSERT_TRUE(room.Until([&] { return alice.director->CurrentState() == Ovani::GameStateID::ServiceShot; }, 900));
     ASSERT_TRUE(room.Until([&] { return alice.Do([&] { return Wood(alice) != nullptr; }) && bob.Do([&] { return Wood(bob) != nullptr; }); }, 60));
     EXPECT_TRUE(DroppedNutGroups(alice).empty());
-    alice.Do([&] {
-        Ovani::ActuateSkillParam p;
-        p.isEnemy = true;
-        p.skillTableID = kDropTwo;
-        p.guidString = Wood(alice)->guid().ToString();
-        p.targetGroupIndices = std::vector<int32_t>{1, 2};
-        Ovani::AppNetworkManager::Current().EnemyTurnAction(p);
-    });
+    SendEnemyTurnAction(alice, kDropTwo, alice.Do([&] { return Wood(alice)->guid().ToString(); }), std::vector<int32_t>{1, 2});
     const std::vector<int32_t> both{1, 2};
     const auto sorted = [](std::vector<int32_t> v) {
         std::sort(v.begin(), v.end());
