@@ -198,9 +198,12 @@ void EnemyPositionGroup::UpdateAppear(float) {
         if (!standing) CheckNextAppear();
         return;
     }
-    // A candidate left hidden does not hold the formation: it never shows to be brought down.
-    const bool alive = std::any_of(lists.begin(), lists.end(),
-                                   [](const IFormationEnemy* e) { return e->formationLife() != 0 && !IsHiddenCandidate(*e); });
+    // A candidate left hidden does not hold the formation: it never shows to be brought down. Nor
+    // does an enemy of a formation the group has moved past that waits off the field with its life
+    // (an eliminated top formation's): it would hold the group's last formation for good.
+    const bool alive = std::any_of(lists.begin(), lists.end(), [this](const IFormationEnemy* e) {
+        return e->formationLife() != 0 && !IsHiddenCandidate(*e) && !(e->IsDisAppeared() && e->enemyRootIndex() < rootIndex);
+    });
     if (!alive) CheckNextAppear();
 }
 
@@ -414,6 +417,11 @@ bool EnemyPositionGroup::EliminateTopAll(bool isAfterRemove) {
         e->FormationDisappear(isAfterRemove);
         anyTop = anyTop || top;
     }
+    // The top formation taken off brings on the next one (a placeholder's nuts or cup). A group in
+    // a change mode finds its formation empty by itself; a plain group counts every enemy with life,
+    // the ones waiting off the field too, so it is moved on here. A group of one formation keeps
+    // its enemies waiting for a revive, and its wave is not cleared meanwhile.
+    if (anyTop && !IsChangeMode() && FormationCount() > 1 && stateMachine.GetCurrentState() == StateID::Appear) CheckNextAppear();
     return anyTop;
 }
 

@@ -13,6 +13,7 @@
 #include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -181,6 +182,11 @@ void ActuateEnemyFadeActiveSkillBase::DeckHit(FadeSkillRun& run, int32_t damageR
         player->Damage(0, Engine::Vector3(), true, false);
     }
     ShakeCamera(run);
+}
+
+Engine::Vector3 ActuateEnemyFadeActiveSkillBase::FacingToward(const Engine::Vector3& from, const Engine::Vector3& to) {
+    const Engine::Vector3 toward = to - from;
+    return toward.sqrMagnitude() > 0.0f ? Engine::Quaternion::LookRotation(toward, Engine::Vector3::up()).eulerAngles() : Engine::Vector3();
 }
 
 void ActuateEnemyFadeActiveSkillBase::ShakeCamera(const FadeSkillRun& run) {

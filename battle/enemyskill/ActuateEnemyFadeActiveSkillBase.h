@@ -84,6 +84,8 @@ protected:
     static void DeckHit(FadeSkillRun& run, int32_t damageRate);
     // The shake of the deck hit.
     static void ShakeCamera(const FadeSkillRun& run);
+    // The Euler angles of an effect at `from` looking at `to`, world up (none for one point).
+    static Engine::Vector3 FacingToward(const Engine::Vector3& from, const Engine::Vector3& to);
     // The flight of a shot the caster moves: `move(rate)` each frame with the rate of the time
     // flown, until the rate reaches 1 (at least one frame; a time of 0 ends there).
     template <class Move>

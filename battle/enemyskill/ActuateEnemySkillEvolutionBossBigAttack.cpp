@@ -29,10 +29,7 @@ Engine::Task<void> ActuateEnemySkillEvolutionBossBigAttack::Skill(FadeSkillRun& 
         landing = form->createFieldPosition;
         const Engine::Transform* t = form->transformCache();
         run.held[Muzzle] = run.CreateEffect(kMuzzle, muzzle, t ? t->rotation().eulerAngles() : Engine::Vector3());
-        const Engine::Vector3 toward = landing - muzzle;
-        const Engine::Vector3 facing =
-            toward.sqrMagnitude() > 0.0f ? Engine::Quaternion::LookRotation(toward, Engine::Vector3::up()).eulerAngles() : Engine::Vector3();
-        run.held[Beam] = run.CreateEffect(kBeam, muzzle, facing);
+        run.held[Beam] = run.CreateEffect(kBeam, muzzle, FacingToward(muzzle, landing));
     }
     run.PlaySound(kShoot);
     auto w3 = Wait(0.5, run.token);

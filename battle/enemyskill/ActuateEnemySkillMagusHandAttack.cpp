@@ -1,7 +1,6 @@
 #include "battle/enemyskill/ActuateEnemySkillMagusHandAttack.h"
 
 #include "battle/enemyskill/EnemySkillActuation.h"
-#include "engine/math/Quaternion.h"
 
 namespace Ovani::Battle {
 
@@ -20,10 +19,7 @@ Engine::Task<void> ActuateEnemySkillMagusHandAttack::Skill(FadeSkillRun& run) {
     if (auto* hand = run.CasterAs<EnemyMagusHandController>()) {
         const Engine::Vector3 muzzle = hand->ActiveSkillMuzzlePosition();
         const Engine::Vector3 landing = hand->ActiveSkillRandingPosition();
-        const Engine::Vector3 toward = landing - muzzle;
-        const Engine::Vector3 facing =
-            toward.sqrMagnitude() > 0.0f ? Engine::Quaternion::LookRotation(toward, Engine::Vector3::up()).eulerAngles() : Engine::Vector3();
-        run.held[Beam] = run.CreateEffect(kBeam, muzzle, facing);
+        run.held[Beam] = run.CreateEffect(kBeam, muzzle, FacingToward(muzzle, landing));
         // The beam reaches the landing point, however far the hand stands from it.
         if (run.held[Beam]) run.held[Beam]->SetSizeOverLifetimeModuleConstantMax(Engine::Vector3(Engine::Vector3::Distance(muzzle, landing), 1.0f, 1.0f));
     }

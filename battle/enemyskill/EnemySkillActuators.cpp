@@ -1,6 +1,7 @@
 #include "battle/enemyskill/EnemySkillActuators.h"
 
 #include "battle/actuator/SkillIds.h"
+#include "battle/enemyskill/ActuateEnemyBakuBigAttack.h"
 #include "battle/enemyskill/ActuateEnemyBakuSkills.h"
 #include "battle/enemyskill/ActuateEnemySkillBallCountDamage.h"
 #include "battle/enemyskill/ActuateEnemySkillCrystalBigAttack.h"
@@ -66,6 +67,9 @@ const std::vector<ActuatorLine>& EnemySkillActuatorTable() {
         {EnemySkillIDs::Evolution, MakeActuator<ActuateEnemySkillEvolution>},
         {EnemySkillIDs::EvolutionBigAttack, MakeActuator<ActuateEnemySkillEvolutionBossBigAttack>},
         {EnemySkillIDs::CrystalBigAttack, MakeActuator<ActuateEnemySkillCrystalBigAttack>},
+        {EnemySkillIDs::GhostBigAttack, MakeActuator<ActuateEnemySkillGhostBigAttack>},
+        {EnemySkillIDs::WoodDropNuts, MakeActuator<ActuateEnemySkillWoodDropNuts>},
+        {EnemySkillIDs::BakuBigAttack, MakeActuator<ActuateEnemyBakuBigAttack>},
     };
     return table;
 }

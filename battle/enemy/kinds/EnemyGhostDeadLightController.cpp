@@ -113,8 +113,16 @@ void LitLamp::UpdateObject(float deltaTime) {
     if (isLightOn && !isAreaOpened && life > 0) OpenLightArea();
 }
 
+void LitLamp::GoOut() {
+    // It dies with all its life taken, so that its formation counts it down (and a group that
+    // brings a lamp again does so) instead of keeping a lamp that only played its death.
+    const int32_t left = life;
+    life = 0;
+    Dead(left, Engine::Vector3());
+}
+
 void LitLamp::NotifyGameStateInitEnemyAttack() {
-    if (life > 0) Dead(life, Engine::Vector3());
+    if (life > 0) GoOut();
 }
 
 void LitLamp::NotifyGameStateInitPlay() {
@@ -125,7 +133,9 @@ void LitLamp::NotifyGameStateInitPlay() {
     Wait();
 }
 
-void LitLamp::EndGhostLight() { Dead(life, Engine::Vector3()); }
+void LitLamp::EndGhostLight() {
+    if (life > 0) GoOut();
+}
 
 void LitLamp::ChangeInterruptedObjectState() {
     EnemyBaseController::ChangeInterruptedObjectState();
@@ -133,7 +143,7 @@ void LitLamp::ChangeInterruptedObjectState() {
     if (life > 0 && director && director->CurrentGameState() == KindGameStates::ServiceShot) {
         StandLit();
     } else if (life > 0) {
-        Dead(life, Engine::Vector3());
+        GoOut();
     }
 }
 

@@ -49,6 +49,8 @@ private:
     // Its head at the top, its light on and its area open, without the rise.
     void StandLit();
     void OpenLightArea();
+    // Its light goes out: it dies.
+    void GoOut();
     void NotifyGameStateInitEnemyAttack();
     void NotifyGameStateInitPlay();
     ChargeBoss::MomentHooks hooks_;

@@ -107,6 +107,13 @@ void Nut::InitAppear() {
     SetUpOnField();
 }
 
+void Nut::UpdateObject(float deltaTime) {
+    EnemyExecActiveSkillBaseController::UpdateObject(deltaTime);
+    // A nut the wood's drop brings on (its group's next formation) falls onto the field as soon
+    // as it stands there; a hanging nut comes on with its wood, a resumed one as it was.
+    if (IsState(ObjectState::Invalid) && !parentObject && !enemyInterruptedData && !IsVanishing() && life > 0) Appear();
+}
+
 void Nut::InitWait() {
     EnemyExecActiveSkillBaseController::InitWait();
     if (mode == NutsMode::ConnectWood) isHit = false;

@@ -77,6 +77,7 @@ public:
     void Dead(int32_t damage, const Engine::Vector3& force) override;
     void PlayDeadSE() override;
     void PlayAppearSE(bool isBoss) override;
+    void UpdateObject(float deltaTime) override;
     std::string DigestState() const override;
     void StackInterruptedData() override;
     void LoadInterruptedData(const std::string& originText) override;

@@ -93,6 +93,11 @@ TEST_F(Registries, TheShippingTablesLeaveTheIdsWithoutActuatorsEmpty) {
     for (int id = 40; id <= 54; ++id) none.push_back(id);
     for (int id : none) EXPECT_EQ(exec.FindPlayerSkill(PlayerSkillID(id)), nullptr) << "player skill " << id;
     for (int id : {0, 25}) EXPECT_EQ(exec.FindEnemySkill(EnemySkillID(id)), nullptr) << "enemy skill " << id;
+    // Every other enemy skill has its actuator.
+    for (int id = 1; id < Ovani::EnemySkillIDs::Count; ++id) {
+        if (id == 25) continue;
+        EXPECT_NE(exec.FindEnemySkill(EnemySkillID(id)), nullptr) << "enemy skill " << id;
+    }
     // Every line of a table names an id in range and makes its actuator.
     for (const auto& line : Ovani::PlayerSkillActuatorTable()) {
         EXPECT_GT(line.id, 0);

@@ -285,6 +285,61 @@ TEST_F(FormationTest, EliminationsCountTheirBudgetAndEmitEffectsOnlyWhenSomethin
     EXPECT_FALSE(third[0]->disappeared);
 }
 
+// A top formation taken off the field (a placeholder its nuts or its cup wait under) leaves its
+// enemies waiting off the field with their life. A plain group moves on to its next formation at
+// once and finishes after its last, whatever still waits; a group of one formation keeps waiting
+// for a revive, so its wave does not clear meanwhile.
+TEST_F(FormationTest, ATopEliminationBringsOnAPlainGroupsNextFormationAndALoneFormationWaitsForItsRevive) {
+    struct Case {
+        const char* name;
+        std::vector<Table::EnemyPositionRoot> formations;
+        bool goBack;
+    };
+    for (const Case& c : {Case{"plain, placeholder and two nuts", {Formation(1), Formation(2)}, false},
+                          Case{"go-back, placeholder and two nuts", {Formation(1), Formation(2)}, true},
+                          Case{"plain, one formation", {Formation(1)}, false}}) {
+        SCOPED_TRACE(c.name);
+        auto entity = Group(0, c.formations);
+        entity.IsGoBack = c.goBack;
+        entity.FormationChangeTime = 0.0f;
+        Formations f(Wave({entity}, WaveClearConditions::Invalid));
+        auto placeholder = f.Spawn(0, 1);
+        f.manager.UpdateEnemyPosition(0.1f);
+        EnemyGroupOperations ops(f.manager);
+        EnemyEliminationMultiParam p;
+        p.targetGroupIndices = std::vector<int32_t>{0};
+        p.eliminationCount = 1;
+        p.isAfterRemove = false;
+        p.randSeed = 7;
+        ASSERT_EQ(ops.ReviveEliminationMultiGroup(p, true), 1);
+        ASSERT_TRUE(placeholder[0]->disappeared);
+        ASSERT_GT(placeholder[0]->life, 0);
+        for (int i = 0; i < 3; ++i) f.manager.UpdateEnemyPosition(0.1f);
+        if (c.formations.size() == 1) {
+            // Nothing follows: the eliminated enemy holds the formation until it is revived.
+            EXPECT_TRUE(f.spawned.empty());
+            EXPECT_FALSE(f.group(0).IsFinish());
+            EXPECT_EQ(f.group(0).State(), EnemyPositionGroupStateID::Appear);
+            f.group(0).ReviveAll();
+            EXPECT_FALSE(placeholder[0]->disappeared);
+            placeholder[0]->Kill();
+            f.manager.UpdateEnemyPosition(0.1f);
+            EXPECT_TRUE(f.group(0).IsFinish());
+            continue;
+        }
+        EXPECT_EQ(f.spawned, (std::vector<int32_t>{0}));
+        EXPECT_EQ(f.group(0).RootIndex(), 1);
+        auto nuts = f.Spawn(0, 2);
+        EXPECT_EQ(nuts[0]->root, 1);
+        f.manager.UpdateEnemyPosition(0.1f);
+        EXPECT_FALSE(f.group(0).IsFinish());
+        for (auto& nut : nuts) nut->Kill();
+        f.manager.UpdateEnemyPosition(0.1f);
+        // The placeholder still waits off the field with its life; the group is done all the same.
+        EXPECT_TRUE(f.group(0).IsFinish());
+    }
+}
+
 TEST_F(FormationTest, OneSeedGivesOneEliminationOrderAndLeavesTheNextSharedDraw) {
     const std::vector<int32_t> groups{0, 1, 2, 3, 4, 5};
     Engine::Random before = Engine::Random::Current();

@@ -72,9 +72,10 @@ TEST(WoodGallery, TheWoodAndTheGhostComeOnActAndDieSolo) {
     // Both nuts hung in the boss's slots; its life passed at least two drop steps.
     EXPECT_EQ(hangingNuts, 2);
     EXPECT_GE(woodSteps, 2);
-    // The ghost came on hidden, and was revealed once by the lamp's light.
+    // The ghost came on hidden, and was revealed by the lamp's light (again by the lamp come back
+    // each time its big attack hid it).
     EXPECT_GT(ghostHiddenAtStart, 0);
-    EXPECT_EQ(ghostReveals, 1);
+    EXPECT_GE(ghostReveals, 1);
     EXPECT_TRUE(ghostHittableWhenShown);
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
