@@ -103,6 +103,7 @@ void UnionVorchStage::Attach(GameStateUnionVorchPerformance& state, GameManager&
     };
     h.beginTimingGauge = [this] {
         gaugeSeen_ = 0;
+        gaugeShown_ = true;
         if (auto* ui = Ui(*director_)) ui->BeginPerformanceTeamSkillGauge();
     };
     // Polled once a frame while the gauge runs: each new stop lights the next member's ball.
@@ -210,6 +211,7 @@ void UnionVorchStage::EndCutin() {
     characterParent_ = nullptr;
     cutinShown_ = -1;
     if (auto* ui = Ui(*director_)) ui->HideTeamSkillGauge();
+    gaugeShown_ = false;
     SetEnemiesPaused(*director_, false);
 }
 
@@ -236,6 +238,16 @@ void UnionVorchStage::LaunchAttackBall() {
 
 void UnionVorchStage::Exit() {
     if (characterParent_) EndCutin();
+    if (gaugeShown_) {
+        if (auto* ui = Ui(*director_)) ui->HideTeamSkillGauge();
+        gaugeShown_ = false;
+    }
+    // The character's team-skill events end with the performance: it stands ready for the turn.
+    if (PlayerBaseController* character = Character();
+        character && character->IsState(ObjectState::Event) &&
+        (character->eventType == Ovani::EventType::TeamSkill || character->eventType == Ovani::EventType::TeamSkillAttack)) {
+        character->Wait();
+    }
     voice_.reset();
     if (TeamSkillController* s = stage()) {
         s->HideBalls();

@@ -53,6 +53,7 @@ private:
     GameStateUnionVorchPerformance* state_ = nullptr;
     AttributeID ballAttribute_ = AttributeID::None;
     int32_t gaugeSeen_ = 0;
+    bool gaugeShown_ = false;
     std::optional<UnionVorchCutinVoice> voice_;
     int cutinShown_ = -1;
     // Where the character stood before the cut-in took it.

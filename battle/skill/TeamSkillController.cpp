@@ -52,6 +52,7 @@ void TeamSkillController::StartEvent(const Engine::Camera* startCamera) {
     SetBallRoot(ballStartPosition);
     eventTimer_.emplace(eventTime, false, 0.0f);
     insideTimer_.reset();
+    insideStarted_ = false;
     if (backgroundController) backgroundController->Initialize();
     if (whooshLoop_ == 0) whooshLoop_ = PlaySELoop(kWhooshLoop);
     isFinishEvent_ = false;
@@ -104,7 +105,8 @@ void TeamSkillController::StepRise(float deltaTime) {
     if (!isStartEvent_) return;
     if (eventTimer_) {
         float rate = eventTimer_->Update(deltaTime);
-        if (rate >= insideMaterialDelayTimeRate && !insideTimer_) {
+        if (rate >= insideMaterialDelayTimeRate && !insideStarted_) {
+            insideStarted_ = true;
             insideTimer_.emplace(eventTime - insideMaterialDelayTimeRate * eventTime, false, 0.0f);
         }
         if (eventTimer_->IsFinished()) {

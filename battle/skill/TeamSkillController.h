@@ -65,6 +65,8 @@ private:
     Engine::Quaternion startRotation_, endRotation_;
     std::optional<Framework::Utility::TimeController> eventTimer_, insideTimer_, ballUpTimer_, eyeCatchTimer_;
     bool isStartEvent_ = false, isFinishEvent_ = false, isFinishBallUpEvent_ = false;
+    // The inside wall starts once a rise.
+    bool insideStarted_ = false;
     uint64_t whooshLoop_ = 0;
 };
 

@@ -5,13 +5,22 @@
 
 namespace Ovani::Battle {
 
-void UnionVorchCutinCameraSupporter::Awake() {
-    if (!myCamera) myCamera = sceneObject()->GetComponent<Engine::Camera>();
-    if (!myCamera) return;
-    feedback_ = std::make_shared<Engine::RenderTexture>(myCamera->pixelWidth(), myCamera->pixelHeight(), 0,
-                                                        Engine::RenderTextureFormat::ARGB32);
+Engine::Camera* UnionVorchCutinCameraSupporter::camera() const {
+    return myCamera ? myCamera.get() : sceneObject()->GetComponent<Engine::Camera>();
+}
+
+void UnionVorchCutinCameraSupporter::Prepare() {
+    Engine::Camera* lens = camera();
+    if (!lens) return;
+    if (feedback_ && feedback_->IsCreated() && feedback_->width() == lens->pixelWidth() && feedback_->height() == lens->pixelHeight()) {
+        return;
+    }
+    if (feedback_) feedback_->Release();
+    feedback_ = std::make_shared<Engine::RenderTexture>(lens->pixelWidth(), lens->pixelHeight(), 0, Engine::RenderTextureFormat::ARGB32);
     feedback_->set_name(kTextureName);
 }
+
+void UnionVorchCutinCameraSupporter::Awake() { Prepare(); }
 
 void UnionVorchCutinCameraSupporter::OnDestroy() {
     if (feedback_) feedback_->Release();
@@ -19,7 +28,8 @@ void UnionVorchCutinCameraSupporter::OnDestroy() {
 }
 
 void UnionVorchCutinCameraSupporter::OnPreRender() {
-    if (feedback_ && myCamera) Engine::Graphics::Blit(feedback_, myCamera->targetTexture);
+    Prepare();
+    if (Engine::Camera* lens = camera(); lens && feedback_) Engine::Graphics::Blit(feedback_, lens->targetTexture);
 }
 
 void UnionVorchCutinCameraSupporter::OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,

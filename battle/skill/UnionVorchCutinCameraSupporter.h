@@ -23,9 +23,13 @@ public:
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
 
+    // The camera it serves: `myCamera`, else its object's.
+    Engine::Camera* camera() const;
     const std::shared_ptr<Engine::RenderTexture>& feedbackTexture() const { return feedback_; }
 
 private:
+    // The texture of the camera's pixel size, made when first needed.
+    void Prepare();
     std::shared_ptr<Engine::RenderTexture> feedback_;
 };
 

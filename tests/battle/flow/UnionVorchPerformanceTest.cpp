@@ -11,7 +11,7 @@
 
 #include "battle/flow/UnionVorchPerformance.h"
 
-namespace {
+namespace union_vorch_performance_test {
 
 using namespace Ovani::Battle;
 using Sub = UnionVorchPerformance::SubState;

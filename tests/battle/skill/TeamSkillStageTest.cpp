@@ -12,7 +12,7 @@
 #include "battle/skill/TeamSkillEffectIds.h"
 #include "engine/math/Random.h"
 
-namespace {
+namespace team_skill_stage_test {
 
 using Ovani::AttributeID;
 using Ovani::Battle::TeamSkillController;
@@ -28,6 +28,7 @@ Engine::SceneObject* Object(battle_test::BattleSetup& s, Presentation p) {
 
 TEST(TeamSkillStage, RisesInFrontOfTheCameraAndRevealsItsWalls) {
     battle_test::BattleWorld battle;
+    battle.Start();
     battle.Do([&] {
         auto* stage = Object(battle, Presentation::TeamSkill)->GetComponent<TeamSkillController>();
         ASSERT_NE(stage, nullptr);
@@ -58,6 +59,7 @@ TEST(TeamSkillStage, RisesInFrontOfTheCameraAndRevealsItsWalls) {
 
 TEST(TeamSkillStage, TheFirstBallFliesUpAndTheCameraSettlesOnItsPitch) {
     battle_test::BattleWorld battle;
+    battle.Start();
     battle.Do([&] {
         auto* stage = Object(battle, Presentation::TeamSkill)->GetComponent<TeamSkillController>();
         ASSERT_NE(stage, nullptr);
@@ -97,6 +99,7 @@ TEST(TeamSkillStage, TheFirstBallFliesUpAndTheCameraSettlesOnItsPitch) {
 
 TEST(TeamSkillStage, TintsFollowTheColourAttributesOnly) {
     battle_test::BattleWorld battle;
+    battle.Start();
     battle.Do([&] {
         auto* stage = Object(battle, Presentation::TeamSkill)->GetComponent<TeamSkillController>();
         ASSERT_NE(stage, nullptr);
@@ -122,6 +125,7 @@ TEST(TeamSkillStage, TintsFollowTheColourAttributesOnly) {
 
 TEST(TeamSkillCutin, VoiceSetsAreDrawnOnTheCutinsOwnGenerator) {
     battle_test::BattleWorld battle;
+    battle.Start();
     battle.Do([&] {
         Engine::SceneObject* all = Object(battle, Presentation::TeamSkillCutin);
         ASSERT_NE(all, nullptr);

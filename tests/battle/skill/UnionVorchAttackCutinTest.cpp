@@ -10,7 +10,7 @@
 #include "battle/skill/UnionVorchCutinCameraSupporter.h"
 #include "engine/render/Graphics.h"
 
-namespace {
+namespace attack_cutin_test {
 
 using Ovani::AttributeID;
 using Ovani::Battle::EffectRecorder;
@@ -37,6 +37,7 @@ void ExpectNear(const Engine::Vector3& got, const Engine::Vector3& want) {
 
 TEST(UnionVorchAttackCutin, TheBallArcsThroughItsControlPointAndLandsAfterItsTime) {
     battle_test::BattleWorld battle;
+    battle.Start();
     battle.Do([&] {
         UnionVorchAttackCutinController* cutin = AttackCutin(battle);
         ASSERT_NE(cutin, nullptr);
@@ -75,6 +76,7 @@ TEST(UnionVorchAttackCutin, TheBallArcsThroughItsControlPointAndLandsAfterItsTim
 // effect only, with every layer hidden.
 TEST(UnionVorchAttackCutin, OnlyTheFiveColoursHaveALayer) {
     battle_test::BattleWorld battle;
+    battle.Start();
     const struct {
         AttributeID attribute;
         bool layered;
@@ -112,26 +114,29 @@ TEST(UnionVorchAttackCutin, OnlyTheFiveColoursHaveALayer) {
 
 }  // namespace
 
-namespace {
+namespace attack_cutin_test {
 
 // The cut-in camera draws each frame over its last finished picture: the kept picture goes back
 // onto the target before it draws, and the finished one is kept after its image effects.
 TEST(UnionVorchAttackCutin, TheCameraKeepsItsLastPictureForTheNext) {
     battle_test::BattleWorld battle;
+    battle.Start();
     battle.Do([&] {
         UnionVorchAttackCutinController* cutin = AttackCutin(battle);
         ASSERT_NE(cutin, nullptr);
         auto* supporter = cutin->sceneObject()->GetComponentInChildren<Ovani::Battle::UnionVorchCutinCameraSupporter>(true);
         ASSERT_NE(supporter, nullptr);
-        Engine::Camera& camera = *supporter->myCamera;
-        const auto& kept = supporter->feedbackTexture();
+        ASSERT_NE(supporter->camera(), nullptr);
+        Engine::Camera& camera = *supporter->camera();
+        cutin->sceneObject()->SetActive(true);
+        camera.Render();
+        const auto kept = supporter->feedbackTexture();
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->name(), "Unionvorch feedback blur");
         EXPECT_EQ(kept->format(), Engine::RenderTextureFormat::ARGB32);
         EXPECT_EQ(kept->depth(), 0);
         EXPECT_EQ(kept->width(), camera.pixelWidth());
         EXPECT_EQ(kept->height(), camera.pixelHeight());
-        cutin->sceneObject()->SetActive(true);
         camera.targetTexture = std::make_shared<Engine::RenderTexture>(kept->width(), kept->height(), 24);
         auto& log = Engine::Graphics::log();
         log.Clear();

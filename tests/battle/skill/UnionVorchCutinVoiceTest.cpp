@@ -7,7 +7,7 @@
 
 #include "battle/skill/UnionVorchCutinVoice.h"
 
-namespace {
+namespace cutin_voice_test {
 
 using Ovani::Battle::UnionVorchCutinVoice;
 using Ovani::Battle::VoiceParam;

@@ -19,7 +19,7 @@
 #include "serialization/MessagePackSerializer.h"
 #include "serialization/PythonMsgpack.h"
 
-namespace {
+namespace union_vorch_stage_room_test {
 
 using battle_test::BattleSetup;
 using Ovani::GameStateID;
@@ -87,6 +87,8 @@ TEST(UnionVorchStageRoom, BothWorldsScoreTheSameStopsAndStrikeAlike) {
             EXPECT_FALSE(ball->active && !ball->stopped);
         });
     }
+    // The ball comes back from the impact point and the turn plays on, on both.
+    EXPECT_TRUE(room.Until([&] { return State(a) == GameStateID::Play && State(b) == GameStateID::Play; }, 300));
     const auto da = battle_test::Digests(a), db = battle_test::Digests(b);
     const auto passed = [](const std::vector<std::string>& d) {
         return std::any_of(d.begin(), d.end(), [](const std::string& line) { return line.rfind(kBarrier, 0) == 0; });
@@ -108,6 +110,7 @@ TEST(UnionVorchStageRoom, TheJudgeEventRoundTripsThroughPython) {
     const auto bytes = OvaniTest::PythonEncode("[({'TimingJudge': 2, 'CursorPos': -45.0, 'PlayerIndex': 0}, True)]");
     ASSERT_EQ(bytes.size(), 1u);
     battle_test::BattleWorld battle;
+    battle.Start();
     battle.Do([&] {
         auto& ui = *battle.standIns->ui;
         ui.teamSkillGauge.framesPerInput = 1000;

@@ -8,7 +8,7 @@
 
 #include "battle/standin/TeamSkillGaugeStandIn.h"
 
-namespace {
+namespace team_skill_gauge_test {
 
 using Ovani::TimingJudge;
 using Ovani::Battle::TeamSkillGaugeStandIn;
