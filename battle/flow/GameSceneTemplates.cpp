@@ -13,6 +13,7 @@
 #include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/flow/UnionVorchStage.h"
 #include "battle/standin/PresentationObjectStandIn.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -28,7 +29,7 @@ using Presentation = GameManager::Presentation;
 
 // How a presentation object's template builds it: with its own component, or as the stand-in of
 // a subsystem not built yet; hidden until the battle shows it, or shown.
-enum class Build { StandIn, Clapping, Marker, EventCamera, Bare };
+enum class Build { StandIn, Clapping, Marker, EventCamera, Bare, TeamSkill, TeamSkillCutin, AttackCutin };
 struct PresentationTemplate {
     Presentation object;
     const char* address;  // the template's address; its asset key adds ".prefab"
@@ -39,9 +40,9 @@ struct PresentationTemplate {
 // Every presentation object but the object registry, whose template is the registry's own.
 constexpr std::array<PresentationTemplate, 16> kPresentationTemplates{{
     {Presentation::GameShot, "ingame/gameshot/gameshot", Build::Bare, false},
-    {Presentation::TeamSkill, "ingame/presentation/teamskill", Build::StandIn, true},
-    {Presentation::TeamSkillCutin, "ingame/presentation/teamskillcutin", Build::StandIn, true},
-    {Presentation::TeamSkillAttackCutin, "ingame/presentation/teamskillattackcutin", Build::StandIn, true},
+    {Presentation::TeamSkill, "ingame/presentation/teamskill", Build::TeamSkill, true},
+    {Presentation::TeamSkillCutin, "ingame/presentation/teamskillcutin", Build::TeamSkillCutin, true},
+    {Presentation::TeamSkillAttackCutin, "ingame/presentation/teamskillattackcutin", Build::AttackCutin, true},
     {Presentation::UnionVorchTrigger, "ingame/presentation/unionvorchtrigger", Build::StandIn, true},
     {Presentation::PlayerChangeSingle, "ingame/presentation/playerchangesingle", Build::StandIn, true},
     {Presentation::ServiceShotInfo, "ingame/presentation/infoserviceshot", Build::StandIn, false},
@@ -57,13 +58,23 @@ constexpr std::array<PresentationTemplate, 16> kPresentationTemplates{{
 }};
 
 Engine::SceneObject* BuildPresentation(Engine::Scene& scene, const PresentationTemplate& t) {
-    Engine::SceneObject* o = scene.CreateObject(std::string(GameManager::PresentationName(t.object)));
+    const std::string name(GameManager::PresentationName(t.object));
+    Engine::SceneObject* o = nullptr;
+    switch (t.build) {
+        case Build::TeamSkill: o = UnionVorchStage::BuildStage(scene, name.c_str()); break;
+        case Build::TeamSkillCutin: o = UnionVorchStage::BuildCutins(scene, name.c_str()); break;
+        case Build::AttackCutin: o = UnionVorchStage::BuildAttackCutin(scene, name.c_str()); break;
+        default: o = scene.CreateObject(name); break;
+    }
     switch (t.build) {
         case Build::StandIn: o->AddComponent<PresentationObjectStandIn>(); break;
         case Build::Clapping: o->AddComponent<ClappingHandsController>(); break;
         case Build::Marker: o->AddComponent<LastBallPositionMarkerController>(); break;
         case Build::EventCamera: o->AddComponent<Engine::Camera>(); break;
-        case Build::Bare: break;
+        case Build::Bare:
+        case Build::TeamSkill:
+        case Build::TeamSkillCutin:
+        case Build::AttackCutin: break;
     }
     if (t.hidden) o->SetActive(false);
     return o;

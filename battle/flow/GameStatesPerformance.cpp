@@ -17,7 +17,7 @@
 #include "battle/player/CardManager.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/SpecialMovePorts.h"
-#include "battle/standin/TeamSkillStandIn.h"
+#include "battle/flow/UnionVorchStage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -42,7 +42,7 @@ constexpr ObjectID kNapalmBall = ObjectID(5);
 
 AppNetworkManager& Room(const GameManager& gm) { return AppNetworkManager::Of(gm.sceneObject()->world()); }
 
-Battle::TeamSkillStandIn* Show(const GameManager& gm) { return gm.sceneObject()->world().Find<Battle::TeamSkillStandIn>(); }
+Ports::IBattleUI* Screen(const GameManager& gm) { return gm.sceneObject()->world().Find<Ports::IBattleUI>(); }
 
 std::string Barrier(std::string_view type, std::string_view member) { return BarrierName(type, member); }
 
@@ -409,11 +409,11 @@ void GameStateSpecialShotPerformance::OnInit() {
         auto& h = performance.hooks;
         h.startTone = ToneOf(gm);
         h.playCutin = [&gm] {
-            if (auto* show = Show(gm)) show->Start("special move cutin");
+            if (auto* screen = Screen(gm)) screen->PlaySpecialMoveCutin(gm.playerTurnIndex(), gm.cardIndex());
         };
         h.cutinPlaying = [&gm] {
-            auto* show = Show(gm);
-            return show && !show->Finished();
+            auto* screen = Screen(gm);
+            return screen && !screen->IsFinishSpecialMove();
         };
         h.sendPhase = [&gm](SpecialShotPhase phase) { Room(gm).SpecialShotPerformance(phase); };
     }
@@ -425,7 +425,6 @@ void GameStateSpecialShotPerformance::OnInit() {
 
 void GameStateSpecialShotPerformance::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
-    if (auto* show = Show(gm)) show->Frame();
     const auto from = performance.subState();
     const auto fromPhase = performance.phase();
     performance.Update(deltaTime, gm.IsMyTurn());
@@ -482,11 +481,11 @@ void GameStateReturnShotEvent::OnInit() {
             return true;
         };
         h.startCutin = [&gm] {
-            if (auto* show = Show(gm)) show->Start("bullet time cutin");
+            if (auto* screen = Screen(gm)) screen->BeginBulletTimeCutIn(gm.playerTurnIndex());
         };
         h.isCutinPlaying = [&gm] {
-            auto* show = Show(gm);
-            return show && !show->Finished();
+            auto* screen = Screen(gm);
+            return screen && screen->IsPlayingBulletCutIn();
         };
         h.sendCutin = [&gm] { Room(gm).ReturnShotCutin(); };
         h.checkShot = [&gm] { gm.CheckShot(); };
@@ -515,7 +514,6 @@ void GameStateReturnShotEvent::OnInit() {
 
 void GameStateReturnShotEvent::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
-    if (auto* show = Show(gm)) show->Frame();
     const auto from = performance.subState();
     performance.Update(deltaTime, gm.IsMyTurn());
     Battle::PerformancePresentation::ReturnShotStep(gm, from, performance.subState());
@@ -533,14 +531,11 @@ void GameStateReturnShotEvent::OnExit() {
 
 void GameStateUnionVorchPerformance::Hook() {
     GameManager& gm = *gameManager();
-    if (auto* show = Show(gm)) Battle::AttachTeamSkillStandIn(performance, *show);
+    stage_.Attach(*this, gm);
     auto& h = performance.hooks;
     h.startTone = ToneOf(gm);
     // The scores make the strike's power on every client, whichever show takes them.
-    h.computeAttackPower = [&gm, show = h.computeAttackPower](const std::vector<int32_t>& scores) {
-        if (show) show(scores);
-        gm.CalcUnionVorchAttackPower(scores);
-    };
+    h.computeAttackPower = [&gm](const std::vector<int32_t>& scores) { gm.CalcUnionVorchAttackPower(scores); };
     // What the attack does to the battle itself, whichever show plays it.
     h.removeBalls = [] {
         if (BallManager* balls = BallManager::Instance()) balls->DestroyAll();
@@ -574,7 +569,6 @@ void GameStateUnionVorchPerformance::OnInit() {
 
 void GameStateUnionVorchPerformance::OnUpdate(float deltaTime) {
     GameManager& gm = *gameManager();
-    if (auto* show = Show(gm)) show->Frame();
     performance.teamSkillGameStateId = gm.teamSkillGameStateId;
     const bool wasPlay = performance.isPlay;
     const auto from = performance.subState();

@@ -12,6 +12,7 @@
 #include "battle/flow/ReturnShotPerformance.h"
 #include "battle/flow/SpecialShotPerformance.h"
 #include "battle/flow/UnionVorchPerformance.h"
+#include "battle/flow/UnionVorchStage.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 
@@ -72,10 +73,13 @@ public:
     Battle::UnionVorchPerformance performance;
     // Where the attack struck: the ball comes back from there.
     Engine::Vector3 impactPosition{0.0f, 0.0f, 10.0f};
+    // The stage, the gauge, the cut-in and the attack ball of the show.
+    const Battle::UnionVorchStage& stage() const { return stage_; }
 
 private:
     void Hook();
     bool hooked_ = false;
+    Battle::UnionVorchStage stage_;
 };
 
 class GameStateBallReturn : public GameStateBase {

@@ -36,7 +36,6 @@ constexpr SoundID kBallReturn = SoundID(80016);
 constexpr SoundID kReturnShot = SoundID(80017);
 // The union vorch.
 constexpr SoundID kTeamBallFly = SoundID(90002);
-constexpr SoundID kUnionVorchShot = SoundID(90007);
 
 template <class I>
 I* Find(GameManager& gm) {
@@ -201,7 +200,6 @@ void UnionVorchStep(GameManager& gm, UnionVorchPerformance::SubState from, Union
             if (auto* warning = Find<BattlePorts::ITurnStartScreen>(gm)) warning->StartScreenWarning();
         }
     }
-    if (now == S::WaitAttackCutin) PlaySE(kUnionVorchShot, 1.0f);
     if (now == S::SkillExecute) SetMainUI(gm, true);
 }
 

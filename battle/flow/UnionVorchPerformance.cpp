@@ -1,7 +1,5 @@
 #include "battle/flow/UnionVorchPerformance.h"
 
-#include "battle/standin/TeamSkillStandIn.h"
-
 namespace Ovani::Battle {
 
 void UnionVorchPerformance::StartTone(float from, float to, float seconds) {
@@ -31,6 +29,7 @@ bool UnionVorchPerformance::Begin(bool ballInPlay, bool isMyTurn, int32_t ballLi
 
 void UnionVorchPerformance::Update(float deltaTime, bool isMyTurn) {
     if (!running_) return;
+    if (hooks.advanceCutinVoice) hooks.advanceCutinVoice(deltaTime);
     if (toneLeft_ > 0) toneLeft_ -= deltaTime;
     const bool toneFinished = toneLeft_ <= 0;
     switch (subState_) {
@@ -48,7 +47,9 @@ void UnionVorchPerformance::Update(float deltaTime, bool isMyTurn) {
             subState_ = SubState::Transition;
             break;
         case SubState::Transition:
-            if (Done(hooks.teamSkillEventDone)) subState_ = SubState::MoveBall;
+            if (!Done(hooks.teamSkillEventDone)) break;
+            subState_ = SubState::MoveBall;
+            if (hooks.startBallUp) hooks.startBallUp();
             break;
         case SubState::MoveBall:
             if (!Done(hooks.ballUpDone)) break;
@@ -68,7 +69,9 @@ void UnionVorchPerformance::Update(float deltaTime, bool isMyTurn) {
             if (hooks.startCutin && !hooks.startCutin()) subState_ = SubState::AttackCutin;
             break;
         case SubState::WaitCutin:
-            if (!(hooks.cutinPlaying && hooks.cutinPlaying())) subState_ = SubState::AttackCutin;
+            if (hooks.cutinPlaying && hooks.cutinPlaying()) break;
+            subState_ = SubState::AttackCutin;
+            if (hooks.endCutin) hooks.endCutin();
             break;
         case SubState::AttackCutin:
             subState_ = SubState::AttackCutinWaitBeginBall;
@@ -113,44 +116,6 @@ void UnionVorchPerformance::Update(float deltaTime, bool isMyTurn) {
         case SubState::Exit:
             break;
     }
-}
-
-void AttachTeamSkillStandIn(UnionVorchPerformance& p, TeamSkillStandIn& show) {
-    auto& h = p.hooks;
-    TeamSkillStandIn* s = &show;
-    h.startTone = [s](float from, float to, float) {
-        s->Note("tone " + std::to_string(static_cast<int>(from * 10)) + "->" + std::to_string(static_cast<int>(to * 10)));
-    };
-    const auto finished = [s] { return s->Finished(); };
-    h.playExplosion = [s] { s->Start("explosion"); };
-    h.explosionDone = finished;
-    h.triggerBallDone = finished;
-    h.startTeamSkillEvent = [s] { s->Start("team skill"); };
-    h.teamSkillEventDone = finished;
-    h.ballUpDone = finished;
-    h.beginTimingGauge = [s] { s->Start("gauge"); };
-    h.gaugeInputs = [s] { return s->GaugeInputs(); };
-    h.gaugeComplete = [s] { return s->GaugeComplete(); };
-    h.gaugeScores = [s] { return s->Scores(); };
-    h.computeAttackPower = [s](const std::vector<int32_t>&) { s->Note("attack power"); };
-    h.startCutin = [s] {
-        if (!s->hasCutin) return false;
-        s->Start("cutin");
-        return true;
-    };
-    h.cutinPlaying = [s] { return !s->Finished(); };
-    h.startCharacterAttack = [s] { s->Start("character attack"); };
-    h.attackStartEffect = finished;
-    h.launchAttackBall = [s] { s->Start("attack ball"); };
-    h.attackBallDone = finished;
-    h.actuateUnionVorchSkill = [s] { s->Note("skill"); };
-    h.characterLanded = finished;
-    h.openBarrier = [s] { s->Start("barrier"); };
-    h.barrierReady = finished;
-    h.closeBarrier = [s] { s->Note("barrier closed"); };
-    h.sendWaitWaveResult = [s] { s->Note("WaitWaveResult"); };
-    h.sendBallReturn = [s] { s->Note("BallReturn"); };
-    h.removeBalls = [s] { s->Note("remove balls"); };
 }
 
 }  // namespace Ovani::Battle

@@ -31,6 +31,8 @@ public:
         std::function<bool()> triggerBallDone;
         std::function<void()> startTeamSkillEvent;
         std::function<bool()> teamSkillEventDone;
+        // The stage has risen: its first ball flies up.
+        std::function<void()> startBallUp;
         std::function<bool()> ballUpDone;
         std::function<void()> beginTimingGauge;
         std::function<int()> gaugeInputs;
@@ -42,6 +44,9 @@ public:
         // False when the turn index has no cut-in.
         std::function<bool()> startCutin;
         std::function<bool()> cutinPlaying;
+        // The cut-in has ended; and, every frame of the performance before its step, its voice.
+        std::function<void()> endCutin;
+        std::function<void(float deltaTime)> advanceCutinVoice;
         std::function<void()> startCharacterAttack;
         std::function<bool()> attackStartEffect;
         std::function<void()> launchAttackBall;
@@ -56,6 +61,8 @@ public:
         std::function<void()> sendBallReturn;
         // The turn player removes the balls once the team-skill show has taken them.
         std::function<void()> removeBalls;
+        // The performance is left: the show's objects put away.
+        std::function<void()> exitShow;
     };
 
     Hooks hooks;
@@ -77,7 +84,10 @@ public:
 
     SubState subState() const { return subState_; }
     bool running() const { return running_; }
-    void Exit() { running_ = false; }
+    void Exit() {
+        running_ = false;
+        if (hooks.exitShow) hooks.exitShow();
+    }
 
     // Set by the wave controller when the attack cleared the wave.
     GameStateID teamSkillGameStateId = GameStateID::Invalid;
@@ -96,9 +106,5 @@ private:
     float toneLeft_ = 0;
     float skillTimer_ = 0;
 };
-
-class TeamSkillStandIn;
-// The show's objects from the stand-in, until they are built.
-void AttachTeamSkillStandIn(UnionVorchPerformance& performance, TeamSkillStandIn& show);
 
 }  // namespace Ovani::Battle

@@ -102,6 +102,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::IEffectManager>(effects);
     world.Provide<Ports::IGameCameraManager>(cameras);
     world.Provide<Ports::IBattleUI>(ui);
+    ui->world = &world;
     world.Provide<BattlePorts::IOpeningQuestData>(quest);
     world.Provide<BattlePorts::ISpecialMoveData>(quest);
     world.Provide<BattlePorts::IOpeningScreen>(ui);
@@ -110,7 +111,6 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IMeteorScreen>(std::make_shared<MeteorScreenRecorder>());
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
-    world.Provide<TeamSkillStandIn>(teamSkill);
     world.Provide<MeteorBulletStandIn>(meteor);
     world.Provide<BattlePorts::IBattleCameras>(cameras);
     world.Provide<BattlePorts::IStageStartEvent>(stageStartEvent);

@@ -56,8 +56,6 @@ struct BattleStandIns {
     std::shared_ptr<EffectRecorder> effects;
     std::shared_ptr<GameCameraManagerStandIn> cameras;
     std::shared_ptr<BattleUiRecorder> ui;
-    // The cut-ins and the team-skill show of the performances.
-    std::shared_ptr<TeamSkillStandIn> teamSkill = std::make_shared<TeamSkillStandIn>();
     std::shared_ptr<MeteorBulletStandIn> meteor = std::make_shared<MeteorBulletStandIn>();
     std::shared_ptr<GameCameraBlurStandIn> blur = std::make_shared<GameCameraBlurStandIn>();
     std::shared_ptr<EnemyAnimationTimeScaleStandIn> enemyTimeScale;

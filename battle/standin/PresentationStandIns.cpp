@@ -156,6 +156,23 @@ void BattleUiRecorder::SetVisibleEnemySkillInfo(bool visible) {
 }
 void BattleUiRecorder::GaugeJudgeTeamSkillGauge(TimingJudge judge, float cursorPos, int32_t playerIndex) {
     calls.push_back(fmt::format("GaugeJudgeTeamSkillGauge({},{},{})", static_cast<int>(judge), cursorPos, playerIndex));
+    teamSkillGauge.GaugeJudge(judge, cursorPos, playerIndex);
+}
+void BattleUiRecorder::BeginPerformanceTeamSkillGauge() {
+    calls.push_back("BeginPerformanceTeamSkillGauge()");
+    teamSkillGauge.Begin(world);
+}
+void BattleUiRecorder::HideTeamSkillGauge() {
+    calls.push_back("HideTeamSkillGauge()");
+    teamSkillGauge.Hide();
+}
+void BattleUiRecorder::PlaySpecialMoveCutin(int32_t playerTurnIndex, int32_t cardIndex) {
+    calls.push_back(fmt::format("PlaySpecialMoveCutin({},{})", playerTurnIndex, cardIndex));
+    specialMoveLeft_ = specialMoveCutinFrames;
+}
+void BattleUiRecorder::BeginBulletTimeCutIn(int32_t playerTurnIndex) {
+    calls.push_back(fmt::format("BeginBulletTimeCutIn({})", playerTurnIndex));
+    bulletCutInLeft_ = bulletCutInFrames;
 }
 void BattleUiRecorder::SetSwitchButtonState(bool isGo) { calls.push_back(fmt::format("SetSwitchButtonState({})", isGo)); }
 

@@ -15,6 +15,7 @@
 #include "battle/ports/EnemyTurnSkillInfoPorts.h"
 #include "battle/standin/EnemyIconsRecorder.h"
 #include "battle/standin/ScreenGaugesRecorder.h"
+#include "battle/standin/TeamSkillGaugeStandIn.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -218,6 +219,22 @@ public:
     void HideTurnInfo() override { calls.push_back("HideTurnInfo()"); }
     void SetVisibleEnemySkillInfo(bool visible) override;
     void GaugeJudgeTeamSkillGauge(TimingJudge judge, float cursorPos, int32_t playerIndex) override;
+    // The union vorch's timing gauge, scripted (its scores, its pace); `world` gives it the room
+    // and the turn order when it begins.
+    TeamSkillGaugeStandIn teamSkillGauge;
+    Engine::World* world = nullptr;
+    void BeginPerformanceTeamSkillGauge() override;
+    void HideTeamSkillGauge() override;
+    int32_t InputtedCountTeamSkillGauge() override { return teamSkillGauge.InputtedCount(); }
+    bool IsCompleteTeamSkillGauge() override { return teamSkillGauge.IsComplete(); }
+    std::vector<int32_t> TeamSkillScores() const override { return teamSkillGauge.Scores(); }
+    // The special move's and the return shot's cut-ins play for these many polls.
+    int specialMoveCutinFrames = 3;
+    void PlaySpecialMoveCutin(int32_t playerTurnIndex, int32_t cardIndex) override;
+    bool IsFinishSpecialMove() override { return !(specialMoveLeft_ > 0 && --specialMoveLeft_ >= 0); }
+    int bulletCutInFrames = 3;
+    void BeginBulletTimeCutIn(int32_t playerTurnIndex) override;
+    bool IsPlayingBulletCutIn() override { return bulletCutInLeft_ > 0 && --bulletCutInLeft_ >= 0; }
     void SetSwitchButtonState(bool isGo) override;
     Engine::Task<void> Initialize() override;
     void SetVisibleMainUI(bool visible) override;
@@ -296,6 +313,8 @@ public:
 private:
     void Answer(std::function<void(bool)> onAnswer);
     int supportItemLeft_ = 0;
+    int bulletCutInLeft_ = 0;
+    int specialMoveLeft_ = 0;
     int turnPanelLeft_ = 0;
     bool talkStarted_ = false;
     int talkLeft_ = 0;

@@ -3,6 +3,7 @@
 // through the world.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/loop/Task.h"
 #include "engine/math/Vector.h"
@@ -75,6 +76,22 @@ public:
     virtual void HidePlayerChangeResult() {}
     virtual void ShowWaveClearBonus(int32_t /*deckHpMax*/, int32_t /*before*/, int32_t /*after*/, int32_t /*alertRate*/,
                                     int32_t /*warningRate*/) {}
+
+    // --- the union vorch's timing gauge: begun once the union ball has risen, each member stops
+    // it once (the judge event carries every stop to every client); the count of stops so far,
+    // whether every member has stopped, the scores (one per member in play order, 50..100); hidden
+    // after the cut-in. A screen without it is complete at once and scores nothing.
+    virtual void BeginPerformanceTeamSkillGauge() {}
+    virtual void HideTeamSkillGauge() {}
+    virtual int32_t InputtedCountTeamSkillGauge() { return 0; }
+    virtual bool IsCompleteTeamSkillGauge() { return true; }
+    virtual std::vector<int32_t> TeamSkillScores() const { return {}; }
+    // The special move's cut-in of the turn's player and battle card, and whether it has ended.
+    virtual void PlaySpecialMoveCutin(int32_t /*playerTurnIndex*/, int32_t /*cardIndex*/) {}
+    virtual bool IsFinishSpecialMove() { return true; }
+    // The return shot's cut-in of the turn's player, and whether it still plays.
+    virtual void BeginBulletTimeCutIn(int32_t /*playerTurnIndex*/) {}
+    virtual bool IsPlayingBulletCutIn() { return false; }
 };
 
 }  // namespace Ovani::Network::Ports

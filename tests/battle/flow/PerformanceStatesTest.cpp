@@ -6,6 +6,8 @@
 // it cleared the wave, in the wave result. Two worlds of a room run the special shot together.
 #include <gtest/gtest.h>
 
+#include "battle/skill/TeamSkillEffectIds.h"
+
 #include <algorithm>
 #include <utility>
 #include <functional>
@@ -123,8 +125,8 @@ TEST(PerformanceStates, SpecialShotRemakesTheBallAndPerformsBeforePlay) {
     EXPECT_TRUE(std::is_sorted(s.tones.begin(), low, std::greater<>()));
     EXPECT_TRUE(std::is_sorted(low, s.tones.end()));
     EXPECT_FLOAT_EQ(s.tones.back(), 1.0f);
-    const auto& calls = s.standIns->teamSkill->calls;
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "special move cutin"), 1);
+    const auto& calls = s.standIns->ui->calls;
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("PlaySpecialMoveCutin(", 0) == 0; }), 1);
     EXPECT_TRUE(Current(s)->IsState(Ovani::ObjectState::Move));
 }
 
@@ -315,7 +317,7 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
             auto& cards = s.standIns->quest->cards;
             for (size_t i = 0; i < cards.size(); ++i) cards[i].attack = static_cast<int32_t>(1000 * (i + 1));
             cards[0].attribute = Ovani::AttributeID::Green;
-            s.standIns->teamSkill->score = 80;
+            s.standIns->ui->teamSkillGauge.script = {80};
         });
         ASSERT_TRUE(s.Do([&] { return s.director->RequestUnionVorch(); }));
         EXPECT_EQ(s.director->unionVorchParameter.ChargeNumber, 0);
@@ -324,10 +326,16 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
         if (clearsWave) s.director->teamSkillGameStateId = GameStateID::WaitWaveResult;
         const GameStateID end = clearsWave ? GameStateID::WaitWaveResult : GameStateID::ServiceShot;
         ASSERT_TRUE(s.StepTo(end, 400));
-        const auto& calls = s.standIns->teamSkill->calls;
-        for (const char* step : {"explosion", "team skill", "gauge", "cutin", "attack ball"}) {
-            EXPECT_EQ(std::count(calls.begin(), calls.end(), step), 1) << step;
+        const auto& calls = s.standIns->ui->calls;
+        for (const char* step : {"BeginPerformanceTeamSkillGauge()", "GaugeJudgeTeamSkillGauge(0,", "HideTeamSkillGauge()"}) {
+            const auto n = std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(step, 0) == 0; });
+            EXPECT_EQ(n, 1) << step;
         }
+        EXPECT_EQ(s.standIns->ui->teamSkillGauge.Scores(), (std::vector<int32_t>{80}));
+        // The attack ball flew and landed.
+        const auto balls = s.standIns->effects->Of(Ovani::Battle::TeamSkillEffects::AttackBall);
+        ASSERT_EQ(balls.size(), 1u);
+        EXPECT_GT(balls[0]->moves, 1);
         // Alone at 80: 200000 × 80 / 100 × 2.5, in the colour of the first card.
         EXPECT_EQ(s.director->unionVorchAttackPower(), 400000);
         EXPECT_EQ(s.director->unionVorchAttributeId, Ovani::AttributeID::Green);

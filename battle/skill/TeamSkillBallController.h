@@ -1,0 +1,68 @@
+#pragma once
+// The team-skill stage's glowing balls, one per room member (five places), their power-ups (four)
+// and the eye-catch flash, each an effect of the effect manager placed at the stage's ball root,
+// tinted per attribute through the particle systems of its colour groups.
+#include <array>
+#include <vector>
+
+#include "battle/skill/TeamSkillBallColorController.h"
+#include "engine/math/Vector.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Component.h"
+#include "net/ports/StagePorts.h"
+
+namespace Ovani::Battle {
+
+// The objects of one ball or power-up, in five colour groups.
+struct TeamSkillBallColorInfo {
+    std::array<std::vector<Engine::Ref<Engine::SceneObject>>, 5> groups;  // Color1Array .. Color5Array
+};
+
+// The particle systems found under each group's objects.
+struct TeamSkillParticleSystem {
+    std::array<std::vector<Engine::ParticleSystem*>, 5> groups;
+    void SetColor(const TeamSkillBallColor& colour);
+};
+
+class TeamSkillBallController : public Engine::Component {
+public:
+    static constexpr int kBalls = 5, kPowerups = 4;
+    std::array<TeamSkillBallColorInfo, kBalls> ballColors;
+    std::array<TeamSkillBallColorInfo, kPowerups> poweupColors;
+    Engine::Ref<TeamSkillBallColorController> ballColorController;
+
+    void Awake() override;
+    // Finds the particle systems of every colour group (again, after the groups changed).
+    void CollectParticleSystems();
+    void PlayBall(int index);
+    // Not forced: it fades out.
+    void StopBall(int index);
+    void PlayPowerup(int index);
+    void StopPowerup(int index);
+    void HideBalls();
+    void PlayEyeCatch();
+    void StopEyeCatch();
+    void SetBallMaterialColorAll(AttributeID attribute);
+    void SetPoweupMaterialColorAll(AttributeID attribute);
+    // Where the effects stand (the stage's ball root).
+    void SetPosition(const Engine::Vector3& position);
+
+    Network::Ports::IEffectItem* ball(int index) const;
+    Network::Ports::IEffectItem* powerup(int index) const;
+    Network::Ports::IEffectItem* eyeCatch() const { return eyeCatch_; }
+    const std::vector<TeamSkillParticleSystem>& ballParticleColors() const { return ballParticleColors_; }
+    const std::vector<TeamSkillParticleSystem>& poweupParticleColors() const { return poweupParticleColors_; }
+
+private:
+    void Prepare();
+    // Any attribute but the five colours leaves the tint as it was.
+    void Tint(std::vector<TeamSkillParticleSystem>& systems, AttributeID attribute) const;
+    static void Show(Network::Ports::IEffectItem* effect);
+    std::array<Network::Ports::IEffectItem*, kBalls> balls_{};
+    std::array<Network::Ports::IEffectItem*, kPowerups> powerups_{};
+    Network::Ports::IEffectItem* eyeCatch_ = nullptr;
+    std::vector<TeamSkillParticleSystem> ballParticleColors_, poweupParticleColors_;
+    bool prepared_ = false;
+};
+
+}  // namespace Ovani::Battle
