@@ -13,6 +13,7 @@
 #include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/flow/GameWaveController.h"
+#include "battle/skill/UnionVorchTriggerController.h"
 #include "battle/standin/PresentationObjectStandIn.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -28,7 +29,7 @@ using Presentation = GameManager::Presentation;
 
 // How a presentation object's template builds it: with its own component, or as the stand-in of
 // a subsystem not built yet; hidden until the battle shows it, or shown.
-enum class Build { StandIn, Clapping, Marker, EventCamera, Bare };
+enum class Build { StandIn, Clapping, Marker, EventCamera, Bare, Trigger };
 struct PresentationTemplate {
     Presentation object;
     const char* address;  // the template's address; its asset key adds ".prefab"
@@ -42,7 +43,7 @@ constexpr std::array<PresentationTemplate, 16> kPresentationTemplates{{
     {Presentation::TeamSkill, "ingame/presentation/teamskill", Build::StandIn, true},
     {Presentation::TeamSkillCutin, "ingame/presentation/teamskillcutin", Build::StandIn, true},
     {Presentation::TeamSkillAttackCutin, "ingame/presentation/teamskillattackcutin", Build::StandIn, true},
-    {Presentation::UnionVorchTrigger, "ingame/presentation/unionvorchtrigger", Build::StandIn, true},
+    {Presentation::UnionVorchTrigger, "ingame/presentation/unionvorchtrigger", Build::Trigger, true},
     {Presentation::PlayerChangeSingle, "ingame/presentation/playerchangesingle", Build::StandIn, true},
     {Presentation::ServiceShotInfo, "ingame/presentation/infoserviceshot", Build::StandIn, false},
     {Presentation::WaveStartCamera, "ingame/presentation/wavestartcamera", Build::StandIn, true},
@@ -64,6 +65,7 @@ Engine::SceneObject* BuildPresentation(Engine::Scene& scene, const PresentationT
         case Build::Marker: o->AddComponent<LastBallPositionMarkerController>(); break;
         case Build::EventCamera: o->AddComponent<Engine::Camera>(); break;
         case Build::Bare: break;
+        case Build::Trigger: UnionVorchTriggerController::Build(*o); break;
     }
     if (t.hidden) o->SetActive(false);
     return o;

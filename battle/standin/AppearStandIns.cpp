@@ -15,6 +15,7 @@
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/ports/PlayerSkillPorts.h"
+#include "battle/ports/UnionVorchPorts.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "data/master/EnemyRecords.h"
@@ -317,6 +318,10 @@ void ItemStandIn::StackInterruptedData() {
 void ItemStandIn::GetItem(Ports::IFieldObject* taker) {
     takers.push_back(taker);
     heldBy = Engine::Guid();
+    // A union soul charges the room's union gauge, on every client as the taking reaches it.
+    if (objectID == SupplyItemKinds::UnionSoul) {
+        if (auto* gauge = sceneObject()->world().Find<BattlePorts::IUnionVorchGauge>()) gauge->AddUnionVorchParameter();
+    }
 }
 
 void ItemStandIn::Get(Ports::IFieldObject* taker) {
