@@ -2,6 +2,8 @@
 
 #include "battle/actuator/BulletKindParts.h"
 #include "battle/actuator/BulletResourceBaseController.h"
+#include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/field/BattleSound.h"
 #include "battle/player/EffectItemController.h"
 #include "engine/core/World.h"
@@ -60,6 +62,9 @@ void BulletUnionVorchController::InitResource() {
 }
 
 void BulletUnionVorchController::InitAppear() {
+    // Nothing is hit while it appears (whatever set the collider up since its creation).
+    SetIsDisableCollider(true);
+    isJudgeCollision = false;
     // The slow motion is the world's: every object of the battle, not the strike alone.
     SetSlowMotion(true);
     if (BulletResourceBaseController* r = bulletResourceBaseController.get()) r->SetColor(attributeID);
@@ -83,7 +88,22 @@ void BulletUnionVorchController::UpdateAppear(float deltaTime) {
 void BulletUnionVorchController::InitAttack() {
     SetIsDisableCollider(false);
     isJudgeCollision = true;
+    hitEnemies_.clear();
     BulletBaseController::InitAttack();
+    // What already stands in the strike is hit as the attack begins (its contact began while the
+    // strike was harmless); what comes in later, by its contact.
+    if (auto* enemies = Battle::EnemyManager::Of(sceneObject()->world())) {
+        const Engine::Vector3 at = position();
+        const float reach = kHitRadius * transform()->localScale().x;
+        std::vector<ObjectBaseController*> inside;
+        for (Battle::EnemyBaseController* e : enemies->Lists()) {
+            if (!e) continue;
+            const Engine::Vector3 d = e->position() - at;
+            if (d.x * d.x + d.z * d.z <= reach * reach) inside.push_back(e);
+        }
+        const Collision collision;
+        for (ObjectBaseController* e : inside) CollideBulletToEnemy(this, e, e->position(), Engine::Vector3::up(), collision);
+    }
     waitTimeController = Framework::Utility::TimeController(kAttackTime, false, 0.0f);
     Battle::PlaySE(kAudienceSound, 1.0f);
 }
@@ -92,6 +112,15 @@ void BulletUnionVorchController::UpdateAttack(float deltaTime) {
     BulletBaseController::UpdateAttack(deltaTime);
     waitTimeController.Update(deltaTime);
     if (waitTimeController.IsFinished()) DisAppear();
+}
+
+void BulletUnionVorchController::CollideBulletToEnemy(ObjectBaseController* bullet, ObjectBaseController* enemy,
+                                                      const Engine::Vector3& contactPoint, const Engine::Vector3& contactNormal,
+                                                      const Collision& collision) {
+    // The strike damages only in its attack, each enemy once.
+    if (!IsState(ObjectState::Attack) || !enemy) return;
+    if (!hitEnemies_.insert(enemy->guid()).second) return;
+    BulletBaseController::CollideBulletToEnemy(bullet, enemy, contactPoint, contactNormal, collision);
 }
 
 void BulletUnionVorchController::DisAppear() {

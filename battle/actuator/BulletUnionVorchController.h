@@ -4,6 +4,8 @@
 // colour, then lies on the field as a damaging area for 2 s and vanishes. Its attack power and
 // attribute are the ones every client's director computed from the room's gauge scores (taken
 // when its creation event sets it up), so every client's strike is alike.
+#include <set>
+
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/LaserVisuals.h"
 #include "framework/TimeController.h"
@@ -25,11 +27,15 @@ public:
 
     // The flare of an attribute: red for red and for anything that is not one of the five colours.
     static EffectID GetEffectID(AttributeID attribute);
+    // The strike is appearing and holds the battle at its slow time scale.
+    bool IsSlowing() const { return slowing_; }
 
     void Initialize() override;
     void InitResource() override;
     void DisAppear() override;
     void Release() override;
+    void CollideBulletToEnemy(ObjectBaseController* bullet, ObjectBaseController* enemy, const Engine::Vector3& contactPoint,
+                              const Engine::Vector3& contactNormal, const Collision& collision) override;
 
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
 
@@ -44,6 +50,8 @@ private:
     void GiveBackResource();
     void SetSlowMotion(bool on);
     bool slowing_ = false;
+    // The enemies this attack has hit.
+    std::set<Engine::Guid> hitEnemies_;
 };
 
 }  // namespace Ovani

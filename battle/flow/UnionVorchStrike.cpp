@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "battle/actuator/BulletManager.h"
+#include "battle/actuator/BulletUnionVorchController.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
@@ -118,8 +120,15 @@ void Step(GameManager& gm, float deltaTime, S from, S now) {
 
 void Exit(GameManager& gm) {
     if (auto* trigger = Trigger(gm); trigger && trigger->sceneObject()->activeSelf()) trigger->SetActive(false);
-    // A strike still slowing the game when the state is left lets it go at its own pace again.
-    Engine::World::Scope scope(gm.sceneObject()->world());
+    // The battle goes on at its own pace, unless the strike is still appearing: its slow motion
+    // lasts its 0.7 s whenever the room moves the battle on, and the strike itself ends it.
+    Engine::World& world = gm.sceneObject()->world();
+    if (auto* bullets = BulletManager::Of(world)) {
+        for (const auto& b : bullets->Lists()) {
+            if (const auto* strike = dynamic_cast<const BulletUnionVorchController*>(b.get()); strike && strike->IsSlowing()) return;
+        }
+    }
+    Engine::World::Scope scope(world);
     Engine::Time::set_timeScale(1.0f);
 }
 

@@ -90,10 +90,11 @@ void ItemManagerStandIn::CreateRandomSupplyItem() {
 }
 
 void ItemManagerStandIn::CreateSupplyItem(ObjectID objectID, float x, float y, float z) {
-    // The stand-ins have one supply kind: the union souls of the tutorial come as it.
-    (void)objectID;
+    // A union soul comes as itself, so that taking it charges the union gauge; any other kind as
+    // the plain item.
+    const ObjectID kind = objectID == SupplyItemKinds::UnionSoul ? objectID : StandInIDs::Item;
     if (auto* registry = ObjectManager::Instance()) {
-        registry->Entry(StandInIDs::Item, ObjectTypeID::Item, Engine::Vector3(x, y, z), Engine::Vector3(), 0,
+        registry->Entry(kind, ObjectTypeID::Item, Engine::Vector3(x, y, z), Engine::Vector3(), 0,
                         InterruptedLines::ToText(ItemCreateParam{}));
     }
 }

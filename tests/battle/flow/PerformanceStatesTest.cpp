@@ -18,6 +18,7 @@
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
 #include "battle/flow/GameStatesPerformance.h"
+#include "battle/skill/UnionVorchTriggerController.h"
 #include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/render/Camera.h"
@@ -325,9 +326,11 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
         const GameStateID end = clearsWave ? GameStateID::WaitWaveResult : GameStateID::ServiceShot;
         ASSERT_TRUE(s.StepTo(end, 400));
         const auto& calls = s.standIns->teamSkill->calls;
-        for (const char* step : {"explosion", "team skill", "gauge", "cutin", "attack ball"}) {
+        for (const char* step : {"team skill", "gauge", "cutin", "attack ball"}) {
             EXPECT_EQ(std::count(calls.begin(), calls.end(), step), 1) << step;
         }
+        // The ball burst in the trigger's effect.
+        EXPECT_FALSE(s.standIns->effects->Of(Ovani::Battle::UnionVorchTriggerController::kTriggerEffect).empty());
         // Alone at 80: 200000 × 80 / 100 × 2.5, in the colour of the first card.
         EXPECT_EQ(s.director->unionVorchAttackPower(), 400000);
         EXPECT_EQ(s.director->unionVorchAttributeId, Ovani::AttributeID::Green);
