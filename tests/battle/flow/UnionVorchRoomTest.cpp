@@ -107,13 +107,7 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
             cards[0].attribute = Ovani::AttributeID::Blue;
         });
     }
-    a.Do([&] {
-        a.balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f, 20000,
-                        0.0f, 0, 0.0f);
-    });
-    room.Frames(3);
-    for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->GoShot(); });
-    room.Frames(31);  // the floor hint's second
+    w.ToAlicesServe();
     ASSERT_EQ(a.director->CurrentState(), GameStateID::ServiceShot);
     battle_test::ReleaseShot(a);
     ASSERT_TRUE(room.Until([&] { return a.director->isPlay() && b.director->isPlay(); }, 60));
