@@ -67,8 +67,19 @@ void BattleDriver::BeforeFrame() {
         continuesHandedOver_ = true;
     }
     Serve(*director);
+    if (script_.unionVorchWhenCharged) UnionVorch(*director);
     if (script_.swingJust) SwingJust(*director);
     if (script_.tapMeteorTargets) TapMeteorTargets(*director);
+}
+
+void BattleDriver::UnionVorch(Ovani::GameManager& director) {
+    // The room's start empties the gauge on every client; until it has come back, the button is
+    // not tapped again.
+    if (!director.unionVorchParameter.IsChargeMax()) {
+        unionVorchTapped_ = false;
+        return;
+    }
+    if (!unionVorchTapped_) unionVorchTapped_ = director.RequestUnionVorch();
 }
 
 void BattleDriver::TapMeteorTargets(Ovani::GameManager& director) {

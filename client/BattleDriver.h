@@ -59,6 +59,9 @@ struct BattleScript {
     // turn (the middle of the field without one), one tap every `meteorTapFrames` frames.
     bool tapMeteorTargets = true;
     int meteorTapFrames = 8;
+    // Whether, on its turn with the ball in play and the union gauge full, it taps the union vorch
+    // button (once for each full gauge).
+    bool unionVorchWhenCharged = true;
 };
 
 struct BattleStateChange {
@@ -101,6 +104,7 @@ private:
     std::optional<float> AngleToSkillPanel(int32_t skill) const;
     void SwingJust(Ovani::GameManager& director);
     void TapMeteorTargets(Ovani::GameManager& director);
+    void UnionVorch(Ovani::GameManager& director);
     void Listen(Ovani::GameManager& director);
     void Record(Ovani::GameStateID state);
 
@@ -112,6 +116,7 @@ private:
     long long frame_ = 0;
     bool continuesHandedOver_ = false;
     bool servedThisShot_ = false;
+    bool unionVorchTapped_ = false;
     int aimWait_ = 0;
     // The wave whose serve last aimed at a panel (-1: none yet).
     int32_t panelAimedWave_ = -1;

@@ -28,6 +28,7 @@
 #include "battle/actuator/BulletLineBeamController.h"
 #include "battle/actuator/BulletEnemyBombSelfExplosionCollisionController.h"
 #include "battle/actuator/BulletGhostLightZoneController.h"
+#include "battle/actuator/BulletUnionVorchController.h"
 
 namespace Ovani::BulletKinds {
 
@@ -84,6 +85,7 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(408), ObjectTypeID::Bullet, "bullet/laser", &BulletLaserController::BuildTemplate, PoolType::Temporary},
         {BulletEnemyBombSelfExplosionCollisionController::kObjectID, ObjectTypeID::Bullet, "bullet/enemybombselfexplosioncollision", &BulletEnemyBombSelfExplosionCollisionController::BuildTemplate, PoolType::Temporary},
         {BulletGhostLightZoneController::kObjectID, ObjectTypeID::Bullet, "bullet/ghostlightzone", &BulletGhostLightZoneController::BuildTemplate, PoolType::Temporary},
+        {BulletUnionVorchController::kObjectID, ObjectTypeID::Bullet, "bullet/unionvorch", &BulletUnionVorchController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

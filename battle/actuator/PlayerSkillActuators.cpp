@@ -1,6 +1,7 @@
 #include "battle/actuator/PlayerSkillActuators.h"
 
 #include "battle/actuator/ActuatePlayerSkills.h"
+#include "battle/actuator/ActuateSkillUnionVorch.h"
 #include "battle/actuator/SkillIds.h"
 
 namespace Ovani {
@@ -40,6 +41,7 @@ const std::vector<ActuatorLine>& PlayerSkillActuatorTable() {
         {PlayerSkillIDs::TwinHorizonLaser, MakeActuator<ActuateSkillTwinHorizonLaser>},
         {PlayerSkillIDs::CrossReflectLaser, MakeActuator<ActuateSkillCrossReflectLaser>},
         {PlayerSkillIDs::LockOnTridentLaser, MakeActuator<ActuateSkillLockOnTridentLaser>},
+        {PlayerSkillIDs::UnionVorch, MakeActuator<ActuateSkillUnionVorch>},
     };
     return table;
 }

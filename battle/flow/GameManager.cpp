@@ -1,6 +1,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/DirectorTurnOrderHost.h"
+#include "battle/flow/UnionVorchStrike.h"
 #include "battle/flow/BattleCards.h"
 #include "battle/flow/GamePlayerFlow.h"
 #include "battle/flow/ShotAimPose.h"
@@ -297,6 +298,7 @@ Engine::Task<void> GameManager::LoadResources() {
     if (OnCompletedLoadResource) OnCompletedLoadResource();
     SetUpEventCamera();
     if (auto* audience = ClappingHands()) audience->OnGameManagerPrepared();
+    Battle::UnionVorchStrike::Prepare(*this);
     isBossWarning = isBossOnlyAppear = isSilkHatOnlyAppear = false;
     isFirstEnemyAppear = true;
     gameStateController = std::make_unique<GameStateController>(this);

@@ -14,6 +14,7 @@
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/flow/UnionVorchStage.h"
+#include "battle/skill/UnionVorchTriggerController.h"
 #include "battle/standin/PresentationObjectStandIn.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -30,6 +31,7 @@ using Presentation = GameManager::Presentation;
 // How a presentation object's template builds it: with its own component, or as the stand-in of
 // a subsystem not built yet; hidden until the battle shows it, or shown.
 enum class Build { StandIn, Clapping, Marker, EventCamera, Bare, TeamSkill, TeamSkillCutin, AttackCutin };
+enum class Build { StandIn, Clapping, Marker, EventCamera, Bare, Trigger };
 struct PresentationTemplate {
     Presentation object;
     const char* address;  // the template's address; its asset key adds ".prefab"
@@ -44,6 +46,10 @@ constexpr std::array<PresentationTemplate, 16> kPresentationTemplates{{
     {Presentation::TeamSkillCutin, "ingame/presentation/teamskillcutin", Build::TeamSkillCutin, true},
     {Presentation::TeamSkillAttackCutin, "ingame/presentation/teamskillattackcutin", Build::AttackCutin, true},
     {Presentation::UnionVorchTrigger, "ingame/presentation/unionvorchtrigger", Build::StandIn, true},
+    {Presentation::TeamSkill, "ingame/presentation/teamskill", Build::StandIn, true},
+    {Presentation::TeamSkillCutin, "ingame/presentation/teamskillcutin", Build::StandIn, true},
+    {Presentation::TeamSkillAttackCutin, "ingame/presentation/teamskillattackcutin", Build::StandIn, true},
+    {Presentation::UnionVorchTrigger, "ingame/presentation/unionvorchtrigger", Build::Trigger, true},
     {Presentation::PlayerChangeSingle, "ingame/presentation/playerchangesingle", Build::StandIn, true},
     {Presentation::ServiceShotInfo, "ingame/presentation/infoserviceshot", Build::StandIn, false},
     {Presentation::WaveStartCamera, "ingame/presentation/wavestartcamera", Build::StandIn, true},
@@ -75,6 +81,8 @@ Engine::SceneObject* BuildPresentation(Engine::Scene& scene, const PresentationT
         case Build::TeamSkill:
         case Build::TeamSkillCutin:
         case Build::AttackCutin: break;
+        case Build::Bare: break;
+        case Build::Trigger: UnionVorchTriggerController::Build(*o); break;
     }
     if (t.hidden) o->SetActive(false);
     return o;

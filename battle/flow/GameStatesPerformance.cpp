@@ -14,10 +14,13 @@
 #include "battle/field/ObjectTypeManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/PerformancePresentation.h"
+#include "battle/flow/UnionVorchStrike.h"
 #include "battle/player/CardManager.h"
 #include "battle/ports/AppearPorts.h"
 #include "battle/ports/SpecialMovePorts.h"
 #include "battle/flow/UnionVorchStage.h"
+#include "battle/skill/UnionVorchTriggerController.h"
+#include "battle/standin/TeamSkillStandIn.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -546,6 +549,7 @@ void GameStateUnionVorchPerformance::Hook() {
     h.closeBarrier = [&gm, barrier] { Room(gm).EndWaitingState(barrier); };
     h.sendWaitWaveResult = [&gm] { Room(gm).WaitWaveResult(gm.waveResultBallPosition); };
     h.sendBallReturn = [&gm] { Room(gm).BallReturn(gm.BallHomePosition()); };
+    Battle::UnionVorchStrike::Attach(gm, *this);
 }
 
 void GameStateUnionVorchPerformance::OnInit() {
@@ -560,11 +564,15 @@ void GameStateUnionVorchPerformance::OnInit() {
     if (current) gm.waveResultBallPosition = current->position();
     gm.ResetSS();
     gm.teamSkillGameStateId = GameStateID::Invalid;
-    // The director has checked that the ball is in play.
+    // The director has checked that the ball is in play. The scene darkens while the trigger's
+    // cameras close in.
+    const auto* trigger = Battle::UnionVorchStrike::Trigger(gm);
+    const float closeInTime = trigger ? trigger->CameraMoveTime() : 0.3f;
     performance.Begin(true, gm.IsMyTurn(), current ? current->life() : 0, current ? current->BallSkillLife : 0.0f,
-                      current ? current->MovedDistance : 0.0f, 0.3f);
+                      current ? current->MovedDistance : 0.0f, closeInTime);
     Battle::PerformancePresentation::UnionVorchEnter(gm);
     if (auto* enemies = gm.sceneObject()->world().Find<BattlePorts::IEnemyAppear>()) enemies->NotifyUnionVorchPerformance(true);
+    Battle::UnionVorchStrike::Enter(gm, gm.waveResultBallPosition);
 }
 
 void GameStateUnionVorchPerformance::OnUpdate(float deltaTime) {
@@ -574,6 +582,7 @@ void GameStateUnionVorchPerformance::OnUpdate(float deltaTime) {
     const auto from = performance.subState();
     performance.Update(deltaTime, gm.IsMyTurn());
     Battle::PerformancePresentation::UnionVorchStep(gm, from, performance.subState());
+    Battle::UnionVorchStrike::Step(gm, deltaTime, from, performance.subState());
     // The field plays on while the union vorch's skill strikes it.
     if (performance.isPlay != wasPlay) {
         gm.set_isPlay(performance.isPlay);
@@ -590,6 +599,7 @@ void GameStateUnionVorchPerformance::OnExit() {
     gm.isDispSpecialShotPerformance = false;
     Battle::PerformancePresentation::UnionVorchExit(gm);
     if (auto* enemies = gm.sceneObject()->world().Find<BattlePorts::IEnemyAppear>()) enemies->NotifyUnionVorchPerformance(false);
+    Battle::UnionVorchStrike::Exit(gm);
     performance.Exit();
     if (performance.hooks.closeBarrier) performance.hooks.closeBarrier();
     // A cleared wave goes straight to its result: the field is let go at once. The ball's return

@@ -15,6 +15,7 @@
 #include "battle/field/InterruptedRecords.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/ports/PlayerSkillPorts.h"
+#include "battle/ports/UnionVorchPorts.h"
 #include "battle/standin/FieldManagerStandIns.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "data/master/EnemyRecords.h"
@@ -89,10 +90,11 @@ void ItemManagerStandIn::CreateRandomSupplyItem() {
 }
 
 void ItemManagerStandIn::CreateSupplyItem(ObjectID objectID, float x, float y, float z) {
-    // The stand-ins have one supply kind: the union souls of the tutorial come as it.
-    (void)objectID;
+    // A union soul comes as itself, so that taking it charges the union gauge; any other kind as
+    // the plain item.
+    const ObjectID kind = objectID == SupplyItemKinds::UnionSoul ? objectID : StandInIDs::Item;
     if (auto* registry = ObjectManager::Instance()) {
-        registry->Entry(StandInIDs::Item, ObjectTypeID::Item, Engine::Vector3(x, y, z), Engine::Vector3(), 0,
+        registry->Entry(kind, ObjectTypeID::Item, Engine::Vector3(x, y, z), Engine::Vector3(), 0,
                         InterruptedLines::ToText(ItemCreateParam{}));
     }
 }
@@ -317,6 +319,10 @@ void ItemStandIn::StackInterruptedData() {
 void ItemStandIn::GetItem(Ports::IFieldObject* taker) {
     takers.push_back(taker);
     heldBy = Engine::Guid();
+    // A union soul charges the room's union gauge, on every client as the taking reaches it.
+    if (objectID == SupplyItemKinds::UnionSoul) {
+        if (auto* gauge = sceneObject()->world().Find<BattlePorts::IUnionVorchGauge>()) gauge->AddUnionVorchParameter();
+    }
 }
 
 void ItemStandIn::Get(Ports::IFieldObject* taker) {

@@ -16,6 +16,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/player/CardManager.h"
 #include "battle/skill/BallKinds.h"
+#include "battle/ports/UnionVorchPorts.h"
 #include "battle/standin/BulletResourceStandIn.h"
 #include "battle/standin/PortStandIns.h"
 #include "battle/standin/AttackDeckHpActuatorStandIn.h"
@@ -29,6 +30,23 @@
 #include "engine/scene/SceneManager.h"
 
 namespace Ovani::Battle {
+
+namespace {
+
+// How long the recorder's effects play, as it plays them.
+class EffectRecorderDurations final : public BattlePorts::IEffectDurations {
+public:
+    explicit EffectRecorderDurations(std::shared_ptr<EffectRecorder> effects) : effects_(std::move(effects)) {}
+    float GetDuration(EffectID effectID) const override {
+        const auto it = effects_->durations.find(effectID);
+        return it != effects_->durations.end() ? it->second : effects_->defaultDuration;
+    }
+
+private:
+    std::shared_ptr<EffectRecorder> effects_;
+};
+
+}  // namespace
 
 BattleStandIns::BattleStandIns(Engine::World& w)
     : world(w),
@@ -140,6 +158,7 @@ void BattleStandIns::Install() {
     world.Provide<Ports::ILifeGauges>(ui);
     world.Provide<Ports::IEnemyIcons>(ui);
     world.Provide<Ports::IEnemyTurnSkillInfoDialog>(ui);
+    world.Provide<BattlePorts::IEffectDurations>(std::make_shared<EffectRecorderDurations>(effects));
     ProvidePortStandIns(world);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/BattleWorld.h"
+#include "battle/field/FieldIds.h"
 #include "battle/flow/BattleDigest.h"
 #include "net/room/RoomHarness.h"
 #include "support/MasterFixtureLoader.h"
@@ -115,6 +116,17 @@ struct HarnessBattles {
         b->Load([&] { room.Frames(1); });
         room.Frames(2);
         return true;
+    }
+
+    // Alice's ball made for the room, and both at her serve once the floor hint's second is over.
+    void ToAlicesServe() {
+        a->Do([&] {
+            a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f,
+                             20000, 0.0f, 0, 0.0f);
+        });
+        room.Frames(3);
+        for (BattleSetup* s : {a.get(), b.get()}) s->Do([&] { s->director->GoShot(); });
+        room.Frames(31);
     }
 
     // Both worlds with the battle's master rows and a full deck of `deckHp`.

@@ -20,6 +20,7 @@
 #include "battle/BattleWorld.h"
 #include "battle/field/FieldIds.h"
 #include "battle/flow/GameStatesPerformance.h"
+#include "battle/skill/UnionVorchTriggerController.h"
 #include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/render/Camera.h"
@@ -336,6 +337,12 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
         const auto balls = s.standIns->effects->Of(Ovani::Battle::TeamSkillEffects::AttackBall);
         ASSERT_EQ(balls.size(), 1u);
         EXPECT_GT(balls[0]->moves, 1);
+        const auto& calls = s.standIns->teamSkill->calls;
+        for (const char* step : {"team skill", "gauge", "cutin", "attack ball"}) {
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), step), 1) << step;
+        }
+        // The ball burst in the trigger's effect.
+        EXPECT_FALSE(s.standIns->effects->Of(Ovani::Battle::UnionVorchTriggerController::kTriggerEffect).empty());
         // Alone at 80: 200000 × 80 / 100 × 2.5, in the colour of the first card.
         EXPECT_EQ(s.director->unionVorchAttackPower(), 400000);
         EXPECT_EQ(s.director->unionVorchAttributeId, Ovani::AttributeID::Green);

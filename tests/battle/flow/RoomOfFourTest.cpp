@@ -20,6 +20,10 @@
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameStatesFinish.h"
+#include "battle/actuator/BulletUnionVorchController.h"
+#include "battle/actuator/SkillBulletRig.h"
+#include "engine/core/Coverage.h"
+#include "net/room/AppNetworkEvents.h"
 #include "net/room/BarrierNames.h"
 #include "assets/objectpool/ObjectPoolManager.h"
 #include "battle/player/PlayerBaseController.h"
@@ -640,6 +644,61 @@ TEST(RoomOfFour, WhenTheTurnPlayerLeavesTheOthersGoOnSoloFromTheOpening) {
     for (const Engine::LogEntry& e : logs.Entries()) {
         EXPECT_EQ(e.message.find(" dropped: "), std::string::npos) << "a receiver refused an honest event: " << e.message;
     }
+}
+
+// The union vorch with four members: the turn player's button starts it on every client, each
+// computes the same strike from the four members' scores, the strike's bullet stands on all
+// four, the barrier after it releases them together and the ball comes back once.
+TEST(RoomOfFour, TheUnionVorchPlaysOnceWithFourMembers) {
+    RoomOfFourBattle w;
+    BattleRoom& room = w.room;
+    w.Open();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    for (size_t i = 0; i < room.size(); ++i) CachePlayerSkillTable(room.battle(i), [&] { room.Frames(1); });
+    Ovani::BallBaseController* ball = nullptr;
+    w.ServeAndHit(0, &ball);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    for (size_t i = 0; i < room.size(); ++i) {
+        BattleSetup& s = room.battle(i);
+        s.Do([&] {
+            s.director->SetupUnionVorchParameter(4, 4);
+            auto& cards = s.standIns->quest->cards;
+            for (size_t c = 0; c < cards.size(); ++c) {
+                cards[c].attack = static_cast<int32_t>(1000 * (c + 1));
+                cards[c].ballTime = 1000;
+            }
+        });
+    }
+    BattleSetup& alice = room.battle(0);
+    ASSERT_TRUE(alice.Do([&] { return alice.director->RequestUnionVorch(); }));
+    ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::UnionVorchPerformance); }, 30));
+    std::vector<bool> struck(room.size(), false);
+    ASSERT_TRUE(room.Until(
+        [&] {
+            for (size_t i = 0; i < room.size(); ++i) {
+                if (!LiveBullets<Ovani::BulletUnionVorchController>(room.battle(i)).empty()) struck[i] = true;
+            }
+            return All(room, GameStateID::BallReturn);
+        },
+        900));
+    const int32_t power = alice.director->unionVorchAttackPower();
+    EXPECT_GT(power, 0);
+    for (size_t i = 0; i < room.size(); ++i) {
+        BattleSetup& s = room.battle(i);
+        EXPECT_EQ(s.director->unionVorchAttackPower(), power) << "client " << i;
+        EXPECT_EQ(s.director->unionVorchParameter.ChargeNumber, 0) << "client " << i;
+        EXPECT_TRUE(struck[i]) << "client " << i;
+        const auto counts = s.world().Get<Engine::Coverage>().Snapshot();
+        const auto& sent = counts.Codes(Engine::Coverage::Family::EventSent);
+        const auto begun = sent.find(static_cast<int>(Ovani::AppNetworkEventCode::TeamSkillPerformance));
+        const auto returned = sent.find(static_cast<int>(Ovani::AppNetworkEventCode::BallReturn));
+        EXPECT_EQ(begun == sent.end() ? 0u : begun->second, i == 0 ? 1u : 0u) << "client " << i;
+        EXPECT_EQ(returned == sent.end() ? 0u : returned->second, i == 0 ? 1u : 0u) << "client " << i;
+    }
+    const std::string barrier = "Ovani.GameStateUnionVorchPerformance+UnionVorchPerformanceSubState.WaitEndSkillExecute";
+    const auto first = Digests(alice);
+    EXPECT_NE(std::find_if(first.begin(), first.end(), [&](const std::string& d) { return d.rfind(barrier, 0) == 0; }), first.end());
+    for (size_t i = 1; i < room.size(); ++i) EXPECT_EQ(Digests(room.battle(i)), first) << "client " << i;
 }
 
 }  // namespace

@@ -1,0 +1,256 @@
+// The union vorch in a room of two, through the real director: union souls taken by the turn
+// player's ball charge both clients' gauges (the turn player's AssistInfo keeps them alike) up
+// to the capacity; the union vorch button's TeamSkillPerformance starts the performance on both;
+// both compute the same strike; its bullet stands on both under one Guid, slows the game to 0.4
+// for 0.7 s of game time from its appearance, and damages only in its 2 s attack; the barrier
+// after the strike releases both, and only the turn player sends the ball's return.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/BattleRoom.h"
+#include "battle/BattleWorld.h"
+#include "battle/actuator/BulletManager.h"
+#include "battle/actuator/BulletUnionVorchController.h"
+#include "battle/actuator/SkillBulletRig.h"
+#include "battle/field/FieldIds.h"
+#include "battle/flow/GameStatesPerformance.h"
+#include "battle/flow/UnionVorchStrike.h"
+#include "battle/skill/UnionVorchTriggerController.h"
+#include "battle/standin/BattleSoundRecorder.h"
+#include "engine/core/Coverage.h"
+#include "engine/loop/FrameClock.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "net/room/AppNetworkEvents.h"
+#include "net/room/AppNetworkManager.h"
+#include "serialization/PythonMsgpack.h"
+
+namespace {
+
+using battle_test::BattleSetup;
+using Ovani::GameStateID;
+using Ovani::BulletUnionVorchController;
+using Code = Ovani::AppNetworkEventCode;
+using Sub = Ovani::Battle::UnionVorchPerformance::SubState;
+
+uint64_t Sent(BattleSetup& s, Code code) {
+    const auto counts = s.world().Get<Engine::Coverage>().Snapshot();
+    const auto& codes = counts.Codes(Engine::Coverage::Family::EventSent);
+    const auto it = codes.find(static_cast<int>(code));
+    return it == codes.end() ? 0 : it->second;
+}
+
+Ovani::GameStateUnionVorchPerformance& UnionState(BattleSetup& s) {
+    return static_cast<Ovani::GameStateUnionVorchPerformance&>(
+        s.director->gameStateController->GetGameState(GameStateID::UnionVorchPerformance));
+}
+
+BulletUnionVorchController* Strike(BattleSetup& s) {
+    const auto live = battle_test::LiveBullets<BulletUnionVorchController>(s);
+    return live.empty() ? nullptr : live.front();
+}
+
+// What one client saw of its strike, frame by frame.
+struct StrikeWatch {
+    bool seen = false;
+    double appearedAt = -1.0;   // game time of its first frame in Appear
+    double slowUntil = -1.0;    // game time of its last frame at 0.4
+    double firstNormal = -1.0;  // game time of its first frame back at 1 after the slow motion
+    int32_t lifeAtAttack = -1;  // the enemy's life when the attack began
+    bool damagedBeforeAttack = false;
+    int32_t lifeInAppear = -1;  // the enemy's life as the strike appeared
+    bool attacked = false;
+};
+
+void Watch(BattleSetup& s, StrikeWatch& w, Ovani::Battle::EnemyBaseController* enemy) {
+    s.Do([&] {
+        BulletUnionVorchController* bullet = Strike(s);
+        const double now = Engine::Time::time();
+        const float scale = Engine::Time::timeScale();
+        if (bullet) w.seen = true;
+        if (bullet && bullet->IsState(Ovani::ObjectState::Appear)) {
+            if (w.appearedAt < 0) {
+                w.appearedAt = now;
+                w.lifeInAppear = enemy ? enemy->life : -1;
+            }
+            if (scale < 1.0f) w.slowUntil = now;
+            if (enemy && enemy->life != w.lifeInAppear) w.damagedBeforeAttack = true;
+        }
+        if (w.appearedAt >= 0 && w.firstNormal < 0 && scale == 1.0f && w.slowUntil >= 0) w.firstNormal = now;
+        if (bullet && bullet->IsState(Ovani::ObjectState::Attack) && !w.attacked) {
+            w.attacked = true;
+            w.lifeAtAttack = enemy ? enemy->life : -1;
+        }
+    });
+}
+
+TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheReturn) {
+    battle_test::HarnessBattles w;
+    ASSERT_TRUE(w.Start());
+    OvaniTest::RoomHarness& room = w.room;
+    BattleSetup &a = *w.a, &b = *w.b;
+    w.LoadMasterAndDeck(10000);
+    std::vector<std::shared_ptr<Ovani::Battle::BattleSoundRecorder>> sounds;
+    for (BattleSetup* s : {&a, &b}) {
+        battle_test::CachePlayerSkillTable(*s, [&] { room.Frames(1); });
+        s->Do([&] {
+            sounds.push_back(Ovani::Battle::BattleSoundRecorder::ProvideTo(s->world()));
+            // Cards of dps 1000..4000 (attack × ball time ÷ 1000), the first blue.
+            auto& cards = s->standIns->quest->cards;
+            for (size_t i = 0; i < cards.size(); ++i) {
+                cards[i].attack = static_cast<int32_t>(1000 * (i + 1));
+                cards[i].ballTime = 1000;
+            }
+            cards[0].attribute = Ovani::AttributeID::Blue;
+        });
+    }
+    w.ToAlicesServe();
+    ASSERT_EQ(a.director->CurrentState(), GameStateID::ServiceShot);
+    battle_test::ReleaseShot(a);
+    ASSERT_TRUE(room.Until([&] { return a.director->isPlay() && b.director->isPlay(); }, 60));
+
+    // Four union souls, each taken by the turn player's ball: the gauge reaches 4 of 4 on both
+    // clients, silently (exactly the capacity); a fifth changes nothing.
+    for (int i = 0; i < 5; ++i) {
+        a.Do([&] { a.standIns->items->CreateSupplyItem(Ovani::ObjectIDs::Item_UnionSoul, -3.0f + i, 0.0f, 6.0f); });
+        room.Frames(3);
+        a.Do([&] {
+            Ovani::ObjectBaseController* soul = nullptr;
+            for (const auto& item : a.standIns->items->objects()) {
+                if (item && item->objectID == Ovani::ObjectIDs::Item_UnionSoul) soul = item.get();
+            }
+            ASSERT_NE(soul, nullptr);
+            Ovani::AppNetworkManager::Of(a.world()).ItemGet(soul, a.balls->CurrentBallController());
+        });
+        room.Frames(3);
+    }
+    // The gauge as python writes the turn player's AssistInfo (then put back as it was).
+    const auto assist = OvaniTest::PythonEncode("[({'AssistNum': 3, 'AssistMaxNum': 4}, False), ({'AssistNum': 1, 'AssistMaxNum': 4}, False)]");
+    ASSERT_EQ(assist.size(), 2u);
+    b.Do([&] {
+        Ovani::AppNetworkManager& net = Ovani::AppNetworkManager::Of(b.world());
+        net.EventExecutor().ExecuteBytes(Code::AssistInfo, assist[1], "uB");  // not the turn player's: dropped
+        EXPECT_EQ(b.director->unionVorchParameter.ChargeNumber, 4);
+        net.EventExecutor().ExecuteBytes(Code::AssistInfo, assist[0], "uA");
+        EXPECT_EQ(b.director->unionVorchParameter.ChargeNumber, 3);
+        b.director->SetupUnionVorchParameter(4, 4);
+    });
+    for (BattleSetup* s : {&a, &b}) {
+        EXPECT_EQ(s->director->unionVorchParameter.ChargeNumber, 4);
+        EXPECT_EQ(s->director->unionVorchParameter.ChargeMaxNumber, 4);
+    }
+    EXPECT_EQ(sounds[0]->Count("SE(90000)"), 0);
+    EXPECT_EQ(sounds[1]->Count("SE(90000)"), 0);
+    // Only the turn player tells the room its gauge.
+    EXPECT_GE(Sent(a, Code::AssistInfo), 4u);
+    EXPECT_EQ(Sent(b, Code::AssistInfo), 0u);
+
+    // An enemy where the attack ball strikes.
+    auto* enemyA = battle_test::AddEnemy(a, {0, 0, 10}, 1000000);
+    ASSERT_NE(enemyA, nullptr);
+    room.Frames(10);
+    Ovani::Battle::EnemyBaseController* enemyB = b.Do([&] {
+        return b.standIns->enemies->objects().empty()
+                   ? nullptr
+                   : dynamic_cast<Ovani::Battle::EnemyBaseController*>(b.standIns->enemies->objects().back().get());
+    });
+    ASSERT_NE(enemyB, nullptr);
+    b.Do([&] { enemyB->SetUp(1000000, Ovani::AttributeID::Blue, 0, 0, {}); });
+
+    EXPECT_FALSE(b.Do([&] { return b.director->RequestUnionVorch(); }));  // not Bob's turn
+    ASSERT_TRUE(a.Do([&] { return a.director->RequestUnionVorch(); }));
+    // The button's start as python writes it: from Bob, who does not hold the turn, it is
+    // refused; Alice's own reaches both.
+    const auto begin = OvaniTest::PythonEncode("[({'IsBegin': True}, False)]");
+    ASSERT_EQ(begin.size(), 1u);
+    b.Do([&] {
+        Ovani::AppNetworkManager& net = Ovani::AppNetworkManager::Of(b.world());
+        net.EventExecutor().ExecuteBytes(Code::TeamSkillPerformance, begin[0], "uB");
+    });
+    EXPECT_EQ(b.director->CurrentState(), GameStateID::Play);
+    ASSERT_TRUE(room.Until(
+        [&] {
+            return a.director->CurrentState() == GameStateID::UnionVorchPerformance &&
+                   b.director->CurrentState() == GameStateID::UnionVorchPerformance;
+        },
+        30));
+    EXPECT_EQ(Sent(a, Code::TeamSkillPerformance), 1u);
+
+    for (BattleSetup* s : {&a, &b}) {
+        EXPECT_EQ(s->director->unionVorchParameter.ChargeNumber, 0);
+        // The trigger's cameras are shown while they close in on the ball.
+        auto* trigger = Ovani::Battle::UnionVorchStrike::Trigger(*s->director);
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(s->Do([&] { return trigger->TargetCamera()->sceneObject()->activeSelf(); }));
+    }
+
+    StrikeWatch wa, wb;
+    bool barrierA = false, barrierB = false;
+    ASSERT_TRUE(room.Until(
+        [&] {
+            Watch(a, wa, enemyA);
+            Watch(b, wb, enemyB);
+            barrierA = barrierA || UnionState(a).performance.subState() == Sub::WaitEndSkillExecute;
+            barrierB = barrierB || UnionState(b).performance.subState() == Sub::WaitEndSkillExecute;
+            return a.director->CurrentState() == GameStateID::BallReturn && b.director->CurrentState() == GameStateID::BallReturn;
+        },
+        900));
+    EXPECT_TRUE(barrierA);
+    EXPECT_TRUE(barrierB);
+    // Only the turn player brings the ball back.
+    EXPECT_EQ(Sent(a, Code::BallReturn), 1u);
+    EXPECT_EQ(Sent(b, Code::BallReturn), 0u);
+    // Both computed the same strike: two members at the stand-in gauge's score, in the turn
+    // member's card colour.
+    EXPECT_GT(a.director->unionVorchAttackPower(), 0);
+    EXPECT_EQ(a.director->unionVorchAttackPower(), b.director->unionVorchAttackPower());
+    EXPECT_EQ(a.director->unionVorchAttributeId, Ovani::AttributeID::Blue);
+    EXPECT_EQ(b.director->unionVorchAttributeId, Ovani::AttributeID::Blue);
+
+    // The strike plays out on both clients (its slow motion is each client's own).
+    ASSERT_TRUE(room.Until(
+        [&] {
+            Watch(a, wa, enemyA);
+            Watch(b, wb, enemyB);
+            return !Strike(a) && !Strike(b) && wa.attacked && wb.attacked;
+        },
+        900));
+    for (StrikeWatch* w : {&wa, &wb}) {
+        EXPECT_TRUE(w->seen);
+        ASSERT_GE(w->appearedAt, 0.0);
+        // 0.4 from its appearance for 0.7 s of game time (a frame of 1/30 s at 0.4 is 1/75 s).
+        EXPECT_NEAR(w->slowUntil - w->appearedAt, 0.7, 0.03);
+        EXPECT_NEAR(w->firstNormal - w->appearedAt, 0.7, 0.03);
+    }
+    // The turn player judges the hits: nothing while its strike appears, the hit once it attacks.
+    // (The other client's strike appears a little later and takes the same hit from the room.)
+    EXPECT_FALSE(wa.damagedBeforeAttack);
+    // The turn player's hits reach both clients: the strike damaged in its attack.
+    EXPECT_LT(enemyA->life, wa.lifeInAppear);
+    EXPECT_EQ(enemyA->life, enemyB->life);
+    EXPECT_EQ(a.Do([] { return Engine::Time::timeScale(); }), 1.0f);
+    EXPECT_EQ(b.Do([] { return Engine::Time::timeScale(); }), 1.0f);
+}
+
+// The director's strike from the scores the judge events bring: alike on every client.
+TEST(UnionVorchRoom, BothClientsComputeTheSameStrikeFromTheScores) {
+    battle_test::HarnessBattles w;
+    ASSERT_TRUE(w.Start());
+    for (BattleSetup* s : {w.a.get(), w.b.get()}) {
+        s->Do([&] {
+            auto& cards = s->standIns->quest->cards;
+            for (size_t i = 0; i < cards.size(); ++i) {
+                cards[i].attack = static_cast<int32_t>(1000 * (i + 1));
+                cards[i].ballTime = 1000;
+            }
+            s->director->CalcUnionVorchAttackPower({100, 50});
+        });
+        // (120·1000 + 120·3000 + 50·2000 + 50·4000) / 100 = 7800; × 2.5 = 19500; × 1.15 = 22425.
+        EXPECT_EQ(s->director->unionVorchAttackPower(), 22425);
+    }
+}
+
+}  // namespace
