@@ -30,8 +30,7 @@ using Presentation = GameManager::Presentation;
 
 // How a presentation object's template builds it: with its own component, or as the stand-in of
 // a subsystem not built yet; hidden until the battle shows it, or shown.
-enum class Build { StandIn, Clapping, Marker, EventCamera, Bare, TeamSkill, TeamSkillCutin, AttackCutin };
-enum class Build { StandIn, Clapping, Marker, EventCamera, Bare, Trigger };
+enum class Build { StandIn, Clapping, Marker, EventCamera, Bare, TeamSkill, TeamSkillCutin, AttackCutin, Trigger };
 struct PresentationTemplate {
     Presentation object;
     const char* address;  // the template's address; its asset key adds ".prefab"
@@ -45,10 +44,6 @@ constexpr std::array<PresentationTemplate, 16> kPresentationTemplates{{
     {Presentation::TeamSkill, "ingame/presentation/teamskill", Build::TeamSkill, true},
     {Presentation::TeamSkillCutin, "ingame/presentation/teamskillcutin", Build::TeamSkillCutin, true},
     {Presentation::TeamSkillAttackCutin, "ingame/presentation/teamskillattackcutin", Build::AttackCutin, true},
-    {Presentation::UnionVorchTrigger, "ingame/presentation/unionvorchtrigger", Build::StandIn, true},
-    {Presentation::TeamSkill, "ingame/presentation/teamskill", Build::StandIn, true},
-    {Presentation::TeamSkillCutin, "ingame/presentation/teamskillcutin", Build::StandIn, true},
-    {Presentation::TeamSkillAttackCutin, "ingame/presentation/teamskillattackcutin", Build::StandIn, true},
     {Presentation::UnionVorchTrigger, "ingame/presentation/unionvorchtrigger", Build::Trigger, true},
     {Presentation::PlayerChangeSingle, "ingame/presentation/playerchangesingle", Build::StandIn, true},
     {Presentation::ServiceShotInfo, "ingame/presentation/infoserviceshot", Build::StandIn, false},
@@ -81,7 +76,6 @@ Engine::SceneObject* BuildPresentation(Engine::Scene& scene, const PresentationT
         case Build::TeamSkill:
         case Build::TeamSkillCutin:
         case Build::AttackCutin: break;
-        case Build::Bare: break;
         case Build::Trigger: UnionVorchTriggerController::Build(*o); break;
     }
     if (t.hidden) o->SetActive(false);

@@ -337,10 +337,6 @@ TEST(PerformanceStates, UnionVorchEndsInTheBallReturnOrTheWaveResult) {
         const auto balls = s.standIns->effects->Of(Ovani::Battle::TeamSkillEffects::AttackBall);
         ASSERT_EQ(balls.size(), 1u);
         EXPECT_GT(balls[0]->moves, 1);
-        const auto& calls = s.standIns->teamSkill->calls;
-        for (const char* step : {"team skill", "gauge", "cutin", "attack ball"}) {
-            EXPECT_EQ(std::count(calls.begin(), calls.end(), step), 1) << step;
-        }
         // The ball burst in the trigger's effect.
         EXPECT_FALSE(s.standIns->effects->Of(Ovani::Battle::UnionVorchTriggerController::kTriggerEffect).empty());
         // Alone at 80: 200000 × 80 / 100 × 2.5, in the colour of the first card.
