@@ -28,6 +28,8 @@
 #include "battle/actuator/BulletLineBeamController.h"
 #include "battle/actuator/BulletEnemyBombSelfExplosionCollisionController.h"
 #include "battle/actuator/BulletGhostLightZoneController.h"
+#include "battle/actuator/BulletPlasmaBallController.h"
+#include "battle/actuator/BulletOptionController.h"
 
 namespace Ovani::BulletKinds {
 
@@ -84,6 +86,9 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(408), ObjectTypeID::Bullet, "bullet/laser", &BulletLaserController::BuildTemplate, PoolType::Temporary},
         {BulletEnemyBombSelfExplosionCollisionController::kObjectID, ObjectTypeID::Bullet, "bullet/enemybombselfexplosioncollision", &BulletEnemyBombSelfExplosionCollisionController::BuildTemplate, PoolType::Temporary},
         {BulletGhostLightZoneController::kObjectID, ObjectTypeID::Bullet, "bullet/ghostlightzone", &BulletGhostLightZoneController::BuildTemplate, PoolType::Temporary},
+        {BulletPlasmaBallController::kObjectID, ObjectTypeID::Bullet, "bullet/plasmaball", &BulletPlasmaBallController::BuildTemplate, PoolType::Temporary},
+        {BulletOptionParentController::kObjectID, ObjectTypeID::Bullet, "bullet/option_parent", &BulletOptionParentController::BuildTemplate, PoolType::Temporary},
+        {BulletOptionChildController::kObjectID, ObjectTypeID::Bullet, "bullet/option_child", &BulletOptionChildController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

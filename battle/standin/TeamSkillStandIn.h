@@ -40,41 +40,4 @@ private:
     int started_ = 0;
 };
 
-// The meteor's parent bullet until the skill bullets are built: the meteor ball launches it once
-// its performance waits on it; it falls for a fixed number of frames of its ball and then
-// disappears, telling whoever launched it (the turn player's client ends the wait with it).
-class MeteorBulletStandIn {
-public:
-    int fallFrames = 10;
-    int launched = 0, disappeared = 0;
-
-    void Launch(std::function<void()> onDisAppear) {
-        ++launched;
-        left_ = fallFrames;
-        falling_ = true;
-        onDisAppear_ = std::move(onDisAppear);
-    }
-    // One frame of its fall; true on the frame it disappears.
-    bool Frame() {
-        if (!falling_ || --left_ > 0) return false;
-        DisAppear();
-        return true;
-    }
-    bool falling() const { return falling_; }
-
-private:
-    void DisAppear() {
-        falling_ = false;
-        ++disappeared;
-        // Taken out first: what it calls may launch the next one.
-        const std::function<void()> tell = std::move(onDisAppear_);
-        onDisAppear_ = nullptr;
-        if (tell) tell();
-    }
-
-    int left_ = 0;
-    bool falling_ = false;
-    std::function<void()> onDisAppear_;
-};
-
 }  // namespace Ovani::Battle
