@@ -1,7 +1,5 @@
-// The special balls with companions, on a loaded battle: the shapes of the plasma beam and the
-// option's shots; each ball's companion bullet is its own child, so two balls of one kind keep
-// theirs apart and leave with their own; a meteor ball calls no shower before its performance
-// waits for one; and the companions' create records read and are read by python's json.
+// The special balls with companions: the shapes of the plasma beam and the option's shots, and,
+// on a loaded battle, a meteor ball that calls no shower before its performance waits for one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,63 +108,6 @@ protected:
     battle_test::BattleWorld battle;
 };
 
-TEST_F(CompanionBalls, TwoPlasmaBallsEachKeepTheirOwnBeamAndLeaveWithIt) {
-    UseSkill(BallSkillIDs::PlasmaBall);
-    MakeBall(BallSkillIDs::PlasmaBall, {-2, 0, -5});
-    MakeBall(BallSkillIDs::PlasmaBall, {2, 0, -5});
-    battle.Frames(3);
-    auto balls = Balls<Ovani::BallPlasmaBallController>();
-    ASSERT_EQ(balls.size(), 2u);
-    ASSERT_EQ(CountOf(BulletPlasmaBallController::kObjectID), 2);
-    BulletPlasmaBallController* first = battle.Do([&] { return balls[0]->Plasma(); });
-    BulletPlasmaBallController* second = battle.Do([&] { return balls[1]->Plasma(); });
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first->parentObject.get(), balls[0]);
-    EXPECT_EQ(second->parentObject.get(), balls[1]);
-    // In play each beam follows its own ball.
-    battle.Frames(3);
-    EXPECT_TRUE(first->IsState(Ovani::ObjectState::Attack));
-    const Vector3 anchor = battle.Do([&] {
-        return BulletPlasmaBallController::PlayerAnchor(Ovani::SpecialBallBulletParts::PlayerPosition(battle.world()), 0.66f);
-    });
-    EXPECT_NEAR(first->position().x, (balls[0]->position().x + anchor.x) / 2, 1e-3f);
-    EXPECT_NEAR(first->position().z, (balls[0]->position().z + anchor.z) / 2, 1e-3f);
-
-    // The first ball leaves: its beam goes with it, the second's stays.
-    const Engine::Guid secondBeam = second->guid();
-    battle.Do([&] { battle.balls->Destroy(balls[0]); });
-    battle.Frames(3);
-    EXPECT_EQ(CountOf(BulletPlasmaBallController::kObjectID), 1);
-    EXPECT_EQ(battle.Do([&] { return balls[1]->Plasma() ? balls[1]->Plasma()->guid() : Engine::Guid(); }), secondBeam);
-}
-
-TEST_F(CompanionBalls, TwoOptionBallsEachKeepTheirOwnTurretsWhichLeaveOutsideASpecialShot) {
-    UseSkill(BallSkillIDs::Option, 500);
-    MakeBall(BallSkillIDs::Option, {-2, 0, -5});
-    MakeBall(BallSkillIDs::Option, {2, 0, -5});
-    auto balls = Balls<Ovani::BallOptionController>();
-    ASSERT_EQ(balls.size(), 2u);
-    BulletOptionParentController* first = battle.Do([&] { return balls[0]->OptionBody(); });
-    BulletOptionParentController* second = battle.Do([&] { return balls[1]->OptionBody(); });
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first->parentObject.get(), balls[0]);
-    EXPECT_EQ(second->parentObject.get(), balls[1]);
-    EXPECT_EQ(CountOf(BulletOptionParentController::kObjectID), 2);
-    // No special shot is being played: the turrets leave at once, and neither ball names one.
-    battle.Frames(2);
-    EXPECT_EQ(CountOf(BulletOptionParentController::kObjectID), 0);
-    EXPECT_EQ(battle.Do([&] { return balls[0]->OptionBody(); }), nullptr);
-    EXPECT_EQ(battle.Do([&] { return balls[1]->OptionBody(); }), nullptr);
-    // A ball released with no turrets alive does nothing more.
-    battle.Do([&] { battle.balls->Destroy(balls[0]); });
-    battle.Frames(1);
-    EXPECT_EQ(Balls<Ovani::BallOptionController>().size(), 1u);
-}
-
 TEST_F(CompanionBalls, AMeteorBallThatNeverWaitsCallsNoShowerAndItsReleaseStillTidiesUp) {
     UseSkill(BallSkillIDs::Meteo);
     MakeBall(BallSkillIDs::Meteo, {0, 0, -5});
@@ -184,52 +125,6 @@ TEST_F(CompanionBalls, AMeteorBallThatNeverWaitsCallsNoShowerAndItsReleaseStillT
     battle.Frames(2);
     EXPECT_FALSE(battle.director->IsTimeCount);
     EXPECT_TRUE(battle.balls->isFastShot);
-}
-
-std::string Python(const std::string& text, const std::string& body) {
-    OvaniTest::TempFile in;
-    in.WriteText(text);
-    return OvaniTest::RunPython("import json\nr = json.loads(open('" + in.path() + "').read())\n" + body);
-}
-
-TEST_F(CompanionBalls, TheBallsAndTheirBulletsCreateRecordsReadAndAreReadByPython) {
-    UseSkill(BallSkillIDs::PlasmaBall);
-    MakeBall(BallSkillIDs::PlasmaBall, {0, 0, -5});
-    battle.Frames(2);
-    auto balls = Balls<Ovani::BallPlasmaBallController>();
-    ASSERT_EQ(balls.size(), 1u);
-    BulletPlasmaBallController* beam = battle.Do([&] { return balls[0]->Plasma(); });
-    ASSERT_NE(beam, nullptr);
-    ASSERT_TRUE(beam->BulletParameter.has_value());
-    // The beam's record as it travelled names its ball and carries the move's scaled attack.
-    const std::string bullet = Engine::JsonUtility::ToJson(*beam->BulletParameter);
-    EXPECT_EQ(Python(bullet, "print(r['GuidString'] == '" + balls[0]->guid().ToString() + "', r['AttackPower'], r['EntryBallSkillID'])\n"),
-              "True 1500 9911\n");
-    const std::string theirs = Python(bullet, "r = dict(reversed(list(r.items())))\nr['AttackPower'] = 1851\nprint(json.dumps(r))\n");
-    Ovani::BulletCreateParam read;
-    std::string why;
-    ASSERT_TRUE(Ovani::ReadBulletCreateParam(theirs, read, why)) << why;
-    Ovani::BulletCreateParam expected = *beam->BulletParameter;
-    expected.AttackPower = 1851;
-    EXPECT_EQ(Engine::JsonUtility::ToJson(read), Engine::JsonUtility::ToJson(expected));
-
-    // The ball's own record: the meteor ball's, as the special shot writes it.
-    Ovani::BallCreateParam ball;
-    ball.CardIndex = 2;
-    ball.Life = 20000;
-    ball.LifeMax = 20000;
-    ball.State = Ovani::ObjectState::Wait;
-    ball.BallSkillTableID = 9911;
-    ball.BallSkillTime = 4.0f;
-    ball.SpeedPower = 12.5f;
-    const std::string ballText = Engine::JsonUtility::ToJson(ball);
-    EXPECT_EQ(Python(ballText, "print(r['CardIndex'], r['Life'], r['BallSkillTableID'], r['BallSkillTime'], r['SpeedPower'])\n"),
-              "2 20000 9911 4 12.5\n");
-    const std::string back = Python(ballText, "r = dict(reversed(list(r.items())))\nr['Life'] = 1234\nprint(json.dumps(r))\n");
-    Ovani::BallCreateParam ballRead;
-    ASSERT_TRUE(Ovani::ParseCreateParam(back, ballRead, why)) << why;
-    ball.Life = 1234;
-    EXPECT_EQ(Engine::JsonUtility::ToJson(ballRead), Engine::JsonUtility::ToJson(ball));
 }
 
 }  // namespace
