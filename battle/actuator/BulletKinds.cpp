@@ -29,6 +29,8 @@
 #include "battle/actuator/BulletEnemyBombSelfExplosionCollisionController.h"
 #include "battle/actuator/BulletGhostLightZoneController.h"
 #include "battle/actuator/BulletUnionVorchController.h"
+#include "battle/actuator/BulletPlasmaBallController.h"
+#include "battle/actuator/BulletOptionController.h"
 
 namespace Ovani::BulletKinds {
 
@@ -86,6 +88,9 @@ const std::vector<ObjectKind>& Kinds() {
         {BulletEnemyBombSelfExplosionCollisionController::kObjectID, ObjectTypeID::Bullet, "bullet/enemybombselfexplosioncollision", &BulletEnemyBombSelfExplosionCollisionController::BuildTemplate, PoolType::Temporary},
         {BulletGhostLightZoneController::kObjectID, ObjectTypeID::Bullet, "bullet/ghostlightzone", &BulletGhostLightZoneController::BuildTemplate, PoolType::Temporary},
         {BulletUnionVorchController::kObjectID, ObjectTypeID::Bullet, "bullet/unionvorch", &BulletUnionVorchController::BuildTemplate, PoolType::Temporary},
+        {BulletPlasmaBallController::kObjectID, ObjectTypeID::Bullet, "bullet/plasmaball", &BulletPlasmaBallController::BuildTemplate, PoolType::Temporary},
+        {BulletOptionParentController::kObjectID, ObjectTypeID::Bullet, "bullet/option_parent", &BulletOptionParentController::BuildTemplate, PoolType::Temporary},
+        {BulletOptionChildController::kObjectID, ObjectTypeID::Bullet, "bullet/option_child", &BulletOptionChildController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -263,7 +263,11 @@ void BulletMeteoParentController::DisAppear() {
         disappearDuration,
         [this] {
             AppNetworkManager& net = AppNetworkManager::Of(sceneObject()->world());
-            if (net.IsMyTurn()) net.SpecialShotPerformance(SpecialShotPhase::WaitFinish);
+            // Only a wait still on is ended: one the performance already left (an enemy's
+            // vanishing finished it) stays finished.
+            const auto* director = sceneObject()->world().Find<Network::Ports::IBattleDirector>();
+            const bool waiting = director && director->specialShotPhase() == SpecialShotPhase::WaitLoop;
+            if (net.IsMyTurn() && waiting) net.SpecialShotPerformance(SpecialShotPhase::WaitFinish);
         },
         nullptr, [this] { BulletParentBaseController::DisAppear(); },
         [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true);

@@ -3,6 +3,9 @@
 #include "battle/field/BallNormalController.h"
 #include "battle/skill/BallAliceBallController.h"
 #include "battle/skill/BallMultiBallController.h"
+#include "battle/skill/BallMeteoController.h"
+#include "battle/skill/BallOptionController.h"
+#include "battle/skill/BallPlasmaBallController.h"
 #include "battle/skill/BallSuperBallController.h"
 #include "engine/scene/SceneObject.h"
 
@@ -58,6 +61,9 @@ const std::vector<ObjectKind>& Kinds() {
             {Ball_Multi_Child, ObjectTypeID::Ball, "ball/multiball_child", &Build<BallMultiBallChildController>,
              PoolType::Temporary},
             {Ball_SuperBall, ObjectTypeID::Ball, "ball/superball", &Build<BallSuperBallController>, PoolType::Temporary},
+            {Ball_PlasmaBall, ObjectTypeID::Ball, "ball/plasmaball", &Build<BallPlasmaBallController>, PoolType::Temporary},
+            {Ball_Option, ObjectTypeID::Ball, "ball/option", &Build<BallOptionController>, PoolType::Temporary},
+            {ObjectIDs::Ball_Meteo, ObjectTypeID::Ball, "ball/meteo", &Build<BallMeteoController>, PoolType::Temporary},
         };
         return k;
     }();

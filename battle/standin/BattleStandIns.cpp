@@ -130,6 +130,7 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
     world.Provide<MeteorBulletStandIn>(meteor);
+    world.Provide<TeamSkillStandIn>(teamSkill);
     world.Provide<BattlePorts::IBattleCameras>(cameras);
     world.Provide<BattlePorts::IStageStartEvent>(stageStartEvent);
     world.Provide<BattlePorts::ISafetyBarrierStage>(background);
@@ -164,8 +165,7 @@ void BattleStandIns::Install() {
 
 Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {
     pools.cachedObjectTable = co_await pools.LoadTable<ObjectTable>(Engine::AssetReference(kObjectTableKey));
-    // The balls of the ball skills, by ball index; the meteor ball's skill stays on the stand-in
-    // meteor ball.
+    // The balls of the ball skills, by ball index.
     auto balls = std::make_shared<BallSkillTable>("standin/ballskills");
     balls->list.Edit([](auto& items) {
         for (const BallSkillRow& row : BallKinds::Rows()) {
@@ -213,6 +213,28 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
     }
     for (const auto* kinds : {&ObjectKinds::Field(), &EnemyKinds::Kinds(), &BulletKinds::Kinds(), &StandInKinds(), &BallKinds::Kinds()}) {
         for (const ObjectKind& kind : *kinds) co_await pools.LoadSceneObject(kind.id, kind.pool, true);
+    }
+    // A battle loaded without its start-up tables (a room's) takes the packaged player skill
+    // table, which names the special balls' bullets, and the visuals of every ball skill and of
+    // those bullets, as the battle's loading takes them for the deck's moves.
+    if (!pools.cachedPlayerSkillTable && !pools.refPlayerSkillTable.RuntimeKeyIsValid()) {
+        Engine::Task<std::shared_ptr<PlayerSkillTable>> table =
+            pools.LoadTable<PlayerSkillTable>(Engine::AssetReference(kPlayerSkillTableKey));
+        std::shared_ptr<PlayerSkillTable> loaded = co_await table;
+        pools.cachedPlayerSkillTable = loaded;
+        std::vector<PlayerSkillID> bulletsOfBalls;
+        if (loaded) {
+            for (const PlayerSkillTableEntity& row : loaded->List()) {
+                const auto id = static_cast<int32_t>(row.id);
+                if (id >= PlayerSkillIDs::PlasmaBall && id < PlayerSkillIDs::Count) bulletsOfBalls.push_back(row.id);
+            }
+        }
+        std::vector<BallSkillID> ballSkills;
+        for (const BallSkillRow& row : BallKinds::Rows()) ballSkills.push_back(static_cast<BallSkillID>(row.id));
+        // The tables the skills' loading reads are all in place now.
+        pools.IsStartupTablesLoaded = true;
+        Engine::Task<void> skills = pools.LoadSkills(bulletsOfBalls, ballSkills, nullptr);
+        co_await skills;
     }
 }
 

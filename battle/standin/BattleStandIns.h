@@ -57,6 +57,8 @@ struct BattleStandIns {
     std::shared_ptr<GameCameraManagerStandIn> cameras;
     std::shared_ptr<BattleUiRecorder> ui;
     std::shared_ptr<MeteorBulletStandIn> meteor = std::make_shared<MeteorBulletStandIn>();
+    // The cut-ins and the team-skill show of the performances.
+    std::shared_ptr<TeamSkillStandIn> teamSkill = std::make_shared<TeamSkillStandIn>();
     std::shared_ptr<GameCameraBlurStandIn> blur = std::make_shared<GameCameraBlurStandIn>();
     std::shared_ptr<EnemyAnimationTimeScaleStandIn> enemyTimeScale;
     std::shared_ptr<EffectTemplateStandIn> effectTemplates = std::make_shared<EffectTemplateStandIn>();
@@ -76,6 +78,7 @@ struct BattleStandIns {
 
     // The asset keys of the battle's tables in its content.
     static constexpr const char* kObjectTableKey = "guid-objecttable";
+    static constexpr const char* kPlayerSkillTableKey = "guid-playerskilltable";
     static constexpr const char* kEnemyTurnSkillIconTableKey = "guid-enemyturnskillicontable";
     static constexpr const char* kBallColorTableKey = "guid-ballcolortable";
     // Loads the object table and every kind's template into the pools.

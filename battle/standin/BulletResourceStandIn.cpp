@@ -18,6 +18,8 @@ Engine::SceneObject* BuildBulletResourceStandIn(Engine::Scene& scene) {
     auto* emitter = effect->AddComponent<Engine::ParticleSystem>();
     emitter->main.startColor = Engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
     auto* trail = effect->AddComponent<Engine::TrailRenderer>();
+    // Two points on either side of the effect, where a visual with turrets (the option's) fires from.
+    for (float x : {-0.8f, 0.8f}) effect->CreateChild("Turret")->transform()->set_localPosition(Engine::Vector3(x, 0.5f, 0.5f));
     // The template is made inactive, so the resource records its emitters once it is set up.
     root->SetActive(false);
     auto* resource = root->AddComponent<BulletResourceBaseController>();

@@ -1,7 +1,7 @@
 #pragma once
 // The bullets' visual resource until the kinds' own visuals come: one template with an effect
-// root holding one emitter that follows the owner's attribute and one trail, which the packaged
-// bullet resource table names for every resource id and variant.
+// root holding one emitter that follows the owner's attribute, one trail and two turret points,
+// which the packaged bullet resource table names for every resource id and variant.
 namespace Engine {
 class Scene;
 class SceneObject;

@@ -120,8 +120,6 @@ const std::vector<ObjectKind>& StandInKinds() {
             {StandInIDs::Item, ObjectTypeID::Item, "standin/item",
              [](Engine::Scene& s) { return Kind<ItemStandIn, Engine::SphereCollider>(s, "ItemStandIn", "Item", LayerID::Item, false); },
              PoolType::Temporary},
-            {ObjectIDs::Ball_Meteo, ObjectTypeID::Ball, "standin/meteorball", &MeteorBallStandIn::BuildTemplate,
-             PoolType::Temporary},
         };
         // Every obstacle kind the contacts tell apart, each under its own id.
         for (ObjectID id : {ObjectIDs::Obstacle_SlowDownFloor_Circle, ObjectIDs::Obstacle_WarpHole, ObjectIDs::Obstacle_VortexField,
@@ -152,60 +150,6 @@ const std::vector<ObjectKind>& StandInKinds() {
         return k;
     }();
     return kinds;
-}
-
-// ----- the meteor ball ---------------------------------------------------------------------------
-
-Engine::SceneObject* MeteorBallStandIn::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* root = BallNormalController::BuildBody(scene);
-    root->AddComponent<MeteorBallStandIn>();
-    return root;
-}
-
-void MeteorBallStandIn::Initialize() {
-    BallNormalController::Initialize();
-    isMeteoCreated = false;
-}
-
-void MeteorBallStandIn::UpdateObject(float deltaTime) {
-    BallNormalController::UpdateObject(deltaTime);
-    IBattleDirector* director = GameManager();
-    Engine::World& world = sceneObject()->world();
-    auto* bullet = world.Find<MeteorBulletStandIn>();
-    if (isMeteoCreated) {
-        if (bullet) bullet->Frame();
-        return;
-    }
-    if (!director || director->specialShotPhase() != SpecialShotPhase::WaitLoop) return;
-    isMeteoCreated = true;
-    director->set_IsTimeCount(true);
-    if (auto* ui = world.Find<Ports::IBattleUI>()) {
-        ui->HideSpecialShotCardGauge();
-        ui->SetVisibleMainUI(true);
-        ui->SetInteractablePlayButtonUI(false);
-    }
-    // The meteor falls on every client; its disappearance ends the performance's wait on the turn
-    // player's word alone, which the room brings to every client.
-    if (bullet) {
-        bullet->Launch([&world] {
-            auto* d = world.Find<IBattleDirector>();
-            if (d && d->IsMyTurn() && d->specialShotPhase() == SpecialShotPhase::WaitLoop) {
-                AppNetworkManager::Of(world).SpecialShotPerformance(SpecialShotPhase::WaitFinish);
-            }
-        });
-    }
-}
-
-void MeteorBallStandIn::Release() {
-    BallNormalController::Release();
-    IBattleDirector* director = GameManager();
-    // A battle being torn down is left as it is.
-    if (!director || director->IsExit()) return;
-    director->set_IsTimeCount(false);
-    if (BallManager* balls = BallManager::Instance()) balls->isFastShot = true;
-    if (director->IsPlayState()) {
-        if (auto* ui = sceneObject()->world().Find<Ports::IBattleUI>()) ui->SetInteractablePlayButtonUI(true);
-    }
 }
 
 }  // namespace Ovani::Battle

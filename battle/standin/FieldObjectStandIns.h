@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "battle/actuator/BulletBaseController.h"
-#include "battle/field/BallNormalController.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObstacleObjectBase.h"
 #include "battle/field/ObjectSetUp.h"
@@ -31,9 +30,6 @@ namespace StandInIDs {
 inline constexpr ObjectID Enemy = ObjectID(9001);
 inline constexpr ObjectID Bullet = ObjectID(9002);
 inline constexpr ObjectID Item = ObjectID(9003);
-// The meteor ball's skill: its ball is the meteor (the normal ball's template under the meteor's
-// own id), whose release waits on the meteor's bullet.
-inline constexpr int32_t MeteorBallSkill = 7;
 }  // namespace StandInIDs
 
 // The character part every character stand-in answers with nothing.
@@ -171,19 +167,5 @@ public:
 // The stand-ins' kinds, in the form of the field's kind table.
 const std::vector<ObjectKind>& StandInKinds();
 
-// The meteor ball until the special balls are built. Once its performance waits on the meteor,
-// the wave clock runs on outside play, the card gauge is hidden, the main screen shown and the
-// play button locked; its release stops that clock, makes the next shot a fast one and gives the
-// play button back when the battle is in play.
-class MeteorBallStandIn final : public BallNormalController {
-public:
-    static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);
-    // The meteor of this ball's life has been called.
-    bool isMeteoCreated = false;
-
-    void Initialize() override;
-    void UpdateObject(float deltaTime) override;
-    void Release() override;
-};
 
 }  // namespace Ovani::Battle

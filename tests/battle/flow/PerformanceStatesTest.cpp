@@ -58,8 +58,17 @@ void SetUpMeteorCard(BattleSetup& s) {
     s.Do([&] {
         auto& card = s.standIns->quest->cards[0];
         card.specialMove = kMeteorMove;
-        card.specialMoveBallSkill = Ovani::Battle::StandInIDs::MeteorBallSkill;
+        card.specialMoveBallSkill = static_cast<int32_t>(Ovani::BallSkillIDs::Meteo);
         card.specialMoveCost = 1;
+    });
+}
+
+// The meteor showers (the meteor ball's bullet) standing in a world.
+int MeteorShowers(BattleSetup& s) {
+    return s.Do([&] {
+        int n = 0;
+        for (const auto& ref : s.registry->lists()) n += ref && ref->objectID == Ovani::ObjectID(400) ? 1 : 0;
+        return n;
     });
 }
 
@@ -142,25 +151,34 @@ TEST(PerformanceStates, AMeteorWaitsForItsBulletBeforeItFlies) {
     ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
     ASSERT_NE(Current(s), nullptr);
     EXPECT_EQ(Current(s)->objectID, Ovani::ObjectIDs::Ball_Meteo);
-    auto& meteor = *s.standIns->meteor;
-    meteor.fallFrames = 12;
 
     Release(s);
-    ASSERT_TRUE(s.StepTo(GameStateID::Play, 200));
+    int showerFrames = 0;
+    bool showerSeen = false;
+    for (int i = 0; i < 400 && s.State() != GameStateID::Play; ++i) {
+        s.StepTo(GameStateID::Play, 1);
+        const int showers = MeteorShowers(s);
+        ASSERT_LE(showers, 1);
+        showerFrames += showers && s.director->specialShotPhase() == P::WaitLoop ? 1 : 0;
+        showerSeen = showerSeen || showers == 1;
+    }
+    ASSERT_EQ(s.State(), GameStateID::Play);
     EXPECT_EQ(s.states, (std::vector<GameStateID>{GameStateID::SpecialShotPerformance, GameStateID::PlayWait, GameStateID::Play}));
     EXPECT_EQ(s.phases, (std::vector<P>{P::WaitStart, P::WaitLoop, P::WaitFinish, P::Finish}));
-    EXPECT_EQ(meteor.launched, 1);
-    EXPECT_EQ(meteor.disappeared, 1);
+    // One shower was called; it was leaving as the ball flew off, and is gone a second later.
+    EXPECT_TRUE(showerSeen);
     // The card's one gauge was paid as the performance began; the play since has recovered less
     // than another.
     EXPECT_LT(s.director->specialShotParameter.ChargeNumber, 1000);
     const auto low = std::min_element(s.tones.begin(), s.tones.end());
     EXPECT_NEAR(*low, 0.2f, 1e-4f);
-    // The field stays dark while the meteor falls: at least its fall's frames at the lowest tone.
-    EXPECT_GE(std::count_if(s.tones.begin(), s.tones.end(), [](float t) { return t < 0.2001f; }), meteor.fallFrames);
+    // The field stays dark while the shower is awaited: at least that many frames at the lowest tone.
+    EXPECT_GE(std::count_if(s.tones.begin(), s.tones.end(), [](float t) { return t < 0.2001f; }), showerFrames - 2);
     EXPECT_FLOAT_EQ(s.tones.back(), 1.0f);
     EXPECT_TRUE(Current(s)->IsState(Ovani::ObjectState::Move));
     EXPECT_EQ(Current(s)->objectID, Ovani::ObjectIDs::Ball_Meteo);
+    s.Frames(45);
+    EXPECT_EQ(MeteorShowers(s), 0);
 }
 
 // While the meteor is awaited the wave clock runs on outside play, the ball stands on the default
@@ -181,7 +199,6 @@ TEST(PerformanceStates, AMeteorKeepsTheWaveClockRunningWhileItIsAwaited) {
     EXPECT_EQ(ui.specialShotGauge.charge, 1000);
     EXPECT_EQ(ui.specialShotGauge.max, 4000);
     ASSERT_TRUE(s.Do([&] { return s.director->RequestSpecialShot(0); }));
-    s.standIns->meteor->fallFrames = 12;
     ASSERT_TRUE(s.director->IsClearTimerCountUp);
     const auto layerOf = [&](Ovani::ObjectBaseController* o) { return o->sceneObject()->layer(); };
     const auto enemyLayers = [&] {
@@ -196,7 +213,7 @@ TEST(PerformanceStates, AMeteorKeepsTheWaveClockRunningWhileItIsAwaited) {
     int clockFramesWaiting = 0;
     bool sawWaitLayers = false;
     int32_t clock = s.director->waveClearTimer;
-    for (int i = 0; i < 200 && s.State() != GameStateID::Play; ++i) {
+    for (int i = 0; i < 400 && s.State() != GameStateID::Play; ++i) {
         s.Frames(1);
         if (s.director->specialShotPhase() != P::WaitLoop) continue;
         EXPECT_FALSE(s.director->isPlay());
@@ -208,7 +225,7 @@ TEST(PerformanceStates, AMeteorKeepsTheWaveClockRunningWhileItIsAwaited) {
     }
     ASSERT_EQ(s.State(), GameStateID::Play);
     EXPECT_TRUE(sawWaitLayers);
-    EXPECT_GE(clockFramesWaiting, 8) << "the clock ran while the meteor fell";
+    EXPECT_GE(clockFramesWaiting, 8) << "the clock ran while the meteor shower stood";
     EXPECT_EQ(enemyLayers(), std::vector<int>{layerNamed("Enemy")});
     EXPECT_EQ(layerOf(Current(s)), layerNamed("Ball"));
     for (const char* call : {"HideSpecialShotCardGauge()", "SetVisibleMainUI(true)", "SetInteractablePlayButtonUI(false)"})
@@ -422,8 +439,9 @@ TEST(PerformanceStates, TwoWorldsPerformTheSpecialShotTogether) {
     EXPECT_EQ(battle_test::ObjectTable(*w.a), battle_test::ObjectTable(*w.b));
 }
 
-// Both clients wait for the meteor's bullet in the performance; only the turn player's bullet
-// ends the wait, and both go on into Play with the same gauge and field.
+// Both clients wait for the meteor's shower in the performance: only the turn player calls it, the
+// room brings it to the other under the same Guid, its leaving on the turn player's client ends
+// the wait, and both go on into Play with the same gauge and field.
 TEST(PerformanceStates, TwoWorldsWaitForTheMeteorTogether) {
     using P = Ovani::SpecialShotPhase;
     RoomChosen w;
@@ -434,14 +452,13 @@ TEST(PerformanceStates, TwoWorldsWaitForTheMeteorTogether) {
         ASSERT_NE(Current(*s), nullptr);
         EXPECT_EQ(Current(*s)->objectID, Ovani::ObjectIDs::Ball_Meteo);
     }
-    // Bob's bullet would be gone first: his word does not count.
-    w.b->standIns->meteor->fallFrames = 2;
-    w.a->standIns->meteor->fallFrames = 12;
     Release(*w.a);
     std::vector<P> phases[2];
     std::vector<GameStateID> seen[2];
+    bool showerOnBoth = false;
     ASSERT_TRUE(w.room.Until(
         [&] {
+            showerOnBoth = showerOnBoth || (MeteorShowers(*w.a) == 1 && MeteorShowers(*w.b) == 1);
             for (int i = 0; i < 2; ++i) {
                 const P phase = both[i]->director->specialShotPhase();
                 if (phase != P::None && (phases[i].empty() || phases[i].back() != phase)) phases[i].push_back(phase);
@@ -450,11 +467,11 @@ TEST(PerformanceStates, TwoWorldsWaitForTheMeteorTogether) {
             }
             return seen[0].back() == GameStateID::Play && seen[1].back() == GameStateID::Play;
         },
-        300));
+        600));
+    EXPECT_TRUE(showerOnBoth);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(phases[i], (std::vector<P>{P::WaitStart, P::WaitLoop, P::WaitFinish, P::Finish})) << i;
         EXPECT_NE(std::find(seen[i].begin(), seen[i].end(), GameStateID::SpecialShotPerformance), seen[i].end()) << i;
-        EXPECT_EQ(both[i]->standIns->meteor->launched, 1) << i;
     }
     // Both paid the card's gauge; the recovery in Play has not sent its first batch yet.
     EXPECT_EQ(w.b->director->specialShotParameter.ChargeNumber, w.a->director->specialShotParameter.ChargeNumber);
