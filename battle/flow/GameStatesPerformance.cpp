@@ -20,7 +20,6 @@
 #include "battle/ports/SpecialMovePorts.h"
 #include "battle/flow/UnionVorchStage.h"
 #include "battle/skill/UnionVorchTriggerController.h"
-#include "battle/standin/TeamSkillStandIn.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"

@@ -129,8 +129,6 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IMeteorScreen>(std::make_shared<MeteorScreenRecorder>());
     world.Provide<BattlePorts::IOpeningPlayers>(players);
     world.Provide<BattlePorts::IOpeningCameras>(cameras);
-    world.Provide<MeteorBulletStandIn>(meteor);
-    world.Provide<TeamSkillStandIn>(teamSkill);
     world.Provide<BattlePorts::IBattleCameras>(cameras);
     world.Provide<BattlePorts::IStageStartEvent>(stageStartEvent);
     world.Provide<BattlePorts::ISafetyBarrierStage>(background);

@@ -18,7 +18,6 @@
 #include "battle/standin/PresentationStandIns.h"
 #include "battle/standin/StageEventStandIn.h"
 #include "battle/standin/StageStandIn.h"
-#include "battle/standin/TeamSkillStandIn.h"
 #include "battle/standin/TurnPresentationStandIn.h"
 #include "engine/loop/Task.h"
 
@@ -56,9 +55,6 @@ struct BattleStandIns {
     std::shared_ptr<EffectRecorder> effects;
     std::shared_ptr<GameCameraManagerStandIn> cameras;
     std::shared_ptr<BattleUiRecorder> ui;
-    std::shared_ptr<MeteorBulletStandIn> meteor = std::make_shared<MeteorBulletStandIn>();
-    // The cut-ins and the team-skill show of the performances.
-    std::shared_ptr<TeamSkillStandIn> teamSkill = std::make_shared<TeamSkillStandIn>();
     std::shared_ptr<GameCameraBlurStandIn> blur = std::make_shared<GameCameraBlurStandIn>();
     std::shared_ptr<EnemyAnimationTimeScaleStandIn> enemyTimeScale;
     std::shared_ptr<EffectTemplateStandIn> effectTemplates = std::make_shared<EffectTemplateStandIn>();

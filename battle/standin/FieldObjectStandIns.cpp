@@ -5,7 +5,6 @@
 
 #include "battle/enemy/EnemyManager.h"
 #include "battle/standin/AppearStandIns.h"
-#include "battle/standin/TeamSkillStandIn.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/BallNormalController.h"
 
