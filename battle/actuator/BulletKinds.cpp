@@ -28,6 +28,8 @@
 #include "battle/actuator/BulletLineBeamController.h"
 #include "battle/actuator/BulletEnemyBombSelfExplosionCollisionController.h"
 #include "battle/actuator/BulletGhostLightZoneController.h"
+#include "battle/actuator/BulletCuttingIronSwordController.h"
+#include "battle/actuator/BulletWeaverWallController.h"
 
 namespace Ovani::BulletKinds {
 
@@ -84,6 +86,8 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(408), ObjectTypeID::Bullet, "bullet/laser", &BulletLaserController::BuildTemplate, PoolType::Temporary},
         {BulletEnemyBombSelfExplosionCollisionController::kObjectID, ObjectTypeID::Bullet, "bullet/enemybombselfexplosioncollision", &BulletEnemyBombSelfExplosionCollisionController::BuildTemplate, PoolType::Temporary},
         {BulletGhostLightZoneController::kObjectID, ObjectTypeID::Bullet, "bullet/ghostlightzone", &BulletGhostLightZoneController::BuildTemplate, PoolType::Temporary},
+        {BulletCuttingIronSwordController::kObjectID, ObjectTypeID::Bullet, "bullet/cuttingironsword", &BulletCuttingIronSwordController::BuildTemplate, PoolType::Temporary},
+        {BulletWeaverWallController::kObjectID, ObjectTypeID::Bullet, "bullet/weaverwall", &BulletWeaverWallController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

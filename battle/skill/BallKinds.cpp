@@ -4,6 +4,9 @@
 #include "battle/skill/BallAliceBallController.h"
 #include "battle/skill/BallMultiBallController.h"
 #include "battle/skill/BallSuperBallController.h"
+#include "battle/skill/BallCuttingIronSwordController.h"
+#include "battle/skill/BallNapalmBallController.h"
+#include "battle/skill/BallWeaverWallController.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani::BallKinds {
@@ -58,6 +61,10 @@ const std::vector<ObjectKind>& Kinds() {
             {Ball_Multi_Child, ObjectTypeID::Ball, "ball/multiball_child", &Build<BallMultiBallChildController>,
              PoolType::Temporary},
             {Ball_SuperBall, ObjectTypeID::Ball, "ball/superball", &Build<BallSuperBallController>, PoolType::Temporary},
+            {ObjectIDs::Ball_NapalmBall, ObjectTypeID::Ball, "ball/napalmball", &Build<BallNapalmBallController>, PoolType::Temporary},
+            {ObjectIDs::Ball_CuttingIronSword, ObjectTypeID::Ball, "ball/cuttingironsword", &Build<BallCuttingIronSwordController>,
+             PoolType::Temporary},
+            {ObjectIDs::Ball_WeaverWall, ObjectTypeID::Ball, "ball/weaverwall", &Build<BallWeaverWallController>, PoolType::Temporary},
         };
         return k;
     }();
