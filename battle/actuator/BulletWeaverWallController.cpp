@@ -1,5 +1,7 @@
 #include "battle/actuator/BulletWeaverWallController.h"
 
+#include <algorithm>
+
 #include "battle/actuator/BulletKindParts.h"
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/field/TimeUtility.h"
@@ -35,6 +37,12 @@ Engine::SceneObject* BulletWeaverWallController::BuildTemplate(Engine::Scene& sc
 Engine::BoxCollider* BulletWeaverWallController::TemplateBody() const {
     Engine::Transform* body = transform()->Find(kBodyName);
     return body ? body->sceneObject()->GetComponent<Engine::BoxCollider>() : nullptr;
+}
+
+void BulletWeaverWallController::InitResource() {
+    BulletBaseController::InitResource();
+    // The wall's look is the card's special move's.
+    ResourceID = SpecialMoveEffect() ? static_cast<uint32_t>(std::max(SpecialMoveEffect()->resourceId, 0)) : 0u;
 }
 
 void BulletWeaverWallController::InitAppear() {

@@ -32,6 +32,7 @@ public:
     bool IsLeaving() const { return leaving_; }
 
     void AppearWall();
+    void InitResource() override;
     void DisAppear() override;
     void Release() override;
     static Engine::SceneObject* BuildTemplate(Engine::Scene& scene);

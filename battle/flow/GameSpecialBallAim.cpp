@@ -29,8 +29,8 @@ float GameSpecialBallAim::ShotAngle() const { return director_.ShotAngle; }
 
 float GameSpecialBallAim::ShotPower() const { return director_.shotPower; }
 
-void GameSpecialBallAim::SetBallSkillShotType(BallSkillShotType type) {
-    if (GameShotController* shot = director_.gameShotController.get()) shot->SetSimulatedMode(type);
+void GameSpecialBallAim::SetNormalAim() {
+    if (GameShotController* shot = director_.gameShotController.get()) shot->SetSimulatedMode(BallSkillShotType::Normal);
 }
 
 std::optional<BattlePorts::ISpecialBallAim::Pose> GameSpecialBallAim::EventCameraPose() const {

@@ -26,7 +26,7 @@ public:
     void SetExplosionRange(float scale, bool visible) override;
     float ShotAngle() const override;
     float ShotPower() const override;
-    void SetBallSkillShotType(BallSkillShotType type) override;
+    void SetNormalAim() override;
     std::optional<Pose> EventCameraPose() const override;
 
     float explosionRangeScale() const { return explosionRangeScale_; }

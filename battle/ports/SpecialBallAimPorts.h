@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
-#include "net/ports/BattleIds.h"
 
 namespace Ovani::BattlePorts {
 
@@ -22,7 +21,8 @@ public:
     virtual void SetExplosionRange(float scale, bool visible) = 0;
     virtual float ShotAngle() const = 0;
     virtual float ShotPower() const = 0;
-    virtual void SetBallSkillShotType(BallSkillShotType type) = 0;
+    // The aim goes back to the rolled shot's (from the artillery lob's).
+    virtual void SetNormalAim() = 0;
     // The event camera's position and euler angles while the director has one.
     struct Pose {
         Engine::Vector3 position;

@@ -10,6 +10,7 @@
 #include "battle/ports/PlayLifeStopPorts.h"
 #include "battle/ports/PlayerFlowPorts.h"
 #include "battle/ports/SpecialBallAimPorts.h"
+#include "battle/ports/StageEventPorts.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr auto kPlay = static_cast<GameStateID>(7);
 constexpr float kRad2Deg = 57.29578f;
 constexpr float kCastDistance = 100.0f;
-// The layer bit of the special shot's guard.
-constexpr uint32_t kSpecialShotBit = 1;
 
 float YawOf(const Vector3& v) { return std::atan2(v.x, v.z) * kRad2Deg; }
 }  // namespace
@@ -88,7 +87,7 @@ void BallCuttingIronSwordController::InitMove() {
     place(explosionResource, 3, &muzzlePosition);
     MarkEnemiesOnLine();
     PlayOneShotPan(kSlash, 1.0f);
-    SetTrailsVisible(false);
+    HideTrails();
     StartScreenGuard();
     ShakeCamera(false, cameraShakeNormal);
 }
@@ -181,7 +180,7 @@ void BallCuttingIronSwordController::StartScreenGuard() {
         }
     }
     if (auto* ui = world.Find<Ports::IBattleUI>()) ui->HideSpecialShotCardGauge();
-    StartScreenGuardWithParam(kSpecialShotBit, 0.1f, DarkLevel::High);
+    StartScreenGuardWithParam(GameEffectLayer::SpecialShot, 0.1f, DarkLevel::High);
 }
 
 void BallCuttingIronSwordController::ExitScreenGuard() {
@@ -193,7 +192,7 @@ void BallCuttingIronSwordController::ExitScreenGuard() {
     if (auto* flags = world.Find<Battle::Ports::IPlayerControlFlags>()) flags->set_isEasyPlayerMode(isAssistMode);
     // Kept as the move has always looked: it darkens to High (0.2) but lightens from Middle
     // (0.5), so the field jumps from 0.2 to 0.5 and brightens from there over 0.7 s.
-    ExitScreenGuardWithParam(kSpecialShotBit, 0.7f, DarkLevel::Middle);
+    ExitScreenGuardWithParam(GameEffectLayer::SpecialShot, 0.7f, DarkLevel::Middle);
 }
 
 void BallCuttingIronSwordController::ClearResources() {

@@ -40,12 +40,12 @@ public:
     void Release() override;
     void ReturnNormalBall() override;
     void InitResource() override;
+    void StartScreenGuard() override;
+    void ExitScreenGuard() override;
 
 protected:
     void InitWait() override;
     void InitMove() override;
-    void StartScreenGuard() override;
-    void ExitScreenGuard() override;
 
 private:
     void LeapToWall();

@@ -43,7 +43,7 @@ void BallNapalmBallController::InitJump() {
             skillClock.BallSkillLife = 0.01f;
             StartScreenGuard();
             PlayOneShotPan(kLobShot, 1.0f);
-            SetTrailsVisible(false);
+            HideTrails();
         },
         [this](const Vector3& target) {
             const Vector3 along = target - position();
@@ -67,9 +67,8 @@ void BallNapalmBallController::StartScreenGuard() {
 
 void BallNapalmBallController::Release() {
     SpecialBallLobController::Release();
-    const auto* director = GameManager();
     // The battle's tear-down takes the aim's objects away itself.
-    if (director && director->IsExit()) return;
+    if (IsBattleExit()) return;
     if (auto* aim = Aim()) aim->SetExplosionRange(1.0f, false);
 }
 

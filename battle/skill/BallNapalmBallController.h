@@ -13,10 +13,10 @@ public:
     void UpdateObject(float deltaTime) override;
     void Release() override;
     void InitResource() override;
+    void StartScreenGuard() override;
 
 protected:
     void InitJump() override;
-    void StartScreenGuard() override;
 };
 
 }  // namespace Ovani

@@ -26,18 +26,22 @@ float SignOf(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 }  // namespace
 
 BulletWeaverWallController* BallWeaverWallController::WeaverWall() const {
+    if (auto* own = OwnBullet<BulletWeaverWallController>(); own && !own->IsLeaving()) return own;
+    // A ball made again while the move runs (the return shot) takes over the wall its earlier
+    // ball left standing: one whose ball is no longer on the field.
     BulletManager* bullets = BulletManager::Of(sceneObject()->world());
-    if (!bullets) return nullptr;
-    // Its own wall first; a ball made again while the move runs takes over the wall whose ball
-    // has gone.
-    BulletWeaverWallController* orphan = nullptr;
+    BallManager* balls = ballManager();
+    if (!bullets || !balls) return nullptr;
     for (const auto& ref : bullets->Lists()) {
         auto* wall = dynamic_cast<BulletWeaverWallController*>(ref.get());
-        if (!wall || wall->IsLeaving()) continue;
-        if (wall->parentObject.get() == this) return wall;
-        if (!orphan && !wall->parentObject.get()) orphan = wall;
+        if (!wall || wall->IsLeaving() || !wall->BulletParameter) continue;
+        const std::string& owner = wall->BulletParameter->GuidString;
+        const auto& onField = balls->Balls();
+        const bool ownerHere = std::any_of(onField.begin(), onField.end(),
+                                           [&owner](const BallBaseController* b) { return b->guid().ToString() == owner; });
+        if (!ownerHere) return wall;
     }
-    return orphan;
+    return nullptr;
 }
 
 Vector3 BallWeaverWallController::TargetPosition(const Vector3& marker) const {
@@ -112,7 +116,8 @@ void BallWeaverWallController::InitJump() {
         });
 }
 
-void BallWeaverWallController::OnContactBegin(const Collision& collision) {
+void BallWeaverWallController::OnCollisionEnter(const Collision& collision) {
+    SpecialBallLobController::OnCollisionEnter(collision);
     const BulletWeaverWallController* wall = WeaverWall();
     if (!wall || collision.contacts().empty()) return;
     const Engine::Collider* other = collision.collider();
@@ -122,7 +127,10 @@ void BallWeaverWallController::OnContactBegin(const Collision& collision) {
     PlayOneShotPan(kActivate, 1.0f);
 }
 
-void BallWeaverWallController::OnContactEnd(const Collision& /*collision*/) { IsStayWallCollision = false; }
+void BallWeaverWallController::OnCollisionExit(const Collision& collision) {
+    SpecialBallLobController::OnCollisionExit(collision);
+    IsStayWallCollision = false;
+}
 
 void BallWeaverWallController::ReflectOffWall(const Collision& collision, const BulletWeaverWallController& wall) {
     const Vector3 point = collision.contacts().front().point;
@@ -141,12 +149,12 @@ void BallWeaverWallController::ReflectOffWall(const Collision& collision, const 
 
 void BallWeaverWallController::OnStartTeamSkill() {
     SpecialBallLobController::OnStartTeamSkill();
-    if (auto* aim = Aim()) aim->SetBallSkillShotType(BallSkillShotType::Normal);
+    if (auto* aim = Aim()) aim->SetNormalAim();
 }
 
 void BallWeaverWallController::OnStartBulletTime() {
     SpecialBallLobController::OnStartBulletTime();
-    if (auto* aim = Aim()) aim->SetBallSkillShotType(BallSkillShotType::Normal);
+    if (auto* aim = Aim()) aim->SetNormalAim();
 }
 
 void BallWeaverWallController::LetWallFall() {

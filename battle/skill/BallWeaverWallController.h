@@ -47,13 +47,14 @@ public:
     void ReturnNormalBall() override;
     void OnStartTeamSkill() override;
     void OnStartBulletTime() override;
+    // Meeting its own wall's body, the ball bounces off it its own way.
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnCollisionExit(const Collision& collision) override;
 
 protected:
     // Its target marker and wall stand in for an aura.
     std::optional<int32_t> AuraIndex() const override { return std::nullopt; }
     void InitJump() override;
-    void OnContactBegin(const Collision& collision);
-    void OnContactEnd(const Collision& collision);
 
 private:
     void ReflectOffWall(const Collision& collision, const BulletWeaverWallController& wall);

@@ -27,6 +27,9 @@ public:
     static float LobDuration(std::span<const Engine::Vector3> points, float speed);
 
     void Release() override;
+    // The ball's marker hides while the darkened moment lasts.
+    void StartScreenGuard() override;
+    void ExitScreenGuard() override;
 
 protected:
     BattlePorts::ISpecialBallAim* Aim() const;
@@ -35,9 +38,6 @@ protected:
     // without a path lobs nowhere: the ball stays where it is and the lob ends at once.
     void StartLob(std::function<void()> start, std::function<void(const Engine::Vector3&)> step, std::function<void()> end);
     void StopLob();
-
-    void StartScreenGuard() override;
-    void ExitScreenGuard() override;
 };
 
 }  // namespace Ovani

@@ -6,6 +6,7 @@
 // enemy paused) with the player's easy mode as it was, and the digests agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "battle/actuator/BulletCuttingIronSwordController.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletWeaverWallController.h"
+#include "battle/enemy/EnemyManager.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/ports/PlayerFlowPorts.h"
@@ -47,6 +49,9 @@ struct Seen {
     bool damageOutOfTurn = false;
     uint64_t damageSent = 0;
     bool easyChanged = false;
+    // At the serves after a special ball: the scene at brightness 1 and no enemy held.
+    int balanceChecks = 0;
+    bool unbalanced = false;
 };
 
 void Observe(BattleSetup& s, Seen& w) {
@@ -75,6 +80,13 @@ void Observe(BattleSetup& s, Seen& w) {
                                          [](const auto* b) { return b->IsScreenGuradedFlag; });
         const auto* flags = s.world().Find<Ovani::Battle::Ports::IPlayerControlFlags>();
         if (!guarded && flags && !flags->isEasyPlayerMode()) w.easyChanged = true;
+        if (w.special && s.director->CurrentState() == Ovani::GameStateID::ServiceShot) {
+            ++w.balanceChecks;
+            const auto* enemies = Ovani::Battle::EnemyManager::Of(s.world());
+            if (s.director->scenePresentation.tone.filterColor().r != 1.0f || (enemies && enemies->IsMovePaused())) {
+                w.unbalanced = true;
+            }
+        }
     });
 }
 
@@ -96,6 +108,8 @@ TEST(WallBallGallery, SoloEveryBallOfTheDeckPlaysAndTheQuestIsWon) {
     EXPECT_EQ(seen.balls, kWallBalls);
     EXPECT_TRUE(seen.normalAfterSpecial);
     EXPECT_FALSE(seen.easyChanged);
+    EXPECT_GT(seen.balanceChecks, 0);
+    EXPECT_FALSE(seen.unbalanced);
     // The sword of the CuttingIronSword and the wall of the WeaverWall.
     std::set<std::string> kinds;
     for (const auto& b : seen.bullets) kinds.insert(b.substr(b.find(':') + 1));
@@ -116,6 +130,8 @@ TEST(WallBallGallery, InARoomOfTwoBothWorldsShowTheSameBallsAndBullets) {
         EXPECT_GT(seen[i].damageSent, 0u) << "seat " << i;
         EXPECT_TRUE(seen[i].normalAfterSpecial) << "seat " << i;
         EXPECT_FALSE(seen[i].easyChanged) << "seat " << i;
+        EXPECT_GT(seen[i].balanceChecks, 0) << "seat " << i;
+        EXPECT_FALSE(seen[i].unbalanced) << "seat " << i;
     }
     EXPECT_FALSE(seen[0].balls.empty());
     EXPECT_EQ(seen[0].balls, seen[1].balls);

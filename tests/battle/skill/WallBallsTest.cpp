@@ -44,7 +44,7 @@ struct TestAim final : Ovani::BattlePorts::ISpecialBallAim {
     bool rangeVisible = false;
     float shotAngle = -180.0f;  // straight up the field
     float shotPower = 12.0f;
-    Ovani::BallSkillShotType type = Ovani::BallSkillShotType::Artillery;
+    bool normalAim = false;
     std::vector<Vector3> ArtilleryPositionArray() const override { return points; }
     std::optional<Vector3> TargetMarkerPosition() const override { return marker; }
     void SetExplosionRange(float scale, bool visible) override {
@@ -53,7 +53,7 @@ struct TestAim final : Ovani::BattlePorts::ISpecialBallAim {
     }
     float ShotAngle() const override { return shotAngle; }
     float ShotPower() const override { return shotPower; }
-    void SetBallSkillShotType(Ovani::BallSkillShotType t) override { type = t; }
+    void SetNormalAim() override { normalAim = true; }
     std::optional<Pose> EventCameraPose() const override { return std::nullopt; }
 };
 
