@@ -6,7 +6,6 @@
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/field/TimeUtility.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -21,12 +20,12 @@ constexpr const char* kBodyName = "Body";
 
 Engine::SceneObject* BulletWeaverWallController::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletWeaverWall");
-    // The body is a wall to the balls; the ball that raised it tells it apart by its owner.
+    // The body is a standing wall to the balls (no body of its own, as the field's walls); the
+    // ball that raised it tells it apart by its owner.
     Engine::SceneObject* body = scene.CreateObject(kBodyName);
     body->transform()->SetParent(o->transform(), false);
     body->set_tag("Wall");
     body->set_layer(static_cast<int>(LayerID::Wall));
-    body->AddComponent<Engine::Rigidbody>()->isKinematic = true;
     auto* box = body->AddComponent<Engine::BoxCollider>();
     box->size = kBodySize;
     box->center = Vector3(0.0f, kBodySize.y * 0.5f, 0.0f);
