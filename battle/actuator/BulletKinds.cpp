@@ -31,6 +31,8 @@
 #include "battle/actuator/BulletUnionVorchController.h"
 #include "battle/actuator/BulletPlasmaBallController.h"
 #include "battle/actuator/BulletOptionController.h"
+#include "battle/actuator/BulletCuttingIronSwordController.h"
+#include "battle/actuator/BulletWeaverWallController.h"
 
 namespace Ovani::BulletKinds {
 
@@ -91,6 +93,8 @@ const std::vector<ObjectKind>& Kinds() {
         {BulletPlasmaBallController::kObjectID, ObjectTypeID::Bullet, "bullet/plasmaball", &BulletPlasmaBallController::BuildTemplate, PoolType::Temporary},
         {BulletOptionParentController::kObjectID, ObjectTypeID::Bullet, "bullet/option_parent", &BulletOptionParentController::BuildTemplate, PoolType::Temporary},
         {BulletOptionChildController::kObjectID, ObjectTypeID::Bullet, "bullet/option_child", &BulletOptionChildController::BuildTemplate, PoolType::Temporary},
+        {BulletCuttingIronSwordController::kObjectID, ObjectTypeID::Bullet, "bullet/cuttingironsword", &BulletCuttingIronSwordController::BuildTemplate, PoolType::Temporary},
+        {BulletWeaverWallController::kObjectID, ObjectTypeID::Bullet, "bullet/weaverwall", &BulletWeaverWallController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

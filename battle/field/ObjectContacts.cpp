@@ -372,7 +372,9 @@ void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const
         case ColliderTagID::BumperWall: {
             if (ball) {
                 bool resourceHit = false;
-                const bool carriesResource = false;  // bullet resources come with the special balls
+                // A wall a bullet raised (the weaver wall's body): its ball bounces off it itself.
+                const ObjectBaseController* wallOwner = OwnerOf(collision.collider());
+                const bool carriesResource = wallOwner && wallOwner->objectTypeID == ObjectTypeID::Bullet;
                 if (ball->objectID == ObjectIDs::Ball_WeaverWall && carriesResource) {
                     resourceHit = true;
                 } else if (ball->objectID == ObjectIDs::Ball_CuttingIronSword) {

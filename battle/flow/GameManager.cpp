@@ -4,6 +4,7 @@
 #include "battle/flow/UnionVorchStrike.h"
 #include "battle/flow/BattleCards.h"
 #include "battle/flow/GamePlayerFlow.h"
+#include "battle/flow/GameSpecialBallAim.h"
 #include "battle/flow/ShotAimPose.h"
 #include "battle/ports/PlayerPresentationPorts.h"
 #include "battle/ports/ShotHintPorts.h"
@@ -192,6 +193,7 @@ void GameManager::Awake() {
     world.ProvideUnowned<BattlePorts::IWaveRemainingTurn>(this);
     playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
     playerFlow_->ProvideTo(world);
+    world.Provide<BattlePorts::ISpecialBallAim>(std::make_shared<Battle::GameSpecialBallAim>(*this));
     cards_ = std::make_unique<Battle::BattleCards>(*this);
     world.ProvideUnowned<Battle::Ports::ICardBattle>(cards_.get());
     NameBattleLayers();
@@ -1216,6 +1218,7 @@ void GameManager::OnDestroy() {
     world.Withdraw<BattlePorts::IPlayLifeStop>(this);
     world.Withdraw<BattlePorts::IWaveRemainingTurn>(this);
     if (playerFlow_) playerFlow_->WithdrawFrom(world);
+    Battle::GameSpecialBallAim::WithdrawFrom(world, *this);
     if (cards_) world.Withdraw<Battle::Ports::ICardBattle>(cards_.get());
 }
 

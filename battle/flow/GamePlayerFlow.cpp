@@ -16,6 +16,8 @@ void GamePlayerFlow::set_isFinishPlayerChange(bool finished) { director_.isFinis
 
 bool GamePlayerFlow::isEasyPlayerMode() const { return director_.isEasyPlayerMode; }
 
+void GamePlayerFlow::set_isEasyPlayerMode(bool on) { director_.isEasyPlayerMode = on; }
+
 bool GamePlayerFlow::isJustHitRangeUp() const { return director_.isJustHitRangeUp; }
 
 bool GamePlayerFlow::isDebugSupportItemJustHit() const { return director_.isDebugSupportItemJustHit; }

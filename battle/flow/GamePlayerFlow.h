@@ -20,6 +20,7 @@ public:
 
     void set_isFinishPlayerChange(bool finished) override;
     bool isEasyPlayerMode() const override;
+    void set_isEasyPlayerMode(bool on) override;
     bool isJustHitRangeUp() const override;
     bool isDebugSupportItemJustHit() const override;
     bool IsUnionVorch() const override;

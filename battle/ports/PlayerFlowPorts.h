@@ -15,6 +15,8 @@ public:
     virtual ~IPlayerControlFlags() = default;
     // The battle screen's automatic move (on by default).
     virtual bool isEasyPlayerMode() const = 0;
+    // A special ball that takes the aim away for its moment switches it off and back.
+    virtual void set_isEasyPlayerMode(bool on) = 0;
     // The support item that widens the Just range applies.
     virtual bool isJustHitRangeUp() const = 0;
     // Developer switch: every judgement counts as Just.

@@ -7,6 +7,9 @@
 #include "battle/skill/BallOptionController.h"
 #include "battle/skill/BallPlasmaBallController.h"
 #include "battle/skill/BallSuperBallController.h"
+#include "battle/skill/BallCuttingIronSwordController.h"
+#include "battle/skill/BallNapalmBallController.h"
+#include "battle/skill/BallWeaverWallController.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani::BallKinds {
@@ -64,6 +67,10 @@ const std::vector<ObjectKind>& Kinds() {
             {Ball_PlasmaBall, ObjectTypeID::Ball, "ball/plasmaball", &Build<BallPlasmaBallController>, PoolType::Temporary},
             {Ball_Option, ObjectTypeID::Ball, "ball/option", &Build<BallOptionController>, PoolType::Temporary},
             {ObjectIDs::Ball_Meteo, ObjectTypeID::Ball, "ball/meteo", &Build<BallMeteoController>, PoolType::Temporary},
+            {ObjectIDs::Ball_NapalmBall, ObjectTypeID::Ball, "ball/napalmball", &Build<BallNapalmBallController>, PoolType::Temporary},
+            {ObjectIDs::Ball_CuttingIronSword, ObjectTypeID::Ball, "ball/cuttingironsword", &Build<BallCuttingIronSwordController>,
+             PoolType::Temporary},
+            {ObjectIDs::Ball_WeaverWall, ObjectTypeID::Ball, "ball/weaverwall", &Build<BallWeaverWallController>, PoolType::Temporary},
         };
         return k;
     }();
