@@ -786,7 +786,6 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         solo.script.continueAnswers = {true, false};  // one paid continue, then the game over
     }
     solo.session = &session.world();
-    solo.script.specialShotWhenCharged = OvaniClient::IsSpecialShotGalleryQuest(options.quest);
     // Each failed request is named with the battle's state it came in.
     RequestFailureWatch failures(session.world());
     std::string battleState = "the battle's load";
