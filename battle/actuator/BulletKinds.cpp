@@ -28,6 +28,10 @@
 #include "battle/actuator/BulletLineBeamController.h"
 #include "battle/actuator/BulletEnemyBombSelfExplosionCollisionController.h"
 #include "battle/actuator/BulletGhostLightZoneController.h"
+#include "battle/actuator/BulletBomberBallController.h"
+#include "battle/actuator/BulletAdrenalineRushBallControllaer.h"
+#include "battle/actuator/BulletLifeConsumptionBallControllaer.h"
+#include "battle/actuator/BulletRepeatedlyHitControllaer.h"
 
 namespace Ovani::BulletKinds {
 
@@ -84,6 +88,10 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(408), ObjectTypeID::Bullet, "bullet/laser", &BulletLaserController::BuildTemplate, PoolType::Temporary},
         {BulletEnemyBombSelfExplosionCollisionController::kObjectID, ObjectTypeID::Bullet, "bullet/enemybombselfexplosioncollision", &BulletEnemyBombSelfExplosionCollisionController::BuildTemplate, PoolType::Temporary},
         {BulletGhostLightZoneController::kObjectID, ObjectTypeID::Bullet, "bullet/ghostlightzone", &BulletGhostLightZoneController::BuildTemplate, PoolType::Temporary},
+        {BulletBomberBallController::kObjectID, ObjectTypeID::Bullet, "bullet/bomberball", &BulletBomberBallController::BuildTemplate, PoolType::Temporary},
+        {BulletAdrenalineRushBallControllaer::kObjectID, ObjectTypeID::Bullet, "bullet/adrenalinerushball", &BulletAdrenalineRushBallControllaer::BuildTemplate, PoolType::Temporary},
+        {BulletLifeConsumptionBallControllaer::kObjectID, ObjectTypeID::Bullet, "bullet/lifeconsumptionball", &BulletLifeConsumptionBallControllaer::BuildTemplate, PoolType::Temporary},
+        {BulletRepeatedlyHitControllaer::kObjectID, ObjectTypeID::Bullet, "bullet/repeatedlyhit", &BulletRepeatedlyHitControllaer::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

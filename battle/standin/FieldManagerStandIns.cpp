@@ -113,6 +113,7 @@ std::optional<Ports::IQuestData::SpecialMoveEffectValues> QuestDataStandIn::Spec
         SpecialMoveEffectValues values{c.specialMoveAttribute, c.specialMovePower, ballSkillTableID, c.specialMoveTimeMs};
         values.param = c.specialMoveParams;
         values.resourceId = c.specialMoveResourceId;
+        values.sizeX = c.specialMoveSizeX;
         values.behaviorType = c.specialMoveBallSkill;
         return values;
     }
