@@ -50,6 +50,7 @@ BallBaseController* CurrentBallOf(ObjectID ball) {
 void PullBallToBullet(const BulletBaseController& bullet, BallBaseController* ball) {
     const auto* director = bullet.GameManager();
     if (!ball || !director || director->IsMyTurn()) return;
+    ball->StartScreenGuard();
     ball->set_position(bullet.position());
 }
 

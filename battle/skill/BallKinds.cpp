@@ -4,6 +4,10 @@
 #include "battle/skill/BallAliceBallController.h"
 #include "battle/skill/BallMultiBallController.h"
 #include "battle/skill/BallSuperBallController.h"
+#include "battle/skill/BallBomberBallController.h"
+#include "battle/skill/BallLifeConsumptionBallController.h"
+#include "battle/skill/BallRepeatedlyHitController.h"
+#include "battle/skill/BallTimeIncreaseController.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani::BallKinds {
@@ -58,6 +62,13 @@ const std::vector<ObjectKind>& Kinds() {
             {Ball_Multi_Child, ObjectTypeID::Ball, "ball/multiball_child", &Build<BallMultiBallChildController>,
              PoolType::Temporary},
             {Ball_SuperBall, ObjectTypeID::Ball, "ball/superball", &Build<BallSuperBallController>, PoolType::Temporary},
+            {Ball_BomberBall, ObjectTypeID::Ball, "ball/bomberball", &Build<BallBomberBallController>, PoolType::Temporary},
+            {Ball_RepeatedlyHit, ObjectTypeID::Ball, "ball/repeatedlyhit", &Build<BallRepeatedlyHitController>, PoolType::Temporary},
+            {Ball_LifeConsumptionBall, ObjectTypeID::Ball, "ball/lifeconsumptionball", &Build<BallLifeConsumptionBallController>,
+             PoolType::Temporary},
+            {Ball_AdrenalineRushBall, ObjectTypeID::Ball, "ball/adrenalinerushball", &Build<BallAdrenalineRushBallController>,
+             PoolType::Temporary},
+            {Ball_TimeIncrease, ObjectTypeID::Ball, "ball/timeincrease", &Build<BallTimeIncreaseController>, PoolType::Temporary},
         };
         return k;
     }();
