@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/GalleryQuest.h"
+#include "battle/skill/StrikeSkillTables.h"
 #include "battle/actuator/BulletBomberBallController.h"
 #include "battle/actuator/BulletLifeConsumptionBallControllaer.h"
 #include "battle/actuator/BulletManager.h"
@@ -75,6 +76,8 @@ protected:
     void SetUp() override {
         battle_test::UseGalleryQuest(battle, 9020, {});
         battle.Start();
+        battle_test::LoadStrikeBulletTables(battle);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return Enemies().size() == 5 && IsAppeared(); }, 30 * 60));
         battle.ForcePlay();
     }
