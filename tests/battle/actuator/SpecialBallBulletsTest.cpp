@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/actuator/SkillBulletWorld.h"
+#include "battle/skill/StrikeSkillTables.h"
 #include "battle/actuator/BulletAdrenalineRushBallControllaer.h"
 #include "battle/actuator/BulletBomberBallController.h"
 #include "battle/actuator/BulletLifeConsumptionBallControllaer.h"
@@ -42,16 +43,7 @@ protected:
             battle.director->deckHp->InitDeckHp(1000);
         });
         // The special balls' bullets, as a deck whose cards make those balls loads them.
-        auto skills = battle.Do([&] {
-            std::vector<PlayerSkillID> ids;
-            for (int32_t id : {Ovani::PlayerSkillIDs::BomberBall, Ovani::PlayerSkillIDs::RepeatedlyHit,
-                               Ovani::PlayerSkillIDs::LifeConsumptionBall, Ovani::PlayerSkillIDs::AdrenalineRushBall}) {
-                ids.push_back(PlayerSkillID(id));
-            }
-            return battle.pools->LoadSkills(ids, {}, nullptr);
-        });
-        for (int i = 0; i < 60 && !skills.IsCompleted(); ++i) battle.Frames(1);
-        ASSERT_TRUE(skills.IsCompleted() && !skills.IsFaulted());
+        battle_test::LoadStrikeBulletTables(battle);
     }
 
     // What the ball does: its skill's bullet at the hit point with the ball's record.
