@@ -32,6 +32,7 @@ namespace OvaniClient {
 
 inline constexpr uint32_t kEnemyGalleryQuestId = 9000;
 inline constexpr uint32_t kGalleryQuestIds[] = {9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9010, 9011, 9012, 9013, 9014, 9015, 9016, 9017, 9018, 9019, 9021, 9023};
+inline constexpr uint32_t kGalleryQuestIds[] = {9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9010, 9011, 9012, 9013, 9014, 9015, 9016, 9017, 9018, 9019, 9020};
 inline bool IsGalleryQuest(uint32_t questId) { return questId >= 9000 && questId < 9100; }
 // The gallery quests of the special balls, whose scripted players in a room also make every serve
 // the gauge pays for a special shot of the turn's card (a solo player always does).
@@ -95,6 +96,7 @@ inline void UseGallerySpecialMove(Ovani::Battle::QuestDataStandIn::Card& slot, c
     slot.specialMoveAttribute = Ovani::Battle::InGameDataManager::GetAttributeID(effect.Attribute);
     slot.specialMoveParams = {effect.Param1, effect.Param2, effect.Param3, effect.Param4, effect.Param5, effect.Param6, effect.Param7};
     slot.specialMoveResourceId = effect.ResourceId;
+    slot.specialMoveSizeX = effect.SizeX;
 }
 
 // The quest's deck, if it has one (tests/fixtures/api/gallery_quests.json), dealt over the quest

@@ -12,6 +12,7 @@
 #include "EmbeddedStandIns.h"
 #include "FixtureQuestData.h"
 #include "GalleryQuestData.h"
+#include "GalleryQuests.h"
 #include "PortReport.h"
 #include "RoomGames.h"
 #include "StandInBattleClient.h"
@@ -385,6 +386,10 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // Only waves 2 and 3 open on a panel: the card with the rotating blade's.
     BattleScript script{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}, false, {0, 19, 19}};
     script.specialShotWhenCharged = IsSpecialShotGalleryQuest(options.questId);
+    // A special-ball gallery's players make their special shots, as they do alone.
+    for (const OvaniTest::GalleryQuest& quest : OvaniTest::LoadGalleryQuests()) {
+        if (quest.id == options.questId && quest.specialShots) script.specialShotWhenCharged = true;
+    }
     for (auto& c : clients) c->client.StartDriver(script);
     // A client whose room was lost and whose player answered the dialog enters the battle scene
     // again: its battle is set up afresh in its world and plays from its opening without a room,

@@ -33,6 +33,10 @@
 #include "battle/actuator/BulletOptionController.h"
 #include "battle/actuator/BulletCuttingIronSwordController.h"
 #include "battle/actuator/BulletWeaverWallController.h"
+#include "battle/actuator/BulletBomberBallController.h"
+#include "battle/actuator/BulletAdrenalineRushBallControllaer.h"
+#include "battle/actuator/BulletLifeConsumptionBallControllaer.h"
+#include "battle/actuator/BulletRepeatedlyHitControllaer.h"
 
 namespace Ovani::BulletKinds {
 
@@ -95,6 +99,10 @@ const std::vector<ObjectKind>& Kinds() {
         {BulletOptionChildController::kObjectID, ObjectTypeID::Bullet, "bullet/option_child", &BulletOptionChildController::BuildTemplate, PoolType::Temporary},
         {BulletCuttingIronSwordController::kObjectID, ObjectTypeID::Bullet, "bullet/cuttingironsword", &BulletCuttingIronSwordController::BuildTemplate, PoolType::Temporary},
         {BulletWeaverWallController::kObjectID, ObjectTypeID::Bullet, "bullet/weaverwall", &BulletWeaverWallController::BuildTemplate, PoolType::Temporary},
+        {BulletBomberBallController::kObjectID, ObjectTypeID::Bullet, "bullet/bomberball", &BulletBomberBallController::BuildTemplate, PoolType::Temporary},
+        {BulletAdrenalineRushBallControllaer::kObjectID, ObjectTypeID::Bullet, "bullet/adrenalinerushball", &BulletAdrenalineRushBallControllaer::BuildTemplate, PoolType::Temporary},
+        {BulletLifeConsumptionBallControllaer::kObjectID, ObjectTypeID::Bullet, "bullet/lifeconsumptionball", &BulletLifeConsumptionBallControllaer::BuildTemplate, PoolType::Temporary},
+        {BulletRepeatedlyHitControllaer::kObjectID, ObjectTypeID::Bullet, "bullet/repeatedlyhit", &BulletRepeatedlyHitControllaer::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -15,6 +15,7 @@
 #include "battle/field/ObjectManager.h"
 #include "battle/field/TimeUtility.h"
 #include "battle/ports/EnemyAbilityPorts.h"
+#include "battle/ports/RepeatedlyHitPorts.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/scene/SceneObject.h"
@@ -31,8 +32,14 @@ namespace {
 constexpr SoundID kSeSpFistballHit = static_cast<SoundID>(30009);
 constexpr SoundID kSeBtlCriticalHit = static_cast<SoundID>(EnemyDamageRules::Sounds::se_btl_critical_hit);
 constexpr SoundID kSeSpBallHit = static_cast<SoundID>(EnemyDamageRules::Sounds::se_sp_ball_hit);
-// The repeated-hit ball's hit delay and vanish: a second each until the special balls bring it.
+// The repeated-hit ball's hit delay and vanish when no such ball is current.
 constexpr float kBallHitDelayDuration = 1.0f, kBallDisappearDuration = 1.0f;
+
+// The current ball when it is the repeated-hit ball whose multi-hit this is.
+BattlePorts::IRepeatedlyHitBall* RepeatedlyHitBall() {
+    BallManager* balls = BallManager::Instance();
+    return balls ? dynamic_cast<BattlePorts::IRepeatedlyHitBall*>(balls->CurrentBallController()) : nullptr;
+}
 
 bool IsMyTurn(const EnemyBaseController& enemy) {
     const auto* director = enemy.GameManager();
@@ -149,7 +156,8 @@ void EnemyBaseController::InitRandaDamage() {
             // and its first blow is the one that started it.
             if (BallManager* balls = BallManager::Instance()) balls->PausedAll();
             SetEnemyFlags(EnemyFlags::BallPause);
-            const float total = randa.StartLaunch(randaNum, randaInterval, kBallHitDelayDuration);
+            const BattlePorts::IRepeatedlyHitBall* ball = RepeatedlyHitBall();
+            const float total = randa.StartLaunch(randaNum, randaInterval, ball ? ball->HitDelayDuration() : kBallHitDelayDuration);
             MirrorRandaFlags(*this);
             for (EnemyBaseController* linked : RandaLinkedEnemies(*this)) {
                 linked->randa.StartLinked(total);
@@ -173,19 +181,26 @@ void EnemyBaseController::UpdateRandaDamage(float deltaTime) {
         CharacterBaseController::UpdateRandaDamage(deltaTime);
         return;
     }
-    const EnemyRandaProgress::Step step = randa.Update(deltaTime, isGravity, kBallDisappearDuration);
+    BattlePorts::IRepeatedlyHitBall* ball = RepeatedlyHitBall();
+    const EnemyRandaProgress::Step step = randa.Update(deltaTime, isGravity, ball ? ball->DisappearDuration() : kBallDisappearDuration);
     MirrorRandaFlags(*this);
     if (step.periodicHit) {
         if (IsMyTurn(*this)) SynchronizeRandaDamage(RandaBlow(*this, EnemyDamageRendaParameter::DamageType::Randa), false);
         PlayOneShotPan(kSeSpFistballHit, 1.0f);
+        if (ball) ball->OnRepeatedlyHitBlow(step.firstPeriodicHit);
     }
     if (step.landingHit) {
         if (!IsEnemyFlags(EnemyFlags::RandaNoDamageMotion)) StartDamageAnime(0);
         if (IsMyTurn(*this)) SynchronizeRandaDamage(RandaBlow(*this, EnemyDamageRendaParameter::DamageType::Launch), true);
+        if (ball) ball->OnRepeatedlyHitLanding();
     }
     if (step.finished) {
-        // The landing's end gives the balls back (the phase has just left Landing).
-        if (step.changeNormalBall) ReleaseBalls(*this);
+        // The landing's end gives the balls back (the phase has just left Landing), and the ball
+        // that pinned the enemy changes back.
+        if (step.changeNormalBall) {
+            ReleaseBalls(*this);
+            if (ball) ball->OnRepeatedlyHitEnd();
+        }
         Wait();
     }
     if (!IsState(ObjectState::RandaDamage)) return;

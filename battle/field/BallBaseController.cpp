@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "battle/field/BallManager.h"
+#include "battle/field/SpecialMoveHits.h"
 #include "battle/field/EnemyDamageRules.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/ports/BallAbilityPorts.h"
@@ -243,6 +244,7 @@ void BallBaseController::Dead() {
     stateMachine.SetState(ObjectState::Dead);
     if (lastTurn()) SetBallFlags(Flag(BallFlags::Finish));
     if (BallManager* balls = ballManager()) balls->ClearSpecialMoveResource();
+    SpecialMoveHits::Of(sceneObject()->world()).Clear();
 }
 
 void BallBaseController::SetDead() {

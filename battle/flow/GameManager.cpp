@@ -39,6 +39,7 @@
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/flow/GameWaveHost.h"
+#include "battle/ports/DeckHpPorts.h"
 #include "battle/ports/QuestWavePorts.h"
 #include "battle/ports/EnemyTurnPorts.h"
 #include "data/user/UserDataManager.h"
@@ -65,6 +66,21 @@ namespace Ovani {
 using Engine::Debug;
 namespace Ports = Network::Ports;
 using Framework::Utility::ObjectPool::ObjectPoolManager;
+
+namespace {
+
+// The director's deck HP as the port gives it.
+class DeckHpOf final : public BattlePorts::IDeckHp {
+public:
+    explicit DeckHpOf(const GameDeckHp& deck) : deck_(deck) {}
+    int32_t CurrentDeckHp() const override { return deck_.DeckHp; }
+    int32_t CurrentDeckHpMax() const override { return deck_.DeckHpMax; }
+
+private:
+    const GameDeckHp& deck_;
+};
+
+}  // namespace
 using Framework::Utility::ObjectPool::PoolType;
 
 namespace {
@@ -189,6 +205,7 @@ void GameManager::Awake() {
     world.ProvideUnowned<BattlePorts::IEnemyDeathStage>(this);
     world.ProvideUnowned<BattlePorts::ISceneTone>(&scenePresentation);
     world.ProvideUnowned<BattlePorts::IPlayLifeStop>(this);
+    world.Provide<BattlePorts::IDeckHp>(std::make_shared<DeckHpOf>(*deckHp));
     world.ProvideUnowned<BattlePorts::ISpecialMoveGauge>(this);
     world.ProvideUnowned<BattlePorts::IWaveRemainingTurn>(this);
     playerFlow_ = std::make_unique<Battle::GamePlayerFlow>(*this);
@@ -1216,6 +1233,7 @@ void GameManager::OnDestroy() {
     world.Withdraw<BattlePorts::IEnemyDeathStage>(this);
     world.Withdraw<BattlePorts::ISceneTone>(&scenePresentation);
     world.Withdraw<BattlePorts::IPlayLifeStop>(this);
+    if (const auto* deck = world.Find<BattlePorts::IDeckHp>()) world.Withdraw<BattlePorts::IDeckHp>(deck);
     world.Withdraw<BattlePorts::IWaveRemainingTurn>(this);
     if (playerFlow_) playerFlow_->WithdrawFrom(world);
     Battle::GameSpecialBallAim::WithdrawFrom(world, *this);

@@ -1,5 +1,6 @@
 #include "battle/flow/GameStatePlayerChange.h"
 
+#include "battle/field/SpecialMoveHits.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
@@ -79,6 +80,7 @@ void GameStatePlayerChange::OnInit() {
     gm.isAfterUnionVorch_ = false;
     if (auto* abilities = Find<Network::Ports::IAbilityManager>(gm)) abilities->NotifyNextTurn();
     if (auto* balls = BallManager::Instance()) balls->ClearSpecialMoveResource();
+    SpecialMoveHits::Of(gm.sceneObject()->world()).Clear();
     // A battle killed during the change resumes with it (a room or the tutorial writes nothing).
     Battle::SavePlaySnapshot(gm);
     subState_ = SubState::Start;

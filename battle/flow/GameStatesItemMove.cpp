@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/field/SpecialMoveHits.h"
 #include "battle/field/ObjectBaseController.h"  // before the ball manager, which needs it whole
 #include "battle/field/BallManager.h"
 #include "battle/flow/BattleSuspendService.h"
@@ -122,6 +123,7 @@ void GameStateWaitWaveResult::OnInit() {
     }
     gm.PlayerWaveEndAction();
     if (BallManager* balls = BallManager::Instance()) balls->ClearSpecialMoveResource();
+    SpecialMoveHits::Of(world).Clear();
     // A battle killed during the pause resumes with the wave result (a room or the tutorial
     // writes nothing).
     Battle::SavePlaySnapshot(gm);

@@ -10,6 +10,10 @@
 #include "battle/skill/BallCuttingIronSwordController.h"
 #include "battle/skill/BallNapalmBallController.h"
 #include "battle/skill/BallWeaverWallController.h"
+#include "battle/skill/BallBomberBallController.h"
+#include "battle/skill/BallLifeConsumptionBallController.h"
+#include "battle/skill/BallRepeatedlyHitController.h"
+#include "battle/skill/BallTimeIncreaseController.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani::BallKinds {
@@ -71,6 +75,13 @@ const std::vector<ObjectKind>& Kinds() {
             {ObjectIDs::Ball_CuttingIronSword, ObjectTypeID::Ball, "ball/cuttingironsword", &Build<BallCuttingIronSwordController>,
              PoolType::Temporary},
             {ObjectIDs::Ball_WeaverWall, ObjectTypeID::Ball, "ball/weaverwall", &Build<BallWeaverWallController>, PoolType::Temporary},
+            {Ball_BomberBall, ObjectTypeID::Ball, "ball/bomberball", &Build<BallBomberBallController>, PoolType::Temporary},
+            {Ball_RepeatedlyHit, ObjectTypeID::Ball, "ball/repeatedlyhit", &Build<BallRepeatedlyHitController>, PoolType::Temporary},
+            {Ball_LifeConsumptionBall, ObjectTypeID::Ball, "ball/lifeconsumptionball", &Build<BallLifeConsumptionBallController>,
+             PoolType::Temporary},
+            {Ball_AdrenalineRushBall, ObjectTypeID::Ball, "ball/adrenalinerushball", &Build<BallAdrenalineRushBallController>,
+             PoolType::Temporary},
+            {Ball_TimeIncrease, ObjectTypeID::Ball, "ball/timeincrease", &Build<BallTimeIncreaseController>, PoolType::Temporary},
         };
         return k;
     }();

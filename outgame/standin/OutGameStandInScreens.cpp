@@ -194,14 +194,17 @@ std::vector<StandInScreen> MakeTable() {
                      Engine::SceneObject* rows = w.content()->FindChild("Rows");
                      if (!rows) return;
                      for (size_t i = rows->childCount(); i > 0; --i) Engine::Destroy(rows->GetChild(i - 1));
-                     // Five rows fit the window: more quests go three to a row.
+                     // Five rows fit the window: more quests go three to a row, and past seven rows
+                     // of three, four to a row.
                      const std::vector<uint32_t> quests = OpenQuests();
-                     const size_t columns = quests.size() > 5 ? 3 : 1;
-                     const float width = columns == 1 ? 640.0f : 320.0f;
+                     const size_t columns = quests.size() > 5 ? (quests.size() > 20 ? 4 : 3) : 1;
+                     const float pitch = columns == 4 ? 255.0f : 340.0f;
+                     const float width = columns == 1 ? 640.0f : pitch - 20.0f;
                      for (size_t i = 0; i < quests.size(); ++i) {
                          const uint32_t id = quests[i];
                          const std::string name = N::ModeSelectQuestPrefix + std::to_string(id);
-                         const float x = columns == 1 ? 0.0f : (static_cast<float>(i % columns) - 1.0f) * 340.0f;
+                         const float x = columns == 1 ? 0.0f
+                                                      : (static_cast<float>(i % columns) - static_cast<float>(columns - 1) * 0.5f) * pitch;
                          const float y = 300.0f - 130.0f * static_cast<float>(i / columns);
                          AddButton(rows, w, name, "クエスト " + std::to_string(id), y, [id](StandInWindow& opener) {
                              StandInState().selectedQuestId = id;

@@ -1,0 +1,42 @@
+#include "battle/actuator/BulletAdrenalineRushBallControllaer.h"
+
+#include "battle/actuator/BulletKindSupport.h"
+#include "battle/actuator/BulletSpecialBallParts.h"
+#include "battle/actuator/LaserVisuals.h"
+#include "battle/field/BallBaseController.h"
+#include "battle/field/TimeUtility.h"
+
+namespace Ovani {
+
+namespace Parts = SpecialBallParts;
+
+Engine::SceneObject* BulletAdrenalineRushBallControllaer::BuildTemplate(Engine::Scene& scene) {
+    return LaserVisuals::WithKind<BulletAdrenalineRushBallControllaer>(
+        BulletKindSupport::TemplateObject(scene, "BulletAdrenalineRushBall", true, 0.5f));
+}
+
+void BulletAdrenalineRushBallControllaer::InitResource() {
+    BulletExplosionBaseController::InitResource();
+    ResourceID = Parts::MoveResourceID(*this);
+}
+
+void BulletAdrenalineRushBallControllaer::InitAppear() {
+    // Silent, set before the delayed explosion can start.
+    explosionSE = static_cast<SoundID>(0);
+    BulletExplosionBaseController::InitAppear();
+    Parts::UseSpecialShotValues(*this, static_cast<float>(Parts::MoveParam(*this, 2)) / 1000.0f,
+                                static_cast<float>(Parts::MoveParam(*this, 3)) / 1000.0f);
+    Parts::PullBallToBullet(*this, Parts::CurrentBallOf(kBall));
+}
+
+void BulletAdrenalineRushBallControllaer::Attack() {
+    const auto keep = [this](const TimeUtility::Routine& routine) { AddTimer(routine); };
+    TimeUtility::SetTimer(explosionDelayDuration, nullptr, nullptr, [this] { BulletBaseController::Attack(); }, keep, true);
+}
+
+void BulletAdrenalineRushBallControllaer::InitDisAppear() {
+    BulletExplosionBaseController::InitDisAppear();
+    if (BallBaseController* ball = Parts::CurrentBallOf(kBall)) ball->ReturnNormalBall();
+}
+
+}  // namespace Ovani

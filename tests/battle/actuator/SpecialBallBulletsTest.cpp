@@ -1,0 +1,152 @@
+// The bullets of the special balls that act on the enemy they hit, on a loaded battle whose turn
+// card carries their special move: each explosion's critical rate, scale, sound and timing (the
+// bomb bursts at once with its own sound; the adrenaline-rush explosion waits a second and is
+// silent; the life-consumption one drains its share of the deck HP for two seconds first, its souls
+// homing on it, then bursts silently), and the repeated-hit fist that stays on its enemy and,
+// asked to go while enemies remain, goes at once.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/actuator/SkillBulletWorld.h"
+#include "battle/skill/StrikeSkillTables.h"
+#include "battle/actuator/BulletAdrenalineRushBallControllaer.h"
+#include "battle/actuator/BulletBomberBallController.h"
+#include "battle/actuator/BulletLifeConsumptionBallControllaer.h"
+#include "battle/actuator/BulletManager.h"
+#include "battle/actuator/BulletRepeatedlyHitControllaer.h"
+#include "battle/actuator/SkillIds.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+using Ovani::BulletBaseController;
+using Ovani::ObjectState;
+using Ovani::PlayerSkillID;
+
+constexpr uint32_t kMove = 9901;
+
+class SpecialBallBullets : public battle_test::SkillBulletWorld {
+protected:
+    SpecialBallBullets() : SkillBulletWorld("battle") {}
+
+    void SetUp() override {
+        SkillBulletWorld::SetUp();
+        if (HasFatalFailure()) return;
+        battle.Do([&] {
+            auto& card = battle.standIns->quest->cards[0];
+            card.specialMove = kMove;
+            card.specialMoveResourceId = 1;
+            card.specialMoveSizeX = 2000;
+            card.specialMoveCriticalRate = 0.4f;
+            card.specialMoveParams = {1000, 250, 1500, 150};
+            battle.director->deckHp->InitDeckHp(1000);
+        });
+        // The special balls' bullets, as a deck whose cards make those balls loads them.
+        battle_test::LoadStrikeBulletTables(battle);
+    }
+
+    // What the ball does: its skill's bullet at the hit point with the ball's record.
+    BulletBaseController* Fire(PlayerSkillID skill, float scale = 1.0f) {
+        battle.Do([&] {
+            Ovani::BulletCreateParam p;
+            p.EntryBallSkillID = kMove;
+            p.AttackPower = 700;
+            p.Scale = scale;
+            p.ShooterType = static_cast<int32_t>(Ovani::BulletShooterType::SpecialMove);
+            manager->CreateBullet(skill, 0, {0, 0, 2}, {0, 0, 0}, &p);
+        });
+        battle.Frames(2);
+        return battle.Do([&]() -> BulletBaseController* {
+            return manager->Lists().empty() ? nullptr : manager->Lists().back().get();
+        });
+    }
+    bool Gone(BulletBaseController* b) {
+        return battle.Do([&] {
+            for (const auto& ref : manager->Lists()) {
+                if (ref.get() == b) return false;
+            }
+            return true;
+        });
+    }
+    float Scale(BulletBaseController* b) { return battle.Do([&] { return b->transform()->localScale().x; }); }
+};
+
+TEST_F(SpecialBallBullets, EachExplosionTakesItsMovesNumbers) {
+    struct Row {
+        PlayerSkillID skill;
+        float criticalRate, scale;
+        int32_t sound;
+        // Seconds from the bullet's appearance to its burst.
+        float delay;
+    };
+    const std::vector<Row> rows = {
+        {PlayerSkillID(Ovani::PlayerSkillIDs::BomberBall), 0.4f, 2.0f, 30006, 0.0f},          // the card's rate, SizeX
+        {PlayerSkillID(Ovani::PlayerSkillIDs::AdrenalineRushBall), 0.25f, 1.5f, 0, 1.0f},     // Param2, Param3; silent
+        {PlayerSkillID(Ovani::PlayerSkillIDs::LifeConsumptionBall), 0.25f, 1.5f, 0, 2.0f},    // after the drain; silent
+    };
+    for (const Row& r : rows) {
+        auto* b = dynamic_cast<Ovani::BulletExplosionBaseController*>(Fire(r.skill));
+        ASSERT_NE(b, nullptr) << static_cast<int>(r.skill);
+        battle.Do([&] {
+            EXPECT_TRUE(b->IsUseSpecialShotParam);
+            EXPECT_FLOAT_EQ(b->SpecialShotCriticalRate, r.criticalRate) << static_cast<int>(r.skill);
+            EXPECT_EQ(static_cast<int32_t>(b->explosionSE), r.sound) << static_cast<int>(r.skill);
+            // No explosion holds the special shot's timer.
+            EXPECT_FALSE(b->FadeFlag());
+        });
+        EXPECT_FLOAT_EQ(Scale(b), r.scale) << static_cast<int>(r.skill);
+        // The burst's visual comes at its delay, and the bullet goes a second after it.
+        if (r.delay > 0.0f) {
+            battle.Frames(static_cast<int>(r.delay * SkillBulletWorld::kFramesPerSecond) - 6);
+            EXPECT_EQ(battle.Do([&] { return b->explosionResource; }), nullptr) << static_cast<int>(r.skill);
+        }
+        battle.Frames(10);
+        EXPECT_NE(battle.Do([&] { return b->explosionResource; }), nullptr) << static_cast<int>(r.skill);
+        battle.Frames(SkillBulletWorld::kFramesPerSecond + 4);
+        EXPECT_TRUE(Gone(b)) << static_cast<int>(r.skill);
+    }
+}
+
+TEST_F(SpecialBallBullets, TheLifeDrainTakesItsShareOnceWithItsSoulsHomingIn) {
+    auto* b = dynamic_cast<Ovani::BulletLifeConsumptionBallControllaer*>(Fire(PlayerSkillID(Ovani::PlayerSkillIDs::LifeConsumptionBall)));
+    ASSERT_NE(b, nullptr);
+    battle.Frames(3);
+    // 150 per mille of 1000, taken at the drain's start through the room.
+    EXPECT_EQ(battle.Do([&] { return battle.director->deckHp->DeckHp; }), 850);
+    EXPECT_EQ(battle.Do([&] { return b->drainSoulList.size(); }), 10u);
+    battle.Frames(SkillBulletWorld::kFramesPerSecond + 10);
+    EXPECT_EQ(battle.Do([&] { return battle.director->deckHp->DeckHp; }), 850);
+    // Every soul stands close to the bullet as its time runs out.
+    battle.Do([&] {
+        for (const auto& soul : b->drainSoulList) {
+            if (soul.soulResource) {
+                EXPECT_LT((soul.flight.position - b->position()).magnitude(), 6.0f);
+            }
+        }
+    });
+}
+
+TEST_F(SpecialBallBullets, TheFistStaysOnItsEnemyAndGoesAtOnceWhileEnemiesRemain) {
+    auto* b = dynamic_cast<Ovani::BulletRepeatedlyHitControllaer*>(Fire(PlayerSkillID(Ovani::PlayerSkillIDs::RepeatedlyHit), 1.25f));
+    ASSERT_NE(b, nullptr);
+    battle.Frames(3 * SkillBulletWorld::kFramesPerSecond);
+    battle.Do([&] {
+        EXPECT_TRUE(b->IsState(ObjectState::Appear));
+        EXPECT_FLOAT_EQ(b->SpecialShotCriticalRate, 0.4f);
+        // It keeps the special shot's timer while it lives.
+        EXPECT_TRUE(b->FadeFlag());
+        EXPECT_NE(b->appearResource, nullptr);
+        b->StartRepeatedlyHit();
+        EXPECT_EQ(b->appearResource, nullptr);
+        EXPECT_NE(b->repeatedlyResource, nullptr);
+        b->FinishRepeatedlyHit();
+        EXPECT_NE(b->finishResource, nullptr);
+    });
+    EXPECT_FLOAT_EQ(Scale(b), 1.25f);
+    battle.Do([&] { b->DisAppear(); });
+    battle.Frames(2);
+    EXPECT_TRUE(Gone(b));
+}
+
+}  // namespace
