@@ -31,17 +31,8 @@
 namespace OvaniClient {
 
 inline constexpr uint32_t kEnemyGalleryQuestId = 9000;
-inline constexpr uint32_t kGalleryQuestIds[] = {9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9010, 9011, 9012, 9013, 9014, 9015, 9016, 9017, 9018, 9019, 9021, 9023};
-inline constexpr uint32_t kGalleryQuestIds[] = {9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9010, 9011, 9012, 9013, 9014, 9015, 9016, 9017, 9018, 9019, 9020};
+inline constexpr uint32_t kGalleryQuestIds[] = {9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9010, 9011, 9012, 9013, 9014, 9015, 9016, 9017, 9018, 9019, 9020, 9021, 9023};
 inline bool IsGalleryQuest(uint32_t questId) { return questId >= 9000 && questId < 9100; }
-// The gallery quests of the special balls, whose scripted players in a room also make every serve
-// the gauge pays for a special shot of the turn's card (a solo player always does).
-inline constexpr uint32_t kSpecialShotGalleryQuestIds[] = {9021, 9023};
-inline bool IsSpecialShotGalleryQuest(uint32_t questId) {
-    return std::find(std::begin(kSpecialShotGalleryQuestIds), std::end(kSpecialShotGalleryQuestIds), questId) !=
-           std::end(kSpecialShotGalleryQuestIds);
-}
-
 inline std::vector<uint8_t> GalleryWaveAsset(uint32_t enemyPositionId) { return WaveAssetOf("gallery", enemyPositionId); }
 
 // The quest's waves in play order: the one no other wave of the quest leads to, then its routes.

@@ -385,7 +385,6 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     continueAnswers.push_back(false);
     // Only waves 2 and 3 open on a panel: the card with the rotating blade's.
     BattleScript script{{0.0f, 10.0f, -10.0f}, continueAnswers, 2, true, {}, false, {0, 19, 19}};
-    script.specialShotWhenCharged = IsSpecialShotGalleryQuest(options.questId);
     // A special-ball gallery's players make their special shots, as they do alone.
     for (const OvaniTest::GalleryQuest& quest : OvaniTest::LoadGalleryQuests()) {
         if (quest.id == options.questId && quest.specialShots) script.specialShotWhenCharged = true;

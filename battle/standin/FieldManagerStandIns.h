@@ -238,8 +238,6 @@ public:
         std::array<int32_t, 7> specialMoveParams{};
         int32_t specialMoveResourceId = 0;
         int32_t specialMoveSizeX = 0;
-    // The visual's size in thousandths.
-    int32_t specialMoveSizeX = 0;
         // The card's passive ability effects (none by default).
         std::vector<BattlePorts::AbilityEffectValues> abilityEffects;
         // The card's player skill effects (its skill panel's skills).
