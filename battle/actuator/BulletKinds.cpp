@@ -28,6 +28,9 @@
 #include "battle/actuator/BulletLineBeamController.h"
 #include "battle/actuator/BulletEnemyBombSelfExplosionCollisionController.h"
 #include "battle/actuator/BulletGhostLightZoneController.h"
+#include "battle/actuator/BulletPoisonFloorController.h"
+#include "battle/actuator/BulletSwingPowerController.h"
+#include "battle/actuator/BulletWallHitSpreadBulletController.h"
 
 namespace Ovani::BulletKinds {
 
@@ -84,6 +87,9 @@ const std::vector<ObjectKind>& Kinds() {
         {ObjectID(408), ObjectTypeID::Bullet, "bullet/laser", &BulletLaserController::BuildTemplate, PoolType::Temporary},
         {BulletEnemyBombSelfExplosionCollisionController::kObjectID, ObjectTypeID::Bullet, "bullet/enemybombselfexplosioncollision", &BulletEnemyBombSelfExplosionCollisionController::BuildTemplate, PoolType::Temporary},
         {BulletGhostLightZoneController::kObjectID, ObjectTypeID::Bullet, "bullet/ghostlightzone", &BulletGhostLightZoneController::BuildTemplate, PoolType::Temporary},
+        {BulletPoisonFloorController::kObjectID, ObjectTypeID::Bullet, "bullet/poisonfloor", &BulletPoisonFloorController::BuildTemplate, PoolType::Temporary},
+        {BulletSwingPowerController::kObjectID, ObjectTypeID::Bullet, "bullet/swingpower", &BulletSwingPowerController::BuildTemplate, PoolType::Temporary},
+        {BulletWallHitSpreadBulletController::kObjectID, ObjectTypeID::Bullet, "bullet/wallhitspreadbullet", &BulletWallHitSpreadBulletController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -4,6 +4,11 @@
 #include "battle/skill/BallAliceBallController.h"
 #include "battle/skill/BallMultiBallController.h"
 #include "battle/skill/BallSuperBallController.h"
+#include "battle/skill/BallExpandingBallController.h"
+#include "battle/skill/BallPoisonFloorController.h"
+#include "battle/skill/BallPoisonRuptureController.h"
+#include "battle/skill/BallSwingPowerController.h"
+#include "battle/skill/BallWallHitSpreadBulletController.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani::BallKinds {
@@ -58,6 +63,12 @@ const std::vector<ObjectKind>& Kinds() {
             {Ball_Multi_Child, ObjectTypeID::Ball, "ball/multiball_child", &Build<BallMultiBallChildController>,
              PoolType::Temporary},
             {Ball_SuperBall, ObjectTypeID::Ball, "ball/superball", &Build<BallSuperBallController>, PoolType::Temporary},
+            {Ball_PoisonFloor, ObjectTypeID::Ball, "ball/poisonfloor", &Build<BallPoisonFloorController>, PoolType::Temporary},
+            {Ball_PoisonRupture, ObjectTypeID::Ball, "ball/poisonrupture", &Build<BallPoisonRuptureController>, PoolType::Temporary},
+            {Ball_SwingPower, ObjectTypeID::Ball, "ball/swingpower", &Build<BallSwingPowerController>, PoolType::Temporary},
+            {Ball_WallHitSpreadBullet, ObjectTypeID::Ball, "ball/wallhitspreadbullet", &Build<BallWallHitSpreadBulletController>,
+             PoolType::Temporary},
+            {Ball_ExpandingBall, ObjectTypeID::Ball, "ball/expandingball", &Build<BallExpandingBallController>, PoolType::Temporary},
         };
         return k;
     }();

@@ -114,6 +114,7 @@ std::optional<Ports::IQuestData::SpecialMoveEffectValues> QuestDataStandIn::Spec
         values.param = c.specialMoveParams;
         values.resourceId = c.specialMoveResourceId;
         values.behaviorType = c.specialMoveBallSkill;
+        values.sizeX = c.specialMoveSizeX;
         return values;
     }
     return std::nullopt;

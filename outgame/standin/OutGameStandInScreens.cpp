@@ -54,8 +54,9 @@ void ChangeFrameTo(OutGameUIFrameType frame) {
 
 // A button under parent that runs onClick with the window.
 void AddButton(Engine::SceneObject* parent, StandInWindow& window, const std::string& name, const std::string& label,
-               float y, std::function<void(StandInWindow&)> onClick, float x = 0.0f, float width = 640.0f) {
-    auto* button = Ui::Button<Engine::Button>(parent, name, label, Ui::Box({x, y}, {width, 110}), Ui::Centred(40));
+               float y, std::function<void(StandInWindow&)> onClick, float x = 0.0f, float width = 640.0f,
+               float height = 110.0f) {
+    auto* button = Ui::Button<Engine::Button>(parent, name, label, Ui::Box({x, y}, {width, height}), Ui::Centred(40));
     if (auto* face = button->sceneObject()->GetComponent<Engine::Image>()) face->set_color(Engine::Color(0.25f, 0.45f, 0.8f, 1));
     StandInWindow* owner = &window;
     button->onClick.AddListener([owner, onClick = std::move(onClick)] {
@@ -194,19 +195,22 @@ std::vector<StandInScreen> MakeTable() {
                      Engine::SceneObject* rows = w.content()->FindChild("Rows");
                      if (!rows) return;
                      for (size_t i = rows->childCount(); i > 0; --i) Engine::Destroy(rows->GetChild(i - 1));
-                     // Five rows fit the window: more quests go three to a row.
+                     // Five rows fit the window: more quests go three to a row, and past six rows
+                     // the rows close up so that every one stays inside the window.
                      const std::vector<uint32_t> quests = OpenQuests();
                      const size_t columns = quests.size() > 5 ? 3 : 1;
                      const float width = columns == 1 ? 640.0f : 320.0f;
+                     const size_t lines = (quests.size() + columns - 1) / columns;
+                     const float step = lines > 6 ? 650.0f / static_cast<float>(lines - 1) : 130.0f;
                      for (size_t i = 0; i < quests.size(); ++i) {
                          const uint32_t id = quests[i];
                          const std::string name = N::ModeSelectQuestPrefix + std::to_string(id);
                          const float x = columns == 1 ? 0.0f : (static_cast<float>(i % columns) - 1.0f) * 340.0f;
-                         const float y = 300.0f - 130.0f * static_cast<float>(i / columns);
+                         const float y = 300.0f - step * static_cast<float>(i / columns);
                          AddButton(rows, w, name, "クエスト " + std::to_string(id), y, [id](StandInWindow& opener) {
                              StandInState().selectedQuestId = id;
                              OpenScreen(opener, "StartCheck");
-                         }, x, width);
+                         }, x, width, step - 20.0f);
                      }
                  }});
     auto entry = [](const char* name) {
