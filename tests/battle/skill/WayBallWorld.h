@@ -5,6 +5,7 @@
 // with the numbers given; a ball of a kind is made as the special shot makes it (carrying its
 // ball skill), and the live bullets of a kind are listed.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "battle/BattleWorld.h"
@@ -25,14 +26,15 @@ struct WayMove {
 // The special move ids of the cards, from the first card on.
 inline constexpr uint32_t kWayMove = 9901;
 
-inline void LoadWayBalls(BattleWorld& battle, const std::vector<WayMove>& moves) {
-    battle.Frames(3);
+// `frames(n)` steps the world (or its room) n frames.
+inline void LoadWayBalls(BattleSetup& battle, const std::vector<WayMove>& moves, const std::function<void(int)>& frames) {
+    frames(3);
     // The packaged player skill and ball skill tables, as the battle's loading reads them.
     auto skillTable = battle.Do(
         [&] { return battle.pools->LoadTable<Ovani::PlayerSkillTable>(Engine::AssetReference("guid-playerskilltable")); });
     auto ballTable =
         battle.Do([&] { return battle.pools->LoadTable<Ovani::BallSkillTable>(Engine::AssetReference("guid-ballskilltable")); });
-    for (int i = 0; i < 60 && !(skillTable.IsCompleted() && ballTable.IsCompleted()); ++i) battle.Frames(1);
+    for (int i = 0; i < 60 && !(skillTable.IsCompleted() && ballTable.IsCompleted()); ++i) frames(1);
     Require(skillTable.IsCompleted() && !skillTable.IsFaulted() && skillTable.Result(), "the player skill table loads");
     Require(ballTable.IsCompleted() && !ballTable.IsFaulted() && ballTable.Result(), "the ball skill table loads");
     battle.Do([&] {
@@ -57,8 +59,12 @@ inline void LoadWayBalls(BattleWorld& battle, const std::vector<WayMove>& moves)
         }
     });
     auto loaded = battle.Do([&] { return battle.pools->LoadSkills({}, skills, nullptr); });
-    for (int i = 0; i < 60 && !loaded.IsCompleted(); ++i) battle.Frames(1);
+    for (int i = 0; i < 60 && !loaded.IsCompleted(); ++i) frames(1);
     Require(loaded.IsCompleted() && !loaded.IsFaulted(), "the ball skills load");
+}
+
+inline void LoadWayBalls(BattleWorld& battle, const std::vector<WayMove>& moves) {
+    LoadWayBalls(battle, moves, [&battle](int n) { battle.Frames(n); });
 }
 
 // A ball of `kind` for card `card` (whose move makes it), as the special shot of that move makes it,
