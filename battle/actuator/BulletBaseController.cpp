@@ -2,6 +2,7 @@
 
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletParentBaseController.h"
+#include "battle/field/EnemyDamageRules.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
@@ -11,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/ports/EnemyPorts.h"
 
 namespace Ovani {
 
@@ -168,6 +170,13 @@ void BulletBaseController::SetupColor() {
         if (info.AttributeID != attributeID || !particles) continue;
         particles->main.startColor = info.Color;
     }
+}
+
+bool BulletBaseController::IsSkillImmuneTransfix(ObjectBaseController* enemy) const {
+    const auto* port = dynamic_cast<const Network::Ports::IEnemy*>(enemy);
+    if (!port) return false;
+    const EnemyDamageRules::Penetration bullet{enablePenetrationLevel, static_cast<int32_t>(PenetrationLevel)};
+    return EnemyDamageRules::IsImmuneTransfix(bullet, port->IsImmuneTransfix(), port->PenetrationLevel());
 }
 
 }  // namespace Ovani

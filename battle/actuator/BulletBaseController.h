@@ -201,6 +201,9 @@ public:
     bool IsJudgeCollision() const override { return isJudgeCollision; }
     void set_IsJudgeCollision(bool judge) override { isJudgeCollision = judge; }
     bool EneblePenetrationLevel() const override { return enablePenetrationLevel; }
+    // The enemy resists this bullet's piercing: its own immunity when the bullet has no
+    // penetration level or the enemy is immune, else a level above the bullet's.
+    bool IsSkillImmuneTransfix(ObjectBaseController* enemy) const override;
 
     // --- lifecycle
     void UpdateObject(float deltaTime) override;

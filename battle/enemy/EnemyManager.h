@@ -160,7 +160,7 @@ public:
     void UnPausedAll() override;
     EnemyMovePause movePause;
     bool IsMovePaused() const { return movePause.IsMovePaused(); }
-    void MovePausedAll(int32_t bitType);
+    void MovePausedAll(int32_t bitType) override;
     void MoveUnPausedAll(int32_t bitType) override;
     EnemyActiveSkillPause activeSkillPause;
     bool IsActiveSkillPaused() const { return activeSkillPause.IsActiveSkillPaused; }

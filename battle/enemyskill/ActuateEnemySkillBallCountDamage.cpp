@@ -1,4 +1,5 @@
 #include "battle/enemyskill/ActuateEnemySkillBallCountDamage.h"
+#include "battle/enemyskill/EnemySkillEffects.h"
 
 #include <algorithm>
 #include <array>
@@ -67,16 +68,7 @@ EnemyBaseController& Caster(const Engine::Guid& guid, const Engine::Cancellation
 }
 
 void Hit(Engine::World* world, const Vector3& target, int32_t damage) {
-    if (auto* cameras = world->Find<BattlePorts::ITurnCameras>()) {
-        BattlePorts::CameraShake shake;
-        shake.duration = 0.5f;
-        shake.velocity = 0.7f;
-        shake.interval = 0.01f;
-        shake.velocityX = shake.velocityZ = 1.0f;
-        shake.insideUnitRangeX = 1.0f;
-        shake.insideUnitRangeZ = 1.0f;
-        cameras->ShakeGameCamera(shake);
-    }
+    EnemySkill::ShakeGameCamera(*world, EnemySkill::GroundShake(0.5f, 0.7f, 0.01f, 1.0f));
     if (Network::Ports::IPlayer* player = TurnPlayer(world)) player->Damage(0, Vector3(), true, false);
     if (auto* effects = Effects(world)) {
         effects->Create(static_cast<EffectID>(Self::HitEffect), target, Vector3(), Vector3(1.0f, 1.0f, 1.0f), kLayer);

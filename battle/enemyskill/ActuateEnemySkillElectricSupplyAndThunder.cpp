@@ -17,6 +17,8 @@
 #include "battle/enemy/EnemyPauses.h"
 #include "battle/enemy/kinds/EnemyTheThunderer.h"
 #include "battle/enemyskill/EnemySkillActuation.h"
+#include "battle/enemyskill/EnemySkillEffects.h"
+#include "battle/enemyskill/EnemySkillRoutine.h"
 #include "battle/player/PlayerManager.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "engine/core/Cancellation.h"
@@ -87,65 +89,6 @@ void Send(Engine::World& world, const Engine::Guid& boss, Command command, uint3
     AppNetworkManager::Of(world).SendEnemyRaijinThunder(p);
 }
 
-// ----- waits: each checks the token again when it ends, so a boss that dies in the frame a wait
-// ends still stops the routine.
-
-Engine::Task<void> WaitSeconds(double seconds, CancellationToken token) {
-    auto wait = Engine::Delay(seconds, false, token);
-    co_await wait;
-    token.ThrowIfCancellationRequested();
-}
-
-Engine::Task<void> WaitFrames(int64_t frames, CancellationToken token) {
-    auto wait = Engine::DelayFrame(frames);
-    co_await wait;
-    token.ThrowIfCancellationRequested();
-}
-
-// Until the condition holds, looked at once a frame; TimeoutException after `limit` seconds of
-// real time.
-Engine::Task<void> WaitAtMost(std::function<bool()> condition, double limit, CancellationToken token) {
-    auto wait = Engine::WaitUntil(std::move(condition), token, limit);
-    co_await wait;
-    token.ThrowIfCancellationRequested();
-}
-
-Network::Ports::IEffectManager* Effects(Engine::World& world) { return world.Find<Network::Ports::IEffectManager>(); }
-
-Effect* MakeEffect(Engine::World& world, int32_t id, const Vector3& at) {
-    auto* effects = Effects(world);
-    return effects ? effects->Create(static_cast<EffectID>(id), at, Vector3(), Vector3(1.0f, 1.0f, 1.0f), "TransparentFX") : nullptr;
-}
-
-Effect* AttachEffect(Engine::World& world, int32_t id, Network::Ports::IFieldObject& parent, const Vector3& offset) {
-    auto* effects = Effects(world);
-    return effects ? effects->CreateWithParent(static_cast<EffectID>(id), &parent, offset, Vector3(), Vector3(1.0f, 1.0f, 1.0f), "TransparentFX")
-                   : nullptr;
-}
-
-// Handed back stopped, left to fade out.
-void Release(Engine::World& world, Effect*& item) {
-    if (!item) return;
-    if (auto* effects = Effects(world)) {
-        effects->Destroy(item, true, false);
-    } else {
-        item->Stop();
-    }
-    item = nullptr;
-}
-
-void Shake(Engine::World& world, float duration, float velocity) {
-    auto* cameras = world.Find<BattlePorts::ITurnCameras>();
-    if (!cameras) return;
-    BattlePorts::CameraShake shake;
-    shake.duration = duration;
-    shake.velocity = velocity;
-    shake.interval = 0.01f;
-    shake.insideUnitRangeX = 1.0f;
-    shake.insideUnitRangeZ = 1.0f;
-    cameras->ShakeGameCamera(shake);
-}
-
 float ToneTime(Engine::World& world) {
     return EnemySkill::Enemies(world) ? EnemyActiveSkillPause::ActiveSkillBGToneUpdateDuration : Self::BGToneUpdateDuration;
 }
@@ -162,9 +105,9 @@ Engine::Task<int32_t> Supply(Engine::World* world, Engine::Guid bossGuid, Cancel
     // runs none of it (the objects it would touch are going too).
     auto ending = [&] {
         if (Follower* f = FindFollower(followerGuid)) f->EndElectricSupply();
-        Release(*world, sendGlow);
-        Release(*world, receiveGlow);
-        Release(*world, ball);
+        EnemySkill::StopEffect(*world, sendGlow);
+        EnemySkill::StopEffect(*world, receiveGlow);
+        EnemySkill::StopEffect(*world, ball);
         Log("雷神：Enemy_Raijin_Minion:Supply finally");
     };
     try {
@@ -181,18 +124,18 @@ Engine::Task<int32_t> Supply(Engine::World* world, Engine::Guid bossGuid, Cancel
         follower->StartElectricSupply();
 
         {
-            Engine::Task<void> windUp = WaitSeconds(kWindUp, followerToken);
+            auto windUp = EnemySkill::Wait(kWindUp, followerToken);
             co_await windUp;
         }
         boss = FindBoss(bossGuid);
         follower = FindFollower(followerGuid);
         if (!boss || !follower) throw Engine::OperationCanceledException();
         follower->PlayOneShotPan(static_cast<SoundID>(kSeCharge), 1.0f);
-        MakeEffect(*world, kSendPower, from);
-        sendGlow = AttachEffect(*world, kOnCharging, *follower, from - follower->position());
-        receiveGlow = AttachEffect(*world, kOnCharging, *boss, to - boss->position());
+        EnemySkill::CreateEffect(*world, kSendPower, from);
+        sendGlow = EnemySkill::CreateAttachedEffect(*world, kOnCharging, *follower, from - follower->position());
+        receiveGlow = EnemySkill::CreateAttachedEffect(*world, kOnCharging, *boss, to - boss->position());
         Log("雷神：Enemy_Raijin_Minion:Supply: Moving Electric ball");
-        ball = MakeEffect(*world, kPowerBall, from);
+        ball = EnemySkill::CreateEffect(*world, kPowerBall, from);
 
         // A bow out to the side, two thirds of the way along.
         const Vector3 side = Vector3::Cross((to - from).normalized(), Vector3(1.0f, 0.0f, 0.0f)).normalized();
@@ -201,13 +144,13 @@ Engine::Task<int32_t> Supply(Engine::World* world, Engine::Guid bossGuid, Cancel
         HermiteCurve path;
         path.InitializeNatural(points, times);
         for (float t = 0.0f; t < kFlightTime;) {
-            Engine::Task<void> frame = WaitFrames(1, bossToken);
+            auto frame = EnemySkill::WaitFrames(1, bossToken);
             co_await frame;
             t += Engine::Time::deltaTime();
             if (ball) ball->SetPosition(path.Evaluate(t));
         }
         Log("雷神：Enemy_Raijin_Minion:Supply: Supplying Electricity");
-        MakeEffect(*world, kReceivePower, to);
+        EnemySkill::CreateEffect(*world, kReceivePower, to);
         result = amount;
         if (Follower* f = FindFollower(followerGuid)) f->SupplyStatus = Follower::ElectricSupplyStatus::Succeed;
         Log("雷神：Enemy_Raijin_Minion:Supply End");
@@ -245,7 +188,7 @@ Engine::Task<void> Thunder(Engine::World* world, Engine::Guid bossGuid, Cancella
             b->EndThunder();
             b->UnLockThunder(lock);
         }
-        Release(*world, thunderBall);
+        EnemySkill::StopEffect(*world, thunderBall);
         if (paused) {
             if (!pauseStopped && enemies) enemies->StopActiveSkillPause();
             if (playerManager) playerManager->UnPausedAll();
@@ -257,13 +200,13 @@ Engine::Task<void> Thunder(Engine::World* world, Engine::Guid bossGuid, Cancella
         Log("雷神：Enemy_Raijin:Thunder Start");
         token.ThrowIfCancellationRequested();
         if (boss->IsSystemPaused()) {
-            Engine::Task<void> w = WaitAtMost([bossGuid] { const Boss* b = FindBoss(bossGuid); return !b || !b->IsSystemPaused(); },
+            auto w = EnemySkill::WaitUntil([bossGuid] { const Boss* b = FindBoss(bossGuid); return !b || !b->IsSystemPaused(); },
                                               kThunderSystemPauseLimit, token);
             co_await w;
         }
         boss = FindBoss(bossGuid);
         if (boss && !boss->IsAbleToAttack()) {
-            Engine::Task<void> w = WaitAtMost([bossGuid] { const Boss* b = FindBoss(bossGuid); return !b || b->IsAbleToAttack(); },
+            auto w = EnemySkill::WaitUntil([bossGuid] { const Boss* b = FindBoss(bossGuid); return !b || b->IsAbleToAttack(); },
                                               kThunderAbleToAttackLimit, token);
             co_await w;
         }
@@ -276,12 +219,12 @@ Engine::Task<void> Thunder(Engine::World* world, Engine::Guid bossGuid, Cancella
         paused = true;
         pauseStopped = false;
         {
-            Engine::Task<void> w = WaitSeconds(toneTime, token);
+            auto w = EnemySkill::Wait(toneTime, token);
             co_await w;
         }
-        Shake(*world, 0.3f, 0.3f);
+        EnemySkill::ShakeGameCamera(*world, EnemySkill::GroundShake(0.3f, 0.3f, 0.01f, 0.0f));
         {
-            Engine::Task<void> w = WaitSeconds(0.3, token);
+            auto w = EnemySkill::Wait(0.3, token);
             co_await w;
         }
         boss = FindBoss(bossGuid);
@@ -289,7 +232,7 @@ Engine::Task<void> Thunder(Engine::World* world, Engine::Guid bossGuid, Cancella
         boss->StartThunder();
         boss->PlayOneShot(static_cast<SoundID>(kSeBolt));
         {
-            Engine::Task<void> w = WaitSeconds(0.42, token);
+            auto w = EnemySkill::Wait(0.42, token);
             co_await w;
         }
         boss = FindBoss(bossGuid);
@@ -297,12 +240,12 @@ Engine::Task<void> Thunder(Engine::World* world, Engine::Guid bossGuid, Cancella
         const Vector3 base = boss->GetRootXform();
         const Vector3 start = base + Vector3(0.0f, 2.6f, 1.6f);
         const Vector3 end = base + Vector3(0.0f, 5.5f, 1.6f);
-        thunderBall = MakeEffect(*world, kThunderBall, start);
+        thunderBall = EnemySkill::CreateEffect(*world, kThunderBall, start);
         PdController rise;
         rise.Init(start, Vector3(), 1.1f, 0.35f);
         Vector3 at = start;
         for (float t = 0.0f;;) {
-            Engine::Task<void> frame = WaitFrames(1, token);
+            auto frame = EnemySkill::WaitFrames(1, token);
             co_await frame;
             const float dt = Engine::Time::deltaTime();
             at = rise.Update(dt, 100.0f, end);
@@ -310,17 +253,17 @@ Engine::Task<void> Thunder(Engine::World* world, Engine::Guid bossGuid, Cancella
             t += dt;
             if (rise.IsConverged(0.00001f) || t >= kBallRiseLimit) break;
         }
-        MakeEffect(*world, kThunderFlash, at);
+        EnemySkill::CreateEffect(*world, kThunderFlash, at);
         {
-            Engine::Task<void> w = WaitSeconds(0.1, token);
+            auto w = EnemySkill::Wait(0.1, token);
             co_await w;
         }
         if (thunderBall) thunderBall->Stop();
-        MakeEffect(*world, kThunderCloud, at);
+        EnemySkill::CreateEffect(*world, kThunderCloud, at);
         boss = FindBoss(bossGuid);
         if (!boss) throw Engine::OperationCanceledException();
         if (const float delay = boss->ThunderDelayTimeInSec(); delay > 0.0f) {
-            Engine::Task<void> w = WaitSeconds(delay, token);
+            auto w = EnemySkill::Wait(delay, token);
             co_await w;
         }
 
@@ -329,11 +272,11 @@ Engine::Task<void> Thunder(Engine::World* world, Engine::Guid bossGuid, Cancella
         if (!boss) throw Engine::OperationCanceledException();
         const Vector3 target = player ? player->position() : boss->position();
         Log("雷神：Enemy_Raijin:Thunder: Performing Thunder");
-        MakeEffect(*world, kBoltA, target);
-        MakeEffect(*world, kBoltB, target);
-        Shake(*world, 1.0f, 0.5f);
+        EnemySkill::CreateEffect(*world, kBoltA, target);
+        EnemySkill::CreateEffect(*world, kBoltB, target);
+        EnemySkill::ShakeGameCamera(*world, EnemySkill::GroundShake(1.0f, 0.5f, 0.01f, 0.0f));
         {
-            Engine::Task<void> w = WaitFrames(2, token);
+            auto w = EnemySkill::WaitFrames(2, token);
             co_await w;
         }
         boss = FindBoss(bossGuid);
@@ -349,7 +292,7 @@ Engine::Task<void> Thunder(Engine::World* world, Engine::Guid bossGuid, Cancella
         if (enemies) enemies->StopActiveSkillPause();
         pauseStopped = true;
         {
-            Engine::Task<void> w = WaitSeconds(toneTime, token);
+            auto w = EnemySkill::Wait(toneTime, token);
             co_await w;
         }
         if (IsMyTurn(*world)) {
@@ -419,7 +362,7 @@ Engine::Task<void> SupplyAndThunder(Engine::World* world, Engine::Guid bossGuid,
     try {
         if (boss->IsSystemPaused()) {
             Log("雷神：Enemy_Raijin:SUPPLY And THUNDER: Wait System Pause");
-            Engine::Task<void> w = WaitAtMost([bossGuid] { const Boss* b = FindBoss(bossGuid); return !b || !b->IsSystemPaused(); },
+            auto w = EnemySkill::WaitUntil([bossGuid] { const Boss* b = FindBoss(bossGuid); return !b || !b->IsSystemPaused(); },
                                               kSupplySystemPauseLimit, token);
             co_await w;
         }
@@ -441,13 +384,13 @@ Engine::Task<void> SupplyAndThunder(Engine::World* world, Engine::Guid bossGuid,
         token.ThrowIfCancellationRequested();
         if (IsMyTurn(*world)) {
             Send(*world, bossGuid, Command::Supply, group, sum, 0, 0.0f, 0);
-            Engine::Task<void> w = WaitFrames(1, token);
+            auto w = EnemySkill::WaitFrames(1, token);
             co_await w;
         }
         boss = FindBoss(bossGuid);
         if (boss && !boss->IsReceivedElectricityFrom(group)) {
             Log("雷神：Networkコマンド：Supply を受け取るまで待機します。");
-            Engine::Task<void> w = WaitAtMost([bossGuid, group] { const Boss* b = FindBoss(bossGuid); return !b || b->IsReceivedElectricityFrom(group); },
+            auto w = EnemySkill::WaitUntil([bossGuid, group] { const Boss* b = FindBoss(bossGuid); return !b || b->IsReceivedElectricityFrom(group); },
                                               kSupplyCommandLimit, token);
             co_await w;
         }

@@ -15,6 +15,8 @@
 #include "battle/enemy/EnemyObstacleEntry.h"
 #include "battle/enemy/kinds/EnemyTheAeolus.h"
 #include "battle/enemyskill/EnemySkillActuation.h"
+#include "battle/enemyskill/EnemySkillEffects.h"
+#include "battle/enemyskill/EnemySkillRoutine.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/ObjectManager.h"
@@ -89,60 +91,6 @@ private:
 Boss* FindBoss(const Engine::Guid& guid) { return dynamic_cast<Boss*>(EnemySkill::FindEnemy(guid)); }
 Follower* FindFollower(const Engine::Guid& guid) { return dynamic_cast<Follower*>(EnemySkill::FindEnemy(guid)); }
 bool IsLiving(const EnemyBaseController* enemy) { return enemy && !enemy->IsState(ObjectState::Dead); }
-
-IEffectManager* Effects(Engine::World& world) { return world.Find<IEffectManager>(); }
-
-IEffectItem* CreateEffect(Engine::World& world, int32_t id, const Vector3& position) {
-    IEffectManager* effects = Effects(world);
-    return effects ? effects->Create(static_cast<EffectID>(id), position, Vector3(), Vector3(1.0f, 1.0f, 1.0f), "TransparentFX") : nullptr;
-}
-
-IEffectItem* CreateAttached(Engine::World& world, int32_t id, Network::Ports::IFieldObject& parent, const Vector3& localPosition) {
-    IEffectManager* effects = Effects(world);
-    return effects ? effects->CreateWithParent(static_cast<EffectID>(id), &parent, localPosition, Vector3(), Vector3(1.0f, 1.0f, 1.0f),
-                                               "TransparentFX")
-                   : nullptr;
-}
-
-// Stops the effect emitting and gives it back (its particles play out), while its manager lives.
-void StopEffect(Engine::World& world, IEffectItem*& item) {
-    if (!item) return;
-    if (IEffectManager* effects = Effects(world)) effects->Destroy(item, true, false);
-    item = nullptr;
-}
-
-void Shake(Engine::World& world, float duration, float velocity) {
-    auto* cameras = world.Find<BattlePorts::ITurnCameras>();
-    if (!cameras) return;
-    BattlePorts::CameraShake shake;
-    shake.duration = duration;
-    shake.velocity = velocity;
-    shake.interval = 0.01f;
-    shake.velocityX = 1.0f;
-    shake.velocityZ = 1.0f;
-    shake.insideUnitRangeX = 1.0f;
-    shake.insideUnitRangeZ = 1.0f;
-    cameras->ShakeGameCamera(shake);
-}
-
-Engine::Task<void> Wait(double seconds, CancellationToken token) {
-    auto wait = Engine::Delay(seconds, false, token);
-    co_await wait;
-    token.ThrowIfCancellationRequested();
-}
-
-// One frame; the frame's scaled time.
-Engine::Task<void> Frame(CancellationToken token) {
-    auto frame = Engine::NextFrame();
-    co_await frame;
-    token.ThrowIfCancellationRequested();
-}
-
-Engine::Task<void> WaitWithin(std::function<bool()> condition, CancellationToken token) {
-    auto wait = Engine::WaitUntil(std::move(condition), token, Actuator::kStartWaitLimitSeconds);
-    co_await wait;
-    token.ThrowIfCancellationRequested();
-}
 
 std::string KindOf(const std::exception& e) {
     if (dynamic_cast<const Engine::TimeoutException*>(&e)) return "TimeoutException";
@@ -274,17 +222,17 @@ Engine::Task<void> Hurricane(std::shared_ptr<HurricaneRun> run, CancellationToke
     try {
         auto* director = world->Find<Network::Ports::IBattleDirector>();
         if (director && director->isGetSkillItem()) {
-            Engine::Task<void> pickup = WaitWithin([world] {
+            auto pickup = EnemySkill::WaitUntil([world] {
                 auto* d = world->Find<Network::Ports::IBattleDirector>();
                 return !d || !d->isGetSkillItem();
-            }, token);
+            }, Actuator::kStartWaitLimitSeconds, token);
             co_await pickup;
         }
         if (Boss* boss = FindBoss(bossGuid); !boss || !boss->IsAbleToAttack()) {
-            Engine::Task<void> able = WaitWithin([bossGuid] {
+            auto able = EnemySkill::WaitUntil([bossGuid] {
                 Boss* b = FindBoss(bossGuid);
                 return b && b->IsAbleToAttack();
-            }, token);
+            }, Actuator::kStartWaitLimitSeconds, token);
             co_await able;
         }
         token.ThrowIfCancellationRequested();
@@ -316,18 +264,18 @@ Engine::Task<void> Hurricane(std::shared_ptr<HurricaneRun> run, CancellationToke
             tone->StartDarkenOrLighten3DScene(1.0f, Actuator::BgToneDarkFactor, Actuator::BGToneUpdateDuration, kSkillToneBit);
             tone->StartLayerSelectiveEventCamera();
         }
-        Engine::Task<void> darken = Wait(Actuator::BGToneUpdateDuration, token);
+        auto darken = EnemySkill::Wait(Actuator::BGToneUpdateDuration, token);
         co_await darken;
-        Shake(*world, 0.3f, 0.3f);
-        Engine::Task<void> shaken = Wait(0.3, token);
+        EnemySkill::ShakeGameCamera(*world, EnemySkill::GroundShake(0.3f, 0.3f, 0.01f, 1.0f));
+        auto shaken = EnemySkill::Wait(0.3, token);
         co_await shaken;
 
         if (Boss* boss = FindBoss(bossGuid)) {
             boss->StartHurricane();
             boss->ResetWindPower();
             const Vector3 aura = boss->GetRootXform();
-            CreateEffect(*world, kEffectThunderCall, aura);
-            CreateEffect(*world, kEffectThunderReady, aura);
+            EnemySkill::CreateEffect(*world, kEffectThunderCall, aura);
+            EnemySkill::CreateEffect(*world, kEffectThunderReady, aura);
         }
         // The ball is held still from here to its end, so its place now is where it was paused.
         if (BallBaseController* ball = BallManager::Instance() ? BallManager::Instance()->CurrentBallController() : nullptr) {
@@ -348,14 +296,14 @@ Engine::Task<void> Hurricane(std::shared_ptr<HurricaneRun> run, CancellationToke
             });
             enemies->OnGameStateExitPlay += run->onPlayEnd;
         }
-        Engine::Task<void> call = Wait(0.5, token);
+        auto call = EnemySkill::Wait(0.5, token);
         co_await call;
         Engine::Debug::Log("Enemy_Fuujin:Hurricane: Performing Thunder");
-        CreateEffect(*world, kEffectThunderShoot, Vector3());
-        Engine::Task<void> shot = Wait(0.7, token);
+        EnemySkill::CreateEffect(*world, kEffectThunderShoot, Vector3());
+        auto shot = EnemySkill::Wait(0.7, token);
         co_await shot;
 
-        Shake(*world, 1.0f, 0.5f);
+        EnemySkill::ShakeGameCamera(*world, EnemySkill::GroundShake(1.0f, 0.5f, 0.01f, 1.0f));
         if (auto* tone = world->Find<BattlePorts::ISceneTone>()) {
             tone->StartDarkenOrLighten3DScene(Actuator::BgToneDarkFactor, 1.0f, Actuator::BGToneUpdateDuration, kSkillToneBit);
         }
@@ -365,7 +313,7 @@ Engine::Task<void> Hurricane(std::shared_ptr<HurricaneRun> run, CancellationToke
             const BezierCurveHigh path = HurricanePath(run->pausedAt, InFrontOfCamera(*world), boss->position());
             float t = 0.0f;
             do {
-                Engine::Task<void> frame = Frame(token);
+                auto frame = EnemySkill::NextFrame(token);
                 co_await frame;
                 t += Engine::Time::deltaTime();
                 BallManager* balls = BallManager::Instance();
@@ -397,9 +345,9 @@ Engine::Task<void> Send(Engine::World* world, Engine::Guid bossGuid, Cancellatio
     IEffectItem* windBall = nullptr;
     Ending ending([world, followerGuid, &sendGlow, &receiveGlow, &windBall] {
         if (Follower* follower = FindFollower(followerGuid)) follower->EndWindSend();
-        StopEffect(*world, sendGlow);
-        StopEffect(*world, receiveGlow);
-        StopEffect(*world, windBall);
+        EnemySkill::StopEffect(*world, sendGlow);
+        EnemySkill::StopEffect(*world, receiveGlow);
+        EnemySkill::StopEffect(*world, windBall);
         Engine::Debug::Log("Enemy_Fuujin_Minion:Send finally");
     });
     try {
@@ -415,14 +363,14 @@ Engine::Task<void> Send(Engine::World* world, Engine::Guid bossGuid, Cancellatio
         const Vector3 receiveLocal = boss->locatorReceives[static_cast<size_t>(std::clamp(receiver, 0, Boss::MaxReceiverCount - 1))].value_or(Vector3());
         follower->StartWindSend();
 
-        Engine::Task<void> windUp = Wait(kSendWindUp, followerToken);
+        auto windUp = EnemySkill::Wait(kSendWindUp, followerToken);
         co_await windUp;
 
-        CreateEffect(*world, kEffectSendPower, from);
-        if (Follower* f = FindFollower(followerGuid)) sendGlow = CreateAttached(*world, kEffectOnCharging, *f, sendLocal);
-        if (Boss* b = FindBoss(bossGuid)) receiveGlow = CreateAttached(*world, kEffectOnCharging, *b, receiveLocal);
+        EnemySkill::CreateEffect(*world, kEffectSendPower, from);
+        if (Follower* f = FindFollower(followerGuid)) sendGlow = EnemySkill::CreateAttachedEffect(*world, kEffectOnCharging, *f, sendLocal);
+        if (Boss* b = FindBoss(bossGuid)) receiveGlow = EnemySkill::CreateAttachedEffect(*world, kEffectOnCharging, *b, receiveLocal);
         Engine::Debug::Log("Enemy_Fuujin_Minion:Send: Moving Wind ball");
-        windBall = CreateEffect(*world, kEffectPowerBall, from);
+        windBall = EnemySkill::CreateEffect(*world, kEffectPowerBall, from);
 
         // Bent three units off the straight line, through a point two thirds of the way.
         const Vector3 along = (to - from).normalized();
@@ -435,14 +383,14 @@ Engine::Task<void> Send(Engine::World* world, Engine::Guid bossGuid, Cancellatio
         // delivers its wind.
         float t = 0.0f;
         do {
-            Engine::Task<void> frame = Frame(bossToken);
+            auto frame = EnemySkill::NextFrame(bossToken);
             co_await frame;
             t += Engine::Time::deltaTime();
             if (windBall) windBall->SetPosition(path.Evaluate(std::min(t, kSendTravel)));
         } while (t < kSendTravel);
 
         Engine::Debug::Log("Enemy_Fuujin_Minion:Send: Sending Wind Power");
-        CreateEffect(*world, kEffectReceivePower, to);
+        EnemySkill::CreateEffect(*world, kEffectReceivePower, to);
         // Each client adds the wind to its own gauge from its own run of this routine. Carrying
         // the turn player's gauge instead would need a command on the wire, which the room does
         // not have for the wind boss; the clients agree as long as each runs every send.

@@ -1,6 +1,7 @@
 #include "battle/enemyskill/EnemySkillRoutine.h"
 
 #include <exception>
+#include <utility>
 
 #include "engine/core/Debug.h"
 
@@ -10,6 +11,15 @@ TokenDelay Wait(double seconds, const Engine::CancellationToken& token) {
     TokenDelay w;
     w.seconds = seconds;
     w.ignoreTimeScale = false;
+    w.token = token;
+    w.phase = Engine::LoopPhase::UpdateContinuations;
+    return w;
+}
+
+TokenUntil WaitUntil(std::function<bool()> condition, double realLimitSeconds, const Engine::CancellationToken& token) {
+    TokenUntil w;
+    w.predicate = std::move(condition);
+    w.realTimeout = realLimitSeconds;
     w.token = token;
     w.phase = Engine::LoopPhase::UpdateContinuations;
     return w;

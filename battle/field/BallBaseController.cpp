@@ -9,6 +9,7 @@
 #include "battle/field/EnemyDamageRules.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/ports/BallAbilityPorts.h"
+#include "battle/ports/StageEventPorts.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -143,6 +144,9 @@ void BallBaseController::StopObstacleHitEffects() {
 
 void BallBaseController::Release() {
     ObjectBaseController::Release();
+    // A ball that leaves the field in its darkened moment gives the scene and the enemies back.
+    screenGuard.Lift(sceneObject()->world());
+    IsScreenGuradedFlag = false;
     StopObstacleHitEffects();
     DestroyMarkerEffect();
     if (auto* ui = Ui(*this)) ui->HideBallTimeGauge();
@@ -152,8 +156,27 @@ void BallBaseController::Release() {
     }
     addTransfixCountIndex = 0;
     addBallSkillIndex = 0;
+    inGameAbilityEffectList.clear();
     interpolator.Clear();
     sendPositionTimer = 0.0f;
+}
+
+void BallBaseController::StartScreenGuard() {
+    StartScreenGuardWithParam(GameEffectLayer::SpecialShot, 0.1f, DarkLevel::Middle);
+}
+
+void BallBaseController::ExitScreenGuard() {
+    ExitScreenGuardWithParam(GameEffectLayer::SpecialShot, 0.1f, DarkLevel::Middle);
+}
+
+void BallBaseController::StartScreenGuardWithParam(uint32_t bitType, float fadeTime, DarkLevel darkLevel) {
+    screenGuard.Start(sceneObject()->world(), {bitType, fadeTime, darkLevel});
+    IsScreenGuradedFlag = screenGuard.IsOn();
+}
+
+void BallBaseController::ExitScreenGuardWithParam(uint32_t bitType, float fadeTime, DarkLevel darkLevel) {
+    screenGuard.Exit(sceneObject()->world(), {bitType, fadeTime, darkLevel});
+    IsScreenGuradedFlag = screenGuard.IsOn();
 }
 
 void BallBaseController::OnDestroy() {
@@ -161,6 +184,8 @@ void BallBaseController::OnDestroy() {
     interpolator.Clear();
     interpolator.onPosition = nullptr;
     StopObstacleHitEffects();
+    // While the battle lives, a guard still on goes with the ball.
+    if (GameManager()) screenGuard.Lift(sceneObject()->world());
     if (GameManager()) ObjectBaseController::OnDestroy();
 }
 

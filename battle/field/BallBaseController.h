@@ -15,8 +15,10 @@
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/BallBuffLists.h"
 #include "battle/field/BallObstacleRules.h"
+#include "battle/field/BallScreenGuard.h"
 #include "battle/field/PositionInterpolator.h"
 #include "battle/field/SpecialBallClock.h"
+#include "battle/ports/CardAbilityPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
 #include "framework/TimeController.h"
 
@@ -28,6 +30,14 @@ namespace Ovani {
 
 struct BallParam;
 class BallManager;
+
+// A damaging hit of an enemy by a ball, as a special ball's own damage sees it.
+struct SpecialDamageParam {
+    ObjectBaseController* enemy = nullptr;
+    // The midpoint of ball and enemy, or for a critical hit the raised contact point.
+    Engine::Vector3 hitPoint;
+    bool isCritical = false;
+};
 
 class BallBaseController : public ObjectBaseController, public virtual Network::Ports::IBall {
 public:
@@ -109,10 +119,15 @@ public:
     bool isReturnBall = false;
     float ballChangeDuration = 0.1f;
     uint32_t ResourceID = 0;
+    // The ball's screen guard is on (mirrors screenGuard).
     bool IsScreenGuradedFlag = false;
+    BallScreenGuard screenGuard;
 
     // --- identity
     int32_t AcquisitionCardIndex = 0;
+    // The ability effects of the card that launched the ball, copied by its executor as the ball
+    // registers (empty before, and once the ball goes back to the pool).
+    std::vector<BattlePorts::AbilityEffectValues> inGameAbilityEffectList;
     int32_t ballSkillID = static_cast<int32_t>(BallSkillIDs::Normal);
 
     // --- presentation
@@ -303,6 +318,26 @@ public:
     virtual void Show();
     virtual void InitResource() {}
     virtual void ReturnNormalBall() {}
+
+    // --- the hooks of the special balls (the normal ball's behaviour here). Beside these the
+    // kinds override the state handlers (InitWait, InitMove, UpdateMove, InitJump, InitAttack),
+    // the contact-begin and contact-end callbacks (OnCollisionEnter, OnCollisionExit, which
+    // must call the base's so the contact is still judged), HitEnemy, HitSideWall and
+    // HitBumperWall (called on the turn player's client as the ball meets an enemy, a side wall
+    // or a bumper wall), OnStartTeamSkill, OnStartBulletTime, BuildSoundId, BoundSoundId,
+    // SlowDown and CalcSpeedPower.
+    // On a damaging, unguarded hit of an enemy, after the hit's effects, stop, shake and ball
+    // info: true when the ball dealt its own damage, and the hit's normal damage is skipped;
+    // else the damage goes out with `damageEffectType` as left here.
+    virtual bool MakeSpecialDamage(const SpecialDamageParam& /*param*/, DamageEffectType& /*damageEffectType*/) {
+        return false;
+    }
+    // The special shot's darkened moment: the SpecialShot bit, 0.1 s, Middle.
+    virtual void StartScreenGuard();
+    virtual void ExitScreenGuard();
+    // Nothing while this ball's guard is on (start) or off (exit).
+    void StartScreenGuardWithParam(uint32_t bitType, float fadeTime, DarkLevel darkLevel);
+    void ExitScreenGuardWithParam(uint32_t bitType, float fadeTime, DarkLevel darkLevel);
     // Registers the special move's time (milliseconds of its effect) and the time left.
     void SetBallSkillLife(float remainSkillLife, int32_t specialMoveTimeMs);
     bool IsSpecialMoveActive() const { return skillClock.IsSpecialMoveActive(); }

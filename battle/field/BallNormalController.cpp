@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -44,7 +45,30 @@ Engine::SceneObject* BallNormalController::BuildBody(Engine::Scene& scene) {
     // The visible ball, the size it shows at creation.
     sphere->AddComponent<Engine::SphereCollider>()->radius = 0.2f;
     root->CreateChild("parentRoot");
+    root->CreateChild("trail")->AddComponent<Engine::TrailRenderer>();
+    root->CreateChild("trailBG")->AddComponent<Engine::TrailRenderer>();
     return root;
+}
+
+void BallNormalController::SetTrailsActive(bool active) {
+    for (Engine::TrailRenderer* trail : {trailRenderer.get(), trailRenderer2.get()}) {
+        if (trail) trail->sceneObject()->SetActive(active);
+    }
+}
+
+bool BallNormalController::IsTrailsActive() const {
+    for (const Engine::TrailRenderer* trail : {trailRenderer.get(), trailRenderer2.get()}) {
+        if (trail && !trail->sceneObject()->activeSelf()) return false;
+    }
+    return true;
+}
+
+void BallNormalController::ForceDispScale(float scale, bool bTrail) {
+    BallBaseController::ForceDispScale(scale, bTrail);
+    if (!bTrail) return;
+    for (Engine::TrailRenderer* trail : {trailRenderer.get(), trailRenderer2.get()}) {
+        if (trail) trail->transform()->set_localScale(Vector3::one() * scale);
+    }
 }
 
 void BallNormalController::Awake() {
@@ -54,10 +78,18 @@ void BallNormalController::Awake() {
     SetParticleColor(materialColorDefault);
     if (!ballColorController.get()) ballColorController = GetComponentInChildren<BallColorController>(true);
     if (!ballSpiralController.get()) ballSpiralController = GetComponentInChildren<BallSpiralController>(true);
+    if (!trailRenderer.get()) {
+        if (Engine::SceneObject* trail = sceneObject()->FindChild("trail")) trailRenderer = trail->GetComponent<Engine::TrailRenderer>();
+    }
+    if (!trailRenderer2.get()) {
+        if (Engine::SceneObject* trail = sceneObject()->FindChild("trailBG")) trailRenderer2 = trail->GetComponent<Engine::TrailRenderer>();
+    }
 }
 
 void BallNormalController::Initialize() {
     BallBaseController::Initialize();
+    // A pooled ball comes back with the trails a special moment may have hidden.
+    ShowTrails();
     ballSpiralTimer = 0.0f;
     SetParticleColor(materialColorDefault);
     baseParticleSimulationSpeed = 0.1f;

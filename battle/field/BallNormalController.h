@@ -8,6 +8,10 @@
 #include "battle/field/BallBaseController.h"
 #include "engine/math/Color.h"
 
+namespace Engine {
+class TrailRenderer;
+}
+
 namespace Ovani {
 
 // The colours of one attribute's ball, all white until the template sets them.
@@ -49,6 +53,17 @@ public:
     // What the particles show: the colour set applied last, and the base particles' speed.
     BallMaterialColor particleColor;
     float baseParticleSimulationSpeed = 0.1f;
+
+    // The ball's two trails, the main one and the one behind it, from the template (either may be
+    // missing).
+    Engine::Ref<Engine::TrailRenderer> trailRenderer, trailRenderer2;
+    // Shows or hides both trails: a special ball that draws its own look hides them in its
+    // special moment and shows them again when the moment is cut short.
+    void SetTrailsActive(bool active);
+    void HideTrails() { SetTrailsActive(false); }
+    void ShowTrails() { SetTrailsActive(true); }
+    bool IsTrailsActive() const;
+    void ForceDispScale(float scale, bool bTrail) override;
 
     void SetParticleColor(const BallMaterialColor& color) { particleColor = color; }
     void SetMaterialTexture(AttributeID attribute) override;

@@ -295,6 +295,8 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
     // The field stops for the hit, unless the enemy is a bumper or takes hits without a stop.
     auto* settings = world.Find<BattlePorts::IEnemyHitSettings>();
     const bool bumper = enemy->IsBumper();
+    // Where a special ball's own damage takes place: a critical hit moves it to its mark.
+    Vector3 specialHitPoint = hitPoint;
     float hitStopTime = 0.0f;
     if (!bumper && !enemy->isHitStopDisable()) {
         hitStopTime = settings ? settings->GetHitStopTime(critical, static_cast<int32_t>(owner->hpGaugeSize))
@@ -316,6 +318,7 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
             const Vector3 contact = collision.contacts().empty() ? hitPoint : collision.contacts().front().point;
             effect = EnemyDamageRules::Effects::CriticalHit;
             at = contact + Vector3(0.0f, owner->meshBounds.extents().y, 0.0f);
+            specialHitPoint = at;
         } else if (reflect) {
             effect = EnemyDamageRules::HitEffect(damageType, false);
         } else {
@@ -339,6 +342,9 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
     }
     // The course and the hit reach the other clients before the damage does.
     ball->SendBallInfo(critical, hitStopTime, false, true);
+    // A special ball may deal the hit's damage its own way.
+    DamageEffectType damageEffectType = DamageEffectType::None;
+    if (ball->MakeSpecialDamage(SpecialDamageParam{owner, specialHitPoint, critical}, damageEffectType)) return;
     DamageEnemy(owner);
     // The hit the abilities see (the attack power below reads it), sent with the damage so that
     // every client rates it alike.
@@ -353,8 +359,8 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
                                                              EnemyDamageRules::DamageChange{change.enabled, change.rate});
     // The turn player's copy decides a kind's invincibility window: it sends nothing while it runs.
     if (const auto* holding = dynamic_cast<const Network::Ports::IDamageHoldingEnemy*>(enemy); holding && holding->IsHoldingDamage()) return;
-    room.EnemyDamage(*owner, damage, critical, ball->speed, static_cast<int32_t>(ball->attributeID), !enemy->IsInvincible(), 0,
-                     true, true, hit);
+    room.EnemyDamage(*owner, damage, critical, ball->speed, static_cast<int32_t>(ball->attributeID), !enemy->IsInvincible(),
+                     static_cast<int32_t>(damageEffectType), true, true, hit);
 }
 
 void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const Engine::ContactPoint& contact,

@@ -468,6 +468,7 @@ public:
     // --- leaving the battle
     void Exit() override;
     bool IsExit() const override;
+    bool IsWaveCleared() const override { return isWaveClear; }
     void PreDestroy();
     // The creation and loading; ended (successfully or not) once loading is over.
     const Engine::Task<void>& creation() const { return creation_; }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "battle/ports/StageEventPorts.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "framework/TimeController.h"
@@ -20,12 +21,6 @@ class SceneObject;
 }
 
 namespace Ovani {
-
-// The requesters of darkness.
-struct GameEffectLayer {
-    enum BitType : uint32_t { None = 0, SpecialShot = 1, Skill = 2, BallSkill = 4, EnemySkill = 8 };
-    uint32_t bitFlag = 0;
-};
 
 class GameSceneTone {
 public:

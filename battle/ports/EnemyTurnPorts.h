@@ -70,6 +70,10 @@ public:
     virtual void NotifyGameStateInitPlay() = 0;
     virtual void NotifyGameStateExitPlay() = 0;
     virtual void SetMovePausedAll(bool isPaused) = 0;
+    // A requester's hold on every enemy's walk, by its GameEffectLayer bit: the walk comes back
+    // once no requester holds it.
+    virtual void MovePausedAll(int32_t bitType) = 0;
+    virtual void MoveUnPausedAll(int32_t bitType) = 0;
 };
 
 }  // namespace Ovani::BattlePorts

@@ -14,6 +14,16 @@ class Camera;
 class Transform;
 }
 
+namespace Ovani {
+
+// The requesters of darkness (and of the enemies' movement pause), one bit each.
+struct GameEffectLayer {
+    enum BitType : uint32_t { None = 0, SpecialShot = 1, Skill = 2, BallSkill = 4, EnemySkill = 8 };
+    uint32_t bitFlag = 0;
+};
+
+}  // namespace Ovani
+
 namespace Ovani::BattlePorts {
 
 // The stage-start event: the stage's opening animation and everything that takes its light.

@@ -167,12 +167,21 @@ void BattleSetup::LoadPools(const std::function<void()>& step, bool startupTable
             pools->refPlayerObjectTable = Engine::AssetReference("guid-playerobjecttable");
         }
         poolLoad_ = BattleStandIns::LoadPools(*pools);
+        ballSkillLoad_ = standIns->ballSkills->Load();
         colorLoad_ = pools->LoadTable<Ovani::BallColorTable>(Engine::AssetReference(BattleStandIns::kBallColorTableKey));
         turnSkillIconLoad_ = pools->LoadTable<Ovani::EnemyTurnSkillInfoIconResourceTable>(
             Engine::AssetReference(BattleStandIns::kEnemyTurnSkillIconTableKey));
     });
-    RequireSetUp(Until(step, [&] { return poolLoad_.IsCompleted() && colorLoad_.IsCompleted() && turnSkillIconLoad_.IsCompleted(); }),
+    RequireSetUp(Until(step,
+                       [&] {
+                           return poolLoad_.IsCompleted() && colorLoad_.IsCompleted() && turnSkillIconLoad_.IsCompleted() &&
+                                  ballSkillLoad_.IsCompleted();
+                       }),
                  "the pools load");
+    // Without its own table the ball skill manager answers from the pools' start-up one.
+    Do([&] {
+        if (ballSkillLoad_.IsFaulted()) Engine::Debug::LogWarning("the ball skill manager's table did not load");
+    });
     // The turn-skill dialog's pictures; without them it lists the skills without a picture.
     Do([&] {
         if (turnSkillIconLoad_.IsFaulted() || !turnSkillIconLoad_.Result()) {
@@ -212,6 +221,7 @@ void BattleSetup::LoadScenes(const std::function<void()>& step, SceneLoad load) 
         RegisterInGameUIScene(scenes);
         RegisterGameSceneTemplates();
         if (!CommonObject::Instance()) Engine::SceneObject::Create("CommonObject")->AddComponent<CommonObject>();
+        if (CommonObject* common = CommonObject::Instance(); common && standIns) standIns->ballSkills->ReloadWith(*common);
         auto& services = world_.Get<BattleLoadServices>();
         // Without a game info given, the root scene asks the game API for it itself.
         services.fetchGameInfo = nullptr;

@@ -132,6 +132,7 @@ private:
     Engine::Ref<Engine::SceneObject> director_;
     Engine::Ref<Engine::SceneObject> playerManager_;
     Engine::Task<void> poolLoad_;
+    Engine::Task<void> ballSkillLoad_;
     Engine::Task<std::shared_ptr<Ovani::BallColorTable>> colorLoad_;
     Engine::Task<std::shared_ptr<Ovani::EnemyTurnSkillInfoIconResourceTable>> turnSkillIconLoad_;
 };

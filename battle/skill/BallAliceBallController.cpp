@@ -7,7 +7,7 @@ namespace Ovani {
 
 void BallAliceBallController::InitMove() {
     SpecialBallController::InitMove();
-    if (InSpecialMoment()) ballBuffLoopSE.Play(kRollLoop);
+    EnterSpecialMoment(kRollLoop, true);
 }
 
 void BallAliceBallController::UpdateObject(float deltaTime) {
@@ -16,21 +16,6 @@ void BallAliceBallController::UpdateObject(float deltaTime) {
     if (ballBuffResource.get() && !IsChanging()) {
         ballBuffResource->transform()->set_localScale(Engine::Vector3::one() * BallSize() * dispScaleRate);
     }
-}
-
-void BallAliceBallController::OnStartTeamSkill() {
-    SpecialBallController::OnStartTeamSkill();
-    ballBuffLoopSE.Stop();
-}
-
-void BallAliceBallController::OnStartBulletTime() {
-    SpecialBallController::OnStartBulletTime();
-    ballBuffLoopSE.Stop();
-}
-
-void BallAliceBallController::Release() {
-    SpecialBallController::Release();
-    ballBuffLoopSE.Stop();
 }
 
 void BallAliceBallController::ReturnNormalBall() {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "battle/field/FieldIds.h"
+#include "battle/ports/CardAbilityPorts.h"
 #include "engine/math/Vector.h"
 #include "net/ports/BattlePorts.h"
 
@@ -22,6 +23,8 @@ struct BallSkillCard {
     int32_t attack = 0;
     AttributeID attribute = AttributeID::None;
     std::optional<Network::Ports::IQuestData::SpecialMoveEffectValues> effect;
+    // The card's in-game ability effects (none: the ball keeps what it had).
+    const std::vector<BattlePorts::AbilityEffectValues>* abilityEffects = nullptr;
     // The effect's ParamN (1..7), 0 without an effect.
     int32_t Param(int n) const;
     // truncate(card attack × the move's Power × 0.001), in single precision after the product.

@@ -5,9 +5,14 @@
 //
 //   world.Provide<BattlePorts::IBallSkills>(ballSkills);   // the ball manager calls Add
 //   const BallSkillTableEntity* row = ballSkills->GetEntity(BallSkillID(3));
+#include <memory>
+
+#include "app/common/CommonObject.h"
 #include "assets/objectpool/PoolTables.h"
 #include "battle/ports/BallSkillPorts.h"
 #include "battle/skill/BallSkillExecutors.h"
+#include "engine/assets/AssetReference.h"
+#include "engine/loop/Task.h"
 
 namespace Engine {
 class World;
@@ -15,11 +20,26 @@ class World;
 
 namespace Ovani::Battle {
 
-class BallSkillManager final : public BattlePorts::IBallSkills {
+class BallSkillManager final : public BattlePorts::IBallSkills, public IReloadableTables {
 public:
-    explicit BallSkillManager(Engine::World& world) : world_(world) {}
+    static constexpr const char* kBallSkillTableKey = "guid-ballskilltable";
 
-    // The pools have loaded a ball skill table.
+    explicit BallSkillManager(Engine::World& world) : world_(world) {}
+    ~BallSkillManager() override;
+
+    // The table this manager loads.
+    Engine::AssetReference refBallSkillTable{kBallSkillTableKey};
+    // The loaded table, none before Load and after Release.
+    std::shared_ptr<BallSkillTable> hBallSkillTable;
+
+    // Waits, a frame at a time, for the asset service, then loads the table; a failure ends the
+    // task with it and leaves nothing loaded.
+    Engine::Task<void> Load() override;
+    void Release() override;
+    // The application's local-asset reload releases and loads this manager's table again.
+    void ReloadWith(CommonObject& common);
+
+    // A table is loaded (this manager's, or the one the pools loaded with their start-up tables).
     bool IsLoaded() const;
     // The loaded table's row for the id, or none (none, too, without a table).
     const BallSkillTableEntity* GetEntity(BallSkillID id) const;
@@ -34,6 +54,7 @@ private:
 
     Engine::World& world_;
     BallSkillExecSkillID registry_;
+    Engine::Ref<CommonObject> reloader_;
 };
 
 }  // namespace Ovani::Battle

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/BattleSound.h"
@@ -43,7 +45,37 @@ bool SpecialBallController::IsSpecialShotPerformance() const {
     return director && director->CurrentGameState() == kSpecialShotPerformance;
 }
 
+bool SpecialBallController::IsBattleExit() const {
+    const auto* director = GameManager();
+    return director && director->IsExit();
+}
+
+std::vector<BulletBaseController*> SpecialBallController::OwnBullets() const {
+    std::vector<BulletBaseController*> own;
+    const BulletManager* bullets = BulletManager::Of(sceneObject()->world());
+    if (!bullets) return own;
+    const Engine::Guid self = guid();
+    for (const auto& ref : bullets->Lists()) {
+        BulletBaseController* bullet = ref.get();
+        if (!bullet || bullet->isRemove || !bullet->BulletParameter) continue;
+        Engine::Guid creator;
+        // A record from the room may carry anything: a malformed Guid names no ball.
+        if (Engine::Guid::TryParse(bullet->BulletParameter->GuidString, creator) && creator == self) own.push_back(bullet);
+    }
+    return own;
+}
+
 bool SpecialBallController::InSpecialMoment() const { return IsSpecialShotPerformance() || IsSpecialMoveActive(); }
+
+bool SpecialBallController::EnterSpecialMoment(std::optional<SoundID> loopSound, bool hideTrails) {
+    if (!InSpecialMoment()) return false;
+    if (loopSound) ballBuffLoopSE.Play(*loopSound);
+    if (hideTrails) {
+        HideTrails();
+        momentHidTrails_ = true;
+    }
+    return true;
+}
 
 void SpecialBallController::InitResource() {
     BallNormalController::InitResource();
@@ -110,13 +142,16 @@ void SpecialBallController::ReturnNormalBall() {
 void SpecialBallController::DestorySpecialBall() {
     if (IsChanging() || IsBuzzerBeater()) return;
     auto* director = GameManager();
-    if (director && director->IsExit()) return;
+    if (director && (director->IsExit() || director->IsWaveCleared())) return;
     changeAuraSize_ = ballBuffResource.get() ? ballBuffResource->transform()->localScale().x : 1.0f;
     changeElapsed_ = 0.0f;
     // The special ball stops meeting anything while the normal ball takes its place.
     if (auto* collider = GetComponent<Engine::SphereCollider>()) collider->set_enabled(false);
+    BallManager* balls = ballManager();
+    // A ball that was speeding up hands the speeding up over to the normal ball.
+    if (balls) balls->IsAccelerateBall = accelerationTimer.has_value();
     if (director && director->IsMyTurn()) {
-        if (BallManager* balls = ballManager()) {
+        if (balls) {
             balls->CreateNormalBall(position(), transform()->eulerAngles(), ObjectBaseController::life, ObjectState::Move, maxlife,
                                     speedPower, RemainingTransfixCount(), MovedDistance);
         }
@@ -141,6 +176,7 @@ void SpecialBallController::StepChange(float deltaTime) {
 void SpecialBallController::EndChange() {
     changeElapsed_.reset();
     ClearResource(ballBuffResource);
+    ClearResource(racketBuffResource);
     auto* director = GameManager();
     if (director && director->IsMyTurn()) {
         if (BallManager* balls = ballManager()) balls->Destroy(this);
@@ -157,7 +193,35 @@ void SpecialBallController::Release() {
     BallNormalController::Release();
     changeElapsed_.reset();
     ClearResource(ballBuffResource);
+    ClearResource(racketBuffResource);
     SpecialMoveEffect.reset();
+    ballBuffLoopSE.Stop();
+    momentHidTrails_ = false;
+}
+
+void SpecialBallController::SetAurasActive(bool active) {
+    for (BulletResourceBaseController* aura : {ballBuffResource.get(), racketBuffResource.get()}) {
+        if (aura) aura->sceneObject()->SetActive(active);
+    }
+}
+
+void SpecialBallController::OnStartTeamSkill() {
+    BallNormalController::OnStartTeamSkill();
+    ballBuffLoopSE.Stop();
+    if (momentHidTrails_) ShowTrails();
+    momentHidTrails_ = false;
+    transform()->set_localScale(Vector3::one());
+    SetAurasActive(false);
+}
+
+void SpecialBallController::OnStartBulletTime() {
+    BallNormalController::OnStartBulletTime();
+    ballBuffLoopSE.Stop();
+}
+
+void SpecialBallController::OnFinishBallReturn() {
+    BallNormalController::OnFinishBallReturn();
+    SetAurasActive(true);
 }
 
 void SpecialBallController::UpdateObject(float deltaTime) {

@@ -19,6 +19,7 @@
 
 namespace Ovani {
 
+class BulletBaseController;
 class BulletResourceBaseController;
 
 // A looped sound that one ball starts and stops; stopping it twice does nothing.
@@ -41,8 +42,11 @@ public:
     // The record of the bullets this ball creates: its guid, the move's effect, the attack
     // scaled by the move's power, the move's attribute.
     BulletCreateParam BulletParameter;
-    // The aura on the ball.
+    // The looped sound of the ball's special moment.
+    SpecialBallLoop ballBuffLoopSE;
+    // The aura on the ball, and the one on the racket (the kinds that dress the racket set it).
     Engine::Ref<BulletResourceBaseController> ballBuffResource;
+    Engine::Ref<BulletResourceBaseController> racketBuffResource;
 
     // --- values the ball skill's executor sets
     int32_t ExplosionPower = 0;
@@ -60,20 +64,46 @@ public:
     bool InSpecialMoment() const;
     // The battle plays the special shot's performance.
     bool IsSpecialShotPerformance() const;
+    // The battle is being torn down: a ball released now leaves the battle-wide objects it
+    // touches (companion bullets, the aim, the time count) to the tear-down.
+    bool IsBattleExit() const;
+
+    // The live bullets this ball made (their create record names this ball), in the bullet
+    // manager's order, so that two balls of one kind never take each other's companions.
+    std::vector<BulletBaseController*> OwnBullets() const;
+    // The first of them of kind T, or none.
+    template <class T>
+    T* OwnBullet() const {
+        for (BulletBaseController* bullet : OwnBullets()) {
+            if (auto* own = dynamic_cast<T*>(bullet)) return own;
+        }
+        return nullptr;
+    }
 
     void InitResource() override;
     // Ends the move's time; the kinds that end by changing back call DestorySpecialBall.
     void ReturnNormalBall() override;
     // The timed change back to a normal ball (nothing for a ball whose life ran out, once the
-    // wave is over, or while one change runs).
+    // wave is cleared, at the battle's tear-down, or while one change runs).
     void DestorySpecialBall();
     bool IsChanging() const { return changeElapsed_.has_value(); }
 
     void Initialize() override;
     void Release() override;
     void UpdateObject(float deltaTime) override;
+    // The union vorch takes the field: the moment's loop stops, the trails it hid come back, the
+    // ball shows at its own size and its auras go.
+    void OnStartTeamSkill() override;
+    // The return shot's bullet time stops the moment's loop.
+    void OnStartBulletTime() override;
+    // Back from the union vorch's ball return: the auras show again.
+    void OnFinishBallReturn() override;
 
 protected:
+    // Entering Move: in the special moment, starts `loopSound` as ballBuffLoopSE (none: no
+    // sound) and hides both trails when asked; true when in the moment. The loop stops on
+    // release, at the union vorch's start and at the return shot's bullet time.
+    bool EnterSpecialMoment(std::optional<SoundID> loopSound, bool hideTrails);
     // The aura's resource index, none for a kind without an aura.
     virtual std::optional<int32_t> AuraIndex() const { return 0; }
     // A visual of the ball's resource table, on the special layer under `parent` (the ball's root
@@ -83,9 +113,11 @@ protected:
     void ClearResource(Engine::Ref<BulletResourceBaseController>& resource);
 
 private:
+    void SetAurasActive(bool active);
     void StepChange(float deltaTime);
     void EndChange();
     std::optional<float> changeElapsed_;
+    bool momentHidTrails_ = false;
     float changeAuraSize_ = 1.0f;
 };
 

@@ -57,6 +57,8 @@ public:
     // Marks the battle as being left; IsExit answers true from then on.
     virtual void Exit() = 0;
     virtual bool IsExit() const = 0;
+    // The wave's clear condition has been met this turn (the ball's play is ending).
+    virtual bool IsWaveCleared() const { return false; }
 
     // --- fields the events read and write
     virtual void set_waveClearTimer(int32_t time) = 0;

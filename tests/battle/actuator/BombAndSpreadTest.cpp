@@ -1,6 +1,7 @@
 // The bomb and the penetrate-spread shot on a loaded battle in play at 30 frames a second: a bomb
 // of scale 3 swelling from 1 to 3 in half a second of game time and standing still while paused;
-// a spread shot that leaves a wall at a whole number of degrees.
+// a spread shot that leaves a wall at a whole number of degrees, and that passes through an
+// ordinary enemy but bounces off one immune to piercing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -83,6 +84,34 @@ TEST_F(BombsAndSpreads, ASpreadShotLeavesAWallAtAWholeNumberOfDegrees) {
     EXPECT_TRUE(bounced);
     battle.Frames(2 * kFramesPerSecond);
     EXPECT_TRUE(Live<BulletPenetrateSpreadBulletController>().empty());
+}
+
+// An ordinary enemy is damaged and passed through; one immune to piercing sends the shot back.
+TEST_F(BombsAndSpreads, ASpreadShotPassesAnOrdinaryEnemyAndBouncesOffOneImmuneToPiercing) {
+    auto* ordinary = Enemy({0, 0, 0});
+    auto* immune = Enemy({0, 0, 3});
+    ASSERT_NE(ordinary, nullptr);
+    ASSERT_NE(immune, nullptr);
+    battle.Do([&] { immune->isImmuneTransfix = true; });
+    const int32_t ordinaryLife = ordinary->life, immuneLife = immune->life;
+    Fire(Ovani::PlayerSkillIDs::PenetrateSpreadBullet, kSpread, {0, 0, -2}, 0.0f);
+    battle.Frames(1);
+    const auto shots = Live<BulletPenetrateSpreadBulletController>();
+    ASSERT_EQ(shots.size(), 1u);
+    auto* shot = shots[0];
+    float farthest = shot->position().z;
+    bool bounced = false;
+    for (int f = 0; f < 2 * kFramesPerSecond && !bounced; ++f) {
+        battle.Frames(1);
+        if (Live<BulletPenetrateSpreadBulletController>().empty()) break;
+        farthest = std::max(farthest, shot->position().z);
+        bounced = std::cos(shot->transform()->eulerAngles().y * 3.14159265f / 180.0f) < 0.0f;
+    }
+    ASSERT_TRUE(bounced) << "the shot never turned back; it reached z = " << farthest;
+    EXPECT_GT(farthest, 0.5f) << "it went through the ordinary enemy";
+    EXPECT_LT(farthest, 3.0f) << "it turned at the immune enemy, not beyond it";
+    EXPECT_LT(ordinary->life, ordinaryLife);
+    EXPECT_LE(immune->life, immuneLife);
 }
 
 }  // namespace

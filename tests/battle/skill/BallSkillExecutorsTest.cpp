@@ -11,7 +11,10 @@
 #include "battle/BattleWorld.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/FieldIds.h"
+#include "app/common/CommonObject.h"
+#include "battle/skill/BallExecSkill.h"
 #include "battle/skill/BallKinds.h"
+#include "battle/skill/BallSkillManager.h"
 #include "battle/skill/BallMultiBallController.h"
 #include "battle/skill/BallSkillExecutors.h"
 #include "battle/skill/BallSuperBallController.h"
@@ -125,8 +128,10 @@ TEST(BallSkillExecutors, EachKindRegistersWithItsSkillsAttackAndFlags) {
         {BallSkillIDs::SuperBall, Kinds::Ball_SuperBall, 1500, true},
         {BallSkillIDs::MultiBall, Kinds::Ball_Multi_Parent, 1000, true},
     };
+    const std::vector<Ovani::BattlePorts::AbilityEffectValues> abilities = {{1, 1, 0, 0, 300}, {7, 2, 5, 1500, 20}};
     for (const Row& row : rows) {
         Battle s(row.skill);
+        s.Do([&] { s.standIns->quest->cards[0].abilityEffects = abilities; });
         const auto made = s.Make(row.kind);
         ASSERT_EQ(made.size(), 1u) << static_cast<int>(row.skill);
         Ovani::BallBaseController& ball = *made.front();
@@ -135,6 +140,13 @@ TEST(BallSkillExecutors, EachKindRegistersWithItsSkillsAttackAndFlags) {
         EXPECT_TRUE(ball.IsTouchEvent());
         EXPECT_EQ(ball.IsSpecialShot(), row.specialShot) << static_cast<int>(row.skill);
         EXPECT_EQ(ball.attributeID, Ovani::AttributeID::Red);  // the card's
+        // The card's ability effects ride on the ball, in the card's order.
+        ASSERT_EQ(ball.inGameAbilityEffectList.size(), abilities.size());
+        for (size_t i = 0; i < abilities.size(); ++i) {
+            EXPECT_EQ(ball.inGameAbilityEffectList[i].effectType, abilities[i].effectType);
+            EXPECT_EQ(ball.inGameAbilityEffectList[i].param1, abilities[i].param1);
+            EXPECT_EQ(ball.inGameAbilityEffectList[i].timeMs, abilities[i].timeMs);
+        }
     }
 }
 
@@ -209,6 +221,93 @@ TEST(SuperBall, ItFliesAtItsRateOfTheNormalSpeed) {
         });
         EXPECT_NEAR(v.magnitude(), 1.2f * static_cast<float>(rate) * 0.001f, 1e-4f) << rate;
     }
+}
+
+// The manager's own table: loaded with the battle, its rows the ball kinds of each skill by ball
+// index; released (the pools' start-up table answers meanwhile), loaded again by the local-asset
+// reload, and a table that does not load fails the task and leaves nothing loaded.
+TEST(BallSkillManager, ItLoadsReleasesAndReloadsItsTable) {
+    battle_test::BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    Ovani::Battle::BallSkillManager& manager = *battle.standIns->ballSkills;
+    auto kinds = [&](int32_t skill) {
+        std::vector<int32_t> out;
+        battle.Do([&] {
+            if (const auto* row = manager.GetEntity(static_cast<Ovani::BallSkillID>(skill))) {
+                for (const auto& ball : row->Balls) out.push_back(static_cast<int32_t>(ball.ObjectID));
+            }
+        });
+        return out;
+    };
+    ASSERT_TRUE(manager.hBallSkillTable);
+    EXPECT_TRUE(manager.IsLoaded());
+    EXPECT_EQ(kinds(3), (std::vector<int32_t>{71, 72}));
+    EXPECT_EQ(kinds(7), (std::vector<int32_t>{154}));
+    EXPECT_EQ(kinds(8), (std::vector<int32_t>{159}));
+    EXPECT_TRUE(kinds(21).empty());
+
+    battle.Do([&] { manager.Release(); });
+    EXPECT_FALSE(manager.hBallSkillTable);
+    EXPECT_EQ(kinds(3), (std::vector<int32_t>{71, 72}));
+
+    Ovani::CommonObject* common = battle.Do([&] {
+        Ovani::CommonObject* c = Ovani::CommonObject::Instance();
+        if (!c) c = Engine::SceneObject::Create("CommonObject")->AddComponent<Ovani::CommonObject>();
+        manager.ReloadWith(*c);
+        c->ReloadLocalAssets();
+        return c;
+    });
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return !common->IsLoading(); }, 60));
+    EXPECT_TRUE(manager.hBallSkillTable);
+    EXPECT_EQ(kinds(7), (std::vector<int32_t>{154}));
+
+    battle.Do([&] { manager.refBallSkillTable = Engine::AssetReference("guid-no-such-table"); });
+    auto load = battle.Do([&] {
+        manager.Release();
+        return manager.Load();
+    });
+    ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return load.IsCompleted(); }, 60));
+    EXPECT_TRUE(load.IsFaulted());
+    EXPECT_FALSE(manager.hBallSkillTable);
+}
+
+// A timed execution on a ball: one per skill, started only on a normal ball (or a kind of it),
+// then Appear, During for its life time, DisAppear and Finish.
+TEST(BallExecSkill, ACloneBallAppearsLastsItsLifeAndFinishes) {
+    battle_test::BattleWorld battle;
+    battle.Start();
+    battle.Frames(3);
+    auto* ball = battle.EnterBall({0, 0, -5}, 0.0f, 20000, 0.0f, Ovani::ObjectState::Wait);
+    ASSERT_NE(ball, nullptr);
+    using State = Ovani::BallExecSkillCloneBall::State;
+    const auto id = static_cast<Ovani::PlayerSkillID>(40);
+    Ovani::BallExecSkill executions;
+    auto clone = std::make_unique<Ovani::BallExecSkillCloneBall>();
+    clone->lifeTimer = Framework::Utility::TimeController(0.5f, false, 0.0f);
+    Ovani::BallExecSkillCloneBall* first = clone.get();
+    executions.Add(id, std::move(clone));
+    executions.Add(id, std::make_unique<Ovani::BallExecSkillCloneBall>());
+    ASSERT_EQ(executions.GetFunc(id), first);
+
+    executions.Exec(id, battle.director);
+    EXPECT_EQ(first->skillID, id);
+    EXPECT_EQ(first->state, State::Finish);
+    EXPECT_EQ(first->ballController.get(), nullptr);
+
+    executions.Exec(id, ball);
+    EXPECT_EQ(first->ballController.get(), ball);
+    std::vector<State> states{first->state};
+    for (float dt : {0.1f, 0.3f, 0.3f, 0.1f, 0.1f}) {
+        executions.UpdateAll(dt);
+        states.push_back(first->state);
+    }
+    EXPECT_EQ(states, (std::vector<State>{State::Appear, State::During, State::During, State::DisAppear, State::Finish,
+                                          State::Finish}));
+    EXPECT_TRUE(first->isFinish);
+    executions.Remove(id);
+    executions.Remove(id);
+    EXPECT_EQ(executions.GetFunc(id), nullptr);
 }
 
 }  // namespace
