@@ -31,11 +31,6 @@ void BallSwingPowerController::InitResource() {
     if (strings) racketBuffResource = InstantiateResource(ResourceID, 0, strings->transform());
 }
 
-void BallSwingPowerController::Release() {
-    SpecialBallWayController::Release();
-    ClearResource(racketBuffResource);
-}
-
 void BallSwingPowerController::UpdateObject(float deltaTime) {
     SpecialBallWayController::UpdateObject(deltaTime);
     if (!InPlay()) return;

@@ -14,7 +14,6 @@ public:
     bool isReady = true;
     // Seconds left before the next shock wave may be armed.
     float waitTime = 0.0f;
-    Engine::Ref<BulletResourceBaseController> racketBuffResource;
 
     // The character of the player who has the turn, or null.
     ObjectBaseController* MyPlayer() const;
@@ -22,7 +21,6 @@ public:
     void StepSwing(bool swinging, float deltaTime);
     void Initialize() override;
     void InitResource() override;
-    void Release() override;
     void UpdateObject(float deltaTime) override;
 
 protected:

@@ -12,19 +12,17 @@ namespace Ovani {
 void SpecialBallWayController::InitMove() {
     SpecialBallController::InitMove();
     const std::optional<Hum> hum = HumOf();
-    if (!hum || !InSpecialMoment()) return;
+    if (!hum || !EnterSpecialMoment(hum->loop, true)) return;
     if (hum->startVisual && !muzzleResource.get()) {
         ObjectManager* objects = objectManager();
         Engine::SceneObject* root = objects ? objects->RootOf(ObjectTypeID::Ball) : nullptr;
         muzzleResource = InstantiateResource(ResourceID, 1, root ? root->transform() : nullptr);
         if (BulletResourceBaseController* m = muzzleResource.get()) m->transform()->set_position(position());
     }
-    ballBuffLoopSE.Play(hum->loop);
     if (hum->second) secondLoopSE.Play(*hum->second);
 }
 
 void SpecialBallWayController::StopHum() {
-    ballBuffLoopSE.Stop();
     secondLoopSE.Stop();
     ClearResource(muzzleResource);
 }

@@ -3,7 +3,8 @@
 // player skill with their bullet record, act only while the battle plays, and change back to a
 // normal ball when their time ends. The ones that hum play their looped sound (one or two) while
 // the special move is performed, may show a start visual at the ball, and hide their trails; a
-// team skill, a bullet time or the release cuts that short.
+// team skill, a bullet time or the release cuts that short (the first loop and the trails are the
+// special ball's own moment; the second loop and the start visual are kept here).
 #include <optional>
 
 #include "battle/skill/SpecialBallController.h"
@@ -12,7 +13,6 @@ namespace Ovani {
 
 class SpecialBallWayController : public SpecialBallController {
 public:
-    SpecialBallLoop ballBuffLoopSE;
     // The second loop of a ball with two.
     SpecialBallLoop secondLoopSE;
     // The start visual (resource index 1), none for a ball without one.
