@@ -17,6 +17,7 @@ constexpr SoundID kAcidFloor = static_cast<SoundID>(30018);  // se_sp_root_acidf
 
 Engine::SceneObject* BulletPoisonFloorController::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletPoisonFloor", true, 0.5f);
+    for (Engine::Collider* c : o->GetComponents<Engine::Collider>()) c->contactGroup = SpecialBallShots::kContactGroup;
     return LaserVisuals::WithKind<BulletPoisonFloorController>(o);
 }
 

@@ -20,6 +20,7 @@ constexpr SoundID kHit = static_cast<SoundID>(40023);   // se_sp_swingpower_hit
 Engine::SceneObject* BulletSwingPowerController::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletSwingPower", true, 1.0f);
     o->AddComponent<Engine::BoxCollider>()->size = Vector3(1.0f, 1.0f, 0.5f);
+    for (Engine::Collider* c : o->GetComponents<Engine::Collider>()) c->contactGroup = SpecialBallShots::kContactGroup;
     return LaserVisuals::WithKind<BulletSwingPowerController>(o);
 }
 

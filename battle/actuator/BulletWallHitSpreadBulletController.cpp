@@ -6,6 +6,7 @@
 #include "battle/actuator/SpecialBallShots.h"
 #include "battle/field/BattleSound.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -22,6 +23,7 @@ constexpr float kReach = 100.0f;
 
 Engine::SceneObject* BulletWallHitSpreadBulletController::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletWallHitSpreadBullet", true, 0.3f);
+    for (Engine::Collider* c : o->GetComponents<Engine::Collider>()) c->contactGroup = SpecialBallShots::kContactGroup;
     return LaserVisuals::WithKind<BulletWallHitSpreadBulletController>(o);
 }
 

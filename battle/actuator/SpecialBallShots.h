@@ -13,6 +13,11 @@ class ObjectBaseController;
 
 namespace SpecialBallShots {
 
+// The contact group of these bullets (beside ContactGroupID's): they never meet each other, for
+// nothing happens when they touch, and a field full of overlapping floors would otherwise spend
+// its physics steps on their pairs.
+inline constexpr uint32_t kContactGroup = 2;
+
 // The move's Param1..Param7 (0 without a move or out of range).
 int32_t Param(const BulletBaseController& bullet, int n);
 int32_t Power(const BulletBaseController& bullet);
