@@ -37,6 +37,9 @@
 #include "battle/actuator/BulletAdrenalineRushBallControllaer.h"
 #include "battle/actuator/BulletLifeConsumptionBallControllaer.h"
 #include "battle/actuator/BulletRepeatedlyHitControllaer.h"
+#include "battle/actuator/BulletPoisonFloorController.h"
+#include "battle/actuator/BulletSwingPowerController.h"
+#include "battle/actuator/BulletWallHitSpreadBulletController.h"
 
 namespace Ovani::BulletKinds {
 
@@ -103,6 +106,9 @@ const std::vector<ObjectKind>& Kinds() {
         {BulletAdrenalineRushBallControllaer::kObjectID, ObjectTypeID::Bullet, "bullet/adrenalinerushball", &BulletAdrenalineRushBallControllaer::BuildTemplate, PoolType::Temporary},
         {BulletLifeConsumptionBallControllaer::kObjectID, ObjectTypeID::Bullet, "bullet/lifeconsumptionball", &BulletLifeConsumptionBallControllaer::BuildTemplate, PoolType::Temporary},
         {BulletRepeatedlyHitControllaer::kObjectID, ObjectTypeID::Bullet, "bullet/repeatedlyhit", &BulletRepeatedlyHitControllaer::BuildTemplate, PoolType::Temporary},
+        {BulletPoisonFloorController::kObjectID, ObjectTypeID::Bullet, "bullet/poisonfloor", &BulletPoisonFloorController::BuildTemplate, PoolType::Temporary},
+        {BulletSwingPowerController::kObjectID, ObjectTypeID::Bullet, "bullet/swingpower", &BulletSwingPowerController::BuildTemplate, PoolType::Temporary},
+        {BulletWallHitSpreadBulletController::kObjectID, ObjectTypeID::Bullet, "bullet/wallhitspreadbullet", &BulletWallHitSpreadBulletController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -14,6 +14,11 @@
 #include "battle/skill/BallLifeConsumptionBallController.h"
 #include "battle/skill/BallRepeatedlyHitController.h"
 #include "battle/skill/BallTimeIncreaseController.h"
+#include "battle/skill/BallExpandingBallController.h"
+#include "battle/skill/BallPoisonFloorController.h"
+#include "battle/skill/BallPoisonRuptureController.h"
+#include "battle/skill/BallSwingPowerController.h"
+#include "battle/skill/BallWallHitSpreadBulletController.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani::BallKinds {
@@ -82,6 +87,12 @@ const std::vector<ObjectKind>& Kinds() {
             {Ball_AdrenalineRushBall, ObjectTypeID::Ball, "ball/adrenalinerushball", &Build<BallAdrenalineRushBallController>,
              PoolType::Temporary},
             {Ball_TimeIncrease, ObjectTypeID::Ball, "ball/timeincrease", &Build<BallTimeIncreaseController>, PoolType::Temporary},
+            {Ball_PoisonFloor, ObjectTypeID::Ball, "ball/poisonfloor", &Build<BallPoisonFloorController>, PoolType::Temporary},
+            {Ball_PoisonRupture, ObjectTypeID::Ball, "ball/poisonrupture", &Build<BallPoisonRuptureController>, PoolType::Temporary},
+            {Ball_SwingPower, ObjectTypeID::Ball, "ball/swingpower", &Build<BallSwingPowerController>, PoolType::Temporary},
+            {Ball_WallHitSpreadBullet, ObjectTypeID::Ball, "ball/wallhitspreadbullet", &Build<BallWallHitSpreadBulletController>,
+             PoolType::Temporary},
+            {Ball_ExpandingBall, ObjectTypeID::Ball, "ball/expandingball", &Build<BallExpandingBallController>, PoolType::Temporary},
         };
         return k;
     }();

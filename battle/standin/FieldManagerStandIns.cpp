@@ -115,6 +115,7 @@ std::optional<Ports::IQuestData::SpecialMoveEffectValues> QuestDataStandIn::Spec
         values.resourceId = c.specialMoveResourceId;
         values.sizeX = c.specialMoveSizeX;
         values.behaviorType = c.specialMoveBallSkill;
+        values.sizeX = c.specialMoveSizeX;
         return values;
     }
     return std::nullopt;

@@ -237,6 +237,7 @@ public:
         // The move's own numbers (Param1..Param7) and its visual's resource id.
         std::array<int32_t, 7> specialMoveParams{};
         int32_t specialMoveResourceId = 0;
+        // The move's size (SizeX, thousandths).
         int32_t specialMoveSizeX = 0;
         // The card's passive ability effects (none by default).
         std::vector<BattlePorts::AbilityEffectValues> abilityEffects;

@@ -1,0 +1,84 @@
+#include "battle/actuator/BulletPoisonFloorController.h"
+
+#include "battle/actuator/BulletKindSupport.h"
+#include "battle/actuator/SpecialBallShots.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Ovani {
+
+using Engine::Vector3;
+
+namespace {
+constexpr SoundID kAcidFloor = static_cast<SoundID>(30018);  // se_sp_root_acidfloor
+}
+
+Engine::SceneObject* BulletPoisonFloorController::BuildTemplate(Engine::Scene& scene) {
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletPoisonFloor", true, 0.5f);
+    for (Engine::Collider* c : o->GetComponents<Engine::Collider>()) c->contactGroup = SpecialBallShots::kContactGroup;
+    return LaserVisuals::WithKind<BulletPoisonFloorController>(o);
+}
+
+void BulletPoisonFloorController::InitResource() {
+    BulletBaseController::InitResource();
+    ResourceID = SpecialBallShots::ResourceID(*this);
+}
+
+void BulletPoisonFloorController::InitAppear() {
+    BulletBaseController::InitAppear();
+    SetFadeFlag(false);
+    IsUseSpecialShotParam = true;
+    isMultistageHitMotion = false;
+    initialPosition = position();
+    placed_ = true;
+    attackPower = SpecialBallShots::Power(*this);
+    SpecialShotCriticalRate = SpecialBallShots::CriticalRate(*this);
+    multistageHitInterval = static_cast<float>(SpecialBallShots::Param(*this, 2)) * 0.001f;
+    transform()->set_localScale(Vector3::one() * SpecialBallShots::Size(*this));
+    Attack();
+}
+
+void BulletPoisonFloorController::InitAttack() {
+    BulletBaseController::InitAttack();
+    TimeUtility::SetTimer(
+        static_cast<float>(SpecialBallShots::Param(*this, 1)) * 0.001f,
+        [this] {
+            // The floor's visual stands for the whole lifetime and shrinks with the floor.
+            floorResource = LaserVisuals::Take(*this, 0, std::nullopt);
+            PlayOneShotPan(kAcidFloor, 1.0f);
+        },
+        nullptr, [this] { DisAppear(); }, SpecialBallShots::Keep(*this), true);
+}
+
+void BulletPoisonFloorController::UpdateAttack(float deltaTime) {
+    BulletBaseController::UpdateAttack(deltaTime);
+    if (!BulletKindSupport::InPlay(*this)) DisAppear();
+}
+
+void BulletPoisonFloorController::UpdateObject(float deltaTime) {
+    BulletBaseController::UpdateObject(deltaTime);
+    // Nothing may push a floor off its spot or turn it.
+    if (!placed_) return;
+    transform()->set_position(initialPosition);
+    transform()->set_eulerAngles(Vector3());
+}
+
+void BulletPoisonFloorController::DisAppear() {
+    if (disappearTimer_ || IsState(ObjectState::DisAppear)) return;
+    const float floorSize = transform()->localScale().x;
+    disappearTimer_ = TimeUtility::SetTimer(
+        disappearDuration, nullptr,
+        [this, floorSize](float t) { transform()->set_localScale(Vector3::one() * (floorSize * (1.0f - t))); },
+        [this] { BulletBaseController::DisAppear(); }, SpecialBallShots::Keep(*this), true);
+}
+
+void BulletPoisonFloorController::Release() {
+    BulletBaseController::Release();
+    LaserVisuals::GiveBack(*this, floorResource);
+    disappearTimer_ = nullptr;
+    placed_ = false;
+}
+
+}  // namespace Ovani
