@@ -134,7 +134,6 @@ Play SpecialBallGallery::Run() {
                     wait = 10;
                     step = Step::Lightened;
                     break;
-                case Step::Lighten: break;  // never entered: the darkened step goes on to Lightened
                 case Step::Lightened:
                     if (--wait > 0) break;
                     out.lightened = Look(battle, guarded);

@@ -99,6 +99,9 @@ TEST(UnionVorchStageRoom, BothWorldsScoreTheSameStopsAndStrikeAlike) {
 }
 
 TEST(UnionVorchStageRoom, TheJudgeEventRoundTripsThroughPython) {
+    // The battle's start registers the room events' records with the serializer.
+    battle_test::BattleWorld battle;
+    battle.Start();
     // Ours, decoded by python.
     Ovani::TeamSkillJudgeParameter ours;
     ours.TimingJudge = 2;
@@ -109,8 +112,6 @@ TEST(UnionVorchStageRoom, TheJudgeEventRoundTripsThroughPython) {
     // Python's, applied to a running gauge: the angle scores, the judge carried is not used.
     const auto bytes = OvaniTest::PythonEncode("[({'TimingJudge': 2, 'CursorPos': -45.0, 'PlayerIndex': 0}, True)]");
     ASSERT_EQ(bytes.size(), 1u);
-    battle_test::BattleWorld battle;
-    battle.Start();
     battle.Do([&] {
         auto& ui = *battle.standIns->ui;
         ui.teamSkillGauge.framesPerInput = 1000;
