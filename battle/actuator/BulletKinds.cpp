@@ -34,6 +34,9 @@
 #include "battle/actuator/BulletCuttingIronSwordController.h"
 #include "battle/actuator/BulletWeaverWallController.h"
 #include "battle/actuator/BulletBomberBallController.h"
+#include "battle/actuator/BulletExpandingBallController.h"
+#include "battle/actuator/BulletNapalmBallController.h"
+#include "battle/actuator/BulletPoisonRuptureController.h"
 #include "battle/actuator/BulletAdrenalineRushBallControllaer.h"
 #include "battle/actuator/BulletLifeConsumptionBallControllaer.h"
 #include "battle/actuator/BulletRepeatedlyHitControllaer.h"
@@ -109,6 +112,9 @@ const std::vector<ObjectKind>& Kinds() {
         {BulletPoisonFloorController::kObjectID, ObjectTypeID::Bullet, "bullet/poisonfloor", &BulletPoisonFloorController::BuildTemplate, PoolType::Temporary},
         {BulletSwingPowerController::kObjectID, ObjectTypeID::Bullet, "bullet/swingpower", &BulletSwingPowerController::BuildTemplate, PoolType::Temporary},
         {BulletWallHitSpreadBulletController::kObjectID, ObjectTypeID::Bullet, "bullet/wallhitspreadbullet", &BulletWallHitSpreadBulletController::BuildTemplate, PoolType::Temporary},
+        {BulletNapalmBallController::kObjectID, ObjectTypeID::Bullet, "bullet/napalmball", &BulletNapalmBallController::BuildTemplate, PoolType::Temporary},
+        {BulletExpandingBallController::kObjectID, ObjectTypeID::Bullet, "bullet/expandingball", &BulletExpandingBallController::BuildTemplate, PoolType::Temporary},
+        {BulletPoisonRuptureController::kObjectID, ObjectTypeID::Bullet, "bullet/poisonrupture", &BulletPoisonRuptureController::BuildTemplate, PoolType::Temporary},
     };
     return kinds;
 }

@@ -4,14 +4,13 @@
 #include "battle/actuator/BulletOptionController.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/actuator/SpecialBallBulletParts.h"
-#include "battle/skill/CompanionBulletLookup.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani {
 
 BulletOptionParentController* BallOptionController::OptionBody() const {
-    return CompanionBullet::OwnBullet<BulletOptionParentController>(*this);
+    return OwnBullet<BulletOptionParentController>();
 }
 
 void BallOptionController::InitResource() {

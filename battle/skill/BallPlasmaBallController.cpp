@@ -5,7 +5,6 @@
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/actuator/SpecialBallBulletParts.h"
-#include "battle/skill/CompanionBulletLookup.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -20,7 +19,7 @@ constexpr float kAuraHeight = 0.66f;
 }  // namespace
 
 BulletPlasmaBallController* BallPlasmaBallController::Plasma() const {
-    return CompanionBullet::OwnBullet<BulletPlasmaBallController>(*this);
+    return OwnBullet<BulletPlasmaBallController>();
 }
 
 void BallPlasmaBallController::InitResource() {
@@ -36,7 +35,9 @@ void BallPlasmaBallController::InitResource() {
 
 void BallPlasmaBallController::InitMove() {
     SpecialBallController::InitMove();
-    // The beam is this ball's child from its creation on, so it follows this ball already.
+    // The beam is this ball's child from its creation on, so it follows this ball already; in
+    // the special moment the beam is the ball's look, so its trails go (its loop follows the aura).
+    EnterSpecialMoment(std::nullopt, true);
 }
 
 void BallPlasmaBallController::UpdateObject(float deltaTime) {

@@ -84,9 +84,14 @@ TEST_F(SpecialBallBullets, EachExplosionTakesItsMovesNumbers) {
         {PlayerSkillID(Ovani::PlayerSkillIDs::BomberBall), 0.4f, 2.0f, 30006, 0.0f},          // the card's rate, SizeX
         {PlayerSkillID(Ovani::PlayerSkillIDs::AdrenalineRushBall), 0.25f, 1.5f, 0, 1.0f},     // Param2, Param3; silent
         {PlayerSkillID(Ovani::PlayerSkillIDs::LifeConsumptionBall), 0.25f, 1.5f, 0, 2.0f},    // after the drain; silent
+        {PlayerSkillID(Ovani::PlayerSkillIDs::NapalmBall), 0.4f, 2.0f, 30005, 0.0f},          // the card's rate, SizeX
+        {PlayerSkillID(Ovani::PlayerSkillIDs::ExpandingBall), 0.0f, 2.5f, 30005, 0.0f},       // Param5; the ball's size
+        {PlayerSkillID(Ovani::PlayerSkillIDs::PoisonRupture), 0.0f, 1.5f, 30019, 0.0f},       // Param5, Param3
     };
     for (const Row& r : rows) {
-        auto* b = dynamic_cast<Ovani::BulletExplosionBaseController*>(Fire(r.skill));
+        // The expanding ball sends its size in the record.
+        auto* b = dynamic_cast<Ovani::BulletExplosionBaseController*>(
+            Fire(r.skill, r.skill == PlayerSkillID(Ovani::PlayerSkillIDs::ExpandingBall) ? 2.5f : 1.0f));
         ASSERT_NE(b, nullptr) << static_cast<int>(r.skill);
         battle.Do([&] {
             EXPECT_TRUE(b->IsUseSpecialShotParam);
@@ -106,6 +111,26 @@ TEST_F(SpecialBallBullets, EachExplosionTakesItsMovesNumbers) {
         battle.Frames(SkillBulletWorld::kFramesPerSecond + 4);
         EXPECT_TRUE(Gone(b)) << static_cast<int>(r.skill);
     }
+}
+
+// The expanding burst strikes with the move's Param4, not the power the ball sent; a rupture
+// leaves a poison floor where it bursts.
+TEST_F(SpecialBallBullets, TheExpandingBurstTakesTheMovesPowerAndARuptureLeavesAFloor) {
+    auto* burst = Fire(PlayerSkillID(Ovani::PlayerSkillIDs::ExpandingBall), 2.5f);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(battle.Do([&] { return burst->attackPower; }), 150);
+    battle.Frames(2 * SkillBulletWorld::kFramesPerSecond);
+    auto* rupture = Fire(PlayerSkillID(Ovani::PlayerSkillIDs::PoisonRupture));
+    ASSERT_NE(rupture, nullptr);
+    EXPECT_EQ(battle.Do([&] { return rupture->attackPower; }), 700);
+    battle.Frames(2);
+    const bool floorLeft = battle.Do([&] {
+        for (const auto& ref : manager->Lists()) {
+            if (ref.get() && ref->objectID == Ovani::ObjectID(460)) return true;
+        }
+        return false;
+    });
+    EXPECT_TRUE(floorLeft);
 }
 
 TEST_F(SpecialBallBullets, TheLifeDrainTakesItsShareOnceWithItsSoulsHomingIn) {

@@ -22,7 +22,9 @@ inline void LoadStrikeBulletTables(BattleWorld& battle) {
     auto skills = battle.Do([&] {
         std::vector<Ovani::PlayerSkillID> ids;
         for (int32_t id : {Ovani::PlayerSkillIDs::BomberBall, Ovani::PlayerSkillIDs::RepeatedlyHit,
-                           Ovani::PlayerSkillIDs::LifeConsumptionBall, Ovani::PlayerSkillIDs::AdrenalineRushBall}) {
+                           Ovani::PlayerSkillIDs::LifeConsumptionBall, Ovani::PlayerSkillIDs::AdrenalineRushBall,
+                           Ovani::PlayerSkillIDs::NapalmBall, Ovani::PlayerSkillIDs::ExpandingBall,
+                           Ovani::PlayerSkillIDs::PoisonRupture, Ovani::PlayerSkillIDs::PoisonFloor}) {
             ids.push_back(Ovani::PlayerSkillID(id));
         }
         return battle.pools->LoadSkills(ids, {}, nullptr);
