@@ -1,6 +1,7 @@
 // The wall-striking balls' gallery quest (9023), played the shipping way: its deck's three cards
 // (NapalmBall, CuttingIronSword, WeaverWall) each make a special shot as the gauge pays for it.
-// Solo the quest is won with every kind played; in a room of two both worlds make the same
+// Solo the quest is won with every kind played, the sword's slash and the weaver's wall stand on
+// the field and the weaver ball bounces off its own wall; in a room of two both worlds make the same
 // bullets under the same Guids, only the turn's world sends damage, every special ball changes
 // back to a normal ball, the darkened moments end balanced (the scene at brightness 1, no
 // enemy paused) with the player's easy mode as it was, and the digests agree.
@@ -21,6 +22,7 @@
 #include "battle/field/BallManager.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/ports/PlayerFlowPorts.h"
+#include "battle/skill/BallWeaverWallController.h"
 #include "engine/core/Coverage.h"
 #include "net/room/AppNetworkEvents.h"
 
@@ -44,6 +46,8 @@ OvaniClient::BattleScript SpecialShots() {
 struct Seen {
     std::set<Ovani::ObjectID> balls;
     std::set<std::string> bullets;  // "guid:kind" of the wall balls' bullets
+    std::set<Ovani::ObjectID> bulletKinds;
+    uint64_t wallBounces = 0;  // the weaver ball meeting its own wall (its activate sound)
     bool normalAfterSpecial = false;
     bool special = false;
     bool damageOutOfTurn = false;
@@ -68,9 +72,14 @@ void Observe(BattleSetup& s, Seen& w) {
         for (const auto& ref : Ovani::BulletManager::Of(s.world())->Lists()) {
             if (ref && kWallBullets.count(ref->objectID)) {
                 w.bullets.insert(ref->guid().ToString() + ":" + std::to_string(static_cast<int32_t>(ref->objectID)));
+                w.bulletKinds.insert(ref->objectID);
             }
         }
-        const auto sent = s.world().Get<Engine::Coverage>().Snapshot().Codes(Engine::Coverage::Family::EventSent);
+        const Engine::Coverage::Counts counts = s.world().Get<Engine::Coverage>().Snapshot();
+        const auto& sounds = counts.Names(Engine::Coverage::Family::Sound);
+        const auto bounce = sounds.find(std::to_string(static_cast<int32_t>(Ovani::BallWeaverWallController::kActivate)));
+        w.wallBounces = bounce == sounds.end() ? 0 : bounce->second;
+        const auto& sent = counts.Codes(Engine::Coverage::Family::EventSent);
         const auto found = sent.find(static_cast<int>(Ovani::AppNetworkEventCode::EnemyDamage));
         const uint64_t now = found == sent.end() ? 0 : found->second;
         if (now > w.damageSent && !s.director->IsMyTurn()) w.damageOutOfTurn = true;
@@ -106,6 +115,10 @@ TEST(WallBallGallery, SoloEveryBallOfTheDeckPlaysAndTheQuestIsWon) {
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
     EXPECT_TRUE(driver.IsWon());
     EXPECT_EQ(seen.balls, kWallBalls);
+    // The sword's slash and the weaver's wall stood on the field, and the weaver ball came back
+    // to its wall and bounced off it.
+    EXPECT_EQ(seen.bulletKinds, kWallBullets);
+    EXPECT_GT(seen.wallBounces, 0u);
     EXPECT_TRUE(seen.normalAfterSpecial);
     EXPECT_FALSE(seen.easyChanged);
     EXPECT_GT(seen.balanceChecks, 0);
@@ -131,7 +144,9 @@ TEST(WallBallGallery, InARoomOfTwoBothWorldsShowTheSameBallsAndBullets) {
     }
     EXPECT_FALSE(seen[0].balls.empty());
     EXPECT_EQ(seen[0].balls, seen[1].balls);
+    EXPECT_EQ(seen[0].bulletKinds, kWallBullets);
     EXPECT_EQ(seen[0].bullets, seen[1].bullets);
+    for (size_t i = 0; i < 2; ++i) EXPECT_GT(seen[i].wallBounces, 0u) << "seat " << i;
 }
 
 }  // namespace

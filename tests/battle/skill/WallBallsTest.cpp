@@ -169,7 +169,7 @@ TEST(WeaverWall, ABallIsMirroredOnTheLongFaceAndOnTheEndsKeepsGoingOutward) {
     }
 }
 
-TEST(WeaverWall, DISABLED_ItsWallWaitsUnseenRisesWhenToldAndFallsWhenLetGo) {
+TEST(WeaverWall, ItsWallWaitsUnseenRisesWhenToldAndFallsWhenLetGo) {
     Battle s(BallSkillIDs::WeaverWall);
     s.aim->marker = Vector3(7, 0.05f, 1);
     auto* ball = s.Make<BallWeaverWallController>(Ovani::ObjectIDs::Ball_WeaverWall);
@@ -200,16 +200,19 @@ TEST(WeaverWall, DISABLED_ItsWallWaitsUnseenRisesWhenToldAndFallsWhenLetGo) {
     EXPECT_TRUE(LiveBullets<BulletWeaverWallController>(s).empty());
 }
 
-TEST(CuttingIronSword, DISABLED_ThreeEnemiesInItsBoxGiveThreeHitResourcesNearestFirst) {
+TEST(CuttingIronSword, ThreeEnemiesInItsBoxGiveThreeHitResourcesNearestFirst) {
     Battle s(BallSkillIDs::CuttingIronSword);
     const Vector3 player = s.Do([&] {
         auto* players = s.world().Find<Ovani::Network::Ports::IPlayerManager>();
         auto* me = players ? players->myPlayerController() : nullptr;
         return me ? me->position() : Vector3();
     });
-    // Three on the shot's line ahead of the muzzle, in no order, and one off it.
-    for (float z : {3.0f, 1.0f, 2.0f}) AddEnemy(s, {player.x, 0, z});
-    AddEnemy(s, {player.x + 4.0f, 0, 2.0f});
+    // Three on the shot's line ahead of the muzzle (a step in front of the player), in no order
+    // and clear of the box where the cast starts (what it overlaps there it passes by), and one
+    // off the line.
+    const float muzzle = player.z + 1.0f;
+    for (float ahead : {5.0f, 2.0f, 3.5f}) AddEnemy(s, {player.x, 0, muzzle + ahead});
+    AddEnemy(s, {player.x + 4.0f, 0, muzzle + 3.5f});
     s.Frames(10);
     auto* ball = s.Make<BallCuttingIronSwordController>(Ovani::ObjectIDs::Ball_CuttingIronSword, {player.x, 0, player.z + 1});
     ASSERT_NE(ball, nullptr);
@@ -219,8 +222,11 @@ TEST(CuttingIronSword, DISABLED_ThreeEnemiesInItsBoxGiveThreeHitResourcesNearest
     s.Do([&] {
         for (const auto& r : ball->hitResourceList) zs.push_back(r.get() ? r->transform()->position().z : -100.0f);
     });
-    EXPECT_EQ(zs.size(), 3u);
-    for (size_t i = 1; i < zs.size(); ++i) EXPECT_LT(zs[i - 1], zs[i]) << i;
+    // One mark per enemy on the line, where the box meets its near side (half a unit short of its
+    // middle), nearest first.
+    const std::vector<float> want = {muzzle + 1.5f, muzzle + 3.0f, muzzle + 4.5f};
+    ASSERT_EQ(zs.size(), want.size());
+    for (size_t i = 0; i < zs.size(); ++i) EXPECT_NEAR(zs[i], want[i], 0.05f) << i;
     // It stands at the far wall, turned back off it.
     EXPECT_TRUE(ball->IsShowBall);
     EXPECT_GT(s.Do([&] { return ball->position().z; }), 4.0f);
