@@ -66,6 +66,9 @@ void GameTurnOrder::BeginTurnBall() {
     isBallFinishHandled_ = false;
     isCheckNextTurnSent_ = false;
     isTurnOverEventDone_ = false;
+    // The ball served again after a union vorch is the turn's ball anew: the end of the ball the
+    // strike took away must not keep this one's life running out from ending it.
+    isDecRemainingTurn = false;
 }
 
 void GameTurnOrder::UpdateBall() {

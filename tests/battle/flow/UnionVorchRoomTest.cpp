@@ -3,7 +3,8 @@
 // to the capacity; the union vorch button's TeamSkillPerformance starts the performance on both;
 // both compute the same strike; its bullet stands on both under one Guid, slows the game to 0.4
 // for 0.7 s of game time from its appearance, and damages only in its 2 s attack; the barrier
-// after the strike releases both, and only the turn player sends the ball's return.
+// after the strike releases both, and only the turn player sends the ball's return; the ball
+// served again after it ends its turn as any other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,6 +234,22 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
     EXPECT_EQ(enemyA->life, enemyB->life);
     EXPECT_EQ(a.Do([] { return Engine::Time::timeScale(); }), 1.0f);
     EXPECT_EQ(b.Do([] { return Engine::Time::timeScale(); }), 1.0f);
+
+    // The battle goes on: the turn's ball is served again from the turn player's client, and
+    // once it has ended the turn passes on from both clients.
+    bool served = false;
+    ASSERT_TRUE(room.Until(
+        [&] {
+            if (!served && a.director->CurrentState() == GameStateID::ServiceShot) {
+                battle_test::ReleaseShot(a);
+                served = true;
+            }
+            return served && a.director->CurrentState() == GameStateID::WaitItemNextPosition &&
+                   b.director->CurrentState() == GameStateID::WaitItemNextPosition;
+        },
+        3000))
+        << "alice in " << static_cast<int>(a.director->CurrentState()) << ", bob in "
+        << static_cast<int>(b.director->CurrentState()) << (served ? ", served" : ", not served");
 }
 
 // The director's strike from the scores the judge events bring: alike on every client.
