@@ -395,14 +395,18 @@ void EnemyPositionGroup::RootTopShuffle(bool isForceReturnTop) {
 }
 
 bool EnemyPositionGroup::EliminateAll(bool isAfterRemove) {
-    bool any = false;
+    bool any = false, anyTop = false;
     const std::vector<IFormationEnemy*> enemies = lists;
     for (IFormationEnemy* e : enemies) {
         if (e->IsDisAppeared()) continue;
+        anyTop = anyTop || e->enemyRootIndex() == 0;
         e->RemoveTargetMarker();
         e->FormationDisappear(isAfterRemove);
         any = true;
     }
+    // A placeholder taken off its plain group (the baku's cup summon) brings on the cup under it,
+    // as the top elimination of several groups does.
+    if (rootIndex == 0 && anyTop) MoveOnAfterTopElimination();
     return any;
 }
 
@@ -417,12 +421,16 @@ bool EnemyPositionGroup::EliminateTopAll(bool isAfterRemove) {
         e->FormationDisappear(isAfterRemove);
         anyTop = anyTop || top;
     }
+    if (anyTop) MoveOnAfterTopElimination();
+    return anyTop;
+}
+
+void EnemyPositionGroup::MoveOnAfterTopElimination() {
     // The top formation taken off brings on the next one (a placeholder's nuts or cup). A group in
     // a change mode finds its formation empty by itself; a plain group counts every enemy with life,
     // the ones waiting off the field too, so it is moved on here. A group of one formation keeps
     // its enemies waiting for a revive, and its wave is not cleared meanwhile.
-    if (anyTop && !IsChangeMode() && FormationCount() > 1 && stateMachine.GetCurrentState() == StateID::Appear) CheckNextAppear();
-    return anyTop;
+    if (!IsChangeMode() && FormationCount() > 1 && stateMachine.GetCurrentState() == StateID::Appear) CheckNextAppear();
 }
 
 void EnemyPositionGroup::EntryObstacle(uint32_t obstacleTableID) {

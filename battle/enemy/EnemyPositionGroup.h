@@ -104,6 +104,7 @@ private:
     void UpdateAppear(float deltaTime);
     void UpdateWait(float deltaTime);
     void CheckNextAppear();
+    void MoveOnAfterTopElimination();
     void SyncEnemyPositionGroup(bool isRootBackSend);
     bool IsChangeMode() const { return IsGoBack() || IsRootTopLoop() || IsRootTopShuffle(); }
     // Whether the enemy stays hidden as a random candidate that was not shown.

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "GalleryWaveRoom.h"
 #include "battle/BattleRoom.h"
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/enemy/EnemyPositionManager.h"
 #include "battle/enemy/kinds/EnemyBakuController.h"
 #include "battle/enemy/kinds/EnemyBakuSaucerController.h"
+#include "battle/enemy/kinds/EnemyBakuTeaCupController.h"
 #include "battle/enemy/kinds/EnemyXmasTreeController.h"
 #include "battle/enemyskill/ActuateEnemySkillXmasTreeHeal.h"
 #include "battle/flow/GameManager.h"
@@ -83,6 +86,43 @@ TEST(BakuSkillsRoom, TheSaucerShotFliesBothSaucersAtHalfTheAttackOnBothWorlds) {
         EXPECT_EQ(w.saucerPowers, std::set<int32_t>{500});
         EXPECT_TRUE(w.shotLanded);
     }
+}
+
+TEST(BakuSkillsRoom, TheTeaCupSummonTakesThePlaceholderOffAndBringsItsCupOnBothWorlds) {
+    using Ovani::Battle::EnemyBakuTeaCupController;
+    BattleRoom room;
+    // Wave 98501: group 1 is a plain group, the placeholder its top formation and the cup its next.
+    StartAtFirstServe(room, kQuest, 98501);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = room.battle(0);
+    ASSERT_TRUE(room.Until([&] { return alice.Do([&] { return FirstEnemy<EnemyBakuController>(alice) != nullptr; }); }, 60));
+    SendEnemyTurnAction(alice, 98512, alice.Do([&] { return FirstEnemy<EnemyBakuController>(alice)->guid().ToString(); }),
+                        std::vector<int32_t>{1});
+    const auto cups = [](BattleSetup& s) {
+        return s.Do([&] {
+            std::vector<EnemyBakuTeaCupController*> out;
+            for (EnemyBaseController* e : Ovani::Battle::EnemyManager::Of(s.world())->Lists()) {
+                auto* cup = dynamic_cast<EnemyBakuTeaCupController*>(e);
+                if (cup && !cup->IsDown() && !cup->IsDisAppeared() && cup->enemyGroupIndex() == 1) out.push_back(cup);
+            }
+            return out;
+        });
+    };
+    // As the hat comes down the turn player takes the placeholder off (1060); its group moves on.
+    ASSERT_TRUE(room.Until([&] { return cups(room.battle(0)).size() == 1 && cups(room.battle(1)).size() == 1; }, 600))
+        << cups(room.battle(0)).size() << " / " << cups(room.battle(1)).size();
+    ASSERT_TRUE(room.Until([&] { return !Paused(alice) && !alice.Do([&] { return alice.standIns->enemies->IsProcessingTurnSkill(); }) &&
+                                        !room.battle(1).Do([&] { return room.battle(1).standIns->enemies->IsProcessingTurnSkill(); }); }, 600));
+    for (size_t i = 0; i < 2; ++i) {
+        BattleSetup& s = room.battle(i);
+        EXPECT_EQ(cups(s).size(), 1u) << "seat " << i;
+        s.Do([&] {
+            auto* formations = dynamic_cast<Ovani::Battle::EnemyPositionManager*>(Ovani::Battle::EnemyManager::Of(s.world())->positions());
+            ASSERT_NE(formations, nullptr);
+            EXPECT_EQ(formations->GetEnemyPositonGroup(1)->RootIndex(), 1) << "seat " << i;
+        });
+    }
+    EXPECT_EQ(ObjectTable(room.battle(1)), ObjectTable(alice));
 }
 
 TEST(BakuSkillsRoom, PresentBoxesChargeTheirTreeWithoutPausingThePlay) {

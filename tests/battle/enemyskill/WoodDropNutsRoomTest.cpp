@@ -2,10 +2,15 @@
 // gallery's wave: the turn player sends the drop as the room's enemy-turn action (1050), the
 // registry finds its actuator on both worlds, the wood rustles, the turn player takes the
 // placeholders off their groups (1060), and each group, which does not go back, moves on to its
-// nut formation: a drop of exactly two brings both nuts onto the field of both worlds.
+// nut formation: a drop of exactly two brings both nuts onto the field of both worlds. Then the
+// nuts' own skills on the same road: a nut's poison release, and the wood's throw of every nut
+// lying there, each exploding once on both worlds, its deck hit sent by the turn world alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "GalleryWaveRoom.h"
@@ -22,7 +27,9 @@ using Ovani::Battle::EnemyWoodNutsController;
 
 // tests/fixtures/master/gallery/wood: the wood with two placeholder groups (1 and 2, neither
 // going back), each with a nut as its second formation, and a drop of exactly two.
-constexpr uint32_t kWoodQuest = 9006, kWoodWave = 100001, kDropTwo = 100501;
+// 100012: a nut's poison at 10 thousandths; 100013: the throw at the wood's attack (100) x 1000 / 1000.
+constexpr uint32_t kWoodQuest = 9006, kWoodWave = 100001, kDropTwo = 100501, kPoison = 100012, kThrow = 100013;
+constexpr int32_t kThrowPower = 100;
 
 EnemyWoodController* Wood(BattleSetup& s) { return FirstEnemy<EnemyWoodController>(s); }
 
@@ -36,6 +43,26 @@ std::vector<int32_t> DroppedNutGroups(BattleSetup& s) {
         }
         return groups;
     });
+}
+
+// The room held at its first serve with the wood's drop of two landed on both worlds.
+void DropTwo(BattleRoom& room) {
+    StartAtFirstServe(room, kWoodQuest, kWoodWave);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    ASSERT_TRUE(room.Until([&] { return alice.Do([&] { return Wood(alice) != nullptr; }) && bob.Do([&] { return Wood(bob) != nullptr; }); }, 60));
+    SendEnemyTurnAction(alice, kDropTwo, alice.Do([&] { return Wood(alice)->guid().ToString(); }), std::vector<int32_t>{1, 2});
+    ASSERT_TRUE(room.Until([&] { return DroppedNutGroups(alice).size() == 2 && DroppedNutGroups(bob).size() == 2; }, 600));
+}
+
+// The dropped nut of `group` on this world, or null.
+EnemyWoodNutsController* DroppedNut(BattleSetup& s, int32_t group) {
+    for (auto* e : EnemyManager::Of(s.world())->Lists()) {
+        auto* nut = dynamic_cast<EnemyWoodNutsController*>(e);
+        if (nut && nut->IsDrop() && nut->enemyGroupIndex() == group) return nut;
+    }
+    return nullptr;
 }
 
 TEST(WoodDropNutsRoom, ADropOfExactlyTwoBringsBothPlaceholderGroupsOnToTheirNutsOnBothWorlds) {
@@ -67,6 +94,73 @@ TEST(WoodDropNutsRoom, ADropOfExactlyTwoBringsBothPlaceholderGroupsOnToTheirNuts
     room.Until([&] { return false; }, 90);
     EXPECT_EQ(sorted(DroppedNutGroups(alice)), both);
     EXPECT_EQ(sorted(DroppedNutGroups(bob)), both);
+    EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
+}
+
+TEST(WoodDropNutsRoom, ANutReleasesItsPoisonAndTheThrowExplodesEveryLyingNutOnceOnBothWorlds) {
+    BattleRoom room;
+    DropTwo(room);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    // The nut of group 1 casts its poison: both worlds take its rate and start the release.
+    SendEnemyTurnAction(alice, kPoison, alice.Do([&] { return DroppedNut(alice, 1)->guid().ToString(); }), std::vector<int32_t>{0});
+    ASSERT_TRUE(room.Until([&] {
+        return alice.Do([&] { return DroppedNut(alice, 1)->damageRateParam == 10; }) &&
+               bob.Do([&] { return DroppedNut(bob, 1)->damageRateParam == 10; });
+    }, 120));
+    for (BattleSetup* s : {&alice, &bob}) {
+        s->Do([&] {
+            EXPECT_TRUE(DroppedNut(*s, 1)->IsState(Ovani::ObjectState::Event));
+            // The other nut was not named: it keeps no poison.
+            EXPECT_EQ(DroppedNut(*s, 2)->damageRateParam, 0);
+        });
+    }
+    const int32_t deckBefore = alice.Do([&] { return alice.director->deckHp->DeckHp; });
+    ASSERT_EQ(bob.Do([&] { return bob.director->deckHp->DeckHp; }), deckBefore);
+    // The wood throws what lies in groups 1 and 2, counting both nuts in flight on both worlds.
+    SendEnemyTurnAction(alice, kThrow, alice.Do([&] { return Wood(alice)->guid().ToString(); }), std::vector<int32_t>{1, 2});
+    ASSERT_TRUE(room.Until([&] { return alice.Do([&] { return Wood(alice)->throwNutsCount == 2; }) &&
+                                        bob.Do([&] { return Wood(bob)->throwNutsCount == 2; }); }, 60));
+    // Each world's explosions and sent deck damage by nut, seen frame by frame (a nut that has
+    // gone leaves the lists).
+    std::map<std::string, std::pair<int32_t, int32_t>> seen[2];
+    const auto look = [&] {
+        for (size_t i = 0; i < 2; ++i) {
+            BattleSetup& s = room.battle(i);
+            s.Do([&] {
+                for (auto* e : EnemyManager::Of(s.world())->Lists()) {
+                    auto* nut = dynamic_cast<EnemyWoodNutsController*>(e);
+                    if (nut && nut->mode == EnemyWoodNutsController::NutsMode::DropNuts) {
+                        seen[i][nut->guid().ToString()] = {nut->explosions, nut->sentDeckDamage};
+                    }
+                }
+            });
+        }
+    };
+    const auto exploded = [&](size_t i) {
+        int n = 0;
+        for (const auto& [guid, e] : seen[i]) n += e.first;
+        return n;
+    };
+    ASSERT_TRUE(room.Until([&] {
+        look();
+        return exploded(0) == 2 && exploded(1) == 2;
+    }, 600)) << exploded(0) << " / " << exploded(1);
+    room.Frames(30);
+    look();
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(seen[i].size(), 2u) << "seat " << i;
+        // Both nuts exploded once; the turn world alone sent their deck damage.
+        for (const auto& [guid, n] : seen[i]) {
+            EXPECT_EQ(n.first, 1) << "seat " << i << " " << guid;
+            EXPECT_EQ(n.second, i == 0 ? kThrowPower : 0) << "seat " << i << " " << guid;
+        }
+    }
+    // Both decks show the hits the turn world sent (each weighed by the deck's attribute rates).
+    const int32_t deckAfter = alice.Do([&] { return alice.director->deckHp->DeckHp; });
+    EXPECT_LT(deckAfter, deckBefore);
+    EXPECT_EQ(bob.Do([&] { return bob.director->deckHp->DeckHp; }), deckAfter);
     EXPECT_EQ(ObjectTable(bob), ObjectTable(alice));
 }
 

@@ -43,7 +43,8 @@ TEST(BakuGallery, TheTreeAndTheBakuComeOnAndDieSolo) {
     // The saucers come again with each big attack that regrows them.
     EXPECT_GE(created[283], 2);
     created.erase(283);
-    EXPECT_EQ(created, (std::map<int32_t, int>{{290, 1}, {291, 2}, {282, 2}, {115, 2}}));
+    // The tea-cup summon takes the last wave's placeholder off and brings its cup on.
+    EXPECT_EQ(created, (std::map<int32_t, int>{{290, 1}, {291, 2}, {282, 2}, {115, 2}, {284, 1}}));
     // The saucers fired at the deck leave the field without dying, and the last wave's placeholder
     // goes with the wave.
     EXPECT_EQ(killed, (std::map<int32_t, int>{{290, 1}, {291, 2}, {282, 2}, {115, 1}}));

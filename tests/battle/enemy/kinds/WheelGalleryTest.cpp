@@ -25,8 +25,10 @@ using Ovani::Battle::EnemySeparateController;
 constexpr uint32_t kQuest = 9009;
 const std::vector<uint32_t> kWaves{103001, 103002};
 
-// Open: once the wheel carries its riders through the shipping set-up, the scripted serves stop
-// reaching them (the battle plays on without a kill); kept off until that is mended.
+// Open: the wave's formation enemies never leave Invalid for Appear (the fault of the item
+// holders' Appear), so the wheel never takes its seats (no Appear step, no ride limit), its three
+// riders stand stacked on its hub unseated and unhit, and the battle plays on with one kill. Kept
+// off until formation enemies enter Appear.
 TEST(WheelGallery, DISABLED_EveryKindComesOnAndDiesSolo) {
     battle_test::BattleWorld battle;
     battle_test::UseGalleryQuest(battle, kQuest, kWaves);
@@ -68,7 +70,7 @@ TEST(WheelGallery, DISABLED_EveryKindComesOnAndDiesSolo) {
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 
-// Open as above: the room's waves do not clear yet.
+// Open as above: the room's waves do not clear either.
 TEST(WheelGallery, DISABLED_TheWavesPlayAlikeInARoomOfTwo) {
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, kWaves, 20000);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
