@@ -124,6 +124,21 @@ InGameDamageCondition EnemyBaseController::GetDamageCondition(float criticalDama
 }
 
 void EnemyBaseController::Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) {
+    // The turn player's client sends no damage to an enemy in its multi-hit, and every client runs
+    // the multi-hit's phases on its own clock, this one behind the turn player's. A damage that
+    // reaches this copy while its multi-hit still runs was sent after the turn player's ended:
+    // this copy ends there too and takes it, as the turn player's did. Left to its own clock, it
+    // would refuse the damage the turn player's copy took.
+    if (IsState(ObjectState::RandaDamage) && !IsMyTurn(*this)) {
+        const bool ownMultiHit = randa.IsOwnMultiHit();
+        randa.Reset();
+        MirrorRandaFlags(*this);
+        if (ownMultiHit) {
+            ReleaseBalls(*this);
+            if (BattlePorts::IRepeatedlyHitBall* ball = RepeatedlyHitBall()) ball->OnRepeatedlyHitEnd();
+        }
+        Wait();
+    }
     const bool critical = IsCritical();
     AddHitCombo(*this, critical, damage);
     Bumper(force);

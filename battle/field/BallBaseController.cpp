@@ -865,6 +865,8 @@ void BallBaseController::UpdateBallSkillLife(float deltaTime) {
         return;
     }
     if (tick == SpecialBallClock::Tick::Idle) return;
+    // The time ran out: the gauge and the card's mark go on every client at the turn player's word.
+    SendSpecialMoveEnd();
     // The move is over on every client, so none of them still counts a special attack going on.
     if (balls) balls->RemoveSpecialShot(addBallSkillIndex);
     addBallSkillIndex = 0;
@@ -874,6 +876,25 @@ void BallBaseController::UpdateBallSkillLife(float deltaTime) {
         if (const auto attack = quest->AttackOfCard(CardIndex())) attackPower = *attack;
     }
     ReturnNormalBall();
+}
+
+void BallBaseController::ReturnNormalBall() {
+    if (BallSkillLife <= 0.0f) return;
+    EndSpecialMoveSub();
+    SendSpecialMoveEnd();
+}
+
+void BallBaseController::EndSpecialMoveSub() {
+    BallSkillLife = 0.0f;
+    skillClock.BallSkillLife = 0.0f;
+}
+
+void BallBaseController::SendSpecialMoveEnd() {
+    // Most ends of a move are seen by the turn player's client alone (the hand-over, a strike's
+    // end): its word ends the move on every client (its own included) at one point of the room's
+    // order.
+    const auto* director = GameManager();
+    if (director && director->IsMyTurn()) AppNetworkManager::Of(sceneObject()->world()).SpecialMoveEnd(*this);
 }
 
 // --- the warp ----------------------------------------------------------------------------------

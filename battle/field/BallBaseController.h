@@ -317,7 +317,15 @@ public:
     virtual void Hide();
     virtual void Show();
     virtual void InitResource() {}
-    virtual void ReturnNormalBall() {}
+    // Ends the special move's time. While it has time left, the time goes and the turn player's
+    // client has the room end it on every client, the cards' special-move gauges shown empty and
+    // the card's special-shot mark off; with none left it changes nothing. The kinds add their
+    // own end.
+    virtual void ReturnNormalBall();
+    // The room's end of the move: its time goes on this client too.
+    void EndSpecialMoveSub() override;
+    // On the turn player's client: the room's end of the move, to every client.
+    void SendSpecialMoveEnd();
 
     // --- the hooks of the special balls (the normal ball's behaviour here). Beside these the
     // kinds override the state handlers (InitWait, InitMove, UpdateMove, InitJump, InitAttack),

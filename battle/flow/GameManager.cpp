@@ -1028,6 +1028,11 @@ void GameManager::UpdatePlay(float deltaTime) {
     if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetCurrentPositionSpecialShotCardIcon(false);
 }
 
+void GameManager::RecvSpecialMoveEnd() {
+    if (auto* cards = Battle::CardManager::Instance()) cards->EmptySpecialMoveGauge();
+    if (auto* ui = Port<Ports::IBattleUI>(*this)) ui->SetCurrentPositionSpecialShotCardIcon(false);
+}
+
 void GameManager::ClearBall() {
     if (auto* balls = BallManager::Instance()) balls->DestroyAll();
 }

@@ -538,6 +538,7 @@ public:
         specialShotParameter.Add(addValue);
         specialShotParameter.Refresh();
     }
+    void RecvSpecialMoveEnd() override;
     void ShotDragEvent(float angle) override;
     // The glow at the current ball while the shot is aimed, with the ball's build sound.
     void CreateBallGenerate() override;

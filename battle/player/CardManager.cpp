@@ -372,4 +372,12 @@ void CardManager::UpdateSpecialMoveGauge(bool isReturnShot) {
     }
 }
 
+void CardManager::EmptySpecialMoveGauge() {
+    auto* battle = Port<Ports::ICardBattle>();
+    auto* views = Port<Ports::ICardViews>();
+    if (!battle || !views) return;
+    const int turn = battle->TurnCardIndex();
+    for (size_t i = 0; i < battle->InGameCards().size(); ++i) views->UpdateSSGauge(static_cast<int>(i), 0, static_cast<int>(i) == turn);
+}
+
 }  // namespace Ovani::Battle

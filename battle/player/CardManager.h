@@ -84,6 +84,9 @@ public:
     // Pays card `index`'s special move from the gauge; false when the gauge refused it.
     bool ResetSSGauge(int index);
     void UpdateSpecialMoveGauge(bool isReturnShot);
+    // A special ball's move is over: every card's special-move gauge shows empty (the next refresh
+    // of the gauge shows the charge again).
+    void EmptySpecialMoveGauge();
 
     // Loads under way, and pictures held, over every kind of picture.
     size_t LoadingCount() const;

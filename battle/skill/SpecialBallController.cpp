@@ -130,10 +130,6 @@ void SpecialBallController::ClearResource(Engine::Ref<BulletResourceBaseControll
 
 void SpecialBallController::ReturnNormalBall() {
     BallNormalController::ReturnNormalBall();
-    if (BallSkillLife > 0.0f) {
-        BallSkillLife = 0.0f;
-        skillClock.BallSkillLife = 0.0f;
-    }
 }
 
 void SpecialBallController::DestorySpecialBall() {

@@ -127,6 +127,9 @@ public:
 
     // --- shots, balls and the team skill
     virtual void RecvAddChargeValue(AttributeID attributeID, int32_t addValue) = 0;
+    // A special ball's move is over: the cards' special-move gauges show empty and the current
+    // card's special-shot mark goes off.
+    virtual void RecvSpecialMoveEnd() {}
     virtual void ShotDragEvent(float angle) = 0;
     virtual void CreateBallGenerate() = 0;
     virtual void ResetIsBulletAndIsAfterTeamSkill() = 0;

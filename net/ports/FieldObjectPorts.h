@@ -79,6 +79,8 @@ public:
     virtual void DecTransfixCounterSub() = 0;
     // The piercing ends: no count left, no entry in the ball manager.
     virtual void ClearTransfixCounterSub() = 0;
+    // The special move's time is over (a ball without one has nothing to end).
+    virtual void EndSpecialMoveSub() {}
     virtual void Warp(const Engine::Vector3& position, const Engine::Vector3& direction) = 0;
     virtual void Brake() = 0;
     virtual void SlowDown() = 0;

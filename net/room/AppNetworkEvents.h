@@ -52,10 +52,15 @@ enum class AppNetworkEventCode : uint16_t {
     // Where the turn player's character stands at each change of its stick and as its run ends:
     // the copies run between their own arrivals of the stick's events and snap to it.
     PlayerMovePosition,  // 1082
+    // A special ball's move is over, on every client at once: its time ends, the cards'
+    // special-move gauges show empty and the card's special-shot mark goes (the turn player's
+    // client alone sees most of the ends: the hand-over, the strikes).
+    BallSpecialMoveEnd,  // 1083
 };
 static_assert(static_cast<int>(AppNetworkEventCode::RandaDamage) == 1080);
 static_assert(static_cast<int>(AppNetworkEventCode::BallClearTransfixCounter) == 1081);
 static_assert(static_cast<int>(AppNetworkEventCode::PlayerMovePosition) == 1082);
+static_assert(static_cast<int>(AppNetworkEventCode::BallSpecialMoveEnd) == 1083);
 
 // The code's enum name, or its number when it has none.
 std::string EventCodeName(AppNetworkEventCode code);

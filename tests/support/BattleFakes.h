@@ -138,6 +138,7 @@ public:
     }
     void DecTransfixCounterSub() override { log_->Add("{}.DecTransfixCounterSub()", name_); }
     void ClearTransfixCounterSub() override { log_->Add("{}.ClearTransfixCounterSub()", name_); }
+    void EndSpecialMoveSub() override { log_->Add("{}.EndSpecialMoveSub()", name_); }
     void Warp(const Engine::Vector3& p, const Engine::Vector3& d) override { log_->Add("{}.Warp({},{})", name_, V(p), V(d)); }
     void Brake() override { log_->Add("{}.Brake()", name_); }
     void SlowDown() override { log_->Add("{}.SlowDown()", name_); }
@@ -380,6 +381,7 @@ public:
     }
     void AddScore(int32_t v) override { log_->Add("GameManager.AddScore({})", v); }
     void RecvAddChargeValue(Ovani::AttributeID a, int32_t v) override { log_->Add("GameManager.RecvAddChargeValue({},{})", N(a), v); }
+    void RecvSpecialMoveEnd() override { log_->Add("GameManager.RecvSpecialMoveEnd()"); }
     void ShotDragEvent(float a) override { log_->Add("GameManager.ShotDragEvent({})", a); }
     void CreateBallGenerate() override { log_->Add("GameManager.CreateBallGenerate()"); }
     void ResetIsBulletAndIsAfterTeamSkill() override { log_->Add("GameManager.ResetIsBulletAndIsAfterTeamSkill()"); }

@@ -779,6 +779,14 @@ OVANI_HANDLER(BallClearTransfixCounter, Engine::Guid) {
     if (auto* ball = c.FindBall<Ports::IBall>(p)) ball->ClearTransfixCounterSub();
 }
 
+OVANI_HANDLER(BallSpecialMoveEnd, Engine::Guid) {
+    // Only for a ball of this client's: the sender names the ball whose move ended.
+    auto* ball = c.FindBall<Ports::IBall>(p);
+    if (!ball) return;
+    if (auto* gm = c.Port<Ports::IBattleDirector>()) gm->RecvSpecialMoveEnd();
+    ball->EndSpecialMoveSub();
+}
+
 OVANI_HANDLER(ShotStopSimulated, NullParameter) {
     OVANI_PORT(shot, IGameShotController);
     shot->StopSimulated();
@@ -1257,9 +1265,10 @@ const Row kCatalogue[] = {
     OVANI_ROW(SealedSkillItem), OVANI_ROW(SyncEnemyPositionGroup), OVANI_ROW(SetEnemyActiveSkillTriggerSign),
     OVANI_ROW(EnemyGhostHitLight), OVANI_ROW(EnemyGolemRotationParam), OVANI_ROW(EnemyRaijinThunder), OVANI_ROW(EnemyXmasTreeGauge),
     OVANI_ROW(FloorCountdown), OVANI_ROW(RandaDamage), OVANI_ROW(BallClearTransfixCounter), OVANI_ROW(PlayerMovePosition),
+    OVANI_ROW(BallSpecialMoveEnd),
 };
 #undef OVANI_ROW
-static_assert(std::size(kCatalogue) == 84, "codes 3 and 1000 to 1082");
+static_assert(std::size(kCatalogue) == 85, "codes 3 and 1000 to 1083");
 
 }  // namespace
 

@@ -468,6 +468,10 @@ void AppNetworkEventSenders::ClearTransfixCounter(const Ball& ball) {
     TurnSend("ClearTransfixCounter", Code::BallClearTransfixCounter, ball.guid(), Receivers::AllUsers);
 }
 
+void AppNetworkEventSenders::SpecialMoveEnd(const Ball& ball) {
+    TurnSend("SpecialMoveEnd", Code::BallSpecialMoveEnd, ball.guid(), Receivers::AllUsers);
+}
+
 void AppNetworkEventSenders::SendTouchInfomation(const Engine::Vector3& touchPosition) {
     if (!VerifyMyTurn("SendTouchInfomation")) return;
     TouchInfomationParameter p;
@@ -525,6 +529,10 @@ void AppNetworkEventSenders::EnemyDamage(const Object& character, int32_t damage
                                          bool isChangeDamage, bool isChangeDead,
                                          const std::optional<EnemyHitInfomation>& enemyHitInfomation) {
     if (!VerifyMyTurn("EnemyDamage")) return;
+    // A character in its multi-hit takes no other damage: the turn player's client, whose copy
+    // of the multi-hit is the room's, would refuse it, and the others run theirs behind it. So
+    // it is not sent, and every damage a client gets is one to take.
+    if (character.IsState(ObjectState::RandaDamage)) return;
     EnemyDamageParameter p;
     p.Guid = character.guid();
     p.Damage = damage;

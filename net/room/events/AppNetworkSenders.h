@@ -114,6 +114,8 @@ public:
     void InitShotAll();
     void DecTransfixCounter(const Ball& ball);
     void ClearTransfixCounter(const Ball& ball);
+    // The ball's special move ended early or ran out (to all users, the sender included).
+    void SpecialMoveEnd(const Ball& ball);
     void ShotStopSimulated();
     void SendTouchInfomation(const Engine::Vector3& touchPosition);
     void MissJudgeDamage(const Ball& ball);

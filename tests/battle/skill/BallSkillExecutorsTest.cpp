@@ -19,6 +19,7 @@
 #include "battle/skill/BallSkillExecutors.h"
 #include "battle/skill/BallSuperBallController.h"
 #include "battle/skill/SpecialBallController.h"
+#include "battle/standin/PortStandIns.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 
@@ -349,6 +350,45 @@ TEST(SpecialBall, ItChangesBackUnlessItsLifeRanOutOrTheWaveIsCleared) {
             EXPECT_EQ(kinds[0].first, guid);
         }
         s.Do([&] { s.director->isWaveClear = false; });
+    }
+}
+
+// The end of a move with time left shows every card's special-move gauge empty and takes the
+// card's special-shot mark off, through the room's event, and leaves the shared charge as it is;
+// an end with no time left changes nothing.
+TEST(SpecialBall, TheEndOfAMoveWithTimeLeftEmptiesTheCardGaugesAndTakesTheMarkOff) {
+    struct Row {
+        const char* what;
+        float lifeLeft;
+        int32_t gaugeAfter;
+        bool markAfter;
+    };
+    const std::vector<Row> rows = {
+        {"time left", 3.0f, 0, false},
+        {"no time left", 0.0f, 7, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Battle s(BallSkillIDs::AliceBall);
+        const auto made = s.Make(Kinds::Ball_AliceBall);
+        ASSERT_EQ(made.size(), 1u);
+        auto* alice = made.front();
+        auto* panels = dynamic_cast<Ovani::Battle::CardPanelsStandIn*>(s.world().Find<Ovani::Battle::Ports::ICardViews>());
+        ASSERT_NE(panels, nullptr);
+        s.Do([&] {
+            alice->SetBallSkillLife(row.lifeLeft, 5000);
+            s.director->specialShotParameter.ChargeNumber = 2500;
+            for (int32_t i = 0; i < 4; ++i) panels->UpdateSSGauge(i, 7, i == 0);
+            s.standIns->ui->SetCurrentPositionSpecialShotCardIcon(true);
+            alice->ReturnNormalBall();
+            EXPECT_EQ(alice->BallSkillLife, 0.0f);
+        });
+        s.Frames(1);
+        s.Do([&] {
+            EXPECT_EQ(s.director->specialShotParameter.ChargeNumber, 2500);
+            EXPECT_EQ(panels->panels[0].gauge, row.gaugeAfter);
+            EXPECT_EQ(s.standIns->ui->specialShotCardIcon, row.markAfter);
+        });
     }
 }
 

@@ -170,14 +170,20 @@ TEST_F(StrikeGallery, TheStrikeRecordsRoundTripThroughPythonsJson) {
     }
 }
 
-// The stand-in room's clients start without the pools' player skill table, so their strikes take
-// the normal damage there; this runs once the room's set-up loads it.
+// The stand-in room's clients start without the pools' player skill table, which the shipping
+// battle's loading reads for its deck: each loads it before the first serve, as alone. Off while
+// the turn character's position still parts the clients after a repeated-hit turn (its copy
+// stands 0.1 off at the turn's end); the enemies' lives agree since the lagging copy of a
+// multi-hit ends at the turn player's next damage.
 TEST(StrikeGalleryRoom, DISABLED_TheBulletsAreAlikeAndTheOtherClientsBallComesToTheStrike) {
     std::vector<BulletLog> logs(2);
     std::vector<float> pullDistances;
     std::set<std::string> pulled;
     const auto run = battle_test::PlayGalleryRoom(
-        2, kQuest, {}, 36000, SpecialShots(), [&logs, &pullDistances, &pulled](battle_test::BattleRoom& room, long long) {
+        2, kQuest, {}, 36000, SpecialShots(), [&logs, &pullDistances, &pulled](battle_test::BattleRoom& room, long long frame) {
+            if (frame == 1) {
+                for (size_t i = 0; i < 2; ++i) battle_test::LoadStrikeBulletTables(room.battle(i), [&room](int n) { room.Frames(n); });
+            }
             for (size_t i = 0; i < 2; ++i) {
                 battle_test::BattleSetup& s = room.battle(i);
                 s.Do([&] {

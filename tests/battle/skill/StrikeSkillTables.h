@@ -3,6 +3,7 @@
 // shipping battle's loading does for a deck whose cards make those balls.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "battle/BattleWorld.h"
@@ -10,10 +11,11 @@
 
 namespace battle_test {
 
-inline void LoadStrikeBulletTables(BattleWorld& battle) {
+// `frames(n)` runs n frames of every world the battle shares its clock with (a room's, or its own).
+inline void LoadStrikeBulletTables(BattleSetup& battle, const std::function<void(int)>& frames) {
     auto table = battle.Do(
         [&] { return battle.pools->LoadTable<Ovani::PlayerSkillTable>(Engine::AssetReference("guid-playerskilltable")); });
-    for (int i = 0; i < 30 && !table.IsCompleted(); ++i) battle.Frames(1);
+    for (int i = 0; i < 30 && !table.IsCompleted(); ++i) frames(1);
     ASSERT_TRUE(table.IsCompleted() && !table.IsFaulted() && table.Result());
     battle.Do([&] {
         battle.pools->cachedPlayerSkillTable = table.Result();
@@ -29,8 +31,12 @@ inline void LoadStrikeBulletTables(BattleWorld& battle) {
         }
         return battle.pools->LoadSkills(ids, {}, nullptr);
     });
-    for (int i = 0; i < 60 && !skills.IsCompleted(); ++i) battle.Frames(1);
+    for (int i = 0; i < 60 && !skills.IsCompleted(); ++i) frames(1);
     ASSERT_TRUE(skills.IsCompleted() && !skills.IsFaulted());
+}
+
+inline void LoadStrikeBulletTables(BattleWorld& battle) {
+    LoadStrikeBulletTables(battle, [&battle](int n) { battle.Frames(n); });
 }
 
 }  // namespace battle_test

@@ -288,6 +288,8 @@ std::vector<Row> MakeRows() {
          {"AbilityManager.EnemyHitInfomation=power 3", "Enemy.ApplyRandaDamage(15,true,false)"}},
         {"BallClearTransfixCounter", C::BallClearTransfixCounter, To::All,
          [](R r, F f) { r.ClearTransfixCounter(Object<FakeBall>(f, kBall)); }, {"Ball.ClearTransfixCounterSub()"}},
+        {"BallSpecialMoveEnd", C::BallSpecialMoveEnd, To::All, [](R r, F f) { r.SpecialMoveEnd(Object<FakeBall>(f, kBall)); },
+         {"GameManager.RecvSpecialMoveEnd()", "Ball.EndSpecialMoveSub()"}},
     };
 }
 

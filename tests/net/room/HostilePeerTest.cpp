@@ -42,7 +42,7 @@ protected:
         room.harness.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
         room.harness.Frames(2);
         payloads = CapturePayloads();
-        ASSERT_EQ(payloads.size(), 85u);
+        ASSERT_EQ(payloads.size(), 86u);
     }
     // Carol's frames, each under its code, to the others; then one window of frames.
     void Send(const std::vector<std::pair<AppNetworkEventCode, Bytes>>& frames) {
@@ -176,6 +176,7 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
         {C::EnemyGhostHitLight, Pack(kEnemy)},
         {C::BallDecTransfixCounter, Pack(kEnemy)},
         {C::BallClearTransfixCounter, Pack(kEnemy)},
+        {C::BallSpecialMoveEnd, Pack(kEnemy)},
         {C::MissJudgeDamage, Pack(kUnknown)},
         {C::StashObstacle, Pack(kBall)},
     };
