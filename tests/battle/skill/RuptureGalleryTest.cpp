@@ -67,13 +67,7 @@ TEST(RuptureGallery, SoloTheRuptureBurstsAndEachTurnWaitsForItsBullets) {
     battle.Start();
     OvaniClient::BattleDriver driver(battle.world(), Script());
     Seen seen;
-    driver.Observe(0);
-    for (long long frame = 1; frame <= 30 * 60 * 4 && !driver.IsOver(); ++frame) {
-        driver.BeforeFrame();
-        battle.Frames(1);
-        driver.Observe(frame);
-        seen.Look(battle);
-    }
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 4, [&] { seen.Look(battle); });
     EXPECT_TRUE(Ovani::Battle::Ports::IsWaveClearBulletCount(battle.world()));
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
     EXPECT_TRUE(driver.IsWon());
