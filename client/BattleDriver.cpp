@@ -11,6 +11,7 @@
 #include "battle/flow/GameManager.h"
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerBaseController.h"
+#include "battle/ports/WaveClearBulletCount.h"
 #include "battle/standin/PresentationStandIns.h"
 #include "engine/core/World.h"
 #include "engine/device/Screen.h"
@@ -59,6 +60,7 @@ void BattleDriver::BeforeFrame() {
     Ovani::GameManager* director = Ovani::GameManager::Instance();
     if (!director || !director->isResourcesLoaded) return;
     Listen(*director);
+    if (script_.waveClearBulletCount) world_.Get<Ovani::Battle::Ports::WaveClearBulletCount>().isWaveClearBulletCount = true;
     if (!continuesHandedOver_) {
         // The battle screen asks each continue question once and takes the answers in order.
         if (auto* screen = dynamic_cast<Ovani::Battle::BattleUiRecorder*>(world_.Find<Ovani::Network::Ports::IBattleUI>())) {

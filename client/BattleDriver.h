@@ -62,6 +62,9 @@ struct BattleScript {
     // Whether, on its turn with the ball in play and the union gauge full, it taps the union vorch
     // button (once for each full gauge).
     bool unionVorchWhenCharged = true;
+    // The quest's battle waits at each turn's end until no bullet is left on the field: the
+    // director's setting, which the driver hands over once the battle has loaded.
+    bool waveClearBulletCount = false;
 };
 
 struct BattleStateChange {

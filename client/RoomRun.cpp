@@ -388,6 +388,7 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     // A special-ball gallery's players make their special shots, as they do alone.
     for (const OvaniTest::GalleryQuest& quest : OvaniTest::LoadGalleryQuests()) {
         if (quest.id == options.questId && quest.specialShots) script.specialShotWhenCharged = true;
+        if (quest.id == options.questId && quest.waveClearBulletCount) script.waveClearBulletCount = true;
     }
     for (auto& c : clients) c->client.StartDriver(script);
     // A client whose room was lost and whose player answered the dialog enters the battle scene

@@ -785,6 +785,9 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
         solo.firstWaveAsset = OvaniClient::SoloDefeatWaveAsset();
         solo.script.continueAnswers = {true, false};  // one paid continue, then the game over
     }
+    for (const OvaniTest::GalleryQuest& quest : OvaniTest::LoadGalleryQuests()) {
+        if (quest.id == options.quest && quest.waveClearBulletCount) solo.script.waveClearBulletCount = true;
+    }
     solo.session = &session.world();
     // Each failed request is named with the battle's state it came in.
     RequestFailureWatch failures(session.world());

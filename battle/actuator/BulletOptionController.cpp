@@ -8,6 +8,7 @@
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/actuator/SpecialBallBulletParts.h"
+#include "battle/ports/WaveClearBulletCount.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Scene.h"
@@ -172,7 +173,9 @@ void BulletOptionChildController::InitAttack() {
 
 void BulletOptionChildController::UpdateAttack(float deltaTime) {
     BulletBaseController::UpdateAttack(deltaTime);
-    if (!BulletKindSupport::InPlay(*this)) {
+    // While the battle waits for its bullets before the next turn, a shot flies on to its target.
+    const bool waitedFor = Battle::Ports::IsWaveClearBulletCount(sceneObject()->world());
+    if (!waitedFor && !BulletKindSupport::InPlay(*this)) {
         CreateVanishEffect(kVanish, kTimeFinish);
         DisAppear();
         return;

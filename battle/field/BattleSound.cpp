@@ -74,6 +74,7 @@ uint64_t PlaySELoop(SoundID soundId) { return Seam<Ports::IBattleMusic>().PlaySE
 void StopSELoop(uint64_t loop) {
     if (loop != 0) Seam<Ports::IBattleMusic>().StopSELoop(loop);
 }
+void SetSEControl(const std::string& controlName, float value) { Seam<Ports::IBattleMusic>().SetSEControl(controlName, value); }
 
 // --- the application's sound manager -----------------------------------------------------------
 
@@ -135,6 +136,10 @@ void AppBattleSound::StopSELoop(uint64_t loop) {
     if (it == held_.end()) return;
     if (auto* sound = Manager()) sound->StopSE(it->second);
     held_.erase(it);
+}
+
+void AppBattleSound::SetSEControl(const std::string& controlName, float value) {
+    if (auto* sound = Manager()) sound->SetSEControl(controlName, value);
 }
 
 AppBattleSound::SoundObjectPtr AppBattleSound::Voice(uint64_t voice) const {

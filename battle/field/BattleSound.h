@@ -36,6 +36,7 @@ void StopBGM(const std::string& cueName, float fadeTime);
 // A sound that loops until it is stopped (0: nothing plays); stopping 0 does nothing.
 uint64_t PlaySELoop(SoundID soundId);
 void StopSELoop(uint64_t loop);
+void SetSEControl(const std::string& controlName, float value);
 
 // The application's sound manager behind the battle's seams: used when the world provides none.
 // Nothing plays while the manager does not exist or has no controller.
@@ -53,6 +54,7 @@ public:
     void StopBGM(const std::string& cueName, float fadeTime) override;
     uint64_t PlaySELoop(SoundID soundId) override;
     void StopSELoop(uint64_t loop) override;
+    void SetSEControl(const std::string& controlName, float value) override;
 
     // The voice's sound object behind a handle this returned.
     using SoundObjectPtr = AppSoundManager::SoundObjectPtr;

@@ -1,11 +1,13 @@
 #include "battle/flow/DirectorTurnOrderHost.h"
 
+#include "battle/actuator/BulletManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
 #include "battle/flow/GameDeckHp.h"
 #include "battle/flow/GameWaveController.h"
 #include "battle/field/BattleSound.h"
 #include "battle/ports/TurnPresentationPorts.h"
+#include "battle/ports/WaveClearBulletCount.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
@@ -25,6 +27,14 @@ constexpr SoundID kTurnOverAmbience = static_cast<SoundID>(500005);
 int32_t GameManager::TurnOrderHost::PlayerCharacterCount() const {
     auto* order = director_.sceneObject()->world().Find<Ports::IBattleOrder>();
     return order && !order->OrderList().empty() ? static_cast<int32_t>(order->OrderList().size()) : 4;
+}
+
+bool GameManager::TurnOrderHost::IsBallEndHeldBack() const {
+    if (director_.isWaveClear) return true;
+    Engine::World& world = director_.sceneObject()->world();
+    if (!Battle::Ports::IsWaveClearBulletCount(world)) return false;
+    const BulletManager* bullets = BulletManager::Of(world);
+    return bullets && bullets->BulletCount() > 0;
 }
 
 int32_t GameManager::TurnOrderHost::DeckHp() const { return director_.deckHp ? director_.deckHp->DeckHp : 0; }

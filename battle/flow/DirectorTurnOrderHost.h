@@ -22,7 +22,7 @@ public:
     void OnTurnEndEvent() override { director_.OnTurnEndEvent.Invoke(); }
     void PlayTurnOverSound() override;
     void RemoveAllSkillItems() override;
-    bool IsBallEndHeldBack() const override { return director_.isWaveClear; }
+    bool IsBallEndHeldBack() const override;
     void SetUpdateWaveIndex() override;
     void StopWarning() override;
 

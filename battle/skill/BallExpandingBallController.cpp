@@ -4,6 +4,7 @@
 
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/actuator/SkillIds.h"
+#include "battle/field/BattleSound.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -44,6 +45,8 @@ void BallExpandingBallController::StepGrowth() {
         scaleX = aura->transform()->localScale().x;
     }
     if (Engine::SphereCollider* collider = BallCollider()) collider->radius = scaleX * 0.5f;
+    // The growing loop's sound follows the share of the full size reached.
+    Battle::SetSEControl(kSizeControl, SizeRate());
 }
 
 void BallExpandingBallController::CalcSpeedPower() {

@@ -14,6 +14,7 @@ public:
     static constexpr SoundID kZapLoop = SoundID(30026);        // se_sp_expansionball_zap_loop
     static constexpr SoundID kExpandingLoop = SoundID(30025);  // se_sp_expansionball_loop
     static constexpr SoundID kBound = SoundID(60012);          // se_wall_bound_spball
+    static constexpr const char* kSizeControl = "sp_ball_size";
     float ballSize = 0.0f;
 
     float SpeedRate() const { return static_cast<float>(Param(1)) * 0.001f; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,15 +44,23 @@ public:
     void StopBGM(const std::string& cueName, float fadeTime) override;
     uint64_t PlaySELoop(SoundID soundId) override;
     void StopSELoop(uint64_t loop) override;
+    // Kept as the latest value of each control, not as lines: a control may move every frame.
+    void SetSEControl(const std::string& controlName, float value) override { controls_[controlName] = value; }
 
     // The loops playing now, by handle.
     const std::map<uint64_t, SoundID>& loops() const { return loops_; }
+    // The named controls' latest values; none when never set.
+    std::optional<float> Control(const std::string& controlName) const {
+        const auto it = controls_.find(controlName);
+        return it == controls_.end() ? std::nullopt : std::optional<float>(it->second);
+    }
 
 private:
     std::string playing_;
     float volume_ = 1.0f;
     uint64_t next_ = 0;
     std::map<uint64_t, SoundID> loops_;
+    std::map<std::string, float> controls_;
 };
 
 }  // namespace Ovani::Battle

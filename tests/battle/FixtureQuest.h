@@ -7,6 +7,7 @@
 //   battle_test::BattleWorld battle;
 //   auto waves = battle_test::UseFixtureQuest(battle);   // before Start
 //   battle.Start();
+#include <functional>
 #include <memory>
 
 #include "BattleDriver.h"
@@ -27,14 +28,17 @@ using OvaniClient::UseFixtureQuest;
 using OvaniClient::UseFixtureQuestStandIns;
 
 // Plays until the battle is over or `maxFrames` frames have run; frame 0 is the loaded battle.
-// Returns the frames played.
-inline long long PlayBattle(BattleWorld& battle, OvaniClient::BattleDriver& driver, long long maxFrames) {
+// `perFrame`, when given, runs after each frame (a test's look at the world). Returns the frames
+// played.
+inline long long PlayBattle(BattleWorld& battle, OvaniClient::BattleDriver& driver, long long maxFrames,
+                            const std::function<void()>& perFrame = {}) {
     driver.Observe(0);
     long long frame = 0;
     while (frame < maxFrames && !driver.IsOver()) {
         driver.BeforeFrame();
         battle.Frames(1);
         driver.Observe(++frame);
+        if (perFrame) perFrame();
     }
     return frame;
 }

@@ -1,21 +1,27 @@
 // The special balls with companions: the shapes of the plasma beam and the option's shots, and,
-// on a loaded battle, a meteor ball that calls no shower before its performance waits for one.
+// on a loaded battle, a meteor ball that calls no shower before its performance waits for one,
+// and the option's shots, which vanish when the play ends unless the battle waits for its
+// bullets.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "battle/BattleWorld.h"
+#include "battle/actuator/BulletBaseController.h"
+#include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletOptionController.h"
 #include "battle/actuator/BulletPlasmaBallController.h"
 #include "battle/actuator/SpecialBallBulletParts.h"
 #include "battle/field/BallManager.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectSetUp.h"
+#include "battle/ports/WaveClearBulletCount.h"
 #include "battle/skill/BallKinds.h"
 #include "battle/skill/BallMeteoController.h"
 #include "battle/skill/BallOptionController.h"
 #include "battle/skill/BallPlasmaBallController.h"
+#include "battle/skill/WayBallWorld.h"
 #include "engine/json/JsonUtility.h"
 #include "serialization/ExternalTool.h"
 
@@ -125,6 +131,37 @@ TEST_F(CompanionBalls, AMeteorBallThatNeverWaitsCallsNoShowerAndItsReleaseStillT
     battle.Frames(2);
     EXPECT_FALSE(battle.director->IsTimeCount);
     EXPECT_TRUE(battle.balls->isFastShot);
+}
+
+TEST(CompanionBattle, OptionShotsVanishWhenThePlayEndsUnlessTheBattleWaitsForItsBullets) {
+    constexpr auto kShot = Ovani::BulletOptionChildController::kObjectID;
+    for (const bool waits : {false, true}) {
+        SCOPED_TRACE(waits);
+        battle_test::BattleWorld battle;
+        battle.Start();
+        battle_test::LoadWayBalls(battle, {{BallSkillIDs::Option, {3, 300}}});
+        battle.Do([&] {
+            battle.director->gameShotController->specialShot = true;
+            battle.world().Get<Ovani::Battle::Ports::WaveClearBulletCount>().isWaveClearBulletCount = waits;
+        });
+        ASSERT_NE(battle_test::MakeWayBall<Ovani::BallOptionController>(battle, Ovani::BallObjectIDs::Ball_Option, 0, {0, 0, -5}),
+                  nullptr);
+        // The turrets' first volley, 0.3 s after they start.
+        auto flying = [&battle] {
+            return battle.Do([&] {
+                int n = 0;
+                for (const auto& b : Ovani::BulletManager::Of(battle.world())->Lists()) {
+                    n += b.get() && b->objectID == kShot && b->IsState(Ovani::ObjectState::Attack) ? 1 : 0;
+                }
+                return n;
+            });
+        };
+        ASSERT_TRUE(battle_test::StepUntil(battle.world(), [&] { return flying() > 0; }, 60));
+        const int shots = flying();
+        battle.Do([&] { battle.director->ChangeState(Ovani::GameStateID::Wait); });
+        battle.Frames(3);
+        EXPECT_EQ(flying(), waits ? shots : 0);
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "battle/skill/BallPoisonRuptureController.h"
 #include "battle/skill/BallSwingPowerController.h"
 #include "battle/skill/BallWallHitSpreadBulletController.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
 
@@ -134,6 +135,7 @@ TEST(WayBalls, ExpandingBallGrowsWithItsWayUpToItsFullSize) {
         float z, size;
     };
     w.battle.Do([&] {
+        const auto sound = Ovani::Battle::BattleSoundRecorder::ProvideTo(w.battle.world());
         ball->LastBallPosition = Vector3(0, 0, -4);
         ball->MovedDistance = 0.0f;
         for (const Step& s : std::vector<Step>{{1, 1.5f}, {6, 2.0f}, {16, 3.0f}, {30, 3.0f}}) {
@@ -141,6 +143,8 @@ TEST(WayBalls, ExpandingBallGrowsWithItsWayUpToItsFullSize) {
             ball->StepGrowth();
             EXPECT_FLOAT_EQ(ball->ballSize, s.size) << s.z;
             EXPECT_FLOAT_EQ(ball->BallCollider()->radius, s.size * 0.5f) << s.z;
+            // The growing loop's control follows the share of the full size: 0.5, 2/3, 1, 1.
+            EXPECT_FLOAT_EQ(sound->Control("sp_ball_size").value_or(-1.0f), s.size / 3.0f) << s.z;
         }
         EXPECT_FLOAT_EQ(ball->SizeRate(), 1.0f);
         // Kept: while slow the judgement leaves the speed alone and the rate compounds at each call.
