@@ -50,8 +50,8 @@ std::string EventCodeName(AppNetworkEventCode code) {
         "OnBeginBossApper", "DecrementDeckHp", "RecoverDeckHp", "ExitItemNextPosition", "DispGuardUI", "SealedSkillItem",
         "SyncEnemyPositionGroup", "SetEnemyActiveSkillTriggerSign", "EnemyGhostHitLight", "EnemyGolemRotationParam",
         "EnemyRaijinThunder", "EnemyXmasTreeGauge", "FloorCountdown", "RandaDamage", "BallClearTransfixCounter",
-        "PlayerMovePosition"};
-    static_assert(std::size(kGameEvents) == 83);
+        "PlayerMovePosition", "StageKindStep"};
+    static_assert(std::size(kGameEvents) == 84);
     const int n = static_cast<int>(code);
     switch (n) {
         case 0: return "Invalid";

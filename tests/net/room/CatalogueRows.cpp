@@ -288,6 +288,8 @@ std::vector<Row> MakeRows() {
          {"AbilityManager.EnemyHitInfomation=power 3", "Enemy.ApplyRandaDamage(15,true,false)"}},
         {"BallClearTransfixCounter", C::BallClearTransfixCounter, To::All,
          [](R r, F f) { r.ClearTransfixCounter(Object<FakeBall>(f, kBall)); }, {"Ball.ClearTransfixCounterSub()"}},
+        {"StageKindStep", C::StageKindStep, To::All, [](R r, F f) { r.StageKindStep(Object<FakeEnemy>(f, kEnemy), 3); },
+         {"Enemy.ApplyStep(3,(0,0,0))"}},
     };
 }
 

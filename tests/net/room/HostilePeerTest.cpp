@@ -42,7 +42,7 @@ protected:
         room.harness.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
         room.harness.Frames(2);
         payloads = CapturePayloads();
-        ASSERT_EQ(payloads.size(), 85u);
+        ASSERT_EQ(payloads.size(), 86u);
     }
     // Carol's frames, each under its code, to the others; then one window of frames.
     void Send(const std::vector<std::pair<AppNetworkEventCode, Bytes>>& frames) {
@@ -158,6 +158,9 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
     tree.guid = kEnemy;
     Ovani::DispGuardUIParameter guard;
     guard.guid = kUnknown;
+    Ovani::StageKindStepParameter step;
+    step.Guid = kBall;  // a ball takes no stage kind's step
+    step.Step = 1;
     Ovani::PlayerStateChangeParameter playerState;
     playerState.Guid = kEnemy;
     playerState.State = 1;
@@ -178,6 +181,7 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
         {C::BallClearTransfixCounter, Pack(kEnemy)},
         {C::MissJudgeDamage, Pack(kUnknown)},
         {C::StashObstacle, Pack(kBall)},
+        {C::StageKindStep, Pack(step)},
     };
 
     Ovani::SSInfoParameter card;
@@ -227,6 +231,9 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
     Ovani::AddCardChargeValueParameter drain;
     drain.AttributeId = 1;
     drain.AddValue = -4000;  // an addition that would empty the gauge
+    Ovani::StageKindStepParameter badStep;
+    badStep.Guid = kEnemy;
+    badStep.Step = 9;
     Ovani::AddCardChargeValueParameter charge;
     charge.AttributeId = 42;
     charge.AddValue = 100;
@@ -252,6 +259,7 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
         {C::EnemyTurnAction, Pack(turnAction)},
         {C::EnemyDamageRenda, Pack(renda)},
         {C::RecoverDeckHp, Pack(INT_MAX)},
+        {C::StageKindStep, Pack(badStep)},
     };
 
     Ovani::CreateParameter player;
