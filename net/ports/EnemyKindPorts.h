@@ -14,6 +14,15 @@ public:
     virtual bool IsHoldingDamage() const = 0;
 };
 
+// A stage kind whose timed steps the turn player's copy takes: it alone counts the time, as the
+// frames of ball play differ from client to client, and every client takes the step as the
+// room's event reaches it. False for a step that does not follow the kind's own.
+class IStageKindSteps {
+public:
+    virtual ~IStageKindSteps() = default;
+    virtual bool ApplyStep(int32_t step, const Engine::Vector3& position) = 0;
+};
+
 // The underground boss: the sink every client applies as the room's event reaches it.
 class IEnemyUnderGroundBoss : public virtual IEnemy {
 public:

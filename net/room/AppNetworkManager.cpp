@@ -51,6 +51,7 @@ std::string EventCodeName(AppNetworkEventCode code) {
         "SyncEnemyPositionGroup", "SetEnemyActiveSkillTriggerSign", "EnemyGhostHitLight", "EnemyGolemRotationParam",
         "EnemyRaijinThunder", "EnemyXmasTreeGauge", "FloorCountdown", "RandaDamage", "BallClearTransfixCounter",
         "PlayerMovePosition", "BallSpecialMoveEnd"};
+        "PlayerMovePosition", "StageKindStep"};
     static_assert(std::size(kGameEvents) == 84);
     const int n = static_cast<int>(code);
     switch (n) {

@@ -61,9 +61,12 @@ struct GalleryRun {
 // A gallery quest in a room of `players` (2 to 4), each client's driver playing its own turns
 // of `script`, until every client's battle is over or `maxFrames` have run. `perFrame(room, frame)`,
 // when given, runs after each frame (a test's checks on the worlds).
+// `beforePlay(room)`, when given, runs once the battles have loaded (a test's load on the room: the
+// frames a client sits out, the relay's delay); a client sitting a frame out, its driver neither.
 inline GalleryRun PlayGalleryRoom(size_t players, uint32_t questId, const std::vector<uint32_t>& waveIds = {},
                                   long long maxFrames = 36000, const OvaniClient::BattleScript& script = GalleryScript(),
-                                  const std::function<void(BattleRoom&, long long)>& perFrame = {}) {
+                                  const std::function<void(BattleRoom&, long long)>& perFrame = {},
+                                  const std::function<void(BattleRoom&)>& beforePlay = {}) {
     GalleryRun run;
     BattleRoom room(players);
     for (size_t i = 0; i < room.size(); ++i) {
@@ -75,6 +78,7 @@ inline GalleryRun PlayGalleryRoom(size_t players, uint32_t questId, const std::v
     }
     room.Start();
     if (::testing::Test::HasFatalFailure()) return run;
+    if (beforePlay) beforePlay(room);
     std::vector<std::unique_ptr<OvaniClient::BattleDriver>> drivers;
     for (size_t i = 0; i < room.size(); ++i) {
         drivers.push_back(std::make_unique<OvaniClient::BattleDriver>(room.client(i).world, script));
@@ -87,9 +91,15 @@ inline GalleryRun PlayGalleryRoom(size_t players, uint32_t questId, const std::v
         return true;
     };
     for (long long frame = 1; frame <= maxFrames && !over(); ++frame) {
-        for (auto& d : drivers) d->BeforeFrame();
+        std::vector<bool> stepped;
+        for (size_t i = 0; i < drivers.size(); ++i) stepped.push_back(!room.Held(i));
+        for (size_t i = 0; i < drivers.size(); ++i) {
+            if (stepped[i]) drivers[i]->BeforeFrame();
+        }
         room.Frames(1);
-        for (auto& d : drivers) d->Observe(frame);
+        for (size_t i = 0; i < drivers.size(); ++i) {
+            if (stepped[i]) drivers[i]->Observe(frame);
+        }
         if (perFrame) perFrame(room, frame);
     }
     for (size_t i = 0; i < room.size(); ++i) {

@@ -27,6 +27,7 @@
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/ports/DevToolPorts.h"
+#include "net/ports/EnemyKindPorts.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/FieldObjectPorts.h"
 #include "net/ports/SkillPorts.h"
@@ -207,9 +208,13 @@ public:
     void OnDamageGuard() override { log_->Add("{}.OnDamageGuard()", name_); }
     bool IsDefenceable(Engine::Vector3&, bool) override { return false; }
 };
-class FakeEnemy final : public FakeEnemyBase {
+class FakeEnemy final : public FakeEnemyBase, public virtual BP::IStageKindSteps {
 public:
     using FakeEnemyBase::FakeEnemyBase;
+    bool ApplyStep(int32_t step, const Engine::Vector3& p) override {
+        log_->Add("{}.ApplyStep({},{})", name_, step, V(p));
+        return true;
+    }
 };
 class FakeGhost final : public FakeEnemyBase, public virtual BP::IEnemyGhost {
 public:

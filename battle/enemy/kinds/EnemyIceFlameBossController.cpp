@@ -61,58 +61,71 @@ void EnemyIceFlameBossController::InitWait() {
 
 void EnemyIceFlameBossController::LateUpdateObject(float deltaTime) {
     StageKindBase::LateUpdateObject(deltaTime);
-    // Each client's states run on its own clock between the room's barriers; the frames of ball
-    // play are the same on all of them.
-    if (IsLifeZero() || IsDown() || !IsBallPlayFrame()) return;
-    StepFaceCycle(deltaTime);
+    if (IsLifeZero() || IsDown() || !IsState(ObjectState::Wait) || !IsBallPlayFrame()) return;
+    // Every copy keeps the cycle's time near the turn player's, for the turn that passes to it;
+    // a copy whose time ran out first waits for the step.
+    const std::optional<ExecType> step = DueStep(deltaTime);
+    if (step && IsStepDecidingFrame()) DecideStep(static_cast<int32_t>(*step));
 }
 
-void EnemyIceFlameBossController::StepFaceCycle(float deltaTime) {
+std::optional<EnemyIceFlameBossController::ExecType> EnemyIceFlameBossController::DueStep(float deltaTime) {
+    auto ran = [deltaTime](std::optional<EnemyTimer>& timer) {
+        if (!timer) return false;
+        timer->Update(deltaTime);
+        return timer->finished;
+    };
     switch (execType) {
-        case ExecType::Wait:
-            if (!faceTypeSignalWaitTimer) break;
-            faceTypeSignalWaitTimer->Update(deltaTime);
-            if (!faceTypeSignalWaitTimer->finished) break;
+        case ExecType::Wait: return ran(faceTypeSignalWaitTimer) ? std::optional(ExecType::Signal) : std::nullopt;
+        case ExecType::Signal: return ran(faceTypeChangeWaitTimer) ? std::optional(ExecType::Jump) : std::nullopt;
+        // The hop peaks as it starts.
+        case ExecType::Jump: return ExecType::Change;
+        case ExecType::Change: return ran(faceTypeChangeTimer) ? std::optional(ExecType::Wait) : std::nullopt;
+        case ExecType::None: break;
+    }
+    return std::nullopt;
+}
+
+bool EnemyIceFlameBossController::ApplyStep(int32_t step, const Engine::Vector3& position) {
+    const auto next = static_cast<ExecType>(step);
+    const ExecType follows[] = {ExecType::None, ExecType::Signal, ExecType::Jump, ExecType::Change, ExecType::Wait};
+    if (execType == ExecType::None || step < 1 || step > 4 || follows[static_cast<int32_t>(execType)] != next) return false;
+    // Every copy takes the step where the turn player's stood, and the hop moves by the steps
+    // alone: a fall left to each copy's physics would stop wherever the end of play found it,
+    // which is another frame on each client.
+    Engine::Vector3 at = position;
+    isGravity = false;
+    speed.y = 0.0f;
+    switch (next) {
+        case ExecType::Signal:
             faceTypeSignalWaitTimer.reset();
             faceTypeChangeWaitTimer.emplace();
             faceTypeChangeWaitTimer->Reset(1.0f);
             Play(Face(activeFaceType).signal, false);
-            execType = ExecType::Signal;
             OpenInvincibleWindow(changeInvincibleTime);
             break;
-        case ExecType::Signal:
-            if (!faceTypeChangeWaitTimer) break;
-            faceTypeChangeWaitTimer->Update(deltaTime);
-            if (!faceTypeChangeWaitTimer->finished) break;
-            isGravity = true;
-            speed.y = kHopSpeed;
-            execType = ExecType::Jump;
-            break;
         case ExecType::Jump:
-            if (speed.y > 0.0f) break;
-            speed.y = 0.0f;
-            isGravity = false;
-            if (ChangeFaceType(activeFaceType == FaceType::Flame ? FaceType::Ice : FaceType::Flame)) {
-                faceTypeChangeWaitTimer.reset();
-                faceTypeChangeTimer.emplace();
-                faceTypeChangeTimer->Reset(1.0f);
-                execType = ExecType::Change;
-            }
+            // The rise of the hop's one step: it peaks at once.
+            at.y += kHopSpeed;
             break;
         case ExecType::Change:
-            if (!faceTypeChangeTimer) break;
-            faceTypeChangeTimer->Update(deltaTime);
-            if (!faceTypeChangeTimer->finished) break;
-            isGravity = true;
+            ChangeFaceType(activeFaceType == FaceType::Flame ? FaceType::Ice : FaceType::Flame);
+            faceTypeChangeWaitTimer.reset();
+            faceTypeChangeTimer.emplace();
+            faceTypeChangeTimer->Reset(1.0f);
+            break;
+        case ExecType::Wait:
+            // It drops back to the ground.
+            at.y = groundHeight;
             faceTypeChangeTimer.reset();
             faceTypeSignalWaitTimer.emplace();
             faceTypeSignalWaitTimer->Reset(getFaceTypeChangeTime());
             if (IsState(ObjectState::Wait)) Play(clips().wait, false);
-            execType = ExecType::Wait;
             break;
-        case ExecType::None:
-            break;
+        case ExecType::None: break;
     }
+    set_position(at);
+    execType = next;
+    return true;
 }
 
 void EnemyIceFlameBossController::InitTurnAttack() {

@@ -1,15 +1,16 @@
 #pragma once
 // The ice-flame boss: it turns between its flame face and its ice face. While it waits, a timer
 // runs (Param1..Param2 thousandths, else 10 s); then it signals for 1 s, invincible for 3 s from
-// the signal, hops (gravity on with a small rise until its vertical speed is spent), turns to the
-// other face and, after 1 s, drops back and waits on the new face. Damage or turn attacks pause
+// the signal, hops (a small rise, peaking at once), turns to the other face and, after 1 s, drops
+// back and waits on the new face. Damage or turn attacks pause
 // the cycle. Every motion it plays comes from the name set of its current face.
 //
-// The face times come from the enemy's shared seed (the n-th cycle its n-th draw), and the cycle
-// runs in frames of ball play while the boss stands (a hit does not hold it), which every client
-// plays alike, so every client turns on the same frame; the turn player's copy decides the
-// invincibility. Its face and cycle are
-// not saved: a resumed boss starts on its flame face with a fresh cycle.
+// The cycle runs only while the boss waits (a hit or a turn attack holds it) and the ball is in
+// play. Each client plays the ball on its own frames between the turn player's events, so only
+// the turn player's copy counts the cycle's time and takes its steps; each step reaches every
+// client as a room event, with where the boss stood. The face times come from the enemy's shared
+// seed (the n-th cycle its n-th draw); the turn player's copy decides the invincibility. Its face
+// and cycle are not saved: a resumed boss starts on its flame face with a fresh cycle.
 #include <array>
 #include <optional>
 
@@ -47,6 +48,7 @@ public:
     int32_t GetSkillAnimeNameHash(int32_t) const { return Face(activeFaceType).skill; }
     int32_t GetSignalAnimeNameHash(int32_t) const { return Face(activeFaceType).signal; }
     void InitTurnAttack() override;
+    bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
     void SetInterruptedData() override;
     std::string DigestState() const override;
 
@@ -54,8 +56,8 @@ protected:
     const Clips& clips() const override { return Face(activeFaceType).base; }
     void InitWait() override;
     void LateUpdateObject(float deltaTime) override;
-    // One step of the face cycle.
-    void StepFaceCycle(float deltaTime);
+    // The cycle's clock on the copy that decides it: the step due, once its time has run.
+    std::optional<ExecType> DueStep(float deltaTime);
 };
 
 }  // namespace Ovani::Battle

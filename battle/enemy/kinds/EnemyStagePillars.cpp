@@ -37,12 +37,20 @@ void EnemyCrumblingPillarBase::InitDeadTimer() {
 void EnemyCrumblingPillarBase::UpdateDeadTimer(float deltaTime) {
     if (!IsBallPlayFrame() || IsLifeZero()) return;
     lifeTimer -= deltaTime;
-    if (lifeTimer > 0.0f) return;
+    if (lifeTimer <= 0.0f && IsStepDecidingFrame()) DecideStep(kCrumbleStep);
+}
+
+bool EnemyCrumblingPillarBase::ApplyStep(int32_t step, const Engine::Vector3&) {
+    if (step != kCrumbleStep) return false;
+    // A pillar its ball already broke on this client takes no second death.
+    if (IsLifeZero()) return true;
+    lifeTimer = 0.0f;
     // It crumbles with the life it had left: the death takes a life already spent.
     const int32_t rest = life;
     life = 0;
     SettingObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero), true);
     Dead(rest, deadAddForce);
+    return true;
 }
 
 // Counted in the late pass, once the ball has spent its life for the frame, while it waits or moves.
@@ -51,9 +59,9 @@ void EnemyCrumblingPillarBase::LateUpdateObject(float deltaTime) {
     if (IsState(ObjectState::Wait) || IsState(ObjectState::Move)) UpdateDeadTimer(deltaTime);
 }
 
-std::string EnemyCrumblingPillarBase::DigestState() const {
-    return StageKindBase::DigestState() + fmt::format("|pillar{:.3f}", lifeTimer);
-}
+// The count left is each copy's own (the ball plays on each client's frames); what the room shares
+// of it is the crumble, which shows in the pillar's life and state.
+std::string EnemyCrumblingPillarBase::DigestState() const { return StageKindBase::DigestState(); }
 
 Engine::SceneObject* EnemySandPillarController::BuildTemplate(Engine::Scene& scene) {
     return Build<EnemySandPillarController>(scene, "EnemySandPillar", "anm_enm001001802_", {"appear", "move", "wait", "dead"});

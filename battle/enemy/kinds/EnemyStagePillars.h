@@ -3,8 +3,10 @@
 // their own after a lifetime of ball play, the ice and flame pillars beside the ice-flame boss, and
 // the sand and magma walls. Each is the stage kind with its own names.
 //
-// A pillar's lifetime comes from the enemy's shared seed, so every client of a room sees it crumble
-// on the same frame of play. It is not saved: a resumed pillar draws again when it next appears.
+// A pillar's lifetime comes from the enemy's shared seed; every copy counts it down in frames of
+// ball play, and the turn player's copy, whose count alone is the room's, crumbles it for every
+// client through the room's event. It is not saved: a resumed pillar draws again when it next
+// appears.
 #include "battle/enemy/kinds/StageKindBase.h"
 
 namespace Ovani::Battle {
@@ -17,6 +19,9 @@ public:
     void InitDeadTimer();
     void UpdateDeadTimer(float deltaTime);
     std::string DigestState() const override;
+    // Its one step: it crumbles.
+    static constexpr int32_t kCrumbleStep = 1;
+    bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
 
 protected:
     bool SetUpFromRows() override;

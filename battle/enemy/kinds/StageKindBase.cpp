@@ -13,6 +13,7 @@
 #include "engine/math/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -133,6 +134,17 @@ bool StageKindBase::IsBallPlayFrame() {
     BallManager* balls = BallManager::Instance();
     const BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
     return ball && ball->IsLifeDuringConsumption();
+}
+
+bool StageKindBase::IsStepDecidingFrame() const {
+    if (!sceneObject() || !AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) return false;
+    BallManager* balls = BallManager::Instance();
+    const BallBaseController* ball = balls ? balls->CurrentBallController() : nullptr;
+    return ball && ball->IsLifeDuringConsumption() && !ball->IsFinish();
+}
+
+void StageKindBase::DecideStep(int32_t step) {
+    if (sceneObject()) AppNetworkManager::Of(sceneObject()->world()).StageKindStep(*this, step);
 }
 
 int32_t StageKindBase::Param1() const { return Parameter ? Parameter->Param1 : 0; }

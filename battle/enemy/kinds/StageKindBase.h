@@ -22,7 +22,9 @@ class SceneObject;
 
 namespace Ovani::Battle {
 
-class StageKindBase : public EnemyBaseController, public Network::Ports::IDamageHoldingEnemy {
+class StageKindBase : public EnemyBaseController,
+                      public Network::Ports::IDamageHoldingEnemy,
+                      public Network::Ports::IStageKindSteps {
 public:
     // The hashes of one name set (0 for a name the kind does not have).
     struct Clips {
@@ -50,9 +52,20 @@ public:
     // Seconds drawn from [minMs, maxMs) thousandths with the enemy's shared seed (its `draw`-th
     // draw), so every client draws the same; `fallback` unless 1 <= min < max.
     float SharedSeconds(int32_t minMs, int32_t maxMs, int32_t draw, float fallback) const;
-    // The current ball spent life this frame (a frame of ball play, alike on every client). Asked
-    // in the late pass: the ball spends it in its own update, which may come after the enemy's.
+    // The current ball spent life this frame. Asked in the late pass: the ball spends it in its
+    // own update, which may come after the enemy's. These frames are not alike from client to
+    // client: the others start and end the ball's play, and take its hit stops and slows, as the
+    // turn player's events reach them, so a count of them is only the turn player's to act on.
     static bool IsBallPlayFrame();
+    // A frame of ball play on the copy that takes the kind's timed steps: the turn player's (the
+    // only one in a battle alone), before its ball has ended, so that every step it takes reaches
+    // the others before the end of the play does.
+    bool IsStepDecidingFrame() const;
+    // The turn player's copy takes `step`: every client applies it through ApplyStep as the
+    // room's event reaches it (this one at once).
+    void DecideStep(int32_t step);
+    // The kind's own steps; none by default.
+    bool ApplyStep(int32_t, const Engine::Vector3&) override { return false; }
     // The parameter row's Param1 and Param2 (0 without a row).
     int32_t Param1() const;
     int32_t Param2() const;

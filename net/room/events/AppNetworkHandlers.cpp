@@ -30,6 +30,7 @@
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/CharacterPorts.h"
 #include "net/ports/DevToolPorts.h"
+#include "net/ports/EnemyKindPorts.h"
 #include "net/ports/EnemyPorts.h"
 #include "net/ports/FieldObjectPorts.h"
 #include "net/ports/SkillPorts.h"
@@ -316,6 +317,10 @@ std::string RangeProblem(Code, const CreateParameter& p, const EventContext&) {
 }
 std::string RangeProblem(Code, const CreateChildParameter& p, const EventContext&) {
     return InRange(p.ObjectType, 0, kObjectTypeIdMax) ? std::string() : fmt::format("ObjectType {} is not an object category", p.ObjectType);
+}
+// The stage kinds' steps run from 1 (a pillar's crumble, the boss's wait) to 4 (the boss's turn).
+std::string RangeProblem(Code, const StageKindStepParameter& p, const EventContext&) {
+    return InRange(p.Step, 1, 4) ? std::string() : fmt::format("step {} is no stage kind's step", p.Step);
 }
 
 // Every check of a payload that does not depend on who sent it: numbers, then the range table.
@@ -1005,6 +1010,12 @@ OVANI_HANDLER(EnemyRaijinThunder, EnemyRaijinThunderParam) {
     boss->AddEnemyRaijinThunderParam(p);
 }
 
+OVANI_HANDLER(StageKindStep, StageKindStepParameter) {
+    auto* kind = c.FindAs<Ports::IStageKindSteps>(p.Guid, "stage kind");
+    // A step that does not follow the kind's own is refused: every client holds the same step.
+    if (kind && !kind->ApplyStep(p.Step, p.Position)) c.Drop(fmt::format("{} does not take step {}", p.Guid.ToString(), p.Step));
+}
+
 OVANI_HANDLER(EnemyXmasTreeGauge, EnemyXmasTreeGaugeParam) {
     if (auto* tree = c.FindAs<Ports::IEnemyXmasTree>(p.guid, "tree enemy")) tree->SetGaugeValue(p.gaugeValue);
 }
@@ -1266,6 +1277,7 @@ const Row kCatalogue[] = {
     OVANI_ROW(EnemyGhostHitLight), OVANI_ROW(EnemyGolemRotationParam), OVANI_ROW(EnemyRaijinThunder), OVANI_ROW(EnemyXmasTreeGauge),
     OVANI_ROW(FloorCountdown), OVANI_ROW(RandaDamage), OVANI_ROW(BallClearTransfixCounter), OVANI_ROW(PlayerMovePosition),
     OVANI_ROW(BallSpecialMoveEnd),
+    OVANI_ROW(StageKindStep),
 };
 #undef OVANI_ROW
 static_assert(std::size(kCatalogue) == 85, "codes 3 and 1000 to 1083");

@@ -460,6 +460,15 @@ void AppNetworkEventSenders::PlayerMovePosition(const Object& player, const Engi
     Send(Code::PlayerMovePosition, p, Receivers::AllUsers);
 }
 
+void AppNetworkEventSenders::StageKindStep(const Object& enemy, int32_t step) {
+    if (!VerifyMyTurn("StageKindStep")) return;
+    StageKindStepParameter p;
+    p.Guid = enemy.guid();
+    p.Step = step;
+    p.Position = enemy.position();
+    Send(Code::StageKindStep, p, Receivers::AllUsers);
+}
+
 void AppNetworkEventSenders::DecTransfixCounter(const Ball& ball) {
     TurnSend("DecTransfixCounter", Code::BallDecTransfixCounter, ball.guid(), Receivers::AllUsers);
 }

@@ -111,6 +111,8 @@ public:
     // Where the turn player's character stands (to all users: the sender takes the rounded
     // position too, so every client holds the same bits).
     void PlayerMovePosition(const Object& player, const Engine::Vector3& position);
+    // The stage kind's next timed step, with where it stands, to every client and this one.
+    void StageKindStep(const Object& enemy, int32_t step);
     void InitShotAll();
     void DecTransfixCounter(const Ball& ball);
     void ClearTransfixCounter(const Ball& ball);

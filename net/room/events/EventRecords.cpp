@@ -24,7 +24,7 @@ void RegisterBattleEventFormatters() {
             SealedSkillItemPair, SealedSkillItemParameter, SendStampParameter, SetMoveParameter, ShotSimulatedParameter,
             SpecialShotPerformanceParameter, SyncEnemyPositionGroupParameter, TeamSkillJudgeParameter,
             TeamSkillPerformanceParameter, TouchInfomationParameter, WaitWaveResultParameter, WaveTimeParameter,
-            WaveTurnParameter, ActuateSkillParam>();
+            WaveTurnParameter, ActuateSkillParam, StageKindStepParameter>();
         GeneratedResolver::RegisterMapList<std::vector<EnemyDamageParameter>, std::vector<SealedSkillItemPair>,
                                            std::vector<EnemyTurnAttackWork>>();
     });
@@ -62,6 +62,7 @@ OVANI_MAP_RECORD_DEFINE(Ovani::EnemyUndergroundBossSinkParam)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyGolemRotationParameter)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyRaijinThunderParam)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyXmasTreeGaugeParam)
+OVANI_MAP_RECORD_DEFINE(Ovani::StageKindStepParameter)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyTurnAttackWork)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyAttackDeckHpParam)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyBigBumpoAttackParam)

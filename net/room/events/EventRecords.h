@@ -179,6 +179,11 @@ struct EnemyRaijinThunderParam {
                      (float, _followerElectricChargeTimer), (int32_t, _raijinThunderState))
 };
 
+// A stage kind's next timed step as the turn player's copy takes it, with where that copy stands.
+struct StageKindStepParameter {
+    OVANI_MAP_RECORD(StageKindStepParameter, (Engine::Guid, Guid), (int32_t, Step), (HalfVector3, Position))
+};
+
 struct EnemyXmasTreeGaugeParam {
     OVANI_MAP_RECORD(EnemyXmasTreeGaugeParam, (Engine::Guid, guid), (int32_t, gaugeValue))
 };

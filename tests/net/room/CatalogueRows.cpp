@@ -290,6 +290,8 @@ std::vector<Row> MakeRows() {
          [](R r, F f) { r.ClearTransfixCounter(Object<FakeBall>(f, kBall)); }, {"Ball.ClearTransfixCounterSub()"}},
         {"BallSpecialMoveEnd", C::BallSpecialMoveEnd, To::All, [](R r, F f) { r.SpecialMoveEnd(Object<FakeBall>(f, kBall)); },
          {"GameManager.RecvSpecialMoveEnd()", "Ball.EndSpecialMoveSub()"}},
+        {"StageKindStep", C::StageKindStep, To::All, [](R r, F f) { r.StageKindStep(Object<FakeEnemy>(f, kEnemy), 3); },
+         {"Enemy.ApplyStep(3,(0,0,0))"}},
     };
 }
 

@@ -158,6 +158,9 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
     tree.guid = kEnemy;
     Ovani::DispGuardUIParameter guard;
     guard.guid = kUnknown;
+    Ovani::StageKindStepParameter step;
+    step.Guid = kBall;  // a ball takes no stage kind's step
+    step.Step = 1;
     Ovani::PlayerStateChangeParameter playerState;
     playerState.Guid = kEnemy;
     playerState.State = 1;
@@ -179,6 +182,7 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
         {C::BallSpecialMoveEnd, Pack(kEnemy)},
         {C::MissJudgeDamage, Pack(kUnknown)},
         {C::StashObstacle, Pack(kBall)},
+        {C::StageKindStep, Pack(step)},
     };
 
     Ovani::SSInfoParameter card;
@@ -228,6 +232,9 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
     Ovani::AddCardChargeValueParameter drain;
     drain.AttributeId = 1;
     drain.AddValue = -4000;  // an addition that would empty the gauge
+    Ovani::StageKindStepParameter badStep;
+    badStep.Guid = kEnemy;
+    badStep.Step = 9;
     Ovani::AddCardChargeValueParameter charge;
     charge.AttributeId = 42;
     charge.AddValue = 100;
@@ -253,6 +260,7 @@ TEST_F(HostilePeer, AsTurnPlayerItsFramesNamingWhatDoesNotExistOrFitAreDropped) 
         {C::EnemyTurnAction, Pack(turnAction)},
         {C::EnemyDamageRenda, Pack(renda)},
         {C::RecoverDeckHp, Pack(INT_MAX)},
+        {C::StageKindStep, Pack(badStep)},
     };
 
     Ovani::CreateParameter player;
