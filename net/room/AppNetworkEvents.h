@@ -58,13 +58,13 @@ enum class AppNetworkEventCode : uint16_t {
     BallSpecialMoveEnd,  // 1083
     // A stage kind's timed step (a boss's face turn, a pillar's crumble), decided by the turn
     // player's copy, which alone counts its time to the room's order of events.
-    StageKindStep,  // 1083
+    StageKindStep,  // 1084
 };
 static_assert(static_cast<int>(AppNetworkEventCode::RandaDamage) == 1080);
 static_assert(static_cast<int>(AppNetworkEventCode::BallClearTransfixCounter) == 1081);
 static_assert(static_cast<int>(AppNetworkEventCode::PlayerMovePosition) == 1082);
 static_assert(static_cast<int>(AppNetworkEventCode::BallSpecialMoveEnd) == 1083);
-static_assert(static_cast<int>(AppNetworkEventCode::StageKindStep) == 1083);
+static_assert(static_cast<int>(AppNetworkEventCode::StageKindStep) == 1084);
 
 // The code's enum name, or its number when it has none.
 std::string EventCodeName(AppNetworkEventCode code);

@@ -50,9 +50,8 @@ std::string EventCodeName(AppNetworkEventCode code) {
         "OnBeginBossApper", "DecrementDeckHp", "RecoverDeckHp", "ExitItemNextPosition", "DispGuardUI", "SealedSkillItem",
         "SyncEnemyPositionGroup", "SetEnemyActiveSkillTriggerSign", "EnemyGhostHitLight", "EnemyGolemRotationParam",
         "EnemyRaijinThunder", "EnemyXmasTreeGauge", "FloorCountdown", "RandaDamage", "BallClearTransfixCounter",
-        "PlayerMovePosition", "BallSpecialMoveEnd"};
-        "PlayerMovePosition", "StageKindStep"};
-    static_assert(std::size(kGameEvents) == 84);
+        "PlayerMovePosition", "BallSpecialMoveEnd", "StageKindStep"};
+    static_assert(std::size(kGameEvents) == 85);
     const int n = static_cast<int>(code);
     switch (n) {
         case 0: return "Invalid";
@@ -61,7 +60,7 @@ std::string EventCodeName(AppNetworkEventCode code) {
         case 3: return "DebugCompare";
         default: break;
     }
-    if (n >= 1000 && n <= 1083) return kGameEvents[n - 1000];
+    if (n >= 1000 && n <= 1084) return kGameEvents[n - 1000];
     return std::to_string(n);
 }
 

@@ -1280,7 +1280,7 @@ const Row kCatalogue[] = {
     OVANI_ROW(StageKindStep),
 };
 #undef OVANI_ROW
-static_assert(std::size(kCatalogue) == 85, "codes 3 and 1000 to 1083");
+static_assert(std::size(kCatalogue) == 86, "codes 3 and 1000 to 1084");
 
 }  // namespace
 
