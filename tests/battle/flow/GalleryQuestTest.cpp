@@ -113,7 +113,8 @@ TEST(GalleryQuest, ASpecialBallGalleryCardKeepsItsMovesCriticalRate) {
     const auto& quest = *battle.standIns->quest;
     ASSERT_EQ(quest.cards[0].cardId, 115001u);
     EXPECT_FLOAT_EQ(quest.SpecialMoveCriticalRateOfCard(0), 0.1f);
-    const auto move = quest.SpecialMoveEffectOf(quest.cards[0].specialMove);
+    ASSERT_TRUE(quest.cards[0].specialMove.has_value());
+    const auto move = quest.SpecialMoveEffectOf(*quest.cards[0].specialMove);
     ASSERT_TRUE(move.has_value());
     EXPECT_EQ(move->criticalRate, 100);
 }
