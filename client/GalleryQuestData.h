@@ -88,6 +88,7 @@ inline void UseGallerySpecialMove(Ovani::Battle::QuestDataStandIn::Card& slot, c
     slot.specialMoveParams = {effect.Param1, effect.Param2, effect.Param3, effect.Param4, effect.Param5, effect.Param6, effect.Param7};
     slot.specialMoveResourceId = effect.ResourceId;
     slot.specialMoveSizeX = effect.SizeX;
+    slot.specialMoveCriticalRate = card.SpecialMoveCriticalRate();
 }
 
 // The quest's deck, if it has one (tests/fixtures/api/gallery_quests.json), dealt over the quest

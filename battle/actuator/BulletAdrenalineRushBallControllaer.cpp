@@ -1,14 +1,14 @@
 #include "battle/actuator/BulletAdrenalineRushBallControllaer.h"
 
 #include "battle/actuator/BulletKindSupport.h"
-#include "battle/actuator/BulletSpecialBallParts.h"
+#include "battle/actuator/SpecialBallBulletParts.h"
 #include "battle/actuator/LaserVisuals.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/TimeUtility.h"
 
 namespace Ovani {
 
-namespace Parts = SpecialBallParts;
+namespace Parts = SpecialBallBulletParts;
 
 Engine::SceneObject* BulletAdrenalineRushBallControllaer::BuildTemplate(Engine::Scene& scene) {
     return LaserVisuals::WithKind<BulletAdrenalineRushBallControllaer>(
@@ -17,15 +17,15 @@ Engine::SceneObject* BulletAdrenalineRushBallControllaer::BuildTemplate(Engine::
 
 void BulletAdrenalineRushBallControllaer::InitResource() {
     BulletExplosionBaseController::InitResource();
-    ResourceID = Parts::MoveResourceID(*this);
+    ResourceID = Parts::MoveResourceId(*this);
 }
 
 void BulletAdrenalineRushBallControllaer::InitAppear() {
     // Silent, set before the delayed explosion can start.
     explosionSE = static_cast<SoundID>(0);
     BulletExplosionBaseController::InitAppear();
-    Parts::UseSpecialShotValues(*this, static_cast<float>(Parts::MoveParam(*this, 2)) / 1000.0f,
-                                static_cast<float>(Parts::MoveParam(*this, 3)) / 1000.0f);
+    Parts::UseSpecialShotValues(*this, Parts::MoveThousandths(*this, 2),
+                                Parts::MoveThousandths(*this, 3));
     Parts::PullBallToBullet(*this, Parts::CurrentBallOf(kBall));
 }
 

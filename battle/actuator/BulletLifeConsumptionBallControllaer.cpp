@@ -5,7 +5,7 @@
 
 #include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletResourceBaseController.h"
-#include "battle/actuator/BulletSpecialBallParts.h"
+#include "battle/actuator/SpecialBallBulletParts.h"
 #include "battle/actuator/LaserVisuals.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/TimeUtility.h"
@@ -22,7 +22,7 @@
 namespace Ovani {
 
 using Engine::Vector3;
-namespace Parts = SpecialBallParts;
+namespace Parts = SpecialBallBulletParts;
 
 DrainSoulController::DrainSoulController(BulletLifeConsumptionBallControllaer& bullet, Engine::Transform& origin)
     : lifeConsumptionBullet(&bullet) {
@@ -74,14 +74,14 @@ BallBaseController* BulletLifeConsumptionBallControllaer::LifeConsumptionBall() 
 
 void BulletLifeConsumptionBallControllaer::InitResource() {
     BulletExplosionBaseController::InitResource();
-    ResourceID = Parts::MoveResourceID(*this);
+    ResourceID = Parts::MoveResourceId(*this);
 }
 
 void BulletLifeConsumptionBallControllaer::InitAppear() {
     BulletExplosionBaseController::InitAppear();
     explosionSE = static_cast<SoundID>(0);
-    Parts::UseSpecialShotValues(*this, static_cast<float>(Parts::MoveParam(*this, 2)) / 1000.0f,
-                                static_cast<float>(Parts::MoveParam(*this, 3)) / 1000.0f);
+    Parts::UseSpecialShotValues(*this, Parts::MoveThousandths(*this, 2),
+                                Parts::MoveThousandths(*this, 3));
     Parts::PullBallToBullet(*this, LifeConsumptionBall());
 }
 

@@ -105,7 +105,7 @@ void BulletOptionParentController::UpdateAttack(float deltaTime) {
 void BulletOptionParentController::Volley() {
     if (volleyPending_) return;
     volleyPending_ = true;
-    const float interval = static_cast<float>(SpecialBallBulletParts::MoveParam(*this, 2)) / 1000.0f;
+    const float interval = SpecialBallBulletParts::MoveThousandths(*this, 2);
     BulletCreateTimer = TimeUtility::SetTimer(
         interval, nullptr, nullptr, [this] { Fire(); }, [this](const TimeUtility::Routine& routine) { AddTimer(routine); }, true);
 }

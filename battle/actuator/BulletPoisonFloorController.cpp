@@ -1,7 +1,7 @@
 #include "battle/actuator/BulletPoisonFloorController.h"
 
 #include "battle/actuator/BulletKindSupport.h"
-#include "battle/actuator/SpecialBallShots.h"
+#include "battle/actuator/SpecialBallBulletParts.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -17,39 +17,36 @@ constexpr SoundID kAcidFloor = static_cast<SoundID>(30018);  // se_sp_root_acidf
 
 Engine::SceneObject* BulletPoisonFloorController::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletPoisonFloor", true, 0.5f);
-    for (Engine::Collider* c : o->GetComponents<Engine::Collider>()) c->contactGroup = SpecialBallShots::kContactGroup;
+    for (Engine::Collider* c : o->GetComponents<Engine::Collider>()) c->contactGroup = SpecialBallBulletParts::kContactGroup;
     return LaserVisuals::WithKind<BulletPoisonFloorController>(o);
 }
 
 void BulletPoisonFloorController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = SpecialBallShots::ResourceID(*this);
+    ResourceID = SpecialBallBulletParts::MoveResourceId(*this);
 }
 
 void BulletPoisonFloorController::InitAppear() {
     BulletBaseController::InitAppear();
-    SetFadeFlag(false);
-    IsUseSpecialShotParam = true;
+    SpecialBallBulletParts::AppearAsMove(*this);
     isMultistageHitMotion = false;
     initialPosition = position();
     placed_ = true;
-    attackPower = SpecialBallShots::Power(*this);
-    SpecialShotCriticalRate = SpecialBallShots::CriticalRate(*this);
-    multistageHitInterval = static_cast<float>(SpecialBallShots::Param(*this, 2)) * 0.001f;
-    transform()->set_localScale(Vector3::one() * SpecialBallShots::Size(*this));
+    attackPower = SpecialBallBulletParts::MovePower(*this);
+    multistageHitInterval = SpecialBallBulletParts::MoveThousandths(*this, 2);
     Attack();
 }
 
 void BulletPoisonFloorController::InitAttack() {
     BulletBaseController::InitAttack();
     TimeUtility::SetTimer(
-        static_cast<float>(SpecialBallShots::Param(*this, 1)) * 0.001f,
+        SpecialBallBulletParts::MoveThousandths(*this, 1),
         [this] {
             // The floor's visual stands for the whole lifetime and shrinks with the floor.
             floorResource = LaserVisuals::Take(*this, 0, std::nullopt);
             PlayOneShotPan(kAcidFloor, 1.0f);
         },
-        nullptr, [this] { DisAppear(); }, SpecialBallShots::Keep(*this), true);
+        nullptr, [this] { DisAppear(); }, SpecialBallBulletParts::Keep(*this), true);
 }
 
 void BulletPoisonFloorController::UpdateAttack(float deltaTime) {
@@ -71,7 +68,7 @@ void BulletPoisonFloorController::DisAppear() {
     disappearTimer_ = TimeUtility::SetTimer(
         disappearDuration, nullptr,
         [this, floorSize](float t) { transform()->set_localScale(Vector3::one() * (floorSize * (1.0f - t))); },
-        [this] { BulletBaseController::DisAppear(); }, SpecialBallShots::Keep(*this), true);
+        [this] { BulletBaseController::DisAppear(); }, SpecialBallBulletParts::Keep(*this), true);
 }
 
 void BulletPoisonFloorController::Release() {

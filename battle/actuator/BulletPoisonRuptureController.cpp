@@ -2,7 +2,7 @@
 
 #include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletManager.h"
-#include "battle/actuator/BulletSpecialBallParts.h"
+#include "battle/actuator/SpecialBallBulletParts.h"
 #include "battle/actuator/LaserVisuals.h"
 #include "battle/actuator/SkillIds.h"
 #include "engine/core/World.h"
@@ -17,14 +17,14 @@ Engine::SceneObject* BulletPoisonRuptureController::BuildTemplate(Engine::Scene&
 
 void BulletPoisonRuptureController::InitResource() {
     BulletExplosionBaseController::InitResource();
-    ResourceID = SpecialBallParts::MoveResourceID(*this);
+    ResourceID = SpecialBallBulletParts::MoveResourceId(*this);
 }
 
 void BulletPoisonRuptureController::InitAppear() {
     BulletExplosionBaseController::InitAppear();
     explosionSE = kBurstSE;
-    SpecialBallParts::UseSpecialShotValues(*this, static_cast<float>(SpecialBallParts::MoveParam(*this, 5)) / 1000.0f,
-                                           static_cast<float>(SpecialBallParts::MoveParam(*this, 3)) / 1000.0f);
+    SpecialBallBulletParts::UseSpecialShotValues(*this, SpecialBallBulletParts::MoveThousandths(*this, 5),
+                                           SpecialBallBulletParts::MoveThousandths(*this, 3));
 }
 
 void BulletPoisonRuptureController::InitAttack() {

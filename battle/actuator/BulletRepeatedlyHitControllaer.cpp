@@ -1,7 +1,7 @@
 #include "battle/actuator/BulletRepeatedlyHitControllaer.h"
 
 #include "battle/actuator/BulletKindSupport.h"
-#include "battle/actuator/BulletSpecialBallParts.h"
+#include "battle/actuator/SpecialBallBulletParts.h"
 #include "battle/actuator/LaserVisuals.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/BallBaseController.h"
@@ -10,7 +10,7 @@
 
 namespace Ovani {
 
-namespace Parts = SpecialBallParts;
+namespace Parts = SpecialBallBulletParts;
 
 Engine::SceneObject* BulletRepeatedlyHitControllaer::BuildTemplate(Engine::Scene& scene) {
     return LaserVisuals::WithKind<BulletRepeatedlyHitControllaer>(
@@ -19,7 +19,7 @@ Engine::SceneObject* BulletRepeatedlyHitControllaer::BuildTemplate(Engine::Scene
 
 void BulletRepeatedlyHitControllaer::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = Parts::MoveResourceID(*this);
+    ResourceID = Parts::MoveResourceId(*this);
 }
 
 void BulletRepeatedlyHitControllaer::InitAppear() {

@@ -2,7 +2,7 @@
 
 #include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletResourceBaseController.h"
-#include "battle/actuator/SpecialBallShots.h"
+#include "battle/actuator/SpecialBallBulletParts.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -20,13 +20,13 @@ constexpr SoundID kHit = static_cast<SoundID>(40023);   // se_sp_swingpower_hit
 Engine::SceneObject* BulletSwingPowerController::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletSwingPower", true, 1.0f);
     o->AddComponent<Engine::BoxCollider>()->size = Vector3(1.0f, 1.0f, 0.5f);
-    for (Engine::Collider* c : o->GetComponents<Engine::Collider>()) c->contactGroup = SpecialBallShots::kContactGroup;
+    for (Engine::Collider* c : o->GetComponents<Engine::Collider>()) c->contactGroup = SpecialBallBulletParts::kContactGroup;
     return LaserVisuals::WithKind<BulletSwingPowerController>(o);
 }
 
 void BulletSwingPowerController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = SpecialBallShots::ResourceID(*this);
+    ResourceID = SpecialBallBulletParts::MoveResourceId(*this);
 }
 
 void BulletSwingPowerController::UseExplosionCollider(bool explosion) {
@@ -36,15 +36,12 @@ void BulletSwingPowerController::UseExplosionCollider(bool explosion) {
 
 void BulletSwingPowerController::InitAppear() {
     BulletBaseController::InitAppear();
-    SetFadeFlag(false);
-    IsUseSpecialShotParam = true;
+    SpecialBallBulletParts::AppearAsMove(*this);
     UseExplosionCollider(false);
     blasting_ = false;
     DisappearTimer = nullptr;
     const int32_t attack = BulletParameter ? BulletParameter->AttackPower : 0;
-    attackPower = SpecialBallShots::Scaled(attack, SpecialBallShots::Power(*this));
-    SpecialShotCriticalRate = SpecialBallShots::CriticalRate(*this);
-    transform()->set_localScale(Vector3::one() * SpecialBallShots::Size(*this));
+    attackPower = SpecialBallBulletParts::Scaled(attack, SpecialBallBulletParts::MovePower(*this));
     Attack();
 }
 
@@ -64,7 +61,7 @@ void BulletSwingPowerController::UpdateAttack(float deltaTime) {
         return;
     }
     if (DisappearTimer) return;
-    const float v = static_cast<float>(SpecialBallShots::Param(*this, 2)) * 0.001f;
+    const float v = SpecialBallBulletParts::MoveThousandths(*this, 2);
     transform()->set_position(position() + Vector3(0.0f, 0.0f, v * deltaTime));
 }
 
@@ -94,10 +91,10 @@ void BulletSwingPowerController::DisAppear() {
             blasting_ = true;
             UseExplosionCollider(true);
             const int32_t attack = BulletParameter ? BulletParameter->AttackPower : 0;
-            attackPower = SpecialBallShots::Scaled(attack, SpecialBallShots::Param(*this, 3));
-            SpecialShotCriticalRate = static_cast<float>(SpecialBallShots::Param(*this, 4)) * 0.001f;
+            attackPower = SpecialBallBulletParts::Scaled(attack, SpecialBallBulletParts::MoveParam(*this, 3));
+            SpecialShotCriticalRate = SpecialBallBulletParts::MoveThousandths(*this, 4);
         },
-        [this] { BulletBaseController::DisAppear(); }, SpecialBallShots::Keep(*this), true);
+        [this] { BulletBaseController::DisAppear(); }, SpecialBallBulletParts::Keep(*this), true);
 }
 
 void BulletSwingPowerController::Release() {

@@ -3,7 +3,7 @@
 #include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/actuator/BulletStraightFlight.h"
-#include "battle/actuator/SpecialBallShots.h"
+#include "battle/actuator/SpecialBallBulletParts.h"
 #include "battle/field/BattleSound.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
@@ -23,13 +23,13 @@ constexpr float kReach = 100.0f;
 
 Engine::SceneObject* BulletWallHitSpreadBulletController::BuildTemplate(Engine::Scene& scene) {
     Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletWallHitSpreadBullet", true, 0.3f);
-    for (Engine::Collider* c : o->GetComponents<Engine::Collider>()) c->contactGroup = SpecialBallShots::kContactGroup;
+    for (Engine::Collider* c : o->GetComponents<Engine::Collider>()) c->contactGroup = SpecialBallBulletParts::kContactGroup;
     return LaserVisuals::WithKind<BulletWallHitSpreadBulletController>(o);
 }
 
 void BulletWallHitSpreadBulletController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = SpecialBallShots::ResourceID(*this);
+    ResourceID = SpecialBallBulletParts::MoveResourceId(*this);
 }
 
 void BulletWallHitSpreadBulletController::InitAppear() {
@@ -37,7 +37,7 @@ void BulletWallHitSpreadBulletController::InitAppear() {
     SetFadeFlag(false);
     IsUseSpecialShotParam = true;
     LandingTimer = nullptr;
-    SpecialShotCriticalRate = SpecialBallShots::CriticalRate(*this);
+    SpecialShotCriticalRate = SpecialBallBulletParts::MoveCriticalRate(*this);
     Attack();
 }
 
@@ -57,7 +57,7 @@ void BulletWallHitSpreadBulletController::UpdateAttack(float deltaTime) {
     BulletBaseController::UpdateAttack(deltaTime);
     if (LandingTimer) return;
     if (BulletKindSupport::InPlay(*this)) {
-        const float v = static_cast<float>(SpecialBallShots::Param(*this, 4)) * 0.001f;
+        const float v = SpecialBallBulletParts::MoveThousandths(*this, 4);
         transform()->set_position(position() + forward() * (v * deltaTime));
         return;
     }
@@ -95,7 +95,7 @@ void BulletWallHitSpreadBulletController::LandingBullet() {
             landingResource = InstantiateResource(ResourceID, 2, true, rootTransform.get(), at);
             LaserVisuals::GiveBack(*this, bodyResource);
         },
-        nullptr, [this] { DisAppear(); }, SpecialBallShots::Keep(*this), true);
+        nullptr, [this] { DisAppear(); }, SpecialBallBulletParts::Keep(*this), true);
 }
 
 void BulletWallHitSpreadBulletController::Release() {

@@ -1,46 +1,84 @@
 #include "battle/actuator/SpecialBallBulletParts.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/actuator/BulletKindSupport.h"
 #include "battle/field/BallBaseController.h"
-#include "data/master/MasterDataManager.h"
-#include "data/master/SkillRecords.h"
+#include "battle/field/BallManager.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/ports/BattlePorts.h"
 #include "net/ports/CharacterPorts.h"
 
 namespace Ovani::SpecialBallBulletParts {
 
 namespace {
-// The move's critical rate in thousandths, which only the master record holds.
-int32_t MoveCriticalRate(const BulletBaseController& bullet) {
-    const Master::MasterDataManager* master = Master::MasterDataManager::Instance();
-    const auto& table = master ? master->tables().special_move_effects : nullptr;
-    if (!table || bullet.EntryBallSkillID() == 0) return 0;
-    const auto found = table->find(bullet.EntryBallSkillID());
-    return found != table->end() && found->second ? static_cast<int32_t>((*found->second).CriticalRate) : 0;
-}
+float Thousandths(int32_t value) { return static_cast<float>(value) / 1000.0f; }
 }  // namespace
 
 uint32_t MoveResourceId(const BulletBaseController& bullet) {
-    const auto& effect = bullet.SpecialMoveEffect();
-    return effect && effect->resourceId > 0 ? static_cast<uint32_t>(effect->resourceId) : 0u;
+    const auto& move = bullet.SpecialMoveEffect();
+    return move ? static_cast<uint32_t>(std::max(move->resourceId, 0)) : 0u;
+}
+
+int32_t MovePower(const BulletBaseController& bullet) {
+    const auto& move = bullet.SpecialMoveEffect();
+    return move ? move->power : 0;
 }
 
 int32_t MoveParam(const BulletBaseController& bullet, int n) {
-    const auto& effect = bullet.SpecialMoveEffect();
-    if (!effect || n < 1 || n > static_cast<int>(effect->param.size())) return 0;
-    return effect->param[static_cast<size_t>(n - 1)];
+    const auto& move = bullet.SpecialMoveEffect();
+    if (!move || n < 1 || n > static_cast<int>(move->param.size())) return 0;
+    return move->param[static_cast<size_t>(n - 1)];
+}
+
+float MoveThousandths(const BulletBaseController& bullet, int n) { return Thousandths(MoveParam(bullet, n)); }
+
+float MoveScale(const BulletBaseController& bullet) {
+    const auto& move = bullet.SpecialMoveEffect();
+    return move ? Thousandths(move->sizeX) : 0.0f;
+}
+
+float MoveCriticalRate(const BulletBaseController& bullet) {
+    const auto& move = bullet.SpecialMoveEffect();
+    return move ? Thousandths(move->criticalRate) : 0.0f;
+}
+
+void UseSpecialShotValues(BulletBaseController& bullet, float criticalRate, float scale) {
+    bullet.IsUseSpecialShotParam = true;
+    bullet.SpecialShotCriticalRate = criticalRate;
+    bullet.transform()->set_localScale(Engine::Vector3::one() * scale);
 }
 
 void AppearAsMove(BulletBaseController& bullet) {
     bullet.SetFadeFlag(false);
-    bullet.IsUseSpecialShotParam = true;
-    bullet.SpecialShotCriticalRate = static_cast<float>(MoveCriticalRate(bullet)) / 1000.0f;
-    const auto& effect = bullet.SpecialMoveEffect();
-    const float s = effect ? static_cast<float>(effect->sizeX) / 1000.0f : 1.0f;
-    bullet.transform()->set_localScale(Engine::Vector3(s, s, s));
+    UseSpecialShotValues(bullet, MoveCriticalRate(bullet), MoveScale(bullet));
+}
+
+int32_t Scaled(int32_t value, int32_t thousandths) {
+    const int64_t v = static_cast<int64_t>(value) * thousandths / 1000;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+BallBaseController* CurrentBallOf(ObjectID ball) {
+    BallManager* balls = BallManager::Instance();
+    BallBaseController* current = balls ? balls->CurrentBallController() : nullptr;
+    return current && current->objectID == ball ? current : nullptr;
+}
+
+void PullBallToBullet(const BulletBaseController& bullet, BallBaseController* ball) {
+    const auto* director = bullet.GameManager();
+    if (!ball || !director || director->IsMyTurn()) return;
+    ball->StartScreenGuard();
+    ball->set_position(bullet.position());
+}
+
+bool CurrentBallGrown() {
+    const BallBaseController* ball = BulletKindSupport::CurrentBall();
+    return ball && ball->parentRoot.get() && ball->parentRoot->transform()->localScale().x > 0.5f;
 }
 
 std::optional<Engine::Vector3> PlayerPosition(Engine::World& world) {
@@ -50,9 +88,8 @@ std::optional<Engine::Vector3> PlayerPosition(Engine::World& world) {
     return player->position();
 }
 
-bool CurrentBallGrown() {
-    const BallBaseController* ball = BulletKindSupport::CurrentBall();
-    return ball && ball->parentRoot.get() && ball->parentRoot->transform()->localScale().x > 0.5f;
+std::function<void(const TimeUtility::Routine&)> Keep(ObjectBaseController& object) {
+    return [&object](const TimeUtility::Routine& routine) { object.AddTimer(routine); };
 }
 
 }  // namespace Ovani::SpecialBallBulletParts

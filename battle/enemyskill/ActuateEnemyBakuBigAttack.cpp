@@ -1,4 +1,4 @@
-#include "battle/enemyskill/ActuateEnemyBakuBigAttack.h"
+#include "battle/enemyskill/ActuateEnemyBeamBigAttacks.h"
 
 #include "battle/enemyskill/EnemySkillActuation.h"
 

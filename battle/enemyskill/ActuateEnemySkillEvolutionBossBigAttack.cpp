@@ -1,4 +1,4 @@
-#include "battle/enemyskill/ActuateEnemySkillEvolutionBossBigAttack.h"
+#include "battle/enemyskill/ActuateEnemyBeamBigAttacks.h"
 
 #include "battle/enemyskill/EnemySkillActuation.h"
 #include "engine/math/Quaternion.h"

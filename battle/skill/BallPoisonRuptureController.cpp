@@ -1,7 +1,7 @@
 #include "battle/skill/BallPoisonRuptureController.h"
 
 #include "battle/actuator/SkillIds.h"
-#include "battle/actuator/SpecialBallShots.h"
+#include "battle/actuator/SpecialBallBulletParts.h"
 
 namespace Ovani {
 
@@ -16,7 +16,7 @@ void BallPoisonRuptureController::StepRupture(float deltaTime) {
     // The time goes on growing behind the line, so the first step past it fires.
     if (position().z < laserWallBorder) return;
     elapsedTime = 0.0f;
-    BulletParameter.AttackPower = SpecialBallShots::Scaled(attackPower, Param(4));
+    BulletParameter.AttackPower = SpecialBallBulletParts::Scaled(attackPower, Param(4));
     FireBullet(PlayerSkillIDs::PoisonRupture, position(), Engine::Vector3());
 }
 

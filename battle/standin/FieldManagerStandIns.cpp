@@ -1,6 +1,7 @@
 #include "battle/standin/FieldManagerStandIns.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -115,7 +116,7 @@ std::optional<Ports::IQuestData::SpecialMoveEffectValues> QuestDataStandIn::Spec
         values.resourceId = c.specialMoveResourceId;
         values.sizeX = c.specialMoveSizeX;
         values.behaviorType = c.specialMoveBallSkill;
-        values.sizeX = c.specialMoveSizeX;
+        values.criticalRate = static_cast<int32_t>(std::lround(c.specialMoveCriticalRate * 1000.0f));
         return values;
     }
     return std::nullopt;

@@ -259,6 +259,8 @@ public:
         int32_t resourceId = 0;
         int32_t sizeX = 0;
         int32_t behaviorType = 0;
+        // The critical rate of the move's strikes, in thousandths as the record holds it.
+        int32_t criticalRate = 0;
     };
     virtual std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t /*ballSkillTableID*/) const {
         return std::nullopt;

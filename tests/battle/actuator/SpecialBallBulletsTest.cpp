@@ -14,6 +14,7 @@
 #include "battle/actuator/BulletBomberBallController.h"
 #include "battle/actuator/BulletLifeConsumptionBallControllaer.h"
 #include "battle/actuator/BulletManager.h"
+#include "battle/actuator/BulletOptionController.h"
 #include "battle/actuator/BulletRepeatedlyHitControllaer.h"
 #include "battle/actuator/SkillIds.h"
 #include "engine/scene/Transform.h"
@@ -47,14 +48,14 @@ protected:
     }
 
     // What the ball does: its skill's bullet at the hit point with the ball's record.
-    BulletBaseController* Fire(PlayerSkillID skill, float scale = 1.0f) {
+    BulletBaseController* Fire(PlayerSkillID skill, float scale = 1.0f, int32_t index = 0) {
         battle.Do([&] {
             Ovani::BulletCreateParam p;
             p.EntryBallSkillID = kMove;
             p.AttackPower = 700;
             p.Scale = scale;
             p.ShooterType = static_cast<int32_t>(Ovani::BulletShooterType::SpecialMove);
-            manager->CreateBullet(skill, 0, {0, 0, 2}, {0, 0, 0}, &p);
+            manager->CreateBullet(skill, index, {0, 0, 2}, {0, 0, 0}, &p);
         });
         battle.Frames(2);
         return battle.Do([&]() -> BulletBaseController* {
@@ -172,6 +173,36 @@ TEST_F(SpecialBallBullets, TheFistStaysOnItsEnemyAndGoesAtOnceWhileEnemiesRemain
     battle.Do([&] { b->DisAppear(); });
     battle.Frames(2);
     EXPECT_TRUE(Gone(b));
+}
+
+// Every bullet that strikes with its move's critical rate reads the same one, the rate of the turn
+// card's move, whichever family of special balls it belongs to: the strike explosions and fist,
+// the shots left on the way, and the companions' shots and beam.
+TEST_F(SpecialBallBullets, EveryBulletOfTheMoveStrikesWithTheMovesOneCriticalRate) {
+    auto more = battle.Do([&] {
+        std::vector<PlayerSkillID> ids;
+        for (int32_t id : {Ovani::PlayerSkillIDs::SwingPower, Ovani::PlayerSkillIDs::WallHitSpreadBullet, Ovani::PlayerSkillIDs::Option,
+                           Ovani::PlayerSkillIDs::PlasmaBall}) {
+            ids.push_back(PlayerSkillID(id));
+        }
+        return battle.pools->LoadSkills(ids, {}, nullptr);
+    });
+    for (int i = 0; i < 60 && !more.IsCompleted(); ++i) battle.Frames(1);
+    ASSERT_TRUE(more.IsCompleted() && !more.IsFaulted());
+    const std::vector<std::pair<int32_t, int32_t>> bullets = {
+        {Ovani::PlayerSkillIDs::BomberBall, 0},  {Ovani::PlayerSkillIDs::NapalmBall, 0},
+        {Ovani::PlayerSkillIDs::RepeatedlyHit, 0}, {Ovani::PlayerSkillIDs::PoisonFloor, 0},
+        {Ovani::PlayerSkillIDs::SwingPower, 0},  {Ovani::PlayerSkillIDs::WallHitSpreadBullet, 0},
+        {Ovani::PlayerSkillIDs::Option, Ovani::BulletOptionParentController::kShotIndex}, {Ovani::PlayerSkillIDs::PlasmaBall, 0},
+    };
+    for (const auto& [skill, index] : bullets) {
+        BulletBaseController* b = Fire(PlayerSkillID(skill), 1.0f, index);
+        ASSERT_NE(b, nullptr) << skill;
+        battle.Do([&] {
+            EXPECT_TRUE(b->IsUseSpecialShotParam) << skill;
+            EXPECT_FLOAT_EQ(b->SpecialShotCriticalRate, 0.4f) << skill;
+        });
+    }
 }
 
 }  // namespace

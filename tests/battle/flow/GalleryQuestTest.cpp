@@ -105,6 +105,20 @@ TEST(GalleryQuest, ABulletGalleryDealsItsDeckWithTheCardsOwnSkills) {
     }
 }
 
+// A special-ball gallery's card keeps its move's critical rate (the companion deck's plasma ball
+// strikes critically one time in ten), and the move's record its bullets read gives the same.
+TEST(GalleryQuest, ASpecialBallGalleryCardKeepsItsMovesCriticalRate) {
+    battle_test::BattleWorld battle;
+    UseGalleryQuest(battle, 9021);
+    const auto& quest = *battle.standIns->quest;
+    ASSERT_EQ(quest.cards[0].cardId, 115001u);
+    EXPECT_FLOAT_EQ(quest.SpecialMoveCriticalRateOfCard(0), 0.1f);
+    ASSERT_TRUE(quest.cards[0].specialMove.has_value());
+    const auto move = quest.SpecialMoveEffectOf(*quest.cards[0].specialMove);
+    ASSERT_TRUE(move.has_value());
+    EXPECT_EQ(move->criticalRate, 100);
+}
+
 TEST(GalleryQuest, AQuestOrWaveTheGalleryLacksStopsTheSetUp) {
     for (const auto& [quest, waves, reason] : std::vector<std::tuple<uint32_t, std::vector<uint32_t>, std::string>>{
              {9099, {}, "the gallery quest 9099 has a line of waves"},

@@ -125,6 +125,9 @@ TEST_F(InGameDataTest, TheBattleReadsTheCardsThroughItsPort) {
     EXPECT_EQ(effect->behaviorType, 3);
     EXPECT_EQ(effect->param[0], 3);
     EXPECT_EQ(effect->sizeX, 1000);
+    // Its critical rate is the card's move's: the ball and its bullets strike alike.
+    EXPECT_EQ(effect->criticalRate, 500);
+    EXPECT_FLOAT_EQ(quest->SpecialMoveCriticalRateOfCard(0), 0.5f);
     EXPECT_FALSE(quest->SpecialMoveEffectOf(4242).has_value());
     EXPECT_EQ(moves->SpecialMoveCostOfCard(0), 1);
     EXPECT_EQ(moves->SpecialMoveCostOfCard(9), 0);

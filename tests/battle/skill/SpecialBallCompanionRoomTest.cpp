@@ -77,13 +77,7 @@ TEST(SpecialBallCompanionRoom, EachBallFindsItsOwnCompanionOnBothClients) {
             card.specialMoveParams = {3};
         });
     }
-    a.Do([&] {
-        a.balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f, 20000,
-                        0.0f, 0, 0.0f);
-    });
-    room.Frames(3);
-    for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->GoShot(); });
-    room.Frames(31);
+    w.ToAlicesServe();
     ASSERT_EQ(a.director->CurrentState(), GameStateID::ServiceShot);
     a.Do([&] { a.director->specialShotParameter.Max(); });
     ASSERT_TRUE(a.Do([&] { return a.director->RequestSpecialShot(0); }));
