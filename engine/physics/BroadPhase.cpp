@@ -8,12 +8,13 @@ namespace Engine {
 using PhysicsGeometry::BoundsOverlap;
 using PhysicsGeometry::Prism;
 
-void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64_t>& pairs) {
+void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const uint32_t> groups,
+                                     std::vector<uint64_t>& pairs) {
     const auto n = static_cast<uint32_t>(shapes.size());
     for (uint32_t i = 0; i < n; ++i) {
         const Prism& a = shapes[i];
         for (uint32_t j = i + 1; j < n; ++j) {
-            if (BoundsOverlap(a, shapes[j])) pairs.push_back(PackPair(i, j));
+            if (!OneGroup(groups, i, j) && BoundsOverlap(a, shapes[j])) pairs.push_back(PackPair(i, j));
         }
     }
 }
@@ -37,7 +38,8 @@ constexpr int64_t kMaxCellsPerShape = 64;
 
 }  // namespace
 
-void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64_t>& pairs) {
+void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const uint32_t> groups,
+                               std::vector<uint64_t>& pairs) {
     entries_.clear();
     large_.clear();
     const auto n = static_cast<uint32_t>(shapes.size());
@@ -78,6 +80,7 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64
             for (size_t q = p + 1; q < end; ++q) {
                 const Entry& eq = byBucket_[q];
                 if (eq.cell != ep.cell) continue;  // another cell of the same hash
+                if (OneGroup(groups, ep.index, eq.index)) continue;
                 const Prism& c = shapes[eq.index];
                 if (!BoundsOverlap(a, c)) continue;
                 const uint64_t corner =
@@ -94,6 +97,7 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64
             if (other == big) continue;
             const bool otherLarge = std::binary_search(large_.begin(), large_.end(), other);
             if (otherLarge && other < big) continue;
+            if (OneGroup(groups, big, other)) continue;
             if (!BoundsOverlap(shapes[big], shapes[other])) continue;
             pairs.push_back(big < other ? PackPair(big, other) : PackPair(other, big));
         }
