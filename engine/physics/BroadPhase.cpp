@@ -14,7 +14,7 @@ void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<co
     for (uint32_t i = 0; i < n; ++i) {
         const Prism& a = shapes[i];
         for (uint32_t j = i + 1; j < n; ++j) {
-            if (!OneGroup(groups, i, j) && BoundsOverlap(a, shapes[j])) pairs.push_back(PackPair(i, j));
+            if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j)) pairs.push_back(PackPair(i, j));
         }
     }
 }
@@ -80,9 +80,8 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const ui
             for (size_t q = p + 1; q < end; ++q) {
                 const Entry& eq = byBucket_[q];
                 if (eq.cell != ep.cell) continue;  // another cell of the same hash
-                if (OneGroup(groups, ep.index, eq.index)) continue;
                 const Prism& c = shapes[eq.index];
-                if (!BoundsOverlap(a, c)) continue;
+                if (!BoundsOverlap(a, c) || OneGroup(groups, ep.index, eq.index)) continue;
                 const uint64_t corner =
                     CellKey(CellOf(std::max(a.minX, c.minX), inverse), CellOf(std::max(a.minZ, c.minZ), inverse));
                 if (corner == ep.cell) pairs.push_back(PackPair(ep.index, eq.index));
@@ -97,8 +96,7 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const ui
             if (other == big) continue;
             const bool otherLarge = std::binary_search(large_.begin(), large_.end(), other);
             if (otherLarge && other < big) continue;
-            if (OneGroup(groups, big, other)) continue;
-            if (!BoundsOverlap(shapes[big], shapes[other])) continue;
+            if (!BoundsOverlap(shapes[big], shapes[other]) || OneGroup(groups, big, other)) continue;
             pairs.push_back(big < other ? PackPair(big, other) : PackPair(other, big));
         }
     }
