@@ -10,12 +10,14 @@
 #include <array>
 
 #include "SideBySide.h"
+#include "app/AppSoundManager.h"
 #include "battle/BattleWorld.h"
 #include "battle/skill/WayBallWorld.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/field/FieldIds.h"
 #include "battle/skill/BallKinds.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ struct WayField {
     // With `special`, the two balls are the PoisonFloor and the WallHitSpreadBullet; else normal.
     explicit WayField(bool special) {
         battle.Start();
+        // The shipping client's root scene holds the sound manager, which the battle's sounds
+        // ask for; without one each ask would search the scenes. It has no player here, so both
+        // worlds stay silent as before.
+        battle.Do([] { Engine::SceneObject::Create("AppSoundManager")->AddComponent<Ovani::AppSoundManager>(); });
         // Floors that last 2 s and hit every 0.5 s, a unit apart; fans of two volleys of three
         // shots 15 degrees apart, 0.2 s between the volleys. No bullet deals damage, so that the
         // enemies stand for the whole run.

@@ -1,6 +1,7 @@
 #include "battle/actuator/BulletManager.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <string>
 
@@ -153,8 +154,25 @@ void BulletManager::Entry(ObjectID objectID, const Engine::Vector3& position, co
 bool BulletManager::ReadCreateParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {
     param.reset();
     if (!text || text->empty()) return true;
+    // The last records read, by their text: a ball laying bullets on its way sends the same
+    // record for each, and reading one is a function of its text alone.
+    struct Known {
+        std::string text;
+        BulletCreateParam record;
+    };
+    thread_local std::array<Known, 4> known;
+    thread_local size_t next = 0;
+    for (const Known& k : known) {
+        if (!k.text.empty() && k.text == *text) {
+            param = k.record;
+            return true;
+        }
+    }
     BulletCreateParam record;
     if (!ReadBulletCreateParam(*text, record, why)) return false;
+    Known& slot = known[next++ % known.size()];
+    slot.text = *text;
+    slot.record = record;
     param = std::move(record);
     return true;
 }

@@ -24,6 +24,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -52,9 +53,9 @@ constexpr int kTriggerEnter = 0, kTriggerStay = 1, kTriggerExit = 2, kCollisionE
 ObjectBaseController* OwnerOf(const Engine::Collider* collider) {
     if (!collider) return nullptr;
     if (Engine::Rigidbody* body = collider->attachedRigidbody()) {
-        if (auto* o = body->GetComponent<ObjectBaseController>()) return o;
+        if (auto* o = Engine::FindComponent<ObjectBaseController>(*body->sceneObject())) return o;
     }
-    return collider->GetComponentInParent<ObjectBaseController>(true);
+    return Engine::FindComponentInParent<ObjectBaseController>(collider->sceneObject(), true);
 }
 
 BallManager* Balls() { return BallManager::Instance(); }

@@ -8,12 +8,13 @@ namespace Engine {
 using PhysicsGeometry::BoundsOverlap;
 using PhysicsGeometry::Prism;
 
-void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64_t>& pairs) {
+void BruteForceBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const uint32_t> groups,
+                                     std::vector<uint64_t>& pairs) {
     const auto n = static_cast<uint32_t>(shapes.size());
     for (uint32_t i = 0; i < n; ++i) {
         const Prism& a = shapes[i];
         for (uint32_t j = i + 1; j < n; ++j) {
-            if (BoundsOverlap(a, shapes[j])) pairs.push_back(PackPair(i, j));
+            if (BoundsOverlap(a, shapes[j]) && !OneGroup(groups, i, j)) pairs.push_back(PackPair(i, j));
         }
     }
 }
@@ -37,7 +38,8 @@ constexpr int64_t kMaxCellsPerShape = 64;
 
 }  // namespace
 
-void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64_t>& pairs) {
+void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::span<const uint32_t> groups,
+                               std::vector<uint64_t>& pairs) {
     entries_.clear();
     large_.clear();
     const auto n = static_cast<uint32_t>(shapes.size());
@@ -79,7 +81,7 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64
                 const Entry& eq = byBucket_[q];
                 if (eq.cell != ep.cell) continue;  // another cell of the same hash
                 const Prism& c = shapes[eq.index];
-                if (!BoundsOverlap(a, c)) continue;
+                if (!BoundsOverlap(a, c) || OneGroup(groups, ep.index, eq.index)) continue;
                 const uint64_t corner =
                     CellKey(CellOf(std::max(a.minX, c.minX), inverse), CellOf(std::max(a.minZ, c.minZ), inverse));
                 if (corner == ep.cell) pairs.push_back(PackPair(ep.index, eq.index));
@@ -94,7 +96,7 @@ void GridBroadPhase::FindPairs(std::span<const Prism> shapes, std::vector<uint64
             if (other == big) continue;
             const bool otherLarge = std::binary_search(large_.begin(), large_.end(), other);
             if (otherLarge && other < big) continue;
-            if (!BoundsOverlap(shapes[big], shapes[other])) continue;
+            if (!BoundsOverlap(shapes[big], shapes[other]) || OneGroup(groups, big, other)) continue;
             pairs.push_back(big < other ? PackPair(big, other) : PackPair(other, big));
         }
     }

@@ -18,13 +18,25 @@ class BroadPhase {
 public:
     virtual ~BroadPhase() = default;
     // Appends each pair of indices i < j whose bounds overlap or touch, once, packed as
-    // (i << 32) | j, in any order.
-    virtual void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) = 0;
+    // (i << 32) | j, in any order. `groups` (empty, or one a shape) leaves out the pairs of one
+    // non-zero group, which never meet: a ball's trail of floors overlaps itself everywhere.
+    virtual void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
+                           std::vector<uint64_t>& pairs) = 0;
+    void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) {
+        FindPairs(shapes, {}, pairs);
+    }
 };
+
+// Whether shapes i and j are of one non-zero group.
+inline bool OneGroup(std::span<const uint32_t> groups, uint32_t i, uint32_t j) {
+    return !groups.empty() && groups[i] != 0 && groups[i] == groups[j];
+}
 
 class BruteForceBroadPhase final : public BroadPhase {
 public:
-    void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) override;
+    using BroadPhase::FindPairs;
+    void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
+                   std::vector<uint64_t>& pairs) override;
 };
 
 // Square cells of `cellSize` on XZ. A shape spanning more than a few dozen cells (a floor, a
@@ -32,7 +44,9 @@ public:
 class GridBroadPhase final : public BroadPhase {
 public:
     explicit GridBroadPhase(float cellSize = 4.0f) : cellSize_(cellSize > 0.0f ? cellSize : 2.0f) {}
-    void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) override;
+    using BroadPhase::FindPairs;
+    void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
+                   std::vector<uint64_t>& pairs) override;
     float cellSize() const { return cellSize_; }
 
 private:
@@ -53,9 +67,11 @@ private:
 class AdaptiveBroadPhase final : public BroadPhase {
 public:
     static constexpr size_t kGridFrom = 32;
-    void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::vector<uint64_t>& pairs) override {
-        if (shapes.size() < kGridFrom) all_.FindPairs(shapes, pairs);
-        else grid_.FindPairs(shapes, pairs);
+    using BroadPhase::FindPairs;
+    void FindPairs(std::span<const PhysicsGeometry::Prism> shapes, std::span<const uint32_t> groups,
+                   std::vector<uint64_t>& pairs) override {
+        if (shapes.size() < kGridFrom) all_.FindPairs(shapes, groups, pairs);
+        else grid_.FindPairs(shapes, groups, pairs);
     }
 
 private:

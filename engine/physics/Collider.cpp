@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -48,7 +49,7 @@ Collider::~Collider() = default;
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (SceneObject* o = sceneObject(); o; o = o->parent()) {
-        if (auto* body = o->GetComponent<Rigidbody>()) return body;
+        if (auto* body = FindComponent<Rigidbody>(*o)) return body;
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "engine/loop/PlayerLoop.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -211,6 +212,7 @@ void PhysicsWorld::Collect() {
 
     live_.clear();
     shapes_.clear();
+    groups_.clear();
     size_t kept = 0;  // destroyed colliders leave the registry as it is walked
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i].collider.get();
@@ -235,6 +237,7 @@ void PhysicsWorld::Collect() {
         }
         if (!r.finite) continue;
         shapes_.push_back(r.shape);
+        groups_.push_back(c->contactGroup);
         r.live = true;
         SceneObject* o = c->sceneObject();
         live_.push_back({c, r.order, o, OwnerOf(o), c->isTrigger, still, c->contactGroup});
@@ -245,7 +248,7 @@ void PhysicsWorld::Collect() {
 void PhysicsWorld::Detect() {
     candidates_.clear();
     found_.clear();
-    broadPhase_->FindPairs(shapes_, candidates_);
+    broadPhase_->FindPairs(shapes_, groups_, candidates_);
     for (const uint64_t packed : candidates_) {
         const auto i = static_cast<uint32_t>(packed >> 32);
         const auto j = static_cast<uint32_t>(packed & 0xFFFFFFFFu);
@@ -427,7 +430,7 @@ void PhysicsWorld::DeliverSide(EventKind kind, Side& side) {
         for (size_t i = 0; i < count; ++i) {
             Component* comp = owner->GetComponentAt(i);
             if (comp == owner->transform()) continue;
-            if (auto* h = dynamic_cast<IContactHandler*>(comp)) side.handlers.push_back({Ref<Component>(comp), h});
+            if (auto* h = ComponentCast<IContactHandler>(comp)) side.handlers.push_back({Ref<Component>(comp), h});
         }
         side.componentCount = count;
         side.lastComponent = Ref<Component>(last);

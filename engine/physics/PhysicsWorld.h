@@ -185,6 +185,7 @@ private:
     // Per-step scratch, kept to reuse its room.
     std::vector<Live> live_;
     std::vector<PhysicsGeometry::Prism> shapes_;
+    std::vector<uint32_t> groups_;  // each shape's contact group, for the broad phase
     std::vector<SceneObject*> bodyObjects_;  // sorted
     std::vector<uint64_t> candidates_;
     std::vector<Found> found_;

@@ -39,7 +39,8 @@ TEST(PhysicsDeterminism, TwoWorldsOfOneProcessRunTheSceneBitForBit) {
 // than the grid takes in cells, moved at random between steps. Both worlds get the same scene.
 class RandomScene {
 public:
-    RandomScene(Engine::BroadPhaseKind kind, int seed) : scope_(world_) {
+    // With `grouped`, each collider falls in contact group 0 (none), 1 or 2 at random.
+    RandomScene(Engine::BroadPhaseKind kind, int seed, bool grouped = false) : scope_(world_), grouped_(grouped) {
         world_.Get<Engine::SceneManager>();
         world_.Get<Engine::PhysicsWorld>().SetBroadPhase(kind);
         Engine::Random rng(seed);
@@ -75,6 +76,7 @@ public:
         world_.Get<Engine::PhysicsWorld>().Simulate();
     }
     const physics_scene::Stream& stream() const { return stream_; }
+    uint32_t GroupOf(uint32_t id) const { return id < groups_.size() ? groups_[id] : 0; }
 
 private:
     class Log : public Engine::Component, public Engine::IContactHandler {
@@ -113,6 +115,14 @@ private:
             default: c = o->AddComponent<Engine::BoxCollider>(); static_cast<Engine::BoxCollider*>(c)->size = {rng.Range(6.0f, 14.0f), 1, 1}; break;  // a wall
         }
         c->isTrigger = rng.Range(0, 5) == 0;
+        if (grouped_) {
+            // A body's child takes the body's group: its contacts are told to the body.
+            const auto* body = o->parent() ? o->parent()->GetComponent<physics_scene::Id>() : nullptr;
+            const auto drawn = static_cast<uint32_t>(rng.Range(0, 3));
+            c->contactGroup = body ? GroupOf(body->value) : drawn;
+        }
+        groups_.resize(id + 1, 0);
+        groups_[id] = c->contactGroup;
         objects_.push_back(o);
     }
 
@@ -120,25 +130,50 @@ private:
     Engine::World::Scope scope_;
     physics_scene::Stream stream_;
     std::vector<Engine::SceneObject*> objects_;
+    bool grouped_ = false;
+    std::vector<uint32_t> groups_;  // by id
 };
+
+// One random scene under both broad phases, five steps: their contact streams must agree to the
+// bit. `check` then sees the brute-force scene; the count of records comes back.
+template <class Check>
+size_t PlayUnderBoth(int seed, bool grouped, Check check) {
+    RandomScene brute(Engine::BroadPhaseKind::BruteForce, seed, grouped);
+    RandomScene grid(Engine::BroadPhaseKind::Grid, seed, grouped);
+    Engine::Random movesA(seed * 7 + 1), movesB(seed * 7 + 1);
+    for (int step = 0; step < 5; ++step) {
+        brute.Step(movesA);
+        grid.Step(movesB);
+    }
+    const auto& a = brute.stream().records;
+    const auto& b = grid.stream().records;
+    EXPECT_EQ(a.size(), b.size()) << "seed " << seed;
+    EXPECT_TRUE(a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Record)) == 0) << "seed " << seed;
+    check(brute);
+    return a.size();
+}
 
 TEST(PhysicsDeterminism, GridAndBruteForceGiveTheSameContactStreams) {
     size_t records = 0;
-    for (int seed = 1; seed <= 300; ++seed) {
-        RandomScene brute(Engine::BroadPhaseKind::BruteForce, seed);
-        RandomScene grid(Engine::BroadPhaseKind::Grid, seed);
-        Engine::Random movesA(seed * 7 + 1), movesB(seed * 7 + 1);
-        for (int step = 0; step < 5; ++step) {
-            brute.Step(movesA);
-            grid.Step(movesB);
-        }
-        const auto& a = brute.stream().records;
-        const auto& b = grid.stream().records;
-        ASSERT_EQ(a.size(), b.size()) << "seed " << seed;
-        ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(Record)), 0) << "seed " << seed;
-        records += a.size();
-    }
+    for (int seed = 1; seed <= 300 && !HasFailure(); ++seed) records += PlayUnderBoth(seed, false, [](const RandomScene&) {});
     EXPECT_GT(records, 20000u);
+}
+
+// The broad phases leave out the pairs of one contact group themselves: both must leave out
+// exactly those, and every other pair must still meet.
+TEST(PhysicsDeterminism, ContactGroupsAreLeftOutAlikeByEveryBroadPhase) {
+    size_t records = 0, acrossGroups = 0;
+    for (int seed = 1; seed <= 150 && !HasFailure(); ++seed) {
+        records += PlayUnderBoth(seed, true, [&](const RandomScene& scene) {
+            for (const Record& r : scene.stream().records) {
+                const uint32_t g = scene.GroupOf(r.self), h = scene.GroupOf(r.other);
+                EXPECT_FALSE(g != 0 && g == h) << "seed " << seed << ": " << r.self << " met " << r.other << " of its group";
+                if (g != 0 && h != 0) ++acrossGroups;
+            }
+        });
+    }
+    EXPECT_GT(records, 5000u);
+    EXPECT_GT(acrossGroups, 100u);  // two different groups still meet
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// A component's cast to one of its classes, remembered per vtable. The runtime's dynamic_cast
+// walks the class tree comparing type names at each step, and the look-ups that run for every
+// contact of every step (a collider's body, a field object's controller) cast every component
+// of an object. What a cast gives depends only on the object's vtable (the class, and where the
+// component sits in it), so the answer is kept beside that vtable's address: the same pointer
+// dynamic_cast would give, at the cost of a few compares.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+template <class T, class From>
+T* ComponentCast(From* c) {
+    if (!c) return nullptr;
+    struct Entry {
+        const void* vtable = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool casts = false;
+    };
+    constexpr size_t kSlots = 64;
+    // Per thread: worlds may run on several threads, and a slot is only a remembered answer.
+    thread_local std::array<Entry, kSlots> slots{};
+    const void* vtable = nullptr;
+    std::memcpy(&vtable, static_cast<const void*>(c), sizeof vtable);
+    Entry& e = slots[(reinterpret_cast<std::uintptr_t>(vtable) >> 3) % kSlots];
+    char* base = reinterpret_cast<char*>(c);
+    if (e.vtable == vtable) return e.casts ? reinterpret_cast<T*>(base + e.offset) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    e.vtable = vtable;
+    e.casts = t != nullptr;
+    e.offset = t ? reinterpret_cast<char*>(t) - base : 0;
+    return t;
+}
+
+// GetComponent and GetComponentInParent through the remembered casts, for the look-ups on
+// the collision world's paths.
+template <class T>
+T* FindComponent(const SceneObject& o) {
+    for (size_t i = 0, n = o.componentCount(); i < n; ++i) {
+        if (T* t = ComponentCast<T>(o.GetComponentAt(i))) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* FindComponentInParent(const SceneObject* o, bool includeInactive) {
+    for (; o; o = o->parent()) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (T* t = FindComponent<T>(*o)) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace Engine
