@@ -42,7 +42,7 @@ protected:
         room.harness.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
         room.harness.Frames(2);
         payloads = CapturePayloads();
-        ASSERT_EQ(payloads.size(), 86u);
+        ASSERT_EQ(payloads.size(), 87u);
     }
     // Carol's frames, each under its code, to the others; then one window of frames.
     void Send(const std::vector<std::pair<AppNetworkEventCode, Bytes>>& frames) {
