@@ -15,11 +15,11 @@
 
 namespace {
 
-// Codes 2, 3 and 1000 to 1084.
+// Codes 2, 3 and 1000 to 1085.
 std::vector<Ovani::AppNetworkEventCode> Codes() {
     std::vector<Ovani::AppNetworkEventCode> codes = {Ovani::AppNetworkEventCode::StartWaitingState,
                                                      Ovani::AppNetworkEventCode::DebugCompare};
-    for (int c = 1000; c <= 1084; ++c) codes.push_back(static_cast<Ovani::AppNetworkEventCode>(c));
+    for (int c = 1000; c <= 1085; ++c) codes.push_back(static_cast<Ovani::AppNetworkEventCode>(c));
     return codes;
 }
 

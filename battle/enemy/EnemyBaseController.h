@@ -283,6 +283,8 @@ public:
     bool IsAnyAvailableTurnAttack() const { return turnAttack.IsAnyAvailableTurnAttack(); }
     bool IsTurnAttackImpossibleState() const;
     void IncreaseTurnAttackNumber(int32_t incrementCount);
+    // The room's time increase: the shown countdowns pushed, on every client alike.
+    bool ApplyTimeIncrease(int32_t increase) override;
     void UpdateTurnAttackPosition();
     void DisappearTurnAttack() { turnAttack.DisappearTurnAttack(); }
     void RemoveTurnAttack();

@@ -107,6 +107,12 @@ void EnemyBaseController::UpdateTurnSkillStandbyEffect() { turnAttack.UpdateTurn
 
 void EnemyBaseController::IncreaseTurnAttackNumber(int32_t incrementCount) { turnAttack.IncreaseTurnAttackNumber(incrementCount); }
 
+bool EnemyBaseController::ApplyTimeIncrease(int32_t increase) {
+    if (life < 1) return false;
+    if (turnAttack.HasTurnAttack()) IncreaseTurnAttackNumber(increase);
+    return true;
+}
+
 void EnemyBaseController::InitTurnAttack() {
     const bool deck = IsDeckHPAttack();
     const float length = deck ? (IsStrongAttack() ? DeckHpStorngAttackTime : DeckHpAttackTime) : turnAttackTime;

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
 
@@ -31,7 +32,12 @@ void BallTimeIncreaseController::HitEnemy(ObjectBaseController* enemy, const Col
             auto* struck = dynamic_cast<Battle::EnemyBaseController*>(target.get());
             if (!struck) return;
             ShowClock(*struck, 1, appearPositionRate);
-            if (struck->turnAttack.HasTurnAttack()) struck->IncreaseTurnAttackNumber(increase);
+            // Only this copy's ball hits: the push goes through the room, so that every client
+            // (this one too, in the room's order) puts the same countdowns off.
+            Engine::World& world = sceneObject()->world();
+            if (struck->life >= 1 && AppNetworkManager::Of(world).IsMyTurn()) {
+                AppNetworkManager::Of(world).EnemyTimeIncrease(*struck, increase);
+            }
         },
         nullptr,
         [this, target, buzzerBeater] {

@@ -62,6 +62,7 @@ public:
     void set_damageEffectType(DamageEffectType) override {}
     void ApplyRandaDamage(int32_t, bool, bool) override {}
     void OnDamageGuard() override {}
+    bool ApplyTimeIncrease(int32_t) override { return life > 0; }
     bool IsDefenceable(Engine::Vector3&, bool) override { return guards; }
     void Initialize() override;
     void Start() override;

@@ -18,6 +18,9 @@ public:
     // One rapid-hit damage with the combo and ability rates, sound and reaction.
     virtual void ApplyRandaDamage(int32_t damage, bool isCritical, bool isKill) = 0;
     virtual void OnDamageGuard() = 0;
+    // A time-increase touch puts its shown turn attacks off by `increase` enemy turns (an enemy
+    // without turn attacks takes it as nothing). False, and nothing changed, for a dead enemy.
+    virtual bool ApplyTimeIncrease(int32_t increase) = 0;
     // Whether the enemy guards against a hit from `direction` (flattened, from the enemy toward
     // the attacker).
     virtual bool IsDefenceable(Engine::Vector3& direction, bool isDirectionForceHit) = 0;

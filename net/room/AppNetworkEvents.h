@@ -59,12 +59,16 @@ enum class AppNetworkEventCode : uint16_t {
     // A stage kind's timed step (a boss's face turn, a pillar's crumble), decided by the turn
     // player's copy, which alone counts its time to the room's order of events.
     StageKindStep,  // 1084
+    // An enemy's turn attacks put off by a time-increase ball's touch: the turn player's copy,
+    // whose ball alone hits, decides it; every client pushes that enemy's countdowns alike.
+    EnemyTimeIncrease,  // 1085
 };
 static_assert(static_cast<int>(AppNetworkEventCode::RandaDamage) == 1080);
 static_assert(static_cast<int>(AppNetworkEventCode::BallClearTransfixCounter) == 1081);
 static_assert(static_cast<int>(AppNetworkEventCode::PlayerMovePosition) == 1082);
 static_assert(static_cast<int>(AppNetworkEventCode::BallSpecialMoveEnd) == 1083);
 static_assert(static_cast<int>(AppNetworkEventCode::StageKindStep) == 1084);
+static_assert(static_cast<int>(AppNetworkEventCode::EnemyTimeIncrease) == 1085);
 
 // The code's enum name, or its number when it has none.
 std::string EventCodeName(AppNetworkEventCode code);

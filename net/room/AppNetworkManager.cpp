@@ -50,8 +50,8 @@ std::string EventCodeName(AppNetworkEventCode code) {
         "OnBeginBossApper", "DecrementDeckHp", "RecoverDeckHp", "ExitItemNextPosition", "DispGuardUI", "SealedSkillItem",
         "SyncEnemyPositionGroup", "SetEnemyActiveSkillTriggerSign", "EnemyGhostHitLight", "EnemyGolemRotationParam",
         "EnemyRaijinThunder", "EnemyXmasTreeGauge", "FloorCountdown", "RandaDamage", "BallClearTransfixCounter",
-        "PlayerMovePosition", "BallSpecialMoveEnd", "StageKindStep"};
-    static_assert(std::size(kGameEvents) == 85);
+        "PlayerMovePosition", "BallSpecialMoveEnd", "StageKindStep", "EnemyTimeIncrease"};
+    static_assert(std::size(kGameEvents) == 86);
     const int n = static_cast<int>(code);
     switch (n) {
         case 0: return "Invalid";
@@ -60,7 +60,7 @@ std::string EventCodeName(AppNetworkEventCode code) {
         case 3: return "DebugCompare";
         default: break;
     }
-    if (n >= 1000 && n <= 1084) return kGameEvents[n - 1000];
+    if (n >= 1000 && n <= 1085) return kGameEvents[n - 1000];
     return std::to_string(n);
 }
 

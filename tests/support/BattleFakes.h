@@ -206,6 +206,13 @@ public:
     void set_damageEffectType(Ovani::DamageEffectType t) override { log_->Add("{}.damageEffectType={}", name_, N(t)); }
     void ApplyRandaDamage(int32_t d, bool c, bool k) override { log_->Add("{}.ApplyRandaDamage({},{},{})", name_, d, B(c), B(k)); }
     void OnDamageGuard() override { log_->Add("{}.OnDamageGuard()", name_); }
+    // A dead enemy takes no time increase.
+    bool dead = false;
+    bool ApplyTimeIncrease(int32_t n) override {
+        if (dead) return false;
+        log_->Add("{}.ApplyTimeIncrease({})", name_, n);
+        return true;
+    }
     bool IsDefenceable(Engine::Vector3&, bool) override { return false; }
 };
 class FakeEnemy final : public FakeEnemyBase, public virtual BP::IStageKindSteps {

@@ -162,6 +162,8 @@ bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 constexpr int32_t kMaxCatalogueId = 9'999'999;
 // A formation's slot and root indices index lists of a wave asset.
 constexpr int32_t kMaxFormationIndex = static_cast<int32_t>(Table::WaveLimits{}.maxListLength) - 1;
+// The most enemy turns one time-increase touch puts an enemy's attacks off by.
+constexpr int32_t kMaxTimeIncrease = 1'000'000;
 
 std::string StateProblem(int32_t state) {
     return InRange(state, 0, kObjectStateMax) ? std::string() : fmt::format("state {} is not an object state", state);
@@ -321,6 +323,10 @@ std::string RangeProblem(Code, const CreateChildParameter& p, const EventContext
 // The stage kinds' steps run from 1 (a pillar's crumble, the boss's wait) to 4 (the boss's turn).
 std::string RangeProblem(Code, const StageKindStepParameter& p, const EventContext&) {
     return InRange(p.Step, 1, 4) ? std::string() : fmt::format("step {} is no stage kind's step", p.Step);
+}
+// A push of at least one enemy turn, and a bounded one.
+std::string RangeProblem(Code, const EnemyTimeIncreaseParameter& p, const EventContext&) {
+    return InRange(p.Increase, 1, kMaxTimeIncrease) ? std::string() : fmt::format("Increase {} is out of 1 to {}", p.Increase, kMaxTimeIncrease);
 }
 
 // Every check of a payload that does not depend on who sent it: numbers, then the range table.
@@ -1016,6 +1022,11 @@ OVANI_HANDLER(StageKindStep, StageKindStepParameter) {
     if (kind && !kind->ApplyStep(p.Step, p.Position)) c.Drop(fmt::format("{} does not take step {}", p.Guid.ToString(), p.Step));
 }
 
+OVANI_HANDLER(EnemyTimeIncrease, EnemyTimeIncreaseParameter) {
+    auto* enemy = c.FindAs<Ports::IEnemy>(p.Guid, "enemy");
+    if (enemy && !enemy->ApplyTimeIncrease(p.Increase)) c.Drop(fmt::format("enemy {} is dead", p.Guid.ToString()));
+}
+
 OVANI_HANDLER(EnemyXmasTreeGauge, EnemyXmasTreeGaugeParam) {
     if (auto* tree = c.FindAs<Ports::IEnemyXmasTree>(p.guid, "tree enemy")) tree->SetGaugeValue(p.gaugeValue);
 }
@@ -1277,10 +1288,10 @@ const Row kCatalogue[] = {
     OVANI_ROW(EnemyGhostHitLight), OVANI_ROW(EnemyGolemRotationParam), OVANI_ROW(EnemyRaijinThunder), OVANI_ROW(EnemyXmasTreeGauge),
     OVANI_ROW(FloorCountdown), OVANI_ROW(RandaDamage), OVANI_ROW(BallClearTransfixCounter), OVANI_ROW(PlayerMovePosition),
     OVANI_ROW(BallSpecialMoveEnd),
-    OVANI_ROW(StageKindStep),
+    OVANI_ROW(StageKindStep), OVANI_ROW(EnemyTimeIncrease),
 };
 #undef OVANI_ROW
-static_assert(std::size(kCatalogue) == 86, "codes 3 and 1000 to 1084");
+static_assert(std::size(kCatalogue) == 87, "codes 3 and 1000 to 1085");
 
 }  // namespace
 

@@ -469,6 +469,13 @@ void AppNetworkEventSenders::StageKindStep(const Object& enemy, int32_t step) {
     Send(Code::StageKindStep, p, Receivers::AllUsers);
 }
 
+void AppNetworkEventSenders::EnemyTimeIncrease(const Object& enemy, int32_t increase) {
+    EnemyTimeIncreaseParameter p;
+    p.Guid = enemy.guid();
+    p.Increase = increase;
+    TurnSend("EnemyTimeIncrease", Code::EnemyTimeIncrease, p, Receivers::AllUsers);
+}
+
 void AppNetworkEventSenders::DecTransfixCounter(const Ball& ball) {
     TurnSend("DecTransfixCounter", Code::BallDecTransfixCounter, ball.guid(), Receivers::AllUsers);
 }

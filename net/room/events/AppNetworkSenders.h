@@ -113,6 +113,8 @@ public:
     void PlayerMovePosition(const Object& player, const Engine::Vector3& position);
     // The stage kind's next timed step, with where it stands, to every client and this one.
     void StageKindStep(const Object& enemy, int32_t step);
+    // An enemy's turn attacks put off by `increase` enemy turns, on every client and this one.
+    void EnemyTimeIncrease(const Object& enemy, int32_t increase);
     void InitShotAll();
     void DecTransfixCounter(const Ball& ball);
     void ClearTransfixCounter(const Ball& ball);

@@ -24,7 +24,8 @@ void RegisterBattleEventFormatters() {
             SealedSkillItemPair, SealedSkillItemParameter, SendStampParameter, SetMoveParameter, ShotSimulatedParameter,
             SpecialShotPerformanceParameter, SyncEnemyPositionGroupParameter, TeamSkillJudgeParameter,
             TeamSkillPerformanceParameter, TouchInfomationParameter, WaitWaveResultParameter, WaveTimeParameter,
-            WaveTurnParameter, ActuateSkillParam, StageKindStepParameter>();
+            WaveTurnParameter, ActuateSkillParam, StageKindStepParameter,
+            EnemyTimeIncreaseParameter>();
         GeneratedResolver::RegisterMapList<std::vector<EnemyDamageParameter>, std::vector<SealedSkillItemPair>,
                                            std::vector<EnemyTurnAttackWork>>();
     });
@@ -63,6 +64,7 @@ OVANI_MAP_RECORD_DEFINE(Ovani::EnemyGolemRotationParameter)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyRaijinThunderParam)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyXmasTreeGaugeParam)
 OVANI_MAP_RECORD_DEFINE(Ovani::StageKindStepParameter)
+OVANI_MAP_RECORD_DEFINE(Ovani::EnemyTimeIncreaseParameter)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyTurnAttackWork)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyAttackDeckHpParam)
 OVANI_MAP_RECORD_DEFINE(Ovani::EnemyBigBumpoAttackParam)

@@ -184,6 +184,11 @@ struct StageKindStepParameter {
     OVANI_MAP_RECORD(StageKindStepParameter, (Engine::Guid, Guid), (int32_t, Step), (HalfVector3, Position))
 };
 
+// How many enemy turns a time-increase ball's touch puts the enemy's turn attacks off by.
+struct EnemyTimeIncreaseParameter {
+    OVANI_MAP_RECORD(EnemyTimeIncreaseParameter, (Engine::Guid, Guid), (int32_t, Increase))
+};
+
 struct EnemyXmasTreeGaugeParam {
     OVANI_MAP_RECORD(EnemyXmasTreeGaugeParam, (Engine::Guid, guid), (int32_t, gaugeValue))
 };

@@ -292,6 +292,8 @@ std::vector<Row> MakeRows() {
          {"GameManager.RecvSpecialMoveEnd()", "Ball.EndSpecialMoveSub()"}},
         {"StageKindStep", C::StageKindStep, To::All, [](R r, F f) { r.StageKindStep(Object<FakeEnemy>(f, kEnemy), 3); },
          {"Enemy.ApplyStep(3,(0,0,0))"}},
+        {"EnemyTimeIncrease", C::EnemyTimeIncrease, To::All, [](R r, F f) { r.EnemyTimeIncrease(Object<FakeEnemy>(f, kEnemy), 2); },
+         {"Enemy.ApplyTimeIncrease(2)"}},
     };
 }
 

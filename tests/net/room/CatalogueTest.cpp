@@ -25,9 +25,9 @@ std::string Lines(const std::vector<std::string>& calls) { return fmt::format("[
 TEST(Catalogue, TheTableCoversEveryCodeOnce) {
     std::set<int> codes;
     for (const Row& row : Rows()) EXPECT_TRUE(codes.insert(static_cast<int>(row.code)).second) << row.name;
-    EXPECT_EQ(codes.size(), 87u);
+    EXPECT_EQ(codes.size(), 88u);
     EXPECT_EQ(*codes.begin(), 2);
-    EXPECT_EQ(*codes.rbegin(), 1084);
+    EXPECT_EQ(*codes.rbegin(), 1085);
 }
 
 TEST(Catalogue, EveryCodeRunsItsCallsOnTheReceiverAndAllUsersRowsOnTheSenderToo) {

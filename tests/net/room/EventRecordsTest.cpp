@@ -98,9 +98,9 @@ TEST_F(EventRecords, GoldenBytes) {
 
 TEST_F(EventRecords, PythonReadsEveryCodesPayloadAndWritesTheSameBytesBack) {
     const auto payloads = OvaniTest::CapturePayloads();
-    ASSERT_EQ(payloads.size(), 87u);
+    ASSERT_EQ(payloads.size(), 88u);
     if (const char* dir = std::getenv("OVANI_WRITE_EVENT_SEEDS")) {
-        // The fuzz target's seeds: two bytes picking the code (2, 3, 1000 ... 1084), the payload.
+        // The fuzz target's seeds: two bytes picking the code (2, 3, 1000 ... 1085), the payload.
         for (const auto& [code, bytes] : payloads) {
             const int pick = code < 1000 ? code - 2 : code - 1000 + 2;
             Bytes seed(bytes.size() + 2);

@@ -42,7 +42,7 @@ protected:
         room.harness.Play({{"uA", "Alice"}, {"uB", "Bob"}, {"uC", "Carol"}, {"uA", "Alice"}});
         room.harness.Frames(2);
         payloads = CapturePayloads();
-        ASSERT_EQ(payloads.size(), 87u);
+        ASSERT_EQ(payloads.size(), 88u);
     }
     // Carol's frames, each under its code, to the others; then one window of frames.
     void Send(const std::vector<std::pair<AppNetworkEventCode, Bytes>>& frames) {
@@ -402,6 +402,50 @@ TEST_F(HostilePeer, ValuesOutsideTheRangeTableAreRefusedForTheirOwnReason) {
         EXPECT_TRUE(room.battle(0).log->calls.empty()) << room.battle(0).log->calls.front();
         EXPECT_TRUE(room.battle(1).log->calls.empty()) << room.battle(1).log->calls.front();
     }
+}
+
+// A time increase from the turn player is taken only for a live enemy of the receiver's own and
+// an increase of 1 to 1000000; every other one is dropped by both honest clients with its reason,
+// and a sound one pushes the same enemy on both.
+TEST_F(HostilePeer, ATimeIncreaseNeedsALiveEnemyAndASoundIncrease) {
+    GiveCarolTheTurn(true);
+    auto increase = [](const Engine::Guid& guid, int32_t n) {
+        Ovani::EnemyTimeIncreaseParameter p;
+        p.Guid = guid;
+        p.Increase = n;
+        return Pack(p);
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* reason;
+        bool dead;
+    };
+    const std::vector<Case> cases = {
+        {"an enemy the receiver does not have", increase(kUnknown, 2), "no object", false},
+        {"a ball", increase(kBall, 2), "is not a enemy", false},
+        {"a dead enemy", increase(kEnemy, 2), "is dead", true},
+        {"no increase", increase(kEnemy, 0), "Increase 0 is out of 1 to 1000000", false},
+        {"a negative increase", increase(kEnemy, -3), "Increase -3", false},
+        {"an increase past a million", increase(kEnemy, 1000001), "Increase 1000001", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 2; ++i) Object<FakeEnemy>(room.battle(i), kEnemy).dead = c.dead;
+        Send({{AppNetworkEventCode::EnemyTimeIncrease, c.bytes}});
+        size_t count = 0;
+        for (const auto& e : logs.Entries()) {
+            if (e.type != Engine::LogType::Warning || e.message.rfind("[WS] EnemyTimeIncrease dropped: ", 0) != 0) continue;
+            ++count;
+            EXPECT_NE(e.message.find(c.reason), std::string::npos) << e.message;
+        }
+        EXPECT_EQ(count, 2u);
+        EXPECT_TRUE(room.battle(0).log->calls.empty()) << room.battle(0).log->calls.front();
+        EXPECT_TRUE(room.battle(1).log->calls.empty()) << room.battle(1).log->calls.front();
+    }
+    for (int i = 0; i < 2; ++i) Object<FakeEnemy>(room.battle(i), kEnemy).dead = false;
+    Send({{AppNetworkEventCode::EnemyTimeIncrease, increase(kEnemy, 1000000)}});
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(room.battle(i).log->calls, (std::vector<std::string>{"Enemy.ApplyTimeIncrease(1000000)"}));
 }
 
 // The sender's own run goes through the receivers' checks before anything is sent: a move to
