@@ -75,8 +75,8 @@ TEST(SkillItemPickupTest, ABulletThatNeverStopsFadingHoldsTheDarkTimeOnlyToItsLi
         room.Frame(true);
         ++frames;
     }
-    // 0.2 s of dark time and the limit's 3 s at 30 frames a second.
-    EXPECT_EQ(frames, 96);
+    // 0.2 s of dark time and the limit's 3 s at 30 frames a second: the frame that passes 3.2 s.
+    EXPECT_EQ(frames, 97);
     EXPECT_EQ(room.other.state(), State::End);
     while (room.turn.IsGetSkillItem() && frames < 1000) {
         room.Frame(true);
