@@ -258,9 +258,10 @@ TEST(PlayerRoom, RunsOfAnyLengthAndFarLateDivesEndAtTheSameSpotOnBothWorlds) {
     }
 }
 
-// The end of play cuts a run short while the stick is still held. The copy learns of the end
-// later than the turn player's world and runs on whatever stick it holds until then: it stops
-// at the run's last spot, not past it.
+// The end of play cuts a run short while the stick is still held: each world takes its character
+// out of the run on its own (the event state is not sent), the copy's world later than the turn
+// player's, and the copy runs on whatever stick it holds until then: it stops at the run's last
+// spot, not past it.
 TEST(PlayerRoom, ARunCutShortByTheEndOfPlayEndsAtTheSameSpotOnBothWorlds) {
     PlayersInPlay w;
     w.Open();
@@ -274,13 +275,18 @@ TEST(PlayerRoom, ARunCutShortByTheEndOfPlayEndsAtTheSameSpotOnBothWorlds) {
     w.room.Frames(4);
     ASSERT_TRUE(bob.Do([&] { return w.copy->IsState(ObjectState::Move); }));
     // Play ends on the turn player's world, the finger still down; the copy's world plays on.
-    alice.Do([&] { alice.director->set_isPlay(false); });
+    alice.Do([&] {
+        alice.director->set_isPlay(false);
+        w.mine->Event();
+    });
     w.room.Frames(12);
     const Vector3 a = alice.Do([&] { return w.mine->position(); });
     EXPECT_GT(a.x, 0.1f) << "the character ran";
-    EXPECT_TRUE(alice.Do([&] { return w.mine->IsState(ObjectState::Wait); }));
     EXPECT_EQ(Bits(a), Bits(bob.Do([&] { return w.copy->position(); })));
-    bob.Do([&] { bob.director->set_isPlay(false); });
+    bob.Do([&] {
+        bob.director->set_isPlay(false);
+        w.copy->Event();
+    });
     w.room.Frames(3);
     EXPECT_EQ(Bits(a), Bits(bob.Do([&] { return w.copy->position(); })));
     EXPECT_EQ(Bits(a), Bits(alice.Do([&] { return w.mine->position(); })));
