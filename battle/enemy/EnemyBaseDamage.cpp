@@ -128,16 +128,18 @@ void EnemyBaseController::Damage(int32_t damage, const Engine::Vector3& force, b
     // the multi-hit's phases on its own clock, this one behind the turn player's. A damage that
     // reaches this copy while its multi-hit still runs was sent after the turn player's ended:
     // this copy ends there too and takes it, as the turn player's did. Left to its own clock, it
-    // would refuse the damage the turn player's copy took.
-    if (IsState(ObjectState::RandaDamage) && !IsMyTurn(*this)) {
-        const bool ownMultiHit = randa.IsOwnMultiHit();
+    // would refuse the damage the turn player's copy took. Its multi-hit is known by its hold on
+    // the balls, which only its end lets go, not by this copy's clock of the phases, which may
+    // have left the state already while the hold is still on.
+    const bool holdsBalls = IsEnemyFlags(EnemyFlags::BallPause);
+    if ((IsState(ObjectState::RandaDamage) || holdsBalls) && !IsMyTurn(*this)) {
         randa.Reset();
         MirrorRandaFlags(*this);
-        if (ownMultiHit) {
+        if (holdsBalls) {
             ReleaseBalls(*this);
             if (BattlePorts::IRepeatedlyHitBall* ball = RepeatedlyHitBall()) ball->OnRepeatedlyHitEnd();
         }
-        Wait();
+        if (IsState(ObjectState::RandaDamage)) Wait();
     }
     const bool critical = IsCritical();
     AddHitCombo(*this, critical, damage);

@@ -2,6 +2,13 @@
 
 namespace Ovani::Battle {
 
+namespace {
+// The longest a fading bullet holds the dark time past its minimum. The pickup freezes the balls
+// and enemies, and a bullet whose fade ends only with what they do (a fist that stays until its
+// enemy's multi-hit is over) would otherwise hold the battle for good.
+constexpr float kFadeHoldLimit = 3.0f;
+}  // namespace
+
 void SkillItemPickup::StartTone(float from, float to) {
     toneLeft_ = kToneTime;
     if (hooks.startTone) hooks.startTone(from, to, kToneTime);
@@ -28,7 +35,8 @@ void SkillItemPickup::UpdateGetSkillItem(float deltaTime, bool isMyTurn, bool is
     else if (state_ == GetSkillState::End && toneFinished) state_ = GetSkillState::Finish;
     if (!isMyTurn) return;
     *getItemTimer_ += deltaTime;
-    if (*getItemTimer_ >= getItemTime && !isAnyBulletFading && !isGetItemFinish_) {
+    const bool fadeHeld = isAnyBulletFading && *getItemTimer_ < getItemTime + kFadeHoldLimit;
+    if (*getItemTimer_ >= getItemTime && !fadeHeld && !isGetItemFinish_) {
         isGetItemFinish_ = true;
         if (hooks.sendFadeFinish) hooks.sendFadeFinish();
     }

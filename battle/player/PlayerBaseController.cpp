@@ -38,6 +38,15 @@ const PlayerTuning& TuningOf(const PlayerManager* manager) {
 constexpr int32_t kSoundSwingMiss = 20006;  // se_swing_miss
 constexpr int32_t kSoundSliding = 20001;    // se_sliding
 
+// Lets go of the character's stick on every client, without sending its spot (the run's end
+// sends that).
+void ReleaseStick(PlayerBaseController& player) {
+    if (player.dragDirection == Engine::Vector2()) return;
+    player.dragDirection = Engine::Vector2();
+    AppNetworkManager& room = AppNetworkManager::Of(player.sceneObject()->world());
+    if (room.IsMyTurn()) room.PlayerMoveJoyStick(player.dragDirection);
+}
+
 }  // namespace
 
 PlayerBaseController::PlayerBaseController() = default;
@@ -374,6 +383,10 @@ void PlayerBaseController::UpdateMove(float deltaTime) {
 
 void PlayerBaseController::ExitMove() {
     // However the run ends (a stop, a swing, the end of play), the copies end it at this spot.
+    // When the end of play cuts it short, the finger may still hold the stick, and each copy
+    // runs on the stick it holds until the turn's end reaches it: the stick is let go first, so
+    // the copies stop at the spot that follows.
+    if (const auto* director = GameManager(); director && !director->isPlay()) ReleaseStick(*this);
     SendMovePosition();
     playerAnimHashID[0] = 0;
     CharacterBaseController::ExitMove();

@@ -1,5 +1,5 @@
 // The skill-item pause on two clients fed the same events: dark at least its minimum time, held
-// while a bullet fades, released by the turn player's two events on both; a second pickup while
+// while a bullet fades (for a limited time), released by the turn player's two events on both; a second pickup while
 // one runs is ignored; no active boss attack during it.
 #include <gtest/gtest.h>
 
@@ -61,6 +61,28 @@ TEST(SkillItemPickupTest, TheTurnPlayerReleasesEveryClientTogether) {
     EXPECT_FALSE(room.other.IsGetSkillItem());
     EXPECT_EQ(room.other.state(), State::Exit);
     EXPECT_TRUE(room.turn.IsAbleToActiveAttack(true));
+    EXPECT_EQ(room.log, (std::vector<std::string>{"turn freeze", "other freeze", "turn release", "other release"}));
+}
+
+// A bullet whose fade waits on the frozen field never stops fading: the hold ends at its limit
+// and both clients are released together all the same.
+TEST(SkillItemPickupTest, ABulletThatNeverStopsFadingHoldsTheDarkTimeOnlyToItsLimit) {
+    Room room;
+    room.turn.BeginGetSkillItem();
+    room.other.BeginGetSkillItem();
+    int frames = 0;
+    while (!room.turn.IsGetItemFinish() && frames < 1000) {
+        room.Frame(true);
+        ++frames;
+    }
+    // 0.2 s of dark time and the limit's 3 s at 30 frames a second: the frame that passes 3.2 s.
+    EXPECT_EQ(frames, 97);
+    EXPECT_EQ(room.other.state(), State::End);
+    while (room.turn.IsGetSkillItem() && frames < 1000) {
+        room.Frame(true);
+        ++frames;
+    }
+    EXPECT_FALSE(room.other.IsGetSkillItem());
     EXPECT_EQ(room.log, (std::vector<std::string>{"turn freeze", "other freeze", "turn release", "other release"}));
 }
 

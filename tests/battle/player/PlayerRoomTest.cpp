@@ -258,6 +258,40 @@ TEST(PlayerRoom, RunsOfAnyLengthAndFarLateDivesEndAtTheSameSpotOnBothWorlds) {
     }
 }
 
+// The end of play cuts a run short while the stick is still held: each world takes its character
+// out of the run on its own (the event state is not sent), the copy's world later than the turn
+// player's, and the copy runs on whatever stick it holds until then: it stops at the run's last
+// spot, not past it.
+TEST(PlayerRoom, ARunCutShortByTheEndOfPlayEndsAtTheSameSpotOnBothWorlds) {
+    PlayersInPlay w;
+    w.Open();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = w.room.battle(0);
+    BattleSetup& bob = w.room.battle(1);
+    alice.Do([&] {
+        w.mine->OnTouchEvent(Touch(TouchGesture::Began, Vector2(500, 500)));
+        w.mine->OnTouchEvent(Touch(TouchGesture::Drag, Vector2(550, 500)));
+    });
+    w.room.Frames(4);
+    ASSERT_TRUE(bob.Do([&] { return w.copy->IsState(ObjectState::Move); }));
+    // Play ends on the turn player's world, the finger still down; the copy's world plays on.
+    alice.Do([&] {
+        alice.director->set_isPlay(false);
+        w.mine->Event();
+    });
+    w.room.Frames(12);
+    const Vector3 a = alice.Do([&] { return w.mine->position(); });
+    EXPECT_GT(a.x, 0.1f) << "the character ran";
+    EXPECT_EQ(Bits(a), Bits(bob.Do([&] { return w.copy->position(); })));
+    bob.Do([&] {
+        bob.director->set_isPlay(false);
+        w.copy->Event();
+    });
+    w.room.Frames(3);
+    EXPECT_EQ(Bits(a), Bits(bob.Do([&] { return w.copy->position(); })));
+    EXPECT_EQ(Bits(a), Bits(alice.Do([&] { return w.mine->position(); })));
+}
+
 TEST(PlayerRoom, TheHostsMascotIsBuiltOnBothWorldsAndOnlyTheHostCreatesIt) {
     BattleRoom room;
     room.Start();

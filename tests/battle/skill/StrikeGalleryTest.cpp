@@ -171,11 +171,8 @@ TEST_F(StrikeGallery, TheStrikeRecordsRoundTripThroughPythonsJson) {
 }
 
 // The stand-in room's clients start without the pools' player skill table, which the shipping
-// battle's loading reads for its deck: each loads it before the first serve, as alone. Off while
-// the turn character's position still parts the clients after a repeated-hit turn (its copy
-// stands 0.1 off at the turn's end); the enemies' lives agree since the lagging copy of a
-// multi-hit ends at the turn player's next damage.
-TEST(StrikeGalleryRoom, DISABLED_TheBulletsAreAlikeAndTheOtherClientsBallComesToTheStrike) {
+// battle's loading reads for its deck: each loads it before the first serve, as alone.
+TEST(StrikeGalleryRoom, TheBulletsAreAlikeAndTheOtherClientsBallComesToTheStrike) {
     std::vector<BulletLog> logs(2);
     std::vector<float> pullDistances;
     std::set<std::string> pulled;
