@@ -252,13 +252,25 @@ void Nut::UpdateAttack(float deltaTime) {
             if (attackTimer >= explotionTotalTime) attackState = ExplotionState::End;
             break;
         case ExplotionState::End:
-            attackState = ExplotionState::None;
-            if (woodController) woodController->DeckThrowNutsCount();
+            FinishThrow();
             Dead(life, Engine::Vector3());
             break;
         case ExplotionState::None:
             break;
     }
+}
+
+void Nut::FinishThrow() {
+    if (attackState == ExplotionState::None) return;
+    attackState = ExplotionState::None;
+    if (woodController) woodController->DeckThrowNutsCount();
+}
+
+void Nut::ExitAttack() {
+    // A nut struck down in flight (a ball waiting where it lands, a bullet) leaves its attack
+    // before the last step: the wood would otherwise hold the enemies' turn for good.
+    FinishThrow();
+    EnemyExecActiveSkillBaseController::ExitAttack();
 }
 
 void Nut::Dead(int32_t damage, const Engine::Vector3& force) {

@@ -95,12 +95,15 @@ protected:
     void ExitEvent() override;
     void InitAttack() override;
     void UpdateAttack(float deltaTime) override;
+    void ExitAttack() override;
 
 private:
     void DecideMode();
     void SetUpOnField();
     void NotifyGameStateExitPlayerChange();
     void StartPoisonRelease();
+    // The throw is over for the wood, however it ended: its count of nuts in flight drops once.
+    void FinishThrow();
     // The turn player's client takes the deck HP; every client plays the sound.
     void TakeDeckHp(int32_t damage, AttributeID attribute, SoundID sound);
     Network::Ports::IEffectManager* Effects() const;

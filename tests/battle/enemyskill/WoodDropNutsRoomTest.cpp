@@ -157,6 +157,14 @@ TEST(WoodDropNutsRoom, ANutReleasesItsPoisonAndTheThrowExplodesEveryLyingNutOnce
             EXPECT_EQ(n.second, i == 0 ? kThrowPower : 0) << "seat " << i << " " << guid;
         }
     }
+    // The ball waiting at the serve stands where the nuts land and strikes them down before
+    // their last step; the wood's hold on the enemies' turn ends all the same, on both worlds.
+    for (BattleSetup* s : {&alice, &bob}) {
+        s->Do([&] {
+            EXPECT_EQ(Wood(*s)->throwNutsCount, 0);
+            EXPECT_FALSE(Wood(*s)->IsProcessingTurnSkill);
+        });
+    }
     // Both decks show the hits the turn world sent (each weighed by the deck's attribute rates).
     const int32_t deckAfter = alice.Do([&] { return alice.director->deckHp->DeckHp; });
     EXPECT_LT(deckAfter, deckBefore);
