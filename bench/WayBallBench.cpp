@@ -25,6 +25,7 @@
 #include "battle/skill/BallKinds.h"
 #include "battle/skill/BallWallHitSpreadBulletController.h"
 #include "battle/standin/FieldObjectStandIns.h"
+#include "data/master/MasterDataManager.h"
 #include "engine/scene/SceneObject.h"
 
 namespace {
@@ -40,9 +41,14 @@ struct WayField {
     explicit WayField(bool special) {
         battle.Start();
         // The shipping client's root scene holds the sound manager, which the battle's sounds
-        // ask for; without one each ask would search the scenes. It has no player here, so both
-        // worlds stay silent as before.
-        battle.Do([] { Engine::SceneObject::Create("AppSoundManager")->AddComponent<Ovani::AppSoundManager>(); });
+        // ask for, and the master data manager, which every special ball's bullet asks for its
+        // size class; without them each ask would search the scenes. The sound manager has no
+        // player here, so both worlds stay silent as before, and the master data has no tables,
+        // so every bullet takes the middle size as before.
+        battle.Do([] {
+            Engine::SceneObject::Create("AppSoundManager")->AddComponent<Ovani::AppSoundManager>();
+            Engine::SceneObject::Create("MasterData")->AddComponent<Ovani::Master::MasterDataManager>();
+        });
         // Floors that last 2 s and hit every 0.5 s, a unit apart; fans of two volleys of three
         // shots 15 degrees apart, 0.2 s between the volleys, at most one fan each 0.5 s. No bullet deals damage, so that the
         // enemies stand for the whole run.
