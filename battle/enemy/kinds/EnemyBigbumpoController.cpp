@@ -206,7 +206,33 @@ void Self::NotifyGameStateInitPlay() {
     Event();
 }
 
+bool Self::ApplyStep(int32_t step, const Engine::Vector3&) {
+    if (step != kChargeFullStep) return false;
+    // Gone on this client as on every other: nothing to charge.
+    if (life == 0 || IsState(ObjectState::Dead) || IsState(ObjectState::DisAppear)) return true;
+    // A late copy still turning to face the players takes the end as its charge starts.
+    if (eventType == EventType::NextTurnWait || eventType == EventType::UIWait || eventType == EventType::RotationWait) {
+        chargeEndPending_ = true;
+        return true;
+    }
+    if (eventType != EventType::Charge) return false;
+    EndCharge();
+    return true;
+}
+
+void Self::EndCharge() {
+    chargeEndPending_ = false;
+    chargeRate = 1.0f;
+    eventType = EventType::Attack;
+    disappearTimer.emplace();
+    disappearTimer->Reset(kAttackTime);
+    Body::Play(*this, clips().anim_active03);
+    activeSkillAnimeType = ActiveSkillAnimeType::ChargeLoop;
+    StopActiveSkillRemainTimeEffect();
+}
+
 void Self::NotifyGameStateInitEnemyAttack() {
+    chargeEndPending_ = false;
     if (!IsUseActiveSkillAttack() || eventType != EventType::Charge) return;
     bigbumpoFlags.Set(BigbumpoFlag::ChargeCancel);
     ActiveSkillAttackEventExit();
@@ -300,16 +326,15 @@ void Self::UpdateEvent(float deltaTime) {
             eventType = EventType::Charge;
             activeSkillTimer.emplace();
             activeSkillTimer->Reset(activeSkillTime);
+            if (chargeEndPending_) EndCharge();
             break;
         case EventType::Charge: {
             if (activeSkillTimer && activeSkillTimer->finished) {
-                chargeRate = 1.0f;
-                eventType = EventType::Attack;
-                disappearTimer.emplace();
-                disappearTimer->Reset(kAttackTime);
-                Body::Play(*this, clips().anim_active03);
-                activeSkillAnimeType = ActiveSkillAnimeType::ChargeLoop;
-                StopActiveSkillRemainTimeEffect();
+                // Only the turn player's copy, while its play lasts, ends the charge; the others
+                // wait for its step, and a charge not ended by the enemy attack is cancelled on all.
+                if (IsPlayState() && sceneObject() && AppNetworkManager::Of(sceneObject()->world()).IsMyTurn()) {
+                    AppNetworkManager::Of(sceneObject()->world()).StageKindStep(*this, kChargeFullStep);
+                }
                 break;
             }
             if (!Body::IsPlaying(*this) && activeSkillAnimeType != ActiveSkillAnimeType::ChargeStart) {
@@ -320,7 +345,8 @@ void Self::UpdateEvent(float deltaTime) {
             // The charge runs on live ball play only.
             if (!IsPlayState() || (director && director->isGetSkillItem()) || isMovePaused || !activeSkillTimer) break;
             activeSkillTimer->Update(deltaTime);
-            chargeRate = activeSkillTimer->Progress();
+            // Short of full until the step: the bullet fires at a full charge.
+            chargeRate = std::min(activeSkillTimer->Progress(), kChargeShortOfFull);
             UpdateActiveSkillRemainTimeGauge(activeSkillTime, chargeRate * activeSkillTime);
             break;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The big bumpo: once the players have dealt it more than a set share of its maximum life it
 // answers every turn with a charged attack: after the trigger sign it turns to face the players,
-// charges for `activeSkillTime` seconds of live ball play and fires the big-bumpo attack bullet,
+// charges for `activeSkillTime` seconds of the turn player's live ball play and fires the big-bumpo attack bullet,
 // which reads its charge rate and cancel mark every frame. A charge not full when the enemy
 // attack begins is cancelled and the whole cycle repeats on the next turn.
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "battle/enemy/kinds/ChargeBossParts.h"
 #include "battle/enemy/kinds/KindFlags.h"
 #include "battle/field/InterruptedRecords.h"
+#include "net/ports/EnemyKindPorts.h"
 #include "engine/math/Quaternion.h"
 
 namespace Network::Ports {
@@ -73,7 +74,8 @@ struct BigbumpoInterruptedData : EnemyInterruptedData {
 
 class EnemyBigbumpoController final : public EnemyExecActiveSkillBaseController,
                                       public IEnemyChargeShooter,
-                                      public IEnemyBigBumpoSkill {
+                                      public IEnemyBigBumpoSkill,
+                                      public Network::Ports::IStageKindSteps {
 public:
     static constexpr int32_t kObjectId = 110;
     static constexpr const char* kTemplateAddress = "enemy/bigbumpo";
@@ -131,6 +133,13 @@ public:
 
     void SkillAttack(const EnemyBigBumpoAttackParam& param) override;
 
+    // The charge's end: the frames of live play that fill it differ from client to client, so the
+    // turn player's copy ends it for all (room event 1084, step 1); until then a copy's charge
+    // stays short of full.
+    static constexpr int32_t kChargeFullStep = 1;
+    static constexpr float kChargeShortOfFull = 0.999f;
+    bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
+
     // ----- the game-state moments it follows (while it has a charged attack)
     void NotifyGameStateInitPlay();
     void NotifyGameStateExitPlay();
@@ -176,6 +185,10 @@ private:
     void SetRotation(const Engine::Quaternion& q);
     Engine::Quaternion Rotation() const;
     bool IsPlayState() const;
+    // The charge ends full and the attack begins, as the room's step delivers it.
+    void EndCharge();
+    // The turn player's end of the charge reached this copy before its charge began.
+    bool chargeEndPending_ = false;
     bool isSetUp_ = false;
     ChargeBoss::MomentHooks hooks_;
     std::optional<BigbumpoInterruptedData> kindRecord_;

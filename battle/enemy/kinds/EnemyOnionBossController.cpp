@@ -93,16 +93,31 @@ void EnemyOnionBossController::LateUpdateObject(float deltaTime) {
         isActiveSkillTime || eventType != EventType::None) {
         return;
     }
-    isActiveSkillTime = CheckActiveSkillTime(deltaTime);
-    if (!isActiveSkillTime) return;
+    // Every copy runs the timer, so that the turn passing to another player finds it near the
+    // turn player's; only the turn player's copy acts on it, as each client counts its own frames
+    // of ball play. A timer run out with nothing left to eliminate is asked again next frame.
+    if (CheckActiveSkillTime(deltaTime) && IsStepDecidingFrame() && AnyTargetStands()) DecideStep(kSkillStep);
+}
+
+bool EnemyOnionBossController::AnyTargetStands() const {
     EnemyManager* enemies = Enemies();
-    if (!enemies) return;
+    if (!enemies || !targetGroupIndices) return false;
     for (int32_t group : *targetGroupIndices) {
         const auto alive = enemies->GetAliveEnemies(group);
-        if (alive && !alive->empty()) return;
+        if (alive && !alive->empty()) return true;
     }
-    // Nothing left to eliminate: the finished timer is asked again next frame.
-    isActiveSkillTime = false;
+    return false;
+}
+
+bool EnemyOnionBossController::ApplyStep(int32_t step, const Engine::Vector3&) {
+    if (step != kSkillStep || !IsUseActiveSkill()) return false;
+    // A boss already dead or gone on this client, as on every other, takes no skill.
+    if (IsLifeZero() || IsDisAppeared()) return true;
+    // A skill of the boss's own still runs: the turn player's copy cannot have decided another.
+    if (isActiveSkillTime || eventType != EventType::None) return false;
+    isActiveSkillTime = true;
+    if (IsState(ObjectState::Wait) || IsState(ObjectState::Move)) EnterSkillWhenDue();
+    return true;
 }
 
 void EnemyOnionBossController::EnterSkillWhenDue() {

@@ -1,7 +1,8 @@
 #pragma once
 // The onion boss: while the ball is in play its skill timer runs (Param1 thousandths of play with
-// the ball's life above `activeSkillStopBallLife`); when it has run out and onions of its target
-// groups still stand, the boss stops, the turn player eliminates the front rows of up to
+// the ball's life above `activeSkillStopBallLife`); when the turn player's has run out and onions
+// of its target groups still stand, that client decides the skill (room event 1084, step 1) and
+// on every client the boss stops, the turn player eliminates the front rows of up to
 // Param2 / 1000 of those groups (room event 1060) and the boss plays its skill motion. It follows
 // the play events only once its active attacks have been read (at its appearance or when the
 // formation reports it added), so a boss started before its appearance never misses them.
@@ -50,6 +51,9 @@ public:
     void Damage(int32_t damage, const Engine::Vector3& force, bool isChangeDamage, bool isChangeDead) override;
     void EmitReviveEffect(const Engine::Vector3&) override {}
     void NotifyFinishedEnemyPositionManagerAdd() override;
+    // The skill's start, which the turn player's copy decides when its timer runs out.
+    static constexpr int32_t kSkillStep = 1;
+    bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
     void InitTurnAttack() override;
     void StackInterruptedData() override;
     void LoadInterruptedData(const std::string& originText) override;
@@ -69,6 +73,7 @@ protected:
 
 private:
     void EnterSkillWhenDue();
+    bool AnyTargetStands() const;
     void Subscribe();
     std::optional<OnionBossInterruptedData> kindRecord_;
 };

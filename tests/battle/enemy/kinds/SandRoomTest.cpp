@@ -2,38 +2,52 @@
 // late, as on a loaded machine: it sits frames out and the relay holds the turn player's events
 // back by a delay that keeps changing, so each client plays the ball on frames of its own (their
 // counts of frames of ball play differ). The boss's face cycle and the pillars' crumbles are the
-// turn player's steps, which reach both alike: every barrier's digest agrees (the sand boss's wave
-// with its pillars first).
+// turn player's steps, and so are the onion boss's skills: they reach both alike, and every
+// barrier's digest agrees (the sand boss's wave with its pillars first, the onion wave last).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "battle/GalleryQuest.h"
+#include "battle/LateClientRoom.h"
 #include "battle/enemy/kinds/EnemyIceFlameBossController.h"
+#include "battle/enemy/kinds/EnemyOnionBossController.h"
+#include "battle/enemy/kinds/EnemyStagePillars.h"
 #include "engine/loop/FrameClock.h"
 
 namespace {
 
 using Boss = Ovani::Battle::EnemyIceFlameBossController;
+using Onion = Ovani::Battle::EnemyOnionBossController;
+using Pillar = Ovani::Battle::EnemyCrumblingPillarBase;
 
 constexpr uint32_t kSandQuest = 9010;
-// The sand boss's wave with its pillars, and the ice-flame boss's.
-constexpr uint32_t kPillarWave = 104001, kIceFlameWave = 104003;
+// The sand boss's wave and the magma boss's with their pillars, the ice-flame boss's and the onion
+// boss's.
+constexpr uint32_t kPillarWave = 104001, kMagmaWave = 104002, kIceFlameWave = 104003, kOnionWave = 104004;
 
 struct LoadedRoom {
     battle_test::GalleryRun run;
     std::vector<long long> playFrames = {0, 0};
     // Per client: the cycle's steps the boss was seen in, as "face:exec:draws", in order.
     std::vector<std::vector<std::string>> cycles{2};
+    // Per client: each pillar's end as it was first seen, "guid crumbled" or "guid broken" (by a
+    // ball: its count had not run out), in order.
+    std::vector<std::vector<std::string>> pillarEnds{2};
+    // Per client: the onion boss's skills, one per start.
+    std::vector<int> onionSkills = {0, 0};
 };
 
 const LoadedRoom& Played() {
     static const LoadedRoom played = [] {
         LoadedRoom r;
         std::vector<int64_t> seenFrame = {0, 0};
-        auto perFrame = [&r, seenFrame](battle_test::BattleRoom& room, long long) mutable {
+        std::vector<std::map<std::string, bool>> ended(2);
+        std::vector<bool> inSkill = {false, false};
+        auto perFrame = [&r, seenFrame, ended, inSkill](battle_test::BattleRoom& room, long long) mutable {
             for (size_t i = 0; i < 2; ++i) {
                 Engine::World& world = room.client(i).world;
                 const int64_t now = world.Get<Engine::FrameClock>().frameCount();
@@ -49,19 +63,26 @@ const LoadedRoom& Played() {
                                              std::to_string(static_cast<int>(boss->execType)) + ":" + std::to_string(boss->faceTimeDraws);
                     if (r.cycles[i].empty() || r.cycles[i].back() != step) r.cycles[i].push_back(step);
                 }
+                for (Pillar* pillar : battle_test::EnemiesOf<Pillar>(world)) {
+                    const std::string id = pillar->guid().ToString();
+                    if (!pillar->IsLifeZero() || ended[i].contains(id)) continue;
+                    ended[i][id] = true;
+                    // The crumble sets the count to nothing; a ball's kill leaves what it had.
+                    r.pillarEnds[i].push_back(id + (pillar->lifeTimer == 0.0f ? " crumbled" : " broken"));
+                }
+                for (Onion* onion : battle_test::EnemiesOf<Onion>(world)) {
+                    const bool now = onion->isActiveSkillTime;
+                    if (now && !inSkill[i]) ++r.onionSkills[i];
+                    inSkill[i] = now;
+                }
             }
         };
-        auto load = [](battle_test::BattleRoom& room) {
-            // Bob sits out one frame in five, and the relay's delay runs 0 to 150 ms and back.
-            room.held = [](size_t client, long long frame) { return client == 1 && frame % 5 == 0; };
-            room.rooms().SetRelayDelayMs(60);
-        };
         auto wobble = [perFrame](battle_test::BattleRoom& room, long long frame) mutable {
-            room.rooms().SetRelayDelayMs((frame / 40) % 2 == 0 ? (frame % 40) * 4 : 150 - (frame % 40) * 3);
+            battle_test::WobbleRelay(room, frame);
             perFrame(room, frame);
         };
-        r.run = battle_test::PlayGalleryRoom(2, kSandQuest, {kPillarWave, kIceFlameWave}, 36000, battle_test::GalleryScript(), wobble,
-                                             load);
+        r.run = battle_test::PlayGalleryRoom(2, kSandQuest, {kPillarWave, kMagmaWave, kIceFlameWave, kOnionWave}, 54000, battle_test::GalleryScript(), wobble,
+                                             battle_test::LoadSecondClient);
         return r;
     }();
     return played;
@@ -72,7 +93,7 @@ TEST(SandRoom, ALateClientPlaysTheBallOnOtherFramesYetEveryBarrierAgrees) {
     ASSERT_EQ(r.run.digests.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_TRUE(r.run.won[i]) << "client " << i << ": " << r.run.traces[i];
-        EXPECT_EQ(r.run.waves[i], 2) << "client " << i;
+        EXPECT_EQ(r.run.waves[i], 4) << "client " << i;
     }
     // The load is real: the two count different frames of ball play.
     EXPECT_NE(r.playFrames[0], r.playFrames[1]);
@@ -89,6 +110,19 @@ TEST(SandRoom, TheFaceCycleTakesTheSameStepsOnBothClients) {
     EXPECT_NE(std::find_if(r.cycles[0].begin(), r.cycles[0].end(), [&](const std::string& s) { return s.starts_with(firstTurn); }),
               r.cycles[0].end())
         << "the boss never turned to its ice face";
+}
+
+// Both pillars end on both clients the same way, crumbled or broken by a ball, in the same order.
+TEST(SandRoom, ThePillarsEndAlikeOnBothClients) {
+    const LoadedRoom& r = Played();
+    EXPECT_EQ(r.pillarEnds[0].size(), 2u) << ::testing::PrintToString(r.pillarEnds[0]);
+    EXPECT_EQ(r.pillarEnds[1], r.pillarEnds[0]);
+}
+
+TEST(SandRoom, TheOnionBossTakesItsSkillsAlikeOnBothClients) {
+    const LoadedRoom& r = Played();
+    EXPECT_GT(r.onionSkills[0], 0) << "the onion boss never took its skill";
+    EXPECT_EQ(r.onionSkills[1], r.onionSkills[0]);
 }
 
 }  // namespace
