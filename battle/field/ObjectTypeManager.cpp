@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "battle/field/FieldIds.h"
 #include "battle/field/ObjectBaseController.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -90,6 +91,12 @@ void ObjectTypeManager::PausedAll() {
 }
 void ObjectTypeManager::UnPausedAll() {
     ForEachActive([](ObjectBaseController& o) { o.UnPaused(); });
+}
+
+void ObjectTypeManager::SetLayerAll(int layer) {
+    for (const auto& ref : objects_) {
+        if (ref) SetLayerRecursively(ref->sceneObject(), layer);
+    }
 }
 
 }  // namespace Ovani

@@ -81,6 +81,9 @@ public:
 
     virtual void PausedAll();
     virtual void UnPausedAll();
+    // Every registered object of the kind, with all its children, onto that layer (a
+    // performance lifts a kind onto the event camera's layer and puts it back after).
+    void SetLayerAll(int layer);
 
     const std::vector<Engine::Ref<ObjectBaseController>>& objects() const { return objects_; }
     size_t Count() const { return objects_.size(); }

@@ -261,6 +261,8 @@ public:
     // The shared union gauge: the turn player's AssistInfo sets it on every client, and a
     // snapshot carries it.
     Battle::UnionVorchParameter unionVorchParameter;
+    // The union vorch button shows the gauge as it is now (after every change of it).
+    void RefreshUnionVorchGauge() const;
     float shotWaitTime = 3.0f;
     float turnAttackIntervalTime = 1.2f;
     int32_t playerControlType = 1;  // JumpAttack; DoubleJump is 0
@@ -552,10 +554,14 @@ public:
     void SetupShot(bool isSpecialShot) override;
     void HideFloorPullInfo() override { infoServiceShot.Hide(); }
     void HideTurnInfo() override {}
-    void ResetUnionVorchParameter() override { unionVorchParameter.ChargeNumber = 0; }
+    void ResetUnionVorchParameter() override {
+        unionVorchParameter.ChargeNumber = 0;
+        RefreshUnionVorchGauge();
+    }
     void SetupUnionVorchParameter(int32_t num, int32_t maxNum) override {
         unionVorchParameter.ChargeMaxNumber = std::max(maxNum, 0);
         unionVorchParameter.ChargeNumber = std::clamp(num, 0, unionVorchParameter.ChargeMaxNumber);
+        RefreshUnionVorchGauge();
     }
     void ReturnShotCutin() override;
     void ClearBall() override;

@@ -110,8 +110,12 @@ bool GameEventCamera::IsBusyLayerSelectiveEventCamera() const {
     return camera && camera->sceneObject()->activeSelf();
 }
 
-void GameEventCamera::EndLayerSelectiveEventCamera() {
+void GameEventCamera::RestoreGameCameraCullingMask() {
     if (Engine::Camera* game = gameCamera_.get()) game->cullingMask = defaultGameCullingMask_;
+}
+
+void GameEventCamera::EndLayerSelectiveEventCamera() {
+    RestoreGameCameraCullingMask();
     SetActiveEventCamera(false);
 }
 

@@ -66,6 +66,8 @@ public:
     bool StartLayerSelectiveEventCamera(std::span<const std::string_view> layers = kPerformanceLayers);
     bool IsBusyLayerSelectiveEventCamera() const;
     void EndLayerSelectiveEventCamera();
+    // The game camera draws its default layers again while the event camera stays on.
+    void RestoreGameCameraCullingMask();
     void UpdateLayerSelectiveEventCamera() { UpdateEventCamera(); }
     // The game camera to follow (the camera manager's current one).
     void SetGameCamera(Engine::Camera* gameCamera);

@@ -217,6 +217,7 @@ void GameStateItemAppear::AppearSupplyItem() {
         }
     }
     gm.unionVorchParameter.ChargeNumber = std::clamp(3, 0, gm.unionVorchParameter.ChargeMaxNumber);
+    gm.RefreshUnionVorchGauge();
 }
 
 void GameStateItemAppear::WaitPanels(ItemAppearState barrier, ItemAppearState next) {

@@ -49,11 +49,8 @@ I* Find(GameManager& gm) {
 
 // The items go to the event camera's layer under the defeat, and back to their own after it.
 void SetItemLayer(GameManager& gm, const char* layerName) {
-    auto* items = ObjectTypeManagers::Get(gm.sceneObject()->world(), ObjectTypeID::Item);
-    if (!items) return;
-    const int layer = Engine::LayerMask::NameToLayer(layerName);
-    for (const auto& ref : items->objects()) {
-        if (ref) SetLayerRecursively(ref->sceneObject(), layer);
+    if (auto* items = ObjectTypeManagers::Get(gm.sceneObject()->world(), ObjectTypeID::Item)) {
+        items->SetLayerAll(Engine::LayerMask::NameToLayer(layerName));
     }
 }
 

@@ -66,11 +66,8 @@ void SetMeteorWaitLayers(GameManager& gm, bool waiting) {
         SetLayerRecursively(ball->sceneObject(), Engine::LayerMask::NameToLayer(waiting ? "Default" : "Ball"));
     }
     for (const auto& [type, own] : {std::pair{ObjectTypeID::Player, "Player"}, std::pair{ObjectTypeID::Enemy, "Enemy"}}) {
-        auto* kind = ObjectTypeManagers::Get(gm.sceneObject()->world(), type);
-        if (!kind) continue;
-        const int layer = Engine::LayerMask::NameToLayer(waiting ? "SkillEvent" : own);
-        for (const auto& ref : kind->objects()) {
-            if (ref) SetLayerRecursively(ref->sceneObject(), layer);
+        if (auto* kind = ObjectTypeManagers::Get(gm.sceneObject()->world(), type)) {
+            kind->SetLayerAll(Engine::LayerMask::NameToLayer(waiting ? "SkillEvent" : own));
         }
     }
 }
@@ -596,6 +593,8 @@ void GameStateUnionVorchPerformance::OnExit() {
     GameManager& gm = *gameManager();
     if (gm.isPlay()) gm.set_isPlay(false);
     gm.isDispSpecialShotPerformance = false;
+    // The button shows the gauge the performance emptied (and any union soul its strike took).
+    gm.RefreshUnionVorchGauge();
     Battle::PerformancePresentation::UnionVorchExit(gm);
     if (auto* enemies = gm.sceneObject()->world().Find<BattlePorts::IEnemyAppear>()) enemies->NotifyUnionVorchPerformance(false);
     Battle::UnionVorchStrike::Exit(gm);

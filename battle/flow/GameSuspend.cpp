@@ -197,6 +197,7 @@ void RestoreGameData(GameManager& d, const GameSaveData& s) {
     }
     d.specialShotParameter.Resume(s.SpecialShotChargeNumber);
     d.unionVorchParameter.ChargeNumber = std::clamp(s.UnionVorchChargeNumber, 0, d.unionVorchParameter.ChargeMaxNumber);
+    d.RefreshUnionVorchGauge();
     if (s.GamsStateID != GameStateID::WaitBossDead && s.GamsStateID != GameStateID::BossDead) {
         // The saved wave's own record (its clear condition, formations and item positions), not
         // the first wave's that the controller was set up with.

@@ -3,8 +3,11 @@
 #include "battle/field/BallBaseController.h"
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectSetUp.h"
+#include "battle/field/ObjectTypeManager.h"
 #include "battle/flow/GameManager.h"
 #include "battle/field/BattleSound.h"
+#include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerManager.h"
 #include "battle/ports/OpeningPorts.h"
 #include "battle/ports/PlayerPresentationPorts.h"
 #include "battle/ports/QuestDataPorts.h"
@@ -84,6 +87,20 @@ void GuardScreen(GameManager& gm, BattlePorts::PerformanceTapEffect tap) {
 void UnguardScreen(GameManager& gm) {
     if (auto* screen = Find<BattlePorts::IPerformancePresentation>(gm)) screen->SetScreenGuard(false);
     SetMainUI(gm, true);
+}
+
+// The items go to the event camera's layer while the union vorch's show plays, and back to
+// their own for the attack.
+void SetItemLayer(GameManager& gm, LayerID layer) {
+    if (auto* items = ObjectTypeManagers::Get(gm.sceneObject()->world(), ObjectTypeID::Item)) items->SetLayerAll(static_cast<int>(layer));
+}
+
+// The current player character in its high model for the union vorch's cut-in, in its low one
+// for play.
+void SetCharacterDetail(Battle::ModelMode mode) {
+    PlayerManager* players = PlayerManager::Instance();
+    PlayerBaseController* character = players ? players->MyPlayerController() : nullptr;
+    if (character && character->dispMode != mode) character->SwitchDispMode(mode);
 }
 
 void SetDepthOnlyFloor(GameManager& gm, bool active) {
@@ -179,19 +196,27 @@ void UnionVorchEnter(GameManager& gm) {
     if (auto* cameras = Find<BattlePorts::IOpeningCameras>(gm)) cameras->SetEnableAllCameras(false);
     GuardScreen(gm, BattlePorts::PerformanceTapEffect::UnionVorch);
     if (auto* screen = Find<BattlePorts::ITurnStartScreen>(gm)) screen->StopScreenWarning();
+    SetItemLayer(gm, LayerID::SkillEvent);
 }
 
 void UnionVorchStep(GameManager& gm, UnionVorchPerformance::SubState from, UnionVorchPerformance::SubState now) {
     using S = UnionVorchPerformance::SubState;
     if (from == now) return;
     if (now == S::BallExplosion) PlaySE(kTeamBallFly, 1.0f);
-    // The gauge is complete: the cut-in is seen through the game camera.
+    // The gauge is complete: the cut-in films the character in its high model through the game
+    // camera, which draws all its layers again.
     if (now == S::Cutin) {
+        SetCharacterDetail(Battle::ModelMode::High);
+        gm.scenePresentation.eventCamera.RestoreGameCameraCullingMask();
         if (auto* cameras = Find<BattlePorts::IBattleCameras>(gm)) cameras->SwitchGameCamera();
     }
     auto* screen = Find<BattlePorts::IPerformancePresentation>(gm);
     if (from == S::Cutin && screen) screen->SetVisibleStage(false);
     if (now == S::AttackCutin) {
+        // The cut-in is over (or there was none): the character plays on in its low model, and
+        // the items are seen on the field again.
+        SetCharacterDetail(Battle::ModelMode::Low);
+        SetItemLayer(gm, LayerID::Item);
         if (screen) screen->SetVisibleStage(true);
         gm.scenePresentation.eventCamera.EndLayerSelectiveEventCamera();
         if (auto* cameras = Find<BattlePorts::IOpeningCameras>(gm)) cameras->SetEnableAllCameras(true);
@@ -204,8 +229,13 @@ void UnionVorchStep(GameManager& gm, UnionVorchPerformance::SubState from, Union
 }
 
 void UnionVorchExit(GameManager& gm) {
+    // A show left before its attack leaves neither the game camera's layers, the items nor the
+    // character as the show had them.
+    gm.scenePresentation.eventCamera.RestoreGameCameraCullingMask();
     gm.scenePresentation.eventCamera.SetActiveEventCamera(false);
     UnguardScreen(gm);
+    SetItemLayer(gm, LayerID::Item);
+    SetCharacterDetail(Battle::ModelMode::Low);
 }
 
 }  // namespace Ovani::Battle::PerformancePresentation

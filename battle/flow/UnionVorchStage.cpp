@@ -15,6 +15,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -192,6 +193,7 @@ bool UnionVorchStage::StartCutin() {
         characterParent_ = t->parent();
         characterLocalPosition_ = t->localPosition();
         characterLocalRotation_ = t->localRotation();
+        character->SetHighModelToneLight(c->eventLight.get());
         c->SetPlayer(t);
         character->EventTeamSkill();
     }
@@ -318,6 +320,7 @@ Engine::SceneObject* UnionVorchStage::BuildCutins(Engine::Scene& scene, const ch
         c->animation = animation;
         c->playerRootTramsform = Child(scene, o, "PlayerRoot")->transform();
         c->background = Child(scene, o, "Background")->transform();
+        c->eventLight = Child(scene, o, "EventLight")->AddComponent<Engine::Light>();
         c->voiceParams1 = {{"shot_union_cutin", 0.0f}, {"shot_union_cutin_end", 1.2f}};
         c->voiceParams2 = {{"shot_union_cutin", 0.2f}, {"shot_union_cutin_end", 1.4f}};
     }

@@ -18,6 +18,7 @@
 #include "engine/loop/FrameClock.h"
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
+#include "net/ports/BattleUiPorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle::UnionVorchStrike {
@@ -60,8 +61,23 @@ void AddUnionVorchParameter(GameManager& gm) {
     // and capacity then go to the room, so that the others follow the turn player's gauge.
     UnionVorchParameter& gauge = gm.unionVorchParameter;
     if (gauge.Add(gm.unionVorchAddNum)) PlaySE(kFullUpSound, 1.0f);
+    gm.RefreshUnionVorchGauge();
     if (gm.IsMyTurn()) AppNetworkManager::Of(gm.sceneObject()->world()).AssistInfo(gauge.ChargeNumber, gauge.ChargeMaxNumber);
 }
+
+}  // namespace Ovani::Battle::UnionVorchStrike
+
+namespace Ovani {
+
+void GameManager::RefreshUnionVorchGauge() const {
+    if (auto* ui = sceneObject()->world().Find<Network::Ports::IBattleUI>()) {
+        ui->UpdateAssistUI(unionVorchParameter.ChargeNumber, unionVorchParameter.ChargeMaxNumber);
+    }
+}
+
+}  // namespace Ovani
+
+namespace Ovani::Battle::UnionVorchStrike {
 
 void Attach(GameManager& gm, GameStateUnionVorchPerformance& state) {
     auto& h = state.performance.hooks;

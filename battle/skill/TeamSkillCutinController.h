@@ -6,6 +6,7 @@
 #include "battle/skill/UnionVorchCutinVoice.h"
 #include "engine/anim/Animation.h"
 #include "engine/math/Random.h"
+#include "engine/render/Light.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -16,6 +17,8 @@ public:
     Engine::Ref<Engine::Transform> playerRootTramsform;
     Engine::Ref<Engine::Transform> background;
     Engine::Ref<Engine::Animation> animation;
+    // The light the character's high model takes while it stands in the cut-in.
+    Engine::Ref<Engine::Light> eventLight;
     float rotationSpeed = 40.0f;  // degrees per second
     std::vector<VoiceParam> voiceParams1, voiceParams2;
     int PlayVoiceIndex = 1;

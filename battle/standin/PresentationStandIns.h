@@ -251,6 +251,15 @@ public:
     void UpdateSpecialShotGaugeUI(int32_t chargeNumber, int32_t chargeMaxNumber, bool isMax) override {
         specialShotGauge = {chargeNumber, chargeMaxNumber, isMax, specialShotGauge.updates + 1};
     }
+    // The union vorch button's gauge as last shown, and how often it was brought up to date.
+    struct AssistGauge {
+        int32_t charge = 0, max = 0;
+        int updates = 0;
+    };
+    AssistGauge assistGauge;
+    void UpdateAssistUI(int32_t chargeNumber, int32_t chargeMaxNumber) override {
+        assistGauge = {chargeNumber, chargeMaxNumber, assistGauge.updates + 1};
+    }
     void HideTransition() override { calls.push_back("HideTransition()"); }
     void SetInteractablePlayButtonUI(bool interactable) override;
     void ShowBallTimeGauge(const Engine::Vector3& worldPosition, float currentBallTime, float borderBallTime) override;

@@ -30,6 +30,8 @@ public:
     virtual void HideSpecialShotCardGauge() = 0;
     // The special-shot gauge shows this charge of its maximum (with its full effect when full).
     virtual void UpdateSpecialShotGaugeUI(int32_t /*chargeNumber*/, int32_t /*chargeMaxNumber*/, bool /*isMax*/) {}
+    // The union vorch button's gauge shows this charge of its capacity.
+    virtual void UpdateAssistUI(int32_t /*chargeNumber*/, int32_t /*chargeMaxNumber*/) {}
     virtual void HideTransition() = 0;
     virtual void SetInteractablePlayButtonUI(bool interactable) = 0;
     // The ball-time gauge near the ball (seconds left and the border from which it shows).

@@ -1,6 +1,6 @@
 // The director's union gauge as a union soul charges it: up to the capacity, silently when the
 // capacity is reached exactly, with the full-up sound when the charge would pass it, nothing
-// once full. And the strike's flare by attribute.
+// once full, the union vorch button showing it each time. And the strike's flare by attribute.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,6 +9,7 @@
 #include "battle/actuator/BulletUnionVorchController.h"
 #include "battle/ports/UnionVorchPorts.h"
 #include "battle/standin/BattleSoundRecorder.h"
+#include "battle/standin/PresentationStandIns.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -44,6 +45,9 @@ TEST(UnionVorchGauge, AUnionSoulChargesToTheCapacityAndOnlyAnOverflowSoundsFullU
             });
             EXPECT_EQ(battle.director->unionVorchParameter.ChargeNumber, want);
             EXPECT_EQ(battle.director->unionVorchParameter.ChargeMaxNumber, r.capacity);
+            // The union vorch button shows the charge of the capacity.
+            EXPECT_EQ(battle.standIns->ui->assistGauge.charge, want);
+            EXPECT_EQ(battle.standIns->ui->assistGauge.max, r.capacity);
         }
         EXPECT_EQ(sounds->Count("SE(90000)") - fullUpsBefore, r.fullUps);
     }

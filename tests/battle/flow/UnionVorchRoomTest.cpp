@@ -4,11 +4,14 @@
 // both compute the same strike; its bullet stands on both under one Guid, slows the game to 0.4
 // for 0.7 s of game time from its appearance, and damages only in its 2 s attack; the barrier
 // after the strike releases both, and only the turn player sends the ball's return; the ball
-// served again after it ends its turn as any other.
+// served again after it ends its turn as any other. Both clients' union vorch buttons show the
+// gauge as it fills and 0 after the performance; the show moves the items, the game camera's
+// layers and the character's model in the performance's order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "battle/BattleRoom.h"
@@ -19,11 +22,15 @@
 #include "battle/field/FieldIds.h"
 #include "battle/flow/GameStatesPerformance.h"
 #include "battle/flow/UnionVorchStrike.h"
+#include "battle/player/PlayerBaseController.h"
+#include "battle/player/PlayerManager.h"
+#include "battle/ports/StageEventPorts.h"
 #include "battle/skill/UnionVorchTriggerController.h"
 #include "battle/standin/BattleSoundRecorder.h"
 #include "engine/core/Coverage.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "net/room/AppNetworkEvents.h"
 #include "net/room/AppNetworkManager.h"
@@ -88,6 +95,42 @@ void Watch(BattleSetup& s, StrikeWatch& w, Ovani::Battle::EnemyBaseController* e
     });
 }
 
+constexpr const char* kSubNames[] = {"BGToneDown", "BallExplosion", "Appear", "Transition", "BGToneUp", "MoveBall",
+                                     "WaitForGaugeInput", "Cutin", "WaitCutin", "AttackCutin", "AttackCutinWaitBeginBall",
+                                     "WaitAttackCutin", "SkillExecute", "WaitEndSkillExecute", "EndSkillExecute", "Exit"};
+
+// What one client's show did to the field, as "what=value@sub-state" at each change: the layer
+// of its items, whether the game camera draws the players, the current character's model.
+struct ShowWatch {
+    std::string items, gameCameraPlayers, detail;
+    std::vector<std::string> changes;
+};
+
+void WatchShow(BattleSetup& s, ShowWatch& w) {
+    s.Do([&] {
+        std::string items = "none";
+        for (const auto& item : s.standIns->items->objects()) {
+            if (!item) continue;
+            const std::string layer(Engine::LayerMask::LayerToName(item->sceneObject()->layer()));
+            items = items == "none" || items == layer ? layer : "mixed";
+        }
+        const auto* cameras = s.world().Find<Ovani::BattlePorts::IBattleCameras>();
+        const Engine::Camera* game = cameras ? cameras->GameCamera() : nullptr;
+        const int players = Engine::LayerMask::NameToLayer("Player");
+        std::string drawn = !game ? "none" : (game->cullingMask & (1 << players)) ? "on" : "off";
+        const auto* character = Ovani::PlayerManager::Instance()->MyPlayerController();
+        std::string detail = !character ? "none" : character->dispMode == Ovani::Battle::ModelMode::High ? "High" : "Low";
+        const bool inShow = s.director->CurrentState() == GameStateID::UnionVorchPerformance;
+        const std::string at =
+            inShow ? std::string("@") + kSubNames[static_cast<int>(UnionState(s).performance.subState())] : std::string("@after");
+        for (auto [now, was, name] : {std::tuple{&items, &w.items, "items"}, std::tuple{&drawn, &w.gameCameraPlayers, "players"},
+                                      std::tuple{&detail, &w.detail, "detail"}}) {
+            if (!was->empty() && *now != *was) w.changes.push_back(std::string(name) + "=" + *now + at);
+            *was = *now;
+        }
+    });
+}
+
 TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheReturn) {
     battle_test::HarnessBattles w;
     ASSERT_TRUE(w.Start());
@@ -127,6 +170,11 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
             Ovani::AppNetworkManager::Of(a.world()).ItemGet(soul, a.balls->CurrentBallController());
         });
         room.Frames(3);
+        // Every client's union vorch button shows the charge of the capacity.
+        for (BattleSetup* s : {&a, &b}) {
+            EXPECT_EQ(s->standIns->ui->assistGauge.charge, std::min(i + 1, 4)) << "soul " << i;
+            EXPECT_EQ(s->standIns->ui->assistGauge.max, 4);
+        }
     }
     // The gauge as python writes the turn player's AssistInfo (then put back as it was).
     const auto assist = OvaniTest::PythonEncode("[({'AssistNum': 3, 'AssistMaxNum': 4}, False), ({'AssistNum': 1, 'AssistMaxNum': 4}, False)]");
@@ -161,6 +209,18 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
     ASSERT_NE(enemyB, nullptr);
     b.Do([&] { enemyB->SetUp(1000000, Ovani::AttributeID::Blue, 0, 0, {}); });
 
+    // An item on the field through the show, away from the ball.
+    a.Do([&] { a.standIns->items->CreateSupplyItem(Ovani::ObjectIDs::Item_UnionSoul, 5.0f, 0.0f, -7.0f); });
+    room.Frames(3);
+    ShowWatch showA, showB;
+    WatchShow(a, showA);
+    WatchShow(b, showB);
+    for (ShowWatch* show : {&showA, &showB}) {
+        EXPECT_EQ(show->items, "Item");
+        EXPECT_EQ(show->gameCameraPlayers, "on");
+        EXPECT_EQ(show->detail, "Low");
+    }
+
     EXPECT_FALSE(b.Do([&] { return b.director->RequestUnionVorch(); }));  // not Bob's turn
     ASSERT_TRUE(a.Do([&] { return a.director->RequestUnionVorch(); }));
     // The button's start as python writes it: from Bob, who does not hold the turn, it is
@@ -174,6 +234,8 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
     EXPECT_EQ(b.director->CurrentState(), GameStateID::Play);
     ASSERT_TRUE(room.Until(
         [&] {
+            WatchShow(a, showA);
+            WatchShow(b, showB);
             return a.director->CurrentState() == GameStateID::UnionVorchPerformance &&
                    b.director->CurrentState() == GameStateID::UnionVorchPerformance;
         },
@@ -194,6 +256,8 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
         [&] {
             Watch(a, wa, enemyA);
             Watch(b, wb, enemyB);
+            WatchShow(a, showA);
+            WatchShow(b, showB);
             barrierA = barrierA || UnionState(a).performance.subState() == Sub::WaitEndSkillExecute;
             barrierB = barrierB || UnionState(b).performance.subState() == Sub::WaitEndSkillExecute;
             return a.director->CurrentState() == GameStateID::BallReturn && b.director->CurrentState() == GameStateID::BallReturn;
@@ -201,6 +265,18 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
         900));
     EXPECT_TRUE(barrierA);
     EXPECT_TRUE(barrierB);
+    // On both clients: the items and the players go to the event camera from the start; the
+    // gauge complete, the game camera draws the players again and the character takes its high
+    // model for the cut-in; after the cut-in the low model, then the items back for the attack.
+    const std::vector<std::string> show{"items=SkillEvent@BGToneDown", "players=off@BGToneDown", "players=on@Cutin",
+                                        "detail=High@Cutin",           "detail=Low@AttackCutin", "items=Item@AttackCutin"};
+    EXPECT_EQ(showA.changes, show);
+    EXPECT_EQ(showB.changes, show);
+    // The performance emptied the gauge: both buttons show 0.
+    for (BattleSetup* s : {&a, &b}) {
+        EXPECT_EQ(s->standIns->ui->assistGauge.charge, 0);
+        EXPECT_EQ(s->standIns->ui->assistGauge.max, 4);
+    }
     // Only the turn player brings the ball back.
     EXPECT_EQ(Sent(a, Code::BallReturn), 1u);
     EXPECT_EQ(Sent(b, Code::BallReturn), 0u);
