@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "battle/actuator/BulletFlights.h"
-#include "battle/actuator/BulletKindParts.h"
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletLockOn.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyTargetChoice.h"
@@ -29,13 +29,13 @@ constexpr float kDegrees = 3.14159265358979f / 180.0f;
 // --- a boomerang -------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletBoomerangChildController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletBoomerangChild", 0.5f);
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletBoomerangChild", true, 0.5f);
     return LaserVisuals::WithKind<BulletBoomerangChildController>(o);
 }
 
 void BulletBoomerangChildController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = BulletKindParts::EffectResourceId(*this);
+    ResourceID = BulletKindSupport::SkillResourceID(*this);
 }
 
 void BulletBoomerangChildController::InitAppear() {
@@ -95,7 +95,7 @@ void BulletBoomerangChildController::InitAttack() {
 }
 
 void BulletBoomerangChildController::DisAppear() {
-    BulletKindParts::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
+    BulletKindSupport::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
 }
 
 void BulletBoomerangChildController::Release() {
@@ -107,7 +107,7 @@ void BulletBoomerangChildController::Release() {
 // --- the thrower -------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletBoomerangParentController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletBoomerangParent");
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletBoomerangParent");
     return LaserVisuals::WithKind<BulletBoomerangParentController>(o);
 }
 
@@ -118,7 +118,7 @@ int32_t BulletBoomerangParentController::MaxTargetCount() const {
 
 void BulletBoomerangParentController::InitResource() {
     BulletParentBaseController::InitResource();
-    ResourceID = BulletKindParts::EffectResourceId(*this);
+    ResourceID = BulletKindSupport::SkillResourceID(*this);
 }
 
 void BulletBoomerangParentController::InitAppear() {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "battle/actuator/BulletKindParts.h"
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/field/TimeUtility.h"
@@ -35,7 +35,7 @@ Battle::Ports::IBattleMusic* Music(const BulletBaseController& bullet) {
 
 Engine::SceneObject* BulletCircleLaserParentController::BuildTemplate(Engine::Scene& scene) {
     // The sweep hits nothing: its bursts do.
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletCircleLaserParent");
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletCircleLaserParent");
     return LaserVisuals::WithKind<BulletCircleLaserParentController>(o);
 }
 
@@ -60,7 +60,7 @@ Vector3 BulletCircleLaserParentController::MarkPosition(float r, float a) {
 
 void BulletCircleLaserParentController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = BulletKindParts::EffectResourceId(*this);
+    ResourceID = BulletKindSupport::SkillResourceID(*this);
 }
 
 void BulletCircleLaserParentController::InitAppear() {
@@ -165,13 +165,13 @@ void BulletCircleLaserParentController::Release() {
 // --- a burst -----------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletCircleLaserChildController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletCircleLaserChild", 0.5f);
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletCircleLaserChild", true, 0.5f);
     return LaserVisuals::WithKind<BulletCircleLaserChildController>(o);
 }
 
 void BulletCircleLaserChildController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = BulletKindParts::EffectResourceId(*this);
+    ResourceID = BulletKindSupport::SkillResourceID(*this);
 }
 
 void BulletCircleLaserChildController::InitAppear() {
@@ -190,7 +190,7 @@ void BulletCircleLaserChildController::InitAttack() {
 }
 
 void BulletCircleLaserChildController::DisAppear() {
-    BulletKindParts::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
+    BulletKindSupport::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
 }
 
 void BulletCircleLaserChildController::Release() {

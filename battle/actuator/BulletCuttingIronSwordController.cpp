@@ -1,6 +1,6 @@
 #include "battle/actuator/BulletCuttingIronSwordController.h"
 
-#include "battle/actuator/BulletKindParts.h"
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/LaserVisuals.h"
 #include "data/master/MasterDataManager.h"
 #include "data/master/SkillRecords.h"
@@ -11,7 +11,7 @@
 namespace Ovani {
 
 Engine::SceneObject* BulletCuttingIronSwordController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletCuttingIronSword");
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletCuttingIronSword");
     o->AddComponent<Engine::Rigidbody>()->isKinematic = true;
     auto* box = o->AddComponent<Engine::BoxCollider>();
     box->size = Engine::Vector3(1.0f, 1.0f, kReach);
@@ -38,7 +38,7 @@ void BulletCuttingIronSwordController::InitAppear() {
 
 void BulletCuttingIronSwordController::InitAttack() {
     BulletBaseController::InitAttack();
-    BulletKindParts::LeaveAfter(*this, lifeDuration, leaving_, [this] { DisAppear(); });
+    BulletKindSupport::LeaveAfter(*this, lifeDuration, leaving_, [this] { DisAppear(); });
 }
 
 void BulletCuttingIronSwordController::Release() {

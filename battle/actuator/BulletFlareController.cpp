@@ -1,6 +1,6 @@
 #include "battle/actuator/BulletFlareController.h"
 
-#include "battle/actuator/BulletKindParts.h"
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/field/TimeUtility.h"
 #include "data/master/SkillRecords.h"
 #include "engine/physics/Collider.h"
@@ -16,7 +16,7 @@ constexpr SoundID kFlareSound = static_cast<SoundID>(40009);  // se_flare
 }  // namespace
 
 Engine::SceneObject* BulletFlareController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletFlare", 0.0f);
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletFlare", true, 0.0f);
     return LaserVisuals::WithKind<BulletFlareController>(o);
 }
 
@@ -26,7 +26,7 @@ Engine::SphereCollider* BulletFlareController::FlareCollider() const {
 
 void BulletFlareController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = BulletKindParts::EffectResourceId(*this);
+    ResourceID = BulletKindSupport::SkillResourceID(*this);
 }
 
 void BulletFlareController::InitAppear() {
@@ -48,7 +48,7 @@ void BulletFlareController::InitAttack() {
 
 void BulletFlareController::DisAppear() {
     // It burns on in its attack for its time, then leaves.
-    BulletKindParts::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
+    BulletKindSupport::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
 }
 
 void BulletFlareController::Release() {

@@ -4,6 +4,7 @@
 #include "battle/actuator/BulletManager.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/BallManager.h"
+#include "battle/field/TimeUtility.h"
 #include "battle/ports/BattleSoundPorts.h"
 #include "data/master/SkillRecords.h"
 #include "engine/core/World.h"
@@ -58,6 +59,14 @@ void StopLoop(const ObjectBaseController& object, uint64_t& handle) {
         if (auto* music = object.sceneObject()->world().FindOptional<Battle::Ports::IBattleMusic>()) music->StopSELoop(handle);
     }
     handle = 0;
+}
+
+void LeaveAfter(BulletBaseController& bullet, float seconds, bool& leaving, std::function<void()> leave) {
+    if (leaving) return;
+    leaving = true;
+    TimeUtility::SetTimer(
+        seconds, nullptr, nullptr, std::move(leave),
+        [&bullet](const TimeUtility::Routine& routine) { bullet.AddTimer(routine); }, true);
 }
 
 }  // namespace Ovani::BulletKindSupport

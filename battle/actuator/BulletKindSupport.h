@@ -1,8 +1,9 @@
 #pragma once
 // The small steps the skill bullet kinds share: a kind's template object, the skill effect's
-// resource id, the battle in play, the current ball, a removal on this client, and a looping
-// sound started and stopped by its handle.
+// resource id, the battle in play, the current ball, a removal on this client, a looping sound
+// started and stopped by its handle, and the wait before a bullet goes.
 #include <cstdint>
+#include <functional>
 
 #include "battle/field/FieldIds.h"
 #include "net/ports/BattlePorts.h"
@@ -33,6 +34,8 @@ void RequestRemoval(BulletBaseController& bullet);
 // A looping sound into `handle` (stopping the one it held); stopping leaves 0.
 void StartLoop(const ObjectBaseController& object, uint64_t& handle, SoundID sound);
 void StopLoop(const ObjectBaseController& object, uint64_t& handle);
+// Once a life (`leaving` guards it): `leave` after `seconds` of game time, on the bullet's timers.
+void LeaveAfter(BulletBaseController& bullet, float seconds, bool& leaving, std::function<void()> leave);
 
 }  // namespace BulletKindSupport
 

@@ -1,5 +1,6 @@
 #include "battle/actuator/BulletLaserParentBaseController.h"
 
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletLaserChildBaseController.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/LaserVisuals.h"
@@ -22,10 +23,7 @@ constexpr int32_t kBeamIndex = 1;
 
 Engine::SceneObject* BulletLaserParentBaseController::BuildTemplate(Engine::Scene& scene, const char* name) {
     // The muzzle hits nothing: its beams do.
-    Engine::SceneObject* o = scene.CreateObject(name);
-    o->set_tag("Bullet");
-    o->set_layer(static_cast<int>(LayerID::Bullet));
-    return o;
+    return BulletKindSupport::TemplateObject(scene, name);
 }
 
 std::vector<BulletLaserChildBaseController*> BulletLaserParentBaseController::LaserList() const {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/actuator/BulletKindParts.h"
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletLockOn.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "data/master/SkillRecords.h"
@@ -26,7 +26,7 @@ constexpr int32_t kShotIndex = 1;
 // --- a shot ------------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletLayStormLaserChildController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletLayStormLaserChild", 0.5f);
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletLayStormLaserChild", true, 0.5f);
     return LaserVisuals::WithKind<BulletLayStormLaserChildController>(o);
 }
 
@@ -36,7 +36,7 @@ Engine::SphereCollider* BulletLayStormLaserChildController::LaserCollider() cons
 
 void BulletLayStormLaserChildController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = BulletKindParts::EffectResourceId(*this);
+    ResourceID = BulletKindSupport::SkillResourceID(*this);
 }
 
 void BulletLayStormLaserChildController::InitAppear() {
@@ -123,7 +123,7 @@ void BulletLayStormLaserChildController::Release() {
 // --- the volley --------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletLayStormLaserParentController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletLayStormLaserParent");
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletLayStormLaserParent");
     return LaserVisuals::WithKind<BulletLayStormLaserParentController>(o);
 }
 

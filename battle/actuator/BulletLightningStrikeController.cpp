@@ -1,6 +1,6 @@
 #include "battle/actuator/BulletLightningStrikeController.h"
 
-#include "battle/actuator/BulletKindParts.h"
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletLockOn.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/TimeUtility.h"
@@ -25,7 +25,7 @@ constexpr int32_t kStrikeIndex = 1;
 // --- the strike --------------------------------------------------------------------------------
 
 Engine::SceneObject* BulletLightningStrikeChildController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletLightningStrikeChild", 0.5f);
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletLightningStrikeChild", true, 0.5f);
     // Its visuals hang under a root of their own, hidden until the strike (the bullet itself
     // stays active: it waits for its release).
     Engine::SceneObject* root = scene.CreateObject("LightningRoot");
@@ -40,7 +40,7 @@ Engine::SphereCollider* BulletLightningStrikeChildController::LightningCollider(
 
 void BulletLightningStrikeChildController::InitResource() {
     BulletBaseController::InitResource();
-    ResourceID = BulletKindParts::EffectResourceId(*this);
+    ResourceID = BulletKindSupport::SkillResourceID(*this);
 }
 
 void BulletLightningStrikeChildController::InitAppear() {
@@ -84,7 +84,7 @@ void BulletLightningStrikeChildController::InitAttack() {
 
 void BulletLightningStrikeChildController::DisAppear() {
     // It flashes on in its attack for its time, then leaves.
-    BulletKindParts::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
+    BulletKindSupport::LeaveAfter(*this, disappearDuration, leaving_, [this] { BulletBaseController::DisAppear(); });
 }
 
 void BulletLightningStrikeChildController::Release() {
@@ -98,7 +98,7 @@ void BulletLightningStrikeChildController::Release() {
 
 Engine::SceneObject* BulletLightningStrikeParentController::BuildTemplate(Engine::Scene& scene) {
     return LaserVisuals::WithKind<BulletLightningStrikeParentController>(
-        BulletKindParts::BulletObject(scene, "BulletLightningStrikeParent"));
+        BulletKindSupport::TemplateObject(scene, "BulletLightningStrikeParent"));
 }
 
 int32_t BulletLightningStrikeParentController::MaxTargetCount() const {

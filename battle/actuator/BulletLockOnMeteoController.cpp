@@ -1,6 +1,6 @@
 #include "battle/actuator/BulletLockOnMeteoController.h"
 
-#include "battle/actuator/BulletKindParts.h"
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletLockOn.h"
 #include "battle/actuator/BulletMeteoChildController.h"
 #include "battle/actuator/LaserVisuals.h"
@@ -24,7 +24,7 @@ constexpr int32_t kMeteoIndex = 1;
 
 Engine::SceneObject* BulletLockOnMeteoController::BuildTemplate(Engine::Scene& scene) {
     // It hits nothing itself: its meteors do.
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletLockOnMeteo");
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletLockOnMeteo");
     LaserVisuals::WithKind<BulletLockOnMeteoController>(o);
     // Its meteors come down from high above the field.
     o->GetComponent<BulletLockOnMeteoController>()->fallStartPosition = Vector3(0, 15, 0);

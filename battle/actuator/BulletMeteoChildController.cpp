@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/actuator/BulletKindParts.h"
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/enemy/EnemyManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -24,7 +24,7 @@ bool Pending(const TimeUtility::Routine& routine) { return routine && !routine->
 
 Engine::SceneObject* BulletMeteoChildController::BuildTemplate(Engine::Scene& scene) {
     // No reach until its parent sizes the landing.
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletMeteoChild", 0.0f);
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletMeteoChild", true, 0.0f);
     return LaserVisuals::WithKind<BulletMeteoChildController>(o);
 }
 

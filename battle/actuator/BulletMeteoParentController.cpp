@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/actuator/BulletKindParts.h"
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletManager.h"
 #include "battle/actuator/BulletMeteoChildController.h"
 #include "battle/enemy/EnemyManager.h"
@@ -31,7 +31,7 @@ bool Pending(const TimeUtility::Routine& routine) { return routine && !routine->
 }  // namespace
 
 Engine::SceneObject* BulletMeteoParentController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletMeteoParent");
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletMeteoParent");
     return LaserVisuals::WithKind<BulletMeteoParentController>(o);
 }
 

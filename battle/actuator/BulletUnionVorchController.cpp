@@ -1,6 +1,6 @@
 #include "battle/actuator/BulletUnionVorchController.h"
 
-#include "battle/actuator/BulletKindParts.h"
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
@@ -29,7 +29,7 @@ constexpr EffectID kFlarePurple = static_cast<EffectID>(17);
 }  // namespace
 
 Engine::SceneObject* BulletUnionVorchController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletUnionVorch", kHitRadius);
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletUnionVorch", true, kHitRadius);
     return LaserVisuals::WithKind<BulletUnionVorchController>(o);
 }
 

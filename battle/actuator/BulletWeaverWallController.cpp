@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/actuator/BulletKindParts.h"
+#include "battle/actuator/BulletKindSupport.h"
 #include "battle/actuator/BulletResourceBaseController.h"
 #include "battle/field/TimeUtility.h"
 #include "engine/physics/Collider.h"
@@ -19,7 +19,7 @@ constexpr const char* kBodyName = "Body";
 }  // namespace
 
 Engine::SceneObject* BulletWeaverWallController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = BulletKindParts::BulletObject(scene, "BulletWeaverWall");
+    Engine::SceneObject* o = BulletKindSupport::TemplateObject(scene, "BulletWeaverWall");
     // The body is a standing wall to the balls (no body of its own, as the field's walls); the
     // ball that raised it tells it apart by its owner.
     Engine::SceneObject* body = scene.CreateObject(kBodyName);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "battle/enemy/EnemyBaseBody.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/field/ObstacleObjectBase.h"
 #include "battle/enemy/EnemyManager.h"
@@ -74,15 +75,7 @@ void EnemyBaseController::Start() {
 }
 
 Engine::SceneObject* EnemyBaseController::BuildTemplate(Engine::Scene& scene) {
-    Engine::SceneObject* o = scene.CreateObject("EnemyBase");
-    o->set_tag("Enemy");
-    o->set_layer(static_cast<int>(LayerID::Enemy));
-    o->AddComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
-    // Its clips at their compiled lengths: the wait loops, a damage and a death play once.
-    auto* animator = o->AddComponent<Engine::SimpleAnimator>();
-    animator->clipList = {std::make_shared<Engine::AnimationClip>(kWaitClip, 1.0f, true),
-                          std::make_shared<Engine::AnimationClip>(kDamageClip, 0.5f, false),
-                          std::make_shared<Engine::AnimationClip>(kDeadClip, 0.3f, false)};
+    Engine::SceneObject* o = EnemyBaseBody::Build(scene, "EnemyBase");
     o->AddComponent<EnemyBaseController>();
     return o;
 }

@@ -16,16 +16,13 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "framework/extensions/OptionalList.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
 namespace {
-template <class T>
-const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
-    static const std::vector<T> kNone;
-    return list ? *list : kNone;
-}
+using Framework::Items;
 }  // namespace
 
 void EnemyBaseController::AppearContent() {

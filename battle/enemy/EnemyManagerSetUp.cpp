@@ -21,6 +21,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/json/JsonUtility.h"
+#include "framework/extensions/OptionalList.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
@@ -47,11 +48,7 @@ int32_t ClampedSum(int32_t a, int32_t b) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-template <class T>
-const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
-    static const std::vector<T> kNone;
-    return list ? *list : kNone;
-}
+using Framework::Items;
 
 // What a set-up reads from its parameter: the record and the formation slot it names.
 struct EnemySetUpParam {

@@ -8,6 +8,7 @@
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "framework/extensions/OptionalList.h"
 #include "net/ports/FieldObjectPorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -36,11 +37,7 @@ std::string_view OvaniBarrierMemberName(EnemyAttackSubState state) {
 
 namespace {
 
-template <class T>
-const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
-    static const std::vector<T> kNone;
-    return list ? *list : kNone;
-}
+using Framework::Items;
 
 uint32_t TurnSkillId(const EnemyTurnAttackInfo& info) { return info.Param ? info.Param->EnemyTurnSkillTableID : 0; }
 

@@ -5,9 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "app/SystemTimeManager.h"
 #include "app/links/WebUrl.h"
-#include "app/system/loading/LoadingWindowManager.h"
+#include "app/ui/UiKit.h"
 #include "assets/assetsystem/AssetManager.h"
 #include "engine/core/Debug.h"
 #include "engine/device/Application.h"
@@ -25,24 +24,8 @@ using Utility::UserDataManager;
 
 namespace {
 
-uint32_t Now() { return static_cast<uint32_t>(SystemTimeManager::Instance().GetTime().ToUnixTimeSeconds()); }
-
-void ShowLoading() {
-    if (auto* loading = LoadingWindowManager::Instance()) loading->ShowLoading();
-}
-void HideLoading() {
-    if (auto* loading = LoadingWindowManager::Instance()) loading->HideLoading();
-}
-
 void Park(OutGameUIHomeViewBannerPartsView* page, Engine::SceneObject* under) {
     if (page && under) page->sceneObject()->SetParent(under, false);
-}
-
-void SetLayer(Engine::CanvasGroup* group, float alpha, bool blocks) {
-    if (!group) return;
-    group->set_alpha(alpha);
-    group->set_blocksRaycasts(blocks);
-    group->set_interactable(blocks);
 }
 
 }  // namespace
@@ -143,8 +126,8 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::InitializeHomeBanner() {
         }
     }
     if (view->bannerContentRoot) view->bannerContentRoot->set_alpha(n < 1 ? 0.0f : 1.0f);
-    SetLayer(view->bannerSingleRoot.get(), 0.0f, false);
-    SetLayer(view->bannerMultiRoot.get(), 0.0f, false);
+    Ui::SetLayer(view->bannerSingleRoot.get(), 0.0f, false);
+    Ui::SetLayer(view->bannerMultiRoot.get(), 0.0f, false);
 
     pageBanners_.clear();
     // A page's button taps the banner its place in this build shows; a page keeps its action
@@ -170,7 +153,7 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::InitializeHomeBanner() {
 
     if (n >= 1) {
         const bool single = n == 1;
-        SetLayer(single ? view->bannerSingleRoot.get() : view->bannerMultiRoot.get(), 1.0f, true);
+        Ui::SetLayer(single ? view->bannerSingleRoot.get() : view->bannerMultiRoot.get(), 1.0f, true);
         OutGameUIPageScrollRect* scroll = view->ScrollRect();
         // The single layout shows the first running banner; the carousel one page per dot.
         const size_t pages = single ? 1 : view->pageInfoItems.size();
@@ -241,11 +224,15 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::ShowBannerTermOver(bool lo
 
 Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OpenWithLoading(
     const char* name, std::vector<std::string> args, std::function<void(OutGameUIBaseWindowPresenter&)> onMade) {
+    Engine::Task<void> open = ShowOnceMade(Prepare(name, std::move(args), onMade));
+    co_await open;
+}
+
+Engine::Task<void> OutGameUIHomeFrameWindowPresenter::ShowOnceMade(Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> made) {
     std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<OutGameUIBaseWindowPresenter> window;
     try {
-        Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get = Prepare(name, std::move(args), onMade);
-        window = co_await get;
+        window = co_await made;
     } catch (...) {
         HideLoading();
         throw;

@@ -6,10 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "app/SystemTimeManager.h"
 #include "app/links/Attribution.h"
 #include "app/links/SchemeController.h"
-#include "app/system/loading/LoadingWindowManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/loop/WaitTimer.h"
@@ -26,14 +24,6 @@ using Utility::SchemeMethodType;
 using Utility::UserDataManager;
 
 namespace {
-
-void ShowLoading() {
-    if (auto* loading = LoadingWindowManager::Instance()) loading->ShowLoading();
-}
-void HideLoading() {
-    if (auto* loading = LoadingWindowManager::Instance()) loading->HideLoading();
-}
-uint32_t Now() { return static_cast<uint32_t>(SystemTimeManager::Instance().GetTime().ToUnixTimeSeconds()); }
 
 JoinRoute RouteOf(DeepLinkTrackTag tag) {
     switch (tag) {
@@ -197,20 +187,7 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::TakeRoomLink(std::string r
 void OutGameUIHomeFrameWindowPresenter::OnCallbackRoomJoin() {
     if (joinTimer_) joinTimer_->Dispose();
     UserDataManager::Instance().ResetSchemeParam();
-    [](OutGameUIHomeFrameWindowPresenter* self, std::shared_ptr<bool> alive) -> Engine::Task<void> {
-        std::shared_ptr<OutGameUIBaseWindowPresenter> lobby;
-        try {
-            Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get = self->Lazily(OutGameScreenNames::RoomLobby);
-            lobby = co_await get;
-        } catch (...) {
-            HideLoading();
-            throw;
-        }
-        HideLoading();
-        if (!*alive || !lobby) co_return;
-        Engine::Task<void> show = lobby->Show(true);
-        co_await show;
-    }(this, alive_).Forget("[Home] ");
+    ShowOnceMade(Lazily(OutGameScreenNames::RoomLobby)).Forget("[Home] ");
 }
 
 void OutGameUIHomeFrameWindowPresenter::OnCallbackRoomLeave() {

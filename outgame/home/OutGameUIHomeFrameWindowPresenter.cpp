@@ -31,17 +31,19 @@ OutGameUIManager* Manager() { return OutGameUIManager::Instance(); }
 
 IOutGameHomeAdventure* Talk() { return Engine::World::Current().FindOptional<IOutGameHomeAdventure>(); }
 
-uint32_t Now() { return static_cast<uint32_t>(SystemTimeManager::Instance().GetTime().ToUnixTimeSeconds()); }
+}  // namespace
 
-// The counted loading overlay, when the app's loading windows are up.
-void ShowLoading() {
+uint32_t OutGameUIHomeFrameWindowPresenter::Now() {
+    return static_cast<uint32_t>(SystemTimeManager::Instance().GetTime().ToUnixTimeSeconds());
+}
+
+void OutGameUIHomeFrameWindowPresenter::ShowLoading() {
     if (auto* loading = LoadingWindowManager::Instance()) loading->ShowLoading();
 }
-void HideLoading() {
+
+void OutGameUIHomeFrameWindowPresenter::HideLoading() {
     if (auto* loading = LoadingWindowManager::Instance()) loading->HideLoading();
 }
-
-}  // namespace
 
 OutGameUIHomeFrameWindowPresenter::OutGameUIHomeFrameWindowPresenter() = default;
 

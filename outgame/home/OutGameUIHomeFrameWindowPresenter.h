@@ -162,6 +162,11 @@ protected:
     void OnHideFrame() override {}
 
 private:
+    // The server clock's time in seconds, as the home's periods are written.
+    static uint32_t Now();
+    // The counted loading overlay, when the app's loading windows are up.
+    static void ShowLoading();
+    static void HideLoading();
     Window& Slot(const std::string& name) { return windows_[name]; }
     // The window of that name, made and loaded on its first use (null when no screen has the name).
     Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> Lazily(std::string name);
@@ -174,6 +179,9 @@ private:
     // the show on every exit.
     Engine::Task<void> OpenWithLoading(const char* name, std::vector<std::string> args,
                                        std::function<void(OutGameUIBaseWindowPresenter&)> onMade = {});
+    // Waits for the window under the loading overlay the caller has shown, takes the overlay down
+    // on every exit, then shows the window when there is one and the frame is still there.
+    Engine::Task<void> ShowOnceMade(Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> made);
     // The window made and loaded on its first use (onMade runs then), and initialised with the
     // arguments; null when there is no such screen or the frame went meanwhile.
     Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> Prepare(

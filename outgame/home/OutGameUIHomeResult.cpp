@@ -17,8 +17,6 @@ using Utility::UserDataManager;
 
 namespace {
 
-uint32_t Now() { return static_cast<uint32_t>(SystemTimeManager::Instance().GetTime().ToUnixTimeSeconds()); }
-
 constexpr uint32_t kCardCategory = 1;
 constexpr uint32_t kCharmCategory = 12;
 

@@ -98,6 +98,16 @@ private:
     long long frame_ = 0;
 };
 
+// The turn player's serve in a room of two: where her normal ball stands and its life, the frames
+// it takes to reach the other world, and the frames run after both go to the serve (31: the
+// floor hint's second is over).
+struct Serve {
+    Engine::Vector3 at{0, 0, -5};
+    int32_t life = 20000;
+    int settleFrames = 3;
+    int hintFrames = 31;
+};
+
 // Alice and Bob in a room of the harness (Alice holds the first slot, so the turn), each world
 // with its battle loaded; the harness steps both.
 struct HarnessBattles {
@@ -118,15 +128,25 @@ struct HarnessBattles {
         return true;
     }
 
-    // Alice's ball made for the room, and both at her serve once the floor hint's second is over.
-    void ToAlicesServe() {
+    // Alice's ball made for the room, and both at her serve.
+    void ToAlicesServe(const Serve& serve = {}) {
         a->Do([&] {
-            a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f,
-                             20000, 0.0f, 0, 0.0f);
+            a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, serve.at, {0, 0, 0}, serve.life, Ovani::ObjectState::Wait, 1, 0.0f,
+                             serve.life, 0.0f, 0, 0.0f);
         });
-        room.Frames(3);
+        room.Frames(serve.settleFrames);
         for (BattleSetup* s : {a.get(), b.get()}) s->Do([&] { s->director->GoShot(); });
-        room.Frames(31);
+        room.Frames(serve.hintFrames);
+    }
+
+    // Alice, at her serve, fills her gauge, asks for her first card's special shot and releases
+    // it. Its checks are fatal: call it inside ASSERT_NO_FATAL_FAILURE.
+    void ReleaseAlicesSpecialShot() {
+        ASSERT_EQ(a->director->CurrentState(), Ovani::GameStateID::ServiceShot);
+        a->Do([&] { a->director->specialShotParameter.Max(); });
+        ASSERT_TRUE(a->Do([&] { return a->director->RequestSpecialShot(0); }));
+        room.Frames(2);
+        ReleaseShot(*a);
     }
 
     // Both worlds with the battle's master rows and a full deck of `deckHp`.

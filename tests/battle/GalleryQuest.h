@@ -11,9 +11,12 @@
 //   battle_test::PlayBattle(battle, driver, 30 * 60 * 5);
 //
 //   const auto run = battle_test::PlayGalleryRoom(2, 9000, {91001});   // a room of two to four
-//   EXPECT_EQ(run.digests[1], run.digests[0]);
+//   battle_test::ExpectAllWonAlike(run, {.waves = 1});
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,23 @@ using OvaniClient::UseGalleryQuest;
 
 // The main job's script: serves straight, then 10° to each side, every ball returned Just.
 inline OvaniClient::BattleScript GalleryScript() { return OvaniClient::BattleScript{{0.0f, 10.0f, -10.0f}, {}, 2, true, {}}; }
+
+// The same, making every serve the gauge pays for a special shot of the turn's card and taking
+// every continue.
+inline OvaniClient::BattleScript SpecialShotScript() {
+    OvaniClient::BattleScript script = GalleryScript();
+    script.specialShotWhenCharged = true;
+    script.continueAnswers = {true, true, true};
+    return script;
+}
+
+// Fills the world's gauge while it serves or watches the serve (the watching world's copy of the
+// shared gauge too, so that both pay alike), so that each serve is the turn card's special shot.
+// Runs inside the world's Do.
+inline void FillGaugeAtServe(BattleSetup& s) {
+    const Ovani::GameStateID state = s.director->CurrentState();
+    if (state == Ovani::GameStateID::ServiceShot || state == Ovani::GameStateID::ServiceShotWait) s.director->specialShotParameter.Max();
+}
 
 // The world's enemies of one kind, in the enemy list's order.
 template <class Kind>
@@ -111,6 +131,31 @@ inline GalleryRun PlayGalleryRoom(size_t players, uint32_t questId, const std::v
         run.waves.push_back(room.battle(i).director->gameWaveController->WaveIndex);
     }
     return run;
+}
+
+// What every client of a room's run must show: how many clients played, the waves each cleared
+// (when the test counts them) and the fewest barriers they passed.
+struct RoomOutcome {
+    size_t players = 2;
+    std::optional<int32_t> waves;
+    size_t minBarriers = 1;
+};
+
+// Every client won (after the expected waves) and all passed the same barriers with the same
+// digests. A room that did not start and the run's sizes are fatal failures: a test that reads
+// the run on calls it inside ASSERT_NO_FATAL_FAILURE.
+inline void ExpectAllWonAlike(const GalleryRun& run, const RoomOutcome& expected = {}) {
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(run.won.size(), expected.players);
+    ASSERT_EQ(run.digests.size(), expected.players);
+    for (size_t i = 0; i < expected.players; ++i) {
+        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
+        if (expected.waves) {
+            EXPECT_EQ(run.waves[i], *expected.waves) << "client " << i;
+        }
+    }
+    ASSERT_GE(run.digests[0].size(), expected.minBarriers);
+    for (size_t i = 1; i < expected.players; ++i) EXPECT_EQ(run.digests[i], run.digests[0]) << "client " << i;
 }
 
 }  // namespace battle_test

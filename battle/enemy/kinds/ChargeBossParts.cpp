@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "battle/enemy/EnemyBaseBody.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
 #include "battle/field/ObjectManager.h"
@@ -28,15 +29,9 @@ constexpr EffectID kBossAuraEffect = static_cast<EffectID>(85);
 }
 
 Engine::SceneObject* BuildBody(Engine::Scene& scene, const char* name, const std::string& prefix, std::initializer_list<ClipSpec> extra) {
-    Engine::SceneObject* o = scene.CreateObject(name);
-    o->set_tag("Enemy");
-    o->set_layer(static_cast<int>(LayerID::Enemy));
-    o->AddComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
-    auto* animator = o->AddComponent<Engine::SimpleAnimator>();
     // The base's clips as well: the enemy base's own steps play and time them.
-    animator->clipList = {std::make_shared<Engine::AnimationClip>(EnemyBaseController::kWaitClip, 1.0f, true),
-                          std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDamageClip, 0.5f, false),
-                          std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDeadClip, 0.3f, false)};
+    Engine::SceneObject* o = EnemyBaseBody::Build(scene, name);
+    auto* animator = o->GetComponent<Engine::SimpleAnimator>();
     for (const ClipSpec& clip : {ClipSpec{"appear", 1.0f, false}, ClipSpec{"damage", 0.5f, false}, ClipSpec{"dead", 0.3f, false},
                                  ClipSpec{"move", 1.0f, true}, ClipSpec{"wait", 1.0f, true}}) {
         animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(prefix + clip.name, clip.length, clip.loop));

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/enemy/EnemyBaseBody.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/FieldIds.h"
 #include "engine/anim/Animator.h"
@@ -25,14 +26,8 @@ struct Clip {
 template <class Controller>
 Engine::SceneObject* Build(Engine::Scene& scene, const char* objectName, const std::vector<Clip>& clips,
                            Engine::Vector3 bodySize = Engine::Vector3(1.0f, 2.0f, 1.0f)) {
-    Engine::SceneObject* o = scene.CreateObject(objectName);
-    o->set_tag("Enemy");
-    o->set_layer(static_cast<int>(LayerID::Enemy));
-    o->AddComponent<Engine::BoxCollider>()->size = bodySize;
-    auto* animator = o->AddComponent<Engine::SimpleAnimator>();
-    animator->clipList = {std::make_shared<Engine::AnimationClip>(EnemyBaseController::kWaitClip, 1.0f, true),
-                          std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDamageClip, 0.5f, false),
-                          std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDeadClip, 0.3f, false)};
+    Engine::SceneObject* o = EnemyBaseBody::Build(scene, objectName, bodySize);
+    auto* animator = o->GetComponent<Engine::SimpleAnimator>();
     for (const Clip& c : clips) animator->clipList.push_back(std::make_shared<Engine::AnimationClip>(c.name, c.length, c.loop));
     o->AddComponent<Controller>();
     return o;

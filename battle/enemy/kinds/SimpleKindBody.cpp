@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/enemy/EnemyBaseBody.h"
 #include "engine/anim/SimpleAnimator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
@@ -18,15 +19,9 @@ int32_t MotionHash(const std::string& model, const char* motion) {
 
 Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const std::string& model,
                            std::initializer_list<Motion> motions) {
-    Engine::SceneObject* o = scene.CreateObject(name);
-    o->set_tag("Enemy");
-    o->set_layer(static_cast<int>(LayerID::Enemy));
-    o->AddComponent<Engine::BoxCollider>()->size = Engine::Vector3(1.0f, 2.0f, 1.0f);
-    auto* animator = o->AddComponent<Engine::SimpleAnimator>();
     // The base's clips first, as every enemy body carries them; the model's motions after them.
-    animator->clipList = {std::make_shared<Engine::AnimationClip>(EnemyBaseController::kWaitClip, 1.0f, true),
-                          std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDamageClip, 0.5f, false),
-                          std::make_shared<Engine::AnimationClip>(EnemyBaseController::kDeadClip, 0.3f, false)};
+    Engine::SceneObject* o = EnemyBaseBody::Build(scene, name);
+    auto* animator = o->GetComponent<Engine::SimpleAnimator>();
     for (const Motion& m : motions) {
         animator->clipList.push_back(
             std::make_shared<Engine::AnimationClip>("anm_" + model + "_" + m.name, m.length, m.loop));

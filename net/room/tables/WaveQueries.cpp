@@ -4,6 +4,7 @@
 
 #include "data/master/EnemyRecords.h"
 #include "data/master/MasterDataManager.h"
+#include "framework/extensions/OptionalList.h"
 #include "net/room/tables/WaveTables.h"
 
 namespace Ovani::Table {
@@ -12,11 +13,7 @@ namespace {
 
 using Master::MasterDataManager;
 
-template <class T>
-const std::vector<T>& Items(const std::optional<std::vector<T>>& list) {
-    static const std::vector<T> kNone;
-    return list ? *list : kNone;
-}
+using Framework::Items;
 
 template <class Id>
 void AddOnce(std::vector<Id>& ids, Id id) {

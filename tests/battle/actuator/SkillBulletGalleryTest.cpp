@@ -25,13 +25,7 @@ TEST(SkillBulletGallery, ItsWavesPlayAlikeInARoomOfTwo) {
                 });
             }
         });
-    ASSERT_EQ(run.won.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
-        EXPECT_EQ(run.waves[i], 1) << "client " << i;
-    }
-    EXPECT_GE(run.digests[0].size(), 2u);
-    EXPECT_EQ(run.digests[1], run.digests[0]);
+    battle_test::ExpectAllWonAlike(run, {.waves = 1, .minBarriers = 2});
     EXPECT_EQ(kinds[1], kinds[0]);
 }
 

@@ -66,10 +66,7 @@ TEST(EnemyMarkersGallery, TheBossCarriesItsMarksUntilItDies) {
 
 TEST(EnemyMarkersGallery, TheWavePlaysAlikeInARoomOfTwo) {
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId, {kMarkersWave});
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_EQ(run.digests.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
-    EXPECT_EQ(run.digests[1], run.digests[0]);
+    battle_test::ExpectAllWonAlike(run);
 }
 
 }  // namespace

@@ -60,11 +60,7 @@ std::vector<Seen> PlayWave(uint32_t wave, Observe observe) {
         for (size_t i = 0; i < 2; ++i) observe(room.battle(i), seen[i]);
     };
     const GalleryRun run = PlayGalleryRoom(2, kQuest, {wave}, 60000, GalleryScript(), watch);
-    EXPECT_EQ(run.digests.size(), 2u);
-    for (size_t i = 0; i < run.won.size(); ++i) EXPECT_TRUE(run.won[i]) << "seat " << i << ": " << run.traces[i];
-    if (run.digests.size() == 2) {
-        EXPECT_EQ(run.digests[1], run.digests[0]);
-    }
+    ExpectAllWonAlike(run);
     return seen;
 }
 

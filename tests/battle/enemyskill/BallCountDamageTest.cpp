@@ -254,12 +254,10 @@ TEST(BallCountDamageRoom, BothClientsTakeTheSameTurnsAtEveryBarrier) {
     const auto run = PlayGalleryRoom(2, 9015, {}, 36000, GalleryScript(), [taken](BattleRoom& room, long long) {
         for (size_t i = 0; i < 2; ++i) (*taken)[i] = room.battle(i).director->waveTurnsTaken;
     });
-    ASSERT_EQ(run.won, (std::vector<bool>{true, true})) << run.traces[0];
+    ASSERT_NO_FATAL_FAILURE(ExpectAllWonAlike(run));
     EXPECT_GT((*taken)[0], 0);
     EXPECT_EQ((*taken)[1], (*taken)[0]);
-    ASSERT_FALSE(run.digests[0].empty());
     EXPECT_NE(run.digests[0].back().find(" remaining=0"), std::string::npos) << run.digests[0].back();
-    EXPECT_EQ(run.digests[1], run.digests[0]);
 }
 
 }  // namespace

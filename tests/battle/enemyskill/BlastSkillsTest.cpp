@@ -98,9 +98,7 @@ battle_test::GalleryRun* BlastGallery::run_ = nullptr;
 std::vector<Seen>* BlastGallery::seen_ = nullptr;
 
 TEST_F(BlastGallery, TheQuestIsWonAlikeOnBothClients) {
-    ASSERT_EQ(run_->digests.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(run_->won[i]) << "client " << i << ": " << run_->traces[i];
-    EXPECT_EQ(run_->digests[1], run_->digests[0]);
+    battle_test::ExpectAllWonAlike(*run_);
     // The skills came through the room's enemy-turn action on both.
     EXPECT_GT((*seen_)[0].actionsHandled, 0u);
     EXPECT_EQ((*seen_)[1].actionsHandled, (*seen_)[0].actionsHandled);

@@ -34,14 +34,10 @@ TEST(SupplyGallery, TheThunderStrikesAndTheRoomOfTwoPlaysAlike) {
                 lowestDeck[i] = std::min(lowestDeck[i], s.director->deckHp->DeckHp);
             }
         });
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
-        // The thunder struck and left its obstacle on each world.
-        EXPECT_GE(mostObstacles[i], 1u) << "client " << i;
-    }
+    battle_test::ExpectAllWonAlike(run);
+    // The thunder struck and left its obstacle on each world.
+    for (size_t i = 0; i < 2; ++i) EXPECT_GE(mostObstacles[i], 1u) << "client " << i;
     EXPECT_EQ(lowestDeck[1], lowestDeck[0]);
-    EXPECT_EQ(run.digests[1], run.digests[0]);
 }
 
 }  // namespace

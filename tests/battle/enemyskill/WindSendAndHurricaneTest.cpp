@@ -127,8 +127,8 @@ Played* WindRoom::twoGroups_ = nullptr;
 
 TEST_F(WindRoom, TheHurricaneKillsTheBallOnBothWorldsAndLeavesTheObstacleWhereItWasPaused) {
     const Played& p = *prompt_;
+    battle_test::ExpectAllWonAlike(p.run);
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_TRUE(p.run.won[i]) << "client " << i << ": " << p.run.traces[i];
         const WorldLog& w = p.worlds[i];
         ASSERT_GE(w.hurricanes, 1) << "client " << i;
         ASSERT_FALSE(w.obstacles.empty()) << "client " << i;
@@ -151,7 +151,6 @@ TEST_F(WindRoom, TheHurricaneKillsTheBallOnBothWorldsAndLeavesTheObstacleWhereIt
     for (const auto& o : p.worlds[1].obstacles) b.push_back(o.first);
     EXPECT_EQ(a, b);
     EXPECT_EQ(p.worlds[0].gauges, p.worlds[1].gauges);
-    EXPECT_EQ(p.run.digests[1], p.run.digests[0]);
 }
 
 TEST_F(WindRoom, HeldBackRelaysLeaveTheGaugesAlike) {
@@ -159,20 +158,19 @@ TEST_F(WindRoom, HeldBackRelaysLeaveTheGaugesAlike) {
     // every world still receives every send, late, over the in-memory transport, and the gauges
     // pass through the same values.
     const Played& p = *held_;
-    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(p.run.won[i]) << "client " << i << ": " << p.run.traces[i];
+    battle_test::ExpectAllWonAlike(p.run);
     EXPECT_EQ(p.worlds[0].gauges, p.worlds[1].gauges);
     EXPECT_EQ(p.worlds[0].hurricanes, p.worlds[1].hurricanes);
     EXPECT_EQ(p.worlds[0].cycles, p.worlds[1].cycles);
     const bool missed = p.worlds[0].gauges != p.worlds[1].gauges || p.worlds[0].cycles != p.worlds[1].cycles;
     ::testing::Test::RecordProperty("a_client_missed_a_send", missed ? "yes" : "no");
     ::testing::Test::RecordProperty("send_cycles", p.worlds[0].cycles);
-    EXPECT_EQ(p.run.digests[1], p.run.digests[0]);
 }
 
 TEST_F(WindRoom, TwoGroupsFillingTheGaugeAtOnceGiveOneHurricane) {
     const Played& p = *twoGroups_;
+    battle_test::ExpectAllWonAlike(p.run);
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_TRUE(p.run.won[i]) << "client " << i << ": " << p.run.traces[i];
         const WorldLog& w = p.worlds[i];
         ASSERT_GE(w.cycles, 1) << "client " << i;
         ASSERT_GE(w.hurricanes, 1) << "client " << i;
@@ -181,7 +179,6 @@ TEST_F(WindRoom, TwoGroupsFillingTheGaugeAtOnceGiveOneHurricane) {
         EXPECT_LE(w.hurricanes, w.cycles) << "client " << i;
     }
     EXPECT_EQ(p.worlds[0].hurricanes, p.worlds[1].hurricanes);
-    EXPECT_EQ(p.run.digests[1], p.run.digests[0]);
 }
 
 TEST(WindRoomFlight, ABossGoneDuringTheFlightLeavesTheFieldAsItWas) {

@@ -138,17 +138,9 @@ TEST(GalleryQuest, AQuestOrWaveTheGalleryLacksStopsTheSetUp) {
 TEST(GalleryQuest, TheEnemyGalleryPlaysAlikeInARoomOfTwo) {
     // Every family's waves: a few minutes of play.
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, battle_test::kEnemyGalleryQuestId, {}, 30 * 60 * 30);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_EQ(run.digests.size(), 2u);
-    // As many waves as the families have given the quest so far.
+    // Won: as many waves cleared as the families have given the quest so far, on both alike.
     const int32_t waveCount = static_cast<int32_t>(SoloGallery(battle_test::kEnemyGalleryQuestId).waveCount);
-    for (size_t i = 0; i < 2; ++i) {
-        // Won: every wave of the line cleared, on both alike.
-        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
-        EXPECT_EQ(run.waves[i], waveCount) << "client " << i;
-    }
-    EXPECT_GE(run.digests[0].size(), 3u);
-    EXPECT_EQ(run.digests[1], run.digests[0]);
+    battle_test::ExpectAllWonAlike(run, {.waves = waveCount, .minBarriers = 3});
 }
 
 }  // namespace

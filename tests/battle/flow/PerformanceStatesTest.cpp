@@ -393,13 +393,7 @@ struct RoomChosen : battle_test::HarnessBattles {
             if (meteor) SetUpMeteorCard(*s);
             s->Do([&] { s->director->specialShotParameter.Max(); });
         }
-        a->Do([&] {
-            a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f,
-                             20000, 0.0f, 0, 0.0f);
-        });
-        room.Frames(2);
-        for (BattleSetup* s : {a.get(), b.get()}) s->Do([&] { s->director->GoShot(); });
-        room.Frames(22);
+        ToAlicesServe({.settleFrames = 2, .hintFrames = 22});
         if (b->director->CurrentState() != GameStateID::ServiceShotWait) return false;
         if (!a->Do([&] { return a->director->RequestSpecialShot(0); })) return false;
         room.Frames(3);

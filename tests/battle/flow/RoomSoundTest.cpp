@@ -19,13 +19,7 @@ TEST(RoomSound, TheOtherClientHearsTheTurnPlayersRelease) {
     ASSERT_TRUE(w.Start());
     BattleSetup &a = *w.a, &b = *w.b;
     auto heard = b.Do([&] { return Ovani::Battle::BattleSoundRecorder::ProvideTo(b.world()); });
-    a.Do([&] {
-        a.balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 3000, Ovani::ObjectState::Wait, 1, 0.0f, 3000,
-                        0.0f, 0, 0.0f);
-    });
-    w.room.Frames(2);
-    for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->GoShot(); });
-    w.room.Frames(25);
+    w.ToAlicesServe({.life = 3000, .settleFrames = 2, .hintFrames = 25});
     ASSERT_EQ(b.director->CurrentState(), GameStateID::ServiceShotWait);
     heard->calls.clear();
     battle_test::ReleaseShot(a);

@@ -21,13 +21,7 @@ struct TwoWorlds : battle_test::HarnessBattles {
     bool Start() {
         if (!HarnessBattles::Start()) return false;
         // The turn player serves; the ball reaches the other client through the registry.
-        a->Do([&] {
-            a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1,
-                             0.0f, 20000, 0.0f, 0, 0.0f);
-        });
-        room.Frames(2);
-        for (BattleSetup* s : {a.get(), b.get()}) s->Do([&] { s->director->GoShot(); });
-        room.Frames(1);
+        ToAlicesServe({.settleFrames = 2, .hintFrames = 1});
         return a->director->CurrentState() == GameStateID::ServiceShot &&
                b->director->CurrentState() == GameStateID::ServiceShotWait;
     }

@@ -249,12 +249,7 @@ TEST(ShotCharacterRoom, TheWatchersCopyTakesTheStanceAndTheServe) {
     ASSERT_EQ(managers[1]->Count(), 2);
     PlayerBaseController* alice = GiveTurn(a, *managers[0], true);
     PlayerBaseController* copy = GiveTurn(b, *managers[1], false);
-    a.Do([&] {
-        a.balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, 0}, {0, 0, 0}, 3000, ObjectState::Wait, 1, 0.0f, 3000, 0.0f, 0, 0.0f);
-    });
-    room.Frames(3);
-    for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->GoShot(); });
-    room.Frames(31);
+    w.ToAlicesServe({.at = {0, 0, 0}, .life = 3000});
     ASSERT_EQ(a.director->CurrentState(), GameStateID::ServiceShot);
     ASSERT_EQ(b.director->CurrentState(), GameStateID::ServiceShotWait);
 

@@ -195,13 +195,7 @@ TEST(ShotSetUpRoom, TheMarkIsTheReleasersAndEveryClientClearsItAtTheBallsEnd) {
     ASSERT_TRUE(w.Start());
     BattleSetup &a = *w.a, &b = *w.b;
     for (BattleSetup* s : {&a, &b}) SetUpSpecialCard(*s);
-    a.Do([&] {
-        a.balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 3000, Ovani::ObjectState::Wait, 1, 0.0f, 3000,
-                        0.0f, 0, 0.0f);
-    });
-    w.room.Frames(2);
-    for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->GoShot(); });
-    w.room.Frames(22);
+    w.ToAlicesServe({.life = 3000, .settleFrames = 2, .hintFrames = 22});
     ASSERT_EQ(b.director->CurrentState(), GameStateID::ServiceShotWait);
     ASSERT_TRUE(a.Do([&] { return a.director->RequestSpecialShot(0); }));
     w.room.Frames(3);

@@ -246,13 +246,7 @@ TEST(SpecialAttackGauge, TwoWorldsRefuseAlikeAndKeepOneGauge) {
             s->director->specialShotParameter.Max();
         });
     }
-    w.a->Do([&] {
-        w.a->balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 3000, Ovani::ObjectState::Wait, 1, 0.0f, 3000,
-                           0.0f, 0, 0.0f);
-    });
-    w.room.Frames(2);
-    for (BattleSetup* s : both) s->Do([&] { s->director->GoShot(); });
-    w.room.Frames(22);
+    w.ToAlicesServe({.life = 3000, .settleFrames = 2, .hintFrames = 22});
     ASSERT_EQ(w.b->director->CurrentState(), GameStateID::ServiceShotWait);
     ASSERT_TRUE(w.a->Do([&] { return w.a->director->RequestSpecialShot(0); }));
     w.room.Frames(3);

@@ -38,13 +38,7 @@ TEST(SpecialShotGaugeRoom, BothClientsRecoverTheSameChargeWhateverFrameTheyEnter
             BattleDigestRecorder::Install(s->world());
         });
     }
-    a.Do([&] {
-        a.balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, 0}, {0, 0, 0}, 3000, Ovani::ObjectState::Wait, 1, 0.0f, 3000,
-                        0.0f, 0, 0.0f);
-    });
-    room.Frames(3);
-    for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->GoShot(); });
-    room.Frames(31);  // the floor hint's second
+    w.ToAlicesServe({.at = {0, 0, 0}, .life = 3000});
     ASSERT_EQ(a.director->CurrentState(), GameStateID::ServiceShot);
     ASSERT_EQ(b.director->CurrentState(), GameStateID::ServiceShotWait);
     for (BattleSetup* s : {&a, &b}) EXPECT_EQ(s->director->specialShotParameter.ChargeNumber, 0);

@@ -25,13 +25,6 @@ const std::set<int32_t> kCompanions = {127, 171, 172, 400, 401};
 // The special balls: plasma, option, meteor.
 const std::set<int32_t> kBalls = {126, 170, 154};
 
-OvaniClient::BattleScript SpecialShots() {
-    OvaniClient::BattleScript script = battle_test::GalleryScript();
-    script.specialShotWhenCharged = true;
-    script.continueAnswers = {true, true, true};
-    return script;
-}
-
 // What one world has shown so far: its companions' and special balls' "guid:kind", the kinds,
 // whether a normal ball came after a special one, and the field's darkest and last brightness.
 struct Seen {
@@ -42,12 +35,7 @@ struct Seen {
 
     void Look(battle_test::BattleSetup& s) {
         s.Do([&] {
-            // The gauge is full at every serve, so that each serve is the turn card's special shot.
-            // (the watching world's copy of the shared gauge too, so that both pay alike).
-            const Ovani::GameStateID state = s.director->CurrentState();
-            if (state == Ovani::GameStateID::ServiceShot || state == Ovani::GameStateID::ServiceShotWait) {
-                s.director->specialShotParameter.Max();
-            }
+            battle_test::FillGaugeAtServe(s);
             for (const auto& ref : s.registry->lists()) {
                 if (!ref) continue;
                 const auto kind = static_cast<int32_t>(ref->objectID);
@@ -81,15 +69,9 @@ TEST(CompanionGallery, SoloEveryBallBringsItsCompanionsAndChangesBack) {
     battle_test::BattleWorld battle;
     battle_test::UseGalleryQuest(battle, kQuest, {});
     battle.Start();
-    OvaniClient::BattleDriver driver(battle.world(), SpecialShots());
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::SpecialShotScript());
     Seen seen;
-    driver.Observe(0);
-    for (long long frame = 1; frame <= 30 * 60 * 4 && !driver.IsOver(); ++frame) {
-        driver.BeforeFrame();
-        battle.Frames(1);
-        driver.Observe(frame);
-        seen.Look(battle);
-    }
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 4, [&] { seen.Look(battle); });
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
     EXPECT_TRUE(driver.IsWon());
     ExpectEveryCompanion(seen);
@@ -97,14 +79,11 @@ TEST(CompanionGallery, SoloEveryBallBringsItsCompanionsAndChangesBack) {
 
 TEST(CompanionGallery, ARoomOfTwoMakesTheSameBallsAndBulletsAndAgreesAtEveryBarrier) {
     Seen seen[2];
-    const auto run = battle_test::PlayGalleryRoom(2, kQuest, {}, 36000, SpecialShots(), [&seen](battle_test::BattleRoom& room, long long) {
-        for (size_t i = 0; i < 2; ++i) seen[i].Look(room.battle(i));
-    });
-    ASSERT_EQ(run.won.size(), 2u);
-    EXPECT_TRUE(run.won[0]) << run.traces[0];
-    EXPECT_TRUE(run.won[1]) << run.traces[1];
-    ASSERT_FALSE(run.digests[0].empty());
-    EXPECT_EQ(run.digests[1], run.digests[0]);
+    const auto run = battle_test::PlayGalleryRoom(2, kQuest, {}, 36000, battle_test::SpecialShotScript(),
+                                                  [&seen](battle_test::BattleRoom& room, long long) {
+                                                      for (size_t i = 0; i < 2; ++i) seen[i].Look(room.battle(i));
+                                                  });
+    battle_test::ExpectAllWonAlike(run);
     for (const Seen& s : seen) ExpectEveryCompanion(s);
     // Every companion and special ball stood on both worlds under the same Guid.
     EXPECT_EQ(seen[1].objects, seen[0].objects);

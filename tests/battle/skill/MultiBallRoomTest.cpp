@@ -17,7 +17,6 @@
 namespace {
 
 using battle_test::BattleSetup;
-using Ovani::GameStateID;
 namespace Kinds = Ovani::BallObjectIDs;
 
 // The balls of a world, each "guid:kind", in the manager's order.
@@ -56,11 +55,7 @@ TEST(MultiBallRoom, ChildrenAreAlikeOnBothClientsAndLeaveWithTheParent) {
         });
     }
     w.ToAlicesServe();
-    ASSERT_EQ(a.director->CurrentState(), GameStateID::ServiceShot);
-    a.Do([&] { a.director->specialShotParameter.Max(); });
-    ASSERT_TRUE(a.Do([&] { return a.director->RequestSpecialShot(0); }));
-    room.Frames(2);
-    battle_test::ReleaseShot(a);
+    ASSERT_NO_FATAL_FAILURE(w.ReleaseAlicesSpecialShot());
 
     // The parent and its three children stand on both clients under the same Guids.
     ASSERT_TRUE(room.Until([&] { return CountKind(a, Kinds::Ball_Multi_Child) == 3 && CountKind(b, Kinds::Ball_Multi_Child) == 3; },

@@ -25,9 +25,7 @@ constexpr int32_t kTurrets = 171;    // the option's turrets
 const std::set<int32_t> kWatched = {kBurst, kTurrets, 172};
 
 OvaniClient::BattleScript Script() {
-    OvaniClient::BattleScript script = battle_test::GalleryScript();
-    script.specialShotWhenCharged = true;
-    script.continueAnswers = {true, true, true};
+    OvaniClient::BattleScript script = battle_test::SpecialShotScript();
     script.waveClearBulletCount = true;
     return script;
 }
@@ -41,10 +39,8 @@ struct Seen {
 
     void Look(battle_test::BattleSetup& s) {
         s.Do([&] {
+            battle_test::FillGaugeAtServe(s);
             const Ovani::GameStateID state = s.director->CurrentState();
-            if (state == Ovani::GameStateID::ServiceShot || state == Ovani::GameStateID::ServiceShotWait) {
-                s.director->specialShotParameter.Max();
-            }
             const int32_t bullets = Ovani::BulletManager::Of(s.world())->BulletCount();
             for (const auto& b : Ovani::BulletManager::Of(s.world())->Lists()) {
                 if (!b.get()) continue;
@@ -81,11 +77,7 @@ TEST(RuptureGallery, ARoomOfTwoSeesTheSameBurstsAndAgreesAtEveryBarrier) {
     const auto run = battle_test::PlayGalleryRoom(2, kQuest, {}, 36000, Script(), [&seen](battle_test::BattleRoom& room, long long) {
         for (size_t i = 0; i < 2; ++i) seen[i].Look(room.battle(i));
     });
-    ASSERT_EQ(run.won.size(), 2u);
-    EXPECT_TRUE(run.won[0]) << run.traces[0];
-    EXPECT_TRUE(run.won[1]) << run.traces[1];
-    ASSERT_FALSE(run.digests[0].empty());
-    EXPECT_EQ(run.digests[1], run.digests[0]);
+    battle_test::ExpectAllWonAlike(run);
     for (const Seen& s : seen) {
         EXPECT_TRUE(s.kinds.count(kBurst));
         EXPECT_EQ(s.turnEndsWithBullets, 0);

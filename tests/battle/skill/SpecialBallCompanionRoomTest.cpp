@@ -23,7 +23,6 @@ namespace {
 using battle_test::BattleSetup;
 using Ovani::BallMultiBallChildController;
 using Ovani::BulletSatelliteParentController;
-using Ovani::GameStateID;
 
 constexpr uint32_t kRing = 96960;  // tests/fixtures/master/bullets2: six satellites
 
@@ -78,11 +77,7 @@ TEST(SpecialBallCompanionRoom, EachBallFindsItsOwnCompanionOnBothClients) {
         });
     }
     w.ToAlicesServe();
-    ASSERT_EQ(a.director->CurrentState(), GameStateID::ServiceShot);
-    a.Do([&] { a.director->specialShotParameter.Max(); });
-    ASSERT_TRUE(a.Do([&] { return a.director->RequestSpecialShot(0); }));
-    room.Frames(2);
-    battle_test::ReleaseShot(a);
+    ASSERT_NO_FATAL_FAILURE(w.ReleaseAlicesSpecialShot());
     ASSERT_TRUE(room.Until([&] { return Children(a).size() == 3 && Children(b).size() == 3; }, 120));
 
     // The turn player fires one ring for each of the first two children, each record naming its

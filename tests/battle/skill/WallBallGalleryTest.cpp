@@ -35,13 +35,6 @@ const std::set<Ovani::ObjectID> kWallBalls = {Ovani::ObjectIDs::Ball_NapalmBall,
 const std::set<Ovani::ObjectID> kWallBullets = {Ovani::BulletCuttingIronSwordController::kObjectID,
                                                 Ovani::BulletWeaverWallController::kObjectID};
 
-OvaniClient::BattleScript SpecialShots() {
-    OvaniClient::BattleScript script = GalleryScript();
-    script.specialShotWhenCharged = true;
-    script.continueAnswers = {true, true, true};
-    return script;
-}
-
 // What one world showed over the play.
 struct Seen {
     std::set<Ovani::ObjectID> balls;
@@ -103,15 +96,9 @@ TEST(WallBallGallery, SoloEveryBallOfTheDeckPlaysAndTheQuestIsWon) {
     BattleWorld battle;
     UseGalleryQuest(battle, kQuest, {});
     battle.Start();
-    OvaniClient::BattleDriver driver(battle.world(), SpecialShots());
+    OvaniClient::BattleDriver driver(battle.world(), SpecialShotScript());
     Seen seen;
-    driver.Observe(0);
-    for (long long frame = 1; frame <= 30 * 60 * 10 && !driver.IsOver(); ++frame) {
-        driver.BeforeFrame();
-        battle.Frames(1);
-        driver.Observe(frame);
-        Observe(battle, seen);
-    }
+    PlayBattle(battle, driver, 30 * 60 * 10, [&] { Observe(battle, seen); });
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
     EXPECT_TRUE(driver.IsWon());
     EXPECT_EQ(seen.balls, kWallBalls);
@@ -130,10 +117,8 @@ TEST(WallBallGallery, InARoomOfTwoBothWorldsShowTheSameBallsAndBullets) {
     const auto watch = [&seen](BattleRoom& room, long long) {
         for (size_t i = 0; i < 2; ++i) Observe(room.battle(i), seen[i]);
     };
-    const GalleryRun run = PlayGalleryRoom(2, kQuest, {}, 36000, SpecialShots(), watch);
-    ASSERT_EQ(run.digests.size(), 2u);
-    for (size_t i = 0; i < run.won.size(); ++i) EXPECT_TRUE(run.won[i]) << "seat " << i << ": " << run.traces[i];
-    EXPECT_EQ(run.digests[1], run.digests[0]);
+    const GalleryRun run = PlayGalleryRoom(2, kQuest, {}, 36000, SpecialShotScript(), watch);
+    ASSERT_NO_FATAL_FAILURE(ExpectAllWonAlike(run));
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_FALSE(seen[i].damageOutOfTurn) << "seat " << i;
         EXPECT_GT(seen[i].damageSent, 0u) << "seat " << i;

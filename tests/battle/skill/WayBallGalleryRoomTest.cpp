@@ -77,18 +77,8 @@ TEST(WayBallRoom, EachBallPlaysAlikeOnBothWorldsAndChangesBack) {
                 card.specialMoveTimeMs = 6000;
             });
         }
-        a.Do([&] {
-            a.balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f, 20000,
-                            0.0f, 0, 0.0f);
-        });
-        room.Frames(3);
-        for (BattleSetup* s : {&a, &b}) s->Do([&] { s->director->GoShot(); });
-        room.Frames(31);  // the floor hint's second
-        ASSERT_EQ(a.director->CurrentState(), GameStateID::ServiceShot);
-        a.Do([&] { a.director->specialShotParameter.Max(); });
-        ASSERT_TRUE(a.Do([&] { return a.director->RequestSpecialShot(0); }));
-        room.Frames(2);
-        battle_test::ReleaseShot(a);
+        w.ToAlicesServe();
+        ASSERT_NO_FATAL_FAILURE(w.ReleaseAlicesSpecialShot());
 
         ASSERT_TRUE(room.Until([&] { return CountBalls(a, row.ball) == 1 && CountBalls(b, row.ball) == 1; }, 120));
         // Once it flies, the turn player's ball, which the other world follows, is sent on quick

@@ -393,9 +393,9 @@ TEST(GolemRoom, ClocksApartByAnOffsetRunTheSameOrbitAfterTheResync) {
                 }
             }
         });
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // The digests carry the hands' states and lives and the last 1076, not their places.
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
         ASSERT_EQ(phases[i].size(), 6u) << "client " << i;
         // Each runs the orbit from the phases it was sent, on the time since it took them.
         EXPECT_NEAR(phases[i][0], phases[i][4], 1e-4f) << "client " << i;
@@ -409,9 +409,6 @@ TEST(GolemRoom, ClocksApartByAnOffsetRunTheSameOrbitAfterTheResync) {
     // Twenty frames on, they are at most the message's frames apart on the orbit.
     EXPECT_NEAR(phases[1][0], phases[0][0], 0.05f);
     EXPECT_NEAR(phases[1][1], phases[0][1], 0.05f);
-    // The digests carry the hands' states and lives and the last 1076, not their places.
-    ASSERT_EQ(run.digests.size(), 2u);
-    EXPECT_EQ(run.digests[1], run.digests[0]);
 }
 
 }  // namespace

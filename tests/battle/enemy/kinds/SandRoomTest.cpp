@@ -90,15 +90,9 @@ const LoadedRoom& Played() {
 
 TEST(SandRoom, ALateClientPlaysTheBallOnOtherFramesYetEveryBarrierAgrees) {
     const LoadedRoom& r = Played();
-    ASSERT_EQ(r.run.digests.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_TRUE(r.run.won[i]) << "client " << i << ": " << r.run.traces[i];
-        EXPECT_EQ(r.run.waves[i], 4) << "client " << i;
-    }
+    battle_test::ExpectAllWonAlike(r.run, {.waves = 4});
     // The load is real: the two count different frames of ball play.
     EXPECT_NE(r.playFrames[0], r.playFrames[1]);
-    ASSERT_FALSE(r.run.digests[0].empty());
-    EXPECT_EQ(r.run.digests[1], r.run.digests[0]);
 }
 
 TEST(SandRoom, TheFaceCycleTakesTheSameStepsOnBothClients) {

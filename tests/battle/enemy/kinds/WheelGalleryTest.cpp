@@ -73,14 +73,8 @@ TEST(WheelGallery, DISABLED_EveryKindComesOnAndDiesSolo) {
 // Open as above: the room's waves do not clear either.
 TEST(WheelGallery, DISABLED_TheWavesPlayAlikeInARoomOfTwo) {
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, kWaves, 20000);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_EQ(run.digests.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
-        EXPECT_EQ(run.waves[i], 2) << "client " << i;
-    }
     // The wheel's seats, the barrier and what each holder holds are in the enemies' digests.
-    EXPECT_EQ(run.digests[1], run.digests[0]);
+    battle_test::ExpectAllWonAlike(run, {.waves = 2});
 }
 
 }  // namespace

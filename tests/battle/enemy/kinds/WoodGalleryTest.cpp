@@ -82,14 +82,8 @@ TEST(WoodGallery, TheWoodAndTheGhostComeOnActAndDieSolo) {
 
 TEST(WoodGallery, TheWavesPlayAlikeInARoomOfTwo) {
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kWoodQuest, kWoodWaves, 20000);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_EQ(run.digests.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_TRUE(run.won[i]) << "client " << i << ": " << run.traces[i];
-        EXPECT_EQ(run.waves[i], 2) << "client " << i;
-    }
     // The kinds' steps, counts and visibility are in each enemy's part of the digests.
-    EXPECT_EQ(run.digests[1], run.digests[0]);
+    battle_test::ExpectAllWonAlike(run, {.waves = 2});
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The body every enemy template is built on: the object tagged and layered as an enemy, its box
+// collider, and an animator holding the enemy base's clips at their compiled lengths (the wait
+// loops, a damage and a death play once), so that clip ends come round headless. A kind adds its
+// own clips and its controller.
+#include "engine/math/Vector.h"
+
+namespace Engine {
+class Scene;
+class SceneObject;
+}  // namespace Engine
+
+namespace Ovani::Battle::EnemyBaseBody {
+
+Engine::SceneObject* Build(Engine::Scene& scene, const char* name, const Engine::Vector3& size = Engine::Vector3(1.0f, 2.0f, 1.0f));
+
+}  // namespace Ovani::Battle::EnemyBaseBody
