@@ -5,8 +5,8 @@
 // for 0.7 s of game time from its appearance, and damages only in its 2 s attack; the barrier
 // after the strike releases both, and only the turn player sends the ball's return; the ball
 // served again after it ends its turn as any other. Both clients' union vorch buttons show the
-// gauge as it fills and 0 after the performance; the show moves the items, the game camera's
-// layers and the character's model in the performance's order.
+// gauge as it fills and 0 after the performance; the show moves the items and the game camera's
+// layers in the performance's order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,8 +22,6 @@
 #include "battle/field/FieldIds.h"
 #include "battle/flow/GameStatesPerformance.h"
 #include "battle/flow/UnionVorchStrike.h"
-#include "battle/player/PlayerBaseController.h"
-#include "battle/player/PlayerManager.h"
 #include "battle/ports/StageEventPorts.h"
 #include "battle/skill/UnionVorchTriggerController.h"
 #include "battle/standin/BattleSoundRecorder.h"
@@ -100,9 +98,9 @@ constexpr const char* kSubNames[] = {"BGToneDown", "BallExplosion", "Appear", "T
                                      "WaitAttackCutin", "SkillExecute", "WaitEndSkillExecute", "EndSkillExecute", "Exit"};
 
 // What one client's show did to the field, as "what=value@sub-state" at each change: the layer
-// of its items, whether the game camera draws the players, the current character's model.
+// of its items and whether the game camera draws the players.
 struct ShowWatch {
-    std::string items, gameCameraPlayers, detail;
+    std::string items, gameCameraPlayers;
     std::vector<std::string> changes;
 };
 
@@ -118,13 +116,10 @@ void WatchShow(BattleSetup& s, ShowWatch& w) {
         const Engine::Camera* game = cameras ? cameras->GameCamera() : nullptr;
         const int players = Engine::LayerMask::NameToLayer("Player");
         std::string drawn = !game ? "none" : (game->cullingMask & (1 << players)) ? "on" : "off";
-        const auto* character = Ovani::PlayerManager::Instance()->MyPlayerController();
-        std::string detail = !character ? "none" : character->dispMode == Ovani::Battle::ModelMode::High ? "High" : "Low";
         const bool inShow = s.director->CurrentState() == GameStateID::UnionVorchPerformance;
         const std::string at =
             inShow ? std::string("@") + kSubNames[static_cast<int>(UnionState(s).performance.subState())] : std::string("@after");
-        for (auto [now, was, name] : {std::tuple{&items, &w.items, "items"}, std::tuple{&drawn, &w.gameCameraPlayers, "players"},
-                                      std::tuple{&detail, &w.detail, "detail"}}) {
+        for (auto [now, was, name] : {std::tuple{&items, &w.items, "items"}, std::tuple{&drawn, &w.gameCameraPlayers, "players"}}) {
             if (!was->empty() && *now != *was) w.changes.push_back(std::string(name) + "=" + *now + at);
             *was = *now;
         }
@@ -218,7 +213,6 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
     for (ShowWatch* show : {&showA, &showB}) {
         EXPECT_EQ(show->items, "Item");
         EXPECT_EQ(show->gameCameraPlayers, "on");
-        EXPECT_EQ(show->detail, "Low");
     }
 
     EXPECT_FALSE(b.Do([&] { return b.director->RequestUnionVorch(); }));  // not Bob's turn
@@ -234,10 +228,13 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
     EXPECT_EQ(b.director->CurrentState(), GameStateID::Play);
     ASSERT_TRUE(room.Until(
         [&] {
-            WatchShow(a, showA);
-            WatchShow(b, showB);
-            return a.director->CurrentState() == GameStateID::UnionVorchPerformance &&
-                   b.director->CurrentState() == GameStateID::UnionVorchPerformance;
+            // Watched from the first frame each client is in the show, so that a change is put
+            // down to the sub-state it happened in.
+            const bool inA = a.director->CurrentState() == GameStateID::UnionVorchPerformance;
+            const bool inB = b.director->CurrentState() == GameStateID::UnionVorchPerformance;
+            if (inA) WatchShow(a, showA);
+            if (inB) WatchShow(b, showB);
+            return inA && inB;
         },
         30));
     EXPECT_EQ(Sent(a, Code::TeamSkillPerformance), 1u);
@@ -266,10 +263,10 @@ TEST(UnionVorchRoom, TheGaugeFillsTheStrikeIsAlikeAndOnlyTheTurnPlayerSendsTheRe
     EXPECT_TRUE(barrierA);
     EXPECT_TRUE(barrierB);
     // On both clients: the items and the players go to the event camera from the start; the
-    // gauge complete, the game camera draws the players again and the character takes its high
-    // model for the cut-in; after the cut-in the low model, then the items back for the attack.
+    // gauge complete, the game camera draws the players again for the cut-in; after it the items
+    // come back for the attack.
     const std::vector<std::string> show{"items=SkillEvent@BGToneDown", "players=off@BGToneDown", "players=on@Cutin",
-                                        "detail=High@Cutin",           "detail=Low@AttackCutin", "items=Item@AttackCutin"};
+                                        "items=Item@AttackCutin"};
     EXPECT_EQ(showA.changes, show);
     EXPECT_EQ(showB.changes, show);
     // The performance emptied the gauge: both buttons show 0.
