@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "kit/stamps/StampManager.h"
+#include "kit/widgets/PageDots.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -255,16 +256,7 @@ InGameUIStampListController* BuildStampList(Engine::SceneObject* canvas) {
     list->stampListScrollRect = R(scroll);
     list->prevStampListButton = R(Ui::Button<Engine::Button>(panel, "PrevStampListButton", "<", Ui::Box({-500, 40}, {80, 160})));
     list->nextStampListButton = R(Ui::Button<Engine::Button>(panel, "NextStampListButton", ">", Ui::Box({500, 40}, {80, 160})));
-    for (int i = 0; i < kPageDots; ++i) {
-        const float x = -60.0f + 40.0f * static_cast<float>(i);
-        Engine::SceneObject* dot = Ui::Node(panel, "PageDot" + std::to_string(i), Ui::Box({x, -kPageHeight / 2}, {24, 24}));
-        auto* item = dot->AddComponent<OutGameUIPageInfoItemView>();
-        item->onImage = R(Ui::Picture(dot, "On", Ui::Fill(), Engine::Color(1, 1, 1, 1)));
-        item->offImage = R(Ui::Picture(dot, "Off", Ui::Fill(), Engine::Color(0.4f, 0.4f, 0.4f, 1)));
-        item->onImage->raycastTarget = false;
-        item->offImage->raycastTarget = false;
-        list->pageInfoItems.push_back(R(item));
-    }
+    list->pageInfoItems = Widgets::PageDots(panel, kPageDots, {0, -kPageHeight / 2});
     list->stampListPartsController = R(BuildPage(panel));
 
     // The popups sit outside the list's group: they show while the list is closed.
