@@ -101,7 +101,9 @@ void TeamSkillGaugeStandIn::Begin(Engine::World* world) {
     polls_ = kBarrierToOpen;
     complete_ = false;
     performing_ = true;
-    PassBarrier(world_, inputted_ >= playerCount(), polls_, complete_);
+    // The first turn's barrier is opened by the first poll: what the performance sends as the
+    // gauge begins (the turn player's removal of the balls) then comes before it in the room's
+    // order, and every client holds the same field when the barrier passes.
 }
 
 int32_t TeamSkillGaugeStandIn::InputtedCount() {

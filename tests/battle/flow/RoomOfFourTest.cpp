@@ -692,7 +692,11 @@ void ExpectTheUnionVorchAlikeOnEveryClient(RoomOfFourBattle& w, int frames) {
     EXPECT_GT(power, 0);
     for (size_t i = 0; i < room.size(); ++i) {
         BattleSetup& s = room.battle(i);
-        EXPECT_EQ(s.standIns->ui->teamSkillGauge.Scores(), (std::vector<int32_t>{100, 90, 80, 70})) << "client " << i;
+        std::string gaugeCalls;
+        for (const auto& call : s.standIns->ui->calls) {
+            if (call.find("TeamSkill") != std::string::npos) gaugeCalls += call + " ";
+        }
+        EXPECT_EQ(s.standIns->ui->teamSkillGauge.Scores(), (std::vector<int32_t>{100, 90, 80, 70})) << "client " << i << ": " << gaugeCalls;
         EXPECT_EQ(s.director->unionVorchAttackPower(), power) << "client " << i;
         EXPECT_EQ(s.director->unionVorchParameter.ChargeNumber, 0) << "client " << i;
         EXPECT_TRUE(struck[i]) << "client " << i;
