@@ -8,6 +8,7 @@
 #include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
 #include "net/room/BarrierNames.h"
+#include "net/room/events/EventChecks.h"
 
 namespace Ovani::Battle {
 
@@ -84,15 +85,8 @@ void TeamSkillGaugeStandIn::Begin(Engine::World* world) {
     auto* director = world ? world->Find<Ports::IBattleDirector>() : nullptr;
     auto* order = world ? world->Find<Ports::IBattleOrder>() : nullptr;
     if (room && room->IsMultiplay() && director && order && !order->OrderList().empty()) {
-        const auto& slots = order->OrderList();
-        const size_t members = room->Players().size();
-        const int32_t start = director->cardIndex();
-        std::vector<std::string> seen;
-        for (size_t n = 0; n < slots.size() && seen.size() < members; ++n) {
-            const auto& slot = slots[(n + static_cast<size_t>(std::max(start, 0))) % slots.size()];
-            if (std::find(seen.begin(), seen.end(), slot.UserId) != seen.end()) continue;
-            seen.push_back(slot.UserId);
-            own_.push_back(room->CheckOwnUserID(slot.UserId));
+        for (const std::string& user : TeamSkillMembers(order->OrderList(), director->cardIndex(), room->Players().size())) {
+            own_.push_back(room->CheckOwnUserID(user));
         }
     }
     if (own_.empty()) own_.push_back(true);
