@@ -482,11 +482,12 @@ DamageEffectType DamageEffectOf(int32_t v) { return InRange(v, 1, 5) ? static_ca
 // Objects, waves, turns and phases
 
 OVANI_HANDLER(DebugCompare, DebugCompareParameter) {
-    if (p.tag != "EnemyPositionGroup") return;
+    if (p.tag != "EnemyPositionGroup") return;  // an absent tag names nothing either
     OVANI_PORT(source, IDebugCompareSource);
+    // A group that is not there writes as empty text; an absent text matches no local text.
     const std::string local = source->EnemyPositionGroupJson(p.id).value_or("");
-    if (local != p.value) {
-        Debug::LogWarning(p.tag + " が一致していません\nReceived:\n" + p.value + "\nLocal:\n" + local);
+    if (!p.value || local != *p.value) {
+        Debug::LogWarning(*p.tag + " が一致していません\nReceived:\n" + p.value.value_or("") + "\nLocal:\n" + local);
     }
 }
 
