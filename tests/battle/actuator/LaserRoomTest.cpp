@@ -178,18 +178,24 @@ struct LaserHits {
     std::optional<Ovani::EnemyHitInfomation> hitOnA, hitOnB;
 };
 
+// A room of two with the battle's rows, a deck of 1000 and the lasers' skill table on both.
+bool StartWithLasers(battle_test::HarnessBattles& w) {
+    if (!w.Start()) {
+        ADD_FAILURE() << "no room";
+        return false;
+    }
+    w.LoadMasterAndDeck(1000);
+    LoadLasers(*w.a, w.room);
+    LoadLasers(*w.b, w.room);
+    return true;
+}
+
 LaserHits FireAtOpenEnemy(bool bonus) {
     LaserHits out;
     battle_test::HarnessBattles w;
-    if (!w.Start()) {
-        ADD_FAILURE() << "no room";
-        return out;
-    }
+    if (!StartWithLasers(w)) return out;
     OvaniTest::RoomHarness& room = w.room;
     BattleSetup &a = *w.a, &b = *w.b;
-    w.LoadMasterAndDeck(1000);
-    LoadLasers(a, room);
-    LoadLasers(b, room);
     if (bonus) {
         for (BattleSetup* s : {&a, &b}) {
             s->standIns->quest->cards[0].abilityEffects = {{static_cast<uint32_t>(Ovani::AbilityEffectID::UpPlayerSkillDamage),
@@ -274,15 +280,9 @@ struct BallClock {
 std::vector<BallClock> RunBesideTheLaser(Ovani::SkillEffectTypeID effectType) {
     std::vector<BallClock> out(2);
     battle_test::HarnessBattles w;
-    if (!w.Start()) {
-        ADD_FAILURE() << "no room";
-        return out;
-    }
+    if (!StartWithLasers(w)) return out;
     OvaniTest::RoomHarness& room = w.room;
     BattleSetup &a = *w.a, &b = *w.b;
-    w.LoadMasterAndDeck(1000);
-    LoadLasers(a, room);
-    LoadLasers(b, room);
     constexpr uint32_t kMove = 9901;
     for (BattleSetup* s : {&a, &b}) {
         s->Do([&] {
