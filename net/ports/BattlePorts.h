@@ -261,6 +261,9 @@ public:
         int32_t behaviorType = 0;
         // The critical rate of the move's strikes, in thousandths as the record holds it.
         int32_t criticalRate = 0;
+        // The effect type (SkillEffectTypeID: 0 none, 1 active, 2 buff active, 3 buff passive):
+        // whether the ball's life and its skill time run down.
+        int32_t effectType = 0;
     };
     virtual std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t /*ballSkillTableID*/) const {
         return std::nullopt;
