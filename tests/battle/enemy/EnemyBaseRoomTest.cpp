@@ -96,11 +96,14 @@ TEST(BasicEnemyRoom, ADeathFillsBothGaugesOnceByTheTurnPlayersReckoning) {
     int i = 0;
     for (BattleSetup* s : {&a, &b}) {
         ASSERT_NE(EnemyOf(*s), nullptr);
-        s->Do([&] { EnemyOf(*s)->SetUp(500, AttributeID::Green, 0, 0, {}); });
+        s->Do([&] {
+            EnemyOf(*s)->SetUp(500, AttributeID::Green, 0, 0, {});
+            EnemyOf(*s)->Wait();
+        });
         before[i++] = s->director->specialShotParameter.ChargeNumber;
     }
     a.Do([&] {
-        Ovani::AppNetworkManager::Current().EnemyDamage(*EnemyOf(a), 500, false, Engine::Vector3(),
+        Ovani::AppNetworkManager::Current().EnemyDamage(*EnemyOf(a), 5000, false, Engine::Vector3(),
                                                         static_cast<int32_t>(AttributeID::Blue), false, 0, true, true, std::nullopt);
     });
     room.Frames(30);
