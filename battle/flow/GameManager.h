@@ -246,6 +246,7 @@ public:
     // --- compiled defaults (the scene may set other values)
     float stageStartEventEndWaitTime = 0.5f;
     float enemySleepTime = 1.0f;
+    float EnemySleepTime() const override { return enemySleepTime; }
     int32_t specialShotGaugeCount = 4, specialShotGaugeChargeMaxNum = 1000, specialShotGaugeChargeAddNumItem = 1000;
     int32_t specialShotGaugeRecoverNum = 100, returnShotUseCost = 1;
     // The shared special-shot gauge (made at game initialisation from the two values above).

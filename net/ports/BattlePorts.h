@@ -83,6 +83,8 @@ public:
     // Frame the field's targets again at the next frame of play (a ball was made in play).
     virtual void set_IsUpdateCameraTarget(bool /*update*/) {}
     virtual bool isTutorialPlay() const = 0;
+    // How long an enemy put to sleep sleeps before it appears again, seconds.
+    virtual float EnemySleepTime() const { return 1.0f; }
     virtual bool isFinalWave() const = 0;
     // The turns played in the battle so far, and the wave's index from 0.
     virtual int32_t turnsPlayed() const { return 0; }
