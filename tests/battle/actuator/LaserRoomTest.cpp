@@ -73,6 +73,20 @@ int CountKind(const std::map<std::string, std::string>& lasers, int kind) {
     return n;
 }
 
+// The cross at the panel and the twins above and below it, as skill items.
+void FireCrossAndTwins(BulletManager* bullets) {
+    BulletCreateParam cross;
+    cross.SkillTableID = kCross;
+    cross.AttackPower = kAttack;
+    cross.IsSkillItem = true;
+    bullets->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::CrossLaser), 0, {0, 0, 0}, {}, &cross);
+    BulletCreateParam twin = cross;
+    twin.SkillTableID = kTwin;
+    for (float z : {1.0f, -2.0f}) {
+        bullets->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::TwinVerticalLaser), 0, {-1, 0, z}, {}, &twin);
+    }
+}
+
 TEST(LaserRoom, BothClientsHoldTheSameLasersAndTheyAllEndOnTime) {
     battle_test::HarnessBattles w;
     ASSERT_TRUE(w.Start());
@@ -103,16 +117,7 @@ TEST(LaserRoom, BothClientsHoldTheSameLasersAndTheyAllEndOnTime) {
         s->Do([&] {
             s->director->set_isPlay(true);
             BulletManager* bullets = BulletManager::Of(s->world());
-            BulletCreateParam cross;
-            cross.SkillTableID = kCross;
-            cross.AttackPower = kAttack;
-            cross.IsSkillItem = true;
-            bullets->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::CrossLaser), 0, {0, 0, 0}, {}, &cross);
-            BulletCreateParam twin = cross;
-            twin.SkillTableID = kTwin;
-            for (float z : {1.0f, -2.0f}) {
-                bullets->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::TwinVerticalLaser), 0, {-1, 0, z}, {}, &twin);
-            }
+            FireCrossAndTwins(bullets);
         });
     }
     room.Frames(10);  // grown, and every creation event has come round
@@ -223,16 +228,7 @@ LaserHits FireAtOpenEnemy(bool bonus) {
     room.Frames(10);
     a.Do([&] {
         BulletManager* bullets = BulletManager::Of(a.world());
-        BulletCreateParam cross;
-        cross.SkillTableID = kCross;
-        cross.AttackPower = kAttack;
-        cross.IsSkillItem = true;
-        bullets->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::CrossLaser), 0, {0, 0, 0}, {}, &cross);
-        BulletCreateParam twin = cross;
-        twin.SkillTableID = kTwin;
-        for (float z : {1.0f, -2.0f}) {
-            bullets->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::TwinVerticalLaser), 0, {-1, 0, z}, {}, &twin);
-        }
+        FireCrossAndTwins(bullets);
     });
     room.Frames(90);
     auto read = [](BattleSetup& s, int32_t& lost, std::optional<Ovani::EnemyHitInfomation>& hit) {
