@@ -303,7 +303,18 @@ SoloRunResult RunSolo(const SoloRunOptions& options, const SoloRunEvents& events
         driver->onStateChange = nullptr;
         return reported(result);
     };
-    while (frame < options.maxFrames && !driver->IsOver() && !interrupted()) step();
+    const auto loadFailed = [&] { return !battle->LoadFailure().empty(); };
+    while (frame < options.maxFrames && !driver->IsOver() && !interrupted() && !loadFailed()) step();
+    if (loadFailed() && !driver->IsOver()) {
+        // A wave whose pools did not come cannot start: the battle goes no further, and the
+        // caller takes the player out with the reason, as a failed load at the start does.
+        result.loadFailed = true;
+        result.frames = frame;
+        result.state = std::string(Ovani::GameStateName(director.CurrentState()));
+        result.reason = "the battle cannot go on: " + battle->LoadFailure();
+        driver->onStateChange = nullptr;
+        return reported(result);
+    }
     if (interrupted() && !driver->IsOver()) return stopHere();
     result.finished = driver->IsOver();
     result.frames = frame;

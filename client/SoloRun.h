@@ -60,6 +60,8 @@ struct SoloRunResult {
     // (with its finish) for the next start.
     bool finishUnanswered = false;
     bool interrupted = false;  // stopped at `interruptAt`
+    // It started, but a later load (a wave's pools) failed: it stopped there, with `reason`.
+    bool loadFailed = false;
     // The battle came back from suspend files (its Resume state), and whether it then had to
     // begin at its opening (no file fitted this game).
     bool resumed = false;

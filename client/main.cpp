@@ -962,7 +962,7 @@ int RunSoloMain(const Options& options, OvaniClient::ClientSession& session, boo
     bool back = false;
     if (!r.finishUnanswered) {
         session.SetPlayerEnabled(true);
-        session.LeaveBattle(r.started ? std::string() : r.reason);
+        session.LeaveBattle(r.started && !r.loadFailed ? std::string() : r.reason);
         // Back means the out-game settled: its first frame change ended and a story result taken.
         back = session.RunUntil([&] { return session.BackInOutGame() && session.OutGameReady(); }, 60 * 60);
         session.SetPlayerEnabled(false);

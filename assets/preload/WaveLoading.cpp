@@ -1,6 +1,8 @@
 // Each wave's enemies, obstacles, placement objects, extra data and enemy skills, loaded into the
 // temporary pool when the wave becomes current and released oldest wave first.
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "assets/ports/WaveSource.h"
 #include "assets/preload/PreloadOps.h"
@@ -86,6 +88,19 @@ Engine::Task<void> LoadEnemySkills(ObjectPoolManager& m, std::vector<EnemySkillI
     ObjectPoolManager::StopStopwatchAndLog(watch, "ObjectPool: Stopwatch: EnemySkillsのロード時間");
 }
 
+// The wave's own objects whose templates the table names but did not come: an enemy among them
+// could never be made, so its wave could never be cleared. (An id the table lacks is reported
+// where its load is skipped.)
+std::vector<ObjectID> MissingWaveObjects(const ObjectPoolManager& m, const Ovani::IWaveItem& item) {
+    std::vector<ObjectID> missing;
+    if (!m.cachedObjectTable) return missing;
+    for (ObjectID id : WaveObjectIDs(item)) {
+        const Ovani::ObjectTableEntity* e = m.cachedObjectTable->GetEntity(id);
+        if (e && e->AssetReference.RuntimeKeyIsValid() && !m.IsSceneObjectLoaded(e->AssetReference)) missing.push_back(id);
+    }
+    return missing;
+}
+
 }  // namespace
 
 Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<Ovani::IWaveItem> waveItem,
@@ -141,6 +156,11 @@ Engine::Task<void> ObjectPoolManager::LoadWave(uint32_t waveId, std::shared_ptr<
         }
         co_await AwaitAll(std::move(tasks));
         if (!self.get()) co_return;
+        if (const std::vector<ObjectID> missing = MissingWaveObjects(*this, *waveItem); !missing.empty()) {
+            std::string ids;
+            for (ObjectID id : missing) ids += (ids.empty() ? "" : ", ") + std::to_string(static_cast<int32_t>(id));
+            throw std::runtime_error(Format("ObjectPool: LoadWave: wave {0}'s objects did not load: ObjectID {1}", waveId, ids));
+        }
         loadedWaveIDs.push_back(waveId);
         preloadRecords().loadedWaveItems[waveId] = LoadedWaveItem{waveItem, doLoadEnemyExtraAndSkillTableData, ledger};
         for (ObjectID id : newResidents) {

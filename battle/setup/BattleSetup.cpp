@@ -212,7 +212,7 @@ void BattleSetup::LoadScenes(const std::function<void()>& step, SceneLoad load) 
     LoadPools(step, true);
     std::optional<std::vector<uint8_t>> firstWave;
     if (load.firstWave) firstWave = load.firstWave();
-    auto failure = std::make_shared<std::string>();
+    std::shared_ptr<std::string> failure = loadFailure_;
     Do([&] {
         auto& scenes = world_.Get<Engine::SceneManager>();
         // A client's own builder of the root scene stays its (it holds the tutorial battle too).

@@ -104,6 +104,11 @@ public:
 
     Engine::World& world() { return world_; }
 
+    // Why the battle can no longer be played, from its scenes' load on: a step of the load, or a
+    // later wave's pools that did not come. Empty while the battle goes on; the caller leaves the
+    // battle with the reason (the session's error dialog, then the out-game).
+    const std::string& LoadFailure() const { return *loadFailure_; }
+
     // A whole battle, set before Load: the player manager making the quest's characters from the
     // player template when the opening asks, each standing on the pull floor behind the turn's
     // ball when its turn comes. The field is as the battle's content has it: a served ball comes
@@ -131,6 +136,7 @@ private:
     Engine::SceneObject* host_ = nullptr;
     Engine::Ref<Engine::SceneObject> director_;
     Engine::Ref<Engine::SceneObject> playerManager_;
+    std::shared_ptr<std::string> loadFailure_ = std::make_shared<std::string>();
     Engine::Task<void> poolLoad_;
     Engine::Task<void> ballSkillLoad_;
     Engine::Task<std::shared_ptr<Ovani::BallColorTable>> colorLoad_;

@@ -276,6 +276,31 @@ TEST_F(PreloadTest, AFailedWaveGivesBackEverythingItTookAndFreesTheLock) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// An enemy whose template does not come could never be made: its wave's load fails, naming it,
+// and keeps nothing, rather than ending as if loaded.
+TEST_F(PreloadTest, AWaveWhoseEnemyTemplateFailsIsAFailedLoad) {
+    Run(pools_->LoadAllStartupObjects(true));
+    const Counts before = Snapshot();
+    package().SetFault("obj-enemy-a", Engine::AssetFault::Fail);
+    auto wave = std::make_shared<FakeWave>(std::vector<int>{10, 11}, std::vector<int>{}, std::vector<int>{},
+                                           std::vector<int>{});
+    bool called = false;
+    Engine::LogCapture log;
+    auto task = pools_->LoadWave(9, wave, false, std::nullopt, [&] { called = true; });
+    ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); }));
+    ASSERT_TRUE(task.IsFaulted());
+    try {
+        std::rethrow_exception(task.Exception());
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("wave 9's objects did not load: ObjectID 11"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(pools_->IsLoadedWave(9));
+    EXPECT_FALSE(ObjectPoolManager::IsLocked(pools_->isLoadingWave));
+    Frames(5);
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(PreloadTest, WaitsForTheStartupTablesAndGivesUpAfterFiveMinutes) {
     Engine::LogCapture log;
     pools_->Initialize();

@@ -572,3 +572,37 @@ TEST_F(BattleApiEndToEnd, EachWaveLoadsItsOwnPoolsAndThePlayerChangeWaitsForThem
     EXPECT_EQ(appears.back().loadedWaves, std::vector<uint32_t>{waves[2]});
     EXPECT_FALSE(appears.back().bubble);
 }
+
+// A later wave whose pools do not come cannot start: the battle stops at the player change that
+// waits for them, and the session takes the player out through the battle's error dialog, as a
+// load that fails at the start does.
+TEST_F(BattleApiEndToEnd, AWaveWhosePoolsFailToLoadTakesThePlayerOutOfTheBattle) {
+    ReachOutGame();
+    EnterBattle();
+    {
+        Engine::World::Scope scope(client_.world());
+        Engine::AssetPackage::Current().SetFault("guid-enemy-bubble", Engine::AssetFault::Fail);
+    }
+    int waveEnds = 0;
+    OvaniClient::SoloRunOptions options;
+    options.session = &client_.world();
+    options.stepSession = [this] { client_.Step(); };
+    OvaniClient::SoloRunEvents events;
+    events.onWave = [&](const OvaniClient::SoloWaveEnd&) { ++waveEnds; };
+    const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, events);
+    EXPECT_TRUE(r.started);
+    EXPECT_FALSE(r.finished);
+    EXPECT_TRUE(r.loadFailed);
+    EXPECT_EQ(waveEnds, 1) << "wave 1 plays; wave 2 never starts";
+    EXPECT_NE(r.reason.find("the pools of wave " + std::to_string(battle_test::kFixtureQuestWaves[1])), std::string::npos)
+        << r.reason;
+    EXPECT_EQ(r.finishRequests, 0);
+
+    client_.SetPlayerEnabled(true);
+    client_.LeaveBattle(r.reason);
+    ASSERT_TRUE(client_.RunUntil([&] { return client_.BackInOutGame(); }, 1200)) << client_.activeScene();
+    auto& player = client_.player();
+    const std::string dialog = "エラー: バトルの準備に失敗しました。\nホーム画面に戻ります。";
+    EXPECT_NE(std::find(player.dialogs.begin(), player.dialogs.end(), dialog), player.dialogs.end());
+    EXPECT_EQ(client_.activeScene(), "OutGameUIScene");
+}
