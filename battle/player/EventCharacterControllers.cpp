@@ -7,6 +7,7 @@
 #include "battle/field/BattleSound.h"
 #include "battle/player/OvaniCharacterToneShaderController.h"
 #include "engine/anim/SimpleAnimator.h"
+#include "engine/core/Coverage.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
@@ -41,7 +42,7 @@ void EventCharacterBaseController::ResultEvent() {
 }
 
 std::string EventCharacterBaseController::GetPlayCue(const std::string& prefix, int itemNum) {
-    const int variant = Engine::Random::Current().Range(1, std::max(itemNum, 1) + 1);
+    const int variant = Engine::LocalRandom::Current().Range(1, std::max(itemNum, 1) + 1);
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", variant);
     return prefix + "_" + digits;
@@ -69,6 +70,9 @@ void EventCharacterMascotController::Start() {
 
 void EventCharacterMascotController::InitEvent() {
     EventCharacterBaseController::InitEvent();
+    if (eventType == EventType::StageStart || eventType == EventType::Result) {
+        sceneObject()->world().Get<Engine::Coverage>().Note(Engine::Coverage::Family::Piece, "Mascot");
+    }
     auto* a = sceneObject()->GetComponentInChildren<Engine::SimpleAnimator>(true);
     switch (eventType) {
         case EventType::StageStart:
@@ -122,14 +126,18 @@ void EventCharacterManager::Create(ObjectID objectID, const Engine::Vector3& pos
 void EventCharacterManager::SetUpObject(ObjectBaseController& object, const std::any& param, bool isResume) {
     ObjectTypeManager::SetUpObject(object, param, isResume);
     auto* character = dynamic_cast<EventCharacterBaseController*>(&object);
-    if (!character || std::find(lists.begin(), lists.end(), character) != lists.end()) return;
-    lists.push_back(character);
+    ForgetDestroyed();
+    if (!character ||
+        std::any_of(lists.begin(), lists.end(), [character](const auto& ref) { return ref.get() == character; }))
+        return;
+    lists.emplace_back(character);
     character->CharacterBaseController::Attack();
 }
 
 void EventCharacterManager::RemoveList(ObjectBaseController& object) {
     ObjectTypeManager::RemoveList(object);
-    std::erase(lists, dynamic_cast<EventCharacterBaseController*>(&object));
+    const auto* character = dynamic_cast<const EventCharacterBaseController*>(&object);
+    std::erase_if(lists, [character](const auto& ref) { return !ref.get() || ref.get() == character; });
 }
 
 void EventCharacterManager::Remove(EventCharacterBaseController* character) {
@@ -149,15 +157,21 @@ void EventCharacterManager::UpdateObject(float deltaTime) {
     }
 }
 
+void EventCharacterManager::ForgetDestroyed() const {
+    std::erase_if(lists, [](const auto& ref) { return !ref.get(); });
+}
+
 EventCharacterBaseController* EventCharacterManager::GetFromIndex(int32_t index) const {
-    return index >= 0 && index < Count() ? lists[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < Count() ? lists[static_cast<size_t>(index)].get() : nullptr;
 }
 
 void EventCharacterManager::HideAll() {
-    for (auto* c : lists) c->sceneObject()->SetActive(false);
+    ForgetDestroyed();
+    for (const auto& c : lists) c->sceneObject()->SetActive(false);
 }
 void EventCharacterManager::ShowAll() {
-    for (auto* c : lists) c->sceneObject()->SetActive(true);
+    ForgetDestroyed();
+    for (const auto& c : lists) c->sceneObject()->SetActive(true);
 }
 
 void EventCharacterManager::PlaceAndPerform(EventType type, Engine::Light* light, const Engine::Transform* stand) {

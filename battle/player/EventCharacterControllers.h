@@ -24,9 +24,13 @@ public:
     std::vector<Engine::Ref<Engine::Component>> toneShaderController;
 
     bool DoUsePool() const override { return false; }
+    // The stage's staging, not the battle's state: the host's creation event reaches each client
+    // on that client's own clock.
+    bool IsComparedAtBarriers() const override { return false; }
     void StageStartEvent();
     void ResultEvent();
-    // prefix + "_" + a variant 1..itemNum drawn from the battle's shared source, two digits.
+    // prefix + "_" + a variant 1..itemNum, two digits. A voice is this client's own: the variant
+    // comes from the local source, so it never moves the draws the room shares.
     static std::string GetPlayCue(const std::string& prefix, int itemNum);
     void SetModelToneLight(Engine::Light* light);
 
@@ -35,6 +39,9 @@ public:
 
 class EventCharacterMascotController final : public EventCharacterBaseController {
 public:
+    // The mascot's object id, the one the start makes.
+    static constexpr ObjectID EventCharcater_Mascot = ObjectID(7);
+
     Engine::Ref<Engine::SceneObject> openingEffect;
 
     void SetActiveOpeningEffect(bool isActive);
@@ -65,7 +72,10 @@ public:
 
     EventCharacterBaseController* GetFromIndex(int32_t index) const;
     EventCharacterBaseController* CurrentCharacter() const { return GetFromIndex(0); }
-    int32_t Count() const { return static_cast<int32_t>(lists.size()); }
+    int32_t Count() const {
+        ForgetDestroyed();
+        return static_cast<int32_t>(lists.size());
+    }
     void HideAll();
     void ShowAll();
     // The first character on the scene's stand (none: where it is), performing; without an
@@ -76,7 +86,10 @@ public:
 
 private:
     void PlaceAndPerform(EventType type, Engine::Light* light, const Engine::Transform* stand);
-    std::vector<EventCharacterBaseController*> lists;
+    // Characters destroyed with their scene (a battle begun again) leave without a removal: the
+    // list forgets them as it is read.
+    void ForgetDestroyed() const;
+    mutable std::vector<Engine::Ref<EventCharacterBaseController>> lists;
     std::vector<Engine::Ref<EventCharacterBaseController>> removeLists;
 };
 

@@ -15,6 +15,7 @@
 #include "battle/field/ObjectKinds.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/player/CardManager.h"
+#include "battle/player/EventCharacterControllers.h"
 #include "battle/skill/BallKinds.h"
 #include "battle/ports/UnionVorchPorts.h"
 #include "battle/standin/BulletResourceStandIn.h"
@@ -51,7 +52,7 @@ private:
 BattleStandIns::BattleStandIns(Engine::World& w)
     : world(w),
       players(std::make_shared<PlayerManagerStandIn>(w)),
-      eventCharacters(std::make_shared<EventCharacterManagerStandIn>(w)),
+      eventCharacters(std::make_shared<EventCharactersStandIn>(w)),
       enemies(std::make_shared<EnemyManager>(w)),
       positions(std::make_shared<EnemyPositionManager>(w)),
       bullets(std::make_shared<BulletManager>(w)),
@@ -102,8 +103,10 @@ void BattleStandIns::Install() {
     world.Provide<BattlePorts::IEnemyHitSettings>(enemies);
     world.Provide<BattlePorts::IItemAppear>(items);
     world.Provide<Ports::ICardItems>(items);
-    // The card manager deals the skill panels; a battle scene that has one keeps it.
+    // The card manager deals the skill panels; a battle scene that has one keeps it. So with the
+    // event characters' manager, which makes the stage mascot at the start.
     if (!CardManager::Instance()) stage->AddComponent<CardManager>();
+    if (!EventCharacterManager::Instance()) stage->AddComponent<EventCharacterManager>();
     world.Provide<Ports::IPlacementObjectManager>(placements);
     // The deck-HP attack's stand-in takes the id only while no enemy skill actuator has it.
     skills->actuateSkillExec().AddEnemySkill(EnemySkillID(EnemySkillIDs::AttackDeckHp),
@@ -211,6 +214,11 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
     }
     for (const auto* kinds : {&ObjectKinds::Field(), &BulletKinds::Kinds(), &StandInKinds(), &BallKinds::Kinds()}) {
         for (const ObjectKind& kind : *kinds) co_await pools.LoadSceneObject(kind.id, kind.pool, true);
+    }
+    // A battle loaded without its start-up tables has no preload list: the stage mascot that the
+    // start makes comes with the kinds.
+    if (!pools.refPreloadObjectTable.RuntimeKeyIsValid()) {
+        co_await pools.LoadSceneObject(StandInIDs::Mascot, Framework::Utility::ObjectPool::PoolType::Temporary, true);
     }
     // A battle's enemies come with the pools of their wave; a rig without the director's waves
     // has them all at once.

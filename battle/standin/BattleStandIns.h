@@ -40,7 +40,7 @@ struct BattleStandIns {
 
     Engine::World& world;
     std::shared_ptr<PlayerManagerStandIn> players;
-    std::shared_ptr<EventCharacterManagerStandIn> eventCharacters;
+    std::shared_ptr<EventCharactersStandIn> eventCharacters;
     std::shared_ptr<EnemyManager> enemies;
     // The wave's formations the enemy manager spawns from.
     std::shared_ptr<EnemyPositionManager> positions;

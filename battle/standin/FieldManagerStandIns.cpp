@@ -10,6 +10,7 @@
 #include "battle/field/FieldIds.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/player/EventCharacterControllers.h"
 #include "battle/player/JudgeGuideController.h"
 #include "battle/player/PlayerBaseController.h"
 #include "battle/player/PlayerManager.h"
@@ -26,6 +27,21 @@ KindManagerStandIn::KindManagerStandIn(Engine::World& world, ObjectTypeID type) 
 }
 
 KindManagerStandIn::~KindManagerStandIn() { ObjectTypeManagers::Clear(world_, type_, this); }
+
+void EventCharactersStandIn::SetVisibleEventCharacters(bool visible) {
+    Engine::World::Scope scope(world_);
+    EventCharacterManager* characters = EventCharacterManager::Instance();
+    if (!characters) return;
+    visible ? characters->ShowAll() : characters->HideAll();
+}
+
+void EventCharactersStandIn::PlayResultEvent() {
+    Engine::World::Scope scope(world_);
+    EventCharacterManager* characters = EventCharacterManager::Instance();
+    if (!characters) return;
+    characters->ResultEvent(nullptr, nullptr);
+    if (auto* mascot = dynamic_cast<EventCharacterMascotController*>(characters->CurrentCharacter())) mascot->GameFinishVoice();
+}
 
 std::vector<Ports::ISkillItem*> ItemManagerStandIn::skillItemLists() {
     std::vector<Ports::ISkillItem*> out;

@@ -114,14 +114,18 @@ private:
     mutable int appearLeft_ = 0;
 };
 
-class EventCharacterManagerStandIn final : public KindManagerStandIn, public BattlePorts::IEventCharacters {
+// The finish's word to the stage's event characters, carried to the battle scene's event
+// character manager. The stage's game-finish scene is not built: of it this keeps the mascot's
+// result voice, played as the characters take their result event (unlit: the scene's light is
+// the scene's).
+class EventCharactersStandIn final : public BattlePorts::IEventCharacters {
 public:
-    explicit EventCharacterManagerStandIn(Engine::World& world) : KindManagerStandIn(world, ObjectTypeID::EventCharacter) {}
-    std::vector<std::string> calls;
-    void SetVisibleEventCharacters(bool visible) override {
-        calls.push_back(std::string("SetVisibleEventCharacters(") + (visible ? "true" : "false") + ")");
-    }
-    void PlayResultEvent() override { calls.push_back("PlayResultEvent()"); }
+    explicit EventCharactersStandIn(Engine::World& world) : world_(world) {}
+    void SetVisibleEventCharacters(bool visible) override;
+    void PlayResultEvent() override;
+
+private:
+    Engine::World& world_;
 };
 
 // The items: the wave's supply spots and skill-panel positions; a supply item at a free spot drawn

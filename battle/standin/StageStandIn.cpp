@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "battle/field/FieldIds.h"
+#include "battle/player/EventCharacterControllers.h"
 #include "battle/player/PlayerMoveRangeController.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
@@ -39,6 +40,11 @@ void GameBackgroundStandIn::RegisterCircleShadow(float x, float z, float radius)
 void StageStartEventRecorder::Activate(bool isExistNavigationCharacter) {
     isActive = true;
     calls.push_back(fmt::format("Activate({})", isExistNavigationCharacter));
+    if (!isExistNavigationCharacter) return;
+    auto* characters = EventCharacterManager::Instance();
+    if (auto* mascot = characters ? dynamic_cast<EventCharacterMascotController*>(characters->CurrentCharacter()) : nullptr) {
+        mascot->StageStartVoice();
+    }
 }
 
 void StageStartEventRecorder::Deactivate() {
@@ -55,6 +61,24 @@ void StageStartEventRecorder::SetPlayersHighDetail(bool isHigh) { calls.push_bac
 
 void StageStartEventRecorder::CreateMascot(const Engine::Vector3& position) {
     calls.push_back(fmt::format("CreateMascot({},{},{})", position.x, position.y, position.z));
+    if (auto* characters = EventCharacterManager::Instance()) {
+        characters->Create(EventCharacterMascotController::EventCharcater_Mascot, position, Engine::Vector3(), std::nullopt);
+    }
+}
+
+void StageStartEventRecorder::HideAllEventCharacters() {
+    calls.push_back("HideAllEventCharacters()");
+    if (auto* characters = EventCharacterManager::Instance()) characters->HideAll();
+}
+
+void StageStartEventRecorder::PlayEventCharactersStageStartEvent() {
+    calls.push_back("PlayEventCharactersStageStartEvent()");
+    if (auto* characters = EventCharacterManager::Instance()) characters->StageStartEvent(nullptr, nullptr);
+}
+
+void StageStartEventRecorder::HideEventCharactersOpeningEffect() {
+    calls.push_back("HideEventCharactersOpeningEffect()");
+    if (auto* characters = EventCharacterManager::Instance()) characters->HideOpeningEffect();
 }
 
 bool GameBackgroundStandIn::IsOutOfRang(const Engine::Vector3& p) const {

@@ -83,7 +83,9 @@ public:
 };
 
 // The stage-start event and its light, recording every call as a line "Name(args)". Its
-// animation lasts `duration` seconds (none unless a test gives it one).
+// animation lasts `duration` seconds (none unless a test gives it one). Its event characters are
+// the battle scene's: the mascot is made, hidden and performs there, and says its stage-start
+// line as the event starts with a navigation character.
 class StageStartEventRecorder final : public ::Ovani::BattlePorts::IStageStartEvent {
 public:
     float duration = 0.0f;
@@ -99,9 +101,9 @@ public:
     void PlayMyWeaponStageStartEvent() override { calls.push_back("PlayMyWeaponStageStartEvent()"); }
     void HideAllPlayers() override { calls.push_back("HideAllPlayers()"); }
     void CreateMascot(const Engine::Vector3& position) override;
-    void HideAllEventCharacters() override { calls.push_back("HideAllEventCharacters()"); }
-    void PlayEventCharactersStageStartEvent() override { calls.push_back("PlayEventCharactersStageStartEvent()"); }
-    void HideEventCharactersOpeningEffect() override { calls.push_back("HideEventCharactersOpeningEffect()"); }
+    void HideAllEventCharacters() override;
+    void PlayEventCharactersStageStartEvent() override;
+    void HideEventCharactersOpeningEffect() override;
     void SetStageLightingGameMode() override { calls.push_back("SetStageLightingGameMode()"); }
 };
 

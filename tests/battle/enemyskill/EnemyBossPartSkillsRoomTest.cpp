@@ -189,9 +189,11 @@ TEST(BossPartSkillsRoom, WalkersMoveAsideToAPointOrTheMiddleAndEscapeOrStay) {
     }
     // The escape aside from x = 1.5 runs to x = 4, holding the turn until it is there, and leaves.
     r.Send(kEscapeAside, 4, {4});
-    r.room.Frames(3);
+    r.room.Frames(1);
     EXPECT_TRUE(r.Processing(r.a()));
-    EXPECT_TRUE(r.Processing(r.b()));
+    // The other world holds its turn as soon as the skill's event reaches it.
+    EXPECT_TRUE(r.room.Until([&] { return r.Processing(r.b()); }, 30));
+    EXPECT_TRUE(r.Processing(r.a()));
     ASSERT_TRUE(r.room.Until([&] { return !r.Processing(r.a()) && !r.Processing(r.b()); }, 300));
     for (BattleSetup* s : {&r.a(), &r.b()}) {
         // Gone from the field (and then from the registry).

@@ -36,7 +36,8 @@ std::vector<Row> Table(BattleSetup& battle) {
     return battle.Do([&] {
         std::vector<Row> rows;
         for (const auto& ref : battle.registry->lists()) {
-            if (const Ovani::ObjectBaseController* o = ref.get()) {
+            // The stage mascot that the start made stands off the field throughout.
+            if (const Ovani::ObjectBaseController* o = ref.get(); o && o->objectTypeID != Ovani::ObjectTypeID::EventCharacter) {
                 rows.emplace_back(o->guid().ToString(), static_cast<int32_t>(o->objectID),
                                   static_cast<int32_t>(o->objectTypeID),
                                   static_cast<int32_t>(o->stateMachine.GetCurrentState()));

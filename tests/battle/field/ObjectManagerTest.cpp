@@ -8,6 +8,7 @@
 #include "battle/EventTap.h"
 #include "battle/field/BallBaseController.h"
 #include "battle/field/ObjectTypeManager.h"
+#include "battle/player/EventCharacterControllers.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "engine/math/Half.h"
 #include "engine/scene/SceneObject.h"
@@ -37,6 +38,13 @@ protected:
         battle.Start();
         battle.Frames(2);
         battle.ForcePlay();
+        // The field starts empty: the stage mascot that the start made goes.
+        battle.Do([] {
+            auto* characters = Ovani::EventCharacterManager::Instance();
+            if (auto* mascot = characters ? characters->CurrentCharacter() : nullptr) characters->Remove(mascot);
+        });
+        battle.Frames(1);
+        ASSERT_TRUE(battle.registry->lists().empty());
         // Counts the removal events, and removes as the room's handler does.
         removals = battle.Do([] {
             return EventTap<Engine::Guid>::On(Ovani::AppNetworkEventCode::DestroyObject, [](const Engine::Guid& guid) {

@@ -13,6 +13,7 @@
 #include "battle/flow/FinishRecorder.h"
 #include "battle/flow/FlowFixtures.h"
 #include "battle/flow/GameStatesFinish.h"
+#include "battle/player/EventCharacterControllers.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/standin/BattleSoundRecorder.h"
 #include "serialization/MsgPackWriter.h"
@@ -111,7 +112,18 @@ TEST(Finish, TheFinishEventLeadsThroughTheBossDeathToTheRequestAndTheStoredResul
     EXPECT_LT(at("SetVisiblePlayers(false)"), at("SetVisiblePlayers(true)"));
     EXPECT_LT(at("SetVisiblePlayers(true)"), at("ResultEvent(0)"));
     EXPECT_LT(at("ResultEvent(0)"), static_cast<std::ptrdiff_t>(players.size()));
-    EXPECT_EQ(battle.standIns->eventCharacters->calls, (std::vector<std::string>{"PlayResultEvent()"}));
+    // The stage mascot the start made performs its result and says one of its four result lines.
+    battle.Do([&] {
+        auto* characters = Ovani::EventCharacterManager::Instance();
+        ASSERT_TRUE(characters);
+        auto* mascot = dynamic_cast<Ovani::EventCharacterMascotController*>(characters->CurrentCharacter());
+        ASSERT_TRUE(mascot);
+        EXPECT_EQ(mascot->eventType, Ovani::EventType::Result);
+        EXPECT_TRUE(mascot->IsState(Ovani::ObjectState::Event));
+    });
+    const auto resultLines = std::count_if(sound->calls.begin(), sound->calls.end(),
+                                           [](const std::string& c) { return c.find("vch_00109_btl_result_0") != std::string::npos; });
+    EXPECT_EQ(resultLines, 1);
     EXPECT_EQ(battle.balls->Count(), 0u);
 }
 

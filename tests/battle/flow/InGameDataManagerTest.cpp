@@ -73,9 +73,9 @@ TEST_F(InGameDataTest, TheGameBecomesFourCardsWithTheirOwnersEffectsAndQuest) {
     EXPECT_FALSE(data().isTutorial());
     EXPECT_EQ(data().PlayerCount(), 1);
     EXPECT_EQ(data().PlayerName(3), "テストユーザー");
-    // The opening of quest 903: its party in its order, its talk, the navigator hidden.
+    // The opening of quest 903: its party in its order, its talk, the navigator shown.
     EXPECT_EQ(data().characterIds(), (std::vector<int32_t>{10301, 10101, 10401, 10201}));
-    EXPECT_TRUE(data().isHideNavigationCharacter());
+    EXPECT_FALSE(data().isHideNavigationCharacter());
     ASSERT_TRUE(data().QuestOpeningTalkPattern());
     EXPECT_EQ(data().QuestOpeningTalkPattern()->Chara1Name, "案内人");
     ASSERT_TRUE(data().BackWallDamageSetting());

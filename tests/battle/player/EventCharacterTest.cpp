@@ -95,4 +95,17 @@ TEST_F(EventCharacterTest, TheMascotWaitsOffStageThenPerformsTheOpeningAndTheRes
     EXPECT_EQ(manager->Count(), 0);
 }
 
+// A battle begun again destroys its scene's objects without removals: the manager forgets the
+// mascot that went, and the next one made is the current character.
+TEST_F(EventCharacterTest, AMascotDestroyedWithItsSceneIsForgotten) {
+    manager->SetUpObject(*mascot, std::any(), false);
+    ASSERT_EQ(manager->CurrentCharacter(), mascot);
+    Engine::Destroy(object);
+    Step();
+    EXPECT_EQ(manager->Count(), 0);
+    EXPECT_EQ(manager->CurrentCharacter(), nullptr);
+    manager->HideAll();
+    manager->StageStartEvent(nullptr, nullptr);  // reports that there is none, and goes on
+}
+
 }  // namespace

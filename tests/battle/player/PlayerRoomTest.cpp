@@ -292,36 +292,23 @@ TEST(PlayerRoom, ARunCutShortByTheEndOfPlayEndsAtTheSameSpotOnBothWorlds) {
     EXPECT_EQ(Bits(a), Bits(alice.Do([&] { return w.mine->position(); })));
 }
 
+// The start makes the stage mascot through the battle scene's event character manager: the host
+// alone creates it, and its creation event builds it on both worlds with one Guid.
 TEST(PlayerRoom, TheHostsMascotIsBuiltOnBothWorldsAndOnlyTheHostCreatesIt) {
     BattleRoom room;
     room.Start();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_TRUE(room.Until([&] {
-        return room.battle(0).director->CurrentState() == Ovani::GameStateID::Start &&
-               room.battle(1).director->CurrentState() == Ovani::GameStateID::Start;
-    }));
-    std::vector<Engine::Task<void>> loads;
     Ovani::EventCharacterManager* managers[2] = {};
-    for (int w = 0; w < 2; ++w) {
-        loads.push_back(room.battle(w).Do([&] {
-            return room.battle(w).pools->LoadSceneObject(Ovani::Battle::StandInIDs::Mascot,
-                                                         Framework::Utility::ObjectPool::PoolType::Temporary, true);
-        }));
-        managers[w] = room.battle(w).Do(
-            [] { return Engine::SceneObject::Create("EventCharacterManager")->AddComponent<Ovani::EventCharacterManager>(); });
-    }
-    ASSERT_TRUE(room.Until([&] { return loads[0].IsCompleted() && loads[1].IsCompleted(); }, 60));
-
-    for (int w = 1; w >= 0; --w) {
-        room.battle(w).Do([&] { managers[w]->Create(Ovani::Battle::StandInIDs::Mascot, Vector3(-200, 0, 0), Vector3(), std::nullopt); });
-    }
-    ASSERT_TRUE(room.Until([&] { return managers[0]->Count() == 1 && managers[1]->Count() == 1; }, 30));
+    for (int w = 0; w < 2; ++w) managers[w] = room.battle(w).Do([] { return Ovani::EventCharacterManager::Instance(); });
+    ASSERT_TRUE(managers[0] && managers[1]);
+    ASSERT_TRUE(room.Until([&] { return managers[0]->Count() == 1 && managers[1]->Count() == 1; }, 300));
     room.Frames(2);
+    EXPECT_EQ(managers[0]->Count(), 1);
     EXPECT_EQ(managers[1]->Count(), 1);
     auto* mascot = dynamic_cast<Ovani::EventCharacterMascotController*>(managers[1]->CurrentCharacter());
     ASSERT_NE(mascot, nullptr);
     EXPECT_EQ(mascot->guid(), managers[0]->CurrentCharacter()->guid());
-    EXPECT_TRUE(mascot->IsState(ObjectState::Attack));
+    EXPECT_EQ(mascot->transform()->position(), Vector3(-200, 0, 0));
     room.battle(1).Do([&] { managers[1]->StageStartEvent(nullptr, nullptr); });
     EXPECT_TRUE(mascot->openingEffect->activeSelf());
 }
