@@ -126,8 +126,15 @@ void LitLamp::NotifyGameStateInitEnemyAttack() {
 }
 
 void LitLamp::NotifyGameStateInitPlay() {
+    if (life <= 0) return;
+    // A lamp lit in the enemies' turn (its group came back then) lost its light with that turn's
+    // bullets, which the turn change takes away: it lights its area again for the play it lasts.
+    if (isLightOn && !IsState(ObjectState::Invalid)) {
+        OpenLightArea();
+        return;
+    }
     // A lamp that never had an appearance of its own stands lit from the first play on.
-    if (!IsState(ObjectState::Invalid) || life <= 0) return;
+    if (!IsState(ObjectState::Invalid)) return;
     StandLit();
     PlayOneShotPan(kLightSound, 1.0f);
     Wait();
