@@ -138,12 +138,10 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     for (size_t i = 1; i < driver.trace().size(); ++i) EXPECT_LE(driver.trace()[i - 1].frame, driver.trace()[i].frame);
     EXPECT_EQ(driver.trace().back().frame, frames);
     EXPECT_EQ(driver.shots(), static_cast<int>(CountOf(trace, S::ServiceShot)));
-    // The union gauge, filled by the first wave's holders, brings the union vorch twice, each
-    // ending in a serve of its own: the waves take thirteen serves, and the balls that came back
-    // off the walls to a player who swings at them were returned Just, five times.
-    EXPECT_EQ(CountOf(trace, S::UnionVorchPerformance), 2u);
-    EXPECT_EQ(driver.shots(), 13);
-    EXPECT_EQ(driver.swings(), 5);
+    // Nothing pushes a ball back to the players: the waves take ten serves, and the balls that
+    // came back off the walls to a player who swings at them were returned Just, four times.
+    EXPECT_EQ(driver.shots(), 10);
+    EXPECT_EQ(driver.swings(), 4);
     EXPECT_EQ(driver.justSwings(), driver.swings());
     EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);
 
