@@ -20,6 +20,9 @@
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
 #include "battle/flow/GameStatesContinue.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/standin/BattleStandIns.h"
+#include "battle/ui/InGameUIStampListController.h"
 #include "data/master/MasterDataManager.h"
 #include "engine/core/Guid.h"
 #include "engine/core/World.h"
@@ -415,7 +418,26 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
     };
     // The battle plays until every client's is over, or the frames run out; then a moment more
     // for the finish requests.
+    // The first seat greets the room once with a stamp, through its battle screen's stamp
+    // button and list, as soon as the button shows; every client pops it up.
+    bool stampSent = false;
+    auto sendStamp = [&] {
+        if (stampSent || clients.empty() || clients.front()->solo) return;
+        RunClient& c = *clients.front();
+        const auto& screen = c.client.world.Get<Ovani::Battle::BattleStampScreen>();
+        if (!screen.list || !screen.button || screen.list->pages().empty()) return;
+        if (!screen.button->sceneObject()->activeInHierarchy()) return;
+        // The buttons' own clicks, between two rounds: a tap through the event system would step
+        // this client's world a frame ahead of the others.
+        c.Do([&] {
+            screen.button->onClick.Invoke();
+            if (!screen.list->isViewStampList()) return;
+            screen.list->pages().front()->stampSelectItemViewArray.front()->onClick.Invoke();
+            stampSent = true;
+        });
+    };
     result.finished = until([&] {
+        sendStamp();
         if (!restartLost()) return true;
         return all([](RunClient& c) { return c.client.driver && c.client.driver->IsOver(); });
     }, options.maxFrames) && restartError.empty();
@@ -454,6 +476,12 @@ RoomRunResult RunRoom(const RoomRunOptions& options, const std::function<void(co
         outcome.dialogs = static_cast<int>(c->dialogs->messages.size());
         outcome.solo = c->solo;
         outcome.finishRequests = c->client.finishRequests;
+        if (auto* battle = c->client.battle.get(); battle && battle->standIns) {
+            const auto& calls = battle->standIns->ui->calls;
+            outcome.stamps = static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+                return call.rfind("CreatePopupStamp(", 0) == 0;
+            }));
+        }
         for (const BattleStateChange& change : c->client.driver->trace()) {
             outcome.states.emplace_back(Ovani::GameStateName(change.state));
         }

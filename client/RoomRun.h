@@ -58,6 +58,7 @@ struct RoomClientOutcome {
     // from its opening (the states above are the solo battle's).
     bool solo = false;
     int finishRequests = 0;  // finish requests the client sent, over the room's battle and the solo one
+    int stamps = 0;          // room stamps the client's battle screen popped up
 };
 
 struct RoomDigestLine {

@@ -715,13 +715,13 @@ int RunRoomMain(const Options& options) {
             for (const auto& state : o.states) states += (states.empty() ? "" : ",") + state;
             std::printf("{\"event\":\"outcome\",\"user\":\"%s\",\"state\":\"%s\",\"score\":%d,\"shots\":%d,"
                         "\"finishPlayers\":\"%s\",\"finishes\":%d,\"retires\":%d,\"dialogs\":%d,\"solo\":%s,"
-                        "\"states\":\"%s\"}\n",
+                        "\"states\":\"%s\",\"stamps\":%d}\n",
                         o.user.c_str(), o.state.c_str(), o.score, o.shots, ids.c_str(), o.finishRequests, o.retireRequests,
-                        o.dialogs, o.solo ? "true" : "false", states.c_str());
+                        o.dialogs, o.solo ? "true" : "false", states.c_str(), o.stamps);
         } else {
-            std::printf("  %-3s ends in %s%s, score %d, %d own serves; finish request for %s; %d retire requests\n",
+            std::printf("  %-3s ends in %s%s, score %d, %d own serves; finish request for %s; %d retire requests; %d stamps\n",
                         o.user.c_str(), o.state.c_str(), o.solo ? " solo after the lost room" : "", o.score, o.shots,
-                        ids.empty() ? "(none sent)" : ids.c_str(), o.retireRequests);
+                        ids.empty() ? "(none sent)" : ids.c_str(), o.retireRequests, o.stamps);
         }
     }
     const bool passed = result.agreed && result.finished;

@@ -52,6 +52,10 @@ int64_t ReadMapInteger(MsgPackReader& r, bool isSigned, int bytes) {
 
 void ThrowStructNil() { throw MP::InvalidOperationError("typecode is null, struct not supported"); }
 
+void ThrowNilValue(const char* what) {
+    throw MP::InvalidDataError(std::string("nil where ") + what + " that cannot be absent is expected");
+}
+
 Engine::Guid ReadMapGuid(MsgPackReader& r) {
     const MP::ByteSegment s = r.ReadStringSegment();
     Engine::Guid g;

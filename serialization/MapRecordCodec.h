@@ -7,14 +7,19 @@
 //   uint32            fixint cc cd ce;  uint16: fixint cc cd;  uint8: fixint cc
 //   bool              c2 c3 only
 //   float             ca; read: ca or any integer form, never a double (cb)
-//   string            str (std::optional<std::string>: nil when none); read: nil or any str
+//   string            str; std::optional<std::string>: nil when none; read: nil or any str
 //   Guid              d9 24 + 36 lower-case characters; read: 36 or 32 hex digits, any case
 //   Vector3, Vector2  fixarray of floats; read: an array, further elements skipped, missing 0
 //   Color32           94 + four bytes (fixint or cc); read the same, further elements skipped
 //   bytes             bin; std::optional or an ArraySegment without array: nil
 //   nested record     its map; std::optional of a class record: nil when none; a struct record
 //                     (OVANI_MAP_STRUCT) is never nil, and a nil where it is expected is an error
-//   list              array of the elements (std::optional of a list: nil when none)
+//   list              array of the elements; std::optional of a list: nil when none
+// Peers send nil for a text, a class record or a list that is absent, and an absent one must
+// read back absent and go on as nil, never as "", a zero record or an empty list. So a member of
+// those kinds is declared std::optional (a byte run may also be an ArraySegment), which the
+// codec checks when it is instantiated; a list element that may be absent is declared
+// std::optional too, and a nil element of any other list is an error.
 // Reading takes keys in any order, skips keys it does not know (their values whole, nested
 // items included), lets a repeated key keep its last value, and leaves every member whose key
 // never came at zero. A key that is neither a string nor nil, a value of a form its member does
@@ -48,9 +53,25 @@ struct IsListOf : std::false_type {};
 template <class X>
 struct IsListOf<std::vector<X>> : std::true_type {};
 
+// Kinds whose wire form may be nil: as members they must be std::optional, as list elements a
+// nil is refused.
+template <class M>
+inline constexpr bool kNilOnWire =
+    std::is_same_v<M, std::string> || IsListOf<M>::value ||
+    (Ovani::MessagePack::HasMapRecordMembers<M> && !Ovani::MessagePack::IsMapStruct<M>);
+
+template <class F>
+struct FieldMember;
+template <class T, class M>
+struct FieldMember<MapField<T, M>> {
+    using type = M;
+};
+
 // The integer forms a member of width `bytes` and signedness takes; anything else is an error.
 int64_t ReadMapInteger(MsgPackReader& r, bool isSigned, int bytes);
 [[noreturn]] void ThrowStructNil();
+// A nil where a value that cannot be absent is expected (`what` names it).
+[[noreturn]] void ThrowNilValue(const char* what);
 Engine::Guid ReadMapGuid(MsgPackReader& r);
 void WriteMapGuid(MsgPackWriter& w, const Engine::Guid& g);
 // Reads a fixed-size float array (3 for Vector3, 2 for Vector2): further elements skipped.
@@ -130,13 +151,9 @@ void ReadMapValue(MsgPackReader& r, M& v) {
     } else if constexpr (std::is_integral_v<M>) {
         v = static_cast<M>(ReadMapInteger(r, std::is_signed_v<M>, static_cast<int>(sizeof(M))));
     } else if constexpr (std::is_same_v<M, std::string>) {
-        if (r.IsNil()) {
-            r.SkipNil();
-            v.clear();
-        } else {
-            const auto s = r.ReadStringSegment();
-            v.assign(reinterpret_cast<const char*>(s.data), static_cast<size_t>(s.count));
-        }
+        if (r.IsNil()) ThrowNilValue("a text");
+        const auto s = r.ReadStringSegment();
+        v.assign(reinterpret_cast<const char*>(s.data), static_cast<size_t>(s.count));
     } else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
         v = r.ReadString();
     } else if constexpr (std::is_same_v<M, Engine::Guid>) {
@@ -152,6 +169,7 @@ void ReadMapValue(MsgPackReader& r, M& v) {
     } else if constexpr (std::is_same_v<M, Engine::Color32>) {
         v = ReadMapColor(r);
     } else if constexpr (std::is_same_v<M, std::vector<uint8_t>>) {
+        if (r.IsNil()) ThrowNilValue("a byte run");
         v = r.ReadBytes().value_or(std::vector<uint8_t>());
     } else if constexpr (std::is_same_v<M, std::optional<std::vector<uint8_t>>>) {
         v = r.ReadBytes();
@@ -161,11 +179,9 @@ void ReadMapValue(MsgPackReader& r, M& v) {
     } else if constexpr (Ovani::MessagePack::HasMapRecordMembers<M>) {
         if (r.IsNil()) {
             if constexpr (Ovani::MessagePack::IsMapStruct<M>) ThrowStructNil();
-            r.SkipNil();
-            v = M{};
-        } else {
-            v.UnpackMap(r);
+            else ThrowNilValue("a record");
         }
+        v.UnpackMap(r);
     } else if constexpr (IsOptionalOf<M>::value) {
         if (r.IsNil()) {
             r.SkipNil();
@@ -177,10 +193,7 @@ void ReadMapValue(MsgPackReader& r, M& v) {
         }
     } else if constexpr (IsListOf<M>::value) {
         v.clear();
-        if (r.IsNil()) {
-            r.SkipNil();
-            return;
-        }
+        if (r.IsNil()) ThrowNilValue("a list");
         const int n = r.ReadArrayHeader();  // bounded by the bytes that remain
         v.reserve(Ovani::MessagePack::InitialCapacity(static_cast<uint64_t>(n)));
         for (int i = 0; i < n; ++i) {
@@ -197,6 +210,9 @@ void ReadMapValue(MsgPackReader& r, M& v) {
 
 template <class T, class... Fields>
 class MapRecordCodec {
+    static_assert((!detail::kNilOnWire<typename detail::FieldMember<Fields>::type> && ...),
+                  "a text, class record or list member may come as nil: declare it std::optional");
+
 public:
     constexpr explicit MapRecordCodec(Fields... fields) : fields_(fields...) {}
 

@@ -103,7 +103,7 @@ void WireAnimatedButton(PointerTriggerButton& button, Engine::Image& hitArea) {
     auto* animator = node->GetComponent<Engine::Animator>();
     if (!animator) {
         animator = node->AddComponent<Engine::Animator>();
-        animator->runtimeAnimatorController = MakeButtonAnimatorController();
+        animator->set_runtimeAnimatorController(MakeButtonAnimatorController());
     }
     button.animator = animator;
     button.raycastDetector = &hitArea;

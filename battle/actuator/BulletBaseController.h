@@ -217,6 +217,9 @@ public:
     void OnDestroy() override;
 
 protected:
+    // Registers this bullet's hit on `enemy` with the abilities and returns the record the damage
+    // event carries (none without abilities).
+    std::optional<EnemyHitInfomation> RegisterEnemyHit(bool isCritical, const ObjectBaseController& enemy);
     // The skill class of the special move effect or of the player skill effect (0: none).
     int32_t SkillClassOf(bool isSpecial) const;
     void InitMove() override;

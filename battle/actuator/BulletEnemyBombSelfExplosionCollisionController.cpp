@@ -94,8 +94,9 @@ void Self::EnemyDamage(ObjectBaseController& enemy, bool isAddBulletCount, const
     if (!enemy.isHit || enemy.Isinvincible() || enemy.IsState(ObjectState::Dead)) return;
     const Network::Ports::IEnemy::DamageChangeRate change = target->damageChangeRate();
     const int32_t damage = EnemyDamageRules::DamageChange{change.enabled, change.rate}.Apply(TotalAttackPower());
+    // The blast never strikes critically; its hit is recorded for the abilities all the same.
     room.EnemyDamage(enemy, damage, false, Engine::Vector3(), static_cast<int32_t>(attributeID), isAddBulletCount, 0, true, true,
-                     std::nullopt);
+                     RegisterEnemyHit(false, enemy));
     ++hitsSent;
 }
 

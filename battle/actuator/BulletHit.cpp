@@ -5,6 +5,7 @@
 
 #include "battle/actuator/BulletBaseController.h"
 #include "battle/field/AttributeUtil.h"
+#include "battle/field/EnemyHitRecord.h"
 #include "battle/field/EnemyDamageRules.h"
 #include "battle/field/FieldIds.h"
 #include "data/master/SkillRecords.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "net/ports/BattlePorts.h"
 #include "net/ports/EnemyPorts.h"
+#include "battle/ports/EnemyAbilityPorts.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace Ovani {
@@ -70,11 +72,22 @@ void BulletBaseController::CollideBulletToEnemy(ObjectBaseController* /*bullet*/
     if (isHitShake) ShakeCamera();
     const bool isChangeState = !(multistageHitInterval > 0.0f) || isMultistageHitMotion;
     DamageEnemy(enemyObject);
+    const std::optional<EnemyHitInfomation> hit = RegisterEnemyHit(critical, *enemyObject);
     const Ports::IEnemy::DamageChangeRate change = enemy->damageChangeRate();
     const int32_t damage = EnemyDamageRules::RollEnemyDamage(TotalAttackPower(), director->GetComboAttackRate(), random,
                                                              EnemyDamageRules::DamageChange{change.enabled, change.rate});
     room.EnemyDamage(*enemyObject, damage, critical, speed, static_cast<int32_t>(attributeID), false, 0, isChangeState, true,
-                     std::nullopt);
+                     hit);
+}
+
+std::optional<EnemyHitInfomation> BulletBaseController::RegisterEnemyHit(bool isCritical, const ObjectBaseController& enemy) {
+    // The hit the abilities see: this bullet's shooter and skill effect, so that a player skill's
+    // damage rate and the attribute triggers apply to it. It travels with the damage, and every
+    // client installs it before it applies the damage, so all rate the hit alike.
+    auto* abilities = sceneObject()->world().Find<BattlePorts::IEnemyAbilityRates>();
+    if (!abilities) return std::nullopt;
+    return EnemyHitRecord(abilities->RegisterInEnemyHitDictionary(
+        {isCritical, ShooterType, EntrySkillEffectID(), attackPower, attributeID, enemy.attributeID}));
 }
 
 }  // namespace Ovani

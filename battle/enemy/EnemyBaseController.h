@@ -435,6 +435,9 @@ public:
     // saved dead or vanishing: its life is gone and it leaves the field; otherwise it waits.
     void ChangeInterruptedObjectState() override;
     EnemyInterruptedData MakeInterruptedData() const;
+    // It goes through its death again only because it was saved dead: what its death brings
+    // (the special-shot charge) came before the save.
+    bool isLeavingAsSavedDead = false;
 
     // ----- hits and multi-hits (EnemyBaseDamage.cpp): a hit's damage taken through the
     // critical, attribute and ability factors, the combo it adds and its score number; a

@@ -139,6 +139,7 @@ void EnemyBaseController::InitDead() {
     StopActiveSkillRemainTimeEffect();
     if (lifeGaugeItemController) lifeGaugeItemController->SetVisible(false);
     InitDamageColor(0.0f);
+    if (EnemyManager* enemies = Enemies(); enemies && !isLeavingAsSavedDead) enemies->AddCardChargeValue(*this);
     CheckLastEnemy();
     // The final wave's last enemy asked when its event death began.
     if (!IsEnemyFlags(EnemyFlags::SetEventDead)) ClearWaveWhenFormationCleared();

@@ -291,7 +291,9 @@ void EnemyBaseController::ChangeInterruptedObjectState() {
             life = 0;
             SetObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
             isHit = false;
+            isLeavingAsSavedDead = true;
             stateMachine.SetState(ObjectState::Dead);
+            isLeavingAsSavedDead = false;
             if (ObjectManager* registry = objectManager()) registry->Remove(this);
             return;
         default:

@@ -114,6 +114,8 @@ void EnemyBaseController::UpdateDisAppear(float deltaTime) {
 void EnemyBaseController::InitSleep() {
     CharacterBaseController::InitSleep();
     sleepTimer = 0.0f;
+    // It sleeps as long as the battle puts its enemies to sleep, whatever its own default.
+    if (const auto* director = GameManager()) sleepTime = director->EnemySleepTime();
 }
 
 void EnemyBaseController::UpdateSleep(float deltaTime) {

@@ -1,6 +1,7 @@
 #include "battle/enemy/EnemyManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyDamageCalculation.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "net/ports/BattlePorts.h"
 
 namespace Ovani::Battle {
 
@@ -117,6 +119,58 @@ bool EnemyManager::ShowsTargetChargeGauge() const {
 int32_t EnemyManager::BossTotalLife() const {
     const IEnemyPositionSource* source = positions();
     return source ? source->BossEnemyTotalLife() : 0;
+}
+
+namespace {
+int32_t ClampedLife(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+bool HasChargeActive(const EnemyBaseController& boss) {
+    if (!boss.activeAttackInfos) return false;
+    return std::any_of(boss.activeAttackInfos->begin(), boss.activeAttackInfos->end(),
+                       [](const Table::EnemyActiveAttackInfo& a) { return a.IsChargeActive; });
+}
+}  // namespace
+
+void EnemyManager::ResetTargetLifeGauge() {
+    auto* gauges = world_.Find<BattlePorts::ITargetGauges>();
+    const Table::WaveItem* w = wave();
+    if (!gauges || !w || w->WaveClearCondition != WaveClearConditions::BossDead) return;
+    IEnemyPositionSource* source = positions();
+    bool lifeOn = false, chargeOn = false;
+    if (w->IsExistBossObjectIDParam()) {
+        // The bosses standing now make the gauge: their lives against their maximums, summed. A
+        // dead boss still counts (at life 0) until it has gone, so the total does not jump.
+        int64_t life = 0, maxLife = 0;
+        bool counted = false;
+        for (const Engine::Guid& guid : bossList) {
+            const auto* boss = dynamic_cast<const EnemyBaseController*>(FindRegistered(guid));
+            if (!boss || boss->IsEnemyFlags(EnemyFlags::DisAppeared) || boss->IsVanishing()) continue;
+            counted = true;
+            life += boss->life;
+            maxLife += boss->maxlife;
+            chargeOn = chargeOn || HasChargeActive(*boss);
+        }
+        if (counted) {
+            if (source) source->set_IsDispTotalLifeTargetLifeGauge(true);
+            gauges->InitTargetLifeGauge(ClampedLife(life), ClampedLife(maxLife));
+            lifeOn = true;
+        }
+    } else {
+        // The bosses are the wave's groups: the gauge shows without a total of its own.
+        for (const Engine::Guid& guid : bossList) {
+            const auto* boss = dynamic_cast<const EnemyBaseController*>(FindRegistered(guid));
+            chargeOn = chargeOn || (boss && HasChargeActive(*boss));
+        }
+        if (source) source->set_IsDispTotalLifeTargetLifeGauge(true);
+        lifeOn = true;
+    }
+    const auto* quest = world_.Find<Network::Ports::IQuestData>();
+    const auto* director = world_.Find<Network::Ports::IBattleDirector>();
+    const int32_t toLastGauge = (quest ? quest->MaxQuestWave() : 1) - (director ? director->waveIndex() : 0);
+    gauges->SetEnableTargetLifeGauge(lifeOn, toLastGauge);
+    gauges->SetEnableTargetChargeGauge(chargeOn);
+    if (source) source->set_IsDispTargetChargeGauge(chargeOn);
 }
 
 void EnemyManager::NotifyFinishedCreateObject() {

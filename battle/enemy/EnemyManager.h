@@ -252,7 +252,11 @@ public:
     bool IsFormationCleared() const;
     Network::Ports::RestitutionSettings restitutionSettings;
     Network::Ports::RestitutionSettings restitution() const override { return restitutionSettings; }
-    void ResetTargetLifeGauge() override {}
+    // The battle screen's target gauges of a boss-dead wave, from the boss list: the standing
+    // bosses' summed life (when the wave names its bosses' kinds), and the charge gauge when a
+    // boss charges an active attack. Called as an appearance ends (the others on its notice) and
+    // as a boss is set up.
+    void ResetTargetLifeGauge() override;
     void InvokeOnFinishAppear() override { OnFinishAppear.Invoke(); }
     // The group operations the room and the skills ask for, counted, carried out on the wave's
     // formations (EnemyManagerFormation.cpp).
@@ -324,6 +328,10 @@ public:
     bool NoteGroupDeath(int32_t groupIndex, const EnemyBaseController& dying);
     bool IsDeadGroup(int32_t groupIndex) const;
     std::vector<int32_t> deadGroups;
+    // A death fills the special-shot gauge by its kind's charge, raised and rated by the current
+    // ball's abilities (never below 0); the turn player's client sends it to every client.
+    int32_t CardChargeValueOf(const EnemyBaseController& enemy) const;
+    void AddCardChargeValue(const EnemyBaseController& enemy);
 
 private:
     // The wave's boss marking and the children the enemy's kind brings (EnemyManagerSetUp.cpp).

@@ -76,6 +76,7 @@ void EnemyManager::UpdateObject(float deltaTime) {
     }
     if (appearLeft_ < 0) return;
     if (appearLeft_-- > 0) return;
+    ResetTargetLifeGauge();
     // The appearance has ended: the others hear it from the turn player.
     ++finishAppearNotices_;
     room.EnemyAppearFinish();

@@ -1,12 +1,18 @@
 // What the enemy manager does for its enemies' deaths: the time scale after the wave's last
 // enemy, the others leaving once the wave is won, the groups a death finishes, and the final
-// boss's event death ended by the battle.
+// boss's event death ended by the battle, and the special-shot charge a death brings.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyManager.h"
+#include "battle/ports/EnemyAbilityPorts.h"
+#include "data/master/EnemyRecords.h"
+#include "data/master/MasterDataManager.h"
+#include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -15,6 +21,27 @@ void EnemyManager::DisappearAllBut(const EnemyBaseController* keep) {
         if (enemy == keep || enemy->IsDown()) continue;
         enemy->Disappear(false);
     }
+}
+
+int32_t EnemyManager::CardChargeValueOf(const EnemyBaseController& enemy) const {
+    const auto* master = Master::MasterDataManager::Instance();
+    const auto row = master ? master->GetEnemy(static_cast<uint32_t>(enemy.objectID)) : nullptr;
+    const int64_t value = row ? int64_t{row->CardChargeValue} : 0;
+    const auto* abilities = world_.Find<BattlePorts::IEnemyAbilityRates>();
+    const int64_t rise = abilities ? abilities->AbilitySpecialMoveGageRise() : 0;
+    const float rate = abilities ? abilities->AbilitySpecialMoveGageRiseRate() : 1.0f;
+    // The gauge only fills: an ability lowering the rise below the kind's value gives nothing.
+    return std::max(0, TruncateToInt(rate * static_cast<float>(value + rise)));
+}
+
+void EnemyManager::AddCardChargeValue(const EnemyBaseController& enemy) {
+    // The turn player's client reckons the charge and the room's event brings it to every client
+    // (its own included) at the same point of the room's order; the others' deaths add nothing.
+    AppNetworkManager& room = AppNetworkManager::Of(world_);
+    if (!room.IsMyTurn()) return;
+    const int32_t value = CardChargeValueOf(enemy);
+    // Nothing to add is not sent.
+    if (value > 0) room.AddCardChargeValue(static_cast<int32_t>(enemy.attributeID), value);
 }
 
 bool EnemyManager::NoteGroupDeath(int32_t groupIndex, const EnemyBaseController& dying) {

@@ -154,6 +154,7 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     JoinFormation(*enemy);
     if (!enemy->IsVanishing() && enemy->IsState(ObjectState::Invalid)) enemy->Appear();
     OnEnemyCreated.Invoke(*enemy);
+    if (enemy->ShowsBossGauge()) ResetTargetLifeGauge();
 }
 
 bool EnemyManager::ReadChildParam(const std::optional<std::string>& text, std::any& param, std::string& why) const {

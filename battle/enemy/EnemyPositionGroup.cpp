@@ -31,7 +31,7 @@ size_t Count(const std::optional<std::vector<T>>& list) {
 }  // namespace
 
 EnemyPositionGroup::EnemyPositionGroup(EnemyPositionManager& manager, Table::EnemyPositionTableEntity& entity)
-    : groupName(entity.EntityName), GroupIndex(entity.id), manager_(manager), entity_(&entity) {
+    : groupName(entity.EntityName.value_or("")), GroupIndex(entity.id), manager_(manager), entity_(&entity) {
     stateMachine.Add(StateID::Invalid, nullptr, nullptr, nullptr, nullptr);
     stateMachine.Add(StateID::Wait, nullptr, [this](float dt) { UpdateWait(dt); }, nullptr, nullptr);
     stateMachine.Add(StateID::Appear, nullptr, [this](float dt) { UpdateAppear(dt); }, nullptr, nullptr);

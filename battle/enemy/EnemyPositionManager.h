@@ -123,6 +123,8 @@ public:
     void set_BossEnemyTotalLife(int32_t life) { bossEnemyTotalLife = life; }
     bool IsDispTotalLifeTargetLifeGauge() const override { return isDispTotalLifeTargetLifeGauge; }
     bool IsDispTargetChargeGauge() const override { return isDispTargetChargeGauge; }
+    void set_IsDispTotalLifeTargetLifeGauge(bool isDisp) override { isDispTotalLifeTargetLifeGauge = isDisp; }
+    void set_IsDispTargetChargeGauge(bool isDisp) override { isDispTargetChargeGauge = isDisp; }
     bool isDispTotalLifeTargetLifeGauge = false;
     bool isDispTargetChargeGauge = false;
     bool IsClearTargetOnlyUpdate = false;

@@ -49,6 +49,8 @@ public:
     virtual int32_t BossEnemyTotalLife() const = 0;
     virtual bool IsDispTotalLifeTargetLifeGauge() const = 0;
     virtual bool IsDispTargetChargeGauge() const = 0;
+    virtual void set_IsDispTotalLifeTargetLifeGauge(bool isDisp) = 0;
+    virtual void set_IsDispTargetChargeGauge(bool isDisp) = 0;
 };
 
 }  // namespace Ovani::Battle

@@ -27,6 +27,7 @@
 #include "net/ports/BattlePorts.h"
 #include "net/ports/BattleUiPorts.h"
 #include "net/ports/CharacterPorts.h"
+#include "net/ports/SkillPorts.h"
 #include "net/ports/StagePorts.h"
 #include "net/room/AppNetworkManager.h"
 #include "net/room/events/EventRecords.h"
@@ -331,6 +332,8 @@ void BallBaseController::UpdateLife(float deltaTime) {
         return;
     }
     if (director->isTutorialPlay()) return;
+    // An active move's ball runs on its skill time alone.
+    if (!skillEventCheck.IsDecBallLife()) return;
     BallManager* balls = ballManager();
     float f = balls && balls->IsAnySlow() ? balls->decelerationSpeedRate : 1.0f;
     if (hitStopTimer > 0.0f) f = 0.0f;
@@ -458,6 +461,8 @@ void BallBaseController::UpdateObject(float deltaTime) {
     UpdateBallSlow();
     UpdateMarker();
     if (isPaused) {
+        // An active buff's time runs on through a pause, once the move has begun.
+        if (IsSpecialMoveActive() && skillEventCheck.IsDecSkillTime()) UpdateBallSkillLife(deltaTime);
         lifeDecRate = 0.0f;
         return;
     }
@@ -855,6 +860,11 @@ void BallBaseController::UpdateBallSkillLife(float deltaTime) {
     f.hasSpecialShot = IsBallFlags(Flag(BallFlags::SpecialShot));
     f.isMyTurn = director && director->IsMyTurn();
     f.isDead = IsState(ObjectState::Dead);
+    // A bullet still playing its part holds the move's time, unless the move is an active buff.
+    if (!skillEventCheck.IsDecSkillTime()) {
+        const auto* bullets = sceneObject()->world().Find<Ports::IBulletManager>();
+        f.bulletFadingHolds = bullets && bullets->IsAnyOneFadeFlag();
+    }
     skillClock.BallSkillLife = BallSkillLife;
     const auto tick = skillClock.Update(f);
     BallSkillLife = skillClock.BallSkillLife;

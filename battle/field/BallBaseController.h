@@ -17,6 +17,7 @@
 #include "battle/field/BallObstacleRules.h"
 #include "battle/field/BallScreenGuard.h"
 #include "battle/field/PositionInterpolator.h"
+#include "battle/field/SkillEffectCheck.h"
 #include "battle/field/SpecialBallClock.h"
 #include "battle/ports/CardAbilityPorts.h"
 #include "battle/ports/TurnPresentationPorts.h"
@@ -115,6 +116,10 @@ public:
     float BallSkillLife = 0.0f;
     // The skill time of a special ball (BallSkillLife mirrors its time left).
     SpecialBallClock skillClock;
+    // The special move's effect type (none for a normal ball): an active move's ball keeps its
+    // life, and only an active buff's time runs on while a bullet fades the field or the ball
+    // is paused.
+    SkillEffectCheck skillEventCheck;
     int32_t addBallSkillIndex = 0;
     bool isReturnBall = false;
     float ballChangeDuration = 0.1f;

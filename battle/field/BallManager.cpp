@@ -213,7 +213,13 @@ void BallManager::AddBall(BallBaseController& ball, float ballSkillTime) {
     if (quest && director) {
         if (const auto move = quest->SpecialMoveIdOfCard(director->cardIndex())) effect = quest->SpecialMoveEffectOf(*move);
     }
-    if (ball.objectID != ObjectIDs::Ball_Normal) ball.SetBallFlags(Flag(BallFlags::SpecialShot));
+    ball.skillEventCheck.set_SkillTEffectypeID(SkillEffectTypeID::Invalid);
+    if (ball.objectID != ObjectIDs::Ball_Normal) {
+        ball.SetBallFlags(Flag(BallFlags::SpecialShot));
+        if (effect && effect->effectType >= 0 && effect->effectType <= static_cast<int32_t>(SkillEffectTypeID::Buff_Passive)) {
+            ball.skillEventCheck.set_SkillTEffectypeID(static_cast<SkillEffectTypeID>(effect->effectType));
+        }
+    }
     controlBallLists_.emplace_back(&ball);
     // Listed before its executor runs: the balls an executor makes (a MultiBall's children) come
     // after it here as they do on the clients the room tells.

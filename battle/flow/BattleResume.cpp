@@ -177,12 +177,13 @@ ResumeOutcome Reject(InterruptedManager& store, const std::string& why) {
 
 }  // namespace
 
-ResumeOutcome RunResume(InterruptedManager& store, const ResumeFacts& facts, const ResumeHooks& hooks) {
+PendingResume ReadResume(InterruptedManager& store, const ResumeFacts& facts, const ResumeHooks& hooks) {
+    PendingResume pending;
     try {
         const ApplicationState latest = store.GetLatestApplicationState();
         // A newer pause record means the battle went to the background mid-turn: that turn
         // cannot be rebuilt, so it starts again at the opening.
-        if (latest != ApplicationState::Play) return {};
+        if (latest != ApplicationState::Play) return pending;
         store.LoadPlayInterruptedData();
         std::optional<GameInterruptedData> game;
         std::string gameLine;
@@ -195,27 +196,56 @@ ResumeOutcome RunResume(InterruptedManager& store, const ResumeFacts& facts, con
                 objects.push_back(line);
             }
         }
-        if (!game) return {};
+        if (!game) return pending;
         const GameSaveData& save = game->gameSaveData;
-        if (auto why = CheckGameLineKeys(gameLine)) return Reject(store, *why);
-        if (auto why = CheckGameRecord(save, facts)) return Reject(store, *why);
-        if (auto why = CheckObjectLines(objects, save, facts)) return Reject(store, *why);
+        if (auto why = CheckGameLineKeys(gameLine)) {
+            pending.outcome = Reject(store, *why);
+            return pending;
+        }
+        if (auto why = CheckGameRecord(save, facts)) {
+            pending.outcome = Reject(store, *why);
+            return pending;
+        }
+        if (auto why = CheckObjectLines(objects, save, facts)) {
+            pending.outcome = Reject(store, *why);
+            return pending;
+        }
         const auto state = ResumeGameState(save.GamsStateID, save.DeckHp);
         if (!state) {
-            return Reject(store, "the saved state " + std::to_string(static_cast<int32_t>(save.GamsStateID)) +
-                                     " is not one a battle resumes in");
+            pending.outcome = Reject(store, "the saved state " + std::to_string(static_cast<int32_t>(save.GamsStateID)) +
+                                                " is not one a battle resumes in");
+            return pending;
         }
         if (hooks.restoreGameData) hooks.restoreGameData(save);
-        ResumeOutcome outcome;
-        outcome.restored = save;
+        pending.outcome.restored = save;
         // Taken before the first service shot: the wave is loaded again and the battle opens
         // with the restored counters.
-        if (!save.IsFirstServiceShot) return outcome;
-        if (hooks.createObjects) hooks.createObjects(objects, *state);
-        if (hooks.restoreFormation && RestoresFormation(*state, save.IsWaveClear))
-            hooks.restoreFormation(game->enemyPositionManagerInterruptedData);
-        outcome.resumeGameStateID = *state;
-        outcome.objectLines = std::move(objects);
+        if (!save.IsFirstServiceShot) return pending;
+        pending.state = *state;
+        pending.game = std::move(game);
+        pending.objectLines = std::move(objects);
+    } catch (const RefusedSnapshot& e) {
+        pending = {};
+        pending.outcome = Reject(store, e.what());
+    } catch (const std::exception& e) {
+        pending = {};
+        pending.outcome = Reject(store, std::string("the resume failed: ") + e.what());
+    } catch (...) {
+        pending = {};
+        pending.outcome = Reject(store, "the resume failed");
+    }
+    return pending;
+}
+
+ResumeOutcome CompleteResume(InterruptedManager& store, PendingResume pending, const ResumeHooks& hooks) {
+    if (!pending.state || !pending.game) return std::move(pending.outcome);
+    try {
+        ResumeOutcome outcome = std::move(pending.outcome);
+        if (hooks.createObjects) hooks.createObjects(pending.objectLines, *pending.state);
+        if (hooks.restoreFormation && RestoresFormation(*pending.state, pending.game->gameSaveData.IsWaveClear))
+            hooks.restoreFormation(pending.game->enemyPositionManagerInterruptedData);
+        outcome.resumeGameStateID = *pending.state;
+        outcome.objectLines = std::move(pending.objectLines);
         return outcome;
     } catch (const RefusedSnapshot& e) {
         return Reject(store, e.what());
@@ -224,6 +254,10 @@ ResumeOutcome RunResume(InterruptedManager& store, const ResumeFacts& facts, con
     } catch (...) {
         return Reject(store, "the resume failed");
     }
+}
+
+ResumeOutcome RunResume(InterruptedManager& store, const ResumeFacts& facts, const ResumeHooks& hooks) {
+    return CompleteResume(store, ReadResume(store, facts, hooks), hooks);
 }
 
 }  // namespace Ovani::Battle::BattleResume

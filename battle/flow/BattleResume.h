@@ -112,6 +112,18 @@ struct ResumeHooks {
 // wave: the saved formations are of the wave left behind.
 bool RestoresFormation(GameStateID resumeGameStateID, bool isWaveClear);
 
+// The resume in two halves, so that the saved wave's pools can load in between: the first reads
+// and checks the newest play file and restores the director's record; the second makes the
+// field's objects and formations again. `state` is set only when the second has work to do.
+struct PendingResume {
+    ResumeOutcome outcome;
+    std::optional<GameStateID> state;
+    std::optional<GameInterruptedData> game;
+    std::vector<std::string> objectLines;
+};
+PendingResume ReadResume(InterruptedManager& store, const ResumeFacts& facts, const ResumeHooks& hooks);
+ResumeOutcome CompleteResume(InterruptedManager& store, PendingResume pending, const ResumeHooks& hooks);
+
 // Runs the rebuild: the newest snapshot kind, the newest valid play file, its game record checked
 // against `facts`, the state map, then the hooks. A file that does not fit, and any error inside,
 // deletes the suspend files and gives the opening; it never leaves the Resume state waiting.

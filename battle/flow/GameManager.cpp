@@ -306,11 +306,10 @@ Engine::Task<void> GameManager::LoadComboAttackRate() {
 Engine::Task<void> GameManager::LoadResources() {
     loadedSegments_ = 0;
     loadSegments_ = kLoadSegments;
-    isWaveLoaded_ = false;
-    // The first wave's pools come with the quest's wave data; without it there is none to load.
-    isWaveLoaded_ = true;
     std::vector<Engine::Task<void>> loaders;
-    loaders.reserve(kPresentationCount);
+    loaders.reserve(kPresentationCount + 1);
+    // The first wave's pools load beside the presentation objects (a resume loads its own wave).
+    loaders.push_back(LoadFirstWavePools());
     for (int i = 0; i < kPresentationCount; ++i) loaders.push_back(LoadPresentation(i));
     co_await Engine::WhenAll(loaders);
     for (const auto& loader : loaders) loader.Result();  // a loader's failure fails the load

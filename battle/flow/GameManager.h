@@ -246,6 +246,7 @@ public:
     // --- compiled defaults (the scene may set other values)
     float stageStartEventEndWaitTime = 0.5f;
     float enemySleepTime = 1.0f;
+    float EnemySleepTime() const override { return enemySleepTime; }
     int32_t specialShotGaugeCount = 4, specialShotGaugeChargeMaxNum = 1000, specialShotGaugeChargeAddNumItem = 1000;
     int32_t specialShotGaugeRecoverNum = 100, returnShotUseCost = 1;
     // The shared special-shot gauge (made at game initialisation from the two values above).
@@ -402,8 +403,14 @@ public:
     void IncTurnIndex();
     // At every turn change: a special shot whose ball is gone goes back to the normal ball.
     void ResetSS();
-    // The next wave's data has been loaded.
+    // The pools of the current wave are loaded (the player change waits for them).
     bool IsWaveLoaded() const { return isWaveLoaded_; }
+    // The wave controller's notice of a new current wave: its pools start loading, not awaited;
+    // once they are in, the gate opens and the oldest loaded wave is given back.
+    void NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem);
+    void NotifyCompleteLoadWave();
+    // The resumed wave's pools, before its objects are made again; opens the gate.
+    Engine::Task<void> ResumeWaveLoad();
     void ItemNextPosition(const Engine::Vector3& lastPosition);
     void ExitItemNextPosition(GameStateID nextState) override;
     void CheckNextTurn(const Engine::Vector3& lastPosition) override;
@@ -626,6 +633,10 @@ private:
     Engine::Task<void> LoadResources();
     Engine::Task<void> LoadPresentation(int index);
     Engine::Task<void> LoadComboAttackRate();
+    Engine::Task<void> LoadFirstWavePools();
+    Engine::Task<void> LoadNextWavePools(uint32_t waveId, Table::WaveItem waveItem);
+    Engine::Task<void> LoadWavePools(uint32_t waveId, const Table::WaveItem* wave, bool resident,
+                                     std::function<void()> loaded);
     void GameInitialize();
     void SetUpEventCamera();
     void RegisterStates();

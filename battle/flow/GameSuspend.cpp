@@ -10,6 +10,7 @@
 #include "battle/flow/BattleResume.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameManager.h"
+#include "battle/flow/GameSceneLoading.h"
 #include "battle/flow/GameStatesItemMove.h"
 #include "battle/flow/GameStatesPerformance.h"
 #include "battle/flow/GameWaveController.h"
@@ -22,6 +23,7 @@
 #include "battle/ports/TurnPresentationPorts.h"
 #include "battle/ports/FormationRecordPorts.h"
 #include "engine/core/Coverage.h"
+#include "engine/core/Cancellation.h"
 #include "engine/core/Debug.h"
 #include "data/master/MasterDataManager.h"
 #include "data/user/UserDataManager.h"
@@ -335,25 +337,21 @@ void ApplyResumedPlayer(GameManager& d, const std::optional<std::string>& myPlay
     if (Engine::SceneObject* guide = d.judgeGuideObject.get()) player->SetJudgeGuide(guide->GetComponent<JudgeGuideController>());
 }
 
-}  // namespace
+void FinishResume(GameManager& d, const BattleResume::ResumeOutcome& outcome);
 
-void InitResume(GameManager& d) {
-    d.isResumeFinish = false;
-    d.resumeGameStateID = GameStateID::Invalid;
+// The resume's rebuild: the record first (it names the wave), then the wave's pools, then the
+// wave's objects. A load takes frames, so the Resume state waits for `isResumeFinish`.
+Engine::Task<void> ResumeTask(GameManager& d) {
+    const Engine::Ref<GameManager> self(&d);
     auto* service = d.sceneObject()->world().Find<BattleSuspendService>();
-    if (!service) {
-        d.resumeGameStateID = GameStateID::OpeningProgress;
-        d.isResumeFinish = true;
-        return;
-    }
     BattleResume::ResumeHooks hooks;
     // What the director held before the resume, put back when a record that was applied is
     // refused afterwards: the battle then opens as a new one.
     const std::string gameId = Utility::UserDataManager::Instance().GameID();
     const GameSaveData fresh = SaveGameData(d, gameId);
-    bool applied = false;
-    hooks.restoreGameData = [&d, &applied](const GameSaveData& save) {
-        applied = true;
+    auto applied = std::make_shared<bool>(false);
+    hooks.restoreGameData = [&d, applied](const GameSaveData& save) {
+        *applied = true;
         RestoreGameData(d, save);
     };
     hooks.createObjects = [&d](const std::vector<std::string>& lines, GameStateID state) {
@@ -388,8 +386,28 @@ void InitResume(GameManager& d) {
         CheckAfterEnemyManagerAddResumeAll(world, condition, (quest ? quest->MaxQuestWave() : 1) - waveIndex);
         if (auto* enemies = world.Find<Network::Ports::IEnemyManager>()) enemies->InvokeOnFinishAppear();
     };
-    const auto outcome = BattleResume::RunResume(service->store(), FactsOf(d), hooks);
-    if (applied && !outcome.restored) RestoreGameData(d, fresh);
+    BattleResume::PendingResume pending = BattleResume::ReadResume(service->store(), FactsOf(d), hooks);
+    // The saved wave's objects are made from its pools. A wave that cannot load cannot be played:
+    // the battle ends with the reason rather than wait in the Resume state.
+    try {
+        co_await d.ResumeWaveLoad();
+        if (!self.get()) co_return;
+        const auto outcome = BattleResume::CompleteResume(service->store(), std::move(pending), hooks);
+        if (*applied && !outcome.restored) {
+            RestoreGameData(d, fresh);
+            // The battle opens in the wave it held before the refused record.
+            co_await d.ResumeWaveLoad();
+            if (!self.get()) co_return;
+        }
+        FinishResume(d, outcome);
+    } catch (const Engine::OperationCanceledException&) {
+        // The pools went with the battle.
+    } catch (const std::exception& e) {
+        if (self.get()) FailBattleLoad(std::string("the resumed wave's pools did not load: ") + e.what());
+    }
+}
+
+void FinishResume(GameManager& d, const BattleResume::ResumeOutcome& outcome) {
     // A record that was restored but taken before the first service shot still opens the battle.
     if (outcome.restored && !outcome.restored->IsFirstServiceShot) d.isFirstServiceShot = false;
     d.resumeGameStateID = outcome.resumeGameStateID;
@@ -415,6 +433,19 @@ void InitResume(GameManager& d) {
         d.InitGameStart(false, true);
     }
     d.isResumeFinish = true;
+}
+
+}  // namespace
+
+void InitResume(GameManager& d) {
+    d.isResumeFinish = false;
+    d.resumeGameStateID = GameStateID::Invalid;
+    if (!d.sceneObject()->world().Find<BattleSuspendService>()) {
+        d.resumeGameStateID = GameStateID::OpeningProgress;
+        d.isResumeFinish = true;
+        return;
+    }
+    ResumeTask(d).Forget("[Resume]");
 }
 
 void UpdateResume(GameManager& d, float /*deltaTime*/) {

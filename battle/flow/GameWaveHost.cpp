@@ -53,6 +53,10 @@ void GameWaveHost::GameFinish(bool /*isClear*/) {
     AppNetworkManager::Of(director_.sceneObject()->world()).FinishGame(director_.deckHp->Score(), director_.isMissionComplete);
 }
 
+void GameWaveHost::NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem) {
+    director_.NotifyStartLoadWave(waveId, waveItem);
+}
+
 void GameWaveHost::StopFormationUpdates() { director_.StopFormationUpdates(); }
 
 void GameWaveHost::FailBattle(const std::string& reason) { Battle::FailBattleLoad(reason); }

@@ -22,7 +22,7 @@ public:
     void GameFinish(bool isClear) override;
     void FailBattle(const std::string& reason) override;
     void StopFormationUpdates() override;
-    void NotifyStartLoadWave(uint32_t /*waveId*/, const Table::WaveItem& /*waveItem*/) override {}
+    void NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem) override;
 
 private:
     GameManager& director_;

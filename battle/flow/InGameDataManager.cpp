@@ -411,6 +411,7 @@ std::optional<Network::Ports::IQuestData::SpecialMoveEffectValues> InGameDataMan
         values.sizeX = effect.SizeX;
         values.behaviorType = static_cast<int32_t>(std::min<uint32_t>(effect.BehaviorType, 0x7fffffff));
         values.criticalRate = static_cast<int32_t>(std::min<uint32_t>(effect.CriticalRate, 0x7fffffff));
+        values.effectType = static_cast<int32_t>(std::min<uint32_t>(effect.EffectType, 0x7fffffff));
         return values;
     }
     return std::nullopt;

@@ -166,7 +166,7 @@ void BattleSetup::LoadPools(const std::function<void()>& step, bool startupTable
             pools->refPreloadObjectTable = Engine::AssetReference("guid-preloadtable");
             pools->refPlayerObjectTable = Engine::AssetReference("guid-playerobjecttable");
         }
-        poolLoad_ = BattleStandIns::LoadPools(*pools);
+        poolLoad_ = BattleStandIns::LoadPools(*pools, startupTables);
         ballSkillLoad_ = standIns->ballSkills->Load();
         colorLoad_ = pools->LoadTable<Ovani::BallColorTable>(Engine::AssetReference(BattleStandIns::kBallColorTableKey));
         turnSkillIconLoad_ = pools->LoadTable<Ovani::EnemyTurnSkillInfoIconResourceTable>(

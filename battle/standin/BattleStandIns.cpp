@@ -161,7 +161,7 @@ void BattleStandIns::Install() {
     ProvidePortStandIns(world);
 }
 
-Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools) {
+Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools, bool enemiesByWave) {
     pools.cachedObjectTable = co_await pools.LoadTable<ObjectTable>(Engine::AssetReference(kObjectTableKey));
     // The balls of the ball skills, by ball index.
     auto balls = std::make_shared<BallSkillTable>("standin/ballskills");
@@ -209,8 +209,13 @@ Engine::Task<void> BattleStandIns::LoadPools(Framework::Utility::ObjectPool::Obj
         });
         pools.cachedEnemySkillDataTable = skills;
     }
-    for (const auto* kinds : {&ObjectKinds::Field(), &EnemyKinds::Kinds(), &BulletKinds::Kinds(), &StandInKinds(), &BallKinds::Kinds()}) {
+    for (const auto* kinds : {&ObjectKinds::Field(), &BulletKinds::Kinds(), &StandInKinds(), &BallKinds::Kinds()}) {
         for (const ObjectKind& kind : *kinds) co_await pools.LoadSceneObject(kind.id, kind.pool, true);
+    }
+    // A battle's enemies come with the pools of their wave; a rig without the director's waves
+    // has them all at once.
+    if (!enemiesByWave) {
+        for (const ObjectKind& kind : EnemyKinds::Kinds()) co_await pools.LoadSceneObject(kind.id, kind.pool, true);
     }
     // A battle loaded without its start-up tables (a room's) takes the packaged player skill
     // table, which names the special balls' bullets, and the visuals of every ball skill and of

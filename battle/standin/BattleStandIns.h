@@ -77,8 +77,9 @@ struct BattleStandIns {
     static constexpr const char* kPlayerSkillTableKey = "guid-playerskilltable";
     static constexpr const char* kEnemyTurnSkillIconTableKey = "guid-enemyturnskillicontable";
     static constexpr const char* kBallColorTableKey = "guid-ballcolortable";
-    // Loads the object table and every kind's template into the pools.
-    static Engine::Task<void> LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools);
+    // Loads the object table and every kind's template into the pools; with `enemiesByWave`
+    // the enemy kinds are left to the waves that bring them.
+    static Engine::Task<void> LoadPools(Framework::Utility::ObjectPool::ObjectPoolManager& pools, bool enemiesByWave = false);
 };
 
 }  // namespace Ovani::Battle

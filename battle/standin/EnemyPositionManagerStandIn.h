@@ -50,6 +50,8 @@ public:
     int32_t BossEnemyTotalLife() const override { return bossEnemyTotalLife; }
     bool IsDispTotalLifeTargetLifeGauge() const override { return IsDispTotalLifeTargetLifeGaugeFlag; }
     bool IsDispTargetChargeGauge() const override { return IsDispTargetChargeGaugeFlag; }
+    void set_IsDispTotalLifeTargetLifeGauge(bool isDisp) override { IsDispTotalLifeTargetLifeGaugeFlag = isDisp; }
+    void set_IsDispTargetChargeGauge(bool isDisp) override { IsDispTargetChargeGaugeFlag = isDisp; }
 
     // --- the formation's resume record
     bool IsDispTotalLifeTargetLifeGaugeFlag = false;

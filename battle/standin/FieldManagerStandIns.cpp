@@ -117,6 +117,7 @@ std::optional<Ports::IQuestData::SpecialMoveEffectValues> QuestDataStandIn::Spec
         values.sizeX = c.specialMoveSizeX;
         values.behaviorType = c.specialMoveBallSkill;
         values.criticalRate = static_cast<int32_t>(std::lround(c.specialMoveCriticalRate * 1000.0f));
+        values.effectType = c.specialMoveEffectType;
         return values;
     }
     return std::nullopt;

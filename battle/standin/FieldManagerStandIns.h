@@ -239,6 +239,8 @@ public:
         int32_t specialMoveResourceId = 0;
         // The move's size (SizeX, thousandths).
         int32_t specialMoveSizeX = 0;
+        // The move's effect type (SkillEffectTypeID; 0 none).
+        int32_t specialMoveEffectType = 0;
         // The card's passive ability effects (none by default).
         std::vector<BattlePorts::AbilityEffectValues> abilityEffects;
         // The card's player skill effects (its skill panel's skills).

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "app/ui/UiKit.h"
+#include "battle/ui/InGameUIStampListController.h"
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/Task.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -146,7 +149,11 @@ int GameCameraManagerStandIn::screenHeight() const { return currentCamera.get() 
 
 // --- the battle screen -------------------------------------------------------------------------
 
-void BattleUiRecorder::CreatePopupStamp(int32_t stampId) { calls.push_back(fmt::format("CreatePopupStamp({})", stampId)); }
+void BattleUiRecorder::CreatePopupStamp(int32_t stampId) {
+    calls.push_back(fmt::format("CreatePopupStamp({})", stampId));
+    if (!world) return;
+    if (auto* list = world->Get<BattleStampScreen>().list.get()) list->PopupStamp(stampId);
+}
 void BattleUiRecorder::CreateDamageNum(const Engine::Vector3& p, int32_t point, InGameDamageCondition condition) {
     calls.push_back(fmt::format("CreateDamageNum({},{},{},{},{})", p.x, p.y, p.z, point, static_cast<int>(condition)));
 }
@@ -176,8 +183,41 @@ void BattleUiRecorder::BeginBulletTimeCutIn(int32_t playerTurnIndex) {
 }
 void BattleUiRecorder::SetSwitchButtonState(bool isGo) { calls.push_back(fmt::format("SetSwitchButtonState({})", isGo)); }
 
+namespace {
+
+// The stamp button's looks: lit while the list is open.
+void SetStampButtonLook(Engine::Button* button, bool on) {
+    if (auto* face = button ? button->sceneObject()->GetComponent<Engine::Image>() : nullptr)
+        face->set_color(on ? Engine::Color(1.0f, 0.85f, 0.3f, 1) : Engine::Color(1, 1, 1, 1));
+}
+
+// The stamp list and its button, the one part of the battle screen built so far: made on a
+// canvas of the battle's scene when the screen is set up, once per world's battle.
+void BuildStampScreen(Engine::World& world) {
+    BattleStampScreen& screen = world.Get<BattleStampScreen>();
+    if (screen.list) return;
+    Engine::Scene& scene = world.Get<Engine::SceneManager>().GetActiveScene();
+    Engine::SceneObject* canvas = Ui::ScreenCanvas(scene, "InGameUIStampCanvas", 10);
+    InGameUIStampListController* list = Battle::BuildStampList(canvas);
+    auto* button = Ui::Button<Engine::Button>(canvas, "StampListButton", "スタンプ", Ui::Box({420, -760}, {180, 110}), Ui::Centred(28));
+    button->sceneObject()->SetActive(false);
+    Engine::Ref<InGameUIStampListController> opened(list);
+    button->onClick.AddListener([opened] {
+        if (opened) opened->OnClickViewStampList();
+    });
+    Engine::Ref<Engine::Button> look(button);
+    list->OnCallbackOpenStampList = [look] { SetStampButtonLook(look.get(), true); };
+    list->OnCallbackCloseStampList = [look] { SetStampButtonLook(look.get(), false); };
+    screen.list = opened;
+    screen.button = look;
+    list->Initialize(StampListContextOf(world));
+}
+
+}  // namespace
+
 Engine::Task<void> BattleUiRecorder::Initialize() {
     calls.push_back("Initialize()");
+    if (world) BuildStampScreen(*world);
     for (int i = 0; i < initializeFrames; ++i) co_await Engine::NextFrame();
     initialized = true;
 }
@@ -246,6 +286,8 @@ void BattleUiRecorder::StartReadyToStartTransition() {
 
 void BattleUiRecorder::SetVisibleStampListButton(bool visible) {
     calls.push_back(fmt::format("SetVisibleStampListButton({})", visible));
+    if (!world) return;
+    if (auto* button = world->Get<BattleStampScreen>().button.get()) button->sceneObject()->SetActive(visible);
 }
 
 void BattleUiRecorder::OpenSupportItemWindow(const std::vector<::Ovani::BattlePorts::SupportItemEffectID>& items) {

@@ -7,10 +7,56 @@
 #include "engine/core/World.h"
 #include "net/ports/BattlePorts.h"
 #include "net/room/AppNetworkManager.h"
+#include "net/room/BarrierNames.h"
+#include "net/room/events/EventChecks.h"
 
 namespace Ovani::Battle {
 
 namespace Ports = Network::Ports;
+
+namespace {
+
+// In a room each member's turn at the gauge begins only once every client is at the gauge (the
+// barrier WaitFor.CursorMove), so that no stop reaches a client before its gauge is there to take
+// it; and the gauge completes only once every client has taken the last stop (WaitFor.Complete),
+// so that the room leaves it together. While a turn (or the completion) waits for its barrier,
+// `polls_` holds one of these instead of the polls since the turn began.
+constexpr int kBarrierToOpen = -2;
+constexpr int kAtBarrier = -1;
+
+const std::string& CursorMoveBarrier() {
+    static const std::string name = BarrierName(BarrierTypeName::WaitFor, "CursorMove");
+    return name;
+}
+const std::string& CompleteBarrier() {
+    static const std::string name = BarrierName(BarrierTypeName::WaitFor, "Complete");
+    return name;
+}
+
+AppNetworkManager* RoomOf(Engine::World* world) {
+    AppNetworkManager* room = world ? &AppNetworkManager::Of(*world) : nullptr;
+    return room && room->IsMultiplay() ? room : nullptr;
+}
+
+// The barrier before the next turn, or before completion when `last`: opened, then passed once
+// every client is there (at once outside a room).
+void PassBarrier(Engine::World* world, bool last, int& polls, bool& complete) {
+    AppNetworkManager* room = RoomOf(world);
+    const std::string& barrier = last ? CompleteBarrier() : CursorMoveBarrier();
+    if (polls == kBarrierToOpen) {
+        if (room) room->StartWaitingState(barrier);
+        polls = kAtBarrier;
+    }
+    if (polls != kAtBarrier) return;
+    if (room) {
+        if (!room->IsWaitingStateReady(barrier)) return;
+        room->EndWaitingState(barrier);
+    }
+    polls = 0;
+    complete = last;
+}
+
+}  // namespace
 
 int32_t TeamSkillGaugeStandIn::GetScore(float position) {
     const float rate = (kCursorAngle - std::fabs(position)) / kCursorAngle * 51.0f;
@@ -39,27 +85,24 @@ void TeamSkillGaugeStandIn::Begin(Engine::World* world) {
     auto* director = world ? world->Find<Ports::IBattleDirector>() : nullptr;
     auto* order = world ? world->Find<Ports::IBattleOrder>() : nullptr;
     if (room && room->IsMultiplay() && director && order && !order->OrderList().empty()) {
-        const auto& slots = order->OrderList();
-        const size_t members = room->Players().size();
-        const int32_t start = director->cardIndex();
-        std::vector<std::string> seen;
-        for (size_t n = 0; n < slots.size() && seen.size() < members; ++n) {
-            const auto& slot = slots[(n + static_cast<size_t>(std::max(start, 0))) % slots.size()];
-            if (std::find(seen.begin(), seen.end(), slot.UserId) != seen.end()) continue;
-            seen.push_back(slot.UserId);
-            own_.push_back(room->CheckOwnUserID(slot.UserId));
+        for (const std::string& user : TeamSkillMembers(order->OrderList(), director->cardIndex(), room->Players().size())) {
+            own_.push_back(room->CheckOwnUserID(user));
         }
     }
     if (own_.empty()) own_.push_back(true);
     scores_.assign(own_.size(), 0);
     inputted_ = 0;
-    polls_ = 0;
+    polls_ = kBarrierToOpen;
     complete_ = false;
     performing_ = true;
+    // The first turn's barrier is opened by the first poll: what the performance sends as the
+    // gauge begins (the turn player's removal of the balls) then comes before it in the room's
+    // order, and every client holds the same field when the barrier passes.
 }
 
 int32_t TeamSkillGaugeStandIn::InputtedCount() {
-    if (!performing_ || complete_) return inputted_;
+    if (performing_ && !complete_) PassBarrier(world_, inputted_ >= playerCount(), polls_, complete_);
+    if (!performing_ || complete_ || polls_ < 0) return inputted_;
     const size_t member = static_cast<size_t>(inputted_);
     if (own_[member] && ++polls_ >= framesPerInput) {
         polls_ = 0;
@@ -78,14 +121,20 @@ bool TeamSkillGaugeStandIn::GaugeJudge(TimingJudge /*judge*/, float position, in
         return false;
     }
     // The judge of another client is outside input: only the member at the gauge, on the dial.
-    if (index != inputted_ || complete_ || !std::isfinite(position) || std::fabs(position) > kCursorAngle) {
+    if (index != inputted_ || inputted_ >= playerCount() || !std::isfinite(position) || std::fabs(position) > kCursorAngle) {
         Engine::Debug::LogWarning("TeamSkillJudge refused: member " + std::to_string(index) + " at " + std::to_string(position));
         return false;
     }
+    AppNetworkManager* room = RoomOf(world_);
+    // The member's client stops the needle only once every client has reached the turn's barrier,
+    // so this one has all the arrivals even when its own poll has not seen the barrier pass.
+    if (room && polls_ == kAtBarrier) room->EndWaitingState(CursorMoveBarrier());
     scores_[static_cast<size_t>(index)] = GetScore(position);
     ++inputted_;
-    polls_ = 0;
-    complete_ = inputted_ >= playerCount();
+    // The next barrier is opened by the next poll, not in here: this runs inside the judge's
+    // handler, and the arrival must follow the judge in the room's order.
+    polls_ = kBarrierToOpen;
+    if (!room) PassBarrier(world_, inputted_ >= playerCount(), polls_, complete_);
     return true;
 }
 

@@ -70,9 +70,21 @@ int Animator::StringToHash(const std::string& name) {
     return static_cast<int>(h);
 }
 
+void Animator::set_runtimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller) {
+    if (controller == controller_) return;
+    controller_ = std::move(controller);
+    current_.reset();
+    time_ = 0.0f;
+    fresh_ = false;
+    values_.clear();
+    WakeSteps();
+    if (isActiveAndEnabled() && controller_ && !controller_->animationClips.empty() && controller_->animationClips[0])
+        Play(controller_->animationClips[0]->name());
+}
+
 void Animator::Play(const std::string& state, int /*layer*/, float normalizedTime) {
-    if (!runtimeAnimatorController) return;
-    for (const auto& clip : runtimeAnimatorController->animationClips) {
+    if (!controller_) return;
+    for (const auto& clip : controller_->animationClips) {
         if (clip && clip->name() == state) {
             current_ = clip;
             time_ = normalizedTime * clip->length;
@@ -84,8 +96,8 @@ void Animator::Play(const std::string& state, int /*layer*/, float normalizedTim
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
-    if (!runtimeAnimatorController) return;
-    for (const auto& clip : runtimeAnimatorController->animationClips) {
+    if (!controller_) return;
+    for (const auto& clip : controller_->animationClips) {
         if (clip && StringToHash(clip->name()) == stateHash) {
             Play(clip->name(), layer, normalizedTime);
             return;
@@ -94,8 +106,8 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 }
 
 bool Animator::HasState(int /*layer*/, int stateHash) const {
-    if (!runtimeAnimatorController) return false;
-    return std::any_of(runtimeAnimatorController->animationClips.begin(), runtimeAnimatorController->animationClips.end(),
+    if (!controller_) return false;
+    return std::any_of(controller_->animationClips.begin(), controller_->animationClips.end(),
                        [&](const auto& c) { return c && StringToHash(c->name()) == stateHash; });
 }
 
@@ -131,8 +143,8 @@ void Animator::Advance(float seconds) {
 }
 
 const AnimatorControllerParameter* Animator::Find(const std::string& name) const {
-    if (!runtimeAnimatorController) return nullptr;
-    for (const auto& p : runtimeAnimatorController->parameters)
+    if (!controller_) return nullptr;
+    for (const auto& p : controller_->parameters)
         if (p.name == name) return &p;
     return nullptr;
 }
@@ -178,7 +190,7 @@ int Animator::GetInteger(const std::string& name) const { return const_cast<Anim
 int Animator::parameterCount() const { return static_cast<int>(parameters().size()); }
 const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
     static const std::vector<AnimatorControllerParameter> kNone;
-    return runtimeAnimatorController ? runtimeAnimatorController->parameters : kNone;
+    return controller_ ? controller_->parameters : kNone;
 }
 
 bool Animator::Met(const AnimatorCondition& c) const {
@@ -203,8 +215,8 @@ bool Animator::Met(const AnimatorCondition& c) const {
 }
 
 void Animator::TakeTransitions() {
-    if (!runtimeAnimatorController) return;
-    for (const auto& t : runtimeAnimatorController->transitions) {
+    if (!controller_) return;
+    for (const auto& t : controller_->transitions) {
         if (!t.from.empty() && (!current_ || current_->name() != t.from)) continue;
         if (current_ && t.to == current_->name() && t.from.empty()) continue;
         if (t.hasExitTime && GetCurrentAnimatorStateInfo().normalizedTime < t.exitTime) continue;
@@ -222,9 +234,9 @@ void Animator::TakeTransitions() {
 
 void Animator::OnEnable() {
     WakeSteps();
-    if (!current_ && runtimeAnimatorController && !runtimeAnimatorController->animationClips.empty() &&
-        runtimeAnimatorController->animationClips[0])
-        Play(runtimeAnimatorController->animationClips[0]->name());
+    if (!current_ && controller_ && !controller_->animationClips.empty() &&
+        controller_->animationClips[0])
+        Play(controller_->animationClips[0]->name());
 }
 
 void Animator::Update() {

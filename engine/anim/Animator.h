@@ -5,7 +5,7 @@
 // parameters (float, int, bool, trigger) and transitions on them, and sends each clip event once
 // as its time passes, to the components of its object that receive animation events.
 // An animator with no state or a finished one-shot state leaves the frame's pass: a parameter
-// write, a Play or its enabling wakes it (so a controller swapped in takes effect with one of them).
+// write, a Play, its enabling or a new controller wakes it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -128,7 +128,10 @@ struct AnimatorStateInfo {
 
 class Animator : public Component {
 public:
-    std::shared_ptr<RuntimeAnimatorController> runtimeAnimatorController;
+    const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController() const { return controller_; }
+    // A new controller starts over: its parameters at their defaults and, on an enabled
+    // animator, its default state, from the next step on (also when it was asleep).
+    void set_runtimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller);
     float speed = 1.0f;
 
     // A stable 32-bit hash of a state or parameter name.
@@ -171,6 +174,7 @@ private:
     Value& ValueOf(const std::string& name);
     void TakeTransitions();
     bool Met(const AnimatorCondition& c) const;
+    std::shared_ptr<RuntimeAnimatorController> controller_;
     std::shared_ptr<AnimationClip> current_;
     float time_ = 0.0f;
     bool fresh_ = false;

@@ -17,6 +17,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/device/Screen.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -349,6 +350,15 @@ struct SnapshotPainter {
             }
         }
     }
+    // A raw image of a render target a camera has cleared shows that colour (what a headless
+    // render leaves in it), tinted by the image's colour.
+    static bool RenderedColour(const RawImage& raw, Color& c) {
+        const auto* target = dynamic_cast<const RenderTexture*>(raw.texture.get());
+        if (!target || !target->IsCreated() || target->clearCount == 0) return false;
+        const Color t = target->lastClearColor;
+        c = Color(c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a);
+        return true;
+    }
     void Outline(const Rect& r, const ClipRect& clip, const Color& c) {
         const float t = 1.0f / scale;
         Fill(Rect(r.x, r.y, r.width, t), clip, c, false);
@@ -488,6 +498,8 @@ struct SnapshotPainter {
                         Fill(fr, clip, c, checker);
                     }
                 }
+            } else if (auto* raw = dynamic_cast<RawImage*>(g); raw && RenderedColour(*raw, c)) {
+                Fill(r, clip, c, false);
             } else {
                 Fill(r, clip, c, true);
             }

@@ -2,7 +2,8 @@
 // A picture of the canvases, for looking at a screen and for keeping one when a test fails:
 // boxes of images with their sprite's pixels scaled into them (a one-pixel sprite fills its colour, a
 // checker where the sprite has no
-// readable pixels), raw images as a checker, texts with their real glyphs (Japanese included)
+// readable pixels), raw images as a checker (a render target a camera cleared in its clear
+// colour), texts with their real glyphs (Japanese included)
 // from a font file on the machine, or in a small built-in 5 x 7 font when there is none,
 // canvas-group alpha and masks applied; controls get a thin outline. Encoded as PNG (RGBA, zlib).
 #include <cstdint>

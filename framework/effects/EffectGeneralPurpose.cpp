@@ -31,8 +31,8 @@ float EffectGeneralPurpose::GetEffectTime(Engine::SceneObject* vfxObj) const {
             if (!(p > 0.0f)) p = 0.0f;  // also a quotient without meaning (lifetime 0)
         } else if (auto* animator = child->GetComponent<Engine::Animator>()) {
             // An animator without a controller plays nothing.
-            if (animator->runtimeAnimatorController) {
-                for (const auto& clip : animator->runtimeAnimatorController->animationClips)
+            if (animator->runtimeAnimatorController()) {
+                for (const auto& clip : animator->runtimeAnimatorController()->animationClips)
                     if (clip) a = std::max(a, clip->length);
             }
         }

@@ -83,6 +83,8 @@ public:
     // Frame the field's targets again at the next frame of play (a ball was made in play).
     virtual void set_IsUpdateCameraTarget(bool /*update*/) {}
     virtual bool isTutorialPlay() const = 0;
+    // How long an enemy put to sleep sleeps before it appears again, seconds.
+    virtual float EnemySleepTime() const { return 1.0f; }
     virtual bool isFinalWave() const = 0;
     // The turns played in the battle so far, and the wave's index from 0.
     virtual int32_t turnsPlayed() const { return 0; }
@@ -261,6 +263,9 @@ public:
         int32_t behaviorType = 0;
         // The critical rate of the move's strikes, in thousandths as the record holds it.
         int32_t criticalRate = 0;
+        // The effect type (SkillEffectTypeID: 0 none, 1 active, 2 buff active, 3 buff passive):
+        // whether the ball's life and its skill time run down.
+        int32_t effectType = 0;
     };
     virtual std::optional<SpecialMoveEffectValues> SpecialMoveEffectOf(uint32_t /*ballSkillTableID*/) const {
         return std::nullopt;

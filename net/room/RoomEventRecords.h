@@ -58,7 +58,7 @@ struct FinishGameParameter {
 };
 
 struct DebugCompareParameter {
-    OVANI_MAP_RECORD(DebugCompareParameter, (std::string, tag), (int32_t, id), (std::string, value))
+    OVANI_MAP_RECORD(DebugCompareParameter, (std::optional<std::string>, tag), (int32_t, id), (std::optional<std::string>, value))
 };
 
 struct HostOkParameter {

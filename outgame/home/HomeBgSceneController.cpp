@@ -95,11 +95,12 @@ Engine::Task<void> HomeBgSceneController::Initialize() {
     return Engine::CompletedTask();
 }
 
-void HomeBgSceneController::Show(bool isNight, Engine::Texture* /*texture*/) {
+void HomeBgSceneController::Show(bool isNight, std::shared_ptr<Engine::RenderTexture> texture) {
+    if (texture && texture != renderTexture_) SetRenderTexture(std::move(texture));
     Hide();
     currentController_ = isNight ? nightLocation : daytimeLocation;
     if (!currentController_) return;
-    // The scenes share one texture, handed over by their owner; a scene on its own makes one.
+    // The scenes share one texture, handed over by their owner; a scene shown without one makes one.
     if (!renderTexture_) {
         const int width = QualitySettingParameters::Home3dRenderTextureWidth();
         renderTexture_ = std::make_shared<Engine::RenderTexture>(width, width, 24, Engine::RenderTextureFormat::ARGB32);

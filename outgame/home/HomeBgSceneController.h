@@ -72,10 +72,11 @@ public:
     // Both locations initialised, hidden.
     Engine::Task<void> Initialize() override;
     // Into the texture handed over (SetRenderTexture), or a square one of its own.
-    void Show(bool isNight, Engine::Texture* texture) override;
+    void Show(bool isNight, std::shared_ptr<Engine::RenderTexture> texture) override;
     void SetRenderTexture(std::shared_ptr<Engine::RenderTexture> texture);
     void Hide() override;
     void Dispose() override;
+    bool IsShowingScene() const override { return currentController_ != nullptr; }
 
     HomeBgLocationController* currentController() const { return currentController_.get(); }
     bool IsRefreshing() const { return timeUpdateTask_ != nullptr; }

@@ -32,10 +32,6 @@ Engine::Task<void> HomeBgScenes::Initialize() {
     Engine::Ref<HomeBgScenes> self(this);
     auto* assets = AssetSystem::AssetManager::Instance();
     if (!assets) co_return;
-    if (!renderTexture_) {
-        const int width = QualitySettingParameters::Home3dRenderTextureWidth();
-        renderTexture_ = std::make_shared<Engine::RenderTexture>(width, width, 24, Engine::RenderTextureFormat::ARGB32);
-    }
     for (uint32_t id : BackgroundIds()) {
         if (scenes_.count(id)) continue;
         const std::string address = HomeBgSceneController::SceneAddress(id);
@@ -52,7 +48,7 @@ Engine::Task<void> HomeBgScenes::Initialize() {
             if (scene) Engine::Destroy(scene);
             continue;
         }
-        controller->SetRenderTexture(renderTexture_);
+        if (renderTexture_) controller->SetRenderTexture(renderTexture_);
         Engine::Task<void> init = controller->Initialize();
         co_await init;
         if (!self) co_return;
@@ -65,14 +61,28 @@ HomeBgSceneController* HomeBgScenes::Scene(uint32_t backgroundId) const {
     return it == scenes_.end() ? nullptr : it->second.get();
 }
 
-void HomeBgScenes::Show(bool isNight, Engine::Texture* texture) {
+void HomeBgScenes::UseTexture(std::shared_ptr<Engine::RenderTexture> texture, bool own) {
+    if (ownsTexture_ && renderTexture_ && renderTexture_ != texture) renderTexture_->Release();
+    renderTexture_ = std::move(texture);
+    ownsTexture_ = own;
+    for (auto& [id, scene] : scenes_)
+        if (scene) scene->SetRenderTexture(renderTexture_);
+}
+
+void HomeBgScenes::Show(bool isNight, std::shared_ptr<Engine::RenderTexture> texture) {
+    if (texture) {
+        if (texture != renderTexture_) UseTexture(std::move(texture), false);
+    } else if (!renderTexture_) {
+        const int width = QualitySettingParameters::Home3dRenderTextureWidth();
+        UseTexture(std::make_shared<Engine::RenderTexture>(width, width, 24, Engine::RenderTextureFormat::ARGB32), true);
+    }
     const auto* setting = Utility::UserDataManager::Instance().GetCurrentHomeUISetting();
     HomeBgSceneController* next = setting ? Scene(setting->HomeBackgroundId) : nullptr;
     if (!next) next = Scene(DefaultBackgroundId);
     if (!next && !scenes_.empty()) next = scenes_.begin()->second.get();
     if (current_ && current_.get() != next) current_->Hide();
     current_ = Engine::Ref<HomeBgSceneController>(next);
-    if (next) next->Show(isNight, texture);
+    if (next) next->Show(isNight, renderTexture_);
 }
 
 void HomeBgScenes::Hide() {
@@ -85,7 +95,7 @@ void HomeBgScenes::Dispose() {
 }
 
 void HomeBgScenes::OnDestroy() {
-    if (renderTexture_) renderTexture_->Release();
+    if (ownsTexture_ && renderTexture_) renderTexture_->Release();
 }
 
 OutGame::OutGameHome3dScene* AddHomeBgScene(Engine::SceneObject* locator) {

@@ -15,22 +15,27 @@ public:
     static constexpr uint32_t DefaultBackgroundId = 101;
 
     Engine::Task<void> Initialize() override;
-    void Show(bool isNight, Engine::Texture* texture) override;
+    void Show(bool isNight, std::shared_ptr<Engine::RenderTexture> texture) override;
     void Hide() override;
     void Dispose() override;
+    bool IsShowingScene() const override { return current_ != nullptr; }
 
     HomeBgSceneController* Scene(uint32_t backgroundId) const;
     HomeBgSceneController* current() const { return current_.get(); }
     size_t sceneCount() const { return scenes_.size(); }
-    // The one texture every scene of the day renders into.
+    // The one texture every scene of the day renders into: the background manager's, or one of
+    // its own when it is shown without one.
     const std::shared_ptr<Engine::RenderTexture>& renderTexture() const { return renderTexture_; }
 
     void OnDestroy() override;
 
 private:
+    void UseTexture(std::shared_ptr<Engine::RenderTexture> texture, bool own);
+
     std::map<uint32_t, Engine::Ref<HomeBgSceneController>> scenes_;
     Engine::Ref<HomeBgSceneController> current_;
     std::shared_ptr<Engine::RenderTexture> renderTexture_;
+    bool ownsTexture_ = false;
 };
 
 // The home 3D scenes the background manager drives, added on its locator.

@@ -33,14 +33,19 @@ std::vector<Engine::Ref<Engine::SceneObject>> Digits(Engine::Scene& scene, Engin
     return digits;
 }
 
-HomeBgLocationController* Location(Engine::Scene& scene, Engine::SceneObject* root, const char* name, bool withDate) {
+HomeBgLocationController* Location(Engine::Scene& scene, Engine::SceneObject* root, const char* name, bool withDate,
+                                   Engine::Color sky) {
     Engine::SceneObject* node = Child(scene, root, name);
     auto* location = node->AddComponent<HomeBgLocationController>();
     Engine::SceneObject* stage = Child(scene, node, "Stage");
     auto* stageController = stage->AddComponent<HomeBgStageController>();
     stageController->animations.emplace_back(Ui::ClipPlayer(stage, {}, Ui::Clip("StageLoop", 8.0f, true)));
     location->stageController = Engine::Ref<HomeBgStageController>(stageController);
-    location->renderCamera = Engine::Ref<Engine::Camera>(Child(scene, node, "RenderCamera")->AddComponent<Engine::Camera>());
+    auto* camera = Child(scene, node, "RenderCamera")->AddComponent<Engine::Camera>();
+    // The location's sky: what its camera clears the home picture to before it draws.
+    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = sky;
+    location->renderCamera = Engine::Ref<Engine::Camera>(camera);
     Engine::SceneObject* tempo = Child(scene, node, "TempoDecoration");
     auto* group = tempo->AddComponent<OutGameTempoAnimationGroup>();
     group->animations.emplace_back(Ui::ClipPlayer(tempo, {}, Ui::Clip("Beat", 0.5f)));
@@ -69,8 +74,8 @@ HomeBgLocationController* Location(Engine::Scene& scene, Engine::SceneObject* ro
 Engine::SceneObject* BuildScene101(Engine::Scene& scene) {
     Engine::SceneObject* root = Engine::SceneObject::Create(scene, "hms0101");
     auto* controller = root->AddComponent<HomeBgSceneController>();
-    controller->daytimeLocation = Engine::Ref<HomeBgLocationController>(Location(scene, root, "Daytime", true));
-    controller->nightLocation = Engine::Ref<HomeBgLocationController>(Location(scene, root, "Night", false));
+    controller->daytimeLocation = Engine::Ref<HomeBgLocationController>(Location(scene, root, "Daytime", true, {0.55f, 0.75f, 0.95f, 1}));
+    controller->nightLocation = Engine::Ref<HomeBgLocationController>(Location(scene, root, "Night", false, {0.10f, 0.12f, 0.30f, 1}));
     return root;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ui/UiKit.h"
+#include "kit/widgets/PageDots.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "outgame/home/OutGameUIHomeView.h"
@@ -95,16 +96,7 @@ Engine::SceneObject* BuildHomeView(Engine::Scene& scene) {
     content->rectTransform()->set_pivot({0, 1});
     scroll->content = content->rectTransform();
     view->bannerScrollRect = R(scroll);
-    for (int i = 0; i < kPageDots; ++i) {
-        const float x = -80.0f + 40.0f * static_cast<float>(i);
-        Engine::SceneObject* dot = Ui::Node(multi, "PageDot" + std::to_string(i), Ui::Box({x, -125}, {24, 24}));
-        auto* item = dot->AddComponent<OutGameUIPageInfoItemView>();
-        item->onImage = R(Ui::Picture(dot, "On", Ui::Fill(), Engine::Color(1, 1, 1, 1)));
-        item->offImage = R(Ui::Picture(dot, "Off", Ui::Fill(), Engine::Color(0.4f, 0.4f, 0.4f, 1)));
-        item->onImage->raycastTarget = false;
-        item->offImage->raycastTarget = false;
-        view->pageInfoItems.push_back(R(item));
-    }
+    view->pageInfoItems = ::Ovani::Widgets::PageDots(multi, kPageDots, {0, -125});
     view->bannerDescriptionText = R(Ui::Label(banners, N::BannerDescription, "", Ui::Box({0, -140}, {880, 40}), Ui::Centred(26)));
     Engine::SceneObject* stash = Ui::Node(root, "BannerStash");
     stash->SetActive(false);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/loop/Task.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Component.h"
 #include "outgame/ports/OutGameUITypes.h"
 
@@ -67,7 +68,10 @@ public:
 class OutGameHome3dScene : public Engine::Component {
 public:
     virtual Engine::Task<void> Initialize() = 0;
-    virtual void Show(bool isNight, Engine::Texture* texture) = 0;
+    // Renders into the texture given (none: one of its own).
+    virtual void Show(bool isNight, std::shared_ptr<Engine::RenderTexture> texture) = 0;
+    // Whether the last Show found a scene to show (none loaded: the home has no 3D background).
+    virtual bool IsShowingScene() const { return true; }
     virtual void Hide() = 0;
     virtual void Dispose() = 0;
 };

@@ -49,12 +49,25 @@ Engine::SceneObject* LiveRoot(Engine::SceneObject* parent, const char* name, Eng
 
 Engine::Ref<Engine::SceneObject> R(Engine::SceneObject* node) { return Engine::Ref<Engine::SceneObject>(node); }
 
-OutGameUIBackgroundView* BackgroundView(Engine::SceneObject* parent, std::string name, Engine::Color color) {
-    Engine::SceneObject* node = Ui::Picture(parent, std::move(name), Ui::Fill(), color)->sceneObject();
-    auto* view = node->AddComponent<OutGameUIBackgroundView>();
+template <class View>
+View* Faded(Engine::SceneObject* node) {
+    auto* view = node->AddComponent<View>();
     view->canvasGroup = Engine::Ref<Engine::CanvasGroup>(Group(node, 0.0f, false));
     auto fade = Ui::Clip("BackgroundFadeIn", 0.2f);
     view->fadeAnimation = Engine::Ref<Engine::Animation>(Ui::ClipPlayer(node, {fade}, fade));
+    return view;
+}
+
+OutGameUIBackgroundView* BackgroundView(Engine::SceneObject* parent, std::string name, Engine::Color color) {
+    return Faded<OutGameUIBackgroundView>(Ui::Picture(parent, std::move(name), Ui::Fill(), color)->sceneObject());
+}
+
+// The 3D home scene's picture over the whole background.
+OutGameUIHomeBackgroundView* HomeBackgroundView(Engine::SceneObject* parent) {
+    Engine::SceneObject* node = Ui::Node(parent, "HomeBackground");
+    auto* image = node->AddComponent<Engine::RawImage>();
+    auto* view = Faded<OutGameUIHomeBackgroundView>(node);
+    view->rawImage = Engine::Ref<Engine::RawImage>(image);
     return view;
 }
 
@@ -148,7 +161,7 @@ OutGameUIManager* BuildOutGameScene(Engine::Scene& scene) {
     Engine::SceneObject* backgrounds = Ui::Node(canvas, "Background");
     auto* bg = host->AddComponent<OutGameUIBackgroundManager>();
     bg->displayRoot = Engine::Ref<Engine::CanvasGroup>(Group(backgrounds));
-    bg->homeBackgroundView = Engine::Ref<OutGameUIBackgroundView>(BackgroundView(backgrounds, "HomeBackground", {0.55f, 0.75f, 0.95f, 1}));
+    bg->homeBackgroundView = Engine::Ref<OutGameUIHomeBackgroundView>(HomeBackgroundView(backgrounds));
     const Engine::Color common[] = {{0.85f, 0.80f, 0.70f, 1}, {0.30f, 0.45f, 0.65f, 1}, {0.55f, 0.30f, 0.60f, 1},
                                     {0.35f, 0.55f, 0.35f, 1}, {0.75f, 0.55f, 0.25f, 1}, {0.20f, 0.20f, 0.30f, 1}};
     const char* commonNames[] = {"HomeCommon", "CardCommon", "GachaCommon", "StoryCommon", "ShopCommon", "ResultCommon"};

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/device/Screen.h"
+#include "framework/rendering/QualitySettingParameters.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani::OutGame {
@@ -30,8 +32,26 @@ Engine::Task<void> OutGameUIBackgroundView::ShowAnimation() {
     if (self && canvasGroup) canvasGroup->set_alpha(1.0f);
 }
 
+void OutGameUIHomeBackgroundView::SetRenderTexture(std::shared_ptr<Engine::RenderTexture> renderTexture) {
+    if (rawImage) rawImage->texture = std::move(renderTexture);
+}
+
+void OutGameUIBackgroundManager::PlaceHomeBackgroundView() {
+    if (!homeBackgroundView) return;
+    Engine::RectTransform* rect = homeBackgroundView->sceneObject()->rectTransform();
+    const int height = Engine::Screen::height();
+    if (!rect || height <= 0) return;
+    const int aspect = static_cast<int>(static_cast<int64_t>(Engine::Screen::width()) * 1000 / height);
+    Engine::Vector2 position = rect->anchoredPosition();
+    position.y = aspect < TargetAspectRate ? 0.0f : -SafeAreaBottom;
+    rect->set_anchoredPosition(position);
+}
+
 Engine::Task<void> OutGameUIBackgroundManager::Initialize() {
     Engine::Ref<OutGameUIBackgroundManager> self(this);
+    const int width = QualitySettingParameters::Home3dRenderTextureWidth();
+    homeRenderTexture_ = std::make_shared<Engine::RenderTexture>(width, width, 24, Engine::RenderTextureFormat::ARGB32);
+    if (homeBackgroundView) homeBackgroundView->SetRenderTexture(homeRenderTexture_);
     if (homeScene) {
         Engine::Task<void> scene = homeScene->Initialize();
         co_await scene;
@@ -77,13 +97,16 @@ Engine::Task<void> OutGameUIBackgroundManager::CrossFade(Engine::CancellationTok
 void OutGameUIBackgroundManager::ShowHome3dBackground(bool isAnimation, bool isNight) {
     // The home scene keeps rendering while a common background cross-fades over it: it is hidden
     // only by a switch without animation.
-    if (mode_ == BackgroundMode::Home3d) {
-        if (homeScene) homeScene->Show(isNight, nullptr);
+    if (homeScene) homeScene->Show(isNight, homeRenderTexture_);
+    if (homeScene && !homeScene->IsShowingScene()) {
+        // No scene of the day loaded (not even 101): the flat home background stands in.
+        Engine::Debug::LogWarning("[OutGame] no home scene to show: the common Home background stands in");
+        ShowCommonBackground(CommonBackgroundType::Home, isAnimation);
         return;
     }
+    if (mode_ == BackgroundMode::Home3d) return;
     CancelCrossFade();
     mode_ = BackgroundMode::Home3d;
-    if (homeScene) homeScene->Show(isNight, nullptr);
     Switch(homeBackgroundView.get(), isAnimation);
 }
 
@@ -111,6 +134,11 @@ void OutGameUIBackgroundManager::SetVisible(bool isVisible) {
 
 void OutGameUIBackgroundManager::Dispose() {
     CancelCrossFade();
+    if (homeRenderTexture_) {
+        if (homeBackgroundView) homeBackgroundView->SetRenderTexture(nullptr);
+        homeRenderTexture_->Release();
+        homeRenderTexture_.reset();
+    }
     if (homeScene && homeSceneLoaded_) homeScene->Dispose();
     homeSceneLoaded_ = false;
 }

@@ -27,11 +27,18 @@ public:
         return w.offset() - offset;
     }
     // A nil fails a struct record; for a class record it is the record with every member zero
-    // (a value of T cannot be null).
+    // (a value of T cannot be null: the payload of an event without content is nil).
     T Deserialize(MP::ByteView bytes, int offset, const MP::IFormatterResolver&, int& readSize) const override {
         MsgPackReader r(bytes);
         r.set_offset(offset);
         T value{};
+        if constexpr (!MP::IsMapStruct<T>) {
+            if (r.IsNil()) {
+                r.SkipNil();
+                readSize = 1;
+                return value;
+            }
+        }
         Framework::Serialize::detail::ReadMapValue(r, value);
         readSize = r.offset() - offset;
         return value;
@@ -47,10 +54,16 @@ public:
         Framework::Serialize::detail::WriteMapValue(w, value);
         return w.offset() - offset;
     }
+    // A nil is the empty list when L cannot be null.
     L Deserialize(MP::ByteView bytes, int offset, const MP::IFormatterResolver&, int& readSize) const override {
         MsgPackReader r(bytes);
         r.set_offset(offset);
         L value{};
+        if (r.IsNil()) {
+            r.SkipNil();
+            readSize = 1;
+            return value;
+        }
         Framework::Serialize::detail::ReadMapValue(r, value);
         readSize = r.offset() - offset;
         return value;

@@ -46,7 +46,7 @@ ROOM_EVENTS = {
     "BallDispScale", "IncWaveIndex", "BallInfo", "BallPosition", "EffectCreate", "HitStopTime", "PlayerAttack",
     "PlayerStateChange", "EnemyDamage", "SSInfo", "EnemyAppearFinish", "Turnover", "Continue", "ContinueYes",
     "Gameover", "TurnAnnounce", "EnemyTurnAction", "RestoreObstacle", "BallDecTransfixCounter", "DecrementDeckHp",
-    "ExitItemNextPosition", "FloorCountdown",
+    "ExitItemNextPosition", "FloorCountdown", "Stamp",
 }
 
 

@@ -1,8 +1,8 @@
 #include "data/user/collections/ClientUserCard.h"
 
 #include <algorithm>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "data/master/CardRecords.h"
 #include "data/master/MasterDataManager.h"
@@ -350,16 +350,38 @@ ClientUserCardListSortType EffectiveSortType(ClientUserCardListSortSetting& sort
 // The event sort has no tie-breaks: rate, then the given order. Its order over all the index's
 // cards is made once for a set of rates, so that a sort under them is one filter pass in that
 // order, whatever the filter keeps.
-struct CardSortIndex::EventOrder {
-    explicit EventOrder(const EventBonusInfo& events) : rates(events, BonusRates::Keep::Yes) {}
-    BonusRates rates;
-    // The index's rows by rate descending and in the given order among equal rates: copies,
-    // so that a pass reads them in turn.
+struct CardSortIndex::FixedOrder {
+    // The index's rows by key descending (the event sort: by rate, in the given order among
+    // equal rates; the get sort: by sequence, in tie-break order among equal ones): copies, so
+    // that a pass reads them in turn.
     std::vector<Row> rows;
-    // Where each run of one rate starts in rows, and rows.size() last: the ascending order
+    // Where each run of one key starts in rows, and rows.size() last: the ascending order
     // takes the runs from the last.
     std::vector<uint32_t> runs;
 };
+
+struct CardSortIndex::EventOrder : FixedOrder {
+    explicit EventOrder(const EventBonusInfo& events) : rates(events, BonusRates::Keep::Yes) {}
+    BonusRates rates;
+};
+
+const CardSortIndex::FixedOrder& CardSortIndex::GetOrder() const {
+    if (getOrder_) return *getOrder_;
+    auto order = std::make_shared<FixedOrder>();
+    const size_t n = rows_.size();
+    std::vector<uint64_t> sequences(n);
+    for (size_t r = 0; r < n; ++r) sequences[r] = rows_[r].sequence;
+    std::vector<uint64_t> keys = sequences;
+    const std::vector<uint32_t> bySequence = StableOrder(keys, true);
+    order->rows.resize(n);
+    for (size_t j = 0; j < n; ++j) {
+        order->rows[j] = rows_[bySequence[j]];
+        if (j == 0 || sequences[bySequence[j]] != sequences[bySequence[j - 1]]) order->runs.push_back(static_cast<uint32_t>(j));
+    }
+    order->runs.push_back(static_cast<uint32_t>(n));
+    getOrder_ = std::move(order);
+    return *getOrder_;
+}
 
 const CardSortIndex::EventOrder& CardSortIndex::EventOrderFor(const EventBonusInfo& events) const {
     if (eventOrder_ && eventOrder_->rates.SameAs(events.bonusRateByCardId)) return *eventOrder_;
@@ -447,7 +469,8 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSort(const CardSortIndex&
     const auto type = EffectiveSortType(setting.SortSetting, events);
     const auto& cards = index.cards();
     const auto& rows = index.rows();
-    if (type == ClientUserCardListSortType::Event) return FilterAndSortByEvent(index, setting, events);
+    if (type == ClientUserCardListSortType::Event || type == ClientUserCardListSortType::Get)
+        return FilterAndSortByEvent(index, setting, events);
     // The event rates are gathered only when the filter reads them.
     static const EventBonusInfo kNoEvent;
     const BonusRates rates(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
@@ -499,8 +522,13 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortByEvent(const CardSor
     // The cards taken in the event order kept for these rates, filtered on the way. The
     // kept ones are noted first and copied after: a copy's count increment would hold up
     // the filter's reads.
-    const CardSortIndex::EventOrder& order = index.EventOrderFor(events);
-    const CardFilter keeps(setting.FilterSetting, order.rates);
+    // The get sort's order is the index's own; its filter reads the rates only when it tests them.
+    static const EventBonusInfo kNoEvent;
+    const bool byGet = setting.SortSetting.SortType == ClientUserCardListSortType::Get;
+    std::optional<BonusRates> getRates;
+    if (byGet) getRates.emplace(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
+    const CardSortIndex::FixedOrder& order = byGet ? index.GetOrder() : index.EventOrderFor(events);
+    const CardFilter keeps(setting.FilterSetting, byGet ? *getRates : index.EventOrderFor(events).rates);
     std::vector<const ClientUserCardPtr*> kept(cards.size());
     size_t n = 0;
     // Through plain pointers, which the stores to kept cannot be taken to change.

@@ -147,6 +147,10 @@ private:
     // it depends on). Like the views' ability copies, kept by one thread's sorts at a time.
     struct EventOrder;
     const EventOrder& EventOrderFor(const EventBonusInfo& events) const;
+    // The cards in the get sort's order (by sequence), made the first time a list asks for it:
+    // each later list by that sort only filters.
+    struct FixedOrder;
+    const FixedOrder& GetOrder() const;
     // In tie-break order.
     const std::vector<Row>& rows() const { return rows_; }
     const std::vector<uint32_t>& abilityCategories() const { return abilityCategories_; }
@@ -156,6 +160,7 @@ private:
     std::vector<uint32_t> abilityCategories_;
     // Replaced, never changed, so that copies of the index may share it.
     mutable std::shared_ptr<const EventOrder> eventOrder_;
+    mutable std::shared_ptr<const FixedOrder> getOrder_;
 };
 
 class ClientUserCardList : public ViewList<ClientUserCard, DisplayClientUserCardList, ClientUserCardListType,
@@ -192,7 +197,8 @@ public:
     static void Sort(std::vector<ClientUserCardPtr>& entries, ClientUserCardListSortSetting& sort, const EventBonusInfo& events);
 
 private:
-    // The event sort of FilterAndSort, apart so that the other sorts' pass is compiled alone.
+    // The event and get sorts of FilterAndSort, which walk an order the index keeps (so they
+    // only filter), apart so that the other sorts' pass is compiled alone.
     static DisplayClientUserCardList FilterAndSortByEvent(const CardSortIndex& index,
                                                           const ClientUserCardListFilterSortSetting& setting,
                                                           const EventBonusInfo& events);

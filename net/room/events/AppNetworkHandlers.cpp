@@ -245,9 +245,19 @@ std::string RangeProblem(Code, const BallParam& p, const EventContext&) {
 std::string RangeProblem(Code, const PlayerAttackParameter& p, const EventContext&) {
     return InRange(p.BallJudgeId, 0, kJudgeIdMax) ? std::string() : fmt::format("BallJudgeId {} is not a judgement", p.BallJudgeId);
 }
-std::string RangeProblem(Code, const TeamSkillJudgeParameter& p, const EventContext&) {
-    if (InRange(p.TimingJudge, 0, kTimingJudgeMax) && InRange(p.PlayerIndex, 0, AppNetworkManager::MAX_PLAYERS - 1)) return {};
-    return fmt::format("judge {} of player {} is out of range", p.TimingJudge, p.PlayerIndex);
+std::string RangeProblem(Code, const TeamSkillJudgeParameter& p, const EventContext& c) {
+    if (!InRange(p.TimingJudge, 0, kTimingJudgeMax) || !InRange(p.PlayerIndex, 0, AppNetworkManager::MAX_PLAYERS - 1)) {
+        return fmt::format("judge {} of player {} is out of range", p.TimingJudge, p.PlayerIndex);
+    }
+    if (!c.received) return {};
+    // Only the member at that place of the gauge stops it for that member.
+    auto* director = c.Port<Ports::IBattleDirector>();
+    auto* order = c.Port<Ports::IBattleOrder>();
+    if (!director || !order) return {};
+    const auto members = TeamSkillMembers(order->OrderList(), director->cardIndex(), c.room.Players().size());
+    const auto index = static_cast<size_t>(p.PlayerIndex);
+    if (index < members.size() && members[index] == c.senderId) return {};
+    return fmt::format("the judge of member {} came from another member", p.PlayerIndex);
 }
 std::string RangeProblem(Code, const AddScoreParameter& p, const EventContext&) {
     return InRange(p.DamageCondition, 0, kInGameDamageConditionMax) ? std::string()
@@ -472,11 +482,12 @@ DamageEffectType DamageEffectOf(int32_t v) { return InRange(v, 1, 5) ? static_ca
 // Objects, waves, turns and phases
 
 OVANI_HANDLER(DebugCompare, DebugCompareParameter) {
-    if (p.tag != "EnemyPositionGroup") return;
+    if (p.tag != "EnemyPositionGroup") return;  // an absent tag names nothing either
     OVANI_PORT(source, IDebugCompareSource);
+    // A group that is not there writes as empty text; an absent text matches no local text.
     const std::string local = source->EnemyPositionGroupJson(p.id).value_or("");
-    if (local != p.value) {
-        Debug::LogWarning(p.tag + " が一致していません\nReceived:\n" + p.value + "\nLocal:\n" + local);
+    if (!p.value || local != *p.value) {
+        Debug::LogWarning(*p.tag + " が一致していません\nReceived:\n" + p.value.value_or("") + "\nLocal:\n" + local);
     }
 }
 

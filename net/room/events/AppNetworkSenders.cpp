@@ -91,11 +91,11 @@ int32_t AppNetworkEventSenders::DrawSharedSeed() { return Engine::Random::Curren
 
 // --- objects, waves, turns and phases
 
-void AppNetworkEventSenders::DebugCompare(const std::string& tag, int32_t id, const std::string& value) {
+void AppNetworkEventSenders::DebugCompare(std::optional<std::string> tag, int32_t id, std::optional<std::string> value) {
     DebugCompareParameter p;
-    p.tag = tag;
+    p.tag = std::move(tag);
     p.id = id;
-    p.value = value;
+    p.value = std::move(value);
     Send(Code::DebugCompare, p, Receivers::OtherUsers);
 }
 

@@ -49,7 +49,8 @@ public:
     bool VerifyHost(std::string_view callerMethodName);
 
     // --- objects, waves, turns and phases
-    void DebugCompare(const std::string& tag, int32_t id, const std::string& value);
+    // Either text may be absent (nil), as a peer may send it.
+    void DebugCompare(std::optional<std::string> tag, int32_t id, std::optional<std::string> value);
     void CreateObject(const Engine::Guid& guid, int32_t objectId, int32_t objectTypeId, const Engine::Vector3& position,
                       const Engine::Vector3& rotation, const std::optional<std::string>& customParam);
     void CreateChildObject(const Engine::Guid& parentGuid, const Engine::Guid& guid, int32_t objectId, int32_t objectTypeId,

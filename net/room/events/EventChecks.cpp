@@ -1,5 +1,6 @@
 #include "net/room/events/EventChecks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -56,6 +57,16 @@ CycloneRelease ParseCycloneRelease(std::string_view text) {
     if (!out.wellFormed) return out;
     out.finite = true;
     for (float v : out.values) out.finite = out.finite && std::isfinite(v);
+    return out;
+}
+
+std::vector<std::string> TeamSkillMembers(const std::vector<Api::Game::PlayerInfo>& slots, int32_t startSlot, size_t members) {
+    std::vector<std::string> out;
+    const size_t start = static_cast<size_t>(std::max(startSlot, 0));
+    for (size_t n = 0; n < slots.size() && out.size() < members; ++n) {
+        const std::string& user = slots[(n + start) % slots.size()].UserId;
+        if (std::find(out.begin(), out.end(), user) == out.end()) out.push_back(user);
+    }
     return out;
 }
 

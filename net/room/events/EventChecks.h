@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "net/api/game/GameRequests.h"
 #include "net/room/RoomEventRecords.h"
 #include "serialization/MapRecord.h"
 
@@ -56,5 +58,10 @@ struct CycloneRelease {
     std::array<float, 7> values{};
 };
 CycloneRelease ParseCycloneRelease(std::string_view text);
+
+// The users who stop a union vorch's timing gauge, in their order: each user once, taken from the
+// order's slots from `startSlot` (the card that triggered it) round, at most `members` of them.
+// Every client of the room reads the same order, so a member's index names one user everywhere.
+std::vector<std::string> TeamSkillMembers(const std::vector<Api::Game::PlayerInfo>& slots, int32_t startSlot, size_t members);
 
 }  // namespace Ovani

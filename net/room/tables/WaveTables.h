@@ -123,7 +123,7 @@ struct EnemyPositionInfo {
 // One enemy group (its id is the group index).
 struct EnemyPositionTableEntity : TableEntityBase<EnemyPositionTableEntity, int32_t> {
     OVANI_MAP_RECORD(EnemyPositionTableEntity, (float, FormationChangeTime, 2.0f), (bool, IsLoop),
-                     (List<EnemyPositionRoot>, PositionRoots), (std::string, EntityName), (bool, IsGoBack),
+                     (List<EnemyPositionRoot>, PositionRoots), (std::optional<std::string>, EntityName), (bool, IsGoBack),
                      (bool, IsRootTopLoop), (float, RootTopChangeTime), (bool, IsRootTopShuffle), (int32_t, id))
 
     int32_t GetEnemyPositionRootArrayNum() const { return PositionRoots ? static_cast<int32_t>(PositionRoots->size()) : 0; }

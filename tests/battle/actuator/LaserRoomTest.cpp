@@ -2,11 +2,15 @@
 // their actuators do; both clients then hold the same parents and beams under the same Guids,
 // each beam as long as the way to what stops it on either client, carrying the card's attack,
 // hitting only on the turn player's judgement, and all of them gone on both by the skill's time
-// + 0.4 s with no fade flag left.
+// + 0.4 s with no fade flag left. The beams' hits reach the abilities as the ball's do: each
+// damage carries the beam's hit record, so a card's player-skill damage bonus raises it alike on
+// both clients. While the beams fade the field, a special ball's skill time stands still unless
+// its move is an active buff, and an active move's ball keeps its life.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@
 #include "battle/actuator/SkillIds.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/field/ObjectManager.h"
+#include "battle/skill/AbilityManager.h"
+#include "battle/skill/BallKinds.h"
 #include "engine/scene/Transform.h"
 #include "support/MasterFixtureLoader.h"
 
@@ -67,6 +73,20 @@ int CountKind(const std::map<std::string, std::string>& lasers, int kind) {
     return n;
 }
 
+// The cross at the panel and the twins above and below it, as skill items.
+void FireCrossAndTwins(BulletManager* bullets) {
+    BulletCreateParam cross;
+    cross.SkillTableID = kCross;
+    cross.AttackPower = kAttack;
+    cross.IsSkillItem = true;
+    bullets->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::CrossLaser), 0, {0, 0, 0}, {}, &cross);
+    BulletCreateParam twin = cross;
+    twin.SkillTableID = kTwin;
+    for (float z : {1.0f, -2.0f}) {
+        bullets->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::TwinVerticalLaser), 0, {-1, 0, z}, {}, &twin);
+    }
+}
+
 TEST(LaserRoom, BothClientsHoldTheSameLasersAndTheyAllEndOnTime) {
     battle_test::HarnessBattles w;
     ASSERT_TRUE(w.Start());
@@ -97,16 +117,7 @@ TEST(LaserRoom, BothClientsHoldTheSameLasersAndTheyAllEndOnTime) {
         s->Do([&] {
             s->director->set_isPlay(true);
             BulletManager* bullets = BulletManager::Of(s->world());
-            BulletCreateParam cross;
-            cross.SkillTableID = kCross;
-            cross.AttackPower = kAttack;
-            cross.IsSkillItem = true;
-            bullets->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::CrossLaser), 0, {0, 0, 0}, {}, &cross);
-            BulletCreateParam twin = cross;
-            twin.SkillTableID = kTwin;
-            for (float z : {1.0f, -2.0f}) {
-                bullets->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::TwinVerticalLaser), 0, {-1, 0, z}, {}, &twin);
-            }
+            FireCrossAndTwins(bullets);
         });
     }
     room.Frames(10);  // grown, and every creation event has come round
@@ -162,6 +173,195 @@ TEST(LaserRoom, BothClientsHoldTheSameLasersAndTheyAllEndOnTime) {
     ASSERT_EQ(lives[0].size(), 2u);
     EXPECT_EQ(lives[0][0], 50000);
     EXPECT_LT(lives[0][1], 50000);
+}
+
+// The cross laser and its twins fired at an open enemy, with card 0's ball waiting on the pull
+// floor and, when `bonus`, card 0 doubling its player skills' damage (UpPlayerSkillDamage 1000,
+// always). What each client's enemy has lost, and the hit the abilities hold at the end.
+struct LaserHits {
+    int32_t lostOnA = 0, lostOnB = 0;
+    std::optional<Ovani::EnemyHitInfomation> hitOnA, hitOnB;
+};
+
+// A room of two with the battle's rows, a deck of 1000 and the lasers' skill table on both.
+bool StartWithLasers(battle_test::HarnessBattles& w) {
+    if (!w.Start()) {
+        ADD_FAILURE() << "no room";
+        return false;
+    }
+    w.LoadMasterAndDeck(1000);
+    LoadLasers(*w.a, w.room);
+    LoadLasers(*w.b, w.room);
+    return true;
+}
+
+LaserHits FireAtOpenEnemy(bool bonus) {
+    LaserHits out;
+    battle_test::HarnessBattles w;
+    if (!StartWithLasers(w)) return out;
+    OvaniTest::RoomHarness& room = w.room;
+    BattleSetup &a = *w.a, &b = *w.b;
+    if (bonus) {
+        for (BattleSetup* s : {&a, &b}) {
+            s->standIns->quest->cards[0].abilityEffects = {{static_cast<uint32_t>(Ovani::AbilityEffectID::UpPlayerSkillDamage),
+                                                             static_cast<uint32_t>(Ovani::AbilityTriggerID::AlWays), 0, 0, 1000}};
+        }
+    }
+    constexpr int32_t kLife = 10000000;
+    a.Do([&] {
+        a.registry->Entry(Ovani::ObjectID(501), Ovani::ObjectTypeID::Enemy, {3, 0, 0}, {0, 0, 0}, 0, std::nullopt);
+        a.balls->Create(Ovani::ObjectIDs::Ball_Normal, 0, {-3, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, 1, 0.0f, 20000,
+                        0.0f, 0, 0.0f);
+    });
+    room.Frames(10);
+    for (BattleSetup* s : {&a, &b}) {
+        s->Do([&] {
+            const auto& enemies = s->standIns->enemies->objects();
+            if (enemies.size() != 1u) {
+                ADD_FAILURE() << "enemies: " << enemies.size();
+                return;
+            }
+            dynamic_cast<EnemyBaseController*>(enemies.front().get())->SetUp(kLife, Ovani::AttributeID::Blue, 0, 0, {});
+            s->director->set_isPlay(true);
+        });
+    }
+    room.Frames(10);
+    a.Do([&] {
+        BulletManager* bullets = BulletManager::Of(a.world());
+        FireCrossAndTwins(bullets);
+    });
+    room.Frames(90);
+    auto read = [](BattleSetup& s, int32_t& lost, std::optional<Ovani::EnemyHitInfomation>& hit) {
+        s.Do([&] {
+            lost = kLife - s.standIns->enemies->objects().front()->life;
+            hit = s.standIns->abilities->CurrentHitInfomation();
+        });
+    };
+    read(a, out.lostOnA, out.hitOnA);
+    read(b, out.lostOnB, out.hitOnB);
+    return out;
+}
+
+TEST(LaserRoom, ABeamsHitCarriesItsRecordSoTheCardsSkillBonusRaisesItOnBothClients) {
+    const LaserHits plain = FireAtOpenEnemy(false), doubled = FireAtOpenEnemy(true);
+    ASSERT_GT(plain.lostOnA, 0);
+    // The same hits, rolled from the same seeded source, on both clients of each room.
+    EXPECT_EQ(plain.lostOnA, plain.lostOnB);
+    EXPECT_EQ(doubled.lostOnA, doubled.lostOnB);
+    // Each hit doubled, every one truncated on its own.
+    EXPECT_GT(doubled.lostOnA, plain.lostOnA * 19 / 10);
+    EXPECT_LE(doubled.lostOnA, plain.lostOnA * 2);
+    // The record of the last hit, alike on both: the beam's shooter and skill effect, its attack and
+    // the attributes of the laser and of the enemy.
+    for (const auto* hit : {&doubled.hitOnA, &doubled.hitOnB}) {
+        ASSERT_TRUE(hit->has_value());
+        EXPECT_EQ((*hit)->ShooterType, Ovani::BulletShooterType::PlayerSkill);
+        EXPECT_TRUE((*hit)->EntrySkillEffectID == kCross || (*hit)->EntrySkillEffectID == kTwin) << (*hit)->EntrySkillEffectID;
+        EXPECT_EQ((*hit)->HitAttackPower, kAttack);
+        EXPECT_EQ((*hit)->TargetAttributeId, Ovani::AttributeID::Blue);
+    }
+    EXPECT_EQ(doubled.hitOnA, doubled.hitOnB);
+}
+
+// Card 0's super ball (a move of `effectType`, 20 s) on the pull floor of a room in play; the
+// cross laser fired beside it once its time has begun to run. Each client's ball's skill time and
+// life as the beams stand, a second later, and after they are gone (each client counts its own
+// ball's clock from when its copy of the ball came).
+struct BallClock {
+    float skillBefore = 0, skillDuring = 0, skillAfter = 0;
+    int32_t lifeBefore = 0, lifeDuring = 0;
+    bool fadingDuring = false;
+};
+
+std::vector<BallClock> RunBesideTheLaser(Ovani::SkillEffectTypeID effectType) {
+    std::vector<BallClock> out(2);
+    battle_test::HarnessBattles w;
+    if (!StartWithLasers(w)) return out;
+    OvaniTest::RoomHarness& room = w.room;
+    BattleSetup &a = *w.a, &b = *w.b;
+    constexpr uint32_t kMove = 9901;
+    for (BattleSetup* s : {&a, &b}) {
+        s->Do([&] {
+            auto& card = s->standIns->quest->cards[0];
+            card.specialMove = kMove;
+            card.specialMoveBallSkill = static_cast<int32_t>(Ovani::BallSkillIDs::SuperBall);
+            card.specialMoveTimeMs = 20000;
+            card.specialMoveEffectType = static_cast<int32_t>(effectType);
+            s->director->set_isPlay(true);
+        });
+    }
+    a.Do([&] {
+        a.balls->Create(Ovani::BallObjectIDs::Ball_SuperBall, 0, {0, 0, -5}, {0, 0, 0}, 20000, Ovani::ObjectState::Wait, kMove,
+                        0.0f, 20000, 0.0f, 0, 0.0f);
+    });
+    room.Frames(10);
+    auto ball = [](BattleSetup& s) { return s.balls->CurrentBallController(); };
+    auto each = [&](auto&& f) {
+        for (int i = 0; i < 2; ++i) {
+            BattleSetup& s = i == 0 ? a : b;
+            s.Do([&] {
+                if (Ovani::BallBaseController* bc = ball(s)) {
+                    f(out[i], *bc, *BulletManager::Of(s.world()));
+                } else {
+                    ADD_FAILURE() << "no ball on client " << i;
+                }
+            });
+        }
+    };
+    a.Do([&] {
+        BulletCreateParam cross;
+        cross.SkillTableID = kCross;
+        cross.AttackPower = kAttack;
+        BulletManager::Of(a.world())->CreateBullet(Ovani::PlayerSkillID(Ovani::PlayerSkillIDs::CrossLaser), 0, {3, 0, 0}, {}, &cross);
+    });
+    room.Frames(5);  // the beams made on both clients
+    each([](BallClock& c, Ovani::BallBaseController& bc, BulletManager&) {
+        c.skillBefore = bc.BallSkillLife;
+        c.lifeBefore = bc.life();
+    });
+    room.Frames(30);
+    each([](BallClock& c, Ovani::BallBaseController& bc, BulletManager& bullets) {
+        c.skillDuring = bc.BallSkillLife;
+        c.lifeDuring = bc.life();
+        c.fadingDuring = bullets.IsAnyOneFadeFlag();
+    });
+    room.Frames(90);  // the beams gone, and more than a second since
+    each([](BallClock& c, Ovani::BallBaseController& bc, BulletManager& bullets) {
+        EXPECT_FALSE(bullets.IsAnyOneFadeFlag());
+        c.skillAfter = bc.BallSkillLife;
+    });
+    return out;
+}
+
+TEST(LaserRoom, FadingBeamsHoldASpecialBallsTimeUnlessItsMoveIsAnActiveBuff) {
+    using T = Ovani::SkillEffectTypeID;
+    struct Case {
+        T type;
+        bool timeRunsWhileFading, lifeRuns;
+    };
+    for (const Case& c : {Case{T::Invalid, false, true}, Case{T::Active, false, false}, Case{T::Buff_Active, true, true},
+                          Case{T::Buff_Passive, false, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        const std::vector<BallClock> clients = RunBesideTheLaser(c.type);
+        for (const BallClock& k : clients) {
+            EXPECT_TRUE(k.fadingDuring);
+            // The move's time had begun to run before the laser, and runs again once it is gone.
+            EXPECT_LT(k.skillBefore, 20.0f);
+            EXPECT_GT(k.skillBefore, 19.0f);
+            EXPECT_LT(k.skillAfter, k.skillDuring - 1.0f);
+            if (c.timeRunsWhileFading) {
+                // At the pace of the ball's slowing near the player.
+                EXPECT_LT(k.skillDuring, k.skillBefore - 0.5f);
+            } else {
+                EXPECT_FLOAT_EQ(k.skillDuring, k.skillBefore);
+            }
+            if (c.lifeRuns) {
+                EXPECT_LT(k.lifeDuring, k.lifeBefore);
+            } else {
+                EXPECT_EQ(k.lifeDuring, k.lifeBefore);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The enemy base's states on a loaded battle: an appearance that lasts its time unhittable and
 // takes a carried-over life once, a disappearance that leaves a living enemy waiting off the
-// field for a revive and one asked to leave for good removed, a sleep that ends in an
-// appearance, and a reappearance that lands on the ground.
+// field for a revive and one asked to leave for good removed, a sleep of the battle's sleep time
+// that ends in an appearance, and a reappearance that lands on the ground.
 #include <gtest/gtest.h>
 
 #include "battle/BattleWorld.h"
@@ -97,16 +97,21 @@ TEST_F(EnemyStates, OneAskedToLeaveForGoodIsRemoved) {
     EXPECT_EQ(battle.standIns->enemies->Count(), 0u);
 }
 
-TEST_F(EnemyStates, ASleepEndsInAnAppearance) {
-    battle.Do([&] {
-        enemy->sleepTime = 0.5f;
-        enemy->Sleep();
-    });
-    EXPECT_TRUE(enemy->IsState(ObjectState::Sleep));
-    EXPECT_FALSE(enemy->isHit);
-    const int frames = FramesUntil(ObjectState::Appear);
-    EXPECT_GE(frames, 14);
-    EXPECT_LE(frames, 16);
+// It sleeps for the battle's sleep time, not its own default (5 s).
+TEST_F(EnemyStates, ASleepLastsTheBattlesSleepTimeAndEndsInAnAppearance) {
+    for (const float seconds : {1.0f, 0.5f}) {
+        SCOPED_TRACE(seconds);
+        battle.Do([&] {
+            battle.director->enemySleepTime = seconds;
+            enemy->Sleep();
+        });
+        EXPECT_TRUE(enemy->IsState(ObjectState::Sleep));
+        EXPECT_FALSE(enemy->isHit);
+        EXPECT_FLOAT_EQ(enemy->sleepTime, seconds);
+        const int frames = FramesUntil(ObjectState::Appear);
+        EXPECT_GE(frames, static_cast<int>(seconds * 30) - 1);
+        EXPECT_LE(frames, static_cast<int>(seconds * 30) + 1);
+    }
 }
 
 TEST_F(EnemyStates, AReappearanceLandsOnTheGround) {

@@ -1,7 +1,8 @@
 // Enemy and item appearance in a room of two worlds: the turn player's appearance builds the same
-// enemies and panels on both, both pass the prank's wait on the one pairing event (an empty one
-// too) and reach the turn's shot; a pairing event from a member without the turn, or naming an
-// enemy or a card that is not there, is refused with a line that says why.
+// enemies and panels on both, both screens show the boss on the target gauge, both pass the
+// prank's wait on the one pairing event (an empty one too) and reach the turn's shot; a pairing
+// event from a member without the turn, or naming an enemy or a card that is not there, is
+// refused with a line that says why.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -89,6 +90,25 @@ TEST_F(RoomAppear, BothWorldsEndTheChainWithTheSameEnemiesAndPanels) {
     // Bob is the one not on turn: his appearance exit marked the shot check as done.
     EXPECT_FALSE(bob().director->isFirstEnemyAppear);
     EXPECT_FALSE(alice().director->isFirstEnemyAppear);
+}
+
+// The wave's boss (kind 505 of a boss-dead wave naming it, 9000 life) is on the target gauge of
+// both screens once the appearance is over: the turn player's own, the other's on its notice.
+TEST_F(RoomAppear, BothScreensShowTheBossOnTheTargetGaugeOnceItHasAppeared) {
+    ASSERT_TRUE(BothAtTheShot());
+    for (BattleSetup* s : {&alice(), &bob()}) {
+        std::vector<std::string> gauges;
+        for (const std::string& call : s->standIns->ui->calls) {
+            if (call.rfind("InitTargetLifeGauge", 0) == 0 || call.rfind("SetEnableTarget", 0) == 0) gauges.push_back(call);
+        }
+        ASSERT_GE(gauges.size(), 3u);
+        // One wave in the quest: the last gauge's look.
+        EXPECT_EQ(std::vector<std::string>(gauges.end() - 3, gauges.end()),
+                  (std::vector<std::string>{"InitTargetLifeGauge(9000,9000)", "SetEnableTargetLifeGauge(true,1)",
+                                            "SetEnableTargetChargeGauge(false)"}));
+        EXPECT_TRUE(s->standIns->positions->isDispTotalLifeTargetLifeGauge);
+        EXPECT_FALSE(s->standIns->positions->isDispTargetChargeGauge);
+    }
 }
 
 TEST_F(RoomAppear, AnEmptyPairingCompletesTheWaitOnBothWorlds) {

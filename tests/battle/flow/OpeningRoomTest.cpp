@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/BattleRoom.h"
+#include "battle/ui/InGameUIStampListController.h"
 
 namespace battle_test {
 namespace {
@@ -59,6 +60,48 @@ TEST(OpeningRoom, BothClientsOpenTogetherAndAnnounceTheTurnEachFromItsSide) {
     const auto& bobUi = bob.standIns->ui->calls;
     EXPECT_EQ(std::count(aliceUi.begin(), aliceUi.end(), "ShowTurnOrderPanel(Alice,0,0)"), 1);
     EXPECT_EQ(std::count(bobUi.begin(), bobUi.end(), "ShowTurnOrderPanel(Alice,0,1)"), 1);
+}
+
+// The stamp list as the battle screen builds it: a page for the slot each client holds; a stamp
+// Bob taps reaches both clients through the room and pops up at Bob's anchor on each.
+TEST(OpeningRoom, AStampOneClientSendsPopsUpOnBothAtItsSendersSlot) {
+    BattleRoom room;
+    room.Start();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    BattleSetup& alice = room.battle(0);
+    BattleSetup& bob = room.battle(1);
+    ASSERT_TRUE(room.Until([&] { return alice.standIns->ui->initialized && bob.standIns->ui->initialized; }));
+    auto screen = [](BattleSetup& s) -> Ovani::Battle::BattleStampScreen& {
+        return s.standIns->world.Get<Ovani::Battle::BattleStampScreen>();
+    };
+    ASSERT_TRUE(screen(bob).list && screen(bob).button);
+    auto& bobList = *screen(bob).list;
+    ASSERT_EQ(bobList.maxPage(), 1) << "Bob holds one slot of the two";
+    ASSERT_TRUE(room.Until([&] { return screen(bob).button->sceneObject()->activeSelf(); }))
+        << "a room battle shows the stamp button";
+    {
+        Engine::World::Scope scope(bob.standIns->world);  // a tap is handled in its client's frame
+        screen(bob).button->onClick.Invoke();
+        EXPECT_TRUE(bobList.isViewStampList());
+        bobList.pages()[0]->stampSelectItemViewArray[4]->onClick.Invoke();
+        EXPECT_FALSE(bobList.isViewStampList());
+    }
+    ASSERT_TRUE(room.Until([&] {
+        for (BattleSetup* s : {&alice, &bob}) {
+            const auto& calls = s->standIns->ui->calls;
+            if (std::count(calls.begin(), calls.end(), "CreatePopupStamp(1004)") != 1) return false;
+        }
+        return true;
+    }, 30)) << "slot 1, stamp 4, on every client, the sender included";
+    for (BattleSetup* s : {&alice, &bob}) {
+        const auto& popups = screen(*s).list->popupControllers();
+        ASSERT_EQ(popups.size(), 4u);
+        EXPECT_TRUE(popups[1]->IsShowing());
+        EXPECT_FALSE(popups[0]->IsShowing());
+    }
+    EXPECT_TRUE(room.Until([&] { return !screen(alice).list->popupControllers()[1]->IsShowing() &&
+                                        !screen(bob).list->popupControllers()[1]->IsShowing(); }, 90))
+        << "gone after its one play";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/BattleSuspendService.h"
 #include "battle/flow/GameStatesFinish.h"
+#include "battle/flow/GameStatesPerformance.h"
 #include "battle/actuator/BulletUnionVorchController.h"
 #include "battle/actuator/SkillBulletRig.h"
 #include "engine/core/Coverage.h"
@@ -646,14 +647,10 @@ TEST(RoomOfFour, WhenTheTurnPlayerLeavesTheOthersGoOnSoloFromTheOpening) {
     }
 }
 
-// The union vorch with four members: the turn player's button starts it on every client, each
-// computes the same strike from the four members' scores, the strike's bullet stands on all
-// four, the barrier after it releases them together and the ball comes back once.
-TEST(RoomOfFour, TheUnionVorchPlaysOnceWithFourMembers) {
-    RoomOfFourBattle w;
+// Alice's turn to its first hit, the four clients' union gauges full and their cards of dps
+// 1000 to 4000, and Alice's button pressed: the union vorch begins on every client.
+void StartUnionVorch(RoomOfFourBattle& w) {
     BattleRoom& room = w.room;
-    w.Open();
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     for (size_t i = 0; i < room.size(); ++i) CachePlayerSkillTable(room.battle(i), [&] { room.Frames(1); });
     Ovani::BallBaseController* ball = nullptr;
     w.ServeAndHit(0, &ball);
@@ -667,11 +664,20 @@ TEST(RoomOfFour, TheUnionVorchPlaysOnceWithFourMembers) {
                 cards[c].attack = static_cast<int32_t>(1000 * (c + 1));
                 cards[c].ballTime = 1000;
             }
+            // Each member stops the gauge at a score of its own: Alice 100, Bob 90, Carol 80, Dave 70.
+            s.standIns->ui->teamSkillGauge.script = {100, 90, 80, 70};
         });
     }
     BattleSetup& alice = room.battle(0);
     ASSERT_TRUE(alice.Do([&] { return alice.director->RequestUnionVorch(); }));
-    ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::UnionVorchPerformance); }, 30));
+}
+
+// The union vorch played to the ball's return (at most `frames` frames), then what every client
+// must share: the same strike from the same four scores, the strike's bullet seen on all four,
+// the turn player's 1021 and ball return alone, and the same digests, the barrier after the
+// strike among them.
+void ExpectTheUnionVorchAlikeOnEveryClient(RoomOfFourBattle& w, int frames) {
+    BattleRoom& room = w.room;
     std::vector<bool> struck(room.size(), false);
     ASSERT_TRUE(room.Until(
         [&] {
@@ -680,11 +686,17 @@ TEST(RoomOfFour, TheUnionVorchPlaysOnceWithFourMembers) {
             }
             return All(room, GameStateID::BallReturn);
         },
-        900));
+        frames));
+    BattleSetup& alice = room.battle(0);
     const int32_t power = alice.director->unionVorchAttackPower();
     EXPECT_GT(power, 0);
     for (size_t i = 0; i < room.size(); ++i) {
         BattleSetup& s = room.battle(i);
+        std::string gaugeCalls;
+        for (const auto& call : s.standIns->ui->calls) {
+            if (call.find("TeamSkill") != std::string::npos) gaugeCalls += call + " ";
+        }
+        EXPECT_EQ(s.standIns->ui->teamSkillGauge.Scores(), (std::vector<int32_t>{100, 90, 80, 70})) << "client " << i << ": " << gaugeCalls;
         EXPECT_EQ(s.director->unionVorchAttackPower(), power) << "client " << i;
         EXPECT_EQ(s.director->unionVorchParameter.ChargeNumber, 0) << "client " << i;
         EXPECT_TRUE(struck[i]) << "client " << i;
@@ -698,7 +710,62 @@ TEST(RoomOfFour, TheUnionVorchPlaysOnceWithFourMembers) {
     const std::string barrier = "Ovani.GameStateUnionVorchPerformance+UnionVorchPerformanceSubState.WaitEndSkillExecute";
     const auto first = Digests(alice);
     EXPECT_NE(std::find_if(first.begin(), first.end(), [&](const std::string& d) { return d.rfind(barrier, 0) == 0; }), first.end());
+    for (const auto& d : first) EXPECT_TRUE(Ovani::IsBarrierNameInUse(d.substr(0, d.find(' ')))) << d;
     for (size_t i = 1; i < room.size(); ++i) EXPECT_EQ(Digests(room.battle(i)), first) << "client " << i;
+}
+
+// The union vorch with four members: the turn player's button starts it on every client, each
+// computes the same strike from the four members' scores, the strike's bullet stands on all
+// four, the barrier after it releases them together and the ball comes back once.
+TEST(RoomOfFour, TheUnionVorchPlaysOnceWithFourMembers) {
+    RoomOfFourBattle w;
+    w.Open();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    StartUnionVorch(w);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(w.room.Until([&] { return All(w.room, GameStateID::UnionVorchPerformance); }, 30));
+    ExpectTheUnionVorchAlikeOnEveryClient(w, 900);
+}
+
+// A client that comes late to the timing gauge (its frames held back while the others reach it
+// and the first member's stop falls due): the members' turns at the gauge wait for it, so every
+// stop reaches it with its gauge there to take it, and the room leaves the union vorch together
+// with the same scores, instead of the late client refusing the stops and the room waiting at
+// the gauge for ever.
+TEST(RoomOfFour, AClientLateToTheTimingGaugeTakesEveryStop) {
+    using Sub = Ovani::Battle::UnionVorchPerformance::SubState;
+    const auto sub = [](BattleSetup& s) {
+        return static_cast<Ovani::GameStateUnionVorchPerformance&>(s.director->gameStateController->GetGameState(
+                                                                         GameStateID::UnionVorchPerformance))
+            .performance.subState();
+    };
+    for (const size_t late : {size_t{0}, size_t{3}}) {
+        SCOPED_TRACE("client " + std::to_string(late) + " late");
+        RoomOfFourBattle w;
+        BattleRoom& room = w.room;
+        w.Open();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        bool holding = false;
+        room.held = [&](size_t client, long long) { return holding && client == late; };
+        StartUnionVorch(w);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // Once every client has begun the show, the late one stops while the others reach the
+        // gauge, and for long enough after that for the first member's stop to fall due.
+        ASSERT_TRUE(room.Until([&] { return All(room, GameStateID::UnionVorchPerformance); }, 30));
+        holding = true;
+        ASSERT_TRUE(room.Until(
+            [&] {
+                for (size_t i = 0; i < room.size(); ++i) {
+                    if (i != late && sub(room.battle(i)) != Sub::WaitForGaugeInput) return false;
+                }
+                return true;
+            },
+            600));
+        room.Frames(30);
+        EXPECT_NE(sub(room.battle(late)), Sub::WaitForGaugeInput);
+        holding = false;
+        ExpectTheUnionVorchAlikeOnEveryClient(w, 900);
+    }
 }
 
 }  // namespace

@@ -144,6 +144,15 @@ TEST_F(SoloBattleTest, TheScriptedPlayerWinsThroughThreeWavesToTheFinish) {
     EXPECT_EQ(driver.swings(), 4);
     EXPECT_EQ(driver.justSwings(), driver.swings());
     EXPECT_EQ(battle.director->gameWaveController->WaveIndex, 3);
+    // Only the boss wave, the last, shows the target gauge: its boss's full life (2400).
+    std::vector<std::string> gauges;
+    for (const std::string& call : battle.standIns->ui->calls) {
+        if (call.rfind("InitTargetLifeGauge", 0) == 0 || call.rfind("SetEnableTarget", 0) == 0) gauges.push_back(call);
+    }
+    ASSERT_GE(gauges.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(gauges.begin(), gauges.begin() + 3),
+              (std::vector<std::string>{"InitTargetLifeGauge(2400,2400)", "SetEnableTargetLifeGauge(true,1)",
+                                        "SetEnableTargetChargeGauge(false)"}));
 
     // Let the finish's request and its reply land.
     battle.Frames(3);

@@ -22,10 +22,7 @@ TEST(BallGallery, EveryBallOfTheDeckPlaysItsSpecialShotAndChangesBack) {
     battle_test::BattleWorld battle;
     battle_test::UseGalleryQuest(battle, 9003, {});
     battle.Start();
-    OvaniClient::BattleScript script = battle_test::GalleryScript();
-    script.specialShotWhenCharged = true;
-    script.continueAnswers = {true, true, true};
-    OvaniClient::BattleDriver driver(battle.world(), script);
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::SpecialShotScript());
     std::set<int32_t> kinds;
     bool normalAfterSpecial = false;
     driver.Observe(0);

@@ -72,10 +72,7 @@ Play SpecialBallGallery::Run() {
     battle_test::BattleWorld battle;
     battle_test::UseGalleryQuest(battle, 9003, {});
     battle.Start();
-    OvaniClient::BattleScript script = battle_test::GalleryScript();
-    script.specialShotWhenCharged = true;
-    script.continueAnswers = {true, true, true};
-    OvaniClient::BattleDriver driver(battle.world(), script);
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::SpecialShotScript());
     Play out;
     // The steps of the guard, each taken on the frame its condition first holds.
     enum class Step { WaitFirst, Darkened, Lightened, WaitSecond, Held, Done } step = Step::WaitFirst;

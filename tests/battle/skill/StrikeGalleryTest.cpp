@@ -37,13 +37,6 @@ const std::set<ObjectID> kStrikeBullets = {Ovani::BulletBomberBallController::kO
                                            Ovani::BulletLifeConsumptionBallControllaer::kObjectID,
                                            Ovani::BulletAdrenalineRushBallControllaer::kObjectID};
 
-OvaniClient::BattleScript SpecialShots() {
-    OvaniClient::BattleScript script = battle_test::GalleryScript();
-    script.specialShotWhenCharged = true;
-    script.continueAnswers = {true, true, true};
-    return script;
-}
-
 // What one world showed of the strike bullets: each one's kind by its Guid, its sound, and the
 // create record of one of each kind as the room carried it.
 struct BulletLog {
@@ -87,7 +80,7 @@ protected:
         battle_test::UseGalleryQuest(battle, kQuest, {});
         battle.Start();
         battle_test::LoadStrikeBulletTables(battle);
-        OvaniClient::BattleDriver driver(battle.world(), SpecialShots());
+        OvaniClient::BattleDriver driver(battle.world(), battle_test::SpecialShotScript());
         driver.Observe(0);
         bool special = false;
         int32_t deck = 0;
@@ -177,7 +170,7 @@ TEST(StrikeGalleryRoom, TheBulletsAreAlikeAndTheOtherClientsBallComesToTheStrike
     std::vector<float> pullDistances;
     std::set<std::string> pulled;
     const auto run = battle_test::PlayGalleryRoom(
-        2, kQuest, {}, 36000, SpecialShots(), [&logs, &pullDistances, &pulled](battle_test::BattleRoom& room, long long frame) {
+        2, kQuest, {}, 36000, battle_test::SpecialShotScript(), [&logs, &pullDistances, &pulled](battle_test::BattleRoom& room, long long frame) {
             if (frame == 1) {
                 for (size_t i = 0; i < 2; ++i) battle_test::LoadStrikeBulletTables(room.battle(i), [&room](int n) { room.Frames(n); });
             }
@@ -202,10 +195,7 @@ TEST(StrikeGalleryRoom, TheBulletsAreAlikeAndTheOtherClientsBallComesToTheStrike
                 });
             }
         });
-    ASSERT_EQ(run.won.size(), 2u);
-    EXPECT_TRUE(run.won[0]) << run.traces[0];
-    EXPECT_TRUE(run.won[1]) << run.traces[1];
-    EXPECT_EQ(run.digests[0], run.digests[1]);
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
     EXPECT_EQ(logs[0].kinds, logs[1].kinds);
     EXPECT_EQ(logs[0].Counts().size(), kStrikeBullets.size());
     ASSERT_FALSE(pullDistances.empty());

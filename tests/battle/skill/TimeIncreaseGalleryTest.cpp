@@ -23,13 +23,6 @@ namespace time_increase_gallery {
 constexpr uint32_t kQuest = 9025;
 constexpr int32_t kIncrease = 2;  // the gallery move's Param1
 
-OvaniClient::BattleScript Script() {
-    OvaniClient::BattleScript script = battle_test::GalleryScript();
-    script.specialShotWhenCharged = true;
-    script.continueAnswers = {true, true, true};
-    return script;
-}
-
 // The pushes one world has shown: each enemy's countdowns summed, frame by frame; a rise by the
 // move's amount is a push (an attack's restart rises by its interval of 1). The push reaches the
 // other world a little later, when its copy of the ball may be gone, so the ball is not asked.
@@ -40,10 +33,7 @@ struct Pushes {
 
     void Look(battle_test::BattleSetup& s) {
         s.Do([&] {
-            const Ovani::GameStateID state = s.director->CurrentState();
-            if (state == Ovani::GameStateID::ServiceShot || state == Ovani::GameStateID::ServiceShotWait) {
-                s.director->specialShotParameter.Max();
-            }
+            battle_test::FillGaugeAtServe(s);
             bool ball = false;
             for (const auto* b : s.balls->Balls()) ball = ball || b->objectID == Ovani::BallObjectIDs::Ball_TimeIncrease;
             sawBall = sawBall || ball;
@@ -68,7 +58,7 @@ TEST(TimeIncreaseGallery, SoloTheTouchPutsTheEnemysAttackOffAndTheQuestIsWon) {
     battle_test::BattleWorld battle;
     battle_test::UseGalleryQuest(battle, kQuest, {});
     battle.Start();
-    OvaniClient::BattleDriver driver(battle.world(), Script());
+    OvaniClient::BattleDriver driver(battle.world(), battle_test::SpecialShotScript());
     Pushes pushes;
     battle_test::PlayBattle(battle, driver, 30 * 60 * 10, [&] { pushes.Look(battle); });
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
@@ -79,14 +69,10 @@ TEST(TimeIncreaseGallery, SoloTheTouchPutsTheEnemysAttackOffAndTheQuestIsWon) {
 
 TEST(TimeIncreaseGallery, ARoomOfTwoPushesTheSameEnemiesAlikeAndAgreesAtEveryBarrier) {
     Pushes pushes[2];
-    const auto run = battle_test::PlayGalleryRoom(2, kQuest, {}, 36000, Script(), [&pushes](battle_test::BattleRoom& room, long long) {
+    const auto run = battle_test::PlayGalleryRoom(2, kQuest, {}, 36000, battle_test::SpecialShotScript(), [&pushes](battle_test::BattleRoom& room, long long) {
         for (size_t i = 0; i < 2; ++i) pushes[i].Look(room.battle(i));
     });
-    ASSERT_EQ(run.won.size(), 2u);
-    EXPECT_TRUE(run.won[0]) << run.traces[0];
-    EXPECT_TRUE(run.won[1]) << run.traces[1];
-    ASSERT_FALSE(run.digests[0].empty());
-    EXPECT_EQ(run.digests[1], run.digests[0]);
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run));
     // Each world's ball was out on its own turns, and the other world pushed too.
     EXPECT_TRUE(pushes[0].sawBall);
     EXPECT_TRUE(pushes[1].sawBall);

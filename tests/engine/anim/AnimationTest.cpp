@@ -71,7 +71,7 @@ TEST_F(AnimationTest, ClipEventsFireOnceAtTheirTimes) {
     attack->AddEvent(0.3f, "hit");
     controller->animationClips = {Clip("Idle", 1.0f, true), attack};
     auto* animator = obj->AddComponent<Animator>();
-    animator->runtimeAnimatorController = controller;
+    animator->set_runtimeAnimatorController(controller);
     animator->Play("Attack");
     Step(60);
     EXPECT_EQ(log->count("hit"), 1);
@@ -166,7 +166,7 @@ TEST_F(AnimationTest, AWaitOnAnAnimatorStateEndsWhenItsClipEnds) {
     controller->transitions = {jump, back};
     SceneObject* obj = SceneObject::Create(scene(), "Hero");
     auto* animator = obj->AddComponent<Animator>();
-    animator->runtimeAnimatorController = controller;
+    animator->set_runtimeAnimatorController(controller);
     animator->Play("Idle");
     EXPECT_EQ(animator->parameterCount(), 2);
 

@@ -164,7 +164,7 @@ TEST_F(StandInTest, AnimatorStateTimeAndClips) {
                                   std::make_shared<AnimationClip>("Jump", 0.5f)};
     auto* obj = SceneObject::Create("Model");
     auto* animator = obj->AddComponent<Animator>();
-    animator->runtimeAnimatorController = controller;
+    animator->set_runtimeAnimatorController(controller);
     animator->Play("Jump");
     Step(2);
     auto info = animator->GetCurrentAnimatorStateInfo(0);

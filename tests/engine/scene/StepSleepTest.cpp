@@ -109,7 +109,7 @@ TEST_F(StepSleepTest, AFinishedAnimatorSleepsWithoutRewritingItsTracksAndWakesOn
     controller->transitions.push_back(back);
 
     auto* animator = Engine::SceneObject::Create("Animated")->AddComponent<Engine::Animator>();
-    animator->runtimeAnimatorController = controller;
+    animator->set_runtimeAnimatorController(controller);
     animator->set_enabled(false);
     animator->set_enabled(true);
     Step(10);
@@ -143,6 +143,29 @@ TEST_F(StepSleepTest, AFinishedAnimatorSleepsWithoutRewritingItsTracksAndWakesOn
         EXPECT_FALSE(animator->stepsAsleep());
         Step(10);
     }
+
+    // A controller swapped in while asleep starts its default state on the next step, with its
+    // own parameters at their defaults.
+    ASSERT_TRUE(animator->stepsAsleep());
+    auto other = std::make_shared<Engine::RuntimeAnimatorController>();
+    int otherSamples = 0;
+    auto idle = std::make_shared<Engine::AnimationClip>("Idle", 0.5f, true);
+    Engine::AnimationTrack idleTrack;
+    idleTrack.apply = [&](Engine::SceneObject&, float) { ++otherSamples; };
+    idle->tracks.push_back(idleTrack);
+    other->animationClips = {idle};
+    auto flag = Engine::AnimatorControllerParameter::Make("Lit", Engine::AnimatorControllerParameterType::Bool);
+    flag.defaultBool = true;
+    other->parameters = {flag};
+    animator->SetBool("Lit", false);
+    Step(10);
+    animator->set_runtimeAnimatorController(other);
+    EXPECT_FALSE(animator->stepsAsleep());
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Idle");
+    EXPECT_TRUE(animator->GetBool("Lit")) << "the new controller's default";
+    Step(3);
+    EXPECT_EQ(otherSamples, 3);
+    EXPECT_FALSE(animator->stepsAsleep()) << "a looping state keeps playing";
 }
 
 }  // namespace

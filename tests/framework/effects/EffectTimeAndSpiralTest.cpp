@@ -55,7 +55,7 @@ TEST_F(EffectTest, EffectTimeFromParticlesAndAnimators) {
     SceneObject* fx = SceneObject::Create("fx");
     auto controller = std::make_shared<RuntimeAnimatorController>();
     controller->animationClips = {std::make_shared<AnimationClip>("a", 1.2f), std::make_shared<AnimationClip>("b", 0.8f)};
-    fx->CreateChild("anim")->AddComponent<Animator>()->runtimeAnimatorController = controller;
+    fx->CreateChild("anim")->AddComponent<Animator>()->set_runtimeAnimatorController(controller);
     fx->CreateChild("bare")->AddComponent<Animator>();  // no controller: counts 0
     EXPECT_FLOAT_EQ(EffectGeneralPurpose().GetEffectTime(fx), 1.2f);
     SceneObject* alone = SceneObject::Create("alone");

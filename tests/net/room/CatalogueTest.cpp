@@ -258,6 +258,37 @@ TEST_F(CatalogueHandlers, BranchesOfTheShotAndBallEvents) {
     EXPECT_EQ(calls(), std::vector<std::string>{"GameManager.SetCompleteEnemyPrank(2)"});
 }
 
+// The developer comparison with texts a peer left absent: no tag names nothing; no text differs
+// from every group, a group that is not there included, while an empty one matches that.
+TEST_F(CatalogueHandlers, DeveloperComparisonWithAbsentTexts) {
+    Engine::LogCapture logs;
+    const std::string differs = "EnemyPositionGroup が一致していません";
+    struct Case {
+        std::optional<std::string> tag;
+        int32_t id;
+        std::optional<std::string> value;
+        bool logs;
+    } cases[] = {
+        {std::nullopt, 0, std::nullopt, false},
+        {std::nullopt, 0, std::string(R"({"groupIndex":1})"), false},
+        {"EnemyPositionGroup", 0, std::nullopt, true},
+        {"EnemyPositionGroup", 9, std::nullopt, true},
+        {"EnemyPositionGroup", 9, std::string(), false},
+        {"EnemyPositionGroup", 0, std::string(R"({"groupIndex":0})"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        logs.Clear();
+        Ovani::DebugCompareParameter p;
+        p.tag = c.tag;
+        p.id = c.id;
+        p.value = c.value;
+        room->EventExecutor().ExecuteObject(AppNetworkEventCode::DebugCompare, &p, typeid(p), "uB");
+        EXPECT_EQ(logs.Contains(Engine::LogType::Warning, differs), c.logs);
+    }
+    EXPECT_TRUE(calls().empty()) << Lines(calls());
+}
+
 TEST_F(CatalogueHandlers, LookupsThatFindNothingLogInsteadOfActing) {
     Engine::LogCapture logs;
     Ovani::EnemyRaijinThunderParam thunder;

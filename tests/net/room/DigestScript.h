@@ -127,7 +127,7 @@ private:
         explicit Handler(DigestScript& s) : s_(s) {}
         void OnRaiseEvent(Ovani::AppNetworkEventCode, const Ovani::DebugCompareParameter& p, const std::string& sender) override {
             s_.state_ = s_.state_ * 1099511628211ull ^ static_cast<uint64_t>(p.id);
-            s_.transcript_.push_back(sender + "|" + p.tag + "|" + std::to_string(p.id) + "|" + p.value);
+            s_.transcript_.push_back(sender + "|" + p.tag.value_or("") + "|" + std::to_string(p.id) + "|" + p.value.value_or(""));
         }
 
     private:

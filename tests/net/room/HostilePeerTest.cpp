@@ -387,6 +387,12 @@ TEST_F(HostilePeer, ValuesOutsideTheRangeTableAreRefusedForTheirOwnReason) {
         multi.eliminationCount = -2;
         cases.push_back({"a negative elimination count", C::EliminationMultiEnemyGroup, Pack(multi), "eliminationCount -2 is negative"});
         cases.push_back({"a negative recovery", C::RecoverDeckHp, Pack(int32_t{-50}), "recovery of -50 percent is negative"});
+        // The gauge's first member is Alice's: Carol may not stop it for her.
+        Ovani::TeamSkillJudgeParameter judge;
+        judge.TimingJudge = 2;
+        judge.CursorPos = 0.5f;
+        judge.PlayerIndex = 0;
+        cases.push_back({"another member's judge", C::TeamSkillJudge, Pack(judge), "the judge of member 0 came from another member"});
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -158,8 +158,9 @@ TEST_F(RoomRecordsTest, HalfVectorsConvertExactlyAndNeverFail) {
 // A record with every value kind of the generated maps, declared the way payload records are.
 struct ProbeRecord {
     OVANI_MAP_RECORD(ProbeRecord, (int32_t, Count), (uint32_t, Id), (float, Speed), (Engine::Guid, Guid),
-                     (Engine::Vector3, Position), (Engine::Color32, Tint), (std::string, Name),
-                     (std::optional<Ovani::NullParameter>, Inner), (std::vector<int32_t>, Values), (Ovani::HalfVector3, Half))
+                     (Engine::Vector3, Position), (Engine::Color32, Tint), (std::optional<std::string>, Name),
+                     (std::optional<Ovani::NullParameter>, Inner), (std::optional<std::vector<int32_t>>, Values),
+                     (Ovani::HalfVector3, Half), (std::optional<std::vector<Ovani::NullParameter>>, Items))
 };
 
 }  // namespace
@@ -192,7 +193,7 @@ TEST_F(RoomRecordsTest, GeneratedMapReadRules) {
     EXPECT_EQ(py[0],
               "{str:Count:int:-33,str:Id:int:65536,str:Speed:f64:2.5,str:Guid:str:" + guidText +
                   ",str:Position:[f64:1.0,f64:2.0,f64:3.0],str:Tint:[int:1,int:200,int:3,int:255],str:Name:str:ab,str:Inner:nil,"
-                  "str:Values:[int:127,int:128],str:Half:{str:x:int:0,str:y:int:0,str:z:int:0}}");
+                  "str:Values:[int:127,int:128],str:Half:{str:x:int:0,str:y:int:0,str:z:int:0},str:Items:nil}");
     EXPECT_NE(ToHex(bytes).find("d0df"), std::string::npos);        // -33 takes two bytes
     EXPECT_NE(ToHex(bytes).find("ce00010000"), std::string::npos);  // 65536 takes five
     EXPECT_NE(ToHex(bytes).find("7fcc80"), std::string::npos);      // 127 one byte, 128 two
@@ -222,7 +223,49 @@ TEST_F(RoomRecordsTest, GeneratedMapReadRules) {
     };
     for (const auto& [what, hex] : bad) EXPECT_THROW(read(hex), MP::MessagePackError) << what;
     // Defaults never survive a read: a member whose key is missing reads as zero.
-    EXPECT_EQ(read("81a4" + Hex("Name") + "c0").Values.size(), 0u);
+    EXPECT_FALSE(read("81a4" + Hex("Name") + "c0").Values.has_value());
+}
+
+// What a peer sends as nil (an absent text, record or list) reads back absent and goes on as nil;
+// an empty text, an empty record and an empty list stay what they are. Python writes the maps.
+TEST_F(RoomRecordsTest, NilReadsAbsentAndWritesBackAsNil) {
+    Ovani::GeneratedResolver::RegisterMapRecord<ProbeRecord>();
+    const std::vector<Bytes> peer = OvaniTest::PythonEncode(
+        "[({'Name': None, 'Inner': None, 'Values': None, 'Items': None}, True),"
+        " ({'Name': '', 'Inner': {}, 'Values': [], 'Items': [{}]}, True),"
+        " ({'tag': None, 'id': 4, 'value': None}, True),"
+        " ({'Items': [{}, None]}, True), ({'Values': [1, None]}, True)]");
+    ASSERT_EQ(peer.size(), 5u);
+    const ProbeRecord absent = Read<ProbeRecord>(peer[0]);
+    EXPECT_FALSE(absent.Name.has_value());
+    EXPECT_FALSE(absent.Inner.has_value());
+    EXPECT_FALSE(absent.Values.has_value());
+    EXPECT_FALSE(absent.Items.has_value());
+    const ProbeRecord empty = Read<ProbeRecord>(peer[1]);
+    EXPECT_EQ(empty.Name, std::string());
+    EXPECT_TRUE(empty.Inner.has_value());
+    EXPECT_EQ(empty.Values, std::vector<int32_t>());
+    ASSERT_TRUE(empty.Items.has_value());
+    EXPECT_EQ(empty.Items->size(), 1u);
+    const std::vector<std::string> py = OvaniTest::PythonDecode({Write(absent), Write(empty)});
+    for (const char* key : {"Name", "Inner", "Values", "Items"}) {
+        EXPECT_NE(py[0].find(std::string("str:") + key + ":nil"), std::string::npos) << key << ": " << py[0];
+        EXPECT_EQ(py[1].find(std::string("str:") + key + ":nil"), std::string::npos) << key << ": " << py[1];
+    }
+    EXPECT_NE(py[1].find("str:Name:str:,str:Inner:{},str:Values:[]"), std::string::npos) << py[1];
+
+    // The developer comparison's texts may be absent too, and go on byte for byte.
+    const auto compare = Read<Ovani::DebugCompareParameter>(peer[2]);
+    EXPECT_FALSE(compare.tag.has_value());
+    EXPECT_FALSE(compare.value.has_value());
+    EXPECT_EQ(compare.id, 4);
+    EXPECT_EQ(Write(compare), peer[2]);
+
+    // A list whose elements cannot be absent refuses a nil element instead of making it zero.
+    EXPECT_THROW(Read<ProbeRecord>(peer[3]), MP::MessagePackError);
+    EXPECT_THROW(Read<ProbeRecord>(peer[4]), MP::MessagePackError);
+    // A whole payload of nil is still the record with every member zero (an event without content).
+    EXPECT_FALSE(Read<ProbeRecord>(FromHex("c0")).Name.has_value());
 }
 
 TEST_F(RoomRecordsTest, ChannelAndGameRecords) {

@@ -37,7 +37,7 @@ class RecordingHandler final : public Ovani::AppNetworkRaiseEvent<DebugComparePa
 public:
     RecordingHandler(Transcript& t, Engine::World& w) : t_(t), w_(w) {}
     void OnRaiseEvent(AppNetworkEventCode, const DebugCompareParameter& p, const std::string& sender) override {
-        t_.runs.push_back(sender + ":" + p.tag + "@" + std::to_string(w_.Get<Engine::FrameClock>().frameCount()));
+        t_.runs.push_back(sender + ":" + p.tag.value_or("") + "@" + std::to_string(w_.Get<Engine::FrameClock>().frameCount()));
     }
 
 private:

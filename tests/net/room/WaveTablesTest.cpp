@@ -7,6 +7,7 @@
 #include "serialization/Lz4Block.h"
 #include "serialization/MessagePackError.h"
 #include "serialization/MessagePackSerializer.h"
+#include "serialization/PythonMsgpack.h"
 #include "serialization/resolvers/GeneratedResolver.h"
 
 namespace {
@@ -92,6 +93,23 @@ TEST(WaveTables, SmallPlainAndMissingTablesRead) {
     EXPECT_EQ(none.WaveClearCondition, Ovani::WaveClearConditions::Invalid);  // not AllDead
     EXPECT_FALSE(none.EnemyPositionTable.has_value());
     EXPECT_EQ(T::WaveItem{}.WaveClearCondition, Ovani::WaveClearConditions::AllDead);
+}
+
+// An editor that leaves a group's name out writes nil: it reads as no name and is written back
+// as nil; a nil where a group should stand is refused, not read as a group of zeros.
+TEST(WaveTables, ANilNameIsNoNameAndANilGroupIsRefused) {
+    Ovani::MessagePackResolverSetup::RegisterResolver();
+    const auto assets = OvaniTest::PythonEncode(
+        "[({'EnemyPositionTable': {'_list': [{'EntityName': None, 'id': 3}, {'EntityName': '', 'id': 4}]}}, True),"
+        " ({'EnemyPositionTable': {'_list': [{'id': 3}, None]}}, True)]");
+    const auto wave = T::DecodeWaveItem(assets[0]);
+    const auto& groups = *wave.EnemyPositionTable->_list;
+    EXPECT_FALSE(groups.at(0).EntityName.has_value());
+    EXPECT_EQ(groups.at(1).EntityName, std::string());
+    const auto py = OvaniTest::PythonDecode({MP::MessagePackSerializer::Serialize(groups.at(0)), MP::MessagePackSerializer::Serialize(groups.at(1))});
+    EXPECT_NE(py[0].find("str:EntityName:nil"), std::string::npos) << py[0];
+    EXPECT_NE(py[1].find("str:EntityName:str:,"), std::string::npos) << py[1];
+    EXPECT_THROW(T::DecodeWaveItem(assets[1]), MP::MessagePackError);
 }
 
 TEST(WaveTables, AssetsBeyondTheLimitsAreRefused) {

@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "OutGameFixture.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Snapshot.h"
+#include "framework/rendering/QualitySettingParameters.h"
+#include "outgame/home/HomeBgScenes.h"
 #include "outgame/window/OutGameUIBackgroundManager.h"
 #include "outgame/window/OutGameUIDialogWindow.h"
 #include "outgame/window/OutGameUIFooterView.h"
@@ -449,6 +453,73 @@ TEST_F(OutGameUIManagerTest, BackgroundsCrossFadeToTheLastAskedAndIgnoreUnknownT
         EXPECT_EQ(bg.currentBackground(), card);
         EXPECT_EQ(bg.commonBackGroundType(), CommonBackgroundType::Card);
     }
+}
+
+
+// The home background shows the 3D home scene's picture: one square texture of the quality's
+// width, made at the start, rendered by the shown location's camera, released at the tear-down.
+TEST_F(OutGameUIManagerTest, TheHomeBackgroundShowsTheTextureTheHomeSceneRendersInto) {
+    OutGameUIManager& m = Enter();
+    OutGameUIBackgroundManager& bg = *m.backgroundManager;
+    const std::shared_ptr<Engine::RenderTexture> texture = bg.homeRenderTexture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), QualitySettingParameters::Home3dRenderTextureWidth());
+    EXPECT_EQ(texture->height(), texture->width());
+    EXPECT_EQ(texture->depth(), 24);
+    EXPECT_EQ(texture->format(), Engine::RenderTextureFormat::ARGB32);
+    ASSERT_TRUE(bg.homeBackgroundView && bg.homeBackgroundView->rawImage);
+    EXPECT_EQ(bg.homeBackgroundView->rawImage->texture, texture);
+
+    auto* scenes = dynamic_cast<Ovani::HomeBgScenes*>(bg.homeScene.get());
+    ASSERT_TRUE(scenes && scenes->current()) << "Home shows scene 101";
+    Ovani::HomeBgLocationController* shown = scenes->current()->currentController();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->renderCamera->targetTexture, texture) << "the scene renders into the manager's texture";
+    const int renders = texture->renderCount;
+    loop().Step();
+    EXPECT_GT(texture->renderCount, renders);
+    EXPECT_EQ(texture->lastClearColor, shown->renderCamera->backgroundColor);
+    // What the screen shows under the frame: the location's sky, not a placeholder.
+    m.frameWindowRootCanvasGroup->set_alpha(0.0f);
+    m.headerRootCanvasGroup->set_alpha(0.0f);
+    m.footerRootCanvasGroup->set_alpha(0.0f);
+    if (m.tutorialManager) m.tutorialManager->Hide();  // a new player's hint dims the screen
+    const Engine::CanvasSnapshot shot = Engine::CanvasSnapshot::Render(0.25f);
+    const Engine::Color sky = shown->renderCamera->backgroundColor;
+    const Engine::Color32 at = shot.At(shot.width() / 2, shot.height() / 2);
+    EXPECT_NEAR(at.r, sky.r * 255.0f, 1.0f);
+    EXPECT_NEAR(at.g, sky.g * 255.0f, 1.0f);
+    EXPECT_NEAR(at.b, sky.b * 255.0f, 1.0f);
+
+    // Screens from 9:16 wider lift the home view over the bottom inset; taller ones do not.
+    for (const auto& [w, h, y] : {std::tuple{1080, 1920, -34.0f}, std::tuple{1080, 2340, 0.0f}}) {
+        world_.Get<Engine::ScreenState>().SetResolution(w, h);
+        bg.PlaceHomeBackgroundView();
+        EXPECT_EQ(bg.homeBackgroundView->sceneObject()->rectTransform()->anchoredPosition().y, y) << w << "x" << h;
+    }
+    world_.Get<Engine::ScreenState>().SetResolution(1080, 1920);
+
+    bg.Dispose();
+    EXPECT_FALSE(bg.homeRenderTexture());
+    EXPECT_FALSE(texture->IsCreated()) << "released";
+    EXPECT_FALSE(bg.homeBackgroundView->rawImage->texture);
+}
+
+
+// A day whose only home background did not load (and so no scene 101 either) shows the flat
+// home background, with a log line, rather than an empty picture.
+TEST_F(OutGameUIManagerTest, WithoutAnyHomeSceneTheCommonHomeBackgroundStandsIn) {
+    std::vector<Ovani::Master::HomeUiSetting> settings(1);
+    settings[0].HomeBackgroundId = 102;
+    settings[0].EndAt = 0xFFFFFFFFu;
+    user().SetHomeDailySchedule(settings, {}, {}, {});
+    Engine::LogCapture log;
+    OutGameUIManager& m = Enter();
+    EXPECT_EQ(m.currentFrameType, OutGameUIFrameType::Home);
+    EXPECT_EQ(m.backgroundManager->mode(), OutGameUIBackgroundManager::BackgroundMode::Common);
+    EXPECT_EQ(m.backgroundManager->commonBackGroundType(), CommonBackgroundType::Home);
+    EXPECT_EQ(m.backgroundManager->currentBackground(), m.backgroundManager->commonBackgroundViews[0].get());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "no home scene to show"));
 }
 
 

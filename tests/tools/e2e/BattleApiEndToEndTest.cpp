@@ -20,6 +20,9 @@
 #include "SessionSupport.h"
 #include "ScriptedPlayer.h"
 #include "SoloRun.h"
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "battle/FixtureQuest.h"
+#include "engine/assets/AssetPackage.h"
 #include "battle/flow/FlowFixtures.h"
 #include "battle/flow/ClappingHandsController.h"
 #include "battle/flow/GameManager.h"
@@ -486,3 +489,86 @@ TEST_P(BadGameInfoRoad, EndsInTheErrorDialogAndTheOutGame) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadGameInfoRoad, ::testing::Range<size_t>(0, OvaniTest::BadGameInfos().size()));
 
 }  // namespace
+
+// Each wave brings its enemies' pools as it becomes current and gives the wave before it back;
+// the player change holds the next wave's start until its pools are in. Wave 2's bubble (107) is
+// its own; wave 1's kinds (101, 103) are in no later wave.
+TEST_F(BattleApiEndToEnd, EachWaveLoadsItsOwnPoolsAndThePlayerChangeWaitsForThem) {
+    using Framework::Utility::ObjectPool::ObjectPoolManager;
+    using Ovani::GameStateID;
+    using Ovani::ObjectID;
+    ReachOutGame();
+    EnterBattle();
+    constexpr int kSlowFrames = 150;
+    {
+        // The bubble's template comes late: the change after wave 1 must wait for it.
+        Engine::World::Scope scope(client_.world());
+        Engine::AssetPackage::Current().SetFault("guid-enemy-bubble", Engine::AssetFault::Delay, kSlowFrames);
+    }
+    struct Seen {
+        GameStateID state;
+        long long frame;
+        bool waveLoaded;
+        std::vector<uint32_t> loadedWaves;
+        bool bubble, bumpo;
+    };
+    std::vector<Seen> seen;
+    OvaniClient::SoloRunOptions options;
+    options.session = &client_.world();
+    options.stepSession = [this] { client_.Step(); };
+    OvaniClient::SoloRunEvents events;
+    events.onState = [&](const OvaniClient::BattleStateChange& c) {
+        if (c.state != GameStateID::EnemyAppear && c.state != GameStateID::PlayerChange &&
+            c.state != GameStateID::WaitWaveResult)
+            return;
+        auto* gm = Ovani::GameManager::Instance();
+        auto* pools = ObjectPoolManager::Instance();
+        ASSERT_TRUE(gm && pools);
+        seen.push_back({c.state, c.frame, gm->IsWaveLoaded(),
+                        std::vector<uint32_t>(pools->loadedWaveIDs.begin(), pools->loadedWaveIDs.end()),
+                        pools->IsSceneObjectLoaded(ObjectID(107)), pools->IsSceneObjectLoaded(ObjectID(101))});
+    };
+    const OvaniClient::SoloRunResult r = OvaniClient::RunSolo(options, events);
+    ASSERT_TRUE(r.finished && r.won) << r.reason;
+    EXPECT_EQ(r.waves, 3);
+
+    std::vector<Seen> appears, changes, results;
+    for (const Seen& s : seen) {
+        (s.state == GameStateID::EnemyAppear ? appears : s.state == GameStateID::PlayerChange ? changes : results).push_back(s);
+    }
+    ASSERT_GE(appears.size(), 3u);
+    ASSERT_GE(results.size(), 2u);
+    const auto& waves = battle_test::kFixtureQuestWaves;
+    // Wave 1 with the battle's load; its kinds are in, the bubble is not.
+    EXPECT_TRUE(appears[0].waveLoaded);
+    EXPECT_EQ(appears[0].loadedWaves, std::vector<uint32_t>{waves[0]});
+    EXPECT_TRUE(appears[0].bumpo);
+    EXPECT_FALSE(appears[0].bubble);
+    // Wave 2's change began with its pools still loading, and its enemies came only once they were in.
+    const Seen* change2 = nullptr;
+    for (const Seen& s : changes) {
+        if (s.frame > results[0].frame) {
+            change2 = &s;
+            break;
+        }
+    }
+    ASSERT_TRUE(change2);
+    EXPECT_FALSE(change2->waveLoaded);
+    EXPECT_EQ(change2->loadedWaves, std::vector<uint32_t>{waves[0]});
+    const Seen* appear2 = nullptr;
+    for (const Seen& s : appears) {
+        if (s.frame > change2->frame) {
+            appear2 = &s;
+            break;
+        }
+    }
+    ASSERT_TRUE(appear2);
+    EXPECT_GE(appear2->frame - results[0].frame, kSlowFrames);
+    EXPECT_TRUE(appear2->waveLoaded);
+    EXPECT_EQ(appear2->loadedWaves, std::vector<uint32_t>{waves[1]});
+    EXPECT_TRUE(appear2->bubble);
+    EXPECT_FALSE(appear2->bumpo) << "wave 1's pools went back once wave 2's were in";
+    // Wave 3 gives the bubble back.
+    EXPECT_EQ(appears.back().loadedWaves, std::vector<uint32_t>{waves[2]});
+    EXPECT_FALSE(appears.back().bubble);
+}

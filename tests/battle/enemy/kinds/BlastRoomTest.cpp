@@ -60,10 +60,7 @@ const LoadedRoom& Played() {
 
 TEST(BlastRoom, ALateClientEndsTheBigBumposChargesAsTheTurnPlayerDoes) {
     const LoadedRoom& r = Played();
-    ASSERT_EQ(r.run.digests.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(r.run.won[i]) << "client " << i << ": " << r.run.traces[i];
-    ASSERT_FALSE(r.run.digests[0].empty());
-    EXPECT_EQ(r.run.digests[1], r.run.digests[0]);
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(r.run));
     // At least one charge came to its attack, and both clients took the same ones.
     EXPECT_NE(std::find(r.charges[0].begin(), r.charges[0].end(), "attack"), r.charges[0].end());
     EXPECT_EQ(r.charges[1], r.charges[0]);

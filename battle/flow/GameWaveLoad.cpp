@@ -1,0 +1,131 @@
+// The pools of each wave: the first wave's with the battle's resources, each later wave's as it
+// becomes current (the wave before it is given back once it has loaded), and the resumed wave's
+// before its objects are made again. The player change holds the next wave's start until its
+// pools are in; in a room every client waits for its own load and the change's barrier then
+// lines the clients up again, so how long a load takes never reaches the battle's state.
+#include <memory>
+#include <utility>
+
+#include "assets/objectpool/ObjectPoolManager.h"
+#include "assets/preload/WaveItem.h"
+#include "battle/flow/GameManager.h"
+#include "battle/flow/GameSceneLoading.h"
+#include "battle/flow/GameWaveController.h"
+#include "battle/ports/EnemyBulletPorts.h"
+#include "engine/core/Cancellation.h"
+#include "net/room/tables/WaveTables.h"
+
+namespace Ovani {
+
+using Framework::Utility::ObjectPool::ObjectPoolManager;
+
+namespace {
+
+// A wave record as the pools read it. The lists are taken when the load starts, in the battle's
+// world, since the load itself may go on after other worlds have run.
+class PoolWaveItem final : public IWaveItem {
+public:
+    explicit PoolWaveItem(const Table::WaveItem& wave)
+        : enemies_(wave.GetEnemyObjectIDList()),
+          obstacles_(wave.GetEnemyObstacleObjectIDList()),
+          placements_(wave.GetPlacementObjectIDList()),
+          skills_(wave.GetEnemySkillIDList()) {}
+
+    std::vector<ObjectID> GetEnemyObjectIDList() const override { return enemies_; }
+    std::vector<ObjectID> GetEnemyObstacleObjectIDList() const override { return obstacles_; }
+    std::vector<ObjectID> GetPlacementObjectIDList() const override { return placements_; }
+    std::vector<EnemySkillID> GetEnemySkillIDList() const override { return skills_; }
+
+private:
+    std::vector<ObjectID> enemies_, obstacles_, placements_;
+    std::vector<EnemySkillID> skills_;
+};
+
+// The enemies' common extra data stays for the whole battle.
+std::vector<ObjectID> ResidentExtraData() { return {static_cast<ObjectID>(BattlePorts::kEnemyBaseBulletObjectID)}; }
+
+}  // namespace
+
+Engine::Task<void> GameManager::LoadWavePools(uint32_t waveId, const Table::WaveItem* wave, bool resident,
+                                              std::function<void()> loaded) {
+    auto* pools = ObjectPoolManager::Instance();
+    if (!pools || !wave || waveId == 0) {
+        // Nothing to load: a battle without its wave data.
+        if (loaded) loaded();
+        co_return;
+    }
+    // The awaited calls here take named arguments only: the compiler destroys a temporary made
+    // for an awaited call's argument twice.
+    std::shared_ptr<IWaveItem> item = std::make_shared<PoolWaveItem>(*wave);
+    std::optional<std::vector<ObjectID>> residents;
+    if (resident) residents = ResidentExtraData();
+    Engine::Task<void> load = pools->LoadWave(waveId, std::move(item), !isTutorialPlay_, std::move(residents), std::move(loaded));
+    co_await load;
+}
+
+namespace {
+const Table::WaveItem* CurrentWave(const GameWaveController* waves) {
+    return waves && waves->CurrentWaveItem() ? &*waves->CurrentWaveItem() : nullptr;
+}
+uint32_t CurrentWaveId(const GameWaveController* waves) { return waves ? waves->CurrentWaveID : 0; }
+}  // namespace
+
+Engine::Task<void> GameManager::LoadFirstWavePools() {
+    isWaveLoaded_ = false;
+    // A resumed battle loads the wave it resumes in, once the record has named it.
+    if (isResumePlay) co_return;
+    const Engine::Ref<GameManager> self(this);
+    const GameWaveController* waves = gameWaveController.get();
+    std::function<void()> loaded = [self] {
+        GameManager* d = self.get();
+        if (!d) return;
+        ++d->loadSegments_;
+        d->AddLoadedSegment();
+        d->isWaveLoaded_ = true;
+    };
+    Engine::Task<void> load = LoadWavePools(CurrentWaveId(waves), CurrentWave(waves), true, std::move(loaded));
+    co_await load;
+}
+
+Engine::Task<void> GameManager::ResumeWaveLoad() {
+    const GameWaveController* waves = gameWaveController.get();
+    // A resume that falls back to the opening asks again for the wave it loaded already.
+    auto* pools = ObjectPoolManager::Instance();
+    if (pools && pools->IsLoadedWave(CurrentWaveId(waves))) {
+        isWaveLoaded_ = true;
+        co_return;
+    }
+    Engine::Task<void> load = LoadWavePools(CurrentWaveId(waves), CurrentWave(waves), true, {});
+    co_await load;
+    isWaveLoaded_ = true;
+}
+
+void GameManager::NotifyStartLoadWave(uint32_t waveId, const Table::WaveItem& waveItem) {
+    if (!ObjectPoolManager::Instance()) return;
+    isWaveLoaded_ = false;
+    // Not awaited: the battle goes on (the wave result, the player change) while the wave loads.
+    LoadNextWavePools(waveId, waveItem).Forget("[Battle] wave pools");
+}
+
+Engine::Task<void> GameManager::LoadNextWavePools(uint32_t waveId, Table::WaveItem waveItem) {
+    const Engine::Ref<GameManager> self(this);
+    try {
+        std::function<void()> loaded = [self] {
+            if (GameManager* d = self.get()) d->NotifyCompleteLoadWave();
+        };
+        Engine::Task<void> load = LoadWavePools(waveId, &waveItem, false, std::move(loaded));
+        co_await load;
+    } catch (const Engine::OperationCanceledException&) {
+        // The pools went with the battle.
+    } catch (const std::exception& e) {
+        // The player change would wait for this wave for ever: the battle ends with the reason.
+        if (self.get()) Battle::FailBattleLoad("the pools of wave " + std::to_string(waveId) + " did not load: " + e.what());
+    }
+}
+
+void GameManager::NotifyCompleteLoadWave() {
+    isWaveLoaded_ = true;
+    if (auto* pools = ObjectPoolManager::Instance()) pools->UnloadWaveFIFO();
+}
+
+}  // namespace Ovani
