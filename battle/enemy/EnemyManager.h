@@ -142,7 +142,10 @@ public:
     // An appearance is over once the request's end has come and none of the enemies is still in
     // its own appearance, so that every client's enemies stand alike at the barrier after it.
     bool isFinishAppear() const override;
-    void set_isFinishAppear(bool finished) override { isFinishAppear_ = finished; }
+    // An end heard is kept until an appearance takes it: the others hear each end from the turn
+    // player, and two can reach them before they take the first (a boss's appearance and then
+    // the rest's). The turn player's client, which ends its own, starts afresh at every request.
+    void set_isFinishAppear(bool finished) override;
     std::vector<ObjectBaseController*> GetEnemiesByObjectID(ObjectID objectID) const override;
     // An appearing enemy rides the carrier of the highest formation group not above its own
     // (the first registered on a tie), when its group is within that carrier's reach.
@@ -338,7 +341,8 @@ private:
     Engine::World& world_;
     std::vector<Engine::Task<void>> turnAttackAwaiters_;
     std::optional<Table::WaveItem> wave_;
-    bool isRequest_ = false, isFinishAppear_ = false;
+    bool isRequest_ = false;
+    int32_t finishAppearNotices_ = 0;
     int appearLeft_ = -1;
     std::function<void()> onBeginAppear_;
     void DestroyTargetMarkers();

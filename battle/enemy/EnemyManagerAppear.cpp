@@ -78,14 +78,24 @@ void EnemyManager::UpdateObject(float deltaTime) {
     if (appearLeft_-- > 0) return;
     ResetTargetLifeGauge();
     // The appearance has ended: the others hear it from the turn player.
-    isFinishAppear_ = true;
+    ++finishAppearNotices_;
     room.EnemyAppearFinish();
     // The others hear it through the room's event; the turn player tells its own enemies here.
     OnFinishAppear.Invoke();
 }
 
+void EnemyManager::set_isFinishAppear(bool finished) {
+    if (finished) {
+        ++finishAppearNotices_;
+    } else if (AppNetworkManager::Of(world_).IsMyTurn()) {
+        finishAppearNotices_ = 0;
+    } else if (finishAppearNotices_ > 0) {
+        --finishAppearNotices_;
+    }
+}
+
 bool EnemyManager::isFinishAppear() const {
-    if (!isFinishAppear_) return false;
+    if (finishAppearNotices_ < 1) return false;
     for (const auto& ref : objects()) {
         if (const ObjectBaseController* o = ref.get(); o && o->IsState(ObjectState::Appear)) return false;
     }

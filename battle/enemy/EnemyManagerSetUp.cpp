@@ -128,8 +128,7 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
     // turn player's client starts each next step for all (held while its movement is paused).
     enemy->set_IsMovePaused(r.IsMovePaused);
     if (slot.moveParamItem) enemy->SetMoveParamItem(*slot.moveParamItem);
-    // One with steps stands ready and sets off from its next update.
-    if (enemy->move.HasSteps()) enemy->Wait();
+    // One with steps sets off once its appearance is over and it waits.
     enemy->obstacleTableIDs = slot.info.EnemyObstacleTableIDArray;
     enemy->obstacleInfos = slot.info.ObstacleInfoArray;
     enemy->reserveObstacleIDs = slot.info.ReserveEnemyObstacleIDs;
@@ -148,14 +147,12 @@ void EnemyManager::SetUpObject(ObjectBaseController& object, const std::any& par
         enemy->AddLifeGauge();
         if (enemy->lifeGaugeItemController) Engine::Coverage::NoteInCurrent(Engine::Coverage::Family::Piece, "EnemyLifeGauge");
     }
-    // It joins its group (a candidate its group does not show waits off the field) and stands on
-    // the field as soon as it is set up: what its appearance brings (its marker, its countdowns,
-    // its obstacles) comes now. Its state is left as the set-up gave it: a state taken inside its
-    // creation, or on its own clock soon after, would be this client's alone at a barrier passed
-    // while the creation is still on its way to the others, and the room's barriers count an
-    // object once it has one.
+    // It joins its group (a candidate its group does not show waits off the field) and appears as
+    // soon as it is set up, bringing what its appearance brings (its marker, its countdowns, its
+    // obstacles). Its appearance runs on each client's clock from its creation event, so the
+    // barriers compare it once it stands (and the appearance's own barrier not at all).
     JoinFormation(*enemy);
-    if (!enemy->IsVanishing()) enemy->AppearContent();
+    if (!enemy->IsVanishing() && enemy->IsState(ObjectState::Invalid)) enemy->Appear();
     OnEnemyCreated.Invoke(*enemy);
     if (enemy->ShowsBossGauge()) ResetTargetLifeGauge();
 }

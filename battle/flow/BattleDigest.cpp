@@ -46,6 +46,9 @@ std::string SharedBattleState(std::string_view state, const GameManager& gm, con
             if (state == ObjectState::Invalid || state == ObjectState::Dead) continue;
             if (state == ObjectState::DisAppear && o->life < 1) continue;
             if (!o->IsComparedAtBarriers()) continue;
+            // An enemy's appearance runs on each client's clock from its creation event (the
+            // turn player's first): it is compared once it stands.
+            if (o->objectTypeID == ObjectTypeID::Enemy && state == ObjectState::Appear) continue;
             line += fmt::format("{}{}:{}:{}:{}@{}", first ? "" : ",", o->guid().ToString(), static_cast<int32_t>(o->objectTypeID),
                                 static_cast<int32_t>(o->BarrierState()), o->life, WireText(o->BarrierPosition()));
             if (o->objectTypeID == ObjectTypeID::Ball || o->objectTypeID == ObjectTypeID::BallSkill) {
@@ -76,8 +79,11 @@ std::string DigestHex(std::string_view line) {
 bool IsUnsettledBarrier(std::string_view barrier) {
     // The enemy turn's skills run on through this barrier: the turn player's deck-HP hits and
     // the like are applied on its own client as it sends them, while the others may still pass
-    // the barrier before those events reach them. The barriers after it hold again.
-    constexpr std::string_view kUnsettled[] = {"EnemyAttackSubState.TurnAttackEndWait"};
+    // the barrier before those events reach them. The barriers after it hold again. The enemies'
+    // appearance is met as each client starts to wait for it, while the turn player's creations
+    // may still be on their way and each appearance runs on its client's own clock: the barrier
+    // after it compares what stands.
+    constexpr std::string_view kUnsettled[] = {"EnemyAttackSubState.TurnAttackEndWait", "GameStateID.EnemyAppear"};
     for (std::string_view name : kUnsettled) {
         if (barrier.size() >= name.size() && barrier.substr(barrier.size() - name.size()) == name) return true;
     }

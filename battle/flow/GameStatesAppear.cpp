@@ -105,8 +105,8 @@ void GameManager::InitEnemyAppear() {
     isSilkHatOnlyAppear = false;
     isCheckShot = false;
     // The others take the end of the appearance from the turn player's notice, which may come
-    // before they enter this state; they cleared the flag when they left it the last time, so
-    // only the turn player clears it here.
+    // before they enter this state; each takes one notice as it leaves, so only the turn player
+    // clears it here.
     if (auto* cameras = sceneObject()->world().Find<BattlePorts::IBattleCameras>()) cameras->SwitchGameCamera();
     if (enemies && myTurn) enemies->set_isFinishAppear(false);
     Room(*this).StartWaitingState(GameStateID::EnemyAppear);
@@ -118,19 +118,22 @@ void GameManager::UpdateEnemyAppear(float /*deltaTime*/) {
     AppNetworkManager& room = Room(*this);
     if (!room.IsWaitingStateReady(GameStateID::EnemyAppear)) return;
     room.EndWaitingState(GameStateID::EnemyAppear);
+    const bool myTurn = IsMyTurn();
     if (isTutorialPlay_ || isFirstEnemyAppear) {
         ItemAppear();
         isFirstEnemyAppear = false;
     } else if (!isCheckShot) {
         EnemyActiveSkillTriggerSign();
     }
-    enemies->set_isFinishAppear(false);
+    // The others took this appearance's notice as they left it.
+    if (myTurn || isTutorialPlay_) enemies->set_isFinishAppear(false);
 }
 
 void GameManager::ExitEnemyAppear() {
     if (!IsMyTurn() && !isTutorialPlay_) {
         isFirstEnemyAppear = false;
         isCheckShot = true;
+        // One notice is taken per appearance, as it is left.
         if (auto* enemies = Enemies(*this)) enemies->set_isFinishAppear(false);
     }
     Room(*this).EndWaitingState(GameStateID::EnemyAppear);

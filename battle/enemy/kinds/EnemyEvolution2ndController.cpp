@@ -77,7 +77,13 @@ void Second::InitAppear() {
 void Second::Start() {
     EnemyExecCountDownActiveSkillBaseController::Start();
     // A formation's boss may stand on the field without an appearance of its own.
-    if (IsState(ObjectState::Invalid)) SetUp();
+    if (IsState(ObjectState::Invalid)) {
+        SetUp();
+        return;
+    }
+    // One that began its appearance before its first frame was hidden then; the start's reach
+    // must not make it hittable under the first form while it appears.
+    KeepHiddenOutOfReach();
 }
 
 void Second::NotifyGameStateInitPlay() {

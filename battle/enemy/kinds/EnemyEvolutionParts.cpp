@@ -58,6 +58,12 @@ void Shield::SetRotation(const Engine::Quaternion& rotation) {
     if (Engine::Transform* t = transformCache()) t->set_rotation(Engine::Quaternion::Euler(rotation.eulerAngles() + rotationEuler));
 }
 
+void Shield::Start() {
+    EnemyBaseController::Start();
+    // A part that began appearing before its first frame keeps its form's reach.
+    if (auto* form = dynamic_cast<EnemyEvolution2ndController*>(parentObject.get())) isHit = form->IsShown();
+}
+
 void Shield::InitAppear() {
     EnemyBaseController::InitAppear();
     InitializeShield();
@@ -82,6 +88,12 @@ Engine::SceneObject* WeakPoint::BuildTemplate(Engine::Scene& scene) {
 void WeakPoint::SetUpPart() {
     WeakPointPartOf::SetUpPart();
     // In reach only with its form.
+    if (parent) isHit = parent->IsShown();
+}
+
+void WeakPoint::Start() {
+    WeakPointPartOf::Start();
+    // As the shields: in reach only with its form, from its first frame on.
     if (parent) isHit = parent->IsShown();
 }
 

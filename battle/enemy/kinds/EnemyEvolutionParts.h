@@ -33,6 +33,7 @@ public:
     bool IsDefenceable(Engine::Vector3&, bool) override { return isHit; }
     void Wait() override;
     void SetInterruptedData() override;
+    void Start() override;
 
 protected:
     void InitAppear() override;
@@ -49,6 +50,7 @@ public:
 
     void SetWeakMeshRenderer(Engine::Renderer* renderer) { meshRenderer = renderer; }
     void Wait() override;
+    void Start() override;
 
 protected:
     void SetUpPart() override;

@@ -49,13 +49,19 @@ bool EnemyIceFlameBossController::ChangeFaceType(FaceType face) {
     return true;
 }
 
+void EnemyIceFlameBossController::StartCycle() {
+    faceTypeSignalWaitTimer.emplace();
+    faceTypeSignalWaitTimer->Reset(getFaceTypeChangeTime());
+    execType = ExecType::Wait;
+}
+
 void EnemyIceFlameBossController::InitWait() {
     EnemyBaseController::InitWait();
-    if (!faceTypeSignalWaitTimer) {
-        faceTypeSignalWaitTimer.emplace();
-        faceTypeSignalWaitTimer->Reset(getFaceTypeChangeTime());
-        execType = ExecType::Wait;
-    }
+    // Only the first wait starts the cycle. Coming back to the wait from a hit or a turn attack
+    // keeps the running cycle's timers and step: each client's hit ends on its own clock, while
+    // the cycle's steps are the turn player's, so a cycle begun again on one copy would refuse
+    // the steps the others take and stay on the other face.
+    if (execType == ExecType::None) StartCycle();
     Play(clips().wait, false);
 }
 
@@ -88,7 +94,11 @@ std::optional<EnemyIceFlameBossController::ExecType> EnemyIceFlameBossController
 bool EnemyIceFlameBossController::ApplyStep(int32_t step, const Engine::Vector3& position) {
     const auto next = static_cast<ExecType>(step);
     const ExecType follows[] = {ExecType::None, ExecType::Signal, ExecType::Jump, ExecType::Change, ExecType::Wait};
-    if (execType == ExecType::None || step < 1 || step > 4 || follows[static_cast<int32_t>(execType)] != next) return false;
+    if (step < 1 || step > 4) return false;
+    // A copy not yet waiting (its appearance runs on its own clock) when the turn player's first
+    // signal comes starts the cycle as the turn player's did at its first wait, with the same draw.
+    if (execType == ExecType::None && next == ExecType::Signal) StartCycle();
+    if (execType == ExecType::None || follows[static_cast<int32_t>(execType)] != next) return false;
     // Every copy takes the step where the turn player's stood, and the hop moves by the steps
     // alone: a fall left to each copy's physics would stop wherever the end of play found it,
     // which is another frame on each client.

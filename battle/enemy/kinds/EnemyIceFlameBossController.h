@@ -2,8 +2,8 @@
 // The ice-flame boss: it turns between its flame face and its ice face. While it waits, a timer
 // runs (Param1..Param2 thousandths, else 10 s); then it signals for 1 s, invincible for 3 s from
 // the signal, hops (a small rise, peaking at once), turns to the other face and, after 1 s, drops
-// back and waits on the new face. Damage or turn attacks pause
-// the cycle. Every motion it plays comes from the name set of its current face.
+// back and waits on the new face. Damage or turn attacks pause the cycle; the wait after them
+// takes it up where it stood. Every motion it plays comes from the name set of its current face.
 //
 // The cycle runs only while the boss waits (a hit or a turn attack holds it) and the ball is in
 // play. Each client plays the ball on its own frames between the turn player's events, so only
@@ -55,6 +55,8 @@ public:
 protected:
     const Clips& clips() const override { return Face(activeFaceType).base; }
     void InitWait() override;
+    // The cycle's first wait: its face time is the next draw.
+    void StartCycle();
     void LateUpdateObject(float deltaTime) override;
     // The cycle's clock on the copy that decides it: the step due, once its time has run.
     std::optional<ExecType> DueStep(float deltaTime);

@@ -187,8 +187,8 @@ struct CountingGauges final : Ovani::Battle::Ports::ILifeGauges {
     void AddBossGaugeDamage(int32_t) override {}
 };
 
-// A linked child shows a life gauge unless its kind's master row hides it, and appears: it
-// stands waiting and can be hit.
+// A linked child shows a life gauge unless its kind's master row hides it, and appears as its
+// parent does: once their appearance is over they stand waiting and can be hit.
 TEST_F(AppearSetUp, AChildHidesItsGaugeByItsKindAndAppears) {
     ASSERT_TRUE(StepUntil(battle.world(), [&] { return battle.director->CurrentState() == GameStateID::ServiceShot; }, 400));
     auto gauges = std::make_shared<CountingGauges>();
@@ -213,7 +213,7 @@ TEST_F(AppearSetUp, AChildHidesItsGaugeByItsKindAndAppears) {
     std::vector<EnemyBaseController*> made;
     for (size_t i = before; i < enemies.objects().size(); ++i) made.push_back(dynamic_cast<EnemyBaseController*>(enemies.objects()[i].get()));
     ASSERT_TRUE(made[0] && made[1] && made[2]);
-    EXPECT_EQ(made[0]->appearCount, 0);  // the parent stands from its set-up
+    EXPECT_EQ(made[0]->appearCount, 1);  // the parent appears at its set-up, as its children do
     EXPECT_TRUE(made[1]->isHideLifeGauge);
     EXPECT_EQ(made[1]->life, 500);
     EXPECT_EQ(made[1]->lifeGaugeItemController, nullptr);

@@ -267,12 +267,12 @@ TEST(RoomOfFour, EachClientPlaysItsTurnWithEqualDigestsAtEveryBarrier) {
     for (const auto& line : first) barriers.push_back(line.substr(0, line.find(' ')));
     std::vector<std::string> expected = {"Ovani.GameStateID.Wait", "Ovani.GameStateID.Start"};
     for (int turn = 0; turn < 4; ++turn) {
-        // The first turn starts at the wave's appearance and deals the panels; every later one
-        // passes the change of player's cut and the trigger sign and deals the panels of a turn
-        // after a shot.
+        // The first turn starts at the wave's appearance (whose barrier writes no digest: each
+        // enemy's appearance runs on its client's clock from its creation) and deals the panels;
+        // every later one passes the change of player's cut and the trigger sign and deals the
+        // panels of a turn after a shot.
         const std::vector<std::string> before =
-            turn == 0 ? std::vector<std::string>{"Ovani.GameStateID.EnemyAppear", "Ovani.GameStateID.ItemAppear",
-                                                 "Ovani.GameStateItemAppear+ItemAppearState.Appear"}
+            turn == 0 ? std::vector<std::string>{"Ovani.GameStateID.ItemAppear", "Ovani.GameStateItemAppear+ItemAppearState.Appear"}
                       : std::vector<std::string>{"Ovani.GameStatePlayerChange+PlayerChangeSubState.EndBreakCutWait", "Ovani.GameStateID.EnemyActiveSkillTriggerSign",
                                                  "Ovani.GameStateID.ItemAppear",
                                                  "Ovani.GameStateItemAppear+ItemAppearState.AppearNextWait",

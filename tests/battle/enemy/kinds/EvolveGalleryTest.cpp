@@ -51,8 +51,12 @@ TEST(EvolveGallery, TheFormsComeOnAskForTheEvolutionAndDieOnceSolo) {
                 if (auto* x = dynamic_cast<First*>(e)) f = x;
                 if (auto* x = dynamic_cast<Second*>(e)) g = x;
             }
-            if (g) parts = std::max(parts, g->ChildObjectArray().size());
-            if (f && g && f->life > 0 && f->isHit && g->isHit) inReachTogether = true;
+            if (!g) return;
+            parts = std::max(parts, g->ChildObjectArray().size());
+            // The hidden second form's shields and weak point are out of reach with it.
+            bool secondInReach = g->isHit;
+            for (const auto* part : g->ChildObjectArray()) secondInReach = secondInReach || part->isHit;
+            if (f && f->life > 0 && f->isHit && secondInReach) inReachTogether = true;
         });
     }
     EXPECT_TRUE(driver.IsWon()) << battle.director->gameWaveController->WaveIndex;

@@ -193,4 +193,52 @@ TEST(SandKinds, TheIceFlameBossSignalsHopsAndTurnsItsFace) {
     EXPECT_NE(ice.base.wait, EnemyIceFlameBossController::Face(EnemyIceFlameBossController::FaceType::Flame).base.wait);
 }
 
+// The cycle's steps are the turn player's, while a hit ends on each client's own clock: a boss
+// that waits again after a hit takes the cycle up where it stood, and a copy that has not waited
+// yet when the first signal comes starts the cycle with the turn player's draw.
+TEST(SandKinds, TheIceFlameBossKeepsItsCycleThroughAHitAndStartsItAtASignal) {
+    using Boss = EnemyIceFlameBossController;
+    SandWave w(104003);
+    auto* boss = w.Find<Boss>();
+    ASSERT_NE(boss, nullptr);
+    OvaniClient::BattleDriver driver(w.battle.world(), battle_test::GalleryScript());
+    driver.Observe(0);
+    int32_t drawsAtSignal = -1, drawsAtTurn = -1;
+    bool hit = false, waitedAfterHit = false;
+    for (long long frame = 1; frame < 30 * 60 && boss->activeFaceType == Boss::FaceType::Flame; ++frame) {
+        driver.BeforeFrame();
+        w.battle.Frames(1);
+        driver.Observe(frame);
+        if (!hit && boss->execType == Boss::ExecType::Signal) {
+            drawsAtSignal = boss->faceTimeDraws;
+            w.battle.Do([&] {
+                boss->SetInvincibleTimer(0.0f);
+                boss->Damage(1, Engine::Vector3(), true, false);
+            });
+            ASSERT_TRUE(boss->IsState(Ovani::ObjectState::Damage));
+            hit = true;
+        } else if (hit && !waitedAfterHit && boss->IsState(Ovani::ObjectState::Wait)) {
+            waitedAfterHit = true;
+            EXPECT_EQ(boss->execType, Boss::ExecType::Signal) << "the wait after the hit keeps the cycle's step";
+            EXPECT_EQ(boss->faceTimeDraws, drawsAtSignal);
+        }
+        drawsAtTurn = boss->faceTimeDraws;
+    }
+    ASSERT_TRUE(waitedAfterHit);
+    ASSERT_EQ(boss->activeFaceType, Boss::FaceType::Ice);
+    EXPECT_EQ(drawsAtTurn, drawsAtSignal) << "the turn came from the signal before the hit, with no cycle begun again";
+
+    // A copy not yet waiting: the signal starts its cycle with the next draw.
+    w.battle.Do([&] {
+        boss->execType = Boss::ExecType::None;
+        boss->faceTypeSignalWaitTimer.reset();
+        boss->faceTypeChangeTimer.reset();
+        const int32_t draws = boss->faceTimeDraws;
+        EXPECT_FALSE(boss->ApplyStep(static_cast<int32_t>(Boss::ExecType::Jump), boss->position()));
+        EXPECT_TRUE(boss->ApplyStep(static_cast<int32_t>(Boss::ExecType::Signal), boss->position()));
+        EXPECT_EQ(boss->execType, Boss::ExecType::Signal);
+        EXPECT_EQ(boss->faceTimeDraws, draws + 1);
+    });
+}
+
 }  // namespace

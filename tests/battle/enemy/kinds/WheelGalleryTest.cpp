@@ -25,10 +25,8 @@ using Ovani::Battle::EnemySeparateController;
 constexpr uint32_t kQuest = 9009;
 const std::vector<uint32_t> kWaves{103001, 103002};
 
-// Open: the wave's formation enemies never leave Invalid for Appear (the fault of the item
-// holders' Appear), so the wheel never takes its seats (no Appear step, no ride limit), its three
-// riders stand stacked on its hub unseated and unhit, and the battle plays on with one kill. Kept
-// off until formation enemies enter Appear.
+// Open: formation enemies now enter Appear, and the main job plays this quest solo to its win;
+// this test is kept off until it is seen to pass.
 TEST(WheelGallery, DISABLED_EveryKindComesOnAndDiesSolo) {
     battle_test::BattleWorld battle;
     battle_test::UseGalleryQuest(battle, kQuest, kWaves);
@@ -70,7 +68,8 @@ TEST(WheelGallery, DISABLED_EveryKindComesOnAndDiesSolo) {
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 
-// Open as above: the room's waves do not clear either.
+// Open: in a room of two the first wave still never clears (the turns go round with no wave
+// result).
 TEST(WheelGallery, DISABLED_TheWavesPlayAlikeInARoomOfTwo) {
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, kWaves, 20000);
     // The wheel's seats, the barrier and what each holder holds are in the enemies' digests.
