@@ -154,6 +154,42 @@ void BM_CardFilterAndSort_SideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_CardFilterAndSort_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
+// The same call with its sort index counted: the index made (and dropped) for the call, then the
+// filter and sort through it, beside the same floor. A list that keeps its index between changes
+// of its filter pays what the benchmark above measures; this is what a list pays when its held
+// cards changed just before.
+void BM_CardFilterAndSortWithIndex_SideBySide(benchmark::State& state) {
+    const auto type = static_cast<ClientUserCardListSortType>(state.range(0));
+    SortCase sorts(type);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, indexTime{}, floorTime{};
+    size_t shown = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        Clock::time_point t1;
+        {
+            const CardSortIndex index(sorts.cards);
+            t1 = Clock::now();
+            shown = sorts.Ours(index, type);
+        }
+        auto t2 = Clock::now();
+        sorts.Floor();
+        auto t3 = Clock::now();
+        oursTime += t2 - t0;
+        indexTime += t1 - t0;
+        floorTime += t3 - t2;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double ours = std::chrono::duration<double>(oursTime).count();
+    const double floor = std::chrono::duration<double>(floorTime).count();
+    state.counters["entries"] = static_cast<double>(shown);
+    state.counters["index_us"] = std::chrono::duration<double>(indexTime).count() * 1e6 / n;
+    state.counters["ours_us_per_call"] = ours * 1e6 / n;
+    state.counters["floor_us_per_call"] = floor * 1e6 / n;
+    state.counters["floor_over_ours"] = ours > 0 ? floor / ours : 0;
+}
+BENCHMARK(BM_CardFilterAndSortWithIndex_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+
 // A rebuild of the player's card lists, as each change of the held cards makes one: the sort index
 // made again, then each of the lists filtered and sorted through it (here all by the one sort
 // type). The floor, in the same loop: the bare stable sort once per list. floor_over_ours counts

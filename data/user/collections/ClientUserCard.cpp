@@ -1,6 +1,8 @@
 #include "data/user/collections/ClientUserCard.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <optional>
 #include <utility>
 
@@ -410,16 +412,59 @@ CardSortIndex::Row CardSortIndex::RowOf(const ClientUserCard& c, uint32_t place)
 }
 
 CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards) : cards_(std::move(cards)) {
-    rows_.reserve(cards_.size());
-    for (size_t i = 0; i < cards_.size(); ++i) {
+    const size_t n = cards_.size();
+    // One read of each card: its row in the given order, its abilities' categories, and the
+    // spread of each tie-break field, so that the tie-break order is one packed word per row.
+    rows_.resize(n);
+    abilityCategories_.reserve(2 * n);
+    std::array<uint64_t, 6> lo, hi;
+    lo.fill(UINT64_MAX);
+    hi.fill(0);
+    for (size_t i = 0; i < n; ++i) {
         const ClientUserCard& card = *cards_[i];
-        Row row = RowOf(card, static_cast<uint32_t>(i));
+        Row& row = rows_[i] = RowOf(card, static_cast<uint32_t>(i));
         row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
         row.abilityCount = static_cast<uint32_t>(card.abilities.size());
         for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
-        rows_.push_back(row);
+        const std::array<uint64_t, 6> f = TieFields(row);
+        detail::ForEachField<6>([&](auto k) {
+            lo[k] = std::min(lo[k], f[k]);
+            hi[k] = std::max(hi[k], f[k]);
+        });
     }
-    SortByFields(rows_, kTieDescending, TieFields);
+    std::array<int, 6> width{};
+    int bits = 0;
+    for (size_t k = 0; k < 6; ++k) bits += width[k] = std::bit_width(hi[k] - lo[k]);
+    if (n < 2 || bits > 64) {
+        SortByFields(rows_, kTieDescending, TieFields);  // fields too far apart for one word
+        return;
+    }
+    std::vector<uint64_t> words(n);
+    for (size_t i = 0; i < n; ++i) {
+        const std::array<uint64_t, 6> f = TieFields(rows_[i]);
+        uint64_t w = 0;
+        detail::ForEachField<6>([&](auto k) {
+            if (width[k] == 0) return;
+            const uint64_t v = kTieDescending[k] ? hi[k] - f[k] : f[k] - lo[k];
+            w = width[k] == 64 ? v : (w << width[k]) | v;
+        });
+        words[i] = w;
+    }
+    // The rows put in that order in place, one cycle of the permutation at a time (a second
+    // array of rows would cost more to allocate than to fill).
+    std::vector<uint32_t> order = StableOrder(words, false);
+    for (uint32_t start = 0; start < n; ++start) {
+        if (order[start] == start) continue;
+        const Row first = rows_[start];
+        uint32_t to = start;
+        for (uint32_t from = order[to]; from != start; from = order[to]) {
+            rows_[to] = rows_[from];
+            order[to] = to;
+            to = from;
+        }
+        rows_[to] = first;
+        order[to] = to;
+    }
 }
 
 DisplayClientUserCardList ClientUserCardList::Filter(const std::vector<ClientUserCardPtr>& cards,

@@ -90,19 +90,21 @@ std::vector<uint32_t> StableOrder(std::vector<uint64_t>& keys, bool descending) 
     }
     places(low);
     places(next);
-    if (bits <= 32) {
+    const int placeBits = std::bit_width(n - 1);
+    if (bits + placeBits <= 64) {
         // Key and place in one word, so that each pass moves one array.
+        const uint64_t placeMask = (uint64_t{1} << placeBits) - 1;
         std::vector<uint64_t> words(n);
-        for (size_t i = 0; i < n; ++i) words[low[keys[i] & mask]++] = keys[i] << 32 | i;
+        for (size_t i = 0; i < n; ++i) words[low[keys[i] & mask]++] = keys[i] << placeBits | i;
         for (int pass = 1; pass < passes; ++pass) {
-            const int shift = 32 + pass * digit;
+            const int shift = placeBits + pass * digit;
             if (pass > 1) {
                 std::fill(next.begin(), next.begin() + static_cast<long>(mask) + 1, 0u);
                 for (const uint64_t w : words) ++next[(w >> shift) & mask];
                 places(next);
             }
             if (pass == passes - 1) {
-                for (const uint64_t w : words) order[next[(w >> shift) & mask]++] = static_cast<uint32_t>(w);
+                for (const uint64_t w : words) order[next[(w >> shift) & mask]++] = static_cast<uint32_t>(w & placeMask);
             } else {
                 for (const uint64_t w : words) keys[next[(w >> shift) & mask]++] = w;
                 words.swap(keys);

@@ -23,8 +23,10 @@ using Ovani::Master::Ability;
 using Ovani::Master::CardAttribute;
 using Sort = ClientUserCardListSortType;
 
-// How far the values of one card set spread.
-enum class Spread { Narrow, Wide, Extreme };
+// How far the values of one card set spread. The tie-breaks of Narrow, Medium and Tall pack into
+// one word (Narrow's with its place in 32 bits, Medium's in 64, Tall's not); Wide's and
+// Extreme's do not.
+enum class Spread { Narrow, Medium, Tall, Wide, Extreme };
 
 struct CardSet {
     std::vector<ClientUserCardPtr> cards;
@@ -37,6 +39,8 @@ CardSet MakeCards(uint32_t seed, Spread spread, size_t count) {
     auto u32 = [&](uint32_t narrow, uint32_t wide) -> uint32_t {
         switch (spread) {
             case Spread::Narrow: return static_cast<uint32_t>(pick(narrow));
+            case Spread::Medium:
+            case Spread::Tall: return static_cast<uint32_t>(pick(narrow * 16));
             case Spread::Wide: return static_cast<uint32_t>(pick(wide));
             case Spread::Extreme: {
                 // Ends of the range and values 2^31 apart, often repeated.
@@ -72,6 +76,8 @@ CardSet MakeCards(uint32_t seed, Spread spread, size_t count) {
         c->CharmSlotCount = static_cast<uint32_t>(pick(3));
         c->IsProtected = pick(4) == 0;
         c->Sequence = spread == Spread::Narrow  ? pick(8)
+                      : spread == Spread::Medium ? pick(1ull << 14)
+                      : spread == Spread::Tall   ? pick(1ull << 30)
                       : spread == Spread::Wide ? pick(1ull << 40)
                                                  : (pick(2) ? UINT64_MAX - pick(3) : (1ull << 63) + pick(3) - 1);
         for (uint64_t k = pick(4); k > 0; --k) c->abilities.push_back(abilities[pick(abilities.size())]);
@@ -138,7 +144,7 @@ std::vector<std::string> Names(const std::vector<ClientUserCardPtr>& entries) {
 }
 
 TEST(CardSortOrder, EverySortTypeAndOrderKeepsTheRuleOverSeededCardSets) {
-    const Spread spreads[] = {Spread::Narrow, Spread::Wide, Spread::Extreme};
+    const Spread spreads[] = {Spread::Narrow, Spread::Medium, Spread::Tall, Spread::Wide, Spread::Extreme};
     const size_t sizes[] = {0, 1, 2, 7, 300, 2500};
     uint32_t seed = 1;
     for (Spread spread : spreads) {
