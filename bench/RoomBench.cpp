@@ -6,9 +6,12 @@
 // (the goal: at most 2).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <functional>
+#include <vector>
 
 #include "RealtimeFloor.h"
 #include "RealtimeRooms.h"
@@ -16,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/net/WebSocket.h"
 #include "net/room/AppNetworkManager.h"
 #include "net/room/AppNetworkRaiseEvent.h"
 #include "net/room/AppNetworkSend.h"
@@ -105,6 +109,13 @@ size_t FrameSizeOf(const std::vector<Ovani::DebugCompareParameter>& events) {
     return PhoenixChannels::EncodeFrame({"games:bench", "game_event_binary", PhoenixChannels::Payload(tw.ToArray()), "12"}).size();
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     OvaniTest::RealtimeRooms rooms(OvaniTest::RealtimeFixtures::Default());
     rooms.SetFrameLogging(false);
@@ -130,6 +141,8 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     Clock::duration oursTime{}, floorTime{}, sendTime{}, encodeTime{};
     int expected = 0;
     int64_t bFrames = 0;
+    std::vector<double> oursEach, floorEach;
+    Engine::WebSocketConnector& bNetwork = Engine::WebSocketConnector::Of(b.world);
     for (auto _ : state) {
         const auto t0 = Clock::now();
         a.Do([&] {
@@ -140,13 +153,18 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
         sendTime += Clock::now() - t0;
         expected += kEvents;
         // The flush wrote at once; from here the path is B's: its frames read, unpack and run.
+        // B waits on its connections between frames, as the floor's client waits in its read:
+        // frames stepped back to back would keep this thread running through the server's turn,
+        // and on a loaded machine the scheduler then takes it off its processor for whole time
+        // slices in the middle of the measure (most of the time measured, and waits of seconds).
         // Once the wait is long (a loaded machine), A steps beside it, as every client of a room
         // steps every frame: a client left unstepped reads none of its socket's traffic,
-        // heartbeat replies included, and once its missed heartbeats come due together it drops
-        // its connection. A short wait leaves A alone, so the time measured is B's path.
+        // heartbeat replies included. A short wait leaves A alone, so the time measured is B's
+        // path.
         const auto waitFrom = Clock::now();
         const auto deadline = waitFrom + std::chrono::seconds(10);
         while (b.counter->count != expected && Clock::now() < deadline) {
+            bNetwork.AwaitTraffic(std::chrono::milliseconds(1));
             b.Step();
             ++bFrames;
             if (b.counter->count != expected && Clock::now() - waitFrom > std::chrono::milliseconds(100)) a.Step();
@@ -158,6 +176,8 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
         const auto t2 = Clock::now();
         oursTime += t1 - t0;
         floorTime += t2 - t1;
+        oursEach.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        floorEach.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
     const double n = static_cast<double>(state.iterations());
     const double ours = std::chrono::duration<double, std::micro>(oursTime).count() / n;
@@ -169,6 +189,9 @@ void BM_RoomFlushAndReceive_SideBySide(benchmark::State& state) {
     state.counters["encode_us"] = std::chrono::duration<double, std::micro>(encodeTime).count() / n;
     state.counters["send_us"] = std::chrono::duration<double, std::micro>(sendTime).count() / n;
     state.counters["b_frames_per_message"] = static_cast<double>(bFrames) / n;
+    // The medians, which a loaded machine's stalls move less than the means.
+    state.counters["ours_median_us"] = Median(oursEach);
+    state.counters["floor_median_us"] = Median(floorEach);
 }
 BENCHMARK(BM_RoomFlushAndReceive_SideBySide)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

@@ -519,6 +519,13 @@ public:
     std::unique_ptr<WebSocket> Create(WebSocketOptions options) override {
         return std::make_unique<NetSocket>(core_, std::move(options));
     }
+    bool AwaitTraffic(std::chrono::microseconds limit) override {
+        if (limit.count() <= 0) return core_->io.poll() > 0;
+        // The first piece of work ends the wait; what became ready with it goes too.
+        if (core_->io.run_one_for(limit) == 0) return false;
+        core_->io.poll();
+        return true;
+    }
 
 private:
     World& world_;

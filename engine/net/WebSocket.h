@@ -27,6 +27,7 @@
 //   - anything else: every other WebSocketError.
 //
 // Error messages name no address: a query (where the real-time token travels) never appears.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -114,6 +115,15 @@ class WebSocketConnector {
 public:
     virtual ~WebSocketConnector() = default;
     virtual std::unique_ptr<WebSocket> Create(WebSocketOptions options) = 0;
+    // Waits up to `limit` for the connections' I/O to have work, and does what is ready (reads
+    // what arrived, finishes writes) without handing anything over: a message read here still
+    // reaches its handler in the next frame. For a loop with nothing to do until traffic comes,
+    // in place of spinning frames or sleeping blind. False when nothing was done; a connector
+    // whose I/O needs no waiting returns false at once.
+    virtual bool AwaitTraffic(std::chrono::microseconds limit) {
+        (void)limit;
+        return false;
+    }
 
     // The connector the world was given, else the network one (made on first use).
     static WebSocketConnector& Of(World& world);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/loop/WaitClock.h"
 #include "serialization/MessagePackError.h"
 #include "serialization/MsgPackWriter.h"
 
@@ -113,7 +114,20 @@ Socket::Socket(Engine::World& world, std::string endPoint, int connectTimeoutMs,
       timeoutMs_(timeoutMs),
       reconnectAfterMs_(reconnectAfterMs) {
     Engine::World::Scope scope(world_);
-    heartbeatTimer_ = std::make_unique<Engine::WaitTimer>([this] { SendHeartbeat(); }, Engine::Timer::Infinite, Engine::Timer::Infinite);
+    heartbeatTimer_ = std::make_unique<Engine::WaitTimer>(
+        [this] {
+            // After a stall of the main thread (a long load, a loaded machine) the timer catches
+            // up every missed period in one frame; each of those would count as a heartbeat left
+            // unanswered, though no frame ran to read a reply, and four of them drop a connection
+            // the server answered all along. A late frame sends one heartbeat instead, and the
+            // next period counts from it.
+            const double period = heartbeatIntervalMs_ / 1000.0;
+            const bool late = world_.Get<Engine::WaitClock>().Now() - heartbeatDueAt_ >= period / 2.0;
+            heartbeatDueAt_ += period;
+            SendHeartbeat();
+            if (late && heartbeatRunning_) StartHeartbeat();  // the next period counts from this one
+        },
+        Engine::Timer::Infinite, Engine::Timer::Infinite);
 }
 
 Socket::~Socket() {
@@ -358,6 +372,7 @@ void Socket::SetAllChannels(ChannelState state) {
 void Socket::StartHeartbeat() {
     Engine::World::Scope scope(world_);
     heartbeatTimer_->Change(heartbeatIntervalMs_, heartbeatIntervalMs_);
+    heartbeatDueAt_ = world_.Get<Engine::WaitClock>().Now() + heartbeatIntervalMs_ / 1000.0;
     heartbeatRunning_ = true;
 }
 

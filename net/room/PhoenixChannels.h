@@ -202,6 +202,7 @@ private:
     int heartbeatCount_;
     std::atomic<bool> heartbeating_{false};
     std::atomic<int32_t> alreadyHearbeatCount_{0};
+    double heartbeatDueAt_ = 0.0;  // wait clock seconds the running heartbeat period ends at
     std::atomic<bool> ignoreAsystole_{false};
     // An abort is reported once per connection (cleared by each Connect).
     std::atomic<bool> alreadyAborted_{false};

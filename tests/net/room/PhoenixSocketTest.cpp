@@ -109,6 +109,34 @@ TEST_F(PhoenixSocketTest, HeartbeatLossAfterThreeWarnings) {
     EXPECT_EQ(conn().FramesOf("heartbeat").size(), 4u) << "the timer stopped";
 }
 
+TEST_F(PhoenixSocketTest, AStalledFrameSendsOneHeartbeatNotOnePerMissedPeriod) {
+    // The server answers every heartbeat; the main thread then stalls for six periods. The frame
+    // after it sends one heartbeat and counts no loss.
+    Engine::LogCapture log;
+    auto stall = std::make_shared<double>(0.0);
+    world_.Get<Engine::WaitClock>().Set([this, stall] { return world_.Get<Engine::FrameClock>().realtimeSinceStartup() + *stall; });
+    socket_->Connect();
+    conn().Open();
+    Seconds(3.05);
+    ASSERT_EQ(conn().FramesOf("heartbeat").size(), 1u);
+    conn().Reply("phoenix", *conn().FramesOf("heartbeat").back().ref, "ok");
+    Seconds(0.1);
+    *stall = 20.0;
+    world_.Get<Engine::PlayerLoop>().Step();
+    EXPECT_EQ(conn().FramesOf("heartbeat").size(), 2u);
+    EXPECT_FALSE(log.Contains("alreadyCount"));
+    EXPECT_FALSE(log.Contains("[WS] NoHeartbeat"));
+    EXPECT_TRUE(socket_->IsConnected());
+    // The next period counts from that heartbeat: unanswered from here, the loss comes four
+    // periods later.
+    Seconds(3.05);
+    EXPECT_EQ(conn().FramesOf("heartbeat").size(), 3u);
+    EXPECT_TRUE(log.Contains("[WS] SendHeartbeat alreadyCount: 1"));
+    Seconds(9.0);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "[WS] NoHeartbeat"));
+    EXPECT_FALSE(socket_->IsConnected());
+}
+
 TEST_F(PhoenixSocketTest, HeartbeatRepliesAndIgnoredLoss) {
     Engine::LogCapture log;
     socket_->Connect();
