@@ -4,7 +4,7 @@
 // frame to its full capsule (13.333333 long, 0.8333333 wide) and shines a second, and every line beam
 // shines for its second and is gone on the first frame or two past it. In a room of two both
 // clients see the same beams under the same Guids and pass the same barriers with equal digests.
-// Quest 9002 deals each of its four cards a panel that is taken, alone and in a room.
+// Quests 9001 and 9002 deal each of their four cards a panel that is taken, alone and in a room.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,37 +130,46 @@ struct FiredSkills {
     }
 };
 
-// Its four cards' skills: the satellites and spread shots, the blade and shock wave, the target
-// penetrator and plasma, the breath and bobbling ball.
-const std::set<int32_t> kBulletsTwoSkills = {18, 12, 19, 32, 21, 29, 28, 25};
+// The two bullet galleries with decks of four cards of two skills each: 9001's lock-on meteor and
+// lightning, thunder and flare, circle laser and lay storm, boomerang and one-way laser; 9002's
+// satellites and spread shots, blade and shock wave, target penetrator and plasma, breath and
+// bobbling ball. Each plays its own wave three times after the core wave.
+struct DeckGallery {
+    uint32_t quest;
+    std::set<int32_t> skills;
+};
+const DeckGallery kDeckGalleries[] = {{9001, {23, 33, 1, 22, 24, 31, 30, 11}}, {9002, {18, 12, 19, 32, 21, 29, 28, 25}}};
 
-TEST(BeamGallery, EveryCardOfTheSecondBulletGalleryFiresItsSkillsSoloAndInARoom) {
-    {
-        battle_test::BattleWorld battle;
-        battle_test::UseGalleryQuest(battle, 9002, {});
-        battle.Start();
-        // The main job's script: the first serve of each wave aims at a panel.
+TEST(BeamGallery, EveryCardOfTheBulletGalleriesFiresItsSkillsSoloAndInARoom) {
+    for (const DeckGallery& gallery : kDeckGalleries) {
+        SCOPED_TRACE("quest " + std::to_string(gallery.quest));
+        {
+            battle_test::BattleWorld battle;
+            battle_test::UseGalleryQuest(battle, gallery.quest, {});
+            battle.Start();
+            // The main job's script: the first serve of each wave aims at a panel.
+            OvaniClient::BattleScript script = battle_test::GalleryScript();
+            script.aimAtSkillPanel = true;
+            script.panelSkillOfWave = {0, 19, 19};
+            script.specialShotWhenCharged = true;
+            OvaniClient::BattleDriver driver(battle.world(), script);
+            FiredSkills fired;
+            battle_test::PlayBattle(battle, driver, 30 * 60 * 10, [&] { fired.Hook(battle); });
+            battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+            EXPECT_TRUE(driver.IsWon());
+            EXPECT_EQ(fired.skills, gallery.skills) << "solo";
+        }
+        FiredSkills fired[2];
         OvaniClient::BattleScript script = battle_test::GalleryScript();
-        script.aimAtSkillPanel = true;
         script.panelSkillOfWave = {0, 19, 19};
-        script.specialShotWhenCharged = true;
-        OvaniClient::BattleDriver driver(battle.world(), script);
-        FiredSkills fired;
-        battle_test::PlayBattle(battle, driver, 30 * 60 * 10, [&] { fired.Hook(battle); });
-        battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
-        EXPECT_TRUE(driver.IsWon());
-        EXPECT_EQ(fired.skills, kBulletsTwoSkills);
+        const auto run = battle_test::PlayGalleryRoom(2, gallery.quest, {}, 36000, script, [&](battle_test::BattleRoom& room, long long) {
+            for (size_t i = 0; i < 2; ++i) fired[i].Hook(room.battle(i));
+        });
+        ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 4, .minBarriers = 2}));
+        std::set<int32_t> both = fired[0].skills;
+        both.insert(fired[1].skills.begin(), fired[1].skills.end());
+        EXPECT_EQ(both, gallery.skills) << "in a room";
     }
-    FiredSkills fired[2];
-    OvaniClient::BattleScript script = battle_test::GalleryScript();
-    script.panelSkillOfWave = {0, 19, 19};
-    const auto run = battle_test::PlayGalleryRoom(2, 9002, {}, 36000, script, [&](battle_test::BattleRoom& room, long long) {
-        for (size_t i = 0; i < 2; ++i) fired[i].Hook(room.battle(i));
-    });
-    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 4, .minBarriers = 2}));
-    std::set<int32_t> both = fired[0].skills;
-    both.insert(fired[1].skills.begin(), fired[1].skills.end());
-    EXPECT_EQ(both, kBulletsTwoSkills);
 }
 
 }  // namespace
