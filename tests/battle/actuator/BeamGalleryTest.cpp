@@ -1,10 +1,11 @@
-// The single-object beams in the shipping battle: quest 9027's card fires the straight laser (its
+// The single-object beams in the shipping battle: quest 9027's first card fires the straight laser (its
 // X-shape skill, turned -45 degrees) and the one-way line beam from every panel it picks up. On
 // the battle's frames of 1/30 s, longer than the laser's 0.02 s opening, every laser opens in one
 // frame to its full capsule (13.333333 long, 0.8333333 wide) and shines a second, and every line beam
 // shines for its second and is gone on the first frame or two past it. In a room of two both
 // clients see the same beams under the same Guids and pass the same barriers with equal digests.
-// Quests 9001 and 9002 deal each of their four cards a panel that is taken, alone and in a room.
+// Quests 9001, 9002 and 9027 deal each card of their decks a panel that is taken, alone and in a
+// room.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,17 +131,20 @@ struct FiredSkills {
     }
 };
 
-// The two bullet galleries with decks of four cards of two skills each: 9001's lock-on meteor and
-// lightning, thunder and flare, circle laser and lay storm, boomerang and one-way laser; 9002's
-// satellites and spread shots, blade and shock wave, target penetrator and plasma, breath and
-// bobbling ball. Each plays its own wave three times after the core wave.
+// The bullet galleries' decks: 9001's lock-on meteor and lightning, thunder and flare, circle
+// laser and lay storm, boomerang and one-way laser; 9002's satellites and spread shots, blade and
+// shock wave, target penetrator and plasma, breath and bobbling ball (each of the two plays its
+// own wave three times after the core wave); 9027's two beams, and its bomb and penetrators.
 struct DeckGallery {
     uint32_t quest;
     std::set<int32_t> skills;
+    int32_t waves;
 };
-const DeckGallery kDeckGalleries[] = {{9001, {23, 33, 1, 22, 24, 31, 30, 11}}, {9002, {18, 12, 19, 32, 21, 29, 28, 25}}};
+const DeckGallery kDeckGalleries[] = {{9001, {23, 33, 1, 22, 24, 31, 30, 11}, 4},
+                                      {9002, {18, 12, 19, 32, 21, 29, 28, 25}, 4},
+                                      {kBeamQuest, {6, 11, 9, 7}, 2}};
 
-TEST(BeamGallery, EveryCardOfTheBulletGalleriesFiresItsSkillsSoloAndInARoom) {
+TEST(BeamGallery, EveryCardOfTheBulletGalleriesFiresItsSkillsAloneAndInARoom) {
     for (const DeckGallery& gallery : kDeckGalleries) {
         SCOPED_TRACE("quest " + std::to_string(gallery.quest));
         {
@@ -165,7 +169,7 @@ TEST(BeamGallery, EveryCardOfTheBulletGalleriesFiresItsSkillsSoloAndInARoom) {
         const auto run = battle_test::PlayGalleryRoom(2, gallery.quest, {}, 36000, script, [&](battle_test::BattleRoom& room, long long) {
             for (size_t i = 0; i < 2; ++i) fired[i].Hook(room.battle(i));
         });
-        ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 4, .minBarriers = 2}));
+        ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = gallery.waves, .minBarriers = 2}));
         std::set<int32_t> both = fired[0].skills;
         both.insert(fired[1].skills.begin(), fired[1].skills.end());
         EXPECT_EQ(both, gallery.skills) << "in a room";
