@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/room/AppNetworkManager.h"
 
 namespace Ovani::Battle {
 
@@ -325,14 +326,39 @@ void EnemyFerrisWheelController::UpdateWait(float deltaTime) {
         Dead(remaining, Engine::Vector3());
         return;
     }
+    if (pendingTurns > 0) {
+        --pendingTurns;
+        Event();
+        return;
+    }
     if (ferrisWheelAnimation->CheckFrontEnemyLifeZero()) {
         Event();
         return;
     }
     if (ferrisWheelAnimation->IsUpdateRotationTimer() && rotationTimer) {
+        // Every copy runs the interval, so that the turn passing to another player finds it near
+        // the turn player's; only the turn player's copy acts on it, and the others hold theirs
+        // run out until its turn reaches them.
         rotationTimer->Update(deltaTime);
-        if (rotationTimer->finished) Event();
+        if (rotationTimer->finished && ChargeBoss::IsMyTurn(*this)) {
+            AppNetworkManager::Of(sceneObject()->world()).StageKindStep(*this, kTurnStep);
+        }
     }
+}
+
+bool EnemyFerrisWheelController::ApplyStep(int32_t step, const Engine::Vector3&) {
+    if (step != kTurnStep) return false;
+    // Dead or gone here, it is so on every client: the turn player's copy turned nothing.
+    if (IsLifeZero() || IsState(ObjectState::Dead) || IsDisAppeared()) return false;
+    if (pendingTurns == 0 && !isProcessingLoadInterrupted && IsState(ObjectState::Wait)) {
+        Event();
+        return true;
+    }
+    // Still turning, appearing or being restored: the turn follows at the next wait step. No
+    // honest turn player is owed more turns than the wheel has gondolas.
+    if (pendingTurns >= kFoundations) return false;
+    ++pendingTurns;
+    return true;
 }
 
 void EnemyFerrisWheelController::InitEvent() {
@@ -359,6 +385,7 @@ void EnemyFerrisWheelController::InitDead() {
 
 void EnemyFerrisWheelController::OnDestroy() {
     rideOnEnemyList.clear();
+    pendingTurns = 0;
     appeared_ = false;
     EnemyBaseController::OnDestroy();
 }
@@ -385,6 +412,7 @@ void EnemyFerrisWheelController::SetInterruptedData() {
     EnemyBaseController::SetInterruptedData();
     enemyCount = 0;
     rideOnEnemyList.clear();
+    pendingTurns = 0;
     SetParameter();
     if (!kindRecord_) return;
     const FerrisWheelInterruptedData& r = *kindRecord_;

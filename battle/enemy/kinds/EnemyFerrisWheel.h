@@ -5,6 +5,13 @@
 // lays out the seats, turns the wheel (the turning bone about its local Z) and swings the
 // gondolas; each rider stands at its gondola bone.
 //
+// The interval's turn is the turn player's: every copy counts the interval in frames of its own,
+// and those differ from client to client (the others start and end each play, and take its hit
+// stops, as the turn player's events reach them), so only the turn player's copy acts on its count
+// and sends the turn (room event 1084, step 1); every client, the sender too, takes it as the
+// event reaches it. A turn at once for a dead front rider follows the deaths, which reach every
+// client in the turn player's order, so each copy takes it itself.
+//
 // After a resume the rider list is rebuilt from the restored gondolas, in seat order, so that
 // riders who board later take the next free seat and the wheel's death marks every rider.
 #include <cstdint>
@@ -18,6 +25,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/core/Members.h"
+#include "net/ports/EnemyKindPorts.h"
 
 namespace Engine {
 class Renderer;
@@ -92,7 +100,7 @@ private:
     bool overrunDone_ = false;
 };
 
-class EnemyFerrisWheelController final : public EnemyBaseController {
+class EnemyFerrisWheelController final : public EnemyBaseController, public Network::Ports::IStageKindSteps {
 public:
     static constexpr int32_t kObjectId = 237;
     static constexpr const char* kTemplateAddress = "enemy/ferriswheel";
@@ -111,8 +119,16 @@ public:
     int32_t enemyCount = 0;
     std::vector<Engine::Ref<EnemyBaseController>> rideOnEnemyList;
     bool isProcessingLoadInterrupted = false;
+    // Turns the turn player took while this copy was still turning or not yet waiting: each is
+    // taken at the next wait step, in order.
+    int32_t pendingTurns = 0;
 
     EnemyFerrisWheelController();
+    // The interval's turn, which the turn player's copy decides when its interval has run out.
+    static constexpr int32_t kTurnStep = 1;
+    // False (the event is dropped) for another step, a wheel dead or gone on this client, or a
+    // turn owed beyond the gondolas.
+    bool ApplyStep(int32_t step, const Engine::Vector3& position) override;
     int32_t EnemyRideLimitIdx() const override;
     void Ride(EnemyBaseController& enemy) override;
     void UpdateObject(float deltaTime) override;

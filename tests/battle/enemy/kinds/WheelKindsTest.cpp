@@ -132,6 +132,38 @@ TEST_F(WheelKinds, ThreeSeatsTakeTheNextGroupsAndTheWheelDiesWithItsLastRider) {
     for (EnemyBaseController* r : riders) EXPECT_TRUE(r->IsLifeZero());
 }
 
+// Alone, the player holds every turn: the interval's turn comes after Param1 (2 s) of waiting, as
+// the wheel's own step. Steps reaching the wheel, as the room delivers them: another step is
+// refused; a turn reaching it mid-turn is owed and taken at its next wait step, up to one per
+// gondola; a dead wheel takes none.
+TEST_F(WheelKinds, TheIntervalsTurnIsTheWheelsStepAndAStepMidTurnIsTakenNext) {
+    auto* wheel = Make<EnemyFerrisWheelController>(0, 100, kWheelParameter);
+    ASSERT_NE(wheel, nullptr);
+    std::vector<EnemyBaseController*> riders{Rider(1), Rider(2), Rider(3)};
+    ASSERT_TRUE(Until([&] { return wheel->IsState(ObjectState::Wait); }));
+    int waited = 0;
+    for (; waited < 120 && !wheel->IsState(ObjectState::Event); ++waited) battle.Frames(1);
+    EXPECT_NEAR(waited, 60, 2);
+    EXPECT_EQ(wheel->ferrisWheelAnimation->CurrentIndex, 1);
+    constexpr int32_t kTurn = EnemyFerrisWheelController::kTurnStep;
+    battle.Do([&] {
+        EXPECT_FALSE(wheel->ApplyStep(2, Vector3()));
+        EXPECT_TRUE(wheel->ApplyStep(kTurn, Vector3()));
+    });
+    EXPECT_EQ(wheel->pendingTurns, 1);
+    ASSERT_TRUE(Until([&] { return wheel->pendingTurns == 0; }, 30));
+    EXPECT_TRUE(wheel->IsState(ObjectState::Event));
+    EXPECT_EQ(wheel->ferrisWheelAnimation->CurrentIndex, 2);
+    battle.Do([&] {
+        for (int32_t k = 0; k < EnemyFerrisWheelController::kFoundations; ++k) EXPECT_TRUE(wheel->ApplyStep(kTurn, Vector3())) << k;
+        EXPECT_FALSE(wheel->ApplyStep(kTurn, Vector3()));
+        wheel->pendingTurns = 0;
+    });
+    for (EnemyBaseController* r : riders) Kill(r);
+    ASSERT_TRUE(Until([&] { return wheel->IsDown(); }));
+    EXPECT_FALSE(battle.Do([&] { return wheel->ApplyStep(kTurn, Vector3()); }));
+}
+
 TEST_F(WheelKinds, FourSeatsAreOffsetByHalfAStepAndNoSeatsLayOutNothing) {
     auto* wheel = Make<EnemyFerrisWheelController>(0, 100, kWheelParameter);
     ASSERT_NE(wheel, nullptr);
