@@ -315,17 +315,7 @@ void EnemyFerrisWheelController::InitWait() {
 void EnemyFerrisWheelController::UpdateWait(float deltaTime) {
     EnemyBaseController::UpdateWait(deltaTime);
     if (isProcessingLoadInterrupted || IsState(ObjectState::Dead) || !ferrisWheelAnimation) return;
-    if (ferrisWheelAnimation->GetNoDeadEnemyCount() == 0) {
-        SetObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
-        for (auto& rider : rideOnEnemyList) {
-            if (rider) rider->SetObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
-        }
-        // Its remaining life goes with it, so that it dies as a kill on every client alike.
-        const int32_t remaining = life;
-        life = 0;
-        Dead(remaining, Engine::Vector3());
-        return;
-    }
+    if (DieWithRiders()) return;
     if (pendingTurns > 0) {
         --pendingTurns;
         Event();
@@ -344,6 +334,41 @@ void EnemyFerrisWheelController::UpdateWait(float deltaTime) {
             AppNetworkManager::Of(sceneObject()->world()).StageKindStep(*this, kTurnStep);
         }
     }
+}
+
+bool EnemyFerrisWheelController::DieWithRiders() {
+    if (!ferrisWheelAnimation || ferrisWheelAnimation->GetNoDeadEnemyCount() != 0) return false;
+    SetObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
+    for (auto& rider : rideOnEnemyList) {
+        if (rider) rider->SetObjectBaseFlags(Flag(ObjectBaseFlags::LifeZero));
+    }
+    // Its remaining life goes with it, so that it dies as a kill on every client alike.
+    const int32_t remaining = life;
+    life = 0;
+    Dead(remaining, Engine::Vector3());
+    return true;
+}
+
+void EnemyFerrisWheelController::Start() {
+    EnemyBaseController::Start();
+    if (EnemyManager* enemies = Enemies(); enemies && !killsHooked_) {
+        enemies->OnEnemyKilled += Engine::Delegate<void(const EnemyBaseController&)>(this, &EnemyFerrisWheelController::OnEnemyKilled);
+        killsHooked_ = enemies;
+    }
+}
+
+void EnemyFerrisWheelController::UnhookKills() {
+    if (killsHooked_ && sceneObject() && EnemyManager::Of(sceneObject()->world()) == killsHooked_) {
+        killsHooked_->OnEnemyKilled -= Engine::Delegate<void(const EnemyBaseController&)>(this, &EnemyFerrisWheelController::OnEnemyKilled);
+    }
+    killsHooked_ = nullptr;
+}
+
+void EnemyFerrisWheelController::OnEnemyKilled(const EnemyBaseController& enemy) {
+    if (&enemy == this || isProcessingLoadInterrupted || !appeared_) return;
+    if (life <= 0 || IsLifeZero() || IsState(ObjectState::Dead) || IsState(ObjectState::EventDead) || IsDisAppeared()) return;
+    const bool rider = std::any_of(rideOnEnemyList.begin(), rideOnEnemyList.end(), [&](const auto& r) { return r.get() == &enemy; });
+    if (rider) DieWithRiders();
 }
 
 bool EnemyFerrisWheelController::ApplyStep(int32_t step, const Engine::Vector3&) {
@@ -384,6 +409,7 @@ void EnemyFerrisWheelController::InitDead() {
 }
 
 void EnemyFerrisWheelController::OnDestroy() {
+    UnhookKills();
     rideOnEnemyList.clear();
     pendingTurns = 0;
     appeared_ = false;

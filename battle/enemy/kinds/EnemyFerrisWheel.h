@@ -136,6 +136,7 @@ public:
     void LoadInterruptedData(const std::string& originText) override;
     void SetInterruptedData() override;
     void NotifyFinishedCreateObject() override;
+    void Start() override;
     void OnDestroy() override;
     std::string DigestState() const override;
 
@@ -153,6 +154,14 @@ private:
     float IntervalSeconds() const;
     // Seats a rider in gondola `seat` and moves it there.
     void Seat(int32_t seat, EnemyBaseController& enemy);
+    // Its last rider's death takes the wheel at once, inside that death's handling, so that it
+    // goes at the same point of the battle on every client (a remote rider's death is handled
+    // after this copy's frame update, and the turn player's next event may follow it at once).
+    void OnEnemyKilled(const EnemyBaseController& enemy);
+    // Dies with its riders (marked life-zero): true when it went.
+    bool DieWithRiders();
+    void UnhookKills();
+    EnemyManager* killsHooked_ = nullptr;
     std::optional<FerrisWheelInterruptedData> kindRecord_;
     bool appeared_ = false;
 };

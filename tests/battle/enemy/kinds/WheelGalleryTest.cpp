@@ -25,9 +25,7 @@ using Ovani::Battle::EnemySeparateController;
 constexpr uint32_t kQuest = 9009;
 const std::vector<uint32_t> kWaves{103001, 103002};
 
-// Open: formation enemies now enter Appear, and the main job plays this quest solo to its win;
-// this test is kept off until it is seen to pass.
-TEST(WheelGallery, DISABLED_EveryKindComesOnAndDiesSolo) {
+TEST(WheelGallery, EveryKindComesOnAndDiesSolo) {
     battle_test::BattleWorld battle;
     battle_test::UseGalleryQuest(battle, kQuest, kWaves);
     battle.Start();
@@ -68,9 +66,10 @@ TEST(WheelGallery, DISABLED_EveryKindComesOnAndDiesSolo) {
     battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
 }
 
-// Open: in a room of two the first wave still never clears (the turns go round with no wave
-// result).
-TEST(WheelGallery, DISABLED_TheWavesPlayAlikeInARoomOfTwo) {
+// The wheel dies inside its last rider's death on both clients, before the turn player's next
+// wave can begin on the other: a wheel that waited for its next wait step there died in the final
+// wave as its last enemy and stood dying at the next barrier.
+TEST(WheelGallery, TheWavesPlayAlikeInARoomOfTwo) {
     const battle_test::GalleryRun run = battle_test::PlayGalleryRoom(2, kQuest, kWaves, 20000);
     // The wheel's seats, the barrier and what each holder holds are in the enemies' digests.
     battle_test::ExpectAllWonAlike(run, {.waves = 2});
