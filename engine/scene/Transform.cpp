@@ -1,5 +1,7 @@
 #include "engine/scene/Transform.h"
 
+#include <cmath>
+
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
@@ -114,11 +116,29 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
     set_localRotation(q);
 }
 
+namespace {
+
+// Most of a field's hierarchy is unrotated containers, and a world position walks all of them:
+// the rotation is skipped where it gives the vector back bit for bit. The product with an
+// identity rotation adds signed zeros to each component, which changes nothing when the
+// component is finite and not zero; a zero (whose sign the sum may flip) or a component that is
+// not finite (0 times infinity) takes the product as always.
+bool IsIdentity(const Quaternion& q) { return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
+
+bool KeptByIdentity(float f) { return f != 0.0f && std::isfinite(f); }
+
+Vector3 Rotated(const Quaternion& q, const Vector3& v) {
+    if (IsIdentity(q) && KeptByIdentity(v.x) && KeptByIdentity(v.y) && KeptByIdentity(v.z)) return v;
+    return q * v;
+}
+
+}  // namespace
+
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     // Scale, rotate, translate, then the same for each ancestor.
     Vector3 v = p;
     for (const Transform* t = this; t; t = t->parent()) {
-        v = t->localRotation_ * Vector3::Scale(t->localScale_, v) + t->localPosition();
+        v = Rotated(t->localRotation_, Vector3::Scale(t->localScale_, v)) + t->localPosition();
     }
     return v;
 }
@@ -127,7 +147,7 @@ Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation(
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
     Vector3 r = v;
-    for (const Transform* t = this; t; t = t->parent()) r = t->localRotation_ * Vector3::Scale(t->localScale_, r);
+    for (const Transform* t = this; t; t = t->parent()) r = Rotated(t->localRotation_, Vector3::Scale(t->localScale_, r));
     return r;
 }
 
@@ -141,7 +161,7 @@ Vector3 InverseScale(const Vector3& s, const Vector3& v) {
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     const Transform* par = parent();
     Vector3 v = par ? par->InverseTransformPoint(p) : p;
-    return InverseScale(localScale_, Quaternion::Inverse(localRotation_) * (v - localPosition()));
+    return InverseScale(localScale_, Rotated(Quaternion::Inverse(localRotation_), v - localPosition()));
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
@@ -149,7 +169,7 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Qu
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     const Transform* par = parent();
     Vector3 r = par ? par->InverseTransformVector(v) : v;
-    return InverseScale(localScale_, Quaternion::Inverse(localRotation_) * r);
+    return InverseScale(localScale_, Rotated(Quaternion::Inverse(localRotation_), r));
 }
 
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
