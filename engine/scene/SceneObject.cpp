@@ -336,42 +336,6 @@ void SceneObject::ForEachLoadedComponent(const std::function<bool(Component*)>& 
     if (go && m.keptScene_) visitScene(*m.keptScene_);
 }
 
-namespace {
-
-Component* FindInTree(SceneObject& o, bool (*match)(const Component*), bool includeInactive,
-                      const std::vector<std::unique_ptr<SceneObject>>& (*kids)(SceneObject&),
-                      const std::vector<std::unique_ptr<Component>>& (*parts)(SceneObject&)) {
-    if (!includeInactive && !o.activeInHierarchy()) return nullptr;
-    for (const auto& c : parts(o)) {
-        if (c && match(c.get())) return c.get();
-    }
-    for (const auto& k : kids(o)) {
-        if (!k) continue;
-        if (Component* found = FindInTree(*k, match, includeInactive, kids, parts)) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-Component* SceneObject::FindFirstLoadedComponent(bool (*match)(const Component*), bool includeInactive) {
-    SceneManager& m = SceneManager::Current();
-    const auto kids = [](SceneObject& o) -> const std::vector<std::unique_ptr<SceneObject>>& { return o.children_; };
-    const auto parts = [](SceneObject& o) -> const std::vector<std::unique_ptr<Component>>& { return o.components_; };
-    const auto inScene = [&](Scene& scene) -> Component* {
-        for (size_t i = 0; i < scene.rootCount(); ++i) {
-            SceneObject* root = scene.GetRoot(i);
-            if (!root) continue;
-            if (Component* found = FindInTree(*root, match, includeInactive, kids, parts)) return found;
-        }
-        return nullptr;
-    };
-    for (size_t i = 0; i < m.sceneCount(); ++i) {
-        if (Component* found = inScene(*m.GetSceneAt(i))) return found;
-    }
-    return m.keptScene_ ? inScene(*m.keptScene_) : nullptr;
-}
-
 std::string SceneObject::ToString() const { return name() + " (SceneObject)"; }
 
 std::string SceneObject::path() const {

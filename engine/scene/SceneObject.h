@@ -124,10 +124,6 @@ public:
 
     // Walks every component of every loaded scene; the visitor returns false to stop.
     static void ForEachLoadedComponent(const std::function<bool(Component*)>& visitor, bool includeInactive);
-    // The first component, in the order of ForEachLoadedComponent, that `match` accepts. A look-up
-    // changes nothing while it walks, so it takes no handles and allocates nothing: the singleton
-    // managers' reads search the scenes every frame while their object is missing.
-    static Component* FindFirstLoadedComponent(bool (*match)(const Component*), bool includeInactive);
 
 private:
     friend class Scene;
@@ -248,9 +244,14 @@ std::vector<T*> SceneObject::GetComponentsInParent(bool includeInactive) const {
 
 template <class T>
 T* SceneObject::FindFirstObjectOfType(bool includeInactive) {
-    Component* found = FindFirstLoadedComponent(
-        [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive);
-    return dynamic_cast<T*>(found);
+    T* found = nullptr;
+    ForEachLoadedComponent(
+        [&](Component* c) {
+            found = dynamic_cast<T*>(c);
+            return found == nullptr;
+        },
+        includeInactive);
+    return found;
 }
 
 template <class T>

@@ -1,6 +1,8 @@
 #include "engine/scene/Transform.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -119,16 +121,21 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 namespace {
 
 // Most of a field's hierarchy is unrotated containers, and a world position walks all of them:
-// the rotation is skipped where it gives the vector back bit for bit. The product with an
-// identity rotation adds signed zeros to each component, which changes nothing when the
-// component is finite and not zero; a zero (whose sign the sum may flip) or a component that is
-// not finite (0 times infinity) takes the product as always.
-bool IsIdentity(const Quaternion& q) { return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
+// the rotation is skipped where it gives the vector back bit for bit. For a rotation whose x, y
+// and z are all +0 or all -0 and whose w is 1, every cross term of the product comes out +0 and
+// the diagonal 1, so each component becomes itself plus two signed zeros: itself, unless it is
+// not finite (0 times infinity) or is -0 (which the zeros may turn into +0). Those take the
+// product as always.
+bool IsPlainIdentity(const Quaternion& q) {
+    const auto x = std::bit_cast<uint32_t>(q.x);
+    return q.w == 1.0f && (x & 0x7FFFFFFFu) == 0 && std::bit_cast<uint32_t>(q.y) == x &&
+           std::bit_cast<uint32_t>(q.z) == x;
+}
 
-bool KeptByIdentity(float f) { return f != 0.0f && std::isfinite(f); }
+bool KeptByIdentity(float f) { return std::isfinite(f) && std::bit_cast<uint32_t>(f) != 0x80000000u; }
 
-Vector3 Rotated(const Quaternion& q, const Vector3& v) {
-    if (IsIdentity(q) && KeptByIdentity(v.x) && KeptByIdentity(v.y) && KeptByIdentity(v.z)) return v;
+inline Vector3 Rotated(const Quaternion& q, const Vector3& v) {
+    if (IsPlainIdentity(q) && KeptByIdentity(v.x) && KeptByIdentity(v.y) && KeptByIdentity(v.z)) return v;
     return q * v;
 }
 
