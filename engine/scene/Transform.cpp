@@ -1,5 +1,9 @@
 #include "engine/scene/Transform.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
@@ -114,11 +118,34 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
     set_localRotation(q);
 }
 
+namespace {
+
+// Most of a field's hierarchy is unrotated containers, and a world position walks all of them:
+// the rotation is skipped where it gives the vector back bit for bit. For a rotation whose x, y
+// and z are all +0 or all -0 and whose w is 1, every cross term of the product comes out +0 and
+// the diagonal 1, so each component becomes itself plus two signed zeros: itself, unless it is
+// not finite (0 times infinity) or is -0 (which the zeros may turn into +0). Those take the
+// product as always.
+bool IsPlainIdentity(const Quaternion& q) {
+    const auto x = std::bit_cast<uint32_t>(q.x);
+    return q.w == 1.0f && (x & 0x7FFFFFFFu) == 0 && std::bit_cast<uint32_t>(q.y) == x &&
+           std::bit_cast<uint32_t>(q.z) == x;
+}
+
+bool KeptByIdentity(float f) { return std::isfinite(f) && std::bit_cast<uint32_t>(f) != 0x80000000u; }
+
+inline Vector3 Rotated(const Quaternion& q, const Vector3& v) {
+    if (IsPlainIdentity(q) && KeptByIdentity(v.x) && KeptByIdentity(v.y) && KeptByIdentity(v.z)) return v;
+    return q * v;
+}
+
+}  // namespace
+
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     // Scale, rotate, translate, then the same for each ancestor.
     Vector3 v = p;
     for (const Transform* t = this; t; t = t->parent()) {
-        v = t->localRotation_ * Vector3::Scale(t->localScale_, v) + t->localPosition();
+        v = Rotated(t->localRotation_, Vector3::Scale(t->localScale_, v)) + t->localPosition();
     }
     return v;
 }
@@ -127,7 +154,7 @@ Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation(
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
     Vector3 r = v;
-    for (const Transform* t = this; t; t = t->parent()) r = t->localRotation_ * Vector3::Scale(t->localScale_, r);
+    for (const Transform* t = this; t; t = t->parent()) r = Rotated(t->localRotation_, Vector3::Scale(t->localScale_, r));
     return r;
 }
 
@@ -141,7 +168,7 @@ Vector3 InverseScale(const Vector3& s, const Vector3& v) {
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     const Transform* par = parent();
     Vector3 v = par ? par->InverseTransformPoint(p) : p;
-    return InverseScale(localScale_, Quaternion::Inverse(localRotation_) * (v - localPosition()));
+    return InverseScale(localScale_, Rotated(Quaternion::Inverse(localRotation_), v - localPosition()));
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
@@ -149,7 +176,7 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Qu
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     const Transform* par = parent();
     Vector3 r = par ? par->InverseTransformVector(v) : v;
-    return InverseScale(localScale_, Quaternion::Inverse(localRotation_) * r);
+    return InverseScale(localScale_, Rotated(Quaternion::Inverse(localRotation_), r));
 }
 
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {

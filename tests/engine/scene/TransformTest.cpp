@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "engine/scene/ObjectFixture.h"
 #include "engine/core/Debug.h"
 
@@ -159,4 +164,32 @@ TEST_F(TransformTest, RectTransformFollowsItsParentsRectangle) {
     auto* swapped = plain->AddComponent<RectTransform>();
     EXPECT_EQ(plain->transform(), swapped);
     EXPECT_TRUE(Near(swapped->localPosition(), {1, 2, 3}));
+}
+
+// A parent without rotation gives the very bits the full product gives: the world position and
+// its way back, for values whose sign of zero or non-finiteness the product could change, under
+// an identity of +0s, one of -0s, one of mixed zeros and a rotated one.
+TEST_F(TransformTest, UnrotatedParentsGiveTheProductsBits) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 points[] = {{1.5f, -2.25f, 3.0f}, {0.0f, 0.5f, -0.0f}, {-0.0f, -0.0f, -1.0f}, {-0.0f, 1.0f, 2.0f},
+                              {0.0f, 0.0f, 0.0f},   {inf, 1.0f, 0.0f},   {1.0f, nan, -2.0f},   {-inf, -0.0f, 0.5f}};
+    const Quaternion rotations[] = {{0.0f, 0.0f, 0.0f, 1.0f}, {-0.0f, -0.0f, -0.0f, 1.0f},
+                                    {0.0f, -0.0f, 0.0f, 1.0f}, Quaternion::Euler(0, 30, 0)};
+    const auto bits = [](const Vector3& v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                       std::bit_cast<uint32_t>(v.z)};
+    };
+    const Vector3 offset{0.25f, -0.0f, 4.0f};
+    for (const Quaternion& q : rotations) {
+        SceneObject* parent = SceneObject::Create("P");
+        parent->transform()->set_localPosition(offset);
+        parent->transform()->set_localRotation(q);
+        for (const Vector3& p : points) {
+            SCOPED_TRACE(p.ToString() + " under " + std::to_string(q.x) + "," + std::to_string(q.y));
+            EXPECT_EQ(bits(parent->transform()->TransformPoint(p)), bits(q * p + offset));
+            EXPECT_EQ(bits(parent->transform()->TransformVector(p)), bits(q * p));
+            EXPECT_EQ(bits(parent->transform()->InverseTransformPoint(p)), bits(Quaternion::Inverse(q) * (p - offset)));
+        }
+    }
 }
