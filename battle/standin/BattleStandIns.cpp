@@ -19,7 +19,6 @@
 #include "battle/ports/UnionVorchPorts.h"
 #include "battle/standin/BulletResourceStandIn.h"
 #include "battle/standin/PortStandIns.h"
-#include "battle/standin/AttackDeckHpActuatorStandIn.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/JudgeGuideStandIn.h"
@@ -105,9 +104,6 @@ void BattleStandIns::Install() {
     // The card manager deals the skill panels; a battle scene that has one keeps it.
     if (!CardManager::Instance()) stage->AddComponent<CardManager>();
     world.Provide<Ports::IPlacementObjectManager>(placements);
-    // The deck-HP attack's stand-in takes the id only while no enemy skill actuator has it.
-    skills->actuateSkillExec().AddEnemySkill(EnemySkillID(EnemySkillIDs::AttackDeckHp),
-                                             std::make_unique<AttackDeckHpActuatorStandIn>());
     world.Provide<Ports::ISkillManager>(skills);
     world.Provide<BattlePorts::IPlayerSkillActuator>(skills);
     world.Provide<Ports::IEnemyTurnSkillTable>(turnSkills);
