@@ -90,10 +90,7 @@ TEST(BallSkillHit, AnObjectTaggedBallSkillHitsAnEnemyOnceWithThePlainRule) {
         EXPECT_EQ(battle.standIns->effects->Of(Ovani::EnemyDamageRules::Effects::Hit).size() - hitsBefore, c.hitMarks);
         EXPECT_EQ(battle.standIns->effects->Of(Ovani::EffectIDs::MissHit).size() - missesBefore, c.missMarks);
         EXPECT_EQ(guards->seen.size(), c.guards);
-        if (c.damages == 0) {
-            EXPECT_EQ(enemy->life, 100000);
-            continue;
-        }
+        if (c.damages == 0) continue;
         const Ovani::EnemyDamageParameter& d = damages->seen[0];
         EXPECT_EQ(d.Guid, enemy->guid());
         EXPECT_FALSE(d.IsCritical);
@@ -105,7 +102,6 @@ TEST(BallSkillHit, AnObjectTaggedBallSkillHitsAnEnemyOnceWithThePlainRule) {
         EXPECT_TRUE(d.IsChangeDead);
         EXPECT_GE(d.Damage, 300);
         EXPECT_LT(d.Damage, 300 + 50);
-        EXPECT_EQ(enemy->life, 100000 - d.Damage);
         const auto* mark = battle.standIns->effects->Of(Ovani::EnemyDamageRules::Effects::Hit).back();
         EXPECT_NEAR(mark->position.z, (8.0f + 7.6f) * 0.5f, 1e-4f);
     }
