@@ -83,7 +83,7 @@ void BulletBaseController::Initialize() {
     playerSkillEffect_.reset();
     specialMoveEffect_.reset();
     enemyTurnSkill_.reset();
-    skillEffectType = 0;
+    skillEventCheck = SkillEffectCheck();
     targetTransform_ = nullptr;
     SetIsDisableCollider(false);
     fadeFlag_ = true;

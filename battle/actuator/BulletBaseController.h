@@ -19,6 +19,7 @@
 #include "assets/objectpool/PoolTables.h"
 #include "battle/field/ObjectBaseController.h"
 #include "battle/field/ObjectSetUp.h"
+#include "battle/field/SkillEffectCheck.h"
 #include "data/master/MasterTables.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -129,9 +130,9 @@ public:
         return specialMoveEffect_;
     }
     const Master::EnemyTurnSkill* EnemyTurnSkill() const { return enemyTurnSkill_.get(); }
-    // The skill effect type the bullet runs under (SkillEffectTypeID: 0 none, 1 active, 2 buff
-    // active, 3 buff passive), set when the bullet is added.
-    uint32_t skillEffectType = 0;
+    // The skill effect type the bullet runs under, set when the bullet is added: while it fades,
+    // a bullet whose type is not an active buff holds the special balls' time.
+    SkillEffectCheck skillEventCheck;
 
     // --- the fade flag: set from creation and on every reuse, cleared on release and
     // destruction; kinds clear it once their performance no longer holds the skill phase open.

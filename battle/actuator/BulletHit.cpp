@@ -27,7 +27,7 @@ void BulletBaseController::CollideBulletToEnemy(ObjectBaseController* /*bullet*/
                                                 const Collision& collision) {
     IBattleDirector* director = GameManager();
     auto* enemy = dynamic_cast<Ports::IEnemy*>(enemyObject);
-    if (!director || !director->IsMyTurn() || !enemy) return;
+    if (!director || !director->IsMyTurn() || !enemy || enemy->IsHitBallOnly()) return;
     HitEnemy(enemyObject, collision);
     if (!enemyObject->isHit || enemyObject->Isinvincible() || enemyObject->IsState(ObjectState::Dead)) return;
     AppNetworkManager& room = AppNetworkManager::Of(sceneObject()->world());

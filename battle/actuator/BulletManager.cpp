@@ -260,7 +260,14 @@ void BulletManager::Add(ObjectBaseController& object) {
         const uint32_t id = effect->Id;
         const uint32_t type = effect->EffectType;
         bullet->SetEntrySkillEffectID(id);
-        bullet->skillEffectType = type;
+        // A type the master data does not know counts as none.
+        if (type > static_cast<uint32_t>(SkillEffectTypeID::Buff_Passive)) {
+            Engine::Debug::LogError("BulletManager:Add: skill effect " + std::to_string(id) + " has an unknown effect type " +
+                                    std::to_string(type));
+        }
+        bullet->skillEventCheck.set_SkillTEffectypeID(type > static_cast<uint32_t>(SkillEffectTypeID::Buff_Passive)
+                                                          ? SkillEffectTypeID::Invalid
+                                                          : static_cast<SkillEffectTypeID>(type));
     }
     const auto* director = world_.Find<Network::Ports::IBattleDirector>();
     const auto* quest = world_.Find<Network::Ports::IQuestData>();
@@ -360,6 +367,12 @@ bool BulletManager::IsExistAttackDeckHp() const {
 bool BulletManager::IsAnyOneFadeFlag() const {
     return std::any_of(lists_.begin(), lists_.end(),
                        [](const Engine::Ref<BulletBaseController>& b) { return b.get() && b->FadeFlag(); });
+}
+
+bool BulletManager::IsAnyFadingBulletHoldingSkillTime() const {
+    return std::any_of(lists_.begin(), lists_.end(), [](const Engine::Ref<BulletBaseController>& b) {
+        return b.get() && b->FadeFlag() && !b->skillEventCheck.IsDecSkillTime();
+    });
 }
 
 BulletBaseController* BulletManager::FindBullet(const Engine::Guid& guid) const {

@@ -96,6 +96,7 @@ public:
     bool IsExist(ObjectID objectID) const;
     bool IsExistAttackDeckHp() const override;
     bool IsAnyOneFadeFlag() const override;
+    bool IsAnyFadingBulletHoldingSkillTime() const override;
     BulletBaseController* FindBullet(const Engine::Guid& guid) const;
 
     // --- taps

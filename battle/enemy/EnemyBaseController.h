@@ -396,6 +396,7 @@ public:
     bool IsBumper() const override { return isBumper; }
     bool isHitStopDisable() const override { return hitStopDisabled; }
     bool isHitEffectDisable() const override { return hitEffectDisabled; }
+    bool IsHitBallOnly() const override { return isHitBallOnly; }
     void HitAffect(Network::Ports::IBall&) override { ++hitAffects; }
 
     // A boss of its wave (its vanish timings are in `vanish`).

@@ -860,10 +860,11 @@ void BallBaseController::UpdateBallSkillLife(float deltaTime) {
     f.hasSpecialShot = IsBallFlags(Flag(BallFlags::SpecialShot));
     f.isMyTurn = director && director->IsMyTurn();
     f.isDead = IsState(ObjectState::Dead);
-    // A bullet still playing its part holds the move's time, unless the move is an active buff.
+    // A bullet still playing its part holds the move's time, unless the move or that bullet's
+    // skill is an active buff.
     if (!skillEventCheck.IsDecSkillTime()) {
         const auto* bullets = sceneObject()->world().Find<Ports::IBulletManager>();
-        f.bulletFadingHolds = bullets && bullets->IsAnyOneFadeFlag();
+        f.bulletFadingHolds = bullets && bullets->IsAnyFadingBulletHoldingSkillTime();
     }
     skillClock.BallSkillLife = BallSkillLife;
     const auto tick = skillClock.Update(f);

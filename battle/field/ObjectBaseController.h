@@ -242,7 +242,9 @@ public:
     // passed its multistage gate touching an enemy (the damage rules of each).
     // A ball on an enemy: the turn player's client draws the damage and sends it to every client.
     virtual void EnemyDamageBall(BallBaseController* ball, const Collision& collision, ColliderTagID tag);
-    virtual void BallSkillHitEnemy(ObjectBaseController* /*enemy*/, const Collision& /*collision*/) {}
+    // An object whose own collider is tagged BallSkill on an enemy: a hit that is never critical,
+    // has no attribute and stops nothing.
+    virtual void BallSkillHitEnemy(ObjectBaseController* enemy, const Collision& collision);
     virtual void CollideBulletToEnemy(ObjectBaseController* /*bullet*/, ObjectBaseController* /*enemy*/,
                                       const Engine::Vector3& /*contactPoint*/, const Engine::Vector3& /*contactNormal*/,
                                       const Collision& /*collision*/) {}

@@ -364,6 +364,46 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
                      static_cast<int32_t>(damageEffectType), true, true, hit);
 }
 
+void ObjectBaseController::BallSkillHitEnemy(ObjectBaseController* owner, const Collision& collision) {
+    // Judged once, by the turn player's client, like a ball's hit; the others follow its events.
+    (void)collision;
+    Ports::IBattleDirector* director = GameManager();
+    auto* enemy = dynamic_cast<Ports::IEnemy*>(owner);
+    if (!director || !director->IsMyTurn() || !owner || !enemy) return;
+    if (!owner->isHit || owner->Isinvincible() || enemy->IsHitBallOnly()) return;
+    Engine::World& world = sceneObject()->world();
+    AppNetworkManager& room = AppNetworkManager::Of(world);
+    Vector3 direction = position() - owner->position();
+    direction.y = 0.0f;
+    direction = direction.normalized();
+    const Vector3 hitPoint = (position() + owner->position()) * 0.5f;
+    if (enemy->IsDefenceable(direction, false)) {
+        EffectCreate(EffectIDs::MissHit, hitPoint, Vector3(), Vector3::one(), false, 0.0f,
+                     static_cast<SoundID>(EnemyDamageRules::Sounds::se_no_damage));
+        DispGuardUIParameter guard;
+        guard.guid = owner->guid();
+        guard.hitPoint = hitPoint;
+        room.SendDispGuardUI(guard);
+        return;
+    }
+    if (!enemy->IsBumper()) {
+        EffectCreate(EnemyDamageRules::Effects::Hit, hitPoint, Vector3(), Vector3::one() * EnemyEffectScale(*owner), true, 0.0f,
+                     static_cast<SoundID>(EnemyDamageRules::Sounds::se_sp_ball_hit));
+    }
+    // Never critical and without an attribute of its own; the field does not stop for it.
+    std::optional<EnemyHitInfomation> hit;
+    if (auto* abilities = world.Find<BattlePorts::IEnemyAbilityRates>()) {
+        hit = EnemyHitRecord(abilities->RegisterInEnemyHitDictionary(
+            {false, BulletShooterType::PlayerSkill, 0, attackPower, attributeID, owner->attributeID}));
+    }
+    const Ports::IEnemy::DamageChangeRate change = enemy->damageChangeRate();
+    const int32_t damage = EnemyDamageRules::RollEnemyDamage(TotalAttackPower(), director->GetComboAttackRate(),
+                                                             Engine::Random::Current(),
+                                                             EnemyDamageRules::DamageChange{change.enabled, change.rate});
+    room.EnemyDamage(*owner, damage, false, speed, static_cast<int32_t>(AttributeID::None), !enemy->IsInvincible(),
+                     static_cast<int32_t>(DamageEffectType::None), true, true, hit);
+}
+
 void ObjectBaseController::CheckCollisionPoint(const Collision& collision, const Engine::ContactPoint& contact,
                                                ColliderTagID otherTag, bool bEnter, BallBaseController* ball,
                                                bool& dropCollision) {

@@ -20,7 +20,6 @@
 #include "battle/ports/UnionVorchPorts.h"
 #include "battle/standin/BulletResourceStandIn.h"
 #include "battle/standin/PortStandIns.h"
-#include "battle/standin/AttackDeckHpActuatorStandIn.h"
 #include "battle/actuator/SkillIds.h"
 #include "battle/standin/FieldObjectStandIns.h"
 #include "battle/standin/JudgeGuideStandIn.h"
@@ -108,9 +107,6 @@ void BattleStandIns::Install() {
     if (!CardManager::Instance()) stage->AddComponent<CardManager>();
     if (!EventCharacterManager::Instance()) stage->AddComponent<EventCharacterManager>();
     world.Provide<Ports::IPlacementObjectManager>(placements);
-    // The deck-HP attack's stand-in takes the id only while no enemy skill actuator has it.
-    skills->actuateSkillExec().AddEnemySkill(EnemySkillID(EnemySkillIDs::AttackDeckHp),
-                                             std::make_unique<AttackDeckHpActuatorStandIn>());
     world.Provide<Ports::ISkillManager>(skills);
     world.Provide<BattlePorts::IPlayerSkillActuator>(skills);
     world.Provide<Ports::IEnemyTurnSkillTable>(turnSkills);

@@ -48,6 +48,8 @@ public:
     // An invincible enemy takes hits that count for nothing: no bullet count, and a critical hit
     // shows as a plain one. An enemy that says nothing is not invincible.
     virtual bool IsInvincible() const { return false; }
+    // Only a ball can hit it: bullets and ball-skill objects pass without a hit.
+    virtual bool IsHitBallOnly() const { return false; }
     virtual bool isHitStopDisable() const { return false; }
     virtual bool isHitEffectDisable() const { return false; }
     virtual std::optional<int32_t> GetHitSound(bool isCritical, bool isWeakAttribute) const {

@@ -63,6 +63,9 @@ public:
     virtual void RemoveAll(bool isDestroy) { (void)isDestroy; }
     // Some live bullet's performance still holds the skill phase open.
     virtual bool IsAnyOneFadeFlag() const { return false; }
+    // Some live bullet's performance holds the skill phase open under a skill effect type that
+    // does not let skill time run down (any but an active buff): it holds the special balls' time.
+    virtual bool IsAnyFadingBulletHoldingSkillTime() const { return IsAnyOneFadeFlag(); }
 };
 
 }  // namespace Ovani::Network::Ports

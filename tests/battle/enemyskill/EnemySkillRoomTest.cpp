@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "battle/BattleRoom.h"
+#include "battle/actuator/BulletEnemyAttackDeckHPController.h"
+#include "battle/actuator/SkillIds.h"
 #include "battle/enemy/EnemyBaseController.h"
+#include "battle/enemyskill/EnemyGroupSkillActuators.h"
 #include "battle/flow/AppearFixture.h"
 #include "battle/flow/GameManager.h"
 #include "battle/standin/BattleStandIns.h"
@@ -101,18 +104,37 @@ TEST(EnemySkillRoom, BothClientsRunTheTurnPlayersEnemySkillsAlike) {
     EXPECT_FALSE(alice.Do([&] { return alice.standIns->enemies->IsProcessingTurnSkill(); }));
     EXPECT_FALSE(bob.Do([&] { return bob.standIns->enemies->IsProcessingTurnSkill(); }));
     EXPECT_EQ(StandingGroups(bob), StandingGroups(alice));
-    // Group 1's enemy shoots the deck: one fall on both, once the bullet's hit is past.
+    // The deck-HP attack is the enemy skills' own actuator in the battle's set-up.
+    for (BattleSetup* s : {&alice, &bob}) {
+        const auto* actuator = s->standIns->skills->actuateSkillExec().FindEnemySkill(
+            Ovani::EnemySkillID(Ovani::EnemySkillIDs::AttackDeckHp));
+        EXPECT_NE(dynamic_cast<const Ovani::Battle::ActuateEnemySkillAttackDeckHp*>(actuator), nullptr);
+    }
+    // Group 1's enemy shoots the deck. Alice's own copy of the room's event runs it on her client
+    // as she sends it (the same record, seed included, that Bob receives a frame later).
+    const auto processing = [](BattleSetup& s) { return s.Do([&] { return s.standIns->enemies->IsProcessingTurnSkill(); }); };
+    const auto deckBullets = [](BattleSetup& s) {
+        return s.Do([&] {
+            size_t n = 0;
+            for (const auto& r : s.standIns->bullets->objects()) n += dynamic_cast<Ovani::BulletEnemyAttackDeckHPController*>(r.get()) != nullptr;
+            return n;
+        });
+    };
     send(alice, kDeckAttack, {1}, 1);
+    EXPECT_TRUE(processing(alice));
+    EXPECT_FALSE(processing(bob));
+    ASSERT_TRUE(room.Until([&] { return deckBullets(alice) == 1 && deckBullets(bob) == 1; }, 10));
+    EXPECT_TRUE(processing(alice));
+    EXPECT_TRUE(processing(bob));
     ASSERT_TRUE(room.Until([&] { return alice.director->deckHp->DeckHp < 1000 && bob.director->deckHp->DeckHp < 1000; }, 150));
     // 120 % of the enemy's attack of 100 (tests/fixtures/master/battle 9001), on both.
     EXPECT_EQ(alice.director->deckHp->DeckHp, 880);
     EXPECT_EQ(bob.director->deckHp->DeckHp, 880);
-    ASSERT_TRUE(room.Until(
-        [&] {
-            return !alice.Do([&] { return alice.standIns->enemies->IsProcessingTurnSkill(); }) &&
-                   !bob.Do([&] { return bob.standIns->enemies->IsProcessingTurnSkill(); });
-        },
-        150));
+    // The bullet counts as live until 0.15 s after its hit (a frame more for the other world).
+    for (BattleSetup* s : {&alice, &bob}) EXPECT_TRUE(s->Do([&] { return s->standIns->bullets->IsExistAttackDeckHp(); }));
+    room.Frames(6);
+    for (BattleSetup* s : {&alice, &bob}) EXPECT_FALSE(s->Do([&] { return s->standIns->bullets->IsExistAttackDeckHp(); }));
+    ASSERT_TRUE(room.Until([&] { return !processing(alice) && !processing(bob); }, 150));
     room.Frames(30);
     EXPECT_EQ(bob.director->deckHp->DeckHp, alice.director->deckHp->DeckHp);
 }
