@@ -317,6 +317,11 @@ void ItemStandIn::StackInterruptedData() {
 }
 
 void ItemStandIn::GetItem(Ports::IFieldObject* taker) {
+    // An item is taken once: after its holder's death or a ball's touch it stays where it fell
+    // until the wave takes it away, and a ball that passes it again, or the room repeating the
+    // taking, gives nothing more.
+    if (!takers.empty()) return;
+    isHit = false;
     takers.push_back(taker);
     heldBy = Engine::Guid();
     // A union soul charges the room's union gauge, on every client as the taking reaches it.
