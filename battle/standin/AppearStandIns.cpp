@@ -313,7 +313,8 @@ void SkillPanelStandIn::LoadInterruptedData(const std::string& originText) {
 }
 
 void ItemStandIn::StackInterruptedData() {
-    if (heldBy == Engine::Guid()) StackItemRecord(*this, false, 0, appearPositionIndex);
+    // A taken item is done with: a resume has nothing of it to make again.
+    if (heldBy == Engine::Guid() && takers.empty()) StackItemRecord(*this, false, 0, appearPositionIndex);
 }
 
 void ItemStandIn::GetItem(Ports::IFieldObject* taker) {

@@ -118,7 +118,7 @@ public:
     void Start() override;
     // Its suspend record: the item record with its spot (written with the item manager's side).
     // A held item writes none: its spot would name the wave's first, where a resume would set it
-    // down beside the one its resumed holder asks for again.
+    // down beside the one its resumed holder asks for again; nor does a taken one.
     void StackInterruptedData() override;
     void LoadInterruptedData(const std::string& originText) override;
 };
