@@ -419,6 +419,10 @@ Engine::Task<void> SendAndHurricane(Engine::World* world, Engine::Guid bossGuid,
         Engine::Debug::Log("Enemy_Fuujin:SEND And HURRICANE Start");
         std::vector<Engine::Task<void>> sends;
         if (Boss* boss = FindBoss(bossGuid)) {
+            // The turn player names a group its boss knows. A client that grouped its followers
+            // before they were all set up does not know it yet: it groups them again instead of
+            // dropping the send, which would leave its gauge and field behind the others'.
+            if (!boss->dicSkillTableIdToFollowers.Has(groupId)) boss->GroupFollowers();
             if (const auto followers = boss->GetFollowers(groupId)) {
                 for (Follower* follower : *followers) {
                     if (!follower || follower->IsState(ObjectState::Dead)) continue;

@@ -3,7 +3,8 @@
 // full gauge blows one hurricane that kills the ball on both worlds and leaves the obstacle at
 // the ball's paused place under one Guid; two groups filling the gauge at once give one
 // hurricane; a boss gone during the flight leaves the field as it was; held-back relays leave
-// the gauges alike; a turn action with a routine name or a part count of its own does nothing.
+// the gauges alike; a world that has not grouped the sending followers groups them again; a
+// turn action with a routine name or a part count of its own does nothing.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -215,6 +216,31 @@ TEST(WindRoomFlight, ABossGoneDuringTheFlightLeavesTheFieldAsItWas) {
     ASSERT_TRUE(removed);
     const std::string restored = "balls paused false players paused false event camera false obstacles 0";
     EXPECT_EQ(after, (std::vector<std::string>{restored, restored}));
+}
+
+TEST(WindRoomRegroup, AClientThatHasNotGroupedTheSendingFollowersGroupsThemAgain) {
+    // The other world forgets its groups after the appearance, as a client does that grouped its
+    // followers before they were all set up: the turn player's send still fills both gauges and
+    // both worlds get the same obstacles.
+    bool forgotten = false;
+    const Played p = Play(kOneGroupWave, 0, 1500, [&](BattleRoom& room, long long, std::vector<WorldLog>&) {
+        BattleSetup& b = room.battle(1);
+        Boss* boss = BossOf(b);
+        if (forgotten || !boss || boss->dicSkillTableIdToFollowers.groups().empty()) return;
+        b.Do([&] { boss->dicSkillTableIdToFollowers.Clear(); });
+        forgotten = true;
+    });
+    ASSERT_TRUE(forgotten);
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_GE(p.worlds[i].gauges.size(), 2u) << "client " << i;
+        EXPECT_EQ(p.worlds[i].gauges[0], 100) << "client " << i;
+        EXPECT_FALSE(p.worlds[i].obstacles.empty()) << "client " << i;
+    }
+    EXPECT_EQ(p.worlds[0].gauges, p.worlds[1].gauges);
+    std::vector<std::string> a, b;
+    for (const auto& o : p.worlds[0].obstacles) a.push_back(o.first);
+    for (const auto& o : p.worlds[1].obstacles) b.push_back(o.first);
+    EXPECT_EQ(a, b);
 }
 
 TEST(WindRoomPeer, ATurnActionWithAnUnknownRoutineOrPartCountDoesNothing) {
