@@ -281,9 +281,7 @@ TEST_F(TurnPlayerBattle, TheTurnsCountersAreTheDirectorsAndTheScreenIsToldTheCar
     GameStateID last = State();
     Engine::LogCapture log;
     Play(30 * 60 * 4, [&](const OvaniClient::BattleDriver&) {
-        // Each turn's first serve (the union vorch's serve after its ball comes back is the
-        // same turn's).
-        if (State() == S::ServiceShot && last != S::ServiceShot && last != S::BallReturn) {
+        if (State() == S::ServiceShot && last != S::ServiceShot) {
             cards.push_back(d.cardIndex_);
             screen.push_back(battle.standIns->ui->currentCardIndex);
         }
