@@ -82,8 +82,11 @@ bool IsUnsettledBarrier(std::string_view barrier) {
     // the barrier before those events reach them. The barriers after it hold again. The enemies'
     // appearance is met as each client starts to wait for it, while the turn player's creations
     // may still be on their way and each appearance runs on its client's own clock: the barrier
-    // after it compares what stands.
-    constexpr std::string_view kUnsettled[] = {"EnemyAttackSubState.TurnAttackEndWait", "GameStateID.EnemyAppear"};
+    // after it compares what stands. The boss wave's warning follows its appearance at once, so a
+    // client whose creations came late may still show its boss appearing there: it too is met
+    // unsettled.
+    constexpr std::string_view kUnsettled[] = {"EnemyAttackSubState.TurnAttackEndWait", "GameStateID.EnemyAppear",
+                                               "GameStateID.BossWarning"};
     for (std::string_view name : kUnsettled) {
         if (barrier.size() >= name.size() && barrier.substr(barrier.size() - name.size()) == name) return true;
     }

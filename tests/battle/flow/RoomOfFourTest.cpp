@@ -431,7 +431,10 @@ TEST(RoomOfFour, TheFixtureQuestPlaysToTheResultOnEveryClient) {
     ASSERT_GE(barriers.size(), 3u);
     EXPECT_EQ(barriers[0], "Ovani.GameStateID.Wait");
     EXPECT_EQ(barriers[1], "Ovani.GameStateID.Start");
-    EXPECT_NE(std::find(barriers.begin(), barriers.end(), "Ovani.GameStateID.BossWarning"), barriers.end());
+    // The boss wave's warning is met while its boss may still be appearing on a late client: it
+    // writes no digest; the boss wave's own barriers follow it.
+    EXPECT_EQ(std::find(barriers.begin(), barriers.end(), "Ovani.GameStateID.BossWarning"), barriers.end());
+    EXPECT_NE(std::find(barriers.begin(), barriers.end(), "Ovani.GameStateID.EnemyActiveSkillTriggerSign"), barriers.end());
     for (const auto& b : barriers) EXPECT_TRUE(Ovani::IsBarrierNameInUse(b)) << b << " is not a barrier of the table";
     // The quest takes four turns: each member serves once, on its own turn, and nobody serves on
     // another's. A ball a member swings at as it comes back off the walls is returned Just.

@@ -568,7 +568,7 @@ TEST(MainJob, AfterTheOutGameASoloBattleOfTheFixtureQuestPlaysToItsResult) {
 
     const Outcome tooShort = RunClient({"--battle-frames", "120"});
     EXPECT_EQ(tooShort.exitCode, 1);
-    EXPECT_EQ(tooShort.LastOut(), "ovani-client: the solo battle did not finish: the battle did not end within 120 frames (in Play)")
+    EXPECT_EQ(tooShort.LastOut(), "ovani-client: the solo battle did not finish: the battle did not end within 120 frames (in ServiceShot)")
         << tooShort.out;
 
     {

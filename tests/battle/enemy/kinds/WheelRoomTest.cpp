@@ -32,7 +32,7 @@ using Wheel = Ovani::Battle::EnemyFerrisWheelController;
 
 // The wheel family's master rows: 103001 a wheel turning every 2 s, 103002 a bumpo, 103011 the
 // wheel's three seats.
-constexpr uint32_t kWheelParameter = 103001, kRiderParameter = 103002, kSeatsSkill = 103011;
+constexpr uint32_t kRoomWheelParameter = 103001, kRoomRiderParameter = 103002, kRoomSeatsSkill = 103011;
 
 class WheelRoom : public testing::Test {
 protected:
@@ -61,17 +61,17 @@ protected:
                     if (auto* w = dynamic_cast<Wheel*>(e)) wheels_[i] = w;
                 }
                 ASSERT_NE(wheels_[i], nullptr);
-                wheels_[i]->enemyParameterTableID = kWheelParameter;
+                wheels_[i]->enemyParameterTableID = kRoomWheelParameter;
                 wheels_[i]->InitParameter();
                 Ovani::Table::EnemyActiveAttackInfo seats;
-                seats.EnemySkillTableID = kSeatsSkill;
+                seats.EnemySkillTableID = kRoomSeatsSkill;
                 wheels_[i]->activeAttackInfos = std::vector<Ovani::Table::EnemyActiveAttackInfo>{seats};
                 wheels_[i]->SetUp(100, Ovani::AttributeID::Red, 0, 0, {});
                 wheels_[i]->Appear();
                 int32_t group = 1;
                 for (EnemyBaseController* e : list) {
                     if (e == wheels_[i]) continue;
-                    e->enemyParameterTableID = kRiderParameter;
+                    e->enemyParameterTableID = kRoomRiderParameter;
                     e->InitParameter();
                     e->SetUp(300, Ovani::AttributeID::Red, group++, 0, {});
                     e->Appear();
