@@ -261,13 +261,12 @@ void BulletManager::Add(ObjectBaseController& object) {
         const uint32_t type = effect->EffectType;
         bullet->SetEntrySkillEffectID(id);
         // A type the master data does not know counts as none.
-        if (type > static_cast<uint32_t>(SkillEffectTypeID::Buff_Passive)) {
+        const bool known = type <= static_cast<uint32_t>(SkillEffectTypeID::Buff_Passive);
+        if (!known) {
             Engine::Debug::LogError("BulletManager:Add: skill effect " + std::to_string(id) + " has an unknown effect type " +
                                     std::to_string(type));
         }
-        bullet->skillEventCheck.set_SkillTEffectypeID(type > static_cast<uint32_t>(SkillEffectTypeID::Buff_Passive)
-                                                          ? SkillEffectTypeID::Invalid
-                                                          : static_cast<SkillEffectTypeID>(type));
+        bullet->skillEventCheck.set_SkillTEffectypeID(known ? static_cast<SkillEffectTypeID>(type) : SkillEffectTypeID::Invalid);
     }
     const auto* director = world_.Find<Network::Ports::IBattleDirector>();
     const auto* quest = world_.Find<Network::Ports::IQuestData>();

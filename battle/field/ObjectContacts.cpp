@@ -73,6 +73,20 @@ void SendObstacleTrigger(BallBaseController& ball, ObjectBaseController& obstacl
         .ObstacleTrigger(ball, &obstacle, static_cast<int32_t>(id), isResist, position, triggerType, std::move(param), receivers);
 }
 
+// A guarded hit does no damage: the miss mark at the midpoint (unless the enemy shows none), and
+// every client shows the guard.
+void ShowGuard(ObjectBaseController& hitter, const ObjectBaseController& enemy, const Vector3& hitPoint, bool withMark,
+               AppNetworkManager& room) {
+    if (withMark) {
+        hitter.EffectCreate(EffectIDs::MissHit, hitPoint, Vector3(), Vector3::one(), false, 0.0f,
+                            static_cast<SoundID>(EnemyDamageRules::Sounds::se_no_damage));
+    }
+    DispGuardUIParameter guard;
+    guard.guid = enemy.guid();
+    guard.hitPoint = hitPoint;
+    room.SendDispGuardUI(guard);
+}
+
 }  // namespace
 
 // --- the callbacks: buffer, unless paused -----------------------------------------------------
@@ -275,14 +289,7 @@ void ObjectBaseController::EnemyDamageBall(BallBaseController* ball, const Colli
     direction.y = 0.0f;
     direction = direction.normalized();
     if (enemy->IsDefenceable(direction, false)) {
-        if (!enemy->isHitEffectDisable()) {
-            EffectCreate(EffectIDs::MissHit, hitPoint, Vector3(), Vector3::one(), false, 0.0f,
-                         static_cast<SoundID>(EnemyDamageRules::Sounds::se_no_damage));
-        }
-        DispGuardUIParameter guard;
-        guard.guid = owner->guid();
-        guard.hitPoint = hitPoint;
-        room.SendDispGuardUI(guard);
+        ShowGuard(*this, *owner, hitPoint, !enemy->isHitEffectDisable(), room);
         ball->SendBallInfo(false, 0.0f, false, true);
         return;
     }
@@ -378,12 +385,7 @@ void ObjectBaseController::BallSkillHitEnemy(ObjectBaseController* owner, const 
     direction = direction.normalized();
     const Vector3 hitPoint = (position() + owner->position()) * 0.5f;
     if (enemy->IsDefenceable(direction, false)) {
-        EffectCreate(EffectIDs::MissHit, hitPoint, Vector3(), Vector3::one(), false, 0.0f,
-                     static_cast<SoundID>(EnemyDamageRules::Sounds::se_no_damage));
-        DispGuardUIParameter guard;
-        guard.guid = owner->guid();
-        guard.hitPoint = hitPoint;
-        room.SendDispGuardUI(guard);
+        ShowGuard(*this, *owner, hitPoint, true, room);
         return;
     }
     if (!enemy->IsBumper()) {

@@ -137,7 +137,8 @@ void EventCharacterManager::SetUpObject(ObjectBaseController& object, const std:
 void EventCharacterManager::RemoveList(ObjectBaseController& object) {
     ObjectTypeManager::RemoveList(object);
     const auto* character = dynamic_cast<const EventCharacterBaseController*>(&object);
-    std::erase_if(lists, [character](const auto& ref) { return !ref.get() || ref.get() == character; });
+    ForgetDestroyed();
+    std::erase_if(lists, [character](const auto& ref) { return ref.get() == character; });
 }
 
 void EventCharacterManager::Remove(EventCharacterBaseController* character) {
@@ -196,7 +197,7 @@ void EventCharacterManager::ResultEvent(Engine::Light* light, const Engine::Tran
 }
 
 void EventCharacterManager::HideOpeningEffect() {
-    if (auto* mascot = dynamic_cast<EventCharacterMascotController*>(CurrentCharacter())) {
+    if (EventCharacterMascotController* mascot = CurrentMascot()) {
         mascot->SetActiveOpeningEffect(false);
     } else if (!CurrentCharacter()) {
         Engine::Debug::LogWarning("EventCharacterManager: no mascot yet");

@@ -72,6 +72,10 @@ public:
 
     EventCharacterBaseController* GetFromIndex(int32_t index) const;
     EventCharacterBaseController* CurrentCharacter() const { return GetFromIndex(0); }
+    // The first character when it is the stage mascot, else none.
+    EventCharacterMascotController* CurrentMascot() const {
+        return dynamic_cast<EventCharacterMascotController*>(CurrentCharacter());
+    }
     int32_t Count() const {
         ForgetDestroyed();
         return static_cast<int32_t>(lists.size());

@@ -40,7 +40,7 @@ void EventCharactersStandIn::PlayResultEvent() {
     EventCharacterManager* characters = EventCharacterManager::Instance();
     if (!characters) return;
     characters->ResultEvent(nullptr, nullptr);
-    if (auto* mascot = dynamic_cast<EventCharacterMascotController*>(characters->CurrentCharacter())) mascot->GameFinishVoice();
+    if (EventCharacterMascotController* mascot = characters->CurrentMascot()) mascot->GameFinishVoice();
 }
 
 std::vector<Ports::ISkillItem*> ItemManagerStandIn::skillItemLists() {

@@ -42,9 +42,7 @@ void StageStartEventRecorder::Activate(bool isExistNavigationCharacter) {
     calls.push_back(fmt::format("Activate({})", isExistNavigationCharacter));
     if (!isExistNavigationCharacter) return;
     auto* characters = EventCharacterManager::Instance();
-    if (auto* mascot = characters ? dynamic_cast<EventCharacterMascotController*>(characters->CurrentCharacter()) : nullptr) {
-        mascot->StageStartVoice();
-    }
+    if (auto* mascot = characters ? characters->CurrentMascot() : nullptr) mascot->StageStartVoice();
 }
 
 void StageStartEventRecorder::Deactivate() {
