@@ -114,4 +114,9 @@ void EnemyRarebumpoController::PlayEscapeSound() {
     PlayOneShotScreenPosition(se_enemy_rarebumpo_escape, GetScreenPosition(), 1.0f);
 }
 
+void EnemyRarebumpoController::StartEventEscape(const Engine::Vector3& targetPositionWS, float moveTimeInSec) {
+    PlayEscapeSound();
+    EnemyBumpoController::StartEventEscape(targetPositionWS, moveTimeInSec);
+}
+
 }  // namespace Ovani::Battle

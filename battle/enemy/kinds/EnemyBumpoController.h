@@ -64,6 +64,8 @@ public:
     // Its escape's sound, played at its place on the screen before the escape itself begins.
     static constexpr SoundID se_enemy_rarebumpo_escape = static_cast<SoundID>(50075);
     void PlayEscapeSound();
+    // Sounds its escape where it stands, then runs off as every enemy does.
+    void StartEventEscape(const Engine::Vector3& targetPositionWS, float moveTimeInSec) override;
 
 protected:
     const Clips& clips() const override;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/EnemyDarumaHeadBaseController.h"
+#include "battle/enemy/kinds/EnemyBumpoController.h"
 #include "battle/enemy/kinds/EnemyMagus.h"
 #include "battle/enemyskill/EnemyBossPartSkillActuators.h"
 #include "battle/enemyskill/EnemySkillActuation.h"
@@ -22,6 +24,7 @@
 #include "engine/core/World.h"
 #include "battle/flow/GameManager.h"
 #include "battle/skill/SkillManager.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "battle/standin/BattleStandIns.h"
 #include "net/room/AppNetworkManager.h"
 
@@ -162,6 +165,13 @@ TEST(BossPartSkillsRoom, TheMoveTargetOfEachModeTruncatesItsThousandths) {
 TEST(BossPartSkillsRoom, WalkersMoveAsideToAPointOrTheMiddleAndEscapeOrStay) {
     SkillRoom r(kWalkers);
     ASSERT_TRUE(r.started);
+    // The runner is a rare bumpo, which sounds its escape on each client as it starts to run.
+    std::vector<std::shared_ptr<Ovani::Battle::BattleSoundRecorder>> sounds;
+    for (BattleSetup* s : {&r.a(), &r.b()}) {
+        ASSERT_NE(r.In<Ovani::Battle::EnemyRarebumpoController>(*s, 4), nullptr);
+        s->Do([&] { sounds.push_back(Ovani::Battle::BattleSoundRecorder::ProvideTo(s->world())); });
+    }
+    const std::string escapeSound = "SE(50075)";
     // Caster group, row, where both worlds show it afterwards.
     struct Row {
         const char* what;
@@ -187,6 +197,8 @@ TEST(BossPartSkillsRoom, WalkersMoveAsideToAPointOrTheMiddleAndEscapeOrStay) {
         ExpectAt(r.In(r.a(), row.group), row.at, row.what);
         ExpectAt(r.In(r.b(), row.group), row.at, row.what);
     }
+    // An escape that goes nowhere does not start, and makes no sound.
+    for (const auto& heard : sounds) EXPECT_EQ(heard->Count(escapeSound), 0);
     // The escape aside from x = 1.5 runs to x = 4, holding the turn until it is there, and leaves.
     r.Send(kEscapeAside, 4, {4});
     r.room.Frames(1);
@@ -200,6 +212,7 @@ TEST(BossPartSkillsRoom, WalkersMoveAsideToAPointOrTheMiddleAndEscapeOrStay) {
         const EnemyBaseController* e = r.In(*s, 4);
         EXPECT_TRUE(e == nullptr || e->IsDown());
     }
+    for (const auto& heard : sounds) EXPECT_EQ(heard->Count(escapeSound), 1);
     EXPECT_EQ(r.actuated[0], 2 * 5);
     EXPECT_EQ(r.actuated[1], 0);
 }

@@ -1,19 +1,25 @@
 // The simple kinds in two client worlds of one room, made from the turn player's creation events:
 // a push on the bumper and a guard of the shield bumpo sent by the turn player leave both worlds
-// with the same field, the kinds' bit sets (two-motion idle, spring, shield and guard) included.
+// with the same field, the kinds' bit sets (two-motion idle, spring, shield and guard) included;
+// and the gallery's wave of the bumpo family played by the scripted players, where a ball meets
+// the shield bumpo's shield and is turned away before the wave is won.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/BattleRoom.h"
 #include "battle/BattleWorld.h"
+#include "battle/GalleryQuest.h"
 #include "battle/enemy/EnemyBaseController.h"
 #include "battle/enemy/kinds/EnemyBumperController.h"
 #include "battle/enemy/kinds/EnemyShieldBumpoController.h"
 #include "battle/field/ObjectManager.h"
 #include "battle/flow/BattleDigest.h"
 #include "battle/flow/GameManager.h"
+#include "battle/standin/BattleSoundRecorder.h"
 #include "net/room/AppNetworkManager.h"
 
 namespace {
@@ -75,6 +81,36 @@ TEST(SimpleKindsRoom, BothWorldsHoldTheSameKindsAndTheirBitSets) {
         EXPECT_EQ(Find<Ovani::Battle::EnemyShieldBumpoController>(*s)->guardCount, 1);
     }
     EXPECT_EQ(battle_test::ObjectTable(a), battle_test::ObjectTable(b));
+}
+
+// The gallery's wave 91001 (tests/fixtures/waves/gallery/simple.py) as the shipping client plays
+// it, after the quest's first wave as in the main job's room: the shield bumpo stands turned toward the left wall, so a ball coming off that side is
+// turned away without damage (its guard sound on both clients, the turn player's notice sent to
+// the other), and the wave is still won, the shield bumpo with it.
+TEST(SimpleKindsRoom, TheGallerysShieldBumpoTurnsABallAwayAndItsWaveIsStillWon) {
+    std::vector<std::shared_ptr<Ovani::Battle::BattleSoundRecorder>> sounds;
+    std::vector<int32_t> guards(2, 0);
+    const auto run = battle_test::PlayGalleryRoom(
+        2, battle_test::kEnemyGalleryQuestId, {90001, 91001}, 36000, battle_test::GalleryScript(),
+        [&](battle_test::BattleRoom& room, long long) {
+            for (size_t i = 0; i < 2; ++i) {
+                for (auto* shield : battle_test::EnemiesOf<Ovani::Battle::EnemyShieldBumpoController>(room.client(i).world)) {
+                    guards[i] = std::max(guards[i], shield->guardCount);
+                }
+            }
+        },
+        [&](battle_test::BattleRoom& room) {
+            for (size_t i = 0; i < 2; ++i) {
+                BattleSetup& s = room.battle(i);
+                s.Do([&] { sounds.push_back(Ovani::Battle::BattleSoundRecorder::ProvideTo(s.world())); });
+            }
+        });
+    ASSERT_NO_FATAL_FAILURE(battle_test::ExpectAllWonAlike(run, {.waves = 2}));
+    EXPECT_GE(guards[0], 1);
+    EXPECT_EQ(guards[0], guards[1]);
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_GE(sounds[0]->Count("SE(50000)"), 1);
+    EXPECT_EQ(sounds[0]->Count("SE(50000)"), sounds[1]->Count("SE(50000)"));
 }
 
 }  // namespace

@@ -134,14 +134,19 @@ TEST_F(SimpleKinds, ABumpoIdlesOnItsWaitFourTimesThenItsSecondWaitOnceAndAResetD
     EXPECT_EQ(*std::max_element(drawn.begin(), drawn.end()), 8);
 }
 
-TEST_F(SimpleKinds, TheRareBumpoPlaysItsOwnModelsMotions) {
+TEST_F(SimpleKinds, TheRareBumpoPlaysItsOwnModelsMotionsAndSoundsItsEscapeOnce) {
     auto* rare = Make<EnemyRarebumpoController>(102);
     ASSERT_NE(rare, nullptr);
     ASSERT_TRUE(Until(rare, ObjectState::Wait));
     const EnemyBumpoController::Clips own(EnemyRarebumpoController::kModel);
     EXPECT_EQ(Current(rare), own.anim_wait);
     EXPECT_EQ(rare->WaitMotionSequencer->MotionB, own.anim_wait02);
-    battle.Do([&] { rare->PlayEscapeSound(); });
+    // Its escape sounds once as it starts, then runs as every enemy's does.
+    battle.Do([&] { rare->StartEventEscape({3, 0, 4}, 1.0f); });
+    EXPECT_EQ(sound->Count("SE(50075)"), 1);
+    EXPECT_TRUE(rare->IsState(ObjectState::Event));
+    // It has gone by then (its pointer with it); the sound stays one.
+    battle.Frames(30);
     EXPECT_EQ(sound->Count("SE(50075)"), 1);
 }
 
