@@ -123,6 +123,8 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OpenEventStages(const Api:
                                                                      const Master::QuestGroup& group) {
     std::shared_ptr<bool> alive = alive_;
     UserDataManager& user = UserDataManager::Instance();
+    // The group's record may be replaced while a window loads: its id is kept.
+    const uint32_t groupId = group.Id;
     // The open event the played group belongs to, in the schedules' stored order: its extra
     // group, then its main group, then one of its warm-up rounds.
     enum class Kind { None, Extra, Main, WarmUp } kind = Kind::None;
@@ -136,11 +138,11 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OpenEventStages(const Api:
             continue;
         }
         rounds = user.GetRegularEventWarmupRoundList(event->Id);
-        if (event->ExQuestGroupId == group.Id) {
+        if (event->ExQuestGroupId == groupId) {
             kind = Kind::Extra;
-        } else if (event->MainQuestGroupId == group.Id) {
+        } else if (event->MainQuestGroupId == groupId) {
             kind = Kind::Main;
-        } else if (std::any_of(rounds.begin(), rounds.end(), [&](const auto& r) { return r.QuestGroupId == group.Id; })) {
+        } else if (std::any_of(rounds.begin(), rounds.end(), [&](const auto& r) { return r.QuestGroupId == groupId; })) {
             kind = Kind::WarmUp;
         }
         if (kind != Kind::None) break;
@@ -163,12 +165,12 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OpenEventStages(const Api:
         bool releaseRound3 = false;
         // Left alone after the last round: that round releases nothing, its clear is celebrated.
         std::optional<bool> isRoundRelease;
-        if (earned && !rounds.empty() && rounds.back().QuestGroupId == group.Id) {
+        if (earned && !rounds.empty() && rounds.back().QuestGroupId == groupId) {
             Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> made = MakeProduction(HomeScreenNames::StageClearProduction, {});
             stageClearProduction_ = co_await made;
             if (!*alive) co_return;
         } else {
-            auto round = earned ? std::find_if(rounds.begin(), rounds.end(), [&](const auto& r) { return r.QuestGroupId == group.Id; })
+            auto round = earned ? std::find_if(rounds.begin(), rounds.end(), [&](const auto& r) { return r.QuestGroupId == groupId; })
                                 : rounds.end();
             isRoundRelease = round != rounds.end();
             if (round != rounds.end()) {
@@ -189,7 +191,7 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OpenEventStages(const Api:
         Engine::Task<void> show = window->Show(false);
         co_await show;
     } else if (kind == Kind::Main) {
-        Engine::Task<void> stage = OpenStill(HomeScreenNames::EventMainStage, {std::to_string(eventId), std::to_string(group.Id)});
+        Engine::Task<void> stage = OpenStill(HomeScreenNames::EventMainStage, {std::to_string(eventId), std::to_string(groupId)});
         co_await stage;
         if (!*alive || result.ExQuestTicketRewards.empty()) co_return;
         // The extra stage's reward card: the main reward of its hardest quest.

@@ -131,7 +131,7 @@ protected:
             r.RoundNumber = number;
             return r;
         };
-        std::vector<Round> rounds = {round(80, 8, 50, 1)};  // another event's round, never this one's
+        std::vector<Round> rounds = {round(80, 8, 82, 1)};  // the event walked past has its own round
         const std::map<ResultCase::Event, std::vector<uint32_t>> groupsOfRounds = {
             {ResultCase::WarmUpLast, {48, 49, 50}}, {ResultCase::WarmUpRound1, {50, 51, 52}}, {ResultCase::WarmUpRound2, {49, 50, 52}}};
         auto it = groupsOfRounds.find(c.event);
