@@ -128,6 +128,11 @@ bool OutGamePlayer::Step() {
         TapIfReady(ok, "StoryResult");
         return true;
     }
+    // Back from a battle started from home: its result is read and closed with OK.
+    if (screen == "InGameResult" || screen == "InGameResultKizuna") {
+        TapIfReady(Child(top, N::ResultOkButton), screen);
+        return true;
+    }
     // The news the arrival chain shows is read and closed.
     if (screen == "NewsWebView") {
         TapIfReady(Child(top, N::NewsCloseButton), screen);

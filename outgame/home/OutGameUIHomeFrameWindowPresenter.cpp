@@ -492,6 +492,8 @@ void OutGameUIHomeFrameWindowPresenter::Dispose() {
     windows_.clear();
     ingameResult_.reset();
     kizunaResult_.reset();
+    stageClearProduction_.reset();
+    extraStageProduction_.reset();
     for (auto* dialog : {&errorDialog_, &searchErrorDialog_, &stageClosedDialog_, &reloadLoginBonusDialog_}) {
         if (*dialog) (*dialog)->Dispose();
         dialog->reset();

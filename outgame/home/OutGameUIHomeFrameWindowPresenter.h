@@ -49,6 +49,10 @@ inline constexpr const char* ModeSelect = "ModeSelect";
 inline constexpr const char* StageSelect = "StageSelect";
 inline constexpr const char* GroupSelect = "GroupSelect";
 inline constexpr const char* EventStageTop = "EventStageTop";
+inline constexpr const char* EventMainStage = "EventMainStage";
+inline constexpr const char* EventWarmUpStage = "EventWarmUpStage";
+inline constexpr const char* StageClearProduction = "StageClearProduction";
+inline constexpr const char* ExtraStageProduction = "ExtraStageProduction";
 inline constexpr const char* MultiRoom = "RoomSearch";
 inline constexpr const char* BoxOver = "BoxOver";
 inline constexpr const char* LoginBonus = "LoginBonus";
@@ -199,6 +203,14 @@ private:
     // A window opened still, under what follows.
     Engine::Task<void> OpenStill(const char* name, std::vector<std::string> args);
     Engine::Task<void> CheckSRankCompleteRewards(const Api::Game::GameResultInfo& result, const Master::QuestGroup& group);
+    // The screens of the played event stage: mode select, the event top, then its warm-up or
+    // main stage window, with the productions the result earned.
+    Engine::Task<void> OpenEventStages(const Api::Game::GameResultInfo& result, const Master::QuestGroup& group);
+    // A production made, loaded and initialised now, disposed with the frame; null when there is
+    // no such screen or the frame went meanwhile.
+    Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> MakeProduction(std::string name, std::vector<std::string> args);
+    // Shows a production and waits until the player has dismissed it.
+    Engine::Task<void> ShowProduction(std::shared_ptr<OutGameUIBaseWindowPresenter> production);
     Engine::Task<void> ShowSRankCompleteRewards();
     Engine::Task<void> TakeFriendLink(std::optional<uint64_t> code);
     // Hides the loading indicator once the notice is loaded, then shows it.
@@ -234,6 +246,8 @@ private:
     // The post-battle chain's work list: each filled one is played, then emptied.
     std::shared_ptr<OutGameUIBaseWindowPresenter> ingameResult_;
     std::shared_ptr<OutGameUIBaseWindowPresenter> kizunaResult_;
+    std::shared_ptr<OutGameUIBaseWindowPresenter> stageClearProduction_;
+    std::shared_ptr<OutGameUIBaseWindowPresenter> extraStageProduction_;
     std::optional<std::pair<std::string, std::vector<std::string>>> sRankProduction_;  // screen, its arguments
     std::optional<std::pair<std::string, std::vector<std::string>>> sRankDialog_;
     bool resultChainRunning_ = false;

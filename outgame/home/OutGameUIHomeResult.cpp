@@ -1,10 +1,15 @@
 // The home frame's post-battle chain: the battle's result taken once, the screens the stage was
-// chosen from rebuilt under it, then the result, the bonds result, the S-rank complete rewards and
-// the notices, in that order.
+// chosen from rebuilt under it, then the result, the bonds result, the event's productions, the
+// S-rank complete rewards, the warm-up round's release and the notices, in that order.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/SystemTimeManager.h"
+#include "data/master/MasterDataManager.h"
+#include "data/master/RewardRecords.h"
 #include "engine/core/Debug.h"
 #include "net/api/game/GameRequests.h"
 #include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
@@ -48,6 +53,8 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::CheckAndLoadIngameResult()
         UserDataManager& user;
         ~Reset() { user.outGameTransitionID = Utility::OutGameTransitionID::None; }
     } reset{user};
+    stageClearProduction_.reset();
+    extraStageProduction_.reset();
     std::shared_ptr<Api::Game::GameResultInfo> result = Api::Game::GameResultStore::Instance().Take();
     if (!result || !result->GameInfo) {
         Engine::Debug::LogWarning("[Home] no battle result to show; the post-battle chain is skipped");
@@ -73,7 +80,11 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::CheckAndLoadIngameResult()
                 stageClosedDialog_->SetTitle("挑戦期間終了");
                 stageClosedDialog_->SetBodyText("イベントの挑戦期間は終了しています");
             }
-        } else if (category != QuestCategory::Story && category != QuestCategory::Event) {
+        } else if (category == QuestCategory::Event) {
+            Engine::Task<void> stages = OpenEventStages(*result, *group);
+            co_await stages;
+            if (!*alive) co_return;
+        } else if (category != QuestCategory::Story) {
             Engine::Task<void> modes = OpenStill(HomeScreenNames::ModeSelect, {});
             co_await modes;
             if (!*alive) co_return;
@@ -106,6 +117,123 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::CheckAndLoadIngameResult()
     if (!*alive || !ingameResult_) co_return;
     Engine::Task<void> show = ingameResult_->Show(false);
     co_await show;
+}
+
+Engine::Task<void> OutGameUIHomeFrameWindowPresenter::OpenEventStages(const Api::Game::GameResultInfo& result,
+                                                                     const Master::QuestGroup& group) {
+    std::shared_ptr<bool> alive = alive_;
+    UserDataManager& user = UserDataManager::Instance();
+    // The group's record may be replaced while a window loads: its id is kept.
+    const uint32_t groupId = group.Id;
+    // The open event the played group belongs to, in the schedules' stored order: its extra
+    // group, then its main group, then one of its warm-up rounds.
+    enum class Kind { None, Extra, Main, WarmUp } kind = Kind::None;
+    const Master::RegularEvent* event = nullptr;
+    std::vector<Master::RegularEventWarmupRound> rounds;
+    for (const Master::RegularEventSchedule* schedule : user.GetRegularEventSchedules(Now())) {
+        event = user.GetRegularEvent(schedule->RegularEventId);
+        if (!event) {
+            Engine::Debug::LogWarning("[Home] an open event schedule names event " + std::to_string(schedule->RegularEventId) +
+                                      ", which is not in the event schedule; it is passed over");
+            continue;
+        }
+        rounds = user.GetRegularEventWarmupRoundList(event->Id);
+        if (event->ExQuestGroupId == groupId) {
+            kind = Kind::Extra;
+        } else if (event->MainQuestGroupId == groupId) {
+            kind = Kind::Main;
+        } else if (std::any_of(rounds.begin(), rounds.end(), [&](const auto& r) { return r.QuestGroupId == groupId; })) {
+            kind = Kind::WarmUp;
+        }
+        if (kind != Kind::None) break;
+    }
+    if (kind == Kind::None) {
+        Engine::Debug::LogWarning("[Home] the played event stage belongs to no open event; the results only");
+        co_return;
+    }
+    const uint32_t eventId = event->Id;
+    const uint32_t exQuestGroupId = event->ExQuestGroupId;
+    Engine::Task<void> modes = OpenStill(HomeScreenNames::ModeSelect, {});
+    co_await modes;
+    if (!*alive) co_return;
+    Engine::Task<void> top = OpenStill(HomeScreenNames::EventStageTop, {std::to_string(eventId)});
+    co_await top;
+    if (!*alive) co_return;
+    if (kind == Kind::WarmUp) {
+        const bool earned = !result.SRankCompleteRewards.empty();
+        bool releaseRound2 = false;
+        bool releaseRound3 = false;
+        // Left alone after the last round: that round releases nothing, its clear is celebrated.
+        std::optional<bool> isRoundRelease;
+        if (earned && !rounds.empty() && rounds.back().QuestGroupId == groupId) {
+            Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> made = MakeProduction(HomeScreenNames::StageClearProduction, {});
+            stageClearProduction_ = co_await made;
+            if (!*alive) co_return;
+        } else {
+            auto round = earned ? std::find_if(rounds.begin(), rounds.end(), [&](const auto& r) { return r.QuestGroupId == groupId; })
+                                : rounds.end();
+            isRoundRelease = round != rounds.end();
+            if (round != rounds.end()) {
+                releaseRound2 = round->RoundNumber == 1;
+                releaseRound3 = round->RoundNumber == 2;
+            }
+        }
+        Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> get = Lazily(HomeScreenNames::EventWarmUpStage);
+        std::shared_ptr<OutGameUIBaseWindowPresenter> window = co_await get;
+        if (!*alive || !window) co_return;
+        if (auto* warmUp = dynamic_cast<IOutGameWarmUpStage*>(window.get()); warmUp && isRoundRelease) {
+            warmUp->SetIsRoundRelease(*isRoundRelease);
+        }
+        Engine::Task<void> init = InitializeWindow(window.get(), {std::to_string(eventId), releaseRound2 ? "true" : "false",
+                                                                  releaseRound3 ? "true" : "false"});
+        co_await init;
+        if (!*alive) co_return;
+        Engine::Task<void> show = window->Show(false);
+        co_await show;
+    } else if (kind == Kind::Main) {
+        Engine::Task<void> stage = OpenStill(HomeScreenNames::EventMainStage, {std::to_string(eventId), std::to_string(groupId)});
+        co_await stage;
+        if (!*alive || result.ExQuestTicketRewards.empty()) co_return;
+        // The extra stage's reward card: the main reward of its hardest quest.
+        const std::vector<const Master::Quest*> quests = user.GetQuestList(exQuestGroupId);
+        if (quests.empty()) {
+            Engine::Debug::LogWarning("[Home] the event's extra group " + std::to_string(exQuestGroupId) +
+                                      " has no quest in the quest schedule; its production is left out");
+            co_return;
+        }
+        uint32_t cardId = 0;
+        const auto* master = Master::MasterDataManager::Instance();
+        if (auto icon = master ? master->GetQuestMainRewardIcon(quests.front()->Id) : nullptr) cardId = icon->ItemId;
+        Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> made =
+            MakeProduction(HomeScreenNames::ExtraStageProduction, {std::to_string(cardId)});
+        extraStageProduction_ = co_await made;
+    }
+}
+
+Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> OutGameUIHomeFrameWindowPresenter::MakeProduction(
+    std::string name, std::vector<std::string> args) {
+    std::shared_ptr<bool> alive = alive_;
+    auto* factory = Engine::World::Current().FindOptional<IOutGameScreenFactory>();
+    std::shared_ptr<OutGameUIBaseWindowPresenter> window = factory ? factory->CreateScreen(name) : nullptr;
+    if (!window) {
+        Engine::Debug::LogError("[Home] no screen " + name);
+        co_return nullptr;
+    }
+    disposables_.push_back(Engine::MakeDisposable([window] { window->Dispose(); }));
+    Engine::Task<void> load = window->LoadWindow();
+    co_await load;
+    if (!*alive) co_return nullptr;
+    Engine::Task<void> init = InitializeWindow(window.get(), std::move(args));
+    co_await init;
+    if (!*alive) co_return nullptr;
+    co_return window;
+}
+
+Engine::Task<void> OutGameUIHomeFrameWindowPresenter::ShowProduction(std::shared_ptr<OutGameUIBaseWindowPresenter> production) {
+    Engine::Task<void> show = production->Show(true);
+    co_await show;
+    Engine::Task<void> play = Play(production.get());
+    co_await play;
 }
 
 Engine::Task<void> OutGameUIHomeFrameWindowPresenter::CheckSRankCompleteRewards(const Api::Game::GameResultInfo& result,
@@ -169,10 +297,23 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::ShowInGameResult() {
         co_await play;
         if (!*alive) co_return;
     }
+    for (auto* slot : {&stageClearProduction_, &extraStageProduction_}) {
+        if (auto production = std::exchange(*slot, nullptr)) {
+            Engine::Task<void> play = ShowProduction(production);
+            co_await play;
+            if (!*alive) co_return;
+        }
+    }
     if (auto* manager = OutGameUIManager::Instance()) manager->ChangeModalMode(OutGameUIModalMode::Normal);
     if (sRankProduction_ || sRankDialog_) {
         Engine::Task<void> rewards = ShowSRankCompleteRewards();
         co_await rewards;
+        if (!*alive) co_return;
+    }
+    if (auto* warmUp = dynamic_cast<IOutGameWarmUpStage*>(OpenedWindow(HomeScreenNames::EventWarmUpStage));
+        warmUp && warmUp->IsRoundRelease()) {
+        Engine::Task<void> release = warmUp->PlayRoundReleaseAnimation();
+        co_await release;
         if (!*alive) co_return;
     }
     if (SystemTimeManager::Instance().CheckDateChange()) co_return;
@@ -210,18 +351,11 @@ Engine::Task<void> OutGameUIHomeFrameWindowPresenter::ShowInGameResult() {
 Engine::Task<void> OutGameUIHomeFrameWindowPresenter::ShowSRankCompleteRewards() {
     std::shared_ptr<bool> alive = alive_;
     if (auto production = std::exchange(sRankProduction_, std::nullopt)) {
-        auto* factory = Engine::World::Current().FindOptional<IOutGameScreenFactory>();
-        std::shared_ptr<OutGameUIBaseWindowPresenter> window = factory ? factory->CreateScreen(production->first) : nullptr;
+        Engine::Task<std::shared_ptr<OutGameUIBaseWindowPresenter>> made = MakeProduction(production->first, production->second);
+        std::shared_ptr<OutGameUIBaseWindowPresenter> window = co_await made;
+        if (!*alive) co_return;
         if (window) {
-            disposables_.push_back(Engine::MakeDisposable([window] { window->Dispose(); }));
-            Engine::Task<void> load = window->LoadWindow();
-            co_await load;
-            if (!*alive) co_return;
-            Engine::Task<void> init = InitializeWindow(window.get(), production->second);
-            co_await init;
-            Engine::Task<void> show = window->Show(true);
-            co_await show;
-            Engine::Task<void> play = Play(window.get());
+            Engine::Task<void> play = ShowProduction(window);
             co_await play;
             if (!*alive) co_return;
         }

@@ -163,6 +163,17 @@ public:
     virtual Engine::Task<void> PlayAnimation() = 0;
 };
 
+// The event warm-up stage window. The post-battle chain tells it whether the cleared round
+// released the next one; the release then plays over it, completing when the player has
+// dismissed it.
+class IOutGameWarmUpStage {
+public:
+    virtual ~IOutGameWarmUpStage() = default;
+    virtual bool IsRoundRelease() const = 0;
+    virtual void SetIsRoundRelease(bool value) = 0;
+    virtual Engine::Task<void> PlayRoundReleaseAnimation() = 0;
+};
+
 // The stage's tempo-synced animations, which follow the music's beat.
 class IStageTempoAnimation {
 public:

@@ -262,6 +262,16 @@ std::vector<StandInScreen> MakeTable() {
     for (size_t i = 0; i < std::size(homeModals); ++i) {
         t.push_back({homeModals[i].first, StandInFamily::Modal, homeModals[i].second, homeModalTitles[i], {}, nullptr, {}});
     }
+    // The event's stage windows (the top is a line above) and its stage productions.
+    t.push_back({"EventMainStage", StandInFamily::Modal, OutGameResourceID::OutGameUIRegularEventMainStageWindowItem,
+                 "メインステージ", {}, nullptr, {}});
+    t.push_back({"EventWarmUpStage", StandInFamily::Modal, OutGameResourceID::OutGameUIRegularEventWarmUpStageWindowItem,
+                 "ウォームアップステージ", {{N::RoundReleaseCloseButton, "OK", entry(N::RoundReleaseCloseButton)}},
+                 N::RoundReleasePanel, {}, StandInRole::WarmUpStage});
+    t.push_back({"StageClearProduction", StandInFamily::Production, OutGameResourceID::OutGameUIStageClearProductionWindowItem,
+                 "ステージクリア", {{N::ProductionCloseButton, "OK", [](StandInWindow& w) { w.Close(); }}}, nullptr, {}});
+    t.push_back({"ExtraStageProduction", StandInFamily::Production, OutGameResourceID::OutGameUIExtraStageProductionWindowItem,
+                 "エクストラステージ出現", {{N::ProductionCloseButton, "OK", [](StandInWindow& w) { w.Close(); }}}, nullptr, {}});
     t.push_back({"NewsWebView", StandInFamily::Dialog, OutGameResourceID::WebView, "お知らせ",
                  {{N::NewsCloseButton, "閉じる", close}}, nullptr, {}});
     t.push_back({"BoxOver", StandInFamily::Dialog, OutGameResourceID::BoxExpansionOverBoxDialogWindowItem, "ボックス上限",
@@ -402,7 +412,7 @@ protected:
     void OnHideFrame() override { Record(line_, "OnHideFrame"); }
 };
 
-class StandInModal final : public OutGameUIModalWindowPresenter, public StandInCore, public IOutGameProductionAnimation {
+class StandInModal : public OutGameUIModalWindowPresenter, public StandInCore, public IOutGameProductionAnimation {
 public:
     using StandInCore::StandInCore;
     // A result window plays until the player closes it.
@@ -457,6 +467,37 @@ protected:
 
 private:
     std::weak_ptr<bool> closed_;
+};
+
+// The event warm-up stage: a round release plays on its panel until the player taps it away, and
+// is then played out (the flag clears, so a later chain does not replay it).
+class StandInWarmUpStage final : public StandInModal, public IOutGameWarmUpStage {
+public:
+    using StandInModal::StandInModal;
+    bool IsRoundRelease() const override { return isRoundRelease_; }
+    void SetIsRoundRelease(bool value) override {
+        Record(line(), value ? "SetIsRoundRelease(true)" : "SetIsRoundRelease(false)");
+        isRoundRelease_ = value;
+    }
+    Engine::Task<void> PlayRoundReleaseAnimation() override {
+        Record(line(), "PlayRoundReleaseAnimation");
+        Engine::SceneObject* panel = content() ? content()->FindChild(N::RoundReleasePanel) : nullptr;
+        if (panel) {
+            if (Engine::SceneObject* text = panel->FindChild("ResultText")) {
+                if (auto* label = text->GetComponent<Engine::Text>()) label->set_text("ラウンド解放！");
+            }
+            panel->SetActive(true);
+        }
+        auto dismissed = std::make_shared<bool>(false);
+        Action(N::RoundReleaseCloseButton) = [dismissed] { *dismissed = true; };
+        while (!*dismissed) co_await Engine::NextFrame();
+        Action(N::RoundReleaseCloseButton) = nullptr;
+        isRoundRelease_ = false;
+        if (panel) panel->SetActive(false);
+    }
+
+private:
+    bool isRoundRelease_ = false;
 };
 
 class StandInFullScreen final : public OutGameUIFullScreenWindowPresenter, public StandInCore {
@@ -673,7 +714,9 @@ std::shared_ptr<OutGameUIBaseWindowPresenter> CreateStandInScreen(std::string_vi
     if (!line) return nullptr;
     switch (line->family) {
         case StandInFamily::Frame: return Make<StandInFrame>(*line);
-        case StandInFamily::Modal: return Make<StandInModal>(*line);
+        case StandInFamily::Modal:
+            if (line->role == StandInRole::WarmUpStage) return Make<StandInWarmUpStage>(*line);
+            return Make<StandInModal>(*line);
         case StandInFamily::FullScreen: return Make<StandInFullScreen>(*line);
         case StandInFamily::Dialog:
             if (line->role == StandInRole::Menu) return Make<StandInMenuDialog>(*line);

@@ -57,6 +57,10 @@ inline constexpr const char* ResultOkButton = "ResultOkButton";
 inline constexpr const char* ReceivedRewardCloseButton = "ReceivedRewardCloseButton";
 // A production's dismissal (the login bonuses'): it ends the production's PlayAnimation.
 inline constexpr const char* ProductionCloseButton = "ProductionCloseButton";
+// The warm-up stage's round release: its panel, shown while the release plays, and the tap that
+// ends it.
+inline constexpr const char* RoundReleasePanel = "RoundReleasePanel";
+inline constexpr const char* RoundReleaseCloseButton = "RoundReleaseCloseButton";
 }  // namespace StandInNames
 
 // What the stand-ins did in this world.
@@ -77,8 +81,9 @@ enum class StandInFamily { Frame, Modal, FullScreen, Dialog, Production };
 // What a line does beyond showing its content: the screens opened from the menu hide the
 // header's menu and profile buttons while they are up; the menu dialog takes its six entries'
 // actions; the stamina recovery dialog is rebuilt before each opening; the room lobby holds the
-// room lock, shows no footer and leaves the room when it closes.
-enum class StandInRole { Plain, HidesHeaderButtons, Menu, StaminaRecovery, RoomLobby };
+// room lock, shows no footer and leaves the room when it closes; the event warm-up stage plays a
+// round release over itself when told to.
+enum class StandInRole { Plain, HidesHeaderButtons, Menu, StaminaRecovery, RoomLobby, WarmUpStage };
 
 class StandInWindow;
 struct StandInButton {

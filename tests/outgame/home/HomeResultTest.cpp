@@ -1,13 +1,16 @@
 // The home frame's post-battle chain over the stand-in windows: the stack the frame becomes
-// visible with, per result case, and the order the results, bonds result, S-rank rewards and
-// notices play in; the transition is consumed on every way out.
+// visible with, per result case, and the order the results, bonds result, event productions,
+// S-rank rewards, round release and notices play in; the transition is consumed on every way out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "../../data/master/MasterTestSupport.h"
 #include "../window/OutGameFixture.h"
+#include "data/master/RewardRecords.h"
 #include "LoginBonusMaster.h"
 #include "net/api/game/GameRequests.h"
 #include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
@@ -31,6 +34,12 @@ struct ResultCase {
     bool noResult;
     std::vector<std::string> stack;  // modals bottom to top when the frame shows
     std::vector<std::string> order;  // what plays, in order
+    // The played group's place in the open events (group 50 of event 7, walked to past event 8):
+    // the last, first or second warm-up round, the main group (its extra group's hardest quest
+    // with a reward icon or without), the extra group, or an event whose schedule is over.
+    enum Event { NotEvent, WarmUpLast, WarmUpRound1, WarmUpRound2, Main, MainNoIcon, Extra, EventClosed } event = NotEvent;
+    bool tickets = false;                 // extra stage tickets in the result
+    std::vector<std::string> eventCalls;  // what the event's windows were asked, in order
 };
 
 class HomeResultTest : public OutGameServicesTest, public ::testing::WithParamInterface<ResultCase> {
@@ -49,7 +58,20 @@ protected:
         Ovani::Master::Quest quest;
         quest.Id = 501;
         quest.GroupId = 50;
-        user().SetQuestDailySchedule({schedule}, {group}, {quest});
+        // The event's extra group: quests 602 and 603 are its hardest, 603 the higher id.
+        Ovani::Master::QuestGroup extra;
+        extra.Id = 60;
+        extra.QuestCategory = 4;
+        std::vector<Ovani::Master::Quest> quests = {quest};
+        for (auto [id, difficulty] : {std::pair{601u, 1u}, {602u, 3u}, {603u, 3u}}) {
+            Ovani::Master::Quest q;
+            q.Id = id;
+            q.GroupId = 60;
+            q.Difficulty = difficulty;
+            quests.push_back(q);
+        }
+        user().SetQuestDailySchedule({schedule}, {group, extra}, quests);
+        if (c.event != ResultCase::NotEvent) ArrangeEvent(c);
         Ovani::Utility::UserQuestGroup record;
         record.QuestGroupId = 50;
         record.DailyClearCount = c.clears;
@@ -75,7 +97,64 @@ protected:
             charm.UserCharm->CharmId = 33;
             result->SRankCompleteRewards = {charm};
         }
+        if (c.tickets) {
+            Ovani::Api::Common::AcquiredItem ticket;
+            ticket.Item = std::make_shared<Ovani::Api::Common::Item>();
+            ticket.Item->ItemId = 90;
+            ticket.Item->Count = 1;
+            result->ExQuestTicketRewards = {ticket};
+        }
         Ovani::Api::Game::GameResultStore::Instance().gameResultInfo = result;
+    }
+    void ArrangeEvent(const ResultCase& c) {
+        using Round = Ovani::Master::RegularEventWarmupRound;
+        auto schedule = [](uint32_t id, uint32_t eventId, uint32_t endAt) {
+            Ovani::Master::RegularEventSchedule s;
+            s.Id = id;
+            s.RegularEventId = eventId;
+            s.StartAt = 0;
+            s.EndAt = endAt;
+            return s;
+        };
+        auto event = [](uint32_t id, uint32_t main, uint32_t ex) {
+            Ovani::Master::RegularEvent e;
+            e.Id = id;
+            e.MainQuestGroupId = main;
+            e.ExQuestGroupId = ex;
+            return e;
+        };
+        auto round = [](uint32_t id, uint32_t eventId, uint32_t groupId, uint32_t number) {
+            Round r;
+            r.Id = id;
+            r.RegularEventId = eventId;
+            r.QuestGroupId = groupId;
+            r.RoundNumber = number;
+            return r;
+        };
+        std::vector<Round> rounds = {round(80, 8, 82, 1)};  // the event walked past has its own round
+        const std::map<ResultCase::Event, std::vector<uint32_t>> groupsOfRounds = {
+            {ResultCase::WarmUpLast, {48, 49, 50}}, {ResultCase::WarmUpRound1, {50, 51, 52}}, {ResultCase::WarmUpRound2, {49, 50, 52}}};
+        auto it = groupsOfRounds.find(c.event);
+        const std::vector<uint32_t> groups = it == groupsOfRounds.end() ? std::vector<uint32_t>{41, 42, 43} : it->second;
+        for (uint32_t i = 0; i < groups.size(); ++i) rounds.push_back(round(70 + i, 7, groups[i], i + 1));
+        const bool main = c.event == ResultCase::Main || c.event == ResultCase::MainNoIcon;
+        user().SetRegularEventDailySchedule(
+            {schedule(2, 8, 0xFFFFFFFFu), schedule(1, 7, c.event == ResultCase::EventClosed ? 1 : 0xFFFFFFFFu)},
+            {event(8, 80, 81), event(7, main ? 50 : 40, c.event == ResultCase::Extra ? 50 : 60)}, rounds, {}, {}, {});
+        // The main reward icons of the extra group's quests (none for its hardest one).
+        Framework::Utility::Tasks::AwaitableMainThreadDispatcher::InitializeContext();
+        auto* master = Engine::SceneObject::Create("Master")->AddComponent<Ovani::Master::MasterDataManager>();
+        auto icon = [](uint32_t questId, uint32_t itemId) {
+            return master_test::Make<Ovani::Master::QuestMainRewardIcon>([&](Ovani::Master::QuestMainRewardIcon& i) {
+                i.Id = questId;
+                i.ItemCategory = static_cast<Ovani::Master::ItemCategory>(1);
+                i.ItemId = itemId;
+            });
+        };
+        const master_test::Bytes key(32, 7), iv(16, 9);
+        const master_test::Bytes plain = c.event == ResultCase::MainNoIcon ? master_test::Array(icon(602, 2001))
+                                                                           : master_test::Array(icon(602, 2001), icon(603, 2002));
+        master->Deserialize("quest_main_reward_icon", Framework::Packer::Instance().EncryptBuffer(plain, key, iv), key, iv, false);
     }
     std::vector<std::string> Stack() {
         std::vector<std::string> names;
@@ -92,7 +171,7 @@ protected:
             StepUntil([&] {
                 if (!home->IsResultChainRunning()) return true;
                 for (const char* name : {StandInNames::ProductionCloseButton, StandInNames::ReceivedRewardCloseButton,
-                                         StandInNames::ResultOkButton}) {
+                                         StandInNames::ResultOkButton, StandInNames::RoundReleaseCloseButton}) {
                     for (Engine::SceneObject* node : ui.FindAll(std::string("**/") + name)) {
                         if (node->activeInHierarchy() && ui.CanTap(node)) {
                             tap = node;
@@ -104,15 +183,20 @@ protected:
             }, 300);
             if (!tap) break;
             for (const auto& call : calls()) {
-                if ((call.find(".PlayAnimation") != std::string::npos || call == "ReceivedReward.OnShowDialog") &&
-                    std::find(order.begin(), order.end(), call) == order.end())
+                if ((call.find(".PlayAnimation") != std::string::npos || call.find(".PlayRoundRelease") != std::string::npos ||
+                     call == "ReceivedReward.OnShowDialog") &&
+                    std::find(order.begin(), order.end(), call) == order.end()) {
                     order.push_back(call);
+                    modeWhilePlaying[call] = manager->modalMode;
+                }
             }
             ui.Tap(tap);
             StepUntil([&] { return !tap->activeInHierarchy() || !ui.CanTap(tap); }, 60);
         }
         return order;
     }
+    // The modal mode while each of PlayThrough's windows waited for its tap.
+    std::map<std::string, OutGameUIModalMode> modeWhilePlaying;
 };
 
 TEST_P(HomeResultTest, RebuildsTheScreensUnderTheResultAndPlaysInOrder) {
@@ -137,9 +221,26 @@ TEST_P(HomeResultTest, RebuildsTheScreensUnderTheResultAndPlaysInOrder) {
                                                                 : "SRankCompleteCard.Initialize(1001)");
         }
     }
+    std::vector<std::string> eventCalls;
+    for (const auto& call : calls()) {
+        const bool eventWindow = call.rfind("Event", 0) == 0 || call.rfind("StageClearProduction.", 0) == 0 ||
+                                 call.rfind("ExtraStageProduction.", 0) == 0;
+        if (eventWindow && (call.find(".Initialize(") != std::string::npos || call.find(".SetIsRoundRelease(") != std::string::npos))
+            eventCalls.push_back(call);
+    }
+    EXPECT_EQ(eventCalls, c.eventCalls);
+    // The stage productions play with header and footer still hidden; the round release after
+    // they are back.
+    for (const auto& [call, mode] : modeWhilePlaying) {
+        if (call.rfind("StageClearProduction.", 0) == 0 || call.rfind("ExtraStageProduction.", 0) == 0)
+            EXPECT_EQ(mode, OutGameUIModalMode::NoHeaderFooter) << call;
+        if (call.rfind("EventWarmUpStage.", 0) == 0 || call.rfind("SRankComplete", 0) == 0) EXPECT_EQ(mode, OutGameUIModalMode::Normal) << call;
+    }
 }
 
 const std::vector<std::string> kResource = {"ModeSelect", "GroupSelect", "StageSelect", "InGameResult"};
+const std::vector<std::string> kWarmUp = {"ModeSelect", "EventStageTop", "EventWarmUpStage", "InGameResult"};
+const std::vector<std::string> kMain = {"ModeSelect", "EventStageTop", "EventMainStage", "InGameResult"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HomeResultTest,
@@ -161,7 +262,45 @@ INSTANTIATE_TEST_SUITE_P(
                    {"InGameResult.PlayAnimation(501)", "SRankCompleteItem.PlayAnimation(12,33)", "ReceivedReward.OnShowDialog"}},
         ResultCase{"UnknownQuestResultsOnly", 777, 3, 0, 0, 1, ResultCase::None, false, {"InGameResult"},
                    {"InGameResult.PlayAnimation(777)"}},
-        ResultCase{"MissingResultSkipsTheChain", 501, 3, 0, 0, 1, ResultCase::None, true, {}, {}}),
+        ResultCase{"MissingResultSkipsTheChain", 501, 3, 0, 0, 1, ResultCase::None, true, {}, {}},
+        ResultCase{"EventWarmUpLastRoundCelebratesTheClear", 501, 4, 0, 0, 2, ResultCase::CardAndItems, false,
+                   {"ModeSelect", "EventStageTop", "EventWarmUpStage", "InGameResultKizuna", "InGameResult"},
+                   {"InGameResult.PlayAnimation(501)", "InGameResultKizuna.PlayAnimation(501)",
+                    "StageClearProduction.PlayAnimation()", "SRankCompleteCard.PlayAnimation(1001)", "ReceivedReward.OnShowDialog"},
+                   ResultCase::WarmUpLast, false,
+                   {"EventStageTop.Initialize(7)", "StageClearProduction.Initialize()", "EventWarmUpStage.Initialize(7,false,false)"}},
+        ResultCase{"EventWarmUpRound1ReleasesRound2", 501, 4, 0, 0, 1, ResultCase::CardAndItems, false, kWarmUp,
+                   {"InGameResult.PlayAnimation(501)", "SRankCompleteCard.PlayAnimation(1001)", "ReceivedReward.OnShowDialog",
+                    "EventWarmUpStage.PlayRoundReleaseAnimation"},
+                   ResultCase::WarmUpRound1, false,
+                   {"EventStageTop.Initialize(7)", "EventWarmUpStage.SetIsRoundRelease(true)",
+                    "EventWarmUpStage.Initialize(7,true,false)"}},
+        ResultCase{"EventWarmUpRound2ReleasesRound3", 501, 4, 0, 0, 1, ResultCase::CharmOnly, false, kWarmUp,
+                   {"InGameResult.PlayAnimation(501)", "SRankCompleteItem.PlayAnimation(12,33)", "ReceivedReward.OnShowDialog",
+                    "EventWarmUpStage.PlayRoundReleaseAnimation"},
+                   ResultCase::WarmUpRound2, false,
+                   {"EventStageTop.Initialize(7)", "EventWarmUpStage.SetIsRoundRelease(true)",
+                    "EventWarmUpStage.Initialize(7,false,true)"}},
+        ResultCase{"EventWarmUpWithoutRewardsReleasesNothing", 501, 4, 0, 0, 1, ResultCase::None, false, kWarmUp,
+                   {"InGameResult.PlayAnimation(501)"}, ResultCase::WarmUpRound1, false,
+                   {"EventStageTop.Initialize(7)", "EventWarmUpStage.SetIsRoundRelease(false)",
+                    "EventWarmUpStage.Initialize(7,false,false)"}},
+        ResultCase{"EventMainWithTicketsShowsTheExtraStage", 501, 4, 0, 0, 2, ResultCase::None, false,
+                   {"ModeSelect", "EventStageTop", "EventMainStage", "InGameResultKizuna", "InGameResult"},
+                   {"InGameResult.PlayAnimation(501)", "InGameResultKizuna.PlayAnimation(501)",
+                    "ExtraStageProduction.PlayAnimation(2002)"},
+                   ResultCase::Main, true,
+                   {"EventStageTop.Initialize(7)", "EventMainStage.Initialize(7,50)", "ExtraStageProduction.Initialize(2002)"}},
+        ResultCase{"EventMainHardestExtraQuestWithoutIconGivesCard0", 501, 4, 0, 0, 1, ResultCase::None, false, kMain,
+                   {"InGameResult.PlayAnimation(501)", "ExtraStageProduction.PlayAnimation(0)"}, ResultCase::MainNoIcon, true,
+                   {"EventStageTop.Initialize(7)", "EventMainStage.Initialize(7,50)", "ExtraStageProduction.Initialize(0)"}},
+        ResultCase{"EventMainWithoutTickets", 501, 4, 0, 0, 1, ResultCase::None, false, kMain, {"InGameResult.PlayAnimation(501)"},
+                   ResultCase::Main, false, {"EventStageTop.Initialize(7)", "EventMainStage.Initialize(7,50)"}},
+        ResultCase{"EventExtraStopsAtTheTop", 501, 4, 0, 0, 1, ResultCase::None, false,
+                   {"ModeSelect", "EventStageTop", "InGameResult"}, {"InGameResult.PlayAnimation(501)"}, ResultCase::Extra, true,
+                   {"EventStageTop.Initialize(7)"}},
+        ResultCase{"EventNoLongerOpenResultsOnly", 501, 4, 0, 0, 1, ResultCase::None, false, {"InGameResult"},
+                   {"InGameResult.PlayAnimation(501)"}, ResultCase::EventClosed, true, {}}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
 
 // Right after a sign-in with a login bonus pending: the results first, then the reload notice,

@@ -32,7 +32,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "net/api/game/GameRequests.h"
+#include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
 #include "outgame/standin/OutGameStandInScreens.h"
+#include "outgame/window/OutGameUIManager.h"
+#include "outgame/window/OutGameUIModalWindow.h"
 #include "serialization/MsgPackReader.h"
 #include "serialization/MsgPackWriter.h"
 #include "serialization/PythonMsgpack.h"
@@ -441,6 +444,88 @@ TEST_F(BattleRoadEndToEnd, TheOutGameStartsTheQuestAndTheClientReturnsAfterTheRe
         EXPECT_EQ(Ovani::Utility::UserDataManager::Instance().outGameTransitionID, Ovani::Utility::OutGameTransitionID::None);
         EXPECT_TRUE(Ovani::Api::Game::GameResultStore::Instance().gameResultInfo) << "kept for the result screen";
     }
+    EXPECT_EQ(log_.Count(Engine::LogType::Error), 0u) << e2e_test::ErrorLines(log_);
+}
+
+// A returning player's Resource quest: back from its battle, the home frame shows the result over
+// the road the quest was picked on (mode select, group select, stage select, rebuilt still), and
+// once the player has closed the result it stands on the stage select with header and footer.
+TEST_F(BattleRoadEndToEnd, AResourceQuestsResultIsShownOverTheRebuiltRoadOnHome) {
+    // The fixture's quest 903 in a Resource group open now: the schedule reply names its group's
+    // category and period.
+    auto& api = client_.standIns()->api();
+    Ovani::Master::QuestDailyScheduleResponse schedule;
+    {
+        const std::vector<uint8_t> fixture = api.FixtureData("/quest/daily_schedule");
+        Framework::MsgPackReader reader(fixture);
+        schedule.Unpack(reader);
+    }
+    uint32_t groupId = 0;
+    for (const auto& q : schedule.Quests)
+        if (q.Id == OvaniClient::SoloQuestId()) groupId = q.GroupId;
+    ASSERT_NE(groupId, 0u);
+    for (auto& g : schedule.QuestGroups)
+        if (g.Id == groupId) g.QuestCategory = static_cast<int32_t>(Ovani::QuestCategory::Resource);
+    Ovani::Master::QuestGroupSchedule open;
+    open.Id = 99;
+    open.QuestGroupId = groupId;
+    open.StartAt = 0;
+    open.EndAt = 0xFFFFFFFFu;
+    schedule.QuestGroupSchedules.push_back(open);
+    Framework::MsgPackWriter writer;
+    schedule.Pack(writer);
+    api.SetFixtureData("/quest/daily_schedule", {writer.Written().begin(), writer.Written().end()});
+    // The finish's result names the quest played.
+    Ovani::Api::Game::GameFinishResponse finish;
+    {
+        const std::vector<uint8_t> fixture = api.FixtureData("/game/game_finish");
+        Framework::MsgPackReader reader(fixture);
+        finish.Unpack(reader);
+    }
+    ASSERT_TRUE(finish.GameResult && finish.GameResult->GameInfo);
+    finish.GameResult->GameInfo->QuestId = OvaniClient::SoloQuestId();
+    Framework::MsgPackWriter finishWriter;
+    finish.Pack(finishWriter);
+    api.SetFixtureData("/game/game_finish", {finishWriter.Written().begin(), finishWriter.Written().end()});
+
+    ReachOutGame();
+    EnterBattle();
+    const OvaniClient::SoloRunResult r = PlayEntered();
+    ASSERT_TRUE(r.finished && r.won) << r.reason;
+    client_.SetPlayerEnabled(false);  // the test looks at the result before the player closes it
+    client_.LeaveBattle("");
+    ASSERT_TRUE(client_.RunUntil([&] { return client_.BackInOutGame(); }, 1200)) << "in " << client_.activeScene();
+    Engine::World::Scope scope(client_.world());
+    auto stack = [] {
+        std::vector<std::string> names;
+        auto* manager = Ovani::OutGame::OutGameUIManager::Instance();
+        if (!manager) return names;
+        for (auto* modal : manager->activeModalPresenter)
+            if (auto* w = dynamic_cast<Ovani::OutGame::StandInWindow*>(modal)) names.push_back(w->line().name);
+        return names;
+    };
+    auto home = [] {
+        auto* manager = Ovani::OutGame::OutGameUIManager::Instance();
+        return manager ? dynamic_cast<Ovani::OutGame::OutGameUIHomeFrameWindowPresenter*>(manager->currentFramePresenter) : nullptr;
+    };
+    ASSERT_TRUE(client_.RunUntil([&] { return home() && home()->IsResultChainRunning(); }, 600)) << "the home's result chain";
+    EXPECT_EQ(stack(), (std::vector<std::string>{"ModeSelect", "GroupSelect", "StageSelect", "InGameResultKizuna", "InGameResult"}));
+    EXPECT_EQ(Ovani::Utility::UserDataManager::Instance().outGameTransitionID, Ovani::Utility::OutGameTransitionID::None);
+    EXPECT_FALSE(Ovani::Api::Game::GameResultStore::Instance().gameResultInfo) << "taken once";
+    client_.SetPlayerEnabled(true);
+    // The fixture's finish names two players: the bonds result follows the result.
+    ASSERT_TRUE(client_.RunUntil([&] { return !home()->IsResultChainRunning() && stack().size() == 3; }, 900))
+        << ::testing::PrintToString(stack());
+    EXPECT_EQ(stack().back(), "StageSelect");
+    EXPECT_EQ(Ovani::OutGame::OutGameUIManager::Instance()->modalMode, Ovani::OutGame::OutGameUIModalMode::Normal);
+    const auto& calls = outGame().calls;
+    for (const std::string& call : std::vector<std::string>{"GroupSelect.Initialize(2)",
+                                                            "StageSelect.Initialize(" + std::to_string(groupId) + ")",
+                                                            "InGameResult.PlayAnimation(" + std::to_string(OvaniClient::SoloQuestId()) + ")",
+                                                            "InGameResultKizuna.PlayAnimation(" + std::to_string(OvaniClient::SoloQuestId()) + ")"}) {
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), call), 1) << call;
+    }
+    EXPECT_EQ(outGame().storyResultsTaken, 0);
     EXPECT_EQ(log_.Count(Engine::LogType::Error), 0u) << e2e_test::ErrorLines(log_);
 }
 
