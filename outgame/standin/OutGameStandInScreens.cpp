@@ -1,5 +1,6 @@
 #include "outgame/standin/OutGameStandInScreens.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <stdexcept>
@@ -195,10 +196,14 @@ std::vector<StandInScreen> MakeTable() {
                      if (!rows) return;
                      for (size_t i = rows->childCount(); i > 0; --i) Engine::Destroy(rows->GetChild(i - 1));
                      // Five rows fit the window: more quests go three to a row, and past seven rows
-                     // of three, four to a row.
+                     // of three, four or more to a row, as many as keep them within seven rows (a
+                     // row past the seventh lies below the window, where its quests cannot be tapped).
                      const std::vector<uint32_t> quests = OpenQuests();
-                     const size_t columns = quests.size() > 5 ? (quests.size() > 20 ? 4 : 3) : 1;
-                     const float pitch = columns == 4 ? 255.0f : 340.0f;
+                     constexpr size_t kRows = 7;
+                     const size_t columns = quests.size() <= 5    ? 1
+                                            : quests.size() <= 20 ? 3
+                                                                  : std::max<size_t>(4, (quests.size() + kRows - 1) / kRows);
+                     const float pitch = 1020.0f / static_cast<float>(columns);
                      const float width = columns == 1 ? 640.0f : pitch - 20.0f;
                      for (size_t i = 0; i < quests.size(); ++i) {
                          const uint32_t id = quests[i];

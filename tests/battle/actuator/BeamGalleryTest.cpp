@@ -4,10 +4,14 @@
 // frame to its full capsule (13.333333 long, 0.8333333 wide) and shines a second, and every line beam
 // shines for its second and is gone on the first frame or two past it. In a room of two both
 // clients see the same beams under the same Guids and pass the same barriers with equal digests.
-// Quests 9001, 9002 and 9027 deal each card of their decks a panel that is taken, alone and in a
-// room.
+// Quests 9001, 9002, 9027 and 9028 deal each card of their decks a panel that is taken, alone and
+// in a room. 9028's lasers show what each kind adds: a reflecting laser bounces off a wall into a
+// further beam, the cross fires four of them on the diagonals at once, the horizontal twin shines
+// back to back across the field, the lock-on beams head for an enemy, and the trident fans out
+// around its aim with each side beam at half the power of the one before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -15,7 +19,13 @@
 
 #include "battle/GalleryQuest.h"
 #include "battle/actuator/BulletLineBeamController.h"
+#include "battle/actuator/BulletLockOn.h"
+#include "battle/actuator/BulletLockOnLaserController.h"
 #include "battle/actuator/BulletManager.h"
+#include "battle/actuator/BulletReflectLaserController.h"
+#include "battle/actuator/BulletTwinLaserController.h"
+#include "battle/actuator/LaserRules.h"
+#include "battle/enemy/EnemyBaseController.h"
 #include "battle/flow/InGameDataManager.h"
 #include "battle/skill/SkillManager.h"
 #include "engine/physics/Collider.h"
@@ -24,6 +34,7 @@
 namespace {
 
 constexpr uint32_t kBeamQuest = 9027;
+constexpr uint32_t kLaserQuest = 9028;
 constexpr int kFramesPerSecond = 30;
 
 // What one client saw of its beams, frame by frame.
@@ -134,7 +145,8 @@ struct FiredSkills {
 // The bullet galleries' decks: 9001's lock-on meteor and lightning, thunder and flare, circle
 // laser and lay storm, boomerang and one-way laser; 9002's satellites and spread shots, blade and
 // shock wave, target penetrator and plasma, breath and bobbling ball (each of the two plays its
-// own wave three times after the core wave); 9027's two beams, and its bomb and penetrators.
+// own wave three times after the core wave); 9027's two beams, and its bomb and penetrators;
+// 9028's reflecting and lock-on lasers, horizontal twin and reflecting cross, and lock-on trident.
 struct DeckGallery {
     uint32_t quest;
     std::set<int32_t> skills;
@@ -142,7 +154,17 @@ struct DeckGallery {
 };
 const DeckGallery kDeckGalleries[] = {{9001, {23, 33, 1, 22, 24, 31, 30, 11}, 4},
                                       {9002, {18, 12, 19, 32, 21, 29, 28, 25}, 4},
-                                      {kBeamQuest, {6, 11, 9, 7}, 2}};
+                                      {kBeamQuest, {6, 11, 9, 7}, 2},
+                                      {kLaserQuest, {16, 20, 35, 36, 37}, 2}};
+
+// The table's solo script: the first serve of each wave aims at a panel, as the main job's does.
+OvaniClient::BattleScript PanelScript() {
+    OvaniClient::BattleScript script = battle_test::GalleryScript();
+    script.aimAtSkillPanel = true;
+    script.panelSkillOfWave = {0, 19, 19};
+    script.specialShotWhenCharged = true;
+    return script;
+}
 
 TEST(BeamGallery, EveryCardOfTheBulletGalleriesFiresItsSkillsAloneAndInARoom) {
     for (const DeckGallery& gallery : kDeckGalleries) {
@@ -151,12 +173,7 @@ TEST(BeamGallery, EveryCardOfTheBulletGalleriesFiresItsSkillsAloneAndInARoom) {
             battle_test::BattleWorld battle;
             battle_test::UseGalleryQuest(battle, gallery.quest, {});
             battle.Start();
-            // The main job's script: the first serve of each wave aims at a panel.
-            OvaniClient::BattleScript script = battle_test::GalleryScript();
-            script.aimAtSkillPanel = true;
-            script.panelSkillOfWave = {0, 19, 19};
-            script.specialShotWhenCharged = true;
-            OvaniClient::BattleDriver driver(battle.world(), script);
+            OvaniClient::BattleDriver driver(battle.world(), PanelScript());
             FiredSkills fired;
             battle_test::PlayBattle(battle, driver, 30 * 60 * 10, [&] { fired.Hook(battle); });
             battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
@@ -174,6 +191,161 @@ TEST(BeamGallery, EveryCardOfTheBulletGalleriesFiresItsSkillsAloneAndInARoom) {
         both.insert(fired[1].skills.begin(), fired[1].skills.end());
         EXPECT_EQ(both, gallery.skills) << "in a room";
     }
+}
+
+// The difference of two headings in degrees, folded into -180..180.
+float HeadingGap(float a, float b) {
+    float d = std::fmod(a - b, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+// 9028's laser parents and their beams, as first seen.
+struct LaserKindWatch {
+    enum class Kind { Reflect, Twin, LockOn, Trident, Other };
+    struct Parent {
+        Kind kind = Kind::Other;
+        long long frame = 0;
+        Engine::Vector3 position;
+        float yaw = 0;
+        std::vector<std::string> beams;
+    };
+    struct Beam {
+        float yaw = 0;
+        int32_t power = 0;
+        Engine::Vector3 position;
+        // The smallest gap between its heading and one to an enemy it could lock on; 360 with none
+        // left standing (it then aims at an appearing enemy or the bumper wall).
+        float enemyGap = 360;
+    };
+    std::map<std::string, Parent> parents;
+    std::map<std::string, Beam> beams;
+    long long frame = 0;
+
+    static Kind KindOf(const Ovani::BulletBaseController& parent) {
+        if (dynamic_cast<const Ovani::BulletReflectLaserParentController*>(&parent)) return Kind::Reflect;
+        if (dynamic_cast<const Ovani::BulletTwinLaserParentController*>(&parent)) return Kind::Twin;
+        if (dynamic_cast<const Ovani::BulletLockOnLaserParentController*>(&parent)) return Kind::LockOn;
+        if (dynamic_cast<const Ovani::BulletLockOnTridentLaserParentController*>(&parent)) return Kind::Trident;
+        return Kind::Other;
+    }
+
+    void Observe(battle_test::BattleSetup& s) {
+        ++frame;
+        s.Do([&] {
+            auto* bullets = Ovani::BulletManager::Of(s.world());
+            if (!bullets) return;
+            for (const auto& b : bullets->Lists()) {
+                const std::string guid = b->guid().ToString();
+                if (dynamic_cast<Ovani::BulletLaserParentBaseController*>(b.get())) {
+                    Parent& p = parents[guid];  // its beams may be listed before it
+                    if (p.frame != 0) continue;
+                    p.kind = KindOf(*b);
+                    p.frame = frame;
+                    p.position = b->position();
+                    p.yaw = b->transform()->eulerAngles().y;
+                    continue;
+                }
+                auto* beam = dynamic_cast<Ovani::BulletLaserChildBaseController*>(b.get());
+                if (!beam || beams.count(guid)) continue;
+                auto* parent = dynamic_cast<Ovani::BulletBaseController*>(beam->parentObject.get());
+                if (!parent) continue;
+                Beam& seen = beams[guid];
+                seen.yaw = beam->transform()->eulerAngles().y;
+                seen.power = beam->attackPower;
+                seen.position = beam->position();
+                for (auto* enemy : Ovani::BulletLockOn::LockonTarget(*parent, 100, false)) {
+                    const float heading = Ovani::LaserRules::LockOnHeading(parent->position(), enemy->position());
+                    seen.enemyGap = std::min(seen.enemyGap, std::fabs(HeadingGap(seen.yaw, heading)));
+                }
+                parents[parent->guid().ToString()].beams.push_back(guid);
+            }
+        });
+    }
+};
+
+TEST(BeamGallery, TheLasersGalleryBouncesLocksOnAndFansItsBeamsSolo) {
+    battle_test::BattleWorld battle;
+    battle_test::UseGalleryQuest(battle, kLaserQuest, {});
+    battle.Start();
+    OvaniClient::BattleDriver driver(battle.world(), PanelScript());
+    LaserKindWatch watch;
+    battle_test::PlayBattle(battle, driver, 30 * 60 * 10, [&] { watch.Observe(battle); });
+    battle.Do([] { Ovani::Battle::InGameDataManager::Instance().Dispose(); });
+    ASSERT_TRUE(driver.IsWon());
+    using Kind = LaserKindWatch::Kind;
+    std::map<Kind, int> count;
+    bool bounced = false, cross = false;
+    int lockedOn = 0;  // lock-on and trident beams fired while an enemy stood
+    std::map<std::pair<long long, std::string>, std::set<int>> reflectYawsAt;  // by frame and place
+    for (const auto& [guid, p] : watch.parents) {
+        SCOPED_TRACE("parent " + guid);
+        ++count[p.kind];
+        switch (p.kind) {
+        case Kind::Reflect: {
+            // Its first beam, then one per bounce: two at most for the single laser, one for the cross.
+            EXPECT_GE(p.beams.size(), 1u);
+            EXPECT_LE(p.beams.size(), 3u);
+            if (p.beams.size() > 1) {
+                // A bounce starts where the beam before it struck, away from the muzzle.
+                const Engine::Vector3 at = watch.beams.at(p.beams[1]).position;
+                EXPECT_GT(std::hypot(at.x - p.position.x, at.z - p.position.z), 1.0f);
+                bounced = true;
+            }
+            const std::string place = std::to_string(std::lround(p.position.x * 100)) + "," +
+                                      std::to_string(std::lround(p.position.z * 100));
+            reflectYawsAt[{p.frame, place}].insert(static_cast<int>(std::lround(std::fmod(p.yaw + 360.0f, 360.0f))));
+            break;
+        }
+        case Kind::Twin: {
+            // Across the field, back to back.
+            EXPECT_NEAR(HeadingGap(p.yaw, 90.0f), 0.0f, 1e-3f);
+            ASSERT_EQ(p.beams.size(), 2u);
+            EXPECT_NEAR(std::fabs(HeadingGap(watch.beams.at(p.beams[0]).yaw, watch.beams.at(p.beams[1]).yaw)), 180.0f, 1e-3f);
+            break;
+        }
+        case Kind::LockOn: {
+            ASSERT_EQ(p.beams.size(), 3u);
+            for (const std::string& beam : p.beams) {
+                const float gap = watch.beams.at(beam).enemyGap;
+                if (gap == 360) continue;
+                EXPECT_LT(gap, 0.5f) << beam;
+                ++lockedOn;
+            }
+            break;
+        }
+        case Kind::Trident: {
+            // The centre beam on its enemy, the two side beams 30 degrees either side at half and a
+            // quarter of its power.
+            ASSERT_EQ(p.beams.size(), 3u);
+            const auto& centre = watch.beams.at(p.beams[0]);
+            if (centre.enemyGap != 360) {
+                EXPECT_LT(centre.enemyGap, 0.5f);
+                ++lockedOn;
+            }
+            std::set<int> sides;
+            for (size_t i = 1; i < 3; ++i) {
+                sides.insert(static_cast<int>(std::lround(HeadingGap(watch.beams.at(p.beams[i]).yaw, centre.yaw))));
+            }
+            EXPECT_EQ(sides, (std::set<int>{-30, 30}));
+            EXPECT_EQ(watch.beams.at(p.beams[1]).power, centre.power / 2);
+            EXPECT_EQ(watch.beams.at(p.beams[2]).power, centre.power / 2 / 2);
+            break;
+        }
+        case Kind::Other:
+            break;
+        }
+    }
+    for (const auto& [at, yaws] : reflectYawsAt) {
+        if (yaws == std::set<int>{45, 135, 225, 315}) cross = true;
+    }
+    EXPECT_TRUE(bounced) << "no reflecting laser bounced";
+    EXPECT_TRUE(cross) << "no cross of four reflecting lasers";
+    EXPECT_GT(count[Kind::Twin], 0);
+    EXPECT_GT(count[Kind::LockOn], 0);
+    EXPECT_GT(lockedOn, 0);
+    EXPECT_GT(count[Kind::Trident], 0);
 }
 
 }  // namespace

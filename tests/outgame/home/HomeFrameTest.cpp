@@ -11,6 +11,7 @@
 #include "../window/OutGameFixture.h"
 #include "app/SystemTimeManager.h"
 #include "data/master/schedules/HomeSchedules.h"
+#include "data/master/schedules/QuestSchedules.h"
 #include "pipeline/ports/ServerClock.h"
 #include "outgame/home/OutGameUIHomeFrameWindowPresenter.h"
 #include "outgame/window/OutGameUIFooterView.h"
@@ -300,6 +301,39 @@ TEST_F(HomeFrameTest, ATapWithAGroupWithoutRowsPlaysNothing) {
     Enter();
     home()->PlayAdventure();
     EXPECT_TRUE(talk().played.empty());
+}
+
+// Every open quest of a long schedule stays on the mode select's window, where a player can tap
+// it: a schedule past seven rows of four puts more to a row instead of a row below the window.
+TEST_F(HomeFrameTest, TheModeSelectKeepsEveryQuestOfALongScheduleTappable) {
+    SignUp();
+    for (const uint32_t count : {6u, 21u, 28u, 29u, 40u}) {
+        SCOPED_TRACE(std::to_string(count) + " quests");
+        Ovani::Master::QuestGroupSchedule schedule;
+        schedule.QuestGroupId = 50;
+        schedule.StartAt = 0;
+        schedule.EndAt = 0xFFFFFFFFu;
+        Ovani::Master::QuestGroup group;
+        group.Id = 50;
+        group.QuestCategory = static_cast<int32_t>(Ovani::QuestCategory::Story);
+        std::vector<Ovani::Master::Quest> quests(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            quests[i].Id = 9000 + i;
+            quests[i].GroupId = 50;
+        }
+        user().SetQuestDailySchedule({schedule}, {group}, quests);
+        if (!home()) Enter();
+        const int shown = Count("ModeSelect.OnShowModal");
+        ASSERT_TRUE(Tap(HomeNames::StageButton));
+        ASSERT_TRUE(StepUntil([&] { return Count("ModeSelect.OnShowModal") == shown + 1; }));
+        for (const auto& quest : quests) {
+            Engine::SceneObject* row = ui.FindByName("ModeSelectQuest_" + std::to_string(quest.Id));
+            ASSERT_NE(row, nullptr) << quest.Id;
+            EXPECT_TRUE(static_cast<bool>(ui.CanTap(row))) << quest.Id;
+        }
+        ui.BackKey();
+        ASSERT_TRUE(StepUntil([&] { return Count("ModeSelect.OnHideModal") == shown + 1; }));
+    }
 }
 
 }  // namespace
