@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "app/AppSoundManagerPresence.h"
 #include "app/settings/GameSettings.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Ovani {
@@ -70,7 +72,24 @@ std::string NameIn(const Named<Id> (&names)[N], Id id) {
     return std::to_string(static_cast<int32_t>(id));
 }
 
+// The managers of one world that have woken and are not yet destroyed (a manager that never woke
+// gets no OnDestroy either).
+struct AwakeManagers {
+    int count = 0;
+};
+
+Engine::World& WorldOf(const Engine::Component& c) {
+    Engine::SceneObject* o = c.sceneObject();
+    return o ? o->world() : Engine::World::Current();
+}
+
 }  // namespace
+
+bool AnyAppSoundManagerAwake() {
+    Engine::World* world = Engine::World::CurrentOrNull();
+    const AwakeManagers* awake = world ? world->FindOptional<AwakeManagers>() : nullptr;
+    return awake && awake->count > 0;
+}
 
 std::string CueNameOf(BGMID id) { return NameIn(kBgmNames, id); }
 std::string CueNameOf(SoundID id) { return NameIn(kSoundNames, id); }
@@ -91,11 +110,14 @@ void AppSoundManager::Initialize() {
 }
 
 void AppSoundManager::Awake() {
+    ++WorldOf(*this).Get<AwakeManagers>().count;
     SingletonComponent::Awake();
     if (sceneObject()) Engine::DontDestroyOnLoad(sceneObject());
 }
 
 void AppSoundManager::OnDestroy() {
+    // A world being torn down may have dropped the count already.
+    if (auto* awake = WorldOf(*this).FindOptional<AwakeManagers>()) --awake->count;
     SingletonComponent::OnDestroy();
     if (soundController && soundController->playerBGM) StopBGM(0.0f);  // a destroyed controller reads as none
 }

@@ -4,13 +4,15 @@
 // Beside it in the same run, the floor: the engine's empty frame loop over the same number of
 // frames. The finish request is answered in the world. Counters: frames, x_realtime (simulated
 // time over wall time; the goal is at least 2,000), x_floor (the battle's wall time over the empty
-// loop's) and won.
+// loop's), allocs_per_frame and floor_allocs_per_frame (the heap allocations a frame makes in each)
+// and won.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "BattleDriver.h"
 #include "FixtureQuestData.h"
+#include "SideBySide.h"
 #include "battle/flow/GameStatesFinish.h"
 #include "battle/setup/BattleSetup.h"
 #include "engine/core/Debug.h"
@@ -43,15 +45,19 @@ Engine::Task<std::shared_ptr<const Ovani::Api::Game::GameFinishResponse>> Answer
     co_return reply;
 }
 
-// The empty loop: a world stepping `frames` fixed frames with nothing in it.
-double EmptyLoopSeconds(long long frames) {
+// The empty loop: a world stepping `frames` fixed frames with nothing in it; adds the heap
+// allocations of those frames to `allocations`.
+double EmptyLoopSeconds(long long frames, long long& allocations) {
     Engine::World world;
     Engine::World::Scope scope(world);
     auto& loop = world.Get<Engine::PlayerLoop>();
     loop.SetTimeSource(std::make_unique<Engine::FixedFrameTimeSource>(Ovani::Battle::kBattleFrame));
+    const long long allocationsBefore = BenchHeapAllocations();
     const auto start = Clock::now();
     for (long long i = 0; i < frames; ++i) loop.Step();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    allocations += BenchHeapAllocations() - allocationsBefore;
+    return seconds;
 }
 
 // A solo battle in a world of its own, through the shipping set-up.
@@ -82,7 +88,7 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
     const Engine::LogType level = Engine::Debug::FilterLevel();
     Engine::Debug::SetFilterLevel(Engine::LogType::Exception);
     double battleSeconds = 0.0, floorSeconds = 0.0;
-    long long frames = 0;
+    long long frames = 0, allocations = 0, floorAllocations = 0;
     int won = 0, runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -96,14 +102,16 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
         solo->Start();
         OvaniClient::BattleDriver driver(solo->world, Script());
         state.ResumeTiming();
+        const long long allocationsBefore = BenchHeapAllocations();
         const auto start = Clock::now();
         const long long played = solo->Play(driver, kMaxFrames);
         battleSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        allocations += BenchHeapAllocations() - allocationsBefore;
         state.PauseTiming();
         frames += played;
         won += driver.IsWon() ? 1 : 0;
         ++runs;
-        floorSeconds += EmptyLoopSeconds(played);
+        floorSeconds += EmptyLoopSeconds(played, floorAllocations);
         solo.reset();
         state.ResumeTiming();
     }
@@ -112,6 +120,9 @@ void BM_HeadlessBattle_SideBySide(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames) / runs;
     state.counters["x_realtime"] = battleSeconds > 0.0 ? simulated / battleSeconds : 0.0;
     state.counters["x_floor"] = floorSeconds > 0.0 ? battleSeconds / floorSeconds : 0.0;
+    const auto perFrame = [frames](long long n) { return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames) : 0.0; };
+    state.counters["allocs_per_frame"] = perFrame(allocations);
+    state.counters["floor_allocs_per_frame"] = perFrame(floorAllocations);
     state.counters["won"] = static_cast<double>(won) / runs;
 }
 BENCHMARK(BM_HeadlessBattle_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(3);

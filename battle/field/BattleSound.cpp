@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/AppSoundManagerPresence.h"
 #include "engine/core/Coverage.h"
 #include "engine/core/World.h"
 
@@ -22,6 +23,9 @@ Port& Seam() {
 }
 
 AppSoundManager* Manager() {
+    // A world without a manager (a battle built on its own) would search every scene for one on
+    // every sound.
+    if (!AnyAppSoundManagerAwake()) return nullptr;
     auto* sound = AppSoundManager::Instance();
     return sound && sound->soundController ? sound : nullptr;
 }

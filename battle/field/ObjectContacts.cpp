@@ -143,11 +143,16 @@ void ObjectBaseController::FixedUpdateObject(float deltaTime) {
     // one always takes its step, and a paused one still handles what it buffered before.
     if (isPaused && !inPlay && !waitLoop) return;
     beforePosition = position();
+    // With no contact buffered and the collider left alone, nothing runs between here and the
+    // move, so the position the move starts from is the one just read (the same bits).
+    bool untouched = triggerEnterBuffer.empty() && triggerStayBuffer.empty() && triggerExitBuffer.empty() &&
+                     collisionEnterBuffer.empty() && collisionStayBuffer.empty() && collisionExitBuffer.empty();
     if (multistageHitInterval > 0.0f && objectTypeID == ObjectTypeID::Bullet) {
         // The bullet's collider goes off and on every other step, so that resting inside an enemy
         // gives a fresh enter (the interval gate decides whether it hits again).
         if (rigidbody_.get()) rigidbody_->isKinematic = false;
         if (collider_.get()) collider_->set_enabled(!collider_->enabled());
+        untouched = false;
     }
     ProcessBuffer(triggerEnterBuffer, kTriggerEnter);
     ProcessBuffer(triggerStayBuffer, kTriggerStay);
@@ -156,7 +161,7 @@ void ObjectBaseController::FixedUpdateObject(float deltaTime) {
     ProcessBuffer(collisionStayBuffer, kCollisionStay);
     ProcessBuffer(collisionExitBuffer, kCollisionExit);
     if (!(hitStopTimer > 0.0f)) {
-        set_position(position() + speed * timeScale);
+        set_position((untouched ? beforePosition : position()) + speed * timeScale);
         if (isGravity) {
             if (auto* registry = objectManager()) speed = speed + registry->gravity * deltaTime;
             Vector3 p = position();

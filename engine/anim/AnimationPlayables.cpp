@@ -26,7 +26,10 @@ private:
             auto g = w.lock();
             return !g || !g->IsValid();
         });
-        const auto snapshot = graphs_;
+        // A graph made meanwhile waits for the next frame: the walk is over a copy, which reuses
+        // the last frame's storage.
+        std::vector<std::weak_ptr<PlayableGraph>> snapshot = std::move(spare_);
+        snapshot.assign(graphs_.begin(), graphs_.end());
         const FrameClock& clock = world_.Get<FrameClock>();
         for (const auto& w : snapshot) {
             auto g = w.lock();
@@ -43,10 +46,13 @@ private:
                     break;
             }
         }
+        snapshot.clear();
+        spare_ = std::move(snapshot);
     }
     World& world_;
     PlayerLoop::HandlerId handler_ = 0;
     std::vector<std::weak_ptr<PlayableGraph>> graphs_;
+    std::vector<std::weak_ptr<PlayableGraph>> spare_;
 };
 }  // namespace
 

@@ -21,7 +21,11 @@ struct CameraRegistry {
         if (PlayerLoop* loop = world_.Find<PlayerLoop>()) loop->RemoveHandler(handler_);
     }
     void RenderAll() {
-        std::vector<Camera*> cameras = Live();
+        // The frame's list reuses the last frame's storage; a render that draws again meanwhile
+        // finds the spare taken and makes its own.
+        std::vector<Camera*> cameras = std::move(spare_);
+        cameras.clear();
+        AppendLive(cameras);
         std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
         for (Camera* camera : cameras) {
             try {
@@ -30,18 +34,23 @@ struct CameraRegistry {
                 Debug::LogException(e);
             }
         }
+        spare_ = std::move(cameras);
     }
     std::vector<Camera*> Live() {
-        std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
         std::vector<Camera*> out;
+        AppendLive(out);
+        return out;
+    }
+    void AppendLive(std::vector<Camera*>& out) {
+        std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
         for (const Ref<Camera>& c : cameras) {
             if (c->isActiveAndEnabled()) out.push_back(c.get());
         }
-        return out;
     }
     World& world_;
     PlayerLoop::HandlerId handler_ = 0;
     std::vector<Ref<Camera>> cameras;
+    std::vector<Camera*> spare_;
 };
 
 Vector4 Mul(const Matrix4x4& m, const Vector3& p) { return m * Vector4(p.x, p.y, p.z, 1.0f); }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppSoundManagerPresence.h"
 #include "app/settings/GameSettings.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/Templates.h"
 #include "sound/SoundFixture.h"
 
 namespace {
@@ -164,6 +166,46 @@ TEST(AppSoundManagerInit, WithoutAControllerInitializeOnlyLogs) {
     AppSoundManager::Initialize();
     EXPECT_EQ(log.Count(Engine::LogType::Error), 2u);
     EXPECT_FALSE(AppSoundManager::IsInit());
+}
+
+// The battle skips the scene search for a manager while none has woken, so the search must never
+// find one then: every manager that can be found has woken, whether added or copied, and the
+// answer turns false once all are gone.
+TEST(AppSoundManagerPresence, EveryManagerTheSearchCanFindHasWoken) {
+    Engine::World world;
+    Engine::World::Scope scope(world);
+    EXPECT_FALSE(Ovani::AnyAppSoundManagerAwake());
+
+    auto* host = Engine::SceneObject::Create("Sound");
+    host->SetActive(false);
+    auto* first = host->AddComponent<AppSoundManager>();
+    EXPECT_FALSE(Ovani::AnyAppSoundManagerAwake()) << "not woken on an inactive object";
+    EXPECT_EQ(AppSoundManager::Instance(), nullptr);
+    host->SetActive(true);
+    EXPECT_TRUE(Ovani::AnyAppSoundManagerAwake());
+    EXPECT_EQ(AppSoundManager::Instance(), first);
+
+    // A copy outlives its original.
+    Engine::SceneObject* copyHost = Engine::Instantiate(host);
+    auto* copy = copyHost->GetComponent<AppSoundManager>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, first);
+    Engine::DestroyImmediate(host);
+    EXPECT_TRUE(Ovani::AnyAppSoundManagerAwake());
+    EXPECT_EQ(AppSoundManager::Instance(), copy);
+    Engine::DestroyImmediate(copyHost);
+    EXPECT_FALSE(Ovani::AnyAppSoundManagerAwake());
+    EXPECT_EQ(AppSoundManager::Instance(), nullptr);
+
+    // A copy made of an inactive original wakes when it is activated.
+    auto* dormant = Engine::SceneObject::Create("Dormant");
+    dormant->SetActive(false);
+    dormant->AddComponent<AppSoundManager>();
+    Engine::SceneObject* dormantCopy = Engine::Instantiate(dormant);
+    EXPECT_FALSE(Ovani::AnyAppSoundManagerAwake());
+    dormantCopy->SetActive(true);
+    EXPECT_TRUE(Ovani::AnyAppSoundManagerAwake());
+    EXPECT_EQ(AppSoundManager::Instance(), dormantCopy->GetComponent<AppSoundManager>());
 }
 
 }  // namespace
