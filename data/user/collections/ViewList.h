@@ -21,7 +21,12 @@ public:
     // None when the player holds no view of that id.
     Ptr Find(std::string_view userId) const {
         auto it = byId_.find(userId);
-        return it == byId_.end() ? nullptr : it->second;
+        return it == byId_.end() ? nullptr : all_[it->second];
+    }
+    // Where the view of that id is in the list order; size() when the player holds none.
+    size_t PlaceOf(std::string_view userId) const {
+        auto it = byId_.find(userId);
+        return it == byId_.end() ? all_.size() : it->second;
     }
     // Empties the list and fills it with the views of that master id, in list order.
     void FindByMaster(uint32_t masterId, std::vector<Ptr>& out) const {
@@ -46,7 +51,7 @@ protected:
     // After the last Add: index by id (the first of a repeated id wins).
     void Index() {
         byId_.reserve(all_.size());
-        for (const auto& view : all_) byId_.emplace((*view).*UserId, view);
+        for (size_t i = 0; i < all_.size(); ++i) byId_.emplace((*all_[i]).*UserId, static_cast<uint32_t>(i));
     }
     Display* Slot(ListType type) {
         const auto i = static_cast<size_t>(type);
@@ -56,7 +61,7 @@ protected:
 
 private:
     std::vector<Ptr> all_;
-    std::unordered_map<std::string_view, Ptr> byId_;
+    std::unordered_map<std::string_view, uint32_t> byId_;  // place in all_
     std::array<Display, static_cast<size_t>(ListType::Count)> display_;
 };
 
