@@ -227,8 +227,13 @@ ClientUserCardList::ClientUserCardList(const std::vector<UserCard>& cards, const
         const UserCard& record = cards[i];
         const bool inDeck = deckCardIds.count(record.Id) != 0;
         if (previous) {
-            // The same place first (most rebuilds change a few cards), else the id's place.
-            size_t at = i < before.size() && previous->records_[i].Id == record.Id ? i : previous->PlaceOf(record.Id);
+            // The same place first, or as far from the end (most rebuilds change, add or remove a
+            // few cards), else the id's place.
+            const size_t fromEnd = i + before.size() - cards.size();
+            size_t at = i < before.size() && previous->records_[i].Id == record.Id ? i
+                        : i + before.size() >= cards.size() && fromEnd < before.size() && previous->records_[fromEnd].Id == record.Id
+                            ? fromEnd
+                            : previous->PlaceOf(record.Id);
             if (at < before.size() && !taken[at] && previous->deckMarks_[at] == inDeck &&
                 SameRecord(previous->records_[at], record)) {
                 taken[at] = true;
@@ -412,8 +417,8 @@ struct CardSortIndex::FixedOrder {
 };
 
 struct CardSortIndex::EventOrder : FixedOrder {
-    explicit EventOrder(const EventBonusInfo& events) : rates(events, BonusRates::Keep::Yes) {}
-    BonusRates rates;
+    // Shared by the orders kept from this one across changes of the cards.
+    std::shared_ptr<const BonusRates> rates;
 };
 
 const CardSortIndex::FixedOrder& CardSortIndex::GetOrder() const {
@@ -435,13 +440,14 @@ const CardSortIndex::FixedOrder& CardSortIndex::GetOrder() const {
 }
 
 const CardSortIndex::EventOrder& CardSortIndex::EventOrderFor(const EventBonusInfo& events) const {
-    if (eventOrder_ && eventOrder_->rates.SameAs(events.bonusRateByCardId)) return *eventOrder_;
-    auto order = std::make_shared<EventOrder>(events);
+    if (eventOrder_ && eventOrder_->rates->SameAs(events.bonusRateByCardId)) return *eventOrder_;
+    auto order = std::make_shared<EventOrder>();
+    order->rates = std::make_shared<const BonusRates>(events, BonusRates::Keep::Yes);
     const size_t n = rows_.size();
     std::vector<uint32_t> rowAtPlace(n);
     for (size_t r = 0; r < n; ++r) rowAtPlace[rows_[r].place] = static_cast<uint32_t>(r);
     std::vector<uint64_t> rates(n);
-    for (size_t p = 0; p < n; ++p) rates[p] = order->rates.RateOf(rows_[rowAtPlace[p]].cardId);
+    for (size_t p = 0; p < n; ++p) rates[p] = order->rates->RateOf(rows_[rowAtPlace[p]].cardId);
     std::vector<uint64_t> keys = rates;
     const std::vector<uint32_t> byRate = StableOrder(keys, true);
     order->rows.resize(n);
@@ -500,8 +506,9 @@ CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards, const CardSor
         return;
     }
     // Which kept place each card was at, found by walking both lists together: a card is the
-    // kept one at the same step, or a few steps on (cards removed before it); any other card
-    // is read as new. Only the views' addresses are compared.
+    // kept one at the same step or a few steps on (cards removed before it), or the one as far
+    // from the end (a run of cards added or removed before it); any other card is read as new.
+    // Only the views' addresses are compared.
     std::vector<uint32_t> placeNow(m, kNone);
     std::vector<uint32_t> fresh;
     size_t j = 0;
@@ -514,6 +521,7 @@ CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards, const CardSor
                 break;
             }
         }
+        if (at == kNone && i + m >= n && i + m - n < m && kept.cards_[i + m - n].get() == card) at = i + m - n;
         if (at == kNone || placeNow[at] != kNone) {
             fresh.push_back(static_cast<uint32_t>(i));
             continue;
@@ -522,18 +530,18 @@ CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards, const CardSor
         j = at + 1;
     }
     // The kept rows in their order under their new places, then the new cards' rows.
-    rows_.resize(n);
-    size_t k = 0;
+    rows_.reserve(n);
     bool inOrder = true;
     for (const Row& old : kept.rows_) {
         const uint32_t place = placeNow[old.place];
         if (place == kNone) continue;
-        Row& row = rows_[k] = old;
+        Row& row = rows_.emplace_back(old);
         row.place = place;
         // Equal tie-breaks keep the given order only while the kept cards keep theirs.
-        if (k > 0 && !TieBefore(rows_[k - 1], row)) inOrder = false;
-        ++k;
+        if (rows_.size() > 1 && !TieBefore(rows_[rows_.size() - 2], row)) inOrder = false;
     }
+    const size_t k = rows_.size();
+    rows_.resize(n);
     abilityCategories_ = kept.abilityCategories_;
     std::vector<Row> added(fresh.size());
     for (size_t f = 0; f < fresh.size(); ++f) {
@@ -543,6 +551,7 @@ CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards, const CardSor
         row.abilityCount = static_cast<uint32_t>(card.abilities.size());
         for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
     }
+    KeepOrders(kept, placeNow, added);
     if (!inOrder) {
         // The cards moved among themselves: the rows in the given order again, then ordered anew.
         std::vector<Row> byPlace(n);
@@ -558,6 +567,54 @@ CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards, const CardSor
     while (a > 0) {
         if (r > 0 && TieBefore(added[a - 1], rows_[r - 1])) rows_[--out] = rows_[--r];
         else rows_[--out] = added[--a];
+    }
+}
+
+void CardSortIndex::KeepOrders(const CardSortIndex& kept, const std::vector<uint32_t>& placeNow, const std::vector<Row>& added) {
+    constexpr uint32_t kNone = UINT32_MAX;
+    const size_t n = rows_.size();
+    // A kept order's rows under their new places with the new rows merged in; false (and no
+    // order kept) when the kept rows are out of that order under their new places.
+    auto keep = [&](const FixedOrder& from, auto before, auto key, FixedOrder& to) {
+        to.rows.reserve(n);
+        for (const Row& old : from.rows) {
+            const uint32_t place = placeNow[old.place];
+            if (place == kNone) continue;
+            Row& row = to.rows.emplace_back(old);
+            row.place = place;
+            if (to.rows.size() > 1 && !before(to.rows[to.rows.size() - 2], row)) return false;
+        }
+        std::vector<Row> more = added;
+        std::sort(more.begin(), more.end(), before);
+        size_t out = n, a = more.size(), r = to.rows.size();
+        to.rows.resize(n);
+        while (a > 0) {
+            if (r > 0 && before(more[a - 1], to.rows[r - 1])) to.rows[--out] = to.rows[--r];
+            else to.rows[--out] = more[--a];
+        }
+        for (size_t j = 0; j < n; ++j) {
+            if (j == 0 || key(to.rows[j]) != key(to.rows[j - 1])) to.runs.push_back(static_cast<uint32_t>(j));
+        }
+        to.runs.push_back(static_cast<uint32_t>(n));
+        return true;
+    };
+    // The get order: sequence descending, then the tie-breaks; the event order: rate
+    // descending, then the given order.
+    if (kept.getOrder_) {
+        auto order = std::make_shared<FixedOrder>();
+        auto before = [](const Row& a, const Row& b) { return a.sequence != b.sequence ? a.sequence > b.sequence : TieBefore(a, b); };
+        if (keep(*kept.getOrder_, before, [](const Row& r) { return r.sequence; }, *order)) getOrder_ = std::move(order);
+    }
+    if (kept.eventOrder_) {
+        auto order = std::make_shared<EventOrder>();
+        order->rates = kept.eventOrder_->rates;
+        const BonusRates& rates = *order->rates;
+        auto before = [&](const Row& a, const Row& b) {
+            const uint32_t ra = rates.RateOf(a.cardId), rb = rates.RateOf(b.cardId);
+            return ra != rb ? ra > rb : a.place < b.place;
+        };
+        if (keep(*kept.eventOrder_, before, [&](const Row& r) { return rates.RateOf(r.cardId); }, *order))
+            eventOrder_ = std::move(order);
     }
 }
 
@@ -715,7 +772,7 @@ DisplayClientUserCardList ClientUserCardList::FilterAndSortByEvent(const CardSor
     std::optional<BonusRates> getRates;
     if (byGet) getRates.emplace(FlagTest(setting.FilterSetting.FilterCardEventFlag).TestsNothing() ? kNoEvent : events);
     const CardSortIndex::FixedOrder& order = byGet ? index.GetOrder() : index.EventOrderFor(events);
-    const CardFilter keeps(setting.FilterSetting, byGet ? *getRates : index.EventOrderFor(events).rates);
+    const CardFilter keeps(setting.FilterSetting, byGet ? *getRates : *index.EventOrderFor(events).rates);
     std::vector<const ClientUserCardPtr*> kept(cards.size());
     size_t n = 0;
     // Through plain pointers, which the stores to kept cannot be taken to change.

@@ -149,7 +149,7 @@ private:
     friend class ClientUserCardList;
     // The cards in the event sort's order for those rates, made the first time they are asked
     // for and kept until other rates are (an index's cards never change, so the rates are all
-    // it depends on). Like the views' ability copies, kept by one thread's sorts at a time.
+    // it depends on; an index kept from this one keeps it too). Like the views' ability copies, kept by one thread's sorts at a time.
     struct EventOrder;
     const EventOrder& EventOrderFor(const EventBonusInfo& events) const;
     // The cards in the get sort's order (by sequence), made the first time a list asks for it:
@@ -162,6 +162,9 @@ private:
     // Orders the rows by their tie-breaks (the place last), with one packed word per row where
     // the fields fit.
     void OrderRows();
+    // The get and event orders the kept index had made, kept the same way as its rows: placeNow
+    // is each kept place's new place, added the new cards' rows.
+    void KeepOrders(const CardSortIndex& kept, const std::vector<uint32_t>& placeNow, const std::vector<Row>& added);
 
     std::vector<ClientUserCardPtr> cards_;
     std::vector<Row> rows_;
