@@ -224,17 +224,22 @@ void BM_CardListRebuild_SideBySide(benchmark::State& state) {
 BENCHMARK(BM_CardListRebuild_SideBySide)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
 // What the player's list pays now that it keeps its sort index across rebuilds: before each
-// round one held card changes (its record did: the list makes a new view for it alone, outside
-// the clock, as the views were above), then the index is kept from the one before (the old one
-// dropped inside the clock) and the lists are filtered and sorted through it. KeptIndex: one list
+// round one held card changes (its record did: the list makes a new view for it alone and its
+// list of views, outside the clock, as the views were above), then the index over those views is
+// kept from the one before (the old index dropped inside the clock; the old views are the old
+// list's) and the lists are filtered and sorted through it. KeptIndex: one list
 // per change; KeptRebuild: the six lists of a rebuild. Same floor, same loop.
 struct KeptIndexRun {
+    using Cards = std::vector<ClientUserCardPtr>;
     SortCase sorts;
     CardSortIndex index{sorts.cards};
+    // The list's views, which its index shares; the list before holds its own until it goes.
+    std::shared_ptr<const Cards> views, viewsBefore;
     size_t round = 0;
     explicit KeptIndexRun(ClientUserCardListSortType type) : sorts(type) {}
     // One card's record changed: a new view for it, its level and stats moved.
     void ChangeOneCard() {
+        viewsBefore = std::move(views);
         const size_t at = (round++ * 7919) % sorts.cards.size();
         auto view = std::make_shared<ClientUserCard>(*sorts.cards[at]);
         view->abilityCopies.clear();
@@ -242,6 +247,7 @@ struct KeptIndexRun {
         view->Attack = (view->Attack + 4111) % 20000;
         view->Hp = (view->Hp + 17011) % 90000;
         sorts.cards[at] = std::move(view);
+        views = std::make_shared<const Cards>(sorts.cards);
     }
 };
 
@@ -256,7 +262,7 @@ void KeptIndexSideBySide(benchmark::State& state) {
         run.ChangeOneCard();
         state.ResumeTiming();
         auto t0 = Clock::now();
-        run.index = CardSortIndex(run.sorts.cards, run.index);
+        run.index = CardSortIndex(run.views, run.index);
         auto t1 = Clock::now();
         for (int i = 0; i < kLists; ++i) benchmark::DoNotOptimize(run.sorts.Ours(run.index, type));
         auto t2 = Clock::now();

@@ -248,7 +248,7 @@ ClientUserCardList::ClientUserCardList(const std::vector<UserCard>& cards, const
         Add(std::move(view));
     }
     Index();
-    index_ = previous ? CardSortIndex(all(), previous->index_) : CardSortIndex(all());
+    index_ = previous ? CardSortIndex(sharedAll(), previous->index_) : CardSortIndex(sharedAll());
     for (int32_t t = 0; t < static_cast<int32_t>(ClientUserCardListType::Count); ++t) {
         FilterAndSortList(static_cast<ClientUserCardListType>(t));
     }
@@ -466,13 +466,17 @@ CardSortIndex::Row CardSortIndex::RowOf(const ClientUserCard& c, uint32_t place)
             c.IsProtected};
 }
 
-CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards) : cards_(std::move(cards)) {
-    const size_t n = cards_.size();
+CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards)
+    : CardSortIndex(std::make_shared<const std::vector<ClientUserCardPtr>>(std::move(cards))) {}
+
+CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> shared) : cards_(std::move(shared)) {
+    const std::vector<ClientUserCardPtr>& cards = *cards_;
+    const size_t n = cards.size();
     // One read of each card: its row in the given order and its abilities' categories.
     rows_.resize(n);
     abilityCategories_.reserve(2 * n);
     for (size_t i = 0; i < n; ++i) {
-        const ClientUserCard& card = *cards_[i];
+        const ClientUserCard& card = *cards[i];
         Row& row = rows_[i] = RowOf(card, static_cast<uint32_t>(i));
         row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
         row.abilityCount = static_cast<uint32_t>(card.abilities.size());
@@ -496,10 +500,13 @@ namespace {
 
 }  // namespace
 
-CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards, const CardSortIndex& kept) : cards_(std::move(cards)) {
+CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> shared, const CardSortIndex& kept)
+    : cards_(std::move(shared)) {
     constexpr uint32_t kNone = UINT32_MAX;
-    const size_t n = cards_.size();
-    const size_t m = kept.cards_.size();
+    const std::vector<ClientUserCardPtr>& cards = *cards_;
+    const std::vector<ClientUserCardPtr>& keptCards = *kept.cards_;
+    const size_t n = cards.size();
+    const size_t m = keptCards.size();
     // A kept index that has gathered many dropped cards' categories is not worth keeping.
     if (kept.abilityCategories_.size() > 4 * n + 256) {
         *this = CardSortIndex(std::move(cards_));
@@ -513,15 +520,15 @@ CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards, const CardSor
     std::vector<uint32_t> fresh;
     size_t j = 0;
     for (size_t i = 0; i < n; ++i) {
-        const ClientUserCard* card = cards_[i].get();
+        const ClientUserCard* card = cards[i].get();
         size_t at = kNone;
         for (size_t d = 0; d < 8 && j + d < m; ++d) {
-            if (kept.cards_[j + d].get() == card) {
+            if (keptCards[j + d].get() == card) {
                 at = j + d;
                 break;
             }
         }
-        if (at == kNone && i + m >= n && i + m - n < m && kept.cards_[i + m - n].get() == card) at = i + m - n;
+        if (at == kNone && i + m >= n && i + m - n < m && keptCards[i + m - n].get() == card) at = i + m - n;
         if (at == kNone || placeNow[at] != kNone) {
             fresh.push_back(static_cast<uint32_t>(i));
             continue;
@@ -545,13 +552,13 @@ CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards, const CardSor
     abilityCategories_ = kept.abilityCategories_;
     std::vector<Row> added(fresh.size());
     for (size_t f = 0; f < fresh.size(); ++f) {
-        const ClientUserCard& card = *cards_[fresh[f]];
+        const ClientUserCard& card = *cards[fresh[f]];
         Row& row = added[f] = RowOf(card, fresh[f]);
         row.abilityBegin = static_cast<uint32_t>(abilityCategories_.size());
         row.abilityCount = static_cast<uint32_t>(card.abilities.size());
         for (const auto& ability : card.abilities) abilityCategories_.push_back(ability->CategoryId);
     }
-    KeepOrders(kept, placeNow, added);
+    KeepGetOrder(kept, placeNow, added);
     if (!inOrder) {
         // The cards moved among themselves: the rows in the given order again, then ordered anew.
         std::vector<Row> byPlace(n);
@@ -570,7 +577,7 @@ CardSortIndex::CardSortIndex(std::vector<ClientUserCardPtr> cards, const CardSor
     }
 }
 
-void CardSortIndex::KeepOrders(const CardSortIndex& kept, const std::vector<uint32_t>& placeNow, const std::vector<Row>& added) {
+void CardSortIndex::KeepGetOrder(const CardSortIndex& kept, const std::vector<uint32_t>& placeNow, const std::vector<Row>& added) {
     constexpr uint32_t kNone = UINT32_MAX;
     const size_t n = rows_.size();
     // A kept order's rows under their new places with the new rows merged in; false (and no
@@ -598,24 +605,14 @@ void CardSortIndex::KeepOrders(const CardSortIndex& kept, const std::vector<uint
         to.runs.push_back(static_cast<uint32_t>(n));
         return true;
     };
-    // The get order: sequence descending, then the tie-breaks; the event order: rate
-    // descending, then the given order.
+    // The get order: sequence descending, then the tie-breaks.
     if (kept.getOrder_) {
         auto order = std::make_shared<FixedOrder>();
         auto before = [](const Row& a, const Row& b) { return a.sequence != b.sequence ? a.sequence > b.sequence : TieBefore(a, b); };
         if (keep(*kept.getOrder_, before, [](const Row& r) { return r.sequence; }, *order)) getOrder_ = std::move(order);
     }
-    if (kept.eventOrder_) {
-        auto order = std::make_shared<EventOrder>();
-        order->rates = kept.eventOrder_->rates;
-        const BonusRates& rates = *order->rates;
-        auto before = [&](const Row& a, const Row& b) {
-            const uint32_t ra = rates.RateOf(a.cardId), rb = rates.RateOf(b.cardId);
-            return ra != rb ? ra > rb : a.place < b.place;
-        };
-        if (keep(*kept.eventOrder_, before, [&](const Row& r) { return rates.RateOf(r.cardId); }, *order))
-            eventOrder_ = std::move(order);
-    }
+    // The event order is not kept: its key is a look-up per row, and keeping it costs as much
+    // as making it again on the first event sort.
 }
 
 void CardSortIndex::OrderRows() {

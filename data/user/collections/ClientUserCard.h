@@ -137,19 +137,21 @@ public:
 
     CardSortIndex() = default;
     explicit CardSortIndex(std::vector<ClientUserCardPtr> cards);
+    // Over cards shared with their list, which must not change them afterwards.
+    explicit CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> cards);
     // The index of the cards, kept from an index of earlier cards: a view that the kept index
     // also holds keeps its row there (views never change), so only the new views are read, and
     // they are merged into the kept order. The kept index is left as it was.
-    CardSortIndex(std::vector<ClientUserCardPtr> cards, const CardSortIndex& kept);
+    CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr>> cards, const CardSortIndex& kept);
 
     // In their given order.
-    const std::vector<ClientUserCardPtr>& cards() const { return cards_; }
+    const std::vector<ClientUserCardPtr>& cards() const { return *cards_; }
 
 private:
     friend class ClientUserCardList;
     // The cards in the event sort's order for those rates, made the first time they are asked
     // for and kept until other rates are (an index's cards never change, so the rates are all
-    // it depends on; an index kept from this one keeps it too). Like the views' ability copies, kept by one thread's sorts at a time.
+    // it depends on). Like the views' ability copies, kept by one thread's sorts at a time.
     struct EventOrder;
     const EventOrder& EventOrderFor(const EventBonusInfo& events) const;
     // The cards in the get sort's order (by sequence), made the first time a list asks for it:
@@ -162,11 +164,11 @@ private:
     // Orders the rows by their tie-breaks (the place last), with one packed word per row where
     // the fields fit.
     void OrderRows();
-    // The get and event orders the kept index had made, kept the same way as its rows: placeNow
-    // is each kept place's new place, added the new cards' rows.
-    void KeepOrders(const CardSortIndex& kept, const std::vector<uint32_t>& placeNow, const std::vector<Row>& added);
+    // The get order the kept index had made, kept the same way as its rows: placeNow is each
+    // kept place's new place, added the new cards' rows.
+    void KeepGetOrder(const CardSortIndex& kept, const std::vector<uint32_t>& placeNow, const std::vector<Row>& added);
 
-    std::vector<ClientUserCardPtr> cards_;
+    std::shared_ptr<const std::vector<ClientUserCardPtr>> cards_ = std::make_shared<const std::vector<ClientUserCardPtr>>();
     std::vector<Row> rows_;
     std::vector<uint32_t> abilityCategories_;
     // Replaced, never changed, so that copies of the index may share it.

@@ -300,7 +300,7 @@ TEST(CardSortOrder, AKeptIndexFollowsChangedAddedRemovedAndMovedCards) {
         CardSortIndex index(cards);
         for (const Step& step : steps) {
             step.apply(cards, extra.cards);
-            index = CardSortIndex(cards, index);
+            index = CardSortIndex(std::make_shared<const Cards>(cards), index);
             for (int32_t t = 0; t < 13; ++t) {
                 for (bool descending : {false, true}) {
                     for (ListFilterFlag lock : {ListFilterFlag::None, ListFilterFlag::False}) {
