@@ -537,18 +537,19 @@ CardSortIndex::CardSortIndex(std::shared_ptr<const std::vector<ClientUserCardPtr
         j = at + 1;
     }
     // The kept rows in their order under their new places, then the new cards' rows.
-    rows_.reserve(n);
+    rows_.resize(n);
     bool inOrder = true;
+    size_t k = 0;
+    Row* const to = rows_.data();
     for (const Row& old : kept.rows_) {
         const uint32_t place = placeNow[old.place];
         if (place == kNone) continue;
-        Row& row = rows_.emplace_back(old);
+        Row& row = to[k] = old;
         row.place = place;
         // Equal tie-breaks keep the given order only while the kept cards keep theirs.
-        if (rows_.size() > 1 && !TieBefore(rows_[rows_.size() - 2], row)) inOrder = false;
+        if (k > 0 && !TieBefore(to[k - 1], row)) inOrder = false;
+        ++k;
     }
-    const size_t k = rows_.size();
-    rows_.resize(n);
     abilityCategories_ = kept.abilityCategories_;
     std::vector<Row> added(fresh.size());
     for (size_t f = 0; f < fresh.size(); ++f) {
