@@ -114,8 +114,8 @@ struct EventBonusInfo {
     std::unordered_map<uint32_t, uint32_t> bonusRateByCardId;
 };
 
-// What a list of cards prepares once, when its views are built, for all its later filters and
-// sorts: the cards in the order of the sorts' tie-breaks (attribute and series ascending;
+// What a list of cards prepares once, when its views are built (kept from the list before it
+// where that one's views are still held), for all its later filters and sorts: the cards in the order of the sorts' tie-breaks (attribute and series ascending;
 // rarity, level, grade and acquisition descending; equal cards in their given order), and for
 // each one compact row of the numbers the filters and keys read. A pass then reads the rows in
 // order, and a card itself only for what a row does not hold (names, abilities, picked ids).
